@@ -1,0 +1,92 @@
+# Helpers shared by every library, platform layer and test folder of the tree.
+include(GenerateExportHeader)
+
+# The environment every test runs in: headless Qt, and QtWebEngine usable as root without a GPU.
+set(ZUVO_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen"
+    "QTWEBENGINE_DISABLE_SANDBOX=1"
+    "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"
+    "QT_LOGGING_RULES=*.debug=false"
+    "ASAN_OPTIONS=detect_leaks=0")
+
+# zuvo_add_library(<Target>
+#     EXPORT_HEADER <dir/name_export.h>   generated; defines <BASE>_EXPORT
+#     BASE <BASE>                         macro prefix, e.g. ARBOREL
+#     [DOMAIN <translation domain>]
+#     [SOURCE_DIRS <dir>...]              globbed for *.cpp/*.h/*.qrc (default: this folder)
+#     [SOURCES <file>...]
+#     [PUBLIC_LINK <target>...] [PRIVATE_LINK <target>...])
+function(zuvo_add_library target)
+    cmake_parse_arguments(ARG "" "EXPORT_HEADER;BASE;DOMAIN" "SOURCE_DIRS;SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
+    if(NOT ARG_SOURCE_DIRS)
+        set(ARG_SOURCE_DIRS .)
+    endif()
+    set(srcs ${ARG_SOURCES})
+    foreach(dir ${ARG_SOURCE_DIRS})
+        file(GLOB found CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h
+            ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc)
+        list(APPEND srcs ${found})
+    endforeach()
+    add_library(${target} SHARED ${srcs})
+    generate_export_header(${target} BASE_NAME ${ARG_BASE}
+        EXPORT_FILE_NAME ${CMAKE_BINARY_DIR}/exports/${ARG_EXPORT_HEADER})
+    target_include_directories(${target} PUBLIC
+        ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform ${CMAKE_BINARY_DIR}/exports)
+    target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+    if(ARG_DOMAIN)
+        target_compile_definitions(${target} PRIVATE TRANSLATION_DOMAIN="${ARG_DOMAIN}")
+    endif()
+    if(ZUVO_USE_PCH)
+        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+    endif()
+endfunction()
+
+# zuvo_add_tests(LINK <target>... [SOURCES <extra file>...] [TIMEOUT <s>] [ENV <VAR=value>...])
+# Every tst_*.cpp in this folder becomes one test executable and one CTest test. The tests of one
+# folder share one precompiled header: Qt Test defines a per-folder macro, so no wider sharing works.
+function(zuvo_add_tests)
+    if(NOT ZUVO_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LINK;SOURCES;ENV" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    list(SORT tests)
+    set(pch_owner "")
+    foreach(src ${tests})
+        get_filename_component(name ${src} NAME_WE)
+        add_executable(${name} ${src} ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE Qt6::Test ZuvoTestSupport ${ARG_LINK})
+        target_compile_definitions(${name} PRIVATE
+            ZUVO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+            ZUVO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+        if(ZUVO_USE_PCH)
+            if(pch_owner)
+                target_precompile_headers(${name} REUSE_FROM ${pch_owner})
+            else()
+                target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
+                set(pch_owner ${name})
+            endif()
+        endif()
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "${ZUVO_TEST_ENVIRONMENT};${ARG_ENV}"
+            TIMEOUT ${ARG_TIMEOUT})
+    endforeach()
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, so a new platform layer
+# needs no edit outside its own folder.
+function(zuvo_add_all_subdirectories)
+    file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
