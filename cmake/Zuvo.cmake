@@ -90,3 +90,13 @@ function(zuvo_add_all_subdirectories)
         endif()
     endforeach()
 endfunction()
+
+# Adds <dir>/tests for each listed folder that has one, so a library's test folders appear as soon
+# as they are written.
+function(zuvo_add_test_dirs)
+    foreach(dir ${ARGN})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/CMakeLists.txt)
+            add_subdirectory(${dir}/tests)
+        endif()
+    endforeach()
+endfunction()
