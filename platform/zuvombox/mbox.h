@@ -1,0 +1,60 @@
+// An mbox mailbox file: messages each introduced by a "From sender date" line, body lines that
+// begin with "From " (or an already quoted ">From ") quoted with one more ">" (mboxrd).
+#pragma once
+
+#include "zuvombox/mboxentry.h"
+#include "zuvombox/zuvombox_export.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace ZuvoMime
+{
+class Message;
+}
+
+namespace ZuvoMBox
+{
+class MBoxPrivate;
+
+class ZUVOMBOX_EXPORT MBox
+{
+public:
+    MBox();
+    ~MBox();
+
+    // Opens the file (creating it when absent) and reads where its entries are; false when the
+    // file cannot be opened or read.
+    bool load(const QString &fileName);
+    QString fileName() const;
+
+    // Appends in memory (written by save()); an invalid entry when no file was loaded or the
+    // message is null.
+    MBoxEntry appendMessage(const std::shared_ptr<ZuvoMime::Message> &message);
+
+    // The entries loaded and appended, in file order.
+    MBoxEntry::List entries() const;
+    // The message bytes of an entry (LF, unquoted); empty for an unknown entry.
+    QByteArray readRawMessage(const MBoxEntry &entry) const;
+    // The entry parsed; null for an unknown entry.
+    std::shared_ptr<ZuvoMime::Message> readMessage(const MBoxEntry &entry) const;
+
+    // Writes the loaded entries and the appended ones; an empty name is the loaded file. Writing
+    // goes to a temporary file that replaces the target, so a failure leaves the old file whole.
+    bool save(const QString &fileName = QString());
+
+    // The separator line for a message ("From sender asctime-date\n"): the envelope sender is
+    // the Return-Path, else the first From address, else "MAILER-DAEMON".
+    static QByteArray separatorFor(const ZuvoMime::Message &message);
+    // ">"-quotes lines of the message that begin with ">*From " (mboxrd).
+    static QByteArray escapeFrom(const QByteArray &message);
+    // The inverse of escapeFrom.
+    static QByteArray unescapeFrom(const QByteArray &message);
+
+private:
+    Q_DISABLE_COPY(MBox)
+    std::unique_ptr<MBoxPrivate> const d;
+};
+}

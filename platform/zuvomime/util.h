@@ -1,0 +1,63 @@
+// Free functions over bytes and MIME trees: line ends, transfer-encoding choice, boundaries and
+// the structural tests (attachments, crypto parts, signed and encrypted messages).
+#pragma once
+
+#include "zuvomime/headers.h"
+#include "zuvomime/zuvomime_export.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace ZuvoMime
+{
+class Content;
+class Message;
+
+// "\n" → "\r\n"; an existing "\r\n" is not doubled.
+ZUVOMIME_EXPORT QByteArray LFtoCRLF(const QByteArray &s);
+// "\r\n" → "\n"; a bare "\r" stays.
+ZUVOMIME_EXPORT QByteArray CRLFtoLF(const QByteArray &s);
+
+// The transfer encodings that carry the bytes unchanged, most preferred first; never only 8bit:
+// - 7-bit text (no NUL, no bare CR, lines of at most 998 bytes): 7bit, quoted-printable, base64;
+// - text with 8-bit bytes under the same limits: 8bit, quoted-printable, base64 when most bytes
+//   are ASCII, else 8bit, base64, quoted-printable;
+// - NUL, bare CR or longer lines: base64 (quoted-printable too when the data is mostly text).
+ZUVOMIME_EXPORT QList<Headers::contentEncoding> encodingsForData(const QByteArray &data);
+// The RFC 2045 token: "7bit", "8bit", "quoted-printable", "base64", "binary".
+ZUVOMIME_EXPORT QString nameForEncoding(Headers::contentEncoding enc);
+
+// A fresh boundary per call ("nextPart" and random characters); it can not occur in a
+// quoted-printable or base64 body because it holds characters those never produce next to each
+// other.
+ZUVOMIME_EXPORT QByteArray multiPartBoundary();
+// A fresh unique local part for Message-IDs.
+ZUVOMIME_EXPORT QByteArray uniqueString();
+// Test hook: boundaries and Message-IDs from a counter instead of time and randomness, so golden
+// outputs stay stable; false returns to random output.
+ZUVOMIME_EXPORT void setDeterministicIds(bool deterministic);
+
+// application/pgp-encrypted, application/pgp-signature, application/(x-)pkcs7-mime,
+// application/(x-)pkcs7-signature, and application/octet-stream directly inside
+// multipart/encrypted.
+ZUVOMIME_EXPORT bool isCryptoPart(const Content *content);
+// Not a multipart, not a crypto part, not the main body part; and a disposition "attachment",
+// or a file name, or neither text nor an image embedded in multipart/related.
+ZUVOMIME_EXPORT bool isAttachment(const Content *content);
+ZUVOMIME_EXPORT bool hasAttachment(const Content *content);
+// The node or a descendant is multipart/signed, application/pkcs7-signature or pkcs7-mime of
+// smime-type signed-data.
+ZUVOMIME_EXPORT bool isSigned(const Message *message);
+// The node or a descendant is multipart/encrypted, application/pgp-encrypted or pkcs7-mime of
+// smime-type enveloped-data.
+ZUVOMIME_EXPORT bool isEncrypted(const Message *message);
+ZUVOMIME_EXPORT bool isSigned(const std::shared_ptr<Message> &message);
+ZUVOMIME_EXPORT bool isEncrypted(const std::shared_ptr<Message> &message);
+
+// Text with RFC 2047 words decoded (ZuvoCodecs does the work; here for callers of this layer).
+ZUVOMIME_EXPORT QString decodeRFC2047String(const QByteArray &src, QByteArray *usedCS = nullptr);
+ZUVOMIME_EXPORT QByteArray encodeRFC2047String(const QString &src, const QByteArray &charset);
+}
