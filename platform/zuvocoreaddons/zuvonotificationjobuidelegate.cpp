@@ -1,0 +1,8 @@
+#include "zuvonotificationjobuidelegate.h"
+
+ZuvoNotificationJobUiDelegate::ZuvoNotificationJobUiDelegate(Flags flags)
+    : ZuvoJobUiDelegate(flags)
+{
+}
+
+ZuvoNotificationJobUiDelegate::~ZuvoNotificationJobUiDelegate() = default;
