@@ -1,0 +1,16 @@
+// Test seam of the date formatter: a fixed "today" for the relative form's reference date.
+#pragma once
+
+#include "medulo/medulo_export.h"
+
+#include <QDate>
+
+namespace Medulo
+{
+namespace DateFormatterTesting
+{
+// While valid, the relative form computes its reference date from this day instead of the
+// clock. Pass an invalid date to return to the clock.
+MEDULO_EXPORT void setToday(const QDate &date);
+}
+}
