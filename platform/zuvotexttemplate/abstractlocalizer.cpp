@@ -1,0 +1,3 @@
+#include "abstractlocalizer.h"
+
+ZuvoTextTemplate::AbstractLocalizer::~AbstractLocalizer() = default;

@@ -1,0 +1,3 @@
+#include "abstracttemplateloader.h"
+
+ZuvoTextTemplate::AbstractTemplateLoader::~AbstractTemplateLoader() = default;

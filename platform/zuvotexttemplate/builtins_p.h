@@ -1,0 +1,18 @@
+// The tags and filters every template has: Django's core tags, the i18n tags and the filters.
+#pragma once
+
+#include "zuvotexttemplate/abstractnodefactory.h"
+#include "zuvotexttemplate/filter.h"
+#include "zuvotexttemplate/taglibraryinterface.h"
+
+#include <QHash>
+#include <QSharedPointer>
+
+namespace ZuvoTextTemplate::Builtins
+{
+const TagLibraryInterface &library();
+
+void addDefaultTags(QHash<QString, QSharedPointer<AbstractNodeFactory>> *factories);
+void addI18nTags(QHash<QString, QSharedPointer<AbstractNodeFactory>> *factories);
+void addDefaultFilters(QHash<QString, QSharedPointer<Filter>> *filters);
+}

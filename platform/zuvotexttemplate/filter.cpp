@@ -1,0 +1,8 @@
+#include "filter.h"
+
+ZuvoTextTemplate::Filter::~Filter() = default;
+
+bool ZuvoTextTemplate::Filter::isSafe() const
+{
+    return false;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "zuvotexttemplate/nodelist.h"
+#include "zuvotexttemplate/templateimpl.h"
+
+namespace ZuvoTextTemplate
+{
+class TemplateImplPrivate
+{
+public:
+    QString name;
+    int error = NoError;
+    QString errorString;
+    NodeList nodes;
+};
+}
