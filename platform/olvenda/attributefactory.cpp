@@ -1,0 +1,178 @@
+#include "attributefactory.h"
+#include "attributefactory_p.h"
+
+#include "olvenda/entityhiddenattribute.h"
+#include "olvenda/errorattribute.h"
+#include "olvenda/mdnstateattribute.h"
+#include "olvenda/messagefolderattribute.h"
+#include "olvenda/persistentsearchattribute.h"
+#include "olvenda/tagattribute.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <map>
+
+using namespace Olvenda;
+
+namespace
+{
+struct Registry {
+    QMutex mutex;
+    std::map<QByteArray, std::unique_ptr<Attribute>> prototypes;
+
+    Registry()
+    {
+        add(std::make_unique<ErrorAttribute>());
+        add(std::make_unique<MDNStateAttribute>());
+        add(std::make_unique<MessageFolderAttribute>());
+        add(std::make_unique<TagAttribute>());
+        add(std::make_unique<EntityHiddenAttribute>());
+        add(std::make_unique<PersistentSearchAttribute>());
+    }
+    void add(std::unique_ptr<Attribute> prototype)
+    {
+        const QByteArray type = prototype->type();
+        prototypes[type] = std::move(prototype);
+    }
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+}
+
+void AttributeFactory::registerAttribute(std::unique_ptr<Attribute> prototype)
+{
+    if (!prototype) {
+        return;
+    }
+    Registry &r = registry();
+    QMutexLocker locker(&r.mutex);
+    r.add(std::move(prototype));
+}
+
+bool AttributeFactory::isRegistered(const QByteArray &type)
+{
+    Registry &r = registry();
+    QMutexLocker locker(&r.mutex);
+    return r.prototypes.count(type) > 0;
+}
+
+QByteArrayList AttributeFactory::registeredTypes()
+{
+    Registry &r = registry();
+    QMutexLocker locker(&r.mutex);
+    QByteArrayList types;
+    for (const auto &entry : r.prototypes) {
+        types.append(entry.first);
+    }
+    return types;
+}
+
+Attribute *AttributeFactory::createAttribute(const QByteArray &type, const QByteArray &data)
+{
+    Attribute *attribute = nullptr;
+    {
+        Registry &r = registry();
+        QMutexLocker locker(&r.mutex);
+        const auto it = r.prototypes.find(type);
+        if (it != r.prototypes.end()) {
+            attribute = it->second->clone();
+        }
+    }
+    if (!attribute) {
+        return new RawAttribute(type, data);
+    }
+    attribute->deserialize(data);
+    return attribute;
+}
+
+AttributeStorage::AttributeStorage(const AttributeStorage &other)
+    : mRemoved(other.mRemoved)
+{
+    for (const auto &entry : other.mAttributes) {
+        mAttributes[entry.first].reset(entry.second->clone());
+    }
+}
+
+AttributeStorage &AttributeStorage::operator=(const AttributeStorage &other)
+{
+    if (this != &other) {
+        AttributeStorage copy(other);
+        mAttributes.swap(copy.mAttributes);
+        mRemoved = copy.mRemoved;
+    }
+    return *this;
+}
+
+bool AttributeStorage::contains(const QByteArray &type) const
+{
+    return mAttributes.count(type) > 0;
+}
+
+Attribute *AttributeStorage::get(const QByteArray &type) const
+{
+    const auto it = mAttributes.find(type);
+    return it == mAttributes.end() ? nullptr : it->second.get();
+}
+
+void AttributeStorage::add(Attribute *attribute)
+{
+    if (!attribute) {
+        return;
+    }
+    const QByteArray type = attribute->type();
+    auto &slot = mAttributes[type];
+    if (slot.get() != attribute) {
+        slot.reset(attribute);
+    }
+    mRemoved.remove(type);
+}
+
+void AttributeStorage::remove(const QByteArray &type)
+{
+    mAttributes.erase(type);
+    mRemoved.insert(type);
+}
+
+void AttributeStorage::clear()
+{
+    for (const auto &entry : mAttributes) {
+        mRemoved.insert(entry.first);
+    }
+    mAttributes.clear();
+}
+
+QList<const Attribute *> AttributeStorage::all() const
+{
+    QList<const Attribute *> list;
+    list.reserve(qsizetype(mAttributes.size()));
+    for (const auto &entry : mAttributes) {
+        list.append(entry.second.get());
+    }
+    return list;
+}
+
+QMap<QByteArray, QByteArray> AttributeStorage::serializedAll() const
+{
+    QMap<QByteArray, QByteArray> map;
+    for (const auto &entry : mAttributes) {
+        map.insert(entry.first, entry.second->serialized());
+    }
+    return map;
+}
+
+void AttributeStorage::loadSerialized(const QMap<QByteArray, QByteArray> &stored, bool all,
+                                      const QSet<QByteArray> &types)
+{
+    mAttributes.clear();
+    mRemoved.clear();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (all || types.contains(it.key())) {
+            mAttributes[it.key()].reset(AttributeFactory::createAttribute(it.key(), it.value()));
+        }
+    }
+}
