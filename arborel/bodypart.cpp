@@ -1,0 +1,7 @@
+#include "bodypart.h"
+
+using namespace Arborel::Interface;
+
+BodyPart::BodyPart() = default;
+
+BodyPart::~BodyPart() = default;

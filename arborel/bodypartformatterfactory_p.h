@@ -1,0 +1,34 @@
+#pragma once
+
+#include "bodypartformatter.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Arborel
+{
+class BodyPartFormatterFactory;
+
+class BodyPartFormatterFactoryPrivate
+{
+public:
+    struct FormatterEntry {
+        std::unique_ptr<const Interface::BodyPartFormatter> formatter;
+        int priority = 0;
+    };
+
+    explicit BodyPartFormatterFactoryPrivate(BodyPartFormatterFactory *qq);
+
+    void addFormatter(const QString &type, std::unique_ptr<const Interface::BodyPartFormatter> &&formatter, int priority);
+    void ensureLoaded();
+    void registerBuiltinFormatters();
+    void appendFormattersOfKey(const QString &key, QList<const Interface::BodyPartFormatter *> &result) const;
+
+    BodyPartFormatterFactory *const q;
+    // Within one key the list stays sorted by priority, higher first, equal ones in insertion order.
+    std::map<QString, std::vector<FormatterEntry>> mTypeMap;
+};
+}

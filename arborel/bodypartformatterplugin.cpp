@@ -1,0 +1,7 @@
+#include "bodypartformatterplugin.h"
+
+using namespace Arborel::Interface;
+
+BodyPartFormatterPlugin::BodyPartFormatterPlugin() = default;
+
+BodyPartFormatterPlugin::~BodyPartFormatterPlugin() = default;

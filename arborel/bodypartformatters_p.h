@@ -1,0 +1,57 @@
+// The built-in formatters of the registry. They keep no state: one instance serves every node.
+#pragma once
+
+#include "bodypartformatter.h"
+
+namespace Arborel
+{
+class TextPlainBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+class TextHtmlBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+// Splits a Mailman digest sent as one text/plain body into its messages.
+class MailmanBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+// The catch-all: any leaf becomes an attachment that is never shown inline.
+class AnyTypeBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+class ImageTypeBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+class MessageRfc822BodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+class MultiPartMixedBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+class MultiPartAlternativeBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+}

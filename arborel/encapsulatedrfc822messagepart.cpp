@@ -1,0 +1,52 @@
+#include "encapsulatedrfc822messagepart.h"
+
+#include "arborel_debug.h"
+#include "nodehelper.h"
+#include "partmetadata.h"
+
+#include "zuvomime/message.h"
+
+using namespace Arborel;
+
+EncapsulatedRfc822MessagePart::EncapsulatedRfc822MessagePart(ObjectTreeParser *otp,
+                                                             ZuvoMime::Content *node,
+                                                             const std::shared_ptr<ZuvoMime::Message> &message)
+    : MessagePart(otp, QString())
+    , mMessage(message)
+{
+    setContent(node);
+    PartMetaData *metaData = partMetaData();
+    metaData->isEncrypted = false;
+    metaData->isSigned = false;
+    metaData->isEncapsulatedRfc822Message = true;
+
+    NodeHelper *helper = nodeHelper();
+    if (helper) {
+        helper->setNodeDisplayedEmbedded(node, true);
+        helper->setPartMetaData(node, *metaData);
+    }
+    if (!mMessage) {
+        qCWarning(ARBOREL_LOG) << "Node is of type message/rfc822 but doesn't have a message!";
+        return;
+    }
+    if (helper) {
+        helper->writeNodeToTempFile(mMessage.get());
+    }
+    parseInternal(mMessage.get(), false);
+}
+
+EncapsulatedRfc822MessagePart::~EncapsulatedRfc822MessagePart() = default;
+
+QString EncapsulatedRfc822MessagePart::text() const
+{
+    return renderInternalText();
+}
+
+void EncapsulatedRfc822MessagePart::fix() const
+{
+}
+
+std::shared_ptr<ZuvoMime::Message> EncapsulatedRfc822MessagePart::message() const
+{
+    return mMessage;
+}

@@ -1,0 +1,55 @@
+#include "htmlmessagepart.h"
+
+#include "arborel_debug.h"
+#include "objecttreeparser.h"
+
+#include "zuvomime/content.h"
+
+#include <QStringDecoder>
+
+using namespace Arborel;
+
+HtmlMessagePart::HtmlMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, Interface::ObjectTreeSource *source)
+    : MessagePart(otp, QString())
+{
+    Q_UNUSED(source)
+    if (!node) {
+        qCWarning(ARBOREL_LOG) << "not a valid node";
+        return;
+    }
+    setContent(node);
+    const QByteArray codec = otp ? otp->codecNameForNode(node) : QByteArray("utf-8");
+    QStringDecoder decoder(codec.constData());
+    if (decoder.isValid()) {
+        mBodyHtml = decoder.decode(node->decodedBody());
+    }
+}
+
+HtmlMessagePart::~HtmlMessagePart() = default;
+
+QString HtmlMessagePart::text() const
+{
+    return mBodyHtml;
+}
+
+QString HtmlMessagePart::plaintextContent() const
+{
+    return QString();
+}
+
+bool HtmlMessagePart::isHtml() const
+{
+    return true;
+}
+
+void HtmlMessagePart::fix() const
+{
+    if (ObjectTreeParser *otp = objectTreeParser()) {
+        otp->appendHtmlContent(mBodyHtml);
+    }
+}
+
+QString HtmlMessagePart::bodyHtml() const
+{
+    return mBodyHtml;
+}

@@ -1,0 +1,284 @@
+#include "objecttreeparser.h"
+
+#include "alternativemessagepart.h"
+#include "arborel_debug.h"
+#include "attachmentmessagepart.h"
+#include "bodypartformatter.h"
+#include "bodypartformatterfactory.h"
+#include "messagepartlist.h"
+#include "nodehelper.h"
+#include "objecttreesource.h"
+#include "partnodebodypart.h"
+#include "processresult.h"
+#include "textmessagepart.h"
+
+#include "zuvomime/content.h"
+#include "zuvomime/headers.h"
+
+namespace Arborel
+{
+class ObjectTreeParserPrivate
+{
+public:
+    Interface::ObjectTreeSource *mSource = nullptr;
+    NodeHelper *mNodeHelper = nullptr;
+    bool mDeleteNodeHelper = false;
+    QString mPlainTextContent;
+    QString mHtmlContent;
+    ZuvoMime::Content *mTopLevelContent = nullptr;
+    QSharedPointer<MessagePart> mParsedPart;
+    bool mHasPendingAsyncJobs = false;
+    bool mAllowAsync = false;
+    // Hostile mail can nest parts without end; the walk gives up below this depth instead of
+    // running out of stack.
+    int mDepth = 0;
+};
+}
+
+using namespace Arborel;
+
+namespace
+{
+constexpr int maximumNestingDepth = 100;
+}
+
+ObjectTreeParser::ObjectTreeParser(Interface::ObjectTreeSource *source, NodeHelper *nodeHelper)
+    : d(std::make_unique<ObjectTreeParserPrivate>())
+{
+    d->mSource = source;
+    d->mNodeHelper = nodeHelper;
+    if (!d->mNodeHelper) {
+        d->mNodeHelper = new NodeHelper;
+        d->mDeleteNodeHelper = true;
+    }
+}
+
+ObjectTreeParser::ObjectTreeParser(const ObjectTreeParser *topLevelParser)
+    : d(std::make_unique<ObjectTreeParserPrivate>())
+{
+    d->mSource = topLevelParser->d->mSource;
+    d->mNodeHelper = topLevelParser->d->mNodeHelper;
+    d->mTopLevelContent = topLevelParser->d->mTopLevelContent;
+    d->mAllowAsync = topLevelParser->d->mAllowAsync;
+    if (!d->mNodeHelper) {
+        d->mNodeHelper = new NodeHelper;
+        d->mDeleteNodeHelper = true;
+    }
+}
+
+ObjectTreeParser::ObjectTreeParser(const ObjectTreeParser &other)
+    : d(std::make_unique<ObjectTreeParserPrivate>())
+{
+    d->mSource = other.d->mSource;
+    d->mNodeHelper = other.d->mNodeHelper;
+    d->mTopLevelContent = other.d->mTopLevelContent;
+    d->mHasPendingAsyncJobs = other.d->mHasPendingAsyncJobs;
+    d->mAllowAsync = other.d->mAllowAsync;
+}
+
+ObjectTreeParser::~ObjectTreeParser()
+{
+    // The parts may still be referenced elsewhere; they must not reach a dead node helper through
+    // this parser, so the tree goes first.
+    d->mParsedPart.reset();
+    if (d->mDeleteNodeHelper) {
+        delete d->mNodeHelper;
+        d->mNodeHelper = nullptr;
+    }
+}
+
+void ObjectTreeParser::parseObjectTree(ZuvoMime::Content *node, bool onlyThisNode)
+{
+    d->mTopLevelContent = node;
+    d->mParsedPart = buildPartTree(node, onlyThisNode);
+    if (!d->mParsedPart) {
+        return;
+    }
+    d->mParsedPart->fix();
+    if (const auto textPart = topLevelTextPart(d->mParsedPart)) {
+        d->mPlainTextContent = textPart->text();
+    }
+}
+
+QSharedPointer<MessagePart> ObjectTreeParser::parsedPart() const
+{
+    return d->mParsedPart;
+}
+
+QString ObjectTreeParser::plainTextContent() const
+{
+    return d->mPlainTextContent;
+}
+
+QString ObjectTreeParser::htmlContent() const
+{
+    return d->mHtmlContent;
+}
+
+NodeHelper *ObjectTreeParser::nodeHelper() const
+{
+    return d->mNodeHelper;
+}
+
+Interface::ObjectTreeSource *ObjectTreeParser::source() const
+{
+    return d->mSource;
+}
+
+ZuvoMime::Content *ObjectTreeParser::topLevelContent() const
+{
+    return d->mTopLevelContent;
+}
+
+void ObjectTreeParser::setAllowAsync(bool allow)
+{
+    d->mAllowAsync = allow;
+}
+
+bool ObjectTreeParser::allowAsync() const
+{
+    return d->mAllowAsync;
+}
+
+bool ObjectTreeParser::hasPendingAsyncJobs() const
+{
+    return d->mHasPendingAsyncJobs;
+}
+
+void ObjectTreeParser::setHasPendingAsyncJobs(bool pending)
+{
+    d->mHasPendingAsyncJobs = pending;
+}
+
+void ObjectTreeParser::appendHtmlContent(const QString &html)
+{
+    d->mHtmlContent += html;
+}
+
+QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(ZuvoMime::Content *node, bool onlyThisNode)
+{
+    if (!node) {
+        return {};
+    }
+    if (d->mDepth >= maximumNestingDepth) {
+        qCWarning(ARBOREL_LOG) << "MIME structure nested too deeply, not parsing below" << node->index().toString();
+        return {};
+    }
+    struct DepthGuard {
+        int &depth;
+        explicit DepthGuard(int &d)
+            : depth(d)
+        {
+            ++depth;
+        }
+        ~DepthGuard()
+        {
+            --depth;
+        }
+    } guard(d->mDepth);
+
+    d->mHasPendingAsyncJobs = false;
+    d->mNodeHelper->clearOverrideHeaders();
+
+    if (onlyThisNode) {
+        d->mNodeHelper->setNodeUnprocessed(node, false);
+        if (!node->contents().isEmpty()) {
+            d->mNodeHelper->setNodeUnprocessed(node, true);
+        }
+    } else if (!node->parent()) {
+        d->mNodeHelper->setNodeUnprocessed(node, true);
+    }
+
+    const auto result = QSharedPointer<MessagePartList>::create(this);
+    if (node->isTopLevel()) {
+        result->setIsRoot(true);
+    }
+
+    QList<ZuvoMime::Content *> nodes;
+    if (ZuvoMime::Content *parent = node->parent()) {
+        nodes = parent->contents();
+    }
+    if (nodes.isEmpty()) {
+        nodes = {node};
+    }
+
+    for (qsizetype i = nodes.indexOf(node); i >= 0 && i < nodes.size(); ++i) {
+        ZuvoMime::Content *current = nodes.at(i);
+        if (d->mNodeHelper->nodeProcessed(current)) {
+            continue;
+        }
+        ProcessResult processResult(d->mNodeHelper);
+
+        QByteArray mimeType("text/plain");
+        if (auto ct = current->contentType(false)) {
+            mimeType = ct->mimeType();
+            if (mimeType == "application/octet-stream") {
+                NodeHelper::magicSetType(current, true);
+                mimeType = current->contentType(false)->mimeType();
+            }
+        }
+
+        const auto part = formatNode(current, &processResult, QString::fromLatin1(mimeType));
+        // Only a multipart without children is refused by every formatter; it yields no part.
+        result->appendSubPart(part);
+        d->mNodeHelper->setNodeProcessed(current, false);
+        processResult.adjustCryptoStatesOfNode(current);
+        if (onlyThisNode) {
+            break;
+        }
+    }
+    return result;
+}
+
+QSharedPointer<MessagePart> ObjectTreeParser::formatNode(ZuvoMime::Content *node, ProcessResult *processResult, const QString &mimeType)
+{
+    if (!d->mSource) {
+        return {};
+    }
+    BodyPartFormatterFactory *factory = d->mSource->bodyPartFormatterFactory();
+    if (!factory) {
+        return {};
+    }
+    const auto formatters = factory->formattersForType(mimeType);
+    for (const Interface::BodyPartFormatter *formatter : formatters) {
+        PartNodeBodyPart part(this, processResult, d->mTopLevelContent, node, d->mNodeHelper);
+        d->mNodeHelper->setNodeDisplayedEmbedded(node, true);
+        const QSharedPointer<MessagePart> result = formatter->process(part);
+        if (result) {
+            result->setAttachmentContent(node);
+            return result;
+        }
+    }
+    return {};
+}
+
+QByteArray ObjectTreeParser::codecNameForNode(const ZuvoMime::Content *node) const
+{
+    if (d->mSource) {
+        const QByteArray overrideCodec = d->mSource->overrideCodecName();
+        if (!overrideCodec.isEmpty()) {
+            return overrideCodec;
+        }
+    }
+    return d->mNodeHelper->codecName(node);
+}
+
+QSharedPointer<MessagePart> ObjectTreeParser::topLevelTextPart(const QSharedPointer<MessagePart> &root)
+{
+    if (!root) {
+        return {};
+    }
+    const auto children = root->subParts();
+    for (const auto &child : children) {
+        if (child.dynamicCast<TextMessagePart>() && !child.dynamicCast<AttachmentMessagePart>()) {
+            return child;
+        }
+        if (child.dynamicCast<AlternativeMessagePart>()) {
+            return child;
+        }
+        if (auto hit = topLevelTextPart(child)) {
+            return hit;
+        }
+    }
+    return {};
+}

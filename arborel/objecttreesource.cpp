@@ -1,0 +1,7 @@
+#include "objecttreesource.h"
+
+using namespace Arborel::Interface;
+
+ObjectTreeSource::ObjectTreeSource() = default;
+
+ObjectTreeSource::~ObjectTreeSource() = default;

@@ -1,0 +1,42 @@
+// What the parser records about one node while its formatters run.
+#pragma once
+
+#include "arborel/arborel_export.h"
+#include "arborel/enums.h"
+
+namespace ZuvoMime
+{
+class Content;
+}
+
+namespace Arborel
+{
+class NodeHelper;
+
+class ARBOREL_EXPORT ProcessResult
+{
+public:
+    explicit ProcessResult(NodeHelper *nodeHelper,
+                           PelorinMsgSignatureState inlineSignatureState = PelorinMsgNotSigned,
+                           PelorinMsgEncryptionState inlineEncryptionState = PelorinMsgNotEncrypted,
+                           bool neverDisplayInline = false);
+
+    PelorinMsgSignatureState inlineSignatureState() const;
+    void setInlineSignatureState(PelorinMsgSignatureState state);
+
+    PelorinMsgEncryptionState inlineEncryptionState() const;
+    void setInlineEncryptionState(PelorinMsgEncryptionState state);
+
+    bool neverDisplayInline() const;
+    void setNeverDisplayInline(bool display);
+
+    // Stores both states for the node unless both are 'N', so a state recorded earlier stays.
+    void adjustCryptoStatesOfNode(const ZuvoMime::Content *node) const;
+
+private:
+    NodeHelper *mNodeHelper = nullptr;
+    PelorinMsgSignatureState mInlineSignatureState;
+    PelorinMsgEncryptionState mInlineEncryptionState;
+    bool mNeverDisplayInline;
+};
+}
