@@ -1,0 +1,432 @@
+#include "gnupgfixture.h"
+
+#include "testenvironment.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ZuvoTest;
+
+namespace
+{
+// Homes whose agents must be stopped when the process ends.
+QStringList &homesToStop()
+{
+    static QStringList homes;
+    return homes;
+}
+
+void stopAgents()
+{
+    // fork/exec rather than QProcess: this runs after the application object is gone.
+    for (const QString &home : std::as_const(homesToStop())) {
+        const QByteArray path = QFile::encodeName(home);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("GNUPGHOME", path.constData(), 1);
+            execlp("gpgconf", "gpgconf", "--kill", "all", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        if (pid > 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+    }
+}
+
+void registerHome(const QString &home)
+{
+    static const bool registered = [] {
+        std::atexit(stopAgents);
+        return true;
+    }();
+    Q_UNUSED(registered)
+    homesToStop().append(home);
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
+}
+
+QString prepareHome(const QString &path)
+{
+    if (!QDir().mkpath(path)) {
+        return QStringLiteral("cannot create %1").arg(path);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // No key server, no CRL fetching, no dirmngr: tests stay on this machine.
+    const bool ok = writeFile(path + QStringLiteral("/gpg-agent.conf"), "allow-loopback-pinentry\n")
+        && writeFile(path + QStringLiteral("/gpg.conf"), "no-auto-key-retrieve\nauto-key-locate local\n")
+        && writeFile(path + QStringLiteral("/gpgsm.conf"),
+                     "disable-crl-checks\ndisable-dirmngr\ndisable-policy-checks\n");
+    if (!ok) {
+        return QStringLiteral("cannot write the configuration of %1").arg(path);
+    }
+    registerHome(path);
+    return QString();
+}
+}
+
+class GnuPGFixture::Private
+{
+public:
+    QByteArray run(const QString &program, const QStringList &arguments, const QByteArray &input, bool *ok,
+                   const QString &home) const;
+    bool makeKey(GnuPGIdentity &id, const QString &name, const QString &email, const QStringList &extra,
+                 const QString &expiry);
+    QByteArray fingerprintOf(const QString &email, const QString &tool);
+    bool makeSmime();
+    bool fail(const QString &what)
+    {
+        if (error.isEmpty()) {
+            error = what;
+        }
+        return false;
+    }
+
+    std::unique_ptr<QTemporaryDir> ownRoot; // only when no test environment was set up
+    QString root;
+    QString home;
+    QString error;
+    GnuPGIdentity signer, recipient, expiring, expired, revoked, publicOnly, smimeCa, smime;
+    GnuPGUnknownSigner unknown;
+};
+
+QByteArray GnuPGFixture::Private::run(const QString &program, const QStringList &arguments, const QByteArray &input,
+                                      bool *ok, const QString &homeDir) const
+{
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!homeDir.isEmpty()) {
+        env.insert(QStringLiteral("GNUPGHOME"), homeDir);
+    }
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    proc.setProcessEnvironment(env);
+    proc.start(program, arguments);
+    bool success = proc.waitForStarted(30000);
+    if (success) {
+        proc.write(input);
+        proc.closeWriteChannel();
+        success = proc.waitForFinished(120000) && proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0;
+    }
+    if (!success) {
+        qWarning().noquote() << "GnuPG fixture:" << program << arguments.join(QLatin1Char(' ')) << "failed:"
+                             << QString::fromLocal8Bit(proc.readAllStandardError());
+    }
+    if (ok) {
+        *ok = success;
+    }
+    return proc.readAllStandardOutput();
+}
+
+QByteArray GnuPGFixture::Private::fingerprintOf(const QString &pattern, const QString &tool)
+{
+    bool ok = false;
+    const QByteArray listing = run(tool, {QStringLiteral("--batch"), QStringLiteral("--with-colons"),
+                                          QStringLiteral("--fingerprint"), QStringLiteral("--list-keys"), pattern},
+                                   {}, &ok, home);
+    bool inPrimary = false;
+    for (const QByteArray &line : listing.split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.value(0) == "pub" || fields.value(0) == "crt" || fields.value(0) == "crs") {
+            inPrimary = true;
+        } else if (inPrimary && fields.value(0) == "fpr") {
+            return fields.value(9).toUpper();
+        }
+    }
+    return QByteArray();
+}
+
+bool GnuPGFixture::Private::makeKey(GnuPGIdentity &id, const QString &name, const QString &email,
+                                    const QStringList &extra, const QString &expiry)
+{
+    id.name = name;
+    id.email = email;
+    id.userId = QStringLiteral("%1 <%2>").arg(name, email);
+    bool ok = false;
+    run(QStringLiteral("gpg"),
+        QStringList{QStringLiteral("--batch"), QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
+                    QStringLiteral("--passphrase"), QString()}
+            + extra
+            + QStringList{QStringLiteral("--quick-gen-key"), id.userId, QStringLiteral("future-default"),
+                          QStringLiteral("default"), expiry},
+        {}, &ok, home);
+    if (!ok) {
+        return fail(QStringLiteral("generating the key of %1 failed").arg(email));
+    }
+    id.fingerprint = fingerprintOf(QLatin1Char('<') + email + QLatin1Char('>'), QStringLiteral("gpg"));
+    id.keyId = id.fingerprint.right(16);
+    return !id.fingerprint.isEmpty() || fail(QStringLiteral("no fingerprint for %1").arg(email));
+}
+
+bool GnuPGFixture::Private::makeSmime()
+{
+    const QString work = root + QStringLiteral("/smime-work");
+    QDir().mkpath(work);
+    auto path = [&work](const char *file) {
+        return work + QLatin1Char('/') + QLatin1String(file);
+    };
+    const QString openssl = QStringLiteral("openssl");
+    bool ok = false;
+    run(openssl,
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-new"), QStringLiteral("-newkey"),
+         QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), path("ca.key"),
+         QStringLiteral("-out"), path("ca.pem"), QStringLiteral("-days"), QStringLiteral("3650"),
+         QStringLiteral("-subj"), QStringLiteral("/O=Zuvo Test/CN=Zuvo Test CA"), QStringLiteral("-addext"),
+         QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+         QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
+        {}, &ok, home);
+    if (!ok) {
+        return fail(QStringLiteral("openssl could not make the test CA"));
+    }
+    run(openssl,
+        {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+         QStringLiteral("-nodes"), QStringLiteral("-keyout"), path("user.key"), QStringLiteral("-subj"),
+         QStringLiteral("/O=Zuvo Test/CN=Sam Smime/emailAddress=smime@example.org"), QStringLiteral("-out"),
+         path("user.csr")},
+        {}, &ok, home);
+    if (!ok) {
+        return fail(QStringLiteral("openssl could not make the user key"));
+    }
+    writeFile(path("user.ext"),
+              "basicConstraints=CA:FALSE\n"
+              "keyUsage=critical,digitalSignature,keyEncipherment,dataEncipherment\n"
+              "extendedKeyUsage=emailProtection\n"
+              "subjectAltName=email:smime@example.org\n");
+    run(openssl,
+        {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), path("user.csr"),
+         QStringLiteral("-CA"), path("ca.pem"), QStringLiteral("-CAkey"), path("ca.key"),
+         QStringLiteral("-set_serial"), QStringLiteral("2"), QStringLiteral("-days"), QStringLiteral("3650"),
+         QStringLiteral("-extfile"), path("user.ext"), QStringLiteral("-out"), path("user.pem")},
+        {}, &ok, home);
+    if (!ok) {
+        return fail(QStringLiteral("openssl could not issue the user certificate"));
+    }
+    // gpgsm 2.2 reads neither PBES2 nor unencrypted PKCS#12, hence the older 3DES scheme with an
+    // empty password.
+    run(openssl,
+        {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), path("user.key"),
+         QStringLiteral("-in"), path("user.pem"), QStringLiteral("-passout"), QStringLiteral("pass:"),
+         QStringLiteral("-keypbe"), QStringLiteral("PBE-SHA1-3DES"), QStringLiteral("-certpbe"),
+         QStringLiteral("PBE-SHA1-3DES"), QStringLiteral("-macalg"), QStringLiteral("sha1"), QStringLiteral("-out"),
+         path("user.p12")},
+        {}, &ok, home);
+    if (!ok) {
+        return fail(QStringLiteral("openssl could not write the PKCS#12 file"));
+    }
+    run(QStringLiteral("gpgsm"), {QStringLiteral("--batch"), QStringLiteral("--import"), path("ca.pem")}, {}, &ok,
+        home);
+    if (!ok) {
+        return fail(QStringLiteral("gpgsm could not import the test CA"));
+    }
+    run(QStringLiteral("gpgsm"),
+        {QStringLiteral("--batch"), QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
+         QStringLiteral("--passphrase-fd"), QStringLiteral("0"), QStringLiteral("--import"), path("user.p12")},
+        {}, &ok, home);
+    if (!ok) {
+        return fail(QStringLiteral("gpgsm could not import the user certificate"));
+    }
+    // The secret parts now live in the agent only.
+    QFile::remove(path("ca.key"));
+    QFile::remove(path("user.key"));
+    QFile::remove(path("user.p12"));
+
+    smimeCa.name = QStringLiteral("Zuvo Test CA");
+    smimeCa.userId = QStringLiteral("CN=Zuvo Test CA,O=Zuvo Test");
+    smimeCa.fingerprint = fingerprintOf(QStringLiteral("Zuvo Test CA"), QStringLiteral("gpgsm"));
+    smimeCa.keyId = smimeCa.fingerprint.right(16);
+    smime.name = QStringLiteral("Sam Smime");
+    smime.email = QStringLiteral("smime@example.org");
+    smime.userId = QStringLiteral("1.2.840.113549.1.9.1=#736D696D65406578616D706C652E6F7267,CN=Sam Smime,O=Zuvo Test");
+    smime.fingerprint = fingerprintOf(QStringLiteral("<smime@example.org>"), QStringLiteral("gpgsm"));
+    smime.keyId = smime.fingerprint.right(16);
+    if (smimeCa.fingerprint.isEmpty() || smime.fingerprint.isEmpty()) {
+        return fail(QStringLiteral("the S/MIME certificates are missing after import"));
+    }
+    QByteArray colonFpr;
+    for (int i = 0; i < smimeCa.fingerprint.size(); i += 2) {
+        colonFpr += (i ? ":" : "") + smimeCa.fingerprint.mid(i, 2);
+    }
+    return writeFile(home + QStringLiteral("/trustlist.txt"), colonFpr + " S relax\n")
+        || fail(QStringLiteral("cannot write trustlist.txt"));
+}
+
+GnuPGFixture::GnuPGFixture()
+    : d(std::make_unique<Private>())
+{
+    d->root = testRoot();
+    if (d->root.isEmpty()) {
+        d->ownRoot = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zuvognupg-XXXXXX"));
+        d->root = d->ownRoot->path();
+    }
+    d->home = d->root + QStringLiteral("/gnupg");
+    if (const QString err = prepareHome(d->home); !err.isEmpty()) {
+        d->fail(err);
+        return;
+    }
+    qputenv("GNUPGHOME", QFile::encodeName(d->home));
+
+    const QString never = QStringLiteral("never");
+    if (!d->makeKey(d->signer, QStringLiteral("Sigrid Signer"), QStringLiteral("signer@example.org"), {}, never)
+        || !d->makeKey(d->recipient, QStringLiteral("Rune Recipient"), QStringLiteral("recipient@example.org"), {},
+                       never)
+        || !d->makeKey(d->expiring, QStringLiteral("Ezra Expiring"), QStringLiteral("expiring@example.org"), {},
+                       QStringLiteral("1y"))
+        || !d->makeKey(d->expired, QStringLiteral("Edda Expired"), QStringLiteral("expired@example.org"),
+                       {QStringLiteral("--faked-system-time"), QStringLiteral("20200101T120000")},
+                       QStringLiteral("1d"))
+        || !d->makeKey(d->revoked, QStringLiteral("Rolf Revoked"), QStringLiteral("revoked@example.org"), {}, never)
+        || !d->makeKey(d->publicOnly, QStringLiteral("Pia Public"), QStringLiteral("publiconly@example.org"), {},
+                       never)) {
+        return;
+    }
+    bool ok = false;
+
+    // gpg stores a revocation certificate for every new key, guarded by a leading colon.
+    QFile rev(d->home + QStringLiteral("/openpgp-revocs.d/") + QString::fromLatin1(d->revoked.fingerprint)
+              + QStringLiteral(".rev"));
+    if (!rev.open(QIODevice::ReadOnly)) {
+        d->fail(QStringLiteral("no revocation certificate for the revoked key"));
+        return;
+    }
+    QByteArray revocation = rev.readAll();
+    revocation.replace("\n:-----BEGIN", "\n-----BEGIN");
+    gpg({QStringLiteral("--import")}, revocation, &ok);
+    if (!ok) {
+        d->fail(QStringLiteral("importing the revocation failed"));
+        return;
+    }
+
+    gpg({QStringLiteral("--yes"), QStringLiteral("--delete-secret-keys"), QString::fromLatin1(d->publicOnly.fingerprint)},
+           {}, &ok);
+    if (!ok) {
+        d->fail(QStringLiteral("deleting the secret key of the public-only key failed"));
+        return;
+    }
+
+    GnuPGIdentity stranger;
+    if (!d->makeKey(stranger, QStringLiteral("Sven Stranger"), QStringLiteral("stranger@example.org"), {}, never)) {
+        return;
+    }
+    d->unknown.fingerprint = stranger.fingerprint;
+    d->unknown.data = "Signed by somebody this key ring has never heard of.\n";
+    const QString strangerFpr = QString::fromLatin1(stranger.fingerprint);
+    d->unknown.detachedSignature = gpg({QStringLiteral("--armor"), QStringLiteral("--local-user"), strangerFpr,
+                                           QStringLiteral("--detach-sign")},
+                                          d->unknown.data, &ok);
+    if (ok) {
+        d->unknown.clearSigned =
+            gpg({QStringLiteral("--local-user"), strangerFpr, QStringLiteral("--clearsign")}, d->unknown.data, &ok);
+    }
+    if (ok) {
+        gpg({QStringLiteral("--yes"), QStringLiteral("--delete-secret-and-public-key"), strangerFpr}, {}, &ok);
+    }
+    if (!ok) {
+        d->fail(QStringLiteral("making the unknown signer's material failed"));
+        return;
+    }
+
+    d->makeSmime();
+}
+
+GnuPGFixture::~GnuPGFixture() = default;
+
+QByteArray GnuPGFixture::gpg(const QStringList &arguments, const QByteArray &input, bool *ok, const QString &home) const
+{
+    return d->run(QStringLiteral("gpg"), QStringList{QStringLiteral("--batch")} + arguments, input, ok,
+                  home.isEmpty() ? d->home : home);
+}
+
+QByteArray GnuPGFixture::gpgsm(const QStringList &arguments, const QByteArray &input, bool *ok,
+                               const QString &home) const
+{
+    return d->run(QStringLiteral("gpgsm"), QStringList{QStringLiteral("--batch")} + arguments, input, ok,
+                  home.isEmpty() ? d->home : home);
+}
+
+GnuPGFixture *GnuPGFixture::instance()
+{
+    static GnuPGFixture *fixture = new GnuPGFixture;
+    return fixture;
+}
+
+bool GnuPGFixture::isValid() const
+{
+    return d->error.isEmpty();
+}
+
+QString GnuPGFixture::errorString() const
+{
+    return d->error;
+}
+
+QString GnuPGFixture::homeDir() const
+{
+    return d->home;
+}
+
+GnuPGIdentity GnuPGFixture::signer() const
+{
+    return d->signer;
+}
+
+GnuPGIdentity GnuPGFixture::recipient() const
+{
+    return d->recipient;
+}
+
+GnuPGIdentity GnuPGFixture::expiring() const
+{
+    return d->expiring;
+}
+
+GnuPGIdentity GnuPGFixture::expired() const
+{
+    return d->expired;
+}
+
+GnuPGIdentity GnuPGFixture::revoked() const
+{
+    return d->revoked;
+}
+
+GnuPGIdentity GnuPGFixture::publicOnly() const
+{
+    return d->publicOnly;
+}
+
+GnuPGIdentity GnuPGFixture::smimeCa() const
+{
+    return d->smimeCa;
+}
+
+GnuPGIdentity GnuPGFixture::smime() const
+{
+    return d->smime;
+}
+
+GnuPGUnknownSigner GnuPGFixture::unknownSigner() const
+{
+    return d->unknown;
+}
+
+QString GnuPGFixture::createEmptyHome(const QString &name) const
+{
+    const QString path = d->root + QStringLiteral("/gnupg-") + name;
+    if (const QString err = prepareHome(path); !err.isEmpty()) {
+        qWarning().noquote() << "GnuPG fixture:" << err;
+        return QString();
+    }
+    return path;
+}
