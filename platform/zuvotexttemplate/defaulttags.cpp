@@ -582,7 +582,8 @@ public:
             const QString name = Util::toText(node->mName.resolve(&empty));
             node->mTemplate = parser->engine()->loadByName(name);
             if (node->mTemplate->error() != NoError) {
-                parser->reportError(QStringLiteral("Cannot include \"%1\": %2").arg(name, node->mTemplate->errorString()));
+                parser->reportError(QStringLiteral("Cannot include \"%1\": %2").arg(name, node->mTemplate->errorString()),
+                                    node->mTemplate->error());
                 return nullptr;
             }
         }

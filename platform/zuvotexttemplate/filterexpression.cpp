@@ -210,7 +210,7 @@ FilterExpression::FilterExpression(const QString &expression, Parser *parser)
         FilterCall call;
         call.filter = parser->filter(name);
         if (!call.filter) {
-            parser->reportError(QStringLiteral("Invalid filter: '%1'").arg(name));
+            parser->reportError(QStringLiteral("Invalid filter: '%1'").arg(name), UnknownFilterError);
             return;
         }
         if (pos < text.size() && text.at(pos) == QLatin1Char(':')) {

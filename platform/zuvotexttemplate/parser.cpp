@@ -207,9 +207,9 @@ void Parser::skipPast(const QString &tag, const QString &openingTag)
     d->setError(UnclosedBlockTagError, QStringLiteral("Unclosed tag '%1'. Looking for one of: %2").arg(openingTag, tag));
 }
 
-void Parser::reportError(const QString &message)
+void Parser::reportError(const QString &message, int code)
 {
-    d->setError(TagSyntaxError, message);
+    d->setError(code, message);
 }
 
 bool Parser::hasError() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zuvotexttemplate/nodelist.h"
+#include "zuvotexttemplate/templateimpl.h"
 #include "zuvotexttemplate/token.h"
 #include "zuvotexttemplate/zuvotexttemplate_export.h"
 
@@ -33,7 +34,7 @@ public:
     void skipPast(const QString &tag, const QString &openingTag);
 
     // The first error wins; parsing stops at it.
-    void reportError(const QString &message);
+    void reportError(const QString &message, int code = TagSyntaxError);
     bool hasError() const;
     QString errorString() const;
     int errorCode() const;
