@@ -11,9 +11,6 @@ QString Strux::flowText(QString &text, const QString &indent, int maxLength)
     const qsizetype length = text.length();
     auto isBlank = [&text](qsizetype i) { return text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t'); };
 
-    while (pos < length && isBlank(pos)) {
-        ++pos;
-    }
     bool first = true;
     while (pos < length) {
         qsizetype end;

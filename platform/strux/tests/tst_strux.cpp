@@ -27,7 +27,7 @@ private Q_SLOTS:
         QTest::newRow("long word first") << "abcdefghijklmnopqrstuvwxyz end" << "" << 10
                                          << "abcdefghijklmnopqrstuvwxyz\nend";
         QTest::newRow("no indentation") << "one two three" << "" << 8 << "one two\nthree";
-        QTest::newRow("leading blanks") << "   word" << "> " << 20 << "> word";
+        QTest::newRow("leading blanks kept") << "   word" << "> " << 20 << ">    word";
         QTest::newRow("nested indentation") << "alpha beta gamma delta" << "> > " << 15
                                             << "> > alpha beta\n> > gamma delta";
         QTest::newRow("empty") << "" << "> " << 20 << "";
