@@ -1,0 +1,31 @@
+// A named connection to the storage service. Jobs made with a session (or with a job of a session)
+// as parent run in it; everything else runs in the default session.
+#pragma once
+
+#include "olvenda/olvenda_export.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <memory>
+
+namespace Olvenda
+{
+class SessionPrivate;
+
+class OLVENDA_EXPORT Session : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Session(const QByteArray &name = QByteArray(), QObject *parent = nullptr);
+    ~Session() override;
+
+    // The name given, or a generated unique one when none was.
+    QByteArray sessionId() const;
+
+    static Session *defaultSession();
+
+private:
+    std::unique_ptr<SessionPrivate> const d;
+};
+}

@@ -1,0 +1,916 @@
+#include "storebackend_p.h"
+
+#include "olvenda/collection_p.h"
+#include "olvenda/messageflags.h"
+#include "olvenda/monitor_p.h"
+#include "olvenda/payloadserializer.h"
+#include "olvenda/tag_p.h"
+#include "olvenda_debug.h"
+
+#include "zuvoi18n/zuvoi18n.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <climits>
+
+using namespace Olvenda;
+
+namespace
+{
+StoreResult failure(int code, const QString &text)
+{
+    return StoreResult{code, text};
+}
+
+StoreResult itemNotFound(Item::Id id)
+{
+    return failure(StoreError::NotFound, zuvoi18n("Item %1 does not exist", id));
+}
+
+StoreResult folderNotFound(Collection::Id id)
+{
+    return failure(StoreError::NotFound, zuvoi18n("Folder %1 does not exist", id));
+}
+
+QByteArray attributePart(const QByteArray &type)
+{
+    return QByteArrayLiteral("ATR:") + type;
+}
+
+int depthFor(ItemFetchScope::AncestorRetrieval retrieval)
+{
+    switch (retrieval) {
+    case ItemFetchScope::None:
+        return 0;
+    case ItemFetchScope::Parent:
+        return 1;
+    case ItemFetchScope::All:
+        break;
+    }
+    return INT_MAX;
+}
+
+int depthFor(CollectionFetchScope::AncestorRetrieval retrieval)
+{
+    switch (retrieval) {
+    case CollectionFetchScope::None:
+        return 0;
+    case CollectionFetchScope::Parent:
+        return 1;
+    case CollectionFetchScope::All:
+        break;
+    }
+    return INT_MAX;
+}
+}
+
+StoreBackend::StoreBackend()
+{
+    addRoot();
+}
+
+StoreBackend *StoreBackend::self()
+{
+    // Never destroyed: monitors and jobs that outlive main() may still unregister.
+    static StoreBackend *instance = new StoreBackend;
+    return instance;
+}
+
+void StoreBackend::addRoot()
+{
+    CollectionRecord root;
+    root.id = 0;
+    root.parent = -1;
+    root.rights = Collection::CanCreateCollection;
+    root.contentMimeTypes = {Collection::mimeType()};
+    mCollections[0] = root;
+}
+
+void StoreBackend::reset()
+{
+    mCollections.clear();
+    mItems.clear();
+    mTags.clear();
+    mSpecial.clear();
+    mNextCollectionId = 1;
+    mNextItemId = 1;
+    mNextTagId = 1;
+    mJobPlans.clear();
+    mPending.clear();
+    addRoot();
+}
+
+const CollectionRecord *StoreBackend::collectionRecord(Collection::Id id) const
+{
+    const auto it = mCollections.find(id);
+    return it == mCollections.end() ? nullptr : &it->second;
+}
+
+QList<Collection::Id> StoreBackend::childrenOf(Collection::Id id) const
+{
+    QList<Collection::Id> children;
+    for (const auto &entry : mCollections) {
+        if (entry.second.parent == id && entry.first != id) {
+            children.append(entry.first);
+        }
+    }
+    return children;
+}
+
+void StoreBackend::collectDescendants(Collection::Id id, QList<Collection::Id> *out) const
+{
+    for (Collection::Id child : childrenOf(id)) {
+        out->append(child);
+        collectDescendants(child, out);
+    }
+}
+
+Collection StoreBackend::makeCollection(const CollectionRecord &record, int ancestorDepth, bool statistics) const
+{
+    Collection collection(record.id);
+    CollectionPrivate *d = CollectionPrivate::get(collection);
+    d->name = record.name;
+    d->remoteId = record.remoteId;
+    d->resource = record.resource;
+    d->isVirtual = record.isVirtual;
+    d->rights = record.rights;
+    d->contentMimeTypes = record.contentMimeTypes;
+    d->cachePolicy = record.cachePolicy;
+    d->attributes.loadSerialized(record.attributes, true, {});
+    if (record.parent >= 0) {
+        d->parent = std::make_shared<const Collection>(makeCollection(record.parent, ancestorDepth));
+    }
+    if (statistics) {
+        qint64 count = 0;
+        qint64 unread = 0;
+        qint64 size = 0;
+        for (const auto &entry : mItems) {
+            if (entry.second.collection == record.id) {
+                ++count;
+                size += entry.second.size;
+                if (!entry.second.flags.contains(QByteArray(MessageFlags::Seen))) {
+                    ++unread;
+                }
+            }
+        }
+        d->statistics.setCount(count);
+        d->statistics.setUnreadCount(unread);
+        d->statistics.setSize(size);
+    }
+    d->changes = 0;
+    return collection;
+}
+
+Collection StoreBackend::makeCollection(Collection::Id id, int ancestorDepth) const
+{
+    const CollectionRecord *record = collectionRecord(id);
+    if (ancestorDepth <= 0 || !record) {
+        return Collection(id);
+    }
+    return makeCollection(*record, ancestorDepth - 1, false);
+}
+
+Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope) const
+{
+    Item item(record.id);
+    ItemPrivate *d = ItemPrivate::get(item);
+    d->remoteId = record.remoteId;
+    d->mimeType = record.mimeType;
+    d->revision = record.revision;
+    d->size = record.size;
+    d->flags = record.flags;
+    for (Tag::Id tagId : record.tags) {
+        Tag tag(tagId);
+        const auto it = mTags.find(tagId);
+        if (it != mTags.end()) {
+            tag.setName(it->second.name);
+            tag.setGid(it->second.gid);
+        }
+        d->tags.append(tag);
+    }
+    d->parent = makeCollection(record.collection, depthFor(scope.ancestorRetrieval()));
+    if (scope.fullPayload() && record.hasPayload()) {
+        if (record.payloadFormat.isEmpty()) {
+            d->payload = record.payloadObject;
+        } else if (const PayloadSerializer *serializer = PayloadSerializer::byName(record.payloadFormat)) {
+            if (!serializer->deserialize(item, record.payloadBytes)) {
+                qCWarning(OLVENDA_LOG) << "Could not read the stored payload of item" << record.id;
+            }
+        }
+    }
+    d->attributes.loadSerialized(record.attributes, scope.allAttributes(), scope.attributes());
+    d->flagsChanged = false;
+    d->tagsChanged = false;
+    d->remoteIdChanged = false;
+    return item;
+}
+
+Tag StoreBackend::makeTag(const TagRecord &record, const TagFetchScope &scope) const
+{
+    Tag tag(record.id);
+    TagPrivate *d = TagPrivate::get(tag);
+    d->name = record.name;
+    d->gid = record.gid;
+    d->remoteId = record.remoteId;
+    d->attributes.loadSerialized(record.attributes, scope.allAttributes(), scope.attributes());
+    return tag;
+}
+
+void StoreBackend::storePayload(const Item &item, ItemRecord *record)
+{
+    record->payloadFormat.clear();
+    record->payloadBytes.clear();
+    record->payloadObject.reset();
+    if (!item.hasPayload()) {
+        return;
+    }
+    if (const PayloadSerializer *serializer = PayloadSerializer::forItem(item)) {
+        record->payloadFormat = serializer->name();
+        record->payloadBytes = serializer->serialize(item);
+        record->size = record->payloadBytes.size();
+    } else {
+        record->payloadObject = ItemPrivate::get(item)->payload;
+        record->size = item.size();
+    }
+}
+
+StoreResult StoreBackend::checkItemsExist(const Item::List &items) const
+{
+    for (const Item &item : items) {
+        if (!item.isValid()) {
+            return failure(StoreError::InvalidArgument, zuvoi18n("The item was never stored"));
+        }
+        if (mItems.count(item.id()) == 0) {
+            return itemNotFound(item.id());
+        }
+    }
+    return {};
+}
+
+StoreResult StoreBackend::destinationFor(const Collection &destination, const CollectionRecord **out) const
+{
+    if (!destination.isValid()) {
+        return failure(StoreError::InvalidArgument, zuvoi18n("No folder was given"));
+    }
+    const CollectionRecord *record = collectionRecord(destination.id());
+    if (!record) {
+        return folderNotFound(destination.id());
+    }
+    if (!(record->rights & Collection::CanCreateItem)) {
+        return failure(StoreError::AccessDenied, zuvoi18n("The folder \"%1\" does not accept new items", record->name));
+    }
+    *out = record;
+    return {};
+}
+
+StoreResult StoreBackend::resolveTags(const Tag::List &tags, QList<Tag::Id> *out) const
+{
+    out->clear();
+    for (const Tag &tag : tags) {
+        Tag::Id id = tag.id();
+        if (id < 0) {
+            for (const auto &entry : mTags) {
+                if (entry.second.gid == tag.gid()) {
+                    id = entry.first;
+                    break;
+                }
+            }
+        }
+        if (id < 0 || mTags.count(id) == 0) {
+            return failure(StoreError::NotFound,
+                           zuvoi18n("Tag %1 does not exist", tag.isValid() ? QString::number(tag.id()) : tag.name()));
+        }
+        if (!out->contains(id)) {
+            out->append(id);
+        }
+    }
+    return {};
+}
+
+StoreResult StoreBackend::fetchItems(const Item::List &items, const ItemFetchScope &scope, Item::List *out) const
+{
+    out->clear();
+    StoreResult result;
+    for (const Item &item : items) {
+        if (!item.isValid()) {
+            return failure(StoreError::InvalidArgument, zuvoi18n("Cannot fetch an item without an id"));
+        }
+        const auto it = mItems.find(item.id());
+        if (it == mItems.end()) {
+            // Keep going: the caller gets what exists together with the error.
+            if (result.ok()) {
+                result = itemNotFound(item.id());
+            }
+            continue;
+        }
+        out->append(makeItem(it->second, scope));
+    }
+    return result;
+}
+
+StoreResult StoreBackend::fetchCollectionItems(const Collection &collection, const ItemFetchScope &scope,
+                                               Item::List *out) const
+{
+    out->clear();
+    if (!collection.isValid() || !collectionRecord(collection.id())) {
+        return folderNotFound(collection.id());
+    }
+    for (const auto &entry : mItems) {
+        if (entry.second.collection == collection.id()) {
+            out->append(makeItem(entry.second, scope));
+        }
+    }
+    return {};
+}
+
+StoreResult StoreBackend::createItem(const Item &item, const Collection &collection, const QByteArray &session,
+                                     Item *out)
+{
+    const CollectionRecord *folder = nullptr;
+    StoreResult result = destinationFor(collection, &folder);
+    if (!result.ok()) {
+        return result;
+    }
+    if (item.mimeType().isEmpty()) {
+        return failure(StoreError::InvalidArgument, zuvoi18n("The item has no MIME type"));
+    }
+    ItemRecord record;
+    result = resolveTags(item.tags(), &record.tags);
+    if (!result.ok()) {
+        return result;
+    }
+    record.id = mNextItemId++;
+    record.collection = folder->id;
+    record.remoteId = item.remoteId();
+    record.mimeType = item.mimeType();
+    record.revision = 0;
+    record.flags = item.flags();
+    storePayload(item, &record);
+    record.attributes = ItemPrivate::get(item)->attributes.serializedAll();
+    mItems[record.id] = record;
+
+    Notification n;
+    n.type = Notification::ItemAdded;
+    n.item = record;
+    n.to = record.collection;
+    n.session = session;
+    queue(n);
+
+    if (out) {
+        *out = item;
+        ItemPrivate *d = ItemPrivate::get(*out);
+        d->id = record.id;
+        d->revision = record.revision;
+        d->size = record.size;
+        d->parent = makeCollection(record.collection, 1);
+        d->flagsChanged = false;
+        d->tagsChanged = false;
+        d->remoteIdChanged = false;
+        d->attributes.forgetRemovals();
+    }
+    return {};
+}
+
+StoreResult StoreBackend::modifyItem(const Item &item, bool revisionCheck, bool ignorePayload,
+                                     const QByteArray &session, Item *out)
+{
+    if (!item.isValid()) {
+        return failure(StoreError::InvalidArgument, zuvoi18n("Cannot change an item that was never stored"));
+    }
+    const auto it = mItems.find(item.id());
+    if (it == mItems.end()) {
+        return itemNotFound(item.id());
+    }
+    ItemRecord &record = it->second;
+    const CollectionRecord *folder = collectionRecord(record.collection);
+    if (folder && !(folder->rights & Collection::CanChangeItem)) {
+        return failure(StoreError::AccessDenied, zuvoi18n("Items in the folder \"%1\" cannot be changed", folder->name));
+    }
+    if (revisionCheck && item.revision() != record.revision) {
+        return failure(StoreError::RevisionConflict,
+                       zuvoi18n("Item %1 was changed elsewhere in the meantime (stored revision %2, this copy has "
+                                "revision %3)",
+                                item.id(), record.revision, item.revision()));
+    }
+    const ItemPrivate *d = ItemPrivate::get(item);
+    ItemRecord changed = record;
+    QSet<QByteArray> parts;
+    if (d->flagsChanged && d->flags != record.flags) {
+        changed.flags = d->flags;
+        parts.insert(QByteArrayLiteral("FLAGS"));
+    }
+    if (d->tagsChanged) {
+        QList<Tag::Id> tags;
+        const StoreResult result = resolveTags(d->tags, &tags);
+        if (!result.ok()) {
+            return result;
+        }
+        if (tags != record.tags) {
+            changed.tags = tags;
+            parts.insert(QByteArrayLiteral("TAGS"));
+        }
+    }
+    if (d->remoteIdChanged && d->remoteId != record.remoteId) {
+        changed.remoteId = d->remoteId;
+        parts.insert(QByteArrayLiteral("REMOTEID"));
+    }
+    if (!ignorePayload && item.hasPayload()) {
+        storePayload(item, &changed);
+        if (changed.payloadFormat != record.payloadFormat || changed.payloadBytes != record.payloadBytes
+            || changed.payloadObject != record.payloadObject) {
+            parts.insert(QByteArrayLiteral("PLD:") + Item::FullPayload);
+        }
+    }
+    const QMap<QByteArray, QByteArray> attributes = d->attributes.serializedAll();
+    for (auto a = attributes.cbegin(); a != attributes.cend(); ++a) {
+        const auto stored = record.attributes.constFind(a.key());
+        if (stored == record.attributes.cend() || stored.value() != a.value()) {
+            changed.attributes.insert(a.key(), a.value());
+            parts.insert(attributePart(a.key()));
+        }
+    }
+    const QSet<QByteArray> removed = d->attributes.removedTypes();
+    for (const QByteArray &type : removed) {
+        if (changed.attributes.remove(type) > 0) {
+            parts.insert(attributePart(type));
+        }
+    }
+    if (!parts.isEmpty()) {
+        ++changed.revision;
+        record = changed;
+        Notification n;
+        n.type = Notification::ItemChanged;
+        n.item = record;
+        n.parts = parts;
+        n.session = session;
+        queue(n);
+    }
+    if (out) {
+        *out = item;
+        ItemPrivate *od = ItemPrivate::get(*out);
+        od->revision = record.revision;
+        od->size = record.size;
+        od->flagsChanged = false;
+        od->tagsChanged = false;
+        od->remoteIdChanged = false;
+        od->attributes.forgetRemovals();
+    }
+    return {};
+}
+
+StoreResult StoreBackend::deleteItems(const Item::List &items, const QByteArray &session, Item::List *out)
+{
+    StoreResult result = checkItemsExist(items);
+    if (!result.ok()) {
+        return result;
+    }
+    for (const Item &item : items) {
+        const CollectionRecord *folder = collectionRecord(mItems[item.id()].collection);
+        if (folder && !(folder->rights & Collection::CanDeleteItem)) {
+            return failure(StoreError::AccessDenied,
+                           zuvoi18n("Items in the folder \"%1\" cannot be deleted", folder->name));
+        }
+    }
+    ItemFetchScope scope;
+    for (const Item &item : items) {
+        const auto it = mItems.find(item.id());
+        if (it == mItems.end()) {
+            continue; // listed twice
+        }
+        if (out) {
+            out->append(makeItem(it->second, scope));
+        }
+        Notification n;
+        n.type = Notification::ItemRemoved;
+        n.item = it->second;
+        n.from = it->second.collection;
+        n.session = session;
+        mItems.erase(it);
+        queue(n);
+    }
+    return {};
+}
+
+StoreResult StoreBackend::moveItems(const Item::List &items, const Collection &destination, const QByteArray &session,
+                                    Item::List *out)
+{
+    const CollectionRecord *folder = nullptr;
+    StoreResult result = destinationFor(destination, &folder);
+    if (!result.ok()) {
+        return result;
+    }
+    result = checkItemsExist(items);
+    if (!result.ok()) {
+        return result;
+    }
+    for (const Item &item : items) {
+        const CollectionRecord *source = collectionRecord(mItems[item.id()].collection);
+        if (source && source->id != folder->id && !(source->rights & Collection::CanDeleteItem)) {
+            return failure(StoreError::AccessDenied,
+                           zuvoi18n("Items cannot be moved out of the folder \"%1\"", source->name));
+        }
+    }
+    const Collection::Id target = folder->id;
+    for (const Item &item : items) {
+        ItemRecord &record = mItems[item.id()];
+        if (record.collection != target) {
+            const Collection::Id from = record.collection;
+            record.collection = target;
+            ++record.revision;
+            Notification n;
+            n.type = Notification::ItemMoved;
+            n.item = record;
+            n.from = from;
+            n.to = target;
+            n.session = session;
+            queue(n);
+        }
+        if (out) {
+            out->append(makeItem(record, ItemFetchScope()));
+        }
+    }
+    return {};
+}
+
+StoreResult StoreBackend::copyItems(const Item::List &items, const Collection &destination, const QByteArray &session,
+                                    Item::List *out)
+{
+    const CollectionRecord *folder = nullptr;
+    StoreResult result = destinationFor(destination, &folder);
+    if (!result.ok()) {
+        return result;
+    }
+    result = checkItemsExist(items);
+    if (!result.ok()) {
+        return result;
+    }
+    const Collection::Id target = folder->id;
+    for (const Item &item : items) {
+        ItemRecord copy = mItems[item.id()];
+        copy.id = mNextItemId++;
+        copy.collection = target;
+        copy.revision = 0;
+        copy.remoteId.clear();
+        mItems[copy.id] = copy;
+        Notification n;
+        n.type = Notification::ItemAdded;
+        n.item = copy;
+        n.to = target;
+        n.session = session;
+        queue(n);
+        if (out) {
+            out->append(makeItem(copy, ItemFetchScope()));
+        }
+    }
+    return {};
+}
+
+StoreResult StoreBackend::fetchCollections(const Collection::List &bases, FetchDepth depth,
+                                           const CollectionFetchScope &scope, Collection::List *out) const
+{
+    out->clear();
+    QList<Collection::Id> ids;
+    for (const Collection &base : bases) {
+        if (!base.isValid() || !collectionRecord(base.id())) {
+            return folderNotFound(base.id());
+        }
+        QList<Collection::Id> found;
+        switch (depth) {
+        case Base:
+            found.append(base.id());
+            break;
+        case FirstLevel:
+            found = childrenOf(base.id());
+            break;
+        case Recursive:
+            collectDescendants(base.id(), &found);
+            break;
+        }
+        for (Collection::Id id : std::as_const(found)) {
+            if (!ids.contains(id)) {
+                ids.append(id);
+            }
+        }
+    }
+    const QStringList wanted = scope.contentMimeTypes();
+    for (Collection::Id id : std::as_const(ids)) {
+        const CollectionRecord &record = *collectionRecord(id);
+        if (!wanted.isEmpty()) {
+            const bool matches = std::any_of(wanted.cbegin(), wanted.cend(), [&record](const QString &type) {
+                return record.contentMimeTypes.contains(type, Qt::CaseInsensitive);
+            });
+            if (!matches) {
+                continue;
+            }
+        }
+        out->append(makeCollection(record, depthFor(scope.ancestorRetrieval()), scope.includeStatistics()));
+    }
+    return {};
+}
+
+StoreResult StoreBackend::modifyCollection(const Collection &collection, const QByteArray &session, Collection *out)
+{
+    if (!collection.isValid()) {
+        return failure(StoreError::InvalidArgument, zuvoi18n("No folder was given"));
+    }
+    if (collection.id() == 0) {
+        return failure(StoreError::AccessDenied, zuvoi18n("The root folder cannot be changed"));
+    }
+    const auto it = mCollections.find(collection.id());
+    if (it == mCollections.end()) {
+        return folderNotFound(collection.id());
+    }
+    CollectionRecord &record = it->second;
+    if (!(record.rights & Collection::CanChangeCollection)) {
+        return failure(StoreError::AccessDenied, zuvoi18n("The folder \"%1\" cannot be changed", record.name));
+    }
+    const CollectionPrivate *d = CollectionPrivate::get(collection);
+    QSet<QByteArray> parts;
+    auto update = [&parts](auto &field, const auto &value, int mask, int changes, const char *part) {
+        if ((changes & mask) && field != value) {
+            field = value;
+            parts.insert(QByteArray(part));
+        }
+    };
+    update(record.name, d->name, CollectionPrivate::NameChanged, d->changes, "NAME");
+    update(record.remoteId, d->remoteId, CollectionPrivate::RemoteIdChanged, d->changes, "REMOTEID");
+    update(record.contentMimeTypes, d->contentMimeTypes, CollectionPrivate::ContentMimeTypesChanged, d->changes,
+           "MIMETYPE");
+    update(record.rights, d->rights, CollectionPrivate::RightsChanged, d->changes, "RIGHTS");
+    update(record.cachePolicy, d->cachePolicy, CollectionPrivate::CachePolicyChanged, d->changes, "CACHEPOLICY");
+    update(record.isVirtual, d->isVirtual, CollectionPrivate::VirtualChanged, d->changes, "VIRTUAL");
+    update(record.resource, d->resource, CollectionPrivate::ResourceChanged, d->changes, "RESOURCE");
+    const QMap<QByteArray, QByteArray> attributes = d->attributes.serializedAll();
+    for (auto a = attributes.cbegin(); a != attributes.cend(); ++a) {
+        const auto stored = record.attributes.constFind(a.key());
+        if (stored == record.attributes.cend() || stored.value() != a.value()) {
+            record.attributes.insert(a.key(), a.value());
+            parts.insert(attributePart(a.key()));
+        }
+    }
+    const QSet<QByteArray> removed = d->attributes.removedTypes();
+    for (const QByteArray &type : removed) {
+        if (record.attributes.remove(type) > 0) {
+            parts.insert(attributePart(type));
+        }
+    }
+    if (!parts.isEmpty()) {
+        Notification n;
+        n.type = Notification::CollectionChanged;
+        n.collection = record;
+        n.parts = parts;
+        n.session = session;
+        queue(n);
+    }
+    if (out) {
+        *out = makeCollection(record, 1, false);
+    }
+    return {};
+}
+
+StoreResult StoreBackend::fetchTags(const Tag::List &tags, bool all, const TagFetchScope &scope, Tag::List *out) const
+{
+    out->clear();
+    if (all) {
+        for (const auto &entry : mTags) {
+            out->append(makeTag(entry.second, scope));
+        }
+        return {};
+    }
+    for (const Tag &tag : tags) {
+        if (!tag.isValid()) {
+            return failure(StoreError::InvalidArgument, zuvoi18n("Cannot fetch a tag without an id"));
+        }
+        const auto it = mTags.find(tag.id());
+        if (it == mTags.end()) {
+            return failure(StoreError::NotFound, zuvoi18n("Tag %1 does not exist", tag.id()));
+        }
+        out->append(makeTag(it->second, scope));
+    }
+    return {};
+}
+
+StoreResult StoreBackend::createCollection(const Collection &collection, const QByteArray &session, Collection *out)
+{
+    const Collection parent = collection.parentCollection();
+    const Collection::Id parentId = parent.isValid() ? parent.id() : 0;
+    const CollectionRecord *parentRecord = collectionRecord(parentId);
+    if (!parentRecord) {
+        return folderNotFound(parentId);
+    }
+    if (collection.name().isEmpty()) {
+        return failure(StoreError::InvalidArgument, zuvoi18n("A folder needs a name"));
+    }
+    for (Collection::Id sibling : childrenOf(parentId)) {
+        if (mCollections[sibling].name == collection.name()) {
+            return failure(StoreError::InvalidArgument,
+                           zuvoi18n("There is already a folder \"%1\" in \"%2\"", collection.name(), parentRecord->name));
+        }
+    }
+    const CollectionPrivate *d = CollectionPrivate::get(collection);
+    CollectionRecord record;
+    record.id = mNextCollectionId++;
+    record.parent = parentId;
+    record.name = d->name;
+    record.remoteId = d->remoteId;
+    record.resource = d->resource.isEmpty() ? parentRecord->resource : d->resource;
+    record.isVirtual = d->isVirtual;
+    record.rights = (d->changes & CollectionPrivate::RightsChanged) ? d->rights : Collection::Rights(Collection::AllRights);
+    record.contentMimeTypes = d->contentMimeTypes;
+    record.cachePolicy = d->cachePolicy;
+    record.attributes = d->attributes.serializedAll();
+    mCollections[record.id] = record;
+
+    Notification n;
+    n.type = Notification::CollectionAdded;
+    n.collection = record;
+    n.session = session;
+    queue(n);
+    if (out) {
+        *out = makeCollection(record, 1, false);
+    }
+    return {};
+}
+
+StoreResult StoreBackend::removeCollection(const Collection &collection, const QByteArray &session)
+{
+    if (collection.id() == 0) {
+        return failure(StoreError::AccessDenied, zuvoi18n("The root folder cannot be removed"));
+    }
+    if (!collection.isValid() || !collectionRecord(collection.id())) {
+        return folderNotFound(collection.id());
+    }
+    QList<Collection::Id> ids{collection.id()};
+    collectDescendants(collection.id(), &ids);
+    // Deepest first, items before their folder, so every notification describes a known parent.
+    std::reverse(ids.begin(), ids.end());
+    for (Collection::Id id : std::as_const(ids)) {
+        for (auto it = mItems.begin(); it != mItems.end();) {
+            if (it->second.collection == id) {
+                Notification n;
+                n.type = Notification::ItemRemoved;
+                n.item = it->second;
+                n.from = id;
+                n.session = session;
+                queue(n);
+                it = mItems.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        Notification n;
+        n.type = Notification::CollectionRemoved;
+        n.collection = mCollections[id];
+        n.session = session;
+        queue(n);
+        mCollections.erase(id);
+        for (auto s = mSpecial.begin(); s != mSpecial.end();) {
+            s = s.value() == id ? mSpecial.erase(s) : std::next(s);
+        }
+    }
+    return {};
+}
+
+StoreResult StoreBackend::createTag(const Tag &tag, const QByteArray &session, Tag *out)
+{
+    if (tag.name().isEmpty()) {
+        return failure(StoreError::InvalidArgument, zuvoi18n("A tag needs a name"));
+    }
+    for (const auto &entry : mTags) {
+        if (entry.second.gid == tag.gid()) {
+            return failure(StoreError::InvalidArgument, zuvoi18n("There is already a tag \"%1\"", tag.name()));
+        }
+    }
+    TagRecord record;
+    record.id = mNextTagId++;
+    record.name = tag.name();
+    record.gid = tag.gid();
+    record.remoteId = tag.remoteId();
+    record.attributes = TagPrivate::get(tag)->attributes.serializedAll();
+    mTags[record.id] = record;
+    Notification n;
+    n.type = Notification::TagAdded;
+    n.tag = record;
+    n.session = session;
+    queue(n);
+    if (out) {
+        *out = makeTag(record, TagFetchScope());
+    }
+    return {};
+}
+
+StoreResult StoreBackend::modifyTag(const Tag &tag, const QByteArray &session, Tag *out)
+{
+    const auto it = mTags.find(tag.id());
+    if (!tag.isValid() || it == mTags.end()) {
+        return failure(StoreError::NotFound, zuvoi18n("Tag %1 does not exist", tag.id()));
+    }
+    TagRecord &record = it->second;
+    const TagPrivate *d = TagPrivate::get(tag);
+    record.name = d->name;
+    if (!d->gid.isEmpty()) {
+        record.gid = d->gid;
+    }
+    record.remoteId = d->remoteId;
+    const QMap<QByteArray, QByteArray> attributes = d->attributes.serializedAll();
+    for (auto a = attributes.cbegin(); a != attributes.cend(); ++a) {
+        record.attributes.insert(a.key(), a.value());
+    }
+    for (const QByteArray &type : d->attributes.removedTypes()) {
+        record.attributes.remove(type);
+    }
+    Notification n;
+    n.type = Notification::TagChanged;
+    n.tag = record;
+    n.session = session;
+    queue(n);
+    if (out) {
+        *out = makeTag(record, TagFetchScope());
+    }
+    return {};
+}
+
+StoreResult StoreBackend::removeTag(const Tag &tag, const QByteArray &session)
+{
+    const auto it = mTags.find(tag.id());
+    if (!tag.isValid() || it == mTags.end()) {
+        return failure(StoreError::NotFound, zuvoi18n("Tag %1 does not exist", tag.id()));
+    }
+    Notification n;
+    n.type = Notification::TagRemoved;
+    n.tag = it->second;
+    n.session = session;
+    mTags.erase(it);
+    for (auto &entry : mItems) {
+        entry.second.tags.removeAll(tag.id());
+    }
+    queue(n);
+    return {};
+}
+
+void StoreBackend::setSpecialCollection(int type, Collection::Id id)
+{
+    if (id < 0) {
+        mSpecial.remove(type);
+    } else {
+        mSpecial.insert(type, id);
+    }
+}
+
+Collection::Id StoreBackend::specialCollection(int type) const
+{
+    return mSpecial.value(type, -1);
+}
+
+void StoreBackend::addJobPlan(const JobPlan &plan)
+{
+    mJobPlans.append(plan);
+}
+
+JobPlan StoreBackend::takeJobPlan(const QByteArray &className)
+{
+    for (qsizetype i = 0; i < mJobPlans.size(); ++i) {
+        if (mJobPlans.at(i).className.isEmpty() || mJobPlans.at(i).className == className) {
+            return mJobPlans.takeAt(i);
+        }
+    }
+    return {};
+}
+
+void StoreBackend::registerMonitor(Monitor *monitor)
+{
+    mMonitors.append(monitor);
+}
+
+void StoreBackend::unregisterMonitor(Monitor *monitor)
+{
+    mMonitors.removeAll(monitor);
+    mMonitors.removeAll(nullptr);
+}
+
+void StoreBackend::queue(Notification notification)
+{
+    mPending.append(std::move(notification));
+    if (!mDispatchScheduled) {
+        // Posted, so monitors hear of a change only after the call that made it, and after the
+        // result of the job that made it.
+        mDispatchScheduled = true;
+        QMetaObject::invokeMethod(this, &StoreBackend::dispatch, Qt::QueuedConnection);
+    }
+}
+
+void StoreBackend::dispatch()
+{
+    mDispatchScheduled = false;
+    const QList<Notification> pending = std::exchange(mPending, {});
+    const QList<QPointer<Monitor>> monitors = mMonitors;
+    for (const Notification &notification : pending) {
+        for (const QPointer<Monitor> &monitor : monitors) {
+            if (monitor) {
+                MonitorPrivate::get(monitor)->deliver(notification);
+            }
+        }
+    }
+}

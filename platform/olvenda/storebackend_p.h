@@ -1,0 +1,186 @@
+// The in-process service: the folder tree, the items and tags, and the queue of change
+// notifications for monitors. One instance per process, used from the GUI thread only. Jobs and
+// the test fixture call it; nothing else does.
+#pragma once
+
+#include "olvenda/collection.h"
+#include "olvenda/collectionfetchscope.h"
+#include "olvenda/item.h"
+#include "olvenda/item_p.h"
+#include "olvenda/itemfetchscope.h"
+#include "olvenda/tag.h"
+#include "olvenda/tagfetchscope.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <map>
+#include <memory>
+
+namespace Olvenda
+{
+class Monitor;
+
+struct CollectionRecord {
+    Collection::Id id = -1;
+    Collection::Id parent = -1;
+    QString name;
+    QString remoteId;
+    QString resource;
+    bool isVirtual = false;
+    Collection::Rights rights = Collection::AllRights;
+    QStringList contentMimeTypes;
+    CachePolicy cachePolicy;
+    QMap<QByteArray, QByteArray> attributes;
+};
+
+struct ItemRecord {
+    Item::Id id = -1;
+    Collection::Id collection = -1;
+    QString remoteId;
+    QString mimeType;
+    int revision = 0;
+    Item::Flags flags;
+    QList<Tag::Id> tags;
+    // With a serializer the payload is kept as bytes under the serializer's name; a payload no
+    // serializer knows is kept as the object itself.
+    QByteArray payloadFormat;
+    QByteArray payloadBytes;
+    std::shared_ptr<const PayloadHolder> payloadObject;
+    qint64 size = 0;
+    QMap<QByteArray, QByteArray> attributes;
+
+    bool hasPayload() const { return !payloadFormat.isEmpty() || payloadObject != nullptr; }
+};
+
+struct TagRecord {
+    Tag::Id id = -1;
+    QString name;
+    QByteArray gid;
+    QByteArray remoteId;
+    QMap<QByteArray, QByteArray> attributes;
+};
+
+struct Notification {
+    enum Type {
+        ItemAdded,
+        ItemChanged,
+        ItemRemoved,
+        ItemMoved,
+        CollectionAdded,
+        CollectionChanged,
+        CollectionRemoved,
+        TagAdded,
+        TagChanged,
+        TagRemoved,
+    };
+    Type type = ItemAdded;
+    // Snapshots taken when the change happened: later changes do not leak into earlier
+    // notifications, and removed entities can still be described.
+    ItemRecord item;
+    CollectionRecord collection;
+    TagRecord tag;
+    Collection::Id from = -1;
+    Collection::Id to = -1;
+    QSet<QByteArray> parts;
+    QByteArray session;
+};
+
+// What went wrong, with the error code of Olvenda::Job and a text for the user.
+struct StoreResult {
+    int error = 0;
+    QString text;
+    bool ok() const { return error == 0; }
+};
+
+struct JobPlan {
+    QByteArray className;
+    int error = 0;
+    QString text;
+    int delay = 0;
+};
+
+class StoreBackend : public QObject
+{
+    Q_OBJECT
+public:
+    static StoreBackend *self();
+
+    // Back to a store with the root folder only; pending notifications and job plans are dropped.
+    void reset();
+
+    // Jobs.
+    StoreResult fetchItems(const Item::List &items, const ItemFetchScope &scope, Item::List *out) const;
+    StoreResult fetchCollectionItems(const Collection &collection, const ItemFetchScope &scope, Item::List *out) const;
+    StoreResult createItem(const Item &item, const Collection &collection, const QByteArray &session, Item *out);
+    StoreResult modifyItem(const Item &item, bool revisionCheck, bool ignorePayload, const QByteArray &session,
+                           Item *out);
+    StoreResult deleteItems(const Item::List &items, const QByteArray &session, Item::List *out);
+    StoreResult moveItems(const Item::List &items, const Collection &destination, const QByteArray &session,
+                          Item::List *out);
+    StoreResult copyItems(const Item::List &items, const Collection &destination, const QByteArray &session,
+                          Item::List *out);
+    enum FetchDepth { Base = 0, FirstLevel = 1, Recursive = 2 };
+    StoreResult fetchCollections(const Collection::List &bases, FetchDepth depth, const CollectionFetchScope &scope,
+                                 Collection::List *out) const;
+    StoreResult modifyCollection(const Collection &collection, const QByteArray &session, Collection *out);
+    StoreResult fetchTags(const Tag::List &tags, bool all, const TagFetchScope &scope, Tag::List *out) const;
+
+    // Fixture and special folders.
+    StoreResult createCollection(const Collection &collection, const QByteArray &session, Collection *out);
+    StoreResult removeCollection(const Collection &collection, const QByteArray &session);
+    StoreResult createTag(const Tag &tag, const QByteArray &session, Tag *out);
+    StoreResult modifyTag(const Tag &tag, const QByteArray &session, Tag *out);
+    StoreResult removeTag(const Tag &tag, const QByteArray &session);
+    void setSpecialCollection(int type, Collection::Id id);
+    Collection::Id specialCollection(int type) const;
+
+    void addJobPlan(const JobPlan &plan);
+    // The first plan for the class (or for any class), removed from the list.
+    JobPlan takeJobPlan(const QByteArray &className);
+
+    // Building values from records.
+    Item makeItem(const ItemRecord &record, const ItemFetchScope &scope) const;
+    Collection makeCollection(const CollectionRecord &record, int ancestorDepth, bool statistics) const;
+    Collection makeCollection(Collection::Id id, int ancestorDepth) const;
+    Tag makeTag(const TagRecord &record, const TagFetchScope &scope) const;
+    bool collectionExists(Collection::Id id) const { return mCollections.count(id) > 0; }
+
+    void registerMonitor(Monitor *monitor);
+    void unregisterMonitor(Monitor *monitor);
+
+private:
+    StoreBackend();
+    void addRoot();
+    void queue(Notification notification);
+    void dispatch();
+    const CollectionRecord *collectionRecord(Collection::Id id) const;
+    QList<Collection::Id> childrenOf(Collection::Id id) const;
+    void collectDescendants(Collection::Id id, QList<Collection::Id> *out) const;
+    StoreResult resolveTags(const Tag::List &tags, QList<Tag::Id> *out) const;
+    StoreResult checkItemsExist(const Item::List &items) const;
+    StoreResult destinationFor(const Collection &destination, const CollectionRecord **out) const;
+    static void storePayload(const Item &item, ItemRecord *record);
+
+    std::map<Collection::Id, CollectionRecord> mCollections;
+    std::map<Item::Id, ItemRecord> mItems;
+    std::map<Tag::Id, TagRecord> mTags;
+    QHash<int, Collection::Id> mSpecial;
+    Collection::Id mNextCollectionId = 1;
+    Item::Id mNextItemId = 1;
+    Tag::Id mNextTagId = 1;
+    QList<JobPlan> mJobPlans;
+    QList<Notification> mPending;
+    bool mDispatchScheduled = false;
+    QList<QPointer<Monitor>> mMonitors;
+};
+
+// Error codes, the same as Olvenda::Job's.
+namespace StoreError
+{
+enum { Unknown = 100, NotFound = 101, RevisionConflict = 102, InvalidArgument = 103, AccessDenied = 104 };
+}
+}

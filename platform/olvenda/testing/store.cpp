@@ -1,0 +1,192 @@
+#include "store.h"
+
+#include "olvenda/itemfetchscope.h"
+#include "olvenda/messagefolderattribute.h"
+#include "olvenda/specialmailcollections.h"
+#include "olvenda/storebackend_p.h"
+#include "olvenda/olvenda_debug.h"
+
+using namespace Olvenda;
+using namespace Olvenda::Testing;
+
+namespace
+{
+const QByteArray fixtureSession = QByteArrayLiteral("Olvenda::Testing::Store");
+
+ItemFetchScope everything()
+{
+    ItemFetchScope scope;
+    scope.fetchFullPayload();
+    scope.fetchAllAttributes();
+    scope.setAncestorRetrieval(ItemFetchScope::Parent);
+    return scope;
+}
+
+QStringList mailContentTypes()
+{
+    return {QStringLiteral("message/rfc822"), Collection::mimeType()};
+}
+
+bool report(const StoreResult &result, const char *what)
+{
+    if (!result.ok()) {
+        qCWarning(OLVENDA_LOG) << what << "failed:" << result.text;
+    }
+    return result.ok();
+}
+}
+
+void Store::reset()
+{
+    StoreBackend::self()->reset();
+}
+
+Collection Store::createCollection(const QString &name, const Collection &parent)
+{
+    Collection collection;
+    collection.setName(name);
+    collection.setParentCollection(parent);
+    collection.setContentMimeTypes(mailContentTypes());
+    return createCollection(collection);
+}
+
+Collection Store::createCollection(const Collection &collection)
+{
+    Collection created;
+    if (!report(StoreBackend::self()->createCollection(collection, fixtureSession, &created), "createCollection")) {
+        return Collection();
+    }
+    return created;
+}
+
+bool Store::removeCollection(const Collection &collection)
+{
+    return report(StoreBackend::self()->removeCollection(collection, fixtureSession), "removeCollection");
+}
+
+Collection Store::setUpLocalFolders()
+{
+    Collection top;
+    top.setName(QStringLiteral("Local Folders"));
+    top.setParentCollection(Collection::root());
+    top.setContentMimeTypes(mailContentTypes());
+    top.setResource(QStringLiteral("olvenda_maildir_resource_0"));
+    top = createCollection(top);
+    if (!top.isValid()) {
+        return top;
+    }
+    struct Role {
+        const char *name;
+        SpecialMailCollections::Type type;
+        bool outbound;
+    };
+    const Role roles[] = {
+        {"inbox", SpecialMailCollections::Inbox, false},
+        {"outbox", SpecialMailCollections::Outbox, true},
+        {"sent-mail", SpecialMailCollections::SentMail, true},
+        {"drafts", SpecialMailCollections::Drafts, true},
+        {"templates", SpecialMailCollections::Templates, true},
+        {"trash", SpecialMailCollections::Trash, false},
+    };
+    SpecialMailCollections *special = SpecialMailCollections::self();
+    special->registerCollection(SpecialMailCollections::Root, top);
+    for (const Role &role : roles) {
+        Collection folder;
+        folder.setName(QString::fromLatin1(role.name));
+        folder.setParentCollection(top);
+        folder.setContentMimeTypes(mailContentTypes());
+        if (role.outbound) {
+            folder.attribute<MessageFolderAttribute>(Collection::AddIfMissing)->setOutboundFolder(true);
+        }
+        folder = createCollection(folder);
+        special->registerCollection(role.type, folder);
+    }
+    return top;
+}
+
+Item Store::createItem(const Item &item, const Collection &collection)
+{
+    Item created;
+    if (!report(StoreBackend::self()->createItem(item, collection, fixtureSession, &created), "createItem")) {
+        return Item();
+    }
+    return created;
+}
+
+Item Store::item(Item::Id id)
+{
+    Item::List found;
+    StoreBackend::self()->fetchItems({Item(id)}, everything(), &found);
+    return found.value(0);
+}
+
+Item::List Store::items(const Collection &collection)
+{
+    Item::List found;
+    StoreBackend::self()->fetchCollectionItems(collection, everything(), &found);
+    return found;
+}
+
+Collection Store::collection(Collection::Id id)
+{
+    CollectionFetchScope scope;
+    scope.setIncludeStatistics(true);
+    Collection::List found;
+    StoreBackend::self()->fetchCollections({Collection(id)}, StoreBackend::Base, scope, &found);
+    return found.value(0);
+}
+
+Collection::List Store::collections()
+{
+    Collection::List found;
+    StoreBackend::self()->fetchCollections({Collection::root()}, StoreBackend::Recursive, CollectionFetchScope(),
+                                           &found);
+    return found;
+}
+
+Tag Store::createTag(const Tag &tag)
+{
+    Tag created;
+    if (!report(StoreBackend::self()->createTag(tag, fixtureSession, &created), "createTag")) {
+        return Tag();
+    }
+    return created;
+}
+
+Tag Store::modifyTag(const Tag &tag)
+{
+    Tag modified;
+    if (!report(StoreBackend::self()->modifyTag(tag, fixtureSession, &modified), "modifyTag")) {
+        return Tag();
+    }
+    return modified;
+}
+
+bool Store::removeTag(const Tag &tag)
+{
+    return report(StoreBackend::self()->removeTag(tag, fixtureSession), "removeTag");
+}
+
+Tag::List Store::tags()
+{
+    Tag::List found;
+    StoreBackend::self()->fetchTags({}, true, TagFetchScope(), &found);
+    return found;
+}
+
+void Store::failNextJob(const QByteArray &className, int error, const QString &text)
+{
+    JobPlan plan;
+    plan.className = className;
+    plan.error = error;
+    plan.text = text;
+    StoreBackend::self()->addJobPlan(plan);
+}
+
+void Store::delayNextJob(const QByteArray &className, int turns)
+{
+    JobPlan plan;
+    plan.className = className;
+    plan.delay = turns;
+    StoreBackend::self()->addJobPlan(plan);
+}

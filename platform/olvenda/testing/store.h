@@ -1,0 +1,55 @@
+// Direct access to the in-process store for tests and for hosts that need a filled store: make
+// folders, items and tags at once, look at what jobs wrote, and make the next jobs fail or wait.
+// Changes made here reach monitors like any other, through the event loop.
+#pragma once
+
+#include "olvenda/collection.h"
+#include "olvenda/item.h"
+#include "olvenda/olvenda_export.h"
+#include "olvenda/tag.h"
+
+#include <QStringList>
+
+namespace Olvenda::Testing
+{
+class OLVENDA_EXPORT Store
+{
+public:
+    // An empty store with the root folder only; special folder roles and job plans are dropped.
+    static void reset();
+
+    // A mail folder (holds messages and sub-folders) with all rights unless told otherwise.
+    // Returns an invalid collection (and logs) when the parent does not exist or already has a
+    // folder of that name.
+    static Collection createCollection(const QString &name, const Collection &parent = Collection::root());
+    // Takes name, parent, rights, content types, resource, cache policy and attributes from the
+    // given value.
+    static Collection createCollection(const Collection &collection);
+    static bool removeCollection(const Collection &collection);
+
+    // "Local Folders" under the root with "inbox", "outbox", "sent-mail", "drafts", "templates"
+    // and "trash", registered as the special mail folders; the outgoing ones are marked outbound.
+    // Returns "Local Folders".
+    static Collection setUpLocalFolders();
+
+    // Stores the item at once; an invalid item (and a log line) when the store refuses it.
+    static Item createItem(const Item &item, const Collection &collection);
+    // As stored now: full payload, all attributes, parent folder.
+    static Item item(Item::Id id);
+    static Item::List items(const Collection &collection);
+    // As stored now, with statistics; invalid when it does not exist.
+    static Collection collection(Collection::Id id);
+    static Collection::List collections();
+
+    static Tag createTag(const Tag &tag);
+    static Tag modifyTag(const Tag &tag);
+    static bool removeTag(const Tag &tag);
+    static Tag::List tags();
+
+    // The next job of that class (its class name, e.g. "Olvenda::ItemModifyJob"; empty for any)
+    // reports this error instead of doing its work.
+    static void failNextJob(const QByteArray &className, int error, const QString &text);
+    // The next job of that class waits this many extra event-loop turns before it runs.
+    static void delayNextJob(const QByteArray &className, int turns);
+};
+}
