@@ -1,19 +1,727 @@
 #include "zuvocodecs.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace
+{
+const char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const char hexDigits[] = "0123456789ABCDEF";
+
+struct Base64Table {
+    signed char value[256];
+    constexpr Base64Table()
+        : value{}
+    {
+        for (int i = 0; i < 256; ++i) {
+            value[i] = -1;
+        }
+        for (int i = 0; i < 64; ++i) {
+            value[static_cast<unsigned char>(base64Alphabet[i])] = static_cast<signed char>(i);
+        }
+        // The URL-safe alphabet shows up in real mail often enough to be worth reading.
+        value[static_cast<unsigned char>('-')] = 62;
+        value[static_cast<unsigned char>('_')] = 63;
+    }
+};
+constexpr Base64Table base64Table;
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isWhitespace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Labels that mail writers use for a charset that is a subset of what they really write: decoding
+// with the superset loses nothing and reads the common mislabelled text right.
+QByteArray effectiveCharset(const QByteArray &charset)
+{
+    QByteArray cs = charset.trimmed().toLower();
+    if (cs.size() >= 2 && cs.startsWith('"') && cs.endsWith('"')) {
+        cs = cs.mid(1, cs.size() - 2);
+    }
+    if (cs == "iso-8859-1" || cs == "iso8859-1" || cs == "latin1" || cs == "latin-1" || cs == "l1"
+        || cs == "iso_8859-1" || cs == "us-ascii" || cs == "ascii" || cs == "ansi_x3.4-1968") {
+        return QByteArrayLiteral("windows-1252");
+    }
+    if (cs == "gb2312" || cs == "gbk" || cs == "x-gbk" || cs == "cp936" || cs == "euc-cn") {
+        return QByteArrayLiteral("gb18030");
+    }
+    if (cs == "utf8") {
+        return QByteArrayLiteral("utf-8");
+    }
+    if (cs == "ks_c_5601-1987" || cs == "euc-kr" || cs == "ks_c_5601") {
+        return QByteArrayLiteral("cp949");
+    }
+    if (cs == "tis-620" || cs == "iso-8859-11") {
+        return QByteArrayLiteral("windows-874");
+    }
+    return cs;
+}
+
+bool isUtf8Name(const QByteArray &cs)
+{
+    return cs == "utf-8";
+}
+
+// Charset names come from hostile headers: only plain tokens of sane length reach the converters.
+bool isPlausibleCharsetName(const QByteArray &cs)
+{
+    if (cs.isEmpty() || cs.size() > 40) {
+        return false;
+    }
+    for (char c : cs) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '_' || c == '.' || c == ':' || c == '+';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool charsetKnown(const QByteArray &cs)
+{
+    if (!isPlausibleCharsetName(cs)) {
+        return false;
+    }
+    static QMutex mutex;
+    static QHash<QByteArray, bool> cache;
+    {
+        QMutexLocker locker(&mutex);
+        const auto it = cache.constFind(cs);
+        if (it != cache.constEnd()) {
+            return it.value();
+        }
+    }
+    const bool known = QStringDecoder(cs.constData()).isValid();
+    QMutexLocker locker(&mutex);
+    if (cache.size() < 1024) {
+        cache.insert(cs, known);
+    }
+    return known;
+}
+
+QString fromUtf8OrLatin1(QByteArrayView data)
+{
+    if (data.isValidUtf8()) {
+        return QString::fromUtf8(data);
+    }
+    QStringDecoder dec("windows-1252");
+    return dec.isValid() ? QString(dec.decode(data)) : QString::fromLatin1(data);
+}
+
+bool isAsciiOnly(QByteArrayView data)
+{
+    for (char c : data) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isAttrChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '!' || c == '#'
+        || c == '$' || c == '&' || c == '+' || c == '-' || c == '.' || c == '^' || c == '_' || c == '`' || c == '|'
+        || c == '~';
+}
+
+QByteArray percentDecode(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size()) {
+            const int hi = hexValue(text[i + 1]);
+            const int lo = hexValue(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += char(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Splits text into pieces of whole characters whose encoded forms fit an encoded word.
+QList<QByteArray> encodeChunks(const QString &text, const QByteArray &charset, bool useB, bool addressHeader,
+                               qsizetype room)
+{
+    QList<QByteArray> chunks;
+    QStringEncoder enc(charset.constData());
+    QString current;
+    QByteArray currentEncoded;
+    auto encodePiece = [&](const QString &s) {
+        const QByteArray bytes = enc.encode(s);
+        return useB ? bytes.toBase64() : ZuvoCodecs::qEncode(bytes, addressHeader);
+    };
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype len = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            len = 2;
+        }
+        // Combining marks stay with their base character where that fits.
+        const QString next = current + text.mid(i, len);
+        const QByteArray encoded = encodePiece(next);
+        if (encoded.size() > room && !current.isEmpty()) {
+            chunks.append(currentEncoded);
+            current = text.mid(i, len);
+            currentEncoded = encodePiece(current);
+        } else {
+            current = next;
+            currentEncoded = encoded;
+        }
+        i += len;
+    }
+    if (!current.isEmpty()) {
+        chunks.append(currentEncoded);
+    }
+    return chunks;
+}
+
+bool needsEncoding(QStringView word)
+{
+    for (QChar c : word) {
+        if (c.unicode() >= 0x80 || c.unicode() < 0x20) {
+            return true;
+        }
+    }
+    return word.contains(QLatin1String("=?")) || word.contains(QLatin1String("?="));
+}
+}
+
 namespace ZuvoCodecs
 {
-QByteArray base64Encode(QByteArrayView data, bool) { return data.toByteArray().toBase64(); }
-QByteArray base64Decode(QByteArrayView data) { return QByteArray::fromBase64(data.toByteArray()); }
-QByteArray quotedPrintableEncode(QByteArrayView data, bool) { return data.toByteArray(); }
-QByteArray quotedPrintableDecode(QByteArrayView data) { return data.toByteArray(); }
-QByteArray qEncode(QByteArrayView data, bool) { return data.toByteArray(); }
-QByteArray qDecode(QByteArrayView data) { return data.toByteArray(); }
-QString decodeRFC2047String(QByteArrayView text, QByteArray *) { return QString::fromUtf8(text); }
-QString decodeRFC2047String(const QString &text) { return text; }
-QByteArray encodeRFC2047String(const QString &text, const QByteArray &, bool) { return text.toUtf8(); }
-QByteArray encodeRFC2231String(const QString &text, const QByteArray &) { return text.toUtf8(); }
-QString decodeRFC2231String(QByteArrayView text, QByteArray *) { return QString::fromUtf8(text); }
-QString decodeText(QByteArrayView data, const QByteArray &, bool *) { return QString::fromUtf8(data); }
-QByteArray encodeText(const QString &text, const QByteArray &, bool *) { return text.toUtf8(); }
-bool isKnownCharset(const QByteArray &) { return true; }
+QByteArray base64Encode(QByteArrayView data, bool lineBreaks)
+{
+    const qsizetype encodedLen = (data.size() + 2) / 3 * 4;
+    QByteArray out;
+    out.reserve(encodedLen + (lineBreaks ? encodedLen / 76 + 2 : 0));
+    const auto *p = reinterpret_cast<const unsigned char *>(data.data());
+    const qsizetype n = data.size();
+    qsizetype col = 0;
+    auto put = [&](char c) {
+        out += c;
+        if (lineBreaks && ++col == 76) {
+            out += '\n';
+            col = 0;
+        }
+    };
+    qsizetype i = 0;
+    for (; i + 2 < n; i += 3) {
+        const unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
+        put(base64Alphabet[(v >> 18) & 63]);
+        put(base64Alphabet[(v >> 12) & 63]);
+        put(base64Alphabet[(v >> 6) & 63]);
+        put(base64Alphabet[v & 63]);
+    }
+    if (i < n) {
+        const unsigned v = (p[i] << 16) | (i + 1 < n ? p[i + 1] << 8 : 0);
+        put(base64Alphabet[(v >> 18) & 63]);
+        put(base64Alphabet[(v >> 12) & 63]);
+        put(i + 1 < n ? base64Alphabet[(v >> 6) & 63] : '=');
+        put('=');
+    }
+    if (lineBreaks && col > 0) {
+        out += '\n';
+    }
+    return out;
+}
+
+QByteArray base64Decode(QByteArrayView data)
+{
+    QByteArray out;
+    out.resize(data.size() / 4 * 3 + 3);
+    char *o = out.data();
+    unsigned acc = 0;
+    int bits = 0;
+    for (char ch : data) {
+        const signed char v = base64Table.value[static_cast<unsigned char>(ch)];
+        if (v < 0) {
+            if (ch == '=') {
+                // Padding ends a quantum; what follows may be a further concatenated block.
+                acc = 0;
+                bits = 0;
+            }
+            continue;
+        }
+        acc = (acc << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            *o++ = char((acc >> bits) & 0xff);
+        }
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
+QByteArray quotedPrintableEncode(QByteArrayView data, bool isText)
+{
+    QByteArray out;
+    out.reserve(data.size() + data.size() / 8 + 16);
+    const qsizetype n = data.size();
+    qsizetype col = 0;
+    auto putRun = [&](const char *s, qsizetype len, bool beforeHardBreak) {
+        // A soft break keeps every line at 76 characters or less, "=" included.
+        const qsizetype limit = beforeHardBreak ? 76 : 75;
+        if (col + len > limit) {
+            out += "=\n";
+            col = 0;
+        }
+        out.append(s, len);
+        col += len;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (isText && c == '\n') {
+            out += '\n';
+            col = 0;
+            continue;
+        }
+        if (isText && c == '\r' && i + 1 < n && data[i + 1] == '\n') {
+            continue; // a CRLF line end is a plain line end in LF form
+        }
+        const bool atLineEnd = isText && (i + 1 == n || data[i + 1] == '\n'
+                                          || (data[i + 1] == '\r' && i + 2 < n && data[i + 2] == '\n'));
+        // The next byte being a hard break lets this one use the 76th column.
+        const bool literal = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atLineEnd);
+        if (literal) {
+            const char ch = char(c);
+            putRun(&ch, 1, atLineEnd);
+        } else {
+            const char esc[3] = {'=', hexDigits[c >> 4], hexDigits[c & 15]};
+            putRun(esc, 3, atLineEnd);
+        }
+    }
+    return out;
+}
+
+QByteArray quotedPrintableDecode(QByteArrayView data)
+{
+    QByteArray out;
+    out.resize(data.size());
+    char *o = out.data();
+    const qsizetype n = data.size();
+    const char *p = data.data();
+    char *lineStart = o;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '=') {
+            if (i + 2 < n) {
+                const int hi = hexValue(p[i + 1]);
+                const int lo = hexValue(p[i + 2]);
+                if (hi >= 0 && lo >= 0) {
+                    *o++ = char(hi * 16 + lo);
+                    i += 2;
+                    continue;
+                }
+            }
+            // A soft line break: "=" then optional blanks then the line end.
+            qsizetype j = i + 1;
+            while (j < n && isBlank(p[j])) {
+                ++j;
+            }
+            if (j < n && p[j] == '\r' && j + 1 < n && p[j + 1] == '\n') {
+                ++j;
+            }
+            if (j < n && p[j] == '\n') {
+                i = j;
+                continue;
+            }
+            if (j == n) {
+                break; // "=" at the very end: a soft break with the final line end missing
+            }
+            *o++ = c; // not an escape: kept as it stands
+            continue;
+        }
+        if (c == '\n' || (c == '\r' && i + 1 < n && p[i + 1] == '\n')) {
+            // Trailing blanks before a hard break are transport padding.
+            while (o > lineStart && isBlank(o[-1])) {
+                --o;
+            }
+            if (c == '\r') {
+                ++i;
+            }
+            *o++ = '\n';
+            lineStart = o;
+            continue;
+        }
+        *o++ = c;
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
+QByteArray qEncode(QByteArrayView data, bool forPhrase)
+{
+    QByteArray out;
+    out.reserve(data.size() * 3 / 2);
+    for (char ch : data) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == ' ') {
+            out += '_';
+            continue;
+        }
+        bool literal = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!literal) {
+            literal = forPhrase ? (c == '!' || c == '*' || c == '+' || c == '-' || c == '/')
+                                : (c > 32 && c < 127 && c != '=' && c != '?' && c != '_' && c != '"'
+                                   && c != '(' && c != ')' && c != ',' && c != ';' && c != ':');
+        }
+        if (literal) {
+            out += char(c);
+        } else {
+            out += '=';
+            out += hexDigits[c >> 4];
+            out += hexDigits[c & 15];
+        }
+    }
+    return out;
+}
+
+QByteArray qDecode(QByteArrayView data)
+{
+    QByteArray out;
+    out.reserve(data.size());
+    const qsizetype n = data.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c == '_') {
+            out += ' ';
+        } else if (c == '=' && i + 2 < n) {
+            const int hi = hexValue(data[i + 1]);
+            const int lo = hexValue(data[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += char(hi * 16 + lo);
+                i += 2;
+            } else {
+                out += c;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString decodeRFC2047String(QByteArrayView text, QByteArray *usedCharset)
+{
+    if (!text.contains("=?")) {
+        return fromUtf8OrLatin1(text);
+    }
+    QString result;
+    result.reserve(text.size());
+    const qsizetype n = text.size();
+    const char *p = text.data();
+    qsizetype plainStart = 0;
+    QByteArray pendingBytes; // decoded bytes of adjacent words in one charset
+    QByteArray pendingCharset;
+    bool lastWasWord = false;
+    qsizetype lastWordEnd = 0;
+    qsizetype nextClose = -2; // cached position of the next "?=" (-1: none left)
+
+    auto flushPending = [&]() {
+        if (!pendingCharset.isEmpty() || !pendingBytes.isEmpty()) {
+            result += decodeText(pendingBytes, pendingCharset);
+            pendingBytes.clear();
+            pendingCharset.clear();
+        }
+    };
+    auto appendPlain = [&](qsizetype from, qsizetype to) {
+        if (to > from) {
+            flushPending();
+            result += fromUtf8OrLatin1(QByteArrayView(p + from, to - from));
+        }
+    };
+
+    qsizetype i = 0;
+    while (i + 1 < n) {
+        if (!(p[i] == '=' && p[i + 1] == '?')) {
+            ++i;
+            continue;
+        }
+        // =?charset?E?text?=
+        qsizetype q1 = i + 2;
+        while (q1 < n && p[q1] != '?' && !isWhitespace(p[q1]) && q1 - i < 80) {
+            ++q1;
+        }
+        if (q1 + 3 >= n || p[q1] != '?' || p[q1 + 2] != '?' || q1 == i + 2) {
+            i += 2;
+            continue;
+        }
+        const char enc = p[q1 + 1];
+        if (enc != 'B' && enc != 'b' && enc != 'Q' && enc != 'q') {
+            i += 2;
+            continue;
+        }
+        const qsizetype textStart = q1 + 3;
+        if (nextClose != -1 && nextClose < textStart) {
+            const qsizetype found = QByteArrayView(p, n).indexOf("?=", textStart);
+            nextClose = found;
+        }
+        if (nextClose == -1) {
+            break; // no later word can end either
+        }
+        const qsizetype close = nextClose;
+        QByteArrayView encoded(p + textStart, close - textStart);
+        // A word may not hold whitespace; broken mailers put blanks in Q words, which is
+        // harmless to accept, but never a line break.
+        if (encoded.contains('\n')) {
+            i += 2;
+            continue;
+        }
+        QByteArray charset(p + i + 2, q1 - i - 2);
+        const qsizetype star = charset.indexOf('*'); // RFC 2231 language suffix
+        if (star >= 0) {
+            charset.truncate(star);
+        }
+        if (!isKnownCharset(charset)) {
+            i += 2;
+            continue;
+        }
+        const QByteArray bytes = (enc == 'B' || enc == 'b') ? base64Decode(encoded) : qDecode(encoded);
+        // Whitespace between two encoded words is dropped.
+        bool onlyWhitespaceGap = lastWasWord;
+        if (lastWasWord) {
+            for (qsizetype k = lastWordEnd; k < i; ++k) {
+                if (!isWhitespace(p[k])) {
+                    onlyWhitespaceGap = false;
+                    break;
+                }
+            }
+        }
+        if (!onlyWhitespaceGap) {
+            appendPlain(plainStart, i);
+        }
+        const QByteArray cs = charset.toLower();
+        if (!pendingCharset.isEmpty() && pendingCharset != cs) {
+            flushPending();
+        }
+        pendingCharset = cs;
+        pendingBytes += bytes;
+        if (usedCharset && usedCharset->isEmpty()) {
+            *usedCharset = charset;
+        }
+        i = close + 2;
+        plainStart = i;
+        lastWordEnd = i;
+        lastWasWord = true;
+    }
+    appendPlain(plainStart, n);
+    flushPending();
+    return result;
+}
+
+QString decodeRFC2047String(const QString &text)
+{
+    if (!text.contains(QLatin1String("=?"))) {
+        return text;
+    }
+    return decodeRFC2047String(QByteArrayView(text.toUtf8()));
+}
+
+QByteArray encodeRFC2047String(const QString &text, const QByteArray &charset, bool addressHeader)
+{
+    // Split at blanks; runs of words that need encoding (with the blanks between them) become
+    // encoded words, the rest stays readable.
+    const QList<QStringView> words = QStringView(text).split(QLatin1Char(' '));
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (needsEncoding(words.at(i))) {
+            if (first < 0) {
+                first = i;
+            }
+            last = i;
+        }
+    }
+    if (first < 0) {
+        return text.toLatin1();
+    }
+    QByteArray cs = charset.isEmpty() ? QByteArrayLiteral("utf-8") : charset.toLower();
+    if (!isKnownCharset(cs)) {
+        cs = QByteArrayLiteral("utf-8");
+    }
+    bool ok = true;
+    QString middle;
+    for (qsizetype i = first; i <= last; ++i) {
+        if (i > first) {
+            middle += QLatin1Char(' ');
+        }
+        middle += words.at(i);
+    }
+    if (!isUtf8Name(cs)) {
+        encodeText(middle, cs, &ok);
+        if (!ok) {
+            cs = QByteArrayLiteral("utf-8");
+        }
+    }
+    // Q keeps mostly-ASCII text readable; B is shorter for the rest.
+    qsizetype nonAscii = 0;
+    for (QChar c : middle) {
+        if (c.unicode() >= 0x80) {
+            ++nonAscii;
+        }
+    }
+    const bool useB = nonAscii * 6 > middle.size();
+    const QByteArray prefix = "=?" + cs + (useB ? "?B?" : "?Q?");
+    const qsizetype room = 75 - prefix.size() - 2;
+    QByteArray out;
+    for (qsizetype i = 0; i < first; ++i) {
+        out += words.at(i).toLatin1();
+        out += ' ';
+    }
+    const QList<QByteArray> chunks = encodeChunks(middle, cs, useB, addressHeader, room);
+    for (qsizetype c = 0; c < chunks.size(); ++c) {
+        if (c > 0) {
+            out += ' ';
+        }
+        out += prefix + chunks.at(c) + "?=";
+    }
+    for (qsizetype i = last + 1; i < words.size(); ++i) {
+        out += ' ';
+        out += words.at(i).toLatin1();
+    }
+    return out;
+}
+
+QByteArray encodeRFC2231String(const QString &text, const QByteArray &charset)
+{
+    QByteArray cs = charset.isEmpty() ? QByteArrayLiteral("utf-8") : charset.toLower();
+    bool ok = true;
+    QByteArray bytes = encodeText(text, cs, &ok);
+    if (!ok) {
+        cs = QByteArrayLiteral("utf-8");
+        bytes = text.toUtf8();
+    }
+    QByteArray out = cs + "''";
+    for (char ch : std::as_const(bytes)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isAttrChar(char(c))) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hexDigits[c >> 4];
+            out += hexDigits[c & 15];
+        }
+    }
+    return out;
+}
+
+QString decodeRFC2231String(QByteArrayView text, QByteArray *usedCharset)
+{
+    const qsizetype q1 = text.indexOf('\'');
+    const qsizetype q2 = q1 >= 0 ? text.indexOf('\'', q1 + 1) : -1;
+    if (q1 < 0 || q2 < 0) {
+        return fromUtf8OrLatin1(percentDecode(text));
+    }
+    const QByteArray charset = text.first(q1).toByteArray();
+    if (usedCharset) {
+        *usedCharset = charset;
+    }
+    return decodeText(percentDecode(text.sliced(q2 + 1)), charset);
+}
+
+QString decodeText(QByteArrayView data, const QByteArray &charset, bool *ok)
+{
+    if (ok) {
+        *ok = true;
+    }
+    const QByteArray cs = effectiveCharset(charset);
+    if (cs.isEmpty() || cs == "windows-1252") {
+        // No label, us-ascii and Latin-1: 8-bit bytes of such mail are UTF-8 more often than not.
+        if (isAsciiOnly(data)) {
+            return QString::fromLatin1(data);
+        }
+        return fromUtf8OrLatin1(data);
+    }
+    if (isUtf8Name(cs)) {
+        if (data.isValidUtf8()) {
+            return QString::fromUtf8(data);
+        }
+        // A lying label: the bytes are not UTF-8, most likely Windows text.
+        return fromUtf8OrLatin1(data);
+    }
+    if (!charsetKnown(cs)) {
+        if (ok) {
+            *ok = false;
+        }
+        return fromUtf8OrLatin1(data);
+    }
+    QStringDecoder dec(cs.constData());
+    return dec.decode(data);
+}
+
+QByteArray encodeText(const QString &text, const QByteArray &charset, bool *ok)
+{
+    if (ok) {
+        *ok = true;
+    }
+    QByteArray cs = charset.trimmed().toLower();
+    if (cs.isEmpty() || cs == "utf-8" || cs == "utf8") {
+        return text.toUtf8();
+    }
+    if (cs == "us-ascii" || cs == "ascii") {
+        for (QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                if (ok) {
+                    *ok = false;
+                }
+                return text.toUtf8();
+            }
+        }
+        return text.toLatin1();
+    }
+    if (!charsetKnown(cs)) {
+        if (ok) {
+            *ok = false;
+        }
+        return text.toUtf8();
+    }
+    QStringEncoder enc(cs.constData());
+    const QByteArray out = enc.encode(text);
+    if (enc.hasError()) {
+        if (ok) {
+            *ok = false;
+        }
+        return text.toUtf8();
+    }
+    return out;
+}
+
+bool isKnownCharset(const QByteArray &charset)
+{
+    const QByteArray cs = effectiveCharset(charset);
+    if (cs.isEmpty()) {
+        return false;
+    }
+    return isUtf8Name(cs) || cs == "windows-1252" || charsetKnown(cs);
+}
 }

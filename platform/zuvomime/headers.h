@@ -17,6 +17,7 @@
 namespace ZuvoMime
 {
 class Content;
+class ContentPrivate;
 
 namespace Headers
 {
@@ -89,14 +90,24 @@ protected:
     virtual QByteArray generate() const = 0;
     // Setters call this: the raw bytes no longer describe the value.
     void setModified();
+    // Whether as7BitString() still gives the value as parsed or set with from7BitString().
+    bool hasRawValue() const;
+    // That value, unfolded.
+    QByteArray rawValue() const;
     // Where folding may break the value: structured headers break only at whitespace outside
     // quotes and comments.
     virtual bool isStructured() const { return true; }
 
 private:
     friend class ZuvoMime::Content;
+    friend class ZuvoMime::ContentPrivate;
     friend class BasePrivate;
-    void setRaw(const QByteArray &rawLines, qsizetype valueStart);
+    // The lines of a parsed field (name, value, folding, ending "\n"); the value lies between
+    // valueStart and valueEnd (lines that are no field at all may follow it).
+    void setRaw(const QByteArray &rawLines, qsizetype valueStart, qsizetype valueEnd);
+    bool hasRawLines() const;
+    // After an assemble the written form counts as parsed: later reads give it unchanged.
+    void markAssembled();
     Q_DISABLE_COPY(Base)
     std::unique_ptr<BasePrivate> const d_base;
 };

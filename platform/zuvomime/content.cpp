@@ -1,0 +1,1259 @@
+#include "content.h"
+#include "content_p.h"
+
+#include "message.h"
+#include "util.h"
+#include "zuvomime_debug.h"
+
+#include "zuvocodecs/zuvocodecs.h"
+
+#include <QByteArrayMatcher>
+
+#include <cstring>
+
+namespace ZuvoMime
+{
+namespace
+{
+bool isBlankChar(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A header field line: a name of printable characters (blanks before the colon tolerated).
+qsizetype fieldColon(const char *line, qsizetype len)
+{
+    qsizetype i = 0;
+    while (i < len) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == ':') {
+            break;
+        }
+        if (c <= 32 || c >= 127) {
+            break;
+        }
+        ++i;
+    }
+    if (i == 0 || i >= len) {
+        return -1;
+    }
+    qsizetype j = i;
+    while (j < len && isBlankChar(line[j])) {
+        ++j;
+    }
+    if (j < len && line[j] == ':') {
+        return j;
+    }
+    return -1;
+}
+
+bool looksLikeHeaderLine(const QByteArray &s)
+{
+    const qsizetype eol = s.indexOf('\n');
+    const qsizetype len = eol < 0 ? s.size() : eol;
+    return fieldColon(s.constData(), len) > 0;
+}
+
+bool headDeclaresBinary(const QByteArray &head)
+{
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype i = head.indexOf(':', pos);
+        if (i < 0) {
+            return false;
+        }
+        qsizetype ls = head.lastIndexOf('\n', i);
+        ls = ls < 0 ? 0 : ls + 1;
+        const QByteArray name = head.mid(ls, i - ls).trimmed();
+        if (qstricmp(name.constData(), "content-transfer-encoding") == 0) {
+            qsizetype e = head.indexOf('\n', i);
+            if (e < 0) {
+                e = head.size();
+            }
+            return head.mid(i + 1, e - i - 1).trimmed().toLower().startsWith("binary");
+        }
+        const qsizetype e = head.indexOf('\n', i);
+        if (e < 0) {
+            return false;
+        }
+        pos = e + 1;
+    }
+}
+
+bool sameName(const Headers::Base *h, const char *type)
+{
+    return type && qstricmp(h->type(), type) == 0;
+}
+}
+
+// ---- ContentPrivate
+
+ContentPrivate *ContentPrivate::get(const Content *c)
+{
+    return c ? c->d.get() : nullptr;
+}
+
+std::shared_ptr<Message> ContentPrivate::makeShared(Message *m)
+{
+    return std::shared_ptr<Message>(m, [](Message *msg) {
+        if (ContentPrivate::get(msg)->sharedOwnerDeletes) {
+            delete msg;
+        }
+    });
+}
+
+int ContentPrivate::depth() const
+{
+    int n = 0;
+    for (const Content *p = parent; p; p = get(p)->parent) {
+        ++n;
+        if (n > maxDepth + 10) {
+            break;
+        }
+    }
+    return n;
+}
+
+void ContentPrivate::deleteHeaders()
+{
+    qDeleteAll(headers);
+    headers.clear();
+}
+
+void ContentPrivate::buildHeaderObjects()
+{
+    headerObjectsPending = false;
+    deleteHeaders();
+    headPrefix.clear();
+    const QByteArray &h = rawHead;
+    const qsizetype n = h.size();
+    const char *data = h.constData();
+    qsizetype pos = 0;
+    // The field being collected: where its lines start, where its value starts and ends.
+    qsizetype fieldStart = -1;
+    qsizetype valueStart = 0;
+    qsizetype valueEnd = 0;
+    qsizetype fieldEnd = 0;
+    QByteArray fieldName;
+    auto flush = [&]() {
+        if (fieldStart < 0) {
+            return;
+        }
+        Headers::Base *header = Headers::createHeader(fieldName);
+        header->setRaw(h.mid(fieldStart, fieldEnd - fieldStart), valueStart - fieldStart, valueEnd - fieldStart);
+        headers.append(header);
+        fieldStart = -1;
+    };
+    while (pos < n) {
+        const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
+        const qsizetype eol = nl ? (nl - data) + 1 : n; // one past the line end
+        const qsizetype lineLen = (nl ? nl - data : n) - pos;
+        const char *line = data + pos;
+        if (lineLen > 0 && isBlankChar(line[0]) && fieldStart >= 0 && valueEnd == fieldEnd) {
+            // Folded continuation of the current field.
+            valueEnd = eol;
+            fieldEnd = eol;
+        } else {
+            const qsizetype colon = headers.size() < maxHeaders ? fieldColon(line, lineLen) : -1;
+            if (colon > 0) {
+                flush();
+                fieldStart = pos;
+                qsizetype nameEnd = colon;
+                while (nameEnd > 0 && isBlankChar(line[nameEnd - 1])) {
+                    --nameEnd;
+                }
+                fieldName = QByteArray(line, nameEnd);
+                valueStart = pos + colon + 1;
+                valueEnd = eol;
+                fieldEnd = eol;
+            } else if (fieldStart >= 0) {
+                // Not a field: kept with the field before it, outside its value.
+                fieldEnd = eol;
+            } else {
+                headPrefix.append(line, eol - pos);
+            }
+        }
+        pos = eol;
+    }
+    flush();
+    headerListChanged = false;
+}
+
+bool ContentPrivate::headChanged() const
+{
+    ensureHeaders();
+    if (headerListChanged) {
+        return true;
+    }
+    for (const Headers::Base *h : headers) {
+        if (h->isModified() && (h->hasRawLines() || !h->isEmpty())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray ContentPrivate::generateHead() const
+{
+    QByteArray out = headPrefix;
+    for (const Headers::Base *h : headers) {
+        if (!h->isModified()) {
+            out += h->toHeaderBlock();
+        } else if (!h->isEmpty()) {
+            // Created headers that are still empty are not written.
+            out += h->toHeaderBlock();
+        }
+    }
+    return out;
+}
+
+bool ContentPrivate::isModifiedRecursive() const
+{
+    if (headChanged() || bodyChanged || childrenChanged) {
+        return true;
+    }
+    for (const Content *c : children) {
+        if (get(c)->isModifiedRecursive()) {
+            return true;
+        }
+    }
+    if (bodyMessage && get(bodyMessage.get())->isModifiedRecursive()) {
+        return true;
+    }
+    return false;
+}
+
+bool ContentPrivate::isMultipartNode() const
+{
+    if (!children.isEmpty()) {
+        return true;
+    }
+    if (bodyMessage || !body.isEmpty()) {
+        return false;
+    }
+    const Headers::ContentType *ct = q->contentType(false);
+    return ct && ct->isMultipart();
+}
+
+Headers::contentEncoding ContentPrivate::encoding() const
+{
+    const Headers::ContentTransferEncoding *cte = q->contentTransferEncoding(false);
+    return cte ? cte->encoding() : Headers::CE7Bit;
+}
+
+QByteArray ContentPrivate::encodeLeafBody() const
+{
+    if (!bodyDecoded) {
+        return body;
+    }
+    switch (encoding()) {
+    case Headers::CEbase64:
+        return ZuvoCodecs::base64Encode(body);
+    case Headers::CEquPr:
+        return ZuvoCodecs::quotedPrintableEncode(body, true);
+    default:
+        return body;
+    }
+}
+
+QByteArray ContentPrivate::generateMultipartBody() const
+{
+    QByteArray boundary;
+    if (Headers::ContentType *ct = q->contentType(false)) {
+        boundary = ct->boundary();
+    }
+    QByteArray out;
+    if (structureFromParse && !childrenChanged && boundary == parsedBoundary
+        && delimiters.size() == children.size()) {
+        out = preamble;
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            out += delimiters.at(i);
+            out += children.at(i)->encodedContent();
+            out += partSuffixes.at(i);
+        }
+        out += closeLine;
+        out += epilogue;
+        return out;
+    }
+    if (boundary.isEmpty()) {
+        // An implicit assemble: a multipart needs a boundary to be written at all.
+        boundary = multiPartBoundary();
+        const_cast<Content *>(q)->contentType()->setBoundary(boundary);
+    }
+    out = preamble;
+    if (!out.isEmpty() && !out.endsWith('\n')) {
+        out += '\n';
+    }
+    for (const Content *c : children) {
+        out += "--" + boundary + '\n';
+        out += c->encodedContent();
+        out += '\n';
+    }
+    out += "--" + boundary + "--\n";
+    out += epilogue;
+    return out;
+}
+
+bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &boundary)
+{
+    if (boundary.isEmpty()) {
+        return false;
+    }
+    const QByteArray dash = "--" + boundary;
+    const QByteArrayMatcher matcher(dash);
+    const qsizetype n = src.size();
+    const char *data = src.constData();
+
+    struct Delim {
+        qsizetype start;
+        qsizetype lineEnd; // one past the line's "\n" (or n)
+        bool close;
+    };
+    QList<Delim> found;
+    qsizetype from = 0;
+    while (from < n) {
+        const qsizetype p = matcher.indexIn(src, from);
+        if (p < 0) {
+            break;
+        }
+        from = p + 1;
+        if (p > 0 && data[p - 1] != '\n') {
+            continue;
+        }
+        qsizetype i = p + dash.size();
+        bool close = false;
+        if (i + 1 < n && data[i] == '-' && data[i + 1] == '-') {
+            close = true;
+            i += 2;
+        }
+        // Only blanks (transport padding) may follow on the delimiter line.
+        qsizetype j = i;
+        while (j < n && (data[j] == ' ' || data[j] == '\t' || data[j] == '\r')) {
+            ++j;
+        }
+        if (j < n && data[j] != '\n') {
+            continue; // "--boundaryX": a longer boundary, not this one
+        }
+        const qsizetype lineEnd = j < n ? j + 1 : n;
+        found.append(Delim{p, lineEnd, close});
+        from = lineEnd;
+        if (close || found.size() > maxParts) {
+            break;
+        }
+    }
+    if (found.isEmpty() || found.first().close) {
+        return false;
+    }
+
+    preamble = src.left(found.first().start);
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        const Delim &d = found.at(k);
+        if (d.close) {
+            closeLine = src.mid(d.start, d.lineEnd - d.start);
+            epilogue = src.mid(d.lineEnd);
+            break;
+        }
+        const qsizetype partStart = d.lineEnd;
+        qsizetype partEnd = n;
+        QByteArray suffix;
+        if (k + 1 < found.size()) {
+            const qsizetype next = found.at(k + 1).start;
+            if (next > partStart && data[next - 1] == '\n') {
+                partEnd = next - 1;
+                suffix = QByteArrayLiteral("\n");
+            } else {
+                partEnd = next; // the delimiter follows at once
+            }
+        }
+        auto *child = new Content;
+        get(child)->parent = q;
+        get(child)->setRaw(QByteArray(), src.mid(partStart, partEnd - partStart), false);
+        children.append(child);
+        delimiters.append(src.mid(d.start, d.lineEnd - d.start));
+        partSuffixes.append(suffix);
+    }
+    parsedBoundary = boundary;
+    structureFromParse = true;
+    childrenChanged = false;
+    isParsedMultipart = true;
+    for (Content *c : std::as_const(children)) {
+        c->parse();
+    }
+    return true;
+}
+
+void ContentPrivate::parseEncapsulated(const QByteArray &decoded)
+{
+    auto *msg = new Message;
+    get(msg)->parent = q;
+    get(msg)->setRaw(QByteArray(), decoded, false);
+    msg->parse();
+    bodyMessage = makeShared(msg);
+}
+
+// With head empty, content holds a whole node (head, blank line, body) to split.
+void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, bool noSep)
+{
+    deleteHeaders();
+    clearBodyAndChildren();
+    headPrefix.clear();
+    if (!head.isEmpty() || noSep) {
+        rawHead = head;
+        body = content;
+        noSeparator = noSep;
+    } else {
+        // Find the blank line that ends the head, line by line (the body is not scanned).
+        const qsizetype n = content.size();
+        const char *data = content.constData();
+        qsizetype pos = 0;
+        qsizetype headEnd = -1; // end of the head (one past its last "\n")
+        qsizetype bodyStart = -1;
+        while (pos < n) {
+            if (data[pos] == '\n') {
+                headEnd = pos;
+                bodyStart = pos + 1;
+                break;
+            }
+            if (data[pos] == '\r' && pos + 1 < n && data[pos + 1] == '\n') {
+                headEnd = pos;
+                bodyStart = pos + 2;
+                break;
+            }
+            const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
+            if (!nl) {
+                break;
+            }
+            pos = (nl - data) + 1;
+        }
+        if (bodyStart >= 0) {
+            rawHead = content.left(headEnd);
+            body = content.mid(bodyStart);
+            noSeparator = false;
+        } else if (looksLikeHeaderLine(content)) {
+            rawHead = content;
+            body.clear();
+            noSeparator = true;
+        } else {
+            rawHead.clear();
+            body = content;
+            noSeparator = true;
+        }
+        if (rawHead.contains('\r')) {
+            rawHead = CRLFtoLF(rawHead);
+        }
+        if (body.contains('\r') && !headDeclaresBinary(rawHead)) {
+            body = CRLFtoLF(body);
+        }
+    }
+    bodyDecoded = false;
+    bodyChanged = false;
+    headerListChanged = false;
+    headerObjectsPending = true;
+}
+
+void ContentPrivate::clearBodyAndChildren()
+{
+    body.clear();
+    bodyDecoded = false;
+    preamble.clear();
+    epilogue.clear();
+    for (Content *c : std::as_const(children)) {
+        get(c)->parent = nullptr;
+        delete c;
+    }
+    children.clear();
+    delimiters.clear();
+    partSuffixes.clear();
+    closeLine.clear();
+    parsedBoundary.clear();
+    structureFromParse = false;
+    isParsedMultipart = false;
+    if (bodyMessage) {
+        get(bodyMessage.get())->parent = nullptr;
+        bodyMessage.reset();
+    }
+    rawMessageBody.clear();
+}
+
+void ContentPrivate::adopt(Content *child)
+{
+    if (ContentPrivate *cd = get(child); cd->parent && cd->parent != q) {
+        cd->parent->removeContent(child, false);
+    }
+    get(child)->parent = q;
+}
+
+// ---- Content
+
+Content::Content(Content *parent)
+    : d(std::make_unique<ContentPrivate>(this))
+{
+    d->parent = parent;
+}
+
+Content::~Content()
+{
+    d->clearBodyAndChildren();
+    d->deleteHeaders();
+}
+
+void Content::setContent(const QByteArray &s)
+{
+    d->setRaw(QByteArray(), s, false);
+    if (s.isEmpty()) {
+        d->noSeparator = true;
+    }
+}
+
+bool Content::hasContent() const
+{
+    return !d->rawHead.isEmpty() || !d->body.isEmpty() || !d->children.isEmpty() || d->bodyMessage
+        || !d->headers.isEmpty();
+}
+
+void Content::parse()
+{
+    if (!d->headerObjectsPending) {
+        // A node that was parsed or built before: read again from its current encoded form.
+        const QByteArray h = head();
+        QByteArray src;
+        if (d->isMultipartNode() || d->bodyMessage) {
+            src = encodedBody();
+        } else {
+            src = d->encodeLeafBody();
+        }
+        const bool noSep = d->noSeparator && !d->headChanged();
+        d->deleteHeaders();
+        d->clearBodyAndChildren();
+        d->rawHead = h;
+        d->body = src;
+        d->noSeparator = noSep;
+        d->headerObjectsPending = true;
+    }
+    d->buildHeaderObjects();
+    d->bodyChanged = false;
+    d->childrenChanged = false;
+
+    const Headers::ContentType *ct = contentType(false);
+    if (!ct || d->depth() >= ContentPrivate::maxDepth) {
+        return;
+    }
+    const Headers::contentEncoding enc = d->encoding();
+    const bool identityEncoding = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
+    if (ct->isMultipart()) {
+        if (!identityEncoding) {
+            return; // an encoded multipart is left as a leaf; its parts are not reachable
+        }
+        QByteArray src = d->body;
+        d->body.clear();
+        if (!d->splitMultipart(src, ct->boundary())) {
+            // No delimiter at all: a leaf with the bytes as its body.
+            d->body = src;
+            qCDebug(ZUVOMIME_LOG) << "multipart without its boundary, kept as a leaf";
+        }
+        return;
+    }
+    if (ct->isMediatype("message") && (ct->isSubtype("rfc822") || ct->isSubtype("global"))) {
+        if (d->body.isEmpty()) {
+            return;
+        }
+        if (identityEncoding) {
+            const QByteArray src = d->body;
+            d->body.clear();
+            d->parseEncapsulated(src);
+        } else {
+            d->rawMessageBody = d->body;
+            const QByteArray decoded = decodedBody();
+            d->body.clear();
+            d->parseEncapsulated(decoded);
+        }
+    }
+}
+
+QByteArray Content::head() const
+{
+    if (d->headerObjectsPending) {
+        return d->rawHead;
+    }
+    if (!d->headChanged()) {
+        return d->rawHead;
+    }
+    return d->generateHead();
+}
+
+void Content::setHead(const QByteArray &head)
+{
+    QByteArray h = head.contains('\r') ? CRLFtoLF(head) : head;
+    if (!h.isEmpty() && !h.endsWith('\n')) {
+        h += '\n';
+    }
+    // A trailing blank line is the separator, not part of the head.
+    while (h.endsWith("\n\n")) {
+        h.chop(1);
+    }
+    d->deleteHeaders();
+    d->rawHead = h;
+    d->noSeparator = false;
+    d->buildHeaderObjects();
+}
+
+QByteArray Content::body() const
+{
+    return d->body;
+}
+
+void Content::setBody(const QByteArray &body)
+{
+    d->clearBodyAndChildren();
+    d->body = body;
+    d->bodyDecoded = true;
+    d->bodyChanged = true;
+    d->noSeparator = false;
+}
+
+void Content::setEncodedBody(const QByteArray &body)
+{
+    d->clearBodyAndChildren();
+    d->body = body;
+    d->bodyDecoded = false;
+    d->bodyChanged = true;
+    d->noSeparator = false;
+}
+
+QByteArray Content::preamble() const
+{
+    return d->preamble;
+}
+
+void Content::setPreamble(const QByteArray &preamble)
+{
+    d->preamble = preamble;
+    d->childrenChanged = true;
+    d->bodyChanged = true;
+}
+
+QByteArray Content::epilogue() const
+{
+    return d->epilogue;
+}
+
+void Content::setEpilogue(const QByteArray &epilogue)
+{
+    d->epilogue = epilogue;
+    d->childrenChanged = true;
+    d->bodyChanged = true;
+}
+
+QByteArray Content::decodedBody() const
+{
+    if (d->bodyMessage) {
+        return d->bodyMessage->encodedContent();
+    }
+    if (d->isMultipartNode()) {
+        return encodedBody();
+    }
+    if (d->bodyDecoded) {
+        return d->body;
+    }
+    switch (d->encoding()) {
+    case Headers::CEbase64:
+        return ZuvoCodecs::base64Decode(d->body);
+    case Headers::CEquPr:
+        return ZuvoCodecs::quotedPrintableDecode(d->body);
+    default:
+        return d->body;
+    }
+}
+
+QString Content::decodedText(DecodedTextTrimOption trim) const
+{
+    QByteArray charset;
+    if (const Headers::ContentType *ct = contentType(false)) {
+        charset = ct->charset();
+    }
+    QString text = ZuvoCodecs::decodeText(decodedBody(), charset);
+    switch (trim) {
+    case NeverTrim:
+        break;
+    case TrimNewlines: {
+        qsizetype end = text.size();
+        while (end > 1 && text.at(end - 1) == QLatin1Char('\n') && text.at(end - 2) == QLatin1Char('\n')) {
+            --end;
+        }
+        text.truncate(end);
+        break;
+    }
+    case TrimSpaces:
+        text = text.trimmed();
+        break;
+    }
+    return text;
+}
+
+QString Content::decodedText(bool trimText, bool removeTrailingNewlines) const
+{
+    if (trimText) {
+        return decodedText(TrimSpaces);
+    }
+    return decodedText(removeTrailingNewlines ? TrimNewlines : NeverTrim);
+}
+
+void Content::fromUnicodeString(const QString &s)
+{
+    Headers::ContentType *ct = contentType();
+    QByteArray cs = ct->charset();
+    bool ok = true;
+    QByteArray bytes;
+    if (cs.isEmpty()) {
+        cs = QByteArrayLiteral("utf-8");
+        ct->setCharset(cs);
+        bytes = s.toUtf8();
+    } else {
+        bytes = ZuvoCodecs::encodeText(s, cs, &ok);
+        if (!ok) {
+            qCDebug(ZUVOMIME_LOG) << "text does not fit charset" << cs << ", using utf-8";
+            ct->setCharset(QByteArrayLiteral("utf-8"));
+            bytes = s.toUtf8();
+        }
+    }
+    setBody(bytes);
+}
+
+QByteArray Content::encodedBody() const
+{
+    if (d->bodyMessage) {
+        if (!d->rawMessageBody.isEmpty() && !ContentPrivate::get(d->bodyMessage.get())->isModifiedRecursive()) {
+            return d->rawMessageBody;
+        }
+        const QByteArray inner = d->bodyMessage->encodedContent();
+        switch (d->encoding()) {
+        case Headers::CEbase64:
+            return ZuvoCodecs::base64Encode(inner);
+        case Headers::CEquPr:
+            return ZuvoCodecs::quotedPrintableEncode(inner, true);
+        default:
+            return inner;
+        }
+    }
+    if (d->isMultipartNode()) {
+        return d->generateMultipartBody();
+    }
+    return d->encodeLeafBody();
+}
+
+QByteArray Content::encodedContent(NewlineType newline) const
+{
+    const QByteArray h = head();
+    const QByteArray b = encodedBody();
+    QByteArray out;
+    if (d->noSeparator && !d->headChanged() && !d->bodyChanged && (h.isEmpty() || b.isEmpty())) {
+        out = h.isEmpty() ? b : h;
+    } else {
+        out.reserve(h.size() + 1 + b.size());
+        out += h;
+        out += '\n';
+        out += b;
+    }
+    if (newline == NewlineType::CRLF) {
+        return LFtoCRLF(out);
+    }
+    return out;
+}
+
+void Content::assemble()
+{
+    d->ensureHeaders();
+    for (Content *c : std::as_const(d->children)) {
+        c->assemble();
+    }
+    if (d->bodyMessage) {
+        // The encapsulated message is written as it is; MIME-Version is not forced into it.
+        d->bodyMessage->Content::assemble();
+    }
+    if (d->isMultipartNode()) {
+        Headers::ContentType *ct = contentType();
+        if (ct->boundary().isEmpty()) {
+            ct->setBoundary(multiPartBoundary());
+        }
+        if (ct->mimeType().isEmpty()) {
+            ct->setMimeType(QByteArrayLiteral("multipart/mixed"));
+        }
+    }
+    if (d->headChanged()) {
+        d->rawHead = d->generateHead();
+        for (Headers::Base *h : std::as_const(d->headers)) {
+            if (h->hasRawLines() || !h->isEmpty()) {
+                h->markAssembled();
+            }
+        }
+        d->headerListChanged = false;
+        d->noSeparator = false;
+    }
+}
+
+void Content::clear()
+{
+    d->deleteHeaders();
+    d->clearBodyAndChildren();
+    d->rawHead.clear();
+    d->headPrefix.clear();
+    d->headerObjectsPending = false;
+    d->headerListChanged = false;
+    d->noSeparator = false;
+    d->bodyChanged = false;
+    d->childrenChanged = false;
+}
+
+qsizetype Content::size() const
+{
+    return encodedBody().size();
+}
+
+qsizetype Content::storageSize() const
+{
+    return decodedBody().size();
+}
+
+bool Content::isEmpty() const
+{
+    if (!d->children.isEmpty() || d->bodyMessage || !d->body.isEmpty()) {
+        return false;
+    }
+    if (d->headerObjectsPending) {
+        return d->rawHead.isEmpty();
+    }
+    return head().isEmpty();
+}
+
+Content *Content::clone() const
+{
+    auto *c = new Content;
+    c->setContent(encodedContent());
+    c->parse();
+    return c;
+}
+
+QList<Content *> Content::contents() const
+{
+    if (d->bodyMessage) {
+        return {d->bodyMessage.get()};
+    }
+    return d->children;
+}
+
+void Content::appendContent(Content *content)
+{
+    if (!content || content == this) {
+        return;
+    }
+    d->adopt(content);
+    d->children.append(content);
+    d->childrenChanged = true;
+}
+
+void Content::prependContent(Content *content)
+{
+    if (!content || content == this) {
+        return;
+    }
+    d->adopt(content);
+    d->children.prepend(content);
+    d->childrenChanged = true;
+}
+
+void Content::removeContent(Content *content, bool deleteIt)
+{
+    if (!content) {
+        return;
+    }
+    if (d->bodyMessage && d->bodyMessage.get() == content) {
+        ContentPrivate *md = ContentPrivate::get(content);
+        md->parent = nullptr;
+        if (!deleteIt) {
+            md->sharedOwnerDeletes = false;
+        }
+        d->bodyMessage.reset();
+        d->rawMessageBody.clear();
+        d->bodyChanged = true;
+        return;
+    }
+    const qsizetype i = d->children.indexOf(content);
+    if (i < 0) {
+        return;
+    }
+    d->children.removeAt(i);
+    d->childrenChanged = true;
+    ContentPrivate::get(content)->parent = nullptr;
+    if (deleteIt) {
+        delete content;
+    }
+}
+
+void Content::replaceContent(Content *oldContent, Content *newContent)
+{
+    const qsizetype i = d->children.indexOf(oldContent);
+    if (i < 0 || !newContent) {
+        return;
+    }
+    d->adopt(newContent);
+    d->children[i] = newContent;
+    ContentPrivate::get(oldContent)->parent = nullptr;
+    d->childrenChanged = true;
+}
+
+Content *Content::parent() const
+{
+    return d->parent;
+}
+
+Content *Content::topLevel() const
+{
+    const Content *c = this;
+    while (ContentPrivate::get(c)->parent) {
+        c = ContentPrivate::get(c)->parent;
+    }
+    return const_cast<Content *>(c);
+}
+
+bool Content::isTopLevel() const
+{
+    return d->parent == nullptr;
+}
+
+ContentIndex Content::index() const
+{
+    ContentIndex idx;
+    const Content *node = this;
+    while (Content *p = ContentPrivate::get(node)->parent) {
+        const qsizetype pos = p->contents().indexOf(const_cast<Content *>(node));
+        if (pos < 0) {
+            return ContentIndex(); // a node that names a parent which does not hold it
+        }
+        idx.push(static_cast<unsigned int>(pos + 1));
+        node = p;
+    }
+    return idx;
+}
+
+Content *Content::content(const ContentIndex &index) const
+{
+    Content *node = const_cast<Content *>(this);
+    for (unsigned int step : index.steps()) {
+        const QList<Content *> list = node->contents();
+        if (step < 1 || step > static_cast<unsigned int>(list.size())) {
+            return nullptr;
+        }
+        node = list.at(step - 1);
+    }
+    return node;
+}
+
+ContentIndex Content::indexForContent(const Content *content) const
+{
+    const QList<Content *> list = contents();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i) == content) {
+            ContentIndex idx;
+            idx.push(static_cast<unsigned int>(i + 1));
+            return idx;
+        }
+    }
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        ContentIndex idx = list.at(i)->indexForContent(content);
+        if (idx.isValid()) {
+            idx.push(static_cast<unsigned int>(i + 1));
+            return idx;
+        }
+    }
+    return ContentIndex();
+}
+
+bool Content::bodyIsMessage() const
+{
+    const Headers::ContentType *ct = contentType(false);
+    return ct && ct->isMediatype("message") && (ct->isSubtype("rfc822") || ct->isSubtype("global"));
+}
+
+std::shared_ptr<Message> Content::bodyAsMessage() const
+{
+    if (!bodyIsMessage()) {
+        return nullptr;
+    }
+    if (!d->bodyMessage && !d->body.isEmpty() && d->depth() < ContentPrivate::maxDepth) {
+        // Built in memory (not parsed): read the message now, keeping the body for output.
+        ContentPrivate *dd = d.get();
+        const QByteArray decoded = decodedBody();
+        dd->rawMessageBody = d->encodeLeafBody();
+        dd->body.clear();
+        dd->bodyDecoded = false;
+        dd->parseEncapsulated(decoded);
+    }
+    return d->bodyMessage;
+}
+
+Content *Content::textContent()
+{
+    const Headers::ContentType *ct = contentType(false);
+    if (!ct || ct->isEmpty()) {
+        return isAttachment(this) ? nullptr : this;
+    }
+    if (ct->isMultipart()) {
+        const QList<Content *> list = contents();
+        if (ct->isSubtype("alternative")) {
+            for (Content *c : list) {
+                const Headers::ContentType *cct = c->contentType(false);
+                if (!cct || cct->isEmpty() || cct->isPlainText()) {
+                    return c;
+                }
+            }
+            for (Content *c : list) {
+                const Headers::ContentType *cct = c->contentType(false);
+                if (cct && cct->isText()) {
+                    return c;
+                }
+            }
+        }
+        for (Content *c : list) {
+            if (isAttachment(c)) {
+                continue;
+            }
+            if (Content *t = c->textContent()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    if (bodyIsMessage()) {
+        return nullptr;
+    }
+    if (ct->isText() && !isAttachment(this)) {
+        return this;
+    }
+    return nullptr;
+}
+
+Content *Content::mainBodyPart(const QByteArray &type)
+{
+    const Headers::ContentType *ct = contentType(false);
+    const bool multipart = ct && ct->isMultipart() && !d->children.isEmpty();
+    if (type.isEmpty()) {
+        Content *node = this;
+        while (true) {
+            const Headers::ContentType *nct = node->contentType(false);
+            if (!(nct && nct->isMultipart())) {
+                return node;
+            }
+            const QList<Content *> list = ContentPrivate::get(node)->children;
+            if (list.isEmpty()) {
+                return nullptr;
+            }
+            node = list.first();
+        }
+    }
+    if (!multipart) {
+        if (ct && qstricmp(ct->mimeType().constData(), type.constData()) == 0) {
+            return this;
+        }
+        if (!ct && qstricmp(type.constData(), "text/plain") == 0) {
+            return this; // no Content-Type is text/plain
+        }
+        return nullptr;
+    }
+    if (ct->isSubtype("alternative")) {
+        for (Content *c : std::as_const(d->children)) {
+            if (Content *m = c->mainBodyPart(type)) {
+                return m;
+            }
+        }
+        return nullptr;
+    }
+    return d->children.first()->mainBodyPart(type);
+}
+
+QList<Content *> Content::attachments()
+{
+    QList<Content *> out;
+    const Headers::ContentType *ct = contentType(false);
+    if (ct && ct->isMultipart()) {
+        for (Content *c : std::as_const(d->children)) {
+            out += c->attachments();
+        }
+        return out;
+    }
+    if (isAttachment(this)) {
+        out.append(this);
+    }
+    return out;
+}
+
+Headers::Base *Content::headerByType(const char *type) const
+{
+    d->ensureHeaders();
+    for (Headers::Base *h : std::as_const(d->headers)) {
+        if (sameName(h, type)) {
+            return h;
+        }
+    }
+    return nullptr;
+}
+
+QList<Headers::Base *> Content::headersByType(const char *type) const
+{
+    d->ensureHeaders();
+    QList<Headers::Base *> out;
+    for (Headers::Base *h : std::as_const(d->headers)) {
+        if (sameName(h, type)) {
+            out.append(h);
+        }
+    }
+    return out;
+}
+
+bool Content::hasHeader(const char *type) const
+{
+    return headerByType(type) != nullptr;
+}
+
+bool Content::removeHeader(const char *type)
+{
+    d->ensureHeaders();
+    bool removed = false;
+    for (qsizetype i = d->headers.size() - 1; i >= 0; --i) {
+        if (sameName(d->headers.at(i), type)) {
+            delete d->headers.takeAt(i);
+            removed = true;
+        }
+    }
+    if (removed) {
+        d->headerListChanged = true;
+    }
+    return removed;
+}
+
+void Content::setHeader(Headers::Base *h)
+{
+    if (!h) {
+        return;
+    }
+    d->ensureHeaders();
+    for (qsizetype i = 0; i < d->headers.size(); ++i) {
+        Headers::Base *old = d->headers.at(i);
+        if (old == h) {
+            return;
+        }
+        if (sameName(old, h->type())) {
+            d->headers[i] = h;
+            delete old;
+            d->headerListChanged = true;
+            return;
+        }
+    }
+    d->headers.append(h);
+    d->headerListChanged = true;
+}
+
+void Content::appendHeader(Headers::Base *h)
+{
+    if (!h) {
+        return;
+    }
+    d->ensureHeaders();
+    if (d->headers.contains(h)) {
+        return;
+    }
+    d->headers.append(h);
+    d->headerListChanged = true;
+}
+
+void Content::insertHeaderBefore(Headers::Base *h, const char *beforeType)
+{
+    if (!h) {
+        return;
+    }
+    d->ensureHeaders();
+    for (qsizetype i = 0; i < d->headers.size(); ++i) {
+        if (sameName(d->headers.at(i), beforeType)) {
+            d->headers.insert(i, h);
+            d->headerListChanged = true;
+            return;
+        }
+    }
+    d->headers.append(h);
+    d->headerListChanged = true;
+}
+
+bool Content::takeHeader(Headers::Base *h)
+{
+    d->ensureHeaders();
+    const qsizetype i = d->headers.indexOf(h);
+    if (i < 0) {
+        return false;
+    }
+    d->headers.removeAt(i);
+    d->headerListChanged = true;
+    return true;
+}
+
+QList<Headers::Base *> Content::headers() const
+{
+    d->ensureHeaders();
+    return d->headers;
+}
+
+void Content::appendCreatedHeader(Headers::Base *h)
+{
+    d->ensureHeaders();
+    d->headers.append(h);
+    // Not a change of the written head while it is empty: headChanged() sees it once filled.
+}
+
+Headers::ContentType *Content::contentType(bool create)
+{
+    return header<Headers::ContentType>(create);
+}
+
+Headers::ContentType *Content::contentType(bool create) const
+{
+    return header<Headers::ContentType>(create);
+}
+
+Headers::ContentTransferEncoding *Content::contentTransferEncoding(bool create)
+{
+    return header<Headers::ContentTransferEncoding>(create);
+}
+
+Headers::ContentTransferEncoding *Content::contentTransferEncoding(bool create) const
+{
+    return header<Headers::ContentTransferEncoding>(create);
+}
+
+Headers::ContentDisposition *Content::contentDisposition(bool create)
+{
+    return header<Headers::ContentDisposition>(create);
+}
+
+Headers::ContentDisposition *Content::contentDisposition(bool create) const
+{
+    return header<Headers::ContentDisposition>(create);
+}
+
+Headers::ContentDescription *Content::contentDescription(bool create)
+{
+    return header<Headers::ContentDescription>(create);
+}
+
+Headers::ContentDescription *Content::contentDescription(bool create) const
+{
+    return header<Headers::ContentDescription>(create);
+}
+
+Headers::ContentID *Content::contentID(bool create)
+{
+    return header<Headers::ContentID>(create);
+}
+
+Headers::ContentID *Content::contentID(bool create) const
+{
+    return header<Headers::ContentID>(create);
+}
+}

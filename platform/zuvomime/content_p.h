@@ -1,0 +1,101 @@
+// State of a MIME node. Parsed nodes keep the exact bytes they came from (head lines, multipart
+// delimiter lines, preamble, epilogue) so that unchanged nodes are written back byte for byte.
+#pragma once
+
+#include "content.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <memory>
+
+namespace ZuvoMime
+{
+class Message;
+
+class ContentPrivate
+{
+public:
+    explicit ContentPrivate(Content *q)
+        : q(q)
+    {
+    }
+
+    // Limits that keep hostile input linear: deeper nesting, more parts or more header fields
+    // than this stay unparsed bytes (kept and written back as they are).
+    static constexpr int maxDepth = 40;
+    static constexpr qsizetype maxParts = 10000;
+    static constexpr qsizetype maxHeaders = 5000;
+
+    Content *const q;
+    Content *parent = nullptr;
+
+    QList<Headers::Base *> headers;
+    // Lines before the first header field that are no field (an mbox "From " line, junk).
+    QByteArray headPrefix;
+    // The head as set or last parsed/assembled; valid as the output while nothing changed.
+    QByteArray rawHead;
+    // rawHead still has to be turned into header objects.
+    bool headerObjectsPending = false;
+    // Headers were added, removed or replaced since rawHead was made.
+    bool headerListChanged = false;
+    // The node came without the blank line between head and body.
+    bool noSeparator = false;
+
+    // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
+    // decoded bytes set with setBody.
+    QByteArray body;
+    bool bodyDecoded = false;
+    bool bodyChanged = false;
+
+    // Multipart.
+    QByteArray preamble;
+    QByteArray epilogue;
+    QList<Content *> children;
+    // The exact bytes around the parts as parsed: the delimiter line before each part, what
+    // follows each part (the line break that belongs to the next delimiter) and the closing
+    // delimiter line. Used while the structure is as parsed.
+    QList<QByteArray> delimiters;
+    QList<QByteArray> partSuffixes;
+    QByteArray closeLine;
+    QByteArray parsedBoundary;
+    bool structureFromParse = false;
+    bool childrenChanged = false;
+    bool isParsedMultipart = false;
+
+    // message/rfc822: the encapsulated message. rawMessageBody holds the body as received when
+    // the message is transfer-encoded (base64/QP), so that an unchanged one is written as it came.
+    std::shared_ptr<Message> bodyMessage;
+    QByteArray rawMessageBody;
+    // When a caller takes the encapsulated message out without deleting it, the shared owners
+    // must not delete it either.
+    bool sharedOwnerDeletes = true;
+
+    int depth() const;
+    void buildHeaderObjects();
+    void ensureHeaders() const
+    {
+        if (headerObjectsPending) {
+            const_cast<ContentPrivate *>(this)->buildHeaderObjects();
+        }
+    }
+    // Whether the written head differs from rawHead (created headers that are still empty do
+    // not count: they are not written).
+    bool headChanged() const;
+    QByteArray generateHead() const;
+    bool isModifiedRecursive() const;
+    bool isMultipartNode() const;
+    Headers::contentEncoding encoding() const;
+    QByteArray encodeLeafBody() const;
+    QByteArray generateMultipartBody() const;
+    bool splitMultipart(const QByteArray &src, const QByteArray &boundary);
+    void parseEncapsulated(const QByteArray &decoded);
+    void setRaw(const QByteArray &head, const QByteArray &body, bool noSeparator);
+    void clearBodyAndChildren();
+    void deleteHeaders();
+    void adopt(Content *child);
+
+    static ContentPrivate *get(const Content *c);
+    static std::shared_ptr<Message> makeShared(Message *m);
+};
+}

@@ -1,0 +1,310 @@
+#include "types.h"
+
+#include "headerparsing.h"
+#include "headerparsing_p.h"
+
+#include "zuvocodecs/zuvocodecs.h"
+
+#include <QUrl>
+
+namespace ZuvoMime
+{
+namespace Types
+{
+namespace
+{
+bool isAscii(const QString &s)
+{
+    for (QChar c : s) {
+        if (c.unicode() >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString domainToAce(const QString &domain)
+{
+    if (isAscii(domain) || domain.startsWith(QLatin1Char('['))) {
+        return domain;
+    }
+    const QByteArray ace = QUrl::toAce(domain);
+    return ace.isEmpty() ? domain : QString::fromLatin1(ace);
+}
+
+QString domainFromAce(const QString &domain)
+{
+    if (!domain.contains(QLatin1String("xn--"), Qt::CaseInsensitive)) {
+        return domain;
+    }
+    const QString uni = QUrl::fromAce(domain.toLatin1());
+    return uni.isEmpty() ? domain : uni;
+}
+
+QString localPartText(const QString &local)
+{
+    return QString::fromUtf8(HeaderParsing::quoteIfNecessary(local.toUtf8(), false));
+}
+
+// The display name in the form of a phrase: quoted when it holds specials.
+QString quotedName(const QString &name, bool always)
+{
+    static const QString specials = QStringLiteral("()<>[]:;@\\,.\"");
+    bool needs = always;
+    for (QChar c : name) {
+        if (specials.contains(c)) {
+            needs = true;
+            break;
+        }
+    }
+    if (!needs) {
+        return name;
+    }
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) {
+        return name;
+    }
+    QString out;
+    out.reserve(name.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+            out += QLatin1Char('\\');
+        }
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+}
+
+QString AddrSpec::asString() const
+{
+    if (domain.isEmpty()) {
+        return localPart.isEmpty() ? QString() : localPartText(localPart);
+    }
+    return localPartText(localPart) + QLatin1Char('@') + domain;
+}
+
+QString AddrSpec::asPrettyString() const
+{
+    if (domain.isEmpty()) {
+        return localPart.isEmpty() ? QString() : localPartText(localPart);
+    }
+    return localPartText(localPart) + QLatin1Char('@') + domainFromAce(domain);
+}
+
+bool AddrSpec::isEmpty() const
+{
+    return localPart.isEmpty() && domain.isEmpty();
+}
+
+class MailboxPrivate : public QSharedData
+{
+public:
+    QString name;
+    AddrSpec addrSpec;
+};
+
+Mailbox::Mailbox()
+    : d(new MailboxPrivate)
+{
+}
+Mailbox::Mailbox(const Mailbox &other) = default;
+Mailbox &Mailbox::operator=(const Mailbox &other) = default;
+Mailbox::~Mailbox() = default;
+
+QString Mailbox::name() const
+{
+    return d->name;
+}
+
+void Mailbox::setName(const QString &name)
+{
+    d->name = name.trimmed();
+}
+
+void Mailbox::setName(const QByteArray &encodedName)
+{
+    d->name = ZuvoCodecs::decodeRFC2047String(QByteArrayView(encodedName)).trimmed();
+}
+
+bool Mailbox::hasName() const
+{
+    return !d->name.isEmpty();
+}
+
+QByteArray Mailbox::address() const
+{
+    return d->addrSpec.asString().toUtf8();
+}
+
+AddrSpec Mailbox::addrSpec() const
+{
+    return d->addrSpec;
+}
+
+void Mailbox::setAddress(const AddrSpec &addr)
+{
+    d->addrSpec = addr;
+}
+
+void Mailbox::setAddress(const QByteArray &addr)
+{
+    d->addrSpec = HeaderParsing::parseAddrSpec(addr.trimmed());
+}
+
+bool Mailbox::hasAddress() const
+{
+    return !d->addrSpec.isEmpty();
+}
+
+QString Mailbox::prettyAddress(Quoting quoting) const
+{
+    const QString addr = d->addrSpec.asPrettyString();
+    if (d->name.isEmpty()) {
+        return addr;
+    }
+    const QString name = quoting == QuoteNever ? d->name : quotedName(d->name, quoting == QuoteAlways);
+    if (addr.isEmpty()) {
+        return name;
+    }
+    return name + QLatin1String(" <") + addr + QLatin1Char('>');
+}
+
+void Mailbox::fromUnicodeString(const QString &text)
+{
+    from7BitString(text.toUtf8());
+}
+
+void Mailbox::from7BitString(const QByteArray &text)
+{
+    const char *s = text.constData();
+    Mailbox parsed;
+    if (HeaderParsing::parseMailbox(s, text.constData() + text.size(), parsed)) {
+        *this = parsed;
+    } else {
+        d->name.clear();
+        d->addrSpec = HeaderParsing::parseAddrSpec(text.trimmed());
+    }
+}
+
+QByteArray Mailbox::as7BitString(const QByteArray &encCharset) const
+{
+    QByteArray addr;
+    if (!d->addrSpec.isEmpty()) {
+        AddrSpec ace = d->addrSpec;
+        ace.domain = domainToAce(ace.domain);
+        addr = ace.asString().toUtf8();
+    }
+    if (d->name.isEmpty()) {
+        return addr;
+    }
+    QByteArray phrase;
+    if (isAscii(d->name)) {
+        phrase = quotedName(d->name, false).toLatin1();
+    } else {
+        phrase = ZuvoCodecs::encodeRFC2047String(d->name, encCharset, true);
+    }
+    if (addr.isEmpty()) {
+        return phrase;
+    }
+    return phrase + " <" + addr + '>';
+}
+
+bool Mailbox::isEmpty() const
+{
+    return d->name.isEmpty() && d->addrSpec.isEmpty();
+}
+
+bool Mailbox::operator==(const Mailbox &other) const
+{
+    return d->name == other.d->name && d->addrSpec == other.d->addrSpec;
+}
+
+QList<Mailbox> Mailbox::listFromUnicodeString(const QString &text)
+{
+    return listFrom7BitString(text.toUtf8());
+}
+
+QList<Mailbox> Mailbox::listFrom7BitString(const QByteArray &text)
+{
+    QList<Address> addresses;
+    const char *s = text.constData();
+    HeaderParsing::parseAddressList(s, text.constData() + text.size(), addresses);
+    QList<Mailbox> out;
+    for (const Address &a : std::as_const(addresses)) {
+        out += a.mailboxes();
+    }
+    return out;
+}
+
+QString Mailbox::listToUnicodeString(const QList<Mailbox> &mailboxes)
+{
+    QStringList parts;
+    parts.reserve(mailboxes.size());
+    for (const Mailbox &m : mailboxes) {
+        parts.append(m.prettyAddress(QuoteWhenNecessary));
+    }
+    return parts.join(QLatin1String(", "));
+}
+
+Address::Address() = default;
+
+Address::Address(const Mailbox &mailbox)
+    : mMailboxes{mailbox}
+{
+}
+
+Address::Address(const QString &groupName, const QList<Mailbox> &mailboxes)
+    : mDisplayName(groupName)
+    , mMailboxes(mailboxes)
+    , mIsGroup(true)
+{
+}
+
+QString Address::displayName() const
+{
+    return mDisplayName;
+}
+
+void Address::setDisplayName(const QString &name)
+{
+    mDisplayName = name;
+    mIsGroup = true;
+}
+
+QList<Mailbox> Address::mailboxes() const
+{
+    return mMailboxes;
+}
+
+void Address::setMailboxes(const QList<Mailbox> &mailboxes)
+{
+    mMailboxes = mailboxes;
+}
+
+void Address::addMailbox(const Mailbox &mailbox)
+{
+    mMailboxes.append(mailbox);
+}
+
+bool Address::isGroup() const
+{
+    return mIsGroup;
+}
+
+bool Address::operator==(const Address &other) const
+{
+    return mDisplayName == other.mDisplayName && mMailboxes == other.mMailboxes && mIsGroup == other.mIsGroup;
+}
+
+QString Address::asUnicodeString() const
+{
+    if (!mIsGroup) {
+        return mMailboxes.isEmpty() ? QString() : mMailboxes.first().prettyAddress(Mailbox::QuoteWhenNecessary);
+    }
+    return quotedName(mDisplayName, false) + QLatin1String(": ") + Mailbox::listToUnicodeString(mMailboxes)
+        + QLatin1Char(';');
+}
+}
+}
