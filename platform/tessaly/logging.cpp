@@ -1,0 +1,3 @@
+#include "logging_p.h"
+
+Q_LOGGING_CATEGORY(TESSALY_LOG, "org.zuvo.tessaly", QtInfoMsg)
