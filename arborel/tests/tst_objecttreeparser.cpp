@@ -1,0 +1,470 @@
+// The walk over whole messages: part tree shape per display mode, the properties the renderer
+// reads by name, the plain-text and HTML extracts, and mail that is broken or hostile.
+#include "testsupport/testenvironment.h"
+#include "testutil.h"
+
+#include "arborel/alternativemessagepart.h"
+#include "arborel/attachmentmessagepart.h"
+#include "arborel/encapsulatedrfc822messagepart.h"
+#include "arborel/htmlmessagepart.h"
+#include "arborel/messagepartlist.h"
+#include "arborel/nodehelper.h"
+#include "arborel/objecttreeparser.h"
+#include "arborel/processresult.h"
+#include "arborel/simpleobjecttreesource.h"
+#include "arborel/textmessagepart.h"
+
+#include "zuvomime/content.h"
+#include "zuvomime/headers.h"
+
+#include <QPointer>
+
+using namespace Arborel;
+
+Q_DECLARE_METATYPE(Arborel::Util::HtmlMode)
+
+class ObjectTreeParserTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void treeShape_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Util::HtmlMode>("mode");
+        QTest::addColumn<QString>("tree");
+
+        const QString text = QStringLiteral("(MessagePart)");
+        QTest::newRow("plain") << QStringLiteral("plain.eml") << Util::Html
+                               << QStringLiteral("MessagePartList{root}(TextMessagePart{att=}(MessagePart))");
+        QTest::newRow("html") << QStringLiteral("html.eml") << Util::Html << QStringLiteral("MessagePartList{root}(HtmlMessagePart{att=})");
+        QTest::newRow("alternative, html preferred")
+            << QStringLiteral("alternative.eml") << Util::Html
+            << QStringLiteral(
+                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=3}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                   "3:MimeMessagePart(HtmlMessagePart{att=2})])");
+        QTest::newRow("alternative, plain preferred")
+            << QStringLiteral("alternative.eml") << Util::MultipartPlain
+            << QStringLiteral(
+                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=2}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                   "3:MimeMessagePart(HtmlMessagePart{att=2})])");
+        QTest::newRow("alternative, normal mode shows plain")
+            << QStringLiteral("alternative.eml") << Util::Normal
+            << QStringLiteral(
+                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=2}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                   "3:MimeMessagePart(HtmlMessagePart{att=2})])");
+        QTest::newRow("calendar wins over html")
+            << QStringLiteral("alternative-calendar.eml") << Util::Html
+            << QStringLiteral(
+                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=4}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                   "3:MimeMessagePart(HtmlMessagePart{att=2}),4:MimeMessagePart(AttachmentMessagePart{att=3}(MessagePart))])");
+        QTest::newRow("calendar, plain preferred")
+            << QStringLiteral("alternative-calendar.eml") << Util::MultipartPlain
+            << QStringLiteral(
+                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=2}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                   "3:MimeMessagePart(HtmlMessagePart{att=2}),4:MimeMessagePart(AttachmentMessagePart{att=3}(MessagePart))])");
+        QTest::newRow("empty plain child gives html")
+            << QStringLiteral("alternative-emptyplain.eml") << Util::MultipartPlain
+            << QStringLiteral(
+                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=3}[2:MimeMessagePart(TextMessagePart{att=1}),"
+                   "3:MimeMessagePart(HtmlMessagePart{att=2})])");
+        QTest::newRow("related as html child")
+            << QStringLiteral("related.eml") << Util::Html
+            << QStringLiteral(
+                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=3}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                   "3:MimeMessagePart(MimeMessagePart{att=2}(HtmlMessagePart{att=2.1},AttachmentMessagePart{att=2.2,image}(MessagePart)))])");
+        QTest::newRow("mixed with attachments")
+            << QStringLiteral("mixed.eml") << Util::Html
+            << QStringLiteral(
+                   "MessagePartList{root}(MimeMessagePart{att=}(TextMessagePart{att=1}(MessagePart),AttachmentMessagePart{att=2}(MessagePart),"
+                   "AttachmentMessagePart{att=3,noinline}(MessagePart),AttachmentMessagePart{att=4,image}(MessagePart),"
+                   "AttachmentMessagePart{att=5,image}(MessagePart)))");
+        QTest::newRow("nested message")
+            << QStringLiteral("nested-rfc822.eml") << Util::Html
+            << QStringLiteral(
+                   "MessagePartList{root}(MimeMessagePart{att=}(TextMessagePart{att=1}(MessagePart),EncapsulatedRfc822MessagePart{att=2}("
+                   "AlternativeMessagePart{att=2.1,mode=3}[2:MimeMessagePart(AttachmentMessagePart{att=2.1.1}(MessagePart)),"
+                   "3:MimeMessagePart(HtmlMessagePart{att=2.1.2})])))");
+        QTest::newRow("mailman digest")
+            << QStringLiteral("digest.eml") << Util::Html
+            << QStringLiteral(
+                   "MessagePartList{root}(MessagePartList{att=}(MimeMessagePart{root}(TextMessagePart{att=}(MessagePart)),"
+                   "MimeMessagePart{root}(EncapsulatedRfc822MessagePart{att=}(AttachmentMessagePart{att=1}(MessagePart))),"
+                   "MimeMessagePart{root}(EncapsulatedRfc822MessagePart{att=}(AttachmentMessagePart{att=1}(MessagePart))),"
+                   "MimeMessagePart{root}(TextMessagePart{att=}(MessagePart))))");
+        QTest::newRow("digest without second delimiter is text")
+            << QStringLiteral("digest-unfinished.eml") << Util::Html
+            << QStringLiteral("MessagePartList{root}(TextMessagePart{att=}(MessagePart))");
+        Q_UNUSED(text)
+    }
+
+    void treeShape()
+    {
+        QFETCH(QString, file);
+        QFETCH(Util::HtmlMode, mode);
+        QFETCH(QString, tree);
+
+        const auto message = ArborelTest::readMessage(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, file));
+        QVERIFY(message);
+        ArborelTest::TestObjectTreeSource source;
+        source.mPreferredMode = mode;
+        NodeHelper nodeHelper;
+        ObjectTreeParser otp(&source, &nodeHelper);
+        otp.parseObjectTree(message.get());
+        QCOMPARE(ArborelTest::dumpTree(otp.parsedPart().data()), tree);
+
+        // A second parse with the same node helper builds the same tree.
+        ObjectTreeParser again(&source, &nodeHelper);
+        again.parseObjectTree(message.get());
+        QCOMPARE(ArborelTest::dumpTree(again.parsedPart().data()), tree);
+    }
+
+    void extracts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Util::HtmlMode>("mode");
+        QTest::addColumn<QString>("plainText");
+        QTest::addColumn<QString>("html");
+
+        QTest::newRow("plain") << QStringLiteral("plain.eml") << Util::Html
+                               << QStringLiteral("Hi Bruno,\n\nshall we meet at noon on Friday?\n\nAnna") << QString();
+        QTest::newRow("html") << QStringLiteral("html.eml") << Util::Html << QString()
+                              << QStringLiteral("<html><body><p>Grüße aus Köln</p></body></html>");
+        QTest::newRow("alternative, html") << QStringLiteral("alternative.eml") << Util::MultipartHtml << QStringLiteral("Plain version of the text.")
+                                           << QStringLiteral("<html><body><b>HTML</b> version of the text.</body></html>");
+        QTest::newRow("alternative, plain") << QStringLiteral("alternative.eml") << Util::MultipartPlain
+                                            << QStringLiteral("Plain version of the text.") << QString();
+        QTest::newRow("html of attached message stays out")
+            << QStringLiteral("nested-rfc822.eml") << Util::Html << QStringLiteral("See the forwarded message below.") << QString();
+        QTest::newRow("charsets") << QStringLiteral("charsets.eml") << Util::Html << QStringLiteral("Café crème")
+                                  << QStringLiteral("<p>\u201Cquoted\u201D</p>");
+        QTest::newRow("related") << QStringLiteral("related.eml") << Util::Html << QStringLiteral("A picture of the harbour.")
+                                 << QStringLiteral("<p>A picture of the harbour: <img src=\"cid:harbour@example.org\"></p>");
+    }
+
+    void extracts()
+    {
+        QFETCH(QString, file);
+        QFETCH(Util::HtmlMode, mode);
+        QFETCH(QString, plainText);
+        QFETCH(QString, html);
+
+        const auto message = ArborelTest::readMessage(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, file));
+        SimpleObjectTreeSource source;
+        source.setPreferredMode(mode);
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        QCOMPARE(otp.plainTextContent().trimmed(), plainText);
+        QCOMPARE(otp.htmlContent().trimmed(), html);
+    }
+
+    void secondParseAppendsHtml()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("html.eml"));
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        const QString once = otp.htmlContent();
+        QVERIFY(!once.isEmpty());
+        otp.parseObjectTree(message.get());
+        QCOMPARE(otp.htmlContent(), once + once);
+    }
+
+    void nullNodeKeepsExtracts()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("plain.eml"));
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        const QString text = otp.plainTextContent();
+        otp.parseObjectTree(nullptr);
+        QVERIFY(!otp.parsedPart());
+        QCOMPARE(otp.plainTextContent(), text);
+    }
+
+    void propertiesByName()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("mixed.eml"));
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        const auto mime = otp.parsedPart()->subParts().at(0);
+        QCOMPARE(mime->subParts().size(), 5);
+
+        const MessagePart *text = mime->subParts().at(0).data();
+        QCOMPARE(QByteArray(text->metaObject()->className()), QByteArray("Arborel::TextMessagePart"));
+        QCOMPARE(text->property("isFirstTextPart").toBool(), true);
+        QCOMPARE(text->property("root").toBool(), false);
+        QCOMPARE(text->property("isHtml").toBool(), false);
+        QCOMPARE(text->property("hasLabel").toBool(), false);
+        QCOMPARE(text->property("label").toString(), QStringLiteral("Unnamed"));
+
+        const MessagePart *notes = mime->subParts().at(1).data();
+        QCOMPARE(QByteArray(notes->metaObject()->className()), QByteArray("Arborel::AttachmentMessagePart"));
+        QCOMPARE(notes->property("isAttachment").toBool(), true);
+        QCOMPARE(notes->property("attachmentIndex").toString(), QStringLiteral("2"));
+        QCOMPARE(notes->property("link").toString(), QStringLiteral("attachment:2?place=body"));
+        QCOMPARE(notes->property("label").toString(), QStringLiteral("notes.txt"));
+        QCOMPARE(notes->property("comment").toString(), QStringLiteral("Meeting notes"));
+        QCOMPARE(notes->property("isFirstTextPart").toBool(), false);
+        QCOMPARE(notes->property("showLink").toBool(), true);
+
+        const MessagePart *pdf = mime->subParts().at(2).data();
+        QCOMPARE(pdf->property("neverDisplayInline").toBool(), true);
+        QCOMPARE(pdf->property("isImage").toBool(), false);
+        // The Content-Type name wins over the path in the disposition.
+        QCOMPARE(pdf->property("label").toString(), QStringLiteral("report.pdf"));
+
+        const MessagePart *image = mime->subParts().at(3).data();
+        QCOMPARE(image->property("isImage").toBool(), true);
+        QCOMPARE(image->property("neverDisplayInline").toBool(), false);
+    }
+
+    void partClassNames_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("classNames");
+        QTest::newRow("html") << QStringLiteral("html.eml") << QStringList{QStringLiteral("Arborel::HtmlMessagePart")};
+        QTest::newRow("alternative") << QStringLiteral("alternative.eml") << QStringList{QStringLiteral("Arborel::AlternativeMessagePart")};
+        QTest::newRow("mixed") << QStringLiteral("mixed.eml") << QStringList{QStringLiteral("Arborel::MimeMessagePart")};
+        QTest::newRow("digest") << QStringLiteral("digest.eml") << QStringList{QStringLiteral("Arborel::MessagePartList")};
+    }
+
+    void partClassNames()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, classNames);
+        const auto message = ArborelTest::readMessage(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, file));
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        QStringList found;
+        for (const auto &part : otp.parsedPart()->subParts()) {
+            found << QString::fromLatin1(part->metaObject()->className());
+        }
+        QCOMPARE(found, classNames);
+        QCOMPARE(QByteArray(otp.parsedPart()->metaObject()->className()), QByteArray("Arborel::MessagePartList"));
+    }
+
+    void alternativeReportsModes()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("alternative-calendar.eml"));
+        ArborelTest::TestObjectTreeSource source;
+        source.mPreferredMode = Util::Html;
+        NodeHelper nodeHelper;
+        ObjectTreeParser otp(&source, &nodeHelper);
+        otp.parseObjectTree(message.get());
+        QCOMPARE(source.mReportedMode, Util::MultipartIcal);
+        QCOMPARE(source.mReportedAvailableModes, (QList<Util::HtmlMode>{Util::MultipartPlain, Util::MultipartHtml, Util::MultipartIcal}));
+        // The children that are not shown are marked processed.
+        const auto children = message->contents();
+        QVERIFY(nodeHelper.nodeProcessed(children.at(0)));
+        QVERIFY(nodeHelper.nodeProcessed(children.at(1)));
+    }
+
+    void octetStreamIsSniffed()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("mixed.eml"));
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        const ZuvoMime::Content *octet = message->contents().at(4);
+        QCOMPARE(octet->contentType(false)->mimeType(), QByteArray("image/png"));
+    }
+
+    void relatedImageHiddenOnlyForHtml_data()
+    {
+        QTest::addColumn<Util::HtmlMode>("mode");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("normal") << Util::Normal << false;
+        QTest::newRow("plain") << Util::MultipartPlain << false;
+        QTest::newRow("html") << Util::Html << true;
+        QTest::newRow("multipart html") << Util::MultipartHtml << true;
+    }
+
+    void relatedImageHiddenOnlyForHtml()
+    {
+        QFETCH(Util::HtmlMode, mode);
+        QFETCH(bool, hidden);
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("related.eml"));
+        ArborelTest::TestObjectTreeSource source;
+        source.mPreferredMode = mode;
+        NodeHelper nodeHelper;
+        ObjectTreeParser otp(&source, &nodeHelper);
+        otp.parseObjectTree(message.get());
+        const ZuvoMime::Content *image = message->content(ZuvoMime::ContentIndex(QStringLiteral("2.2")));
+        QVERIFY(image);
+        QCOMPARE(nodeHelper.isNodeDisplayedHidden(image), hidden);
+        QCOMPARE(nodeHelper.isNodeDisplayedEmbedded(image), true);
+    }
+
+    void onlyThisNode()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("mixed.eml"));
+        SimpleObjectTreeSource source;
+        NodeHelper nodeHelper;
+        {
+            ObjectTreeParser otp(&source, &nodeHelper);
+            otp.parseObjectTree(message.get());
+        }
+        ZuvoMime::Content *second = message->contents().at(1);
+        ObjectTreeParser otp(&source, &nodeHelper);
+        otp.parseObjectTree(second, true);
+        QCOMPARE(ArborelTest::dumpTree(otp.parsedPart().data()), QStringLiteral("MessagePartList(AttachmentMessagePart{att=2}(MessagePart))"));
+        // The siblings keep their marks from the first parse.
+        QVERIFY(nodeHelper.nodeProcessed(message->contents().at(2)));
+    }
+
+    void nodeHelperOwnership()
+    {
+        SimpleObjectTreeSource source;
+        QPointer<NodeHelper> owned;
+        {
+            ObjectTreeParser otp(&source);
+            owned = otp.nodeHelper();
+            QVERIFY(owned);
+        }
+        QVERIFY(!owned);
+
+        NodeHelper borrowed;
+        {
+            ObjectTreeParser otp(&source, &borrowed);
+            ObjectTreeParser copy(otp);
+            QCOMPARE(copy.nodeHelper(), &borrowed);
+        }
+        {
+            auto *otp = new ObjectTreeParser(&source);
+            QPointer<NodeHelper> helper = otp->nodeHelper();
+            {
+                ObjectTreeParser copy(*otp);
+            }
+            // A copy never deletes the node helper.
+            QVERIFY(helper);
+            ObjectTreeParser sub(otp);
+            QCOMPARE(sub.nodeHelper(), helper.data());
+            delete otp;
+            QVERIFY(!helper);
+        }
+    }
+
+    void processResultStates()
+    {
+        NodeHelper nodeHelper;
+        ZuvoMime::Content node;
+        nodeHelper.setSignatureState(&node, PelorinMsgFullySigned);
+        ProcessResult untouched(&nodeHelper);
+        untouched.adjustCryptoStatesOfNode(&node);
+        QCOMPARE(nodeHelper.signatureState(&node), PelorinMsgFullySigned);
+
+        ProcessResult partial(&nodeHelper);
+        partial.setInlineEncryptionState(PelorinMsgPartiallyEncrypted);
+        partial.adjustCryptoStatesOfNode(&node);
+        QCOMPARE(nodeHelper.encryptionState(&node), PelorinMsgPartiallyEncrypted);
+        QCOMPARE(nodeHelper.signatureState(&node), PelorinMsgNotSigned);
+    }
+
+    void simpleSourceDefaults()
+    {
+        SimpleObjectTreeSource source;
+        QCOMPARE(source.decryptMessage(), false);
+        QCOMPARE(source.preferredMode(), Util::Html);
+        QVERIFY(source.overrideCodecName().isEmpty());
+        QCOMPARE(source.autoImportKeys(), true);
+        QCOMPARE(source.bodyPartFormatterFactory(), BodyPartFormatterFactory::instance());
+        source.setHtmlMode(Util::MultipartPlain, {Util::MultipartPlain});
+        QCOMPARE(source.preferredMode(), Util::Html);
+    }
+
+    void overrideCodec()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("charsets.eml"));
+        SimpleObjectTreeSource source;
+        source.setOverrideCodecName("utf-8");
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        // The Latin-1 bytes read as UTF-8 are no longer "Café".
+        QVERIFY(!otp.plainTextContent().contains(QStringLiteral("Café")));
+
+        source.setOverrideCodecName("x-unknown-codec");
+        ObjectTreeParser unknown(&source);
+        unknown.parseObjectTree(message.get());
+        QVERIFY(unknown.plainTextContent().isEmpty());
+    }
+
+    void charsetsOfAttachments()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("charsets.eml"));
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        const auto parts = otp.parsedPart()->subParts().at(0)->subParts();
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts.at(1)->text(), QStringLiteral("Привет"));
+        // An unknown charset is read as UTF-8.
+        QCOMPARE(parts.at(2)->text().trimmed(), QStringLiteral("plain words"));
+    }
+
+    void brokenStructureDoesNotCrash()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("broken.eml"));
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        QVERIFY(otp.parsedPart());
+        QCOMPARE(otp.plainTextContent().trimmed(), QStringLiteral("First part, fine."));
+    }
+
+    void deepNestingDoesNotCrash()
+    {
+        // Thousands of nested multiparts: the walk gives up at some depth instead of overflowing.
+        QByteArray data = "From: a@example.org\nSubject: deep\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b0\"\n\n";
+        const int depth = 3000;
+        for (int i = 0; i < depth; ++i) {
+            data += "--b" + QByteArray::number(i) + "\nContent-Type: multipart/mixed; boundary=\"b" + QByteArray::number(i + 1) + "\"\n\n";
+        }
+        data += "--b" + QByteArray::number(depth) + "\nContent-Type: text/plain\n\ndeep text\n";
+        const auto message = ArborelTest::messageFromBytes(data);
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        QVERIFY(otp.parsedPart());
+    }
+
+    void emptyMultipartYieldsNoPart()
+    {
+        const auto message = ArborelTest::messageFromBytes(
+            "From: a@example.org\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"x\"\n\nno parts here\n");
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        QVERIFY(otp.parsedPart());
+    }
+
+    void topLevelTextPart()
+    {
+        auto root = QSharedPointer<MessagePartList>::create(nullptr);
+        QVERIFY(!ObjectTreeParser::topLevelTextPart(root));
+        auto attachment = QSharedPointer<AttachmentMessagePart>::create(nullptr, nullptr, false);
+        auto list = QSharedPointer<MessagePartList>::create(nullptr);
+        auto text = QSharedPointer<TextMessagePart>::create(nullptr, nullptr, false);
+        list->appendSubPart(text);
+        root->appendSubPart(attachment);
+        root->appendSubPart(list);
+        QCOMPARE(ObjectTreeParser::topLevelTextPart(root), text.staticCast<MessagePart>());
+    }
+
+    void renderInternalTextAndLinks()
+    {
+        MessagePartList list(nullptr);
+        QVERIFY(list.renderInternalText().isEmpty());
+        list.appendSubPart(MessagePart::Ptr::create(nullptr, QStringLiteral("a")));
+        list.appendSubPart(MessagePart::Ptr::create(nullptr, QStringLiteral("b")));
+        QCOMPARE(list.text(), QStringLiteral("ab"));
+        QVERIFY(list.plaintextContent().isEmpty());
+        QCOMPARE(list.subParts().first()->parentPart(), &list);
+        QVERIFY(list.attachmentIndex().isEmpty());
+        QVERIFY(!list.isAttachment());
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(ObjectTreeParserTest)
+#include "tst_objecttreeparser.moc"

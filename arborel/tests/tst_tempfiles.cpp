@@ -1,0 +1,282 @@
+// Temporary files of attachments: naming, modes, reuse, delayed removal, links that lead back to
+// nodes, and file names from mail that try to leave their directory.
+#include "testsupport/testenvironment.h"
+#include "testutil.h"
+
+#include "arborel/attachmenttemporaryfilesdirs.h"
+#include "arborel/messagepart.h"
+#include "arborel/nodehelper.h"
+#include "arborel/objecttreeparser.h"
+#include "arborel/simpleobjecttreesource.h"
+
+#include "zuvomime/content.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+using namespace Arborel;
+
+namespace
+{
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Everything a helper may create lands below the test's own temporary directory.
+QStringList pelorinDirs()
+{
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("pelorin_vistrel_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+}
+
+class TempFilesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A temporary directory of our own, so stray files would be seen and nothing else is touched.
+        mTmp.reset(new QTemporaryDir(ZuvoTest::testRoot() + QStringLiteral("/tmp-XXXXXX")));
+        QVERIFY(mTmp->isValid());
+        qputenv("TMPDIR", QFile::encodeName(mTmp->path()));
+        QCOMPARE(QDir::tempPath(), mTmp->path());
+        mMessage = ArborelTest::readMessage(ZUVO_TEST_DATA("mixed.eml"));
+        QVERIFY(mMessage);
+    }
+
+    void writeNaming_data()
+    {
+        QTest::addColumn<int>("child");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text: CRLF becomes LF") << 1 << QStringLiteral("notes.txt") << QByteArray("line one\nline two\n");
+        QTest::newRow("path in the name is cut") << 2 << QStringLiteral("report.pdf") << QByteArray();
+        QTest::newRow("no name") << 4 << QStringLiteral("unnamed") << QByteArray();
+    }
+
+    void writeNaming()
+    {
+        QFETCH(int, child);
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        NodeHelper helper;
+        const ZuvoMime::Content *node = mMessage->contents().at(child);
+        const QString path = helper.writeNodeToTempFile(node);
+        QVERIFY(!path.isEmpty());
+        const QFileInfo info(path);
+        QCOMPARE(info.fileName(), fileName);
+        QCOMPARE(info.dir().dirName(), QStringLiteral("pelorin_vistrel_%1.index.%2").arg(info.dir().dirName().mid(16, 6), QString::number(child + 1)));
+        QCOMPARE(info.absolutePath(), mTmp->path() + QLatin1Char('/') + info.dir().dirName());
+        const QByteArray written = readFile(path);
+        QCOMPARE(written, content.isNull() ? node->decodedBody() : content);
+        QCOMPARE(info.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+                                       | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                 QFile::ReadOwner);
+        const QFileInfo dirInfo(info.absolutePath());
+        QCOMPARE(dirInfo.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                 QFileDevice::Permissions());
+        QVERIFY(dirInfo.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    void sameNodeWrittenOnce()
+    {
+        NodeHelper helper;
+        const ZuvoMime::Content *node = mMessage->contents().at(2);
+        const QString first = helper.writeNodeToTempFile(node);
+        QCOMPARE(helper.writeNodeToTempFile(node), first);
+        QCOMPARE(helper.tempFileUrlFromNode(node), QUrl::fromLocalFile(first));
+        helper.removeTempFiles();
+        // A fresh holder knows nothing of the old file.
+        QVERIFY(helper.tempFileUrlFromNode(node).isEmpty());
+        const QString second = helper.writeNodeToTempFile(node);
+        QVERIFY(!second.isEmpty());
+        QVERIFY(second != first);
+        QVERIFY(QFile::exists(first)); // removal of the old files is delayed
+    }
+
+    void helperRemovesEverything()
+    {
+        const QStringList before = pelorinDirs();
+        {
+            NodeHelper helper;
+            for (ZuvoMime::Content *child : mMessage->contents()) {
+                QVERIFY(!helper.writeNodeToTempFile(child).isEmpty());
+            }
+            helper.removeTempFiles();
+            QVERIFY(!helper.writeNodeToTempFile(mMessage->contents().at(0)).isEmpty());
+            QVERIFY(!helper.writeFileToTempFile(mMessage->contents().at(1), QStringLiteral("empty.txt")).isEmpty());
+            QVERIFY(pelorinDirs().size() > before.size());
+        }
+        QCOMPARE(pelorinDirs(), before);
+    }
+
+    void forceCleanThenWriteAgain()
+    {
+        const QStringList before = pelorinDirs();
+        {
+            NodeHelper helper;
+            const QString path = helper.writeNodeToTempFile(mMessage->contents().at(1));
+            helper.forceCleanTempFiles();
+            QVERIFY(!QFile::exists(path));
+            // Without a current holder a fresh one collects the next files.
+            const QString again = helper.writeNodeToTempFile(mMessage->contents().at(1));
+            QVERIFY(QFile::exists(again));
+        }
+        QCOMPARE(pelorinDirs(), before);
+    }
+
+    void writeFileToTempFile()
+    {
+        NodeHelper helper;
+        const ZuvoMime::Content *node = mMessage->contents().at(3);
+        const QString path = helper.writeFileToTempFile(node, QStringLiteral("picture.png"));
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("picture.png"));
+        QCOMPARE(QFileInfo(path).size(), 0);
+        // That file now counts as the node's written file.
+        QCOMPARE(helper.writeNodeToTempFile(node), path);
+        QCOMPARE(QFileInfo(helper.writeFileToTempFile(node, QStringLiteral("../../outside.png"))).fileName(), QStringLiteral("outside.png"));
+    }
+
+    void delayedRemoval()
+    {
+        AttachmentTemporaryFilesDirs *holder = new AttachmentTemporaryFilesDirs;
+        QPointer<AttachmentTemporaryFilesDirs> guard(holder);
+        const QString dir = mTmp->path() + QStringLiteral("/delayed");
+        QVERIFY(QDir().mkdir(dir));
+        const QString file = dir + QStringLiteral("/f.txt");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        holder->addTempFile(file);
+        holder->addTempFile(file);
+        holder->addTempDir(dir);
+        QCOMPARE(holder->temporaryFiles(), QStringList{file});
+        holder->setDelayRemoveAllInMs(-5);
+        holder->removeTempFiles();
+        QVERIFY(QFile::exists(file));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!QFileInfo::exists(dir));
+        QVERIFY(!guard);
+    }
+
+    void holderDeletedBeforeTimerRemovesNothing()
+    {
+        auto *holder = new AttachmentTemporaryFilesDirs;
+        const QString file = mTmp->path() + QStringLiteral("/kept.txt");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        holder->addTempFile(file);
+        holder->setDelayRemoveAllInMs(0);
+        holder->removeTempFiles();
+        delete holder;
+        QCoreApplication::processEvents();
+        QVERIFY(QFile::exists(file));
+        QFile::remove(file);
+    }
+
+    void links()
+    {
+        NodeHelper helper;
+        const ZuvoMime::Content *node = mMessage->contents().at(1);
+        QCOMPARE(helper.asHREF(node, QStringLiteral("body")), QStringLiteral("attachment:2?place=body"));
+        QCOMPARE(helper.asHREF(node), QStringLiteral("attachment:2"));
+        QCOMPARE(helper.fromHREF(mMessage, QUrl(QStringLiteral("attachment:2?place=body"))), node);
+        QCOMPARE(helper.fromHREF(mMessage, QUrl(QStringLiteral("attachment:2"))), node);
+        QCOMPARE(helper.fromHREF(mMessage, QUrl()), mMessage.get());
+        QCOMPARE(helper.fromHREF(mMessage, QUrl(QStringLiteral("attachment:7"))), nullptr);
+        QCOMPARE(helper.fromHREF(mMessage, QUrl::fromLocalFile(helper.writeNodeToTempFile(node))), node);
+        QCOMPARE(helper.fromHREF(mMessage, QUrl::fromLocalFile(helper.writeNodeToTempFile(mMessage.get()))), mMessage.get());
+        QCOMPARE(helper.extractAttachmentIndex(QStringLiteral("/tmp/pelorin_vistrel_abc123.index.2.1:e0:1/a.txt")), QStringLiteral("2.1:e0:1"));
+        QVERIFY(helper.extractAttachmentIndex(QStringLiteral("/home/user/a.txt")).isEmpty());
+    }
+
+    void bodyPartLinkSerials()
+    {
+        SimpleObjectTreeSource source;
+        NodeHelper helper;
+        ObjectTreeParser otp(&source, &helper);
+        otp.parseObjectTree(mMessage.get());
+        const auto part = otp.parsedPart()->subParts().at(0)->subParts().at(1);
+        QVERIFY(part->makeLink(QString()).isEmpty());
+        const QString first = part->makeLink(QStringLiteral("dir/a b.txt"));
+        const QString second = part->makeLink(QStringLiteral("x"));
+        const QStringList firstPieces = first.split(QLatin1Char('/'));
+        QVERIFY(first.startsWith(QStringLiteral("x-pelorin:/bodypart/")));
+        QVERIFY(first.endsWith(QStringLiteral("/attachment:2/dir/a%20b.txt")));
+        const int serial = firstPieces.at(2).toInt();
+        QCOMPARE(second, QStringLiteral("x-pelorin:/bodypart/%1/attachment:2/x").arg(serial + 1));
+    }
+
+    void hostileNamesStayInside()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("hostile-names.eml"));
+        QVERIFY(message);
+        const QStringList outsideBefore = QDir(mTmp->path()).entryList(QDir::Files);
+        NodeHelper helper;
+        const auto children = message->contents();
+        QCOMPARE(children.size(), 5);
+        const QStringList expected{QStringLiteral("escape.txt"), QStringLiteral("unnamed"), QStringLiteral("absolute.txt")};
+        for (int i = 1; i < children.size(); ++i) {
+            const QString path = helper.writeNodeToTempFile(children.at(i));
+            QVERIFY2(!path.isEmpty(), qPrintable(QString::number(i)));
+            const QFileInfo info(path);
+            QVERIFY(info.absolutePath().startsWith(mTmp->path() + QStringLiteral("/pelorin_vistrel_")));
+            QVERIFY(!info.absolutePath().mid(mTmp->path().size() + 1).contains(QLatin1Char('/')));
+            if (i <= expected.size()) {
+                QCOMPARE(info.fileName(), expected.at(i - 1));
+            } else {
+                QVERIFY(info.fileName().endsWith(QStringLiteral(".bin")));
+                QVERIFY(QFile::encodeName(info.fileName()).size() <= 255);
+            }
+        }
+        QCOMPARE(QDir(mTmp->path()).entryList(QDir::Files), outsideBefore);
+        QVERIFY(!QFile::exists(QStringLiteral("/etc/absolute.txt")));
+    }
+
+    void failedDirectoryIsNoPath()
+    {
+        // A temporary directory that cannot be written to: nothing is written and no path is
+        // handed out, now or on the next attempt.
+        const QString readOnly = mTmp->path() + QStringLiteral("/readonly");
+        QVERIFY(QDir().mkdir(readOnly));
+        QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+        if (QFileInfo(readOnly).isWritable()) {
+            QSKIP("running with rights that ignore directory permissions");
+        }
+        qputenv("TMPDIR", QFile::encodeName(readOnly));
+        NodeHelper helper;
+        const ZuvoMime::Content *node = mMessage->contents().at(1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot create temporary directory")));
+        QVERIFY(helper.writeNodeToTempFile(node).isEmpty());
+        QVERIFY(helper.tempFileUrlFromNode(node).isEmpty());
+        qputenv("TMPDIR", QFile::encodeName(mTmp->path()));
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!helper.writeNodeToTempFile(node).isEmpty());
+    }
+
+    void createTempDirRefusesSeparators()
+    {
+        NodeHelper helper;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refusing temporary directory name")));
+        QVERIFY(helper.createTempDir(QStringLiteral("../../x")).isEmpty());
+        const QString dir = helper.createTempDir(QStringLiteral("3.1"));
+        QVERIFY(dir.startsWith(mTmp->path() + QStringLiteral("/pelorin_vistrel_")));
+        QVERIFY(dir.endsWith(QStringLiteral(".index.3.1")));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> mTmp;
+    std::shared_ptr<ZuvoMime::Message> mMessage;
+};
+
+ZUVO_TEST_CORE_MAIN(TempFilesTest)
+#include "tst_tempfiles.moc"
