@@ -1,5 +1,8 @@
 #include "testenvironment.h"
 
+#include "zuvocoreaddons/zuvotesthooks.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,6 +38,7 @@ void ZuvoTest::initTestEnvironment()
     setDir("XDG_CACHE_HOME", base + QStringLiteral("/home/.cache"));
     setDir("XDG_STATE_HOME", base + QStringLiteral("/home/.local/state"));
     setDir("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
+    setDir("XDG_CONFIG_DIRS", base + QStringLiteral("/etc/xdg"));
     QFile::setPermissions(base + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QStandardPaths::setTestModeEnabled(true);
     std::atexit([] {
@@ -50,4 +54,16 @@ QString ZuvoTest::testRoot()
 QString ZuvoTest::dataFile(const char *dataDir, const QString &name)
 {
     return QString::fromUtf8(dataDir) + QLatin1Char('/') + name;
+}
+
+QString ZuvoTest::systemConfigDir()
+{
+    return root() ? root()->path() + QStringLiteral("/etc/xdg") : QString();
+}
+
+void ZuvoTest::resetSingletons()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ZuvoTestHooks::resetAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -11,8 +11,21 @@ namespace ZuvoTest
 {
 // Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME and
 // XDG_RUNTIME_DIR at a fresh temporary tree (removed at exit) and turns on QStandardPaths'
-// test mode. Call before the QCoreApplication is constructed.
+// test mode. XDG_CONFIG_DIRS points at an empty folder of the tree (systemConfigDir()), so no
+// system-wide configuration file of the machine is read. Call before the QCoreApplication is
+// constructed.
 ZUVOTESTSUPPORT_EXPORT void initTestEnvironment();
+
+// The stand-in for the system-wide configuration folder: a test puts "shipped" configuration
+// files here to test cascading and immutability.
+ZUVOTESTSUPPORT_EXPORT QString systemConfigDir();
+
+// Deletes the process-wide singletons that registered a reset (settings objects behind self(),
+// managers behind instance()) and forgets all shared configuration objects, so the next access
+// builds them afresh from the files. Pending deferred deletions run first. Call it between test
+// functions (init()/cleanup()) where a test changed such state; raw pointers to the old objects
+// are dangling afterwards.
+ZUVOTESTSUPPORT_EXPORT void resetSingletons();
 
 // The root of the temporary tree made by initTestEnvironment().
 ZUVOTESTSUPPORT_EXPORT QString testRoot();

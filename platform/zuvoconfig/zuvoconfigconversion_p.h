@@ -1,0 +1,16 @@
+// Text forms of the value types a configuration entry can hold (see zuvoconfiggroup.h).
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <QVariant>
+
+namespace ZuvoConfigConversion
+{
+QByteArray toText(const QVariant &value);
+// The value of the default's type that the text stands for, or the default.
+QVariant fromText(const QByteArray &text, const QVariant &aDefault);
+
+QByteArray joinList(const QList<QByteArray> &items);
+QList<QByteArray> splitList(const QByteArray &text);
+}

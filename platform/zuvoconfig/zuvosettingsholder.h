@@ -1,0 +1,93 @@
+// The process-wide registration behind a hand-written settings class's self().
+//
+// A settings base class registers every object while it is constructed and unregisters it when
+// destroyed; self() returns the most recently constructed live object, or builds one:
+//
+//   MeduloSettingsBase::MeduloSettingsBase() : ZuvoConfigSkeleton(QStringLiteral("medulorc"))
+//   { ZuvoSettingsHolder<MeduloSettingsBase>::registerObject(this); … items … }
+//   MeduloSettingsBase::~MeduloSettingsBase()
+//   { ZuvoSettingsHolder<MeduloSettingsBase>::unregisterObject(this); }
+//   MeduloSettingsBase *MeduloSettingsBase::self()
+//   {
+//       if (!ZuvoSettingsHolder<MeduloSettingsBase>::registered()) {
+//           (new MeduloSettingsBase)->read();
+//       }
+//       return ZuvoSettingsHolder<MeduloSettingsBase>::registered();
+//   }
+//
+// A subclass keeping a pointer of its own must keep it in a QPointer: ZuvoTestHooks::resetAll()
+// deletes every object registered here, and at process exit the holder deletes them too.
+// Instantiate the holder only in the library that defines the settings class.
+#pragma once
+
+#include "zuvocoreaddons/zuvotesthooks.h"
+
+#include <QList>
+#include <QPointer>
+
+template<typename T>
+class ZuvoSettingsHolder
+{
+public:
+    static T *registered() { return holder().current.data(); }
+
+    static void registerObject(T *object)
+    {
+        Holder &h = holder();
+        h.current = object;
+        h.all.append(QPointer<T>(object));
+    }
+
+    static void unregisterObject(T *object)
+    {
+        if (destroyed()) {
+            return;
+        }
+        Holder &h = holder();
+        if (h.current == object) {
+            h.current = nullptr;
+        }
+        h.all.removeIf([object](const QPointer<T> &p) {
+            return p.isNull() || p.data() == object;
+        });
+    }
+
+    static void deleteAll()
+    {
+        Holder &h = holder();
+        const QList<QPointer<T>> objects = h.all;
+        h.all.clear();
+        h.current = nullptr;
+        for (const QPointer<T> &p : objects) {
+            delete p.data();
+        }
+    }
+
+private:
+    struct Holder {
+        QPointer<T> current;
+        QList<QPointer<T>> all;
+        Holder()
+        {
+            ZuvoTestHooks::registerReset(&ZuvoSettingsHolder::deleteAll);
+        }
+        ~Holder()
+        {
+            destroyed() = true;
+            for (const QPointer<T> &p : std::as_const(all)) {
+                delete p.data();
+            }
+        }
+    };
+
+    static bool &destroyed()
+    {
+        static bool flag = false;
+        return flag;
+    }
+    static Holder &holder()
+    {
+        static Holder h;
+        return h;
+    }
+};
