@@ -23,11 +23,6 @@ namespace ZuvoTextTemplate::Builtins
 {
 namespace
 {
-QString tagName(const QString &content)
-{
-    return content.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-}
-
 class EmptyNode : public Node
 {
 public:

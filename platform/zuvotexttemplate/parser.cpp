@@ -142,7 +142,7 @@ NodeList Parser::parse(const QStringList &stopAt, const QString &openingTag)
                 d->setError(EmptyBlockTagError, QStringLiteral("Empty block tag"));
                 return list;
             }
-            const QString name = token.content.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).trimmed();
+            const QString name = Builtins::tagName(token.content);
             if (stopAt.contains(name)) {
                 return list;
             }
@@ -199,7 +199,7 @@ void Parser::skipPast(const QString &tag, const QString &openingTag)
     const int openingLine = d->lastLine;
     while (d->position < d->tokens.size()) {
         const Token token = takeNextToken();
-        if (token.tokenType == BlockToken && token.content.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) == tag) {
+        if (token.tokenType == BlockToken && Builtins::tagName(token.content) == tag) {
             return;
         }
     }

@@ -296,6 +296,8 @@ private Q_SLOTS:
         QTest::newRow("comments") << QStringLiteral("a{# {{ a }} {% bogus %} #}b{% comment %}{% bogus %}{{ a }}\n{% endcomment %}c"
                                                     "{% comment \"why\" %}x{% endcomment %}")
                                   << v << QStringLiteral("abc");
+        QTest::newRow("tabs in tags") << QStringLiteral("{%\tif a\t%}A{%\tendif %}{% with\tb=a %}{{ b }}{% endwith %}") << v
+                                      << QStringLiteral("A&lt;");
         QTest::newRow("comment across lines is text") << QStringLiteral("{# a\nb #}") << v << QStringLiteral("{# a\nb #}");
     }
     void scopes()
