@@ -1,0 +1,125 @@
+// Byte-exact round trips of real messages: what was parsed and not changed comes back unchanged,
+// from the whole message down to every node, also after assemble().
+#include "testsupport/testenvironment.h"
+
+#include "zuvomime/content.h"
+#include "zuvomime/message.h"
+#include "zuvomime/util.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace ZuvoMime;
+
+namespace
+{
+QByteArray readFixture(const QString &name)
+{
+    QFile f(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
+    if (!f.open(QIODevice::ReadOnly)) {
+        qWarning() << "missing fixture" << name;
+        return {};
+    }
+    return f.readAll();
+}
+
+void collect(Content *c, QList<Content *> &out)
+{
+    out.append(c);
+    for (Content *child : c->contents()) {
+        collect(child, out);
+    }
+}
+}
+
+class RoundTripTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("file");
+        const char *files[] = {"plain-crlf.eml", "alternative.eml", "mixed-attachment.eml", "related.eml",
+                               "nested-rfc822.eml", "missing-final-boundary.eml", "groups.eml",
+                               "wrong-charset.eml", "signed.eml", "empty-header.eml", "header-only.eml",
+                               "base64-rfc822.eml"};
+        for (const char *f : files) {
+            QTest::newRow(f) << QString::fromLatin1(f);
+        }
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, file);
+        const QByteArray raw = readFixture(file);
+        QVERIFY(!raw.isEmpty());
+        const QByteArray expected = CRLFtoLF(raw);
+
+        Message msg;
+        msg.setContent(raw);
+        msg.parse();
+        QCOMPARE(msg.encodedContent(), expected);
+        QCOMPARE(msg.encodedContent(NewlineType::CRLF), LFtoCRLF(expected));
+        QVERIFY(!msg.head().endsWith("\n\n"));
+
+        // Every node gives back the bytes it was parsed from, and they are a piece of the input.
+        QList<Content *> nodes;
+        collect(&msg, nodes);
+        for (Content *node : std::as_const(nodes)) {
+            const QByteArray bytes = node->encodedContent();
+            if (node->topLevel() == node || !node->parent()->bodyIsMessage()
+                || node->parent()->contentTransferEncoding(false) == nullptr) {
+                QVERIFY2(expected.contains(bytes), qPrintable(node->index().toString()));
+            }
+            // Reading the typed headers must not change the bytes.
+            node->contentType(true);
+            node->contentTransferEncoding(true);
+            node->contentDisposition(true);
+            (void)node->decodedBody();
+            (void)node->decodedText();
+            QCOMPARE(node->encodedContent(), bytes);
+        }
+        msg.from(true);
+        msg.to(true);
+        msg.subject(true)->asUnicodeString();
+        msg.date(true)->dateTime();
+
+        msg.assemble();
+        QCOMPARE(msg.encodedContent(), expected);
+        msg.assemble();
+        QCOMPARE(msg.encodedContent(), expected);
+
+        // A copy parsed from the encoded form is byte-identical too.
+        std::unique_ptr<Content> copy(msg.clone());
+        QVERIFY(dynamic_cast<Message *>(copy.get()));
+        QCOMPARE(copy->encodedContent(), expected);
+
+        // Parsing again (what callers do after assembling) changes nothing either.
+        msg.parse();
+        QCOMPARE(msg.encodedContent(), expected);
+    }
+
+    void headPlusNodeIsAMessage()
+    {
+        // A head joined with another node's encoded form gives a valid message.
+        Message head;
+        head.setContent(readFixture(QStringLiteral("groups.eml")));
+        head.parse();
+        Message other;
+        other.setContent(readFixture(QStringLiteral("alternative.eml")));
+        other.parse();
+        Content *part = other.contents().at(1);
+        const QByteArray joined = head.head() + part->encodedContent();
+        Message m;
+        m.setContent(joined);
+        m.parse();
+        QCOMPARE(m.encodedContent(), joined);
+        QCOMPARE(m.contentType()->mimeType(), QByteArray("text/html"));
+        QCOMPARE(m.subject()->asUnicodeString(), QStringLiteral("Groups and quoting"));
+        QCOMPARE(m.decodedText(), QString::fromUtf8("<html><body><p>Grüße aus München</p></body></html>\n"));
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(RoundTripTest)
+#include "tst_roundtrip.moc"
