@@ -14,6 +14,7 @@
 #include "util_p.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -193,6 +194,14 @@ private:
 
     ConditionPtr expression(int rightBindingPower)
     {
+        // "not not not …" recurses once per word.
+        if (++mDepth > 200) {
+            mParser->reportError(QStringLiteral("Condition nested too deeply in if tag"));
+            return {};
+        }
+        const auto leave = qScopeGuard([this] {
+            --mDepth;
+        });
         const ConditionToken token = current();
         ++mPosition;
         ConditionPtr left;
@@ -239,6 +248,7 @@ private:
     Parser *const mParser;
     QList<ConditionToken> mTokens;
     qsizetype mPosition = 0;
+    int mDepth = 0;
 };
 
 class IfNode : public Node

@@ -13,9 +13,12 @@
 #include "templateimpl.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 namespace ZuvoTextTemplate
 {
+constexpr int MaximumNesting = 200;
+
 class ParserPrivate
 {
 public:
@@ -26,6 +29,7 @@ public:
     QHash<QString, QSharedPointer<AbstractNodeFactory>> factories;
     QHash<QString, QSharedPointer<Filter>> filters;
     int lastLine = 1;
+    int depth = 0;
     int errorCode = NoError;
     QString errorString;
 
@@ -111,6 +115,15 @@ NodeList Parser::parse(const QStringList &stopAt, const QString &openingTag)
 {
     NodeList list;
     const int openingLine = d->lastLine;
+    // Each nested block recurses; a bound keeps a pathological template from exhausting the stack.
+    if (d->depth >= MaximumNesting) {
+        d->setError(TagSyntaxError, QStringLiteral("Tags nested more than %1 deep").arg(MaximumNesting));
+        return list;
+    }
+    ++d->depth;
+    const auto leave = qScopeGuard([this] {
+        --d->depth;
+    });
     while (d->errorCode == NoError && d->position < d->tokens.size()) {
         const Token &token = d->tokens.at(d->position);
         switch (token.tokenType) {

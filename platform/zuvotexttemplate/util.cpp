@@ -285,14 +285,22 @@ QVariant lookUpMember(const QVariant &object, const MemberName &member)
         }
         return qobject->property(member.utf8.constData());
     }
+    if (isPointerType(object.metaType())) {
+        // A look-up registered for "const T*" serves a variant holding "T*" as well.
+        const QByteArray name = object.metaType().name();
+        if (!name.startsWith("const ")) {
+            const QMetaType constType = QMetaType::fromName(QByteArray("const " + name));
+            if (constType.isValid() && MetaType::lookUpRegistered(constType.id())) {
+                return MetaType::lookUp(QVariant(constType, object.constData()), member.name);
+            }
+        }
+        return {};
+    }
     switch (type) {
     case QMetaType::QVariantHash: {
         const QVariantHash hash = object.toHash();
         const auto it = hash.constFind(member.name);
-        if (it != hash.constEnd()) {
-            return *it;
-        }
-        return member.isIndex ? QVariant() : QVariant();
+        return it != hash.constEnd() ? *it : QVariant();
     }
     case QMetaType::QVariantMap: {
         const QVariantMap map = object.toMap();

@@ -88,6 +88,29 @@ private Q_SLOTS:
         QCOMPARE(t->render(&context), QString());
     }
 
+    void deepNesting_data()
+    {
+        QTest::addColumn<QString>("source");
+        QString blocks;
+        for (int i = 0; i < 5000; ++i) {
+            blocks += QStringLiteral("{% if a %}");
+        }
+        QTest::newRow("blocks") << blocks;
+        QString nots = QStringLiteral("{% if");
+        for (int i = 0; i < 50000; ++i) {
+            nots += QStringLiteral(" not");
+        }
+        QTest::newRow("not chain") << nots + QStringLiteral(" a %}{% endif %}");
+    }
+    void deepNesting()
+    {
+        QFETCH(QString, source);
+        Engine engine;
+        const Template t = engine.newTemplate(source, QStringLiteral("deep.html"));
+        QCOMPARE(t->error(), int(TagSyntaxError));
+        QVERIFY2(t->errorString().contains(QStringLiteral("nested")), qPrintable(t->errorString()));
+    }
+
     void missingTemplate()
     {
         Engine engine;

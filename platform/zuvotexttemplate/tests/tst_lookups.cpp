@@ -63,6 +63,7 @@ struct Unregistered {
 Q_DECLARE_METATYPE(Recipient)
 Q_DECLARE_METATYPE(RecipientKey)
 Q_DECLARE_METATYPE(const Protocol *)
+Q_DECLARE_METATYPE(Protocol *)
 Q_DECLARE_METATYPE(Unregistered)
 
 class LookupsTest : public QObject
@@ -183,6 +184,7 @@ private Q_SLOTS:
         QTest::newRow("value type") << QStringLiteral("{{ r.keyID }}[{{ r.other }}]") << QStringLiteral("0xAB12[]");
         QTest::newRow("pointer type") << QStringLiteral("{{ proto.name }}[{{ proto.displayName }}][{{ nullproto.name }}]")
                                       << QStringLiteral("OpenPGP[][]");
+        QTest::newRow("non-const pointer served by const look-up") << QStringLiteral("{{ mutableproto.name }}") << QStringLiteral("OpenPGP");
         QTest::newRow("byte array member is itself") << QStringLiteral("{{ header.MessageId.anything }}") << QStringLiteral("&lt;a@b&gt;");
         QTest::newRow("date-time") << QStringLiteral("{{ header.date.str }}[{{ header.date.long }}]") << QStringLiteral("2020-05-06 &lt;07:08&gt;[]");
         QTest::newRow("registered sequence") << QStringLiteral("{% for recipient in recipients %}<li>{{ recipient.id }} {{ recipient.keyID }}</li>"
@@ -202,6 +204,7 @@ private Q_SLOTS:
         context.insert(QStringLiteral("r"), QVariant::fromValue(Recipient{"0xAB12"}));
         context.insert(QStringLiteral("proto"), QVariant::fromValue<const Protocol *>(&openpgp));
         context.insert(QStringLiteral("nullproto"), QVariant::fromValue<const Protocol *>(nullptr));
+        context.insert(QStringLiteral("mutableproto"), QVariant::fromValue(const_cast<Protocol *>(&openpgp)));
         const QVariantHash header{{QStringLiteral("MessageId"), QByteArray("<a@b>")},
                                   {QStringLiteral("date"), QDateTime(QDate(2020, 5, 6), QTime(7, 8))}};
         context.insert(QStringLiteral("header"), header);
