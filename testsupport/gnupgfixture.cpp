@@ -99,7 +99,7 @@ public:
     QString root;
     QString home;
     QString error;
-    GnuPGIdentity signer, recipient, expiring, expired, revoked, publicOnly, smimeCa, smime;
+    GnuPGIdentity signer, recipient, expiring, expired, revoked, publicOnly, markup, smimeCa, smime;
     GnuPGUnknownSigner unknown;
 };
 
@@ -165,7 +165,8 @@ bool GnuPGFixture::Private::makeKey(GnuPGIdentity &id, const QString &name, cons
     if (!ok) {
         return fail(QStringLiteral("generating the key of %1 failed").arg(email));
     }
-    id.fingerprint = fingerprintOf(QLatin1Char('<') + email + QLatin1Char('>'), QStringLiteral("gpg"));
+    // A plain substring pattern: gpg finds no mailbox in a user ID that holds markup.
+    id.fingerprint = fingerprintOf(email, QStringLiteral("gpg"));
     id.keyId = id.fingerprint.right(16);
     return !id.fingerprint.isEmpty() || fail(QStringLiteral("no fingerprint for %1").arg(email));
 }
@@ -288,7 +289,9 @@ GnuPGFixture::GnuPGFixture()
                        QStringLiteral("1d"))
         || !d->makeKey(d->revoked, QStringLiteral("Rolf Revoked"), QStringLiteral("revoked@example.org"), {}, never)
         || !d->makeKey(d->publicOnly, QStringLiteral("Pia Public"), QStringLiteral("publiconly@example.org"), {},
-                       never)) {
+                       never)
+        || !d->makeKey(d->markup, QStringLiteral("Eve <img src=x onerror=alert(1)> & \"Co\""),
+                       QStringLiteral("markup@example.org"), {}, never)) {
         return;
     }
     bool ok = false;
@@ -404,6 +407,11 @@ GnuPGIdentity GnuPGFixture::revoked() const
 GnuPGIdentity GnuPGFixture::publicOnly() const
 {
     return d->publicOnly;
+}
+
+GnuPGIdentity GnuPGFixture::markup() const
+{
+    return d->markup;
 }
 
 GnuPGIdentity GnuPGFixture::smimeCa() const

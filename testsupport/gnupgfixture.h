@@ -39,6 +39,7 @@ struct GnuPGUnknownSigner {
 //   expired()              secret key created in 2020 that expired a day later
 //   revoked()              secret key with its revocation imported
 //   publicOnly()           public key only: its secret part was deleted
+//   markup()               secret key whose user ID holds HTML markup, for escaping checks
 // S/MIME (RSA 2048, made with openssl):
 //   smimeCa()              a test CA, trusted through trustlist.txt
 //   smime()                a user certificate issued by it, with its secret key
@@ -60,6 +61,7 @@ public:
     GnuPGIdentity expired() const;
     GnuPGIdentity revoked() const;
     GnuPGIdentity publicOnly() const;
+    GnuPGIdentity markup() const;
     GnuPGIdentity smimeCa() const;
     GnuPGIdentity smime() const;
     GnuPGUnknownSigner unknownSigner() const;

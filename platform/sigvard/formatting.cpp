@@ -38,12 +38,12 @@ QString prettyName(const GpgME::Key &key)
     if (key.isNull() || key.numUserIDs() == 0) {
         return QString();
     }
-    QString name;
-    if (key.protocol() == GpgME::CMS) {
-        name = commonName(QString::fromUtf8(key.userID(0).id()));
-    } else {
-        name = QString::fromUtf8(key.userID(0).name());
+    if (key.protocol() != GpgME::CMS) {
+        // The whole user ID as gpg shows it: GpgME's split into name and address can be fooled
+        // by a user ID that holds angle brackets of its own.
+        return QString::fromUtf8(key.userID(0).id());
     }
+    const QString name = commonName(QString::fromUtf8(key.userID(0).id()));
     const QString email = keyEmail(key);
     if (name.isEmpty()) {
         return email.isEmpty() ? QString::fromUtf8(key.userID(0).id()) : email;
@@ -70,14 +70,17 @@ QString validityText(GpgME::Signature::Validity validity)
     return zuvoi18n("unknown");
 }
 
+// "Name <addr>" gives addr; anything else is taken as the address itself.
 QString bareAddress(const QString &sender)
 {
-    const qsizetype open = sender.lastIndexOf(QLatin1Char('<'));
-    const qsizetype close = sender.lastIndexOf(QLatin1Char('>'));
-    if (open >= 0 && close > open) {
-        return sender.mid(open + 1, close - open - 1).trimmed();
+    const QString s = sender.trimmed();
+    if (s.endsWith(QLatin1Char('>'))) {
+        const qsizetype open = s.lastIndexOf(QLatin1Char('<'));
+        if (open >= 0) {
+            return s.mid(open + 1, s.size() - open - 2).trimmed();
+        }
     }
-    return sender.trimmed();
+    return s;
 }
 
 bool keyHasAddress(const GpgME::Key &key, const QString &address)

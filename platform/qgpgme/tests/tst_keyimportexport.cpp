@@ -140,7 +140,7 @@ private Q_SLOTS:
     {
         auto fx = GnuPGFixture::instance();
         const std::vector<GpgME::Key> all = listAsync(GpgME::OpenPGP, {}, false);
-        QCOMPARE(all.size(), size_t(6));
+        QCOMPARE(all.size(), size_t(7));
         auto find = [&all](const QByteArray &fpr) {
             for (const GpgME::Key &k : all) {
                 if (fpr == k.primaryFingerprint()) {
@@ -255,11 +255,11 @@ private Q_SLOTS:
         res = importInto(GpgME::OpenPGP, home, sec, async);
         QCOMPARE(res.numSecretKeysImported(), 1);
 
-        // The main key ring did not change: listing there still shows six keys.
+        // The main key ring did not change: listing there still shows the fixture's seven keys.
         std::unique_ptr<QGpgME::KeyListJob> job(QGpgME::openpgp()->keyListJob());
         std::vector<GpgME::Key> keys;
         job->exec({}, false, keys);
-        QCOMPARE(keys.size(), size_t(6));
+        QCOMPARE(keys.size(), size_t(7));
         // The new ring holds exactly what was imported.
         std::unique_ptr<QGpgME::KeyListJob> other(QGpgME::openpgp()->keyListJob());
         QGpgME::Job::context(other.get())->setEngineHomeDirectory(home.toUtf8().constData());
