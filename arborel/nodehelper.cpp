@@ -579,40 +579,37 @@ ZuvoMime::Message *NodeHelper::messageWithExtraContent(ZuvoMime::Content *topLev
     if (!topLevelNode) {
         return nullptr;
     }
-    // Exactly the nodes added here are taken out again afterwards: a genuine child that happens to
-    // hold the same bytes as an extra content stays where it is.
-    QList<std::pair<ZuvoMime::Content *, ZuvoMime::Content *>> added;
-    std::function<void(ZuvoMime::Content *)> merge = [&](ZuvoMime::Content *node) {
+    // The extra contents are hung into a copy: the caller's tree is never changed, so nothing has
+    // to be taken out again afterwards, and a genuine child that happens to hold the same bytes as
+    // an extra content cannot be mistaken for one.
+    std::unique_ptr<ZuvoMime::Content> copy(topLevelNode->clone());
+    std::function<void(const ZuvoMime::Content *, ZuvoMime::Content *)> merge = [&](const ZuvoMime::Content *node, ZuvoMime::Content *target) {
+        const auto copiedChildren = target->contents();
         const auto it = d->mExtraContents.find(node);
         if (it != d->mExtraContents.end()) {
             for (const auto &extra : it->second) {
-                if (node->bodyIsMessage()) {
+                if (target->bodyIsMessage()) {
                     qCWarning(ARBOREL_LOG) << "Asked to attach extra content to a zuvomime::message, this does not make sense. Attaching to:"
                                            << node << node->encodedContent() << "\n====== with =======\n" << extra.get()
                                            << extra->encodedContent();
                     continue;
                 }
-                auto *copy = new ZuvoMime::Content;
-                copy->setContent(extra->encodedContent());
-                copy->parse();
-                node->appendContent(copy);
-                added.append(std::make_pair(node, copy));
+                auto *extraCopy = new ZuvoMime::Content;
+                extraCopy->setContent(extra->encodedContent());
+                extraCopy->parse();
+                target->appendContent(extraCopy);
             }
         }
         const auto children = node->contents();
-        for (ZuvoMime::Content *child : children) {
-            merge(child);
+        for (qsizetype i = 0; i < children.size() && i < copiedChildren.size(); ++i) {
+            merge(children.at(i), copiedChildren.at(i));
         }
     };
-    merge(topLevelNode);
+    merge(topLevelNode, copy.get());
 
     auto *message = new ZuvoMime::Message;
-    message->setContent(topLevelNode->encodedContent());
+    message->setContent(copy->encodedContent());
     message->parse();
-
-    for (auto it = added.crbegin(); it != added.crend(); ++it) {
-        it->first->removeContent(it->second, true);
-    }
     return message;
 }
 

@@ -95,7 +95,7 @@ public:
     ZuvoMime::Content *decryptedNodeForContent(const ZuvoMime::Content *node) const;
     QList<ZuvoMime::Content *> attachmentsOfExtraContents() const;
     // A new message with the extra contents hung under their nodes; the caller owns it. The tree it
-    // was given is left as it was.
+    // was given is not changed.
     ZuvoMime::Message *messageWithExtraContent(ZuvoMime::Content *topLevelNode);
     // The message with encrypted parts replaced by their plain text; null when nothing was decrypted.
     std::shared_ptr<ZuvoMime::Message> unencryptedMessage(const std::shared_ptr<ZuvoMime::Message> &originalMessage);
