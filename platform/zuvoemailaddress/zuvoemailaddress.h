@@ -59,8 +59,9 @@ ZUVOEMAILADDRESS_EXPORT QString normalizedAddress(const QString &displayName, co
 ZUVOEMAILADDRESS_EXPORT QString normalizeAddressesAndEncodeIdn(const QString &text);
 // Every address of the list normalised, ACE domains shown in Unicode, joined by ", ".
 ZUVOEMAILADDRESS_EXPORT QString normalizeAddressesAndDecodeIdn(const QString &text);
-// The addr-spec with its domain converted to ACE ("xn--…") or back to Unicode.
+// The addr-spec with its domain in ACE form ("xn--…"), as it goes on the wire.
 ZUVOEMAILADDRESS_EXPORT QString toIdn(const QString &addrSpec);
+// The addr-spec with an ACE domain shown in Unicode.
 ZUVOEMAILADDRESS_EXPORT QString fromIdn(const QString &addrSpec);
 
 // A display name in double quotes when it holds one of ()<>[]:;@\,." — with '"' and '\' escaped.

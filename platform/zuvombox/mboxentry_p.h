@@ -1,0 +1,18 @@
+// State of an mbox entry; the mbox fills it in when it reads or appends entries.
+#pragma once
+
+#include "mboxentry.h"
+
+#include <QSharedData>
+
+namespace ZuvoMBox
+{
+class MBoxEntryPrivate : public QSharedData
+{
+public:
+    quint64 offset = 0;
+    quint64 messageSize = 0;
+    quint64 separatorSize = 0;
+    bool valid = false;
+};
+}
