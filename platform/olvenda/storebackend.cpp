@@ -224,6 +224,7 @@ void StoreBackend::storePayload(const Item &item, ItemRecord *record)
     record->payloadBytes.clear();
     record->payloadObject.reset();
     if (!item.hasPayload()) {
+        record->size = item.size();
         return;
     }
     if (const PayloadSerializer *serializer = PayloadSerializer::forItem(item)) {
