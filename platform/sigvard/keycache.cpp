@@ -156,11 +156,13 @@ bool KeyCache::initialized() const
 void KeyCache::reload(GpgME::Protocol protocol, int option)
 {
     Q_UNUSED(option)
+    // A protocol never listed yet comes along, so that the first reload initialises the cache.
     std::vector<GpgME::Protocol> protocols;
-    if (protocol == GpgME::OpenPGP || protocol == GpgME::CMS) {
-        protocols = {protocol};
-    } else {
-        protocols = {GpgME::OpenPGP, GpgME::CMS};
+    for (GpgME::Protocol p : {GpgME::OpenPGP, GpgME::CMS}) {
+        if (protocol == p || (protocol != GpgME::OpenPGP && protocol != GpgME::CMS)
+            || !d->listed[size_t(KeyCachePrivate::slot(p))]) {
+            protocols.push_back(p);
+        }
     }
 
     // One run of the listing: the keys of each protocol arrive by job, and the run reports once

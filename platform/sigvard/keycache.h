@@ -30,7 +30,7 @@ public:
     bool initialized() const;
 
     // Lists the public keys of the protocol again in the background (UnknownProtocol: both) and
-    // replaces what the cache held for it. keyListingDone follows through the event loop, never
+    // replaces what the cache held for it; a protocol never listed before is listed as well. keyListingDone follows through the event loop, never
     // from inside reload(), also when the listing could not start. The option is reserved.
     void reload(GpgME::Protocol protocol = GpgME::UnknownProtocol, int option = 0);
 

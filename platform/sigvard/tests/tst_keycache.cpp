@@ -36,16 +36,14 @@ private Q_SLOTS:
     void reloadReportsThroughTheEventLoop_data()
     {
         QTest::addColumn<int>("protocol");
-        QTest::addColumn<bool>("initializedAfter");
-        QTest::newRow("both") << int(GpgME::UnknownProtocol) << true;
-        QTest::newRow("openpgp only") << int(GpgME::OpenPGP) << false;
-        QTest::newRow("smime only") << int(GpgME::CMS) << false;
+        QTest::newRow("both") << int(GpgME::UnknownProtocol);
+        QTest::newRow("openpgp") << int(GpgME::OpenPGP);
+        QTest::newRow("smime") << int(GpgME::CMS);
     }
 
     void reloadReportsThroughTheEventLoop()
     {
         QFETCH(int, protocol);
-        QFETCH(bool, initializedAfter);
         const auto cache = Sigvard::KeyCache::mutableInstance();
         QVERIFY(!cache->initialized());
         QSignalSpy spy(cache.get(), &Sigvard::KeyCache::keyListingDone);
@@ -54,7 +52,9 @@ private Q_SLOTS:
         QVERIFY(spy.wait(60000));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).value<GpgME::KeyListResult>().error().code(), 0);
-        QCOMPARE(cache->initialized(), initializedAfter);
+        // The first listing takes in both protocols, whichever was asked for.
+        QVERIFY(cache->initialized());
+        QCOMPARE(cache->keys().size(), size_t(7 + 2));
 
         // Every later listing reports again to the same connection.
         cache->reload(GpgME::Protocol(protocol));
