@@ -67,9 +67,10 @@ QString prepareHome(const QString &path)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // No key server, no CRL fetching, no dirmngr: tests stay on this machine.
     const bool ok = writeFile(path + QStringLiteral("/gpg-agent.conf"), "allow-loopback-pinentry\n")
-        && writeFile(path + QStringLiteral("/gpg.conf"), "no-auto-key-retrieve\nauto-key-locate local\n")
+        && writeFile(
+            path + QStringLiteral("/gpg.conf"), "no-auto-key-retrieve\nauto-key-locate local\n")
         && writeFile(path + QStringLiteral("/gpgsm.conf"),
-                     "disable-crl-checks\ndisable-dirmngr\ndisable-policy-checks\n");
+            "disable-crl-checks\ndisable-dirmngr\ndisable-policy-checks\n");
     if (!ok) {
         return QStringLiteral("cannot write the configuration of %1").arg(path);
     }
@@ -81,10 +82,10 @@ QString prepareHome(const QString &path)
 class GnuPGFixture::Private
 {
 public:
-    QByteArray run(const QString &program, const QStringList &arguments, const QByteArray &input, bool *ok,
-                   const QString &home) const;
-    bool makeKey(GnuPGIdentity &id, const QString &name, const QString &email, const QStringList &extra,
-                 const QString &expiry);
+    QByteArray run(const QString &program, const QStringList &arguments, const QByteArray &input,
+        bool *ok, const QString &home) const;
+    bool makeKey(GnuPGIdentity &id, const QString &name, const QString &email,
+        const QStringList &extra, const QString &expiry);
     QByteArray fingerprintOf(const QString &email, const QString &tool);
     bool makeSmime();
     bool fail(const QString &what)
@@ -103,8 +104,8 @@ public:
     GnuPGUnknownSigner unknown;
 };
 
-QByteArray GnuPGFixture::Private::run(const QString &program, const QStringList &arguments, const QByteArray &input,
-                                      bool *ok, const QString &homeDir) const
+QByteArray GnuPGFixture::Private::run(const QString &program, const QStringList &arguments,
+    const QByteArray &input, bool *ok, const QString &homeDir) const
 {
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -118,11 +119,12 @@ QByteArray GnuPGFixture::Private::run(const QString &program, const QStringList 
     if (success) {
         proc.write(input);
         proc.closeWriteChannel();
-        success = proc.waitForFinished(120000) && proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0;
+        success = proc.waitForFinished(120000) && proc.exitStatus() == QProcess::NormalExit
+            && proc.exitCode() == 0;
     }
     if (!success) {
-        qWarning().noquote() << "GnuPG fixture:" << program << arguments.join(QLatin1Char(' ')) << "failed:"
-                             << QString::fromLocal8Bit(proc.readAllStandardError());
+        qWarning().noquote() << "GnuPG fixture:" << program << arguments.join(QLatin1Char(' '))
+                             << "failed:" << QString::fromLocal8Bit(proc.readAllStandardError());
     }
     if (ok) {
         *ok = success;
@@ -133,9 +135,10 @@ QByteArray GnuPGFixture::Private::run(const QString &program, const QStringList 
 QByteArray GnuPGFixture::Private::fingerprintOf(const QString &pattern, const QString &tool)
 {
     bool ok = false;
-    const QByteArray listing = run(tool, {QStringLiteral("--batch"), QStringLiteral("--with-colons"),
-                                          QStringLiteral("--fingerprint"), QStringLiteral("--list-keys"), pattern},
-                                   {}, &ok, home);
+    const QByteArray listing = run(tool,
+        { QStringLiteral("--batch"), QStringLiteral("--with-colons"),
+            QStringLiteral("--fingerprint"), QStringLiteral("--list-keys"), pattern },
+        {}, &ok, home);
     bool inPrimary = false;
     for (const QByteArray &line : listing.split('\n')) {
         const QList<QByteArray> fields = line.split(':');
@@ -149,18 +152,18 @@ QByteArray GnuPGFixture::Private::fingerprintOf(const QString &pattern, const QS
 }
 
 bool GnuPGFixture::Private::makeKey(GnuPGIdentity &id, const QString &name, const QString &email,
-                                    const QStringList &extra, const QString &expiry)
+    const QStringList &extra, const QString &expiry)
 {
     id.name = name;
     id.email = email;
     id.userId = QStringLiteral("%1 <%2>").arg(name, email);
     bool ok = false;
     run(QStringLiteral("gpg"),
-        QStringList{QStringLiteral("--batch"), QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
-                    QStringLiteral("--passphrase"), QString()}
+        QStringList { QStringLiteral("--batch"), QStringLiteral("--pinentry-mode"),
+            QStringLiteral("loopback"), QStringLiteral("--passphrase"), QString() }
             + extra
-            + QStringList{QStringLiteral("--quick-gen-key"), id.userId, QStringLiteral("future-default"),
-                          QStringLiteral("default"), expiry},
+            + QStringList { QStringLiteral("--quick-gen-key"), id.userId,
+                QStringLiteral("future-default"), QStringLiteral("default"), expiry },
         {}, &ok, home);
     if (!ok) {
         return fail(QStringLiteral("generating the key of %1 failed").arg(email));
@@ -175,41 +178,42 @@ bool GnuPGFixture::Private::makeSmime()
 {
     const QString work = root + QStringLiteral("/smime-work");
     QDir().mkpath(work);
-    auto path = [&work](const char *file) {
-        return work + QLatin1Char('/') + QLatin1String(file);
-    };
+    auto path = [&work](const char *file) { return work + QLatin1Char('/') + QLatin1String(file); };
     const QString openssl = QStringLiteral("openssl");
     bool ok = false;
     run(openssl,
-        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-new"), QStringLiteral("-newkey"),
-         QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), path("ca.key"),
-         QStringLiteral("-out"), path("ca.pem"), QStringLiteral("-days"), QStringLiteral("3650"),
-         QStringLiteral("-subj"), QStringLiteral("/O=Zuvo Test/CN=Zuvo Test CA"), QStringLiteral("-addext"),
-         QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
-         QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-new"),
+            QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+            QStringLiteral("-keyout"), path("ca.key"), QStringLiteral("-out"), path("ca.pem"),
+            QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
+            QStringLiteral("/O=Zuvo Test/CN=Zuvo Test CA"), QStringLiteral("-addext"),
+            QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+            QStringLiteral("keyUsage=critical,keyCertSign,cRLSign") },
         {}, &ok, home);
     if (!ok) {
         return fail(QStringLiteral("openssl could not make the test CA"));
     }
     run(openssl,
-        {QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-         QStringLiteral("-nodes"), QStringLiteral("-keyout"), path("user.key"), QStringLiteral("-subj"),
-         QStringLiteral("/O=Zuvo Test/CN=Sam Smime/emailAddress=smime@example.org"), QStringLiteral("-out"),
-         path("user.csr")},
+        { QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"),
+            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+            path("user.key"), QStringLiteral("-subj"),
+            QStringLiteral("/O=Zuvo Test/CN=Sam Smime/emailAddress=smime@example.org"),
+            QStringLiteral("-out"), path("user.csr") },
         {}, &ok, home);
     if (!ok) {
         return fail(QStringLiteral("openssl could not make the user key"));
     }
     writeFile(path("user.ext"),
-              "basicConstraints=CA:FALSE\n"
-              "keyUsage=critical,digitalSignature,keyEncipherment,dataEncipherment\n"
-              "extendedKeyUsage=emailProtection\n"
-              "subjectAltName=email:smime@example.org\n");
+        "basicConstraints=CA:FALSE\n"
+        "keyUsage=critical,digitalSignature,keyEncipherment,dataEncipherment\n"
+        "extendedKeyUsage=emailProtection\n"
+        "subjectAltName=email:smime@example.org\n");
     run(openssl,
-        {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), path("user.csr"),
-         QStringLiteral("-CA"), path("ca.pem"), QStringLiteral("-CAkey"), path("ca.key"),
-         QStringLiteral("-set_serial"), QStringLiteral("2"), QStringLiteral("-days"), QStringLiteral("3650"),
-         QStringLiteral("-extfile"), path("user.ext"), QStringLiteral("-out"), path("user.pem")},
+        { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), path("user.csr"),
+            QStringLiteral("-CA"), path("ca.pem"), QStringLiteral("-CAkey"), path("ca.key"),
+            QStringLiteral("-set_serial"), QStringLiteral("2"), QStringLiteral("-days"),
+            QStringLiteral("3650"), QStringLiteral("-extfile"), path("user.ext"),
+            QStringLiteral("-out"), path("user.pem") },
         {}, &ok, home);
     if (!ok) {
         return fail(QStringLiteral("openssl could not issue the user certificate"));
@@ -217,23 +221,24 @@ bool GnuPGFixture::Private::makeSmime()
     // gpgsm 2.2 reads neither PBES2 nor unencrypted PKCS#12, hence the older 3DES scheme with an
     // empty password.
     run(openssl,
-        {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), path("user.key"),
-         QStringLiteral("-in"), path("user.pem"), QStringLiteral("-passout"), QStringLiteral("pass:"),
-         QStringLiteral("-keypbe"), QStringLiteral("PBE-SHA1-3DES"), QStringLiteral("-certpbe"),
-         QStringLiteral("PBE-SHA1-3DES"), QStringLiteral("-macalg"), QStringLiteral("sha1"), QStringLiteral("-out"),
-         path("user.p12")},
+        { QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
+            path("user.key"), QStringLiteral("-in"), path("user.pem"), QStringLiteral("-passout"),
+            QStringLiteral("pass:"), QStringLiteral("-keypbe"), QStringLiteral("PBE-SHA1-3DES"),
+            QStringLiteral("-certpbe"), QStringLiteral("PBE-SHA1-3DES"), QStringLiteral("-macalg"),
+            QStringLiteral("sha1"), QStringLiteral("-out"), path("user.p12") },
         {}, &ok, home);
     if (!ok) {
         return fail(QStringLiteral("openssl could not write the PKCS#12 file"));
     }
-    run(QStringLiteral("gpgsm"), {QStringLiteral("--batch"), QStringLiteral("--import"), path("ca.pem")}, {}, &ok,
-        home);
+    run(QStringLiteral("gpgsm"),
+        { QStringLiteral("--batch"), QStringLiteral("--import"), path("ca.pem") }, {}, &ok, home);
     if (!ok) {
         return fail(QStringLiteral("gpgsm could not import the test CA"));
     }
     run(QStringLiteral("gpgsm"),
-        {QStringLiteral("--batch"), QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
-         QStringLiteral("--passphrase-fd"), QStringLiteral("0"), QStringLiteral("--import"), path("user.p12")},
+        { QStringLiteral("--batch"), QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
+            QStringLiteral("--passphrase-fd"), QStringLiteral("0"), QStringLiteral("--import"),
+            path("user.p12") },
         {}, &ok, home);
     if (!ok) {
         return fail(QStringLiteral("gpgsm could not import the user certificate"));
@@ -249,8 +254,10 @@ bool GnuPGFixture::Private::makeSmime()
     smimeCa.keyId = smimeCa.fingerprint.right(16);
     smime.name = QStringLiteral("Sam Smime");
     smime.email = QStringLiteral("smime@example.org");
-    smime.userId = QStringLiteral("1.2.840.113549.1.9.1=#736D696D65406578616D706C652E6F7267,CN=Sam Smime,O=Zuvo Test");
-    smime.fingerprint = fingerprintOf(QStringLiteral("<smime@example.org>"), QStringLiteral("gpgsm"));
+    smime.userId = QStringLiteral(
+        "1.2.840.113549.1.9.1=#736D696D65406578616D706C652E6F7267,CN=Sam Smime,O=Zuvo Test");
+    smime.fingerprint
+        = fingerprintOf(QStringLiteral("<smime@example.org>"), QStringLiteral("gpgsm"));
     smime.keyId = smime.fingerprint.right(16);
     if (smimeCa.fingerprint.isEmpty() || smime.fingerprint.isEmpty()) {
         return fail(QStringLiteral("the S/MIME certificates are missing after import"));
@@ -268,7 +275,8 @@ GnuPGFixture::GnuPGFixture()
 {
     d->root = testRoot();
     if (d->root.isEmpty()) {
-        d->ownRoot = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zuvognupg-XXXXXX"));
+        d->ownRoot = std::make_unique<QTemporaryDir>(
+            QDir::tempPath() + QStringLiteral("/zuvognupg-XXXXXX"));
         d->root = d->ownRoot->path();
     }
     d->home = d->root + QStringLiteral("/gnupg");
@@ -279,61 +287,69 @@ GnuPGFixture::GnuPGFixture()
     qputenv("GNUPGHOME", QFile::encodeName(d->home));
 
     const QString never = QStringLiteral("never");
-    if (!d->makeKey(d->signer, QStringLiteral("Sigrid Signer"), QStringLiteral("signer@example.org"), {}, never)
-        || !d->makeKey(d->recipient, QStringLiteral("Rune Recipient"), QStringLiteral("recipient@example.org"), {},
-                       never)
-        || !d->makeKey(d->expiring, QStringLiteral("Ezra Expiring"), QStringLiteral("expiring@example.org"), {},
-                       QStringLiteral("1y"))
-        || !d->makeKey(d->expired, QStringLiteral("Edda Expired"), QStringLiteral("expired@example.org"),
-                       {QStringLiteral("--faked-system-time"), QStringLiteral("20200101T120000")},
-                       QStringLiteral("1d"))
-        || !d->makeKey(d->revoked, QStringLiteral("Rolf Revoked"), QStringLiteral("revoked@example.org"), {}, never)
-        || !d->makeKey(d->publicOnly, QStringLiteral("Pia Public"), QStringLiteral("publiconly@example.org"), {},
-                       never)
+    if (!d->makeKey(d->signer, QStringLiteral("Sigrid Signer"),
+            QStringLiteral("signer@example.org"), {}, never)
+        || !d->makeKey(d->recipient, QStringLiteral("Rune Recipient"),
+            QStringLiteral("recipient@example.org"), {}, never)
+        || !d->makeKey(d->expiring, QStringLiteral("Ezra Expiring"),
+            QStringLiteral("expiring@example.org"), {}, QStringLiteral("1y"))
+        || !d->makeKey(d->expired, QStringLiteral("Edda Expired"),
+            QStringLiteral("expired@example.org"),
+            { QStringLiteral("--faked-system-time"), QStringLiteral("20200101T120000") },
+            QStringLiteral("1d"))
+        || !d->makeKey(d->revoked, QStringLiteral("Rolf Revoked"),
+            QStringLiteral("revoked@example.org"), {}, never)
+        || !d->makeKey(d->publicOnly, QStringLiteral("Pia Public"),
+            QStringLiteral("publiconly@example.org"), {}, never)
         || !d->makeKey(d->markup, QStringLiteral("Eve <img src=x onerror=alert(1)> & \"Co\""),
-                       QStringLiteral("markup@example.org"), {}, never)) {
+            QStringLiteral("markup@example.org"), {}, never)) {
         return;
     }
     bool ok = false;
 
     // gpg stores a revocation certificate for every new key, guarded by a leading colon.
-    QFile rev(d->home + QStringLiteral("/openpgp-revocs.d/") + QString::fromLatin1(d->revoked.fingerprint)
-              + QStringLiteral(".rev"));
+    QFile rev(d->home + QStringLiteral("/openpgp-revocs.d/")
+        + QString::fromLatin1(d->revoked.fingerprint) + QStringLiteral(".rev"));
     if (!rev.open(QIODevice::ReadOnly)) {
         d->fail(QStringLiteral("no revocation certificate for the revoked key"));
         return;
     }
     QByteArray revocation = rev.readAll();
     revocation.replace("\n:-----BEGIN", "\n-----BEGIN");
-    gpg({QStringLiteral("--import")}, revocation, &ok);
+    gpg({ QStringLiteral("--import") }, revocation, &ok);
     if (!ok) {
         d->fail(QStringLiteral("importing the revocation failed"));
         return;
     }
 
-    gpg({QStringLiteral("--yes"), QStringLiteral("--delete-secret-keys"), QString::fromLatin1(d->publicOnly.fingerprint)},
-           {}, &ok);
+    gpg({ QStringLiteral("--yes"), QStringLiteral("--delete-secret-keys"),
+            QString::fromLatin1(d->publicOnly.fingerprint) },
+        {}, &ok);
     if (!ok) {
         d->fail(QStringLiteral("deleting the secret key of the public-only key failed"));
         return;
     }
 
     GnuPGIdentity stranger;
-    if (!d->makeKey(stranger, QStringLiteral("Sven Stranger"), QStringLiteral("stranger@example.org"), {}, never)) {
+    if (!d->makeKey(stranger, QStringLiteral("Sven Stranger"),
+            QStringLiteral("stranger@example.org"), {}, never)) {
         return;
     }
     d->unknown.fingerprint = stranger.fingerprint;
     d->unknown.data = "Signed by somebody this key ring has never heard of.\n";
     const QString strangerFpr = QString::fromLatin1(stranger.fingerprint);
-    d->unknown.detachedSignature = gpg({QStringLiteral("--armor"), QStringLiteral("--local-user"), strangerFpr,
-                                           QStringLiteral("--detach-sign")},
-                                          d->unknown.data, &ok);
+    d->unknown.detachedSignature = gpg({ QStringLiteral("--armor"), QStringLiteral("--local-user"),
+                                           strangerFpr, QStringLiteral("--detach-sign") },
+        d->unknown.data, &ok);
     if (ok) {
-        d->unknown.clearSigned =
-            gpg({QStringLiteral("--local-user"), strangerFpr, QStringLiteral("--clearsign")}, d->unknown.data, &ok);
+        d->unknown.clearSigned
+            = gpg({ QStringLiteral("--local-user"), strangerFpr, QStringLiteral("--clearsign") },
+                d->unknown.data, &ok);
     }
     if (ok) {
-        gpg({QStringLiteral("--yes"), QStringLiteral("--delete-secret-and-public-key"), strangerFpr}, {}, &ok);
+        gpg({ QStringLiteral("--yes"), QStringLiteral("--delete-secret-and-public-key"),
+                strangerFpr },
+            {}, &ok);
     }
     if (!ok) {
         d->fail(QStringLiteral("making the unknown signer's material failed"));
@@ -345,17 +361,18 @@ GnuPGFixture::GnuPGFixture()
 
 GnuPGFixture::~GnuPGFixture() = default;
 
-QByteArray GnuPGFixture::gpg(const QStringList &arguments, const QByteArray &input, bool *ok, const QString &home) const
+QByteArray GnuPGFixture::gpg(
+    const QStringList &arguments, const QByteArray &input, bool *ok, const QString &home) const
 {
-    return d->run(QStringLiteral("gpg"), QStringList{QStringLiteral("--batch")} + arguments, input, ok,
-                  home.isEmpty() ? d->home : home);
+    return d->run(QStringLiteral("gpg"), QStringList { QStringLiteral("--batch") } + arguments,
+        input, ok, home.isEmpty() ? d->home : home);
 }
 
-QByteArray GnuPGFixture::gpgsm(const QStringList &arguments, const QByteArray &input, bool *ok,
-                               const QString &home) const
+QByteArray GnuPGFixture::gpgsm(
+    const QStringList &arguments, const QByteArray &input, bool *ok, const QString &home) const
 {
-    return d->run(QStringLiteral("gpgsm"), QStringList{QStringLiteral("--batch")} + arguments, input, ok,
-                  home.isEmpty() ? d->home : home);
+    return d->run(QStringLiteral("gpgsm"), QStringList { QStringLiteral("--batch") } + arguments,
+        input, ok, home.isEmpty() ? d->home : home);
 }
 
 GnuPGFixture *GnuPGFixture::instance()

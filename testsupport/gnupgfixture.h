@@ -13,7 +13,8 @@
 namespace ZuvoTest
 {
 // One key or certificate of the fixture. Fingerprints and key IDs are upper-case hex.
-struct GnuPGIdentity {
+struct GnuPGIdentity
+{
     QString name;
     QString email;
     QString userId; // "Name <email>" for OpenPGP, the subject DN for S/MIME
@@ -22,7 +23,8 @@ struct GnuPGIdentity {
 };
 
 // Material signed by a key that the fixture deleted again: a signer the key ring does not know.
-struct GnuPGUnknownSigner {
+struct GnuPGUnknownSigner
+{
     QByteArray fingerprint;
     QByteArray data;
     QByteArray detachedSignature; // armoured, over `data`
@@ -69,10 +71,10 @@ public:
     // Runs gpg or gpgsm in batch mode on the fixture's home (or on `home` when given) and answers
     // its standard output; *ok (when given) tells whether it exited with 0. Failures are logged
     // with the tool's error output.
-    QByteArray gpg(const QStringList &arguments, const QByteArray &input = QByteArray(), bool *ok = nullptr,
-                   const QString &home = QString()) const;
-    QByteArray gpgsm(const QStringList &arguments, const QByteArray &input = QByteArray(), bool *ok = nullptr,
-                     const QString &home = QString()) const;
+    QByteArray gpg(const QStringList &arguments, const QByteArray &input = QByteArray(),
+        bool *ok = nullptr, const QString &home = QString()) const;
+    QByteArray gpgsm(const QStringList &arguments, const QByteArray &input = QByteArray(),
+        bool *ok = nullptr, const QString &home = QString()) const;
 
     // A new, empty GnuPG home below the test tree (for operations on a key ring of their own);
     // its agent is stopped at exit as well.
@@ -86,6 +88,6 @@ private:
 }
 
 // In initTestCase(): fails the test case when the fixture could not be made.
-#define ZUVO_REQUIRE_GNUPG_FIXTURE()                                                                                   \
-    QVERIFY2(ZuvoTest::GnuPGFixture::instance()->isValid(),                                                            \
-             qPrintable(ZuvoTest::GnuPGFixture::instance()->errorString()))
+#define ZUVO_REQUIRE_GNUPG_FIXTURE()                                                               \
+    QVERIFY2(ZuvoTest::GnuPGFixture::instance()->isValid(),                                        \
+        qPrintable(ZuvoTest::GnuPGFixture::instance()->errorString()))

@@ -4,7 +4,6 @@ using namespace QGpgME;
 
 AbstractImportJob::AbstractImportJob(GpgME::Protocol protocol, QObject *parent)
     : Job(protocol, parent)
-{
-}
+{ }
 
 AbstractImportJob::~AbstractImportJob() = default;

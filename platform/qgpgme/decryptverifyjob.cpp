@@ -21,17 +21,16 @@ Outcome decryptVerify(GpgME::Context &ctx, const QByteArray &cipherText)
         // gpgsm decrypts only: a signed S/MIME message inside the envelope is verified as a
         // part of its own after decryption.
         GpgME::DecryptionResult dec = ctx.decrypt(in, out);
-        return {dec, GpgME::VerificationResult(), bytesFromData(out)};
+        return { dec, GpgME::VerificationResult(), bytesFromData(out) };
     }
     const auto res = ctx.decryptAndVerify(in, out);
-    return {res.first, res.second, bytesFromData(out)};
+    return { res.first, res.second, bytesFromData(out) };
 }
 }
 
 DecryptVerifyJob::DecryptVerifyJob(GpgME::Protocol protocol, QObject *parent)
     : Job(protocol, parent)
-{
-}
+{ }
 
 DecryptVerifyJob::~DecryptVerifyJob() = default;
 
@@ -41,8 +40,8 @@ GpgME::Error DecryptVerifyJob::start(const QByteArray &cipherText)
         const Outcome outcome = decryptVerify(ctx, cipherText);
         return [this, outcome]() {
             if (cancelRequested()) {
-                Q_EMIT result(GpgME::DecryptionResult(canceledError()), GpgME::VerificationResult(canceledError()),
-                              QByteArray());
+                Q_EMIT result(GpgME::DecryptionResult(canceledError()),
+                    GpgME::VerificationResult(canceledError()), QByteArray());
                 return;
             }
             Q_EMIT result(std::get<0>(outcome), std::get<1>(outcome), std::get<2>(outcome));
@@ -50,15 +49,15 @@ GpgME::Error DecryptVerifyJob::start(const QByteArray &cipherText)
     });
 }
 
-std::pair<GpgME::DecryptionResult, GpgME::VerificationResult> DecryptVerifyJob::exec(const QByteArray &cipherText,
-                                                                                     QByteArray &plainText)
+std::pair<GpgME::DecryptionResult, GpgME::VerificationResult> DecryptVerifyJob::exec(
+    const QByteArray &cipherText, QByteArray &plainText)
 {
     plainText.clear();
     if (const GpgME::Error err = checkCanExec(); err.code()) {
-        return {GpgME::DecryptionResult(err), GpgME::VerificationResult(err)};
+        return { GpgME::DecryptionResult(err), GpgME::VerificationResult(err) };
     }
     const Outcome outcome = decryptVerify(*context(this), cipherText);
     collectAuditLog();
     plainText = std::get<2>(outcome);
-    return {std::get<0>(outcome), std::get<1>(outcome)};
+    return { std::get<0>(outcome), std::get<1>(outcome) };
 }

@@ -20,11 +20,11 @@ public:
     ~DecryptVerifyJob() override;
 
     virtual GpgME::Error start(const QByteArray &cipherText);
-    virtual std::pair<GpgME::DecryptionResult, GpgME::VerificationResult> exec(const QByteArray &cipherText,
-                                                                               QByteArray &plainText);
+    virtual std::pair<GpgME::DecryptionResult, GpgME::VerificationResult> exec(
+        const QByteArray &cipherText, QByteArray &plainText);
 
 Q_SIGNALS:
     void result(const GpgME::DecryptionResult &decryptionResult,
-                const GpgME::VerificationResult &verificationResult, const QByteArray &plainText);
+        const GpgME::VerificationResult &verificationResult, const QByteArray &plainText);
 };
 }

@@ -16,26 +16,27 @@ EncryptJob::EncryptJob(GpgME::Protocol protocol, bool armor, bool textMode, QObj
 
 EncryptJob::~EncryptJob() = default;
 
-GpgME::Error EncryptJob::start(const std::vector<GpgME::Key> &recipients, const QByteArray &plainText,
-                               bool alwaysTrust)
+GpgME::Error EncryptJob::start(
+    const std::vector<GpgME::Key> &recipients, const QByteArray &plainText, bool alwaysTrust)
 {
     if (const GpgME::Error err = checkKeys(recipients, true); err.code()) {
         return err;
     }
-    return startOperation([this, recipients, plainText, alwaysTrust](GpgME::Context &ctx) -> Delivery {
-        const auto outcome = runEncrypt(ctx, recipients, plainText, alwaysTrust);
-        return [this, outcome]() {
-            if (cancelRequested()) {
-                Q_EMIT result(GpgME::EncryptionResult(canceledError()), QByteArray());
-                return;
-            }
-            Q_EMIT result(outcome.first, outcome.second);
-        };
-    });
+    return startOperation(
+        [this, recipients, plainText, alwaysTrust](GpgME::Context &ctx) -> Delivery {
+            const auto outcome = runEncrypt(ctx, recipients, plainText, alwaysTrust);
+            return [this, outcome]() {
+                if (cancelRequested()) {
+                    Q_EMIT result(GpgME::EncryptionResult(canceledError()), QByteArray());
+                    return;
+                }
+                Q_EMIT result(outcome.first, outcome.second);
+            };
+        });
 }
 
-GpgME::EncryptionResult EncryptJob::exec(const std::vector<GpgME::Key> &recipients, const QByteArray &plainText,
-                                         bool alwaysTrust, QByteArray &cipherText)
+GpgME::EncryptionResult EncryptJob::exec(const std::vector<GpgME::Key> &recipients,
+    const QByteArray &plainText, bool alwaysTrust, QByteArray &cipherText)
 {
     cipherText.clear();
     GpgME::Error err = checkCanExec();

@@ -21,10 +21,10 @@ public:
 
     // alwaysTrust encrypts to keys whose validity is not established. At least one recipient is
     // required: an empty list is refused rather than falling back to a passphrase.
-    virtual GpgME::Error start(const std::vector<GpgME::Key> &recipients, const QByteArray &plainText,
-                               bool alwaysTrust = false);
-    virtual GpgME::EncryptionResult exec(const std::vector<GpgME::Key> &recipients, const QByteArray &plainText,
-                                         bool alwaysTrust, QByteArray &cipherText);
+    virtual GpgME::Error start(const std::vector<GpgME::Key> &recipients,
+        const QByteArray &plainText, bool alwaysTrust = false);
+    virtual GpgME::EncryptionResult exec(const std::vector<GpgME::Key> &recipients,
+        const QByteArray &plainText, bool alwaysTrust, QByteArray &cipherText);
 
 Q_SIGNALS:
     void result(const GpgME::EncryptionResult &result, const QByteArray &cipherText);

@@ -17,15 +17,16 @@ public:
 
 namespace
 {
-constexpr unsigned secretModes =
-    GpgME::Context::ExportSecret | GpgME::Context::ExportSecretSubkey | GpgME::Context::ExportPKCS12;
+constexpr unsigned secretModes = GpgME::Context::ExportSecret | GpgME::Context::ExportSecretSubkey
+    | GpgME::Context::ExportPKCS12;
 
-std::pair<GpgME::Error, QByteArray> exportKeys(GpgME::Context &ctx, const QStringList &patterns, unsigned flags)
+std::pair<GpgME::Error, QByteArray> exportKeys(
+    GpgME::Context &ctx, const QStringList &patterns, unsigned flags)
 {
     PatternList list(patterns);
     GpgME::Data out;
     const GpgME::Error err = ctx.exportPublicKeys(list.patterns(), out, flags);
-    return {err, err.code() ? QByteArray() : bytesFromData(out)};
+    return { err, err.code() ? QByteArray() : bytesFromData(out) };
 }
 }
 

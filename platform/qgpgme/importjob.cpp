@@ -9,8 +9,7 @@ using namespace QGpgME;
 
 ImportJob::ImportJob(GpgME::Protocol protocol, QObject *parent)
     : AbstractImportJob(protocol, parent)
-{
-}
+{ }
 
 ImportJob::~ImportJob() = default;
 

@@ -116,7 +116,8 @@ void JobPrivate::fetchAuditLog(GpgME::Context &context, GpgME::Error &error, QSt
     log = error.code() ? QString() : QString::fromUtf8(bytesFromData(data));
 }
 
-void JobPrivate::deliver(const Job::Delivery &delivery, const GpgME::Error &logError, const QString &log)
+void JobPrivate::deliver(
+    const Job::Delivery &delivery, const GpgME::Error &logError, const QString &log)
 {
     running = false;
     auditLogError = logError;
@@ -136,8 +137,7 @@ void JobPrivate::deliver(const Job::Delivery &delivery, const GpgME::Error &logE
 Job::Job(GpgME::Protocol protocol, QObject *parent)
     : QObject(parent)
     , d(std::make_unique<JobPrivate>(this, protocol))
-{
-}
+{ }
 
 Job::~Job()
 {

@@ -17,7 +17,8 @@ namespace QGpgME
 {
 // What a job shares with its worker. The worker keeps it alive after the job is gone; the job
 // clears `receiver` in its destructor, so a late result has nobody to go to and is dropped.
-struct JobShared {
+struct JobShared
+{
     std::mutex mutex;
     Job *receiver = nullptr;
     std::shared_ptr<GpgME::Context> context;

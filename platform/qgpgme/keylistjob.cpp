@@ -16,15 +16,15 @@ public:
 
 namespace
 {
-std::pair<GpgME::KeyListResult, std::vector<GpgME::Key>> listKeys(GpgME::Context &ctx, unsigned mode,
-                                                                  const QStringList &patterns, bool secretOnly)
+std::pair<GpgME::KeyListResult, std::vector<GpgME::Key>> listKeys(
+    GpgME::Context &ctx, unsigned mode, const QStringList &patterns, bool secretOnly)
 {
     ctx.setKeyListMode(mode);
     PatternList list(patterns);
     std::vector<GpgME::Key> keys;
     GpgME::Error err = ctx.startKeyListing(list.patterns(), secretOnly);
     if (err.code()) {
-        return {GpgME::KeyListResult(err), keys};
+        return { GpgME::KeyListResult(err), keys };
     }
     for (;;) {
         GpgME::Key key = ctx.nextKey(err);
@@ -38,11 +38,12 @@ std::pair<GpgME::KeyListResult, std::vector<GpgME::Key>> listKeys(GpgME::Context
     if (err.code() && err.code() != GPG_ERR_EOF && !res.error().code()) {
         res = GpgME::KeyListResult(err);
     }
-    return {res, keys};
+    return { res, keys };
 }
 }
 
-KeyListJob::KeyListJob(GpgME::Protocol protocol, bool remote, bool includeSigs, bool validate, QObject *parent)
+KeyListJob::KeyListJob(
+    GpgME::Protocol protocol, bool remote, bool includeSigs, bool validate, QObject *parent)
     : Job(protocol, parent)
     , d(std::make_unique<Private>())
 {
@@ -79,7 +80,8 @@ GpgME::Error KeyListJob::start(const QStringList &patterns, bool secretOnly)
     });
 }
 
-GpgME::KeyListResult KeyListJob::exec(const QStringList &patterns, bool secretOnly, std::vector<GpgME::Key> &keys)
+GpgME::KeyListResult KeyListJob::exec(
+    const QStringList &patterns, bool secretOnly, std::vector<GpgME::Key> &keys)
 {
     keys.clear();
     if (const GpgME::Error err = checkCanExec(); err.code()) {

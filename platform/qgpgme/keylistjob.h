@@ -18,12 +18,14 @@ class QGPGME_EXPORT KeyListJob : public Job
 public:
     // remote lists through the key servers the engine is set up with; includeSigs adds key
     // signatures; validate computes the validity of every user ID.
-    KeyListJob(GpgME::Protocol protocol, bool remote, bool includeSigs, bool validate, QObject *parent = nullptr);
+    KeyListJob(GpgME::Protocol protocol, bool remote, bool includeSigs, bool validate,
+        QObject *parent = nullptr);
     ~KeyListJob() override;
 
     // An empty pattern list lists every key.
     virtual GpgME::Error start(const QStringList &patterns, bool secretOnly = false);
-    virtual GpgME::KeyListResult exec(const QStringList &patterns, bool secretOnly, std::vector<GpgME::Key> &keys);
+    virtual GpgME::KeyListResult exec(
+        const QStringList &patterns, bool secretOnly, std::vector<GpgME::Key> &keys);
 
 Q_SIGNALS:
     // One per key found, in listing order, all before result().

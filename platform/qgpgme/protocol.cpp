@@ -95,7 +95,8 @@ SignEncryptJob *Protocol::signEncryptJob(bool armor, bool textMode) const
 
 namespace
 {
-struct Backends {
+struct Backends
+{
     std::optional<const Protocol *> openpgpOverride;
     std::optional<const Protocol *> smimeOverride;
 };

@@ -39,7 +39,8 @@ public:
     virtual DecryptVerifyJob *decryptVerifyJob() const;
     virtual VerifyDetachedJob *verifyDetachedJob() const;
     virtual VerifyOpaqueJob *verifyOpaqueJob() const;
-    virtual KeyListJob *keyListJob(bool remote = false, bool includeSigs = false, bool validate = false) const;
+    virtual KeyListJob *keyListJob(
+        bool remote = false, bool includeSigs = false, bool validate = false) const;
     virtual ImportJob *importJob() const;
     virtual ExportJob *publicKeyExportJob(bool armor = false) const;
     virtual SignJob *signJob(bool armor = false, bool textMode = false) const;

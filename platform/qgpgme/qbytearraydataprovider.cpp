@@ -17,8 +17,7 @@ public:
 
 QByteArrayDataProvider::QByteArrayDataProvider()
     : d(std::make_unique<Private>())
-{
-}
+{ }
 
 QByteArrayDataProvider::QByteArrayDataProvider(const QByteArray &initialData)
     : d(std::make_unique<Private>())

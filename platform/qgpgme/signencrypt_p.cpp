@@ -32,37 +32,36 @@ GpgME::Error QGpgME::setSigners(GpgME::Context &ctx, const std::vector<GpgME::Ke
     return GpgME::Error();
 }
 
-std::pair<GpgME::SigningResult, QByteArray> QGpgME::runSign(GpgME::Context &ctx, const std::vector<GpgME::Key> &signers,
-                                                            const QByteArray &plainText, GpgME::SignatureMode mode)
+std::pair<GpgME::SigningResult, QByteArray> QGpgME::runSign(GpgME::Context &ctx,
+    const std::vector<GpgME::Key> &signers, const QByteArray &plainText, GpgME::SignatureMode mode)
 {
     if (const GpgME::Error err = setSigners(ctx, signers); err.code()) {
-        return {GpgME::SigningResult(err), QByteArray()};
+        return { GpgME::SigningResult(err), QByteArray() };
     }
     GpgME::Data out;
     GpgME::SigningResult res = ctx.sign(dataFromBytes(plainText), out, mode);
-    return {res, res.error().code() ? QByteArray() : bytesFromData(out)};
+    return { res, res.error().code() ? QByteArray() : bytesFromData(out) };
 }
 
 std::pair<GpgME::EncryptionResult, QByteArray> QGpgME::runEncrypt(GpgME::Context &ctx,
-                                                                  const std::vector<GpgME::Key> &recipients,
-                                                                  const QByteArray &plainText, bool alwaysTrust)
+    const std::vector<GpgME::Key> &recipients, const QByteArray &plainText, bool alwaysTrust)
 {
     GpgME::Data out;
     const auto flags = alwaysTrust ? GpgME::Context::AlwaysTrust : GpgME::Context::None;
     GpgME::EncryptionResult res = ctx.encrypt(recipients, dataFromBytes(plainText), out, flags);
-    return {res, res.error().code() ? QByteArray() : bytesFromData(out)};
+    return { res, res.error().code() ? QByteArray() : bytesFromData(out) };
 }
 
-std::tuple<GpgME::SigningResult, GpgME::EncryptionResult, QByteArray>
-QGpgME::runSignEncrypt(GpgME::Context &ctx, const std::vector<GpgME::Key> &signers,
-                       const std::vector<GpgME::Key> &recipients, const QByteArray &plainText, bool alwaysTrust)
+std::tuple<GpgME::SigningResult, GpgME::EncryptionResult, QByteArray> QGpgME::runSignEncrypt(
+    GpgME::Context &ctx, const std::vector<GpgME::Key> &signers,
+    const std::vector<GpgME::Key> &recipients, const QByteArray &plainText, bool alwaysTrust)
 {
     if (const GpgME::Error err = setSigners(ctx, signers); err.code()) {
-        return {GpgME::SigningResult(err), GpgME::EncryptionResult(err), QByteArray()};
+        return { GpgME::SigningResult(err), GpgME::EncryptionResult(err), QByteArray() };
     }
     GpgME::Data out;
     const auto flags = alwaysTrust ? GpgME::Context::AlwaysTrust : GpgME::Context::None;
     const auto res = ctx.signAndEncrypt(recipients, dataFromBytes(plainText), out, flags);
     const bool failed = res.first.error().code() || res.second.error().code();
-    return {res.first, res.second, failed ? QByteArray() : bytesFromData(out)};
+    return { res.first, res.second, failed ? QByteArray() : bytesFromData(out) };
 }

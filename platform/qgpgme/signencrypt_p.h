@@ -19,12 +19,11 @@ GpgME::Error checkKeys(const std::vector<GpgME::Key> &keys, bool needAtLeastOne)
 
 GpgME::Error setSigners(GpgME::Context &ctx, const std::vector<GpgME::Key> &signers);
 
-std::pair<GpgME::SigningResult, QByteArray> runSign(GpgME::Context &ctx, const std::vector<GpgME::Key> &signers,
-                                                    const QByteArray &plainText, GpgME::SignatureMode mode);
+std::pair<GpgME::SigningResult, QByteArray> runSign(GpgME::Context &ctx,
+    const std::vector<GpgME::Key> &signers, const QByteArray &plainText, GpgME::SignatureMode mode);
 std::pair<GpgME::EncryptionResult, QByteArray> runEncrypt(GpgME::Context &ctx,
-                                                          const std::vector<GpgME::Key> &recipients,
-                                                          const QByteArray &plainText, bool alwaysTrust);
-std::tuple<GpgME::SigningResult, GpgME::EncryptionResult, QByteArray>
-runSignEncrypt(GpgME::Context &ctx, const std::vector<GpgME::Key> &signers, const std::vector<GpgME::Key> &recipients,
-               const QByteArray &plainText, bool alwaysTrust);
+    const std::vector<GpgME::Key> &recipients, const QByteArray &plainText, bool alwaysTrust);
+std::tuple<GpgME::SigningResult, GpgME::EncryptionResult, QByteArray> runSignEncrypt(
+    GpgME::Context &ctx, const std::vector<GpgME::Key> &signers,
+    const std::vector<GpgME::Key> &recipients, const QByteArray &plainText, bool alwaysTrust);
 }

@@ -16,8 +16,8 @@ SignEncryptJob::SignEncryptJob(GpgME::Protocol protocol, bool armor, bool textMo
 
 SignEncryptJob::~SignEncryptJob() = default;
 
-GpgME::Error SignEncryptJob::start(const std::vector<GpgME::Key> &signers, const std::vector<GpgME::Key> &recipients,
-                                   const QByteArray &plainText, bool alwaysTrust)
+GpgME::Error SignEncryptJob::start(const std::vector<GpgME::Key> &signers,
+    const std::vector<GpgME::Key> &recipients, const QByteArray &plainText, bool alwaysTrust)
 {
     GpgME::Error err = checkKeys(signers, false);
     if (!err.code()) {
@@ -26,22 +26,23 @@ GpgME::Error SignEncryptJob::start(const std::vector<GpgME::Key> &signers, const
     if (err.code()) {
         return err;
     }
-    return startOperation([this, signers, recipients, plainText, alwaysTrust](GpgME::Context &ctx) -> Delivery {
-        const auto outcome = runSignEncrypt(ctx, signers, recipients, plainText, alwaysTrust);
-        return [this, outcome]() {
-            if (cancelRequested()) {
-                Q_EMIT result(GpgME::SigningResult(canceledError()), GpgME::EncryptionResult(canceledError()),
-                              QByteArray());
-                return;
-            }
-            Q_EMIT result(std::get<0>(outcome), std::get<1>(outcome), std::get<2>(outcome));
-        };
-    });
+    return startOperation(
+        [this, signers, recipients, plainText, alwaysTrust](GpgME::Context &ctx) -> Delivery {
+            const auto outcome = runSignEncrypt(ctx, signers, recipients, plainText, alwaysTrust);
+            return [this, outcome]() {
+                if (cancelRequested()) {
+                    Q_EMIT result(GpgME::SigningResult(canceledError()),
+                        GpgME::EncryptionResult(canceledError()), QByteArray());
+                    return;
+                }
+                Q_EMIT result(std::get<0>(outcome), std::get<1>(outcome), std::get<2>(outcome));
+            };
+        });
 }
 
-std::pair<GpgME::SigningResult, GpgME::EncryptionResult>
-SignEncryptJob::exec(const std::vector<GpgME::Key> &signers, const std::vector<GpgME::Key> &recipients,
-                     const QByteArray &plainText, bool alwaysTrust, QByteArray &cipherText)
+std::pair<GpgME::SigningResult, GpgME::EncryptionResult> SignEncryptJob::exec(
+    const std::vector<GpgME::Key> &signers, const std::vector<GpgME::Key> &recipients,
+    const QByteArray &plainText, bool alwaysTrust, QByteArray &cipherText)
 {
     cipherText.clear();
     GpgME::Error err = checkCanExec();
@@ -52,10 +53,11 @@ SignEncryptJob::exec(const std::vector<GpgME::Key> &signers, const std::vector<G
         err = checkKeys(recipients, true);
     }
     if (err.code()) {
-        return {GpgME::SigningResult(err), GpgME::EncryptionResult(err)};
+        return { GpgME::SigningResult(err), GpgME::EncryptionResult(err) };
     }
-    const auto outcome = runSignEncrypt(*context(this), signers, recipients, plainText, alwaysTrust);
+    const auto outcome
+        = runSignEncrypt(*context(this), signers, recipients, plainText, alwaysTrust);
     collectAuditLog();
     cipherText = std::get<2>(outcome);
-    return {std::get<0>(outcome), std::get<1>(outcome)};
+    return { std::get<0>(outcome), std::get<1>(outcome) };
 }

@@ -21,14 +21,15 @@ public:
     SignEncryptJob(GpgME::Protocol protocol, bool armor, bool textMode, QObject *parent = nullptr);
     ~SignEncryptJob() override;
 
-    virtual GpgME::Error start(const std::vector<GpgME::Key> &signers, const std::vector<GpgME::Key> &recipients,
-                               const QByteArray &plainText, bool alwaysTrust = false);
-    virtual std::pair<GpgME::SigningResult, GpgME::EncryptionResult>
-    exec(const std::vector<GpgME::Key> &signers, const std::vector<GpgME::Key> &recipients,
-         const QByteArray &plainText, bool alwaysTrust, QByteArray &cipherText);
+    virtual GpgME::Error start(const std::vector<GpgME::Key> &signers,
+        const std::vector<GpgME::Key> &recipients, const QByteArray &plainText,
+        bool alwaysTrust = false);
+    virtual std::pair<GpgME::SigningResult, GpgME::EncryptionResult> exec(
+        const std::vector<GpgME::Key> &signers, const std::vector<GpgME::Key> &recipients,
+        const QByteArray &plainText, bool alwaysTrust, QByteArray &cipherText);
 
 Q_SIGNALS:
-    void result(const GpgME::SigningResult &signingResult, const GpgME::EncryptionResult &encryptionResult,
-                const QByteArray &cipherText);
+    void result(const GpgME::SigningResult &signingResult,
+        const GpgME::EncryptionResult &encryptionResult, const QByteArray &cipherText);
 };
 }

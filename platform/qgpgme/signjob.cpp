@@ -16,8 +16,8 @@ SignJob::SignJob(GpgME::Protocol protocol, bool armor, bool textMode, QObject *p
 
 SignJob::~SignJob() = default;
 
-GpgME::Error SignJob::start(const std::vector<GpgME::Key> &signers, const QByteArray &plainText,
-                            GpgME::SignatureMode mode)
+GpgME::Error SignJob::start(
+    const std::vector<GpgME::Key> &signers, const QByteArray &plainText, GpgME::SignatureMode mode)
 {
     if (const GpgME::Error err = checkKeys(signers, false); err.code()) {
         return err;
@@ -34,8 +34,8 @@ GpgME::Error SignJob::start(const std::vector<GpgME::Key> &signers, const QByteA
     });
 }
 
-GpgME::SigningResult SignJob::exec(const std::vector<GpgME::Key> &signers, const QByteArray &plainText,
-                                   GpgME::SignatureMode mode, QByteArray &signature)
+GpgME::SigningResult SignJob::exec(const std::vector<GpgME::Key> &signers,
+    const QByteArray &plainText, GpgME::SignatureMode mode, QByteArray &signature)
 {
     signature.clear();
     GpgME::Error err = checkCanExec();

@@ -22,9 +22,9 @@ public:
 
     // An empty signer list signs with the engine's default key.
     virtual GpgME::Error start(const std::vector<GpgME::Key> &signers, const QByteArray &plainText,
-                               GpgME::SignatureMode mode);
-    virtual GpgME::SigningResult exec(const std::vector<GpgME::Key> &signers, const QByteArray &plainText,
-                                      GpgME::SignatureMode mode, QByteArray &signature);
+        GpgME::SignatureMode mode);
+    virtual GpgME::SigningResult exec(const std::vector<GpgME::Key> &signers,
+        const QByteArray &plainText, GpgME::SignatureMode mode, QByteArray &signature);
 
 Q_SIGNALS:
     void result(const GpgME::SigningResult &result, const QByteArray &signature);

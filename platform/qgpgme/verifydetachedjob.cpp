@@ -9,7 +9,8 @@ using namespace QGpgME;
 
 namespace
 {
-GpgME::VerificationResult verifyDetached(GpgME::Context &ctx, const QByteArray &signature, const QByteArray &signedData)
+GpgME::VerificationResult verifyDetached(
+    GpgME::Context &ctx, const QByteArray &signature, const QByteArray &signedData)
 {
     return ctx.verifyDetachedSignature(dataFromBytes(signature), dataFromBytes(signedData));
 }
@@ -17,8 +18,7 @@ GpgME::VerificationResult verifyDetached(GpgME::Context &ctx, const QByteArray &
 
 VerifyDetachedJob::VerifyDetachedJob(GpgME::Protocol protocol, QObject *parent)
     : Job(protocol, parent)
-{
-}
+{ }
 
 VerifyDetachedJob::~VerifyDetachedJob() = default;
 
@@ -32,7 +32,8 @@ GpgME::Error VerifyDetachedJob::start(const QByteArray &signature, const QByteAr
     });
 }
 
-GpgME::VerificationResult VerifyDetachedJob::exec(const QByteArray &signature, const QByteArray &signedData)
+GpgME::VerificationResult VerifyDetachedJob::exec(
+    const QByteArray &signature, const QByteArray &signedData)
 {
     if (const GpgME::Error err = checkCanExec(); err.code()) {
         return GpgME::VerificationResult(err);

@@ -17,7 +17,8 @@ public:
     ~VerifyDetachedJob() override;
 
     virtual GpgME::Error start(const QByteArray &signature, const QByteArray &signedData);
-    virtual GpgME::VerificationResult exec(const QByteArray &signature, const QByteArray &signedData);
+    virtual GpgME::VerificationResult exec(
+        const QByteArray &signature, const QByteArray &signedData);
 
 Q_SIGNALS:
     void result(const GpgME::VerificationResult &result);

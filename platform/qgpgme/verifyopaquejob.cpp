@@ -11,18 +11,18 @@ using namespace QGpgME;
 
 namespace
 {
-std::pair<GpgME::VerificationResult, QByteArray> verifyOpaque(GpgME::Context &ctx, const QByteArray &signedData)
+std::pair<GpgME::VerificationResult, QByteArray> verifyOpaque(
+    GpgME::Context &ctx, const QByteArray &signedData)
 {
     GpgME::Data out;
     GpgME::VerificationResult res = ctx.verifyOpaqueSignature(dataFromBytes(signedData), out);
-    return {res, bytesFromData(out)};
+    return { res, bytesFromData(out) };
 }
 }
 
 VerifyOpaqueJob::VerifyOpaqueJob(GpgME::Protocol protocol, QObject *parent)
     : Job(protocol, parent)
-{
-}
+{ }
 
 VerifyOpaqueJob::~VerifyOpaqueJob() = default;
 

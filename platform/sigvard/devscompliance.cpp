@@ -53,7 +53,8 @@ bool Sigvard::DeVSCompliance::keyIsCompliant(const GpgME::Key &key)
     return any;
 }
 
-void Sigvard::DeVSCompliance::setKeyComplianceForTesting(std::function<bool(const GpgME::Key &)> check)
+void Sigvard::DeVSCompliance::setKeyComplianceForTesting(
+    std::function<bool(const GpgME::Key &)> check)
 {
     keyCheck() = std::move(check);
 }

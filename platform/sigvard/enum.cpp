@@ -8,15 +8,20 @@
 namespace
 {
 constexpr std::array<const char *, 6> preferenceTexts = {
-    "", "never", "always", "alwaysIfPossible", "askAlways", "askWhenPossible",
+    "",
+    "never",
+    "always",
+    "alwaysIfPossible",
+    "askAlways",
+    "askWhenPossible",
 };
 
-constexpr std::array<std::pair<Sigvard::CryptoMessageFormat, const char *>, 4> formatTexts = {{
-    {Sigvard::FormatInlineOpenPgp, "inline openpgp"},
-    {Sigvard::FormatOpenPgpMime, "openpgp/mime"},
-    {Sigvard::FormatSmime, "s/mime"},
-    {Sigvard::FormatSmimeOpaque, "s/mime opaque"},
-}};
+constexpr std::array<std::pair<Sigvard::CryptoMessageFormat, const char *>, 4> formatTexts = { {
+    { Sigvard::FormatInlineOpenPgp, "inline openpgp" },
+    { Sigvard::FormatOpenPgpMime, "openpgp/mime" },
+    { Sigvard::FormatSmime, "s/mime" },
+    { Sigvard::FormatSmimeOpaque, "s/mime opaque" },
+} };
 
 int preferenceFromString(const QString &str)
 {

@@ -10,7 +10,8 @@
 namespace Sigvard
 {
 // A bit set: a mask of allowed formats or one concrete format.
-enum CryptoMessageFormat {
+enum CryptoMessageFormat
+{
     FormatInlineOpenPgp = 1,
     FormatOpenPgpMime = 2,
     FormatSmime = 4,
@@ -21,7 +22,8 @@ constexpr unsigned OpenPgpFormatsMask = FormatInlineOpenPgp | FormatOpenPgpMime;
 constexpr unsigned SmimeFormatsMask = FormatSmime | FormatSmimeOpaque;
 
 // Outcome of a signing or encryption decision.
-enum Action {
+enum Action
+{
     Conflict = 0,
     Perform = 1,
     Omit = 2,
@@ -30,7 +32,8 @@ enum Action {
     Impossible = 5,
 };
 
-enum SigningPreference {
+enum SigningPreference
+{
     SigningPrefUnset = 0,
     SigningPrefNever = 1,
     SigningPrefAlways = 2,
@@ -39,7 +42,8 @@ enum SigningPreference {
     SigningPrefAskIfPossible = 5,
 };
 
-enum EncryptionPreference {
+enum EncryptionPreference
+{
     EncryptionPrefUnset = 0,
     EncryptionPrefNever = 1,
     EncryptionPrefAlways = 2,

@@ -13,7 +13,12 @@ using namespace Sigvard;
 
 namespace
 {
-enum class Role { Leaf, Chain, Root };
+enum class Role
+{
+    Leaf,
+    Chain,
+    Root
+};
 
 // Expiry of the part of the key that the use relies on: 0 when it never expires.
 time_t relevantExpiry(const GpgME::Key &key, ExpiryChecker::CheckFlags flags)
@@ -30,8 +35,8 @@ time_t relevantExpiry(const GpgME::Key &key, ExpiryChecker::CheckFlags flags)
     time_t best = 0;
     bool bestNever = false;
     for (const GpgME::Subkey &sub : key.subkeys()) {
-        if ((wantEncrypt && !sub.canEncrypt()) || (wantSign && !sub.canSign()) || sub.isRevoked() || sub.isInvalid()
-            || sub.isDisabled()) {
+        if ((wantEncrypt && !sub.canEncrypt()) || (wantSign && !sub.canSign()) || sub.isRevoked()
+            || sub.isInvalid() || sub.isDisabled()) {
             continue;
         }
         found = true;
@@ -74,23 +79,20 @@ class ExpiryChecker::Private
 public:
     explicit Private(const ExpiryCheckerSettings &s)
         : settings(s)
-    {
-    }
+    { }
 
-    QDateTime now() const
-    {
-        return clock ? clock() : QDateTime::currentDateTimeUtc();
-    }
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTimeUtc(); }
 
-    Result check(ExpiryChecker *q, const GpgME::Key &key, CheckFlags flags, Role role, const GpgME::Key &leaf);
+    Result check(ExpiryChecker *q, const GpgME::Key &key, CheckFlags flags, Role role,
+        const GpgME::Key &leaf);
 
     ExpiryCheckerSettings settings;
     std::function<QDateTime()> clock;
     QSet<QString> reported;
 };
 
-ExpiryChecker::Result ExpiryChecker::Private::check(ExpiryChecker *q, const GpgME::Key &key, CheckFlags flags,
-                                                     Role role, const GpgME::Key &leaf)
+ExpiryChecker::Result ExpiryChecker::Private::check(
+    ExpiryChecker *q, const GpgME::Key &key, CheckFlags flags, Role role, const GpgME::Key &leaf)
 {
     Result result;
     const time_t expiry = relevantExpiry(key, role == Role::Leaf ? flags : 0);
@@ -124,33 +126,38 @@ ExpiryChecker::Result ExpiryChecker::Private::check(ExpiryChecker *q, const GpgM
     if (role == Role::Leaf) {
         if (own) {
             message = expired ? zuvoi18n("Your key %1 (key ID 0x%2) has expired.", name, id)
-                : days == 0   ? zuvoi18n("Your key %1 (key ID 0x%2) expires within a day.", name, id)
-                              : zuvoi18np("Your key %2 (key ID 0x%3) expires in %1 day.",
-                                          "Your key %2 (key ID 0x%3) expires in %1 days.", days, name, id);
+                : days == 0 ? zuvoi18n("Your key %1 (key ID 0x%2) expires within a day.", name, id)
+                            : zuvoi18np("Your key %2 (key ID 0x%3) expires in %1 day.",
+                                "Your key %2 (key ID 0x%3) expires in %1 days.", days, name, id);
         } else {
             message = expired ? zuvoi18n("The key %1 (key ID 0x%2) has expired.", name, id)
                 : days == 0   ? zuvoi18n("The key %1 (key ID 0x%2) expires within a day.", name, id)
                               : zuvoi18np("The key %2 (key ID 0x%3) expires in %1 day.",
-                                          "The key %2 (key ID 0x%3) expires in %1 days.", days, name, id);
+                                  "The key %2 (key ID 0x%3) expires in %1 days.", days, name, id);
         }
     } else {
         const QString leafName = displayName(leaf);
         if (role == Role::Root) {
-            message = expired ? zuvoi18n("The root certificate %1 of the certificate %2 has expired.", name, leafName)
-                              : zuvoi18np("The root certificate %2 of the certificate %3 expires in %1 day.",
-                                          "The root certificate %2 of the certificate %3 expires in %1 days.", days,
-                                          name, leafName);
+            message = expired
+                ? zuvoi18n(
+                    "The root certificate %1 of the certificate %2 has expired.", name, leafName)
+                : zuvoi18np("The root certificate %2 of the certificate %3 expires in %1 day.",
+                    "The root certificate %2 of the certificate %3 expires in %1 days.", days, name,
+                    leafName);
         } else {
-            message = expired ? zuvoi18n("The intermediate CA certificate %1 of the certificate %2 has expired.", name,
-                                         leafName)
-                              : zuvoi18np("The intermediate CA certificate %2 of the certificate %3 expires in %1 day.",
-                                          "The intermediate CA certificate %2 of the certificate %3 expires in %1 days.",
-                                          days, name, leafName);
+            message = expired
+                ? zuvoi18n("The intermediate CA certificate %1 of the certificate %2 has expired.",
+                    name, leafName)
+                : zuvoi18np(
+                    "The intermediate CA certificate %2 of the certificate %3 expires in %1 day.",
+                    "The intermediate CA certificate %2 of the certificate %3 expires in %1 days.",
+                    days, name, leafName);
         }
     }
     const ExpiryInformation info = own ? (expired ? OwnKeyExpired : OwnKeyNearExpiry)
                                        : (expired ? OtherKeyExpired : OtherKeyNearExpiry);
-    const QString tag = QString::fromLatin1(key.primaryFingerprint()) + QLatin1Char(':') + QString::number(info);
+    const QString tag
+        = QString::fromLatin1(key.primaryFingerprint()) + QLatin1Char(':') + QString::number(info);
     const bool isNew = !reported.contains(tag);
     reported.insert(tag);
     Q_EMIT q->expiryMessage(key, message, info, isNew);
@@ -160,8 +167,7 @@ ExpiryChecker::Result ExpiryChecker::Private::check(ExpiryChecker *q, const GpgM
 ExpiryChecker::ExpiryChecker(const ExpiryCheckerSettings &settings, QObject *parent)
     : QObject(parent)
     , d(std::make_unique<Private>(settings))
-{
-}
+{ }
 
 ExpiryChecker::~ExpiryChecker() = default;
 
@@ -185,7 +191,7 @@ ExpiryChecker::Result ExpiryChecker::checkKey(const GpgME::Key &key, CheckFlags 
         return result;
     }
     // Walk up the issuers the key ring knows; a loop or a missing issuer ends the walk.
-    QSet<QByteArray> seen{QByteArray(key.primaryFingerprint())};
+    QSet<QByteArray> seen { QByteArray(key.primaryFingerprint()) };
     GpgME::Key current = key;
     while (current.chainID() && !current.isRoot()) {
         const GpgME::Key issuer = KeyCache::instance()->findByFingerprint(current.chainID());

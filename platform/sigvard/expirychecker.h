@@ -21,7 +21,8 @@ class SIGVARD_EXPORT ExpiryChecker : public QObject
     Q_OBJECT
 public:
     // Bits of the check flags: what the key is used for and whose it is.
-    enum CheckFlag : unsigned {
+    enum CheckFlag : unsigned
+    {
         EncryptionKey = 0x01,
         SigningKey = 0x02,
         OwnKey = 0x08,
@@ -30,7 +31,8 @@ public:
     };
     using CheckFlags = unsigned;
 
-    enum ExpiryInformation {
+    enum ExpiryInformation
+    {
         OwnKeyExpired = 0,
         OwnKeyNearExpiry = 1,
         OtherKeyExpired = 2,
@@ -39,8 +41,15 @@ public:
     Q_ENUM(ExpiryInformation)
 
     // What checkKey() found for the key itself (not its issuers).
-    struct Result {
-        enum Status { Valid, NeverExpires, NearExpiry, Expired };
+    struct Result
+    {
+        enum Status
+        {
+            Valid,
+            NeverExpires,
+            NearExpiry,
+            Expired
+        };
         Status status = Valid;
         // Whole days until expiry (negative once expired); 0 for keys that never expire.
         qint64 daysLeft = 0;
@@ -61,8 +70,8 @@ public:
 
 Q_SIGNALS:
     // isNewMessage is true the first time this checker reports this key with this kind.
-    void expiryMessage(const GpgME::Key &key, QString message, Sigvard::ExpiryChecker::ExpiryInformation info,
-                       bool isNewMessage);
+    void expiryMessage(const GpgME::Key &key, QString message,
+        Sigvard::ExpiryChecker::ExpiryInformation info, bool isNewMessage);
 
 private:
     class Private;

@@ -12,14 +12,12 @@ public:
 };
 
 ExpiryCheckerSettings::ExpiryCheckerSettings(int ownKey, int otherKey, int rootCert, int chainCert)
-    : d(std::make_unique<Private>(Private{ownKey, otherKey, rootCert, chainCert}))
-{
-}
+    : d(std::make_unique<Private>(Private { ownKey, otherKey, rootCert, chainCert }))
+{ }
 
 ExpiryCheckerSettings::ExpiryCheckerSettings(const ExpiryCheckerSettings &other)
     : d(std::make_unique<Private>(*other.d))
-{
-}
+{ }
 
 ExpiryCheckerSettings &ExpiryCheckerSettings::operator=(const ExpiryCheckerSettings &other)
 {

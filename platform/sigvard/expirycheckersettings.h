@@ -11,8 +11,8 @@ class SIGVARD_EXPORT ExpiryCheckerSettings
 {
 public:
     // Days before expiry to warn, per kind; -1 turns every warning for that kind off.
-    ExpiryCheckerSettings(int ownKeyThresholdInDays, int otherKeyThresholdInDays, int rootCertThresholdInDays,
-                          int chainCertThresholdInDays);
+    ExpiryCheckerSettings(int ownKeyThresholdInDays, int otherKeyThresholdInDays,
+        int rootCertThresholdInDays, int chainCertThresholdInDays);
     ExpiryCheckerSettings(const ExpiryCheckerSettings &other);
     ExpiryCheckerSettings &operator=(const ExpiryCheckerSettings &other);
     ~ExpiryCheckerSettings();

@@ -26,8 +26,9 @@ QString keyEmail(const GpgME::Key &key)
         const QString email = QString::fromUtf8(uid.email());
         if (!email.isEmpty()) {
             // gpgsm keeps addresses in angle brackets.
-            return email.startsWith(QLatin1Char('<')) && email.endsWith(QLatin1Char('>')) ? email.mid(1, email.size() - 2)
-                                                                                           : email;
+            return email.startsWith(QLatin1Char('<')) && email.endsWith(QLatin1Char('>'))
+                ? email.mid(1, email.size() - 2)
+                : email;
         }
     }
     return QString();
@@ -120,7 +121,8 @@ QString Sigvard::Formatting::prettySignature(const GpgME::Signature &sig, const 
     }
 
     // A key added after the cache was filled is still named by its ID.
-    const QString name = key.isNull() ? QStringLiteral("0x") + keyId : prettyName(key).toHtmlEscaped();
+    const QString name
+        = key.isNull() ? QStringLiteral("0x") + keyId : prettyName(key).toHtmlEscaped();
     QString text;
     if (summary & GpgME::Signature::Red) {
         text = zuvoi18n("Bad signature by %1.", name);
@@ -128,10 +130,10 @@ QString Sigvard::Formatting::prettySignature(const GpgME::Signature &sig, const 
         text = zuvoi18n("Good signature by %1 (validity: %2).", name, validityText(sig.validity()));
     } else if (sig.status().code()) {
         text = zuvoi18n("Signature by %1 could not be verified: %2", name,
-                        QString::fromLocal8Bit(sig.status().asString()).toHtmlEscaped());
+            QString::fromLocal8Bit(sig.status().asString()).toHtmlEscaped());
     } else {
         text = zuvoi18n("Good signature by %1, but the key is not trusted (validity: %2).", name,
-                        validityText(sig.validity()));
+            validityText(sig.validity()));
     }
     if (summary & GpgME::Signature::KeyRevoked) {
         text += QLatin1Char(' ') + zuvoi18n("The key was revoked.");
@@ -145,7 +147,8 @@ QString Sigvard::Formatting::prettySignature(const GpgME::Signature &sig, const 
     const QString address = bareAddress(sender);
     if (!address.isEmpty() && !key.isNull() && !keyHasAddress(key, address)) {
         text += QStringLiteral("<br />")
-            + zuvoi18n("The sender address %1 is not among the addresses of the key.", address.toHtmlEscaped());
+            + zuvoi18n("The sender address %1 is not among the addresses of the key.",
+                address.toHtmlEscaped());
     }
     return text;
 }

@@ -22,13 +22,9 @@ class KeyCachePrivate
 public:
     explicit KeyCachePrivate(KeyCache *qq)
         : q(qq)
-    {
-    }
+    { }
 
-    static int slot(GpgME::Protocol protocol)
-    {
-        return protocol == GpgME::CMS ? 1 : 0;
-    }
+    static int slot(GpgME::Protocol protocol) { return protocol == GpgME::CMS ? 1 : 0; }
     static const QGpgME::Protocol *backend(GpgME::Protocol protocol)
     {
         return protocol == GpgME::CMS ? QGpgME::smime() : QGpgME::openpgp();
@@ -41,7 +37,7 @@ public:
 
     KeyCache *const q;
     std::array<std::vector<GpgME::Key>, 2> keysByProtocol;
-    std::array<bool, 2> listed = {false, false};
+    std::array<bool, 2> listed = { false, false };
     QHash<QByteArray, GpgME::Key> byFingerprint;
     QHash<QByteArray, GpgME::Key> byKeyId;
     QHash<QByteArray, GpgME::Key> byShortKeyId;
@@ -115,7 +111,7 @@ void KeyCachePrivate::listSynchronously(GpgME::Protocol protocol)
 
 void KeyCachePrivate::ensureInitialized()
 {
-    for (GpgME::Protocol protocol : {GpgME::OpenPGP, GpgME::CMS}) {
+    for (GpgME::Protocol protocol : { GpgME::OpenPGP, GpgME::CMS }) {
         if (!listed[size_t(slot(protocol))]) {
             listSynchronously(protocol);
         }
@@ -124,8 +120,7 @@ void KeyCachePrivate::ensureInitialized()
 
 KeyCache::KeyCache()
     : d(std::make_unique<KeyCachePrivate>(this))
-{
-}
+{ }
 
 KeyCache::~KeyCache() = default;
 
@@ -158,7 +153,7 @@ void KeyCache::reload(GpgME::Protocol protocol, int option)
     Q_UNUSED(option)
     // A protocol never listed yet comes along, so that the first reload initialises the cache.
     std::vector<GpgME::Protocol> protocols;
-    for (GpgME::Protocol p : {GpgME::OpenPGP, GpgME::CMS}) {
+    for (GpgME::Protocol p : { GpgME::OpenPGP, GpgME::CMS }) {
         if (protocol == p || (protocol != GpgME::OpenPGP && protocol != GpgME::CMS)
             || !d->listed[size_t(KeyCachePrivate::slot(p))]) {
             protocols.push_back(p);
@@ -167,7 +162,8 @@ void KeyCache::reload(GpgME::Protocol protocol, int option)
 
     // One run of the listing: the keys of each protocol arrive by job, and the run reports once
     // when its last job has reported.
-    struct Run {
+    struct Run
+    {
         int pending = 0;
         GpgME::KeyListResult result;
     };
@@ -187,29 +183,25 @@ void KeyCache::reload(GpgME::Protocol protocol, int option)
         if (!job) {
             // No engine: nothing to list, which still completes the listing.
             d->replaceKeys(p, {});
-            QTimer::singleShot(0, this, [finishOne] {
-                finishOne(GpgME::KeyListResult());
-            });
+            QTimer::singleShot(0, this, [finishOne] { finishOne(GpgME::KeyListResult()); });
             continue;
         }
         auto keys = std::make_shared<std::vector<GpgME::Key>>();
-        connect(job, &QGpgME::KeyListJob::nextKey, this, [keys](const GpgME::Key &key) {
-            keys->push_back(key);
-        });
-        connect(job, &QGpgME::KeyListJob::result, this, [this, p, keys, finishOne](const GpgME::KeyListResult &res) {
-            if (res.error().code()) {
-                qCWarning(SIGVARD_LOG) << "Listing keys failed:" << res.error().asString();
-            } else {
-                d->replaceKeys(p, std::move(*keys));
-            }
-            finishOne(res);
-        });
+        connect(job, &QGpgME::KeyListJob::nextKey, this,
+            [keys](const GpgME::Key &key) { keys->push_back(key); });
+        connect(job, &QGpgME::KeyListJob::result, this,
+            [this, p, keys, finishOne](const GpgME::KeyListResult &res) {
+                if (res.error().code()) {
+                    qCWarning(SIGVARD_LOG) << "Listing keys failed:" << res.error().asString();
+                } else {
+                    d->replaceKeys(p, std::move(*keys));
+                }
+                finishOne(res);
+            });
         if (const GpgME::Error err = job->start({}, false); err.code()) {
             qCWarning(SIGVARD_LOG) << "Could not start listing keys:" << err.asString();
             delete job;
-            QTimer::singleShot(0, this, [finishOne, err] {
-                finishOne(GpgME::KeyListResult(err));
-            });
+            QTimer::singleShot(0, this, [finishOne, err] { finishOne(GpgME::KeyListResult(err)); });
         }
     }
 }

@@ -30,8 +30,9 @@ public:
     bool initialized() const;
 
     // Lists the public keys of the protocol again in the background (UnknownProtocol: both) and
-    // replaces what the cache held for it; a protocol never listed before is listed as well. keyListingDone follows through the event loop, never
-    // from inside reload(), also when the listing could not start. The option is reserved.
+    // replaces what the cache held for it; a protocol never listed before is listed as well.
+    // keyListingDone follows through the event loop, never from inside reload(), also when the
+    // listing could not start. The option is reserved.
     void reload(GpgME::Protocol protocol = GpgME::UnknownProtocol, int option = 0);
 
     // Look-ups. Before the cache is initialised they first list the missing keys synchronously.

@@ -25,7 +25,8 @@ QString normalizedAddress(const QString &text)
 
 bool isBad(const GpgME::Key &key)
 {
-    return key.isNull() || key.isRevoked() || key.isExpired() || key.isDisabled() || key.isInvalid();
+    return key.isNull() || key.isRevoked() || key.isExpired() || key.isDisabled()
+        || key.isInvalid();
 }
 
 QString uidAddress(const GpgME::UserID &uid)
@@ -53,9 +54,11 @@ std::vector<GpgME::Key> listKeys(GpgME::Protocol protocol, const QString &addres
     }
     std::unique_ptr<QGpgME::KeyListJob> job(backend->keyListJob(false, false, true));
     std::vector<GpgME::Key> keys;
-    const GpgME::KeyListResult res = job->exec({QLatin1Char('<') + address + QLatin1Char('>')}, secretOnly, keys);
+    const GpgME::KeyListResult res
+        = job->exec({ QLatin1Char('<') + address + QLatin1Char('>') }, secretOnly, keys);
     if (res.error().code()) {
-        qCDebug(SIGVARD_LOG) << "Listing keys for" << address << "failed:" << res.error().asString();
+        qCDebug(SIGVARD_LOG) << "Listing keys for" << address
+                             << "failed:" << res.error().asString();
     }
     return keys;
 }
@@ -64,7 +67,8 @@ std::vector<GpgME::Key> listKeys(GpgME::Protocol protocol, const QString &addres
 class KeyResolverCore::Private
 {
 public:
-    GpgME::Key bestKey(const std::vector<GpgME::Key> &keys, const QString &address, bool forSigning) const
+    GpgME::Key bestKey(
+        const std::vector<GpgME::Key> &keys, const QString &address, bool forSigning) const
     {
         GpgME::Key best;
         int bestValidity = -1;
@@ -76,7 +80,8 @@ public:
             if (!forSigning && validity < minimumValidity) {
                 continue;
             }
-            const bool newer = !best.isNull() && key.subkey(0).creationTime() > best.subkey(0).creationTime();
+            const bool newer
+                = !best.isNull() && key.subkey(0).creationTime() > best.subkey(0).creationTime();
             if (validity > bestValidity || (validity == bestValidity && newer)) {
                 best = key;
                 bestValidity = validity;
@@ -91,7 +96,9 @@ public:
         solution.protocol = protocol;
         bool all = true;
         if (sign) {
-            const GpgME::Key key = sender.isEmpty() ? GpgME::Key() : bestKey(listKeys(protocol, sender, true), sender, true);
+            const GpgME::Key key = sender.isEmpty()
+                ? GpgME::Key()
+                : bestKey(listKeys(protocol, sender, true), sender, true);
             if (key.isNull()) {
                 all = false;
             } else {

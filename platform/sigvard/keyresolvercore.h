@@ -19,7 +19,8 @@ namespace Sigvard
 class SIGVARD_EXPORT KeyResolverCore
 {
 public:
-    enum SolutionFlags : unsigned {
+    enum SolutionFlags : unsigned
+    {
         SomeUnresolved = 0,
         AllResolved = 1,
         OpenPGPOnly = 2,
@@ -28,7 +29,8 @@ public:
         Error = 16,
     };
 
-    struct Solution {
+    struct Solution
+    {
         GpgME::Protocol protocol = GpgME::UnknownProtocol;
         std::vector<GpgME::Key> signingKeys;
         // Per normalised recipient address (and the sender's, when encrypting); an empty list for
@@ -36,7 +38,8 @@ public:
         QMap<QString, std::vector<GpgME::Key>> encryptionKeys;
     };
 
-    struct Result {
+    struct Result
+    {
         unsigned flags = SomeUnresolved;
         Solution solution;
         // The other protocol's attempt, when both protocols were tried.
@@ -44,7 +47,8 @@ public:
     };
 
     // `format` limits the resolution to one protocol; UnknownProtocol tries both.
-    explicit KeyResolverCore(bool encrypt, bool sign, GpgME::Protocol format = GpgME::UnknownProtocol);
+    explicit KeyResolverCore(
+        bool encrypt, bool sign, GpgME::Protocol format = GpgME::UnknownProtocol);
     ~KeyResolverCore();
 
     KeyResolverCore(const KeyResolverCore &) = delete;

@@ -23,7 +23,7 @@ inline GpgME::Key key(GpgME::Protocol protocol, const QByteArray &fingerprint, b
     }
     std::unique_ptr<QGpgME::KeyListJob> job(backend->keyListJob(false, false, true));
     std::vector<GpgME::Key> keys;
-    job->exec({QString::fromLatin1(fingerprint)}, secret, keys);
+    job->exec({ QString::fromLatin1(fingerprint) }, secret, keys);
     return keys.size() == 1 ? keys.front() : GpgME::Key();
 }
 

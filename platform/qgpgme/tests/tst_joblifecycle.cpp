@@ -66,14 +66,17 @@ private Q_SLOTS:
         ZUVO_REQUIRE_GNUPG_FIXTURE();
         QVERIFY(QGpgME::openpgp());
         QVERIFY(QGpgME::smime());
-        mSigner = CryptoTest::key(GpgME::OpenPGP, GnuPGFixture::instance()->signer().fingerprint, true);
-        mRecipient = CryptoTest::key(GpgME::OpenPGP, GnuPGFixture::instance()->recipient().fingerprint);
+        mSigner
+            = CryptoTest::key(GpgME::OpenPGP, GnuPGFixture::instance()->signer().fingerprint, true);
+        mRecipient
+            = CryptoTest::key(GpgME::OpenPGP, GnuPGFixture::instance()->recipient().fingerprint);
         QVERIFY(!mSigner.isNull());
         QVERIFY(!mRecipient.isNull());
         bool ok = false;
-        mCipher = GnuPGFixture::instance()->gpg({QStringLiteral("--encrypt"), QStringLiteral("--recipient"),
-                                                 QString::fromLatin1(mRecipient.primaryFingerprint())},
-                                                "hello\n", &ok);
+        mCipher = GnuPGFixture::instance()->gpg(
+            { QStringLiteral("--encrypt"), QStringLiteral("--recipient"),
+                QString::fromLatin1(mRecipient.primaryFingerprint()) },
+            "hello\n", &ok);
         QVERIFY(ok);
     }
 
@@ -84,43 +87,48 @@ private Q_SLOTS:
         const QByteArray cipher = mCipher;
         const GpgME::Key signer = mSigner;
         const GpgME::Key recipient = mRecipient;
-        auto pgp = [] {
-            return QGpgME::openpgp();
-        };
-        QTest::newRow("decrypt-verify") << Factory([=] { return pgp()->decryptVerifyJob(); })
-                                        << Starter([=](QGpgME::Job *j) {
-                                               return static_cast<QGpgME::DecryptVerifyJob *>(j)->start(cipher);
-                                           });
-        QTest::newRow("verify-detached") << Factory([=] { return pgp()->verifyDetachedJob(); })
-                                         << Starter([](QGpgME::Job *j) {
-                                                return static_cast<QGpgME::VerifyDetachedJob *>(j)->start("x", "y");
-                                            });
-        QTest::newRow("verify-opaque") << Factory([=] { return pgp()->verifyOpaqueJob(); })
-                                       << Starter([](QGpgME::Job *j) {
-                                              return static_cast<QGpgME::VerifyOpaqueJob *>(j)->start("garbage");
-                                          });
-        QTest::newRow("key-list") << Factory([=] { return pgp()->keyListJob(); }) << Starter([](QGpgME::Job *j) {
-            return static_cast<QGpgME::KeyListJob *>(j)->start({QStringLiteral("signer@example.org")});
-        });
-        QTest::newRow("import") << Factory([=] { return pgp()->importJob(); }) << Starter([](QGpgME::Job *j) {
+        auto pgp = [] { return QGpgME::openpgp(); };
+        QTest::newRow("decrypt-verify")
+            << Factory([=] { return pgp()->decryptVerifyJob(); }) << Starter([=](QGpgME::Job *j) {
+                   return static_cast<QGpgME::DecryptVerifyJob *>(j)->start(cipher);
+               });
+        QTest::newRow("verify-detached")
+            << Factory([=] { return pgp()->verifyDetachedJob(); }) << Starter([](QGpgME::Job *j) {
+                   return static_cast<QGpgME::VerifyDetachedJob *>(j)->start("x", "y");
+               });
+        QTest::newRow("verify-opaque")
+            << Factory([=] { return pgp()->verifyOpaqueJob(); }) << Starter([](QGpgME::Job *j) {
+                   return static_cast<QGpgME::VerifyOpaqueJob *>(j)->start("garbage");
+               });
+        QTest::newRow("key-list") << Factory([=] { return pgp()->keyListJob(); })
+                                  << Starter([](QGpgME::Job *j) {
+                                         return static_cast<QGpgME::KeyListJob *>(j)->start(
+                                             { QStringLiteral("signer@example.org") });
+                                     });
+        QTest::newRow("import") << Factory([=] {
+            return pgp()->importJob();
+        }) << Starter([](QGpgME::Job *j) {
             return static_cast<QGpgME::ImportJob *>(j)->start("not a key");
         });
         QTest::newRow("export") << Factory([=] { return pgp()->publicKeyExportJob(true); })
                                 << Starter([=](QGpgME::Job *j) {
                                        return static_cast<QGpgME::ExportJob *>(j)->start(
-                                           {QString::fromLatin1(recipient.primaryFingerprint())});
+                                           { QString::fromLatin1(recipient.primaryFingerprint()) });
                                    });
-        QTest::newRow("sign") << Factory([=] { return pgp()->signJob(true, false); }) << Starter([=](QGpgME::Job *j) {
-            return static_cast<QGpgME::SignJob *>(j)->start({signer}, "text", GpgME::Detached);
+        QTest::newRow("sign") << Factory([=] {
+            return pgp()->signJob(true, false);
+        }) << Starter([=](QGpgME::Job *j) {
+            return static_cast<QGpgME::SignJob *>(j)->start({ signer }, "text", GpgME::Detached);
         });
-        QTest::newRow("encrypt") << Factory([=] { return pgp()->encryptJob(true, false); })
-                                 << Starter([=](QGpgME::Job *j) {
-                                        return static_cast<QGpgME::EncryptJob *>(j)->start({recipient}, "text", true);
-                                    });
+        QTest::newRow("encrypt") << Factory([=] {
+            return pgp()->encryptJob(true, false);
+        }) << Starter([=](QGpgME::Job *j) {
+            return static_cast<QGpgME::EncryptJob *>(j)->start({ recipient }, "text", true);
+        });
         QTest::newRow("sign-encrypt") << Factory([=] { return pgp()->signEncryptJob(true, false); })
                                       << Starter([=](QGpgME::Job *j) {
                                              return static_cast<QGpgME::SignEncryptJob *>(j)->start(
-                                                 {signer}, {recipient}, "text", true);
+                                                 { signer }, { recipient }, "text", true);
                                          });
     }
 
@@ -153,19 +161,17 @@ private Q_SLOTS:
     {
         auto job = QGpgME::openpgp()->keyListJob();
         QStringList order;
-        connect(job, &QGpgME::KeyListJob::nextKey, this, [&order] {
-            order << QStringLiteral("key");
-        });
-        connect(job, &QGpgME::KeyListJob::result, this, [&order] {
-            order << QStringLiteral("result");
-        });
-        connect(job, &QGpgME::Job::done, this, [&order] {
-            order << QStringLiteral("done");
-        });
+        connect(
+            job, &QGpgME::KeyListJob::nextKey, this, [&order] { order << QStringLiteral("key"); });
+        connect(job, &QGpgME::KeyListJob::result, this,
+            [&order] { order << QStringLiteral("result"); });
+        connect(job, &QGpgME::Job::done, this, [&order] { order << QStringLiteral("done"); });
         QSignalSpy doneSpy(job, &QGpgME::Job::done);
-        QCOMPARE(job->start({QString::fromLatin1(mSigner.primaryFingerprint())}).code(), 0);
+        QCOMPARE(job->start({ QString::fromLatin1(mSigner.primaryFingerprint()) }).code(), 0);
         QVERIFY(CryptoTest::waitForDone(doneSpy));
-        QCOMPARE(order, QStringList({QStringLiteral("key"), QStringLiteral("result"), QStringLiteral("done")}));
+        QCOMPARE(order,
+            QStringList(
+                { QStringLiteral("key"), QStringLiteral("result"), QStringLiteral("done") }));
     }
 
     void startFailureIsSynchronousAndSilent_data()
@@ -176,7 +182,7 @@ private Q_SLOTS:
             return static_cast<QGpgME::EncryptJob *>(j)->start({}, "text", true);
         }) << int(GPG_ERR_NO_PUBKEY);
         QTest::newRow("encrypt to a null key") << Starter([](QGpgME::Job *j) {
-            return static_cast<QGpgME::EncryptJob *>(j)->start({GpgME::Key()}, "text", true);
+            return static_cast<QGpgME::EncryptJob *>(j)->start({ GpgME::Key() }, "text", true);
         }) << int(GPG_ERR_INV_VALUE);
     }
 
@@ -211,9 +217,7 @@ private Q_SLOTS:
         std::unique_ptr<QGpgME::DecryptVerifyJob> job(QGpgME::openpgp()->decryptVerifyJob());
         QSignalSpy resultSpy(job.get(), &QGpgME::DecryptVerifyJob::result);
         bool timerFired = false;
-        QTimer::singleShot(0, this, [&timerFired] {
-            timerFired = true;
-        });
+        QTimer::singleShot(0, this, [&timerFired] { timerFired = true; });
         QByteArray plain;
         const auto res = job->exec(mCipher, plain);
         // No event loop ran inside exec().
@@ -230,7 +234,7 @@ private Q_SLOTS:
         auto job = QGpgME::openpgp()->encryptJob(false, false);
         QSignalSpy resultSpy(job, &QGpgME::EncryptJob::result);
         QSignalSpy doneSpy(job, &QGpgME::Job::done);
-        QCOMPARE(job->start({mRecipient}, bulk(64 * 1024 * 1024), true).code(), 0);
+        QCOMPARE(job->start({ mRecipient }, bulk(64 * 1024 * 1024), true).code(), 0);
         job->slotCancel();
         QVERIFY(CryptoTest::waitForDone(doneSpy));
         QCOMPARE(resultSpy.count(), 1);
@@ -244,10 +248,8 @@ private Q_SLOTS:
         int results = 0;
         for (int i = 0; i < 2; ++i) {
             auto job = QGpgME::openpgp()->encryptJob(false, false);
-            connect(job, &QGpgME::EncryptJob::result, this, [&results] {
-                ++results;
-            });
-            QCOMPARE(job->start({mRecipient}, bulk(16 * 1024 * 1024), true).code(), 0);
+            connect(job, &QGpgME::EncryptJob::result, this, [&results] { ++results; });
+            QCOMPARE(job->start({ mRecipient }, bulk(16 * 1024 * 1024), true).code(), 0);
             if (i == 0) {
                 delete job;
             } else {
@@ -279,8 +281,8 @@ private Q_SLOTS:
     {
         bool ok = false;
         const QByteArray otherCipher = GnuPGFixture::instance()->gpg(
-            {QStringLiteral("--encrypt"), QStringLiteral("--recipient"),
-             QString::fromLatin1(mRecipient.primaryFingerprint())},
+            { QStringLiteral("--encrypt"), QStringLiteral("--recipient"),
+                QString::fromLatin1(mRecipient.primaryFingerprint()) },
             "second\n", &ok);
         QVERIFY(ok);
         auto first = QGpgME::openpgp()->decryptVerifyJob();
@@ -301,11 +303,15 @@ private Q_SLOTS:
 
     void engineHomeApplesToOneJob()
     {
-        const QString empty = GnuPGFixture::instance()->createEmptyHome(QStringLiteral("lifecycle"));
+        const QString empty
+            = GnuPGFixture::instance()->createEmptyHome(QStringLiteral("lifecycle"));
         QVERIFY(!empty.isEmpty());
         std::unique_ptr<QGpgME::KeyListJob> redirected(QGpgME::openpgp()->keyListJob());
         QVERIFY(QGpgME::Job::context(redirected.get()));
-        QCOMPARE(QGpgME::Job::context(redirected.get())->setEngineHomeDirectory(empty.toUtf8().constData()).code(), 0);
+        QCOMPARE(QGpgME::Job::context(redirected.get())
+                     ->setEngineHomeDirectory(empty.toUtf8().constData())
+                     .code(),
+            0);
         std::vector<GpgME::Key> keys;
         QCOMPARE(redirected->exec({}, false, keys).error().code(), 0);
         QVERIFY(keys.empty());
@@ -340,7 +346,8 @@ private Q_SLOTS:
     {
         bool ok = false;
         const QByteArray armoured = GnuPGFixture::instance()->gpg(
-            {QStringLiteral("--armor"), QStringLiteral("--export"), QString::fromLatin1(mRecipient.primaryFingerprint())},
+            { QStringLiteral("--armor"), QStringLiteral("--export"),
+                QString::fromLatin1(mRecipient.primaryFingerprint()) },
             {}, &ok);
         QVERIFY(ok);
         QGpgME::QByteArrayDataProvider provider(armoured);
@@ -348,7 +355,8 @@ private Q_SLOTS:
         QCOMPARE(data.type(), GpgME::Data::PGPKey);
         const std::vector<GpgME::Key> keys = data.toKeys(GpgME::OpenPGP);
         QCOMPARE(keys.size(), size_t(1));
-        QCOMPARE(QByteArray(keys.front().primaryFingerprint()), QByteArray(mRecipient.primaryFingerprint()));
+        QCOMPARE(QByteArray(keys.front().primaryFingerprint()),
+            QByteArray(mRecipient.primaryFingerprint()));
 
         QGpgME::QByteArrayDataProvider unknownProvider("just some words\n");
         GpgME::Data unknownData(&unknownProvider);

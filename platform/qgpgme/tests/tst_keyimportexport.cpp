@@ -18,20 +18,20 @@ using ZuvoTest::GnuPGFixture;
 
 namespace
 {
-std::vector<GpgME::Key> listAsync(GpgME::Protocol protocol, const QStringList &patterns, bool secret,
-                                  GpgME::KeyListResult *result = nullptr)
+std::vector<GpgME::Key> listAsync(GpgME::Protocol protocol, const QStringList &patterns,
+    bool secret, GpgME::KeyListResult *result = nullptr)
 {
     std::vector<GpgME::Key> keys;
     auto job = CryptoTest::backend(protocol)->keyListJob(false, false, true);
     QSignalSpy done(job, &QGpgME::Job::done);
-    QObject::connect(job, &QGpgME::KeyListJob::nextKey, job, [&keys](const GpgME::Key &key) {
-        keys.push_back(key);
-    });
-    QObject::connect(job, &QGpgME::KeyListJob::result, job, [result](const GpgME::KeyListResult &r) {
-        if (result) {
-            *result = r;
-        }
-    });
+    QObject::connect(job, &QGpgME::KeyListJob::nextKey, job,
+        [&keys](const GpgME::Key &key) { keys.push_back(key); });
+    QObject::connect(
+        job, &QGpgME::KeyListJob::result, job, [result](const GpgME::KeyListResult &r) {
+            if (result) {
+                *result = r;
+            }
+        });
     if (job->start(patterns, secret).code() == 0) {
         CryptoTest::waitForDone(done);
     }
@@ -48,7 +48,8 @@ QByteArrayList fingerprints(const std::vector<GpgME::Key> &keys)
     return out;
 }
 
-GpgME::ImportResult importInto(GpgME::Protocol protocol, const QString &home, const QByteArray &data, bool async)
+GpgME::ImportResult importInto(
+    GpgME::Protocol protocol, const QString &home, const QByteArray &data, bool async)
 {
     auto job = CryptoTest::backend(protocol)->importJob();
     if (!home.isEmpty()) {
@@ -61,9 +62,8 @@ GpgME::ImportResult importInto(GpgME::Protocol protocol, const QString &home, co
     }
     GpgME::ImportResult res;
     QSignalSpy done(job, &QGpgME::Job::done);
-    QObject::connect(job, &QGpgME::ImportJob::result, job, [&res](const GpgME::ImportResult &r) {
-        res = r;
-    });
+    QObject::connect(
+        job, &QGpgME::ImportJob::result, job, [&res](const GpgME::ImportResult &r) { res = r; });
     if (job->start(data).code() == 0) {
         CryptoTest::waitForDone(done);
     }
@@ -75,10 +75,7 @@ class KeyImportExportTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ZUVO_REQUIRE_GNUPG_FIXTURE();
-    }
+    void initTestCase() { ZUVO_REQUIRE_GNUPG_FIXTURE(); }
 
     void listByPattern_data()
     {
@@ -90,34 +87,42 @@ private Q_SLOTS:
         const QByteArray signer = fx->signer().fingerprint;
         const QByteArray recipient = fx->recipient().fingerprint;
         const QByteArray publicOnly = fx->publicOnly().fingerprint;
-        QByteArrayList both{signer, recipient};
+        QByteArrayList both { signer, recipient };
         std::sort(both.begin(), both.end());
-        QTest::newRow("by address") << int(GpgME::OpenPGP) << QStringList{QStringLiteral("signer@example.org")} << false
-                                    << QByteArrayList{signer};
-        QTest::newRow("by fingerprint") << int(GpgME::OpenPGP) << QStringList{QString::fromLatin1(recipient)} << false
-                                        << QByteArrayList{recipient};
-        QTest::newRow("by key id") << int(GpgME::OpenPGP) << QStringList{QString::fromLatin1(fx->signer().keyId)}
-                                   << false << QByteArrayList{signer};
+        QTest::newRow("by address")
+            << int(GpgME::OpenPGP) << QStringList { QStringLiteral("signer@example.org") } << false
+            << QByteArrayList { signer };
+        QTest::newRow("by fingerprint")
+            << int(GpgME::OpenPGP) << QStringList { QString::fromLatin1(recipient) } << false
+            << QByteArrayList { recipient };
+        QTest::newRow("by key id")
+            << int(GpgME::OpenPGP) << QStringList { QString::fromLatin1(fx->signer().keyId) }
+            << false << QByteArrayList { signer };
         QTest::newRow("two patterns") << int(GpgME::OpenPGP)
-                                      << QStringList{QStringLiteral("signer@example.org"),
-                                                     QStringLiteral("recipient@example.org")}
+                                      << QStringList { QStringLiteral("signer@example.org"),
+                                             QStringLiteral("recipient@example.org") }
                                       << false << both;
-        QTest::newRow("public-only key, public") << int(GpgME::OpenPGP)
-                                                 << QStringList{QStringLiteral("publiconly@example.org")} << false
-                                                 << QByteArrayList{publicOnly};
-        QTest::newRow("public-only key, secret") << int(GpgME::OpenPGP)
-                                                 << QStringList{QStringLiteral("publiconly@example.org")} << true
-                                                 << QByteArrayList{};
-        QTest::newRow("secret key") << int(GpgME::OpenPGP) << QStringList{QStringLiteral("signer@example.org")} << true
-                                    << QByteArrayList{signer};
-        QTest::newRow("nobody") << int(GpgME::OpenPGP) << QStringList{QStringLiteral("nobody@example.org")} << false
-                                << QByteArrayList{};
-        QTest::newRow("smime by address") << int(GpgME::CMS) << QStringList{QStringLiteral("smime@example.org")}
-                                          << false << QByteArrayList{fx->smime().fingerprint};
-        QTest::newRow("smime secret") << int(GpgME::CMS) << QStringList{QStringLiteral("smime@example.org")} << true
-                                      << QByteArrayList{fx->smime().fingerprint};
-        QTest::newRow("smime CA has no secret") << int(GpgME::CMS) << QStringList{QStringLiteral("Zuvo Test CA")}
-                                                << true << QByteArrayList{};
+        QTest::newRow("public-only key, public")
+            << int(GpgME::OpenPGP) << QStringList { QStringLiteral("publiconly@example.org") }
+            << false << QByteArrayList { publicOnly };
+        QTest::newRow("public-only key, secret")
+            << int(GpgME::OpenPGP) << QStringList { QStringLiteral("publiconly@example.org") }
+            << true << QByteArrayList {};
+        QTest::newRow("secret key")
+            << int(GpgME::OpenPGP) << QStringList { QStringLiteral("signer@example.org") } << true
+            << QByteArrayList { signer };
+        QTest::newRow("nobody") << int(GpgME::OpenPGP)
+                                << QStringList { QStringLiteral("nobody@example.org") } << false
+                                << QByteArrayList {};
+        QTest::newRow("smime by address")
+            << int(GpgME::CMS) << QStringList { QStringLiteral("smime@example.org") } << false
+            << QByteArrayList { fx->smime().fingerprint };
+        QTest::newRow("smime secret")
+            << int(GpgME::CMS) << QStringList { QStringLiteral("smime@example.org") } << true
+            << QByteArrayList { fx->smime().fingerprint };
+        QTest::newRow("smime CA has no secret")
+            << int(GpgME::CMS) << QStringList { QStringLiteral("Zuvo Test CA") } << true
+            << QByteArrayList {};
     }
 
     void listByPattern()
@@ -127,10 +132,12 @@ private Q_SLOTS:
         QFETCH(bool, secretOnly);
         QFETCH(QByteArrayList, expected);
         GpgME::KeyListResult result;
-        QCOMPARE(fingerprints(listAsync(GpgME::Protocol(protocol), patterns, secretOnly, &result)), expected);
+        QCOMPARE(fingerprints(listAsync(GpgME::Protocol(protocol), patterns, secretOnly, &result)),
+            expected);
         QCOMPARE(result.error().code(), 0);
 
-        std::unique_ptr<QGpgME::KeyListJob> job(CryptoTest::backend(GpgME::Protocol(protocol))->keyListJob());
+        std::unique_ptr<QGpgME::KeyListJob> job(
+            CryptoTest::backend(GpgME::Protocol(protocol))->keyListJob());
         std::vector<GpgME::Key> keys;
         QCOMPARE(job->exec(patterns, secretOnly, keys).error().code(), 0);
         QCOMPARE(fingerprints(keys), expected);
@@ -156,7 +163,8 @@ private Q_SLOTS:
         QVERIFY(find(fx->signer().fingerprint).subkey(0).neverExpires());
         // Listed with validation: own keys are ultimately trusted.
         QCOMPARE(find(fx->signer().fingerprint).userID(0).validity(), GpgME::UserID::Ultimate);
-        QCOMPARE(QString::fromUtf8(find(fx->signer().fingerprint).userID(0).email()), QStringLiteral("signer@example.org"));
+        QCOMPARE(QString::fromUtf8(find(fx->signer().fingerprint).userID(0).email()),
+            QStringLiteral("signer@example.org"));
 
         const std::vector<GpgME::Key> certs = listAsync(GpgME::CMS, {}, false);
         QCOMPARE(certs.size(), size_t(2));
@@ -167,7 +175,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("armor");
         QTest::addColumn<bool>("minimal");
         QTest::addColumn<bool>("async");
-        for (bool async : {false, true}) {
+        for (bool async : { false, true }) {
             const char *mode = async ? "start" : "exec";
             QTest::addRow("armoured (%s)", mode) << true << false << async;
             QTest::addRow("binary minimal (%s)", mode) << false << true << async;
@@ -184,15 +192,16 @@ private Q_SLOTS:
         if (minimal) {
             job->setExportFlags(GpgME::Context::ExportMinimal);
         }
-        const QStringList patterns{QString::fromLatin1(fx->recipient().fingerprint)};
+        const QStringList patterns { QString::fromLatin1(fx->recipient().fingerprint) };
         GpgME::Error err;
         QByteArray keyData;
         if (async) {
             QSignalSpy done(job, &QGpgME::Job::done);
-            connect(job, &QGpgME::ExportJob::result, this, [&](const GpgME::Error &e, const QByteArray &data) {
-                err = e;
-                keyData = data;
-            });
+            connect(job, &QGpgME::ExportJob::result, this,
+                [&](const GpgME::Error &e, const QByteArray &data) {
+                    err = e;
+                    keyData = data;
+                });
             QCOMPARE(job->start(patterns).code(), 0);
             QVERIFY(CryptoTest::waitForDone(done));
         } else {
@@ -202,7 +211,8 @@ private Q_SLOTS:
         QCOMPARE(err.code(), 0);
         QCOMPARE(keyData.startsWith("-----BEGIN PGP PUBLIC KEY BLOCK-----"), armor);
         // The export holds the public key only, and a fresh key ring takes it as one new key.
-        const QString home = fx->createEmptyHome(QStringLiteral("export-%1-%2").arg(armor).arg(async));
+        const QString home
+            = fx->createEmptyHome(QStringLiteral("export-%1-%2").arg(armor).arg(async));
         const GpgME::ImportResult imported = importInto(GpgME::OpenPGP, home, keyData, false);
         QCOMPARE(imported.numImported(), 1);
         QCOMPARE(imported.numSecretKeysImported(), 0);
@@ -215,7 +225,7 @@ private Q_SLOTS:
         job->setExportFlags(GpgME::Context::ExportSecret | GpgME::Context::ExportMinimal);
         QCOMPARE(job->exportFlags(), unsigned(GpgME::Context::ExportMinimal));
         QByteArray keyData;
-        QCOMPARE(job->exec({QStringLiteral("nobody@example.org")}, keyData).code(), 0);
+        QCOMPARE(job->exec({ QStringLiteral("nobody@example.org") }, keyData).code(), 0);
         QVERIFY(keyData.isEmpty());
     }
 
@@ -232,12 +242,14 @@ private Q_SLOTS:
         auto fx = GnuPGFixture::instance();
         const QString home = fx->createEmptyHome(QStringLiteral("import-%1").arg(async));
         bool ok = false;
-        const QByteArray pub = fx->gpg({QStringLiteral("--export"), QString::fromLatin1(fx->signer().fingerprint)}, {}, &ok);
+        const QByteArray pub = fx->gpg(
+            { QStringLiteral("--export"), QString::fromLatin1(fx->signer().fingerprint) }, {}, &ok);
         QVERIFY(ok);
-        const QByteArray sec = fx->gpg({QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
-                                        QStringLiteral("--passphrase"), QString(), QStringLiteral("--export-secret-keys"),
-                                        QString::fromLatin1(fx->recipient().fingerprint)},
-                                       {}, &ok);
+        const QByteArray sec = fx->gpg(
+            { QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
+                QStringLiteral("--passphrase"), QString(), QStringLiteral("--export-secret-keys"),
+                QString::fromLatin1(fx->recipient().fingerprint) },
+            {}, &ok);
         QVERIFY(ok);
 
         GpgME::ImportResult res = importInto(GpgME::OpenPGP, home, pub, async);
@@ -269,7 +281,8 @@ private Q_SLOTS:
 
     void importGarbage()
     {
-        const GpgME::ImportResult res = importInto(GpgME::OpenPGP, QString(), "this is no key", true);
+        const GpgME::ImportResult res
+            = importInto(GpgME::OpenPGP, QString(), "this is no key", true);
         QCOMPARE(res.numImported(), 0);
         QCOMPARE(res.numConsidered(), 0);
     }
@@ -279,7 +292,7 @@ private Q_SLOTS:
         auto fx = GnuPGFixture::instance();
         std::unique_ptr<QGpgME::ExportJob> job(QGpgME::smime()->publicKeyExportJob(false));
         QByteArray der;
-        QCOMPARE(job->exec({QString::fromLatin1(fx->smimeCa().fingerprint)}, der).code(), 0);
+        QCOMPARE(job->exec({ QString::fromLatin1(fx->smimeCa().fingerprint) }, der).code(), 0);
         QVERIFY(!der.isEmpty());
         const QString home = fx->createEmptyHome(QStringLiteral("smime-import"));
         const GpgME::ImportResult res = importInto(GpgME::CMS, home, der, true);

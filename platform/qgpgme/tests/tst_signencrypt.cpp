@@ -21,9 +21,9 @@ using ZuvoTest::GnuPGFixture;
 
 namespace
 {
-std::pair<GpgME::SigningResult, QByteArray> sign(GpgME::Protocol protocol, bool armor, bool textMode,
-                                                 const std::vector<GpgME::Key> &signers, const QByteArray &data,
-                                                 GpgME::SignatureMode mode, bool async)
+std::pair<GpgME::SigningResult, QByteArray> sign(GpgME::Protocol protocol, bool armor,
+    bool textMode, const std::vector<GpgME::Key> &signers, const QByteArray &data,
+    GpgME::SignatureMode mode, bool async)
 {
     auto job = CryptoTest::backend(protocol)->signJob(armor, textMode);
     std::pair<GpgME::SigningResult, QByteArray> out;
@@ -33,9 +33,10 @@ std::pair<GpgME::SigningResult, QByteArray> sign(GpgME::Protocol protocol, bool 
         return out;
     }
     QSignalSpy done(job, &QGpgME::Job::done);
-    QObject::connect(job, &QGpgME::SignJob::result, job, [&out](const GpgME::SigningResult &r, const QByteArray &s) {
-        out = {r, s};
-    });
+    QObject::connect(job, &QGpgME::SignJob::result, job,
+        [&out](const GpgME::SigningResult &r, const QByteArray &s) {
+            out = { r, s };
+        });
     if (const GpgME::Error err = job->start(signers, data, mode); err.code()) {
         out.first = GpgME::SigningResult(err);
         delete job;
@@ -45,9 +46,9 @@ std::pair<GpgME::SigningResult, QByteArray> sign(GpgME::Protocol protocol, bool 
     return out;
 }
 
-std::pair<GpgME::EncryptionResult, QByteArray> encrypt(GpgME::Protocol protocol, const std::vector<GpgME::Key> &to,
-                                                       const QByteArray &data, bool alwaysTrust, bool async,
-                                                       const QString &home = QString())
+std::pair<GpgME::EncryptionResult, QByteArray> encrypt(GpgME::Protocol protocol,
+    const std::vector<GpgME::Key> &to, const QByteArray &data, bool alwaysTrust, bool async,
+    const QString &home = QString())
 {
     auto job = CryptoTest::backend(protocol)->encryptJob(protocol == GpgME::OpenPGP, false);
     if (!home.isEmpty()) {
@@ -61,9 +62,9 @@ std::pair<GpgME::EncryptionResult, QByteArray> encrypt(GpgME::Protocol protocol,
     }
     QSignalSpy done(job, &QGpgME::Job::done);
     QObject::connect(job, &QGpgME::EncryptJob::result, job,
-                     [&out](const GpgME::EncryptionResult &r, const QByteArray &c) {
-                         out = {r, c};
-                     });
+        [&out](const GpgME::EncryptionResult &r, const QByteArray &c) {
+            out = { r, c };
+        });
     if (const GpgME::Error err = job->start(to, data, alwaysTrust); err.code()) {
         out.first = GpgME::EncryptionResult(err);
         delete job;
@@ -76,7 +77,7 @@ std::pair<GpgME::EncryptionResult, QByteArray> encrypt(GpgME::Protocol protocol,
 // gpg's machine-readable status lines for verifying `signed` (or `signature` over `data`).
 QByteArray gpgStatus(const QStringList &args, const QByteArray &input, bool smime = false)
 {
-    QStringList all{QStringLiteral("--status-fd"), QStringLiteral("1")};
+    QStringList all { QStringLiteral("--status-fd"), QStringLiteral("1") };
     all += args;
     auto fx = GnuPGFixture::instance();
     return smime ? fx->gpgsm(all, input) : fx->gpg(all, input);
@@ -105,7 +106,8 @@ private Q_SLOTS:
         mRecipient = CryptoTest::key(GpgME::OpenPGP, fx->recipient().fingerprint);
         mSmime = CryptoTest::key(GpgME::CMS, fx->smime().fingerprint);
         mSmimeSecret = CryptoTest::key(GpgME::CMS, fx->smime().fingerprint, true);
-        QVERIFY(!mSigner.isNull() && !mRecipient.isNull() && !mSmime.isNull() && !mSmimeSecret.isNull());
+        QVERIFY(!mSigner.isNull() && !mRecipient.isNull() && !mSmime.isNull()
+            && !mSmimeSecret.isNull());
     }
 
     void signModes_data()
@@ -115,18 +117,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("armor");
         QTest::addColumn<bool>("textMode");
         QTest::addColumn<bool>("async");
-        for (bool async : {false, true}) {
+        for (bool async : { false, true }) {
             const char *m = async ? "start" : "exec";
-            QTest::addRow("openpgp detached armoured (%s)", m) << int(GpgME::OpenPGP) << int(GpgME::Detached) << true
-                                                               << false << async;
-            QTest::addRow("openpgp normal binary (%s)", m) << int(GpgME::OpenPGP) << int(GpgME::NormalSignatureMode)
-                                                           << false << false << async;
-            QTest::addRow("openpgp clear-signed text (%s)", m) << int(GpgME::OpenPGP) << int(GpgME::Clearsigned)
-                                                               << true << true << async;
-            QTest::addRow("smime detached (%s)", m) << int(GpgME::CMS) << int(GpgME::Detached) << false << false
-                                                    << async;
-            QTest::addRow("smime opaque (%s)", m) << int(GpgME::CMS) << int(GpgME::NormalSignatureMode) << false
-                                                  << false << async;
+            QTest::addRow("openpgp detached armoured (%s)", m)
+                << int(GpgME::OpenPGP) << int(GpgME::Detached) << true << false << async;
+            QTest::addRow("openpgp normal binary (%s)", m)
+                << int(GpgME::OpenPGP) << int(GpgME::NormalSignatureMode) << false << false
+                << async;
+            QTest::addRow("openpgp clear-signed text (%s)", m)
+                << int(GpgME::OpenPGP) << int(GpgME::Clearsigned) << true << true << async;
+            QTest::addRow("smime detached (%s)", m)
+                << int(GpgME::CMS) << int(GpgME::Detached) << false << false << async;
+            QTest::addRow("smime opaque (%s)", m)
+                << int(GpgME::CMS) << int(GpgME::NormalSignatureMode) << false << false << async;
         }
     }
 
@@ -139,11 +142,12 @@ private Q_SLOTS:
         QFETCH(bool, async);
         const bool smime = protocol == GpgME::CMS;
         const GpgME::Key signer = smime ? mSmimeSecret : mSigner;
-        const auto [res, signature] =
-            sign(GpgME::Protocol(protocol), armor, textMode, {signer}, mData, GpgME::SignatureMode(mode), async);
+        const auto [res, signature] = sign(GpgME::Protocol(protocol), armor, textMode, { signer },
+            mData, GpgME::SignatureMode(mode), async);
         QCOMPARE(res.error().code(), 0);
         QCOMPARE(res.createdSignatures().size(), size_t(1));
-        QCOMPARE(QByteArray(res.createdSignature(0).fingerprint()), QByteArray(signer.primaryFingerprint()));
+        QCOMPARE(QByteArray(res.createdSignature(0).fingerprint()),
+            QByteArray(signer.primaryFingerprint()));
         // The hash algorithm names the micalg of a multipart/signed message.
         QVERIFY(QByteArray(res.createdSignature(0).hashAlgorithmAsString()).startsWith("SHA"));
         if (armor) {
@@ -154,18 +158,21 @@ private Q_SLOTS:
         }
         QByteArray status;
         if (mode == GpgME::Detached) {
-            status = gpgStatus({QStringLiteral("--verify"), writeTemp(signature), writeTemp(mData)}, {}, smime);
+            status = gpgStatus(
+                { QStringLiteral("--verify"), writeTemp(signature), writeTemp(mData) }, {}, smime);
         } else {
-            status = gpgStatus({QStringLiteral("--verify"), writeTemp(signature)}, {}, smime);
+            status = gpgStatus({ QStringLiteral("--verify"), writeTemp(signature) }, {}, smime);
         }
         QVERIFY2(status.contains("[GNUPG:] GOODSIG"), status.constData());
     }
 
     void signWithoutSecretKeyFails()
     {
-        const GpgME::Key publicOnly = CryptoTest::key(GpgME::OpenPGP, GnuPGFixture::instance()->publicOnly().fingerprint);
+        const GpgME::Key publicOnly
+            = CryptoTest::key(GpgME::OpenPGP, GnuPGFixture::instance()->publicOnly().fingerprint);
         QVERIFY(!publicOnly.isNull());
-        const auto out = sign(GpgME::OpenPGP, true, false, {publicOnly}, mData, GpgME::Detached, true);
+        const auto out
+            = sign(GpgME::OpenPGP, true, false, { publicOnly }, mData, GpgME::Detached, true);
         QVERIFY(out.first.error().code() != 0);
         QVERIFY(out.second.isEmpty());
     }
@@ -174,7 +181,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("protocol");
         QTest::addColumn<bool>("async");
-        for (bool async : {false, true}) {
+        for (bool async : { false, true }) {
             const char *m = async ? "start" : "exec";
             QTest::addRow("openpgp (%s)", m) << int(GpgME::OpenPGP) << async;
             QTest::addRow("smime (%s)", m) << int(GpgME::CMS) << async;
@@ -186,15 +193,15 @@ private Q_SLOTS:
         QFETCH(int, protocol);
         QFETCH(bool, async);
         const bool smime = protocol == GpgME::CMS;
-        const auto [res, cipher] =
-            encrypt(GpgME::Protocol(protocol), {smime ? mSmime : mRecipient}, mData, true, async);
+        const auto [res, cipher] = encrypt(
+            GpgME::Protocol(protocol), { smime ? mSmime : mRecipient }, mData, true, async);
         QCOMPARE(res.error().code(), 0);
         QVERIFY(!cipher.isEmpty());
         QVERIFY(!cipher.contains(mData));
         auto fx = GnuPGFixture::instance();
         bool ok = false;
-        const QByteArray plain = smime ? fx->gpgsm({QStringLiteral("--decrypt")}, cipher, &ok)
-                                       : fx->gpg({QStringLiteral("--decrypt")}, cipher, &ok);
+        const QByteArray plain = smime ? fx->gpgsm({ QStringLiteral("--decrypt") }, cipher, &ok)
+                                       : fx->gpg({ QStringLiteral("--decrypt") }, cipher, &ok);
         QVERIFY(ok);
         QCOMPARE(plain, mData);
     }
@@ -205,7 +212,9 @@ private Q_SLOTS:
         auto fx = GnuPGFixture::instance();
         const QString home = fx->createEmptyHome(QStringLiteral("trust"));
         bool ok = false;
-        const QByteArray pub = fx->gpg({QStringLiteral("--export"), QString::fromLatin1(fx->recipient().fingerprint)}, {}, &ok);
+        const QByteArray pub = fx->gpg(
+            { QStringLiteral("--export"), QString::fromLatin1(fx->recipient().fingerprint) }, {},
+            &ok);
         QVERIFY(ok);
         std::unique_ptr<QGpgME::ImportJob> import(QGpgME::openpgp()->importJob());
         QGpgME::Job::context(import.get())->setEngineHomeDirectory(home.toUtf8().constData());
@@ -221,14 +230,15 @@ private Q_SLOTS:
         QVERIFY(refused.second.isEmpty());
         const auto accepted = encrypt(GpgME::OpenPGP, keys, mData, true, true, home);
         QCOMPARE(accepted.first.error().code(), 0);
-        QCOMPARE(fx->gpg({QStringLiteral("--decrypt")}, accepted.second, &ok), mData);
+        QCOMPARE(fx->gpg({ QStringLiteral("--decrypt") }, accepted.second, &ok), mData);
     }
 
     void encryptToRevokedKeyFails()
     {
-        const GpgME::Key revoked = CryptoTest::key(GpgME::OpenPGP, GnuPGFixture::instance()->revoked().fingerprint);
+        const GpgME::Key revoked
+            = CryptoTest::key(GpgME::OpenPGP, GnuPGFixture::instance()->revoked().fingerprint);
         QVERIFY(revoked.isRevoked());
-        const auto out = encrypt(GpgME::OpenPGP, {revoked}, mData, true, true);
+        const auto out = encrypt(GpgME::OpenPGP, { revoked }, mData, true, true);
         QVERIFY(out.first.error().code() != 0);
         QVERIFY(out.second.isEmpty());
     }
@@ -250,15 +260,17 @@ private Q_SLOTS:
         if (async) {
             QSignalSpy done(job, &QGpgME::Job::done);
             connect(job, &QGpgME::SignEncryptJob::result, this,
-                    [&](const GpgME::SigningResult &s, const GpgME::EncryptionResult &e, const QByteArray &c) {
-                        signing = s;
-                        encryption = e;
-                        cipher = c;
-                    });
-            QCOMPARE(job->start({mSigner}, {mRecipient}, mData, false).code(), 0);
+                [&](const GpgME::SigningResult &s, const GpgME::EncryptionResult &e,
+                    const QByteArray &c) {
+                    signing = s;
+                    encryption = e;
+                    cipher = c;
+                });
+            QCOMPARE(job->start({ mSigner }, { mRecipient }, mData, false).code(), 0);
             QVERIFY(CryptoTest::waitForDone(done));
         } else {
-            std::tie(signing, encryption) = job->exec({mSigner}, {mRecipient}, mData, false, cipher);
+            std::tie(signing, encryption)
+                = job->exec({ mSigner }, { mRecipient }, mData, false, cipher);
             delete job;
         }
         QCOMPARE(signing.error().code(), 0);
@@ -272,7 +284,8 @@ private Q_SLOTS:
         QCOMPARE(res.first.error().code(), 0);
         QCOMPARE(plain, mData);
         QCOMPARE(res.second.numSignatures(), 1u);
-        QCOMPARE(QByteArray(res.second.signature(0).fingerprint()), QByteArray(mSigner.primaryFingerprint()));
+        QCOMPARE(QByteArray(res.second.signature(0).fingerprint()),
+            QByteArray(mSigner.primaryFingerprint()));
         QVERIFY(res.second.signature(0).summary() & GpgME::Signature::Valid);
     }
 

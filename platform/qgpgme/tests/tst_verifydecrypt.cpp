@@ -19,7 +19,8 @@ using ZuvoTest::GnuPGFixture;
 
 namespace
 {
-struct Outcome {
+struct Outcome
+{
     GpgME::VerificationResult verification;
     GpgME::DecryptionResult decryption;
     QByteArray plain;
@@ -27,7 +28,8 @@ struct Outcome {
     GpgME::Error auditLogError;
 };
 
-Outcome verifyDetached(GpgME::Protocol protocol, const QByteArray &signature, const QByteArray &data, bool async)
+Outcome verifyDetached(
+    GpgME::Protocol protocol, const QByteArray &signature, const QByteArray &data, bool async)
 {
     Outcome out;
     auto job = CryptoTest::backend(protocol)->verifyDetachedJob();
@@ -39,11 +41,12 @@ Outcome verifyDetached(GpgME::Protocol protocol, const QByteArray &signature, co
         return out;
     }
     QSignalSpy done(job, &QGpgME::Job::done);
-    QObject::connect(job, &QGpgME::VerifyDetachedJob::result, job, [&out, job](const GpgME::VerificationResult &r) {
-        out.verification = r;
-        out.auditLog = job->auditLogAsHtml();
-        out.auditLogError = job->auditLogError();
-    });
+    QObject::connect(job, &QGpgME::VerifyDetachedJob::result, job,
+        [&out, job](const GpgME::VerificationResult &r) {
+            out.verification = r;
+            out.auditLog = job->auditLogAsHtml();
+            out.auditLogError = job->auditLogError();
+        });
     if (job->start(signature, data).code() == 0) {
         CryptoTest::waitForDone(done);
     }
@@ -63,12 +66,12 @@ Outcome verifyOpaque(GpgME::Protocol protocol, const QByteArray &signedData, boo
     }
     QSignalSpy done(job, &QGpgME::Job::done);
     QObject::connect(job, &QGpgME::VerifyOpaqueJob::result, job,
-                     [&out, job](const GpgME::VerificationResult &r, const QByteArray &plain) {
-                         out.verification = r;
-                         out.plain = plain;
-                         out.auditLog = job->auditLogAsHtml();
-                         out.auditLogError = job->auditLogError();
-                     });
+        [&out, job](const GpgME::VerificationResult &r, const QByteArray &plain) {
+            out.verification = r;
+            out.plain = plain;
+            out.auditLog = job->auditLogAsHtml();
+            out.auditLogError = job->auditLogError();
+        });
     if (job->start(signedData).code() == 0) {
         CryptoTest::waitForDone(done);
     }
@@ -90,21 +93,27 @@ Outcome decryptVerify(GpgME::Protocol protocol, const QByteArray &cipher, bool a
     }
     QSignalSpy done(job, &QGpgME::Job::done);
     QObject::connect(job, &QGpgME::DecryptVerifyJob::result, job,
-                     [&out, job](const GpgME::DecryptionResult &dec, const GpgME::VerificationResult &ver,
-                                 const QByteArray &plain) {
-                         out.decryption = dec;
-                         out.verification = ver;
-                         out.plain = plain;
-                         out.auditLog = job->auditLogAsHtml();
-                         out.auditLogError = job->auditLogError();
-                     });
+        [&out, job](const GpgME::DecryptionResult &dec, const GpgME::VerificationResult &ver,
+            const QByteArray &plain) {
+            out.decryption = dec;
+            out.verification = ver;
+            out.plain = plain;
+            out.auditLog = job->auditLogAsHtml();
+            out.auditLogError = job->auditLogError();
+        });
     if (job->start(cipher).code() == 0) {
         CryptoTest::waitForDone(done);
     }
     return out;
 }
 
-enum class Expect { Good, Bad, UnknownKey, NotSigned };
+enum class Expect
+{
+    Good,
+    Bad,
+    UnknownKey,
+    NotSigned
+};
 }
 Q_DECLARE_METATYPE(Expect)
 
@@ -119,17 +128,21 @@ private Q_SLOTS:
         bool ok = false;
         const QString signer = QString::fromLatin1(fx->signer().fingerprint);
         const QString smime = QString::fromLatin1(fx->smime().fingerprint);
-        mPgpDetached = fx->gpg({QStringLiteral("--armor"), QStringLiteral("--local-user"), signer,
-                                QStringLiteral("--detach-sign")},
-                               mData, &ok);
+        mPgpDetached = fx->gpg({ QStringLiteral("--armor"), QStringLiteral("--local-user"), signer,
+                                   QStringLiteral("--detach-sign") },
+            mData, &ok);
         QVERIFY(ok);
-        mPgpClearSigned = fx->gpg({QStringLiteral("--local-user"), signer, QStringLiteral("--clearsign")}, mData, &ok);
+        mPgpClearSigned = fx->gpg(
+            { QStringLiteral("--local-user"), signer, QStringLiteral("--clearsign") }, mData, &ok);
         QVERIFY(ok);
-        mPgpOpaque = fx->gpg({QStringLiteral("--local-user"), signer, QStringLiteral("--sign")}, mData, &ok);
+        mPgpOpaque = fx->gpg(
+            { QStringLiteral("--local-user"), signer, QStringLiteral("--sign") }, mData, &ok);
         QVERIFY(ok);
-        mSmimeDetached = fx->gpgsm({QStringLiteral("--local-user"), smime, QStringLiteral("--detach-sign")}, mData, &ok);
+        mSmimeDetached = fx->gpgsm(
+            { QStringLiteral("--local-user"), smime, QStringLiteral("--detach-sign") }, mData, &ok);
         QVERIFY(ok);
-        mSmimeOpaque = fx->gpgsm({QStringLiteral("--local-user"), smime, QStringLiteral("--sign")}, mData, &ok);
+        mSmimeOpaque = fx->gpgsm(
+            { QStringLiteral("--local-user"), smime, QStringLiteral("--sign") }, mData, &ok);
         QVERIFY(ok);
     }
 
@@ -145,22 +158,26 @@ private Q_SLOTS:
         const auto unknown = fx->unknownSigner();
         QByteArray tampered = mData;
         tampered.replace("meeting", "meetinG");
-        for (bool async : {false, true}) {
+        for (bool async : { false, true }) {
             const char *mode = async ? "start" : "exec";
-            QTest::addRow("openpgp good (%s)", mode) << int(GpgME::OpenPGP) << mPgpDetached << mData << Expect::Good
-                                                     << fx->signer().fingerprint << async;
-            QTest::addRow("openpgp bad (%s)", mode) << int(GpgME::OpenPGP) << mPgpDetached << tampered << Expect::Bad
-                                                    << fx->signer().fingerprint << async;
+            QTest::addRow("openpgp good (%s)", mode)
+                << int(GpgME::OpenPGP) << mPgpDetached << mData << Expect::Good
+                << fx->signer().fingerprint << async;
+            QTest::addRow("openpgp bad (%s)", mode)
+                << int(GpgME::OpenPGP) << mPgpDetached << tampered << Expect::Bad
+                << fx->signer().fingerprint << async;
             QTest::addRow("openpgp unknown key (%s)", mode)
-                << int(GpgME::OpenPGP) << unknown.detachedSignature << unknown.data << Expect::UnknownKey
-                << unknown.fingerprint << async;
+                << int(GpgME::OpenPGP) << unknown.detachedSignature << unknown.data
+                << Expect::UnknownKey << unknown.fingerprint << async;
             QTest::addRow("openpgp not a signature (%s)", mode)
-                << int(GpgME::OpenPGP) << QByteArray("no signature here") << mData << Expect::NotSigned << QByteArray()
-                << async;
-            QTest::addRow("smime good (%s)", mode) << int(GpgME::CMS) << mSmimeDetached << mData << Expect::Good
-                                                   << fx->smime().fingerprint << async;
-            QTest::addRow("smime bad (%s)", mode) << int(GpgME::CMS) << mSmimeDetached << tampered << Expect::Bad
-                                                  << fx->smime().fingerprint << async;
+                << int(GpgME::OpenPGP) << QByteArray("no signature here") << mData
+                << Expect::NotSigned << QByteArray() << async;
+            QTest::addRow("smime good (%s)", mode)
+                << int(GpgME::CMS) << mSmimeDetached << mData << Expect::Good
+                << fx->smime().fingerprint << async;
+            QTest::addRow("smime bad (%s)", mode)
+                << int(GpgME::CMS) << mSmimeDetached << tampered << Expect::Bad
+                << fx->smime().fingerprint << async;
         }
     }
 
@@ -193,19 +210,23 @@ private Q_SLOTS:
         const auto unknown = fx->unknownSigner();
         QByteArray tampered = mPgpClearSigned;
         tampered.replace("meeting", "meetinG");
-        for (bool async : {false, true}) {
+        for (bool async : { false, true }) {
             const char *mode = async ? "start" : "exec";
-            QTest::addRow("openpgp clear-signed (%s)", mode) << int(GpgME::OpenPGP) << mPgpClearSigned << Expect::Good
-                                                             << fx->signer().fingerprint << mData << async;
-            QTest::addRow("openpgp binary (%s)", mode) << int(GpgME::OpenPGP) << mPgpOpaque << Expect::Good
-                                                       << fx->signer().fingerprint << mData << async;
-            QTest::addRow("openpgp tampered (%s)", mode) << int(GpgME::OpenPGP) << tampered << Expect::Bad
-                                                         << fx->signer().fingerprint << QByteArray() << async;
-            QTest::addRow("openpgp unknown key (%s)", mode) << int(GpgME::OpenPGP) << unknown.clearSigned
-                                                            << Expect::UnknownKey << unknown.fingerprint
-                                                            << unknown.data << async;
-            QTest::addRow("smime opaque (%s)", mode) << int(GpgME::CMS) << mSmimeOpaque << Expect::Good
-                                                     << fx->smime().fingerprint << mData << async;
+            QTest::addRow("openpgp clear-signed (%s)", mode)
+                << int(GpgME::OpenPGP) << mPgpClearSigned << Expect::Good
+                << fx->signer().fingerprint << mData << async;
+            QTest::addRow("openpgp binary (%s)", mode)
+                << int(GpgME::OpenPGP) << mPgpOpaque << Expect::Good << fx->signer().fingerprint
+                << mData << async;
+            QTest::addRow("openpgp tampered (%s)", mode)
+                << int(GpgME::OpenPGP) << tampered << Expect::Bad << fx->signer().fingerprint
+                << QByteArray() << async;
+            QTest::addRow("openpgp unknown key (%s)", mode)
+                << int(GpgME::OpenPGP) << unknown.clearSigned << Expect::UnknownKey
+                << unknown.fingerprint << unknown.data << async;
+            QTest::addRow("smime opaque (%s)", mode)
+                << int(GpgME::CMS) << mSmimeOpaque << Expect::Good << fx->smime().fingerprint
+                << mData << async;
         }
     }
 
@@ -233,37 +254,42 @@ private Q_SLOTS:
         auto fx = GnuPGFixture::instance();
         bool ok = false;
         const QString recipient = QString::fromLatin1(fx->recipient().fingerprint);
-        const QByteArray toRecipient =
-            fx->gpg({QStringLiteral("--armor"), QStringLiteral("--recipient"), recipient, QStringLiteral("--encrypt")},
-                    mData, &ok);
+        const QByteArray toRecipient
+            = fx->gpg({ QStringLiteral("--armor"), QStringLiteral("--recipient"), recipient,
+                          QStringLiteral("--encrypt") },
+                mData, &ok);
         QVERIFY(ok);
-        const QByteArray signedToRecipient =
-            fx->gpg({QStringLiteral("--armor"), QStringLiteral("--local-user"), QString::fromLatin1(fx->signer().fingerprint),
-                     QStringLiteral("--recipient"), recipient, QStringLiteral("--sign"), QStringLiteral("--encrypt")},
-                    mData, &ok);
-        QVERIFY(ok);
-        const QByteArray toPublicOnly =
-            fx->gpg({QStringLiteral("--armor"), QStringLiteral("--trust-model"), QStringLiteral("always"),
-                     QStringLiteral("--recipient"), QString::fromLatin1(fx->publicOnly().fingerprint),
-                     QStringLiteral("--encrypt")},
-                    mData, &ok);
-        QVERIFY(ok);
-        const QByteArray smime = fx->gpgsm(
-            {QStringLiteral("--recipient"), QString::fromLatin1(fx->smime().fingerprint), QStringLiteral("--encrypt")},
+        const QByteArray signedToRecipient = fx->gpg(
+            { QStringLiteral("--armor"), QStringLiteral("--local-user"),
+                QString::fromLatin1(fx->signer().fingerprint), QStringLiteral("--recipient"),
+                recipient, QStringLiteral("--sign"), QStringLiteral("--encrypt") },
             mData, &ok);
         QVERIFY(ok);
-        for (bool async : {false, true}) {
+        const QByteArray toPublicOnly = fx->gpg(
+            { QStringLiteral("--armor"), QStringLiteral("--trust-model"), QStringLiteral("always"),
+                QStringLiteral("--recipient"), QString::fromLatin1(fx->publicOnly().fingerprint),
+                QStringLiteral("--encrypt") },
+            mData, &ok);
+        QVERIFY(ok);
+        const QByteArray smime = fx->gpgsm(
+            { QStringLiteral("--recipient"), QString::fromLatin1(fx->smime().fingerprint),
+                QStringLiteral("--encrypt") },
+            mData, &ok);
+        QVERIFY(ok);
+        for (bool async : { false, true }) {
             const char *mode = async ? "start" : "exec";
             QTest::addRow("openpgp encrypted (%s)", mode)
                 << int(GpgME::OpenPGP) << toRecipient << 0 << QByteArray() << false << async;
             QTest::addRow("openpgp signed and encrypted (%s)", mode)
                 << int(GpgME::OpenPGP) << signedToRecipient << 0 << QByteArray() << true << async;
             QTest::addRow("openpgp without secret key (%s)", mode)
-                << int(GpgME::OpenPGP) << toPublicOnly << int(GPG_ERR_NO_SECKEY) << QByteArray() << false << async;
+                << int(GpgME::OpenPGP) << toPublicOnly << int(GPG_ERR_NO_SECKEY) << QByteArray()
+                << false << async;
             QTest::addRow("openpgp not encrypted (%s)", mode)
-                << int(GpgME::OpenPGP) << QByteArray("plain words, no OpenPGP here\n") << int(GPG_ERR_NO_DATA)
-                << QByteArray() << false << async;
-            QTest::addRow("smime encrypted (%s)", mode) << int(GpgME::CMS) << smime << 0 << QByteArray() << false << async;
+                << int(GpgME::OpenPGP) << QByteArray("plain words, no OpenPGP here\n")
+                << int(GPG_ERR_NO_DATA) << QByteArray() << false << async;
+            QTest::addRow("smime encrypted (%s)", mode)
+                << int(GpgME::CMS) << smime << 0 << QByteArray() << false << async;
         }
     }
 
@@ -288,7 +314,8 @@ private Q_SLOTS:
             QCOMPARE(recipients.size(), size_t(1));
             QCOMPARE(recipients.front().status().code(), int(GPG_ERR_NO_SECKEY));
             // The recipient is the encryption subkey of the public-only key.
-            const GpgME::Key key = CryptoTest::key(GpgME::OpenPGP, GnuPGFixture::instance()->publicOnly().fingerprint);
+            const GpgME::Key key = CryptoTest::key(
+                GpgME::OpenPGP, GnuPGFixture::instance()->publicOnly().fingerprint);
             QCOMPARE(QByteArray(recipients.front().keyID()), QByteArray(key.subkey(1).keyID()));
         }
         if (signedBySigner) {

@@ -50,8 +50,10 @@ private Q_SLOTS:
 
     void unknownPreferenceTextIsUnset()
     {
-        QCOMPARE(Sigvard::stringToEncryptionPreference(QStringLiteral("sometimes")), Sigvard::EncryptionPrefUnset);
-        QCOMPARE(Sigvard::stringToSigningPreference(QStringLiteral("ALWAYS")), Sigvard::SigningPrefUnset);
+        QCOMPARE(Sigvard::stringToEncryptionPreference(QStringLiteral("sometimes")),
+            Sigvard::EncryptionPrefUnset);
+        QCOMPARE(Sigvard::stringToSigningPreference(QStringLiteral("ALWAYS")),
+            Sigvard::SigningPrefUnset);
     }
 
     void formatsRoundTrip_data()

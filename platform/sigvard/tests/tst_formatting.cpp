@@ -17,7 +17,8 @@ using ZuvoTest::GnuPGFixture;
 
 namespace
 {
-GpgME::Signature verifyDetached(GpgME::Protocol protocol, const QByteArray &signature, const QByteArray &data)
+GpgME::Signature verifyDetached(
+    GpgME::Protocol protocol, const QByteArray &signature, const QByteArray &data)
 {
     const QGpgME::Protocol *backend = protocol == GpgME::CMS ? QGpgME::smime() : QGpgME::openpgp();
     std::unique_ptr<QGpgME::VerifyDetachedJob> job(backend->verifyDetachedJob());
@@ -25,11 +26,12 @@ GpgME::Signature verifyDetached(GpgME::Protocol protocol, const QByteArray &sign
     return res.numSignatures() ? res.signature(0) : GpgME::Signature();
 }
 
-QByteArray detachedSignature(const QByteArray &signerFpr, const QByteArray &data, bool smime = false)
+QByteArray detachedSignature(
+    const QByteArray &signerFpr, const QByteArray &data, bool smime = false)
 {
     auto fx = GnuPGFixture::instance();
-    const QStringList args{QStringLiteral("--armor"), QStringLiteral("--local-user"), QString::fromLatin1(signerFpr),
-                           QStringLiteral("--detach-sign")};
+    const QStringList args { QStringLiteral("--armor"), QStringLiteral("--local-user"),
+        QString::fromLatin1(signerFpr), QStringLiteral("--detach-sign") };
     return smime ? fx->gpgsm(args, data) : fx->gpg(args, data);
 }
 }
@@ -38,10 +40,7 @@ class FormattingTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ZUVO_REQUIRE_GNUPG_FIXTURE();
-    }
+    void initTestCase() { ZUVO_REQUIRE_GNUPG_FIXTURE(); }
 
     void prettySignature_data()
     {
@@ -54,25 +53,34 @@ private Q_SLOTS:
         const QByteArray data = "Quarterly numbers attached.\n";
         const QByteArray good = detachedSignature(fx->signer().fingerprint, data);
         const auto unknown = fx->unknownSigner();
-        QTest::newRow("good") << int(GpgME::OpenPGP) << good << data << QString()
-                              << QStringLiteral("Good signature by Sigrid Signer &lt;signer@example.org&gt; (validity: "
-                                                "full).");
+        QTest::newRow("good")
+            << int(GpgME::OpenPGP) << good << data << QString()
+            << QStringLiteral(
+                   "Good signature by Sigrid Signer &lt;signer@example.org&gt; (validity: "
+                   "full).");
         QTest::newRow("good, matching sender")
             << int(GpgME::OpenPGP) << good << data << QStringLiteral("Sigrid <SIGNER@example.org>")
-            << QStringLiteral("Good signature by Sigrid Signer &lt;signer@example.org&gt; (validity: full).");
+            << QStringLiteral(
+                   "Good signature by Sigrid Signer &lt;signer@example.org&gt; (validity: full).");
         QTest::newRow("good, other sender")
             << int(GpgME::OpenPGP) << good << data << QStringLiteral("boss@example.org")
-            << QStringLiteral("Good signature by Sigrid Signer &lt;signer@example.org&gt; (validity: full).<br />"
-                              "The sender address boss@example.org is not among the addresses of the key.");
-        QTest::newRow("bad") << int(GpgME::OpenPGP) << good << QByteArray("Quarterly numbers changed.\n") << QString()
-                             << QStringLiteral("Bad signature by Sigrid Signer &lt;signer@example.org&gt;.");
-        QTest::newRow("unknown key") << int(GpgME::OpenPGP) << unknown.detachedSignature << unknown.data << QString()
-                                     << QStringLiteral("Signature by unknown key 0x%1.")
-                                            .arg(QString::fromLatin1(unknown.fingerprint.right(16)));
-        QTest::newRow("smime good") << int(GpgME::CMS) << detachedSignature(fx->smime().fingerprint, data, true)
-                                    << data << QString()
-                                    << QStringLiteral("Good signature by Sam Smime &lt;smime@example.org&gt; (validity: "
-                                                      "full).");
+            << QStringLiteral(
+                   "Good signature by Sigrid Signer &lt;signer@example.org&gt; (validity: "
+                   "full).<br />"
+                   "The sender address boss@example.org is not among the addresses of the key.");
+        QTest::newRow("bad") << int(GpgME::OpenPGP) << good
+                             << QByteArray("Quarterly numbers changed.\n") << QString()
+                             << QStringLiteral(
+                                    "Bad signature by Sigrid Signer &lt;signer@example.org&gt;.");
+        QTest::newRow("unknown key")
+            << int(GpgME::OpenPGP) << unknown.detachedSignature << unknown.data << QString()
+            << QStringLiteral("Signature by unknown key 0x%1.")
+                   .arg(QString::fromLatin1(unknown.fingerprint.right(16)));
+        QTest::newRow("smime good")
+            << int(GpgME::CMS) << detachedSignature(fx->smime().fingerprint, data, true) << data
+            << QString()
+            << QStringLiteral("Good signature by Sam Smime &lt;smime@example.org&gt; (validity: "
+                              "full).");
     }
 
     void prettySignature()
@@ -91,13 +99,16 @@ private Q_SLOTS:
     {
         auto fx = GnuPGFixture::instance();
         const QByteArray data = "Trust me.\n";
-        const GpgME::Signature sig = verifyDetached(GpgME::OpenPGP, detachedSignature(fx->markup().fingerprint, data), data);
+        const GpgME::Signature sig = verifyDetached(
+            GpgME::OpenPGP, detachedSignature(fx->markup().fingerprint, data), data);
         QVERIFY(!sig.isNull());
-        const QString text =
-            Sigvard::Formatting::prettySignature(sig, QStringLiteral("<script>alert(2)</script>@example.org"));
+        const QString text = Sigvard::Formatting::prettySignature(
+            sig, QStringLiteral("<script>alert(2)</script>@example.org"));
         QVERIFY2(!text.contains(QLatin1String("<img")), qPrintable(text));
         QVERIFY2(!text.contains(QLatin1String("<script")), qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("Eve &lt;img src=x onerror=alert(1)&gt; &amp; &quot;Co&quot;")), qPrintable(text));
+        QVERIFY2(text.contains(
+                     QLatin1String("Eve &lt;img src=x onerror=alert(1)&gt; &amp; &quot;Co&quot;")),
+            qPrintable(text));
         QVERIFY(text.contains(QLatin1String("&lt;script&gt;alert(2)&lt;/script&gt;@example.org")));
     }
 
@@ -112,7 +123,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("no error") << 0 << QString();
         QTest::newRow("no secret key") << int(GPG_ERR_NO_SECKEY) << QStringLiteral("No secret key");
-        QTest::newRow("cancelled") << int(GPG_ERR_CANCELED) << QStringLiteral("Operation cancelled");
+        QTest::newRow("cancelled")
+            << int(GPG_ERR_CANCELED) << QStringLiteral("Operation cancelled");
     }
 
     void errorAsString()
@@ -137,7 +149,8 @@ private Q_SLOTS:
     void keyCompliance()
     {
         auto fx = GnuPGFixture::instance();
-        const GpgME::Key signer = Sigvard::KeyCache::instance()->findByFingerprint(fx->signer().fingerprint.constData());
+        const GpgME::Key signer = Sigvard::KeyCache::instance()->findByFingerprint(
+            fx->signer().fingerprint.constData());
         QVERIFY(!signer.isNull());
         // gpg does not run in de-vs mode here, so no key is compliant.
         QVERIFY(!Sigvard::DeVSCompliance::keyIsCompliant(signer));

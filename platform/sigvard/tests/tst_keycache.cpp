@@ -14,15 +14,9 @@ class KeyCacheTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ZUVO_REQUIRE_GNUPG_FIXTURE();
-    }
+    void initTestCase() { ZUVO_REQUIRE_GNUPG_FIXTURE(); }
 
-    void init()
-    {
-        Sigvard::KeyCache::resetForTesting();
-    }
+    void init() { Sigvard::KeyCache::resetForTesting(); }
 
     void isProcessWide()
     {
@@ -96,10 +90,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, id);
         QFETCH(QByteArray, expected);
         const auto cache = Sigvard::KeyCache::instance();
-        QCOMPARE(QByteArray(cache->findByKeyIDOrFingerprint(id.constData()).primaryFingerprint()), expected);
-        QCOMPARE(QByteArray(cache->findByKeyIDOrFingerprint(id.toStdString()).primaryFingerprint()), expected);
+        QCOMPARE(QByteArray(cache->findByKeyIDOrFingerprint(id.constData()).primaryFingerprint()),
+            expected);
+        QCOMPARE(QByteArray(cache->findByKeyIDOrFingerprint(id.toStdString()).primaryFingerprint()),
+            expected);
         if (id.size() == 40) {
-            QCOMPARE(QByteArray(cache->findByFingerprint(id.constData()).primaryFingerprint()), expected);
+            QCOMPARE(QByteArray(cache->findByFingerprint(id.constData()).primaryFingerprint()),
+                expected);
         }
     }
 
@@ -107,15 +104,17 @@ private Q_SLOTS:
     {
         auto fx = GnuPGFixture::instance();
         const auto cache = Sigvard::KeyCache::instance();
-        const GpgME::Key recipient = cache->findByFingerprint(fx->recipient().fingerprint.constData());
+        const GpgME::Key recipient
+            = cache->findByFingerprint(fx->recipient().fingerprint.constData());
         QVERIFY(!recipient.isNull());
         QCOMPARE(recipient.numSubkeys(), 2u);
         const std::string encryptionSubkey = recipient.subkey(1).keyID();
         // A decryption names the encryption subkey, which is no primary key.
         QVERIFY(cache->findByKeyIDOrFingerprint(encryptionSubkey).isNull());
-        const auto subkeys = cache->findSubkeysByKeyID({encryptionSubkey, "0123456789ABCDEF"});
+        const auto subkeys = cache->findSubkeysByKeyID({ encryptionSubkey, "0123456789ABCDEF" });
         QCOMPARE(subkeys.size(), size_t(1));
-        QCOMPARE(QByteArray(subkeys.front().parent().primaryFingerprint()), fx->recipient().fingerprint);
+        QCOMPARE(
+            QByteArray(subkeys.front().parent().primaryFingerprint()), fx->recipient().fingerprint);
         QVERIFY(cache->findSubkeysByKeyID({}).empty());
     }
 
@@ -125,13 +124,14 @@ private Q_SLOTS:
         const auto cache = Sigvard::KeyCache::mutableInstance();
         QVERIFY(cache->findByFingerprint("").isNull());
         bool ok = false;
-        fx->gpg({QStringLiteral("--passphrase"), QString(), QStringLiteral("--quick-gen-key"),
-                 QStringLiteral("Late Comer <late@example.org>"), QStringLiteral("future-default"),
-                 QStringLiteral("default"), QStringLiteral("never")},
-                {}, &ok);
+        fx->gpg(
+            { QStringLiteral("--passphrase"), QString(), QStringLiteral("--quick-gen-key"),
+                QStringLiteral("Late Comer <late@example.org>"), QStringLiteral("future-default"),
+                QStringLiteral("default"), QStringLiteral("never") },
+            {}, &ok);
         QVERIFY(ok);
-        const QByteArray listing = fx->gpg({QStringLiteral("--with-colons"), QStringLiteral("--list-keys"),
-                                            QStringLiteral("<late@example.org>")});
+        const QByteArray listing = fx->gpg({ QStringLiteral("--with-colons"),
+            QStringLiteral("--list-keys"), QStringLiteral("<late@example.org>") });
         QByteArray fpr;
         for (const QByteArray &line : listing.split('\n')) {
             if (line.startsWith("fpr:")) {
@@ -145,7 +145,8 @@ private Q_SLOTS:
         cache->reload(GpgME::OpenPGP);
         QVERIFY(spy.wait(60000));
         QVERIFY(!cache->findByFingerprint(fpr.constData()).isNull());
-        fx->gpg({QStringLiteral("--yes"), QStringLiteral("--delete-secret-and-public-key"), QString::fromLatin1(fpr)});
+        fx->gpg({ QStringLiteral("--yes"), QStringLiteral("--delete-secret-and-public-key"),
+            QString::fromLatin1(fpr) });
     }
 
     void reloadWithoutBackendStillReports()

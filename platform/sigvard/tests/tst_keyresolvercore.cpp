@@ -21,10 +21,7 @@ class KeyResolverCoreTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ZUVO_REQUIRE_GNUPG_FIXTURE();
-    }
+    void initTestCase() { ZUVO_REQUIRE_GNUPG_FIXTURE(); }
 
     void openpgpEverybodyResolved()
     {
@@ -32,7 +29,8 @@ private Q_SLOTS:
         KeyResolverCore core(true, true);
         core.setSender(QStringLiteral("Sigrid Signer <Signer@Example.org>"));
         QCOMPARE(core.normalizedSender(), QStringLiteral("signer@example.org"));
-        core.setRecipients({QStringLiteral("Rune <recipient@example.org>"), QStringLiteral("recipient@example.org")});
+        core.setRecipients({ QStringLiteral("Rune <recipient@example.org>"),
+            QStringLiteral("recipient@example.org") });
         const KeyResolverCore::Result res = core.resolve();
         QCOMPARE(res.flags & KeyResolverCore::AllResolved, unsigned(KeyResolverCore::AllResolved));
         QVERIFY(res.flags & KeyResolverCore::OpenPGPOnly);
@@ -40,9 +38,11 @@ private Q_SLOTS:
         QCOMPARE(fingerprintOf(res.solution.signingKeys), fx->signer().fingerprint);
         // Recipients and, for encryption to self, the sender; ordered by address.
         QCOMPARE(res.solution.encryptionKeys.keys(),
-                 QStringList({QStringLiteral("recipient@example.org"), QStringLiteral("signer@example.org")}));
-        QCOMPARE(fingerprintOf(res.solution.encryptionKeys.value(QStringLiteral("recipient@example.org"))),
-                 fx->recipient().fingerprint);
+            QStringList(
+                { QStringLiteral("recipient@example.org"), QStringLiteral("signer@example.org") }));
+        QCOMPARE(fingerprintOf(
+                     res.solution.encryptionKeys.value(QStringLiteral("recipient@example.org"))),
+            fx->recipient().fingerprint);
         QCOMPARE(res.alternative.protocol, GpgME::CMS);
     }
 
@@ -58,12 +58,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         KeyResolverCore core(true, false, GpgME::OpenPGP);
-        core.setRecipients({QStringLiteral("recipient@example.org"), address});
+        core.setRecipients({ QStringLiteral("recipient@example.org"), address });
         const KeyResolverCore::Result res = core.resolve();
         QVERIFY(!(res.flags & KeyResolverCore::AllResolved));
         QVERIFY(res.solution.encryptionKeys.contains(address));
         QVERIFY(res.solution.encryptionKeys.value(address).empty());
-        QCOMPARE(res.solution.encryptionKeys.value(QStringLiteral("recipient@example.org")).size(), size_t(1));
+        QCOMPARE(res.solution.encryptionKeys.value(QStringLiteral("recipient@example.org")).size(),
+            size_t(1));
         QCOMPARE(res.alternative.protocol, GpgME::UnknownProtocol);
     }
 
@@ -72,14 +73,15 @@ private Q_SLOTS:
         auto fx = GnuPGFixture::instance();
         KeyResolverCore core(true, true);
         core.setSender(QStringLiteral("smime@example.org"));
-        core.setRecipients({QStringLiteral("smime@example.org")});
+        core.setRecipients({ QStringLiteral("smime@example.org") });
         const KeyResolverCore::Result res = core.resolve();
         QVERIFY(res.flags & KeyResolverCore::AllResolved);
         QVERIFY(res.flags & KeyResolverCore::CMSOnly);
         QCOMPARE(res.solution.protocol, GpgME::CMS);
         QCOMPARE(fingerprintOf(res.solution.signingKeys), fx->smime().fingerprint);
-        QCOMPARE(fingerprintOf(res.solution.encryptionKeys.value(QStringLiteral("smime@example.org"))),
-                 fx->smime().fingerprint);
+        QCOMPARE(
+            fingerprintOf(res.solution.encryptionKeys.value(QStringLiteral("smime@example.org"))),
+            fx->smime().fingerprint);
         QCOMPARE(res.alternative.protocol, GpgME::OpenPGP);
     }
 
