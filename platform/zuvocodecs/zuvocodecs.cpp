@@ -339,6 +339,7 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
                 const int lo = hexValue(p[i + 2]);
                 if (hi >= 0 && lo >= 0) {
                     *o++ = char(hi * 16 + lo);
+                    lineStart = o; // an encoded blank is data, not padding
                     i += 2;
                     continue;
                 }
@@ -362,7 +363,7 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
             continue;
         }
         if (c == '\n' || (c == '\r' && i + 1 < n && p[i + 1] == '\n')) {
-            // Trailing blanks before a hard break are transport padding.
+            // Literal trailing blanks before a hard break are transport padding.
             while (o > lineStart && isBlank(o[-1])) {
                 --o;
             }
