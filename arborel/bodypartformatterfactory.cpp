@@ -36,6 +36,7 @@ void BodyPartFormatterFactoryPrivate::addFormatter(const QString &type,
     if (mime.isValid()) {
         key = mime.name();
     }
+    mLookupCache.clear();
     auto &list = mTypeMap[key];
     list.push_back(FormatterEntry{std::move(formatter), priority});
     std::stable_sort(list.begin(), list.end(), [](const FormatterEntry &a, const FormatterEntry &b) {
@@ -112,6 +113,10 @@ void BodyPartFormatterFactory::insert(const QString &mimeType,
 QList<const Interface::BodyPartFormatter *> BodyPartFormatterFactory::formattersForType(const QString &mimeType) const
 {
     d->ensureLoaded();
+    const auto cached = d->mLookupCache.constFind(mimeType);
+    if (cached != d->mLookupCache.constEnd()) {
+        return *cached;
+    }
 
     QList<const Interface::BodyPartFormatter *> result;
     const QMimeDatabase db;
@@ -142,6 +147,7 @@ QList<const Interface::BodyPartFormatter *> BodyPartFormatterFactory::formatters
     } else if (mimeType != QLatin1String("multipart/mixed")) {
         d->appendFormattersOfKey(QStringLiteral("multipart/mixed"), result);
     }
+    d->mLookupCache.insert(mimeType, result);
     return result;
 }
 

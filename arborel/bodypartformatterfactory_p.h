@@ -2,6 +2,8 @@
 
 #include "bodypartformatter.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -30,5 +32,8 @@ public:
     BodyPartFormatterFactory *const q;
     // Within one key the list stays sorted by priority, higher first, equal ones in insertion order.
     std::map<QString, std::vector<FormatterEntry>> mTypeMap;
+    // The walk over the MIME database is the same for every node of a type; it is done once per
+    // type until something new is registered.
+    QHash<QString, QList<const Interface::BodyPartFormatter *>> mLookupCache;
 };
 }

@@ -52,7 +52,7 @@ class BodyPartFormatterFactoryTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QCoreApplication::addLibraryPath(QStringLiteral(ARBOREL_TEST_PLUGIN_DIR));
+        QCoreApplication::addLibraryPath(QStringLiteral(ZUVO_BUILD_DIR "/arborel/tests/plugins"));
     }
 
     void builtinLookups_data()
