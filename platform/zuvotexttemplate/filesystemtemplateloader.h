@@ -26,6 +26,7 @@ public:
     void setTemplateDirs(const QStringList &dirs);
     QStringList templateDirs() const;
 
+    // Kept for the caller; templates are not looked up per language.
     QSharedPointer<AbstractLocalizer> localizer() const;
 
     bool canLoadTemplate(const QString &name) const override;

@@ -14,6 +14,7 @@
 #include "zuvotexttemplate/safestring.h"
 #include "zuvotexttemplate/taglibraryinterface.h"
 
+#include <QBuffer>
 #include <QTest>
 #include <QTextStream>
 
@@ -179,6 +180,27 @@ private Q_SLOTS:
         t->render(&stream, &context);
         pageStream.flush();
         QCOMPARE(page, expected);
+    }
+
+    // A page writer's stream usually sits on a device and buffers: whatever goes through that same
+    // QTextStream, from the template or from a callback, keeps its order.
+    void orderOnDeviceStream()
+    {
+        Engine engine;
+        engine.addDefaultLibrary(QStringLiteral("test_extension"));
+        const Template t = engine.newTemplate(QStringLiteral("<a>{% callback content %}<c>{% callback content %}<e>"), QStringLiteral("t"));
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QTextStream pageStream(&buffer);
+        OutputStream stream(&pageStream);
+        Context context;
+        int calls = 0;
+        context.insert(QStringLiteral("content"), QVariant::fromValue<TestCallback>([&pageStream, &calls](OutputStream *) {
+                           pageStream << (++calls == 1 ? "<b>" : "<d>");
+                       }));
+        t->render(&stream, &context);
+        pageStream.flush();
+        QCOMPARE(buffer.data(), QByteArray("<a><b><c><d><e>"));
     }
 
     void loadTag()
