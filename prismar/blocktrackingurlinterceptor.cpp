@@ -120,6 +120,13 @@ BlockTrackingUrlInterceptor::~BlockTrackingUrlInterceptor() = default;
 
 bool BlockTrackingUrlInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
+    // A message shown with setHtml arrives as one "data" main frame holding the whole mail: a
+    // tracker address quoted anywhere in it must not blank the message. Nothing of it goes over
+    // the network; its images and links are checked one by one.
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+        && info.requestUrl().scheme() == QLatin1String("data")) {
+        return false;
+    }
     return interceptRequest(info.requestUrl());
 }
 

@@ -99,7 +99,7 @@ QList<QChar> characterPool(const QList<QAction *> &actions)
         }
         const QList<QChar> all = pool;
         for (const QChar c : all) {
-            if (shortcut.matches(QKeySequence(QString(c))) != QKeySequence::NoMatch) {
+            if (QKeySequence(QString(c)).matches(shortcut) != QKeySequence::NoMatch) {
                 pool.removeAll(c);
             }
         }
