@@ -1,5 +1,6 @@
 #include "zuvocolorscheme.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -82,7 +83,7 @@ public:
 };
 
 ZuvoColorScheme::ZuvoColorScheme(QPalette::ColorGroup group, ColorSet set)
-    : ZuvoColorScheme(QGuiApplication::palette(), group, set)
+    : ZuvoColorScheme(applicationPalette(), group, set)
 {
 }
 
@@ -118,6 +119,30 @@ QBrush ZuvoColorScheme::foreground(ForegroundRole role) const
 bool ZuvoColorScheme::operator==(const ZuvoColorScheme &other) const
 {
     return d == other.d || (d->background == other.d->background && d->foreground == other.d->foreground);
+}
+
+QPalette ZuvoColorScheme::applicationPalette()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        return QGuiApplication::palette();
+    }
+    // Built once and kept: QPalette's own defaults need the GUI application too.
+    static const QPalette fallback = [] {
+        QPalette palette(QColor(0xef, 0xf0, 0xf1), QColor(0xfc, 0xfc, 0xfc));
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::AlternateBase, QColor(0xf7, 0xf7, 0xf7));
+        palette.setColor(QPalette::Text, QColor(0x23, 0x26, 0x27));
+        palette.setColor(QPalette::WindowText, QColor(0x23, 0x26, 0x27));
+        palette.setColor(QPalette::ButtonText, QColor(0x23, 0x26, 0x27));
+        palette.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        palette.setColor(QPalette::Link, QColor(0x29, 0x80, 0xb9));
+        palette.setColor(QPalette::LinkVisited, QColor(0x9b, 0x59, 0xb6));
+        palette.setColor(QPalette::ToolTipBase, QColor(0xf7, 0xf7, 0xf7));
+        palette.setColor(QPalette::ToolTipText, QColor(0x23, 0x26, 0x27));
+        return palette;
+    }();
+    return fallback;
 }
 
 QColor ZuvoColorScheme::mix(const QColor &a, const QColor &b, qreal bias)

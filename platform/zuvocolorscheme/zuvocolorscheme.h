@@ -54,7 +54,7 @@ public:
         ShadowShade = 4,
     };
 
-    // Built from the application palette as it is at construction time.
+    // Built from applicationPalette() as it is at construction time.
     explicit ZuvoColorScheme(QPalette::ColorGroup group = QPalette::Normal, ColorSet set = View);
     // Built from the given palette, for widgets whose palette differs from the application's.
     ZuvoColorScheme(const QPalette &palette, QPalette::ColorGroup group = QPalette::Normal,
@@ -74,6 +74,10 @@ public:
     // chromaAdjust > 0 makes the shade more saturated, < 0 less.
     static QColor shade(const QColor &color, ShadeRole role, qreal contrast = 0.5,
                         qreal chromaAdjust = 0.0);
+
+    // The application palette; a built-in light palette in a process without a GUI application
+    // object (a console tool or a core test), where asking Qt for the palette would crash.
+    static QPalette applicationPalette();
 
     // Mixes two colours: bias 0 gives a, 1 gives b.
     static QColor mix(const QColor &a, const QColor &b, qreal bias);

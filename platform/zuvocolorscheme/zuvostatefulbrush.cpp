@@ -1,6 +1,5 @@
 #include "zuvostatefulbrush.h"
 
-#include <QGuiApplication>
 
 class ZuvoStatefulBrushPrivate
 {
@@ -58,5 +57,5 @@ QBrush ZuvoStatefulBrush::brush(const QPalette &palette) const
 
 QBrush ZuvoStatefulBrush::brush(QPalette::ColorGroup group) const
 {
-    return d->brushFor(QGuiApplication::palette(), group);
+    return d->brushFor(ZuvoColorScheme::applicationPalette(), group);
 }
