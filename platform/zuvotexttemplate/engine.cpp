@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPluginLoader>
 
 namespace ZuvoTextTemplate
 {
@@ -31,7 +32,7 @@ void EnginePrivate::warnMissingLibrary(const QString &name) const
 {
     if (!warnedLibraries.contains(name)) {
         warnedLibraries.insert(name);
-        qCWarning(ZUVOTEXTTEMPLATE_LOG) << "Tag library" << name << "is not registered; searched plug-in paths"
+        qCWarning(ZUVOTEXTTEMPLATE_LOG) << "Tag library" << name << "is neither registered nor found in the plug-in paths"
                                         << pluginPaths;
     }
 }
@@ -60,12 +61,14 @@ void Engine::addPluginPath(const QString &path)
 {
     if (!d->pluginPaths.contains(path)) {
         d->pluginPaths.append(path);
+        d->pluginLibraries.clear();
     }
 }
 
 void Engine::setPluginPaths(const QStringList &paths)
 {
     d->pluginPaths = paths;
+    d->pluginLibraries.clear();
 }
 
 QStringList Engine::pluginPaths() const
@@ -146,5 +149,36 @@ QSharedPointer<TagLibraryInterface> Engine::staticLibrary(const QString &name)
     LibraryRegistry &registry = libraryRegistry();
     QMutexLocker locker(&registry.mutex);
     return registry.libraries.value(name);
+}
+
+QSharedPointer<TagLibraryInterface> Engine::library(const QString &name) const
+{
+    if (QSharedPointer<TagLibraryInterface> library = staticLibrary(name)) {
+        return library;
+    }
+    const auto cached = d->pluginLibraries.constFind(name);
+    if (cached != d->pluginLibraries.constEnd()) {
+        return *cached;
+    }
+    QSharedPointer<TagLibraryInterface> found;
+    // A name is a file name, never a path.
+    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))) {
+        for (const QString &path : std::as_const(d->pluginPaths)) {
+            QPluginLoader loader(path + QLatin1Char('/') + name);
+            QObject *root = loader.instance();
+            if (!root) {
+                qCDebug(ZUVOTEXTTEMPLATE_LOG) << "No tag library" << name << "in" << path << loader.errorString();
+                continue;
+            }
+            if (auto *library = qobject_cast<TagLibraryInterface *>(root)) {
+                // The plug-in's root object belongs to Qt's plug-in loader and stays loaded.
+                found = QSharedPointer<TagLibraryInterface>(library, [](TagLibraryInterface *) {});
+                break;
+            }
+            qCWarning(ZUVOTEXTTEMPLATE_LOG) << "Plug-in" << loader.fileName() << "is not a tag library";
+        }
+    }
+    d->pluginLibraries.insert(name, found);
+    return found;
 }
 }

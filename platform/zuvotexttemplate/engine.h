@@ -29,8 +29,9 @@ public:
     void addTemplateLoader(const QSharedPointer<AbstractTemplateLoader> &loader);
     QList<QSharedPointer<AbstractTemplateLoader>> templateLoaders() const;
 
-    // Where tag libraries are looked for. Libraries are registered statically, so the paths are
-    // kept for callers that query them.
+    // Where tag libraries that are not registered statically are looked for: a Qt plug-in file
+    // named after the library (platform prefix and suffix optional) whose root object implements
+    // TagLibraryInterface.
     void addPluginPath(const QString &path);
     void setPluginPaths(const QStringList &paths);
     QStringList pluginPaths() const;
@@ -48,6 +49,10 @@ public:
     // Makes a tag library available to every engine under `name`.
     static void registerStaticLibrary(const QString &name, const QSharedPointer<TagLibraryInterface> &library);
     static QSharedPointer<TagLibraryInterface> staticLibrary(const QString &name);
+
+    // The statically registered library of that name, else the plug-in found in the plug-in
+    // paths; null when there is neither.
+    QSharedPointer<TagLibraryInterface> library(const QString &name) const;
 
 private:
     friend class EnginePrivate;

@@ -2,7 +2,9 @@
 
 #include "zuvotexttemplate/abstracttemplateloader.h"
 #include "zuvotexttemplate/engine.h"
+#include "zuvotexttemplate/taglibraryinterface.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QSharedPointer>
@@ -26,5 +28,7 @@ public:
     // Names being loaded right now, outermost first: an include of one of them would never end.
     mutable QStringList loading;
     mutable QSet<QString> warnedLibraries;
+    // Plug-ins already looked for, null where none was found.
+    mutable QHash<QString, QSharedPointer<TagLibraryInterface>> pluginLibraries;
 };
 }

@@ -99,7 +99,7 @@ Parser::Parser(const QList<Token> &tokens, const Engine *engine, const QString &
     if (engine) {
         const QStringList defaults = engine->defaultLibraries();
         for (const QString &name : defaults) {
-            const QSharedPointer<TagLibraryInterface> library = Engine::staticLibrary(name);
+            const QSharedPointer<TagLibraryInterface> library = engine->library(name);
             if (library) {
                 d->addLibrary(*library);
             } else {
@@ -247,7 +247,7 @@ QSharedPointer<Filter> Parser::filter(const QString &name) const
 
 bool Parser::loadLibrary(const QString &name)
 {
-    const QSharedPointer<TagLibraryInterface> library = Engine::staticLibrary(name);
+    const QSharedPointer<TagLibraryInterface> library = d->engine ? d->engine->library(name) : Engine::staticLibrary(name);
     if (!library) {
         d->setError(UnknownLibraryError, QStringLiteral("'%1' is not a registered tag library").arg(name));
         return false;

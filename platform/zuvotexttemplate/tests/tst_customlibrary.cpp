@@ -214,6 +214,29 @@ private Q_SLOTS:
         QCOMPARE(with->render(&context), QStringLiteral("<img src=\"/icons/32/x.png\" width=\"32\" height=\"32\" />"));
     }
 
+    void pluginLibrary()
+    {
+        Engine engine;
+        engine.addPluginPath(QStringLiteral("/nonexistent"));
+        engine.addPluginPath(QStringLiteral(ZTT_TEST_PLUGIN_DIR));
+        engine.addDefaultLibrary(QStringLiteral("libztt_test_taglibrary"));
+        QVERIFY(engine.library(QStringLiteral("ztt_test_taglibrary")));
+        QVERIFY(!engine.library(QStringLiteral("../zuvotexttemplate-test-plugins/ztt_test_taglibrary")));
+        QVERIFY(!Engine::staticLibrary(QStringLiteral("ztt_test_taglibrary")));
+        const Template t = engine.newTemplate(QStringLiteral("{% hello %}|{{ \"abc\"|reverse }}"), QStringLiteral("t"));
+        QVERIFY2(t->error() == NoError, qPrintable(t->errorString()));
+        Context context;
+        QCOMPARE(t->render(&context), QStringLiteral("hello from a plug-in|cba"));
+
+        Engine other;
+        other.addPluginPath(QStringLiteral(ZTT_TEST_PLUGIN_DIR));
+        const Template loaded = other.newTemplate(QStringLiteral("{% load ztt_test_taglibrary %}{% hello %}"), QStringLiteral("t"));
+        QVERIFY2(loaded->error() == NoError, qPrintable(loaded->errorString()));
+        // Without the path, the library is unknown.
+        Engine none;
+        QCOMPARE(none.newTemplate(QStringLiteral("{% load ztt_test_taglibrary %}"), QStringLiteral("t"))->error(), int(UnknownLibraryError));
+    }
+
     void factoryErrors()
     {
         Engine engine;
@@ -227,7 +250,7 @@ private Q_SLOTS:
     {
         Engine engine;
         engine.addDefaultLibrary(QStringLiteral("not_registered"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not_registered.*not registered")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not_registered.*neither registered nor found")));
         // Templates that do not use its tags still work; the warning comes once per engine.
         const Template plain = engine.newTemplate(QStringLiteral("{{ 1 }}"), QStringLiteral("t"));
         QCOMPARE(plain->error(), int(NoError));
