@@ -2,6 +2,7 @@
 #pragma once
 
 #include "arborel/messagepart.h"
+#include "arborel/mimemessagepart.h"
 #include "arborel/util.h"
 
 #include <QMap>
@@ -9,7 +10,6 @@
 namespace Arborel
 {
 class AlternativeMessagePartPrivate;
-class MimeMessagePart;
 
 // The child parts are no sub parts: subParts() stays empty and they get no parent.
 class ARBOREL_EXPORT AlternativeMessagePart : public MessagePart
