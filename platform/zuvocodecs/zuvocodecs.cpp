@@ -591,7 +591,7 @@ QByteArray encodeRFC2047String(const QString &text, const QByteArray &charset, b
             ++nonAscii;
         }
     }
-    const bool useB = nonAscii * 6 > middle.size();
+    const bool useB = nonAscii * 2 > middle.size();
     const QByteArray prefix = "=?" + cs + (useB ? "?B?" : "?Q?");
     const qsizetype room = 75 - prefix.size() - 2;
     QByteArray out;

@@ -178,6 +178,31 @@ void Mailbox::fromUnicodeString(const QString &text)
 
 void Mailbox::from7BitString(const QByteArray &text)
 {
+    // One mailbox: a display name typed without quotes may hold commas ("Smith, John <j@x>").
+    const QByteArray trimmed = text.trimmed();
+    if (trimmed.endsWith('>')) {
+        qsizetype open = -1;
+        bool inQuote = false;
+        for (qsizetype i = 0; i < trimmed.size(); ++i) {
+            if (trimmed[i] == '\\') {
+                ++i;
+            } else if (trimmed[i] == '"') {
+                inQuote = !inQuote;
+            } else if (trimmed[i] == '<' && !inQuote) {
+                open = i;
+            }
+        }
+        if (open >= 0 && trimmed.indexOf('>', open) == trimmed.size() - 1) {
+            QByteArray addr = trimmed.mid(open + 1, trimmed.size() - open - 2).trimmed();
+            if (addr.startsWith('@')) {
+                const qsizetype colon = addr.indexOf(':');
+                addr = colon >= 0 ? addr.mid(colon + 1) : QByteArray();
+            }
+            d->addrSpec = HeaderParsing::parseAddrSpec(addr);
+            d->name = HeaderParsing::decodePhrase(trimmed.left(open));
+            return;
+        }
+    }
     const char *s = text.constData();
     Mailbox parsed;
     if (HeaderParsing::parseMailbox(s, text.constData() + text.size(), parsed)) {

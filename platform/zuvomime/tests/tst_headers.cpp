@@ -1,0 +1,516 @@
+// Header fields: folding and unfolding, encoded words, parameters, dates, identifiers, address
+// lists with groups, the header factory and the rules for setting, removing and creating headers.
+#include "testsupport/testenvironment.h"
+
+#include "zuvomime/headerparsing.h"
+#include "zuvomime/headers.h"
+#include "zuvomime/message.h"
+#include "zuvomime/util.h"
+
+#include <QTest>
+
+using namespace ZuvoMime;
+
+namespace
+{
+std::unique_ptr<Message> parsed(const QByteArray &raw)
+{
+    auto m = std::make_unique<Message>();
+    m->setContent(raw);
+    m->parse();
+    return m;
+}
+}
+
+class HeadersTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unfolding_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QByteArray>("sevenBit");
+        QTest::newRow("simple") << QByteArray("Subject: hello\n\n") << QStringLiteral("hello") << QByteArray("hello");
+        QTest::newRow("folded") << QByteArray("Subject: hello\n  world\n\n") << QStringLiteral("hello  world")
+                                << QByteArray("hello  world");
+        QTest::newRow("folded words") << QByteArray("Subject: =?utf-8?q?Gr=C3=BC?=\n =?utf-8?q?=C3=9Fe?= x\n\n")
+                                      << QStringLiteral("Grüße x") << QByteArray("=?utf-8?q?Gr=C3=BC?= =?utf-8?q?=C3=9Fe?= x");
+        QTest::newRow("crlf folded") << QByteArray("Subject: a\r\n\tb\r\n\r\n") << QStringLiteral("a\tb") << QByteArray("a\tb");
+        QTest::newRow("no blank after colon") << QByteArray("Subject:tight\n\n") << QStringLiteral("tight") << QByteArray("tight");
+        QTest::newRow("blank before colon") << QByteArray("Subject : spaced\n\n") << QStringLiteral("spaced") << QByteArray("spaced");
+        QTest::newRow("empty value") << QByteArray("Subject:\n\n") << QString() << QByteArray();
+        QTest::newRow("broken word kept") << QByteArray("Subject: =?utf-8?q?broken\n\n") << QStringLiteral("=?utf-8?q?broken")
+                                          << QByteArray("=?utf-8?q?broken");
+    }
+    void unfolding()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, subject);
+        QFETCH(QByteArray, sevenBit);
+        auto m = parsed(raw);
+        QVERIFY(m->subject(false));
+        QCOMPARE(m->subject(false)->asUnicodeString(), subject);
+        QCOMPARE(m->subject(false)->as7BitString(false), sevenBit);
+        QCOMPARE(m->encodedContent(), CRLFtoLF(raw));
+    }
+
+    void foldingOnOutput()
+    {
+        Message m;
+        const QString text = QStringLiteral("A long subject line that goes on and on with many words so that it "
+                                             "must be folded somewhere along the way, Grüße, Ünïcödé and more");
+        m.subject()->fromUnicodeString(text);
+        m.assemble();
+        const QByteArray head = m.head();
+        for (const QByteArray &line : head.split('\n')) {
+            QVERIFY2(line.size() <= 78, line.constData());
+        }
+        QVERIFY(head.count('\n') > 1);
+        auto back = parsed(m.encodedContent());
+        QCOMPARE(back->subject()->asUnicodeString(), text);
+        // A word longer than a line is kept whole rather than broken.
+        Message m2;
+        m2.subject()->fromUnicodeString(QString(120, QLatin1Char('x')));
+        QCOMPARE(m2.head(), "Subject: " + QByteArray(120, 'x') + '\n');
+    }
+
+    void unchangedHeadersWrittenAsParsed()
+    {
+        const QByteArray raw = "sUbJeCt:  odd   spacing \nTo: a@example.com,\n   b@example.com\nX-Custom: v\n\nbody\n";
+        auto m = parsed(raw);
+        m->to()->mailboxes(); // reading does not change anything
+        m->assemble();
+        QCOMPARE(m->encodedContent(), raw);
+        QCOMPARE(m->subject()->type(), "Subject");
+        // A changed header is written again; the others keep their bytes and places.
+        m->to()->addAddress("c@example.com");
+        m->assemble();
+        QCOMPARE(m->head(), QByteArray("sUbJeCt:  odd   spacing \nTo: a@example.com, b@example.com, c@example.com\nX-Custom: v\n"));
+    }
+
+    void headerAccess()
+    {
+        auto m = parsed("Received: one\nreceived: two\nX-A: 1\nReceived: three\n\n");
+        QCOMPARE(m->headerByType("RECEIVED")->as7BitString(false), QByteArray("one"));
+        QCOMPARE(m->headersByType("received").size(), 3);
+        QCOMPARE(m->headersByType("received").at(2)->as7BitString(false), QByteArray("three"));
+        QVERIFY(m->hasHeader("x-a"));
+        QVERIFY(!m->headerByType("X-Missing"));
+        QVERIFY(m->removeHeader("Received"));
+        QVERIFY(!m->removeHeader("Received"));
+        QCOMPARE(m->head(), QByteArray("X-A: 1\n"));
+    }
+
+    void setHeaderReplacesInPlace()
+    {
+        Message m;
+        auto *a = new Headers::Generic("X-First");
+        a->fromUnicodeString(QStringLiteral("1"));
+        m.setHeader(a);
+        m.subject()->fromUnicodeString(QStringLiteral("s"));
+        auto *b = new Headers::Generic("X-Last");
+        b->fromUnicodeString(QStringLiteral("2"));
+        m.setHeader(b);
+        auto *a2 = new Headers::Generic("x-first");
+        a2->fromUnicodeString(QStringLiteral("replaced"));
+        m.setHeader(a2);
+        auto *dup = new Headers::Generic("X-Last");
+        dup->fromUnicodeString(QStringLiteral("3"));
+        m.appendHeader(dup);
+        m.assemble();
+        QCOMPARE(m.head(), QByteArray("x-first: replaced\nSubject: s\nX-Last: 2\nX-Last: 3\n"));
+    }
+
+    void createdEmptyHeadersNotWritten()
+    {
+        auto m = parsed("From: a@example.com\nX-Empty:\n\nbody\n");
+        m->to(true);
+        m->cc(true);
+        m->contentType(true);
+        QVERIFY(m->hasHeader("To"));
+        m->assemble();
+        // Created headers that stay empty are left out; a parsed empty one is kept.
+        QCOMPARE(m->encodedContent(), QByteArray("From: a@example.com\nX-Empty:\n\nbody\n"));
+        auto *g = new Headers::Generic("X-Set-Empty");
+        g->from7BitString(QByteArray());
+        m->setHeader(g);
+        m->to(true)->addAddress("b@example.com");
+        m->assemble();
+        QCOMPARE(m->head(), QByteArray("From: a@example.com\nX-Empty:\nTo: b@example.com\n"));
+    }
+
+    void createHeader_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("typed") << QByteArray("content-type") << QByteArray("Content-Type");
+        QTest::newRow("address") << QByteArray("RESENT-TO") << QByteArray("Resent-To");
+        QTest::newRow("unknown") << QByteArray("X-Pelorin-Thing") << QByteArray("X-Pelorin-Thing");
+        QTest::newRow("prefix of a known name") << QByteArray("Content") << QByteArray("Content");
+    }
+    void createHeader()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, type);
+        std::unique_ptr<Headers::Base> h(Headers::createHeader(name));
+        QVERIFY(h);
+        QCOMPARE(QByteArray(h->type()), type);
+        QVERIFY(h->is(name.toLower().constData()));
+    }
+
+    void addressLists_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<int>("groups");
+        QTest::newRow("plain") << QByteArray("a@example.com, B <b@example.com>") << QStringList{QString(), QStringLiteral("B")}
+                               << QStringList{QStringLiteral("a@example.com"), QStringLiteral("b@example.com")} << 0;
+        QTest::newRow("quoted comma") << QByteArray("\"Smith, John\" <j@example.com>")
+                                      << QStringList{QStringLiteral("Smith, John")} << QStringList{QStringLiteral("j@example.com")} << 0;
+        QTest::newRow("escaped quote") << QByteArray("\"Ivan \\\"T\\\" P\" <i@example.ru>")
+                                       << QStringList{QStringLiteral("Ivan \"T\" P")} << QStringList{QStringLiteral("i@example.ru")} << 0;
+        QTest::newRow("comment name") << QByteArray("c@example.com (Carol C.)") << QStringList{QStringLiteral("Carol C.")}
+                                      << QStringList{QStringLiteral("c@example.com")} << 0;
+        QTest::newRow("group") << QByteArray("Team: a@example.com, \"B, Jr.\" <b@example.com>;, c@example.com")
+                               << QStringList{QString(), QStringLiteral("B, Jr."), QString()}
+                               << QStringList{QStringLiteral("a@example.com"), QStringLiteral("b@example.com"), QStringLiteral("c@example.com")}
+                               << 1;
+        QTest::newRow("empty group") << QByteArray("undisclosed-recipients:;") << QStringList{} << QStringList{} << 1;
+        QTest::newRow("encoded name") << QByteArray("=?utf-8?Q?Zo=C3=AB?= <zoe@example.com>") << QStringList{QStringLiteral("Zoë")}
+                                      << QStringList{QStringLiteral("zoe@example.com")} << 0;
+        QTest::newRow("encoded word in quotes") << QByteArray("\"=?utf-8?Q?Zo=C3=AB?=\" <zoe@example.com>")
+                                                << QStringList{QStringLiteral("Zoë")} << QStringList{QStringLiteral("zoe@example.com")} << 0;
+        QTest::newRow("route") << QByteArray("<@relay.example:r@example.com>") << QStringList{QString()}
+                               << QStringList{QStringLiteral("r@example.com")} << 0;
+        QTest::newRow("empty elements") << QByteArray(", ,a@example.com,,") << QStringList{QString()}
+                                        << QStringList{QStringLiteral("a@example.com")} << 0;
+        QTest::newRow("quoted local part") << QByteArray("\"john doe\"@example.com") << QStringList{QString()}
+                                           << QStringList{QStringLiteral("\"john doe\"@example.com")} << 0;
+        QTest::newRow("raw utf-8 name") << QByteArray("J\xc3\xbcrgen <j@example.de>") << QStringList{QStringLiteral("Jürgen")}
+                                        << QStringList{QStringLiteral("j@example.de")} << 0;
+    }
+    void addressLists()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, addresses);
+        QFETCH(int, groups);
+        Headers::To to;
+        to.from7BitString(value);
+        const QList<Types::Mailbox> boxes = to.mailboxes();
+        QCOMPARE(boxes.size(), addresses.size());
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            QCOMPARE(boxes.at(i).name(), names.at(i));
+            QCOMPARE(QString::fromUtf8(boxes.at(i).address()), addresses.at(i));
+        }
+        int groupCount = 0;
+        for (const Types::Address &a : to.addressList()) {
+            groupCount += a.isGroup() ? 1 : 0;
+        }
+        QCOMPARE(groupCount, groups);
+        // What was read is written back as a list that reads the same.
+        Headers::To copy;
+        copy.setAddressList(to.addressList());
+        Headers::To again;
+        again.from7BitString(copy.as7BitString(false));
+        QCOMPARE(again.mailboxes(), boxes);
+    }
+
+    void parseAddressListReportsErrors()
+    {
+        const QByteArray text = "a@example.com, \"unclosed <b@example.com>";
+        const char *s = text.constData();
+        QList<Types::Address> result;
+        QVERIFY(!HeaderParsing::parseAddressList(s, text.constData() + text.size(), result));
+        QCOMPARE(result.size(), 1);
+        QCOMPARE(result.first().mailboxes().first().address(), QByteArray("a@example.com"));
+        const QByteArray good = "x@example.com,\n y@example.com";
+        s = good.constData();
+        result.clear();
+        QVERIFY(HeaderParsing::parseAddressList(s, good.constData() + good.size(), result));
+        QCOMPARE(result.size(), 2);
+    }
+
+    void mailbox()
+    {
+        Types::Mailbox m;
+        m.fromUnicodeString(QStringLiteral("Müller, Jürgen <juergen@bücher.de>"));
+        QCOMPARE(m.name(), QStringLiteral("Müller, Jürgen"));
+        QCOMPARE(m.addrSpec().domain, QStringLiteral("bücher.de"));
+        QCOMPARE(m.prettyAddress(Types::Mailbox::QuoteNever), QStringLiteral("Müller, Jürgen <juergen@bücher.de>"));
+        QCOMPARE(m.prettyAddress(Types::Mailbox::QuoteWhenNecessary), QStringLiteral("\"Müller, Jürgen\" <juergen@bücher.de>"));
+        const QByteArray enc = m.as7BitString("utf-8");
+        QVERIFY(enc.endsWith("<juergen@xn--bcher-kva.de>"));
+        QVERIFY(enc.startsWith("=?utf-8?"));
+        Types::Mailbox back;
+        back.from7BitString(enc);
+        QCOMPARE(back.name(), m.name());
+        QCOMPARE(back.prettyAddress(), m.prettyAddress());
+
+        Types::Mailbox ascii;
+        ascii.setName(QStringLiteral("Smith, John"));
+        ascii.setAddress("john@example.com");
+        QCOMPARE(ascii.as7BitString("utf-8"), QByteArray("\"Smith, John\" <john@example.com>"));
+        QCOMPARE(Types::Mailbox::listToUnicodeString({ascii, back}),
+                 QStringLiteral("\"Smith, John\" <john@example.com>, \"Müller, Jürgen\" <juergen@bücher.de>"));
+        QCOMPARE(Types::Mailbox::listFromUnicodeString(QStringLiteral("a@b.c, D <d@e.f>")).size(), 2);
+    }
+
+    void displayString()
+    {
+        Headers::To to;
+        to.from7BitString("\"Nowak, Anna\" <anna@example.org>, bob@example.net, Team: c@example.com;");
+        QCOMPARE(to.displayString(), QStringLiteral("Nowak, Anna, bob@example.net, c@example.com"));
+        QCOMPARE(to.asUnicodeString(), QStringLiteral("\"Nowak, Anna\" <anna@example.org>, bob@example.net, c@example.com"));
+        Headers::From from;
+        from.addAddress("x@example.com", QStringLiteral("Xavier"));
+        from.addAddress("y@example.com");
+        QCOMPARE(from.as7BitString(), QByteArray("From: Xavier <x@example.com>, y@example.com"));
+        QCOMPARE(from.displayString(), QStringLiteral("Xavier, y@example.com"));
+    }
+
+    void identifiers()
+    {
+        Headers::References refs;
+        refs.from7BitString("<a1@example.com>\n <a2@example.com> (comment) <a3@example.com>");
+        QCOMPARE(refs.identifiers(), (QList<QByteArray>{"a1@example.com", "a2@example.com", "a3@example.com"}));
+        Headers::InReplyTo irt;
+        irt.from7BitString("Your message of Monday <a3@example.com>");
+        QCOMPARE(irt.identifiers(), QList<QByteArray>{"a3@example.com"});
+        irt.from7BitString("bare@example.com");
+        QCOMPARE(irt.identifiers(), QList<QByteArray>{"bare@example.com"});
+        Headers::MessageID id;
+        id.from7BitString("<x.y@example.com>");
+        QCOMPARE(id.identifier(), QByteArray("x.y@example.com"));
+        id.setIdentifier("<new@example.com>");
+        QCOMPARE(id.as7BitString(false), QByteArray("<new@example.com>"));
+        refs.appendIdentifier("a4@example.com");
+        QCOMPARE(refs.as7BitString(false), QByteArray("<a1@example.com> <a2@example.com> <a3@example.com> <a4@example.com>"));
+    }
+
+    void messageIdGeneration()
+    {
+        Headers::MessageID a;
+        Headers::MessageID b;
+        a.generate("example.com");
+        b.generate("example.com");
+        QVERIFY(a.identifier() != b.identifier());
+        QVERIFY(a.identifier().endsWith("@example.com"));
+        Headers::MessageID c;
+        c.generate(QByteArray());
+        QVERIFY(c.identifier().endsWith("@localhost"));
+        setDeterministicIds(true);
+        c.generate("d.example");
+        const QByteArray first = c.identifier();
+        const QByteArray boundary = multiPartBoundary();
+        setDeterministicIds(true);
+        c.generate("d.example");
+        QCOMPARE(c.identifier(), first);
+        QCOMPARE(multiPartBoundary(), boundary);
+        setDeterministicIds(false);
+        QVERIFY(multiPartBoundary() != multiPartBoundary());
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime t(QDate(2024, 3, 5), QTime(10, 15, 0), Qt::OffsetFromUTC, 3600);
+        QTest::newRow("rfc 5322") << QByteArray("Tue, 5 Mar 2024 10:15:00 +0100") << t;
+        QTest::newRow("no day name") << QByteArray("5 Mar 2024 10:15:00 +0100") << t;
+        QTest::newRow("comment zone") << QByteArray("Tue, 05 Mar 2024 09:15:00 +0000 (UTC)") << t;
+        QTest::newRow("two-digit year and EST") << QByteArray("5 Mar 24 04:15 EST") << t;
+        QTest::newRow("GMT name") << QByteArray("Tue, 5 Mar 2024 09:15:00 GMT") << t;
+        QTest::newRow("no seconds") << QByteArray("Tue, 5 Mar 2024 10:15 +0100") << t;
+        QTest::newRow("asctime") << QByteArray("Tue Mar  5 09:15:00 2024") << t;
+        QTest::newRow("iso") << QByteArray("2024-03-05T10:15:00+01:00") << t;
+        QTest::newRow("garbage") << QByteArray("not a date at all") << QDateTime();
+        QTest::newRow("bad day") << QByteArray("31 Feb 2024 10:00:00 +0000") << QDateTime();
+        QTest::newRow("empty") << QByteArray() << QDateTime();
+    }
+    void dates()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QDateTime, expected);
+        Headers::Date d;
+        d.from7BitString(value);
+        QCOMPARE(d.dateTime().isValid(), expected.isValid());
+        if (expected.isValid()) {
+            QCOMPARE(d.dateTime().toUTC(), expected.toUTC());
+        }
+    }
+
+    void dateOutput()
+    {
+        Headers::Date d;
+        d.setDateTime(QDateTime(QDate(2024, 3, 5), QTime(10, 15, 2), Qt::OffsetFromUTC, -5 * 3600 - 30 * 60));
+        QCOMPARE(d.as7BitString(), QByteArray("Date: Tue, 05 Mar 2024 10:15:02 -0530"));
+        Headers::Date empty;
+        QVERIFY(empty.isEmpty());
+        QVERIFY(!empty.dateTime().isValid());
+    }
+
+    void contentType_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("mimeType");
+        QTest::addColumn<QString>("paramName");
+        QTest::addColumn<QString>("paramValue");
+        QTest::newRow("simple") << QByteArray("text/plain; charset=utf-8") << QByteArray("text/plain") << QStringLiteral("charset")
+                                << QStringLiteral("utf-8");
+        QTest::newRow("case kept") << QByteArray("Text/HTML; CHARSET=\"ISO-8859-1\"") << QByteArray("Text/HTML")
+                                   << QStringLiteral("charset") << QStringLiteral("ISO-8859-1");
+        QTest::newRow("quoted boundary") << QByteArray("multipart/mixed;\n boundary=\"----=_Part_1\"") << QByteArray("multipart/mixed")
+                                         << QStringLiteral("boundary") << QStringLiteral("----=_Part_1");
+        QTest::newRow("2231 charset") << QByteArray("application/pdf; name*=iso-8859-1'de'Gr%FC%DFe.pdf")
+                                      << QByteArray("application/pdf") << QStringLiteral("name") << QStringLiteral("Grüße.pdf");
+        QTest::newRow("2231 continuations") << QByteArray("application/x; name*0*=utf-8''a%C3%A4; name*2=c; name*1=\" b \"")
+                                            << QByteArray("application/x") << QStringLiteral("name") << QStringLiteral("aä b c");
+        QTest::newRow("2047 in quotes") << QByteArray("image/png; name=\"=?utf-8?B?w6RiYy5wbmc=?=\"") << QByteArray("image/png")
+                                        << QStringLiteral("name") << QStringLiteral("äbc.png");
+        QTest::newRow("2231 beats plain") << QByteArray("a/b; name=\"fallback\"; name*=utf-8''real") << QByteArray("a/b")
+                                          << QStringLiteral("name") << QStringLiteral("real");
+        QTest::newRow("comment") << QByteArray("text/plain (a comment); format=flowed") << QByteArray("text/plain")
+                                 << QStringLiteral("format") << QStringLiteral("flowed");
+        QTest::newRow("junk parameter") << QByteArray("text/plain; junk; charset=us-ascii") << QByteArray("text/plain")
+                                        << QStringLiteral("charset") << QStringLiteral("us-ascii");
+    }
+    void contentType()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, mimeType);
+        QFETCH(QString, paramName);
+        QFETCH(QString, paramValue);
+        Headers::ContentType ct;
+        ct.from7BitString(value);
+        QCOMPARE(ct.mimeType(), mimeType);
+        QCOMPARE(ct.parameter(paramName), paramValue);
+        QCOMPARE(ct.parameter(paramName.toUpper()), paramValue);
+        QVERIFY(ct.hasParameter(paramName));
+        // Written again and read back, the value is the same.
+        ct.setParameter(QStringLiteral("x-touch"), QStringLiteral("1"));
+        Headers::ContentType again;
+        again.from7BitString(ct.as7BitString(false));
+        QCOMPARE(again.parameter(paramName), paramValue);
+        QCOMPARE(again.mimeType(), mimeType);
+    }
+
+    void contentTypeTests()
+    {
+        Headers::ContentType empty;
+        QVERIFY(empty.isEmpty());
+        QVERIFY(empty.isText());
+        QVERIFY(empty.isPlainText());
+        QVERIFY(!empty.isHTMLText());
+        QCOMPARE(empty.mimeType(), QByteArray());
+        Headers::ContentType ct;
+        ct.setMimeType("Multipart/Signed");
+        ct.setParameter(QStringLiteral("protocol"), QStringLiteral("application/pgp-signature"));
+        ct.setMimeType("multipart/encrypted");
+        QVERIFY(ct.isMultipart());
+        QCOMPARE(ct.parameter(QStringLiteral("protocol")), QStringLiteral("application/pgp-signature"));
+        QCOMPARE(ct.as7BitString(false), QByteArray("multipart/encrypted; protocol=\"application/pgp-signature\""));
+        ct.setParameter(QStringLiteral("protocol"), QString());
+        QVERIFY(!ct.hasParameter(QStringLiteral("protocol")));
+    }
+
+    void nonAsciiAndLongFileNames()
+    {
+        Headers::ContentDisposition cd;
+        cd.setDisposition(Headers::CDattachment);
+        cd.setFilename(QStringLiteral("Übersicht März.pdf"));
+        QCOMPARE(cd.as7BitString(false), QByteArray("attachment; filename*=utf-8''%C3%9Cbersicht%20M%C3%A4rz.pdf"));
+        const QString longName = QStringLiteral("Quartalsübersicht_") + QString(80, QLatin1Char('x')) + QStringLiteral(".pdf");
+        cd.setFilename(longName);
+        Message m;
+        m.setHeader(new Headers::ContentDisposition);
+        m.contentDisposition()->from7BitString(cd.as7BitString(false));
+        m.assemble();
+        for (const QByteArray &line : m.head().split('\n')) {
+            QVERIFY2(line.size() <= 78, line.constData());
+        }
+        auto back = parsed(m.encodedContent());
+        QCOMPARE(back->contentDisposition()->filename(), longName);
+        const QString longAscii = QString(100, QLatin1Char('a')) + QStringLiteral(".txt");
+        Headers::ContentType ct;
+        ct.setMimeType("text/plain");
+        ct.setName(longAscii, "utf-8");
+        QVERIFY(ct.as7BitString(false).contains("name*0="));
+        Headers::ContentType ct2;
+        ct2.from7BitString(ct.as7BitString(false));
+        QCOMPARE(ct2.name(), longAscii);
+    }
+
+    void dispositionWithoutType()
+    {
+        Headers::ContentDisposition cd;
+        cd.setParameter(QStringLiteral("name"), QStringLiteral("digest.txt"));
+        QCOMPARE(cd.disposition(), Headers::CDInvalid);
+        QCOMPARE(cd.as7BitString(false), QByteArray("attachment; name=digest.txt"));
+        Headers::ContentDisposition back;
+        back.from7BitString(cd.as7BitString(false));
+        QCOMPARE(back.disposition(), Headers::CDattachment);
+        Headers::ContentDisposition inl;
+        inl.from7BitString("INLINE; filename=\"a b.png\"");
+        QCOMPARE(inl.disposition(), Headers::CDinline);
+        QCOMPARE(inl.filename(), QStringLiteral("a b.png"));
+    }
+
+    void transferEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("base64") << QByteArray("Base64") << int(Headers::CEbase64) << true;
+        QTest::newRow("qp") << QByteArray("quoted-printable") << int(Headers::CEquPr) << true;
+        QTest::newRow("8bit") << QByteArray(" 8bit ") << int(Headers::CE8Bit) << true;
+        QTest::newRow("binary") << QByteArray("binary") << int(Headers::CEbinary) << true;
+        QTest::newRow("empty") << QByteArray() << int(Headers::CE7Bit) << true;
+        QTest::newRow("unknown") << QByteArray("x-uuencode") << int(Headers::CE7Bit) << false;
+    }
+    void transferEncoding()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, encoding);
+        QFETCH(bool, known);
+        Headers::ContentTransferEncoding cte;
+        cte.from7BitString(value);
+        QCOMPARE(int(cte.encoding()), encoding);
+        QCOMPARE(cte.isKnown(), known);
+    }
+
+    void encodingNames()
+    {
+        QCOMPARE(nameForEncoding(Headers::CE7Bit), QStringLiteral("7bit"));
+        QCOMPARE(nameForEncoding(Headers::CE8Bit), QStringLiteral("8bit"));
+        QCOMPARE(nameForEncoding(Headers::CEquPr), QStringLiteral("quoted-printable"));
+        QCOMPARE(nameForEncoding(Headers::CEbase64), QStringLiteral("base64"));
+        Headers::ContentTransferEncoding cte;
+        cte.setEncoding(Headers::CEquPr);
+        QCOMPARE(cte.as7BitString(), QByteArray("Content-Transfer-Encoding: quoted-printable"));
+    }
+
+    void unstructuredEncoding()
+    {
+        Headers::Subject s;
+        s.fromUnicodeString(QStringLiteral("Re: Grüße"), "iso-8859-1");
+        QCOMPARE(s.rfc2047Charset(), QByteArray("iso-8859-1"));
+        QCOMPARE(s.as7BitString(false), QByteArray("Re: =?iso-8859-1?Q?Gr=FC=DFe?="));
+        Headers::Subject p;
+        p.from7BitString("=?koi8-r?B?8NLJ18XU?=");
+        QCOMPARE(p.asUnicodeString(), QStringLiteral("Привет"));
+        QCOMPARE(p.rfc2047Charset(), QByteArray("koi8-r"));
+        Headers::Generic g("X-Pelorin-Test");
+        g.fromUnicodeString(QStringLiteral("Grüße"));
+        QCOMPARE(g.as7BitString(), QByteArray("X-Pelorin-Test: =?utf-8?Q?Gr=C3=BC=C3=9Fe?="));
+        // Mostly non-Latin text goes out as base64 words.
+        g.fromUnicodeString(QStringLiteral("日本語"));
+        QCOMPARE(g.as7BitString(false), QByteArray("=?utf-8?B?5pel5pys6Kqe?="));
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(HeadersTest)
+#include "tst_headers.moc"
