@@ -31,5 +31,10 @@ inline constexpr char Signed[] = "$SIGNED";
 inline constexpr char Encrypted[] = "$ENCRYPTED";
 inline constexpr char Spam[] = "$JUNK";
 inline constexpr char Ham[] = "$NOTJUNK";
+
+// Sets the flags the message itself tells of: "R" in its Status or X-Status header (read),
+// "A" (answered) and "F" (flagged) in X-Status, a signed or encrypted top-level structure, and
+// attachments. Flags the item already has stay.
+OLVENDA_EXPORT void copyMessageFlags(const ZuvoMime::Message &message, Item &item);
 }
 }

@@ -1,6 +1,7 @@
 #include "payloadserializer.h"
 
 #include "olvenda/item.h"
+#include "olvenda/messagepayloadserializer_p.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -14,6 +15,8 @@ namespace
 struct Registry {
     QMutex mutex;
     std::vector<std::unique_ptr<PayloadSerializer>> serializers;
+
+    Registry() { serializers.push_back(std::make_unique<MessagePayloadSerializer>()); }
 };
 
 Registry &registry()

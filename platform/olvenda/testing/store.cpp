@@ -1,10 +1,19 @@
 #include "store.h"
 
 #include "olvenda/itemfetchscope.h"
+#include "olvenda/messageflags.h"
 #include "olvenda/messagefolderattribute.h"
 #include "olvenda/specialmailcollections.h"
 #include "olvenda/storebackend_p.h"
 #include "olvenda/olvenda_debug.h"
+
+#include "zuvoi18n/zuvoi18n.h"
+#include "zuvombox/mbox.h"
+#include "zuvomime/message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace Olvenda;
 using namespace Olvenda::Testing;
@@ -25,6 +34,44 @@ ItemFetchScope everything()
 QStringList mailContentTypes()
 {
     return {QStringLiteral("message/rfc822"), Collection::mimeType()};
+}
+
+int fail(QString *errorString, const QString &text)
+{
+    qCWarning(OLVENDA_LOG) << text;
+    if (errorString) {
+        *errorString = text;
+    }
+    return -1;
+}
+
+// Stores the messages in one go, so a folder that refuses them gets none.
+int storeMessages(const QList<QByteArray> &messages, const Collection &target, QString *errorString)
+{
+    StoreBackend *store = StoreBackend::self();
+    if (!target.isValid() || !store->collectionExists(target.id())) {
+        return fail(errorString, zuvoi18n("Folder %1 does not exist", target.id()));
+    }
+    int stored = 0;
+    for (const QByteArray &bytes : messages) {
+        auto message = std::make_shared<ZuvoMime::Message>();
+        message->setContent(bytes);
+        message->parse();
+        Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+        item.setPayload(message);
+        MessageFlags::copyMessageFlags(*message, item);
+        const StoreResult result = store->createItem(item, target, fixtureSession, nullptr);
+        if (!result.ok()) {
+            if (stored == 0) {
+                return fail(errorString, result.text);
+            }
+            // Not reached for the checks createItem makes today: they all depend on the folder.
+            qCWarning(OLVENDA_LOG) << "Import stopped after" << stored << "messages:" << result.text;
+            break;
+        }
+        ++stored;
+    }
+    return stored;
 }
 
 bool report(const StoreResult &result, const char *what)
@@ -189,4 +236,41 @@ void Store::delayNextJob(const QByteArray &className, int turns)
     plan.className = className;
     plan.delay = turns;
     StoreBackend::self()->addJobPlan(plan);
+}
+
+int Store::importMbox(const QString &path, const Collection &target, QString *errorString)
+{
+    // ZuvoMBox creates a missing file on load; an import must not.
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        return fail(errorString, zuvoi18n("Cannot read the mbox file \"%1\"", path));
+    }
+    ZuvoMBox::MBox mbox;
+    if (!mbox.load(path)) {
+        return fail(errorString, zuvoi18n("Cannot read the mbox file \"%1\"", path));
+    }
+    QList<QByteArray> messages;
+    const ZuvoMBox::MBoxEntry::List entries = mbox.entries();
+    for (const ZuvoMBox::MBoxEntry &entry : entries) {
+        messages.append(mbox.readRawMessage(entry));
+    }
+    return storeMessages(messages, target, errorString);
+}
+
+int Store::importMessageDirectory(const QString &path, const Collection &target, QString *errorString)
+{
+    const QDir dir(path);
+    if (!dir.exists()) {
+        return fail(errorString, zuvoi18n("The directory \"%1\" does not exist", path));
+    }
+    QList<QByteArray> messages;
+    const QStringList names = dir.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return fail(errorString, zuvoi18n("Cannot read the message file \"%1\"", file.fileName()));
+        }
+        messages.append(file.readAll());
+    }
+    return storeMessages(messages, target, errorString);
 }

@@ -46,6 +46,14 @@ public:
     static bool removeTag(const Tag &tag);
     static Tag::List tags();
 
+    // Each message of an mbox file becomes a message item in the folder, with the flags its own
+    // headers tell of. Returns the number stored, or -1 (and the reason) when the file cannot be
+    // read or the folder does not take the messages; then nothing is stored.
+    static int importMbox(const QString &path, const Collection &target, QString *errorString = nullptr);
+    // The same for the "*.eml" files of a directory, in file name order.
+    static int importMessageDirectory(const QString &path, const Collection &target,
+                                      QString *errorString = nullptr);
+
     // The next job of that class (its class name, e.g. "Olvenda::ItemModifyJob"; empty for any)
     // reports this error instead of doing its work.
     static void failNextJob(const QByteArray &className, int error, const QString &text);
