@@ -2,7 +2,6 @@
 
 #include "zuvocolorscheme/zuvocolorscheme.h"
 
-#include <QGuiApplication>
 #include <QPalette>
 
 using namespace Medulo;
@@ -39,7 +38,7 @@ bool colorUtilDestroyed = false;
 
 bool windowIsDark()
 {
-    return QGuiApplication::palette().color(QPalette::Current, QPalette::Window).value() < 128;
+    return ZuvoColorScheme::applicationPalette().color(QPalette::Current, QPalette::Window).value() < 128;
 }
 }
 
