@@ -14,25 +14,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vector>
+
 using namespace ZuvoTest;
 
 namespace
 {
-// Homes whose agents must be stopped when the process ends.
-QStringList &homesToStop()
+// Homes whose agents must be stopped when the process ends. Never destroyed: the exit handler
+// that reads it runs after function-local statics made later than its registration are gone.
+std::vector<QByteArray> &homesToStop()
 {
-    static QStringList homes;
-    return homes;
+    static auto *homes = new std::vector<QByteArray>;
+    return *homes;
 }
 
 void stopAgents()
 {
     // fork/exec rather than QProcess: this runs after the application object is gone.
-    for (const QString &home : std::as_const(homesToStop())) {
-        const QByteArray path = QFile::encodeName(home);
+    for (const QByteArray &home : homesToStop()) {
         const pid_t pid = fork();
         if (pid == 0) {
-            setenv("GNUPGHOME", path.constData(), 1);
+            setenv("GNUPGHOME", home.constData(), 1);
             execlp("gpgconf", "gpgconf", "--kill", "all", static_cast<char *>(nullptr));
             _exit(127);
         }
@@ -45,12 +47,12 @@ void stopAgents()
 
 void registerHome(const QString &home)
 {
+    homesToStop().push_back(QFile::encodeName(home));
     static const bool registered = [] {
         std::atexit(stopAgents);
         return true;
     }();
     Q_UNUSED(registered)
-    homesToStop().append(home);
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
