@@ -5,14 +5,14 @@ namespace TessalyTheme
 class EnginePrivate
 {
 public:
-    QSharedPointer<ZuvoTextTemplate::QtLocalizer> localizer = QSharedPointer<ZuvoTextTemplate::QtLocalizer>::create();
+    QSharedPointer<ZuvoTextTemplate::QtLocalizer> localizer
+        = QSharedPointer<ZuvoTextTemplate::QtLocalizer>::create();
 };
 
 Engine::Engine(QObject *parent)
     : ZuvoTextTemplate::Engine(parent)
     , d(new EnginePrivate)
-{
-}
+{ }
 
 Engine::~Engine() = default;
 

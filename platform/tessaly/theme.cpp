@@ -60,7 +60,7 @@ QHash<QString, QString> readDesktopEntry(const QString &path)
 QString localized(const QHash<QString, QString> &entries, const QString &key)
 {
     const QString locale = QLocale().name();
-    for (const QString &candidate : {locale, locale.section(QLatin1Char('_'), 0, 0)}) {
+    for (const QString &candidate : { locale, locale.section(QLatin1Char('_'), 0, 0) }) {
         const auto it = entries.constFind(key + QLatin1Char('[') + candidate + QLatin1Char(']'));
         if (it != entries.constEnd() && !it->isEmpty()) {
             return *it;
@@ -72,8 +72,7 @@ QString localized(const QHash<QString, QString> &entries, const QString &key)
 
 Theme::Theme()
     : d(new ThemePrivate)
-{
-}
+{ }
 
 Theme::Theme(const Theme &other) = default;
 Theme &Theme::operator=(const Theme &other) = default;
@@ -94,13 +93,15 @@ Theme Theme::fromDirectory(const QString &themeDir, const QString &descriptionFi
     theme.d->description = localized(entries, QStringLiteral("Description"));
     theme.d->version = entries.value(QStringLiteral("Version"));
     theme.d->fileName = entries.value(QStringLiteral("FileName"));
-    const QStringList variables = entries.value(QStringLiteral("DisplayExtraVariables")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList variables = entries.value(QStringLiteral("DisplayExtraVariables"))
+                                      .split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &variable : variables) {
         if (!variable.trimmed().isEmpty()) {
             theme.d->extraVariables.append(variable.trimmed());
         }
     }
-    theme.d->valid = !theme.d->fileName.isEmpty() && QFileInfo(QDir(themeDir).filePath(theme.d->fileName)).isFile();
+    theme.d->valid = !theme.d->fileName.isEmpty()
+        && QFileInfo(QDir(themeDir).filePath(theme.d->fileName)).isFile();
     if (!theme.d->valid) {
         qCDebug(TESSALY_LOG) << "Theme" << themeDir << "has no main template" << theme.d->fileName;
     }
@@ -147,18 +148,20 @@ QStringList Theme::displayExtraVariables() const
     return d->extraVariables;
 }
 
-QString Theme::render(const QString &templateName, const QVariantHash &data, const QByteArray &domain) const
+QString Theme::render(
+    const QString &templateName, const QVariantHash &data, const QByteArray &domain) const
 {
     if (d->absolutePath.isEmpty()) {
         return {};
     }
     ZuvoTextTemplate::Engine engine;
     auto loader = QSharedPointer<ZuvoTextTemplate::FileSystemTemplateLoader>::create();
-    loader->setTemplateDirs({d->absolutePath});
+    loader->setTemplateDirs({ d->absolutePath });
     engine.addTemplateLoader(loader);
     const ZuvoTextTemplate::Template t = engine.loadByName(templateName);
     if (t->error() != ZuvoTextTemplate::NoError) {
-        qCWarning(TESSALY_LOG) << "Theme" << d->id << "cannot render" << templateName << ":" << t->errorString();
+        qCWarning(TESSALY_LOG) << "Theme" << d->id << "cannot render" << templateName << ":"
+                               << t->errorString();
         // The text ends up in a page; the names in it come from files.
         return t->errorString().toHtmlEscaped();
     }
@@ -171,7 +174,7 @@ QString Theme::render(const QString &templateName, const QVariantHash &data, con
 
 bool Theme::operator==(const Theme &other) const
 {
-    return d->absolutePath == other.d->absolutePath && d->fileName == other.d->fileName && d->valid == other.d->valid
-        && d->name == other.d->name;
+    return d->absolutePath == other.d->absolutePath && d->fileName == other.d->fileName
+        && d->valid == other.d->valid && d->name == other.d->name;
 }
 }

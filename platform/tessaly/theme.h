@@ -38,7 +38,8 @@ public:
 
     // Renders absolutePath()/templateName with `data` as its variables, translating in `domain`.
     // A template that cannot be loaded gives its error text, escaped for the page.
-    QString render(const QString &templateName, const QVariantHash &data, const QByteArray &domain = {}) const;
+    QString render(
+        const QString &templateName, const QVariantHash &data, const QByteArray &domain = {}) const;
 
     bool operator==(const Theme &other) const;
 

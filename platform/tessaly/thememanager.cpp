@@ -19,7 +19,8 @@ public:
     void scan()
     {
         themes.clear();
-        const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+        const QStringList locations
+            = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
         for (const QString &location : locations) {
             const QDir base(QDir::cleanPath(location + QLatin1Char('/') + path));
             if (!base.exists()) {
@@ -27,18 +28,21 @@ public:
             }
             const QStringList dirs = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
             for (const QString &dir : dirs) {
-                if (themes.contains(dir) || !QFileInfo(base.filePath(dir + QLatin1Char('/') + descriptionFile)).isFile()) {
+                if (themes.contains(dir)
+                    || !QFileInfo(base.filePath(dir + QLatin1Char('/') + descriptionFile))
+                            .isFile()) {
                     continue;
                 }
                 themes.insert(dir, Theme::fromDirectory(base.filePath(dir), descriptionFile));
             }
         }
-        qCDebug(TESSALY_LOG) << "Themes of" << applicationType << "in" << path << ":" << themes.keys();
+        qCDebug(TESSALY_LOG) << "Themes of" << applicationType << "in" << path << ":"
+                             << themes.keys();
     }
 };
 
 ThemeManager::ThemeManager(const QString &applicationType, const QString &defaultDesktopFileName,
-                           ZuvoActionCollection *actionCollection, const QString &path)
+    ZuvoActionCollection *actionCollection, const QString &path)
     : d(new ThemeManagerPrivate)
 {
     // No theme menu is offered, so the action collection is not used.

@@ -22,7 +22,7 @@ class TESSALY_EXPORT ThemeManager
 {
 public:
     ThemeManager(const QString &applicationType, const QString &defaultDesktopFileName,
-                 ZuvoActionCollection *actionCollection = nullptr, const QString &path = {});
+        ZuvoActionCollection *actionCollection = nullptr, const QString &path = {});
     ~ThemeManager();
 
     QString applicationType() const;

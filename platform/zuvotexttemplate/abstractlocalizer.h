@@ -15,13 +15,13 @@ class ZUVOTEXTTEMPLATE_EXPORT AbstractLocalizer
 public:
     virtual ~AbstractLocalizer();
 
-    virtual QString localizeString(const QString &string, const QStringList &arguments = {}) const = 0;
-    virtual QString localizeContextString(const QString &string, const QString &context,
-                                          const QStringList &arguments = {}) const = 0;
-    virtual QString localizePluralString(const QString &singular, const QString &plural, qint64 count,
-                                         const QStringList &arguments = {}) const = 0;
+    virtual QString localizeString(
+        const QString &string, const QStringList &arguments = {}) const = 0;
+    virtual QString localizeContextString(
+        const QString &string, const QString &context, const QStringList &arguments = {}) const = 0;
+    virtual QString localizePluralString(const QString &singular, const QString &plural,
+        qint64 count, const QStringList &arguments = {}) const = 0;
     virtual QString localizePluralContextString(const QString &singular, const QString &plural,
-                                                const QString &context, qint64 count,
-                                                const QStringList &arguments = {}) const = 0;
+        const QString &context, qint64 count, const QStringList &arguments = {}) const = 0;
 };
 }

@@ -43,7 +43,8 @@ QStringList AbstractNodeFactory::smartSplit(const QString &text)
     return parts;
 }
 
-QList<FilterExpression> AbstractNodeFactory::getFilterExpressionList(const QStringList &list, Parser *parser)
+QList<FilterExpression> AbstractNodeFactory::getFilterExpressionList(
+    const QStringList &list, Parser *parser)
 {
     QList<FilterExpression> out;
     out.reserve(list.size());

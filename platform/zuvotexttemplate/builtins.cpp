@@ -17,10 +17,7 @@ public:
     {
         return mFactories;
     }
-    QHash<QString, QSharedPointer<Filter>> filters() const override
-    {
-        return mFilters;
-    }
+    QHash<QString, QSharedPointer<Filter>> filters() const override { return mFilters; }
 
 private:
     QHash<QString, QSharedPointer<AbstractNodeFactory>> mFactories;

@@ -9,8 +9,7 @@ namespace ZuvoTextTemplate
 {
 Context::Context()
     : d(new ContextPrivate)
-{
-}
+{ }
 
 Context::Context(const QVariantHash &variables)
     : d(new ContextPrivate)
@@ -20,8 +19,7 @@ Context::Context(const QVariantHash &variables)
 
 Context::Context(const Context &other)
     : d(new ContextPrivate(*other.d))
-{
-}
+{ }
 
 Context &Context::operator=(const Context &other)
 {

@@ -12,12 +12,9 @@ namespace ZuvoTextTemplate
 class ContextPrivate
 {
 public:
-    static ContextPrivate *get(Context *context)
-    {
-        return context->d.get();
-    }
+    static ContextPrivate *get(Context *context) { return context->d.get(); }
 
-    QList<QVariantHash> scopes{QVariantHash()};
+    QList<QVariantHash> scopes { QVariantHash() };
     QSharedPointer<AbstractLocalizer> localizer;
     bool autoEscape = true;
     // Guards against templates that include each other by variable name at render time.

@@ -31,7 +31,8 @@ public:
         if (SafeString::isSafeString(input)) {
             return input;
         }
-        return QVariant::fromValue(SafeString(Util::htmlEscape(Util::toText(input)), SafeString::IsSafe));
+        return QVariant::fromValue(
+            SafeString(Util::htmlEscape(Util::toText(input)), SafeString::IsSafe));
     }
 };
 
@@ -77,16 +78,14 @@ public:
     {
         return Util::toText(input).toLower();
     }
-    bool isSafe() const override
-    {
-        return true;
-    }
+    bool isSafe() const override { return true; }
 };
 
 class JoinFilter : public Filter
 {
 public:
-    QVariant doFilter(const QVariant &input, const QVariant &argument, bool autoescape) const override
+    QVariant doFilter(
+        const QVariant &input, const QVariant &argument, bool autoescape) const override
     {
         QVariantList items;
         if (!Util::iterate(input, &items, true)) {
@@ -103,10 +102,7 @@ public:
         }
         return QVariant::fromValue(SafeString(parts.join(text(argument)), SafeString::IsSafe));
     }
-    bool isSafe() const override
-    {
-        return true;
-    }
+    bool isSafe() const override { return true; }
 };
 
 // The format follows QDateTime::toString.
@@ -119,15 +115,21 @@ public:
         switch (input.typeId()) {
         case QMetaType::QDateTime: {
             const QDateTime dt = input.toDateTime();
-            return dt.isValid() ? (format.isEmpty() ? dt.toString(Qt::ISODate) : dt.toString(format)) : QString();
+            return dt.isValid()
+                ? (format.isEmpty() ? dt.toString(Qt::ISODate) : dt.toString(format))
+                : QString();
         }
         case QMetaType::QDate: {
             const QDate date = input.toDate();
-            return date.isValid() ? (format.isEmpty() ? date.toString(Qt::ISODate) : date.toString(format)) : QString();
+            return date.isValid()
+                ? (format.isEmpty() ? date.toString(Qt::ISODate) : date.toString(format))
+                : QString();
         }
         case QMetaType::QTime: {
             const QTime time = input.toTime();
-            return time.isValid() ? (format.isEmpty() ? time.toString(Qt::ISODate) : time.toString(format)) : QString();
+            return time.isValid()
+                ? (format.isEmpty() ? time.toString(Qt::ISODate) : time.toString(format))
+                : QString();
         }
         default:
             return QString();

@@ -27,9 +27,7 @@ namespace
 class EmptyNode : public Node
 {
 public:
-    void render(OutputStream *, Context *) const override
-    {
-    }
+    void render(OutputStream *, Context *) const override { }
 };
 
 // ---- if ---------------------------------------------------------------------------------------
@@ -50,18 +48,29 @@ class OperandCondition : public Condition
 public:
     explicit OperandCondition(const FilterExpression &e)
         : mExpression(e)
-    {
-    }
-    QVariant evaluate(Context *context) const override
-    {
-        return mExpression.resolve(context);
-    }
+    { }
+    QVariant evaluate(Context *context) const override { return mExpression.resolve(context); }
 
 private:
     const FilterExpression mExpression;
 };
 
-enum class Op { Operand, Or, And, Not, In, NotIn, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, End };
+enum class Op
+{
+    Operand,
+    Or,
+    And,
+    Not,
+    In,
+    NotIn,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    End
+};
 
 class OperatorCondition : public Condition
 {
@@ -70,17 +79,18 @@ public:
         : mOp(op)
         , mLeft(std::move(left))
         , mRight(std::move(right))
-    {
-    }
+    { }
     QVariant evaluate(Context *context) const override
     {
         switch (mOp) {
         case Op::Not:
             return !Util::isTrue(mLeft->evaluate(context));
         case Op::Or:
-            return Util::isTrue(mLeft->evaluate(context)) || Util::isTrue(mRight->evaluate(context));
+            return Util::isTrue(mLeft->evaluate(context))
+                || Util::isTrue(mRight->evaluate(context));
         case Op::And:
-            return Util::isTrue(mLeft->evaluate(context)) && Util::isTrue(mRight->evaluate(context));
+            return Util::isTrue(mLeft->evaluate(context))
+                && Util::isTrue(mRight->evaluate(context));
         default:
             break;
         }
@@ -119,7 +129,8 @@ private:
     const ConditionPtr mRight;
 };
 
-struct ConditionToken {
+struct ConditionToken
+{
     Op op = Op::End;
     QString text;
 };
@@ -155,18 +166,24 @@ public:
         : mParser(parser)
     {
         static const QHash<QString, Op> operators = {
-            {QStringLiteral("or"), Op::Or},         {QStringLiteral("and"), Op::And},
-            {QStringLiteral("not"), Op::Not},       {QStringLiteral("in"), Op::In},
-            {QStringLiteral("=="), Op::Equal},      {QStringLiteral("!="), Op::NotEqual},
-            {QStringLiteral("<"), Op::Less},        {QStringLiteral(">"), Op::Greater},
-            {QStringLiteral("<="), Op::LessEqual},  {QStringLiteral(">="), Op::GreaterEqual},
+            { QStringLiteral("or"), Op::Or },
+            { QStringLiteral("and"), Op::And },
+            { QStringLiteral("not"), Op::Not },
+            { QStringLiteral("in"), Op::In },
+            { QStringLiteral("=="), Op::Equal },
+            { QStringLiteral("!="), Op::NotEqual },
+            { QStringLiteral("<"), Op::Less },
+            { QStringLiteral(">"), Op::Greater },
+            { QStringLiteral("<="), Op::LessEqual },
+            { QStringLiteral(">="), Op::GreaterEqual },
         };
         for (qsizetype i = 0; i < words.size(); ++i) {
             const auto it = operators.constFind(words.at(i));
             ConditionToken token;
             token.text = words.at(i);
             token.op = it == operators.constEnd() ? Op::Operand : *it;
-            if (token.op == Op::Not && i + 1 < words.size() && words.at(i + 1) == QLatin1String("in")) {
+            if (token.op == Op::Not && i + 1 < words.size()
+                && words.at(i + 1) == QLatin1String("in")) {
                 token.op = Op::NotIn;
                 token.text = QStringLiteral("not in");
                 ++i;
@@ -179,7 +196,8 @@ public:
     {
         ConditionPtr result = expression(0);
         if (result && current().op != Op::End) {
-            mParser->reportError(QStringLiteral("Unused '%1' at end of if expression").arg(current().text));
+            mParser->reportError(
+                QStringLiteral("Unused '%1' at end of if expression").arg(current().text));
             return {};
         }
         return result;
@@ -199,9 +217,7 @@ private:
             mParser->reportError(QStringLiteral("Condition nested too deeply in if tag"));
             return {};
         }
-        const auto leave = qScopeGuard([this] {
-            --mDepth;
-        });
+        const auto leave = qScopeGuard([this] { --mDepth; });
         const ConditionToken token = current();
         ++mPosition;
         ConditionPtr left;
@@ -222,13 +238,15 @@ private:
             }
             left = std::make_unique<OperatorCondition>(Op::Not, std::move(operand), nullptr);
         } else {
-            mParser->reportError(QStringLiteral("Not expecting '%1' in this position in if tag").arg(token.text));
+            mParser->reportError(
+                QStringLiteral("Not expecting '%1' in this position in if tag").arg(token.text));
             return {};
         }
         while (rightBindingPower < bindingPower(current().op)) {
             const ConditionToken infix = current();
             if (infix.op == Op::Not) {
-                mParser->reportError(QStringLiteral("Not expecting 'not' as infix operator in if tag"));
+                mParser->reportError(
+                    QStringLiteral("Not expecting 'not' as infix operator in if tag"));
                 return {};
             }
             ++mPosition;
@@ -239,7 +257,8 @@ private:
             left = std::make_unique<OperatorCondition>(infix.op, std::move(left), std::move(right));
         }
         if (current().op == Op::Operand) {
-            mParser->reportError(QStringLiteral("Unused '%1' at end of if expression").arg(current().text));
+            mParser->reportError(
+                QStringLiteral("Unused '%1' at end of if expression").arg(current().text));
             return {};
         }
         return left;
@@ -254,7 +273,8 @@ private:
 class IfNode : public Node
 {
 public:
-    struct Branch {
+    struct Branch
+    {
         ConditionPtr condition; // null for else
         NodeList nodes;
     };
@@ -279,7 +299,8 @@ public:
     {
         auto node = std::make_unique<IfNode>();
         QString content = tagContent;
-        const QStringList stops{QStringLiteral("elif"), QStringLiteral("else"), QStringLiteral("endif")};
+        const QStringList stops { QStringLiteral("elif"), QStringLiteral("else"),
+            QStringLiteral("endif") };
         while (true) {
             QStringList words = smartSplit(content);
             const QString name = words.takeFirst();
@@ -294,7 +315,8 @@ public:
                 return nullptr;
             }
             const bool isElse = name == QLatin1String("else");
-            branch.nodes = parser->parse(isElse ? QStringList{QStringLiteral("endif")} : stops, QStringLiteral("if"));
+            branch.nodes = parser->parse(
+                isElse ? QStringList { QStringLiteral("endif") } : stops, QStringLiteral("if"));
             node->mBranches.push_back(std::move(branch));
             if (parser->hasError()) {
                 return nullptr;
@@ -361,7 +383,9 @@ public:
     {
         QStringList words = smartSplit(tagContent);
         if (words.size() < 4) {
-            parser->reportError(QStringLiteral("'for' statements should have at least four words: %1").arg(tagContent));
+            parser->reportError(
+                QStringLiteral("'for' statements should have at least four words: %1")
+                    .arg(tagContent));
             return nullptr;
         }
         auto node = std::make_unique<ForNode>();
@@ -370,25 +394,29 @@ public:
             words.removeLast();
         }
         if (words.size() != 4 || words.at(2) != QLatin1String("in")) {
-            parser->reportError(QStringLiteral("'for' statements should use the format 'for x in y': %1").arg(tagContent));
+            parser->reportError(
+                QStringLiteral("'for' statements should use the format 'for x in y': %1")
+                    .arg(tagContent));
             return nullptr;
         }
         node->mVariable = words.at(1);
         if (node->mVariable.contains(QLatin1Char(',')) || node->mVariable.contains(QLatin1Char('.'))
             || node->mVariable.contains(QLatin1Char('|'))) {
-            parser->reportError(QStringLiteral("'for' tag received an invalid argument: %1").arg(tagContent));
+            parser->reportError(
+                QStringLiteral("'for' tag received an invalid argument: %1").arg(tagContent));
             return nullptr;
         }
         node->mSequence = FilterExpression(words.at(3), parser);
         if (!node->mSequence.isValid()) {
             return nullptr;
         }
-        node->mBody = parser->parse({QStringLiteral("empty"), QStringLiteral("endfor")}, QStringLiteral("for"));
+        node->mBody = parser->parse(
+            { QStringLiteral("empty"), QStringLiteral("endfor") }, QStringLiteral("for"));
         if (parser->hasError()) {
             return nullptr;
         }
         if (tagName(parser->takeNextToken().content) == QLatin1String("empty")) {
-            node->mEmpty = parser->parse({QStringLiteral("endfor")}, QStringLiteral("for"));
+            node->mEmpty = parser->parse({ QStringLiteral("endfor") }, QStringLiteral("for"));
             if (parser->hasError()) {
                 return nullptr;
             }
@@ -427,9 +455,8 @@ bool isName(const QString &name)
     if (name.isEmpty() || name.at(0).isDigit()) {
         return false;
     }
-    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('_');
-    });
+    return std::all_of(name.cbegin(), name.cend(),
+        [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
 }
 
 class WithFactory : public AbstractNodeFactory
@@ -442,18 +469,20 @@ public:
         auto node = std::make_unique<WithNode>();
         if (words.size() == 3 && words.at(1) == QLatin1String("as")) {
             if (!isName(words.at(2))) {
-                parser->reportError(QStringLiteral("'with' received an invalid name: %1").arg(words.at(2)));
+                parser->reportError(
+                    QStringLiteral("'with' received an invalid name: %1").arg(words.at(2)));
                 return nullptr;
             }
-            node->mValues.append({words.at(2), FilterExpression(words.at(0), parser)});
+            node->mValues.append({ words.at(2), FilterExpression(words.at(0), parser) });
         } else {
             for (const QString &word : std::as_const(words)) {
                 const qsizetype eq = word.indexOf(QLatin1Char('='));
                 if (eq <= 0 || !isName(word.left(eq))) {
-                    parser->reportError(QStringLiteral("'with' received an invalid assignment: %1").arg(word));
+                    parser->reportError(
+                        QStringLiteral("'with' received an invalid assignment: %1").arg(word));
                     return nullptr;
                 }
-                node->mValues.append({word.left(eq), FilterExpression(word.mid(eq + 1), parser)});
+                node->mValues.append({ word.left(eq), FilterExpression(word.mid(eq + 1), parser) });
             }
         }
         if (node->mValues.isEmpty()) {
@@ -463,7 +492,7 @@ public:
         if (parser->hasError()) {
             return nullptr;
         }
-        node->mBody = parser->parse({QStringLiteral("endwith")}, QStringLiteral("with"));
+        node->mBody = parser->parse({ QStringLiteral("endwith") }, QStringLiteral("with"));
         if (parser->hasError()) {
             return nullptr;
         }
@@ -495,13 +524,15 @@ public:
     Node *getNode(const QString &tagContent, Parser *parser) const override
     {
         const QStringList words = smartSplit(tagContent);
-        if (words.size() != 2 || (words.at(1) != QLatin1String("on") && words.at(1) != QLatin1String("off"))) {
+        if (words.size() != 2
+            || (words.at(1) != QLatin1String("on") && words.at(1) != QLatin1String("off"))) {
             parser->reportError(QStringLiteral("'autoescape' argument should be 'on' or 'off'"));
             return nullptr;
         }
         auto node = std::make_unique<AutoescapeNode>();
         node->mOn = words.at(1) == QLatin1String("on");
-        node->mBody = parser->parse({QStringLiteral("endautoescape")}, QStringLiteral("autoescape"));
+        node->mBody
+            = parser->parse({ QStringLiteral("endautoescape") }, QStringLiteral("autoescape"));
         if (parser->hasError()) {
             return nullptr;
         }
@@ -551,7 +582,8 @@ public:
         }
         ContextPrivate *c = ContextPrivate::get(context);
         if (c->includeDepth >= MaximumIncludeDepth) {
-            qCWarning(ZUVOTEXTTEMPLATE_LOG) << "include: templates nested too deeply at" << t->name();
+            qCWarning(ZUVOTEXTTEMPLATE_LOG)
+                << "include: templates nested too deeply at" << t->name();
             return;
         }
         ++c->includeDepth;
@@ -569,7 +601,8 @@ public:
     {
         const QStringList words = smartSplit(tagContent);
         if (words.size() != 2) {
-            parser->reportError(QStringLiteral("'include' takes one argument: the name of the template to include"));
+            parser->reportError(QStringLiteral(
+                "'include' takes one argument: the name of the template to include"));
             return nullptr;
         }
         auto node = std::make_unique<IncludeNode>();
@@ -587,8 +620,9 @@ public:
             const QString name = Util::toText(node->mName.resolve(&empty));
             node->mTemplate = parser->engine()->loadByName(name);
             if (node->mTemplate->error() != NoError) {
-                parser->reportError(QStringLiteral("Cannot include \"%1\": %2").arg(name, node->mTemplate->errorString()),
-                                    node->mTemplate->error());
+                parser->reportError(QStringLiteral("Cannot include \"%1\": %2")
+                                        .arg(name, node->mTemplate->errorString()),
+                    node->mTemplate->error());
                 return nullptr;
             }
         }

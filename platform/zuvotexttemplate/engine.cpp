@@ -16,7 +16,8 @@ namespace ZuvoTextTemplate
 {
 namespace
 {
-struct LibraryRegistry {
+struct LibraryRegistry
+{
     QMutex mutex;
     QHash<QString, QSharedPointer<TagLibraryInterface>> libraries;
 };
@@ -32,16 +33,16 @@ void EnginePrivate::warnMissingLibrary(const QString &name) const
 {
     if (!warnedLibraries.contains(name)) {
         warnedLibraries.insert(name);
-        qCWarning(ZUVOTEXTTEMPLATE_LOG) << "Tag library" << name << "is neither registered nor found in the plug-in paths"
-                                        << pluginPaths;
+        qCWarning(ZUVOTEXTTEMPLATE_LOG)
+            << "Tag library" << name << "is neither registered nor found in the plug-in paths"
+            << pluginPaths;
     }
 }
 
 Engine::Engine(QObject *parent)
     : QObject(parent)
     , d(new EnginePrivate)
-{
-}
+{ }
 
 Engine::~Engine() = default;
 
@@ -137,7 +138,8 @@ Template Engine::newTemplate(const QString &content, const QString &name) const
     return t;
 }
 
-void Engine::registerStaticLibrary(const QString &name, const QSharedPointer<TagLibraryInterface> &library)
+void Engine::registerStaticLibrary(
+    const QString &name, const QSharedPointer<TagLibraryInterface> &library)
 {
     LibraryRegistry &registry = libraryRegistry();
     QMutexLocker locker(&registry.mutex);
@@ -167,7 +169,8 @@ QSharedPointer<TagLibraryInterface> Engine::library(const QString &name) const
             QPluginLoader loader(path + QLatin1Char('/') + name);
             QObject *root = loader.instance();
             if (!root) {
-                qCDebug(ZUVOTEXTTEMPLATE_LOG) << "No tag library" << name << "in" << path << loader.errorString();
+                qCDebug(ZUVOTEXTTEMPLATE_LOG)
+                    << "No tag library" << name << "in" << path << loader.errorString();
                 continue;
             }
             if (auto *library = qobject_cast<TagLibraryInterface *>(root)) {
@@ -175,7 +178,8 @@ QSharedPointer<TagLibraryInterface> Engine::library(const QString &name) const
                 found = QSharedPointer<TagLibraryInterface>(library, [](TagLibraryInterface *) {});
                 break;
             }
-            qCWarning(ZUVOTEXTTEMPLATE_LOG) << "Plug-in" << loader.fileName() << "is not a tag library";
+            qCWarning(ZUVOTEXTTEMPLATE_LOG)
+                << "Plug-in" << loader.fileName() << "is not a tag library";
         }
     }
     d->pluginLibraries.insert(name, found);

@@ -47,7 +47,8 @@ public:
     Template newTemplate(const QString &content, const QString &name) const;
 
     // Makes a tag library available to every engine under `name`.
-    static void registerStaticLibrary(const QString &name, const QSharedPointer<TagLibraryInterface> &library);
+    static void registerStaticLibrary(
+        const QString &name, const QSharedPointer<TagLibraryInterface> &library);
     static QSharedPointer<TagLibraryInterface> staticLibrary(const QString &name);
 
     // The statically registered library of that name, else the plug-in found in the plug-in

@@ -15,10 +15,7 @@ namespace ZuvoTextTemplate
 class EnginePrivate
 {
 public:
-    static EnginePrivate *get(const Engine *engine)
-    {
-        return engine->d.get();
-    }
+    static EnginePrivate *get(const Engine *engine) { return engine->d.get(); }
 
     void warnMissingLibrary(const QString &name) const;
 

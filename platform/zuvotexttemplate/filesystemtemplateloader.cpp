@@ -24,11 +24,13 @@ public:
             return {};
         }
         const QString clean = QDir::cleanPath(name);
-        if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")) || clean == QLatin1String(".")) {
+        if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"))
+            || clean == QLatin1String(".")) {
             return {};
         }
         for (const QString &dir : dirs) {
-            const QString path = dir.endsWith(QLatin1Char('/')) ? dir + clean : dir + QLatin1Char('/') + clean;
+            const QString path
+                = dir.endsWith(QLatin1Char('/')) ? dir + clean : dir + QLatin1Char('/') + clean;
             const QFileInfo info(path);
             if (info.isFile()) {
                 return path;
@@ -38,7 +40,8 @@ public:
     }
 };
 
-FileSystemTemplateLoader::FileSystemTemplateLoader(const QSharedPointer<AbstractLocalizer> &localizer)
+FileSystemTemplateLoader::FileSystemTemplateLoader(
+    const QSharedPointer<AbstractLocalizer> &localizer)
     : d(new FileSystemTemplateLoaderPrivate)
 {
     d->localizer = localizer;

@@ -13,7 +13,8 @@ public:
     virtual ~Filter();
 
     // `argument` is invalid when the filter was given none.
-    virtual QVariant doFilter(const QVariant &input, const QVariant &argument, bool autoescape) const = 0;
+    virtual QVariant doFilter(
+        const QVariant &input, const QVariant &argument, bool autoescape) const = 0;
 
     // Whether the output of a safe input may stay safe: true for filters that cannot introduce
     // markup characters.

@@ -12,7 +12,8 @@ namespace ZuvoTextTemplate
 {
 namespace
 {
-struct Variable {
+struct Variable
+{
     bool isConstant = false;
     QVariant constant;
     QList<Util::MemberName> parts;
@@ -30,7 +31,8 @@ struct Variable {
     }
 };
 
-struct FilterCall {
+struct FilterCall
+{
     QSharedPointer<Filter> filter;
     bool hasArgument = false;
     Variable argument;
@@ -63,7 +65,8 @@ bool scanString(const QString &text, qsizetype &pos, QString *out)
 }
 
 // A constant or a variable path from `token`; reports malformed names.
-bool makeVariable(const QString &token, bool quoted, const QString &unquoted, Variable *var, Parser *parser)
+bool makeVariable(
+    const QString &token, bool quoted, const QString &unquoted, Variable *var, Parser *parser)
 {
     if (quoted) {
         // Literal text is the template author's own, as in Django: printed without escaping.
@@ -84,7 +87,8 @@ bool makeVariable(const QString &token, bool quoted, const QString &unquoted, Va
     if (first.isDigit() || first == QLatin1Char('-') || first == QLatin1Char('+')
         || (first == QLatin1Char('.') && token.size() > 1 && token.at(1).isDigit())) {
         bool ok = false;
-        if (!token.contains(QLatin1Char('.')) && !token.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        if (!token.contains(QLatin1Char('.'))
+            && !token.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
             const qlonglong n = token.toLongLong(&ok);
             if (ok) {
                 var->isConstant = true;
@@ -106,11 +110,14 @@ bool makeVariable(const QString &token, bool quoted, const QString &unquoted, Va
     const QStringList pieces = token.split(QLatin1Char('.'));
     for (const QString &piece : pieces) {
         if (piece.isEmpty()) {
-            parser->reportError(QStringLiteral("Could not parse the variable name '%1'").arg(token));
+            parser->reportError(
+                QStringLiteral("Could not parse the variable name '%1'").arg(token));
             return false;
         }
         if (piece.startsWith(QLatin1Char('_'))) {
-            parser->reportError(QStringLiteral("Variables and attributes may not begin with underscores: '%1'").arg(token));
+            parser->reportError(
+                QStringLiteral("Variables and attributes may not begin with underscores: '%1'")
+                    .arg(token));
             return false;
         }
         Util::MemberName member;
@@ -128,7 +135,8 @@ bool makeVariable(const QString &token, bool quoted, const QString &unquoted, Va
 bool scanOperand(const QString &text, qsizetype &pos, Variable *var, bool *quoted, Parser *parser)
 {
     const qsizetype start = pos;
-    if (pos < text.size() && (text.at(pos) == QLatin1Char('"') || text.at(pos) == QLatin1Char('\''))) {
+    if (pos < text.size()
+        && (text.at(pos) == QLatin1Char('"') || text.at(pos) == QLatin1Char('\''))) {
         QString value;
         if (!scanString(text, pos, &value)) {
             parser->reportError(QStringLiteral("Unterminated string in '%1'").arg(text));
@@ -138,14 +146,16 @@ bool scanOperand(const QString &text, qsizetype &pos, Variable *var, bool *quote
         return makeVariable(text.mid(start, pos - start), true, value, var, parser);
     }
     *quoted = false;
-    if (pos < text.size() && (text.at(pos) == QLatin1Char('-') || text.at(pos) == QLatin1Char('+'))) {
+    if (pos < text.size()
+        && (text.at(pos) == QLatin1Char('-') || text.at(pos) == QLatin1Char('+'))) {
         ++pos;
     }
     while (pos < text.size() && isVariableChar(text.at(pos))) {
         ++pos;
     }
     if (pos == start) {
-        parser->reportError(QStringLiteral("Could not parse some characters: '%1'").arg(text.mid(start)));
+        parser->reportError(
+            QStringLiteral("Could not parse some characters: '%1'").arg(text.mid(start)));
         return false;
     }
     return makeVariable(text.mid(start, pos - start), false, {}, var, parser);
@@ -170,8 +180,7 @@ public:
 
 FilterExpression::FilterExpression()
     : d(std::make_shared<FilterExpressionPrivate>())
-{
-}
+{ }
 
 FilterExpression::FilterExpression(const QString &expression, Parser *parser)
 {
@@ -193,24 +202,28 @@ FilterExpression::FilterExpression(const QString &expression, Parser *parser)
             break;
         }
         if (text.at(pos) != QLatin1Char('|')) {
-            parser->reportError(QStringLiteral("Could not parse the remainder: '%1' from '%2'").arg(text.mid(pos), text));
+            parser->reportError(QStringLiteral("Could not parse the remainder: '%1' from '%2'")
+                                    .arg(text.mid(pos), text));
             return;
         }
         ++pos;
         skipSpaces(text, pos);
         const qsizetype nameStart = pos;
-        while (pos < text.size() && (text.at(pos).isLetterOrNumber() || text.at(pos) == QLatin1Char('_'))) {
+        while (pos < text.size()
+            && (text.at(pos).isLetterOrNumber() || text.at(pos) == QLatin1Char('_'))) {
             ++pos;
         }
         const QString name = text.mid(nameStart, pos - nameStart);
         if (name.isEmpty()) {
-            parser->reportError(QStringLiteral("Could not parse the remainder: '%1' from '%2'").arg(text.mid(nameStart - 1), text));
+            parser->reportError(QStringLiteral("Could not parse the remainder: '%1' from '%2'")
+                                    .arg(text.mid(nameStart - 1), text));
             return;
         }
         FilterCall call;
         call.filter = parser->filter(name);
         if (!call.filter) {
-            parser->reportError(QStringLiteral("Invalid filter: '%1'").arg(name), UnknownFilterError);
+            parser->reportError(
+                QStringLiteral("Invalid filter: '%1'").arg(name), UnknownFilterError);
             return;
         }
         if (pos < text.size() && text.at(pos) == QLatin1Char(':')) {

@@ -16,7 +16,13 @@ namespace ZuvoTextTemplate::Builtins
 {
 namespace
 {
-enum class Kind { Plain, Context, Plural, ContextPlural };
+enum class Kind
+{
+    Plain,
+    Context,
+    Plural,
+    ContextPlural
+};
 
 class I18nNode : public Node
 {
@@ -36,7 +42,9 @@ public:
         for (const FilterExpression &e : mArguments) {
             const QVariant value = e.resolve(context);
             const QString text = Util::toText(value);
-            arguments.append(context->autoEscape() && !SafeString::isSafeString(value) ? stream->escape(text) : text);
+            arguments.append(context->autoEscape() && !SafeString::isSafeString(value)
+                    ? stream->escape(text)
+                    : text);
         }
         const QSharedPointer<AbstractLocalizer> localizer = context->localizer();
         QString result;
@@ -51,7 +59,8 @@ public:
             result = localizer->localizePluralString(mText, mPlural, count(context), arguments);
             break;
         case Kind::ContextPlural:
-            result = localizer->localizePluralContextString(mText, mPlural, mContext, count(context), arguments);
+            result = localizer->localizePluralContextString(
+                mText, mPlural, mContext, count(context), arguments);
             break;
         }
         if (mVariable.isEmpty()) {
@@ -98,8 +107,7 @@ public:
     I18nFactory(Kind kind, bool toVariable)
         : mKind(kind)
         , mToVariable(toVariable)
-    {
-    }
+    { }
 
     Node *getNode(const QString &tagContent, Parser *parser) const override
     {
@@ -109,7 +117,8 @@ public:
         node->mKind = mKind;
         if (mToVariable) {
             if (words.size() < 2 || words.at(words.size() - 2) != QLatin1String("as")) {
-                parser->reportError(QStringLiteral("'%1' must end with 'as' and the name of a variable").arg(name));
+                parser->reportError(
+                    QStringLiteral("'%1' must end with 'as' and the name of a variable").arg(name));
                 return nullptr;
             }
             node->mVariable = words.takeLast();
@@ -138,7 +147,8 @@ public:
         if (plural) {
             node->mPlural = texts.takeFirst();
             if (words.isEmpty()) {
-                parser->reportError(QStringLiteral("'%1' expects a count after the plural text").arg(name));
+                parser->reportError(
+                    QStringLiteral("'%1' expects a count after the plural text").arg(name));
                 return nullptr;
             }
             node->mCount = FilterExpression(words.takeFirst(), parser);
@@ -158,13 +168,21 @@ private:
 
 void addI18nTags(QHash<QString, QSharedPointer<AbstractNodeFactory>> *factories)
 {
-    factories->insert(QStringLiteral("i18n"), QSharedPointer<I18nFactory>::create(Kind::Plain, false));
-    factories->insert(QStringLiteral("i18nc"), QSharedPointer<I18nFactory>::create(Kind::Context, false));
-    factories->insert(QStringLiteral("i18np"), QSharedPointer<I18nFactory>::create(Kind::Plural, false));
-    factories->insert(QStringLiteral("i18ncp"), QSharedPointer<I18nFactory>::create(Kind::ContextPlural, false));
-    factories->insert(QStringLiteral("i18n_var"), QSharedPointer<I18nFactory>::create(Kind::Plain, true));
-    factories->insert(QStringLiteral("i18nc_var"), QSharedPointer<I18nFactory>::create(Kind::Context, true));
-    factories->insert(QStringLiteral("i18np_var"), QSharedPointer<I18nFactory>::create(Kind::Plural, true));
-    factories->insert(QStringLiteral("i18ncp_var"), QSharedPointer<I18nFactory>::create(Kind::ContextPlural, true));
+    factories->insert(
+        QStringLiteral("i18n"), QSharedPointer<I18nFactory>::create(Kind::Plain, false));
+    factories->insert(
+        QStringLiteral("i18nc"), QSharedPointer<I18nFactory>::create(Kind::Context, false));
+    factories->insert(
+        QStringLiteral("i18np"), QSharedPointer<I18nFactory>::create(Kind::Plural, false));
+    factories->insert(
+        QStringLiteral("i18ncp"), QSharedPointer<I18nFactory>::create(Kind::ContextPlural, false));
+    factories->insert(
+        QStringLiteral("i18n_var"), QSharedPointer<I18nFactory>::create(Kind::Plain, true));
+    factories->insert(
+        QStringLiteral("i18nc_var"), QSharedPointer<I18nFactory>::create(Kind::Context, true));
+    factories->insert(
+        QStringLiteral("i18np_var"), QSharedPointer<I18nFactory>::create(Kind::Plural, true));
+    factories->insert(QStringLiteral("i18ncp_var"),
+        QSharedPointer<I18nFactory>::create(Kind::ContextPlural, true));
 }
 }

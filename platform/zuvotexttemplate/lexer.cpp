@@ -53,15 +53,15 @@ QList<Token> tokenize(const QString &source)
             continue;
         }
         if (i > textStart) {
-            tokens.append(Token{TextToken, source.mid(textStart, i - textStart), textLine});
+            tokens.append(Token { TextToken, source.mid(textStart, i - textStart), textLine });
         }
-        tokens.append(Token{type, source.mid(i + 2, end - i - 2).trimmed(), line});
+        tokens.append(Token { type, source.mid(i + 2, end - i - 2).trimmed(), line });
         i = end + 2;
         textStart = i;
         textLine = line;
     }
     if (textStart < n) {
-        tokens.append(Token{TextToken, source.mid(textStart), textLine});
+        tokens.append(Token { TextToken, source.mid(textStart), textLine });
     }
     return tokens;
 }

@@ -8,7 +8,8 @@ namespace ZuvoTextTemplate
 {
 namespace
 {
-struct Registry {
+struct Registry
+{
     QHash<int, MetaType::LookupFunction> functions;
     // Lets the common case, a type without a look-up, skip the lock.
     QAtomicInt count;

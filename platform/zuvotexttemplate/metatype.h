@@ -24,12 +24,14 @@ public:
     // while holding internalLock().
     static void registerLookUpOperator(int metaTypeId, const LookupFunction &function);
 
-    template<typename T>
-    static void registerLookUp(const std::function<QVariant(const T &object, const QString &property)> &function)
+    template <typename T>
+    static void registerLookUp(
+        const std::function<QVariant(const T &object, const QString &property)> &function)
     {
-        registerLookUpOperator(qMetaTypeId<T>(), [function](const QVariant &object, const QString &property) {
-            return function(object.value<T>(), property);
-        });
+        registerLookUpOperator(
+            qMetaTypeId<T>(), [function](const QVariant &object, const QString &property) {
+                return function(object.value<T>(), property);
+            });
     }
 
     static bool lookUpRegistered(int metaTypeId);

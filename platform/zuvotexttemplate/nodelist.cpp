@@ -14,8 +14,7 @@ public:
 
 NodeList::NodeList()
     : d(std::make_shared<NodeListPrivate>())
-{
-}
+{ }
 
 NodeList::NodeList(const NodeList &other) = default;
 NodeList &NodeList::operator=(const NodeList &other) = default;

@@ -6,9 +6,9 @@
 #include "engine_p.h"
 #include "filter.h"
 #include "filterexpression.h"
+#include "logging_p.h"
 #include "node.h"
 #include "outputstream.h"
-#include "logging_p.h"
 #include "taglibraryinterface.h"
 #include "templateimpl.h"
 
@@ -45,7 +45,10 @@ public:
             return;
         }
         errorCode = code;
-        errorString = QStringLiteral("Template \"%1\", line %2: %3").arg(templateName).arg(lastLine).arg(message);
+        errorString = QStringLiteral("Template \"%1\", line %2: %3")
+                          .arg(templateName)
+                          .arg(lastLine)
+                          .arg(message);
     }
 };
 
@@ -56,12 +59,8 @@ class TextNode : public Node
 public:
     explicit TextNode(const QString &text)
         : mText(text)
-    {
-    }
-    void render(OutputStream *stream, Context *) const override
-    {
-        *stream << mText;
-    }
+    { }
+    void render(OutputStream *stream, Context *) const override { *stream << mText; }
 
 private:
     const QString mText;
@@ -72,8 +71,7 @@ class VariableNode : public Node
 public:
     explicit VariableNode(const FilterExpression &expression)
         : mExpression(expression)
-    {
-    }
+    { }
     void render(OutputStream *stream, Context *context) const override
     {
         streamValueInContext(stream, mExpression.resolve(context), context);
@@ -117,13 +115,12 @@ NodeList Parser::parse(const QStringList &stopAt, const QString &openingTag)
     const int openingLine = d->lastLine;
     // Each nested block recurses; a bound keeps a pathological template from exhausting the stack.
     if (d->depth >= MaximumNesting) {
-        d->setError(TagSyntaxError, QStringLiteral("Tags nested more than %1 deep").arg(MaximumNesting));
+        d->setError(
+            TagSyntaxError, QStringLiteral("Tags nested more than %1 deep").arg(MaximumNesting));
         return list;
     }
     ++d->depth;
-    const auto leave = qScopeGuard([this] {
-        --d->depth;
-    });
+    const auto leave = qScopeGuard([this] { --d->depth; });
     while (d->errorCode == NoError && d->position < d->tokens.size()) {
         const Token &token = d->tokens.at(d->position);
         switch (token.tokenType) {
@@ -163,10 +160,12 @@ NodeList Parser::parse(const QStringList &stopAt, const QString &openingTag)
             const QSharedPointer<AbstractNodeFactory> factory = d->factories.value(name);
             if (!factory) {
                 if (stopAt.isEmpty()) {
-                    d->setError(InvalidBlockTagError, QStringLiteral("Invalid block tag '%1'").arg(name));
+                    d->setError(
+                        InvalidBlockTagError, QStringLiteral("Invalid block tag '%1'").arg(name));
                 } else {
-                    d->setError(InvalidBlockTagError, QStringLiteral("Invalid block tag '%1', expected %2")
-                                                          .arg(name, quotedList(stopAt)));
+                    d->setError(InvalidBlockTagError,
+                        QStringLiteral("Invalid block tag '%1', expected %2")
+                            .arg(name, quotedList(stopAt)));
                 }
                 return list;
             }
@@ -176,7 +175,8 @@ NodeList Parser::parse(const QStringList &stopAt, const QString &openingTag)
                 return list;
             }
             if (!node) {
-                d->setError(TagSyntaxError, QStringLiteral("Could not parse the tag '%1'").arg(name));
+                d->setError(
+                    TagSyntaxError, QStringLiteral("Could not parse the tag '%1'").arg(name));
                 return list;
             }
             list.append(node);
@@ -186,8 +186,9 @@ NodeList Parser::parse(const QStringList &stopAt, const QString &openingTag)
     }
     if (d->errorCode == NoError && !stopAt.isEmpty()) {
         d->lastLine = openingLine;
-        d->setError(UnclosedBlockTagError, QStringLiteral("Unclosed tag '%1'. Looking for one of: %2")
-                                               .arg(openingTag, quotedList(stopAt)));
+        d->setError(UnclosedBlockTagError,
+            QStringLiteral("Unclosed tag '%1'. Looking for one of: %2")
+                .arg(openingTag, quotedList(stopAt)));
     }
     return list;
 }
@@ -217,7 +218,8 @@ void Parser::skipPast(const QString &tag, const QString &openingTag)
         }
     }
     d->lastLine = openingLine;
-    d->setError(UnclosedBlockTagError, QStringLiteral("Unclosed tag '%1'. Looking for one of: %2").arg(openingTag, tag));
+    d->setError(UnclosedBlockTagError,
+        QStringLiteral("Unclosed tag '%1'. Looking for one of: %2").arg(openingTag, tag));
 }
 
 void Parser::reportError(const QString &message, int code)
@@ -247,9 +249,11 @@ QSharedPointer<Filter> Parser::filter(const QString &name) const
 
 bool Parser::loadLibrary(const QString &name)
 {
-    const QSharedPointer<TagLibraryInterface> library = d->engine ? d->engine->library(name) : Engine::staticLibrary(name);
+    const QSharedPointer<TagLibraryInterface> library
+        = d->engine ? d->engine->library(name) : Engine::staticLibrary(name);
     if (!library) {
-        d->setError(UnknownLibraryError, QStringLiteral("'%1' is not a registered tag library").arg(name));
+        d->setError(
+            UnknownLibraryError, QStringLiteral("'%1' is not a registered tag library").arg(name));
         return false;
     }
     d->addLibrary(*library);

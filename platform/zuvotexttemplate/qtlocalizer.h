@@ -24,11 +24,11 @@ public:
 
     QString localizeString(const QString &string, const QStringList &arguments = {}) const override;
     QString localizeContextString(const QString &string, const QString &context,
-                                  const QStringList &arguments = {}) const override;
+        const QStringList &arguments = {}) const override;
     QString localizePluralString(const QString &singular, const QString &plural, qint64 count,
-                                 const QStringList &arguments = {}) const override;
-    QString localizePluralContextString(const QString &singular, const QString &plural, const QString &context,
-                                        qint64 count, const QStringList &arguments = {}) const override;
+        const QStringList &arguments = {}) const override;
+    QString localizePluralContextString(const QString &singular, const QString &plural,
+        const QString &context, qint64 count, const QStringList &arguments = {}) const override;
 
 private:
     Q_DISABLE_COPY(QtLocalizer)

@@ -13,8 +13,7 @@ public:
 
 SafeString::SafeString()
     : d(new SafeStringPrivate)
-{
-}
+{ }
 
 SafeString::SafeString(const QString &text, Safety safety)
     : d(new SafeStringPrivate)
@@ -25,8 +24,7 @@ SafeString::SafeString(const QString &text, Safety safety)
 
 SafeString::SafeString(const QString &text, bool safe)
     : SafeString(text, safe ? IsSafe : IsNotSafe)
-{
-}
+{ }
 
 SafeString::SafeString(const SafeString &other) = default;
 SafeString &SafeString::operator=(const SafeString &other) = default;

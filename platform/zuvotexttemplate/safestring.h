@@ -18,7 +18,11 @@ class SafeStringPrivate;
 class ZUVOTEXTTEMPLATE_EXPORT SafeString
 {
 public:
-    enum Safety { IsNotSafe, IsSafe };
+    enum Safety
+    {
+        IsNotSafe,
+        IsSafe
+    };
 
     SafeString();
     SafeString(const QString &text, Safety safety = IsNotSafe);

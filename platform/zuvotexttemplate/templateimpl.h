@@ -16,7 +16,8 @@ class NodeList;
 class OutputStream;
 class TemplateImplPrivate;
 
-enum Error {
+enum Error
+{
     NoError = 0,
     TemplateNotFoundError,
     TagSyntaxError,

@@ -5,9 +5,16 @@
 
 namespace ZuvoTextTemplate
 {
-enum TokenType { TextToken, VariableToken, BlockToken, CommentToken };
+enum TokenType
+{
+    TextToken,
+    VariableToken,
+    BlockToken,
+    CommentToken
+};
 
-struct Token {
+struct Token
+{
     int tokenType = TextToken;
     // Without the delimiters and without surrounding white space, except for text.
     QString content;

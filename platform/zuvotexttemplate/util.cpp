@@ -70,7 +70,9 @@ bool toQObject(const QVariant &value, QObject **object)
         *object = *static_cast<QObject *const *>(value.constData());
         return true;
     }
-    if (flags & (QMetaType::SharedPointerToQObject | QMetaType::WeakPointerToQObject | QMetaType::TrackingPointerToQObject)) {
+    if (flags
+        & (QMetaType::SharedPointerToQObject | QMetaType::WeakPointerToQObject
+            | QMetaType::TrackingPointerToQObject)) {
         QObject *out = nullptr;
         QMetaType::convert(type, value.constData(), QMetaType::fromType<QObject *>(), &out);
         *object = out;
@@ -110,7 +112,8 @@ static bool isFloating(const QVariant &value)
 bool isStringLike(const QVariant &value)
 {
     const int type = value.typeId();
-    return type == QMetaType::QString || type == QMetaType::QByteArray || type == qMetaTypeId<SafeString>();
+    return type == QMetaType::QString || type == QMetaType::QByteArray
+        || type == qMetaTypeId<SafeString>();
 }
 
 QString toText(const QVariant &value)
@@ -397,7 +400,8 @@ bool equals(const QVariant &left, const QVariant &right)
             return left.toDouble() == right.toDouble();
         }
         if (left.typeId() == QMetaType::ULongLong || right.typeId() == QMetaType::ULongLong) {
-            return left.toULongLong() == right.toULongLong() && left.toLongLong() == right.toLongLong();
+            return left.toULongLong() == right.toULongLong()
+                && left.toLongLong() == right.toLongLong();
         }
         return left.toLongLong() == right.toLongLong();
     }

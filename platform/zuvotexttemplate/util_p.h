@@ -15,7 +15,8 @@ QString htmlEscape(const QString &input);
 QString toText(const QVariant &value);
 bool isTrue(const QVariant &value);
 
-struct MemberName {
+struct MemberName
+{
     QString name;
     QByteArray utf8;
     bool isIndex = false;

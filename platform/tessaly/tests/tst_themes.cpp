@@ -37,30 +37,31 @@ private Q_SLOTS:
     void initTestCase()
     {
         mDataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        QVERIFY(mDataDir.startsWith(ZuvoTest::testRoot()) || mDataDir.contains(QLatin1String(".qttest")));
+        QVERIFY(mDataDir.startsWith(ZuvoTest::testRoot())
+            || mDataDir.contains(QLatin1String(".qttest")));
         QVERIFY(copyTree(ZUVO_TEST_DATA("themes"), mDataDir));
     }
 
-    void cleanup()
-    {
-        ZuvoI18n::setTranslator({});
-    }
+    void cleanup() { ZuvoI18n::setTranslator({}); }
 
     void findsThemes()
     {
-        TessalyTheme::ThemeManager manager(QStringLiteral("splashPage"), QStringLiteral("splash.theme"), nullptr,
-                                           QStringLiteral("vistrel/about/"));
+        TessalyTheme::ThemeManager manager(QStringLiteral("splashPage"),
+            QStringLiteral("splash.theme"), nullptr, QStringLiteral("vistrel/about/"));
         QCOMPARE(manager.applicationType(), QStringLiteral("splashPage"));
-        QCOMPARE(manager.themes().keys(), QStringList({QStringLiteral("broken"), QStringLiteral("default")}));
+        QCOMPARE(manager.themes().keys(),
+            QStringList({ QStringLiteral("broken"), QStringLiteral("default") }));
 
         const TessalyTheme::Theme theme = manager.theme(QStringLiteral("default"));
         QVERIFY(theme.isValid());
         QCOMPARE(theme.id(), QStringLiteral("default"));
         QCOMPARE(theme.name(), QStringLiteral("Default"));
-        QCOMPARE(theme.description(), QStringLiteral("Pages shown while no message is displayed, with, commas"));
+        QCOMPARE(theme.description(),
+            QStringLiteral("Pages shown while no message is displayed, with, commas"));
         QCOMPARE(theme.version(), QStringLiteral("1.0"));
         QCOMPARE(theme.themeFilename(), QStringLiteral("splash.html"));
-        QCOMPARE(theme.absolutePath(), QDir::cleanPath(mDataDir + QStringLiteral("/vistrel/about/default")));
+        QCOMPARE(theme.absolutePath(),
+            QDir::cleanPath(mDataDir + QStringLiteral("/vistrel/about/default")));
         QVERIFY(theme.displayExtraVariables().isEmpty());
 
         // Described, but its main template is missing.
@@ -75,8 +76,8 @@ private Q_SLOTS:
 
     void reloadSeesNewThemes()
     {
-        TessalyTheme::ThemeManager manager(QStringLiteral("splashPage"), QStringLiteral("splash.theme"), nullptr,
-                                           QStringLiteral("vistrel/about"));
+        TessalyTheme::ThemeManager manager(QStringLiteral("splashPage"),
+            QStringLiteral("splash.theme"), nullptr, QStringLiteral("vistrel/about"));
         QVERIFY(!manager.theme(QStringLiteral("late")).isValid());
         const QString dir = mDataDir + QStringLiteral("/vistrel/about/late");
         QVERIFY(QDir().mkpath(dir));
@@ -94,11 +95,12 @@ private Q_SLOTS:
 
     void extraVariables()
     {
-        TessalyTheme::ThemeManager manager(QStringLiteral("header"), QStringLiteral("theme.desktop"), nullptr,
-                                           QStringLiteral("headers"));
+        TessalyTheme::ThemeManager manager(QStringLiteral("header"),
+            QStringLiteral("theme.desktop"), nullptr, QStringLiteral("headers"));
         const TessalyTheme::Theme theme = manager.theme(QStringLiteral("fancy"));
         QVERIFY(theme.isValid());
-        QCOMPARE(theme.displayExtraVariables(), QStringList({QStringLiteral("X-Mailer"), QStringLiteral("List-Id")}));
+        QCOMPARE(theme.displayExtraVariables(),
+            QStringList({ QStringLiteral("X-Mailer"), QStringLiteral("List-Id") }));
         QCOMPARE(theme.themeFilename(), QStringLiteral("header.html"));
     }
 
@@ -109,27 +111,31 @@ private Q_SLOTS:
             domains.append(QString::fromUtf8(domain));
             return QString::fromUtf8(text);
         });
-        TessalyTheme::ThemeManager manager(QStringLiteral("splashPage"), QStringLiteral("splash.theme"), nullptr,
-                                           QStringLiteral("vistrel/about/"));
+        TessalyTheme::ThemeManager manager(QStringLiteral("splashPage"),
+            QStringLiteral("splash.theme"), nullptr, QStringLiteral("vistrel/about/"));
         const TessalyTheme::Theme theme = manager.theme(QStringLiteral("default"));
-        const QVariantHash data{{QStringLiteral("icon"), QStringLiteral("file:///icons/mail.png")},
-                                {QStringLiteral("name"), QStringLiteral("Viewer")},
-                                {QStringLiteral("subtitle"), QStringLiteral("Mail & more")},
-                                {QStringLiteral("message"), QStringLiteral("<script>x</script>")}};
+        const QVariantHash data { { QStringLiteral("icon"),
+                                      QStringLiteral("file:///icons/mail.png") },
+            { QStringLiteral("name"), QStringLiteral("Viewer") },
+            { QStringLiteral("subtitle"), QStringLiteral("Mail & more") },
+            { QStringLiteral("message"), QStringLiteral("<script>x</script>") } };
         QCOMPARE(theme.render(QStringLiteral("status.html"), data, "libvistrel6"),
-                 QStringLiteral("<div class=\"status\"><img src=\"file:///icons/mail.png\" /><h1>Viewer</h1><h2>Mail &amp; more</h2>"
-                                "<p>&lt;script&gt;x&lt;/script&gt;</p>Status of Viewer</div>\n"));
-        QCOMPARE(domains, QStringList{QStringLiteral("libvistrel6")});
-        QCOMPARE(theme.render(theme.themeFilename(), {}), QStringLiteral("<html><body>Welcome</body></html>\n"));
+            QStringLiteral("<div class=\"status\"><img src=\"file:///icons/mail.png\" "
+                           "/><h1>Viewer</h1><h2>Mail &amp; more</h2>"
+                           "<p>&lt;script&gt;x&lt;/script&gt;</p>Status of Viewer</div>\n"));
+        QCOMPARE(domains, QStringList { QStringLiteral("libvistrel6") });
+        QCOMPARE(theme.render(theme.themeFilename(), {}),
+            QStringLiteral("<html><body>Welcome</body></html>\n"));
     }
 
     void renderMissingTemplate()
     {
-        TessalyTheme::ThemeManager manager(QStringLiteral("splashPage"), QStringLiteral("splash.theme"), nullptr,
-                                           QStringLiteral("vistrel/about/"));
+        TessalyTheme::ThemeManager manager(QStringLiteral("splashPage"),
+            QStringLiteral("splash.theme"), nullptr, QStringLiteral("vistrel/about/"));
         const TessalyTheme::Theme theme = manager.theme(QStringLiteral("default"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot render")));
-        QCOMPARE(theme.render(QStringLiteral("<none>.html"), {}), QStringLiteral("Template &quot;&lt;none&gt;.html&quot; not found"));
+        QCOMPARE(theme.render(QStringLiteral("<none>.html"), {}),
+            QStringLiteral("Template &quot;&lt;none&gt;.html&quot; not found"));
         QCOMPARE(TessalyTheme::Theme().render(QStringLiteral("status.html"), {}), QString());
     }
 
@@ -137,28 +143,30 @@ private Q_SLOTS:
     // before each load, and a "header" hash inside the context.
     void headerThemeThroughEngine()
     {
-        TessalyTheme::ThemeManager manager(QStringLiteral("header"), QStringLiteral("theme.desktop"), nullptr,
-                                           QStringLiteral("headers"));
+        TessalyTheme::ThemeManager manager(QStringLiteral("header"),
+            QStringLiteral("theme.desktop"), nullptr, QStringLiteral("headers"));
         const TessalyTheme::Theme theme = manager.theme(QStringLiteral("fancy"));
         TessalyTheme::Engine engine;
         auto loader = QSharedPointer<ZuvoTextTemplate::FileSystemTemplateLoader>::create();
         engine.addTemplateLoader(loader);
-        loader->setTemplateDirs({theme.absolutePath()});
+        loader->setTemplateDirs({ theme.absolutePath() });
         const ZuvoTextTemplate::Template t = engine.loadByName(theme.themeFilename());
         QVERIFY2(t->error() == ZuvoTextTemplate::NoError, qPrintable(t->errorString()));
-        const QVariantHash header{{QStringLiteral("screenmode"), QStringLiteral("screenmode")},
-                                  {QStringLiteral("applicationDir"), QStringLiteral("ltr")},
-                                  {QStringLiteral("subjecti18n"), QStringLiteral("Subject:")},
-                                  {QStringLiteral("subject"), QStringLiteral("Hi &amp; <img src=\"smile.png\"/>")},
-                                  {QStringLiteral("organization"), QStringLiteral("<b>ACME</b>")},
-                                  {QStringLiteral("XMailer"), QStringLiteral("Mailer \"1\"")}};
-        ZuvoTextTemplate::Context context({{QStringLiteral("header"), header}});
+        const QVariantHash header { { QStringLiteral("screenmode"), QStringLiteral("screenmode") },
+            { QStringLiteral("applicationDir"), QStringLiteral("ltr") },
+            { QStringLiteral("subjecti18n"), QStringLiteral("Subject:") },
+            { QStringLiteral("subject"), QStringLiteral("Hi &amp; <img src=\"smile.png\"/>") },
+            { QStringLiteral("organization"), QStringLiteral("<b>ACME</b>") },
+            { QStringLiteral("XMailer"), QStringLiteral("Mailer \"1\"") } };
+        ZuvoTextTemplate::Context context({ { QStringLiteral("header"), header } });
         context.setLocalizer(engine.localizer());
         QCOMPARE(t->render(&context),
-                 QStringLiteral("<div class=\"screenmode\" dir=\"ltr\"><b>Subject:</b> Hi &amp; <img src=\"smile.png\"/>\n"
-                                "<span>&lt;b&gt;ACME&lt;/b&gt;</span><i>Mailer &quot;1&quot;</i></div>\n"));
+            QStringLiteral(
+                "<div class=\"screenmode\" dir=\"ltr\"><b>Subject:</b> Hi &amp; <img "
+                "src=\"smile.png\"/>\n"
+                "<span>&lt;b&gt;ACME&lt;/b&gt;</span><i>Mailer &quot;1&quot;</i></div>\n"));
 
-        loader->setTemplateDirs({theme.absolutePath() + QStringLiteral("/parts")});
+        loader->setTemplateDirs({ theme.absolutePath() + QStringLiteral("/parts") });
         const ZuvoTextTemplate::Template missing = engine.loadByName(theme.themeFilename());
         QCOMPARE(missing->error(), int(ZuvoTextTemplate::TemplateNotFoundError));
         QVERIFY(missing->errorString().contains(QStringLiteral("header.html")));
@@ -176,11 +184,12 @@ private Q_SLOTS:
             domains.append(QString::fromUtf8(domain));
             return QString::fromUtf8(text);
         });
-        const ZuvoTextTemplate::Template t = engine.newTemplate(QStringLiteral("{% i18n \"End of signed message\" %}"), QStringLiteral("t"));
+        const ZuvoTextTemplate::Template t = engine.newTemplate(
+            QStringLiteral("{% i18n \"End of signed message\" %}"), QStringLiteral("t"));
         ZuvoTextTemplate::Context context;
         context.setLocalizer(engine.localizer());
         QCOMPARE(t->render(&context), QStringLiteral("End of signed message"));
-        QCOMPARE(domains, QStringList{QStringLiteral("libvistrel6")});
+        QCOMPARE(domains, QStringList { QStringLiteral("libvistrel6") });
     }
 };
 

@@ -24,32 +24,13 @@ class BenchPart : public QObject
 public:
     explicit BenchPart(int i)
         : mIndex(i)
-    {
-    }
-    bool isAttachment() const
-    {
-        return mIndex % 2;
-    }
-    QString attachmentIndex() const
-    {
-        return QStringLiteral("1.%1").arg(mIndex);
-    }
-    QString link() const
-    {
-        return QStringLiteral("x-pelorin:body/1.%1").arg(mIndex);
-    }
-    QString label() const
-    {
-        return QStringLiteral("file <%1>.txt").arg(mIndex);
-    }
-    QString comment() const
-    {
-        return mIndex % 3 ? QString() : QStringLiteral("A & B");
-    }
-    bool hasLabel() const
-    {
-        return true;
-    }
+    { }
+    bool isAttachment() const { return mIndex % 2; }
+    QString attachmentIndex() const { return QStringLiteral("1.%1").arg(mIndex); }
+    QString link() const { return QStringLiteral("x-pelorin:body/1.%1").arg(mIndex); }
+    QString label() const { return QStringLiteral("file <%1>.txt").arg(mIndex); }
+    QString comment() const { return mIndex % 3 ? QString() : QStringLiteral("A & B"); }
+    bool hasLabel() const { return true; }
 
 private:
     int mIndex;
@@ -66,7 +47,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ZuvoTextTemplate::Engine engine;
-    const ZuvoTextTemplate::Template t = engine.newTemplate(QString::fromUtf8(source), QStringLiteral("bench.html"));
+    const ZuvoTextTemplate::Template t
+        = engine.newTemplate(QString::fromUtf8(source), QStringLiteral("bench.html"));
     if (t->error() != ZuvoTextTemplate::NoError) {
         qCritical("%s", qPrintable(t->errorString()));
         return 1;
@@ -101,7 +83,7 @@ int main(int argc, char **argv)
     }
     const qint64 ns = timer.nsecsElapsed();
     qInfo("%d renders, %.1f us per render (%lld characters each)", rounds, ns / 1000.0 / rounds,
-          static_cast<long long>(total / rounds));
+        static_cast<long long>(total / rounds));
     return 0;
 }
 

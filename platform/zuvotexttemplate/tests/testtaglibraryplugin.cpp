@@ -46,13 +46,14 @@ class TestTagLibraryPlugin : public QObject, public ZuvoTextTemplate::TagLibrary
     Q_PLUGIN_METADATA(IID ZuvoTextTemplateTagLibraryInterface_iid)
     Q_INTERFACES(ZuvoTextTemplate::TagLibraryInterface)
 public:
-    QHash<QString, QSharedPointer<ZuvoTextTemplate::AbstractNodeFactory>> nodeFactories() const override
+    QHash<QString, QSharedPointer<ZuvoTextTemplate::AbstractNodeFactory>>
+    nodeFactories() const override
     {
-        return {{QStringLiteral("hello"), QSharedPointer<HelloFactory>::create()}};
+        return { { QStringLiteral("hello"), QSharedPointer<HelloFactory>::create() } };
     }
     QHash<QString, QSharedPointer<ZuvoTextTemplate::Filter>> filters() const override
     {
-        return {{QStringLiteral("reverse"), QSharedPointer<ReverseFilter>::create()}};
+        return { { QStringLiteral("reverse"), QSharedPointer<ReverseFilter>::create() } };
     }
 };
 

@@ -32,8 +32,7 @@ class CallbackNode : public Node
 public:
     explicit CallbackNode(const QString &name)
         : mName(name)
-    {
-    }
+    { }
     void render(OutputStream *stream, Context *context) const override
     {
         const QVariant value = context->lookup(mName);
@@ -69,11 +68,12 @@ public:
     IconNode(const FilterExpression &name, int size)
         : mName(name)
         , mSize(size)
-    {
-    }
+    { }
     void render(OutputStream *stream, Context *context) const override
     {
-        const QString path = QStringLiteral("/icons/%1/%2.png").arg(mSize).arg(FilterExpression::toText(mName.resolve(context)));
+        const QString path = QStringLiteral("/icons/%1/%2.png")
+                                 .arg(mSize)
+                                 .arg(FilterExpression::toText(mName.resolve(context)));
         *stream << QStringLiteral("<img src=\"") << stream->escape(path)
                 << QStringLiteral("\" width=\"%1\" height=\"%1\" />").arg(mSize);
     }
@@ -89,7 +89,8 @@ public:
     Node *getNode(const QString &tagContent, Parser *parser) const override
     {
         const QStringList words = smartSplit(tagContent);
-        if (words.size() != 3 || (words.at(2) != QLatin1String("large") && words.at(2) != QLatin1String("small"))) {
+        if (words.size() != 3
+            || (words.at(2) != QLatin1String("large") && words.at(2) != QLatin1String("small"))) {
             parser->reportError(QStringLiteral("icon expects a name and a size"));
             return nullptr;
         }
@@ -106,12 +107,10 @@ class ShoutFilter : public Filter
 public:
     QVariant doFilter(const QVariant &input, const QVariant &argument, bool) const override
     {
-        return FilterExpression::toText(input) + (argument.isValid() ? FilterExpression::toText(argument) : QStringLiteral("!"));
+        return FilterExpression::toText(input)
+            + (argument.isValid() ? FilterExpression::toText(argument) : QStringLiteral("!"));
     }
-    bool isSafe() const override
-    {
-        return true;
-    }
+    bool isSafe() const override { return true; }
 };
 
 class TestLibrary : public TagLibraryInterface
@@ -119,12 +118,12 @@ class TestLibrary : public TagLibraryInterface
 public:
     QHash<QString, QSharedPointer<AbstractNodeFactory>> nodeFactories() const override
     {
-        return {{QStringLiteral("callback"), QSharedPointer<CallbackFactory>::create()},
-                {QStringLiteral("icon"), QSharedPointer<IconFactory>::create()}};
+        return { { QStringLiteral("callback"), QSharedPointer<CallbackFactory>::create() },
+            { QStringLiteral("icon"), QSharedPointer<IconFactory>::create() } };
     }
     QHash<QString, QSharedPointer<Filter>> filters() const override
     {
-        return {{QStringLiteral("shout"), QSharedPointer<ShoutFilter>::create()}};
+        return { { QStringLiteral("shout"), QSharedPointer<ShoutFilter>::create() } };
     }
 };
 }
@@ -135,7 +134,8 @@ class CustomLibraryTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        Engine::registerStaticLibrary(QStringLiteral("test_extension"), QSharedPointer<TestLibrary>::create());
+        Engine::registerStaticLibrary(
+            QStringLiteral("test_extension"), QSharedPointer<TestLibrary>::create());
         QVERIFY(Engine::staticLibrary(QStringLiteral("test_extension")));
         QVERIFY(!Engine::staticLibrary(QStringLiteral("other")));
     }
@@ -145,13 +145,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
         QTest::newRow("icon") << QStringLiteral("<div>{% icon \"dialog-xml-editor\" large %}</div>")
-                              << QStringLiteral("<div><img src=\"/icons/32/dialog-xml-editor.png\" width=\"32\" height=\"32\" /></div>");
-        QTest::newRow("icon name escaped") << QStringLiteral("{% icon name small %}")
-                                           << QStringLiteral("<img src=\"/icons/16/a&quot;b.png\" width=\"16\" height=\"16\" />");
-        QTest::newRow("filter") << QStringLiteral("{{ name|shout }}{{ name|safe|shout:\"?\" }}") << QStringLiteral("a&quot;b!a\"b?");
-        QTest::newRow("callback in order") << QStringLiteral("<table>{% callback content %}</table>")
-                                           << QStringLiteral("<table><direct/><via-stream/></table>");
-        QTest::newRow("callback missing") << QStringLiteral("[{% callback nothing %}{% callback name %}]") << QStringLiteral("[]");
+                              << QStringLiteral("<div><img src=\"/icons/32/dialog-xml-editor.png\" "
+                                                "width=\"32\" height=\"32\" /></div>");
+        QTest::newRow("icon name escaped")
+            << QStringLiteral("{% icon name small %}")
+            << QStringLiteral("<img src=\"/icons/16/a&quot;b.png\" width=\"16\" height=\"16\" />");
+        QTest::newRow("filter") << QStringLiteral("{{ name|shout }}{{ name|safe|shout:\"?\" }}")
+                                << QStringLiteral("a&quot;b!a\"b?");
+        QTest::newRow("callback in order")
+            << QStringLiteral("<table>{% callback content %}</table>")
+            << QStringLiteral("<table><direct/><via-stream/></table>");
+        QTest::newRow("callback missing")
+            << QStringLiteral("[{% callback nothing %}{% callback name %}]")
+            << QStringLiteral("[]");
     }
     void defaultLibrary()
     {
@@ -161,8 +167,9 @@ private Q_SLOTS:
         engine.addPluginPath(QStringLiteral("/nonexistent/vexa6/vistrel"));
         engine.addDefaultLibrary(QStringLiteral("test_extension"));
         engine.addDefaultLibrary(QStringLiteral("test_extension"));
-        QCOMPARE(engine.defaultLibraries(), QStringList{QStringLiteral("test_extension")});
-        QCOMPARE(engine.pluginPaths(), QStringList{QStringLiteral("/nonexistent/vexa6/vistrel")});
+        QCOMPARE(engine.defaultLibraries(), QStringList { QStringLiteral("test_extension") });
+        QCOMPARE(
+            engine.pluginPaths(), QStringList { QStringLiteral("/nonexistent/vexa6/vistrel") });
         const Template t = engine.newTemplate(source, QStringLiteral("t"));
         QVERIFY2(t->error() == NoError, qPrintable(t->errorString()));
 
@@ -173,10 +180,11 @@ private Q_SLOTS:
         context.insert(QStringLiteral("name"), QStringLiteral("a\"b"));
         // Like the part renderer's callbacks: one writes past the engine straight into the page
         // stream, then one through the output stream it was given.
-        context.insert(QStringLiteral("content"), QVariant::fromValue<TestCallback>([&pageStream](OutputStream *s) {
-                           pageStream << "<direct/>";
-                           *s << QStringLiteral("<via-stream/>");
-                       }));
+        context.insert(QStringLiteral("content"),
+            QVariant::fromValue<TestCallback>([&pageStream](OutputStream *s) {
+                pageStream << "<direct/>";
+                *s << QStringLiteral("<via-stream/>");
+            }));
         t->render(&stream, &context);
         pageStream.flush();
         QCOMPARE(page, expected);
@@ -188,16 +196,19 @@ private Q_SLOTS:
     {
         Engine engine;
         engine.addDefaultLibrary(QStringLiteral("test_extension"));
-        const Template t = engine.newTemplate(QStringLiteral("<a>{% callback content %}<c>{% callback content %}<e>"), QStringLiteral("t"));
+        const Template t = engine.newTemplate(
+            QStringLiteral("<a>{% callback content %}<c>{% callback content %}<e>"),
+            QStringLiteral("t"));
         QBuffer buffer;
         QVERIFY(buffer.open(QIODevice::WriteOnly));
         QTextStream pageStream(&buffer);
         OutputStream stream(&pageStream);
         Context context;
         int calls = 0;
-        context.insert(QStringLiteral("content"), QVariant::fromValue<TestCallback>([&pageStream, &calls](OutputStream *) {
-                           pageStream << (++calls == 1 ? "<b>" : "<d>");
-                       }));
+        context.insert(QStringLiteral("content"),
+            QVariant::fromValue<TestCallback>([&pageStream, &calls](OutputStream *) {
+                pageStream << (++calls == 1 ? "<b>" : "<d>");
+            }));
         t->render(&stream, &context);
         pageStream.flush();
         QCOMPARE(buffer.data(), QByteArray("<a><b><c><d><e>"));
@@ -206,12 +217,15 @@ private Q_SLOTS:
     void loadTag()
     {
         Engine engine;
-        const Template without = engine.newTemplate(QStringLiteral("{% icon \"x\" large %}"), QStringLiteral("t"));
+        const Template without
+            = engine.newTemplate(QStringLiteral("{% icon \"x\" large %}"), QStringLiteral("t"));
         QCOMPARE(without->error(), int(InvalidBlockTagError));
-        const Template with = engine.newTemplate(QStringLiteral("{% load test_extension %}{% icon \"x\" large %}"), QStringLiteral("t"));
+        const Template with = engine.newTemplate(
+            QStringLiteral("{% load test_extension %}{% icon \"x\" large %}"), QStringLiteral("t"));
         QVERIFY2(with->error() == NoError, qPrintable(with->errorString()));
         Context context;
-        QCOMPARE(with->render(&context), QStringLiteral("<img src=\"/icons/32/x.png\" width=\"32\" height=\"32\" />"));
+        QCOMPARE(with->render(&context),
+            QStringLiteral("<img src=\"/icons/32/x.png\" width=\"32\" height=\"32\" />"));
     }
 
     void pluginLibrary()
@@ -221,40 +235,50 @@ private Q_SLOTS:
         engine.addPluginPath(QStringLiteral(ZTT_TEST_PLUGIN_DIR));
         engine.addDefaultLibrary(QStringLiteral("libztt_test_taglibrary"));
         QVERIFY(engine.library(QStringLiteral("ztt_test_taglibrary")));
-        QVERIFY(!engine.library(QStringLiteral("../zuvotexttemplate-test-plugins/ztt_test_taglibrary")));
+        QVERIFY(!engine.library(
+            QStringLiteral("../zuvotexttemplate-test-plugins/ztt_test_taglibrary")));
         QVERIFY(!Engine::staticLibrary(QStringLiteral("ztt_test_taglibrary")));
-        const Template t = engine.newTemplate(QStringLiteral("{% hello %}|{{ \"abc\"|reverse }}"), QStringLiteral("t"));
+        const Template t = engine.newTemplate(
+            QStringLiteral("{% hello %}|{{ \"abc\"|reverse }}"), QStringLiteral("t"));
         QVERIFY2(t->error() == NoError, qPrintable(t->errorString()));
         Context context;
         QCOMPARE(t->render(&context), QStringLiteral("hello from a plug-in|cba"));
 
         Engine other;
         other.addPluginPath(QStringLiteral(ZTT_TEST_PLUGIN_DIR));
-        const Template loaded = other.newTemplate(QStringLiteral("{% load ztt_test_taglibrary %}{% hello %}"), QStringLiteral("t"));
+        const Template loaded = other.newTemplate(
+            QStringLiteral("{% load ztt_test_taglibrary %}{% hello %}"), QStringLiteral("t"));
         QVERIFY2(loaded->error() == NoError, qPrintable(loaded->errorString()));
         // Without the path, the library is unknown.
         Engine none;
-        QCOMPARE(none.newTemplate(QStringLiteral("{% load ztt_test_taglibrary %}"), QStringLiteral("t"))->error(), int(UnknownLibraryError));
+        QCOMPARE(
+            none.newTemplate(QStringLiteral("{% load ztt_test_taglibrary %}"), QStringLiteral("t"))
+                ->error(),
+            int(UnknownLibraryError));
     }
 
     void factoryErrors()
     {
         Engine engine;
         engine.addDefaultLibrary(QStringLiteral("test_extension"));
-        const Template t = engine.newTemplate(QStringLiteral("\n{% icon \"x\" huge %}"), QStringLiteral("t.html"));
+        const Template t = engine.newTemplate(
+            QStringLiteral("\n{% icon \"x\" huge %}"), QStringLiteral("t.html"));
         QCOMPARE(t->error(), int(TagSyntaxError));
-        QCOMPARE(t->errorString(), QStringLiteral("Template \"t.html\", line 2: icon expects a name and a size"));
+        QCOMPARE(t->errorString(),
+            QStringLiteral("Template \"t.html\", line 2: icon expects a name and a size"));
     }
 
     void missingDefaultLibrary()
     {
         Engine engine;
         engine.addDefaultLibrary(QStringLiteral("not_registered"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not_registered.*neither registered nor found")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("not_registered.*neither registered nor found")));
         // Templates that do not use its tags still work; the warning comes once per engine.
         const Template plain = engine.newTemplate(QStringLiteral("{{ 1 }}"), QStringLiteral("t"));
         QCOMPARE(plain->error(), int(NoError));
-        const Template tag = engine.newTemplate(QStringLiteral("{% callback content %}"), QStringLiteral("t"));
+        const Template tag
+            = engine.newTemplate(QStringLiteral("{% callback content %}"), QStringLiteral("t"));
         QCOMPARE(tag->error(), int(InvalidBlockTagError));
         engine.removeDefaultLibrary(QStringLiteral("not_registered"));
         QVERIFY(engine.defaultLibraries().isEmpty());
@@ -265,8 +289,10 @@ private Q_SLOTS:
         QString text;
         QTextStream textStream(&text);
         OutputStream stream(&textStream);
-        stream << QStringLiteral("<raw>") << SafeString(QStringLiteral("<e>")) << SafeString(QStringLiteral("<s>"), SafeString::IsSafe);
-        QCOMPARE(stream.escape(QStringLiteral("&<>\"'x")), QStringLiteral("&amp;&lt;&gt;&quot;&#39;x"));
+        stream << QStringLiteral("<raw>") << SafeString(QStringLiteral("<e>"))
+               << SafeString(QStringLiteral("<s>"), SafeString::IsSafe);
+        QCOMPARE(
+            stream.escape(QStringLiteral("&<>\"'x")), QStringLiteral("&amp;&lt;&gt;&quot;&#39;x"));
         QString other;
         QTextStream otherStream(&other);
         const QSharedPointer<OutputStream> clone = stream.clone(&otherStream);

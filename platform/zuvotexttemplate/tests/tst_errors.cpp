@@ -18,60 +18,88 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown tag") << QStringLiteral("a\n\n{% foo bar %}") << int(InvalidBlockTagError)
-                                     << QStringLiteral("Template \"broken.html\", line 3: Invalid block tag 'foo'");
-        QTest::newRow("unclosed if") << QStringLiteral("x\n{% if a %}\nb\n") << int(UnclosedBlockTagError)
-                                     << QStringLiteral("line 2: Unclosed tag 'if'. Looking for one of: elif, else, endif");
-        QTest::newRow("unclosed for") << QStringLiteral("{% for x in l %}{% empty %}") << int(UnclosedBlockTagError)
-                                      << QStringLiteral("Unclosed tag 'for'. Looking for one of: endfor");
-        QTest::newRow("unclosed inner") << QStringLiteral("{% if a %}\n{% with b=a %}{% endif %}") << int(InvalidBlockTagError)
-                                        << QStringLiteral("line 2: Invalid block tag 'endif', expected endwith");
-        QTest::newRow("unclosed comment") << QStringLiteral("{% comment %}\n\nnever closed") << int(UnclosedBlockTagError)
-                                          << QStringLiteral("line 1: Unclosed tag 'comment'");
-        QTest::newRow("stray end tag") << QStringLiteral("{% endfor %}") << int(InvalidBlockTagError)
-                                       << QStringLiteral("Invalid block tag 'endfor'");
+        QTest::newRow("unknown tag")
+            << QStringLiteral("a\n\n{% foo bar %}") << int(InvalidBlockTagError)
+            << QStringLiteral("Template \"broken.html\", line 3: Invalid block tag 'foo'");
+        QTest::newRow("unclosed if")
+            << QStringLiteral("x\n{% if a %}\nb\n") << int(UnclosedBlockTagError)
+            << QStringLiteral("line 2: Unclosed tag 'if'. Looking for one of: elif, else, endif");
+        QTest::newRow("unclosed for")
+            << QStringLiteral("{% for x in l %}{% empty %}") << int(UnclosedBlockTagError)
+            << QStringLiteral("Unclosed tag 'for'. Looking for one of: endfor");
+        QTest::newRow("unclosed inner")
+            << QStringLiteral("{% if a %}\n{% with b=a %}{% endif %}") << int(InvalidBlockTagError)
+            << QStringLiteral("line 2: Invalid block tag 'endif', expected endwith");
+        QTest::newRow("unclosed comment")
+            << QStringLiteral("{% comment %}\n\nnever closed") << int(UnclosedBlockTagError)
+            << QStringLiteral("line 1: Unclosed tag 'comment'");
+        QTest::newRow("stray end tag")
+            << QStringLiteral("{% endfor %}") << int(InvalidBlockTagError)
+            << QStringLiteral("Invalid block tag 'endfor'");
         QTest::newRow("unknown filter") << QStringLiteral("{{ a|nope }}") << int(UnknownFilterError)
                                         << QStringLiteral("line 1: Invalid filter: 'nope'");
-        QTest::newRow("unknown filter in tag") << QStringLiteral("{% if a|nope %}{% endif %}") << int(UnknownFilterError)
-                                               << QStringLiteral("Invalid filter: 'nope'");
-        QTest::newRow("empty variable") << QStringLiteral("{{ }}") << int(EmptyVariableError) << QStringLiteral("Empty variable tag");
-        QTest::newRow("empty block") << QStringLiteral("{% %}") << int(EmptyBlockTagError) << QStringLiteral("Empty block tag");
-        QTest::newRow("if without condition") << QStringLiteral("{% if %}{% endif %}") << int(TagSyntaxError)
-                                              << QStringLiteral("Unexpected end of expression in if tag");
-        QTest::newRow("dangling and") << QStringLiteral("{% if a and %}{% endif %}") << int(TagSyntaxError)
-                                      << QStringLiteral("Unexpected end of expression in if tag");
-        QTest::newRow("two operands") << QStringLiteral("{% if a b %}{% endif %}") << int(TagSyntaxError)
-                                      << QStringLiteral("Unused 'b' at end of if expression");
-        QTest::newRow("leading operator") << QStringLiteral("{% if or a %}{% endif %}") << int(TagSyntaxError)
-                                          << QStringLiteral("Not expecting 'or' in this position in if tag");
-        QTest::newRow("parentheses") << QStringLiteral("{% if (a) %}{% endif %}") << int(TagSyntaxError)
-                                     << QStringLiteral("Could not parse some characters: '(a)'");
-        QTest::newRow("second else") << QStringLiteral("{% if a %}{% else %}{% else %}{% endif %}") << int(InvalidBlockTagError)
+        QTest::newRow("unknown filter in tag")
+            << QStringLiteral("{% if a|nope %}{% endif %}") << int(UnknownFilterError)
+            << QStringLiteral("Invalid filter: 'nope'");
+        QTest::newRow("empty variable") << QStringLiteral("{{ }}") << int(EmptyVariableError)
+                                        << QStringLiteral("Empty variable tag");
+        QTest::newRow("empty block") << QStringLiteral("{% %}") << int(EmptyBlockTagError)
+                                     << QStringLiteral("Empty block tag");
+        QTest::newRow("if without condition")
+            << QStringLiteral("{% if %}{% endif %}") << int(TagSyntaxError)
+            << QStringLiteral("Unexpected end of expression in if tag");
+        QTest::newRow("dangling and")
+            << QStringLiteral("{% if a and %}{% endif %}") << int(TagSyntaxError)
+            << QStringLiteral("Unexpected end of expression in if tag");
+        QTest::newRow("two operands")
+            << QStringLiteral("{% if a b %}{% endif %}") << int(TagSyntaxError)
+            << QStringLiteral("Unused 'b' at end of if expression");
+        QTest::newRow("leading operator")
+            << QStringLiteral("{% if or a %}{% endif %}") << int(TagSyntaxError)
+            << QStringLiteral("Not expecting 'or' in this position in if tag");
+        QTest::newRow("parentheses")
+            << QStringLiteral("{% if (a) %}{% endif %}") << int(TagSyntaxError)
+            << QStringLiteral("Could not parse some characters: '(a)'");
+        QTest::newRow("second else") << QStringLiteral("{% if a %}{% else %}{% else %}{% endif %}")
+                                     << int(InvalidBlockTagError)
                                      << QStringLiteral("Invalid block tag 'else', expected endif");
-        QTest::newRow("short for") << QStringLiteral("{% for x l %}{% endfor %}") << int(TagSyntaxError)
-                                   << QStringLiteral("'for' statements should have at least four words: for x l");
-        QTest::newRow("for without in") << QStringLiteral("{% for x of l y %}{% endfor %}") << int(TagSyntaxError)
-                                        << QStringLiteral("'for' statements should use the format 'for x in y'");
-        QTest::newRow("empty with") << QStringLiteral("{% with %}{% endwith %}") << int(TagSyntaxError)
-                                    << QStringLiteral("'with' expected at least one variable assignment");
-        QTest::newRow("bad autoescape") << QStringLiteral("{% autoescape maybe %}{% endautoescape %}") << int(TagSyntaxError)
-                                        << QStringLiteral("'autoescape' argument should be 'on' or 'off'");
+        QTest::newRow("short for")
+            << QStringLiteral("{% for x l %}{% endfor %}") << int(TagSyntaxError)
+            << QStringLiteral("'for' statements should have at least four words: for x l");
+        QTest::newRow("for without in")
+            << QStringLiteral("{% for x of l y %}{% endfor %}") << int(TagSyntaxError)
+            << QStringLiteral("'for' statements should use the format 'for x in y'");
+        QTest::newRow("empty with")
+            << QStringLiteral("{% with %}{% endwith %}") << int(TagSyntaxError)
+            << QStringLiteral("'with' expected at least one variable assignment");
+        QTest::newRow("bad autoescape")
+            << QStringLiteral("{% autoescape maybe %}{% endautoescape %}") << int(TagSyntaxError)
+            << QStringLiteral("'autoescape' argument should be 'on' or 'off'");
         QTest::newRow("i18n unquoted") << QStringLiteral("{% i18n text %}") << int(TagSyntaxError)
                                        << QStringLiteral("'i18n' expects 1 quoted text first");
-        QTest::newRow("i18np without count") << QStringLiteral("{% i18np \"a\" \"b\" %}") << int(TagSyntaxError)
-                                             << QStringLiteral("'i18np' expects a count after the plural text");
-        QTest::newRow("i18n_var without as") << QStringLiteral("{% i18n_var \"a\" %}") << int(TagSyntaxError)
-                                             << QStringLiteral("'i18n_var' must end with 'as' and the name of a variable");
-        QTest::newRow("unknown library") << QStringLiteral("{% load nolib %}") << int(UnknownLibraryError)
-                                         << QStringLiteral("'nolib' is not a registered tag library");
-        QTest::newRow("unterminated string") << QStringLiteral("{{ a|default:\"x }}") << int(TagSyntaxError)
-                                             << QStringLiteral("Unterminated string");
-        QTest::newRow("underscore") << QStringLiteral("{{ a._secret }}") << int(TagSyntaxError)
-                                    << QStringLiteral("Variables and attributes may not begin with underscores: 'a._secret'");
-        QTest::newRow("remainder") << QStringLiteral("{{ a b }}") << int(TagSyntaxError)
-                                   << QStringLiteral("Could not parse the remainder: 'b' from 'a b'");
-        QTest::newRow("missing include") << QStringLiteral("{% include \"missing.html\" %}") << int(TemplateNotFoundError)
-                                         << QStringLiteral("Cannot include \"missing.html\": Template \"missing.html\" not found");
+        QTest::newRow("i18np without count")
+            << QStringLiteral("{% i18np \"a\" \"b\" %}") << int(TagSyntaxError)
+            << QStringLiteral("'i18np' expects a count after the plural text");
+        QTest::newRow("i18n_var without as")
+            << QStringLiteral("{% i18n_var \"a\" %}") << int(TagSyntaxError)
+            << QStringLiteral("'i18n_var' must end with 'as' and the name of a variable");
+        QTest::newRow("unknown library")
+            << QStringLiteral("{% load nolib %}") << int(UnknownLibraryError)
+            << QStringLiteral("'nolib' is not a registered tag library");
+        QTest::newRow("unterminated string")
+            << QStringLiteral("{{ a|default:\"x }}") << int(TagSyntaxError)
+            << QStringLiteral("Unterminated string");
+        QTest::newRow("underscore")
+            << QStringLiteral("{{ a._secret }}") << int(TagSyntaxError)
+            << QStringLiteral(
+                   "Variables and attributes may not begin with underscores: 'a._secret'");
+        QTest::newRow("remainder")
+            << QStringLiteral("{{ a b }}") << int(TagSyntaxError)
+            << QStringLiteral("Could not parse the remainder: 'b' from 'a b'");
+        QTest::newRow("missing include")
+            << QStringLiteral("{% include \"missing.html\" %}") << int(TemplateNotFoundError)
+            << QStringLiteral(
+                   "Cannot include \"missing.html\": Template \"missing.html\" not found");
     }
     void syntaxErrors()
     {
@@ -84,7 +112,8 @@ private Q_SLOTS:
         QCOMPARE(t->error(), error);
         QVERIFY2(t->errorString().contains(message), qPrintable(t->errorString()));
         QVERIFY(t->errorString().contains(QStringLiteral("broken.html")));
-        Context context({{QStringLiteral("a"), 1}, {QStringLiteral("l"), QVariantList{1}}});
+        Context context(
+            { { QStringLiteral("a"), 1 }, { QStringLiteral("l"), QVariantList { 1 } } });
         QCOMPARE(t->render(&context), QString());
     }
 
@@ -127,7 +156,8 @@ private Q_SLOTS:
     void goodTemplateHasNoError()
     {
         Engine engine;
-        const Template t = engine.newTemplate(QStringLiteral("{% if a %}{{ a }}{% endif %}"), QStringLiteral("ok"));
+        const Template t = engine.newTemplate(
+            QStringLiteral("{% if a %}{{ a }}{% endif %}"), QStringLiteral("ok"));
         QCOMPARE(t->error(), int(NoError));
         QVERIFY(t->errorString().isEmpty());
         // A null context renders nothing rather than crashing.

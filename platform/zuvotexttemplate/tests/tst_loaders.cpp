@@ -20,7 +20,8 @@ private:
         return ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, QString::fromLatin1(name));
     }
 
-    static QString render(const Template &t, const QVariantHash &variables = {{QStringLiteral("v"), QStringLiteral("<x>")}})
+    static QString render(const Template &t,
+        const QVariantHash &variables = { { QStringLiteral("v"), QStringLiteral("<x>") } })
     {
         Context context(variables);
         return t->render(&context);
@@ -32,15 +33,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("dirs");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first directory") << QStringList{dir("dir1")} << QStringLiteral("page.html") << QStringLiteral("one: &lt;x&gt;");
-        QTest::newRow("order decides") << QStringList{dir("dir2"), dir("dir1")} << QStringLiteral("page.html") << QStringLiteral("two: &lt;x&gt;");
-        QTest::newRow("later directory") << QStringList{dir("dir1"), dir("dir2")} << QStringLiteral("extra.html") << QStringLiteral("only in two");
-        QTest::newRow("trailing slash") << QStringList{dir("dir1") + QLatin1Char('/')} << QStringLiteral("page.html")
-                                        << QStringLiteral("one: &lt;x&gt;");
-        QTest::newRow("UTF-8") << QStringList{dir("dir1")} << QStringLiteral("utf8.html") << QStringLiteral("h\u00e9 \u20ac &lt;x&gt;");
-        QTest::newRow("resources") << QStringList{QStringLiteral(":/")} << QStringLiteral("restemplate.html")
-                                   << QStringLiteral("<b>&lt;x&gt;</b>\n");
-        QTest::newRow("include") << QStringList{dir("dir1")} << QStringLiteral("withinclude.html") << QStringLiteral("<p>[&lt;x&gt;]</p>");
+        QTest::newRow("first directory")
+            << QStringList { dir("dir1") } << QStringLiteral("page.html")
+            << QStringLiteral("one: &lt;x&gt;");
+        QTest::newRow("order decides")
+            << QStringList { dir("dir2"), dir("dir1") } << QStringLiteral("page.html")
+            << QStringLiteral("two: &lt;x&gt;");
+        QTest::newRow("later directory")
+            << QStringList { dir("dir1"), dir("dir2") } << QStringLiteral("extra.html")
+            << QStringLiteral("only in two");
+        QTest::newRow("trailing slash")
+            << QStringList { dir("dir1") + QLatin1Char('/') } << QStringLiteral("page.html")
+            << QStringLiteral("one: &lt;x&gt;");
+        QTest::newRow("UTF-8") << QStringList { dir("dir1") } << QStringLiteral("utf8.html")
+                               << QStringLiteral("h\u00e9 \u20ac &lt;x&gt;");
+        QTest::newRow("resources")
+            << QStringList { QStringLiteral(":/") } << QStringLiteral("restemplate.html")
+            << QStringLiteral("<b>&lt;x&gt;</b>\n");
+        QTest::newRow("include") << QStringList { dir("dir1") }
+                                 << QStringLiteral("withinclude.html")
+                                 << QStringLiteral("<p>[&lt;x&gt;]</p>");
     }
     void fromDirectories()
     {
@@ -63,9 +75,9 @@ private Q_SLOTS:
         Engine engine;
         auto loader = QSharedPointer<FileSystemTemplateLoader>::create();
         engine.addTemplateLoader(loader);
-        loader->setTemplateDirs({dir("dir1")});
+        loader->setTemplateDirs({ dir("dir1") });
         const Template first = engine.loadByName(QStringLiteral("page.html"));
-        loader->setTemplateDirs({dir("dir2")});
+        loader->setTemplateDirs({ dir("dir2") });
         const Template second = engine.loadByName(QStringLiteral("page.html"));
         QCOMPARE(render(first), QStringLiteral("one: &lt;x&gt;"));
         QCOMPARE(render(second), QStringLiteral("two: &lt;x&gt;"));
@@ -80,27 +92,31 @@ private Q_SLOTS:
         file.close();
         Engine engine;
         auto loader = QSharedPointer<FileSystemTemplateLoader>::create();
-        loader->setTemplateDirs({tmp.path()});
+        loader->setTemplateDirs({ tmp.path() });
         engine.addTemplateLoader(loader);
-        QCOMPARE(render(engine.loadByName(QStringLiteral("t.html"))), QStringLiteral("old &lt;x&gt;"));
+        QCOMPARE(
+            render(engine.loadByName(QStringLiteral("t.html"))), QStringLiteral("old &lt;x&gt;"));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("new {{ v }}");
         file.close();
-        QCOMPARE(render(engine.loadByName(QStringLiteral("t.html"))), QStringLiteral("new &lt;x&gt;"));
+        QCOMPARE(
+            render(engine.loadByName(QStringLiteral("t.html"))), QStringLiteral("new &lt;x&gt;"));
     }
 
     void loadersInOrder()
     {
         Engine engine;
         auto one = QSharedPointer<FileSystemTemplateLoader>::create();
-        one->setTemplateDirs({dir("dir1")});
+        one->setTemplateDirs({ dir("dir1") });
         auto two = QSharedPointer<FileSystemTemplateLoader>::create();
-        two->setTemplateDirs({dir("dir2")});
+        two->setTemplateDirs({ dir("dir2") });
         engine.addTemplateLoader(one);
         engine.addTemplateLoader(two);
         QCOMPARE(engine.templateLoaders().size(), 2);
-        QCOMPARE(render(engine.loadByName(QStringLiteral("page.html"))), QStringLiteral("one: &lt;x&gt;"));
-        QCOMPARE(render(engine.loadByName(QStringLiteral("extra.html"))), QStringLiteral("only in two"));
+        QCOMPARE(render(engine.loadByName(QStringLiteral("page.html"))),
+            QStringLiteral("one: &lt;x&gt;"));
+        QCOMPARE(
+            render(engine.loadByName(QStringLiteral("extra.html"))), QStringLiteral("only in two"));
     }
 
     void namesStayInsideTheDirectory_data()
@@ -118,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         Engine engine;
         auto loader = QSharedPointer<FileSystemTemplateLoader>::create();
-        loader->setTemplateDirs({dir("dir1")});
+        loader->setTemplateDirs({ dir("dir1") });
         engine.addTemplateLoader(loader);
         QVERIFY(!loader->canLoadTemplate(name));
         QVERIFY(!loader->loadByName(name, &engine));
@@ -131,11 +147,12 @@ private Q_SLOTS:
     {
         Engine engine;
         auto loader = QSharedPointer<FileSystemTemplateLoader>::create();
-        loader->setTemplateDirs({dir("dir1")});
+        loader->setTemplateDirs({ dir("dir1") });
         engine.addTemplateLoader(loader);
         const Template loop = engine.loadByName(QStringLiteral("loopa.html"));
         QCOMPARE(loop->error(), int(RecursiveIncludeError));
-        QVERIFY2(loop->errorString().contains(QStringLiteral("loopa.html")), qPrintable(loop->errorString()));
+        QVERIFY2(loop->errorString().contains(QStringLiteral("loopa.html")),
+            qPrintable(loop->errorString()));
         QCOMPARE(render(loop), QString());
     }
 
@@ -143,16 +160,22 @@ private Q_SLOTS:
     {
         Engine engine;
         auto loader = QSharedPointer<FileSystemTemplateLoader>::create();
-        loader->setTemplateDirs({dir("dir1")});
+        loader->setTemplateDirs({ dir("dir1") });
         engine.addTemplateLoader(loader);
         const Template t = engine.loadByName(QStringLiteral("byvariable.html"));
         QCOMPARE(t->error(), int(NoError));
         // The included template sees the context; what it stores stays inside it.
-        QCOMPARE(render(t, {{QStringLiteral("name"), QStringLiteral("part.html")}, {QStringLiteral("v"), 1}}), QStringLiteral("[1]|"));
-        QCOMPARE(render(t, {{QStringLiteral("name"), QStringLiteral("nothere.html")}}), QStringLiteral("|"));
-        QCOMPARE(render(t, {{QStringLiteral("name"), QStringLiteral("../secret.html")}}), QStringLiteral("|"));
+        QCOMPARE(render(t,
+                     { { QStringLiteral("name"), QStringLiteral("part.html") },
+                         { QStringLiteral("v"), 1 } }),
+            QStringLiteral("[1]|"));
+        QCOMPARE(render(t, { { QStringLiteral("name"), QStringLiteral("nothere.html") } }),
+            QStringLiteral("|"));
+        QCOMPARE(render(t, { { QStringLiteral("name"), QStringLiteral("../secret.html") } }),
+            QStringLiteral("|"));
         // Including itself by variable stops at a fixed depth instead of overflowing the stack.
-        const QString self = render(t, {{QStringLiteral("name"), QStringLiteral("byvariable.html")}});
+        const QString self
+            = render(t, { { QStringLiteral("name"), QStringLiteral("byvariable.html") } });
         QVERIFY(self.endsWith(QStringLiteral("|")));
         QVERIFY(self.count(QLatin1Char('|')) > 10);
     }
