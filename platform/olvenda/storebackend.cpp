@@ -7,6 +7,7 @@
 #include "olvenda/tag_p.h"
 #include "olvenda_debug.h"
 
+#include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvoi18n/zuvoi18n.h"
 
 #include <QCoreApplication>
@@ -73,8 +74,13 @@ StoreBackend::StoreBackend()
 
 StoreBackend *StoreBackend::self()
 {
-    // Never destroyed: monitors and jobs that outlive main() may still unregister.
-    static StoreBackend *instance = new StoreBackend;
+    // Never destroyed: monitors and jobs that outlive main() may still unregister. A test reset
+    // empties it instead.
+    static StoreBackend *instance = [] {
+        auto *store = new StoreBackend;
+        ZuvoTestHooks::registerReset([store] { store->reset(); });
+        return store;
+    }();
     return instance;
 }
 

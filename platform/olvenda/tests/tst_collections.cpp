@@ -306,6 +306,18 @@ private Q_SLOTS:
         QVERIFY(!Testing::Store::createItem(unknownTag, mInbox).isValid());
     }
 
+    void singletonResetEmptiesTheStore()
+    {
+        Testing::Store::setUpLocalFolders();
+        Testing::Store::createTag(Tag(QStringLiteral("work")));
+        ZuvoTest::resetSingletons();
+        QVERIFY(Testing::Store::collections().isEmpty());
+        QVERIFY(Testing::Store::tags().isEmpty());
+        QVERIFY(!SpecialMailCollections::self()->hasDefaultCollection(SpecialMailCollections::Inbox));
+        // The root is always there.
+        QVERIFY(Testing::Store::collection(0).isValid());
+    }
+
 private:
     Collection mMail;
     Collection mInbox;

@@ -56,7 +56,8 @@ Outcome run(Job *job)
     });
     job->start();
     outcome.reportedInsideConstruction = outcome.results > 0;
-    QTest::qWaitFor([&outcome] { return outcome.results > 0; }, 5000);
+    // The caller checks the count; a job that never reports shows up there.
+    (void)QTest::qWaitFor([&outcome] { return outcome.results > 0; }, 5000);
     // Jobs delete themselves once they have reported.
     outcome.deleted = QTest::qWaitFor([&guard] { return guard.isNull(); }, 5000);
     return outcome;
