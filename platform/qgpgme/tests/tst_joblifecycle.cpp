@@ -57,6 +57,36 @@ QByteArray bulk(qsizetype size)
 }
 }
 
+// A stand-in job of the kind later tests script: it answers without GnuPG.
+class ScriptedVerifyOpaqueJob : public QGpgME::VerifyOpaqueJob
+{
+public:
+    ScriptedVerifyOpaqueJob()
+        : QGpgME::VerifyOpaqueJob(GpgME::OpenPGP)
+    { }
+    GpgME::Error start(const QByteArray &signedData) override
+    {
+        QTimer::singleShot(0, this, [this, signedData] {
+            Q_EMIT result(GpgME::VerificationResult(GpgME::Error::fromCode(GPG_ERR_BAD_SIGNATURE)),
+                signedData);
+            Q_EMIT done();
+        });
+        return GpgME::Error();
+    }
+};
+
+class ScriptedProtocol : public QGpgME::Protocol
+{
+public:
+    ScriptedProtocol()
+        : QGpgME::Protocol(GpgME::OpenPGP)
+    { }
+    QGpgME::VerifyOpaqueJob *verifyOpaqueJob() const override
+    {
+        return new ScriptedVerifyOpaqueJob;
+    }
+};
+
 class JobLifecycleTest : public QObject
 {
     Q_OBJECT
@@ -340,6 +370,22 @@ private Q_SLOTS:
 
         const QVariant v = QVariant::fromValue(pgp);
         QCOMPARE(v.value<const QGpgME::Protocol *>(), pgp);
+    }
+
+    void backendsCanBeScripted()
+    {
+        ScriptedProtocol scripted;
+        QGpgME::setBackendForTesting(GpgME::OpenPGP, &scripted);
+        std::unique_ptr<QGpgME::VerifyOpaqueJob> job(QGpgME::openpgp()->verifyOpaqueJob());
+        QGpgME::resetBackendForTesting();
+        QSignalSpy resultSpy(job.get(), &QGpgME::VerifyOpaqueJob::result);
+        QSignalSpy doneSpy(job.get(), &QGpgME::Job::done);
+        QCOMPARE(job->start("data").code(), 0);
+        QVERIFY(CryptoTest::waitForDone(doneSpy));
+        QCOMPARE(resultSpy.count(), 1);
+        QCOMPARE(resultSpy.at(0).at(0).value<GpgME::VerificationResult>().error().code(),
+            int(GPG_ERR_BAD_SIGNATURE));
+        QCOMPARE(resultSpy.at(0).at(1).toByteArray(), QByteArray("data"));
     }
 
     void dataProviderFeedsGpgME()
