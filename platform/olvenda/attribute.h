@@ -35,8 +35,7 @@ namespace Olvenda::Internal
 // items were read before the class was registered with the attribute factory.
 OLVENDA_EXPORT void warnUnknownAttribute(const QByteArray &type);
 
-template<typename T, typename A>
-auto attributeCast(A *attribute, const QByteArray &type)
+template <typename T, typename A> auto attributeCast(A *attribute, const QByteArray &type)
 {
     using Result = std::conditional_t<std::is_const_v<A>, const T *, T *>;
     if (!attribute) {

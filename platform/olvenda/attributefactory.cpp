@@ -17,7 +17,8 @@ using namespace Olvenda;
 
 namespace
 {
-struct Registry {
+struct Registry
+{
     QMutex mutex;
     std::map<QByteArray, std::unique_ptr<Attribute>> prototypes;
 
@@ -165,8 +166,8 @@ QMap<QByteArray, QByteArray> AttributeStorage::serializedAll() const
     return map;
 }
 
-void AttributeStorage::loadSerialized(const QMap<QByteArray, QByteArray> &stored, bool all,
-                                      const QSet<QByteArray> &types)
+void AttributeStorage::loadSerialized(
+    const QMap<QByteArray, QByteArray> &stored, bool all, const QSet<QByteArray> &types)
 {
     mAttributes.clear();
     mRemoved.clear();

@@ -16,8 +16,7 @@ class OLVENDA_EXPORT AttributeFactory
 public:
     // Registers T under T().type(); a second registration of the same type name replaces the
     // first. Callers register each of their types once per process.
-    template<typename T>
-    static void registerAttribute()
+    template <typename T> static void registerAttribute()
     {
         registerAttribute(std::make_unique<T>());
     }

@@ -19,8 +19,7 @@ public:
     RawAttribute(const QByteArray &type, const QByteArray &data)
         : mType(type)
         , mData(data)
-    {
-    }
+    { }
     QByteArray type() const override { return mType; }
     Attribute *clone() const override { return new RawAttribute(mType, mData); }
     QByteArray serialized() const override { return mData; }
@@ -54,7 +53,8 @@ public:
 
     QMap<QByteArray, QByteArray> serializedAll() const;
     // Builds the objects through the attribute factory; only the listed types unless `all`.
-    void loadSerialized(const QMap<QByteArray, QByteArray> &stored, bool all, const QSet<QByteArray> &types);
+    void loadSerialized(
+        const QMap<QByteArray, QByteArray> &stored, bool all, const QSet<QByteArray> &types);
 
 private:
     std::map<QByteArray, std::unique_ptr<Attribute>> mAttributes;

@@ -11,8 +11,7 @@ public:
 
 CachePolicy::CachePolicy()
     : d(new CachePolicyPrivate)
-{
-}
+{ }
 
 CachePolicy::CachePolicy(const CachePolicy &other) = default;
 CachePolicy &CachePolicy::operator=(const CachePolicy &other) = default;

@@ -8,8 +8,7 @@ using namespace Olvenda;
 
 Collection::Collection()
     : d(new CollectionPrivate)
-{
-}
+{ }
 
 Collection::Collection(Id id)
     : d(new CollectionPrivate)

@@ -24,7 +24,8 @@ public:
     using Id = qint64;
     using List = QList<Collection>;
 
-    enum Right {
+    enum Right
+    {
         ReadOnly = 0x0,
         CanChangeItem = 0x1,
         CanCreateItem = 0x2,
@@ -36,7 +37,11 @@ public:
     };
     Q_DECLARE_FLAGS(Rights, Right)
 
-    enum CreateOption { AddIfMissing, DontCreate };
+    enum CreateOption
+    {
+        AddIfMissing,
+        DontCreate
+    };
 
     // Invalid (id -1).
     Collection();
@@ -93,19 +98,13 @@ public:
     void clearAttributes();
     QList<const Attribute *> attributes() const;
 
-    template<typename T>
-    bool hasAttribute() const
-    {
-        return hasAttribute(T().type());
-    }
-    template<typename T>
-    const T *attribute() const
+    template <typename T> bool hasAttribute() const { return hasAttribute(T().type()); }
+    template <typename T> const T *attribute() const
     {
         const QByteArray type = T().type();
         return Internal::attributeCast<T>(attribute(type), type);
     }
-    template<typename T>
-    T *attribute(CreateOption option)
+    template <typename T> T *attribute(CreateOption option)
     {
         const QByteArray type = T().type();
         Attribute *existing = attribute(type);
@@ -123,11 +122,7 @@ public:
         addAttribute(created);
         return created;
     }
-    template<typename T>
-    void removeAttribute()
-    {
-        removeAttribute(T().type());
-    }
+    template <typename T> void removeAttribute() { removeAttribute(T().type()); }
 
     bool operator==(const Collection &other) const;
     bool operator!=(const Collection &other) const { return !(*this == other); }

@@ -12,7 +12,8 @@ class CollectionPrivate : public QSharedData
 public:
     // Which fields a modify job writes: only what the caller set, so a bare Collection(id) with one
     // attribute does not wipe the folder's name.
-    enum Change {
+    enum Change
+    {
         NameChanged = 0x1,
         RemoteIdChanged = 0x2,
         ContentMimeTypesChanged = 0x4,

@@ -14,11 +14,11 @@ public:
 };
 
 CollectionFetchJob::CollectionFetchJob(const Collection &collection, Type type, QObject *parent)
-    : CollectionFetchJob(Collection::List{collection}, type, parent)
-{
-}
+    : CollectionFetchJob(Collection::List { collection }, type, parent)
+{ }
 
-CollectionFetchJob::CollectionFetchJob(const Collection::List &collections, Type type, QObject *parent)
+CollectionFetchJob::CollectionFetchJob(
+    const Collection::List &collections, Type type, QObject *parent)
     : Job(parent)
     , d(std::make_unique<CollectionFetchJobPrivate>())
 {
@@ -57,5 +57,6 @@ void CollectionFetchJob::doStart()
         depth = StoreBackend::Recursive;
         break;
     }
-    JobPrivate::apply(this, StoreBackend::self()->fetchCollections(d->bases, depth, d->scope, &d->collections));
+    JobPrivate::apply(
+        this, StoreBackend::self()->fetchCollections(d->bases, depth, d->scope, &d->collections));
 }

@@ -17,16 +17,18 @@ class OLVENDA_EXPORT CollectionFetchJob : public Job
 {
     Q_OBJECT
 public:
-    enum Type {
+    enum Type
+    {
         Base = 0,
         FirstLevel = 1,
         Recursive = 2,
     };
     Q_ENUM(Type)
 
-    explicit CollectionFetchJob(const Collection &collection, Type type = FirstLevel, QObject *parent = nullptr);
-    explicit CollectionFetchJob(const Collection::List &collections, Type type = FirstLevel,
-                                QObject *parent = nullptr);
+    explicit CollectionFetchJob(
+        const Collection &collection, Type type = FirstLevel, QObject *parent = nullptr);
+    explicit CollectionFetchJob(
+        const Collection::List &collections, Type type = FirstLevel, QObject *parent = nullptr);
     ~CollectionFetchJob() override;
 
     CollectionFetchScope &fetchScope();

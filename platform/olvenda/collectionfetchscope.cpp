@@ -12,8 +12,7 @@ public:
 
 CollectionFetchScope::CollectionFetchScope()
     : d(new CollectionFetchScopePrivate)
-{
-}
+{ }
 
 CollectionFetchScope::CollectionFetchScope(const CollectionFetchScope &other) = default;
 CollectionFetchScope &CollectionFetchScope::operator=(const CollectionFetchScope &other) = default;

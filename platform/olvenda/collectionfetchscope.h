@@ -13,7 +13,12 @@ class CollectionFetchScopePrivate;
 class OLVENDA_EXPORT CollectionFetchScope
 {
 public:
-    enum AncestorRetrieval { None = 0, Parent = 1, All = 2 };
+    enum AncestorRetrieval
+    {
+        None = 0,
+        Parent = 1,
+        All = 2
+    };
 
     CollectionFetchScope();
     CollectionFetchScope(const CollectionFetchScope &other);

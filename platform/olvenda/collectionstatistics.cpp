@@ -12,8 +12,7 @@ public:
 
 CollectionStatistics::CollectionStatistics()
     : d(new CollectionStatisticsPrivate)
-{
-}
+{ }
 
 CollectionStatistics::CollectionStatistics(const CollectionStatistics &other) = default;
 CollectionStatistics &CollectionStatistics::operator=(const CollectionStatistics &other) = default;

@@ -20,6 +20,4 @@ QByteArray EntityHiddenAttribute::serialized() const
     return QByteArray();
 }
 
-void EntityHiddenAttribute::deserialize(const QByteArray &)
-{
-}
+void EntityHiddenAttribute::deserialize(const QByteArray &) { }

@@ -17,8 +17,7 @@ ErrorAttribute::ErrorAttribute(const QString &message)
 ErrorAttribute::ErrorAttribute(const ErrorAttribute &other)
     : Attribute(other)
     , d(std::make_unique<ErrorAttributePrivate>(*other.d))
-{
-}
+{ }
 
 ErrorAttribute::~ErrorAttribute() = default;
 

@@ -16,8 +16,7 @@ void Internal::warnMissingPayload(const char *typeName, qint64 id)
 
 Item::Item()
     : d(new ItemPrivate)
-{
-}
+{ }
 
 Item::Item(Id id)
     : d(new ItemPrivate)
@@ -253,7 +252,7 @@ QSet<QByteArray> Item::loadedPayloadParts() const
     if (!d->payload) {
         return {};
     }
-    return {QByteArray(FullPayload)};
+    return { QByteArray(FullPayload) };
 }
 
 bool Item::hasAttribute(const QByteArray &type) const
@@ -310,6 +309,7 @@ size_t Olvenda::qHash(const Item &item, size_t seed) noexcept
 QDebug Olvenda::operator<<(QDebug debug, const Item &item)
 {
     QDebugStateSaver saver(debug);
-    debug.nospace() << "Item(" << item.id() << ", " << item.mimeType() << ", rev " << item.revision() << ")";
+    debug.nospace() << "Item(" << item.id() << ", " << item.mimeType() << ", rev "
+                    << item.revision() << ")";
     return debug;
 }

@@ -27,16 +27,16 @@ class ItemPrivate;
 namespace Internal
 {
 // What makes two unstored items the same: the object a smart-pointer payload points to.
-template<typename T>
-struct PayloadIdentity {
+template <typename T> struct PayloadIdentity
+{
     static const void *of(const T &) { return nullptr; }
 };
-template<typename T>
-struct PayloadIdentity<std::shared_ptr<T>> {
+template <typename T> struct PayloadIdentity<std::shared_ptr<T>>
+{
     static const void *of(const std::shared_ptr<T> &p) { return p.get(); }
 };
-template<typename T>
-struct PayloadIdentity<QSharedPointer<T>> {
+template <typename T> struct PayloadIdentity<QSharedPointer<T>>
+{
     static const void *of(const QSharedPointer<T> &p) { return p.data(); }
 };
 
@@ -51,12 +51,17 @@ public:
     using Flag = QByteArray;
     using Flags = QSet<QByteArray>;
 
-    enum UrlType {
+    enum UrlType
+    {
         UrlShort = 0,
         // Also carries the MIME type, for drag and drop.
         UrlWithMimeType = 1,
     };
-    enum CreateOption { AddIfMissing, DontCreate };
+    enum CreateOption
+    {
+        AddIfMissing,
+        DontCreate
+    };
 
     // The payload part that stands for the whole payload.
     static constexpr const char *FullPayload = "RFC822";
@@ -111,15 +116,13 @@ public:
     static Item fromUrl(const QUrl &url);
 
     bool hasPayload() const;
-    template<typename T>
-    bool hasPayload() const
+    template <typename T> bool hasPayload() const
     {
         const std::any *p = payloadAny();
         return p && std::any_cast<T>(p) != nullptr;
     }
     // The payload as T; a default T (and a warning) when the item holds none of that type.
-    template<typename T>
-    T payload() const
+    template <typename T> T payload() const
     {
         const std::any *p = payloadAny();
         if (const T *value = p ? std::any_cast<T>(p) : nullptr) {
@@ -129,8 +132,7 @@ public:
         return T();
     }
     // Copies share the payload object; a new setPayload on one copy does not touch the others.
-    template<typename T>
-    void setPayload(const T &payload)
+    template <typename T> void setPayload(const T &payload)
     {
         setPayloadAny(std::any(payload), Internal::PayloadIdentity<T>::of(payload));
     }
@@ -154,20 +156,14 @@ public:
     void clearAttributes();
     QList<const Attribute *> attributes() const;
 
-    template<typename T>
-    bool hasAttribute() const
-    {
-        return hasAttribute(T().type());
-    }
+    template <typename T> bool hasAttribute() const { return hasAttribute(T().type()); }
     // Null when missing, or when the attribute of that type name is not a T (logged).
-    template<typename T>
-    const T *attribute() const
+    template <typename T> const T *attribute() const
     {
         const QByteArray type = T().type();
         return Internal::attributeCast<T>(attribute(type), type);
     }
-    template<typename T>
-    T *attribute(CreateOption option)
+    template <typename T> T *attribute(CreateOption option)
     {
         const QByteArray type = T().type();
         Attribute *existing = attribute(type);
@@ -185,11 +181,7 @@ public:
         addAttribute(created);
         return created;
     }
-    template<typename T>
-    void removeAttribute()
-    {
-        removeAttribute(T().type());
-    }
+    template <typename T> void removeAttribute() { removeAttribute(T().type()); }
 
     // Stored items: same id. Unstored items: the same payload object (or both without payload).
     bool operator==(const Item &other) const;

@@ -8,7 +8,8 @@
 namespace Olvenda
 {
 // The payload of one or more item copies. Replaced as a whole, never changed in place.
-struct PayloadHolder {
+struct PayloadHolder
+{
     std::any value;
     const void *identity = nullptr;
 };

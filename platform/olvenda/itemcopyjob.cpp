@@ -13,9 +13,8 @@ public:
 };
 
 ItemCopyJob::ItemCopyJob(const Item &item, const Collection &destination, QObject *parent)
-    : ItemCopyJob(Item::List{item}, destination, parent)
-{
-}
+    : ItemCopyJob(Item::List { item }, destination, parent)
+{ }
 
 ItemCopyJob::ItemCopyJob(const Item::List &items, const Collection &destination, QObject *parent)
     : Job(parent)
@@ -39,5 +38,7 @@ Item::List ItemCopyJob::items() const
 
 void ItemCopyJob::doStart()
 {
-    JobPrivate::apply(this, StoreBackend::self()->copyItems(d->items, d->destination, JobPrivate::sessionName(this), &d->result));
+    JobPrivate::apply(this,
+        StoreBackend::self()->copyItems(
+            d->items, d->destination, JobPrivate::sessionName(this), &d->result));
 }

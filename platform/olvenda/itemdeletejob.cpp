@@ -12,9 +12,8 @@ public:
 };
 
 ItemDeleteJob::ItemDeleteJob(const Item &item, QObject *parent)
-    : ItemDeleteJob(Item::List{item}, parent)
-{
-}
+    : ItemDeleteJob(Item::List { item }, parent)
+{ }
 
 ItemDeleteJob::ItemDeleteJob(const Item::List &items, QObject *parent)
     : Job(parent)
@@ -32,5 +31,6 @@ Item::List ItemDeleteJob::deletedItems() const
 
 void ItemDeleteJob::doStart()
 {
-    JobPrivate::apply(this, StoreBackend::self()->deleteItems(d->items, JobPrivate::sessionName(this), &d->deleted));
+    JobPrivate::apply(this,
+        StoreBackend::self()->deleteItems(d->items, JobPrivate::sessionName(this), &d->deleted));
 }

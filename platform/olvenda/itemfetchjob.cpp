@@ -15,9 +15,8 @@ public:
 };
 
 ItemFetchJob::ItemFetchJob(const Item &item, QObject *parent)
-    : ItemFetchJob(Item::List{item}, parent)
-{
-}
+    : ItemFetchJob(Item::List { item }, parent)
+{ }
 
 ItemFetchJob::ItemFetchJob(const Item::List &items, QObject *parent)
     : Job(parent)
@@ -63,7 +62,8 @@ Item::List ItemFetchJob::items() const
 void ItemFetchJob::doStart()
 {
     const StoreBackend *store = StoreBackend::self();
-    const StoreResult result = d->byCollection ? store->fetchCollectionItems(d->collection, d->scope, &d->items)
-                                               : store->fetchItems(d->requested, d->scope, &d->items);
+    const StoreResult result = d->byCollection
+        ? store->fetchCollectionItems(d->collection, d->scope, &d->items)
+        : store->fetchItems(d->requested, d->scope, &d->items);
     JobPrivate::apply(this, result);
 }

@@ -13,8 +13,7 @@ public:
 
 ItemFetchScope::ItemFetchScope()
     : d(new ItemFetchScopePrivate)
-{
-}
+{ }
 
 ItemFetchScope::ItemFetchScope(const ItemFetchScope &other) = default;
 ItemFetchScope &ItemFetchScope::operator=(const ItemFetchScope &other) = default;

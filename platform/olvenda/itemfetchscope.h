@@ -14,7 +14,8 @@ class ItemFetchScopePrivate;
 class OLVENDA_EXPORT ItemFetchScope
 {
 public:
-    enum AncestorRetrieval {
+    enum AncestorRetrieval
+    {
         // The parent collection carries its id only.
         None = 0,
         // The parent collection with its fields and attributes.
@@ -33,8 +34,7 @@ public:
     void fetchAllAttributes(bool fetch = true);
     bool allAttributes() const;
     void fetchAttribute(const QByteArray &type, bool fetch = true);
-    template<typename T>
-    void fetchAttribute(bool fetch = true)
+    template <typename T> void fetchAttribute(bool fetch = true)
     {
         fetchAttribute(T().type(), fetch);
     }

@@ -13,9 +13,8 @@ public:
 };
 
 ItemMoveJob::ItemMoveJob(const Item &item, const Collection &destination, QObject *parent)
-    : ItemMoveJob(Item::List{item}, destination, parent)
-{
-}
+    : ItemMoveJob(Item::List { item }, destination, parent)
+{ }
 
 ItemMoveJob::ItemMoveJob(const Item::List &items, const Collection &destination, QObject *parent)
     : Job(parent)
@@ -39,5 +38,7 @@ Item::List ItemMoveJob::items() const
 
 void ItemMoveJob::doStart()
 {
-    JobPrivate::apply(this, StoreBackend::self()->moveItems(d->items, d->destination, JobPrivate::sessionName(this), &d->result));
+    JobPrivate::apply(this,
+        StoreBackend::self()->moveItems(
+            d->items, d->destination, JobPrivate::sessionName(this), &d->result));
 }

@@ -32,9 +32,7 @@ Session *Job::session() const
     return d->session ? d->session.data() : Session::defaultSession();
 }
 
-void Job::start()
-{
-}
+void Job::start() { }
 
 bool Job::doKill()
 {
@@ -44,7 +42,8 @@ bool Job::doKill()
 
 void JobPrivate::schedule()
 {
-    QMetaObject::invokeMethod(q, [this] { run(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        q, [this] { run(); }, Qt::QueuedConnection);
 }
 
 void JobPrivate::run()

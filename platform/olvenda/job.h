@@ -18,7 +18,8 @@ class OLVENDA_EXPORT Job : public ZuvoJob
 {
     Q_OBJECT
 public:
-    enum Error {
+    enum Error
+    {
         Unknown = UserDefinedError,
         // An item, folder or tag named by the job does not exist (any more).
         NotFound,

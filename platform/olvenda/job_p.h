@@ -13,8 +13,7 @@ class JobPrivate
 public:
     explicit JobPrivate(Job *q)
         : q(q)
-    {
-    }
+    { }
     static JobPrivate *get(Job *job) { return job->d.get(); }
 
     void schedule();

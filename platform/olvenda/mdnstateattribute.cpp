@@ -17,8 +17,7 @@ MDNStateAttribute::MDNStateAttribute(MDNSentState state)
 MDNStateAttribute::MDNStateAttribute(const MDNStateAttribute &other)
     : Attribute(other)
     , d(std::make_unique<MDNStateAttributePrivate>(*other.d))
-{
-}
+{ }
 
 MDNStateAttribute::~MDNStateAttribute() = default;
 
@@ -51,7 +50,8 @@ void MDNStateAttribute::deserialize(const QByteArray &data)
 {
     bool ok = false;
     const int value = data.trimmed().toInt(&ok);
-    d->state = (ok && value >= MDNStateUnknown && value <= MDNFailed) ? MDNSentState(value) : MDNStateUnknown;
+    d->state = (ok && value >= MDNStateUnknown && value <= MDNFailed) ? MDNSentState(value)
+                                                                      : MDNStateUnknown;
 }
 
 bool MDNStateAttribute::operator==(const MDNStateAttribute &other) const

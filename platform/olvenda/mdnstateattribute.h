@@ -15,7 +15,8 @@ class OLVENDA_EXPORT MDNStateAttribute : public Attribute
 {
 public:
     // A sent receipt is 3 plus its disposition type (displayed 0 … failed 5).
-    enum MDNSentState {
+    enum MDNSentState
+    {
         MDNStateUnknown = 0,
         MDNNone = 1,
         MDNIgnore = 2,

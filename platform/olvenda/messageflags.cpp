@@ -31,7 +31,8 @@ void MessageFlags::copyMessageFlags(const ZuvoMime::Message &message, Item &item
             item.setFlag(Signed);
         } else if (type->isMimeType("multipart/encrypted")) {
             item.setFlag(Encrypted);
-        } else if (type->isMimeType("application/pkcs7-mime") || type->isMimeType("application/x-pkcs7-mime")) {
+        } else if (type->isMimeType("application/pkcs7-mime")
+            || type->isMimeType("application/x-pkcs7-mime")) {
             // Without smime-type the part is taken for what it most often is: enveloped data.
             const QString smimeType = type->parameter(QStringLiteral("smime-type")).toLower();
             item.setFlag(smimeType == QLatin1String("signed-data") ? Signed : Encrypted);

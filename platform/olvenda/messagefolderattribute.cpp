@@ -10,14 +10,12 @@ public:
 
 MessageFolderAttribute::MessageFolderAttribute()
     : d(std::make_unique<MessageFolderAttributePrivate>())
-{
-}
+{ }
 
 MessageFolderAttribute::MessageFolderAttribute(const MessageFolderAttribute &other)
     : Attribute(other)
     , d(std::make_unique<MessageFolderAttributePrivate>(*other.d))
-{
-}
+{ }
 
 MessageFolderAttribute::~MessageFolderAttribute() = default;
 

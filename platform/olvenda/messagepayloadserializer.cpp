@@ -15,7 +15,7 @@ QByteArray MessagePayloadSerializer::name() const
 
 QStringList MessagePayloadSerializer::mimeTypes() const
 {
-    return {QString::fromLatin1(ZuvoMime::Message::mimeType())};
+    return { QString::fromLatin1(ZuvoMime::Message::mimeType()) };
 }
 
 bool MessagePayloadSerializer::canSerialize(const Item &item) const

@@ -9,7 +9,8 @@ using namespace Olvenda;
 namespace
 {
 // Fixed once: saved filters and button ids store these values.
-enum : quint32 {
+enum : quint32
+{
     Read = 0x1,
     UnreadMarker = 0x2,
     Deleted = 0x4,
@@ -30,28 +31,29 @@ enum : quint32 {
     KnownBits = 0x1ffff,
 };
 
-struct FlagBit {
+struct FlagBit
+{
     quint32 bit;
     const char *flag;
 };
 
 constexpr FlagBit flagBits[] = {
-    {Read, MessageFlags::Seen},
-    {Deleted, MessageFlags::Deleted},
-    {Replied, MessageFlags::Answered},
-    {Forwarded, MessageFlags::Forwarded},
-    {Queued, MessageFlags::Queued},
-    {Sent, MessageFlags::Sent},
-    {Important, MessageFlags::Flagged},
-    {Watched, MessageFlags::Watched},
-    {Ignored, MessageFlags::Ignored},
-    {ToAct, MessageFlags::ToAct},
-    {Spam, MessageFlags::Spam},
-    {Ham, MessageFlags::Ham},
-    {HasAttachment, MessageFlags::HasAttachment},
-    {HasInvitation, MessageFlags::HasInvitation},
-    {Signed, MessageFlags::Signed},
-    {Encrypted, MessageFlags::Encrypted},
+    { Read, MessageFlags::Seen },
+    { Deleted, MessageFlags::Deleted },
+    { Replied, MessageFlags::Answered },
+    { Forwarded, MessageFlags::Forwarded },
+    { Queued, MessageFlags::Queued },
+    { Sent, MessageFlags::Sent },
+    { Important, MessageFlags::Flagged },
+    { Watched, MessageFlags::Watched },
+    { Ignored, MessageFlags::Ignored },
+    { ToAct, MessageFlags::ToAct },
+    { Spam, MessageFlags::Spam },
+    { Ham, MessageFlags::Ham },
+    { HasAttachment, MessageFlags::HasAttachment },
+    { HasInvitation, MessageFlags::HasInvitation },
+    { Signed, MessageFlags::Signed },
+    { Encrypted, MessageFlags::Encrypted },
 };
 
 MessageStatus withBits(quint32 bits)
@@ -116,7 +118,8 @@ bool MessageStatus::operator&(const MessageStatus &other) const
     if ((mStatus & other.mStatus) & ~quint32(UnreadMarker)) {
         return true;
     }
-    return ((mStatus & UnreadMarker) && !other.isRead()) || ((other.mStatus & UnreadMarker) && !isRead());
+    return ((mStatus & UnreadMarker) && !other.isRead())
+        || ((other.mStatus & UnreadMarker) && !isRead());
 }
 
 bool MessageStatus::operator==(const MessageStatus &other) const

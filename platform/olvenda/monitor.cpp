@@ -58,8 +58,7 @@ void Monitor::setTagFetchScope(const TagFetchScope &scope)
     d->tagScope = scope;
 }
 
-template<typename T>
-static void toggle(QList<T> &list, const T &value, bool on)
+template <typename T> static void toggle(QList<T> &list, const T &value, bool on)
 {
     if (on) {
         if (!list.contains(value)) {
@@ -140,8 +139,9 @@ bool MonitorPrivate::watchesCollection(Collection::Id id) const
 bool MonitorPrivate::acceptsItem(const Notification &n) const
 {
     return all || types.contains(Monitor::Items) || items.contains(n.item.id)
-        || mimeTypes.contains(n.item.mimeType, Qt::CaseInsensitive) || watchesCollection(n.item.collection)
-        || watchesCollection(n.from) || watchesCollection(n.to);
+        || mimeTypes.contains(n.item.mimeType, Qt::CaseInsensitive)
+        || watchesCollection(n.item.collection) || watchesCollection(n.from)
+        || watchesCollection(n.to);
 }
 
 bool MonitorPrivate::acceptsCollection(const Notification &n) const
@@ -169,7 +169,8 @@ void MonitorPrivate::deliver(const Notification &n)
         } else if (n.type == Notification::ItemRemoved) {
             Q_EMIT q->itemRemoved(item);
         } else {
-            Q_EMIT q->itemMoved(item, store->makeCollection(n.from, 1), store->makeCollection(n.to, 1));
+            Q_EMIT q->itemMoved(
+                item, store->makeCollection(n.from, 1), store->makeCollection(n.to, 1));
         }
         return;
     }
@@ -179,7 +180,8 @@ void MonitorPrivate::deliver(const Notification &n)
         if (!acceptsCollection(n)) {
             return;
         }
-        const bool statistics = collectionScope.includeStatistics() && n.type != Notification::CollectionRemoved;
+        const bool statistics
+            = collectionScope.includeStatistics() && n.type != Notification::CollectionRemoved;
         const int depth = n.type == Notification::CollectionRemoved ? 0 : 1;
         const Collection collection = store->makeCollection(n.collection, depth, statistics);
         if (n.type == Notification::CollectionAdded) {

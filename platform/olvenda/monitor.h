@@ -25,7 +25,8 @@ class OLVENDA_EXPORT Monitor : public QObject
 {
     Q_OBJECT
 public:
-    enum Type {
+    enum Type
+    {
         Collections = 1,
         Items = 2,
         Tags = 3,
@@ -64,9 +65,11 @@ Q_SIGNALS:
     // Part names: "FLAGS", "TAGS", "REMOTEID", "PLD:RFC822" for the payload, "ATR:<type>".
     void itemChanged(const Olvenda::Item &item, const QSet<QByteArray> &partIdentifiers);
     void itemRemoved(const Olvenda::Item &item);
-    void itemMoved(const Olvenda::Item &item, const Olvenda::Collection &from, const Olvenda::Collection &to);
+    void itemMoved(
+        const Olvenda::Item &item, const Olvenda::Collection &from, const Olvenda::Collection &to);
     void collectionAdded(const Olvenda::Collection &collection, const Olvenda::Collection &parent);
-    void collectionChanged(const Olvenda::Collection &collection, const QSet<QByteArray> &partIdentifiers);
+    void collectionChanged(
+        const Olvenda::Collection &collection, const QSet<QByteArray> &partIdentifiers);
     void collectionRemoved(const Olvenda::Collection &collection);
     void tagAdded(const Olvenda::Tag &tag);
     void tagChanged(const Olvenda::Tag &tag);

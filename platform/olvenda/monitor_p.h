@@ -13,8 +13,7 @@ class MonitorPrivate
 public:
     explicit MonitorPrivate(Monitor *q)
         : q(q)
-    {
-    }
+    { }
     static MonitorPrivate *get(Monitor *monitor) { return monitor->d.get(); }
 
     void deliver(const Notification &notification);

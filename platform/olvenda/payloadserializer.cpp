@@ -12,7 +12,8 @@ using namespace Olvenda;
 
 namespace
 {
-struct Registry {
+struct Registry
+{
     QMutex mutex;
     std::vector<std::unique_ptr<PayloadSerializer>> serializers;
 

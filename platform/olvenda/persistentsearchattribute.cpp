@@ -15,14 +15,12 @@ public:
 
 PersistentSearchAttribute::PersistentSearchAttribute()
     : d(std::make_unique<PersistentSearchAttributePrivate>())
-{
-}
+{ }
 
 PersistentSearchAttribute::PersistentSearchAttribute(const PersistentSearchAttribute &other)
     : Attribute(other)
     , d(std::make_unique<PersistentSearchAttributePrivate>(*other.d))
-{
-}
+{ }
 
 PersistentSearchAttribute::~PersistentSearchAttribute() = default;
 

@@ -32,7 +32,8 @@ Session *Session::defaultSession()
     // Owned by the application object, so it goes away with it rather than after it.
     static QPointer<Session> session;
     if (!session) {
-        session = new Session(QByteArray("default-") + QByteArray::number(QCoreApplication::applicationPid()));
+        session = new Session(
+            QByteArray("default-") + QByteArray::number(QCoreApplication::applicationPid()));
         if (QCoreApplication::instance()) {
             session->setParent(QCoreApplication::instance());
         }

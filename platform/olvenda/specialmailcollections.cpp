@@ -10,8 +10,7 @@ class Olvenda::SpecialMailCollectionsPrivate
 
 SpecialMailCollections::SpecialMailCollections()
     : d(std::make_unique<SpecialMailCollectionsPrivate>())
-{
-}
+{ }
 
 SpecialMailCollections::~SpecialMailCollections() = default;
 
@@ -41,7 +40,8 @@ Collection SpecialMailCollections::defaultCollection(Type type) const
 bool SpecialMailCollections::registerCollection(Type type, const Collection &collection)
 {
     StoreBackend *store = StoreBackend::self();
-    if (type <= Invalid || type >= LastType || !collection.isValid() || !store->collectionExists(collection.id())) {
+    if (type <= Invalid || type >= LastType || !collection.isValid()
+        || !store->collectionExists(collection.id())) {
         return false;
     }
     store->setSpecialCollection(type, collection.id());
@@ -53,7 +53,8 @@ void SpecialMailCollections::unregisterCollection(Type type)
     StoreBackend::self()->setSpecialCollection(type, -1);
 }
 
-SpecialMailCollections::Type SpecialMailCollections::specialCollectionType(const Collection &collection) const
+SpecialMailCollections::Type SpecialMailCollections::specialCollectionType(
+    const Collection &collection) const
 {
     const StoreBackend *store = StoreBackend::self();
     for (int type = Root; type < LastType; ++type) {

@@ -14,7 +14,8 @@ class SpecialMailCollectionsPrivate;
 class OLVENDA_EXPORT SpecialMailCollections
 {
 public:
-    enum Type {
+    enum Type
+    {
         Invalid = -1,
         Root = 0,
         Inbox = 1,

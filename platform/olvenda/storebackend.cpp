@@ -22,7 +22,7 @@ namespace
 {
 StoreResult failure(int code, const QString &text)
 {
-    return StoreResult{code, text};
+    return StoreResult { code, text };
 }
 
 StoreResult itemNotFound(Item::Id id)
@@ -90,7 +90,7 @@ void StoreBackend::addRoot()
     root.id = 0;
     root.parent = -1;
     root.rights = Collection::CanCreateCollection;
-    root.contentMimeTypes = {Collection::mimeType()};
+    root.contentMimeTypes = { Collection::mimeType() };
     mCollections[0] = root;
 }
 
@@ -133,7 +133,8 @@ void StoreBackend::collectDescendants(Collection::Id id, QList<Collection::Id> *
     }
 }
 
-Collection StoreBackend::makeCollection(const CollectionRecord &record, int ancestorDepth, bool statistics) const
+Collection StoreBackend::makeCollection(
+    const CollectionRecord &record, int ancestorDepth, bool statistics) const
 {
     Collection collection(record.id);
     CollectionPrivate *d = CollectionPrivate::get(collection);
@@ -146,7 +147,8 @@ Collection StoreBackend::makeCollection(const CollectionRecord &record, int ance
     d->cachePolicy = record.cachePolicy;
     d->attributes.loadSerialized(record.attributes, true, {});
     if (record.parent >= 0) {
-        d->parent = std::make_shared<const Collection>(makeCollection(record.parent, ancestorDepth));
+        d->parent
+            = std::make_shared<const Collection>(makeCollection(record.parent, ancestorDepth));
     }
     if (statistics) {
         qint64 count = 0;
@@ -200,7 +202,8 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
     if (scope.fullPayload() && record.hasPayload()) {
         if (record.payloadFormat.isEmpty()) {
             d->payload = record.payloadObject;
-        } else if (const PayloadSerializer *serializer = PayloadSerializer::byName(record.payloadFormat)) {
+        } else if (const PayloadSerializer *serializer
+            = PayloadSerializer::byName(record.payloadFormat)) {
             if (!serializer->deserialize(item, record.payloadBytes)) {
                 qCWarning(OLVENDA_LOG) << "Could not read the stored payload of item" << record.id;
             }
@@ -256,7 +259,8 @@ StoreResult StoreBackend::checkItemsExist(const Item::List &items) const
     return {};
 }
 
-StoreResult StoreBackend::destinationFor(const Collection &destination, const CollectionRecord **out) const
+StoreResult StoreBackend::destinationFor(
+    const Collection &destination, const CollectionRecord **out) const
 {
     if (!destination.isValid()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("No folder was given"));
@@ -266,7 +270,8 @@ StoreResult StoreBackend::destinationFor(const Collection &destination, const Co
         return folderNotFound(destination.id());
     }
     if (!(record->rights & Collection::CanCreateItem)) {
-        return failure(StoreError::AccessDenied, zuvoi18n("The folder \"%1\" does not accept new items", record->name));
+        return failure(StoreError::AccessDenied,
+            zuvoi18n("The folder \"%1\" does not accept new items", record->name));
     }
     *out = record;
     return {};
@@ -287,7 +292,8 @@ StoreResult StoreBackend::resolveTags(const Tag::List &tags, QList<Tag::Id> *out
         }
         if (id < 0 || mTags.count(id) == 0) {
             return failure(StoreError::NotFound,
-                           zuvoi18n("Tag %1 does not exist", tag.isValid() ? QString::number(tag.id()) : tag.name()));
+                zuvoi18n("Tag %1 does not exist",
+                    tag.isValid() ? QString::number(tag.id()) : tag.name()));
         }
         if (!out->contains(id)) {
             out->append(id);
@@ -296,13 +302,15 @@ StoreResult StoreBackend::resolveTags(const Tag::List &tags, QList<Tag::Id> *out
     return {};
 }
 
-StoreResult StoreBackend::fetchItems(const Item::List &items, const ItemFetchScope &scope, Item::List *out) const
+StoreResult StoreBackend::fetchItems(
+    const Item::List &items, const ItemFetchScope &scope, Item::List *out) const
 {
     out->clear();
     StoreResult result;
     for (const Item &item : items) {
         if (!item.isValid()) {
-            return failure(StoreError::InvalidArgument, zuvoi18n("Cannot fetch an item without an id"));
+            return failure(
+                StoreError::InvalidArgument, zuvoi18n("Cannot fetch an item without an id"));
         }
         const auto it = mItems.find(item.id());
         if (it == mItems.end()) {
@@ -317,8 +325,8 @@ StoreResult StoreBackend::fetchItems(const Item::List &items, const ItemFetchSco
     return result;
 }
 
-StoreResult StoreBackend::fetchCollectionItems(const Collection &collection, const ItemFetchScope &scope,
-                                               Item::List *out) const
+StoreResult StoreBackend::fetchCollectionItems(
+    const Collection &collection, const ItemFetchScope &scope, Item::List *out) const
 {
     out->clear();
     if (!collection.isValid() || !collectionRecord(collection.id())) {
@@ -332,8 +340,8 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection, con
     return {};
 }
 
-StoreResult StoreBackend::createItem(const Item &item, const Collection &collection, const QByteArray &session,
-                                     Item *out)
+StoreResult StoreBackend::createItem(
+    const Item &item, const Collection &collection, const QByteArray &session, Item *out)
 {
     const CollectionRecord *folder = nullptr;
     StoreResult result = destinationFor(collection, &folder);
@@ -380,11 +388,12 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     return {};
 }
 
-StoreResult StoreBackend::modifyItem(const Item &item, bool revisionCheck, bool ignorePayload,
-                                     const QByteArray &session, Item *out)
+StoreResult StoreBackend::modifyItem(
+    const Item &item, bool revisionCheck, bool ignorePayload, const QByteArray &session, Item *out)
 {
     if (!item.isValid()) {
-        return failure(StoreError::InvalidArgument, zuvoi18n("Cannot change an item that was never stored"));
+        return failure(
+            StoreError::InvalidArgument, zuvoi18n("Cannot change an item that was never stored"));
     }
     const auto it = mItems.find(item.id());
     if (it == mItems.end()) {
@@ -393,13 +402,15 @@ StoreResult StoreBackend::modifyItem(const Item &item, bool revisionCheck, bool 
     ItemRecord &record = it->second;
     const CollectionRecord *folder = collectionRecord(record.collection);
     if (folder && !(folder->rights & Collection::CanChangeItem)) {
-        return failure(StoreError::AccessDenied, zuvoi18n("Items in the folder \"%1\" cannot be changed", folder->name));
+        return failure(StoreError::AccessDenied,
+            zuvoi18n("Items in the folder \"%1\" cannot be changed", folder->name));
     }
     if (revisionCheck && item.revision() != record.revision) {
         return failure(StoreError::RevisionConflict,
-                       zuvoi18n("Item %1 was changed elsewhere in the meantime (stored revision %2, this copy has "
-                                "revision %3)",
-                                item.id(), record.revision, item.revision()));
+            zuvoi18n(
+                "Item %1 was changed elsewhere in the meantime (stored revision %2, this copy has "
+                "revision %3)",
+                item.id(), record.revision, item.revision()));
     }
     const ItemPrivate *d = ItemPrivate::get(item);
     ItemRecord changed = record;
@@ -425,7 +436,8 @@ StoreResult StoreBackend::modifyItem(const Item &item, bool revisionCheck, bool 
     }
     if (!ignorePayload && item.hasPayload()) {
         storePayload(item, &changed);
-        if (changed.payloadFormat != record.payloadFormat || changed.payloadBytes != record.payloadBytes
+        if (changed.payloadFormat != record.payloadFormat
+            || changed.payloadBytes != record.payloadBytes
             || changed.payloadObject != record.payloadObject) {
             parts.insert(QByteArrayLiteral("PLD:") + Item::FullPayload);
         }
@@ -467,7 +479,8 @@ StoreResult StoreBackend::modifyItem(const Item &item, bool revisionCheck, bool 
     return {};
 }
 
-StoreResult StoreBackend::deleteItems(const Item::List &items, const QByteArray &session, Item::List *out)
+StoreResult StoreBackend::deleteItems(
+    const Item::List &items, const QByteArray &session, Item::List *out)
 {
     StoreResult result = checkItemsExist(items);
     if (!result.ok()) {
@@ -477,7 +490,7 @@ StoreResult StoreBackend::deleteItems(const Item::List &items, const QByteArray 
         const CollectionRecord *folder = collectionRecord(mItems[item.id()].collection);
         if (folder && !(folder->rights & Collection::CanDeleteItem)) {
             return failure(StoreError::AccessDenied,
-                           zuvoi18n("Items in the folder \"%1\" cannot be deleted", folder->name));
+                zuvoi18n("Items in the folder \"%1\" cannot be deleted", folder->name));
         }
     }
     ItemFetchScope scope;
@@ -500,8 +513,8 @@ StoreResult StoreBackend::deleteItems(const Item::List &items, const QByteArray 
     return {};
 }
 
-StoreResult StoreBackend::moveItems(const Item::List &items, const Collection &destination, const QByteArray &session,
-                                    Item::List *out)
+StoreResult StoreBackend::moveItems(const Item::List &items, const Collection &destination,
+    const QByteArray &session, Item::List *out)
 {
     const CollectionRecord *folder = nullptr;
     StoreResult result = destinationFor(destination, &folder);
@@ -516,7 +529,7 @@ StoreResult StoreBackend::moveItems(const Item::List &items, const Collection &d
         const CollectionRecord *source = collectionRecord(mItems[item.id()].collection);
         if (source && source->id != folder->id && !(source->rights & Collection::CanDeleteItem)) {
             return failure(StoreError::AccessDenied,
-                           zuvoi18n("Items cannot be moved out of the folder \"%1\"", source->name));
+                zuvoi18n("Items cannot be moved out of the folder \"%1\"", source->name));
         }
     }
     const Collection::Id target = folder->id;
@@ -541,8 +554,8 @@ StoreResult StoreBackend::moveItems(const Item::List &items, const Collection &d
     return {};
 }
 
-StoreResult StoreBackend::copyItems(const Item::List &items, const Collection &destination, const QByteArray &session,
-                                    Item::List *out)
+StoreResult StoreBackend::copyItems(const Item::List &items, const Collection &destination,
+    const QByteArray &session, Item::List *out)
 {
     const CollectionRecord *folder = nullptr;
     StoreResult result = destinationFor(destination, &folder);
@@ -575,7 +588,7 @@ StoreResult StoreBackend::copyItems(const Item::List &items, const Collection &d
 }
 
 StoreResult StoreBackend::fetchCollections(const Collection::List &bases, FetchDepth depth,
-                                           const CollectionFetchScope &scope, Collection::List *out) const
+    const CollectionFetchScope &scope, Collection::List *out) const
 {
     out->clear();
     QList<Collection::Id> ids;
@@ -605,19 +618,22 @@ StoreResult StoreBackend::fetchCollections(const Collection::List &bases, FetchD
     for (Collection::Id id : std::as_const(ids)) {
         const CollectionRecord &record = *collectionRecord(id);
         if (!wanted.isEmpty()) {
-            const bool matches = std::any_of(wanted.cbegin(), wanted.cend(), [&record](const QString &type) {
-                return record.contentMimeTypes.contains(type, Qt::CaseInsensitive);
-            });
+            const bool matches
+                = std::any_of(wanted.cbegin(), wanted.cend(), [&record](const QString &type) {
+                      return record.contentMimeTypes.contains(type, Qt::CaseInsensitive);
+                  });
             if (!matches) {
                 continue;
             }
         }
-        out->append(makeCollection(record, depthFor(scope.ancestorRetrieval()), scope.includeStatistics()));
+        out->append(
+            makeCollection(record, depthFor(scope.ancestorRetrieval()), scope.includeStatistics()));
     }
     return {};
 }
 
-StoreResult StoreBackend::modifyCollection(const Collection &collection, const QByteArray &session, Collection *out)
+StoreResult StoreBackend::modifyCollection(
+    const Collection &collection, const QByteArray &session, Collection *out)
 {
     if (!collection.isValid()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("No folder was given"));
@@ -631,24 +647,30 @@ StoreResult StoreBackend::modifyCollection(const Collection &collection, const Q
     }
     CollectionRecord &record = it->second;
     if (!(record.rights & Collection::CanChangeCollection)) {
-        return failure(StoreError::AccessDenied, zuvoi18n("The folder \"%1\" cannot be changed", record.name));
+        return failure(
+            StoreError::AccessDenied, zuvoi18n("The folder \"%1\" cannot be changed", record.name));
     }
     const CollectionPrivate *d = CollectionPrivate::get(collection);
     QSet<QByteArray> parts;
-    auto update = [&parts](auto &field, const auto &value, int mask, int changes, const char *part) {
-        if ((changes & mask) && field != value) {
-            field = value;
-            parts.insert(QByteArray(part));
-        }
-    };
+    auto update
+        = [&parts](auto &field, const auto &value, int mask, int changes, const char *part) {
+              if ((changes & mask) && field != value) {
+                  field = value;
+                  parts.insert(QByteArray(part));
+              }
+          };
     update(record.name, d->name, CollectionPrivate::NameChanged, d->changes, "NAME");
-    update(record.remoteId, d->remoteId, CollectionPrivate::RemoteIdChanged, d->changes, "REMOTEID");
-    update(record.contentMimeTypes, d->contentMimeTypes, CollectionPrivate::ContentMimeTypesChanged, d->changes,
-           "MIMETYPE");
+    update(
+        record.remoteId, d->remoteId, CollectionPrivate::RemoteIdChanged, d->changes, "REMOTEID");
+    update(record.contentMimeTypes, d->contentMimeTypes, CollectionPrivate::ContentMimeTypesChanged,
+        d->changes, "MIMETYPE");
     update(record.rights, d->rights, CollectionPrivate::RightsChanged, d->changes, "RIGHTS");
-    update(record.cachePolicy, d->cachePolicy, CollectionPrivate::CachePolicyChanged, d->changes, "CACHEPOLICY");
-    update(record.isVirtual, d->isVirtual, CollectionPrivate::VirtualChanged, d->changes, "VIRTUAL");
-    update(record.resource, d->resource, CollectionPrivate::ResourceChanged, d->changes, "RESOURCE");
+    update(record.cachePolicy, d->cachePolicy, CollectionPrivate::CachePolicyChanged, d->changes,
+        "CACHEPOLICY");
+    update(
+        record.isVirtual, d->isVirtual, CollectionPrivate::VirtualChanged, d->changes, "VIRTUAL");
+    update(
+        record.resource, d->resource, CollectionPrivate::ResourceChanged, d->changes, "RESOURCE");
     const QMap<QByteArray, QByteArray> attributes = d->attributes.serializedAll();
     for (auto a = attributes.cbegin(); a != attributes.cend(); ++a) {
         const auto stored = record.attributes.constFind(a.key());
@@ -677,7 +699,8 @@ StoreResult StoreBackend::modifyCollection(const Collection &collection, const Q
     return {};
 }
 
-StoreResult StoreBackend::fetchTags(const Tag::List &tags, bool all, const TagFetchScope &scope, Tag::List *out) const
+StoreResult StoreBackend::fetchTags(
+    const Tag::List &tags, bool all, const TagFetchScope &scope, Tag::List *out) const
 {
     out->clear();
     if (all) {
@@ -688,7 +711,8 @@ StoreResult StoreBackend::fetchTags(const Tag::List &tags, bool all, const TagFe
     }
     for (const Tag &tag : tags) {
         if (!tag.isValid()) {
-            return failure(StoreError::InvalidArgument, zuvoi18n("Cannot fetch a tag without an id"));
+            return failure(
+                StoreError::InvalidArgument, zuvoi18n("Cannot fetch a tag without an id"));
         }
         const auto it = mTags.find(tag.id());
         if (it == mTags.end()) {
@@ -699,7 +723,8 @@ StoreResult StoreBackend::fetchTags(const Tag::List &tags, bool all, const TagFe
     return {};
 }
 
-StoreResult StoreBackend::createCollection(const Collection &collection, const QByteArray &session, Collection *out)
+StoreResult StoreBackend::createCollection(
+    const Collection &collection, const QByteArray &session, Collection *out)
 {
     const Collection parent = collection.parentCollection();
     const Collection::Id parentId = parent.isValid() ? parent.id() : 0;
@@ -713,7 +738,8 @@ StoreResult StoreBackend::createCollection(const Collection &collection, const Q
     for (Collection::Id sibling : childrenOf(parentId)) {
         if (mCollections[sibling].name == collection.name()) {
             return failure(StoreError::InvalidArgument,
-                           zuvoi18n("There is already a folder \"%1\" in \"%2\"", collection.name(), parentRecord->name));
+                zuvoi18n("There is already a folder \"%1\" in \"%2\"", collection.name(),
+                    parentRecord->name));
         }
     }
     const CollectionPrivate *d = CollectionPrivate::get(collection);
@@ -724,7 +750,9 @@ StoreResult StoreBackend::createCollection(const Collection &collection, const Q
     record.remoteId = d->remoteId;
     record.resource = d->resource.isEmpty() ? parentRecord->resource : d->resource;
     record.isVirtual = d->isVirtual;
-    record.rights = (d->changes & CollectionPrivate::RightsChanged) ? d->rights : Collection::Rights(Collection::AllRights);
+    record.rights = (d->changes & CollectionPrivate::RightsChanged)
+        ? d->rights
+        : Collection::Rights(Collection::AllRights);
     record.contentMimeTypes = d->contentMimeTypes;
     record.cachePolicy = d->cachePolicy;
     record.attributes = d->attributes.serializedAll();
@@ -749,7 +777,7 @@ StoreResult StoreBackend::removeCollection(const Collection &collection, const Q
     if (!collection.isValid() || !collectionRecord(collection.id())) {
         return folderNotFound(collection.id());
     }
-    QList<Collection::Id> ids{collection.id()};
+    QList<Collection::Id> ids { collection.id() };
     collectDescendants(collection.id(), &ids);
     // Deepest first, items before their folder, so every notification describes a known parent.
     std::reverse(ids.begin(), ids.end());
@@ -787,7 +815,8 @@ StoreResult StoreBackend::createTag(const Tag &tag, const QByteArray &session, T
     }
     for (const auto &entry : mTags) {
         if (entry.second.gid == tag.gid()) {
-            return failure(StoreError::InvalidArgument, zuvoi18n("There is already a tag \"%1\"", tag.name()));
+            return failure(
+                StoreError::InvalidArgument, zuvoi18n("There is already a tag \"%1\"", tag.name()));
         }
     }
     TagRecord record;

@@ -24,7 +24,8 @@ namespace Olvenda
 {
 class Monitor;
 
-struct CollectionRecord {
+struct CollectionRecord
+{
     Collection::Id id = -1;
     Collection::Id parent = -1;
     QString name;
@@ -37,7 +38,8 @@ struct CollectionRecord {
     QMap<QByteArray, QByteArray> attributes;
 };
 
-struct ItemRecord {
+struct ItemRecord
+{
     Item::Id id = -1;
     Collection::Id collection = -1;
     QString remoteId;
@@ -56,7 +58,8 @@ struct ItemRecord {
     bool hasPayload() const { return !payloadFormat.isEmpty() || payloadObject != nullptr; }
 };
 
-struct TagRecord {
+struct TagRecord
+{
     Tag::Id id = -1;
     QString name;
     QByteArray gid;
@@ -64,8 +67,10 @@ struct TagRecord {
     QMap<QByteArray, QByteArray> attributes;
 };
 
-struct Notification {
-    enum Type {
+struct Notification
+{
+    enum Type
+    {
         ItemAdded,
         ItemChanged,
         ItemRemoved,
@@ -90,13 +95,15 @@ struct Notification {
 };
 
 // What went wrong, with the error code of Olvenda::Job and a text for the user.
-struct StoreResult {
+struct StoreResult
+{
     int error = 0;
     QString text;
     bool ok() const { return error == 0; }
 };
 
-struct JobPlan {
+struct JobPlan
+{
     QByteArray className;
     int error = 0;
     QString text;
@@ -113,24 +120,35 @@ public:
     void reset();
 
     // Jobs.
-    StoreResult fetchItems(const Item::List &items, const ItemFetchScope &scope, Item::List *out) const;
-    StoreResult fetchCollectionItems(const Collection &collection, const ItemFetchScope &scope, Item::List *out) const;
-    StoreResult createItem(const Item &item, const Collection &collection, const QByteArray &session, Item *out);
-    StoreResult modifyItem(const Item &item, bool revisionCheck, bool ignorePayload, const QByteArray &session,
-                           Item *out);
+    StoreResult fetchItems(
+        const Item::List &items, const ItemFetchScope &scope, Item::List *out) const;
+    StoreResult fetchCollectionItems(
+        const Collection &collection, const ItemFetchScope &scope, Item::List *out) const;
+    StoreResult createItem(
+        const Item &item, const Collection &collection, const QByteArray &session, Item *out);
+    StoreResult modifyItem(const Item &item, bool revisionCheck, bool ignorePayload,
+        const QByteArray &session, Item *out);
     StoreResult deleteItems(const Item::List &items, const QByteArray &session, Item::List *out);
-    StoreResult moveItems(const Item::List &items, const Collection &destination, const QByteArray &session,
-                          Item::List *out);
-    StoreResult copyItems(const Item::List &items, const Collection &destination, const QByteArray &session,
-                          Item::List *out);
-    enum FetchDepth { Base = 0, FirstLevel = 1, Recursive = 2 };
-    StoreResult fetchCollections(const Collection::List &bases, FetchDepth depth, const CollectionFetchScope &scope,
-                                 Collection::List *out) const;
-    StoreResult modifyCollection(const Collection &collection, const QByteArray &session, Collection *out);
-    StoreResult fetchTags(const Tag::List &tags, bool all, const TagFetchScope &scope, Tag::List *out) const;
+    StoreResult moveItems(const Item::List &items, const Collection &destination,
+        const QByteArray &session, Item::List *out);
+    StoreResult copyItems(const Item::List &items, const Collection &destination,
+        const QByteArray &session, Item::List *out);
+    enum FetchDepth
+    {
+        Base = 0,
+        FirstLevel = 1,
+        Recursive = 2
+    };
+    StoreResult fetchCollections(const Collection::List &bases, FetchDepth depth,
+        const CollectionFetchScope &scope, Collection::List *out) const;
+    StoreResult modifyCollection(
+        const Collection &collection, const QByteArray &session, Collection *out);
+    StoreResult fetchTags(
+        const Tag::List &tags, bool all, const TagFetchScope &scope, Tag::List *out) const;
 
     // Fixture and special folders.
-    StoreResult createCollection(const Collection &collection, const QByteArray &session, Collection *out);
+    StoreResult createCollection(
+        const Collection &collection, const QByteArray &session, Collection *out);
     StoreResult removeCollection(const Collection &collection, const QByteArray &session);
     StoreResult createTag(const Tag &tag, const QByteArray &session, Tag *out);
     StoreResult modifyTag(const Tag &tag, const QByteArray &session, Tag *out);
@@ -144,7 +162,8 @@ public:
 
     // Building values from records.
     Item makeItem(const ItemRecord &record, const ItemFetchScope &scope) const;
-    Collection makeCollection(const CollectionRecord &record, int ancestorDepth, bool statistics) const;
+    Collection makeCollection(
+        const CollectionRecord &record, int ancestorDepth, bool statistics) const;
     Collection makeCollection(Collection::Id id, int ancestorDepth) const;
     Tag makeTag(const TagRecord &record, const TagFetchScope &scope) const;
     bool collectionExists(Collection::Id id) const { return mCollections.count(id) > 0; }
@@ -181,6 +200,13 @@ private:
 // Error codes, the same as Olvenda::Job's.
 namespace StoreError
 {
-enum { Unknown = 100, NotFound = 101, RevisionConflict = 102, InvalidArgument = 103, AccessDenied = 104 };
+enum
+{
+    Unknown = 100,
+    NotFound = 101,
+    RevisionConflict = 102,
+    InvalidArgument = 103,
+    AccessDenied = 104
+};
 }
 }

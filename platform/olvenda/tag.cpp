@@ -8,8 +8,7 @@ using namespace Olvenda;
 
 Tag::Tag()
     : d(new TagPrivate)
-{
-}
+{ }
 
 Tag::Tag(Id id)
     : d(new TagPrivate)

@@ -21,7 +21,11 @@ public:
     using Id = qint64;
     using List = QList<Tag>;
 
-    enum CreateOption { AddIfMissing, DontCreate };
+    enum CreateOption
+    {
+        AddIfMissing,
+        DontCreate
+    };
 
     Tag();
     explicit Tag(Id id);
@@ -57,19 +61,13 @@ public:
     void clearAttributes();
     QList<const Attribute *> attributes() const;
 
-    template<typename T>
-    bool hasAttribute() const
-    {
-        return hasAttribute(T().type());
-    }
-    template<typename T>
-    const T *attribute() const
+    template <typename T> bool hasAttribute() const { return hasAttribute(T().type()); }
+    template <typename T> const T *attribute() const
     {
         const QByteArray type = T().type();
         return Internal::attributeCast<T>(attribute(type), type);
     }
-    template<typename T>
-    T *attribute(CreateOption option)
+    template <typename T> T *attribute(CreateOption option)
     {
         const QByteArray type = T().type();
         Attribute *existing = attribute(type);
@@ -86,11 +84,7 @@ public:
         addAttribute(created);
         return created;
     }
-    template<typename T>
-    void removeAttribute()
-    {
-        removeAttribute(T().type());
-    }
+    template <typename T> void removeAttribute() { removeAttribute(T().type()); }
 
     // Same id; tags not yet stored compare by gid.
     bool operator==(const Tag &other) const;

@@ -18,14 +18,12 @@ public:
 
 TagAttribute::TagAttribute()
     : d(std::make_unique<TagAttributePrivate>())
-{
-}
+{ }
 
 TagAttribute::TagAttribute(const TagAttribute &other)
     : Attribute(other)
     , d(std::make_unique<TagAttributePrivate>(*other.d))
-{
-}
+{ }
 
 TagAttribute::~TagAttribute() = default;
 
@@ -114,8 +112,8 @@ QByteArray TagAttribute::serialized() const
     QByteArray data;
     QDataStream stream(&data, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_4);
-    stream << d->displayName << d->iconName << colorName(d->textColor) << colorName(d->backgroundColor) << d->font
-           << qint32(d->priority);
+    stream << d->displayName << d->iconName << colorName(d->textColor)
+           << colorName(d->backgroundColor) << d->font << qint32(d->priority);
     return data;
 }
 

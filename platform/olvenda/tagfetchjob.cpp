@@ -21,9 +21,8 @@ TagFetchJob::TagFetchJob(QObject *parent)
 }
 
 TagFetchJob::TagFetchJob(const Tag &tag, QObject *parent)
-    : TagFetchJob(Tag::List{tag}, parent)
-{
-}
+    : TagFetchJob(Tag::List { tag }, parent)
+{ }
 
 TagFetchJob::TagFetchJob(const Tag::List &tags, QObject *parent)
     : Job(parent)
@@ -51,5 +50,6 @@ Tag::List TagFetchJob::tags() const
 
 void TagFetchJob::doStart()
 {
-    JobPrivate::apply(this, StoreBackend::self()->fetchTags(d->requested, d->all, d->scope, &d->tags));
+    JobPrivate::apply(
+        this, StoreBackend::self()->fetchTags(d->requested, d->all, d->scope, &d->tags));
 }

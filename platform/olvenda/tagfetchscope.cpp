@@ -11,8 +11,7 @@ public:
 
 TagFetchScope::TagFetchScope()
     : d(new TagFetchScopePrivate)
-{
-}
+{ }
 
 TagFetchScope::TagFetchScope(const TagFetchScope &other) = default;
 TagFetchScope &TagFetchScope::operator=(const TagFetchScope &other) = default;

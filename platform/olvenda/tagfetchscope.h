@@ -23,8 +23,7 @@ public:
     void fetchAllAttributes(bool fetch = true);
     bool allAttributes() const;
     void fetchAttribute(const QByteArray &type, bool fetch = true);
-    template<typename T>
-    void fetchAttribute(bool fetch = true)
+    template <typename T> void fetchAttribute(bool fetch = true)
     {
         fetchAttribute(T().type(), fetch);
     }

@@ -3,9 +3,9 @@
 #include "olvenda/itemfetchscope.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/messagefolderattribute.h"
+#include "olvenda/olvenda_debug.h"
 #include "olvenda/specialmailcollections.h"
 #include "olvenda/storebackend_p.h"
-#include "olvenda/olvenda_debug.h"
 
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvombox/mbox.h"
@@ -33,7 +33,7 @@ ItemFetchScope everything()
 
 QStringList mailContentTypes()
 {
-    return {QStringLiteral("message/rfc822"), Collection::mimeType()};
+    return { QStringLiteral("message/rfc822"), Collection::mimeType() };
 }
 
 int fail(QString *errorString, const QString &text)
@@ -66,7 +66,8 @@ int storeMessages(const QList<QByteArray> &messages, const Collection &target, Q
                 return fail(errorString, result.text);
             }
             // Not reached for the checks createItem makes today: they all depend on the folder.
-            qCWarning(OLVENDA_LOG) << "Import stopped after" << stored << "messages:" << result.text;
+            qCWarning(OLVENDA_LOG)
+                << "Import stopped after" << stored << "messages:" << result.text;
             break;
         }
         ++stored;
@@ -100,7 +101,8 @@ Collection Store::createCollection(const QString &name, const Collection &parent
 Collection Store::createCollection(const Collection &collection)
 {
     Collection created;
-    if (!report(StoreBackend::self()->createCollection(collection, fixtureSession, &created), "createCollection")) {
+    if (!report(StoreBackend::self()->createCollection(collection, fixtureSession, &created),
+            "createCollection")) {
         return Collection();
     }
     return created;
@@ -108,7 +110,8 @@ Collection Store::createCollection(const Collection &collection)
 
 bool Store::removeCollection(const Collection &collection)
 {
-    return report(StoreBackend::self()->removeCollection(collection, fixtureSession), "removeCollection");
+    return report(
+        StoreBackend::self()->removeCollection(collection, fixtureSession), "removeCollection");
 }
 
 Collection Store::setUpLocalFolders()
@@ -122,18 +125,19 @@ Collection Store::setUpLocalFolders()
     if (!top.isValid()) {
         return top;
     }
-    struct Role {
+    struct Role
+    {
         const char *name;
         SpecialMailCollections::Type type;
         bool outbound;
     };
     const Role roles[] = {
-        {"inbox", SpecialMailCollections::Inbox, false},
-        {"outbox", SpecialMailCollections::Outbox, true},
-        {"sent-mail", SpecialMailCollections::SentMail, true},
-        {"drafts", SpecialMailCollections::Drafts, true},
-        {"templates", SpecialMailCollections::Templates, true},
-        {"trash", SpecialMailCollections::Trash, false},
+        { "inbox", SpecialMailCollections::Inbox, false },
+        { "outbox", SpecialMailCollections::Outbox, true },
+        { "sent-mail", SpecialMailCollections::SentMail, true },
+        { "drafts", SpecialMailCollections::Drafts, true },
+        { "templates", SpecialMailCollections::Templates, true },
+        { "trash", SpecialMailCollections::Trash, false },
     };
     SpecialMailCollections *special = SpecialMailCollections::self();
     special->registerCollection(SpecialMailCollections::Root, top);
@@ -143,7 +147,8 @@ Collection Store::setUpLocalFolders()
         folder.setParentCollection(top);
         folder.setContentMimeTypes(mailContentTypes());
         if (role.outbound) {
-            folder.attribute<MessageFolderAttribute>(Collection::AddIfMissing)->setOutboundFolder(true);
+            folder.attribute<MessageFolderAttribute>(Collection::AddIfMissing)
+                ->setOutboundFolder(true);
         }
         folder = createCollection(folder);
         special->registerCollection(role.type, folder);
@@ -154,7 +159,8 @@ Collection Store::setUpLocalFolders()
 Item Store::createItem(const Item &item, const Collection &collection)
 {
     Item created;
-    if (!report(StoreBackend::self()->createItem(item, collection, fixtureSession, &created), "createItem")) {
+    if (!report(StoreBackend::self()->createItem(item, collection, fixtureSession, &created),
+            "createItem")) {
         return Item();
     }
     return created;
@@ -163,7 +169,7 @@ Item Store::createItem(const Item &item, const Collection &collection)
 Item Store::item(Item::Id id)
 {
     Item::List found;
-    StoreBackend::self()->fetchItems({Item(id)}, everything(), &found);
+    StoreBackend::self()->fetchItems({ Item(id) }, everything(), &found);
     return found.value(0);
 }
 
@@ -179,15 +185,15 @@ Collection Store::collection(Collection::Id id)
     CollectionFetchScope scope;
     scope.setIncludeStatistics(true);
     Collection::List found;
-    StoreBackend::self()->fetchCollections({Collection(id)}, StoreBackend::Base, scope, &found);
+    StoreBackend::self()->fetchCollections({ Collection(id) }, StoreBackend::Base, scope, &found);
     return found.value(0);
 }
 
 Collection::List Store::collections()
 {
     Collection::List found;
-    StoreBackend::self()->fetchCollections({Collection::root()}, StoreBackend::Recursive, CollectionFetchScope(),
-                                           &found);
+    StoreBackend::self()->fetchCollections(
+        { Collection::root() }, StoreBackend::Recursive, CollectionFetchScope(), &found);
     return found;
 }
 
@@ -257,18 +263,20 @@ int Store::importMbox(const QString &path, const Collection &target, QString *er
     return storeMessages(messages, target, errorString);
 }
 
-int Store::importMessageDirectory(const QString &path, const Collection &target, QString *errorString)
+int Store::importMessageDirectory(
+    const QString &path, const Collection &target, QString *errorString)
 {
     const QDir dir(path);
     if (!dir.exists()) {
         return fail(errorString, zuvoi18n("The directory \"%1\" does not exist", path));
     }
     QList<QByteArray> messages;
-    const QStringList names = dir.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+    const QStringList names = dir.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name);
     for (const QString &name : names) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly)) {
-            return fail(errorString, zuvoi18n("Cannot read the message file \"%1\"", file.fileName()));
+            return fail(
+                errorString, zuvoi18n("Cannot read the message file \"%1\"", file.fileName()));
         }
         messages.append(file.readAll());
     }

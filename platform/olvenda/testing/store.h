@@ -21,7 +21,8 @@ public:
     // A mail folder (holds messages and sub-folders) with all rights unless told otherwise.
     // Returns an invalid collection (and logs) when the parent does not exist or already has a
     // folder of that name.
-    static Collection createCollection(const QString &name, const Collection &parent = Collection::root());
+    static Collection createCollection(
+        const QString &name, const Collection &parent = Collection::root());
     // Takes name, parent, rights, content types, resource, cache policy and attributes from the
     // given value.
     static Collection createCollection(const Collection &collection);
@@ -49,10 +50,11 @@ public:
     // Each message of an mbox file becomes a message item in the folder, with the flags its own
     // headers tell of. Returns the number stored, or -1 (and the reason) when the file cannot be
     // read or the folder does not take the messages; then nothing is stored.
-    static int importMbox(const QString &path, const Collection &target, QString *errorString = nullptr);
+    static int importMbox(
+        const QString &path, const Collection &target, QString *errorString = nullptr);
     // The same for the "*.eml" files of a directory, in file name order.
-    static int importMessageDirectory(const QString &path, const Collection &target,
-                                      QString *errorString = nullptr);
+    static int importMessageDirectory(
+        const QString &path, const Collection &target, QString *errorString = nullptr);
 
     // The next job of that class (its class name, e.g. "Olvenda::ItemModifyJob"; empty for any)
     // reports this error instead of doing its work.

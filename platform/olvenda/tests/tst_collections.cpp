@@ -5,8 +5,8 @@
 #include "olvenda/collectionfetchjob.h"
 #include "olvenda/collectionmodifyjob.h"
 #include "olvenda/entityhiddenattribute.h"
-#include "olvenda/messagefolderattribute.h"
 #include "olvenda/messageflags.h"
+#include "olvenda/messagefolderattribute.h"
 #include "olvenda/specialmailcollections.h"
 #include "olvenda/tagattribute.h"
 #include "olvenda/tagfetchjob.h"
@@ -53,7 +53,7 @@ private Q_SLOTS:
         Collection notes;
         notes.setName(QStringLiteral("notes"));
         notes.setParentCollection(mMail);
-        notes.setContentMimeTypes({QStringLiteral("text/x-note")});
+        notes.setContentMimeTypes({ QStringLiteral("text/x-note") });
         mNotes = Testing::Store::createCollection(notes);
         QVERIFY(mMail.isValid() && mInbox.isValid() && mLists.isValid() && mNotes.isValid());
     }
@@ -62,12 +62,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("base") << int(CollectionFetchJob::Base) << QStringList{QStringLiteral("mail")};
-        QTest::newRow("first level") << int(CollectionFetchJob::FirstLevel)
-                                     << QStringList{QStringLiteral("inbox"), QStringLiteral("notes")};
+        QTest::newRow("base") << int(CollectionFetchJob::Base)
+                              << QStringList { QStringLiteral("mail") };
+        QTest::newRow("first level")
+            << int(CollectionFetchJob::FirstLevel)
+            << QStringList { QStringLiteral("inbox"), QStringLiteral("notes") };
         QTest::newRow("recursive") << int(CollectionFetchJob::Recursive)
-                                   << QStringList{QStringLiteral("inbox"), QStringLiteral("lists"),
-                                                  QStringLiteral("notes")};
+                                   << QStringList { QStringLiteral("inbox"),
+                                          QStringLiteral("lists"), QStringLiteral("notes") };
     }
     void fetchDepths()
     {
@@ -82,15 +84,17 @@ private Q_SLOTS:
     {
         auto *job = new CollectionFetchJob(Collection::root(), CollectionFetchJob::FirstLevel);
         QVERIFY(job->exec());
-        QCOMPARE(names(job->collections()), QStringList{QStringLiteral("mail")});
+        QCOMPARE(names(job->collections()), QStringList { QStringLiteral("mail") });
     }
 
     void mimeTypeFilter()
     {
         auto *job = new CollectionFetchJob(mMail, CollectionFetchJob::Recursive);
-        job->fetchScope().setContentMimeTypes({Collection::mimeType(), QStringLiteral("message/rfc822")});
+        job->fetchScope().setContentMimeTypes(
+            { Collection::mimeType(), QStringLiteral("message/rfc822") });
         QVERIFY(job->exec());
-        QCOMPARE(names(job->collections()), QStringList({QStringLiteral("inbox"), QStringLiteral("lists")}));
+        QCOMPARE(names(job->collections()),
+            QStringList({ QStringLiteral("inbox"), QStringLiteral("lists") }));
     }
 
     void ancestors_data()
@@ -99,8 +103,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("parentName");
         QTest::addColumn<QString>("grandParentName");
         QTest::newRow("none") << int(CollectionFetchScope::None) << QString() << QString();
-        QTest::newRow("parent") << int(CollectionFetchScope::Parent) << QStringLiteral("inbox") << QString();
-        QTest::newRow("all") << int(CollectionFetchScope::All) << QStringLiteral("inbox") << QStringLiteral("mail");
+        QTest::newRow("parent") << int(CollectionFetchScope::Parent) << QStringLiteral("inbox")
+                                << QString();
+        QTest::newRow("all") << int(CollectionFetchScope::All) << QStringLiteral("inbox")
+                             << QStringLiteral("mail");
     }
     void ancestors()
     {
@@ -119,16 +125,21 @@ private Q_SLOTS:
         QCOMPARE(lists.parentCollection().parentCollection().name(), grandParentName);
         if (retrieval == CollectionFetchScope::All) {
             // The chain ends at the root, whose parent is invalid.
-            QCOMPARE(lists.parentCollection().parentCollection().parentCollection().id(), Collection::Id(0));
-            QVERIFY(!lists.parentCollection().parentCollection().parentCollection().parentCollection().isValid());
+            QCOMPARE(lists.parentCollection().parentCollection().parentCollection().id(),
+                Collection::Id(0));
+            QVERIFY(!lists.parentCollection()
+                         .parentCollection()
+                         .parentCollection()
+                         .parentCollection()
+                         .isValid());
         }
     }
 
     void statistics()
     {
         Testing::Store::createItem(message({}), mInbox);
-        Testing::Store::createItem(message({MessageFlags::Seen}), mInbox);
-        Testing::Store::createItem(message({MessageFlags::Flagged}), mInbox);
+        Testing::Store::createItem(message({ MessageFlags::Seen }), mInbox);
+        Testing::Store::createItem(message({ MessageFlags::Flagged }), mInbox);
         auto *job = new CollectionFetchJob(mInbox, CollectionFetchJob::Base);
         job->fetchScope().setIncludeStatistics(true);
         QVERIFY(job->exec());
@@ -168,7 +179,8 @@ private Q_SLOTS:
         auto *job = new CollectionFetchJob(mInbox, CollectionFetchJob::Base);
         job->setProperty("recursiveQuery", true);
         bool seen = false;
-        connect(job, &ZuvoJob::result, this, [&seen](ZuvoJob *j) { seen = j->property("recursiveQuery").toBool(); });
+        connect(job, &ZuvoJob::result, this,
+            [&seen](ZuvoJob *j) { seen = j->property("recursiveQuery").toBool(); });
         QTRY_VERIFY(seen);
     }
 
@@ -219,17 +231,18 @@ private Q_SLOTS:
 
         const Collection local = Testing::Store::setUpLocalFolders();
         QVERIFY(local.isValid());
-        const struct {
+        const struct
+        {
             SpecialMailCollections::Type type;
             const char *name;
             bool outbound;
         } expected[] = {
-            {SpecialMailCollections::Inbox, "inbox", false},
-            {SpecialMailCollections::Outbox, "outbox", true},
-            {SpecialMailCollections::SentMail, "sent-mail", true},
-            {SpecialMailCollections::Drafts, "drafts", true},
-            {SpecialMailCollections::Templates, "templates", true},
-            {SpecialMailCollections::Trash, "trash", false},
+            { SpecialMailCollections::Inbox, "inbox", false },
+            { SpecialMailCollections::Outbox, "outbox", true },
+            { SpecialMailCollections::SentMail, "sent-mail", true },
+            { SpecialMailCollections::Drafts, "drafts", true },
+            { SpecialMailCollections::Templates, "templates", true },
+            { SpecialMailCollections::Trash, "trash", false },
         };
         QSet<Collection::Id> ids;
         for (const auto &entry : expected) {
@@ -239,8 +252,8 @@ private Q_SLOTS:
             QCOMPARE(folder.parentCollection(), local);
             QVERIFY(folder.rights() & Collection::CanCreateItem);
             QCOMPARE(folder.hasAttribute<MessageFolderAttribute>()
-                         && folder.attribute<MessageFolderAttribute>()->isOutboundFolder(),
-                     entry.outbound);
+                    && folder.attribute<MessageFolderAttribute>()->isOutboundFolder(),
+                entry.outbound);
             QCOMPARE(special->specialCollectionType(folder), entry.type);
             ids.insert(folder.id());
         }
@@ -269,14 +282,14 @@ private Q_SLOTS:
 
         auto *all = new TagFetchJob;
         QVERIFY(all->exec());
-        QCOMPARE(all->tags(), Tag::List({storedWork, storedHome}));
+        QCOMPARE(all->tags(), Tag::List({ storedWork, storedHome }));
 
         // Given tags come back in the order asked for, with the attribute asked for.
-        auto *some = new TagFetchJob(Tag::List{Tag(storedHome.id()), Tag(storedWork.id())});
+        auto *some = new TagFetchJob(Tag::List { Tag(storedHome.id()), Tag(storedWork.id()) });
         some->fetchScope().fetchAttribute<TagAttribute>();
         QVERIFY(some->exec());
         const Tag::List tags = some->tags();
-        QCOMPARE(tags, Tag::List({storedHome, storedWork}));
+        QCOMPARE(tags, Tag::List({ storedHome, storedWork }));
         QCOMPARE(tags.at(1).name(), QStringLiteral("work"));
         QVERIFY(tags.at(1).attribute<TagAttribute>());
         QCOMPARE(tags.at(1).attribute<TagAttribute>()->iconName(), QStringLiteral("flag-blue"));
@@ -294,7 +307,7 @@ private Q_SLOTS:
         Item item = message({});
         item.setTag(tag);
         const Item stored = Testing::Store::createItem(item, mInbox);
-        QCOMPARE(Testing::Store::item(stored.id()).tags(), Tag::List({tag}));
+        QCOMPARE(Testing::Store::item(stored.id()).tags(), Tag::List({ tag }));
         QCOMPARE(Testing::Store::item(stored.id()).tags().value(0).name(), QStringLiteral("work"));
         QVERIFY(Testing::Store::removeTag(tag));
         QVERIFY(Testing::Store::item(stored.id()).tags().isEmpty());
@@ -313,7 +326,8 @@ private Q_SLOTS:
         ZuvoTest::resetSingletons();
         QVERIFY(Testing::Store::collections().isEmpty());
         QVERIFY(Testing::Store::tags().isEmpty());
-        QVERIFY(!SpecialMailCollections::self()->hasDefaultCollection(SpecialMailCollections::Inbox));
+        QVERIFY(
+            !SpecialMailCollections::self()->hasDefaultCollection(SpecialMailCollections::Inbox));
         // The root is always there.
         QVERIFY(Testing::Store::collection(0).isValid());
     }

@@ -22,20 +22,22 @@ using namespace Olvenda;
 
 namespace
 {
-struct Note {
+struct Note
+{
     QString text;
 };
 
 Item newMessageItem(const QString &note)
 {
     Item item(QStringLiteral("message/rfc822"));
-    item.setPayload(std::make_shared<Note>(Note{note}));
+    item.setPayload(std::make_shared<Note>(Note { note }));
     item.setFlag(MessageFlags::Queued);
     return item;
 }
 
 // Runs the job from the event loop and says how often and when it reported.
-struct Outcome {
+struct Outcome
+{
     int results = 0;
     int finished = 0;
     bool reportedInsideConstruction = false;
@@ -83,7 +85,8 @@ private Q_SLOTS:
         item.addAttribute(new ErrorAttribute(QStringLiteral("partial")));
         auto *create = new ItemCreateJob(item, mInbox);
         Item created;
-        connect(create, &ItemCreateJob::result, this, [&created, create] { created = create->item(); });
+        connect(
+            create, &ItemCreateJob::result, this, [&created, create] { created = create->item(); });
         const Outcome outcome = run(create);
         QCOMPARE(outcome.results, 1);
         QCOMPARE(outcome.finished, 1);
@@ -100,14 +103,15 @@ private Q_SLOTS:
         fetch->fetchScope().fetchAttribute<ErrorAttribute>();
         fetch->fetchScope().setAncestorRetrieval(ItemFetchScope::Parent);
         Item::List fetched;
-        connect(fetch, &ItemFetchJob::result, this, [&fetched, fetch] { fetched = fetch->items(); });
+        connect(
+            fetch, &ItemFetchJob::result, this, [&fetched, fetch] { fetched = fetch->items(); });
         QCOMPARE(run(fetch).error, 0);
         QCOMPARE(fetched.size(), 1);
         const Item read = fetched.constFirst();
         QCOMPARE(read.id(), created.id());
         QCOMPARE(read.remoteId(), QStringLiteral("r-1"));
         QCOMPARE(read.mimeType(), QStringLiteral("message/rfc822"));
-        QCOMPARE(read.flags(), Item::Flags({MessageFlags::Queued}));
+        QCOMPARE(read.flags(), Item::Flags({ MessageFlags::Queued }));
         QCOMPARE(read.payload<std::shared_ptr<Note>>()->text, QStringLiteral("hello"));
         QCOMPARE(read.attribute<ErrorAttribute>()->message(), QStringLiteral("partial"));
         QCOMPARE(read.parentCollection().name(), QStringLiteral("inbox"));
@@ -139,7 +143,7 @@ private Q_SLOTS:
         Testing::Store::createItem(newMessageItem(QStringLiteral("c")), mArchive);
         auto *fetch = new ItemFetchJob(mInbox);
         QVERIFY(fetch->exec());
-        QCOMPARE(fetch->items(), Item::List({a, b}));
+        QCOMPARE(fetch->items(), Item::List({ a, b }));
     }
 
     void modifyWritesFlagsAndAttributes()
@@ -149,7 +153,8 @@ private Q_SLOTS:
         stored.addAttribute(new ErrorAttribute(QStringLiteral("now broken")));
         auto *modify = new ItemModifyJob(stored);
         Item written;
-        connect(modify, &ItemModifyJob::result, this, [&written, modify] { written = modify->item(); });
+        connect(
+            modify, &ItemModifyJob::result, this, [&written, modify] { written = modify->item(); });
         const Outcome outcome = run(modify);
         QCOMPARE(outcome.results, 1);
         QCOMPARE(outcome.error, 0);
@@ -157,7 +162,7 @@ private Q_SLOTS:
 
         const Item again = Testing::Store::item(stored.id());
         QCOMPARE(again.revision(), 1);
-        QCOMPARE(again.flags(), Item::Flags({MessageFlags::Queued, MessageFlags::Seen}));
+        QCOMPARE(again.flags(), Item::Flags({ MessageFlags::Queued, MessageFlags::Seen }));
         QCOMPARE(again.attribute<ErrorAttribute>()->message(), QStringLiteral("now broken"));
         QCOMPARE(again.payload<std::shared_ptr<Note>>()->text, QStringLiteral("a"));
     }
@@ -165,14 +170,15 @@ private Q_SLOTS:
     // A bare copy that only carries one attribute must not wipe what it did not touch.
     void modifyLeavesUntouchedFieldsAlone()
     {
-        const Item stored = Testing::Store::createItem(newMessageItem(QStringLiteral("keep")), mInbox);
+        const Item stored
+            = Testing::Store::createItem(newMessageItem(QStringLiteral("keep")), mInbox);
         Item bare(stored.id());
         bare.addAttribute(new ErrorAttribute(QStringLiteral("e")));
         auto *modify = new ItemModifyJob(bare);
         modify->disableRevisionCheck();
         QVERIFY(modify->exec());
         const Item again = Testing::Store::item(stored.id());
-        QCOMPARE(again.flags(), Item::Flags({MessageFlags::Queued}));
+        QCOMPARE(again.flags(), Item::Flags({ MessageFlags::Queued }));
         QCOMPARE(again.payload<std::shared_ptr<Note>>()->text, QStringLiteral("keep"));
         QVERIFY(again.hasAttribute<ErrorAttribute>());
     }
@@ -189,7 +195,7 @@ private Q_SLOTS:
         QFETCH(bool, ignorePayload);
         QFETCH(QString, expected);
         Item stored = Testing::Store::createItem(newMessageItem(QStringLiteral("old")), mInbox);
-        stored.setPayload(std::make_shared<Note>(Note{QStringLiteral("new")}));
+        stored.setPayload(std::make_shared<Note>(Note { QStringLiteral("new") }));
         stored.setFlag(MessageFlags::Seen);
         auto *modify = new ItemModifyJob(stored);
         modify->setIgnorePayload(ignorePayload);
@@ -220,7 +226,7 @@ private Q_SLOTS:
         forced->disableRevisionCheck();
         QVERIFY(forced->exec());
         const Item again = Testing::Store::item(stored.id());
-        QCOMPARE(again.flags(), Item::Flags({MessageFlags::Queued, MessageFlags::Flagged}));
+        QCOMPARE(again.flags(), Item::Flags({ MessageFlags::Queued, MessageFlags::Flagged }));
         QCOMPARE(again.revision(), 2);
     }
 
@@ -237,11 +243,11 @@ private Q_SLOTS:
         const Item a = Testing::Store::createItem(newMessageItem(QStringLiteral("a")), mInbox);
         const Item b = Testing::Store::createItem(newMessageItem(QStringLiteral("b")), mInbox);
 
-        const Outcome moved = run(new ItemMoveJob(Item::List{a}, mArchive));
+        const Outcome moved = run(new ItemMoveJob(Item::List { a }, mArchive));
         QCOMPARE(moved.results, 1);
         QCOMPARE(moved.error, 0);
         QCOMPARE(Testing::Store::item(a.id()).parentCollection(), mArchive);
-        QCOMPARE(Testing::Store::items(mInbox), Item::List({b}));
+        QCOMPARE(Testing::Store::items(mInbox), Item::List({ b }));
 
         auto *copy = new ItemCopyJob(b, mArchive);
         Item::List copies;
@@ -253,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(copied.parentCollection(), mArchive);
         QCOMPARE(copied.payload<std::shared_ptr<Note>>()->text, QStringLiteral("b"));
         QCOMPARE(copied.flags(), b.flags());
-        QCOMPARE(Testing::Store::items(mInbox), Item::List({b}));
+        QCOMPARE(Testing::Store::items(mInbox), Item::List({ b }));
     }
 
     void deleteItems()
@@ -261,9 +267,10 @@ private Q_SLOTS:
         const Item a = Testing::Store::createItem(newMessageItem(QStringLiteral("a")), mInbox);
         auto *remove = new ItemDeleteJob(a);
         Item::List deleted;
-        connect(remove, &ItemDeleteJob::result, this, [&deleted, remove] { deleted = remove->deletedItems(); });
+        connect(remove, &ItemDeleteJob::result, this,
+            [&deleted, remove] { deleted = remove->deletedItems(); });
         QCOMPARE(run(remove).error, 0);
-        QCOMPARE(deleted, Item::List({a}));
+        QCOMPARE(deleted, Item::List({ a }));
         QVERIFY(!Testing::Store::item(a.id()).isValid());
         QVERIFY(Testing::Store::items(mInbox).isEmpty());
     }
@@ -276,15 +283,15 @@ private Q_SLOTS:
         using Make = std::function<Job *(const Item &, const Collection &)>;
         const Item missing(9999);
         const Collection nowhere(9999);
-        QTest::newRow("fetch missing item") << Make([=](const Item &, const Collection &) {
-            return new ItemFetchJob(missing);
-        }) << int(Job::NotFound);
-        QTest::newRow("fetch unstored item") << Make([](const Item &, const Collection &) {
-            return new ItemFetchJob(Item());
-        }) << int(Job::InvalidArgument);
-        QTest::newRow("fetch missing folder") << Make([=](const Item &, const Collection &) {
-            return new ItemFetchJob(nowhere);
-        }) << int(Job::NotFound);
+        QTest::newRow("fetch missing item")
+            << Make([=](const Item &, const Collection &) { return new ItemFetchJob(missing); })
+            << int(Job::NotFound);
+        QTest::newRow("fetch unstored item")
+            << Make([](const Item &, const Collection &) { return new ItemFetchJob(Item()); })
+            << int(Job::InvalidArgument);
+        QTest::newRow("fetch missing folder")
+            << Make([=](const Item &, const Collection &) { return new ItemFetchJob(nowhere); })
+            << int(Job::NotFound);
         QTest::newRow("modify missing item") << Make([=](const Item &, const Collection &) {
             auto *job = new ItemModifyJob(missing);
             job->disableRevisionCheck();
@@ -299,51 +306,57 @@ private Q_SLOTS:
         QTest::newRow("create without folder") << Make([](const Item &, const Collection &) {
             return new ItemCreateJob(newMessageItem(QStringLiteral("x")), Collection());
         }) << int(Job::InvalidArgument);
-        QTest::newRow("create without MIME type") << Make([](const Item &, const Collection &folder) {
-            return new ItemCreateJob(Item(), folder);
-        }) << int(Job::InvalidArgument);
+        QTest::newRow("create without MIME type") << Make(
+            [](const Item &, const Collection &folder) {
+                return new ItemCreateJob(Item(), folder);
+            }) << int(Job::InvalidArgument);
         QTest::newRow("create in read-only folder") << Make([](const Item &, const Collection &) {
             Collection readOnly;
             readOnly.setName(QStringLiteral("read-only"));
             readOnly.setRights(Collection::ReadOnly);
-            return new ItemCreateJob(newMessageItem(QStringLiteral("x")), Testing::Store::createCollection(readOnly));
+            return new ItemCreateJob(
+                newMessageItem(QStringLiteral("x")), Testing::Store::createCollection(readOnly));
         }) << int(Job::AccessDenied);
         QTest::newRow("delete missing item") << Make([=](const Item &existing, const Collection &) {
-            return new ItemDeleteJob(Item::List{existing, missing});
+            return new ItemDeleteJob(Item::List { existing, missing });
         }) << int(Job::NotFound);
-        QTest::newRow("move missing item") << Make([=](const Item &existing, const Collection &folder) {
-            return new ItemMoveJob(Item::List{existing, missing}, folder);
-        }) << int(Job::NotFound);
-        QTest::newRow("move to missing folder") << Make([=](const Item &existing, const Collection &) {
-            return new ItemMoveJob(existing, nowhere);
-        }) << int(Job::NotFound);
-        QTest::newRow("copy to missing folder") << Make([=](const Item &existing, const Collection &) {
-            return new ItemCopyJob(existing, nowhere);
-        }) << int(Job::NotFound);
+        QTest::newRow("move missing item") << Make(
+            [=](const Item &existing, const Collection &folder) {
+                return new ItemMoveJob(Item::List { existing, missing }, folder);
+            }) << int(Job::NotFound);
+        QTest::newRow("move to missing folder") << Make(
+            [=](const Item &existing, const Collection &) {
+                return new ItemMoveJob(existing, nowhere);
+            }) << int(Job::NotFound);
+        QTest::newRow("copy to missing folder") << Make(
+            [=](const Item &existing, const Collection &) {
+                return new ItemCopyJob(existing, nowhere);
+            }) << int(Job::NotFound);
     }
     void errors()
     {
         QFETCH(std::function<Job *(const Item &, const Collection &)>, make);
         QFETCH(int, error);
-        const Item existing = Testing::Store::createItem(newMessageItem(QStringLiteral("a")), mInbox);
+        const Item existing
+            = Testing::Store::createItem(newMessageItem(QStringLiteral("a")), mInbox);
         const Outcome outcome = run(make(existing, mArchive));
         QCOMPARE(outcome.results, 1);
         QVERIFY(outcome.deleted);
         QCOMPARE(outcome.error, error);
         QVERIFY(!outcome.errorText.isEmpty());
         // Nothing moved, copied or removed.
-        QCOMPARE(Testing::Store::items(mInbox), Item::List({existing}));
+        QCOMPARE(Testing::Store::items(mInbox), Item::List({ existing }));
         QVERIFY(Testing::Store::items(mArchive).isEmpty());
     }
 
     void fetchReportsWhatExistsWithTheError()
     {
         const Item a = Testing::Store::createItem(newMessageItem(QStringLiteral("a")), mInbox);
-        auto *fetch = new ItemFetchJob(QList<Item::Id>{a.id(), 9999});
+        auto *fetch = new ItemFetchJob(QList<Item::Id> { a.id(), 9999 });
         QVERIFY(!fetch->exec());
         QCOMPARE(fetch->error(), int(Job::NotFound));
         QVERIFY(fetch->errorText().contains(QStringLiteral("9999")));
-        QCOMPARE(fetch->items(), Item::List({a}));
+        QCOMPARE(fetch->items(), Item::List({ a }));
     }
 
     void sessionFromParent()
@@ -391,7 +404,8 @@ private Q_SLOTS:
     void scriptedFailure()
     {
         const Item a = Testing::Store::createItem(newMessageItem(QStringLiteral("a")), mInbox);
-        Testing::Store::failNextJob("Olvenda::ItemDeleteJob", Job::AccessDenied, QStringLiteral("not today"));
+        Testing::Store::failNextJob(
+            "Olvenda::ItemDeleteJob", Job::AccessDenied, QStringLiteral("not today"));
         // A job of another class is not affected.
         QVERIFY((new ItemFetchJob(a))->exec());
         const Outcome failed = run(new ItemDeleteJob(a));
@@ -412,7 +426,7 @@ private Q_SLOTS:
         connect(slow, &ItemFetchJob::result, this, [&order] { order << QStringLiteral("slow"); });
         connect(fast, &ItemFetchJob::result, this, [&order] { order << QStringLiteral("fast"); });
         QTRY_COMPARE(order.size(), 2);
-        QCOMPARE(order, QStringList({QStringLiteral("fast"), QStringLiteral("slow")}));
+        QCOMPARE(order, QStringList({ QStringLiteral("fast"), QStringLiteral("slow") }));
     }
 
     void execReturnsAfterReport()
@@ -430,7 +444,8 @@ private:
     Collection mArchive;
 };
 
-Q_DECLARE_METATYPE(std::function<Olvenda::Job *(const Olvenda::Item &, const Olvenda::Collection &)>)
+Q_DECLARE_METATYPE(
+    std::function<Olvenda::Job *(const Olvenda::Item &, const Olvenda::Collection &)>)
 
 ZUVO_TEST_CORE_MAIN(ItemJobsTest)
 #include "tst_itemjobs.moc"

@@ -90,7 +90,8 @@ private Q_SLOTS:
         QVERIFY(first.payload<MessagePtr>() != second.payload<MessagePtr>());
         QVERIFY(first.payload<MessagePtr>() != original.payload<MessagePtr>());
         first.payload<MessagePtr>()->subject()->fromUnicodeString(QStringLiteral("Changed"));
-        QCOMPARE(fetchFull(stored.id()).payload<MessagePtr>()->subject()->asUnicodeString(), QStringLiteral("Lunch"));
+        QCOMPARE(fetchFull(stored.id()).payload<MessagePtr>()->subject()->asUnicodeString(),
+            QStringLiteral("Lunch"));
     }
 
     void crlfInputIsStoredWithLf()
@@ -107,7 +108,8 @@ private Q_SLOTS:
         QVERIFY(item.setPayloadFromData(plainMessage));
         QCOMPARE(item.payload<MessagePtr>()->subject()->asUnicodeString(), QStringLiteral("Lunch"));
         Item other(QStringLiteral("text/x-unknown"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No payload serializer")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("No payload serializer")));
         QVERIFY(!other.setPayloadFromData(plainMessage));
         QVERIFY(!other.hasPayload());
     }
@@ -124,7 +126,7 @@ private Q_SLOTS:
         same.setFlag(MessageFlags::Seen);
         QVERIFY((new ItemModifyJob(same))->exec());
         QTRY_COMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(1).value<QSet<QByteArray>>(), QSet<QByteArray>{"FLAGS"});
+        QCOMPARE(changed.at(0).at(1).value<QSet<QByteArray>>(), QSet<QByteArray> { "FLAGS" });
 
         Item edited = fetchFull(stored.id());
         auto message = edited.payload<MessagePtr>();
@@ -133,13 +135,15 @@ private Q_SLOTS:
         edited.setPayload(message);
         QVERIFY((new ItemModifyJob(edited))->exec());
         QTRY_COMPARE(changed.count(), 2);
-        QCOMPARE(changed.at(1).at(1).value<QSet<QByteArray>>(), QSet<QByteArray>{"PLD:RFC822"});
-        QCOMPARE(fetchFull(stored.id()).payload<MessagePtr>()->subject()->asUnicodeString(), QStringLiteral("Dinner"));
+        QCOMPARE(changed.at(1).at(1).value<QSet<QByteArray>>(), QSet<QByteArray> { "PLD:RFC822" });
+        QCOMPARE(fetchFull(stored.id()).payload<MessagePtr>()->subject()->asUnicodeString(),
+            QStringLiteral("Dinner"));
     }
 
     void nullMessagePayload()
     {
-        // A viewer wraps a missing message in an item too; storing it must not crash or invent bytes.
+        // A viewer wraps a missing message in an item too; storing it must not crash or invent
+        // bytes.
         Item item(QStringLiteral("message/rfc822"));
         item.setPayload(MessagePtr());
         QVERIFY(item.hasPayload<MessagePtr>());
@@ -154,21 +158,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<Item::Flags>("expected");
         QTest::newRow("nothing") << QByteArray("Subject: x\n") << Item::Flags();
-        QTest::newRow("read") << QByteArray("Status: RO\n") << Item::Flags({MessageFlags::Seen});
+        QTest::newRow("read") << QByteArray("Status: RO\n") << Item::Flags({ MessageFlags::Seen });
         QTest::newRow("old only stays unread") << QByteArray("Status: O\n") << Item::Flags();
         QTest::newRow("x-status") << QByteArray("X-Status: RAF\n")
-                                  << Item::Flags({MessageFlags::Seen, MessageFlags::Answered, MessageFlags::Flagged});
+                                  << Item::Flags({ MessageFlags::Seen, MessageFlags::Answered,
+                                         MessageFlags::Flagged });
         QTest::newRow("signed") << QByteArray("Content-Type: multipart/signed; boundary=\"b\"\n")
-                                << Item::Flags({MessageFlags::Signed});
-        QTest::newRow("encrypted") << QByteArray("Content-Type: multipart/encrypted; boundary=\"b\"\n")
-                                   << Item::Flags({MessageFlags::Encrypted});
+                                << Item::Flags({ MessageFlags::Signed });
+        QTest::newRow("encrypted")
+            << QByteArray("Content-Type: multipart/encrypted; boundary=\"b\"\n")
+            << Item::Flags({ MessageFlags::Encrypted });
         QTest::newRow("smime signed")
             << QByteArray("Content-Type: application/pkcs7-mime; smime-type=signed-data\n")
-            << Item::Flags({MessageFlags::Signed});
+            << Item::Flags({ MessageFlags::Signed });
         QTest::newRow("attachment")
             << QByteArray("Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n\ntext\n--b\n"
                           "Content-Disposition: attachment; filename=\"a.bin\"\n\nAAAA\n--b--")
-            << Item::Flags({MessageFlags::HasAttachment});
+            << Item::Flags({ MessageFlags::HasAttachment });
     }
     void copyMessageFlags()
     {
@@ -185,7 +191,7 @@ private Q_SLOTS:
         Item item;
         item.setFlag(MessageFlags::Queued);
         MessageFlags::copyMessageFlags(*parse("Status: R\n\nx\n"), item);
-        QCOMPARE(item.flags(), Item::Flags({MessageFlags::Queued, MessageFlags::Seen}));
+        QCOMPARE(item.flags(), Item::Flags({ MessageFlags::Queued, MessageFlags::Seen }));
     }
 
     void importMbox()
@@ -194,12 +200,15 @@ private Q_SLOTS:
         QCOMPARE(Testing::Store::importMbox(ZUVO_TEST_DATA("three.mbox"), mInbox, &error), 3);
         QVERIFY(error.isEmpty());
         const Item::List items = Testing::Store::items(mInbox);
-        QCOMPARE(subjects(items), QStringList({QStringLiteral("First, already read"),
-                                               QStringLiteral("Second, answered and flagged"),
-                                               QStringLiteral("Third, signed with an attachment")}));
-        QCOMPARE(items.at(0).flags(), Item::Flags({MessageFlags::Seen}));
-        QCOMPARE(items.at(1).flags(), Item::Flags({MessageFlags::Answered, MessageFlags::Flagged}));
-        QCOMPARE(items.at(2).flags(), Item::Flags({MessageFlags::Signed, MessageFlags::HasAttachment}));
+        QCOMPARE(subjects(items),
+            QStringList({ QStringLiteral("First, already read"),
+                QStringLiteral("Second, answered and flagged"),
+                QStringLiteral("Third, signed with an attachment") }));
+        QCOMPARE(items.at(0).flags(), Item::Flags({ MessageFlags::Seen }));
+        QCOMPARE(
+            items.at(1).flags(), Item::Flags({ MessageFlags::Answered, MessageFlags::Flagged }));
+        QCOMPARE(items.at(2).flags(),
+            Item::Flags({ MessageFlags::Signed, MessageFlags::HasAttachment }));
         // mboxrd quoting is undone, and the separator line is not part of the message.
         const QByteArray first = items.at(0).payloadData();
         QVERIFY(first.startsWith("From: Alice"));
@@ -211,9 +220,9 @@ private Q_SLOTS:
     {
         QCOMPARE(Testing::Store::importMessageDirectory(ZUVO_TEST_DATA("messages"), mInbox), 2);
         const Item::List items = Testing::Store::items(mInbox);
-        QCOMPARE(subjects(items), QStringList({QStringLiteral("First file"), QStringLiteral("Second file")}));
-        QCOMPARE(items.at(0).flags(),
-                 Item::Flags({MessageFlags::Seen, MessageFlags::Encrypted}));
+        QCOMPARE(subjects(items),
+            QStringList({ QStringLiteral("First file"), QStringLiteral("Second file") }));
+        QCOMPARE(items.at(0).flags(), Item::Flags({ MessageFlags::Seen, MessageFlags::Encrypted }));
         QVERIFY(items.at(1).flags().isEmpty());
     }
 
@@ -222,17 +231,22 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString missing = dir.filePath(QStringLiteral("missing.mbox"));
         QString error;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot read the mbox file")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Cannot read the mbox file")));
         QCOMPARE(Testing::Store::importMbox(missing, mInbox, &error), -1);
         QVERIFY(error.contains(missing));
         // Reading must not leave a new file behind.
         QVERIFY(!QFile::exists(missing));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not exist")));
-        QCOMPARE(Testing::Store::importMessageDirectory(dir.filePath(QStringLiteral("nowhere")), mInbox), -1);
+        QCOMPARE(
+            Testing::Store::importMessageDirectory(dir.filePath(QStringLiteral("nowhere")), mInbox),
+            -1);
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Folder 4711 does not exist")));
-        QCOMPARE(Testing::Store::importMbox(ZUVO_TEST_DATA("three.mbox"), Collection(4711), &error), -1);
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Folder 4711 does not exist")));
+        QCOMPARE(
+            Testing::Store::importMbox(ZUVO_TEST_DATA("three.mbox"), Collection(4711), &error), -1);
         QVERIFY(Testing::Store::items(mInbox).isEmpty());
     }
 

@@ -24,38 +24,43 @@ private Q_SLOTS:
         QTest::addColumn<Setter>("setter");
         QTest::addColumn<Getter>("getter");
         QTest::addColumn<MessageStatus>("factory");
-        QTest::newRow("read") << QByteArray(MessageFlags::Seen) << &MessageStatus::setRead << &MessageStatus::isRead
-                              << MessageStatus::statusRead();
+        QTest::newRow("read") << QByteArray(MessageFlags::Seen) << &MessageStatus::setRead
+                              << &MessageStatus::isRead << MessageStatus::statusRead();
         QTest::newRow("deleted") << QByteArray(MessageFlags::Deleted) << &MessageStatus::setDeleted
                                  << &MessageStatus::isDeleted << MessageStatus::statusDeleted();
         QTest::newRow("replied") << QByteArray(MessageFlags::Answered) << &MessageStatus::setReplied
                                  << &MessageStatus::isReplied << MessageStatus::statusReplied();
-        QTest::newRow("forwarded") << QByteArray(MessageFlags::Forwarded) << &MessageStatus::setForwarded
-                                   << &MessageStatus::isForwarded << MessageStatus::statusForwarded();
+        QTest::newRow("forwarded")
+            << QByteArray(MessageFlags::Forwarded) << &MessageStatus::setForwarded
+            << &MessageStatus::isForwarded << MessageStatus::statusForwarded();
         QTest::newRow("queued") << QByteArray(MessageFlags::Queued) << &MessageStatus::setQueued
                                 << &MessageStatus::isQueued << MessageStatus::statusQueued();
-        QTest::newRow("sent") << QByteArray(MessageFlags::Sent) << &MessageStatus::setSent << &MessageStatus::isSent
-                              << MessageStatus::statusSent();
-        QTest::newRow("important") << QByteArray(MessageFlags::Flagged) << &MessageStatus::setImportant
-                                   << &MessageStatus::isImportant << MessageStatus::statusImportant();
+        QTest::newRow("sent") << QByteArray(MessageFlags::Sent) << &MessageStatus::setSent
+                              << &MessageStatus::isSent << MessageStatus::statusSent();
+        QTest::newRow("important")
+            << QByteArray(MessageFlags::Flagged) << &MessageStatus::setImportant
+            << &MessageStatus::isImportant << MessageStatus::statusImportant();
         QTest::newRow("watched") << QByteArray(MessageFlags::Watched) << &MessageStatus::setWatched
                                  << &MessageStatus::isWatched << MessageStatus::statusWatched();
         QTest::newRow("ignored") << QByteArray(MessageFlags::Ignored) << &MessageStatus::setIgnored
                                  << &MessageStatus::isIgnored << MessageStatus::statusIgnored();
         QTest::newRow("to act") << QByteArray(MessageFlags::ToAct) << &MessageStatus::setToAct
                                 << &MessageStatus::isToAct << MessageStatus::statusToAct();
-        QTest::newRow("spam") << QByteArray(MessageFlags::Spam) << &MessageStatus::setSpam << &MessageStatus::isSpam
-                              << MessageStatus::statusSpam();
-        QTest::newRow("ham") << QByteArray(MessageFlags::Ham) << &MessageStatus::setHam << &MessageStatus::isHam
-                             << MessageStatus::statusHam();
-        QTest::newRow("attachment") << QByteArray(MessageFlags::HasAttachment) << &MessageStatus::setHasAttachment
-                                    << &MessageStatus::hasAttachment << MessageStatus::statusHasAttachment();
-        QTest::newRow("invitation") << QByteArray(MessageFlags::HasInvitation) << &MessageStatus::setHasInvitation
-                                    << &MessageStatus::hasInvitation << MessageStatus::statusHasInvitation();
+        QTest::newRow("spam") << QByteArray(MessageFlags::Spam) << &MessageStatus::setSpam
+                              << &MessageStatus::isSpam << MessageStatus::statusSpam();
+        QTest::newRow("ham") << QByteArray(MessageFlags::Ham) << &MessageStatus::setHam
+                             << &MessageStatus::isHam << MessageStatus::statusHam();
+        QTest::newRow("attachment")
+            << QByteArray(MessageFlags::HasAttachment) << &MessageStatus::setHasAttachment
+            << &MessageStatus::hasAttachment << MessageStatus::statusHasAttachment();
+        QTest::newRow("invitation")
+            << QByteArray(MessageFlags::HasInvitation) << &MessageStatus::setHasInvitation
+            << &MessageStatus::hasInvitation << MessageStatus::statusHasInvitation();
         QTest::newRow("signed") << QByteArray(MessageFlags::Signed) << &MessageStatus::setSigned
                                 << &MessageStatus::isSigned << MessageStatus::statusSigned();
-        QTest::newRow("encrypted") << QByteArray(MessageFlags::Encrypted) << &MessageStatus::setEncrypted
-                                   << &MessageStatus::isEncrypted << MessageStatus::statusEncrypted();
+        QTest::newRow("encrypted")
+            << QByteArray(MessageFlags::Encrypted) << &MessageStatus::setEncrypted
+            << &MessageStatus::isEncrypted << MessageStatus::statusEncrypted();
     }
     void flagRoundTrip()
     {
@@ -65,10 +70,10 @@ private Q_SLOTS:
         QFETCH(MessageStatus, factory);
 
         MessageStatus fromFlags;
-        fromFlags.setStatusFromFlags({flag});
+        fromFlags.setStatusFromFlags({ flag });
         QVERIFY((fromFlags.*getter)());
         QCOMPARE(fromFlags, factory);
-        QCOMPARE(fromFlags.statusFlags(), Item::Flags({flag}));
+        QCOMPARE(fromFlags.statusFlags(), Item::Flags({ flag }));
         QCOMPARE(MessageStatus::fromQInt32(fromFlags.toQInt32()), fromFlags);
 
         MessageStatus set;
@@ -82,25 +87,33 @@ private Q_SLOTS:
     void everyFlagAtOnce()
     {
         Item::Flags all;
-        for (const char *flag : {MessageFlags::Seen, MessageFlags::Answered, MessageFlags::Flagged,
-                                 MessageFlags::Spam, MessageFlags::Watched, MessageFlags::Signed}) {
+        for (const char *flag : { MessageFlags::Seen, MessageFlags::Answered, MessageFlags::Flagged,
+                 MessageFlags::Spam, MessageFlags::Watched, MessageFlags::Signed }) {
             all.insert(flag);
         }
         MessageStatus status;
         status.setStatusFromFlags(all);
         QCOMPARE(status.statusFlags(), all);
         // Flags the status does not know are not carried over.
-        status.setStatusFromFlags({QByteArray("$CUSTOM"), QByteArray(MessageFlags::Seen)});
-        QCOMPARE(status.statusFlags(), Item::Flags({MessageFlags::Seen}));
+        status.setStatusFromFlags({ QByteArray("$CUSTOM"), QByteArray(MessageFlags::Seen) });
+        QCOMPARE(status.statusFlags(), Item::Flags({ MessageFlags::Seen }));
     }
 
     void distinctIntegers()
     {
         const QList<MessageStatus> statuses = {
-            MessageStatus::statusUnread(),      MessageStatus::statusRead(),        MessageStatus::statusReplied(),
-            MessageStatus::statusForwarded(),   MessageStatus::statusImportant(),   MessageStatus::statusToAct(),
-            MessageStatus::statusWatched(),     MessageStatus::statusIgnored(),     MessageStatus::statusHasAttachment(),
-            MessageStatus::statusHasInvitation(), MessageStatus::statusSpam(),      MessageStatus::statusHam(),
+            MessageStatus::statusUnread(),
+            MessageStatus::statusRead(),
+            MessageStatus::statusReplied(),
+            MessageStatus::statusForwarded(),
+            MessageStatus::statusImportant(),
+            MessageStatus::statusToAct(),
+            MessageStatus::statusWatched(),
+            MessageStatus::statusIgnored(),
+            MessageStatus::statusHasAttachment(),
+            MessageStatus::statusHasInvitation(),
+            MessageStatus::statusSpam(),
+            MessageStatus::statusHam(),
         };
         QSet<qint32> values;
         for (const MessageStatus &status : statuses) {
@@ -120,7 +133,7 @@ private Q_SLOTS:
         MessageStatus fromFlags;
         fromFlags.setStatusFromFlags({});
         QVERIFY(fromFlags.isOfUnknownStatus());
-        fromFlags.setStatusFromFlags({MessageFlags::Seen});
+        fromFlags.setStatusFromFlags({ MessageFlags::Seen });
         QVERIFY(fromFlags.isRead());
     }
 
@@ -131,15 +144,20 @@ private Q_SLOTS:
         QTest::addColumn<Item::Flags>("itemFlags");
         QTest::addColumn<bool>("matches");
         QTest::newRow("unread vs new") << MessageStatus::statusUnread() << Item::Flags() << true;
-        QTest::newRow("unread vs replied") << MessageStatus::statusUnread() << Item::Flags({MessageFlags::Answered})
-                                           << true;
-        QTest::newRow("unread vs read") << MessageStatus::statusUnread() << Item::Flags({MessageFlags::Seen}) << false;
-        QTest::newRow("read vs read") << MessageStatus::statusRead() << Item::Flags({MessageFlags::Seen}) << true;
+        QTest::newRow("unread vs replied")
+            << MessageStatus::statusUnread() << Item::Flags({ MessageFlags::Answered }) << true;
+        QTest::newRow("unread vs read")
+            << MessageStatus::statusUnread() << Item::Flags({ MessageFlags::Seen }) << false;
+        QTest::newRow("read vs read")
+            << MessageStatus::statusRead() << Item::Flags({ MessageFlags::Seen }) << true;
         QTest::newRow("read vs new") << MessageStatus::statusRead() << Item::Flags() << false;
         QTest::newRow("important vs important+read")
-            << MessageStatus::statusImportant() << Item::Flags({MessageFlags::Flagged, MessageFlags::Seen}) << true;
-        QTest::newRow("spam vs ham") << MessageStatus::statusSpam() << Item::Flags({MessageFlags::Ham}) << false;
-        QTest::newRow("nothing vs anything") << MessageStatus() << Item::Flags({MessageFlags::Seen}) << false;
+            << MessageStatus::statusImportant()
+            << Item::Flags({ MessageFlags::Flagged, MessageFlags::Seen }) << true;
+        QTest::newRow("spam vs ham")
+            << MessageStatus::statusSpam() << Item::Flags({ MessageFlags::Ham }) << false;
+        QTest::newRow("nothing vs anything")
+            << MessageStatus() << Item::Flags({ MessageFlags::Seen }) << false;
     }
     void intersection()
     {
@@ -154,8 +172,8 @@ private Q_SLOTS:
 
     void watchedOrIgnoredCombine()
     {
-        const qint32 joined =
-            MessageStatus::statusIgnored().toQInt32() | MessageStatus::statusWatched().toQInt32();
+        const qint32 joined
+            = MessageStatus::statusIgnored().toQInt32() | MessageStatus::statusWatched().toQInt32();
         const MessageStatus both = MessageStatus::fromQInt32(joined);
         QVERIFY(both.isIgnored());
         QVERIFY(both.isWatched());
@@ -176,7 +194,7 @@ private Q_SLOTS:
     void setAndClear()
     {
         MessageStatus status;
-        status.setStatusFromFlags({MessageFlags::Seen, MessageFlags::Flagged});
+        status.setStatusFromFlags({ MessageFlags::Seen, MessageFlags::Flagged });
 
         MessageStatus toAct = status;
         toAct.set(MessageStatus::statusToAct());

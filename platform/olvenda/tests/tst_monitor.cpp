@@ -20,14 +20,15 @@ using namespace Olvenda;
 
 namespace
 {
-struct Note {
+struct Note
+{
     QString text;
 };
 
 Item noteItem(const QString &text)
 {
     Item item(QStringLiteral("message/rfc822"));
-    item.setPayload(std::make_shared<Note>(Note{text}));
+    item.setPayload(std::make_shared<Note>(Note { text }));
     return item;
 }
 
@@ -59,27 +60,29 @@ private Q_SLOTS:
         Monitor monitor;
         monitor.setItemMonitored(mItem);
         QStringList order;
-        connect(&monitor, &Monitor::itemChanged, this, [&order] { order << QStringLiteral("changed"); });
+        connect(&monitor, &Monitor::itemChanged, this,
+            [&order] { order << QStringLiteral("changed"); });
 
         Item item = mItem;
         item.setFlag(MessageFlags::Seen);
         auto *job = new ItemModifyJob(item);
         connect(job, &ItemModifyJob::result, this, [&order] {
             order << QStringLiteral("result");
-            QCoreApplication::processEvents(); // even a nested loop inside the handler sees it only later
+            QCoreApplication::processEvents(); // even a nested loop inside the handler sees it only
+                                               // later
         });
         QTRY_COMPARE(order.size(), 2);
-        QCOMPARE(order, QStringList({QStringLiteral("result"), QStringLiteral("changed")}));
+        QCOMPARE(order, QStringList({ QStringLiteral("result"), QStringLiteral("changed") }));
     }
 
     void changedParts_data()
     {
         QTest::addColumn<int>("change");
         QTest::addColumn<QSet<QByteArray>>("expected");
-        QTest::newRow("flags") << 0 << QSet<QByteArray>{"FLAGS"};
-        QTest::newRow("attribute") << 1 << QSet<QByteArray>{"ATR:ErrorAttribute"};
-        QTest::newRow("payload") << 2 << QSet<QByteArray>{"PLD:RFC822"};
-        QTest::newRow("payload and flags") << 3 << QSet<QByteArray>{"PLD:RFC822", "FLAGS"};
+        QTest::newRow("flags") << 0 << QSet<QByteArray> { "FLAGS" };
+        QTest::newRow("attribute") << 1 << QSet<QByteArray> { "ATR:ErrorAttribute" };
+        QTest::newRow("payload") << 2 << QSet<QByteArray> { "PLD:RFC822" };
+        QTest::newRow("payload and flags") << 3 << QSet<QByteArray> { "PLD:RFC822", "FLAGS" };
     }
     void changedParts()
     {
@@ -99,7 +102,7 @@ private Q_SLOTS:
             item.addAttribute(new ErrorAttribute(QStringLiteral("broken")));
         }
         if (change >= 2) {
-            item.setPayload(std::make_shared<Note>(Note{QStringLiteral("two")}));
+            item.setPayload(std::make_shared<Note>(Note { QStringLiteral("two") }));
         }
         QVERIFY((new ItemModifyJob(item))->exec());
         QTRY_COMPARE(changed.count(), 1);
@@ -111,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(notified.revision(), 1);
         QVERIFY(notified.hasPayload<std::shared_ptr<Note>>());
         QCOMPARE(notified.payload<std::shared_ptr<Note>>()->text,
-                 change >= 2 ? QStringLiteral("two") : QStringLiteral("one"));
+            change >= 2 ? QStringLiteral("two") : QStringLiteral("one"));
         QCOMPARE(notified.hasAttribute<ErrorAttribute>(), change == 1);
     }
 
@@ -125,7 +128,7 @@ private Q_SLOTS:
         flagged.setFlag(MessageFlags::Flagged);
         QVERIFY((new ItemModifyJob(flagged))->exec());
         QTRY_COMPARE(changed.count(), 1);
-        QCOMPARE(parts(changed), QSet<QByteArray>{"FLAGS"});
+        QCOMPARE(parts(changed), QSet<QByteArray> { "FLAGS" });
     }
 
     void moveAndRemove()
@@ -264,7 +267,7 @@ private Q_SLOTS:
     {
         Monitor monitor;
         monitor.setItemMonitored(mItem);
-        QCOMPARE(monitor.itemsMonitoredEx(), QList<Item::Id>({mItem.id()}));
+        QCOMPARE(monitor.itemsMonitoredEx(), QList<Item::Id>({ mItem.id() }));
         monitor.setItemMonitored(mItem, false);
         QVERIFY(monitor.itemsMonitoredEx().isEmpty());
         QSignalSpy changed(&monitor, &Monitor::itemChanged);
@@ -301,7 +304,7 @@ private Q_SLOTS:
         renamed.setName(QStringLiteral("mailing lists"));
         QVERIFY((new CollectionModifyJob(renamed))->exec());
         QTRY_COMPARE(changed.count(), 1);
-        QCOMPARE(parts(changed), QSet<QByteArray>{"NAME"});
+        QCOMPARE(parts(changed), QSet<QByteArray> { "NAME" });
         QCOMPARE(changed.at(0).at(0).value<Collection>().name(), QStringLiteral("mailing lists"));
 
         QVERIFY(Testing::Store::removeCollection(lists));

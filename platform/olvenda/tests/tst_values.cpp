@@ -9,8 +9,8 @@
 #include "olvenda/itemfetchjob.h"
 #include "olvenda/itemmodifyjob.h"
 #include "olvenda/mdnstateattribute.h"
-#include "olvenda/messagefolderattribute.h"
 #include "olvenda/messageflags.h"
+#include "olvenda/messagefolderattribute.h"
 #include "olvenda/messageparts.h"
 #include "olvenda/persistentsearchattribute.h"
 #include "olvenda/tag.h"
@@ -46,13 +46,14 @@ public:
     QByteArray value;
 };
 
-struct Message {
+struct Message
+{
     QByteArray text;
 };
 
-const char unknownTypeWarning[] =
-    "Found attribute of unknown type \"UnregisteredAttribute\" . Did you forget to call "
-    "AttributeFactory::registerAttribute()?";
+const char unknownTypeWarning[]
+    = "Found attribute of unknown type \"UnregisteredAttribute\" . Did you forget to call "
+      "AttributeFactory::registerAttribute()?";
 
 Item fetchStored(Item::Id id)
 {
@@ -101,7 +102,7 @@ private Q_SLOTS:
         copy.setFlag(MessageFlags::Flagged);
         copy.attribute<NoteAttribute>(Item::AddIfMissing)->text = "second";
 
-        QCOMPARE(original.flags(), Item::Flags({MessageFlags::Seen}));
+        QCOMPARE(original.flags(), Item::Flags({ MessageFlags::Seen }));
         QCOMPARE(original.attribute<NoteAttribute>()->text, QByteArray("first"));
         QCOMPARE(copy.attribute<NoteAttribute>()->text, QByteArray("second"));
         QVERIFY(original.attribute<NoteAttribute>() != copy.attribute<NoteAttribute>());
@@ -130,7 +131,7 @@ private Q_SLOTS:
 
     void payloads()
     {
-        auto message = std::make_shared<Message>(Message{"body"});
+        auto message = std::make_shared<Message>(Message { "body" });
         Item item(QStringLiteral("message/rfc822"));
         item.setPayload(message);
         QVERIFY(item.hasPayload());
@@ -140,11 +141,12 @@ private Q_SLOTS:
 
         // A payload of another type answers "no", and reading it gives an empty value.
         QVERIFY(!item.hasPayload<QString>());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has no payload of type")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("has no payload of type")));
         QVERIFY(item.payload<QString>().isNull());
 
         Item copy = item;
-        copy.setPayload(std::make_shared<Message>(Message{"other"}));
+        copy.setPayload(std::make_shared<Message>(Message { "other" }));
         QCOMPARE(item.payload<std::shared_ptr<Message>>()->text, QByteArray("body"));
 
         item.clearPayload();
@@ -155,7 +157,7 @@ private Q_SLOTS:
     void flagsAndTags()
     {
         Item item(1);
-        item.setFlags({MessageFlags::Seen, MessageFlags::Flagged});
+        item.setFlags({ MessageFlags::Seen, MessageFlags::Flagged });
         QVERIFY(item.hasFlag(MessageFlags::Seen));
         item.clearFlag(MessageFlags::Seen);
         QVERIFY(!item.hasFlag(MessageFlags::Seen));
@@ -164,9 +166,9 @@ private Q_SLOTS:
         item.setTag(Tag(5));
         item.setTag(Tag(2));
         item.setTag(Tag(5));
-        QCOMPARE(item.tags(), Tag::List({Tag(5), Tag(2)}));
+        QCOMPARE(item.tags(), Tag::List({ Tag(5), Tag(2) }));
         item.clearTag(Tag(5));
-        QCOMPARE(item.tags(), Tag::List({Tag(2)}));
+        QCOMPARE(item.tags(), Tag::List({ Tag(2) }));
     }
 
     void urls_data()
@@ -174,8 +176,10 @@ private Q_SLOTS:
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<qint64>("id");
         QTest::newRow("short") << QUrl(QStringLiteral("olvenda:?item=12")) << qint64(12);
-        QTest::newRow("with type") << QUrl(QStringLiteral("olvenda:?item=12&type=message/rfc822")) << qint64(12);
-        QTest::newRow("extra parent") << QUrl(QStringLiteral("olvenda:?item=9&parent=4")) << qint64(9);
+        QTest::newRow("with type")
+            << QUrl(QStringLiteral("olvenda:?item=12&type=message/rfc822")) << qint64(12);
+        QTest::newRow("extra parent")
+            << QUrl(QStringLiteral("olvenda:?item=9&parent=4")) << qint64(9);
         QTest::newRow("other scheme") << QUrl(QStringLiteral("file:///tmp/x?item=3")) << qint64(-1);
         QTest::newRow("no id") << QUrl(QStringLiteral("olvenda:?collection=3")) << qint64(-1);
         QTest::newRow("garbage id") << QUrl(QStringLiteral("olvenda:?item=abc")) << qint64(-1);
@@ -256,7 +260,7 @@ private Q_SLOTS:
         add("tag", tag);
         add("hidden", new EntityHiddenAttribute);
         auto *search = new PersistentSearchAttribute;
-        search->setQueryCollections({4, 2, 9});
+        search->setQueryCollections({ 4, 2, 9 });
         search->setRecursive(true);
         search->setQueryString(QStringLiteral("from:alice"));
         add("search", search);
@@ -294,11 +298,11 @@ private Q_SLOTS:
         QCOMPARE(readTag.priority(), 3);
 
         PersistentSearchAttribute search;
-        search.setQueryCollections({4, 2, 9});
+        search.setQueryCollections({ 4, 2, 9 });
         search.setRecursive(true);
         PersistentSearchAttribute readSearch;
         readSearch.deserialize(search.serialized());
-        QCOMPARE(readSearch.queryCollections(), QList<qint64>({4, 2, 9}));
+        QCOMPARE(readSearch.queryCollections(), QList<qint64>({ 4, 2, 9 }));
         QVERIFY(readSearch.isRecursive());
     }
 
@@ -364,7 +368,8 @@ private Q_SLOTS:
 
         Item fetched = fetchStored(stored.id());
         QVERIFY(fetched.hasAttribute("UnregisteredAttribute"));
-        QCOMPARE(fetched.attribute("UnregisteredAttribute")->serialized(), QByteArray("\x00\xff raw", 6));
+        QCOMPARE(fetched.attribute("UnregisteredAttribute")->serialized(),
+            QByteArray("\x00\xff raw", 6));
         QTest::ignoreMessage(QtWarningMsg, unknownTypeWarning);
         QVERIFY(!fetched.attribute<UnregisteredAttribute>());
         QVERIFY(fetched.hasAttribute<UnregisteredAttribute>());
@@ -375,11 +380,13 @@ private Q_SLOTS:
         QVERIFY(modify->exec());
         const Item again = Testing::Store::item(stored.id());
         QVERIFY(again.hasFlag(MessageFlags::Seen));
-        QCOMPARE(again.attribute("UnregisteredAttribute")->serialized(), QByteArray("\x00\xff raw", 6));
+        QCOMPARE(
+            again.attribute("UnregisteredAttribute")->serialized(), QByteArray("\x00\xff raw", 6));
 
         // Asking to create one converts the raw copy, keeping what it held.
         Item converted = again;
-        UnregisteredAttribute *typed = converted.attribute<UnregisteredAttribute>(Item::AddIfMissing);
+        UnregisteredAttribute *typed
+            = converted.attribute<UnregisteredAttribute>(Item::AddIfMissing);
         QVERIFY(typed);
         QCOMPARE(typed->value, QByteArray("\x00\xff raw", 6));
     }
@@ -404,7 +411,8 @@ private Q_SLOTS:
         QVERIFY(AttributeFactory::isRegistered("NoteAttribute"));
         QVERIFY(AttributeFactory::isRegistered("ErrorAttribute"));
         QVERIFY(!AttributeFactory::isRegistered("UnregisteredAttribute"));
-        std::unique_ptr<Attribute> created(AttributeFactory::createAttribute("NoteAttribute", "abc"));
+        std::unique_ptr<Attribute> created(
+            AttributeFactory::createAttribute("NoteAttribute", "abc"));
         QVERIFY(dynamic_cast<NoteAttribute *>(created.get()));
         QCOMPARE(created->serialized(), QByteArray("abc"));
     }
