@@ -3,7 +3,7 @@
 
 #include "arborel/arborel_export.h"
 
-#include <QtGlobal>
+#include <QObject>
 
 namespace Arborel
 {
@@ -26,3 +26,6 @@ private:
 };
 }
 }
+
+// Lets code that holds a QObject memento reach the interface through qobject_cast.
+Q_DECLARE_INTERFACE(Arborel::Interface::BodyPartMemento, "Interface::BodyPartMemento")

@@ -37,10 +37,15 @@ QList<QByteArray> corpus(const QStringList &files)
     }
     if (files.isEmpty()) {
         // Many attachments in one message, and a long digest: where anything quadratic would show.
+        // The types are a mix as mail has them; one in ten is application/octet-stream, which the
+        // parser sniffs.
+        static const char *const types[] = {"application/pdf", "image/png", "application/zip", "text/plain", "image/jpeg",
+                                            "application/vnd.oasis.opendocument.text", "text/csv", "image/gif", "application/msword",
+                                            "application/octet-stream"};
         QByteArray many = "From: a@example.org\nSubject: many\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"m\"\n\n"
                           "--m\nContent-Type: text/plain\n\nthe text\n";
         for (int i = 0; i < 2000; ++i) {
-            many += "--m\nContent-Type: application/octet-stream; name=\"f" + QByteArray::number(i)
+            many += "--m\nContent-Type: " + QByteArray(types[i % 10]) + "; name=\"f" + QByteArray::number(i)
                 + ".bin\"\nContent-Transfer-Encoding: base64\n\n" + QByteArray(3000, char('a' + i % 26)).toBase64() + "\n";
         }
         many += "--m--\n";
