@@ -17,12 +17,8 @@ Outcome decryptVerify(GpgME::Context &ctx, const QByteArray &cipherText)
 {
     const GpgME::Data in = dataFromBytes(cipherText);
     GpgME::Data out;
-    if (ctx.protocol() == GpgME::CMS) {
-        // gpgsm decrypts only: a signed S/MIME message inside the envelope is verified as a
-        // part of its own after decryption.
-        GpgME::DecryptionResult dec = ctx.decrypt(in, out);
-        return { dec, GpgME::VerificationResult(), bytesFromData(out) };
-    }
+    // For S/MIME this only decrypts: a signed message inside the envelope is verified as a part
+    // of its own once it is parsed.
     const auto res = ctx.decryptAndVerify(in, out);
     return { res.first, res.second, bytesFromData(out) };
 }
