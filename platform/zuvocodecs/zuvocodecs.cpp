@@ -376,6 +376,10 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
         }
         *o++ = c;
     }
+    // The end of the data ends a line too.
+    while (o > lineStart && isBlank(o[-1])) {
+        --o;
+    }
     out.truncate(o - out.constData());
     return out;
 }

@@ -767,7 +767,11 @@ void Content::assemble()
         c->assemble();
     }
     if (d->bodyMessage) {
-        // The encapsulated message is written as it is; MIME-Version is not forced into it.
+        // A changed encapsulated message is encoded again; an unchanged one keeps its bytes.
+        if (ContentPrivate::get(d->bodyMessage.get())->isModifiedRecursive()) {
+            d->rawMessageBody.clear();
+        }
+        // MIME-Version is not forced into the encapsulated message.
         d->bodyMessage->Content::assemble();
     }
     if (d->isMultipartNode()) {
@@ -938,7 +942,8 @@ ContentIndex Content::index() const
 Content *Content::content(const ContentIndex &index) const
 {
     Content *node = const_cast<Content *>(this);
-    for (unsigned int step : index.steps()) {
+    const QList<unsigned int> steps = index.steps();
+    for (unsigned int step : steps) {
         const QList<Content *> list = node->contents();
         if (step < 1 || step > static_cast<unsigned int>(list.size())) {
             return nullptr;

@@ -28,7 +28,8 @@ ContentIndex::ContentIndex(const QString &index)
         bool ok = false;
         const uint n = piece.toUInt(&ok);
         if (!ok || n == 0) {
-            d->steps.clear();
+            // Kept as a single step 0: it addresses no node at all (unlike the empty index).
+            d->steps = {0};
             d->invalidPiece = true;
             return;
         }
@@ -42,7 +43,7 @@ ContentIndex::~ContentIndex() = default;
 
 bool ContentIndex::isValid() const
 {
-    return !d->steps.isEmpty();
+    return !d->steps.isEmpty() && !d->steps.contains(0u);
 }
 
 unsigned int ContentIndex::pop()
@@ -78,6 +79,9 @@ qsizetype ContentIndex::size() const
 
 QString ContentIndex::toString() const
 {
+    if (d->invalidPiece) {
+        return QString();
+    }
     QStringList parts;
     parts.reserve(d->steps.size());
     for (unsigned int s : std::as_const(d->steps)) {

@@ -142,7 +142,9 @@ QList<Headers::contentEncoding> encodingsForData(const QByteArray &data)
     if (eightBit == 0) {
         return {Headers::CE7Bit, Headers::CEquPr, Headers::CEbase64};
     }
-    if (eightBit * 5 > n) {
+    // Quoted-printable triples each 8-bit byte, base64 adds a third to all: past one 8-bit byte
+    // in six, base64 is the shorter form.
+    if (eightBit * 6 > n) {
         return {Headers::CE8Bit, Headers::CEbase64, Headers::CEquPr};
     }
     return {Headers::CE8Bit, Headers::CEquPr, Headers::CEbase64};

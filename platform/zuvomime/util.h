@@ -23,9 +23,11 @@ ZUVOMIME_EXPORT QByteArray CRLFtoLF(const QByteArray &s);
 
 // The transfer encodings that carry the bytes unchanged, most preferred first; never only 8bit:
 // - 7-bit text (no NUL, no bare CR, lines of at most 998 bytes): 7bit, quoted-printable, base64;
-// - text with 8-bit bytes under the same limits: 8bit, quoted-printable, base64 when most bytes
-//   are ASCII, else 8bit, base64, quoted-printable;
-// - NUL, bare CR or longer lines: base64 (quoted-printable too when the data is mostly text).
+// - text with 8-bit bytes under the same limits: 8bit, quoted-printable, base64 while at most one
+//   byte in six is 8-bit (quoted-printable is then the shorter form), else 8bit, base64,
+//   quoted-printable;
+// - NUL, CR (bare or in CRLF: line ends are LF inside), lines over 998 bytes or many control
+//   bytes: base64 only.
 ZUVOMIME_EXPORT QList<Headers::contentEncoding> encodingsForData(const QByteArray &data);
 // The RFC 2045 token: "7bit", "8bit", "quoted-printable", "base64", "binary".
 ZUVOMIME_EXPORT QString nameForEncoding(Headers::contentEncoding enc);

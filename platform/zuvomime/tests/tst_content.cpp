@@ -1,0 +1,503 @@
+// MIME trees: shape and decoded content of real messages, the tree operations, text and
+// attachment rules, assembly of new messages and their encodings.
+#include "testsupport/testenvironment.h"
+
+#include "zuvomime/content.h"
+#include "zuvomime/mdn.h"
+#include "zuvomime/message.h"
+#include "zuvomime/util.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace ZuvoMime;
+
+namespace
+{
+QByteArray readFixture(const QString &name)
+{
+    QFile f(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::shared_ptr<Message> load(const QString &name)
+{
+    auto m = std::make_shared<Message>();
+    m->setContent(readFixture(name));
+    m->parse();
+    return m;
+}
+
+// "index type" of every node, depth first.
+QStringList shape(Content *c)
+{
+    QStringList out;
+    const Headers::ContentType *ct = c->contentType(false);
+    out.append((c->index().toString().isEmpty() ? QStringLiteral("-") : c->index().toString()) + QLatin1Char(' ')
+               + QString::fromLatin1(ct ? ct->mimeType().toLower() : QByteArray("none")));
+    for (Content *child : c->contents()) {
+        out += shape(child);
+    }
+    return out;
+}
+}
+
+class ContentTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void treeShape_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("plain") << QStringLiteral("plain-crlf.eml") << QStringList{QStringLiteral("- text/plain")};
+        QTest::newRow("alternative") << QStringLiteral("alternative.eml")
+                                     << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
+                                                    QStringLiteral("2 text/html")};
+        QTest::newRow("nested") << QStringLiteral("nested-rfc822.eml")
+                                << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                                               QStringLiteral("2 message/rfc822"), QStringLiteral("2.1 multipart/alternative"),
+                                               QStringLiteral("2.1.1 text/plain"), QStringLiteral("2.1.2 text/html"),
+                                               QStringLiteral("2.1.3 application/pdf")};
+        QTest::newRow("missing final boundary")
+            << QStringLiteral("missing-final-boundary.eml")
+            << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"), QStringLiteral("2 text/plain")};
+        QTest::newRow("base64 rfc822") << QStringLiteral("base64-rfc822.eml")
+                                       << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 message/rfc822"),
+                                                      QStringLiteral("1.1 none")};
+        QTest::newRow("signed") << QStringLiteral("signed.eml")
+                                << QStringList{QStringLiteral("- multipart/signed"), QStringLiteral("1 text/plain"),
+                                               QStringLiteral("2 application/pgp-signature")};
+    }
+    void treeShape()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, expected);
+        auto m = load(file);
+        QCOMPARE(shape(m.get()), expected);
+        // Every index leads back to its node.
+        QList<Content *> stack{m.get()};
+        while (!stack.isEmpty()) {
+            Content *c = stack.takeLast();
+            QCOMPARE(m->content(c->index()), c);
+            QCOMPARE(c->topLevel(), m.get());
+            stack += c->contents();
+        }
+    }
+
+    void decodedBodies()
+    {
+        auto alt = load(QStringLiteral("alternative.eml"));
+        Content *plain = alt->contents().at(0);
+        QCOMPARE(plain->decodedText(),
+                 QStringLiteral("Grüße aus München, with a very long line that is broken with a soft line break here.\n"
+                                "A bad escape =ZZ stays, trailing blanks vanish."));
+        QCOMPARE(alt->preamble(), QByteArray("This is a multi-part message in MIME format.\n\n"));
+        QCOMPARE(alt->epilogue(), QByteArray("\nThis is the epilogue.\nIt has two lines.\n"));
+
+        auto mixed = load(QStringLiteral("mixed-attachment.eml"));
+        Content *pdf = mixed->contents().at(1);
+        QVERIFY(pdf->decodedBody().startsWith("%PDF-1.4\n%\xe2\xe3\xcf\xd3"));
+        QCOMPARE(pdf->contentDisposition()->filename(), QStringLiteral("Quartalsübersicht März 2024.pdf"));
+        QCOMPARE(pdf->contentType()->name(), QStringLiteral("Bericht März.pdf"));
+        Content *png = mixed->contents().at(2);
+        QCOMPARE(png->decodedBody(), QByteArray(reinterpret_cast<const char *>(QByteArray::fromRawData("", 0).data()), 0)
+                                         + [] {
+                                               QByteArray b;
+                                               for (int r = 0; r < 2; ++r) {
+                                                   for (int i = 0; i < 256; ++i) {
+                                                       b += char(i);
+                                                   }
+                                               }
+                                               return b;
+                                           }());
+        QCOMPARE(mixed->from()->mailboxes().first().name(), QStringLiteral("Jürgen Müller"));
+
+        auto crlf = load(QStringLiteral("plain-crlf.eml"));
+        QCOMPARE(crlf->subject()->asUnicodeString(), QStringLiteral("Pozdrowienia z Łodzi and 😃 smiles"));
+        QVERIFY(!crlf->encodedContent().contains('\r'));
+        QVERIFY(crlf->decodedText().startsWith(QStringLiteral("Cześć Bob,\n\nthis is")));
+        QCOMPARE(crlf->decodedText(Content::TrimSpaces).right(4), QStringLiteral("Anna"));
+    }
+
+    void charsetFallbacks_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("text");
+        // The line break before a boundary belongs to the boundary.
+        QTest::newRow("utf-8 labelled ascii") << 0 << QStringLiteral("Café labelled as ASCII");
+        QTest::newRow("latin-1 labelled utf-8") << 1 << QStringLiteral("Café labelled as UTF-8");
+        QTest::newRow("koi8-r") << 2 << QStringLiteral("Привет");
+        QTest::newRow("unknown charset") << 3 << QStringLiteral("Straße");
+    }
+    void charsetFallbacks()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, text);
+        auto m = load(QStringLiteral("wrong-charset.eml"));
+        QCOMPARE(m->contents().at(part)->decodedText(), text);
+    }
+
+    void encapsulatedMessage()
+    {
+        auto m = load(QStringLiteral("nested-rfc822.eml"));
+        Content *node = m->contents().at(1);
+        QVERIFY(node->bodyIsMessage());
+        std::shared_ptr<Message> inner = node->bodyAsMessage();
+        QVERIFY(inner);
+        QCOMPARE(inner->parent(), node);
+        QCOMPARE(inner->topLevel(), m.get());
+        QCOMPARE(inner->subject()->asUnicodeString(), QStringLiteral("Lunch"));
+        QCOMPARE(node->encodedBody(), inner->encodedContent());
+        QCOMPARE(m->content(ContentIndex(QStringLiteral("2.1.3")))->contentType()->name(), QStringLiteral("menu.pdf"));
+        QVERIFY(!m->contents().at(0)->bodyAsMessage());
+        // The inner message outlives the tree while a caller holds it.
+        m.reset();
+        QCOMPARE(inner->parent(), nullptr);
+        QCOMPARE(inner->contents().size(), 3);
+
+        auto b64 = load(QStringLiteral("base64-rfc822.eml"));
+        std::shared_ptr<Message> enc = b64->contents().at(0)->bodyAsMessage();
+        QCOMPARE(enc->subject()->asUnicodeString(), QStringLiteral("inner"));
+        QCOMPARE(enc->decodedText(), QStringLiteral("inner body\n"));
+        // Changing the inner message re-encodes the attached one.
+        enc->subject()->fromUnicodeString(QStringLiteral("changed"));
+        b64->assemble();
+        auto again = std::make_shared<Message>();
+        again->setContent(b64->encodedContent());
+        again->parse();
+        QCOMPARE(again->contents().at(0)->bodyAsMessage()->subject()->asUnicodeString(), QStringLiteral("changed"));
+    }
+
+    void textAndAttachments_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("textIndex");
+        QTest::addColumn<QString>("mainIndex");
+        QTest::addColumn<QString>("htmlIndex");
+        QTest::addColumn<QStringList>("attachments");
+        QTest::newRow("plain") << QStringLiteral("plain-crlf.eml") << QString() << QString() << QStringLiteral("null")
+                               << QStringList{};
+        QTest::newRow("alternative") << QStringLiteral("alternative.eml") << QStringLiteral("1") << QStringLiteral("1")
+                                     << QStringLiteral("2") << QStringList{};
+        QTest::newRow("mixed") << QStringLiteral("mixed-attachment.eml") << QStringLiteral("1") << QStringLiteral("1")
+                               << QStringLiteral("null") << QStringList{QStringLiteral("2"), QStringLiteral("3")};
+        QTest::newRow("related") << QStringLiteral("related.eml") << QStringLiteral("1") << QStringLiteral("1")
+                                 << QStringLiteral("1") << QStringList{};
+        QTest::newRow("forward") << QStringLiteral("nested-rfc822.eml") << QStringLiteral("1") << QStringLiteral("1")
+                                 << QStringLiteral("null") << QStringList{QStringLiteral("2")};
+        QTest::newRow("signed") << QStringLiteral("signed.eml") << QStringLiteral("1") << QStringLiteral("1")
+                                << QStringLiteral("null") << QStringList{};
+    }
+    void textAndAttachments()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, textIndex);
+        QFETCH(QString, mainIndex);
+        QFETCH(QString, htmlIndex);
+        QFETCH(QStringList, attachments);
+        auto m = load(file);
+        auto indexOf = [](Content *c) {
+            return c ? c->index().toString() : QStringLiteral("null");
+        };
+        QCOMPARE(indexOf(m->textContent()), textIndex);
+        QCOMPARE(indexOf(m->mainBodyPart()), mainIndex);
+        QCOMPARE(indexOf(m->mainBodyPart("text/html")), htmlIndex);
+        QStringList found;
+        for (Content *c : m->attachments()) {
+            found.append(c->index().toString());
+            QVERIFY(isAttachment(c));
+        }
+        QCOMPARE(found, attachments);
+        QCOMPARE(hasAttachment(m.get()), !attachments.isEmpty());
+    }
+
+    void signedAndEncrypted()
+    {
+        QVERIFY(isSigned(load(QStringLiteral("signed.eml"))));
+        QVERIFY(!isEncrypted(load(QStringLiteral("signed.eml"))));
+        QVERIFY(!isSigned(load(QStringLiteral("alternative.eml"))));
+        Message enc;
+        enc.contentType()->setMimeType("application/pkcs7-mime");
+        enc.contentType()->setParameter(QStringLiteral("smime-type"), QStringLiteral("enveloped-data"));
+        QVERIFY(isEncrypted(&enc));
+        QVERIFY(!isSigned(&enc));
+        QVERIFY(isCryptoPart(&enc));
+        auto sig = load(QStringLiteral("signed.eml"));
+        QVERIFY(isCryptoPart(sig->contents().at(1)));
+        QVERIFY(!isCryptoPart(sig->contents().at(0)));
+    }
+
+    void tree()
+    {
+        Message m;
+        m.contentType()->setMimeType("multipart/mixed");
+        auto *a = new Content;
+        auto *b = new Content;
+        m.appendContent(a);
+        m.appendContent(b);
+        QCOMPARE(b->index().toString(), QStringLiteral("2"));
+        QCOMPARE(a->parent(), &m);
+        QVERIFY(!a->isTopLevel());
+        m.removeContent(a);
+        QCOMPARE(a->parent(), nullptr);
+        QCOMPARE(b->index().toString(), QStringLiteral("1"));
+        m.prependContent(a);
+        QCOMPARE(m.contents(), (QList<Content *>{a, b}));
+        m.removeContent(b, true);
+        QCOMPARE(m.contents().size(), 1);
+        QCOMPARE(m.indexForContent(a).toString(), QStringLiteral("1"));
+        QVERIFY(!m.content(ContentIndex(QStringLiteral("3"))));
+        QVERIFY(!m.content(ContentIndex(QStringLiteral("x.1"))));
+        QCOMPARE(m.content(ContentIndex()), &m);
+        // Moving a node to another parent takes it out of the first one.
+        Content other;
+        other.appendContent(a);
+        QVERIFY(m.contents().isEmpty());
+        QCOMPARE(a->parent(), &other);
+    }
+
+    void contentIndex()
+    {
+        ContentIndex idx(QStringLiteral("2.1.3"));
+        QVERIFY(idx.isValid());
+        QCOMPARE(idx.toString(), QStringLiteral("2.1.3"));
+        QCOMPARE(idx.up(), 3u);
+        QCOMPARE(idx.toString(), QStringLiteral("2.1"));
+        idx.push(4);
+        QCOMPARE(idx.toString(), QStringLiteral("4.2.1"));
+        QCOMPARE(idx.pop(), 4u);
+        QVERIFY(!ContentIndex(QStringLiteral("1.0")).isValid());
+        QVERIFY(!ContentIndex(QStringLiteral("")).isValid());
+        QCOMPARE(ContentIndex().toString(), QString());
+        QCOMPARE(QVariant::fromValue(ContentIndex(QStringLiteral("1.2"))).value<ContentIndex>(), ContentIndex(QStringLiteral("1.2")));
+    }
+
+    void assembleNewMessage()
+    {
+        setDeterministicIds(true);
+        Message m;
+        m.from()->fromUnicodeString(QStringLiteral("Anna Nowak <anna@example.org>"));
+        m.to()->fromUnicodeString(QStringLiteral("Bob <bob@example.net>"));
+        m.subject()->fromUnicodeString(QStringLiteral("Grüße"));
+        m.date()->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::OffsetFromUTC, 3600));
+        m.contentType()->setMimeType("multipart/mixed");
+        m.setPreamble("This is a multi-part message in MIME format.\n");
+        auto *text = new Content;
+        text->contentType()->setMimeType("text/plain");
+        text->contentTransferEncoding()->setEncoding(Headers::CEquPr);
+        text->fromUnicodeString(QStringLiteral("Zażółć gęślą jaźń = ok\n"));
+        m.appendContent(text);
+        auto *att = new Content;
+        att->contentType()->setMimeType("application/octet-stream");
+        att->contentDisposition()->setDisposition(Headers::CDattachment);
+        att->contentDisposition()->setFilename(QStringLiteral("data.bin"));
+        att->contentTransferEncoding()->setEncoding(Headers::CEbase64);
+        att->setBody(QByteArray("\x00\x01\x02\xff", 4));
+        m.appendContent(att);
+        m.assemble();
+        const QByteArray expected =
+            "From: Anna Nowak <anna@example.org>\n"
+            "To: Bob <bob@example.net>\n"
+            "Subject: =?utf-8?Q?Gr=C3=BC=C3=9Fe?=\n"
+            "Date: Tue, 05 Mar 2024 10:00:00 +0100\n"
+            "MIME-Version: 1.0\n"
+            "Content-Type: multipart/mixed; boundary=\"nextPart00000001=_\"\n"
+            "\n"
+            "This is a multi-part message in MIME format.\n"
+            "--nextPart00000001=_\n"
+            "Content-Type: text/plain; charset=utf-8\n"
+            "Content-Transfer-Encoding: quoted-printable\n"
+            "\n"
+            "Za=C5=BC=C3=B3=C5=82=C4=87 g=C4=99=C5=9Bl=C4=85 ja=C5=BA=C5=84 =3D ok\n"
+            "\n"
+            "--nextPart00000001=_\n"
+            "Content-Type: application/octet-stream\n"
+            "Content-Disposition: attachment; filename=data.bin\n"
+            "Content-Transfer-Encoding: base64\n"
+            "\n"
+            "AAEC/w==\n"
+            "\n"
+            "--nextPart00000001=_--\n";
+        QCOMPARE(m.encodedContent(), expected);
+        // Assembling again gives the same bytes; a parsed copy reads the same.
+        m.assemble();
+        QCOMPARE(m.encodedContent(), expected);
+        Message back;
+        back.setContent(LFtoCRLF(expected));
+        back.parse();
+        QCOMPARE(back.encodedContent(), expected);
+        QCOMPARE(back.contents().at(0)->decodedText(), QStringLiteral("Zażółć gęślą jaźń = ok\n"));
+        QCOMPARE(back.contents().at(1)->decodedBody(), QByteArray("\x00\x01\x02\xff", 4));
+        setDeterministicIds(false);
+    }
+
+    void mimeVersionRule()
+    {
+        // A header-only message gets no MIME-Version.
+        Message skeleton;
+        skeleton.subject()->fromUnicodeString(QStringLiteral("s"));
+        skeleton.to(true);
+        skeleton.assemble();
+        QCOMPARE(skeleton.head(), QByteArray("Subject: s\n"));
+        // A parsed message without MIME-Version keeps its bytes when nothing changed.
+        Message parsed;
+        const QByteArray raw = "Subject: s\nContent-Type: text/plain\n\nx\n";
+        parsed.setContent(raw);
+        parsed.parse();
+        parsed.assemble();
+        QCOMPARE(parsed.encodedContent(), raw);
+        // A node (not a message) never gets one; an explicit one is not doubled.
+        Content node;
+        node.contentType()->setMimeType("text/plain");
+        node.assemble();
+        QCOMPARE(node.head(), QByteArray("Content-Type: text/plain\n"));
+        Message m;
+        m.mimeVersion()->from7BitString("1.0");
+        m.contentType()->setMimeType("text/plain");
+        m.assemble();
+        QCOMPARE(m.head(), QByteArray("MIME-Version: 1.0\nContent-Type: text/plain\n"));
+    }
+
+    void encodedReadsReflectChanges()
+    {
+        Message m;
+        m.setContent(readFixture(QStringLiteral("alternative.eml")));
+        m.parse();
+        m.removeHeader("Message-ID");
+        QVERIFY(!m.encodedContent().contains("Message-ID"));
+        m.contents().at(1)->contentDescription()->fromUnicodeString(QStringLiteral("html part"));
+        QVERIFY(m.encodedContent().contains("Content-Description: html part\n"));
+        // Untouched siblings and the preamble keep their bytes.
+        QVERIFY(m.encodedContent().contains(m.contents().at(0)->encodedContent()));
+        QVERIFY(m.encodedContent().contains("This is a multi-part message in MIME format.\n"));
+    }
+
+    void bodySetters()
+    {
+        Content c;
+        c.contentTransferEncoding()->setEncoding(Headers::CEbase64);
+        c.setBody("hello");
+        QCOMPARE(c.body(), QByteArray("hello"));
+        QCOMPARE(c.encodedBody(), QByteArray("aGVsbG8=\n"));
+        QCOMPARE(c.size(), 9);
+        QCOMPARE(c.decodedBody(), QByteArray("hello"));
+        // Already encoded bytes are taken as they are, with whatever encoding the node has.
+        Content e;
+        e.setEncodedBody("aGVsbG8=\n");
+        e.contentTransferEncoding()->setEncoding(Headers::CEbase64);
+        QCOMPARE(e.decodedBody(), QByteArray("hello"));
+        QCOMPARE(e.encodedBody(), QByteArray("aGVsbG8=\n"));
+        // Switching a decoded body's encoding re-encodes it.
+        Content t;
+        t.setBody("From here\n-dash = x\n");
+        QCOMPARE(t.encodedBody(), QByteArray("From here\n-dash = x\n"));
+        t.contentTransferEncoding()->setEncoding(Headers::CEquPr);
+        t.assemble();
+        QCOMPARE(t.encodedBody(), QByteArray("From here\n-dash =3D x\n"));
+        // A leaf with a body and no head.
+        Content bare;
+        bare.setBody("just text\n");
+        bare.parse();
+        QCOMPARE(bare.body(), QByteArray("just text\n"));
+        QVERIFY(bare.headers().isEmpty());
+        QCOMPARE(bare.encodedContent(), QByteArray("\njust text\n"));
+        QVERIFY(!bare.isEmpty());
+        bare.clear();
+        QVERIFY(bare.isEmpty());
+    }
+
+    void setHeadReadsHeaders()
+    {
+        Message src;
+        src.setContent(readFixture(QStringLiteral("mixed-attachment.eml")));
+        src.parse();
+        Message copy;
+        copy.setHead(src.head());
+        copy.setEncodedBody(src.encodedBody());
+        QCOMPARE(copy.contentType()->mimeType(), QByteArray("multipart/mixed"));
+        QCOMPARE(copy.encodedContent(), src.encodedContent());
+        copy.parse();
+        QCOMPARE(copy.contents().size(), 3);
+    }
+
+    void clone()
+    {
+        auto m = load(QStringLiteral("nested-rfc822.eml"));
+        std::unique_ptr<Content> part(m->contents().at(1)->clone());
+        QCOMPARE(part->encodedContent(), m->contents().at(1)->encodedContent());
+        QVERIFY(part->isTopLevel());
+        QVERIFY(part->bodyAsMessage());
+        part->contentDisposition()->setDisposition(Headers::CDattachment);
+        QVERIFY(m->contents().at(1)->contentDisposition()->disposition() == Headers::CDinline);
+    }
+
+    void lineEnds()
+    {
+        QCOMPARE(LFtoCRLF("a\nb\r\nc\n"), QByteArray("a\r\nb\r\nc\r\n"));
+        QCOMPARE(CRLFtoLF("a\r\nb\rc\r\n"), QByteArray("a\nb\rc\n"));
+        QCOMPARE(LFtoCRLF(QByteArray()), QByteArray());
+        // A binary body keeps its CRLF pairs.
+        Message m;
+        m.setContent("Content-Transfer-Encoding: binary\r\n\r\n\x01\r\n\x02");
+        m.parse();
+        QCOMPARE(m.body(), QByteArray("\x01\r\n\x02"));
+        QCOMPARE(m.head(), QByteArray("Content-Transfer-Encoding: binary\n"));
+    }
+
+    void encodingsForData_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QList<int>>("expected");
+        const int b7 = Headers::CE7Bit, b8 = Headers::CE8Bit, qp = Headers::CEquPr, b64 = Headers::CEbase64;
+        QTest::newRow("ascii") << QByteArray("plain text\n") << QList<int>{b7, qp, b64};
+        QTest::newRow("empty") << QByteArray() << QList<int>{b7, qp, b64};
+        QTest::newRow("latin text") << QStringLiteral("Viele Grüße aus München, wir sehen uns am Montag um zehn Uhr im Büro.\n").toUtf8() << QList<int>{b8, qp, b64};
+        QTest::newRow("mostly 8bit") << QByteArray("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e") << QList<int>{b8, b64, qp};
+        QTest::newRow("nul") << QByteArray("a\0b", 3) << QList<int>{b64};
+        QTest::newRow("bare cr") << QByteArray("a\rb") << QList<int>{b64};
+        QTest::newRow("crlf") << QByteArray("a\r\nb") << QList<int>{b64};
+        QTest::newRow("long line") << QByteArray(1000, 'x') << QList<int>{b64};
+        QTest::newRow("998 is fine") << QByteArray(998, 'x') << QList<int>{b7, qp, b64};
+        QTest::newRow("binary") << QByteArray("\x01\x02\x03\x04\x05\x06", 6) << QList<int>{b64};
+    }
+    void encodingsForData()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QList<int>, expected);
+        QList<int> got;
+        for (Headers::contentEncoding e : ZuvoMime::encodingsForData(data)) {
+            got.append(int(e));
+        }
+        QCOMPARE(got, expected);
+    }
+
+    void mdn()
+    {
+        const QByteArray body = MDN::dispositionNotificationBodyContent(
+            QStringLiteral("me@example.com"), "rfc822; orig@example.com", "<id@example.com>", MDN::Denied,
+            MDN::ManualAction, MDN::SentManually, {MDN::Error}, QStringLiteral("disk\nfull"));
+        const QList<QByteArray> lines = body.split('\n');
+        QVERIFY(lines.at(0).startsWith("Reporting-UA: "));
+        QCOMPARE(lines.at(1), QByteArray("Original-Recipient: rfc822; rfc822; orig@example.com"));
+        QCOMPARE(lines.at(2), QByteArray("Final-Recipient: rfc822; me@example.com"));
+        QCOMPARE(lines.at(3), QByteArray("Original-Message-ID: <id@example.com>"));
+        QCOMPARE(lines.at(4), QByteArray("Disposition: manual-action/MDN-sent-manually; denied/error"));
+        QCOMPARE(lines.at(5), QByteArray("Error: disk full"));
+        const QByteArray autoBody = MDN::dispositionNotificationBodyContent(
+            QStringLiteral("me@example.com"), QByteArray(), QByteArray(), MDN::Displayed, MDN::AutomaticAction,
+            MDN::SentAutomatically);
+        QVERIFY(!autoBody.contains("Original-"));
+        QVERIFY(autoBody.contains("Disposition: automatic-action/MDN-sent-automatically; displayed\n"));
+        for (int d = MDN::Displayed; d <= MDN::Failed; ++d) {
+            const QString text = MDN::descriptionFor(MDN::DispositionType(d));
+            QVERIFY(text.contains(QLatin1String("${date}")));
+            QVERIFY(text.contains(QLatin1String("${subject}")));
+        }
+        QCOMPARE(int(MDN::Denied), 4);
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(ContentTest)
+#include "tst_content.moc"
