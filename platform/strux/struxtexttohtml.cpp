@@ -1,0 +1,245 @@
+#include "struxtexttohtml.h"
+
+#include <QList>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace Strux;
+
+namespace
+{
+struct Link {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString href;
+};
+
+QString escape(QStringView text)
+{
+    QString result;
+    result.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+// Punctuation that ends a sentence rather than the URL it follows; a closing parenthesis stays
+// when the URL opened one.
+qsizetype trimUrlEnd(const QString &text, qsizetype start, qsizetype end)
+{
+    static const QString trailing = QStringLiteral(".,;:!?'*");
+    while (end > start) {
+        const QChar last = text.at(end - 1);
+        if (trailing.contains(last)) {
+            --end;
+        } else if (last == QLatin1Char(')')) {
+            const QStringView url = QStringView(text).mid(start, end - start);
+            if (url.count(QLatin1Char('(')) < url.count(QLatin1Char(')'))) {
+                --end;
+            } else {
+                break;
+            }
+        } else {
+            break;
+        }
+    }
+    return end;
+}
+
+QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddressLen)
+{
+    static const QRegularExpression url(
+        QStringLiteral("(?<![\\w.@/])(?:(?:https?|ftp|file)://|mailto:|www\\.|ftp\\.)[^\\s<>\"]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression address(
+        QStringLiteral("(?<![\\w.%+\\-])[\\w.%+\\-]+@[\\w\\-]+(?:\\.[\\w\\-]+)+"));
+    static const QRegularExpression phone(QStringLiteral("(?<![\\w+])\\+?\\d[\\d /\\-]{5,}\\d(?!\\w)"));
+
+    QList<Link> links;
+    auto overlaps = [&links](qsizetype start, qsizetype end) {
+        return std::any_of(links.cbegin(), links.cend(), [start, end](const Link &l) {
+            return start < l.start + l.length && l.start < end;
+        });
+    };
+
+    for (auto it = url.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype start = m.capturedStart();
+        const qsizetype end = trimUrlEnd(text, start, m.capturedEnd());
+        const QString target = text.mid(start, end - start);
+        if (target.length() > maxUrlLen) {
+            continue;
+        }
+        const QString lower = target.toLower();
+        // A bare scheme or host prefix is no link.
+        if (lower == QLatin1String("mailto:") || lower.endsWith(QLatin1String("://")) || lower == QLatin1String("www.")
+            || lower == QLatin1String("ftp.")) {
+            continue;
+        }
+        QString href = target;
+        if (lower.startsWith(QLatin1String("www."))) {
+            href.prepend(QLatin1String("http://"));
+        } else if (lower.startsWith(QLatin1String("ftp."))) {
+            href.prepend(QLatin1String("ftp://"));
+        }
+        links.append({start, end - start, href});
+    }
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        qsizetype start = m.capturedStart();
+        qsizetype end = m.capturedEnd();
+        while (end > start && text.at(end - 1) == QLatin1Char('.')) {
+            --end;
+        }
+        while (start < end && text.at(start) == QLatin1Char('.')) {
+            ++start;
+        }
+        if (end - start > maxAddressLen || overlaps(start, end)) {
+            continue;
+        }
+        links.append({start, end - start, QStringLiteral("mailto:") + text.mid(start, end - start)});
+    }
+    if (flags & StruxTextToHtml::ConvertPhoneNumbers) {
+        for (auto it = phone.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (overlaps(m.capturedStart(), m.capturedEnd())) {
+                continue;
+            }
+            QString number = m.captured();
+            number.remove(QRegularExpression(QStringLiteral("[^+\\d]")));
+            links.append({m.capturedStart(), m.capturedLength(), QStringLiteral("tel:") + number});
+        }
+    }
+    std::sort(links.begin(), links.end(), [](const Link &a, const Link &b) { return a.start < b.start; });
+    return links;
+}
+
+QString replaceSmileys(const QString &html)
+{
+    struct Smiley {
+        const char *text;
+        const char *emoji;
+    };
+    static const Smiley smileys[] = {
+        {":-)", "\xF0\x9F\x99\x82"}, {":)", "\xF0\x9F\x99\x82"},   {";-)", "\xF0\x9F\x98\x89"},
+        {";)", "\xF0\x9F\x98\x89"},  {":-(", "\xF0\x9F\x99\x81"}, {":(", "\xF0\x9F\x99\x81"},
+        {":-D", "\xF0\x9F\x98\x84"}, {":D", "\xF0\x9F\x98\x84"},   {":-P", "\xF0\x9F\x98\x9B"},
+        {":P", "\xF0\x9F\x98\x9B"},
+    };
+    QString result;
+    const qsizetype length = html.length();
+    qsizetype i = 0;
+    while (i < length) {
+        // A smiley stands alone: at the start or after a blank, and before a blank or the end.
+        const bool boundaryBefore = i == 0 || html.at(i - 1).isSpace() || html.mid(i - 6, 6) == QLatin1String("&nbsp;");
+        bool replaced = false;
+        if (boundaryBefore) {
+            for (const Smiley &s : smileys) {
+                const QLatin1String token(s.text);
+                if (QStringView(html).mid(i).startsWith(token)) {
+                    const qsizetype after = i + token.size();
+                    if (after == length || html.at(after).isSpace() || html.at(after) == QLatin1Char('&')) {
+                        result += QStringLiteral("<span class=\"smiley\" title=\"%1\">%2</span>")
+                                      .arg(token, QString::fromUtf8(s.emoji));
+                        i = after;
+                        replaced = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!replaced) {
+            result += html.at(i);
+            ++i;
+        }
+    }
+    return result;
+}
+
+QString highlight(const QString &html)
+{
+    // Applied to escaped text, so the markers and the text between them hold no markup.
+    static const QRegularExpression bold(QStringLiteral("(^|\\s)\\*(\\w(?:[^*\\s]|\\s(?!\\*))*?)\\*(?=\\s|$|[.,;:!?])"));
+    static const QRegularExpression italic(QStringLiteral("(^|\\s)/(\\w(?:[^/\\s]|\\s(?!/))*?)/(?=\\s|$|[.,;:!?])"));
+    static const QRegularExpression underline(QStringLiteral("(^|\\s)_(\\w(?:[^_\\s]|\\s(?!_))*?)_(?=\\s|$|[.,;:!?])"));
+    QString result = html;
+    result.replace(bold, QStringLiteral("\\1<b>*\\2*</b>"));
+    result.replace(italic, QStringLiteral("\\1<i>/\\2/</i>"));
+    result.replace(underline, QStringLiteral("\\1<u>_\\2_</u>"));
+    return result;
+}
+
+QString preserveSpaces(const QString &html, bool atLineStart)
+{
+    QString result;
+    result.reserve(html.size());
+    bool previousBlank = atLineStart;
+    for (const QChar c : html) {
+        if (c == QLatin1Char('\t')) {
+            result += QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;");
+            previousBlank = true;
+        } else if (c == QLatin1Char(' ')) {
+            // Browsers fold runs of blanks; every second one must not be foldable.
+            result += previousBlank ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
+            previousBlank = !previousBlank;
+        } else {
+            result += c;
+            previousBlank = false;
+        }
+    }
+    return result;
+}
+
+QString formatText(const QString &segment, int flags, bool atLineStart)
+{
+    QString html = escape(segment);
+    if (flags & StruxTextToHtml::HighlightText) {
+        html = highlight(html);
+    }
+    if (flags & StruxTextToHtml::ReplaceSmileys) {
+        html = replaceSmileys(html);
+    }
+    if (flags & StruxTextToHtml::PreserveSpaces) {
+        html = preserveSpaces(html, atLineStart);
+    }
+    if (flags & StruxTextToHtml::PreserveLineBreaks) {
+        html.replace(QLatin1Char('\n'), QLatin1String("<br />"));
+    }
+    return html;
+}
+}
+
+QString StruxTextToHtml::convertToHtml(const QString &plainText, int flags, int maxUrlLen, int maxAddressLen)
+{
+    const QList<Link> links = findLinks(plainText, flags, maxUrlLen, maxAddressLen);
+    QString result;
+    qsizetype pos = 0;
+    for (const Link &link : links) {
+        if (link.start < pos) {
+            continue;
+        }
+        result += formatText(plainText.mid(pos, link.start - pos), flags, pos == 0);
+        result += QStringLiteral("<a href=\"") + escape(link.href) + QStringLiteral("\">")
+            + escape(QStringView(plainText).mid(link.start, link.length)) + QStringLiteral("</a>");
+        pos = link.start + link.length;
+    }
+    result += formatText(plainText.mid(pos), flags, pos == 0);
+    return result;
+}
