@@ -10,9 +10,12 @@
 #define ARBOREL_HAVE_PLUGINMETADATA 1
 #endif
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMimeDatabase>
+#include <QLibrary>
 #include <QPluginLoader>
 
 #include <algorithm>
@@ -151,16 +154,52 @@ QList<const Interface::BodyPartFormatter *> BodyPartFormatterFactory::formatters
     return result;
 }
 
+namespace
+{
+struct PluginCandidate {
+    QString fileName;
+    QJsonObject rawData;
+};
+
+// Plug-ins of the directory in discovery order: library paths in order, file names sorted.
+QList<PluginCandidate> findFormatterPlugins(const QString &directory)
+{
+    QList<PluginCandidate> result;
+#ifdef ARBOREL_HAVE_PLUGINMETADATA
+    const QList<ZuvoPluginMetaData> plugins = ZuvoPluginMetaData::findPlugins(directory);
+    for (const ZuvoPluginMetaData &md : plugins) {
+        result.append(PluginCandidate{md.fileName(), md.rawData()});
+    }
+#else
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    for (const QString &path : libraryPaths) {
+        const QDir dir(path + QLatin1Char('/') + directory);
+        const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const QString fileName = dir.absoluteFilePath(file);
+            if (!QLibrary::isLibrary(fileName)) {
+                continue;
+            }
+            const QJsonObject metaData = QPluginLoader(fileName).metaData();
+            if (!metaData.isEmpty()) {
+                result.append(PluginCandidate{fileName, metaData.value(QLatin1String("MetaData")).toObject()});
+            }
+        }
+    }
+#endif
+    return result;
+}
+}
+
 void BodyPartFormatterFactory::loadPlugins()
 {
-#ifdef ARBOREL_HAVE_PLUGINMETADATA
-    const QList<ZuvoPluginMetaData> plugins = ZuvoPluginMetaData::findPlugins(QStringLiteral("vexa6/vistrel/bodypartformatter"));
-    for (const ZuvoPluginMetaData &md : plugins) {
-        const QJsonArray formatterData = md.rawData().value(QLatin1String("formatter")).toArray();
+    const QList<PluginCandidate> plugins = findFormatterPlugins(QStringLiteral("vexa6/vistrel/bodypartformatter"));
+    for (const PluginCandidate &md : plugins) {
+        const QJsonArray formatterData = md.rawData.value(QLatin1String("formatter")).toArray();
         if (formatterData.isEmpty()) {
             continue;
         }
-        QPluginLoader loader(md.fileName());
+        QPluginLoader loader(md.fileName);
         auto plugin = qobject_cast<Interface::BodyPartFormatterPlugin *>(loader.instance());
         if (!plugin) {
             continue;
@@ -176,7 +215,7 @@ void BodyPartFormatterFactory::loadPlugins()
             const QJsonObject metaData = formatterData.at(i).toObject();
             const QString mimetype = metaData.value(QLatin1String("mimetype")).toString();
             if (mimetype.isEmpty()) {
-                qCWarning(ARBOREL_LOG) << "BodyPartFormatterFactory: plugin" << md.fileName()
+                qCWarning(ARBOREL_LOG) << "BodyPartFormatterFactory: plugin" << md.fileName
                                        << "returned empty mimetype specification for index" << i;
                 break;
             }
@@ -185,5 +224,4 @@ void BodyPartFormatterFactory::loadPlugins()
             d->addFormatter(mimetype.toLower(), std::move(formatter), priority);
         }
     }
-#endif
 }
