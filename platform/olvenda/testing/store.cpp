@@ -166,6 +166,25 @@ Item Store::createItem(const Item &item, const Collection &collection)
     return created;
 }
 
+Item Store::modifyItem(const Item &item)
+{
+    Item written;
+    if (!report(StoreBackend::self()->modifyItem(item, false, false, fixtureSession, &written), "modifyItem")) {
+        return Item();
+    }
+    return written;
+}
+
+bool Store::moveItem(const Item &item, const Collection &destination)
+{
+    return report(StoreBackend::self()->moveItems({item}, destination, fixtureSession, nullptr), "moveItem");
+}
+
+bool Store::removeItem(const Item &item)
+{
+    return report(StoreBackend::self()->deleteItems({item}, fixtureSession, nullptr), "removeItem");
+}
+
 Item Store::item(Item::Id id)
 {
     Item::List found;

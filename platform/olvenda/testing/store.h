@@ -35,6 +35,11 @@ public:
 
     // Stores the item at once; an invalid item (and a log line) when the store refuses it.
     static Item createItem(const Item &item, const Collection &collection);
+    // Writes the item at once, whatever its revision: changed flags, tags and remote id, its
+    // attributes, and its payload when it has one. Returns the item as written.
+    static Item modifyItem(const Item &item);
+    static bool moveItem(const Item &item, const Collection &destination);
+    static bool removeItem(const Item &item);
     // As stored now: full payload, all attributes, parent folder.
     static Item item(Item::Id id);
     static Item::List items(const Collection &collection);

@@ -199,10 +199,28 @@ private Q_SLOTS:
     {
         Monitor monitor;
         monitor.setCollectionMonitored(mInbox);
+        monitor.setCollectionMonitored(mArchive);
         QSignalSpy added(&monitor, &Monitor::itemAdded);
-        Testing::Store::createItem(noteItem(QStringLiteral("x")), mInbox);
+        QSignalSpy changed(&monitor, &Monitor::itemChanged);
+        QSignalSpy moved(&monitor, &Monitor::itemMoved);
+        QSignalSpy removed(&monitor, &Monitor::itemRemoved);
+
+        const Item created = Testing::Store::createItem(noteItem(QStringLiteral("x")), mInbox);
         QCOMPARE(added.count(), 0);
         QTRY_COMPARE(added.count(), 1);
+
+        Item edited = created;
+        edited.setPayload(std::make_shared<Note>(Note { QStringLiteral("y") }));
+        QCOMPARE(Testing::Store::modifyItem(edited).revision(), 1);
+        QCOMPARE(changed.count(), 0);
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(parts(changed), QSet<QByteArray> { "PLD:RFC822" });
+
+        QVERIFY(Testing::Store::moveItem(created, mArchive));
+        QVERIFY(Testing::Store::removeItem(created));
+        QCOMPARE(moved.count(), 0);
+        QTRY_COMPARE(removed.count(), 1);
+        QCOMPARE(moved.count(), 1);
     }
 
     void filters_data()
