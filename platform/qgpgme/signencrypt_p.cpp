@@ -59,8 +59,26 @@ std::tuple<GpgME::SigningResult, GpgME::EncryptionResult, QByteArray> QGpgME::ru
     if (const GpgME::Error err = setSigners(ctx, signers); err.code()) {
         return { GpgME::SigningResult(err), GpgME::EncryptionResult(err), QByteArray() };
     }
-    GpgME::Data out;
     const auto flags = alwaysTrust ? GpgME::Context::AlwaysTrust : GpgME::Context::None;
+    if (ctx.protocol() == GpgME::CMS) {
+        // gpgsm has no combined operation: the standard S/MIME nesting is an opaque signature
+        // inside the envelope. The inner signature stays binary whatever the armour setting.
+        const bool armor = ctx.armor();
+        ctx.setArmor(false);
+        GpgME::Data signedData;
+        const GpgME::SigningResult signing
+            = ctx.sign(dataFromBytes(plainText), signedData, GpgME::NormalSignatureMode);
+        ctx.setArmor(armor);
+        if (signing.error().code()) {
+            return { signing, GpgME::EncryptionResult(), QByteArray() };
+        }
+        GpgME::Data out;
+        const GpgME::EncryptionResult encryption
+            = ctx.encrypt(recipients, dataFromBytes(bytesFromData(signedData)), out, flags);
+        return { signing, encryption,
+            encryption.error().code() ? QByteArray() : bytesFromData(out) };
+    }
+    GpgME::Data out;
     const auto res = ctx.signAndEncrypt(recipients, dataFromBytes(plainText), out, flags);
     const bool failed = res.first.error().code() || res.second.error().code();
     return { res.first, res.second, failed ? QByteArray() : bytesFromData(out) };

@@ -1,4 +1,5 @@
-// Signs and encrypts data in one operation.
+// Signs and encrypts data in one operation. For S/MIME, which has no combined operation, the data
+// is signed (opaque) and the signed data then encrypted.
 #pragma once
 
 #include "qgpgme/job.h"

@@ -8,6 +8,7 @@
 #include "qgpgme/protocol.h"
 #include "qgpgme/signencryptjob.h"
 #include "qgpgme/signjob.h"
+#include "qgpgme/verifyopaquejob.h"
 #include "testsupport/gnupgfixture.h"
 #include "testsupport/testenvironment.h"
 
@@ -287,6 +288,53 @@ private Q_SLOTS:
         QCOMPARE(QByteArray(res.second.signature(0).fingerprint()),
             QByteArray(mSigner.primaryFingerprint()));
         QVERIFY(res.second.signature(0).summary() & GpgME::Signature::Valid);
+    }
+
+    void smimeSignEncryptNestsSignatureInEnvelope_data()
+    {
+        QTest::addColumn<bool>("async");
+        QTest::newRow("exec") << false;
+        QTest::newRow("start") << true;
+    }
+
+    void smimeSignEncryptNestsSignatureInEnvelope()
+    {
+        QFETCH(bool, async);
+        auto job = QGpgME::smime()->signEncryptJob(false, false);
+        GpgME::SigningResult signing;
+        GpgME::EncryptionResult encryption;
+        QByteArray cipher;
+        if (async) {
+            QSignalSpy done(job, &QGpgME::Job::done);
+            connect(job, &QGpgME::SignEncryptJob::result, this,
+                [&](const GpgME::SigningResult &s, const GpgME::EncryptionResult &e,
+                    const QByteArray &c) {
+                    signing = s;
+                    encryption = e;
+                    cipher = c;
+                });
+            QCOMPARE(job->start({ mSmimeSecret }, { mSmime }, mData, true).code(), 0);
+            QVERIFY(CryptoTest::waitForDone(done));
+        } else {
+            std::tie(signing, encryption)
+                = job->exec({ mSmimeSecret }, { mSmime }, mData, true, cipher);
+            delete job;
+        }
+        QCOMPARE(signing.error().code(), 0);
+        QCOMPARE(encryption.error().code(), 0);
+        QVERIFY(QByteArray(signing.createdSignature(0).hashAlgorithmAsString()).startsWith("SHA"));
+
+        // Decrypting gives signed data, whose opaque signature verifies to the plain text.
+        auto fx = GnuPGFixture::instance();
+        bool ok = false;
+        const QByteArray inner = fx->gpgsm({ QStringLiteral("--decrypt") }, cipher, &ok);
+        QVERIFY(ok);
+        std::unique_ptr<QGpgME::VerifyOpaqueJob> verify(QGpgME::smime()->verifyOpaqueJob());
+        QByteArray plain;
+        const GpgME::VerificationResult res = verify->exec(inner, plain);
+        QCOMPARE(res.numSignatures(), 1u);
+        QVERIFY(res.signature(0).summary() & GpgME::Signature::Valid);
+        QCOMPARE(plain, mData);
     }
 
 private:
