@@ -231,6 +231,9 @@ bool ContentPrivate::isMultipartNode() const
     if (bodyMessage || !body.isEmpty()) {
         return false;
     }
+    if (bodyFromRaw && !isParsedMultipart) {
+        return false; // a multipart type over bytes without a single part: a leaf as received
+    }
     const Headers::ContentType *ct = q->contentType(false);
     return ct && ct->isMultipart();
 }
@@ -447,6 +450,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
     }
     bodyDecoded = false;
     bodyChanged = false;
+    bodyFromRaw = true;
     headerListChanged = false;
     headerObjectsPending = true;
 }
@@ -527,6 +531,7 @@ void Content::parse()
         d->clearBodyAndChildren();
         d->rawHead = h;
         d->body = src;
+        d->bodyFromRaw = true;
         d->noSeparator = noSep;
         d->headerObjectsPending = true;
     }
@@ -608,6 +613,7 @@ void Content::setBody(const QByteArray &body)
     d->body = body;
     d->bodyDecoded = true;
     d->bodyChanged = true;
+    d->bodyFromRaw = false;
     d->noSeparator = false;
 }
 
@@ -617,6 +623,7 @@ void Content::setEncodedBody(const QByteArray &body)
     d->body = body;
     d->bodyDecoded = false;
     d->bodyChanged = true;
+    d->bodyFromRaw = false;
     d->noSeparator = false;
 }
 
@@ -797,6 +804,7 @@ void Content::assemble()
 
 void Content::clear()
 {
+    d->bodyFromRaw = false;
     d->deleteHeaders();
     d->clearBodyAndChildren();
     d->rawHead.clear();

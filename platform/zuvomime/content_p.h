@@ -62,6 +62,8 @@ public:
     bool structureFromParse = false;
     bool childrenChanged = false;
     bool isParsedMultipart = false;
+    // The body came from raw bytes (setContent/parse), not from the tree API.
+    bool bodyFromRaw = false;
 
     // message/rfc822: the encapsulated message. rawMessageBody holds the body as received when
     // the message is transfer-encoded (base64/QP), so that an unchanged one is written as it came.

@@ -102,16 +102,11 @@ private Q_SLOTS:
         QCOMPARE(pdf->contentDisposition()->filename(), QStringLiteral("Quartalsübersicht März 2024.pdf"));
         QCOMPARE(pdf->contentType()->name(), QStringLiteral("Bericht März.pdf"));
         Content *png = mixed->contents().at(2);
-        QCOMPARE(png->decodedBody(), QByteArray(reinterpret_cast<const char *>(QByteArray::fromRawData("", 0).data()), 0)
-                                         + [] {
-                                               QByteArray b;
-                                               for (int r = 0; r < 2; ++r) {
-                                                   for (int i = 0; i < 256; ++i) {
-                                                       b += char(i);
-                                                   }
-                                               }
-                                               return b;
-                                           }());
+        QByteArray bytes;
+        for (int i = 0; i < 512; ++i) {
+            bytes += char(i % 256);
+        }
+        QCOMPARE(png->decodedBody(), bytes);
         QCOMPARE(mixed->from()->mailboxes().first().name(), QStringLiteral("Jürgen Müller"));
 
         auto crlf = load(QStringLiteral("plain-crlf.eml"));

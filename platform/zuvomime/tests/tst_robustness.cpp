@@ -1,0 +1,209 @@
+// Hostile and broken input: truncated and garbled messages, deep nesting, huge lines, endless
+// boundaries. Nothing may crash or hang, and whatever was parsed still gives back its bytes.
+#include "testsupport/testenvironment.h"
+
+#include "zuvomime/content.h"
+#include "zuvomime/message.h"
+#include "zuvomime/util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace ZuvoMime;
+
+namespace
+{
+// Reads everything a caller might read from every node.
+void exercise(Content *c, int depth = 0)
+{
+    (void)c->head();
+    (void)c->decodedText();
+    (void)c->decodedText(Content::TrimSpaces);
+    (void)c->index().toString();
+    (void)c->textContent();
+    (void)c->mainBodyPart("text/html");
+    (void)c->attachments();
+    (void)isAttachment(c);
+    for (Headers::Base *h : c->headers()) {
+        (void)h->asUnicodeString();
+        (void)h->as7BitString();
+    }
+    if (auto *m = dynamic_cast<Message *>(c)) {
+        (void)m->from()->mailboxes();
+        (void)m->to()->addressList();
+        (void)m->date()->dateTime();
+        (void)m->references()->identifiers();
+        (void)m->subject()->asUnicodeString();
+    }
+    if (Headers::ContentType *ct = c->contentType(false)) {
+        (void)ct->name();
+        (void)ct->charset();
+    }
+    if (Headers::ContentDisposition *cd = c->contentDisposition(false)) {
+        (void)cd->filename();
+    }
+    (void)c->bodyAsMessage();
+    for (Content *child : c->contents()) {
+        exercise(child, depth + 1);
+    }
+}
+
+QByteArray parseAndCheck(const QByteArray &input)
+{
+    Message m;
+    m.setContent(input);
+    m.parse();
+    const QByteArray out = m.encodedContent();
+    exercise(&m);
+    return out;
+}
+
+QStringList fixtures()
+{
+    return QDir(QStringLiteral(ZUVO_TEST_DATA_DIR)).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+}
+
+QByteArray read(const QString &name)
+{
+    QFile f(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}
+
+class RobustnessTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void truncatedFixtures()
+    {
+        // Every prefix of every fixture parses and gives back exactly its bytes.
+        for (const QString &name : fixtures()) {
+            const QByteArray raw = CRLFtoLF(read(name));
+            for (qsizetype len = 0; len <= raw.size(); ++len) {
+                const QByteArray prefix = raw.left(len);
+                QCOMPARE(parseAndCheck(prefix), prefix);
+            }
+        }
+    }
+
+    void garbledFixtures()
+    {
+        QRandomGenerator rng(20240305);
+        static const char interesting[] = "\n\r\0 -=?:;<>\"()\\@,*'%";
+        for (const QString &name : fixtures()) {
+            const QByteArray raw = CRLFtoLF(read(name));
+            for (int round = 0; round < 300; ++round) {
+                QByteArray data = raw;
+                const int edits = 1 + int(rng.bounded(8));
+                for (int e = 0; e < edits && !data.isEmpty(); ++e) {
+                    const qsizetype pos = rng.bounded(int(data.size()));
+                    switch (rng.bounded(4)) {
+                    case 0:
+                        data[pos] = interesting[rng.bounded(int(sizeof(interesting) - 1))];
+                        break;
+                    case 1:
+                        data.remove(pos, rng.bounded(20));
+                        break;
+                    case 2:
+                        data.insert(pos, data.mid(rng.bounded(int(data.size())), rng.bounded(40)));
+                        break;
+                    default:
+                        data[pos] = char(rng.bounded(256));
+                        break;
+                    }
+                }
+                const QByteArray out = parseAndCheck(data);
+                if (!data.contains('\r')) {
+                    QCOMPARE(out, data);
+                }
+            }
+        }
+    }
+
+    void hostileShapes_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QByteArray deep;
+        for (int i = 0; i < 2000; ++i) {
+            deep += "Content-Type: multipart/mixed; boundary=b" + QByteArray::number(i) + "\n\n--b" + QByteArray::number(i) + '\n';
+        }
+        deep += "\nleaf\n";
+        QTest::newRow("deep multipart nesting") << deep;
+        QByteArray deepMessages;
+        for (int i = 0; i < 2000; ++i) {
+            deepMessages += "Content-Type: message/rfc822\n\n";
+        }
+        deepMessages += "Subject: bottom\n\nend\n";
+        QTest::newRow("deep message nesting") << deepMessages;
+        QTest::newRow("1 MB header line") << QByteArray("Subject: " + QByteArray(1 << 20, 'x') + "\n\nbody\n");
+        QTest::newRow("1 MB folded header") << QByteArray("To: " + QByteArray(1 << 20, ' ').replace(' ', "a@b,\n ") + "\n\n");
+        QByteArray manyParts = "Content-Type: multipart/mixed; boundary=p\n\n";
+        for (int i = 0; i < 20000; ++i) {
+            manyParts += "--p\n\n";
+        }
+        QTest::newRow("many parts") << manyParts;
+        QByteArray manyHeaders;
+        for (int i = 0; i < 20000; ++i) {
+            manyHeaders += "X-H" + QByteArray::number(i) + ": v\n";
+        }
+        QTest::newRow("many headers") << manyHeaders + "\nbody";
+        QTest::newRow("boundary never closes")
+            << QByteArray("Content-Type: multipart/mixed; boundary=q\n\n--q\nContent-Type: multipart/mixed; boundary=r\n\n--r\n" + QByteArray(100000, 'z'));
+        QTest::newRow("empty boundary") << QByteArray("Content-Type: multipart/mixed; boundary=\"\"\n\n--\n--\n");
+        QTest::newRow("only closing delimiter") << QByteArray("Content-Type: multipart/mixed; boundary=c\n\n--c--\n");
+        QTest::newRow("nuls") << QByteArray("Subject: a\0b\n\0\n\0\0body", 20);
+        QTest::newRow("odd base64") << QByteArray("Content-Transfer-Encoding: base64\n\nQ=Q==Q\n=\n!!!\nQQ");
+        QTest::newRow("encoded words galore") << QByteArray("Subject: " + QByteArray(200000, '=').replace("==", "=?") + "\n\n");
+        QTest::newRow("nested comments") << QByteArray("From: " + QByteArray(100000, '(') + "a@b\n\n");
+        QTest::newRow("unclosed quote") << QByteArray("To: \"" + QByteArray(100000, 'q') + "\n\n");
+        QByteArray params = "Content-Type: text/plain";
+        for (int i = 0; i < 5000; ++i) {
+            params += "; name*" + QByteArray::number(i) + "*=%41";
+        }
+        QTest::newRow("many parameters") << params + "\n\n";
+        QTest::newRow("every charset name") << QByteArray("Content-Type: text/plain; charset=\"../../etc\\x00\"\n\n\xff\xfe");
+        QTest::newRow("lone cr") << QByteArray("Subject: a\rb\r\r\n\r\nx\r");
+        QTest::newRow("header without name") << QByteArray(": value\n:\n::\n\n");
+        QTest::newRow("only blank lines") << QByteArray("\n\n\n\n");
+        QTest::newRow("date overflow") << QByteArray("Date: 99999999999 Jan 99999999999 99:99:99 +9999\n\n");
+    }
+    void hostileShapes()
+    {
+        QFETCH(QByteArray, input);
+        const QByteArray out = parseAndCheck(input);
+        if (!input.contains('\r')) {
+            QCOMPARE(out.size(), input.size());
+            QVERIFY(out == input);
+        }
+        // Assembling and copying broken trees works too.
+        Message m;
+        m.setContent(input);
+        m.parse();
+        m.assemble();
+        std::unique_ptr<Content> copy(m.clone());
+        QVERIFY(copy);
+    }
+
+    void deepNestingIsBounded()
+    {
+        QByteArray deep;
+        for (int i = 0; i < 200; ++i) {
+            deep += "Content-Type: message/rfc822\n\n";
+        }
+        Message m;
+        m.setContent(deep);
+        m.parse();
+        int depth = 0;
+        for (Content *c = &m; !c->contents().isEmpty(); c = c->contents().first()) {
+            ++depth;
+        }
+        QVERIFY(depth > 10);
+        QVERIFY(depth < 60);
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(RobustnessTest)
+#include "tst_robustness.moc"
