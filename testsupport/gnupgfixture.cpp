@@ -2,6 +2,7 @@
 
 #include "testenvironment.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,8 @@ public:
         const QStringList &extra, const QString &expiry);
     QByteArray fingerprintOf(const QString &email, const QString &tool);
     bool makeSmime();
+    bool makeCertificate(const QByteArray &parameters, const QString &what);
+    QByteArray colonField(const QString &pattern, const QByteArray &record, int field);
     bool fail(const QString &what)
     {
         if (error.isEmpty()) {
@@ -176,99 +179,93 @@ bool GnuPGFixture::Private::makeKey(GnuPGIdentity &id, const QString &name, cons
     return !id.fingerprint.isEmpty() || fail(QStringLiteral("no fingerprint for %1").arg(email));
 }
 
+QByteArray GnuPGFixture::Private::colonField(
+    const QString &pattern, const QByteArray &record, int field)
+{
+    bool ok = false;
+    const QByteArray listing = run(QStringLiteral("gpgsm"),
+        { QStringLiteral("--batch"), QStringLiteral("--with-colons"),
+            QStringLiteral("--with-keygrip"), QStringLiteral("--list-keys"), pattern },
+        {}, &ok, home);
+    for (const QByteArray &line : listing.split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.value(0) == record) {
+            return fields.value(field).toUpper();
+        }
+    }
+    return QByteArray();
+}
+
+bool GnuPGFixture::Private::makeCertificate(const QByteArray &parameters, const QString &what)
+{
+    const QString file = root + QStringLiteral("/smime-") + what + QStringLiteral(".parm");
+    if (!writeFile(file, parameters)) {
+        return fail(QStringLiteral("cannot write %1").arg(file));
+    }
+    bool ok = false;
+    // An empty passphrase on standard input leaves the new key unprotected.
+    const QByteArray der = run(QStringLiteral("gpgsm"),
+        { QStringLiteral("--batch"), QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
+            QStringLiteral("--passphrase-fd"), QStringLiteral("0"), QStringLiteral("--gen-key"),
+            file },
+        {}, &ok, home);
+    QFile::remove(file);
+    if (!ok || der.isEmpty()) {
+        return fail(QStringLiteral("gpgsm could not make the %1 certificate").arg(what));
+    }
+    run(QStringLiteral("gpgsm"), { QStringLiteral("--batch"), QStringLiteral("--import") }, der,
+        &ok, home);
+    return ok || fail(QStringLiteral("gpgsm could not import the %1 certificate").arg(what));
+}
+
 bool GnuPGFixture::Private::makeSmime()
 {
-    const QString work = root + QStringLiteral("/smime-work");
-    QDir().mkpath(work);
-    auto path = [&work](const char *file) { return work + QLatin1Char('/') + QLatin1String(file); };
-    const QString openssl = QStringLiteral("openssl");
+    const QByteArray expiry = QDateTime::currentDateTimeUtc()
+                                  .addYears(10)
+                                  .toString(QStringLiteral("yyyyMMdd'T'hhmmss"))
+                                  .toLatin1();
+    const QByteArray caDn = "CN=Zuvo Test CA,O=Zuvo Test";
+    // basicConstraints (critical): a CA that issues end-entity certificates only.
+    if (!makeCertificate("Key-Type: RSA\nKey-Length: 2048\nKey-Usage: cert\nName-DN: " + caDn
+                + "\nSerial: 1\nExpire-Date: " + expiry
+                + "\nExtension: 2.5.29.19 c 30060101ff020100\n",
+            QStringLiteral("ca"))) {
+        return false;
+    }
+    const QByteArray caGrip = colonField(QStringLiteral("Zuvo Test CA"), "grp", 9);
+    smimeCa.fingerprint = colonField(QStringLiteral("Zuvo Test CA"), "fpr", 9);
+    if (caGrip.isEmpty() || smimeCa.fingerprint.isEmpty()) {
+        return fail(QStringLiteral("the test CA is missing after import"));
+    }
+    if (!makeCertificate("Key-Type: RSA\nKey-Length: 2048\nKey-Usage: sign, encrypt\n"
+                         "Name-DN: CN=Sam Smime,O=Zuvo Test\nName-Email: smime@example.org\n"
+                         "Serial: 2\nExpire-Date: "
+                + expiry + "\nIssuer-DN: " + caDn + "\nSigning-Key: " + caGrip + "\n",
+            QStringLiteral("user"))) {
+        return false;
+    }
+    // The CA has issued its certificate; without its secret key it is a CA like any other.
     bool ok = false;
-    run(openssl,
-        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-new"),
-            QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-            QStringLiteral("-keyout"), path("ca.key"), QStringLiteral("-out"), path("ca.pem"),
-            QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-subj"),
-            QStringLiteral("/O=Zuvo Test/CN=Zuvo Test CA"), QStringLiteral("-addext"),
-            QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
-            QStringLiteral("keyUsage=critical,keyCertSign,cRLSign") },
+    run(QStringLiteral("gpg-connect-agent"),
+        { QStringLiteral("DELETE_KEY --force ") + QString::fromLatin1(caGrip),
+            QStringLiteral("/bye") },
         {}, &ok, home);
     if (!ok) {
-        return fail(QStringLiteral("openssl could not make the test CA"));
+        return fail(QStringLiteral("cannot remove the secret key of the test CA"));
     }
-    run(openssl,
-        { QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"),
-            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-            path("user.key"), QStringLiteral("-subj"),
-            QStringLiteral("/O=Zuvo Test/CN=Sam Smime/emailAddress=smime@example.org"),
-            QStringLiteral("-out"), path("user.csr") },
-        {}, &ok, home);
-    if (!ok) {
-        return fail(QStringLiteral("openssl could not make the user key"));
-    }
-    writeFile(path("user.ext"),
-        "basicConstraints=CA:FALSE\n"
-        "keyUsage=critical,digitalSignature,keyEncipherment,dataEncipherment\n"
-        "extendedKeyUsage=emailProtection\n"
-        "subjectAltName=email:smime@example.org\n");
-    run(openssl,
-        { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), path("user.csr"),
-            QStringLiteral("-CA"), path("ca.pem"), QStringLiteral("-CAkey"), path("ca.key"),
-            QStringLiteral("-set_serial"), QStringLiteral("2"), QStringLiteral("-days"),
-            QStringLiteral("3650"), QStringLiteral("-extfile"), path("user.ext"),
-            QStringLiteral("-out"), path("user.pem") },
-        {}, &ok, home);
-    if (!ok) {
-        return fail(QStringLiteral("openssl could not issue the user certificate"));
-    }
-    // gpgsm 2.2 reads neither PBES2 nor unencrypted PKCS#12, hence the older 3DES scheme with an
-    // empty password.
-    run(openssl,
-        { QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
-            path("user.key"), QStringLiteral("-in"), path("user.pem"), QStringLiteral("-passout"),
-            QStringLiteral("pass:"), QStringLiteral("-keypbe"), QStringLiteral("PBE-SHA1-3DES"),
-            QStringLiteral("-certpbe"), QStringLiteral("PBE-SHA1-3DES"), QStringLiteral("-macalg"),
-            QStringLiteral("sha1"), QStringLiteral("-out"), path("user.p12") },
-        {}, &ok, home);
-    if (!ok) {
-        return fail(QStringLiteral("openssl could not write the PKCS#12 file"));
-    }
-    run(QStringLiteral("gpgsm"),
-        { QStringLiteral("--batch"), QStringLiteral("--import"), path("ca.pem") }, {}, &ok, home);
-    if (!ok) {
-        return fail(QStringLiteral("gpgsm could not import the test CA"));
-    }
-    run(QStringLiteral("gpgsm"),
-        { QStringLiteral("--batch"), QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
-            QStringLiteral("--passphrase-fd"), QStringLiteral("0"), QStringLiteral("--import"),
-            path("user.p12") },
-        {}, &ok, home);
-    if (!ok) {
-        return fail(QStringLiteral("gpgsm could not import the user certificate"));
-    }
-    // The secret parts now live in the agent only.
-    QFile::remove(path("ca.key"));
-    QFile::remove(path("user.key"));
-    QFile::remove(path("user.p12"));
 
     smimeCa.name = QStringLiteral("Zuvo Test CA");
-    smimeCa.userId = QStringLiteral("CN=Zuvo Test CA,O=Zuvo Test");
-    smimeCa.fingerprint = fingerprintOf(QStringLiteral("Zuvo Test CA"), QStringLiteral("gpgsm"));
+    smimeCa.userId = QString::fromLatin1(caDn);
     smimeCa.keyId = smimeCa.fingerprint.right(16);
     smime.name = QStringLiteral("Sam Smime");
     smime.email = QStringLiteral("smime@example.org");
-    smime.userId = QStringLiteral(
-        "1.2.840.113549.1.9.1=#736D696D65406578616D706C652E6F7267,CN=Sam Smime,O=Zuvo Test");
-    smime.fingerprint
-        = fingerprintOf(QStringLiteral("<smime@example.org>"), QStringLiteral("gpgsm"));
+    smime.userId = QStringLiteral("CN=Sam Smime,O=Zuvo Test");
+    smime.fingerprint = colonField(QStringLiteral("<smime@example.org>"), "fpr", 9);
     smime.keyId = smime.fingerprint.right(16);
-    if (smimeCa.fingerprint.isEmpty() || smime.fingerprint.isEmpty()) {
-        return fail(QStringLiteral("the S/MIME certificates are missing after import"));
+    if (smime.fingerprint.isEmpty()) {
+        return fail(QStringLiteral("the S/MIME user certificate is missing after import"));
     }
-    QByteArray colonFpr;
-    for (int i = 0; i < smimeCa.fingerprint.size(); i += 2) {
-        colonFpr += (i ? ":" : "") + smimeCa.fingerprint.mid(i, 2);
-    }
-    return writeFile(home + QStringLiteral("/trustlist.txt"), colonFpr + " S relax\n")
+    return writeFile(home + QStringLiteral("/trustlist.txt"), smimeCa.fingerprint + " S relax\n")
         || fail(QStringLiteral("cannot write trustlist.txt"));
 }
 

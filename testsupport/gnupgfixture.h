@@ -42,7 +42,7 @@ struct GnuPGUnknownSigner
 //   revoked()              secret key with its revocation imported
 //   publicOnly()           public key only: its secret part was deleted
 //   markup()               secret key whose user ID holds HTML markup, for escaping checks
-// S/MIME (RSA 2048, made with openssl):
+// S/MIME (RSA 2048, certificates made by gpgsm):
 //   smimeCa()              a test CA, trusted through trustlist.txt
 //   smime()                a user certificate issued by it, with its secret key
 class ZUVOTESTSUPPORT_EXPORT GnuPGFixture
