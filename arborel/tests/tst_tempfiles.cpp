@@ -16,7 +16,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdlib>
+
+#include <sys/resource.h>
 
 using namespace Arborel;
 
@@ -244,23 +247,44 @@ private Q_SLOTS:
 
     void failedDirectoryIsNoPath()
     {
-        // A temporary directory that cannot be written to: nothing is written and no path is
-        // handed out, now or on the next attempt.
-        const QString readOnly = mTmp->path() + QStringLiteral("/readonly");
-        QVERIFY(QDir().mkdir(readOnly));
-        QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
-        if (QFileInfo(readOnly).isWritable()) {
-            QSKIP("running with rights that ignore directory permissions");
-        }
-        qputenv("TMPDIR", QFile::encodeName(readOnly));
+        // A temporary directory that cannot be made: nothing is written and no path is handed
+        // out, now or on the next attempt.
+        qputenv("TMPDIR", QFile::encodeName(mTmp->path() + QStringLiteral("/does-not-exist")));
         NodeHelper helper;
         const ZuvoMime::Content *node = mMessage->contents().at(1);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot create temporary directory")));
         QVERIFY(helper.writeNodeToTempFile(node).isEmpty());
         QVERIFY(helper.tempFileUrlFromNode(node).isEmpty());
         qputenv("TMPDIR", QFile::encodeName(mTmp->path()));
-        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!helper.writeNodeToTempFile(node).isEmpty());
+    }
+
+    void shortWriteIsNoPath()
+    {
+        // A file size limit makes the write come up short, as a full disk would.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limited = previous;
+        limited.rlim_cur = 10;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+        NodeHelper helper;
+        const ZuvoMime::Content *node = mMessage->contents().at(2);
+        QVERIFY(node->decodedBody().size() > 10);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Failed to write note to file:")));
+        const QString path = helper.writeNodeToTempFile(node);
+        const QUrl url = helper.tempFileUrlFromNode(node);
+
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &previous), 0);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(path.isEmpty());
+        QVERIFY(url.isEmpty());
+        // No truncated file is left behind a link; the next attempt writes the whole body.
+        const QString again = helper.writeNodeToTempFile(node);
+        QVERIFY(!again.isEmpty());
+        QCOMPARE(readFile(again), node->decodedBody());
     }
 
     void createTempDirRefusesSeparators()
