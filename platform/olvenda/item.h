@@ -19,6 +19,7 @@
 
 #include <any>
 #include <memory>
+#include <typeinfo>
 
 namespace Olvenda
 {
