@@ -26,7 +26,8 @@ public:
 
 namespace Medulo
 {
-struct ColorUtilHolder {
+struct ColorUtilHolder
+{
     ColorUtil util;
     ~ColorUtilHolder();
 };
@@ -38,7 +39,8 @@ bool colorUtilDestroyed = false;
 
 bool windowIsDark()
 {
-    return ZuvoColorScheme::applicationPalette().color(QPalette::Current, QPalette::Window).value() < 128;
+    return ZuvoColorScheme::applicationPalette().color(QPalette::Current, QPalette::Window).value()
+        < 128;
 }
 }
 

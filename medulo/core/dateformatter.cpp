@@ -69,7 +69,7 @@ QString DateFormatterPrivate::fancy(const QDateTime &dateTime) const
     }
     if (days >= 2 && days <= 6) {
         return zuvoi18nc("1. weekday, 2. time", "%1 %2",
-                         locale.dayName(dateTime.date().dayOfWeek(), QLocale::LongFormat), time);
+            locale.dayName(dateTime.date().dayOfWeek(), QLocale::LongFormat), time);
     }
     return locale.toString(dateTime, QLocale::ShortFormat);
 }
@@ -127,7 +127,8 @@ void DateFormatter::invalidateReferenceDate() const
     d->referenceDate = QDateTime();
 }
 
-QString DateFormatter::dateString(const QDateTime &dateTime, const QString &lang, bool shortFormat) const
+QString DateFormatter::dateString(
+    const QDateTime &dateTime, const QString &lang, bool shortFormat) const
 {
     switch (d->type) {
     case FixedFormat:
@@ -144,7 +145,8 @@ QString DateFormatter::dateString(const QDateTime &dateTime, const QString &lang
     return {};
 }
 
-QString DateFormatter::formatDate(FormatType type, const QDateTime &dateTime, const QString &data, bool shortFormat)
+QString DateFormatter::formatDate(
+    FormatType type, const QDateTime &dateTime, const QString &data, bool shortFormat)
 {
     DateFormatter formatter(type);
     if (type == CustomFormat) {

@@ -16,7 +16,8 @@ class DateFormatterPrivate;
 class MEDULO_EXPORT DateFormatter
 {
 public:
-    enum FormatType {
+    enum FormatType
+    {
         FixedFormat = 0,
         LocaleFormat = 1,
         RelativeFormat = 2,
@@ -39,14 +40,14 @@ public:
 
     // lang names the locale of LocaleFormat (empty: the default locale); shortFormat picks its
     // short or long form. Both are ignored by the other types.
-    [[nodiscard]] QString dateString(const QDateTime &dateTime, const QString &lang = QString(),
-                                     bool shortFormat = true) const;
+    [[nodiscard]] QString dateString(
+        const QDateTime &dateTime, const QString &lang = QString(), bool shortFormat = true) const;
 
     // With CustomFormat, data is the pattern; it is passed on as the language name as well.
     static QString formatDate(DateFormatter::FormatType type, const QDateTime &dateTime,
-                              const QString &data = QString(), bool shortFormat = true);
-    static QString formatCurrentDate(DateFormatter::FormatType type, const QString &data = QString(),
-                                     bool shortFormat = true);
+        const QString &data = QString(), bool shortFormat = true);
+    static QString formatCurrentDate(
+        DateFormatter::FormatType type, const QString &data = QString(), bool shortFormat = true);
 
 private:
     Q_DISABLE_COPY(DateFormatter)

@@ -25,14 +25,14 @@ bool isImageInRelated(ZuvoMime::Content *node)
         return false;
     }
     const auto *parentType = parent->contentType(false);
-    return parentType && parentType->isMultipart() && parentType->subType().compare("related", Qt::CaseInsensitive) == 0;
+    return parentType && parentType->isMultipart()
+        && parentType->subType().compare("related", Qt::CaseInsensitive) == 0;
 }
 }
 
 ImageCollector::ImageCollector()
     : d(std::make_unique<ImageCollectorPrivate>())
-{
-}
+{ }
 
 ImageCollector::~ImageCollector() = default;
 
@@ -43,7 +43,8 @@ void ImageCollector::collectImagesFrom(ZuvoMime::Content *node)
     }
     if (isImageInRelated(node)) {
         const auto *contentId = node->contentID(false);
-        qCWarning(MEDULO_LOG) << "Adding image" << (contentId ? contentId->identifier() : QByteArray());
+        qCWarning(MEDULO_LOG) << "Adding image"
+                              << (contentId ? contentId->identifier() : QByteArray());
         d->images.push_back(node);
     }
     const auto children = node->contents();

@@ -71,7 +71,8 @@ QString upToAt(const QString &value, qsizetype from)
     return at < from ? QString(QLatin1String("")) : value.mid(from, at - from);
 }
 
-QString checkListId(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
+QString checkListId(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     const QString header = headerText(message, "List-Id");
     if (header.isEmpty()) {
@@ -90,8 +91,8 @@ QString checkListId(const std::shared_ptr<ZuvoMime::Message> &message, QByteArra
     return header.mid(lAnglePos + 1, firstDotPos - lAnglePos - 1);
 }
 
-QString checkListPost(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName,
-                      QString &headerValue)
+QString checkListPost(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     const QString header = headerText(message, "List-Post");
     if (header.isEmpty()) {
@@ -111,7 +112,8 @@ QString checkListPost(const std::shared_ptr<ZuvoMime::Message> &message, QByteAr
     return header.mid(start, atPos - start);
 }
 
-QString checkSender(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
+QString checkSender(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     const auto *sender = message->sender(false);
     const QString header = sender ? sender->asUnicodeString() : QString();
@@ -133,8 +135,8 @@ QString checkSender(const std::shared_ptr<ZuvoMime::Message> &message, QByteArra
     return {};
 }
 
-QString checkXMailingList(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName,
-                          QString &headerValue)
+QString checkXMailingList(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     const QString header = headerText(message, "X-Mailing-List");
     if (header.isEmpty()) {
@@ -152,11 +154,12 @@ QString checkXMailingList(const std::shared_ptr<ZuvoMime::Message> &message, QBy
     return header.left(at);
 }
 
-QString checkMailingList(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName,
-                         QString &headerValue)
+QString checkMailingList(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     const QString header = headerText(message, "Mailing-List");
-    if (header.isEmpty() || !header.startsWith(QLatin1String("list ")) || !header.contains(QLatin1Char('@'))) {
+    if (header.isEmpty() || !header.startsWith(QLatin1String("list "))
+        || !header.contains(QLatin1Char('@'))) {
         return {};
     }
     headerName = "Mailing-List";
@@ -164,11 +167,12 @@ QString checkMailingList(const std::shared_ptr<ZuvoMime::Message> &message, QByt
     return upToAt(header, 5);
 }
 
-QString checkDeliveredTo(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName,
-                         QString &headerValue)
+QString checkDeliveredTo(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     const QString header = headerText(message, "Delivered-To");
-    if (header.isEmpty() || !header.startsWith(QLatin1String("mailing list")) || !header.contains(QLatin1Char('@'))) {
+    if (header.isEmpty() || !header.startsWith(QLatin1String("mailing list"))
+        || !header.contains(QLatin1Char('@'))) {
         return {};
     }
     headerName = "Delivered-To";
@@ -176,8 +180,8 @@ QString checkDeliveredTo(const std::shared_ptr<ZuvoMime::Message> &message, QByt
     return upToAt(header, 13);
 }
 
-QString checkXBeenThere(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName,
-                        QString &headerValue)
+QString checkXBeenThere(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     const QString header = headerText(message, "X-BeenThere");
     if (header.isEmpty() || !header.contains(QLatin1Char('@'))) {
@@ -188,7 +192,8 @@ QString checkXBeenThere(const std::shared_ptr<ZuvoMime::Message> &message, QByte
     return header.left(header.indexOf(QLatin1Char('@')));
 }
 
-QString checkXLoop(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
+QString checkXLoop(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     const QString header = headerText(message, "X-Loop");
     if (header.isEmpty()) {
@@ -203,8 +208,8 @@ QString checkXLoop(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray
     return header.left(at);
 }
 
-QString checkXMLName(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName,
-                     QString &headerValue)
+QString checkXMLName(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     const QString header = headerText(message, "X-ML-Name");
     if (header.isEmpty()) {
@@ -216,8 +221,8 @@ QString checkXMLName(const std::shared_ptr<ZuvoMime::Message> &message, QByteArr
     return at < 0 ? QString(QLatin1String("")) : header.left(at);
 }
 
-const Detector detectors[] = {checkListId, checkListPost, checkSender, checkXMailingList, checkMailingList,
-                              checkDeliveredTo, checkXBeenThere, checkXLoop, checkXMLName};
+const Detector detectors[] = { checkListId, checkListPost, checkSender, checkXMailingList,
+    checkMailingList, checkDeliveredTo, checkXBeenThere, checkXLoop, checkXMLName };
 
 QStringList urlTexts(const QList<QUrl> &urls)
 {
@@ -272,8 +277,8 @@ MailingList MailingList::detect(const std::shared_ptr<ZuvoMime::Message> &messag
     return mlist;
 }
 
-QString MailingList::name(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName,
-                          QString &headerValue)
+QString MailingList::name(
+    const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName, QString &headerValue)
 {
     headerName = QByteArray();
     headerValue.clear();
@@ -291,8 +296,7 @@ QString MailingList::name(const std::shared_ptr<ZuvoMime::Message> &message, QBy
 
 MailingList::MailingList()
     : d(new MailingListPrivate)
-{
-}
+{ }
 
 MailingList::MailingList(const MailingList &other) = default;
 MailingList &MailingList::operator=(const MailingList &other) = default;
@@ -300,10 +304,11 @@ MailingList::~MailingList() = default;
 
 bool MailingList::operator==(const MailingList &other) const
 {
-    return d->features == other.d->features && d->handler == other.d->handler && d->postUrls == other.d->postUrls
-        && d->subscribeUrls == other.d->subscribeUrls && d->unsubscribeUrls == other.d->unsubscribeUrls
-        && d->helpUrls == other.d->helpUrls && d->archiveUrls == other.d->archiveUrls
-        && d->ownerUrls == other.d->ownerUrls && d->archivedAtUrls == other.d->archivedAtUrls && d->id == other.d->id;
+    return d->features == other.d->features && d->handler == other.d->handler
+        && d->postUrls == other.d->postUrls && d->subscribeUrls == other.d->subscribeUrls
+        && d->unsubscribeUrls == other.d->unsubscribeUrls && d->helpUrls == other.d->helpUrls
+        && d->archiveUrls == other.d->archiveUrls && d->ownerUrls == other.d->ownerUrls
+        && d->archivedAtUrls == other.d->archivedAtUrls && d->id == other.d->id;
 }
 
 MailingList::Features MailingList::features() const
@@ -322,12 +327,15 @@ MailingList::Handler MailingList::handler() const
 }
 
 #define MEDULO_MAILINGLIST_URLS(getter, setter, member, bit)                                       \
-    void MailingList::setter(const QList<QUrl> &urls)                                               \
-    {                                                                                               \
-        d->features.setFlag(bit, !urls.isEmpty());                                                  \
-        d->member = urls;                                                                           \
-    }                                                                                               \
-    QList<QUrl> MailingList::getter() const { return d->member; }
+    void MailingList::setter(const QList<QUrl> &urls)                                              \
+    {                                                                                              \
+        d->features.setFlag(bit, !urls.isEmpty());                                                 \
+        d->member = urls;                                                                          \
+    }                                                                                              \
+    QList<QUrl> MailingList::getter() const                                                        \
+    {                                                                                              \
+        return d->member;                                                                          \
+    }
 
 MEDULO_MAILINGLIST_URLS(postUrls, setPostUrls, postUrls, HasPost)
 MEDULO_MAILINGLIST_URLS(subscribeUrls, setSubscribeUrls, subscribeUrls, HasSubscribe)

@@ -27,7 +27,8 @@ class MailingListPrivate;
 class MEDULO_EXPORT MailingList
 {
 public:
-    enum Feature {
+    enum Feature
+    {
         None = 0,
         HasPost = 1,
         HasSubscribe = 2,
@@ -41,7 +42,8 @@ public:
     Q_DECLARE_FLAGS(Features, Feature)
 
     // The host decides what the values mean; the list only keeps, compares and stores one.
-    enum Handler : quint8 {
+    enum Handler : quint8
+    {
         Pelorin = 0,
         Browser = 1,
     };
@@ -50,7 +52,7 @@ public:
     // The list name by a chain of header heuristics; headerName and headerValue receive the
     // header that gave it. A null string when no heuristic answers.
     static QString name(const std::shared_ptr<ZuvoMime::Message> &message, QByteArray &headerName,
-                        QString &headerValue);
+        QString &headerValue);
 
     MailingList();
     MailingList(const MailingList &other);

@@ -5,9 +5,8 @@
 
 using namespace Medulo;
 
-const ZuvoIdentityManagementCore::Identity &
-Util::identityForMessage(ZuvoMime::Message *msg, const ZuvoIdentityManagementCore::IdentityManager *identMan,
-                         unsigned int folderIdentityId)
+const ZuvoIdentityManagementCore::Identity &Util::identityForMessage(ZuvoMime::Message *msg,
+    const ZuvoIdentityManagementCore::IdentityManager *identMan, unsigned int folderIdentityId)
 {
     QString to;
     QString cc;
@@ -19,7 +18,8 @@ Util::identityForMessage(ZuvoMime::Message *msg, const ZuvoIdentityManagementCor
             cc = header->asUnicodeString();
         }
     }
-    const ZuvoIdentityManagementCore::Identity &identity = identMan->identityForAddress(to + QStringLiteral(", ") + cc);
+    const ZuvoIdentityManagementCore::Identity &identity
+        = identMan->identityForAddress(to + QStringLiteral(", ") + cc);
     if (identity.isNull()) {
         return identMan->identityForUoidOrDefault(folderIdentityId);
     }

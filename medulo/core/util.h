@@ -20,8 +20,7 @@ namespace Util
 {
 // The identity a received message was sent to (by its To and Cc addresses); else the identity
 // with the fallback id, else the default identity.
-MEDULO_EXPORT const ZuvoIdentityManagementCore::Identity &
-identityForMessage(ZuvoMime::Message *msg, const ZuvoIdentityManagementCore::IdentityManager *identMan,
-                   unsigned int folderIdentityId);
+MEDULO_EXPORT const ZuvoIdentityManagementCore::Identity &identityForMessage(ZuvoMime::Message *msg,
+    const ZuvoIdentityManagementCore::IdentityManager *identMan, unsigned int folderIdentityId);
 }
 }

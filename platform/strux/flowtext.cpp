@@ -9,7 +9,9 @@ QString Strux::flowText(QString &text, const QString &indent, int maxLength)
     const qsizetype room = std::max<qsizetype>(1, maxLength - indent.length());
     qsizetype pos = 0;
     const qsizetype length = text.length();
-    auto isBlank = [&text](qsizetype i) { return text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t'); };
+    auto isBlank = [&text](qsizetype i) {
+        return text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t');
+    };
 
     bool first = true;
     while (pos < length) {

@@ -9,7 +9,8 @@ using namespace Strux;
 
 namespace
 {
-struct Link {
+struct Link
+{
     qsizetype start = 0;
     qsizetype length = 0;
     QString href;
@@ -70,13 +71,13 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression address(
         QStringLiteral("(?<![\\w.%+\\-])[\\w.%+\\-]+@[\\w\\-]+(?:\\.[\\w\\-]+)+"));
-    static const QRegularExpression phone(QStringLiteral("(?<![\\w+])\\+?\\d[\\d /\\-]{5,}\\d(?!\\w)"));
+    static const QRegularExpression phone(
+        QStringLiteral("(?<![\\w+])\\+?\\d[\\d /\\-]{5,}\\d(?!\\w)"));
 
     QList<Link> links;
     auto overlaps = [&links](qsizetype start, qsizetype end) {
-        return std::any_of(links.cbegin(), links.cend(), [start, end](const Link &l) {
-            return start < l.start + l.length && l.start < end;
-        });
+        return std::any_of(links.cbegin(), links.cend(),
+            [start, end](const Link &l) { return start < l.start + l.length && l.start < end; });
     };
 
     for (auto it = url.globalMatch(text); it.hasNext();) {
@@ -89,8 +90,8 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
         }
         const QString lower = target.toLower();
         // A bare scheme or host prefix is no link.
-        if (lower == QLatin1String("mailto:") || lower.endsWith(QLatin1String("://")) || lower == QLatin1String("www.")
-            || lower == QLatin1String("ftp.")) {
+        if (lower == QLatin1String("mailto:") || lower.endsWith(QLatin1String("://"))
+            || lower == QLatin1String("www.") || lower == QLatin1String("ftp.")) {
             continue;
         }
         QString href = target;
@@ -99,7 +100,7 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
         } else if (lower.startsWith(QLatin1String("ftp."))) {
             href.prepend(QLatin1String("ftp://"));
         }
-        links.append({start, end - start, href});
+        links.append({ start, end - start, href });
     }
     for (auto it = address.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -114,7 +115,8 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
         if (end - start > maxAddressLen || overlaps(start, end)) {
             continue;
         }
-        links.append({start, end - start, QStringLiteral("mailto:") + text.mid(start, end - start)});
+        links.append(
+            { start, end - start, QStringLiteral("mailto:") + text.mid(start, end - start) });
     }
     if (flags & StruxTextToHtml::ConvertPhoneNumbers) {
         for (auto it = phone.globalMatch(text); it.hasNext();) {
@@ -124,38 +126,49 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
             }
             QString number = m.captured();
             number.remove(QRegularExpression(QStringLiteral("[^+\\d]")));
-            links.append({m.capturedStart(), m.capturedLength(), QStringLiteral("tel:") + number});
+            links.append(
+                { m.capturedStart(), m.capturedLength(), QStringLiteral("tel:") + number });
         }
     }
-    std::sort(links.begin(), links.end(), [](const Link &a, const Link &b) { return a.start < b.start; });
+    std::sort(
+        links.begin(), links.end(), [](const Link &a, const Link &b) { return a.start < b.start; });
     return links;
 }
 
 QString replaceSmileys(const QString &html)
 {
-    struct Smiley {
+    struct Smiley
+    {
         const char *text;
         const char *emoji;
     };
     static const Smiley smileys[] = {
-        {":-)", "\xF0\x9F\x99\x82"}, {":)", "\xF0\x9F\x99\x82"},   {";-)", "\xF0\x9F\x98\x89"},
-        {";)", "\xF0\x9F\x98\x89"},  {":-(", "\xF0\x9F\x99\x81"}, {":(", "\xF0\x9F\x99\x81"},
-        {":-D", "\xF0\x9F\x98\x84"}, {":D", "\xF0\x9F\x98\x84"},   {":-P", "\xF0\x9F\x98\x9B"},
-        {":P", "\xF0\x9F\x98\x9B"},
+        { ":-)", "\xF0\x9F\x99\x82" },
+        { ":)", "\xF0\x9F\x99\x82" },
+        { ";-)", "\xF0\x9F\x98\x89" },
+        { ";)", "\xF0\x9F\x98\x89" },
+        { ":-(", "\xF0\x9F\x99\x81" },
+        { ":(", "\xF0\x9F\x99\x81" },
+        { ":-D", "\xF0\x9F\x98\x84" },
+        { ":D", "\xF0\x9F\x98\x84" },
+        { ":-P", "\xF0\x9F\x98\x9B" },
+        { ":P", "\xF0\x9F\x98\x9B" },
     };
     QString result;
     const qsizetype length = html.length();
     qsizetype i = 0;
     while (i < length) {
         // A smiley stands alone: at the start or after a blank, and before a blank or the end.
-        const bool boundaryBefore = i == 0 || html.at(i - 1).isSpace() || html.mid(i - 6, 6) == QLatin1String("&nbsp;");
+        const bool boundaryBefore
+            = i == 0 || html.at(i - 1).isSpace() || html.mid(i - 6, 6) == QLatin1String("&nbsp;");
         bool replaced = false;
         if (boundaryBefore) {
             for (const Smiley &s : smileys) {
                 const QLatin1String token(s.text);
                 if (QStringView(html).mid(i).startsWith(token)) {
                     const qsizetype after = i + token.size();
-                    if (after == length || html.at(after).isSpace() || html.at(after) == QLatin1Char('&')) {
+                    if (after == length || html.at(after).isSpace()
+                        || html.at(after) == QLatin1Char('&')) {
                         result += QStringLiteral("<span class=\"smiley\" title=\"%1\">%2</span>")
                                       .arg(token, QString::fromUtf8(s.emoji));
                         i = after;
@@ -176,9 +189,12 @@ QString replaceSmileys(const QString &html)
 QString highlight(const QString &html)
 {
     // Applied to escaped text, so the markers and the text between them hold no markup.
-    static const QRegularExpression bold(QStringLiteral("(^|\\s)\\*(\\w(?:[^*\\s]|\\s(?!\\*))*?)\\*(?=\\s|$|[.,;:!?])"));
-    static const QRegularExpression italic(QStringLiteral("(^|\\s)/(\\w(?:[^/\\s]|\\s(?!/))*?)/(?=\\s|$|[.,;:!?])"));
-    static const QRegularExpression underline(QStringLiteral("(^|\\s)_(\\w(?:[^_\\s]|\\s(?!_))*?)_(?=\\s|$|[.,;:!?])"));
+    static const QRegularExpression bold(
+        QStringLiteral("(^|\\s)\\*(\\w(?:[^*\\s]|\\s(?!\\*))*?)\\*(?=\\s|$|[.,;:!?])"));
+    static const QRegularExpression italic(
+        QStringLiteral("(^|\\s)/(\\w(?:[^/\\s]|\\s(?!/))*?)/(?=\\s|$|[.,;:!?])"));
+    static const QRegularExpression underline(
+        QStringLiteral("(^|\\s)_(\\w(?:[^_\\s]|\\s(?!_))*?)_(?=\\s|$|[.,;:!?])"));
     QString result = html;
     result.replace(bold, QStringLiteral("\\1<b>*\\2*</b>"));
     result.replace(italic, QStringLiteral("\\1<i>/\\2/</i>"));
@@ -226,7 +242,8 @@ QString formatText(const QString &segment, int flags, bool atLineStart)
 }
 }
 
-QString StruxTextToHtml::convertToHtml(const QString &plainText, int flags, int maxUrlLen, int maxAddressLen)
+QString StruxTextToHtml::convertToHtml(
+    const QString &plainText, int flags, int maxUrlLen, int maxAddressLen)
 {
     const QList<Link> links = findLinks(plainText, flags, maxUrlLen, maxAddressLen);
     QString result;

@@ -12,7 +12,8 @@ class STRUX_EXPORT StruxTextToHtml
 {
 public:
     // The bits of ZuvoTextToHTML::Option, which callers pass as they are.
-    enum Option {
+    enum Option
+    {
         PreserveLineBreaks = 0x01, // newlines become "<br />"
         PreserveSpaces = 0x02, // runs of blanks alternate with "&nbsp;", tabs become four
         ReplaceSmileys = 0x04, // ":-)" and friends become emoji spans
@@ -24,7 +25,7 @@ public:
     // is. Web, ftp, file and mailto URLs (and "www."/"ftp." hosts) of at most maxUrlLen
     // characters become links, e-mail addresses of at most maxAddressLen characters mailto
     // links; longer ones stay text. No line break is added.
-    static QString convertToHtml(const QString &plainText, int flags, int maxUrlLen = 4096,
-                                 int maxAddressLen = 255);
+    static QString convertToHtml(
+        const QString &plainText, int flags, int maxUrlLen = 4096, int maxAddressLen = 255);
 };
 }

@@ -9,7 +9,8 @@
 namespace
 {
 // Which palette roles stand for the background and the text of each colour set.
-struct SetRoles {
+struct SetRoles
+{
     QPalette::ColorRole background;
     QPalette::ColorRole alternate;
     QPalette::ColorRole text;
@@ -20,19 +21,19 @@ SetRoles rolesForSet(ZuvoColorScheme::ColorSet set)
     switch (set) {
     case ZuvoColorScheme::Window:
     case ZuvoColorScheme::Header:
-        return {QPalette::Window, QPalette::Window, QPalette::WindowText};
+        return { QPalette::Window, QPalette::Window, QPalette::WindowText };
     case ZuvoColorScheme::Button:
-        return {QPalette::Button, QPalette::Button, QPalette::ButtonText};
+        return { QPalette::Button, QPalette::Button, QPalette::ButtonText };
     case ZuvoColorScheme::Selection:
-        return {QPalette::Highlight, QPalette::Highlight, QPalette::HighlightedText};
+        return { QPalette::Highlight, QPalette::Highlight, QPalette::HighlightedText };
     case ZuvoColorScheme::Tooltip:
-        return {QPalette::ToolTipBase, QPalette::ToolTipBase, QPalette::ToolTipText};
+        return { QPalette::ToolTipBase, QPalette::ToolTipBase, QPalette::ToolTipText };
     case ZuvoColorScheme::Complementary:
         // The complementary set is the inverse of the window: dark where the window is light.
-        return {QPalette::WindowText, QPalette::WindowText, QPalette::Window};
+        return { QPalette::WindowText, QPalette::WindowText, QPalette::Window };
     case ZuvoColorScheme::View:
     default:
-        return {QPalette::Base, QPalette::AlternateBase, QPalette::Text};
+        return { QPalette::Base, QPalette::AlternateBase, QPalette::Text };
     }
 }
 
@@ -68,12 +69,14 @@ public:
 
         background[ZuvoColorScheme::NormalBackground] = base;
         background[ZuvoColorScheme::AlternateBackground] = palette.color(group, roles.alternate);
-        for (auto [bg, fg] : {std::pair{ZuvoColorScheme::ActiveBackground, ZuvoColorScheme::ActiveText},
-                              std::pair{ZuvoColorScheme::LinkBackground, ZuvoColorScheme::LinkText},
-                              std::pair{ZuvoColorScheme::VisitedBackground, ZuvoColorScheme::VisitedText},
-                              std::pair{ZuvoColorScheme::NegativeBackground, ZuvoColorScheme::NegativeText},
-                              std::pair{ZuvoColorScheme::NeutralBackground, ZuvoColorScheme::NeutralText},
-                              std::pair{ZuvoColorScheme::PositiveBackground, ZuvoColorScheme::PositiveText}}) {
+        for (auto [bg, fg] :
+            { std::pair { ZuvoColorScheme::ActiveBackground, ZuvoColorScheme::ActiveText },
+                std::pair { ZuvoColorScheme::LinkBackground, ZuvoColorScheme::LinkText },
+                std::pair { ZuvoColorScheme::VisitedBackground, ZuvoColorScheme::VisitedText },
+                std::pair { ZuvoColorScheme::NegativeBackground, ZuvoColorScheme::NegativeText },
+                std::pair { ZuvoColorScheme::NeutralBackground, ZuvoColorScheme::NeutralText },
+                std::pair {
+                    ZuvoColorScheme::PositiveBackground, ZuvoColorScheme::PositiveText } }) {
             background[bg] = ZuvoColorScheme::mix(base, foreground[fg], stateBackgroundBias);
         }
     }
@@ -84,8 +87,7 @@ public:
 
 ZuvoColorScheme::ZuvoColorScheme(QPalette::ColorGroup group, ColorSet set)
     : ZuvoColorScheme(applicationPalette(), group, set)
-{
-}
+{ }
 
 ZuvoColorScheme::ZuvoColorScheme(const QPalette &palette, QPalette::ColorGroup group, ColorSet set)
     : d(new ZuvoColorSchemePrivate)
@@ -118,7 +120,8 @@ QBrush ZuvoColorScheme::foreground(ForegroundRole role) const
 
 bool ZuvoColorScheme::operator==(const ZuvoColorScheme &other) const
 {
-    return d == other.d || (d->background == other.d->background && d->foreground == other.d->foreground);
+    return d == other.d
+        || (d->background == other.d->background && d->foreground == other.d->foreground);
 }
 
 QPalette ZuvoColorScheme::applicationPalette()
@@ -151,12 +154,13 @@ QColor ZuvoColorScheme::mix(const QColor &a, const QColor &b, qreal bias)
     const QColor ca = a.toRgb();
     const QColor cb = b.toRgb();
     auto channel = [bias](qreal x, qreal y) { return x + (y - x) * bias; };
-    return QColor::fromRgbF(float(channel(ca.redF(), cb.redF())), float(channel(ca.greenF(), cb.greenF())),
-                            float(channel(ca.blueF(), cb.blueF())),
-                            float(channel(ca.alphaF(), cb.alphaF())));
+    return QColor::fromRgbF(float(channel(ca.redF(), cb.redF())),
+        float(channel(ca.greenF(), cb.greenF())), float(channel(ca.blueF(), cb.blueF())),
+        float(channel(ca.alphaF(), cb.alphaF())));
 }
 
-QColor ZuvoColorScheme::shade(const QColor &color, ShadeRole role, qreal contrast, qreal chromaAdjust)
+QColor ZuvoColorScheme::shade(
+    const QColor &color, ShadeRole role, qreal contrast, qreal chromaAdjust)
 {
     contrast = std::clamp(contrast, -1.0, 1.0);
     const QColor hsl = color.toHsl();
@@ -185,6 +189,7 @@ QColor ZuvoColorScheme::shade(const QColor &color, ShadeRole role, qreal contras
     lightness = amount >= 0 ? lightness + (1.0 - lightness) * amount : lightness * (1.0 + amount);
     const qreal saturation = std::clamp(qreal(s) * (1.0 + chromaAdjust), 0.0, 1.0);
     // An achromatic colour reports hue -1; any hue will do then, saturation is 0.
-    return QColor::fromHslF(h < 0 ? 0.0f : h, float(saturation), float(std::clamp(lightness, 0.0, 1.0)), a)
+    return QColor::fromHslF(
+        h < 0 ? 0.0f : h, float(saturation), float(std::clamp(lightness, 0.0, 1.0)), a)
         .toRgb();
 }

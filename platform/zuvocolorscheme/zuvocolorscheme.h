@@ -14,7 +14,8 @@ class ZuvoColorSchemePrivate;
 class ZUVOCOLORSCHEME_EXPORT ZuvoColorScheme
 {
 public:
-    enum ColorSet {
+    enum ColorSet
+    {
         View = 0,
         Window = 1,
         Button = 2,
@@ -24,7 +25,8 @@ public:
         Header = 6,
     };
 
-    enum BackgroundRole {
+    enum BackgroundRole
+    {
         NormalBackground = 0,
         AlternateBackground = 1,
         ActiveBackground = 2,
@@ -35,7 +37,8 @@ public:
         PositiveBackground = 7,
     };
 
-    enum ForegroundRole {
+    enum ForegroundRole
+    {
         NormalText = 0,
         InactiveText = 1,
         ActiveText = 2,
@@ -46,7 +49,8 @@ public:
         PositiveText = 7,
     };
 
-    enum ShadeRole {
+    enum ShadeRole
+    {
         LightShade = 0,
         MidlightShade = 1,
         MidShade = 2,
@@ -58,7 +62,7 @@ public:
     explicit ZuvoColorScheme(QPalette::ColorGroup group = QPalette::Normal, ColorSet set = View);
     // Built from the given palette, for widgets whose palette differs from the application's.
     ZuvoColorScheme(const QPalette &palette, QPalette::ColorGroup group = QPalette::Normal,
-                    ColorSet set = View);
+        ColorSet set = View);
     ZuvoColorScheme(const ZuvoColorScheme &other);
     ZuvoColorScheme &operator=(const ZuvoColorScheme &other);
     ~ZuvoColorScheme();
@@ -72,8 +76,8 @@ public:
 
     // A lighter or darker variant of the colour. contrast runs from 0 (subtle) to 1 (strong);
     // chromaAdjust > 0 makes the shade more saturated, < 0 less.
-    static QColor shade(const QColor &color, ShadeRole role, qreal contrast = 0.5,
-                        qreal chromaAdjust = 0.0);
+    static QColor shade(
+        const QColor &color, ShadeRole role, qreal contrast = 0.5, qreal chromaAdjust = 0.0);
 
     // The application palette; a built-in light palette in a process without a GUI application
     // object (a console tool or a core test), where asking Qt for the palette would crash.

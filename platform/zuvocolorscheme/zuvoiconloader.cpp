@@ -11,7 +11,8 @@
 namespace
 {
 const QString builtinPrefix = QStringLiteral(":/zuvoiconloader/icons/");
-const QStringList iconSuffixes{QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("svgz")};
+const QStringList iconSuffixes { QStringLiteral("png"), QStringLiteral("svg"),
+    QStringLiteral("svgz") };
 
 // The size a theme directory holds ("16x16/actions", "scalable/…", "actions/22"): 0 for
 // scalable or unknown.
@@ -36,7 +37,8 @@ public:
     [[nodiscard]] QString findInThemes(const QString &name, int size) const
     {
         QStringList themes;
-        for (const QString &theme : {QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor")}) {
+        for (const QString &theme :
+            { QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor") }) {
             if (!theme.isEmpty() && !themes.contains(theme)) {
                 themes.append(theme);
             }
@@ -60,7 +62,9 @@ public:
                     }
                     const int dirSize = directorySize(themeDir.relativeFilePath(info.path()));
                     // An exact size wins, then the scalable picture, then the nearest size.
-                    const int distance = dirSize == size ? 0 : dirSize == 0 ? 1 : 2 + qAbs(dirSize - size);
+                    const int distance = dirSize == size ? 0
+                        : dirSize == 0                   ? 1
+                                                         : 2 + qAbs(dirSize - size);
                     if (distance < bestDistance) {
                         bestDistance = distance;
                         best = info.filePath();
@@ -74,7 +78,8 @@ public:
         // Loose icons directly in a fallback search path ("<path>/<name>.png").
         for (const QString &searchPath : QIcon::fallbackSearchPaths()) {
             for (const QString &suffix : iconSuffixes) {
-                const QString path = searchPath + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
+                const QString path
+                    = searchPath + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
                 if (QFileInfo::exists(path)) {
                     return path;
                 }
@@ -89,8 +94,7 @@ public:
 
 ZuvoIconLoader::ZuvoIconLoader()
     : d(std::make_unique<ZuvoIconLoaderPrivate>())
-{
-}
+{ }
 
 ZuvoIconLoader::~ZuvoIconLoader() = default;
 

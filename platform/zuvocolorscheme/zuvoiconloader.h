@@ -13,7 +13,8 @@ class ZuvoIconLoaderPrivate;
 class ZUVOCOLORSCHEME_EXPORT ZuvoIconLoader
 {
 public:
-    enum Group {
+    enum Group
+    {
         NoGroup = -1,
         Desktop = 0,
         Toolbar = 1,
@@ -24,7 +25,8 @@ public:
         LastGroup = Dialog,
     };
 
-    enum StdSizes {
+    enum StdSizes
+    {
         SizeSmall = 16,
         SizeSmallMedium = 22,
         SizeMedium = 32,
@@ -41,8 +43,8 @@ public:
     // groupOrSize: Desktop (0) to Dialog (5) name a group and use its current size; a negative
     // value -N and any value above Dialog are pixel sizes. An icon the theme does not have gives
     // the built-in "unknown" picture (a ":/" resource path), or an empty string with canReturnNull.
-    [[nodiscard]] QString iconPath(const QString &name, int groupOrSize,
-                                   bool canReturnNull = false) const;
+    [[nodiscard]] QString iconPath(
+        const QString &name, int groupOrSize, bool canReturnNull = false) const;
 
     // Pixel size of a group: Desktop 32, Toolbar 22, MainToolbar 22, Small 16, Panel 48, Dialog 32.
     [[nodiscard]] int currentSize(Group group) const;

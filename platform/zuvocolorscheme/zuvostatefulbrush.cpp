@@ -1,6 +1,5 @@
 #include "zuvostatefulbrush.h"
 
-
 class ZuvoStatefulBrushPrivate
 {
 public:
@@ -18,10 +17,10 @@ public:
 
 ZuvoStatefulBrush::ZuvoStatefulBrush()
     : d(std::make_unique<ZuvoStatefulBrushPrivate>())
-{
-}
+{ }
 
-ZuvoStatefulBrush::ZuvoStatefulBrush(ZuvoColorScheme::ColorSet set, ZuvoColorScheme::BackgroundRole role)
+ZuvoStatefulBrush::ZuvoStatefulBrush(
+    ZuvoColorScheme::ColorSet set, ZuvoColorScheme::BackgroundRole role)
     : ZuvoStatefulBrush()
 {
     d->set = set;
@@ -29,7 +28,8 @@ ZuvoStatefulBrush::ZuvoStatefulBrush(ZuvoColorScheme::ColorSet set, ZuvoColorSch
     d->role = role;
 }
 
-ZuvoStatefulBrush::ZuvoStatefulBrush(ZuvoColorScheme::ColorSet set, ZuvoColorScheme::ForegroundRole role)
+ZuvoStatefulBrush::ZuvoStatefulBrush(
+    ZuvoColorScheme::ColorSet set, ZuvoColorScheme::ForegroundRole role)
     : ZuvoStatefulBrush()
 {
     d->set = set;
@@ -39,8 +39,7 @@ ZuvoStatefulBrush::ZuvoStatefulBrush(ZuvoColorScheme::ColorSet set, ZuvoColorSch
 
 ZuvoStatefulBrush::ZuvoStatefulBrush(const ZuvoStatefulBrush &other)
     : d(std::make_unique<ZuvoStatefulBrushPrivate>(*other.d))
-{
-}
+{ }
 
 ZuvoStatefulBrush &ZuvoStatefulBrush::operator=(const ZuvoStatefulBrush &other)
 {

@@ -44,7 +44,10 @@ class ZuvoIdentityManagementCore::IdentityPrivate : public QSharedData
 {
 public:
     [[nodiscard]] QString string(const QString &key) const { return values.value(key).toString(); }
-    [[nodiscard]] QByteArray bytes(const QString &key) const { return values.value(key).toByteArray(); }
+    [[nodiscard]] QByteArray bytes(const QString &key) const
+    {
+        return values.value(key).toByteArray();
+    }
     [[nodiscard]] bool flag(const QString &key) const { return values.value(key).toBool(); }
     void set(const QString &key, const QVariant &value)
     {
@@ -60,8 +63,8 @@ public:
     QVariantMap values;
 };
 
-Identity::Identity(const QString &identityName, const QString &fullName, const QString &primaryEmailAddress,
-                   const QString &organization, const QString &replyToAddress)
+Identity::Identity(const QString &identityName, const QString &fullName,
+    const QString &primaryEmailAddress, const QString &organization, const QString &replyToAddress)
     : d(new IdentityPrivate)
 {
     if (!identityName.isEmpty()) {
@@ -87,7 +90,8 @@ Identity::~Identity() = default;
 
 bool Identity::operator==(const Identity &other) const
 {
-    return d->uoid == other.d->uoid && d->isDefault == other.d->isDefault && d->values == other.d->values;
+    return d->uoid == other.d->uoid && d->isDefault == other.d->isDefault
+        && d->values == other.d->values;
 }
 
 bool Identity::isNull() const
@@ -122,7 +126,8 @@ QString Identity::fullEmailAddr() const
     if (name.isEmpty()) {
         return address;
     }
-    return ZuvoEmailAddress::quoteNameIfNecessary(name) + QStringLiteral(" <") + address + QLatin1Char('>');
+    return ZuvoEmailAddress::quoteNameIfNecessary(name) + QStringLiteral(" <") + address
+        + QLatin1Char('>');
 }
 
 bool Identity::matchesEmailAddress(const QString &address) const
@@ -155,14 +160,32 @@ void Identity::setProperty(const QString &key, const QVariant &value)
 }
 
 #define ZUVO_IDENTITY_STRING(getter, setter, key)                                                  \
-    QString Identity::getter() const { return d->string(key); }                                   \
-    void Identity::setter(const QString &value) { d->set(key, value); }
+    QString Identity::getter() const                                                               \
+    {                                                                                              \
+        return d->string(key);                                                                     \
+    }                                                                                              \
+    void Identity::setter(const QString &value)                                                    \
+    {                                                                                              \
+        d->set(key, value);                                                                        \
+    }
 #define ZUVO_IDENTITY_BYTES(getter, setter, key)                                                   \
-    QByteArray Identity::getter() const { return d->bytes(key); }                                 \
-    void Identity::setter(const QByteArray &value) { d->set(key, value); }
+    QByteArray Identity::getter() const                                                            \
+    {                                                                                              \
+        return d->bytes(key);                                                                      \
+    }                                                                                              \
+    void Identity::setter(const QByteArray &value)                                                 \
+    {                                                                                              \
+        d->set(key, value);                                                                        \
+    }
 #define ZUVO_IDENTITY_BOOL(getter, setter, key)                                                    \
-    bool Identity::getter() const { return d->flag(key); }                                        \
-    void Identity::setter(bool value) { d->set(key, value); }
+    bool Identity::getter() const                                                                  \
+    {                                                                                              \
+        return d->flag(key);                                                                       \
+    }                                                                                              \
+    void Identity::setter(bool value)                                                              \
+    {                                                                                              \
+        d->set(key, value);                                                                        \
+    }
 
 ZUVO_IDENTITY_STRING(identityName, setIdentityName, keyIdentityName)
 ZUVO_IDENTITY_STRING(fullName, setFullName, keyFullName)

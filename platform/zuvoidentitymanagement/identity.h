@@ -19,8 +19,8 @@ class ZUVOIDENTITYMANAGEMENT_EXPORT Identity
 public:
     // A null identity (uoid 0, no name, no address) unless a name or address is given.
     explicit Identity(const QString &identityName = QString(), const QString &fullName = QString(),
-                      const QString &primaryEmailAddress = QString(),
-                      const QString &organization = QString(), const QString &replyToAddress = QString());
+        const QString &primaryEmailAddress = QString(), const QString &organization = QString(),
+        const QString &replyToAddress = QString());
     Identity(const Identity &other);
     Identity &operator=(const Identity &other);
     ~Identity();

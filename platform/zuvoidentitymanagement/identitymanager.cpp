@@ -33,7 +33,7 @@ public:
     [[nodiscard]] bool uoidInUse(uint uoid) const
     {
         return std::any_of(identities.cbegin(), identities.cend(),
-                           [uoid](const Identity &identity) { return identity.uoid() == uoid; });
+            [uoid](const Identity &identity) { return identity.uoid() == uoid; });
     }
 };
 
@@ -49,8 +49,7 @@ QPointer<IdentityManager> &installedManager()
 IdentityManager::IdentityManager(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<IdentityManagerPrivate>())
-{
-}
+{ }
 
 IdentityManager::~IdentityManager() = default;
 

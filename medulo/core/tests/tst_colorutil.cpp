@@ -67,13 +67,20 @@ private Q_SLOTS:
         ColorUtil *util = ColorUtil::self();
         util->updateColors();
         const ZuvoColorScheme scheme;
-        QCOMPARE(util->misspelledDefaultTextColor(), scheme.foreground(ZuvoColorScheme::NegativeText).color().lighter(150));
-        QCOMPARE(util->pgpSignedTrustedMessageColor(), scheme.background(ZuvoColorScheme::PositiveBackground).color());
-        QCOMPARE(util->pgpSignedTrustedTextColor(), scheme.foreground(ZuvoColorScheme::PositiveText).color());
-        QCOMPARE(util->pgpSignedUntrustedMessageColor(), scheme.background(ZuvoColorScheme::NeutralBackground).color());
-        QCOMPARE(util->pgpSignedUntrustedTextColor(), scheme.foreground(ZuvoColorScheme::NeutralText).color());
-        QCOMPARE(util->pgpSignedBadMessageColor(), scheme.background(ZuvoColorScheme::NegativeBackground).color());
-        QCOMPARE(util->pgpSignedBadTextColor(), scheme.foreground(ZuvoColorScheme::NegativeText).color());
+        QCOMPARE(util->misspelledDefaultTextColor(),
+            scheme.foreground(ZuvoColorScheme::NegativeText).color().lighter(150));
+        QCOMPARE(util->pgpSignedTrustedMessageColor(),
+            scheme.background(ZuvoColorScheme::PositiveBackground).color());
+        QCOMPARE(util->pgpSignedTrustedTextColor(),
+            scheme.foreground(ZuvoColorScheme::PositiveText).color());
+        QCOMPARE(util->pgpSignedUntrustedMessageColor(),
+            scheme.background(ZuvoColorScheme::NeutralBackground).color());
+        QCOMPARE(util->pgpSignedUntrustedTextColor(),
+            scheme.foreground(ZuvoColorScheme::NeutralText).color());
+        QCOMPARE(util->pgpSignedBadMessageColor(),
+            scheme.background(ZuvoColorScheme::NegativeBackground).color());
+        QCOMPARE(util->pgpSignedBadTextColor(),
+            scheme.foreground(ZuvoColorScheme::NegativeText).color());
         QCOMPARE(util->linkColor(), scheme.foreground(ZuvoColorScheme::LinkText).color());
     }
 

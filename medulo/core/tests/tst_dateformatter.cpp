@@ -12,7 +12,7 @@ class DateFormatterTest : public QObject
 {
     Q_OBJECT
 private:
-    const QLocale english{QLocale::English, QLocale::UnitedStates};
+    const QLocale english { QLocale::English, QLocale::UnitedStates };
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(english); }
@@ -21,19 +21,24 @@ private Q_SLOTS:
     void fixedFormat()
     {
         const QDateTime dt(QDate(2023, 3, 5), QTime(7, 8, 9));
-        QCOMPARE(DateFormatter::formatDate(DateFormatter::FixedFormat, dt), QStringLiteral("Sun Mar 05 07:08:09 2023"));
+        QCOMPARE(DateFormatter::formatDate(DateFormatter::FixedFormat, dt),
+            QStringLiteral("Sun Mar 05 07:08:09 2023"));
     }
 
     void localeFormat()
     {
         const QDateTime dt(QDate(2023, 3, 5), QTime(7, 8, 9));
         DateFormatter formatter(DateFormatter::LocaleFormat);
-        QCOMPARE(formatter.dateString(dt, QString(), true), english.toString(dt, QLocale::ShortFormat));
-        QCOMPARE(formatter.dateString(dt, QString(), false), english.toString(dt, QLocale::LongFormat));
+        QCOMPARE(
+            formatter.dateString(dt, QString(), true), english.toString(dt, QLocale::ShortFormat));
+        QCOMPARE(
+            formatter.dateString(dt, QString(), false), english.toString(dt, QLocale::LongFormat));
         const QLocale german(QStringLiteral("de_DE"));
-        QCOMPARE(DateFormatter::formatDate(DateFormatter::LocaleFormat, dt, QStringLiteral("de_DE"), true),
-                 german.toString(dt, QLocale::ShortFormat));
-        QVERIFY(german.toString(dt, QLocale::ShortFormat) != english.toString(dt, QLocale::ShortFormat));
+        QCOMPARE(DateFormatter::formatDate(
+                     DateFormatter::LocaleFormat, dt, QStringLiteral("de_DE"), true),
+            german.toString(dt, QLocale::ShortFormat));
+        QVERIFY(german.toString(dt, QLocale::ShortFormat)
+            != english.toString(dt, QLocale::ShortFormat));
     }
 
     void relative_data()
@@ -42,20 +47,27 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("value");
         QTest::addColumn<QString>("expected");
         const QDate monday(2024, 1, 1);
-        auto time = [this](const QDateTime &dt) { return english.toString(dt.time(), QLocale::ShortFormat); };
-        auto full = [this](const QDateTime &dt) { return english.toString(dt, QLocale::ShortFormat); };
+        auto time = [this](const QDateTime &dt) {
+            return english.toString(dt.time(), QLocale::ShortFormat);
+        };
+        auto full
+            = [this](const QDateTime &dt) { return english.toString(dt, QLocale::ShortFormat); };
 
         const QDateTime justAfterMidnight(monday, QTime(0, 0, 1));
-        QTest::newRow("today after midnight") << monday << justAfterMidnight << QStringLiteral("Today ") + time(justAfterMidnight);
+        QTest::newRow("today after midnight")
+            << monday << justAfterMidnight << QStringLiteral("Today ") + time(justAfterMidnight);
         const QDateTime lastMilli(monday, QTime(23, 59, 59, 999));
-        QTest::newRow("today last millisecond") << monday << lastMilli << QStringLiteral("Today ") + time(lastMilli);
+        QTest::newRow("today last millisecond")
+            << monday << lastMilli << QStringLiteral("Today ") + time(lastMilli);
         const QDateTime newYearsEve(QDate(2023, 12, 31), QTime(23, 59));
-        QTest::newRow("yesterday across the year end") << monday << newYearsEve
-                                                       << QStringLiteral("Yesterday ") + time(newYearsEve);
+        QTest::newRow("yesterday across the year end")
+            << monday << newYearsEve << QStringLiteral("Yesterday ") + time(newYearsEve);
         const QDateTime sixDays(monday.addDays(-6), QTime(12, 0));
-        QTest::newRow("six days ago") << monday << sixDays << QStringLiteral("Tuesday ") + time(sixDays);
+        QTest::newRow("six days ago")
+            << monday << sixDays << QStringLiteral("Tuesday ") + time(sixDays);
         const QDateTime twoDays(monday.addDays(-2), QTime(9, 30));
-        QTest::newRow("two days ago") << monday << twoDays << QStringLiteral("Saturday ") + time(twoDays);
+        QTest::newRow("two days ago")
+            << monday << twoDays << QStringLiteral("Saturday ") + time(twoDays);
         const QDateTime sevenDays(monday.addDays(-7), QTime(12, 0));
         QTest::newRow("seven days ago") << monday << sevenDays << full(sevenDays);
         const QDateTime tomorrow(monday.addDays(1), QTime(0, 0));
@@ -81,16 +93,18 @@ private Q_SLOTS:
         Medulo::DateFormatterTesting::setToday(yesterday);
         DateFormatter formatter;
         QCOMPARE(formatter.format(), DateFormatter::RelativeFormat);
-        QCOMPARE(formatter.dateString(QDateTime(yesterday, QTime(10, 0))).left(6), QStringLiteral("Today "));
+        QCOMPARE(formatter.dateString(QDateTime(yesterday, QTime(10, 0))).left(6),
+            QStringLiteral("Today "));
 
         // The day changes; the formatter still thinks it is yesterday and sees a future date.
         Medulo::DateFormatterTesting::setToday(today);
         QCOMPARE(formatter.dateString(morning), english.toString(morning, QLocale::ShortFormat));
         QCOMPARE(DateFormatter::formatDate(DateFormatter::RelativeFormat, morning),
-                 QStringLiteral("Today ") + english.toString(morning.time(), QLocale::ShortFormat));
+            QStringLiteral("Today ") + english.toString(morning.time(), QLocale::ShortFormat));
 
         formatter.invalidateReferenceDate();
-        QCOMPARE(formatter.dateString(morning), QStringLiteral("Today ") + english.toString(morning.time(), QLocale::ShortFormat));
+        QCOMPARE(formatter.dateString(morning),
+            QStringLiteral("Today ") + english.toString(morning.time(), QLocale::ShortFormat));
     }
 
     void customFormat_data()

@@ -19,9 +19,12 @@ private Q_SLOTS:
         QTest::addColumn<uint>("fallback");
         QTest::addColumn<QString>("expected");
         QTest::newRow("to") << QByteArray("To: Ann <ann@work.example>") << 0u << "Work";
-        QTest::newRow("cc") << QByteArray("To: bob@example.org\nCc: x@example.org, ann@home.example") << 0u << "Home";
+        QTest::newRow("cc") << QByteArray(
+            "To: bob@example.org\nCc: x@example.org, ann@home.example")
+                            << 0u << "Home";
         QTest::newRow("unknown, fallback") << QByteArray("To: bob@example.org") << 2u << "Home";
-        QTest::newRow("unknown, bad fallback gives default") << QByteArray("To: bob@example.org") << 99u << "Work";
+        QTest::newRow("unknown, bad fallback gives default")
+            << QByteArray("To: bob@example.org") << 99u << "Work";
         QTest::newRow("no recipients at all") << QByteArray() << 2u << "Home";
     }
     void identityForMessage()
@@ -30,13 +33,23 @@ private Q_SLOTS:
         QFETCH(uint, fallback);
         QFETCH(QString, expected);
         IdentityManager manager;
-        QCOMPARE(manager.addIdentity(Identity(QStringLiteral("Work"), QStringLiteral("Ann"), QStringLiteral("ann@work.example"))).uoid(), 1u);
-        QCOMPARE(manager.addIdentity(Identity(QStringLiteral("Home"), QStringLiteral("Ann"), QStringLiteral("ann@home.example"))).uoid(), 2u);
+        QCOMPARE(manager
+                     .addIdentity(Identity(QStringLiteral("Work"), QStringLiteral("Ann"),
+                         QStringLiteral("ann@work.example")))
+                     .uoid(),
+            1u);
+        QCOMPARE(manager
+                     .addIdentity(Identity(QStringLiteral("Home"), QStringLiteral("Ann"),
+                         QStringLiteral("ann@home.example")))
+                     .uoid(),
+            2u);
 
         ZuvoMime::Message message;
-        message.setContent("From: someone@example.org\n" + (headers.isEmpty() ? QByteArray() : headers + '\n') + "\nbody\n");
+        message.setContent("From: someone@example.org\n"
+            + (headers.isEmpty() ? QByteArray() : headers + '\n') + "\nbody\n");
         message.parse();
-        QCOMPARE(Medulo::Util::identityForMessage(&message, &manager, fallback).identityName(), expected);
+        QCOMPARE(Medulo::Util::identityForMessage(&message, &manager, fallback).identityName(),
+            expected);
         QVERIFY(!message.to(false) == !headers.contains("To:"));
     }
 };

@@ -24,8 +24,10 @@ private Q_SLOTS:
         collector.collectImagesFrom(&message);
         // The attached JPEG below multipart/mixed is no embedded image.
         QCOMPARE(collector.images().size(), size_t(2));
-        QCOMPARE(collector.images().at(0)->contentID(false)->identifier(), QByteArray("logo@example.org"));
-        QCOMPARE(collector.images().at(1)->contentID(false)->identifier(), QByteArray("chart@example.org"));
+        QCOMPARE(collector.images().at(0)->contentID(false)->identifier(),
+            QByteArray("logo@example.org"));
+        QCOMPARE(collector.images().at(1)->contentID(false)->identifier(),
+            QByteArray("chart@example.org"));
 
         // A second walk appends again.
         QTest::ignoreMessage(QtWarningMsg, "Adding image \"logo@example.org\"");
@@ -42,7 +44,8 @@ private Q_SLOTS:
 
         // An image that is the whole message has no parent.
         ZuvoMime::Message image;
-        image.setContent("Content-Type: image/png\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n");
+        image.setContent(
+            "Content-Type: image/png\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n");
         image.parse();
         collector.collectImagesFrom(&image);
         QVERIFY(collector.images().empty());

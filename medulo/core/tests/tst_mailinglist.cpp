@@ -44,15 +44,18 @@ private Q_SLOTS:
         const auto message = load(ZUVO_TEST_DATA("list-mailman.eml"));
         QVERIFY(message);
         const MailingList list = MailingList::detect(message);
-        QCOMPARE(list.postUrls(), urls({QStringLiteral("mailto:devel@lists.example.org")}));
+        QCOMPARE(list.postUrls(), urls({ QStringLiteral("mailto:devel@lists.example.org") }));
         QCOMPARE(list.unsubscribeUrls(),
-                 urls({QStringLiteral("https://lists.example.org/mailman/options/devel"),
-                       QStringLiteral("mailto:devel-request@lists.example.org?subject=unsubscribe")}));
+            urls({ QStringLiteral("https://lists.example.org/mailman/options/devel"),
+                QStringLiteral("mailto:devel-request@lists.example.org?subject=unsubscribe") }));
         QCOMPARE(list.subscribeUrls().size(), 2);
-        QCOMPARE(list.helpUrls(), urls({QStringLiteral("mailto:devel-request@lists.example.org?subject=help")}));
-        QCOMPARE(list.archiveUrls(), urls({QStringLiteral("https://lists.example.org/pipermail/devel/")}));
+        QCOMPARE(list.helpUrls(),
+            urls({ QStringLiteral("mailto:devel-request@lists.example.org?subject=help") }));
+        QCOMPARE(list.archiveUrls(),
+            urls({ QStringLiteral("https://lists.example.org/pipermail/devel/") }));
         QCOMPARE(list.archivedAtUrls(),
-                 urls({QStringLiteral("https://lists.example.org/pipermail/devel/2024-January/000123.html")}));
+            urls({ QStringLiteral(
+                "https://lists.example.org/pipermail/devel/2024-January/000123.html") }));
         QVERIFY(list.ownerUrls().isEmpty());
         QCOMPARE(list.id(), QStringLiteral("Development discussion <devel.lists.example.org>"));
         QCOMPARE(int(list.features()), 1 | 2 | 4 | 8 | 16 | 32 | 128);
@@ -98,14 +101,15 @@ private Q_SLOTS:
 
     void unclosedBracket()
     {
-        const auto message = parse("From: a@example.org\nList-Post: <mailto:a\n"
-                                   "List-Unsubscribe: <mailto:u@example.org>, <https://example.org/u\n\nbody\n");
+        const auto message
+            = parse("From: a@example.org\nList-Post: <mailto:a\n"
+                    "List-Unsubscribe: <mailto:u@example.org>, <https://example.org/u\n\nbody\n");
         QTest::ignoreMessage(QtWarningMsg, "Serious mailing list header parsing error!");
         QTest::ignoreMessage(QtWarningMsg, "Serious mailing list header parsing error!");
         const MailingList list = MailingList::detect(message);
         QVERIFY(list.postUrls().isEmpty());
         QVERIFY(!(list.features() & MailingList::HasPost));
-        QCOMPARE(list.unsubscribeUrls(), urls({QStringLiteral("mailto:u@example.org")}));
+        QCOMPARE(list.unsubscribeUrls(), urls({ QStringLiteral("mailto:u@example.org") }));
     }
 
     void name_data()
@@ -114,40 +118,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("headerName");
         QTest::addColumn<QString>("headerValue");
-        QTest::newRow("list id") << QByteArray("List-Id: Some list <some-list.lists.example>") << "some-list"
-                                 << QByteArray("List-Id") << "<some-list.lists.example>";
+        QTest::newRow("list id") << QByteArray("List-Id: Some list <some-list.lists.example>")
+                                 << "some-list" << QByteArray("List-Id")
+                                 << "<some-list.lists.example>";
         QTest::newRow("list id without dot falls through")
             << QByteArray("List-Id: <nodot>\nList-Post: <mailto:team@example.org>") << "team"
             << QByteArray("List-Post") << "<mailto:team@example.org>";
         QTest::newRow("list post without at ends the chain")
             << QByteArray("List-Post: <mailto:team>\nX-BeenThere: other@example.org") << ""
             << QByteArray("List-Post") << "<mailto:team>";
-        QTest::newRow("sender owner- without at") << QByteArray("Sender: owner-team") << "team"
-                                                  << QByteArray("Sender") << "owner-team";
-        QTest::newRow("sender owner- with at") << QByteArray("Sender: owner-team@example.org") << "team"
-                                               << QByteArray("Sender") << "owner-team@example.org";
-        QTest::newRow("sender -owner@ without blank") << QByteArray("Sender: team-owner@host") << QString()
-                                                      << QByteArray() << QString();
-        QTest::newRow("x-mailing-list bracketed") << QByteArray("X-Mailing-List: <linux@vger.example>") << "linux"
-                                                  << QByteArray("X-Mailing-List") << "<linux@vger.example>";
-        QTest::newRow("x-mailing-list plain") << QByteArray("X-Mailing-List: linux@vger.example") << "linux"
-                                              << QByteArray("X-Mailing-List") << "linux@vger.example";
-        QTest::newRow("x-mailing-list at first") << QByteArray("X-Mailing-List: @vger.example") << QString()
-                                                 << QByteArray() << QString();
-        QTest::newRow("mailing-list") << QByteArray("Mailing-List: list users@example.net; contact x@example.net")
-                                      << "users" << QByteArray("Mailing-List")
-                                      << "list users@example.net; contact x@example.net";
-        QTest::newRow("delivered-to") << QByteArray("Delivered-To: mailing list users@example.net") << "users"
-                                      << QByteArray("Delivered-To") << "mailing list users@example.net";
+        QTest::newRow("sender owner- without at")
+            << QByteArray("Sender: owner-team") << "team" << QByteArray("Sender") << "owner-team";
+        QTest::newRow("sender owner- with at")
+            << QByteArray("Sender: owner-team@example.org") << "team" << QByteArray("Sender")
+            << "owner-team@example.org";
+        QTest::newRow("sender -owner@ without blank")
+            << QByteArray("Sender: team-owner@host") << QString() << QByteArray() << QString();
+        QTest::newRow("x-mailing-list bracketed")
+            << QByteArray("X-Mailing-List: <linux@vger.example>") << "linux"
+            << QByteArray("X-Mailing-List") << "<linux@vger.example>";
+        QTest::newRow("x-mailing-list plain")
+            << QByteArray("X-Mailing-List: linux@vger.example") << "linux"
+            << QByteArray("X-Mailing-List") << "linux@vger.example";
+        QTest::newRow("x-mailing-list at first") << QByteArray("X-Mailing-List: @vger.example")
+                                                 << QString() << QByteArray() << QString();
+        QTest::newRow("mailing-list")
+            << QByteArray("Mailing-List: list users@example.net; contact x@example.net") << "users"
+            << QByteArray("Mailing-List") << "list users@example.net; contact x@example.net";
+        QTest::newRow("delivered-to")
+            << QByteArray("Delivered-To: mailing list users@example.net") << "users"
+            << QByteArray("Delivered-To") << "mailing list users@example.net";
         QTest::newRow("x-beenthere") << QByteArray("X-BeenThere: devel@example.org") << "devel"
                                      << QByteArray("X-BeenThere") << "devel@example.org";
-        QTest::newRow("x-loop at 1") << QByteArray("X-Loop: a@example.org") << QString() << QByteArray() << QString();
-        QTest::newRow("x-loop at 2") << QByteArray("X-Loop: ab@example.org") << "ab" << QByteArray("X-Loop")
-                                     << "ab@example.org";
+        QTest::newRow("x-loop at 1")
+            << QByteArray("X-Loop: a@example.org") << QString() << QByteArray() << QString();
+        QTest::newRow("x-loop at 2") << QByteArray("X-Loop: ab@example.org") << "ab"
+                                     << QByteArray("X-Loop") << "ab@example.org";
         QTest::newRow("x-ml-name with at") << QByteArray("X-ML-Name: fans@example.org") << "fans"
                                            << QByteArray("X-ML-Name") << "fans@example.org";
-        QTest::newRow("x-ml-name without at") << QByteArray("X-ML-Name: Fans") << "" << QByteArray("X-ML-Name")
-                                              << "Fans";
+        QTest::newRow("x-ml-name without at")
+            << QByteArray("X-ML-Name: Fans") << "" << QByteArray("X-ML-Name") << "Fans";
     }
     void name()
     {
@@ -169,7 +179,7 @@ private Q_SLOTS:
     {
         MailingList list;
         QCOMPARE(int(list.features()), 0);
-        list.setPostUrls(urls({QStringLiteral("mailto:a@example.org")}));
+        list.setPostUrls(urls({ QStringLiteral("mailto:a@example.org") }));
         list.setId(QStringLiteral("<a.example.org>"));
         QCOMPARE(int(list.features()), 1 | 32);
         MailingList copy = list;
@@ -193,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(group.readEntry(QStringLiteral("MailingListFeatures"), 0), int(list.features()));
         QCOMPARE(group.readEntry(QStringLiteral("MailingListHandler"), 0), 1);
         QCOMPARE(group.readEntry(QStringLiteral("MailingListPostingAddress"), QStringList()),
-                 QStringList{QStringLiteral("mailto:devel@lists.example.org")});
+            QStringList { QStringLiteral("mailto:devel@lists.example.org") });
         QVERIFY(!group.hasKey(QStringLiteral("MailingListOwnerAddress")));
         config->sync();
 
@@ -211,8 +221,9 @@ private Q_SLOTS:
         // The feature bits come back as stored, archived-at included, but not its URLs.
         QCOMPARE(loaded.features(), list.features());
         QVERIFY(loaded.archivedAtUrls().isEmpty());
-        QCOMPARE(ZuvoConfigGroup(reread, QStringLiteral("Folder-1")).readEntry(QStringLiteral("Unrelated"), QString()),
-                 QStringLiteral("kept"));
+        QCOMPARE(ZuvoConfigGroup(reread, QStringLiteral("Folder-1"))
+                     .readEntry(QStringLiteral("Unrelated"), QString()),
+            QStringLiteral("kept"));
     }
 
     void configOnlyArchivedAt()
@@ -225,12 +236,13 @@ private Q_SLOTS:
         old.writeConfig(group);
 
         MailingList list;
-        list.setArchivedAtUrls(urls({QStringLiteral("https://example.org/msg/1")}));
+        list.setArchivedAtUrls(urls({ QStringLiteral("https://example.org/msg/1") }));
         list.writeConfig(group);
         QCOMPARE(group.readEntry(QStringLiteral("MailingListFeatures"), 0), 128);
-        for (const char *key : {"MailingListHandler", "MailingListId", "MailingListPostingAddress",
-                                "MailingListSubscribeAddress", "MailingListUnsubscribeAddress",
-                                "MailingListArchiveAddress", "MailingListOwnerAddress", "MailingListHelpAddress"}) {
+        for (const char *key : { "MailingListHandler", "MailingListId", "MailingListPostingAddress",
+                 "MailingListSubscribeAddress", "MailingListUnsubscribeAddress",
+                 "MailingListArchiveAddress", "MailingListOwnerAddress",
+                 "MailingListHelpAddress" }) {
             QVERIFY2(!group.hasKey(QLatin1String(key)), key);
         }
         MailingList loaded;

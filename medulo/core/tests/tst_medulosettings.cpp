@@ -19,7 +19,8 @@ namespace
 {
 QString configFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/medulorc");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/medulorc");
 }
 
 void writeConfigFile(const QByteArray &contents)
@@ -53,8 +54,10 @@ private Q_SLOTS:
         QVERIFY(settings->overrideCharacterEncoding().isEmpty());
         QVERIFY(!settings->displayOwnIdentity());
         QCOMPARE(settings->replyPrefixes(),
-                 (QStringList{QStringLiteral("Re\\s*:"), QStringLiteral("Re\\[\\d+\\]:"), QStringLiteral("Re\\d+:")}));
-        QCOMPARE(settings->forwardPrefixes(), (QStringList{QStringLiteral("Fwd:"), QStringLiteral("FW:")}));
+            (QStringList { QStringLiteral("Re\\s*:"), QStringLiteral("Re\\[\\d+\\]:"),
+                QStringLiteral("Re\\d+:") }));
+        QCOMPARE(settings->forwardPrefixes(),
+            (QStringList { QStringLiteral("Fwd:"), QStringLiteral("FW:") }));
         QVERIFY(settings->replaceReplyPrefix());
         QVERIFY(settings->replaceForwardPrefix());
         QCOMPARE(settings->maximumAttachmentSize(), -1);
@@ -67,14 +70,14 @@ private Q_SLOTS:
     void itemsAndLabels()
     {
         MeduloSettings *settings = MeduloSettings::self();
-        const QStringList expected{QStringLiteral("dateFormat"),         QStringLiteral("customDateFormat"),
-                                   QStringLiteral("UseDefaultFonts"),    QStringLiteral("UseDefaultColors"),
-                                   QStringLiteral("UseRealHtmlMailColor"), QStringLiteral("OverrideCharacterEncoding"),
-                                   QStringLiteral("QuotedText3"),        QStringLiteral("QuotedText2"),
-                                   QStringLiteral("QuotedText1"),        QStringLiteral("DisplayOwnIdentity"),
-                                   QStringLiteral("ReplyPrefixes"),      QStringLiteral("ReplaceReplyPrefix"),
-                                   QStringLiteral("ForwardPrefixes"),    QStringLiteral("ReplaceForwardPrefix"),
-                                   QStringLiteral("MaximumAttachmentSize")};
+        const QStringList expected { QStringLiteral("dateFormat"),
+            QStringLiteral("customDateFormat"), QStringLiteral("UseDefaultFonts"),
+            QStringLiteral("UseDefaultColors"), QStringLiteral("UseRealHtmlMailColor"),
+            QStringLiteral("OverrideCharacterEncoding"), QStringLiteral("QuotedText3"),
+            QStringLiteral("QuotedText2"), QStringLiteral("QuotedText1"),
+            QStringLiteral("DisplayOwnIdentity"), QStringLiteral("ReplyPrefixes"),
+            QStringLiteral("ReplaceReplyPrefix"), QStringLiteral("ForwardPrefixes"),
+            QStringLiteral("ReplaceForwardPrefix"), QStringLiteral("MaximumAttachmentSize") };
         QStringList names;
         const auto items = settings->items();
         for (const auto *item : items) {
@@ -87,10 +90,13 @@ private Q_SLOTS:
         QCOMPARE(encoding->key(), QStringLiteral("encoding"));
         QVERIFY(encoding->whatsThis().contains(QLatin1String("'Auto'")));
         QCOMPARE(settings->findItem(QStringLiteral("ReplaceReplyPrefix"))->label(),
-                 QStringLiteral("Replace recognized prefi&x with \"Re:\""));
-        QCOMPARE(settings->findItem(QStringLiteral("UseDefaultFonts"))->group(), QStringLiteral("Fonts"));
-        QCOMPARE(settings->findItem(QStringLiteral("UseDefaultFonts"))->key(), QStringLiteral("defaultFonts"));
-        QCOMPARE(settings->findItem(QStringLiteral("ReplyPrefixes"))->key(), QStringLiteral("reply-prefixes"));
+            QStringLiteral("Replace recognized prefi&x with \"Re:\""));
+        QCOMPARE(settings->findItem(QStringLiteral("UseDefaultFonts"))->group(),
+            QStringLiteral("Fonts"));
+        QCOMPARE(settings->findItem(QStringLiteral("UseDefaultFonts"))->key(),
+            QStringLiteral("defaultFonts"));
+        QCOMPARE(settings->findItem(QStringLiteral("ReplyPrefixes"))->key(),
+            QStringLiteral("reply-prefixes"));
     }
 
     void roundTrip()
@@ -102,7 +108,8 @@ private Q_SLOTS:
         settings->setUseDefaultColors(false);
         settings->setQuotedText1(QColor(1, 2, 3));
         settings->setOverrideCharacterEncoding(QStringLiteral("ISO-8859-15"));
-        settings->setReplyPrefixes({QStringLiteral("Re:"), QStringLiteral("AW:"), QStringLiteral("Odp, x:")});
+        settings->setReplyPrefixes(
+            { QStringLiteral("Re:"), QStringLiteral("AW:"), QStringLiteral("Odp, x:") });
         settings->setReplaceForwardPrefix(false);
         settings->setMaximumAttachmentSize(1);
         QVERIFY(settings->save());
@@ -110,10 +117,14 @@ private Q_SLOTS:
 
         // The file holds the keys, not the item names.
         const auto config = ZuvoSharedConfig::openConfig(QStringLiteral("medulorc"));
-        QCOMPARE(config->group(QStringLiteral("General")).readEntry(QStringLiteral("dateFormat"), 0), 3);
-        QCOMPARE(config->group(QStringLiteral("Reader")).readEntry(QStringLiteral("encoding"), QString()),
-                 QStringLiteral("ISO-8859-15"));
-        QCOMPARE(config->group(QStringLiteral("Composer")).readEntry(QStringLiteral("MaximumAttachmentSize"), 0), 1);
+        QCOMPARE(
+            config->group(QStringLiteral("General")).readEntry(QStringLiteral("dateFormat"), 0), 3);
+        QCOMPARE(config->group(QStringLiteral("Reader"))
+                     .readEntry(QStringLiteral("encoding"), QString()),
+            QStringLiteral("ISO-8859-15"));
+        QCOMPARE(config->group(QStringLiteral("Composer"))
+                     .readEntry(QStringLiteral("MaximumAttachmentSize"), 0),
+            1);
 
         ZuvoTestHooks::resetAll();
         ZuvoSharedConfig::dropAll();
@@ -124,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(reloaded->quotedText1(), QColor(1, 2, 3));
         QCOMPARE(reloaded->overrideCharacterEncoding(), QStringLiteral("ISO-8859-15"));
         QCOMPARE(reloaded->replyPrefixes(),
-                 (QStringList{QStringLiteral("Re:"), QStringLiteral("AW:"), QStringLiteral("Odp, x:")}));
+            (QStringList {
+                QStringLiteral("Re:"), QStringLiteral("AW:"), QStringLiteral("Odp, x:") }));
         QVERIFY(!reloaded->replaceForwardPrefix());
         QVERIFY(reloaded->replaceReplyPrefix());
         QCOMPARE(reloaded->maximumAttachmentSize(), 1);

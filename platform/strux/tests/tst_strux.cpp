@@ -14,24 +14,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("indent");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("fits") << "short line" << "> " << 20 << "> short line";
-        QTest::newRow("exactly the width") << "abcdefghijklmnopqr" << "> " << 20 << "> abcdefghijklmnopqr";
-        QTest::newRow("one over") << "abcdefghij klmnopqrs" << "> " << 20 << "> abcdefghij\n> klmnopqrs";
+        QTest::newRow("fits") << "short line"
+                              << "> " << 20 << "> short line";
+        QTest::newRow("exactly the width") << "abcdefghijklmnopqr"
+                                           << "> " << 20 << "> abcdefghijklmnopqr";
+        QTest::newRow("one over") << "abcdefghij klmnopqrs"
+                                  << "> " << 20 << "> abcdefghij\n> klmnopqrs";
         QTest::newRow("several lines")
-            << "the quick brown fox jumps over the lazy dog" << "> " << 20
-            << "> the quick brown\n> fox jumps over the\n> lazy dog";
-        QTest::newRow("blanks at the break dropped") << "aaaaaaaaa     bbbbbbbbb" << "" << 10 << "aaaaaaaaa\nbbbbbbbbb";
+            << "the quick brown fox jumps over the lazy dog"
+            << "> " << 20 << "> the quick brown\n> fox jumps over the\n> lazy dog";
+        QTest::newRow("blanks at the break dropped") << "aaaaaaaaa     bbbbbbbbb"
+                                                     << "" << 10 << "aaaaaaaaa\nbbbbbbbbb";
         QTest::newRow("long word stays whole")
-            << "see https://example.org/a/very/long/path/indeed now" << "| " << 20
-            << "| see\n| https://example.org/a/very/long/path/indeed\n| now";
-        QTest::newRow("long word first") << "abcdefghijklmnopqrstuvwxyz end" << "" << 10
-                                         << "abcdefghijklmnopqrstuvwxyz\nend";
-        QTest::newRow("no indentation") << "one two three" << "" << 8 << "one two\nthree";
-        QTest::newRow("leading blanks kept") << "   word" << "> " << 20 << ">    word";
-        QTest::newRow("nested indentation") << "alpha beta gamma delta" << "> > " << 15
-                                            << "> > alpha beta\n> > gamma delta";
-        QTest::newRow("empty") << "" << "> " << 20 << "";
-        QTest::newRow("indent wider than width") << "a b" << ">>>>>" << 3 << ">>>>>a\n>>>>>b";
+            << "see https://example.org/a/very/long/path/indeed now"
+            << "| " << 20 << "| see\n| https://example.org/a/very/long/path/indeed\n| now";
+        QTest::newRow("long word first") << "abcdefghijklmnopqrstuvwxyz end"
+                                         << "" << 10 << "abcdefghijklmnopqrstuvwxyz\nend";
+        QTest::newRow("no indentation") << "one two three"
+                                        << "" << 8 << "one two\nthree";
+        QTest::newRow("leading blanks kept") << "   word"
+                                             << "> " << 20 << ">    word";
+        QTest::newRow("nested indentation") << "alpha beta gamma delta"
+                                            << "> > " << 15 << "> > alpha beta\n> > gamma delta";
+        QTest::newRow("empty") << ""
+                               << "> " << 20 << "";
+        QTest::newRow("indent wider than width") << "a b"
+                                                 << ">>>>>" << 3 << ">>>>>a\n>>>>>b";
     }
     void flowText()
     {
@@ -60,7 +68,8 @@ private Q_SLOTS:
     void reachableUnderTheEditorName()
     {
         QString text = QStringLiteral("x y");
-        QCOMPARE(VexaTextEdit::Strux::flowText(text, QStringLiteral("> "), 3), QStringLiteral("> x\n> y"));
+        QCOMPARE(VexaTextEdit::Strux::flowText(text, QStringLiteral("> "), 3),
+            QStringLiteral("> x\n> y"));
     }
 
     void normalize_data()
@@ -68,7 +77,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("umlaut") << QStringLiteral("Müller") << QStringLiteral("Muller");
-        QTest::newRow("accents") << QStringLiteral("crème brûlée") << QStringLiteral("creme brulee");
+        QTest::newRow("accents") << QStringLiteral("crème brûlée")
+                                 << QStringLiteral("creme brulee");
         QTest::newRow("ligature") << QStringLiteral("ﬁne") << QStringLiteral("fine");
         QTest::newRow("case kept") << QStringLiteral("ÉCOLE") << QStringLiteral("ECOLE");
         QTest::newRow("plain") << QStringLiteral("plain") << QStringLiteral("plain");
@@ -78,8 +88,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(Strux::ConvertText::normalize(text), expected);
-        QVERIFY(Strux::ConvertText::normalize(text).contains(Strux::ConvertText::normalize(expected),
-                                                              Qt::CaseInsensitive));
+        QVERIFY(Strux::ConvertText::normalize(text).contains(
+            Strux::ConvertText::normalize(expected), Qt::CaseInsensitive));
     }
 };
 

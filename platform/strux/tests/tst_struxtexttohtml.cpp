@@ -16,39 +16,54 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("flags");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("escaping") << "a < b && \"c\" > d" << 0 << "a &lt; b &amp;&amp; &quot;c&quot; &gt; d";
-        QTest::newRow("script") << "<script>alert(1)</script>" << 0 << "&lt;script&gt;alert(1)&lt;/script&gt;";
-        QTest::newRow("http link") << "see https://example.org/a?b=1&c=2." << 0
-                                   << "see <a href=\"https://example.org/a?b=1&amp;c=2\">https://example.org/a?b=1&amp;c=2</a>.";
+        QTest::newRow("escaping") << "a < b && \"c\" > d" << 0
+                                  << "a &lt; b &amp;&amp; &quot;c&quot; &gt; d";
+        QTest::newRow("script") << "<script>alert(1)</script>" << 0
+                                << "&lt;script&gt;alert(1)&lt;/script&gt;";
+        QTest::newRow("http link")
+            << "see https://example.org/a?b=1&c=2." << 0
+            << "see <a "
+               "href=\"https://example.org/a?b=1&amp;c=2\">https://example.org/a?b=1&amp;c=2</a>.";
         QTest::newRow("www link") << "www.example.org" << 0
                                   << "<a href=\"http://www.example.org\">www.example.org</a>";
-        QTest::newRow("link in brackets") << "(see http://example.org/x)" << 0
-                                          << "(see <a href=\"http://example.org/x\">http://example.org/x</a>)";
-        QTest::newRow("balanced parenthesis kept") << "http://example.org/wiki/A_(b)" << 0
-                                                   << "<a href=\"http://example.org/wiki/A_(b)\">http://example.org/wiki/A_(b)</a>";
-        QTest::newRow("quote ends the link") << "http://example.org/\"onclick=\"x" << 0
-                                             << "<a href=\"http://example.org/\">http://example.org/</a>&quot;onclick=&quot;x";
-        QTest::newRow("angle bracket ends the link") << "<http://example.org/>" << 0
-                                                     << "&lt;<a href=\"http://example.org/\">http://example.org/</a>&gt;";
-        QTest::newRow("address") << "mail ann.lee@example.org now" << 0
-                                 << "mail <a href=\"mailto:ann.lee@example.org\">ann.lee@example.org</a> now";
-        QTest::newRow("mailto link") << "mailto:bob@example.org" << 0
-                                     << "<a href=\"mailto:bob@example.org\">mailto:bob@example.org</a>";
+        QTest::newRow("link in brackets")
+            << "(see http://example.org/x)" << 0
+            << "(see <a href=\"http://example.org/x\">http://example.org/x</a>)";
+        QTest::newRow("balanced parenthesis kept")
+            << "http://example.org/wiki/A_(b)" << 0
+            << "<a href=\"http://example.org/wiki/A_(b)\">http://example.org/wiki/A_(b)</a>";
+        QTest::newRow("quote ends the link")
+            << "http://example.org/\"onclick=\"x" << 0
+            << "<a href=\"http://example.org/\">http://example.org/</a>&quot;onclick=&quot;x";
+        QTest::newRow("angle bracket ends the link")
+            << "<http://example.org/>" << 0
+            << "&lt;<a href=\"http://example.org/\">http://example.org/</a>&gt;";
+        QTest::newRow("address")
+            << "mail ann.lee@example.org now" << 0
+            << "mail <a href=\"mailto:ann.lee@example.org\">ann.lee@example.org</a> now";
+        QTest::newRow("mailto link")
+            << "mailto:bob@example.org" << 0
+            << "<a href=\"mailto:bob@example.org\">mailto:bob@example.org</a>";
         QTest::newRow("bare scheme") << "http:// and www." << 0 << "http:// and www.";
-        QTest::newRow("spaces preserved") << "a  b   c" << int(StruxTextToHtml::PreserveSpaces)
-                                          << "a &nbsp;b &nbsp; c";
+        QTest::newRow("spaces preserved")
+            << "a  b   c" << int(StruxTextToHtml::PreserveSpaces) << "a &nbsp;b &nbsp; c";
         QTest::newRow("leading space") << " x" << int(StruxTextToHtml::PreserveSpaces) << "&nbsp;x";
-        QTest::newRow("tab") << "a\tb" << int(StruxTextToHtml::PreserveSpaces) << "a&nbsp;&nbsp;&nbsp;&nbsp;b";
+        QTest::newRow("tab") << "a\tb" << int(StruxTextToHtml::PreserveSpaces)
+                             << "a&nbsp;&nbsp;&nbsp;&nbsp;b";
         QTest::newRow("spaces folded without the flag") << "a  b" << 0 << "a  b";
         QTest::newRow("smiley") << "fine :-)" << int(StruxTextToHtml::ReplaceSmileys)
-                                << QStringLiteral("fine <span class=\"smiley\" title=\":-)\">🙂</span>");
-        QTest::newRow("no smiley inside words") << "a:)b" << int(StruxTextToHtml::ReplaceSmileys) << "a:)b";
+                                << QStringLiteral(
+                                       "fine <span class=\"smiley\" title=\":-)\">🙂</span>");
+        QTest::newRow("no smiley inside words")
+            << "a:)b" << int(StruxTextToHtml::ReplaceSmileys) << "a:)b";
         QTest::newRow("emphasis") << "*bold* /it/ _under_" << int(StruxTextToHtml::HighlightText)
                                   << "<b>*bold*</b> <i>/it/</i> <u>_under_</u>";
-        QTest::newRow("emphasis of escaped text") << "*<x>*" << int(StruxTextToHtml::HighlightText) << "*&lt;x&gt;*";
+        QTest::newRow("emphasis of escaped text")
+            << "*<x>*" << int(StruxTextToHtml::HighlightText) << "*&lt;x&gt;*";
         QTest::newRow("phone") << "call +49 30 123456" << int(StruxTextToHtml::ConvertPhoneNumbers)
                                << "call <a href=\"tel:+4930123456\">+49 30 123456</a>";
-        QTest::newRow("line breaks") << "a\nb" << int(StruxTextToHtml::PreserveLineBreaks) << "a<br />b";
+        QTest::newRow("line breaks")
+            << "a\nb" << int(StruxTextToHtml::PreserveLineBreaks) << "a<br />b";
         QTest::newRow("no line break added") << "a" << 0x36 << "a";
     }
     void convert()
@@ -61,27 +76,33 @@ private Q_SLOTS:
 
     void lengthLimits()
     {
-        const QString longUrl = QStringLiteral("http://example.org/") + QString(100, QLatin1Char('a'));
-        QVERIFY(!StruxTextToHtml::convertToHtml(longUrl, 0, 50, 512).contains(QLatin1String("<a ")));
-        QVERIFY(StruxTextToHtml::convertToHtml(longUrl, 0, 4096, 512).contains(QLatin1String("<a ")));
+        const QString longUrl
+            = QStringLiteral("http://example.org/") + QString(100, QLatin1Char('a'));
+        QVERIFY(
+            !StruxTextToHtml::convertToHtml(longUrl, 0, 50, 512).contains(QLatin1String("<a ")));
+        QVERIFY(
+            StruxTextToHtml::convertToHtml(longUrl, 0, 4096, 512).contains(QLatin1String("<a ")));
         const QString longAddress = QString(60, QLatin1Char('x')) + QStringLiteral("@example.org");
-        QVERIFY(!StruxTextToHtml::convertToHtml(longAddress, 0, 4096, 40).contains(QLatin1String("<a ")));
-        QVERIFY(StruxTextToHtml::convertToHtml(longAddress, 0, 4096, 512).contains(QLatin1String("<a ")));
+        QVERIFY(!StruxTextToHtml::convertToHtml(longAddress, 0, 4096, 40)
+                     .contains(QLatin1String("<a ")));
+        QVERIFY(StruxTextToHtml::convertToHtml(longAddress, 0, 4096, 512)
+                    .contains(QLatin1String("<a ")));
     }
 
     // Whatever the input, no '<', '>' or '"' of the text survives outside the markup written here.
     void neverUnescaped()
     {
-        static const QStringList pieces{QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("&"),
-                                        QStringLiteral("\""), QStringLiteral("'"), QStringLiteral(" "),
-                                        QStringLiteral("  "), QStringLiteral("\t"), QStringLiteral("http://"),
-                                        QStringLiteral("www."), QStringLiteral("a@b.c"), QStringLiteral("mailto:"),
-                                        QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("_"),
-                                        QStringLiteral(":-)"), QStringLiteral("+49 30 1234"), QStringLiteral("x"),
-                                        QStringLiteral("("), QStringLiteral(")"), QStringLiteral("."),
-                                        QStringLiteral("script"), QStringLiteral("=")};
+        static const QStringList pieces { QStringLiteral("<"), QStringLiteral(">"),
+            QStringLiteral("&"), QStringLiteral("\""), QStringLiteral("'"), QStringLiteral(" "),
+            QStringLiteral("  "), QStringLiteral("\t"), QStringLiteral("http://"),
+            QStringLiteral("www."), QStringLiteral("a@b.c"), QStringLiteral("mailto:"),
+            QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("_"), QStringLiteral(":-)"),
+            QStringLiteral("+49 30 1234"), QStringLiteral("x"), QStringLiteral("("),
+            QStringLiteral(")"), QStringLiteral("."), QStringLiteral("script"),
+            QStringLiteral("=") };
         static const QRegularExpression ownMarkup(
-            QStringLiteral("<a href=\"[^\"<>]*\">|</a>|</?[biu]>|<span class=\"smiley\" title=\"[^\"<>]*\">|</span>"));
+            QStringLiteral("<a href=\"[^\"<>]*\">|</a>|</?[biu]>|<span class=\"smiley\" "
+                           "title=\"[^\"<>]*\">|</span>"));
         QRandomGenerator random(20240101);
         for (int round = 0; round < 3000; ++round) {
             QString text;
@@ -94,8 +115,8 @@ private Q_SLOTS:
             html.remove(ownMarkup);
             html.remove(QStringLiteral("<br />"));
             QVERIFY2(!html.contains(QLatin1Char('<')) && !html.contains(QLatin1Char('>'))
-                         && !html.contains(QLatin1Char('"')),
-                     qPrintable(text + QStringLiteral(" -> ") + html));
+                    && !html.contains(QLatin1Char('"')),
+                qPrintable(text + QStringLiteral(" -> ") + html));
         }
     }
 };

@@ -18,7 +18,7 @@ QPalette makePalette(bool dark)
     const QColor window = dark ? QColor(0x20, 0x20, 0x20) : QColor(0xef, 0xef, 0xef);
     const QColor base = dark ? QColor(0x10, 0x10, 0x10) : QColor(Qt::white);
     const QColor text = dark ? QColor(Qt::white) : QColor(Qt::black);
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    for (auto group : { QPalette::Active, QPalette::Inactive }) {
         p.setColor(group, QPalette::Window, window);
         p.setColor(group, QPalette::Base, base);
         p.setColor(group, QPalette::AlternateBase, base.darker(110));
@@ -54,11 +54,16 @@ private Q_SLOTS:
         QGuiApplication::setPalette(palette);
         const ZuvoColorScheme scheme(QPalette::Active, ZuvoColorScheme::View);
 
-        QCOMPARE(scheme.background(ZuvoColorScheme::NormalBackground).color(), palette.color(QPalette::Base));
-        QCOMPARE(scheme.foreground(ZuvoColorScheme::NormalText).color(), palette.color(QPalette::Text));
-        QCOMPARE(scheme.foreground(ZuvoColorScheme::LinkText).color(), palette.color(QPalette::Link));
-        QCOMPARE(scheme.foreground(ZuvoColorScheme::VisitedText).color(), palette.color(QPalette::LinkVisited));
-        QCOMPARE(scheme.foreground(ZuvoColorScheme::ActiveText).color(), palette.color(QPalette::Highlight));
+        QCOMPARE(scheme.background(ZuvoColorScheme::NormalBackground).color(),
+            palette.color(QPalette::Base));
+        QCOMPARE(
+            scheme.foreground(ZuvoColorScheme::NormalText).color(), palette.color(QPalette::Text));
+        QCOMPARE(
+            scheme.foreground(ZuvoColorScheme::LinkText).color(), palette.color(QPalette::Link));
+        QCOMPARE(scheme.foreground(ZuvoColorScheme::VisitedText).color(),
+            palette.color(QPalette::LinkVisited));
+        QCOMPARE(scheme.foreground(ZuvoColorScheme::ActiveText).color(),
+            palette.color(QPalette::Highlight));
 
         const QColor positive = scheme.foreground(ZuvoColorScheme::PositiveText).color();
         const QColor negative = scheme.foreground(ZuvoColorScheme::NegativeText).color();
@@ -72,7 +77,9 @@ private Q_SLOTS:
         QCOMPARE(positiveBg, ZuvoColorScheme::mix(palette.color(QPalette::Base), positive, 0.15));
         QVERIFY(positiveBg.green() > positiveBg.red());
         const QColor inactive = scheme.foreground(ZuvoColorScheme::InactiveText).color();
-        QCOMPARE(inactive, ZuvoColorScheme::mix(palette.color(QPalette::Text), palette.color(QPalette::Base), 0.5));
+        QCOMPARE(inactive,
+            ZuvoColorScheme::mix(
+                palette.color(QPalette::Text), palette.color(QPalette::Base), 0.5));
     }
 
     void builtFromTheCurrentPalette()
@@ -85,7 +92,8 @@ private Q_SLOTS:
         QVERIFY(dark == ZuvoColorScheme());
         const ZuvoColorScheme copy = light;
         QVERIFY(copy == light);
-        QCOMPARE(ZuvoColorScheme(makePalette(false)).background().color(), light.background().color());
+        QCOMPARE(
+            ZuvoColorScheme(makePalette(false)).background().color(), light.background().color());
     }
 
     void colorSets()
@@ -96,9 +104,10 @@ private Q_SLOTS:
         QCOMPARE(window.foreground().color(), palette.color(QPalette::WindowText));
         const ZuvoColorScheme view(palette, QPalette::Active, ZuvoColorScheme::View);
         QCOMPARE(view.background(ZuvoColorScheme::AlternateBackground).color(),
-                 palette.color(QPalette::AlternateBase));
+            palette.color(QPalette::AlternateBase));
         // Out-of-range roles fall back to the normal role instead of reading past the table.
-        QCOMPARE(view.background(ZuvoColorScheme::BackgroundRole(42)).color(), palette.color(QPalette::Base));
+        QCOMPARE(view.background(ZuvoColorScheme::BackgroundRole(42)).color(),
+            palette.color(QPalette::Base));
     }
 
     void shade_data()
@@ -116,11 +125,14 @@ private Q_SLOTS:
         QFETCH(int, role);
         QFETCH(bool, lighter);
         const QColor base(0x30, 0x60, 0x90);
-        const QColor shaded = ZuvoColorScheme::shade(base, ZuvoColorScheme::ShadeRole(role), 0.3, 0);
+        const QColor shaded
+            = ZuvoColorScheme::shade(base, ZuvoColorScheme::ShadeRole(role), 0.3, 0);
         QVERIFY(shaded.isValid());
         QCOMPARE(shaded.lightness() > base.lightness(), lighter);
-        const QColor stronger = ZuvoColorScheme::shade(base, ZuvoColorScheme::ShadeRole(role), 0.9, 0);
-        QVERIFY(qAbs(stronger.lightness() - base.lightness()) >= qAbs(shaded.lightness() - base.lightness()));
+        const QColor stronger
+            = ZuvoColorScheme::shade(base, ZuvoColorScheme::ShadeRole(role), 0.9, 0);
+        QVERIFY(qAbs(stronger.lightness() - base.lightness())
+            >= qAbs(shaded.lightness() - base.lightness()));
     }
 
     void statefulBrushFollowsTheGroup()
@@ -132,10 +144,14 @@ private Q_SLOTS:
         palette.setCurrentColorGroup(QPalette::Disabled);
         QCOMPARE(normal.brush(palette).color(), palette.color(QPalette::Disabled, QPalette::Base));
 
-        const ZuvoStatefulBrush positive(ZuvoColorScheme::View, ZuvoColorScheme::PositiveBackground);
+        const ZuvoStatefulBrush positive(
+            ZuvoColorScheme::View, ZuvoColorScheme::PositiveBackground);
         palette.setCurrentColorGroup(QPalette::Active);
         QCOMPARE(positive.brush(palette).color().name(),
-                 ZuvoColorScheme(palette).background(ZuvoColorScheme::PositiveBackground).color().name());
+            ZuvoColorScheme(palette)
+                .background(ZuvoColorScheme::PositiveBackground)
+                .color()
+                .name());
         const ZuvoStatefulBrush text(ZuvoColorScheme::View, ZuvoColorScheme::NormalText);
         QCOMPARE(text.brush(palette).color(), palette.color(QPalette::Text));
     }
@@ -144,12 +160,15 @@ private Q_SLOTS:
     {
         QIcon::setThemeSearchPaths({});
         ZuvoIconLoader::global()->reconfigure();
-        const QString unknown = ZuvoIconLoader::global()->iconPath(QStringLiteral("no-such-icon"), 16);
+        const QString unknown
+            = ZuvoIconLoader::global()->iconPath(QStringLiteral("no-such-icon"), 16);
         QVERIFY(unknown.startsWith(QLatin1String(":/")));
         QVERIFY(QFile::exists(unknown));
-        QVERIFY(ZuvoIconLoader::global()->iconPath(QStringLiteral("no-such-icon"), 16, true).isEmpty());
+        QVERIFY(
+            ZuvoIconLoader::global()->iconPath(QStringLiteral("no-such-icon"), 16, true).isEmpty());
         // The pictures the pages need exist even without a theme.
-        const QString attachment = ZuvoIconLoader::global()->iconPath(QStringLiteral("mail-attachment"), 0);
+        const QString attachment
+            = ZuvoIconLoader::global()->iconPath(QStringLiteral("mail-attachment"), 0);
         QVERIFY(attachment.startsWith(QLatin1String(":/")));
         QVERIFY(attachment.contains(QLatin1String("mail-attachment")));
     }
@@ -158,7 +177,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const char *sub : {"testtheme/16x16/actions", "testtheme/22x22/actions", "testtheme/scalable/actions"}) {
+        for (const char *sub : { "testtheme/16x16/actions", "testtheme/22x22/actions",
+                 "testtheme/scalable/actions" }) {
             QVERIFY(QDir(dir.path()).mkpath(QString::fromLatin1(sub)));
         }
         auto touch = [&](const QString &rel) {
@@ -168,17 +188,22 @@ private Q_SLOTS:
         touch(QStringLiteral("testtheme/16x16/actions/go-next.png"));
         touch(QStringLiteral("testtheme/22x22/actions/go-next.png"));
         touch(QStringLiteral("testtheme/scalable/actions/go-up.svg"));
-        QIcon::setThemeSearchPaths({dir.path()});
+        QIcon::setThemeSearchPaths({ dir.path() });
         QIcon::setThemeName(QStringLiteral("testtheme"));
         ZuvoIconLoader::global()->reconfigure();
 
         auto *loader = ZuvoIconLoader::global();
-        QVERIFY(loader->iconPath(QStringLiteral("go-next"), 16).endsWith(QLatin1String("16x16/actions/go-next.png")));
-        QVERIFY(loader->iconPath(QStringLiteral("go-next"), -22).endsWith(QLatin1String("22x22/actions/go-next.png")));
+        QVERIFY(loader->iconPath(QStringLiteral("go-next"), 16)
+                    .endsWith(QLatin1String("16x16/actions/go-next.png")));
+        QVERIFY(loader->iconPath(QStringLiteral("go-next"), -22)
+                    .endsWith(QLatin1String("22x22/actions/go-next.png")));
         // Toolbar (1) is 22 pixels, Small (3) 16.
-        QVERIFY(loader->iconPath(QStringLiteral("go-next"), ZuvoIconLoader::Toolbar).endsWith(QLatin1String("22x22/actions/go-next.png")));
-        QVERIFY(loader->iconPath(QStringLiteral("go-next"), ZuvoIconLoader::Small).endsWith(QLatin1String("16x16/actions/go-next.png")));
-        QVERIFY(loader->iconPath(QStringLiteral("go-up"), 48).endsWith(QLatin1String("scalable/actions/go-up.svg")));
+        QVERIFY(loader->iconPath(QStringLiteral("go-next"), ZuvoIconLoader::Toolbar)
+                    .endsWith(QLatin1String("22x22/actions/go-next.png")));
+        QVERIFY(loader->iconPath(QStringLiteral("go-next"), ZuvoIconLoader::Small)
+                    .endsWith(QLatin1String("16x16/actions/go-next.png")));
+        QVERIFY(loader->iconPath(QStringLiteral("go-up"), 48)
+                    .endsWith(QLatin1String("scalable/actions/go-up.svg")));
         QIcon::setThemeName(QString());
         QIcon::setThemeSearchPaths({});
         ZuvoIconLoader::global()->reconfigure();

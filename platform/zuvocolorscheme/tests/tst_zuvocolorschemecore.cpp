@@ -16,9 +16,11 @@ private Q_SLOTS:
         QVERIFY(palette.color(QPalette::Window).value() >= 128);
         const ZuvoColorScheme scheme;
         QCOMPARE(scheme.background().color(), QColor(Qt::white));
-        QCOMPARE(scheme.foreground(ZuvoColorScheme::PositiveText).color(), QColor(0x27, 0xae, 0x60));
-        QCOMPARE(ZuvoStatefulBrush(ZuvoColorScheme::View, ZuvoColorScheme::NormalText).brush().color(),
-                 palette.color(QPalette::Text));
+        QCOMPARE(
+            scheme.foreground(ZuvoColorScheme::PositiveText).color(), QColor(0x27, 0xae, 0x60));
+        QCOMPARE(
+            ZuvoStatefulBrush(ZuvoColorScheme::View, ZuvoColorScheme::NormalText).brush().color(),
+            palette.color(QPalette::Text));
     }
 };
 

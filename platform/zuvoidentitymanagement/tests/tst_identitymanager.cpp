@@ -11,7 +11,8 @@ class IdentityManagerTest : public QObject
 {
     Q_OBJECT
 private:
-    static Identity makeIdentity(const QString &name, const QString &address, const QStringList &aliases = {})
+    static Identity makeIdentity(
+        const QString &name, const QString &address, const QStringList &aliases = {})
     {
         Identity identity(name, name + QStringLiteral(" Person"), address);
         identity.setEmailAliases(aliases);
@@ -35,12 +36,19 @@ private Q_SLOTS:
     {
         IdentityManager manager;
         QSignalSpy changed(&manager, &IdentityManager::changed);
-        const uint work = manager.addIdentity(makeIdentity(QStringLiteral("Work"), QStringLiteral("ann@work.example"))).uoid();
-        const uint home = manager.addIdentity(makeIdentity(QStringLiteral("Home"), QStringLiteral("ann@home.example"))).uoid();
+        const uint work = manager
+                              .addIdentity(makeIdentity(
+                                  QStringLiteral("Work"), QStringLiteral("ann@work.example")))
+                              .uoid();
+        const uint home = manager
+                              .addIdentity(makeIdentity(
+                                  QStringLiteral("Home"), QStringLiteral("ann@home.example")))
+                              .uoid();
         QCOMPARE(changed.count(), 2);
         QVERIFY(work != 0 && home != 0 && work != home);
         QCOMPARE(manager.count(), 2);
-        QCOMPARE(manager.identities(), (QStringList{QStringLiteral("Work"), QStringLiteral("Home")}));
+        QCOMPARE(
+            manager.identities(), (QStringList { QStringLiteral("Work"), QStringLiteral("Home") }));
 
         // The first identity is the default until another one is chosen.
         QCOMPARE(manager.defaultIdentity().uoid(), work);
@@ -63,23 +71,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("addresses");
         QTest::addColumn<QString>("identity");
-        QTest::newRow("bare primary") << "ann@work.example" << "Work";
-        QTest::newRow("case ignored") << "ANN@Work.Example" << "Work";
-        QTest::newRow("with name") << "\"Ann, at home\" <ann@home.example>" << "Home";
-        QTest::newRow("alias") << "bob@example.org, Ann <ann.alias@home.example>" << "Home";
-        QTest::newRow("first identity wins") << "ann@home.example, ann@work.example" << "Work";
-        QTest::newRow("none") << "bob@example.org" << "";
-        QTest::newRow("empty list") << ", " << "";
-        QTest::newRow("part of an address is no match") << "xann@work.example" << "";
+        QTest::newRow("bare primary") << "ann@work.example"
+                                      << "Work";
+        QTest::newRow("case ignored") << "ANN@Work.Example"
+                                      << "Work";
+        QTest::newRow("with name") << "\"Ann, at home\" <ann@home.example>"
+                                   << "Home";
+        QTest::newRow("alias") << "bob@example.org, Ann <ann.alias@home.example>"
+                               << "Home";
+        QTest::newRow("first identity wins") << "ann@home.example, ann@work.example"
+                                             << "Work";
+        QTest::newRow("none") << "bob@example.org"
+                              << "";
+        QTest::newRow("empty list") << ", "
+                                    << "";
+        QTest::newRow("part of an address is no match") << "xann@work.example"
+                                                        << "";
     }
     void addressLookUp()
     {
         QFETCH(QString, addresses);
         QFETCH(QString, identity);
         IdentityManager manager;
-        manager.addIdentity(makeIdentity(QStringLiteral("Work"), QStringLiteral("ann@work.example")));
+        manager.addIdentity(
+            makeIdentity(QStringLiteral("Work"), QStringLiteral("ann@work.example")));
         manager.addIdentity(makeIdentity(QStringLiteral("Home"), QStringLiteral("ann@home.example"),
-                                         {QStringLiteral("ann.alias@home.example")}));
+            { QStringLiteral("ann.alias@home.example") }));
         const Identity &found = manager.identityForAddress(addresses);
         QCOMPARE(found.identityName(), identity);
         QCOMPARE(found.isNull(), identity.isEmpty());
@@ -105,7 +122,10 @@ private Q_SLOTS:
     void modifyInPlace()
     {
         IdentityManager manager;
-        const uint uoid = manager.addIdentity(makeIdentity(QStringLiteral("Work"), QStringLiteral("ann@work.example"))).uoid();
+        const uint uoid = manager
+                              .addIdentity(makeIdentity(
+                                  QStringLiteral("Work"), QStringLiteral("ann@work.example")))
+                              .uoid();
         manager.modifyIdentityForUoid(uoid).setFcc(QStringLiteral("42"));
         QCOMPARE(manager.identityForUoid(uoid).fcc(), QStringLiteral("42"));
         manager.modifyIdentityForName(QStringLiteral("Work")).setTransport(QStringLiteral("7"));
@@ -118,7 +138,8 @@ private Q_SLOTS:
 
     void values()
     {
-        Identity identity(QStringLiteral("Work"), QStringLiteral("Doe, Ann"), QStringLiteral("ann@work.example"));
+        Identity identity(
+            QStringLiteral("Work"), QStringLiteral("Doe, Ann"), QStringLiteral("ann@work.example"));
         QCOMPARE(identity.fullEmailAddr(), QStringLiteral("\"Doe, Ann\" <ann@work.example>"));
         identity.setFullName(QString());
         QCOMPARE(identity.fullEmailAddr(), QStringLiteral("ann@work.example"));
