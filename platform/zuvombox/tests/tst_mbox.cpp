@@ -1,0 +1,130 @@
+// mbox files: loading entries, appending messages with "From " quoting, saving.
+#include "testsupport/testenvironment.h"
+
+#include "zuvombox/mbox.h"
+#include "zuvomime/message.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+std::shared_ptr<ZuvoMime::Message> message(const QByteArray &raw)
+{
+    auto m = std::make_shared<ZuvoMime::Message>();
+    m->setContent(raw);
+    m->parse();
+    return m;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}
+
+class MBoxTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadExisting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("two.mbox"));
+        QVERIFY(QFile::copy(ZUVO_TEST_DATA("two.mbox"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ZuvoMBox::MBox mbox;
+        QVERIFY(mbox.load(path));
+        QCOMPARE(mbox.entries().size(), 2);
+        QCOMPARE(mbox.entries().at(0).messageOffset(), 0u);
+        const auto first = mbox.readMessage(mbox.entries().at(0));
+        QCOMPARE(first->subject()->asUnicodeString(), QStringLiteral("first"));
+        QCOMPARE(first->body(), QByteArray("Hello\nFrom the start of a line\n"));
+        QCOMPARE(mbox.readMessage(mbox.entries().at(1))->subject()->asUnicodeString(), QStringLiteral("second"));
+    }
+
+    void appendAndSave()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("new.mbox"));
+        ZuvoMBox::MBox mbox;
+        QVERIFY(!mbox.appendMessage(message("Subject: x\n\ny\n")).isValid()); // nothing loaded
+        QVERIFY(mbox.load(path)); // created
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!mbox.appendMessage(nullptr).isValid());
+        const auto msg = message("Return-Path: <bounce@example.com>\nFrom: Anna <anna@example.org>\n"
+                                 "Date: Tue, 5 Mar 2024 10:15:00 +0100\nSubject: quoting\n\n"
+                                 "From here on\n>From there\nno newline at the end");
+        QVERIFY(mbox.appendMessage(msg).isValid());
+        const auto second = message("From: x@example.com\n\nsecond\n");
+        QVERIFY(mbox.appendMessage(second).isValid());
+        QVERIFY(mbox.save());
+        const QByteArray data = readFile(path);
+        QVERIFY(data.startsWith("From bounce@example.com Tue Mar  5 09:15:00 2024\nReturn-Path:"));
+        QVERIFY(data.contains("\n>From here on\n>>From there\nno newline at the end\n\nFrom x@example.com "));
+        QVERIFY(data.endsWith("second\n\n"));
+
+        // Appending to the existing file keeps its entries.
+        ZuvoMBox::MBox again;
+        QVERIFY(again.load(path));
+        QCOMPARE(again.entries().size(), 2);
+        QCOMPARE(again.readRawMessage(again.entries().at(0)), msg->encodedContent() + '\n');
+        QVERIFY(again.appendMessage(message("Subject: third\n\nthird\n")).isValid());
+        QVERIFY(again.save());
+        ZuvoMBox::MBox check;
+        QVERIFY(check.load(path));
+        QCOMPARE(check.entries().size(), 3);
+        QCOMPARE(check.readMessage(check.entries().at(2))->subject()->asUnicodeString(), QStringLiteral("third"));
+        QVERIFY(readFile(path).contains("\nFrom MAILER-DAEMON "));
+    }
+
+    void saveElsewhere()
+    {
+        QTemporaryDir dir;
+        ZuvoMBox::MBox mbox;
+        QVERIFY(mbox.load(dir.filePath(QStringLiteral("a.mbox"))));
+        mbox.appendMessage(message("From: a@example.com\n\nbody\n"));
+        QVERIFY(mbox.save(dir.filePath(QStringLiteral("b.mbox"))));
+        QVERIFY(readFile(dir.filePath(QStringLiteral("b.mbox"))).startsWith("From a@example.com "));
+        QVERIFY(!mbox.save(dir.filePath(QStringLiteral("missing/dir/c.mbox"))));
+    }
+
+    void unreadableFile()
+    {
+        ZuvoMBox::MBox mbox;
+        QVERIFY(!mbox.load(QStringLiteral("/nonexistent-dir/x.mbox")));
+        QVERIFY(!mbox.appendMessage(message("Subject: x\n\ny\n")).isValid());
+    }
+
+    void escaping_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QByteArray>("escaped");
+        QTest::newRow("from") << QByteArray("From me\n") << QByteArray(">From me\n");
+        QTest::newRow("quoted from") << QByteArray(">>From me\n") << QByteArray(">>>From me\n");
+        QTest::newRow("not at line start") << QByteArray("x From me\n") << QByteArray("x From me\n");
+        QTest::newRow("no space") << QByteArray("Fromage\n") << QByteArray("Fromage\n");
+        QTest::newRow("quote only") << QByteArray(">quote\n") << QByteArray(">quote\n");
+    }
+    void escaping()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QByteArray, escaped);
+        QCOMPARE(ZuvoMBox::MBox::escapeFrom(raw), escaped);
+        QCOMPARE(ZuvoMBox::MBox::unescapeFrom(escaped), raw);
+    }
+
+    void separatorIsOneLine()
+    {
+        const auto msg = message("Return-Path: <evil\n injected@example.com>\n\nx\n");
+        const QByteArray sep = ZuvoMBox::MBox::separatorFor(*msg);
+        QCOMPARE(sep.count('\n'), 1);
+        QVERIFY(sep.startsWith("From evilinjected@example.com "));
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(MBoxTest)
+#include "tst_mbox.moc"
