@@ -205,6 +205,26 @@ private Q_SLOTS:
         QVERIFY(again.hasFlag(MessageFlags::Seen));
     }
 
+    void modifyWritesTags()
+    {
+        const Tag work = Testing::Store::createTag(Tag(QStringLiteral("work")));
+        Item stored = Testing::Store::createItem(newMessageItem(QStringLiteral("a")), mInbox);
+        stored.setTag(work);
+        QVERIFY((new ItemModifyJob(stored))->exec());
+        QCOMPARE(Testing::Store::item(stored.id()).tags(), Tag::List({ work }));
+
+        // A tag the store does not know fails the write, and nothing of it is stored.
+        Item unknown = Testing::Store::item(stored.id());
+        unknown.setTag(Tag(4711));
+        unknown.setFlag(MessageFlags::Seen);
+        auto *job = new ItemModifyJob(unknown);
+        QVERIFY(!job->exec());
+        QCOMPARE(job->error(), int(Job::NotFound));
+        const Item again = Testing::Store::item(stored.id());
+        QCOMPARE(again.tags(), Tag::List({ work }));
+        QVERIFY(!again.hasFlag(MessageFlags::Seen));
+    }
+
     void staleRevision()
     {
         const Item stored = Testing::Store::createItem(newMessageItem(QStringLiteral("a")), mInbox);
