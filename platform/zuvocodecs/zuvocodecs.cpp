@@ -7,8 +7,8 @@
 
 namespace
 {
-const char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-const char hexDigits[] = "0123456789ABCDEF";
+constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char hexDigits[] = "0123456789ABCDEF";
 
 struct Base64Table {
     signed char value[256];

@@ -226,7 +226,10 @@ bool ContentPrivate::isModifiedRecursive() const
 bool ContentPrivate::isMultipartNode() const
 {
     if (!children.isEmpty()) {
-        return true;
+        // Children under a leaf type (a decrypted part hung under an encrypted leaf) are walked
+        // through contents() but not written: the leaf keeps its own bytes.
+        const Headers::ContentType *ct = q->contentType(false);
+        return !ct || ct->isEmpty() || ct->isMultipart();
     }
     if (bodyMessage || !body.isEmpty()) {
         return false;
