@@ -1,21 +1,11 @@
 #include "alternativemessagepart.h"
+#include "alternativemessagepart_p.h"
 
 #include "arborel_debug.h"
 #include "mimemessagepart.h"
 
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
-
-namespace Arborel
-{
-class AlternativeMessagePartPrivate
-{
-public:
-    Util::HtmlMode mPreferredMode = Util::Normal;
-    QMap<Util::HtmlMode, ZuvoMime::Content *> mChildNodes;
-    QMap<Util::HtmlMode, QSharedPointer<MimeMessagePart>> mChildParts;
-};
-}
 
 using namespace Arborel;
 

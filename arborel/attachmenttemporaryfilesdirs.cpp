@@ -1,23 +1,10 @@
 #include "attachmenttemporaryfilesdirs.h"
+#include "attachmenttemporaryfilesdirs_p.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTimer>
-
-namespace Arborel
-{
-class AttachmentTemporaryFilesDirsPrivate
-{
-public:
-    // The sets keep registration cheap for messages with many parts; the lists keep the order.
-    QStringList mTempFiles;
-    QSet<QString> mTempFileSet;
-    QStringList mTempDirs;
-    QSet<QString> mTempDirSet;
-    int mDelayRemoveAll = 10000;
-};
-}
 
 using namespace Arborel;
 

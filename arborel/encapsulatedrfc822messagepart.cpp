@@ -1,4 +1,5 @@
 #include "encapsulatedrfc822messagepart.h"
+#include "encapsulatedrfc822messagepart_p.h"
 
 #include "arborel_debug.h"
 #include "nodehelper.h"
@@ -12,8 +13,9 @@ EncapsulatedRfc822MessagePart::EncapsulatedRfc822MessagePart(ObjectTreeParser *o
                                                              ZuvoMime::Content *node,
                                                              const std::shared_ptr<ZuvoMime::Message> &message)
     : MessagePart(otp, QString())
-    , mMessage(message)
+    , d(std::make_unique<EncapsulatedRfc822MessagePartPrivate>())
 {
+    d->mMessage = message;
     setContent(node);
     PartMetaData *metaData = partMetaData();
     metaData->isEncrypted = false;
@@ -25,14 +27,14 @@ EncapsulatedRfc822MessagePart::EncapsulatedRfc822MessagePart(ObjectTreeParser *o
         helper->setNodeDisplayedEmbedded(node, true);
         helper->setPartMetaData(node, *metaData);
     }
-    if (!mMessage) {
+    if (!d->mMessage) {
         qCWarning(ARBOREL_LOG) << "Node is of type message/rfc822 but doesn't have a message!";
         return;
     }
     if (helper) {
-        helper->writeNodeToTempFile(mMessage.get());
+        helper->writeNodeToTempFile(d->mMessage.get());
     }
-    parseInternal(mMessage.get(), false);
+    parseInternal(d->mMessage.get(), false);
 }
 
 EncapsulatedRfc822MessagePart::~EncapsulatedRfc822MessagePart() = default;
@@ -48,5 +50,5 @@ void EncapsulatedRfc822MessagePart::fix() const
 
 std::shared_ptr<ZuvoMime::Message> EncapsulatedRfc822MessagePart::message() const
 {
-    return mMessage;
+    return d->mMessage;
 }

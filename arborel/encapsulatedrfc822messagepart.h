@@ -12,6 +12,8 @@ class Message;
 
 namespace Arborel
 {
+class EncapsulatedRfc822MessagePartPrivate;
+
 class ARBOREL_EXPORT EncapsulatedRfc822MessagePart : public MessagePart
 {
     Q_OBJECT
@@ -26,6 +28,6 @@ public:
     std::shared_ptr<ZuvoMime::Message> message() const;
 
 private:
-    std::shared_ptr<ZuvoMime::Message> mMessage;
+    std::unique_ptr<EncapsulatedRfc822MessagePartPrivate> const d;
 };
 }

@@ -1,4 +1,5 @@
 #include "htmlmessagepart.h"
+#include "htmlmessagepart_p.h"
 
 #include "arborel_debug.h"
 #include "objecttreeparser.h"
@@ -11,6 +12,7 @@ using namespace Arborel;
 
 HtmlMessagePart::HtmlMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, Interface::ObjectTreeSource *source)
     : MessagePart(otp, QString())
+    , d(std::make_unique<HtmlMessagePartPrivate>())
 {
     Q_UNUSED(source)
     if (!node) {
@@ -21,7 +23,7 @@ HtmlMessagePart::HtmlMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node,
     const QByteArray codec = otp ? otp->codecNameForNode(node) : QByteArray("utf-8");
     QStringDecoder decoder(codec.constData());
     if (decoder.isValid()) {
-        mBodyHtml = decoder.decode(node->decodedBody());
+        d->mBodyHtml = decoder.decode(node->decodedBody());
     }
 }
 
@@ -29,7 +31,7 @@ HtmlMessagePart::~HtmlMessagePart() = default;
 
 QString HtmlMessagePart::text() const
 {
-    return mBodyHtml;
+    return d->mBodyHtml;
 }
 
 QString HtmlMessagePart::plaintextContent() const
@@ -45,11 +47,11 @@ bool HtmlMessagePart::isHtml() const
 void HtmlMessagePart::fix() const
 {
     if (ObjectTreeParser *otp = objectTreeParser()) {
-        otp->appendHtmlContent(mBodyHtml);
+        otp->appendHtmlContent(d->mBodyHtml);
     }
 }
 
 QString HtmlMessagePart::bodyHtml() const
 {
-    return mBodyHtml;
+    return d->mBodyHtml;
 }

@@ -5,6 +5,8 @@
 
 namespace Arborel
 {
+class HtmlMessagePartPrivate;
+
 class ARBOREL_EXPORT HtmlMessagePart : public MessagePart
 {
     Q_OBJECT
@@ -21,6 +23,6 @@ public:
     QString bodyHtml() const;
 
 private:
-    QString mBodyHtml;
+    std::unique_ptr<HtmlMessagePartPrivate> const d;
 };
 }

@@ -1,4 +1,5 @@
 #include "messagepart.h"
+#include "messagepart_p.h"
 
 #include "bodypartmemento.h"
 #include "nodehelper.h"
@@ -9,24 +10,6 @@
 #include "zuvomime/contentindex.h"
 
 #include <QUrl>
-
-namespace Arborel
-{
-class MessagePartPrivate
-{
-public:
-    ObjectTreeParser *mOtp = nullptr;
-    MessagePart *mParentPart = nullptr;
-    QList<MessagePart::Ptr> mSubParts;
-    ZuvoMime::Content *mNode = nullptr;
-    ZuvoMime::Content *mAttachmentNode = nullptr;
-    QString mText;
-    mutable PartMetaData mMetaData;
-    bool mRoot = false;
-    bool mIsImage = false;
-    bool mNeverDisplayInline = false;
-};
-}
 
 using namespace Arborel;
 

@@ -1,4 +1,5 @@
 #include "mimemessagepart.h"
+#include "mimemessagepart_p.h"
 
 #include "arborel_debug.h"
 
@@ -6,8 +7,9 @@ using namespace Arborel;
 
 MimeMessagePart::MimeMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, bool onlyThisNode)
     : MessagePart(otp, QString())
-    , mOnlyThisNode(onlyThisNode)
+    , d(std::make_unique<MimeMessagePartPrivate>())
 {
+    d->mOnlyThisNode = onlyThisNode;
     if (!node) {
         qCWarning(ARBOREL_LOG) << "not a valid node";
         return;
@@ -35,5 +37,5 @@ QString MimeMessagePart::htmlContent() const
 
 bool MimeMessagePart::onlyThisNode() const
 {
-    return mOnlyThisNode;
+    return d->mOnlyThisNode;
 }

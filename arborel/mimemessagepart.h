@@ -5,6 +5,8 @@
 
 namespace Arborel
 {
+class MimeMessagePartPrivate;
+
 class ARBOREL_EXPORT MimeMessagePart : public MessagePart
 {
     Q_OBJECT
@@ -20,6 +22,6 @@ public:
     bool onlyThisNode() const;
 
 private:
-    bool mOnlyThisNode;
+    std::unique_ptr<MimeMessagePartPrivate> const d;
 };
 }

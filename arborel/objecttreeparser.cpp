@@ -1,4 +1,5 @@
 #include "objecttreeparser.h"
+#include "objecttreeparser_p.h"
 
 #include "alternativemessagepart.h"
 #include "arborel_debug.h"
@@ -14,26 +15,6 @@
 
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
-
-namespace Arborel
-{
-class ObjectTreeParserPrivate
-{
-public:
-    Interface::ObjectTreeSource *mSource = nullptr;
-    NodeHelper *mNodeHelper = nullptr;
-    bool mDeleteNodeHelper = false;
-    QString mPlainTextContent;
-    QString mHtmlContent;
-    ZuvoMime::Content *mTopLevelContent = nullptr;
-    QSharedPointer<MessagePart> mParsedPart;
-    bool mHasPendingAsyncJobs = false;
-    bool mAllowAsync = false;
-    // Hostile mail can nest parts without end; the walk gives up below this depth instead of
-    // running out of stack.
-    int mDepth = 0;
-};
-}
 
 using namespace Arborel;
 

@@ -1,20 +1,8 @@
 #include "partnodebodypart.h"
+#include "partnodebodypart_p.h"
 
 #include "nodehelper.h"
 #include "objecttreeparser.h"
-
-namespace Arborel
-{
-class PartNodeBodyPartPrivate
-{
-public:
-    ObjectTreeParser *mParser = nullptr;
-    ProcessResult *mProcessResult = nullptr;
-    ZuvoMime::Content *mTopLevelContent = nullptr;
-    ZuvoMime::Content *mContent = nullptr;
-    NodeHelper *mNodeHelper = nullptr;
-};
-}
 
 using namespace Arborel;
 

@@ -1,4 +1,5 @@
 #include "processresult.h"
+#include "processresult_p.h"
 
 #include "nodehelper.h"
 
@@ -8,50 +9,53 @@ ProcessResult::ProcessResult(NodeHelper *nodeHelper,
                              PelorinMsgSignatureState inlineSignatureState,
                              PelorinMsgEncryptionState inlineEncryptionState,
                              bool neverDisplayInline)
-    : mNodeHelper(nodeHelper)
-    , mInlineSignatureState(inlineSignatureState)
-    , mInlineEncryptionState(inlineEncryptionState)
-    , mNeverDisplayInline(neverDisplayInline)
+    : d(std::make_unique<ProcessResultPrivate>())
 {
+    d->mNodeHelper = nodeHelper;
+    d->mInlineSignatureState = inlineSignatureState;
+    d->mInlineEncryptionState = inlineEncryptionState;
+    d->mNeverDisplayInline = neverDisplayInline;
 }
+
+ProcessResult::~ProcessResult() = default;
 
 PelorinMsgSignatureState ProcessResult::inlineSignatureState() const
 {
-    return mInlineSignatureState;
+    return d->mInlineSignatureState;
 }
 
 void ProcessResult::setInlineSignatureState(PelorinMsgSignatureState state)
 {
-    mInlineSignatureState = state;
+    d->mInlineSignatureState = state;
 }
 
 PelorinMsgEncryptionState ProcessResult::inlineEncryptionState() const
 {
-    return mInlineEncryptionState;
+    return d->mInlineEncryptionState;
 }
 
 void ProcessResult::setInlineEncryptionState(PelorinMsgEncryptionState state)
 {
-    mInlineEncryptionState = state;
+    d->mInlineEncryptionState = state;
 }
 
 bool ProcessResult::neverDisplayInline() const
 {
-    return mNeverDisplayInline;
+    return d->mNeverDisplayInline;
 }
 
 void ProcessResult::setNeverDisplayInline(bool display)
 {
-    mNeverDisplayInline = display;
+    d->mNeverDisplayInline = display;
 }
 
 void ProcessResult::adjustCryptoStatesOfNode(const ZuvoMime::Content *node) const
 {
-    if (!mNodeHelper) {
+    if (!d->mNodeHelper) {
         return;
     }
-    if (mInlineSignatureState != PelorinMsgNotSigned || mInlineEncryptionState != PelorinMsgNotEncrypted) {
-        mNodeHelper->setSignatureState(node, mInlineSignatureState);
-        mNodeHelper->setEncryptionState(node, mInlineEncryptionState);
+    if (d->mInlineSignatureState != PelorinMsgNotSigned || d->mInlineEncryptionState != PelorinMsgNotEncrypted) {
+        d->mNodeHelper->setSignatureState(node, d->mInlineSignatureState);
+        d->mNodeHelper->setEncryptionState(node, d->mInlineEncryptionState);
     }
 }

@@ -4,6 +4,10 @@
 #include "arborel/arborel_export.h"
 #include "arborel/enums.h"
 
+#include <QtGlobal>
+
+#include <memory>
+
 namespace ZuvoMime
 {
 class Content;
@@ -12,6 +16,7 @@ class Content;
 namespace Arborel
 {
 class NodeHelper;
+class ProcessResultPrivate;
 
 class ARBOREL_EXPORT ProcessResult
 {
@@ -33,10 +38,10 @@ public:
     // Stores both states for the node unless both are 'N', so a state recorded earlier stays.
     void adjustCryptoStatesOfNode(const ZuvoMime::Content *node) const;
 
+    ~ProcessResult();
+
 private:
-    NodeHelper *mNodeHelper = nullptr;
-    PelorinMsgSignatureState mInlineSignatureState;
-    PelorinMsgEncryptionState mInlineEncryptionState;
-    bool mNeverDisplayInline;
+    std::unique_ptr<ProcessResultPrivate> const d;
+    Q_DISABLE_COPY(ProcessResult)
 };
 }

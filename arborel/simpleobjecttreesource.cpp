@@ -1,17 +1,7 @@
 #include "simpleobjecttreesource.h"
+#include "simpleobjecttreesource_p.h"
 
 #include "bodypartformatterfactory.h"
-
-namespace Arborel
-{
-class SimpleObjectTreeSourcePrivate
-{
-public:
-    bool mDecryptMessage = false;
-    Util::HtmlMode mPreferredMode = Util::Html;
-    QByteArray mOverrideCodecName;
-};
-}
 
 using namespace Arborel;
 

@@ -1,4 +1,5 @@
 #include "textmessagepart.h"
+#include "textmessagepart_p.h"
 
 #include "arborel_debug.h"
 #include "nodehelper.h"
@@ -14,8 +15,9 @@ using namespace Arborel;
 
 TextMessagePart::TextMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, bool decryptMessage)
     : MessagePartList(otp)
-    , mDecryptMessage(decryptMessage)
+    , d(std::make_unique<TextMessagePartPrivate>())
 {
+    d->mDecryptMessage = decryptMessage;
     if (!node) {
         qCWarning(ARBOREL_LOG) << "not a valid node";
         return;
@@ -30,8 +32,8 @@ void TextMessagePart::parseContent()
 {
     ObjectTreeParser *otp = objectTreeParser();
     const QByteArray codec = otp ? otp->codecNameForNode(content()) : QByteArray("utf-8");
-    mSignatureState = PelorinMsgNotSigned;
-    mEncryptionState = PelorinMsgNotEncrypted;
+    d->mSignatureState = PelorinMsgNotSigned;
+    d->mEncryptionState = PelorinMsgNotEncrypted;
 
     const QByteArray body = content()->decodedBody();
     if (body.trimmed().isEmpty()) {
@@ -48,27 +50,27 @@ void TextMessagePart::parseContent()
 
 PelorinMsgSignatureState TextMessagePart::signatureState() const
 {
-    return mSignatureState;
+    return d->mSignatureState;
 }
 
 PelorinMsgEncryptionState TextMessagePart::encryptionState() const
 {
-    return mEncryptionState;
+    return d->mEncryptionState;
 }
 
 void TextMessagePart::setSignatureState(PelorinMsgSignatureState state)
 {
-    mSignatureState = state;
+    d->mSignatureState = state;
 }
 
 void TextMessagePart::setEncryptionState(PelorinMsgEncryptionState state)
 {
-    mEncryptionState = state;
+    d->mEncryptionState = state;
 }
 
 bool TextMessagePart::decryptMessage() const
 {
-    return mDecryptMessage;
+    return d->mDecryptMessage;
 }
 
 QString TextMessagePart::temporaryFilePath() const

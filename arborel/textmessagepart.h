@@ -7,6 +7,8 @@
 
 namespace Arborel
 {
+class TextMessagePartPrivate;
+
 class ARBOREL_EXPORT TextMessagePart : public MessagePartList
 {
     Q_OBJECT
@@ -41,8 +43,6 @@ protected:
 private:
     void parseContent();
 
-    PelorinMsgSignatureState mSignatureState = PelorinMsgNotSigned;
-    PelorinMsgEncryptionState mEncryptionState = PelorinMsgNotEncrypted;
-    bool mDecryptMessage = false;
+    std::unique_ptr<TextMessagePartPrivate> const d;
 };
 }

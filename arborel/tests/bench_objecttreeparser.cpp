@@ -1,7 +1,8 @@
 // Compares the object tree parser over a corpus of messages with what the MIME library itself
 // spends parsing and decoding the same messages, and prints both and their ratio. Not a test: run
 // it by hand, preferably from an optimised build. Without arguments the corpus is the fixtures of
-// this folder plus a few large generated messages; with arguments, the .eml files named.
+// this folder plus a few large generated messages (ARBOREL_BENCH_PARTS sets the number of
+// attachments of the largest); with arguments, the .eml files named.
 #include "arborel/nodehelper.h"
 #include "arborel/objecttreeparser.h"
 #include "arborel/simpleobjecttreesource.h"
@@ -44,7 +45,8 @@ QList<QByteArray> corpus(const QStringList &files)
                                             "application/octet-stream"};
         QByteArray many = "From: a@example.org\nSubject: many\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"m\"\n\n"
                           "--m\nContent-Type: text/plain\n\nthe text\n";
-        for (int i = 0; i < 2000; ++i) {
+        const int parts = qEnvironmentVariableIntValue("ARBOREL_BENCH_PARTS") > 0 ? qEnvironmentVariableIntValue("ARBOREL_BENCH_PARTS") : 2000;
+        for (int i = 0; i < parts; ++i) {
             many += "--m\nContent-Type: " + QByteArray(types[i % 10]) + "; name=\"f" + QByteArray::number(i)
                 + ".bin\"\nContent-Transfer-Encoding: base64\n\n" + QByteArray(3000, char('a' + i % 26)).toBase64() + "\n";
         }
@@ -89,7 +91,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QList<QByteArray> messages = corpus(app.arguments().mid(1));
-    const int rounds = 5;
+    const int rounds = qEnvironmentVariableIntValue("ARBOREL_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("ARBOREL_BENCH_ROUNDS") : 5;
     QTextStream out(stdout);
 
     QElapsedTimer timer;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "alternativemessagepart.h"
+
+#include <QMap>
+#include <QSharedPointer>
+
+namespace Arborel
+{
+class AlternativeMessagePartPrivate
+{
+public:
+    Util::HtmlMode mPreferredMode = Util::Normal;
+    QMap<Util::HtmlMode, ZuvoMime::Content *> mChildNodes;
+    QMap<Util::HtmlMode, QSharedPointer<MimeMessagePart>> mChildParts;
+};
+}

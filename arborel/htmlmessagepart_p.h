@@ -1,0 +1,14 @@
+#pragma once
+
+#include "htmlmessagepart.h"
+
+#include <QString>
+
+namespace Arborel
+{
+class HtmlMessagePartPrivate
+{
+public:
+    QString mBodyHtml;
+};
+}

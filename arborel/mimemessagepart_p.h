@@ -1,0 +1,12 @@
+#pragma once
+
+#include "mimemessagepart.h"
+
+namespace Arborel
+{
+class MimeMessagePartPrivate
+{
+public:
+    bool mOnlyThisNode = false;
+};
+}

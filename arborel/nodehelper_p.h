@@ -1,0 +1,69 @@
+#pragma once
+
+#include "nodehelper.h"
+#include "attachmenttemporaryfilesdirs.h"
+#include "partmetadata.h"
+
+#include "zuvomime/content.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Arborel
+{
+class NodeHelperPrivate
+{
+public:
+    explicit NodeHelperPrivate(NodeHelper *qq)
+        : q(qq)
+    {
+    }
+
+    struct ExtraContentOwner {
+        const ZuvoMime::Content *key = nullptr;
+        int position = 0;
+    };
+
+    // Drops what is kept for the node and everything below it, extra contents of those nodes
+    // included: their pointers die with them, and a new node at the same address must start clean.
+    void forgetSubtree(const ZuvoMime::Content *node);
+    void forgetNodeState(const ZuvoMime::Content *node);
+    // Deletes the node's extra contents; with keepEntry an empty list stays behind.
+    void deleteExtraContents(const ZuvoMime::Content *node, bool keepEntry);
+
+    AttachmentTemporaryFilesDirs *currentHolder();
+    void resetTempFileIndex();
+    static QString indexFromTempPath(const QString &path);
+
+    template<typename State>
+    State overallState(ZuvoMime::Content *node, const QHash<const ZuvoMime::Content *, State> &states) const;
+
+    NodeHelper *const q;
+
+    // Counts, so a node marked twice is still one look-up away and one unmark removes both.
+    QHash<const ZuvoMime::Content *, int> mProcessedNodes;
+    QHash<const ZuvoMime::Content *, PelorinMsgEncryptionState> mEncryptionStates;
+    QHash<const ZuvoMime::Content *, PelorinMsgSignatureState> mSignatureStates;
+    QHash<const ZuvoMime::Content *, PartMetaData> mPartMetaDatas;
+    QSet<const ZuvoMime::Content *> mDisplayEmbeddedNodes;
+    QSet<const ZuvoMime::Content *> mDisplayHiddenNodes;
+    QHash<const ZuvoMime::Content *, QByteArray> mOverrideCodecs;
+    QHash<QString, QHash<QByteArray, Interface::BodyPartMemento *>> mBodyPartMementoMap;
+    // Ordered by pointer, as walks over it are.
+    std::map<const ZuvoMime::Content *, std::vector<std::unique_ptr<ZuvoMime::Content>>> mExtraContents;
+    // Which node an extra content belongs to: persistent indexes are asked for often, so the owner
+    // is found without walking the table.
+    QHash<const ZuvoMime::Content *, ExtraContentOwner> mExtraContentOwners;
+    QHash<const ZuvoMime::Content *, QList<QSharedPointer<MessagePart>>> mHeaderOverwrite;
+
+    QPointer<AttachmentTemporaryFilesDirs> mAttachmentFilesDir;
+    QList<QPointer<AttachmentTemporaryFilesDirs>> mListAttachmentTemporaryDirs;
+    // Persistent index → first file registered for it with the current holder.
+    QHash<QString, QString> mTempFileByIndex;
+};
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "processresult.h"
+
+namespace Arborel
+{
+class ProcessResultPrivate
+{
+public:
+    NodeHelper *mNodeHelper = nullptr;
+    PelorinMsgSignatureState mInlineSignatureState = PelorinMsgNotSigned;
+    PelorinMsgEncryptionState mInlineEncryptionState = PelorinMsgNotEncrypted;
+    bool mNeverDisplayInline = false;
+};
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "simpleobjecttreesource.h"
+
+namespace Arborel
+{
+class SimpleObjectTreeSourcePrivate
+{
+public:
+    bool mDecryptMessage = false;
+    Util::HtmlMode mPreferredMode = Util::Html;
+    QByteArray mOverrideCodecName;
+};
+}
