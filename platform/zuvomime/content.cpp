@@ -456,6 +456,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
     bodyFromRaw = true;
     headerListChanged = false;
     headerObjectsPending = true;
+    bodyParsePending = true;
 }
 
 void ContentPrivate::clearBodyAndChildren()
@@ -500,6 +501,13 @@ Content::Content(Content *parent)
 
 Content::~Content()
 {
+    // A child deleted on its own leaves its parent's list.
+    if (d->parent) {
+        ContentPrivate *pd = ContentPrivate::get(d->parent);
+        if (pd->children.removeAll(this) > 0) {
+            pd->childrenChanged = true;
+        }
+    }
     d->clearBodyAndChildren();
     d->deleteHeaders();
 }
@@ -520,7 +528,7 @@ bool Content::hasContent() const
 
 void Content::parse()
 {
-    if (!d->headerObjectsPending) {
+    if (!d->bodyParsePending) {
         // A node that was parsed or built before: read again from its current encoded form.
         const QByteArray h = head();
         QByteArray src;
@@ -538,7 +546,10 @@ void Content::parse()
         d->noSeparator = noSep;
         d->headerObjectsPending = true;
     }
-    d->buildHeaderObjects();
+    if (d->headerObjectsPending) {
+        d->buildHeaderObjects();
+    }
+    d->bodyParsePending = false;
     d->bodyChanged = false;
     d->childrenChanged = false;
 
@@ -617,6 +628,7 @@ void Content::setBody(const QByteArray &body)
     d->bodyDecoded = true;
     d->bodyChanged = true;
     d->bodyFromRaw = false;
+    d->bodyParsePending = false;
     d->noSeparator = false;
 }
 
@@ -627,6 +639,7 @@ void Content::setEncodedBody(const QByteArray &body)
     d->bodyDecoded = false;
     d->bodyChanged = true;
     d->bodyFromRaw = false;
+    d->bodyParsePending = false;
     d->noSeparator = false;
 }
 
@@ -813,6 +826,7 @@ void Content::clear()
     d->rawHead.clear();
     d->headPrefix.clear();
     d->headerObjectsPending = false;
+    d->bodyParsePending = false;
     d->headerListChanged = false;
     d->noSeparator = false;
     d->bodyChanged = false;

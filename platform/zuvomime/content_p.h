@@ -37,6 +37,9 @@ public:
     QByteArray rawHead;
     // rawHead still has to be turned into header objects.
     bool headerObjectsPending = false;
+    // Raw bytes were set and the body is not split into parts yet (header objects may already
+    // have been read from the head by a look-up).
+    bool bodyParsePending = false;
     // Headers were added, removed or replaced since rawHead was made.
     bool headerListChanged = false;
     // The node came without the blank line between head and body.

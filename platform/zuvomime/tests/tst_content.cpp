@@ -403,6 +403,42 @@ private Q_SLOTS:
         QVERIFY(bare.isEmpty());
     }
 
+    void lookupsBeforeParse()
+    {
+        // Header objects read before parse() stay valid through it.
+        Message m;
+        m.setContent(readFixture(QStringLiteral("alternative.eml")));
+        Headers::ContentType *ct = m.contentType(false);
+        QVERIFY(ct);
+        QCOMPARE(ct->mimeType(), QByteArray("multipart/alternative"));
+        m.parse();
+        QCOMPARE(m.contentType(false), ct);
+        QCOMPARE(m.contents().size(), 2);
+        // A child deleted on its own leaves the tree.
+        delete m.contents().at(0);
+        QCOMPARE(m.contents().size(), 1);
+        QCOMPARE(m.contents().at(0)->contentType()->mimeType(), QByteArray("text/html"));
+    }
+
+    void childrenUnderALeaf()
+    {
+        // A part hung under a leaf is reachable but the leaf keeps its bytes and headers.
+        Message m;
+        const QByteArray raw = "Content-Type: application/pkcs7-mime; smime-type=enveloped-data\n"
+                               "Content-Transfer-Encoding: base64\n\nAAAA\n";
+        m.setContent(raw);
+        m.parse();
+        auto *extra = new Content;
+        extra->setContent("Content-Type: text/plain\n\ndecrypted\n");
+        extra->parse();
+        m.appendContent(extra);
+        QCOMPARE(m.contents().size(), 1);
+        QCOMPARE(m.encodedContent(), raw);
+        QVERIFY(!m.contentType()->hasParameter(QStringLiteral("boundary")));
+        m.removeContent(extra, true);
+        QCOMPARE(m.encodedContent(), raw);
+    }
+
     void setHeadReadsHeaders()
     {
         Message src;
