@@ -10,6 +10,7 @@
 #include "arborel/messagepartlist.h"
 #include "arborel/nodehelper.h"
 #include "arborel/objecttreeparser.h"
+#include "arborel/partnodebodypart.h"
 #include "arborel/processresult.h"
 #include "arborel/simpleobjecttreesource.h"
 #include "arborel/textmessagepart.h"
@@ -17,11 +18,39 @@
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QRandomGenerator>
+
+#include <iterator>
 
 using namespace Arborel;
 
 Q_DECLARE_METATYPE(Arborel::Util::HtmlMode)
+Q_DECLARE_METATYPE(QList<Arborel::Util::HtmlMode>)
+
+namespace
+{
+// What the renderer's templates read from a part, by name.
+void readEverything(const MessagePart *part)
+{
+    for (const char *name : {"plaintextContent", "htmlContent", "isAttachment", "root", "isHtml", "isImage", "neverDisplayInline",
+                             "attachmentIndex", "link", "showLink", "isFirstTextPart", "hasLabel", "label", "comment"}) {
+        part->property(name);
+    }
+    part->text();
+    if (const auto alternative = qobject_cast<const AlternativeMessagePart *>(part)) {
+        const auto children = alternative->childParts();
+        for (const auto &child : children) {
+            readEverything(child.data());
+        }
+    }
+    for (const auto &child : part->subParts()) {
+        readEverything(child.data());
+    }
+}
+}
 
 class ObjectTreeParserTest : public QObject
 {
@@ -429,6 +458,66 @@ private Q_SLOTS:
         QVERIFY(otp.parsedPart());
     }
 
+    void mutatedMailDoesNotCrash()
+    {
+        // The fixtures, cut and spliced with MIME syntax at random (fixed seed, so every run sees
+        // the same messages), parsed twice with one node helper as the viewer does, with every
+        // property the renderer reads. Under the sanitizer build this also checks memory use.
+        static const char *const tokens[] = {"--", "\n", "Content-Type: multipart/mixed; boundary=\"b\"\n", "Content-Type: message/rfc822\n",
+                                             "--b\n", "--b--\n", "Content-Type: text/plain\n", "--__--__--\n\nMessage:", "X-Mailman-Version: 1\n",
+                                             "filename=\"../../x\"", "Content-Type: multipart/alternative; boundary=b\n",
+                                             "Content-Transfer-Encoding: base64\n", "\r\n", "Content-Type: application/octet-stream\n",
+                                             "_____________"};
+        const QStringList files = QDir(QStringLiteral(ZUVO_TEST_DATA_DIR)).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+        QList<QByteArray> seeds;
+        for (const QString &name : files) {
+            QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            seeds << file.readAll();
+        }
+        QRandomGenerator random(20261231);
+        const QString tmp = QDir::tempPath();
+        const QStringList dirsBefore = QDir(tmp).entryList({QStringLiteral("pelorin_vistrel_*")}, QDir::Dirs);
+        for (int i = 0; i < 300; ++i) {
+            QByteArray data = seeds.at(random.bounded(int(seeds.size())));
+            const int mutations = 1 + random.bounded(8);
+            for (int m = 0; m < mutations; ++m) {
+                const int pos = data.isEmpty() ? 0 : random.bounded(int(data.size()));
+                switch (random.bounded(4)) {
+                case 0:
+                    data.insert(pos, tokens[random.bounded(int(std::size(tokens)))]);
+                    break;
+                case 1:
+                    data.remove(pos, random.bounded(64));
+                    break;
+                case 2:
+                    if (!data.isEmpty()) {
+                        data[pos] = char(random.bounded(256));
+                    }
+                    break;
+                default:
+                    data.insert(pos, data.mid(random.bounded(qMax(1, int(data.size()))), random.bounded(200)));
+                    break;
+                }
+            }
+            const auto message = ArborelTest::messageFromBytes(data);
+            ArborelTest::TestObjectTreeSource source;
+            source.mPreferredMode = static_cast<Util::HtmlMode>(random.bounded(5));
+            NodeHelper helper;
+            for (int round = 0; round < 2; ++round) {
+                ObjectTreeParser otp(&source, &helper);
+                otp.parseObjectTree(message.get());
+                QVERIFY(otp.parsedPart());
+                readEverything(otp.parsedPart().data());
+                std::unique_ptr<ZuvoMime::Message> merged(helper.messageWithExtraContent(message.get()));
+                QVERIFY(merged);
+                helper.removeTempFiles();
+            }
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(QDir(tmp).entryList({QStringLiteral("pelorin_vistrel_*")}, QDir::Dirs), dirsBefore);
+    }
+
     void emptyMultipartYieldsNoPart()
     {
         const auto message = ArborelTest::messageFromBytes(
@@ -437,6 +526,104 @@ private Q_SLOTS:
         ObjectTreeParser otp(&source);
         otp.parseObjectTree(message.get());
         QVERIFY(otp.parsedPart());
+    }
+
+    void alternativeChildren_data()
+    {
+        QTest::addColumn<QByteArray>("children");
+        QTest::addColumn<QList<Util::HtmlMode>>("modes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isHtml");
+        QTest::newRow("calendar only") << QByteArray("--a\nContent-Type: text/calendar\n\nBEGIN:VCALENDAR\nEND:VCALENDAR\n")
+                                       << QList<Util::HtmlMode>{Util::MultipartIcal} << QString() << false;
+        QTest::newRow("related as html") << QByteArray("--a\nContent-Type: text/plain\n\nplain\n--a\nContent-Type: multipart/related; boundary=\"r\"\n\n"
+                                                       "--r\nContent-Type: text/html\n\n<p>x</p>\n--r--\n")
+                                         << QList<Util::HtmlMode>{Util::MultipartPlain, Util::MultipartHtml} << QStringLiteral("plain") << true;
+        QTest::newRow("nothing recognised") << QByteArray("--a\nContent-Type: application/pdf\n\n%PDF\n") << QList<Util::HtmlMode>{} << QString()
+                                            << false;
+    }
+
+    void alternativeChildren()
+    {
+        QFETCH(QByteArray, children);
+        QFETCH(QList<Util::HtmlMode>, modes);
+        QFETCH(QString, text);
+        QFETCH(bool, isHtml);
+        const auto message = ArborelTest::messageFromBytes("From: a@example.org\nMIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=\"a\"\n\n"
+                                                           + children + "--a--\n");
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        if (modes.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg, "no valid nodes");
+        }
+        AlternativeMessagePart part(&otp, message.get(), Util::Html);
+        QCOMPARE(part.availableModes(), modes);
+        QCOMPARE(part.text().trimmed(), text);
+        QCOMPARE(part.isHtml(), isHtml);
+        QVERIFY(part.subParts().isEmpty());
+
+        // Without a usable child the formatter falls back to parsing the children as a list.
+        ObjectTreeParser parser(&source);
+        if (modes.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg, "no valid nodes");
+        }
+        parser.parseObjectTree(message.get());
+        const QByteArray className = parser.parsedPart()->subParts().first()->metaObject()->className();
+        QCOMPARE(className, modes.isEmpty() ? QByteArray("Arborel::MimeMessagePart") : QByteArray("Arborel::AlternativeMessagePart"));
+    }
+
+    void mailmanDetection_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<bool>("digest");
+        QTest::newRow("x-mailer in lower case") << QByteArray("X-Mailer: mailman/2.1\n") << true;
+        QTest::newRow("x-mailman-version") << QByteArray("X-Mailman-Version: 2.1.39\n") << true;
+        QTest::newRow("other mailer") << QByteArray("X-Mailer: Pelorin\n") << false;
+        QTest::newRow("no list headers") << QByteArray() << false;
+    }
+
+    void mailmanDetection()
+    {
+        QFETCH(QByteArray, headers);
+        QFETCH(bool, digest);
+        const QByteArray body = "Topics\n\n--__--__--\n\nMessage: 1\nSubject: one\n\nfirst\n\n--__--__--\n\n_____________\nfooter\n";
+        const auto message = ArborelTest::messageFromBytes("From: list@example.org\nContent-Type: text/plain\n" + headers + "\n" + body);
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        const QByteArray className = otp.parsedPart()->subParts().first()->metaObject()->className();
+        QCOMPARE(className, digest ? QByteArray("Arborel::MessagePartList") : QByteArray("Arborel::TextMessagePart"));
+        QCOMPARE(otp.nodeHelper()->extraContents(message.get()).size(), digest ? 3 : 0);
+        QCOMPARE(message->contentType(false)->mimeType(), QByteArray("text/plain"));
+    }
+
+    void commentRepeatingLabelIsEmpty()
+    {
+        const auto message = ArborelTest::messageFromBytes(
+            "From: a@example.org\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"c\"\n\n"
+            "--c\nContent-Type: text/plain\n\nbody\n"
+            "--c\nContent-Type: text/plain; name=\"list.txt\"\nContent-Description: list.txt\n\nitems\n--c--\n");
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        const auto attachment = otp.parsedPart()->subParts().first()->subParts().at(1);
+        QCOMPARE(attachment->property("label").toString(), QStringLiteral("list.txt"));
+        QCOMPARE(attachment->property("hasLabel").toBool(), true);
+        QVERIFY(attachment->property("comment").toString().isEmpty());
+    }
+
+    void bodyPartWithoutParser()
+    {
+        NodeHelper helper;
+        ZuvoMime::Content node;
+        PartNodeBodyPart part(nullptr, nullptr, &node, &node, &helper);
+        QCOMPARE(part.content(), &node);
+        QCOMPARE(part.topLevelContent(), &node);
+        QCOMPARE(part.nodeHelper(), &helper);
+        QVERIFY(!part.source());
+        QVERIFY(!part.objectTreeParser());
+        QVERIFY(!part.processResult());
+        QVERIFY(!part.memento());
     }
 
     void topLevelTextPart()

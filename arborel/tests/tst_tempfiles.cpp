@@ -217,6 +217,8 @@ private Q_SLOTS:
         QVERIFY(first.endsWith(QStringLiteral("/attachment:2/dir/a%20b.txt")));
         const int serial = firstPieces.at(2).toInt();
         QCOMPARE(second, QStringLiteral("x-pelorin:/bodypart/%1/attachment:2/x").arg(serial + 1));
+        // The path travels as Latin-1.
+        QVERIFY(part->makeLink(QStringLiteral("caf\u00e9")).endsWith(QStringLiteral("/caf%E9")));
     }
 
     void hostileNamesStayInside()
