@@ -208,7 +208,7 @@ QList<QByteArray> encodeChunks(const QString &text, const QByteArray &charset, b
 bool needsEncoding(QStringView word)
 {
     for (QChar c : word) {
-        if (c.unicode() >= 0x80 || c.unicode() < 0x20) {
+        if (c.unicode() >= 0x80 || (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7f) {
             return true;
         }
     }

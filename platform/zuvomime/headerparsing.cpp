@@ -208,11 +208,8 @@ QByteArray unfold(QByteArrayView value)
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char c = value[i];
-        if (c == '\r' && i + 1 < n && value[i + 1] == '\n') {
-            continue;
-        }
-        if (c == '\n') {
-            continue; // the blank that follows a fold stays
+        if (c == '\r' || c == '\n') {
+            continue; // the blank that follows a fold stays; a stray CR would end the line for some
         }
         out += c;
     }
@@ -312,15 +309,22 @@ Types::AddrSpec parseAddrSpec(QByteArrayView text)
         if (*s == '"') {
             readQuoted(s, send, &localBytes);
         } else {
-            if (!isWsp(*s)) {
+            if (static_cast<unsigned char>(*s) > 32 && *s != 127) {
                 localBytes += *s;
             }
             ++s;
         }
     }
+    localBytes.replace('\r', "").replace('\n', "");
     spec.localPart = localBytes.isValidUtf8() ? QString::fromUtf8(localBytes) : QString::fromLatin1(localBytes);
     if (at >= 0) {
-        QByteArray domain = text.sliced(at + 1).toByteArray().trimmed();
+        // A domain holds no whitespace or control bytes (they could break the header line).
+        QByteArray domain;
+        for (char c : text.sliced(at + 1)) {
+            if (static_cast<unsigned char>(c) > 32 && c != 127) {
+                domain += c;
+            }
+        }
         spec.domain = domain.isValidUtf8() ? QString::fromUtf8(domain) : QString::fromLatin1(domain);
     }
     return spec;

@@ -124,9 +124,22 @@ QByteArray encodeParameter(const QByteArray &name, const QString &value, const Q
     return out;
 }
 
+// MIME types and tokens hold no whitespace or control bytes.
+QByteArray cleanToken(const QByteArray &t)
+{
+    QByteArray out;
+    out.reserve(t.size());
+    for (char c : t) {
+        if (static_cast<unsigned char>(c) > 32 && c != 127) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QByteArray stripAngles(const QByteArray &id)
 {
-    QByteArray v = id.trimmed();
+    QByteArray v = cleanToken(id);
     if (v.startsWith('<')) {
         v.remove(0, 1);
     }
@@ -1176,13 +1189,14 @@ void ContentType::setMimeType(const QByteArray &mimeType)
 {
     ensureParsed();
     setModified();
-    const qsizetype slash = mimeType.indexOf('/');
+    const QByteArray clean = cleanToken(mimeType);
+    const qsizetype slash = clean.indexOf('/');
     if (slash < 0) {
-        d->mediaType = mimeType.trimmed();
+        d->mediaType = clean;
         d->subType.clear();
     } else {
-        d->mediaType = mimeType.left(slash).trimmed();
-        d->subType = mimeType.mid(slash + 1).trimmed();
+        d->mediaType = clean.left(slash);
+        d->subType = clean.mid(slash + 1);
     }
 }
 
@@ -1291,13 +1305,14 @@ void ContentType::parseToken(const QByteArray &token)
     if (t.size() >= 2 && t.startsWith('"') && t.endsWith('"')) {
         t = t.mid(1, t.size() - 2);
     }
+    t = cleanToken(t);
     const qsizetype slash = t.indexOf('/');
     if (slash < 0) {
-        d->mediaType = t.trimmed();
+        d->mediaType = t;
         d->subType.clear();
     } else {
-        d->mediaType = t.left(slash).trimmed();
-        d->subType = t.mid(slash + 1).trimmed();
+        d->mediaType = t.left(slash);
+        d->subType = t.mid(slash + 1);
     }
 }
 

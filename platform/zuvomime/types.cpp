@@ -23,6 +23,18 @@ bool isAscii(const QString &s)
     return true;
 }
 
+// A display name is one line: a line break in it would start a header field of its own.
+QString oneLine(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return out.trimmed();
+}
+
 QString domainToAce(const QString &domain)
 {
     if (isAscii(domain) || domain.startsWith(QLatin1Char('['))) {
@@ -120,12 +132,12 @@ QString Mailbox::name() const
 
 void Mailbox::setName(const QString &name)
 {
-    d->name = name.trimmed();
+    d->name = oneLine(name);
 }
 
 void Mailbox::setName(const QByteArray &encodedName)
 {
-    d->name = ZuvoCodecs::decodeRFC2047String(QByteArrayView(encodedName)).trimmed();
+    d->name = oneLine(ZuvoCodecs::decodeRFC2047String(QByteArrayView(encodedName)));
 }
 
 bool Mailbox::hasName() const
@@ -199,7 +211,7 @@ void Mailbox::from7BitString(const QByteArray &text)
                 addr = colon >= 0 ? addr.mid(colon + 1) : QByteArray();
             }
             d->addrSpec = HeaderParsing::parseAddrSpec(addr);
-            d->name = HeaderParsing::decodePhrase(trimmed.left(open));
+            d->name = oneLine(HeaderParsing::decodePhrase(trimmed.left(open)));
             return;
         }
     }

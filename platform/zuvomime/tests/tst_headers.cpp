@@ -493,6 +493,32 @@ private Q_SLOTS:
         QCOMPARE(cte.as7BitString(), QByteArray("Content-Transfer-Encoding: quoted-printable"));
     }
 
+    void lineBreaksCannotAddFields()
+    {
+        // Text from outside never ends a header line early: no new field can be smuggled in.
+        Message m;
+        m.subject()->fromUnicodeString(QStringLiteral("hi\nBcc: victim@example.com"));
+        Types::Mailbox evil;
+        evil.setName(QStringLiteral("Evil\r\nBcc: victim@example.com"));
+        evil.setAddress("evil@example.com\nBcc: x@example.com");
+        m.to()->addAddress(evil);
+        m.contentType()->setMimeType("text/plain\nBcc: x@example.com");
+        m.contentType()->setParameter(QStringLiteral("name"), QStringLiteral("a\nBcc: y"));
+        auto *g = new Headers::Generic("X-Raw");
+        g->from7BitString("v\r\nBcc: z@example.com\rBcc: w@example.com");
+        m.setHeader(g);
+        m.messageID()->setIdentifier("<id@example.com>\nBcc: m@example.com");
+        m.assemble();
+        for (const QByteArray &line : m.head().split('\n')) {
+            QVERIFY2(!line.startsWith("Bcc"), line.constData());
+            QVERIFY(!line.contains('\r'));
+        }
+        Message back;
+        back.setContent(m.encodedContent());
+        back.parse();
+        QVERIFY(!back.hasHeader("Bcc"));
+    }
+
     void unstructuredEncoding()
     {
         Headers::Subject s;
