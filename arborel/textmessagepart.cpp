@@ -98,10 +98,7 @@ bool TextMessagePart::hasLabel() const
 QString TextMessagePart::label() const
 {
     const ZuvoMime::Content *node = content();
-    if (!node) {
-        return QString();
-    }
-    if (const auto ct = node->contentType(false)) {
+    if (const auto ct = node ? node->contentType(false) : nullptr) {
         const QString name = ct->name();
         if (!name.isEmpty()) {
             return name;
