@@ -6,6 +6,7 @@
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
 
@@ -43,7 +44,7 @@ private Q_SLOTS:
         const char *files[] = {"plain-crlf.eml", "alternative.eml", "mixed-attachment.eml", "related.eml",
                                "nested-rfc822.eml", "missing-final-boundary.eml", "groups.eml",
                                "wrong-charset.eml", "signed.eml", "empty-header.eml", "header-only.eml",
-                               "base64-rfc822.eml"};
+                               "base64-rfc822.eml", "dkim-simple.eml"};
         for (const char *f : files) {
             QTest::newRow(f) << QString::fromLatin1(f);
         }
@@ -98,6 +99,37 @@ private Q_SLOTS:
         // Parsing again (what callers do after assembling) changes nothing either.
         msg.parse();
         QCOMPARE(msg.encodedContent(), expected);
+    }
+
+    void signedPartBytes()
+    {
+        // What a multipart/signed verification hashes: the signed child in CRLF form must be
+        // exactly the bytes the signer saw on the wire.
+        Message m;
+        m.setContent(readFixture(QStringLiteral("signed.eml")));
+        m.parse();
+        const QByteArray signedBytes = m.contents().at(0)->encodedContent(NewlineType::CRLF);
+        QCOMPARE(QCryptographicHash::hash(signedBytes, QCryptographicHash::Sha256).toHex(),
+                 QByteArray("aed726a2ab1130bedeb18d007a468cb4dd5cfbe93e382f8c3a99b238316d4432"));
+    }
+
+    void dkimBodyHash()
+    {
+        // The body hash of a DKIM signature (simple canonicalisation) over encodedBody() with
+        // LF turned into CRLF matches the signer's.
+        Message m;
+        m.setContent(readFixture(QStringLiteral("dkim-simple.eml")));
+        m.parse();
+        QByteArray body = LFtoCRLF(m.encodedBody());
+        while (body.endsWith("\r\n\r\n")) {
+            body.chop(2);
+        }
+        const QString dkim = m.headerByType("DKIM-Signature")->asUnicodeString();
+        const qsizetype bh = dkim.indexOf(QLatin1String("bh="));
+        QVERIFY(bh > 0);
+        const QString expected = dkim.mid(bh + 3, dkim.indexOf(QLatin1Char(';'), bh) - bh - 3);
+        QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toBase64()), expected);
+        QVERIFY(!m.head().contains('\r'));
     }
 
     void headPlusNodeIsAMessage()
