@@ -23,7 +23,8 @@ ZuvoMime::Content *firstChildOfType(const ZuvoMime::Content *node, const QByteAr
 }
 }
 
-AlternativeMessagePart::AlternativeMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, Util::HtmlMode preferredMode)
+AlternativeMessagePart::AlternativeMessagePart(
+    ObjectTreeParser *otp, ZuvoMime::Content *node, Util::HtmlMode preferredMode)
     : MessagePart(otp, QString())
     , d(std::make_unique<AlternativeMessagePartPrivate>())
 {

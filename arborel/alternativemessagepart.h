@@ -16,7 +16,8 @@ class ARBOREL_EXPORT AlternativeMessagePart : public MessagePart
 {
     Q_OBJECT
 public:
-    AlternativeMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, Util::HtmlMode preferredMode);
+    AlternativeMessagePart(
+        ObjectTreeParser *otp, ZuvoMime::Content *node, Util::HtmlMode preferredMode);
     ~AlternativeMessagePart() override;
 
     QString text() const override;

@@ -19,7 +19,8 @@ namespace
 QSharedPointer<AttachmentMessagePart> attachmentPart(Interface::BodyPart &part)
 {
     const bool decrypt = part.source() && part.source()->decryptMessage();
-    auto mp = QSharedPointer<AttachmentMessagePart>::create(part.objectTreeParser(), part.content(), decrypt);
+    auto mp = QSharedPointer<AttachmentMessagePart>::create(
+        part.objectTreeParser(), part.content(), decrypt);
     if (ProcessResult *result = part.processResult()) {
         result->setInlineSignatureState(mp->signatureState());
         result->setInlineEncryptionState(mp->encryptionState());
@@ -48,7 +49,8 @@ QSharedPointer<MessagePart> ImageTypeBodyPartFormatter::process(Interface::BodyP
     if (parent) {
         const auto ct = parent->contentType(false);
         const Util::HtmlMode mode = part.source() ? part.source()->preferredMode() : Util::Normal;
-        if (ct && ct->subType() == "related" && (mode == Util::Html || mode == Util::MultipartHtml)) {
+        if (ct && ct->subType() == "related"
+            && (mode == Util::Html || mode == Util::MultipartHtml)) {
             part.nodeHelper()->setNodeDisplayedEmbedded(node, true);
             part.nodeHelper()->setNodeDisplayedHidden(node, true);
         }
@@ -59,5 +61,6 @@ QSharedPointer<MessagePart> ImageTypeBodyPartFormatter::process(Interface::BodyP
 QSharedPointer<MessagePart> MessageRfc822BodyPartFormatter::process(Interface::BodyPart &part) const
 {
     ZuvoMime::Content *node = part.content();
-    return QSharedPointer<EncapsulatedRfc822MessagePart>::create(part.objectTreeParser(), node, node->bodyAsMessage());
+    return QSharedPointer<EncapsulatedRfc822MessagePart>::create(
+        part.objectTreeParser(), node, node->bodyAsMessage());
 }

@@ -2,9 +2,9 @@
 
 using namespace Arborel;
 
-AttachmentMessagePart::AttachmentMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, bool decryptMessage)
+AttachmentMessagePart::AttachmentMessagePart(
+    ObjectTreeParser *otp, ZuvoMime::Content *node, bool decryptMessage)
     : TextMessagePart(otp, node, decryptMessage)
-{
-}
+{ }
 
 AttachmentMessagePart::~AttachmentMessagePart() = default;

@@ -11,8 +11,7 @@ using namespace Arborel;
 AttachmentTemporaryFilesDirs::AttachmentTemporaryFilesDirs(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<AttachmentTemporaryFilesDirsPrivate>())
-{
-}
+{ }
 
 AttachmentTemporaryFilesDirs::~AttachmentTemporaryFilesDirs() = default;
 

@@ -27,7 +27,8 @@ public:
     BodyPart();
     virtual ~BodyPart();
 
-    // The memento stored for this node by a formatter plug-in or its part; owned by the node helper.
+    // The memento stored for this node by a formatter plug-in or its part; owned by the node
+    // helper.
     virtual BodyPartMemento *memento() const = 0;
     virtual ZuvoMime::Content *content() const = 0;
     virtual ZuvoMime::Content *topLevelContent() const = 0;

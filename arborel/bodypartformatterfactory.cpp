@@ -14,8 +14,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMimeDatabase>
 #include <QLibrary>
+#include <QMimeDatabase>
 #include <QPluginLoader>
 
 #include <algorithm>
@@ -24,12 +24,10 @@ using namespace Arborel;
 
 BodyPartFormatterFactoryPrivate::BodyPartFormatterFactoryPrivate(BodyPartFormatterFactory *qq)
     : q(qq)
-{
-}
+{ }
 
 void BodyPartFormatterFactoryPrivate::addFormatter(const QString &type,
-                                                   std::unique_ptr<const Interface::BodyPartFormatter> &&formatter,
-                                                   int priority)
+    std::unique_ptr<const Interface::BodyPartFormatter> &&formatter, int priority)
 {
     if (type.isEmpty() || !formatter) {
         return;
@@ -41,10 +39,9 @@ void BodyPartFormatterFactoryPrivate::addFormatter(const QString &type,
     }
     mLookupCache.clear();
     auto &list = mTypeMap[key];
-    list.push_back(FormatterEntry{std::move(formatter), priority});
-    std::stable_sort(list.begin(), list.end(), [](const FormatterEntry &a, const FormatterEntry &b) {
-        return a.priority > b.priority;
-    });
+    list.push_back(FormatterEntry { std::move(formatter), priority });
+    std::stable_sort(list.begin(), list.end(),
+        [](const FormatterEntry &a, const FormatterEntry &b) { return a.priority > b.priority; });
 }
 
 void BodyPartFormatterFactoryPrivate::ensureLoaded()
@@ -59,7 +56,8 @@ void BodyPartFormatterFactoryPrivate::ensureLoaded()
 void BodyPartFormatterFactoryPrivate::registerBuiltinFormatters()
 {
     // The order of rows that share a type is the order in which their formatters are tried.
-    auto add = [this](const char *type, std::unique_ptr<const Interface::BodyPartFormatter> &&formatter) {
+    auto add = [this](const char *type,
+                   std::unique_ptr<const Interface::BodyPartFormatter> &&formatter) {
         addFormatter(QString::fromLatin1(type), std::move(formatter), 0);
     };
     add("application/octet-stream", std::make_unique<AnyTypeBodyPartFormatter>());
@@ -78,8 +76,8 @@ void BodyPartFormatterFactoryPrivate::registerBuiltinFormatters()
     add("multipart/mixed", std::make_unique<MultiPartMixedBodyPartFormatter>());
 }
 
-void BodyPartFormatterFactoryPrivate::appendFormattersOfKey(const QString &key,
-                                                            QList<const Interface::BodyPartFormatter *> &result) const
+void BodyPartFormatterFactoryPrivate::appendFormattersOfKey(
+    const QString &key, QList<const Interface::BodyPartFormatter *> &result) const
 {
     const auto it = mTypeMap.find(key);
     if (it == mTypeMap.end()) {
@@ -92,8 +90,7 @@ void BodyPartFormatterFactoryPrivate::appendFormattersOfKey(const QString &key,
 
 BodyPartFormatterFactory::BodyPartFormatterFactory()
     : d(std::make_unique<BodyPartFormatterFactoryPrivate>(this))
-{
-}
+{ }
 
 BodyPartFormatterFactory::~BodyPartFormatterFactory() = default;
 
@@ -104,8 +101,7 @@ BodyPartFormatterFactory *BodyPartFormatterFactory::instance()
 }
 
 void BodyPartFormatterFactory::insert(const QString &mimeType,
-                                      std::unique_ptr<const Interface::BodyPartFormatter> &&formatter,
-                                      int priority)
+    std::unique_ptr<const Interface::BodyPartFormatter> &&formatter, int priority)
 {
     if (mimeType.isEmpty() || !formatter) {
         return;
@@ -113,7 +109,8 @@ void BodyPartFormatterFactory::insert(const QString &mimeType,
     d->addFormatter(mimeType.toLower(), std::move(formatter), priority);
 }
 
-QList<const Interface::BodyPartFormatter *> BodyPartFormatterFactory::formattersForType(const QString &mimeType) const
+QList<const Interface::BodyPartFormatter *> BodyPartFormatterFactory::formattersForType(
+    const QString &mimeType) const
 {
     d->ensureLoaded();
     const auto cached = d->mLookupCache.constFind(mimeType);
@@ -123,7 +120,7 @@ QList<const Interface::BodyPartFormatter *> BodyPartFormatterFactory::formatters
 
     QList<const Interface::BodyPartFormatter *> result;
     const QMimeDatabase db;
-    QStringList names{mimeType.toLower()};
+    QStringList names { mimeType.toLower() };
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QMimeType mime = db.mimeTypeForName(names.at(i));
         if (mime.isValid()) {
@@ -156,7 +153,8 @@ QList<const Interface::BodyPartFormatter *> BodyPartFormatterFactory::formatters
 
 namespace
 {
-struct PluginCandidate {
+struct PluginCandidate
+{
     QString fileName;
     QJsonObject rawData;
 };
@@ -168,7 +166,7 @@ QList<PluginCandidate> findFormatterPlugins(const QString &directory)
 #ifdef ARBOREL_HAVE_PLUGINMETADATA
     const QList<ZuvoPluginMetaData> plugins = ZuvoPluginMetaData::findPlugins(directory);
     for (const ZuvoPluginMetaData &md : plugins) {
-        result.append(PluginCandidate{md.fileName(), md.rawData()});
+        result.append(PluginCandidate { md.fileName(), md.rawData() });
     }
 #else
     const QStringList libraryPaths = QCoreApplication::libraryPaths();
@@ -182,7 +180,8 @@ QList<PluginCandidate> findFormatterPlugins(const QString &directory)
             }
             const QJsonObject metaData = QPluginLoader(fileName).metaData();
             if (!metaData.isEmpty()) {
-                result.append(PluginCandidate{fileName, metaData.value(QLatin1String("MetaData")).toObject()});
+                result.append(PluginCandidate {
+                    fileName, metaData.value(QLatin1String("MetaData")).toObject() });
             }
         }
     }
@@ -193,7 +192,8 @@ QList<PluginCandidate> findFormatterPlugins(const QString &directory)
 
 void BodyPartFormatterFactory::loadPlugins()
 {
-    const QList<PluginCandidate> plugins = findFormatterPlugins(QStringLiteral("vexa6/vistrel/bodypartformatter"));
+    const QList<PluginCandidate> plugins
+        = findFormatterPlugins(QStringLiteral("vexa6/vistrel/bodypartformatter"));
     for (const PluginCandidate &md : plugins) {
         const QJsonArray formatterData = md.rawData.value(QLatin1String("formatter")).toArray();
         if (formatterData.isEmpty()) {
@@ -205,7 +205,8 @@ void BodyPartFormatterFactory::loadPlugins()
             continue;
         }
         for (int i = 0;; ++i) {
-            std::unique_ptr<const Interface::BodyPartFormatter> formatter = plugin->bodyPartFormatter(i);
+            std::unique_ptr<const Interface::BodyPartFormatter> formatter
+                = plugin->bodyPartFormatter(i);
             if (!formatter) {
                 break;
             }

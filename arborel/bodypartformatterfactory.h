@@ -28,7 +28,8 @@ public:
     static BodyPartFormatterFactory *instance();
 
     // Takes ownership unless the type is empty or the formatter null; then the caller keeps it.
-    void insert(const QString &mimeType, std::unique_ptr<const Interface::BodyPartFormatter> &&formatter, int priority);
+    void insert(const QString &mimeType,
+        std::unique_ptr<const Interface::BodyPartFormatter> &&formatter, int priority);
 
     // The formatters to try for a node of this type, in order: those of the type and of its parent
     // types, then a fallback. The registry keeps ownership.

@@ -17,20 +17,24 @@ class BodyPartFormatterFactory;
 class BodyPartFormatterFactoryPrivate
 {
 public:
-    struct FormatterEntry {
+    struct FormatterEntry
+    {
         std::unique_ptr<const Interface::BodyPartFormatter> formatter;
         int priority = 0;
     };
 
     explicit BodyPartFormatterFactoryPrivate(BodyPartFormatterFactory *qq);
 
-    void addFormatter(const QString &type, std::unique_ptr<const Interface::BodyPartFormatter> &&formatter, int priority);
+    void addFormatter(const QString &type,
+        std::unique_ptr<const Interface::BodyPartFormatter> &&formatter, int priority);
     void ensureLoaded();
     void registerBuiltinFormatters();
-    void appendFormattersOfKey(const QString &key, QList<const Interface::BodyPartFormatter *> &result) const;
+    void appendFormattersOfKey(
+        const QString &key, QList<const Interface::BodyPartFormatter *> &result) const;
 
     BodyPartFormatterFactory *const q;
-    // Within one key the list stays sorted by priority, higher first, equal ones in insertion order.
+    // Within one key the list stays sorted by priority, higher first, equal ones in insertion
+    // order.
     std::map<QString, std::vector<FormatterEntry>> mTypeMap;
     // The walk over the MIME database is the same for every node of a type; it is done once per
     // type until something new is registered.

@@ -29,4 +29,5 @@ private:
 }
 
 #define Arborel_BodyPartFormatterPlugin_iid "org.zuvo.vistrel.bodypartformatter/1.1"
-Q_DECLARE_INTERFACE(Arborel::Interface::BodyPartFormatterPlugin, Arborel_BodyPartFormatterPlugin_iid)
+Q_DECLARE_INTERFACE(
+    Arborel::Interface::BodyPartFormatterPlugin, Arborel_BodyPartFormatterPlugin_iid)

@@ -10,8 +10,7 @@
 using namespace Arborel;
 
 EncapsulatedRfc822MessagePart::EncapsulatedRfc822MessagePart(ObjectTreeParser *otp,
-                                                             ZuvoMime::Content *node,
-                                                             const std::shared_ptr<ZuvoMime::Message> &message)
+    ZuvoMime::Content *node, const std::shared_ptr<ZuvoMime::Message> &message)
     : MessagePart(otp, QString())
     , d(std::make_unique<EncapsulatedRfc822MessagePartPrivate>())
 {
@@ -44,9 +43,7 @@ QString EncapsulatedRfc822MessagePart::text() const
     return renderInternalText();
 }
 
-void EncapsulatedRfc822MessagePart::fix() const
-{
-}
+void EncapsulatedRfc822MessagePart::fix() const { }
 
 std::shared_ptr<ZuvoMime::Message> EncapsulatedRfc822MessagePart::message() const
 {

@@ -18,7 +18,8 @@ class ARBOREL_EXPORT EncapsulatedRfc822MessagePart : public MessagePart
 {
     Q_OBJECT
 public:
-    EncapsulatedRfc822MessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, const std::shared_ptr<ZuvoMime::Message> &message);
+    EncapsulatedRfc822MessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node,
+        const std::shared_ptr<ZuvoMime::Message> &message);
     ~EncapsulatedRfc822MessagePart() override;
 
     QString text() const override;

@@ -5,14 +5,16 @@
 namespace Arborel
 {
 // A state is stored and shown as one letter, so the values are characters.
-enum PelorinMsgEncryptionState {
+enum PelorinMsgEncryptionState
+{
     PelorinMsgEncryptionStateUnknown = ' ',
     PelorinMsgNotEncrypted = 'N',
     PelorinMsgPartiallyEncrypted = 'P',
     PelorinMsgFullyEncrypted = 'F',
 };
 
-enum PelorinMsgSignatureState {
+enum PelorinMsgSignatureState
+{
     PelorinMsgSignatureStateUnknown = ' ',
     PelorinMsgNotSigned = 'N',
     PelorinMsgPartiallySigned = 'P',
@@ -20,7 +22,8 @@ enum PelorinMsgSignatureState {
 };
 
 // Argument of NodeHelper::update and of the crypto mementos' update signal.
-enum class UpdateMode {
+enum class UpdateMode
+{
     Force = 0, // render at once
     Delayed = 1, // render through the viewer's update timer
 };

@@ -10,7 +10,8 @@
 
 using namespace Arborel;
 
-HtmlMessagePart::HtmlMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, Interface::ObjectTreeSource *source)
+HtmlMessagePart::HtmlMessagePart(
+    ObjectTreeParser *otp, ZuvoMime::Content *node, Interface::ObjectTreeSource *source)
     : MessagePart(otp, QString())
     , d(std::make_unique<HtmlMessagePartPrivate>())
 {

@@ -11,7 +11,8 @@ class ARBOREL_EXPORT HtmlMessagePart : public MessagePart
 {
     Q_OBJECT
 public:
-    HtmlMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, Interface::ObjectTreeSource *source);
+    HtmlMessagePart(
+        ObjectTreeParser *otp, ZuvoMime::Content *node, Interface::ObjectTreeSource *source);
     ~HtmlMessagePart() override;
 
     QString text() const override;

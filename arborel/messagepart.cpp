@@ -9,7 +9,6 @@
 #include "zuvomime/content.h"
 #include "zuvomime/contentindex.h"
 
-
 using namespace Arborel;
 
 namespace
@@ -141,7 +140,8 @@ QString MessagePart::makeLink(const QString &path) const
     NodeHelper *helper = nodeHelper();
     const QString href = helper ? helper->asHREF(content()) : QString();
     return QStringLiteral("x-pelorin:/bodypart/%1/%2/%3")
-        .arg(QString::number(sLinkSerial++), href, QString::fromLatin1(path.toLatin1().toPercentEncoding("/")));
+        .arg(QString::number(sLinkSerial++), href,
+            QString::fromLatin1(path.toLatin1().toPercentEncoding("/")));
 }
 
 bool MessagePart::isRoot() const

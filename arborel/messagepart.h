@@ -107,7 +107,8 @@ public:
     void clearSubParts();
     void appendSubPart(const Ptr &messagePart);
 
-    // Parses the node (and, without onlyThisNode, its following siblings) into this part's children.
+    // Parses the node (and, without onlyThisNode, its following siblings) into this part's
+    // children.
     void parseInternal(ZuvoMime::Content *node, bool onlyThisNode);
     // The children's texts, concatenated.
     QString renderInternalText() const;

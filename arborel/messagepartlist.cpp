@@ -4,8 +4,7 @@ using namespace Arborel;
 
 MessagePartList::MessagePartList(ObjectTreeParser *otp)
     : MessagePart(otp, QString())
-{
-}
+{ }
 
 MessagePartList::~MessagePartList() = default;
 

@@ -11,17 +11,20 @@
 
 using namespace Arborel;
 
-QSharedPointer<MessagePart> MultiPartMixedBodyPartFormatter::process(Interface::BodyPart &part) const
+QSharedPointer<MessagePart> MultiPartMixedBodyPartFormatter::process(
+    Interface::BodyPart &part) const
 {
     const auto children = part.content()->contents();
     if (children.isEmpty()) {
         return {};
     }
     // The first child's walk goes on over its following siblings, so this takes all of them.
-    return QSharedPointer<MimeMessagePart>::create(part.objectTreeParser(), children.first(), false);
+    return QSharedPointer<MimeMessagePart>::create(
+        part.objectTreeParser(), children.first(), false);
 }
 
-QSharedPointer<MessagePart> MultiPartAlternativeBodyPartFormatter::process(Interface::BodyPart &part) const
+QSharedPointer<MessagePart> MultiPartAlternativeBodyPartFormatter::process(
+    Interface::BodyPart &part) const
 {
     ZuvoMime::Content *node = part.content();
     const auto children = node->contents();
@@ -33,7 +36,8 @@ QSharedPointer<MessagePart> MultiPartAlternativeBodyPartFormatter::process(Inter
     auto mp = QSharedPointer<AlternativeMessagePart>::create(part.objectTreeParser(), node, mode);
     const auto childParts = mp->childParts();
     if (childParts.isEmpty()) {
-        return QSharedPointer<MimeMessagePart>::create(part.objectTreeParser(), children.first(), false);
+        return QSharedPointer<MimeMessagePart>::create(
+            part.objectTreeParser(), children.first(), false);
     }
 
     auto nodeOf = [&childParts](Util::HtmlMode m) -> ZuvoMime::Content * {

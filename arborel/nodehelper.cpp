@@ -35,8 +35,7 @@ QString nodeName(const ZuvoMime::Content *node)
     return node ? node->index().toString() : QStringLiteral("(null)");
 }
 
-template<typename State>
-State combine(State result, State s)
+template <typename State> State combine(State result, State s)
 {
     switch (static_cast<char>(s)) {
     case 'F':
@@ -153,8 +152,9 @@ QString NodeHelperPrivate::indexFromTempPath(const QString &path)
     return path.mid(left, right - left);
 }
 
-template<typename State>
-State NodeHelperPrivate::overallState(ZuvoMime::Content *node, const QHash<const ZuvoMime::Content *, State> &states) const
+template <typename State>
+State NodeHelperPrivate::overallState(
+    ZuvoMime::Content *node, const QHash<const ZuvoMime::Content *, State> &states) const
 {
     State result = static_cast<State>(' ');
     if (!node) {
@@ -165,7 +165,7 @@ State NodeHelperPrivate::overallState(ZuvoMime::Content *node, const QHash<const
         list = parent->contents();
     }
     if (list.isEmpty()) {
-        list = {node};
+        list = { node };
     }
     const qsizetype position = list.indexOf(node);
     if (position < 0) {
@@ -419,7 +419,8 @@ QStringList NodeHelper::supportedEncodings()
     for (const QString &name : encodingNames) {
         const QByteArray latin1 = name.toLatin1();
         QStringDecoder decoder(latin1.constData());
-        const QString key = decoder.isValid() ? QString::fromLatin1(decoder.name()).toLower() : name;
+        const QString key
+            = decoder.isValid() ? QString::fromLatin1(decoder.name()).toLower() : name;
         if (seen.contains(key)) {
             continue;
         }
@@ -430,7 +431,8 @@ QStringList NodeHelper::supportedEncodings()
     return encodings;
 }
 
-Interface::BodyPartMemento *NodeHelper::bodyPartMemento(const ZuvoMime::Content *node, const QByteArray &name) const
+Interface::BodyPartMemento *NodeHelper::bodyPartMemento(
+    const ZuvoMime::Content *node, const QByteArray &name) const
 {
     const auto it = d->mBodyPartMementoMap.constFind(persistentIndex(node));
     if (it == d->mBodyPartMementoMap.constEnd()) {
@@ -439,7 +441,8 @@ Interface::BodyPartMemento *NodeHelper::bodyPartMemento(const ZuvoMime::Content 
     return it->value(name.toLower(), nullptr);
 }
 
-void NodeHelper::setBodyPartMemento(const ZuvoMime::Content *node, const QByteArray &name, Interface::BodyPartMemento *memento)
+void NodeHelper::setBodyPartMemento(
+    const ZuvoMime::Content *node, const QByteArray &name, Interface::BodyPartMemento *memento)
 {
     const QString index = persistentIndex(node);
     const QByteArray key = name.toLower();
@@ -464,14 +467,17 @@ void NodeHelper::setBodyPartMemento(const ZuvoMime::Content *node, const QByteAr
     }
 }
 
-void NodeHelper::attachExtraContent(const ZuvoMime::Content *node, std::unique_ptr<ZuvoMime::Content> &&content)
+void NodeHelper::attachExtraContent(
+    const ZuvoMime::Content *node, std::unique_ptr<ZuvoMime::Content> &&content)
 {
     if (!content) {
         return;
     }
-    qCDebug(ARBOREL_LOG) << "mExtraContents added for" << nodeName(node) << " extra content: " << content.get();
+    qCDebug(ARBOREL_LOG) << "mExtraContents added for" << nodeName(node)
+                         << " extra content: " << content.get();
     auto &list = d->mExtraContents[node];
-    d->mExtraContentOwners.insert(content.get(), NodeHelperPrivate::ExtraContentOwner{node, int(list.size())});
+    d->mExtraContentOwners.insert(
+        content.get(), NodeHelperPrivate::ExtraContentOwner { node, int(list.size()) });
     list.push_back(std::move(content));
 }
 
@@ -530,28 +536,31 @@ ZuvoMime::Message *NodeHelper::messageWithExtraContent(ZuvoMime::Content *topLev
     // to be taken out again afterwards, and a genuine child that happens to hold the same bytes as
     // an extra content cannot be mistaken for one.
     std::unique_ptr<ZuvoMime::Content> copy(topLevelNode->clone());
-    std::function<void(const ZuvoMime::Content *, ZuvoMime::Content *)> merge = [&](const ZuvoMime::Content *node, ZuvoMime::Content *target) {
-        const auto copiedChildren = target->contents();
-        const auto it = d->mExtraContents.find(node);
-        if (it != d->mExtraContents.end()) {
-            for (const auto &extra : it->second) {
-                if (target->bodyIsMessage()) {
-                    qCWarning(ARBOREL_LOG) << "Asked to attach extra content to a zuvomime::message, this does not make sense. Attaching to:"
-                                           << node << node->encodedContent() << "\n====== with =======\n" << extra.get()
-                                           << extra->encodedContent();
-                    continue;
-                }
-                auto *extraCopy = new ZuvoMime::Content;
-                extraCopy->setContent(extra->encodedContent());
-                extraCopy->parse();
-                target->appendContent(extraCopy);
-            }
-        }
-        const auto children = node->contents();
-        for (qsizetype i = 0; i < children.size() && i < copiedChildren.size(); ++i) {
-            merge(children.at(i), copiedChildren.at(i));
-        }
-    };
+    std::function<void(const ZuvoMime::Content *, ZuvoMime::Content *)> merge
+        = [&](const ZuvoMime::Content *node, ZuvoMime::Content *target) {
+              const auto copiedChildren = target->contents();
+              const auto it = d->mExtraContents.find(node);
+              if (it != d->mExtraContents.end()) {
+                  for (const auto &extra : it->second) {
+                      if (target->bodyIsMessage()) {
+                          qCWarning(ARBOREL_LOG)
+                              << "Asked to attach extra content to a zuvomime::message, this does "
+                                 "not make sense. Attaching to:"
+                              << node << node->encodedContent() << "\n====== with =======\n"
+                              << extra.get() << extra->encodedContent();
+                          continue;
+                      }
+                      auto *extraCopy = new ZuvoMime::Content;
+                      extraCopy->setContent(extra->encodedContent());
+                      extraCopy->parse();
+                      target->appendContent(extraCopy);
+                  }
+              }
+              const auto children = node->contents();
+              for (qsizetype i = 0; i < children.size() && i < copiedChildren.size(); ++i) {
+                  merge(children.at(i), copiedChildren.at(i));
+              }
+          };
     merge(topLevelNode, copy.get());
 
     auto *message = new ZuvoMime::Message;
@@ -562,7 +571,8 @@ ZuvoMime::Message *NodeHelper::messageWithExtraContent(ZuvoMime::Content *topLev
 
 namespace
 {
-bool unencryptedVisit(NodeHelper *helper, ZuvoMime::Content *node, bool addHeaders, int level, QByteArray &out)
+bool unencryptedVisit(
+    NodeHelper *helper, ZuvoMime::Content *node, bool addHeaders, int level, QByteArray &out)
 {
     if (!node) {
         return false;
@@ -572,7 +582,14 @@ bool unencryptedVisit(NodeHelper *helper, ZuvoMime::Content *node, bool addHeade
     const QByteArray subType = ct ? ct->subType().toLower() : QByteArrayLiteral("plain");
     qCDebug(ARBOREL_LOG) << "(" << level << ") Looking at" << type << "/" << subType;
 
-    enum Action { Recurse, Replace, KeepAsIs, Leaf } action = Leaf;
+    enum Action
+    {
+        Recurse,
+        Replace,
+        KeepAsIs,
+        Leaf
+    } action
+        = Leaf;
     ZuvoMime::Content *decrypted = helper->decryptedNodeForContent(node);
     if (ct && ct->isMultipart()) {
         if (subType == "encrypted" && decrypted) {
@@ -585,7 +602,8 @@ bool unencryptedVisit(NodeHelper *helper, ZuvoMime::Content *node, bool addHeade
     } else if (type == "application") {
         if (subType == "octet-stream" && decrypted) {
             action = Replace;
-        } else if (subType == "pkcs7-mime" && decrypted && helper->encryptionState(node) != PelorinMsgNotEncrypted) {
+        } else if (subType == "pkcs7-mime" && decrypted
+            && helper->encryptionState(node) != PelorinMsgNotEncrypted) {
             action = Replace;
         } else if (subType == "pkcs7-signature") {
             action = KeepAsIs;
@@ -595,7 +613,8 @@ bool unencryptedVisit(NodeHelper *helper, ZuvoMime::Content *node, bool addHeade
     bool replaced = false;
     switch (action) {
     case Recurse: {
-        qCDebug(ARBOREL_LOG) << "Current node is a multipart node, adding its header and then processing all children.";
+        qCDebug(ARBOREL_LOG) << "Current node is a multipart node, adding its header and then "
+                                "processing all children.";
         if (addHeaders) {
             out += node->head() + '\n';
         }
@@ -609,11 +628,13 @@ bool unencryptedVisit(NodeHelper *helper, ZuvoMime::Content *node, bool addHeade
         break;
     }
     case Replace: {
-        qCDebug(ARBOREL_LOG) << "Current node has an associated decrypted node, adding a modified header and then processing the children.";
+        qCDebug(ARBOREL_LOG) << "Current node has an associated decrypted node, adding a modified "
+                                "header and then processing the children.";
         ZuvoMime::Content header;
         header.setHead(node->head());
         header.parse();
-        static const char *const contentHeaders[] = {"Content-Type", "Content-Transfer-Encoding", "Content-Disposition", "Content-Description"};
+        static const char *const contentHeaders[] = { "Content-Type", "Content-Transfer-Encoding",
+            "Content-Disposition", "Content-Description" };
         for (const char *name : contentHeaders) {
             if (const ZuvoMime::Headers::Base *h = decrypted->headerByType(name)) {
                 ZuvoMime::Headers::Base *copy = ZuvoMime::Headers::createHeader(name);
@@ -638,7 +659,8 @@ bool unencryptedVisit(NodeHelper *helper, ZuvoMime::Content *node, bool addHeade
         break;
     case Leaf:
         if (node->bodyIsMessage()) {
-            qCDebug(ARBOREL_LOG) << "Current node is a message, adding the header and then processing the child.";
+            qCDebug(ARBOREL_LOG)
+                << "Current node is a message, adding the header and then processing the child.";
             if (addHeaders) {
                 out += node->head() + '\n';
             }
@@ -657,7 +679,8 @@ bool unencryptedVisit(NodeHelper *helper, ZuvoMime::Content *node, bool addHeade
 }
 }
 
-std::shared_ptr<ZuvoMime::Message> NodeHelper::unencryptedMessage(const std::shared_ptr<ZuvoMime::Message> &originalMessage)
+std::shared_ptr<ZuvoMime::Message> NodeHelper::unencryptedMessage(
+    const std::shared_ptr<ZuvoMime::Message> &originalMessage)
 {
     QByteArray resultingData;
     if (!unencryptedVisit(this, originalMessage.get(), true, 1, resultingData)) {
@@ -669,7 +692,8 @@ std::shared_ptr<ZuvoMime::Message> NodeHelper::unencryptedMessage(const std::sha
     return message;
 }
 
-void NodeHelper::registerOverrideHeader(const ZuvoMime::Content *node, const QSharedPointer<MessagePart> &part)
+void NodeHelper::registerOverrideHeader(
+    const ZuvoMime::Content *node, const QSharedPointer<MessagePart> &part)
 {
     d->mHeaderOverwrite[node].append(part);
 }
@@ -687,7 +711,8 @@ bool NodeHelper::hasMailHeader(const char *header, const ZuvoMime::Content *node
     return node && node->hasHeader(header);
 }
 
-QList<QSharedPointer<MessagePart>> NodeHelper::messagePartsOfMailHeader(const char *header, const ZuvoMime::Content *node) const
+QList<QSharedPointer<MessagePart>> NodeHelper::messagePartsOfMailHeader(
+    const char *header, const ZuvoMime::Content *node) const
 {
     QList<QSharedPointer<MessagePart>> result;
     const auto it = d->mHeaderOverwrite.constFind(node);
@@ -701,7 +726,8 @@ QList<QSharedPointer<MessagePart>> NodeHelper::messagePartsOfMailHeader(const ch
     return result;
 }
 
-QList<ZuvoMime::Headers::Base *> NodeHelper::headers(const char *header, const ZuvoMime::Content *node)
+QList<ZuvoMime::Headers::Base *> NodeHelper::headers(
+    const char *header, const ZuvoMime::Content *node)
 {
     const auto parts = messagePartsOfMailHeader(header, node);
     if (!parts.isEmpty()) {
@@ -710,7 +736,8 @@ QList<ZuvoMime::Headers::Base *> NodeHelper::headers(const char *header, const Z
     return node ? node->headersByType(header) : QList<ZuvoMime::Headers::Base *>();
 }
 
-ZuvoMime::Headers::Base *NodeHelper::mailHeaderAsBase(const char *header, const ZuvoMime::Content *node) const
+ZuvoMime::Headers::Base *NodeHelper::mailHeaderAsBase(
+    const char *header, const ZuvoMime::Content *node) const
 {
     const auto parts = messagePartsOfMailHeader(header, node);
     if (!parts.isEmpty()) {
@@ -719,8 +746,8 @@ ZuvoMime::Headers::Base *NodeHelper::mailHeaderAsBase(const char *header, const 
     return node ? node->headerByType(header) : nullptr;
 }
 
-QSharedPointer<ZuvoMime::Headers::Generics::AddressList> NodeHelper::mailHeaderAsAddressList(const char *header,
-                                                                                             const ZuvoMime::Content *node) const
+QSharedPointer<ZuvoMime::Headers::Generics::AddressList> NodeHelper::mailHeaderAsAddressList(
+    const char *header, const ZuvoMime::Content *node) const
 {
     const ZuvoMime::Headers::Base *found = mailHeaderAsBase(header, node);
     if (!found) {
@@ -768,7 +795,8 @@ QString NodeHelper::persistentIndex(const ZuvoMime::Content *node) const
     return result;
 }
 
-ZuvoMime::Content *NodeHelper::contentFromIndex(ZuvoMime::Content *node, const QString &persistentIndex) const
+ZuvoMime::Content *NodeHelper::contentFromIndex(
+    ZuvoMime::Content *node, const QString &persistentIndex) const
 {
     if (!node) {
         return nullptr;
@@ -860,7 +888,8 @@ bool NodeHelper::isInEncapsulatedMessage(const ZuvoMime::Content *node)
     while (current && current != top) {
         const ZuvoMime::Content *parent = current->parent();
         if (parent && parent != top) {
-            if (const auto ct = parent->contentType(false); ct && ct->mimeType().toLower() == "message/rfc822") {
+            if (const auto ct = parent->contentType(false);
+                ct && ct->mimeType().toLower() == "message/rfc822") {
                 return true;
             }
         }
@@ -905,7 +934,8 @@ QString NodeHelper::writeNodeToTempFile(const ZuvoMime::Content *node)
         return QString();
     }
     if (!file.setPermissions(QFileDevice::ReadOwner)) {
-        qCWarning(ARBOREL_LOG) << "Cannot make temporary file read-only:" << path << file.errorString();
+        qCWarning(ARBOREL_LOG) << "Cannot make temporary file read-only:" << path
+                               << file.errorString();
     }
     file.close();
     addTempFile(path);
@@ -925,7 +955,8 @@ QString NodeHelper::writeFileToTempFile(const ZuvoMime::Content *node, const QSt
         return QString();
     }
     if (!file.setPermissions(QFileDevice::ReadOwner)) {
-        qCWarning(ARBOREL_LOG) << "Cannot make temporary file read-only:" << path << file.errorString();
+        qCWarning(ARBOREL_LOG) << "Cannot make temporary file read-only:" << path
+                               << file.errorString();
     }
     file.close();
     addTempFile(path);
@@ -966,7 +997,8 @@ void NodeHelper::addTempFile(const QString &file)
 {
     d->currentHolder()->addTempFile(file);
     const QString index = NodeHelperPrivate::indexFromTempPath(file);
-    if (file.lastIndexOf(QLatin1String(".index."), file.lastIndexOf(QLatin1Char('/'))) >= 0 && !d->mTempFileByIndex.contains(index)) {
+    if (file.lastIndexOf(QLatin1String(".index."), file.lastIndexOf(QLatin1Char('/'))) >= 0
+        && !d->mTempFileByIndex.contains(index)) {
         d->mTempFileByIndex.insert(index, file);
     }
 }
@@ -1001,7 +1033,8 @@ QString NodeHelper::asHREF(const ZuvoMime::Content *node) const
     return QStringLiteral("attachment:%1").arg(persistentIndex(node));
 }
 
-ZuvoMime::Content *NodeHelper::fromHREF(const std::shared_ptr<ZuvoMime::Message> &message, const QUrl &url) const
+ZuvoMime::Content *NodeHelper::fromHREF(
+    const std::shared_ptr<ZuvoMime::Message> &message, const QUrl &url) const
 {
     if (!message) {
         return nullptr;

@@ -62,7 +62,8 @@ public:
     void setSignatureState(const ZuvoMime::Content *node, PelorinMsgSignatureState state);
     PelorinMsgEncryptionState encryptionState(const ZuvoMime::Content *node) const;
     PelorinMsgSignatureState signatureState(const ZuvoMime::Content *node) const;
-    // The state of the node and its following siblings, descending into children and extra contents.
+    // The state of the node and its following siblings, descending into children and extra
+    // contents.
     PelorinMsgEncryptionState overallEncryptionState(ZuvoMime::Content *node) const;
     PelorinMsgSignatureState overallSignatureState(ZuvoMime::Content *node) const;
 
@@ -84,11 +85,14 @@ public:
 
     // Looked up by the node's persistent index, so a memento is found again for the node at the
     // same position after the message was parsed anew. Names are case-insensitive.
-    Interface::BodyPartMemento *bodyPartMemento(const ZuvoMime::Content *node, const QByteArray &name) const;
+    Interface::BodyPartMemento *bodyPartMemento(
+        const ZuvoMime::Content *node, const QByteArray &name) const;
     // Takes ownership; deletes a memento stored before under the name. Null removes the entry.
-    void setBodyPartMemento(const ZuvoMime::Content *node, const QByteArray &name, Interface::BodyPartMemento *memento);
+    void setBodyPartMemento(
+        const ZuvoMime::Content *node, const QByteArray &name, Interface::BodyPartMemento *memento);
 
-    void attachExtraContent(const ZuvoMime::Content *node, std::unique_ptr<ZuvoMime::Content> &&content);
+    void attachExtraContent(
+        const ZuvoMime::Content *node, std::unique_ptr<ZuvoMime::Content> &&content);
     void cleanExtraContent(const ZuvoMime::Content *node);
     QList<ZuvoMime::Content *> extraContents(const ZuvoMime::Content *node) const;
     // The node's only extra content; null when it has none or several.
@@ -97,22 +101,28 @@ public:
     // A new message with the extra contents hung under their nodes; the caller owns it. The tree it
     // was given is not changed.
     ZuvoMime::Message *messageWithExtraContent(ZuvoMime::Content *topLevelNode);
-    // The message with encrypted parts replaced by their plain text; null when nothing was decrypted.
-    std::shared_ptr<ZuvoMime::Message> unencryptedMessage(const std::shared_ptr<ZuvoMime::Message> &originalMessage);
+    // The message with encrypted parts replaced by their plain text; null when nothing was
+    // decrypted.
+    std::shared_ptr<ZuvoMime::Message> unencryptedMessage(
+        const std::shared_ptr<ZuvoMime::Message> &originalMessage);
 
-    void registerOverrideHeader(const ZuvoMime::Content *node, const QSharedPointer<MessagePart> &part);
+    void registerOverrideHeader(
+        const ZuvoMime::Content *node, const QSharedPointer<MessagePart> &part);
     void clearOverrideHeaders();
     bool hasMailHeader(const char *header, const ZuvoMime::Content *node) const;
-    QList<QSharedPointer<MessagePart>> messagePartsOfMailHeader(const char *header, const ZuvoMime::Content *node) const;
+    QList<QSharedPointer<MessagePart>> messagePartsOfMailHeader(
+        const char *header, const ZuvoMime::Content *node) const;
     QList<ZuvoMime::Headers::Base *> headers(const char *header, const ZuvoMime::Content *node);
-    ZuvoMime::Headers::Base *mailHeaderAsBase(const char *header, const ZuvoMime::Content *node) const;
-    QSharedPointer<ZuvoMime::Headers::Generics::AddressList> mailHeaderAsAddressList(const char *header,
-                                                                                     const ZuvoMime::Content *node) const;
+    ZuvoMime::Headers::Base *mailHeaderAsBase(
+        const char *header, const ZuvoMime::Content *node) const;
+    QSharedPointer<ZuvoMime::Headers::Generics::AddressList> mailHeaderAsAddressList(
+        const char *header, const ZuvoMime::Content *node) const;
     QDateTime dateHeader(const ZuvoMime::Content *node) const;
 
     // The node's address that stays valid across parses, also inside extra contents ("2.1:e0:1").
     QString persistentIndex(const ZuvoMime::Content *node) const;
-    ZuvoMime::Content *contentFromIndex(ZuvoMime::Content *node, const QString &persistentIndex) const;
+    ZuvoMime::Content *contentFromIndex(
+        ZuvoMime::Content *node, const QString &persistentIndex) const;
 
     QString fromAsString(const ZuvoMime::Content *node) const;
     static QString fileName(const ZuvoMime::Content *node);
@@ -131,7 +141,8 @@ public:
 
     QString asHREF(const ZuvoMime::Content *node, const QString &place) const;
     QString asHREF(const ZuvoMime::Content *node) const;
-    ZuvoMime::Content *fromHREF(const std::shared_ptr<ZuvoMime::Message> &message, const QUrl &url) const;
+    ZuvoMime::Content *fromHREF(
+        const std::shared_ptr<ZuvoMime::Message> &message, const QUrl &url) const;
     QString extractAttachmentIndex(const QString &path) const;
 
 Q_SIGNALS:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "nodehelper.h"
 #include "attachmenttemporaryfilesdirs.h"
+#include "nodehelper.h"
 #include "partmetadata.h"
 
 #include "zuvomime/content.h"
@@ -21,10 +21,10 @@ class NodeHelperPrivate
 public:
     explicit NodeHelperPrivate(NodeHelper *qq)
         : q(qq)
-    {
-    }
+    { }
 
-    struct ExtraContentOwner {
+    struct ExtraContentOwner
+    {
         const ZuvoMime::Content *key = nullptr;
         int position = 0;
     };
@@ -40,8 +40,9 @@ public:
     void resetTempFileIndex();
     static QString indexFromTempPath(const QString &path);
 
-    template<typename State>
-    State overallState(ZuvoMime::Content *node, const QHash<const ZuvoMime::Content *, State> &states) const;
+    template <typename State>
+    State overallState(
+        ZuvoMime::Content *node, const QHash<const ZuvoMime::Content *, State> &states) const;
 
     NodeHelper *const q;
 
@@ -55,7 +56,8 @@ public:
     QHash<const ZuvoMime::Content *, QByteArray> mOverrideCodecs;
     QHash<QString, QHash<QByteArray, Interface::BodyPartMemento *>> mBodyPartMementoMap;
     // Ordered by pointer, as walks over it are.
-    std::map<const ZuvoMime::Content *, std::vector<std::unique_ptr<ZuvoMime::Content>>> mExtraContents;
+    std::map<const ZuvoMime::Content *, std::vector<std::unique_ptr<ZuvoMime::Content>>>
+        mExtraContents;
     // Which node an extra content belongs to: persistent indexes are asked for often, so the owner
     // is found without walking the table.
     QHash<const ZuvoMime::Content *, ExtraContentOwner> mExtraContentOwners;

@@ -136,26 +136,26 @@ void ObjectTreeParser::appendHtmlContent(const QString &html)
     d->mHtmlContent += html;
 }
 
-QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(ZuvoMime::Content *node, bool onlyThisNode)
+QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
+    ZuvoMime::Content *node, bool onlyThisNode)
 {
     if (!node) {
         return {};
     }
     if (d->mDepth >= maximumNestingDepth) {
-        qCWarning(ARBOREL_LOG) << "MIME structure nested too deeply, not parsing below" << node->index().toString();
+        qCWarning(ARBOREL_LOG) << "MIME structure nested too deeply, not parsing below"
+                               << node->index().toString();
         return {};
     }
-    struct DepthGuard {
+    struct DepthGuard
+    {
         int &depth;
         explicit DepthGuard(int &d)
             : depth(d)
         {
             ++depth;
         }
-        ~DepthGuard()
-        {
-            --depth;
-        }
+        ~DepthGuard() { --depth; }
     } guard(d->mDepth);
 
     d->mHasPendingAsyncJobs = false;
@@ -180,7 +180,7 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(ZuvoMime::Content *n
         nodes = parent->contents();
     }
     if (nodes.isEmpty()) {
-        nodes = {node};
+        nodes = { node };
     }
 
     for (qsizetype i = nodes.indexOf(node); i >= 0 && i < nodes.size(); ++i) {
@@ -211,7 +211,8 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(ZuvoMime::Content *n
     return result;
 }
 
-QSharedPointer<MessagePart> ObjectTreeParser::formatNode(ZuvoMime::Content *node, ProcessResult *processResult, const QString &mimeType)
+QSharedPointer<MessagePart> ObjectTreeParser::formatNode(
+    ZuvoMime::Content *node, ProcessResult *processResult, const QString &mimeType)
 {
     if (!d->mSource) {
         return {};
@@ -244,7 +245,8 @@ QByteArray ObjectTreeParser::codecNameForNode(const ZuvoMime::Content *node) con
     return d->mNodeHelper->codecName(node);
 }
 
-QSharedPointer<MessagePart> ObjectTreeParser::topLevelTextPart(const QSharedPointer<MessagePart> &root)
+QSharedPointer<MessagePart> ObjectTreeParser::topLevelTextPart(
+    const QSharedPointer<MessagePart> &root)
 {
     if (!root) {
         return {};

@@ -32,7 +32,8 @@ class ARBOREL_EXPORT ObjectTreeParser
 {
 public:
     // Without a node helper the parser makes and owns one.
-    explicit ObjectTreeParser(Interface::ObjectTreeSource *source, NodeHelper *nodeHelper = nullptr);
+    explicit ObjectTreeParser(
+        Interface::ObjectTreeSource *source, NodeHelper *nodeHelper = nullptr);
     // A parser for a sub-tree sharing the given parser's source, node helper, top-level content and
     // allow-async flag.
     explicit ObjectTreeParser(const ObjectTreeParser *topLevelParser);
@@ -60,7 +61,8 @@ public:
 
     // Used by the message parts and formatters while the tree is built.
     QSharedPointer<MessagePart> buildPartTree(ZuvoMime::Content *node, bool onlyThisNode);
-    QSharedPointer<MessagePart> formatNode(ZuvoMime::Content *node, ProcessResult *processResult, const QString &mimeType);
+    QSharedPointer<MessagePart> formatNode(
+        ZuvoMime::Content *node, ProcessResult *processResult, const QString &mimeType);
     QByteArray codecNameForNode(const ZuvoMime::Content *node) const;
     static QSharedPointer<MessagePart> topLevelTextPart(const QSharedPointer<MessagePart> &root);
     void setHasPendingAsyncJobs(bool pending);

@@ -6,11 +6,8 @@
 
 using namespace Arborel;
 
-PartNodeBodyPart::PartNodeBodyPart(ObjectTreeParser *parser,
-                                   ProcessResult *result,
-                                   ZuvoMime::Content *topLevelContent,
-                                   ZuvoMime::Content *content,
-                                   NodeHelper *nodeHelper)
+PartNodeBodyPart::PartNodeBodyPart(ObjectTreeParser *parser, ProcessResult *result,
+    ZuvoMime::Content *topLevelContent, ZuvoMime::Content *content, NodeHelper *nodeHelper)
     : d(std::make_unique<PartNodeBodyPartPrivate>())
 {
     d->mParser = parser;

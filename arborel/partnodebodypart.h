@@ -15,11 +15,8 @@ class ARBOREL_EXPORT PartNodeBodyPart : public Interface::BodyPart
 {
 public:
     // Parser and process result may be null.
-    PartNodeBodyPart(ObjectTreeParser *parser,
-                     ProcessResult *result,
-                     ZuvoMime::Content *topLevelContent,
-                     ZuvoMime::Content *content,
-                     NodeHelper *nodeHelper);
+    PartNodeBodyPart(ObjectTreeParser *parser, ProcessResult *result,
+        ZuvoMime::Content *topLevelContent, ZuvoMime::Content *content, NodeHelper *nodeHelper);
     ~PartNodeBodyPart() override;
 
     Interface::BodyPartMemento *memento() const override;

@@ -5,10 +5,8 @@
 
 using namespace Arborel;
 
-ProcessResult::ProcessResult(NodeHelper *nodeHelper,
-                             PelorinMsgSignatureState inlineSignatureState,
-                             PelorinMsgEncryptionState inlineEncryptionState,
-                             bool neverDisplayInline)
+ProcessResult::ProcessResult(NodeHelper *nodeHelper, PelorinMsgSignatureState inlineSignatureState,
+    PelorinMsgEncryptionState inlineEncryptionState, bool neverDisplayInline)
     : d(std::make_unique<ProcessResultPrivate>())
 {
     d->mNodeHelper = nodeHelper;
@@ -54,7 +52,8 @@ void ProcessResult::adjustCryptoStatesOfNode(const ZuvoMime::Content *node) cons
     if (!d->mNodeHelper) {
         return;
     }
-    if (d->mInlineSignatureState != PelorinMsgNotSigned || d->mInlineEncryptionState != PelorinMsgNotEncrypted) {
+    if (d->mInlineSignatureState != PelorinMsgNotSigned
+        || d->mInlineEncryptionState != PelorinMsgNotEncrypted) {
         d->mNodeHelper->setSignatureState(node, d->mInlineSignatureState);
         d->mNodeHelper->setEncryptionState(node, d->mInlineEncryptionState);
     }

@@ -22,9 +22,9 @@ class ARBOREL_EXPORT ProcessResult
 {
 public:
     explicit ProcessResult(NodeHelper *nodeHelper,
-                           PelorinMsgSignatureState inlineSignatureState = PelorinMsgNotSigned,
-                           PelorinMsgEncryptionState inlineEncryptionState = PelorinMsgNotEncrypted,
-                           bool neverDisplayInline = false);
+        PelorinMsgSignatureState inlineSignatureState = PelorinMsgNotSigned,
+        PelorinMsgEncryptionState inlineEncryptionState = PelorinMsgNotEncrypted,
+        bool neverDisplayInline = false);
 
     PelorinMsgSignatureState inlineSignatureState() const;
     void setInlineSignatureState(PelorinMsgSignatureState state);

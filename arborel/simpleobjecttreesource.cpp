@@ -7,12 +7,12 @@ using namespace Arborel;
 
 SimpleObjectTreeSource::SimpleObjectTreeSource()
     : d(std::make_unique<SimpleObjectTreeSourcePrivate>())
-{
-}
+{ }
 
 SimpleObjectTreeSource::~SimpleObjectTreeSource() = default;
 
-void SimpleObjectTreeSource::setHtmlMode(Util::HtmlMode mode, const QList<Util::HtmlMode> &availableModes)
+void SimpleObjectTreeSource::setHtmlMode(
+    Util::HtmlMode mode, const QList<Util::HtmlMode> &availableModes)
 {
     // Nothing renders for this source, so the reported mode has no one to go to.
     Q_UNUSED(mode)

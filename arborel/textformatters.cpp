@@ -39,7 +39,8 @@ QSharedPointer<MessagePart> TextPlainBodyPartFormatter::process(Interface::BodyP
 
 QSharedPointer<MessagePart> TextHtmlBodyPartFormatter::process(Interface::BodyPart &part) const
 {
-    return QSharedPointer<HtmlMessagePart>::create(part.objectTreeParser(), part.content(), part.source());
+    return QSharedPointer<HtmlMessagePart>::create(
+        part.objectTreeParser(), part.content(), part.source());
 }
 
 namespace
@@ -58,7 +59,8 @@ bool hasMailmanHeaders(const ZuvoMime::Content *node)
     return false;
 }
 
-QSharedPointer<MessagePart> digestSubPart(Interface::BodyPart &part, const ZuvoMime::Content *parentNode, const QByteArray &text, const QString &description)
+QSharedPointer<MessagePart> digestSubPart(Interface::BodyPart &part,
+    const ZuvoMime::Content *parentNode, const QByteArray &text, const QString &description)
 {
     auto node = std::make_unique<ZuvoMime::Content>();
     node->setContent(ZuvoMime::CRLFtoLF(text));
@@ -111,8 +113,11 @@ QSharedPointer<MessagePart> MailmanBodyPartFormatter::process(Interface::BodyPar
 
     ZuvoMime::Content *topLevel = part.topLevelContent();
     auto result = QSharedPointer<MessagePartList>::create(part.objectTreeParser());
-    const QString header = QStringLiteral("Content-Type: text/plain\nContent-Description: digest header\n\n") + s.left(thisDelim);
-    result->appendSubPart(digestSubPart(part, topLevel, header.toLatin1(), QStringLiteral("Digest Header")));
+    const QString header
+        = QStringLiteral("Content-Type: text/plain\nContent-Description: digest header\n\n")
+        + s.left(thisDelim);
+    result->appendSubPart(
+        digestSubPart(part, topLevel, header.toLatin1(), QStringLiteral("Digest Header")));
 
     node->contentType()->setMimeType("multipart/digest");
     while (nextDelim >= 0) {
@@ -128,7 +133,10 @@ QSharedPointer<MessagePart> MailmanBodyPartFormatter::process(Interface::BodyPar
             start = lineEnd;
         }
         const QString messageText = s.mid(start + 1, qMax<qsizetype>(0, nextDelim - start - 1));
-        const QString text = QStringLiteral("Content-Type: message/rfc822\nContent-Description: embedded message\n\n") + messageText;
+        const QString text
+            = QStringLiteral(
+                  "Content-Type: message/rfc822\nContent-Description: embedded message\n\n")
+            + messageText;
 
         QString description = QStringLiteral("embedded message");
         const qsizetype subject = text.indexOf(QLatin1String("\nSubject:"), 0, Qt::CaseInsensitive);
@@ -155,7 +163,10 @@ QSharedPointer<MessagePart> MailmanBodyPartFormatter::process(Interface::BodyPar
         // thisDelim already stands one past the last delimiter.
         footerStart = thisDelim + 1;
     }
-    const QString footer = QStringLiteral("Content-Type: text/plain\nContent-Description: digest footer\n\n") + s.mid(footerStart);
-    result->appendSubPart(digestSubPart(part, topLevel, footer.toLatin1(), QStringLiteral("Digest Footer")));
+    const QString footer
+        = QStringLiteral("Content-Type: text/plain\nContent-Description: digest footer\n\n")
+        + s.mid(footerStart);
+    result->appendSubPart(
+        digestSubPart(part, topLevel, footer.toLatin1(), QStringLiteral("Digest Footer")));
     return result;
 }

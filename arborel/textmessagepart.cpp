@@ -13,7 +13,8 @@
 
 using namespace Arborel;
 
-TextMessagePart::TextMessagePart(ObjectTreeParser *otp, ZuvoMime::Content *node, bool decryptMessage)
+TextMessagePart::TextMessagePart(
+    ObjectTreeParser *otp, ZuvoMime::Content *node, bool decryptMessage)
     : MessagePartList(otp)
     , d(std::make_unique<TextMessagePartPrivate>())
 {

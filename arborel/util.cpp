@@ -36,11 +36,14 @@ QString Util::htmlModeToString(HtmlMode mode)
     case Html:
         return QStringLiteral("A HTML message, non-multipart");
     case MultipartPlain:
-        return QStringLiteral("A multipart/alternative message, the plain text part is currently displayed");
+        return QStringLiteral(
+            "A multipart/alternative message, the plain text part is currently displayed");
     case MultipartHtml:
-        return QStringLiteral("A multipart/alternative message, the HTML part is currently displayed");
+        return QStringLiteral(
+            "A multipart/alternative message, the HTML part is currently displayed");
     case MultipartIcal:
-        return QStringLiteral("A multipart/alternative message, the ICal part is currently displayed");
+        return QStringLiteral(
+            "A multipart/alternative message, the ICal part is currently displayed");
     }
     return QString();
 }
@@ -58,7 +61,8 @@ bool Util::isTypeBlacklisted(const ZuvoMime::Content *node)
         if (mediaType == "text" && ct->subType().toLower() == "plain") {
             const ZuvoMime::Content *parent = node->parent();
             if (parent) {
-                if (const auto pct = parent->contentType(false); pct && pct->mediaType().toLower() == "message") {
+                if (const auto pct = parent->contentType(false);
+                    pct && pct->mediaType().toLower() == "message") {
                     return true;
                 }
             }
@@ -100,17 +104,23 @@ QMimeType Util::mimetype(const QString &fileName)
     return db.mimeTypeForFile(fileName);
 }
 
-QString Util::iconNameForMimetype(const QString &mimeType, const QString &fallbackFileName1, const QString &fallbackFileName2)
+QString Util::iconNameForMimetype(
+    const QString &mimeType, const QString &fallbackFileName1, const QString &fallbackFileName2)
 {
     static const QHash<QString, QString> aliases = {
-        {QStringLiteral("image/jpg"), QStringLiteral("image/jpeg")},
-        {QStringLiteral("message/global"), QStringLiteral("message/rfc822")},
-        {QStringLiteral("application/x-pkcs7-signature"), QStringLiteral("application/pkcs7-signature")},
-        {QStringLiteral("application/x-vnd.kolab.contact"), QStringLiteral("text/x-vcard")},
-        {QStringLiteral("application/x-vnd.kolab.event"), QStringLiteral("application/x-vnd.olvenda.calendar.event")},
-        {QStringLiteral("application/x-vnd.kolab.task"), QStringLiteral("application/x-vnd.olvenda.calendar.todo")},
-        {QStringLiteral("application/x-vnd.kolab.journal"), QStringLiteral("application/x-vnd.olvenda.calendar.journal")},
-        {QStringLiteral("application/x-vnd.kolab.note"), QStringLiteral("application/x-vnd.olvenda.note")},
+        { QStringLiteral("image/jpg"), QStringLiteral("image/jpeg") },
+        { QStringLiteral("message/global"), QStringLiteral("message/rfc822") },
+        { QStringLiteral("application/x-pkcs7-signature"),
+            QStringLiteral("application/pkcs7-signature") },
+        { QStringLiteral("application/x-vnd.kolab.contact"), QStringLiteral("text/x-vcard") },
+        { QStringLiteral("application/x-vnd.kolab.event"),
+            QStringLiteral("application/x-vnd.olvenda.calendar.event") },
+        { QStringLiteral("application/x-vnd.kolab.task"),
+            QStringLiteral("application/x-vnd.olvenda.calendar.todo") },
+        { QStringLiteral("application/x-vnd.kolab.journal"),
+            QStringLiteral("application/x-vnd.olvenda.calendar.journal") },
+        { QStringLiteral("application/x-vnd.kolab.note"),
+            QStringLiteral("application/x-vnd.olvenda.note") },
     };
     if (mimeType == QLatin1String("text/x-moz-deleted")) {
         return QStringLiteral("unknown");
@@ -131,7 +141,8 @@ QString Util::iconNameForMimetype(const QString &mimeType, const QString &fallba
         iconName = QStringLiteral("text-x-vcard");
     }
     if (iconName.isEmpty()) {
-        const QString fallback = !fallbackFileName1.isEmpty() ? fallbackFileName1 : fallbackFileName2;
+        const QString fallback
+            = !fallbackFileName1.isEmpty() ? fallbackFileName1 : fallbackFileName2;
         if (!fallback.isEmpty()) {
             iconName = mimeTypeForFileNameOnly(fallback).iconName();
         }
@@ -151,5 +162,6 @@ QString Util::iconNameForContent(const ZuvoMime::Content *node)
     if ((!ct || mimeType == "application/octet-stream") && !dispositionFileName.isEmpty()) {
         mimeType = mimeTypeForFileNameOnly(dispositionFileName).name().toLatin1();
     }
-    return iconNameForMimetype(QString::fromLatin1(mimeType).toLower(), dispositionFileName, ct ? ct->name() : QString());
+    return iconNameForMimetype(
+        QString::fromLatin1(mimeType).toLower(), dispositionFileName, ct ? ct->name() : QString());
 }

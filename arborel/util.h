@@ -16,7 +16,8 @@ namespace Arborel
 namespace Util
 {
 // The display mode of a message.
-enum HtmlMode {
+enum HtmlMode
+{
     Normal = 0, // plain-text message, not multipart
     Html = 1, // HTML message, not multipart
     MultipartPlain = 2, // multipart/alternative showing its plain-text child
@@ -40,8 +41,7 @@ ARBOREL_EXPORT QMimeType mimetype(const QString &fileName);
 
 // Icon name for a MIME type; the fallback file names are only matched by name, never opened.
 ARBOREL_EXPORT QString iconNameForMimetype(const QString &mimeType,
-                                           const QString &fallbackFileName1 = QString(),
-                                           const QString &fallbackFileName2 = QString());
+    const QString &fallbackFileName1 = QString(), const QString &fallbackFileName2 = QString());
 
 ARBOREL_EXPORT QString iconNameForContent(const ZuvoMime::Content *node);
 }

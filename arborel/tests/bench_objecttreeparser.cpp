@@ -26,7 +26,8 @@ QList<QByteArray> corpus(const QStringList &files)
     QStringList paths = files;
     if (paths.isEmpty()) {
         const QDir dir(QStringLiteral(ARBOREL_BENCH_DATA_DIR));
-        for (const QString &name : dir.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
+        for (const QString &name :
+            dir.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name)) {
             paths << dir.filePath(name);
         }
     }
@@ -40,23 +41,29 @@ QList<QByteArray> corpus(const QStringList &files)
         // Many attachments in one message, and a long digest: where anything quadratic would show.
         // The types are a mix as mail has them; one in ten is application/octet-stream, which the
         // parser sniffs.
-        static const char *const types[] = {"application/pdf", "image/png", "application/zip", "text/plain", "image/jpeg",
-                                            "application/vnd.oasis.opendocument.text", "text/csv", "image/gif", "application/msword",
-                                            "application/octet-stream"};
-        QByteArray many = "From: a@example.org\nSubject: many\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"m\"\n\n"
+        static const char *const types[] = { "application/pdf", "image/png", "application/zip",
+            "text/plain", "image/jpeg", "application/vnd.oasis.opendocument.text", "text/csv",
+            "image/gif", "application/msword", "application/octet-stream" };
+        QByteArray many = "From: a@example.org\nSubject: many\nMIME-Version: 1.0\nContent-Type: "
+                          "multipart/mixed; boundary=\"m\"\n\n"
                           "--m\nContent-Type: text/plain\n\nthe text\n";
-        const int parts = qEnvironmentVariableIntValue("ARBOREL_BENCH_PARTS") > 0 ? qEnvironmentVariableIntValue("ARBOREL_BENCH_PARTS") : 2000;
+        const int parts = qEnvironmentVariableIntValue("ARBOREL_BENCH_PARTS") > 0
+            ? qEnvironmentVariableIntValue("ARBOREL_BENCH_PARTS")
+            : 2000;
         for (int i = 0; i < parts; ++i) {
-            many += "--m\nContent-Type: " + QByteArray(types[i % 10]) + "; name=\"f" + QByteArray::number(i)
-                + ".bin\"\nContent-Transfer-Encoding: base64\n\n" + QByteArray(3000, char('a' + i % 26)).toBase64() + "\n";
+            many += "--m\nContent-Type: " + QByteArray(types[i % 10]) + "; name=\"f"
+                + QByteArray::number(i) + ".bin\"\nContent-Transfer-Encoding: base64\n\n"
+                + QByteArray(3000, char('a' + i % 26)).toBase64() + "\n";
         }
         many += "--m--\n";
         result << many;
 
-        QByteArray digest = "From: list@example.org\nSubject: digest\nX-Mailman-Version: 2.1\nContent-Type: text/plain\n\nTopics\n\n";
+        QByteArray digest = "From: list@example.org\nSubject: digest\nX-Mailman-Version: "
+                            "2.1\nContent-Type: text/plain\n\nTopics\n\n";
         for (int i = 0; i < 500; ++i) {
-            digest += "--__--__--\n\nMessage: " + QByteArray::number(i) + "\nFrom: p@example.org\nSubject: entry "
-                + QByteArray::number(i) + "\n\nSome words of entry " + QByteArray::number(i) + ".\n\n";
+            digest += "--__--__--\n\nMessage: " + QByteArray::number(i)
+                + "\nFrom: p@example.org\nSubject: entry " + QByteArray::number(i)
+                + "\n\nSome words of entry " + QByteArray::number(i) + ".\n\n";
         }
         digest += "--__--__--\n\n_____________\nfooter\n";
         result << digest;
@@ -91,7 +98,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QList<QByteArray> messages = corpus(app.arguments().mid(1));
-    const int rounds = qEnvironmentVariableIntValue("ARBOREL_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("ARBOREL_BENCH_ROUNDS") : 5;
+    const int rounds = qEnvironmentVariableIntValue("ARBOREL_BENCH_ROUNDS") > 0
+        ? qEnvironmentVariableIntValue("ARBOREL_BENCH_ROUNDS")
+        : 5;
     QTextStream out(stdout);
 
     QElapsedTimer timer;
@@ -117,7 +126,9 @@ int main(int argc, char *argv[])
     }
     out << "messages: " << messages.size() << ", rounds: " << rounds << Qt::endl;
     out << "ZuvoMime parse+decode: " << mimeNs / 1000000.0 << " ms" << Qt::endl;
-    out << "Arborel walk (formatters, node helper, extracts): " << walkNs / 1000000.0 << " ms" << Qt::endl;
-    out << "ratio: " << double(walkNs) / double(qMax<qint64>(mimeNs, 1)) << " (" << sink % 10 << ")" << Qt::endl;
+    out << "Arborel walk (formatters, node helper, extracts): " << walkNs / 1000000.0 << " ms"
+        << Qt::endl;
+    out << "ratio: " << double(walkNs) / double(qMax<qint64>(mimeNs, 1)) << " (" << sink % 10 << ")"
+        << Qt::endl;
     return 0;
 }

@@ -12,7 +12,8 @@ class TestFormatterPlugin : public QObject, public Arborel::Interface::BodyPartF
     Q_INTERFACES(Arborel::Interface::BodyPartFormatterPlugin)
 
 public:
-    std::unique_ptr<const Arborel::Interface::BodyPartFormatter> bodyPartFormatter(int index) override
+    std::unique_ptr<const Arborel::Interface::BodyPartFormatter> bodyPartFormatter(
+        int index) override
     {
         if (index < 0 || index > 4) {
             return nullptr;

@@ -10,12 +10,12 @@ class NamedTestFormatter : public Arborel::Interface::BodyPartFormatter
 public:
     explicit NamedTestFormatter(const QString &name)
         : mName(name)
-    {
-    }
+    { }
 
     QSharedPointer<Arborel::MessagePart> process(Arborel::Interface::BodyPart &part) const override
     {
-        return QSharedPointer<Arborel::MessagePart>::create(part.objectTreeParser(), QStringLiteral("plugin:") + mName);
+        return QSharedPointer<Arborel::MessagePart>::create(
+            part.objectTreeParser(), QStringLiteral("plugin:") + mName);
     }
 
 private:

@@ -70,7 +70,8 @@ inline QString dumpTree(const Arborel::MessagePart *part)
         QStringList children;
         const auto childParts = alternative->childParts();
         for (auto it = childParts.constBegin(); it != childParts.constEnd(); ++it) {
-            children << QString::number(int(it.key())) + QLatin1Char(':') + dumpTree(it.value().data());
+            children << QString::number(int(it.key())) + QLatin1Char(':')
+                    + dumpTree(it.value().data());
         }
         result += QLatin1Char('[') + children.join(QLatin1Char(',')) + QLatin1Char(']');
     }
@@ -96,34 +97,19 @@ class TestObjectTreeSource : public Arborel::Interface::ObjectTreeSource
 public:
     explicit TestObjectTreeSource(Arborel::BodyPartFormatterFactory *factory = nullptr)
         : mFactory(factory ? factory : Arborel::BodyPartFormatterFactory::instance())
-    {
-    }
+    { }
 
-    void setHtmlMode(Arborel::Util::HtmlMode mode, const QList<Arborel::Util::HtmlMode> &availableModes) override
+    void setHtmlMode(
+        Arborel::Util::HtmlMode mode, const QList<Arborel::Util::HtmlMode> &availableModes) override
     {
         mReportedMode = mode;
         mReportedAvailableModes = availableModes;
     }
-    Arborel::Util::HtmlMode preferredMode() const override
-    {
-        return mPreferredMode;
-    }
-    bool decryptMessage() const override
-    {
-        return false;
-    }
-    QByteArray overrideCodecName() const override
-    {
-        return mOverrideCodec;
-    }
-    bool autoImportKeys() const override
-    {
-        return false;
-    }
-    Arborel::BodyPartFormatterFactory *bodyPartFormatterFactory() override
-    {
-        return mFactory;
-    }
+    Arborel::Util::HtmlMode preferredMode() const override { return mPreferredMode; }
+    bool decryptMessage() const override { return false; }
+    QByteArray overrideCodecName() const override { return mOverrideCodec; }
+    bool autoImportKeys() const override { return false; }
+    Arborel::BodyPartFormatterFactory *bodyPartFormatterFactory() override { return mFactory; }
 
     Arborel::BodyPartFormatterFactory *mFactory;
     Arborel::Util::HtmlMode mPreferredMode = Arborel::Util::Html;

@@ -61,22 +61,38 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
 
         const QString octet = QStringLiteral("AnyType");
-        QTest::newRow("text/plain") << QStringLiteral("text/plain") << QStringList{QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet};
-        QTest::newRow("upper-case type") << QStringLiteral("TEXT/PLAIN") << QStringList{QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet};
-        QTest::newRow("text subtype inherits text/plain") << QStringLiteral("text/x-csrc")
-                                                          << QStringList{QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet};
-        QTest::newRow("multipart/mixed has no fallback") << QStringLiteral("multipart/mixed") << QStringList{QStringLiteral("MultiPartMixed")};
-        QTest::newRow("unregistered multipart") << QStringLiteral("multipart/related") << QStringList{QStringLiteral("MultiPartMixed")};
-        QTest::newRow("multipart/alternative") << QStringLiteral("multipart/alternative")
-                                               << QStringList{QStringLiteral("MultiPartAlternative"), QStringLiteral("MultiPartMixed")};
-        QTest::newRow("fallback follows the caller's case") << QStringLiteral("Multipart/Alternative")
-                                                            << QStringList{QStringLiteral("MultiPartAlternative"), octet};
-        QTest::newRow("unknown type") << QStringLiteral("x-test/unheard-of") << QStringList{octet};
-        QTest::newRow("octet-stream once") << QStringLiteral("application/octet-stream") << QStringList{octet};
-        QTest::newRow("alias of a registered type") << QStringLiteral("image/x-icon") << QStringList{QStringLiteral("ImageType"), octet};
-        QTest::newRow("image/png") << QStringLiteral("image/png") << QStringList{QStringLiteral("ImageType"), octet};
-        QTest::newRow("text/rtf") << QStringLiteral("text/rtf") << QStringList{octet, QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet};
-        QTest::newRow("empty type") << QString() << QStringList{octet};
+        QTest::newRow("text/plain")
+            << QStringLiteral("text/plain")
+            << QStringList { QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet };
+        QTest::newRow("upper-case type")
+            << QStringLiteral("TEXT/PLAIN")
+            << QStringList { QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet };
+        QTest::newRow("text subtype inherits text/plain")
+            << QStringLiteral("text/x-csrc")
+            << QStringList { QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet };
+        QTest::newRow("multipart/mixed has no fallback") << QStringLiteral(
+            "multipart/mixed") << QStringList { QStringLiteral("MultiPartMixed") };
+        QTest::newRow("unregistered multipart") << QStringLiteral("multipart/related")
+                                                << QStringList { QStringLiteral("MultiPartMixed") };
+        QTest::newRow("multipart/alternative")
+            << QStringLiteral("multipart/alternative")
+            << QStringList { QStringLiteral("MultiPartAlternative"),
+                   QStringLiteral("MultiPartMixed") };
+        QTest::newRow("fallback follows the caller's case")
+            << QStringLiteral("Multipart/Alternative")
+            << QStringList { QStringLiteral("MultiPartAlternative"), octet };
+        QTest::newRow("unknown type")
+            << QStringLiteral("x-test/unheard-of") << QStringList { octet };
+        QTest::newRow("octet-stream once")
+            << QStringLiteral("application/octet-stream") << QStringList { octet };
+        QTest::newRow("alias of a registered type")
+            << QStringLiteral("image/x-icon") << QStringList { QStringLiteral("ImageType"), octet };
+        QTest::newRow("image/png")
+            << QStringLiteral("image/png") << QStringList { QStringLiteral("ImageType"), octet };
+        QTest::newRow("text/rtf") << QStringLiteral("text/rtf")
+                                  << QStringList { octet, QStringLiteral("Mailman"),
+                                         QStringLiteral("TextPlain"), octet };
+        QTest::newRow("empty type") << QString() << QStringList { octet };
     }
 
     void builtinLookups()
@@ -87,9 +103,7 @@ private Q_SLOTS:
         class BuiltinsOnly : public BodyPartFormatterFactory
         {
         public:
-            void loadPlugins() override
-            {
-            }
+            void loadPlugins() override { }
         } registry;
         QCOMPARE(names(registry.formattersForType(type)), expected);
     }
@@ -98,40 +112,50 @@ private Q_SLOTS:
     {
         QVERIFY(BodyPartFormatterFactory::instance());
         QCOMPARE(BodyPartFormatterFactory::instance(), BodyPartFormatterFactory::instance());
-        QVERIFY(!BodyPartFormatterFactory::instance()->formattersForType(QStringLiteral("text/plain")).isEmpty());
+        QVERIFY(!BodyPartFormatterFactory::instance()
+                     ->formattersForType(QStringLiteral("text/plain"))
+                     .isEmpty());
     }
 
     void insertBeforeFirstLookup()
     {
         BodyPartFormatterFactory registry;
-        std::unique_ptr<const Interface::BodyPartFormatter> formatter = std::make_unique<NamedTestFormatter>(QStringLiteral("f"));
+        std::unique_ptr<const Interface::BodyPartFormatter> formatter
+            = std::make_unique<NamedTestFormatter>(QStringLiteral("f"));
         const Interface::BodyPartFormatter *raw = formatter.get();
         registry.insert(QStringLiteral("Text/Plain"), std::move(formatter), 5);
         QVERIFY(!formatter);
         // Neither the built-in table nor the plug-ins are loaded now.
-        QCOMPARE(registry.formattersForType(QStringLiteral("text/plain")), QList<const Interface::BodyPartFormatter *>{raw});
+        QCOMPARE(registry.formattersForType(QStringLiteral("text/plain")),
+            QList<const Interface::BodyPartFormatter *> { raw });
         QVERIFY(registry.formattersForType(QStringLiteral("image/png")).isEmpty());
     }
 
     void insertRefusesEmptyTypeAndNullFormatter()
     {
         BodyPartFormatterFactory registry;
-        std::unique_ptr<const Interface::BodyPartFormatter> formatter = std::make_unique<NamedTestFormatter>(QStringLiteral("f"));
+        std::unique_ptr<const Interface::BodyPartFormatter> formatter
+            = std::make_unique<NamedTestFormatter>(QStringLiteral("f"));
         registry.insert(QString(), std::move(formatter), 0);
         QVERIFY(formatter); // still the caller's
         registry.insert(QStringLiteral("text/plain"), nullptr, 0);
         // Nothing was registered, so the first look-up still loads the built-ins.
-        QCOMPARE(names(registry.formattersForType(QStringLiteral("image/png"))).first(), QStringLiteral("ImageType"));
+        QCOMPARE(names(registry.formattersForType(QStringLiteral("image/png"))).first(),
+            QStringLiteral("ImageType"));
     }
 
     void priorityOrderWithinKey()
     {
         BodyPartFormatterFactory registry;
-        registry.insert(QStringLiteral("x-test/prio"), std::make_unique<NamedTestFormatter>(QStringLiteral("low")), -1);
-        registry.insert(QStringLiteral("x-test/prio"), std::make_unique<NamedTestFormatter>(QStringLiteral("first-high")), 3);
-        registry.insert(QStringLiteral("x-test/prio"), std::make_unique<NamedTestFormatter>(QStringLiteral("second-high")), 3);
+        registry.insert(QStringLiteral("x-test/prio"),
+            std::make_unique<NamedTestFormatter>(QStringLiteral("low")), -1);
+        registry.insert(QStringLiteral("x-test/prio"),
+            std::make_unique<NamedTestFormatter>(QStringLiteral("first-high")), 3);
+        registry.insert(QStringLiteral("x-test/prio"),
+            std::make_unique<NamedTestFormatter>(QStringLiteral("second-high")), 3);
         QCOMPARE(names(registry.formattersForType(QStringLiteral("x-test/prio"))),
-                 (QStringList{QStringLiteral("plugin:first-high"), QStringLiteral("plugin:second-high"), QStringLiteral("plugin:low")}));
+            (QStringList { QStringLiteral("plugin:first-high"),
+                QStringLiteral("plugin:second-high"), QStringLiteral("plugin:low") }));
     }
 
     void pluginLookups_data()
@@ -140,13 +164,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         const QString octet = QStringLiteral("AnyType");
         // Priority 0 (+100) goes before the built-ins, -100 (+100) after them.
-        QTest::newRow("text/plain") << QStringLiteral("text/plain")
-                                    << QStringList{QStringLiteral("plugin:a0"), QStringLiteral("Mailman"), QStringLiteral("TextPlain"),
-                                                   QStringLiteral("plugin:a1"), octet};
-        QTest::newRow("equal priorities keep their order") << QStringLiteral("x-test/equal")
-                                                           << QStringList{QStringLiteral("plugin:a2"), QStringLiteral("plugin:a3"), octet};
-        QTest::newRow("registered before the empty entry") << QStringLiteral("x-test/b") << QStringList{QStringLiteral("plugin:b0"), octet};
-        QTest::newRow("never asked after the empty entry") << QStringLiteral("x-test/never") << QStringList{octet};
+        QTest::newRow("text/plain")
+            << QStringLiteral("text/plain")
+            << QStringList { QStringLiteral("plugin:a0"), QStringLiteral("Mailman"),
+                   QStringLiteral("TextPlain"), QStringLiteral("plugin:a1"), octet };
+        QTest::newRow("equal priorities keep their order")
+            << QStringLiteral("x-test/equal")
+            << QStringList { QStringLiteral("plugin:a2"), QStringLiteral("plugin:a3"), octet };
+        QTest::newRow("registered before the empty entry")
+            << QStringLiteral("x-test/b") << QStringList { QStringLiteral("plugin:b0"), octet };
+        QTest::newRow("never asked after the empty entry")
+            << QStringLiteral("x-test/never") << QStringList { octet };
     }
 
     void pluginLookups()
@@ -154,7 +182,9 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QStringList, expected);
         BodyPartFormatterFactory registry;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("returned empty mimetype specification for index 1")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("returned empty mimetype specification for index 1")));
         QCOMPARE(names(registry.formattersForType(type)), expected);
         // The surplus fifth formatter of the first plug-in is nowhere.
         const QStringList all = names(registry.formattersForType(QStringLiteral("text/plain")))
@@ -165,12 +195,14 @@ private Q_SLOTS:
     void parserUsesPluginFormatter()
     {
         BodyPartFormatterFactory registry;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("returned empty mimetype specification")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("returned empty mimetype specification")));
         ArborelTest::TestObjectTreeSource source(&registry);
         const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("plain.eml"));
         ObjectTreeParser otp(&source);
         otp.parseObjectTree(message.get());
-        QCOMPARE(ArborelTest::dumpTree(otp.parsedPart().data()), QStringLiteral("MessagePartList{root}(MessagePart{att=})"));
+        QCOMPARE(ArborelTest::dumpTree(otp.parsedPart().data()),
+            QStringLiteral("MessagePartList{root}(MessagePart{att=})"));
         QCOMPARE(otp.parsedPart()->subParts().first()->text(), QStringLiteral("plugin:a0"));
     }
 };

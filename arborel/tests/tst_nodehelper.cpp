@@ -28,16 +28,9 @@ public:
     explicit TestMemento(QStringList *log, const QString &name)
         : mLog(log)
         , mName(name)
-    {
-    }
-    ~TestMemento() override
-    {
-        mLog->append(QStringLiteral("delete ") + mName);
-    }
-    void detach() override
-    {
-        mLog->append(QStringLiteral("detach ") + mName);
-    }
+    { }
+    ~TestMemento() override { mLog->append(QStringLiteral("delete ") + mName); }
+    void detach() override { mLog->append(QStringLiteral("detach ") + mName); }
 
 private:
     QStringList *const mLog;
@@ -52,7 +45,9 @@ std::unique_ptr<ZuvoMime::Content> makeContent(const QByteArray &data)
     return content;
 }
 
-const QByteArray multipartExtra = "Content-Type: multipart/mixed; boundary=\"e\"\n\n--e\nContent-Type: text/plain\n\ninside\n--e--\n";
+const QByteArray multipartExtra
+    = "Content-Type: multipart/mixed; boundary=\"e\"\n\n--e\nContent-Type: "
+      "text/plain\n\ninside\n--e--\n";
 }
 
 class NodeHelperTest : public QObject
@@ -127,14 +122,18 @@ private Q_SLOTS:
         {
             NodeHelper helper;
             ZuvoMime::Content node;
-            helper.setBodyPartMemento(&node, "Verification", new TestMemento(&log, QStringLiteral("a")));
+            helper.setBodyPartMemento(
+                &node, "Verification", new TestMemento(&log, QStringLiteral("a")));
             QVERIFY(helper.bodyPartMemento(&node, "verification"));
             QVERIFY(!helper.bodyPartMemento(&node, "__plugin__"));
-            helper.setBodyPartMemento(&node, "verification", new TestMemento(&log, QStringLiteral("b")));
-            QCOMPARE(log, QStringList{QStringLiteral("delete a")});
+            helper.setBodyPartMemento(
+                &node, "verification", new TestMemento(&log, QStringLiteral("b")));
+            QCOMPARE(log, QStringList { QStringLiteral("delete a") });
             helper.setBodyPartMemento(&node, "nothing", nullptr);
             helper.clear();
-            QCOMPARE(log, (QStringList{QStringLiteral("delete a"), QStringLiteral("detach b"), QStringLiteral("delete b")}));
+            QCOMPARE(log,
+                (QStringList { QStringLiteral("delete a"), QStringLiteral("detach b"),
+                    QStringLiteral("delete b") }));
             QVERIFY(!helper.bodyPartMemento(&node, "verification"));
 
             helper.setBodyPartMemento(&node, "x", new TestMemento(&log, QStringLiteral("c")));
@@ -149,7 +148,8 @@ private Q_SLOTS:
         QStringList log;
         NodeHelper helper;
         const auto first = ArborelTest::readMessage(ZUVO_TEST_DATA("mixed.eml"));
-        helper.setBodyPartMemento(first->contents().at(2), "__plugin__", new TestMemento(&log, QStringLiteral("m")));
+        helper.setBodyPartMemento(
+            first->contents().at(2), "__plugin__", new TestMemento(&log, QStringLiteral("m")));
         // The same message read again: other nodes, same positions.
         const auto second = ArborelTest::readMessage(ZUVO_TEST_DATA("mixed.eml"));
         QVERIFY(helper.bodyPartMemento(second->contents().at(2), "__plugin__"));
@@ -179,11 +179,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("overrideCodec");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("no header") << QByteArray() << QByteArray() << QByteArray("utf-8");
-        QTest::newRow("us-ascii") << QByteArray("text/plain; charset=US-ASCII") << QByteArray() << QByteArray("utf-8");
-        QTest::newRow("unknown") << QByteArray("text/plain; charset=x-bogus") << QByteArray() << QByteArray("utf-8");
-        QTest::newRow("latin-1 as written") << QByteArray("text/plain; charset=ISO-8859-1") << QByteArray() << QByteArray("ISO-8859-1");
-        QTest::newRow("override") << QByteArray("text/plain; charset=ISO-8859-1") << QByteArray("koi8-r") << QByteArray("koi8-r");
-        QTest::newRow("empty override") << QByteArray("text/plain; charset=ISO-8859-1") << QByteArray("") << QByteArray("ISO-8859-1");
+        QTest::newRow("us-ascii") << QByteArray("text/plain; charset=US-ASCII") << QByteArray()
+                                  << QByteArray("utf-8");
+        QTest::newRow("unknown") << QByteArray("text/plain; charset=x-bogus") << QByteArray()
+                                 << QByteArray("utf-8");
+        QTest::newRow("latin-1 as written") << QByteArray("text/plain; charset=ISO-8859-1")
+                                            << QByteArray() << QByteArray("ISO-8859-1");
+        QTest::newRow("override") << QByteArray("text/plain; charset=ISO-8859-1")
+                                  << QByteArray("koi8-r") << QByteArray("koi8-r");
+        QTest::newRow("empty override") << QByteArray("text/plain; charset=ISO-8859-1")
+                                        << QByteArray("") << QByteArray("ISO-8859-1");
     }
 
     void codecName()
@@ -207,7 +212,8 @@ private Q_SLOTS:
 
     void encodings()
     {
-        QCOMPARE(NodeHelper::fixEncoding(QStringLiteral("iso 8859-15")), QStringLiteral("ISO-8859-15"));
+        QCOMPARE(
+            NodeHelper::fixEncoding(QStringLiteral("iso 8859-15")), QStringLiteral("ISO-8859-15"));
         QCOMPARE(NodeHelper::fixEncoding(QStringLiteral("utf-8")), QStringLiteral("utf-8"));
         const QStringList supported = NodeHelper::supportedEncodings();
         QVERIFY(!supported.isEmpty());
@@ -244,7 +250,8 @@ private Q_SLOTS:
         QCOMPARE(helper.contentFromIndex(message.get(), QStringLiteral("junk")), nullptr);
         QCOMPARE(helper.contentFromIndex(nullptr, QStringLiteral("1")), nullptr);
         // A node without a message of its own finds the sender through its owner.
-        QCOMPARE(helper.fromAsString(extraRaw), QStringLiteral("Bruno Marchetti <bruno@example.net>"));
+        QCOMPARE(
+            helper.fromAsString(extraRaw), QStringLiteral("Bruno Marchetti <bruno@example.net>"));
     }
 
     void extraContents()
@@ -302,7 +309,9 @@ private Q_SLOTS:
                 firstIndexes << helper.persistentIndex(extra);
             }
         }
-        QCOMPARE(firstIndexes, (QStringList{QStringLiteral("e0"), QStringLiteral("e1"), QStringLiteral("e2"), QStringLiteral("e3")}));
+        QCOMPARE(firstIndexes,
+            (QStringList { QStringLiteral("e0"), QStringLiteral("e1"), QStringLiteral("e2"),
+                QStringLiteral("e3") }));
         ObjectTreeParser otp(&source, &helper);
         otp.parseObjectTree(message.get());
         const auto extras = helper.extraContents(message.get());
@@ -311,8 +320,10 @@ private Q_SLOTS:
         for (int i = 0; i < extras.size(); ++i) {
             QCOMPARE(helper.contentFromIndex(message.get(), firstIndexes.at(i)), extras.at(i));
         }
-        QCOMPARE(extras.at(1)->contentDescription(false)->asUnicodeString(), QStringLiteral(" Trail closed"));
-        QCOMPARE(extras.at(2)->contentDescription(false)->asUnicodeString(), QStringLiteral("embedded message"));
+        QCOMPARE(extras.at(1)->contentDescription(false)->asUnicodeString(),
+            QStringLiteral(" Trail closed"));
+        QCOMPARE(extras.at(2)->contentDescription(false)->asUnicodeString(),
+            QStringLiteral("embedded message"));
         QCOMPARE(message->contentType(false)->mimeType(), QByteArray("text/plain"));
         // The link of a part inside the digest names its place among the extra contents.
         const auto digestParts = otp.parsedPart()->subParts().at(0)->subParts();
@@ -353,11 +364,14 @@ private Q_SLOTS:
     {
         const auto message = ArborelTest::messageFromBytes(
             "From: a@example.org\nSubject: secret\nMIME-Version: 1.0\n"
-            "Content-Type: multipart/encrypted; protocol=\"application/pgp-encrypted\"; boundary=\"enc\"\n\n"
+            "Content-Type: multipart/encrypted; protocol=\"application/pgp-encrypted\"; "
+            "boundary=\"enc\"\n\n"
             "--enc\nContent-Type: application/pgp-encrypted\n\nVersion: 1\n\n"
-            "--enc\nContent-Type: application/octet-stream\n\n-----BEGIN PGP MESSAGE-----\nxyz\n-----END PGP MESSAGE-----\n\n--enc--\n");
+            "--enc\nContent-Type: application/octet-stream\n\n-----BEGIN PGP "
+            "MESSAGE-----\nxyz\n-----END PGP MESSAGE-----\n\n--enc--\n");
         NodeHelper helper;
-        helper.attachExtraContent(message.get(), makeContent("Content-Type: text/plain; charset=utf-8\n\nthe plain text\n"));
+        helper.attachExtraContent(message.get(),
+            makeContent("Content-Type: text/plain; charset=utf-8\n\nthe plain text\n"));
         const auto plain = helper.unencryptedMessage(message);
         QVERIFY(plain);
         QCOMPARE(plain->contentType(false)->mimeType(), QByteArray("text/plain"));
@@ -374,20 +388,25 @@ private Q_SLOTS:
         QVERIFY(!helper.hasMailHeader("x-none", message.get()));
         QVERIFY(helper.mailHeaderAsBase("Subject", message.get()));
         QCOMPARE(helper.headers("subject", message.get()).size(), 1);
-        QCOMPARE(helper.dateHeader(message.get()), QDateTime(QDate(2026, 12, 8), QTime(10, 15), QTimeZone(3600)));
+        QCOMPARE(helper.dateHeader(message.get()),
+            QDateTime(QDate(2026, 12, 8), QTime(10, 15), QTimeZone(3600)));
         const auto to = helper.mailHeaderAsAddressList("to", message.get());
         QVERIFY(to);
-        QCOMPARE(to->addresses(), QList<QByteArray>{"bruno@example.net"});
+        QCOMPARE(to->addresses(), QList<QByteArray> { "bruno@example.net" });
         QVERIFY(!helper.mailHeaderAsAddressList("cc", message.get()));
-        QCOMPARE(helper.fromAsString(message->contents().isEmpty() ? message.get() : message->contents().first()),
-                 QStringLiteral("Anna Lindqvist <anna@example.org>"));
+        QCOMPARE(helper.fromAsString(
+                     message->contents().isEmpty() ? message.get() : message->contents().first()),
+            QStringLiteral("Anna Lindqvist <anna@example.org>"));
     }
 
     void fileNames()
     {
-        const auto node = makeContent("Content-Type: text/plain; name=\" a.txt \"\nContent-Disposition: attachment; filename=\"\"\n\nx\n");
+        const auto node = makeContent("Content-Type: text/plain; name=\" a.txt "
+                                      "\"\nContent-Disposition: attachment; filename=\"\"\n\nx\n");
         QCOMPARE(NodeHelper::fileName(node.get()), QStringLiteral("a.txt"));
-        const auto both = makeContent("Content-Type: text/plain; name=\"type.txt\"\nContent-Disposition: attachment; filename=\"disp.txt\"\n\nx\n");
+        const auto both
+            = makeContent("Content-Type: text/plain; name=\"type.txt\"\nContent-Disposition: "
+                          "attachment; filename=\"disp.txt\"\n\nx\n");
         QCOMPARE(NodeHelper::fileName(both.get()), QStringLiteral("disp.txt"));
         QCOMPARE(Util::labelForContent(both.get()), QStringLiteral("type.txt"));
         QVERIFY(NodeHelper::fileName(nullptr).isEmpty());
@@ -397,7 +416,8 @@ private Q_SLOTS:
     {
         const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("nested-rfc822.eml"));
         QVERIFY(!NodeHelper::isInEncapsulatedMessage(message->contents().at(0)));
-        QVERIFY(NodeHelper::isInEncapsulatedMessage(message->content(ZuvoMime::ContentIndex(QStringLiteral("2.1.1")))));
+        QVERIFY(NodeHelper::isInEncapsulatedMessage(
+            message->content(ZuvoMime::ContentIndex(QStringLiteral("2.1.1")))));
         QVERIFY(Util::isTypeBlacklisted(message.get()));
         QVERIFY(!Util::isTypeBlacklisted(message->contents().at(0)));
     }

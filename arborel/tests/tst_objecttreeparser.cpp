@@ -35,8 +35,9 @@ namespace
 // What the renderer's templates read from a part, by name.
 void readEverything(const MessagePart *part)
 {
-    for (const char *name : {"plaintextContent", "htmlContent", "isAttachment", "root", "isHtml", "isImage", "neverDisplayInline",
-                             "attachmentIndex", "link", "showLink", "isFirstTextPart", "hasLabel", "label", "comment"}) {
+    for (const char *name : { "plaintextContent", "htmlContent", "isAttachment", "root", "isHtml",
+             "isImage", "neverDisplayInline", "attachmentIndex", "link", "showLink",
+             "isFirstTextPart", "hasLabel", "label", "comment" }) {
         part->property(name);
     }
     part->text();
@@ -64,62 +65,71 @@ private Q_SLOTS:
 
         const QString text = QStringLiteral("(MessagePart)");
         QTest::newRow("plain") << QStringLiteral("plain.eml") << Util::Html
-                               << QStringLiteral("MessagePartList{root}(TextMessagePart{att=}(MessagePart))");
-        QTest::newRow("html") << QStringLiteral("html.eml") << Util::Html << QStringLiteral("MessagePartList{root}(HtmlMessagePart{att=})");
+                               << QStringLiteral(
+                                      "MessagePartList{root}(TextMessagePart{att=}(MessagePart))");
+        QTest::newRow("html") << QStringLiteral("html.eml") << Util::Html
+                              << QStringLiteral("MessagePartList{root}(HtmlMessagePart{att=})");
         QTest::newRow("alternative, html preferred")
             << QStringLiteral("alternative.eml") << Util::Html
-            << QStringLiteral(
-                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=3}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
-                   "3:MimeMessagePart(HtmlMessagePart{att=2})])");
+            << QStringLiteral("MessagePartList{root}(AlternativeMessagePart{att=,mode=3}[2:"
+                              "MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                              "3:MimeMessagePart(HtmlMessagePart{att=2})])");
         QTest::newRow("alternative, plain preferred")
             << QStringLiteral("alternative.eml") << Util::MultipartPlain
-            << QStringLiteral(
-                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=2}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
-                   "3:MimeMessagePart(HtmlMessagePart{att=2})])");
+            << QStringLiteral("MessagePartList{root}(AlternativeMessagePart{att=,mode=2}[2:"
+                              "MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                              "3:MimeMessagePart(HtmlMessagePart{att=2})])");
         QTest::newRow("alternative, normal mode shows plain")
             << QStringLiteral("alternative.eml") << Util::Normal
-            << QStringLiteral(
-                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=2}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
-                   "3:MimeMessagePart(HtmlMessagePart{att=2})])");
+            << QStringLiteral("MessagePartList{root}(AlternativeMessagePart{att=,mode=2}[2:"
+                              "MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                              "3:MimeMessagePart(HtmlMessagePart{att=2})])");
         QTest::newRow("calendar wins over html")
             << QStringLiteral("alternative-calendar.eml") << Util::Html
-            << QStringLiteral(
-                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=4}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
-                   "3:MimeMessagePart(HtmlMessagePart{att=2}),4:MimeMessagePart(AttachmentMessagePart{att=3}(MessagePart))])");
+            << QStringLiteral("MessagePartList{root}(AlternativeMessagePart{att=,mode=4}[2:"
+                              "MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                              "3:MimeMessagePart(HtmlMessagePart{att=2}),4:MimeMessagePart("
+                              "AttachmentMessagePart{att=3}(MessagePart))])");
         QTest::newRow("calendar, plain preferred")
             << QStringLiteral("alternative-calendar.eml") << Util::MultipartPlain
-            << QStringLiteral(
-                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=2}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
-                   "3:MimeMessagePart(HtmlMessagePart{att=2}),4:MimeMessagePart(AttachmentMessagePart{att=3}(MessagePart))])");
+            << QStringLiteral("MessagePartList{root}(AlternativeMessagePart{att=,mode=2}[2:"
+                              "MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                              "3:MimeMessagePart(HtmlMessagePart{att=2}),4:MimeMessagePart("
+                              "AttachmentMessagePart{att=3}(MessagePart))])");
         QTest::newRow("empty plain child gives html")
             << QStringLiteral("alternative-emptyplain.eml") << Util::MultipartPlain
-            << QStringLiteral(
-                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=3}[2:MimeMessagePart(TextMessagePart{att=1}),"
-                   "3:MimeMessagePart(HtmlMessagePart{att=2})])");
+            << QStringLiteral("MessagePartList{root}(AlternativeMessagePart{att=,mode=3}[2:"
+                              "MimeMessagePart(TextMessagePart{att=1}),"
+                              "3:MimeMessagePart(HtmlMessagePart{att=2})])");
         QTest::newRow("related as html child")
             << QStringLiteral("related.eml") << Util::Html
-            << QStringLiteral(
-                   "MessagePartList{root}(AlternativeMessagePart{att=,mode=3}[2:MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
-                   "3:MimeMessagePart(MimeMessagePart{att=2}(HtmlMessagePart{att=2.1},AttachmentMessagePart{att=2.2,image}(MessagePart)))])");
+            << QStringLiteral("MessagePartList{root}(AlternativeMessagePart{att=,mode=3}[2:"
+                              "MimeMessagePart(TextMessagePart{att=1}(MessagePart)),"
+                              "3:MimeMessagePart(MimeMessagePart{att=2}(HtmlMessagePart{att=2.1},"
+                              "AttachmentMessagePart{att=2.2,image}(MessagePart)))])");
         QTest::newRow("mixed with attachments")
             << QStringLiteral("mixed.eml") << Util::Html
-            << QStringLiteral(
-                   "MessagePartList{root}(MimeMessagePart{att=}(TextMessagePart{att=1}(MessagePart),AttachmentMessagePart{att=2}(MessagePart),"
-                   "AttachmentMessagePart{att=3,noinline}(MessagePart),AttachmentMessagePart{att=4,image}(MessagePart),"
-                   "AttachmentMessagePart{att=5,image}(MessagePart)))");
+            << QStringLiteral("MessagePartList{root}(MimeMessagePart{att=}(TextMessagePart{att=1}("
+                              "MessagePart),AttachmentMessagePart{att=2}(MessagePart),"
+                              "AttachmentMessagePart{att=3,noinline}(MessagePart),"
+                              "AttachmentMessagePart{att=4,image}(MessagePart),"
+                              "AttachmentMessagePart{att=5,image}(MessagePart)))");
         QTest::newRow("nested message")
             << QStringLiteral("nested-rfc822.eml") << Util::Html
-            << QStringLiteral(
-                   "MessagePartList{root}(MimeMessagePart{att=}(TextMessagePart{att=1}(MessagePart),EncapsulatedRfc822MessagePart{att=2}("
-                   "AlternativeMessagePart{att=2.1,mode=3}[2:MimeMessagePart(AttachmentMessagePart{att=2.1.1}(MessagePart)),"
-                   "3:MimeMessagePart(HtmlMessagePart{att=2.1.2})])))");
+            << QStringLiteral("MessagePartList{root}(MimeMessagePart{att=}(TextMessagePart{att=1}("
+                              "MessagePart),EncapsulatedRfc822MessagePart{att=2}("
+                              "AlternativeMessagePart{att=2.1,mode=3}[2:MimeMessagePart("
+                              "AttachmentMessagePart{att=2.1.1}(MessagePart)),"
+                              "3:MimeMessagePart(HtmlMessagePart{att=2.1.2})])))");
         QTest::newRow("mailman digest")
             << QStringLiteral("digest.eml") << Util::Html
-            << QStringLiteral(
-                   "MessagePartList{root}(MessagePartList{att=}(MimeMessagePart{root}(TextMessagePart{att=}(MessagePart)),"
-                   "MimeMessagePart{root}(EncapsulatedRfc822MessagePart{att=}(AttachmentMessagePart{att=1}(MessagePart))),"
-                   "MimeMessagePart{root}(EncapsulatedRfc822MessagePart{att=}(AttachmentMessagePart{att=1}(MessagePart))),"
-                   "MimeMessagePart{root}(TextMessagePart{att=}(MessagePart))))");
+            << QStringLiteral("MessagePartList{root}(MessagePartList{att=}(MimeMessagePart{root}("
+                              "TextMessagePart{att=}(MessagePart)),"
+                              "MimeMessagePart{root}(EncapsulatedRfc822MessagePart{att=}("
+                              "AttachmentMessagePart{att=1}(MessagePart))),"
+                              "MimeMessagePart{root}(EncapsulatedRfc822MessagePart{att=}("
+                              "AttachmentMessagePart{att=1}(MessagePart))),"
+                              "MimeMessagePart{root}(TextMessagePart{att=}(MessagePart))))");
         QTest::newRow("digest without second delimiter is text")
             << QStringLiteral("digest-unfinished.eml") << Util::Html
             << QStringLiteral("MessagePartList{root}(TextMessagePart{att=}(MessagePart))");
@@ -155,19 +165,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("html");
 
         QTest::newRow("plain") << QStringLiteral("plain.eml") << Util::Html
-                               << QStringLiteral("Hi Bruno,\n\nshall we meet at noon on Friday?\n\nAnna") << QString();
+                               << QStringLiteral(
+                                      "Hi Bruno,\n\nshall we meet at noon on Friday?\n\nAnna")
+                               << QString();
         QTest::newRow("html") << QStringLiteral("html.eml") << Util::Html << QString()
                               << QStringLiteral("<html><body><p>Grüße aus Köln</p></body></html>");
-        QTest::newRow("alternative, html") << QStringLiteral("alternative.eml") << Util::MultipartHtml << QStringLiteral("Plain version of the text.")
-                                           << QStringLiteral("<html><body><b>HTML</b> version of the text.</body></html>");
-        QTest::newRow("alternative, plain") << QStringLiteral("alternative.eml") << Util::MultipartPlain
-                                            << QStringLiteral("Plain version of the text.") << QString();
+        QTest::newRow("alternative, html")
+            << QStringLiteral("alternative.eml") << Util::MultipartHtml
+            << QStringLiteral("Plain version of the text.")
+            << QStringLiteral("<html><body><b>HTML</b> version of the text.</body></html>");
+        QTest::newRow("alternative, plain")
+            << QStringLiteral("alternative.eml") << Util::MultipartPlain
+            << QStringLiteral("Plain version of the text.") << QString();
         QTest::newRow("html of attached message stays out")
-            << QStringLiteral("nested-rfc822.eml") << Util::Html << QStringLiteral("See the forwarded message below.") << QString();
-        QTest::newRow("charsets") << QStringLiteral("charsets.eml") << Util::Html << QStringLiteral("Café crème")
+            << QStringLiteral("nested-rfc822.eml") << Util::Html
+            << QStringLiteral("See the forwarded message below.") << QString();
+        QTest::newRow("charsets") << QStringLiteral("charsets.eml") << Util::Html
+                                  << QStringLiteral("Café crème")
                                   << QStringLiteral("<p>\u201Cquoted\u201D</p>");
-        QTest::newRow("related") << QStringLiteral("related.eml") << Util::Html << QStringLiteral("A picture of the harbour.")
-                                 << QStringLiteral("<p>A picture of the harbour: <img src=\"cid:harbour@example.org\"></p>");
+        QTest::newRow("related")
+            << QStringLiteral("related.eml") << Util::Html
+            << QStringLiteral("A picture of the harbour.")
+            << QStringLiteral(
+                   "<p>A picture of the harbour: <img src=\"cid:harbour@example.org\"></p>");
     }
 
     void extracts()
@@ -220,7 +240,8 @@ private Q_SLOTS:
         QCOMPARE(mime->subParts().size(), 5);
 
         const MessagePart *text = mime->subParts().at(0).data();
-        QCOMPARE(QByteArray(text->metaObject()->className()), QByteArray("Arborel::TextMessagePart"));
+        QCOMPARE(
+            QByteArray(text->metaObject()->className()), QByteArray("Arborel::TextMessagePart"));
         QCOMPARE(text->property("isFirstTextPart").toBool(), true);
         QCOMPARE(text->property("root").toBool(), false);
         QCOMPARE(text->property("isHtml").toBool(), false);
@@ -228,7 +249,8 @@ private Q_SLOTS:
         QCOMPARE(text->property("label").toString(), QStringLiteral("Unnamed"));
 
         const MessagePart *notes = mime->subParts().at(1).data();
-        QCOMPARE(QByteArray(notes->metaObject()->className()), QByteArray("Arborel::AttachmentMessagePart"));
+        QCOMPARE(QByteArray(notes->metaObject()->className()),
+            QByteArray("Arborel::AttachmentMessagePart"));
         QCOMPARE(notes->property("isAttachment").toBool(), true);
         QCOMPARE(notes->property("attachmentIndex").toString(), QStringLiteral("2"));
         QCOMPARE(notes->property("link").toString(), QStringLiteral("attachment:2?place=body"));
@@ -252,10 +274,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("classNames");
-        QTest::newRow("html") << QStringLiteral("html.eml") << QStringList{QStringLiteral("Arborel::HtmlMessagePart")};
-        QTest::newRow("alternative") << QStringLiteral("alternative.eml") << QStringList{QStringLiteral("Arborel::AlternativeMessagePart")};
-        QTest::newRow("mixed") << QStringLiteral("mixed.eml") << QStringList{QStringLiteral("Arborel::MimeMessagePart")};
-        QTest::newRow("digest") << QStringLiteral("digest.eml") << QStringList{QStringLiteral("Arborel::MessagePartList")};
+        QTest::newRow("html") << QStringLiteral("html.eml")
+                              << QStringList { QStringLiteral("Arborel::HtmlMessagePart") };
+        QTest::newRow("alternative") << QStringLiteral(
+            "alternative.eml") << QStringList { QStringLiteral("Arborel::AlternativeMessagePart") };
+        QTest::newRow("mixed") << QStringLiteral("mixed.eml")
+                               << QStringList { QStringLiteral("Arborel::MimeMessagePart") };
+        QTest::newRow("digest") << QStringLiteral("digest.eml")
+                                << QStringList { QStringLiteral("Arborel::MessagePartList") };
     }
 
     void partClassNames()
@@ -271,7 +297,8 @@ private Q_SLOTS:
             found << QString::fromLatin1(part->metaObject()->className());
         }
         QCOMPARE(found, classNames);
-        QCOMPARE(QByteArray(otp.parsedPart()->metaObject()->className()), QByteArray("Arborel::MessagePartList"));
+        QCOMPARE(QByteArray(otp.parsedPart()->metaObject()->className()),
+            QByteArray("Arborel::MessagePartList"));
     }
 
     void alternativeReportsModes()
@@ -283,7 +310,9 @@ private Q_SLOTS:
         ObjectTreeParser otp(&source, &nodeHelper);
         otp.parseObjectTree(message.get());
         QCOMPARE(source.mReportedMode, Util::MultipartIcal);
-        QCOMPARE(source.mReportedAvailableModes, (QList<Util::HtmlMode>{Util::MultipartPlain, Util::MultipartHtml, Util::MultipartIcal}));
+        QCOMPARE(source.mReportedAvailableModes,
+            (QList<Util::HtmlMode> {
+                Util::MultipartPlain, Util::MultipartHtml, Util::MultipartIcal }));
         // The children that are not shown are marked processed.
         const auto children = message->contents();
         QVERIFY(nodeHelper.nodeProcessed(children.at(0)));
@@ -320,7 +349,8 @@ private Q_SLOTS:
         NodeHelper nodeHelper;
         ObjectTreeParser otp(&source, &nodeHelper);
         otp.parseObjectTree(message.get());
-        const ZuvoMime::Content *image = message->content(ZuvoMime::ContentIndex(QStringLiteral("2.2")));
+        const ZuvoMime::Content *image
+            = message->content(ZuvoMime::ContentIndex(QStringLiteral("2.2")));
         QVERIFY(image);
         QCOMPARE(nodeHelper.isNodeDisplayedHidden(image), hidden);
         QCOMPARE(nodeHelper.isNodeDisplayedEmbedded(image), true);
@@ -338,7 +368,8 @@ private Q_SLOTS:
         ZuvoMime::Content *second = message->contents().at(1);
         ObjectTreeParser otp(&source, &nodeHelper);
         otp.parseObjectTree(second, true);
-        QCOMPARE(ArborelTest::dumpTree(otp.parsedPart().data()), QStringLiteral("MessagePartList(AttachmentMessagePart{att=2}(MessagePart))"));
+        QCOMPARE(ArborelTest::dumpTree(otp.parsedPart().data()),
+            QStringLiteral("MessagePartList(AttachmentMessagePart{att=2}(MessagePart))"));
         // The siblings keep their marks from the first parse.
         QVERIFY(nodeHelper.nodeProcessed(message->contents().at(2)));
     }
@@ -399,7 +430,7 @@ private Q_SLOTS:
         QVERIFY(source.overrideCodecName().isEmpty());
         QCOMPARE(source.autoImportKeys(), true);
         QCOMPARE(source.bodyPartFormatterFactory(), BodyPartFormatterFactory::instance());
-        source.setHtmlMode(Util::MultipartPlain, {Util::MultipartPlain});
+        source.setHtmlMode(Util::MultipartPlain, { Util::MultipartPlain });
         QCOMPARE(source.preferredMode(), Util::Html);
     }
 
@@ -445,10 +476,12 @@ private Q_SLOTS:
     void deepNestingDoesNotCrash()
     {
         // Thousands of nested multiparts: the walk gives up at some depth instead of overflowing.
-        QByteArray data = "From: a@example.org\nSubject: deep\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b0\"\n\n";
+        QByteArray data = "From: a@example.org\nSubject: deep\nMIME-Version: 1.0\nContent-Type: "
+                          "multipart/mixed; boundary=\"b0\"\n\n";
         const int depth = 3000;
         for (int i = 0; i < depth; ++i) {
-            data += "--b" + QByteArray::number(i) + "\nContent-Type: multipart/mixed; boundary=\"b" + QByteArray::number(i + 1) + "\"\n\n";
+            data += "--b" + QByteArray::number(i) + "\nContent-Type: multipart/mixed; boundary=\"b"
+                + QByteArray::number(i + 1) + "\"\n\n";
         }
         data += "--b" + QByteArray::number(depth) + "\nContent-Type: text/plain\n\ndeep text\n";
         const auto message = ArborelTest::messageFromBytes(data);
@@ -463,12 +496,16 @@ private Q_SLOTS:
         // The fixtures, cut and spliced with MIME syntax at random (fixed seed, so every run sees
         // the same messages), parsed twice with one node helper as the viewer does, with every
         // property the renderer reads. Under the sanitizer build this also checks memory use.
-        static const char *const tokens[] = {"--", "\n", "Content-Type: multipart/mixed; boundary=\"b\"\n", "Content-Type: message/rfc822\n",
-                                             "--b\n", "--b--\n", "Content-Type: text/plain\n", "--__--__--\n\nMessage:", "X-Mailman-Version: 1\n",
-                                             "filename=\"../../x\"", "Content-Type: multipart/alternative; boundary=b\n",
-                                             "Content-Transfer-Encoding: base64\n", "\r\n", "Content-Type: application/octet-stream\n",
-                                             "_____________"};
-        const QStringList files = QDir(QStringLiteral(ZUVO_TEST_DATA_DIR)).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+        static const char *const tokens[]
+            = { "--", "\n", "Content-Type: multipart/mixed; boundary=\"b\"\n",
+                  "Content-Type: message/rfc822\n", "--b\n", "--b--\n",
+                  "Content-Type: text/plain\n", "--__--__--\n\nMessage:", "X-Mailman-Version: 1\n",
+                  "filename=\"../../x\"", "Content-Type: multipart/alternative; boundary=b\n",
+                  "Content-Transfer-Encoding: base64\n", "\r\n",
+                  "Content-Type: application/octet-stream\n", "_____________" };
+        const QStringList files
+            = QDir(QStringLiteral(ZUVO_TEST_DATA_DIR))
+                  .entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name);
         QList<QByteArray> seeds;
         for (const QString &name : files) {
             QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
@@ -477,7 +514,8 @@ private Q_SLOTS:
         }
         QRandomGenerator random(20261231);
         const QString tmp = QDir::tempPath();
-        const QStringList dirsBefore = QDir(tmp).entryList({QStringLiteral("pelorin_vistrel_*")}, QDir::Dirs);
+        const QStringList dirsBefore
+            = QDir(tmp).entryList({ QStringLiteral("pelorin_vistrel_*") }, QDir::Dirs);
         for (int i = 0; i < 300; ++i) {
             QByteArray data = seeds.at(random.bounded(int(seeds.size())));
             const int mutations = 1 + random.bounded(8);
@@ -496,7 +534,8 @@ private Q_SLOTS:
                     }
                     break;
                 default:
-                    data.insert(pos, data.mid(random.bounded(qMax(1, int(data.size()))), random.bounded(200)));
+                    data.insert(pos,
+                        data.mid(random.bounded(qMax(1, int(data.size()))), random.bounded(200)));
                     break;
                 }
             }
@@ -509,19 +548,22 @@ private Q_SLOTS:
                 otp.parseObjectTree(message.get());
                 QVERIFY(otp.parsedPart());
                 readEverything(otp.parsedPart().data());
-                std::unique_ptr<ZuvoMime::Message> merged(helper.messageWithExtraContent(message.get()));
+                std::unique_ptr<ZuvoMime::Message> merged(
+                    helper.messageWithExtraContent(message.get()));
                 QVERIFY(merged);
                 helper.removeTempFiles();
             }
         }
         QCoreApplication::processEvents();
-        QCOMPARE(QDir(tmp).entryList({QStringLiteral("pelorin_vistrel_*")}, QDir::Dirs), dirsBefore);
+        QCOMPARE(
+            QDir(tmp).entryList({ QStringLiteral("pelorin_vistrel_*") }, QDir::Dirs), dirsBefore);
     }
 
     void emptyMultipartYieldsNoPart()
     {
-        const auto message = ArborelTest::messageFromBytes(
-            "From: a@example.org\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"x\"\n\nno parts here\n");
+        const auto message
+            = ArborelTest::messageFromBytes("From: a@example.org\nMIME-Version: 1.0\nContent-Type: "
+                                            "multipart/mixed; boundary=\"x\"\n\nno parts here\n");
         SimpleObjectTreeSource source;
         ObjectTreeParser otp(&source);
         otp.parseObjectTree(message.get());
@@ -534,13 +576,18 @@ private Q_SLOTS:
         QTest::addColumn<QList<Util::HtmlMode>>("modes");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("isHtml");
-        QTest::newRow("calendar only") << QByteArray("--a\nContent-Type: text/calendar\n\nBEGIN:VCALENDAR\nEND:VCALENDAR\n")
-                                       << QList<Util::HtmlMode>{Util::MultipartIcal} << QString() << false;
-        QTest::newRow("related as html") << QByteArray("--a\nContent-Type: text/plain\n\nplain\n--a\nContent-Type: multipart/related; boundary=\"r\"\n\n"
-                                                       "--r\nContent-Type: text/html\n\n<p>x</p>\n--r--\n")
-                                         << QList<Util::HtmlMode>{Util::MultipartPlain, Util::MultipartHtml} << QStringLiteral("plain") << true;
-        QTest::newRow("nothing recognised") << QByteArray("--a\nContent-Type: application/pdf\n\n%PDF\n") << QList<Util::HtmlMode>{} << QString()
-                                            << false;
+        QTest::newRow("calendar only")
+            << QByteArray("--a\nContent-Type: text/calendar\n\nBEGIN:VCALENDAR\nEND:VCALENDAR\n")
+            << QList<Util::HtmlMode> { Util::MultipartIcal } << QString() << false;
+        QTest::newRow("related as html")
+            << QByteArray("--a\nContent-Type: text/plain\n\nplain\n--a\nContent-Type: "
+                          "multipart/related; boundary=\"r\"\n\n"
+                          "--r\nContent-Type: text/html\n\n<p>x</p>\n--r--\n")
+            << QList<Util::HtmlMode> { Util::MultipartPlain, Util::MultipartHtml }
+            << QStringLiteral("plain") << true;
+        QTest::newRow("nothing recognised")
+            << QByteArray("--a\nContent-Type: application/pdf\n\n%PDF\n")
+            << QList<Util::HtmlMode> {} << QString() << false;
     }
 
     void alternativeChildren()
@@ -549,8 +596,10 @@ private Q_SLOTS:
         QFETCH(QList<Util::HtmlMode>, modes);
         QFETCH(QString, text);
         QFETCH(bool, isHtml);
-        const auto message = ArborelTest::messageFromBytes("From: a@example.org\nMIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=\"a\"\n\n"
-                                                           + children + "--a--\n");
+        const auto message
+            = ArborelTest::messageFromBytes("From: a@example.org\nMIME-Version: 1.0\nContent-Type: "
+                                            "multipart/alternative; boundary=\"a\"\n\n"
+                + children + "--a--\n");
         SimpleObjectTreeSource source;
         ObjectTreeParser otp(&source);
         if (modes.isEmpty()) {
@@ -568,8 +617,11 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg, "no valid nodes");
         }
         parser.parseObjectTree(message.get());
-        const QByteArray className = parser.parsedPart()->subParts().first()->metaObject()->className();
-        QCOMPARE(className, modes.isEmpty() ? QByteArray("Arborel::MimeMessagePart") : QByteArray("Arborel::AlternativeMessagePart"));
+        const QByteArray className
+            = parser.parsedPart()->subParts().first()->metaObject()->className();
+        QCOMPARE(className,
+            modes.isEmpty() ? QByteArray("Arborel::MimeMessagePart")
+                            : QByteArray("Arborel::AlternativeMessagePart"));
     }
 
     void mailmanDetection_data()
@@ -586,13 +638,18 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, headers);
         QFETCH(bool, digest);
-        const QByteArray body = "Topics\n\n--__--__--\n\nMessage: 1\nSubject: one\n\nfirst\n\n--__--__--\n\n_____________\nfooter\n";
-        const auto message = ArborelTest::messageFromBytes("From: list@example.org\nContent-Type: text/plain\n" + headers + "\n" + body);
+        const QByteArray body = "Topics\n\n--__--__--\n\nMessage: 1\nSubject: "
+                                "one\n\nfirst\n\n--__--__--\n\n_____________\nfooter\n";
+        const auto message = ArborelTest::messageFromBytes(
+            "From: list@example.org\nContent-Type: text/plain\n" + headers + "\n" + body);
         SimpleObjectTreeSource source;
         ObjectTreeParser otp(&source);
         otp.parseObjectTree(message.get());
-        const QByteArray className = otp.parsedPart()->subParts().first()->metaObject()->className();
-        QCOMPARE(className, digest ? QByteArray("Arborel::MessagePartList") : QByteArray("Arborel::TextMessagePart"));
+        const QByteArray className
+            = otp.parsedPart()->subParts().first()->metaObject()->className();
+        QCOMPARE(className,
+            digest ? QByteArray("Arborel::MessagePartList")
+                   : QByteArray("Arborel::TextMessagePart"));
         QCOMPARE(otp.nodeHelper()->extraContents(message.get()).size(), digest ? 3 : 0);
         QCOMPARE(message->contentType(false)->mimeType(), QByteArray("text/plain"));
     }
@@ -600,9 +657,11 @@ private Q_SLOTS:
     void commentRepeatingLabelIsEmpty()
     {
         const auto message = ArborelTest::messageFromBytes(
-            "From: a@example.org\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"c\"\n\n"
+            "From: a@example.org\nMIME-Version: 1.0\nContent-Type: multipart/mixed; "
+            "boundary=\"c\"\n\n"
             "--c\nContent-Type: text/plain\n\nbody\n"
-            "--c\nContent-Type: text/plain; name=\"list.txt\"\nContent-Description: list.txt\n\nitems\n--c--\n");
+            "--c\nContent-Type: text/plain; name=\"list.txt\"\nContent-Description: "
+            "list.txt\n\nitems\n--c--\n");
         SimpleObjectTreeSource source;
         ObjectTreeParser otp(&source);
         otp.parseObjectTree(message.get());

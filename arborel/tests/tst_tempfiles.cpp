@@ -34,7 +34,8 @@ QByteArray readFile(const QString &path)
 // Everything a helper may create lands below the test's own temporary directory.
 QStringList pelorinDirs()
 {
-    return QDir(QDir::tempPath()).entryList({QStringLiteral("pelorin_vistrel_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    return QDir(QDir::tempPath())
+        .entryList({ QStringLiteral("pelorin_vistrel_*") }, QDir::Dirs | QDir::NoDotAndDotDot);
 }
 }
 
@@ -44,7 +45,8 @@ class TempFilesTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        // A temporary directory of our own, so stray files would be seen and nothing else is touched.
+        // A temporary directory of our own, so stray files would be seen and nothing else is
+        // touched.
         mTmp.reset(new QTemporaryDir(ZuvoTest::testRoot() + QStringLiteral("/tmp-XXXXXX")));
         QVERIFY(mTmp->isValid());
         qputenv("TMPDIR", QFile::encodeName(mTmp->path()));
@@ -58,8 +60,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("child");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("text: CRLF becomes LF") << 1 << QStringLiteral("notes.txt") << QByteArray("line one\nline two\n");
-        QTest::newRow("path in the name is cut") << 2 << QStringLiteral("report.pdf") << QByteArray();
+        QTest::newRow("text: CRLF becomes LF")
+            << 1 << QStringLiteral("notes.txt") << QByteArray("line one\nline two\n");
+        QTest::newRow("path in the name is cut")
+            << 2 << QStringLiteral("report.pdf") << QByteArray();
         QTest::newRow("no name") << 4 << QStringLiteral("unnamed") << QByteArray();
     }
 
@@ -74,17 +78,24 @@ private Q_SLOTS:
         QVERIFY(!path.isEmpty());
         const QFileInfo info(path);
         QCOMPARE(info.fileName(), fileName);
-        QCOMPARE(info.dir().dirName(), QStringLiteral("pelorin_vistrel_%1.index.%2").arg(info.dir().dirName().mid(16, 6), QString::number(child + 1)));
+        QCOMPARE(info.dir().dirName(),
+            QStringLiteral("pelorin_vistrel_%1.index.%2")
+                .arg(info.dir().dirName().mid(16, 6), QString::number(child + 1)));
         QCOMPARE(info.absolutePath(), mTmp->path() + QLatin1Char('/') + info.dir().dirName());
         const QByteArray written = readFile(path);
         QCOMPARE(written, content.isNull() ? node->decodedBody() : content);
-        QCOMPARE(info.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
-                                       | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
-                 QFile::ReadOwner);
+        QCOMPARE(info.permissions()
+                & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                    | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                    | QFile::ExeOther),
+            QFile::ReadOwner);
         const QFileInfo dirInfo(info.absolutePath());
-        QCOMPARE(dirInfo.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
-                 QFileDevice::Permissions());
-        QVERIFY(dirInfo.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(dirInfo.permissions()
+                & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                    | QFile::WriteOther | QFile::ExeOther),
+            QFileDevice::Permissions());
+        QVERIFY(dirInfo.permissions().testFlags(
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     void sameNodeWrittenOnce()
@@ -113,7 +124,9 @@ private Q_SLOTS:
             }
             helper.removeTempFiles();
             QVERIFY(!helper.writeNodeToTempFile(mMessage->contents().at(0)).isEmpty());
-            QVERIFY(!helper.writeFileToTempFile(mMessage->contents().at(1), QStringLiteral("empty.txt")).isEmpty());
+            QVERIFY(
+                !helper.writeFileToTempFile(mMessage->contents().at(1), QStringLiteral("empty.txt"))
+                     .isEmpty());
             QVERIFY(pelorinDirs().size() > before.size());
         }
         QCOMPARE(pelorinDirs(), before);
@@ -143,7 +156,9 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).size(), 0);
         // That file now counts as the node's written file.
         QCOMPARE(helper.writeNodeToTempFile(node), path);
-        QCOMPARE(QFileInfo(helper.writeFileToTempFile(node, QStringLiteral("../../outside.png"))).fileName(), QStringLiteral("outside.png"));
+        QCOMPARE(QFileInfo(helper.writeFileToTempFile(node, QStringLiteral("../../outside.png")))
+                     .fileName(),
+            QStringLiteral("outside.png"));
     }
 
     void delayedRemoval()
@@ -159,7 +174,7 @@ private Q_SLOTS:
         holder->addTempFile(file);
         holder->addTempFile(file);
         holder->addTempDir(dir);
-        QCOMPARE(holder->temporaryFiles(), QStringList{file});
+        QCOMPARE(holder->temporaryFiles(), QStringList { file });
         holder->setDelayRemoveAllInMs(-5);
         holder->removeTempFiles();
         QVERIFY(QFile::exists(file));
@@ -190,15 +205,21 @@ private Q_SLOTS:
     {
         NodeHelper helper;
         const ZuvoMime::Content *node = mMessage->contents().at(1);
-        QCOMPARE(helper.asHREF(node, QStringLiteral("body")), QStringLiteral("attachment:2?place=body"));
+        QCOMPARE(
+            helper.asHREF(node, QStringLiteral("body")), QStringLiteral("attachment:2?place=body"));
         QCOMPARE(helper.asHREF(node), QStringLiteral("attachment:2"));
         QCOMPARE(helper.fromHREF(mMessage, QUrl(QStringLiteral("attachment:2?place=body"))), node);
         QCOMPARE(helper.fromHREF(mMessage, QUrl(QStringLiteral("attachment:2"))), node);
         QCOMPARE(helper.fromHREF(mMessage, QUrl()), mMessage.get());
         QCOMPARE(helper.fromHREF(mMessage, QUrl(QStringLiteral("attachment:7"))), nullptr);
-        QCOMPARE(helper.fromHREF(mMessage, QUrl::fromLocalFile(helper.writeNodeToTempFile(node))), node);
-        QCOMPARE(helper.fromHREF(mMessage, QUrl::fromLocalFile(helper.writeNodeToTempFile(mMessage.get()))), mMessage.get());
-        QCOMPARE(helper.extractAttachmentIndex(QStringLiteral("/tmp/pelorin_vistrel_abc123.index.2.1:e0:1/a.txt")), QStringLiteral("2.1:e0:1"));
+        QCOMPARE(
+            helper.fromHREF(mMessage, QUrl::fromLocalFile(helper.writeNodeToTempFile(node))), node);
+        QCOMPARE(helper.fromHREF(
+                     mMessage, QUrl::fromLocalFile(helper.writeNodeToTempFile(mMessage.get()))),
+            mMessage.get());
+        QCOMPARE(helper.extractAttachmentIndex(
+                     QStringLiteral("/tmp/pelorin_vistrel_abc123.index.2.1:e0:1/a.txt")),
+            QStringLiteral("2.1:e0:1"));
         QVERIFY(helper.extractAttachmentIndex(QStringLiteral("/home/user/a.txt")).isEmpty());
     }
 
@@ -229,12 +250,14 @@ private Q_SLOTS:
         NodeHelper helper;
         const auto children = message->contents();
         QCOMPARE(children.size(), 5);
-        const QStringList expected{QStringLiteral("escape.txt"), QStringLiteral("unnamed"), QStringLiteral("absolute.txt")};
+        const QStringList expected { QStringLiteral("escape.txt"), QStringLiteral("unnamed"),
+            QStringLiteral("absolute.txt") };
         for (int i = 1; i < children.size(); ++i) {
             const QString path = helper.writeNodeToTempFile(children.at(i));
             QVERIFY2(!path.isEmpty(), qPrintable(QString::number(i)));
             const QFileInfo info(path);
-            QVERIFY(info.absolutePath().startsWith(mTmp->path() + QStringLiteral("/pelorin_vistrel_")));
+            QVERIFY(
+                info.absolutePath().startsWith(mTmp->path() + QStringLiteral("/pelorin_vistrel_")));
             QVERIFY(!info.absolutePath().mid(mTmp->path().size() + 1).contains(QLatin1Char('/')));
             if (i <= expected.size()) {
                 QCOMPARE(info.fileName(), expected.at(i - 1));
@@ -251,7 +274,8 @@ private Q_SLOTS:
     {
         // A directory name the file system refuses, whatever the rights of the user.
         NodeHelper helper;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot create temporary directory")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Cannot create temporary directory")));
         QVERIFY(helper.createTempDir(QString(300, QLatin1Char('1'))).isEmpty());
         QVERIFY(helper.tempFileUrlFromNode(mMessage->contents().at(1)).isEmpty());
     }
@@ -260,7 +284,7 @@ private Q_SLOTS:
     {
         // A file size limit makes the write come up short, as a full disk would.
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous{};
+        rlimit previous {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
         rlimit limited = previous;
         limited.rlim_cur = 10;
@@ -269,7 +293,8 @@ private Q_SLOTS:
         NodeHelper helper;
         const ZuvoMime::Content *node = mMessage->contents().at(2);
         QVERIFY(node->decodedBody().size() > 10);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Failed to write note to file:")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Failed to write note to file:")));
         const QString path = helper.writeNodeToTempFile(node);
         const QUrl url = helper.tempFileUrlFromNode(node);
 
@@ -287,7 +312,8 @@ private Q_SLOTS:
     void createTempDirRefusesSeparators()
     {
         NodeHelper helper;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refusing temporary directory name")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Refusing temporary directory name")));
         QVERIFY(helper.createTempDir(QStringLiteral("../../x")).isEmpty());
         const QString dir = helper.createTempDir(QStringLiteral("3.1"));
         QVERIFY(dir.startsWith(mTmp->path() + QStringLiteral("/pelorin_vistrel_")));
