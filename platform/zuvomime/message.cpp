@@ -2,6 +2,13 @@
 
 #include "content_p.h"
 
+namespace
+{
+// Queued signals carry messages and indexes between threads.
+const int messageMetaType = qRegisterMetaType<std::shared_ptr<ZuvoMime::Message>>();
+const int indexMetaType = qRegisterMetaType<ZuvoMime::ContentIndex>();
+}
+
 namespace ZuvoMime
 {
 Message::Message()
