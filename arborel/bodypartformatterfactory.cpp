@@ -169,6 +169,7 @@ QList<PluginCandidate> findFormatterPlugins(const QString &directory)
         result.append(PluginCandidate { md.fileName(), md.rawData() });
     }
 #else
+    // The same search the platform's discovery makes, for builds that lack it.
     const QStringList libraryPaths = QCoreApplication::libraryPaths();
     for (const QString &path : libraryPaths) {
         const QDir dir(path + QLatin1Char('/') + directory);

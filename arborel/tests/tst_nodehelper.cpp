@@ -271,6 +271,23 @@ private Q_SLOTS:
         QVERIFY(helper.extraContents(&node).isEmpty());
     }
 
+    void attachmentsOfExtraContents()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("plain.eml"));
+        NodeHelper helper;
+        // A lone leaf is its own main body part, so only its attachments would count: it has none.
+        helper.attachExtraContent(
+            message.get(), makeContent("Content-Type: application/pdf; name=\"a.pdf\"\n\n%PDF\n"));
+        auto multi
+            = makeContent("Content-Type: multipart/mixed; boundary=\"x\"\n\n--x\nContent-Type: "
+                          "text/plain\n\nbody\n"
+                          "--x\nContent-Type: image/png; name=\"b.png\"\nContent-Disposition: "
+                          "attachment; filename=\"b.png\"\n\npng\n--x--\n");
+        ZuvoMime::Content *inner = multi->contents().at(1);
+        helper.attachExtraContent(message.get(), std::move(multi));
+        QCOMPARE(helper.attachmentsOfExtraContents(), QList<ZuvoMime::Content *> { inner });
+    }
+
     void unprocessedDropsExtraContentsAndTheirState()
     {
         NodeHelper helper;
