@@ -29,8 +29,10 @@ ZuvoActionMenu::ZuvoActionMenu(const QIcon &icon, const QString &text, QObject *
     d->mMenu->setIcon(icon);
     setMenu(d->mMenu.get());
     connect(this, &QAction::changed, this, [this]() {
-        d->mMenu->setTitle(QAction::text());
-        d->mMenu->setIcon(QAction::icon());
+        // The menu reports its own changes back through this action: set only what differs.
+        if (d->mMenu->title() != QAction::text()) {
+            d->mMenu->setTitle(QAction::text());
+        }
     });
 }
 
