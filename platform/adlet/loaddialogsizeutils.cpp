@@ -57,12 +57,12 @@ namespace Adlet::LoadDialogSizeUtils
 {
 QSize storedSize(const QString &groupName)
 {
-    return Adlet::StateStorage::value(groupName, sizeKey()).toSize();
+    return Adlet::StateStorage::size(groupName, sizeKey());
 }
 
 void storeSize(const QString &groupName, const QSize &size)
 {
-    Adlet::StateStorage::setValue(groupName, sizeKey(), size);
+    Adlet::StateStorage::setSize(groupName, sizeKey(), size);
 }
 
 void manageDialogSize(QDialog *dialog, const QString &groupName, const QSize &defaultSize)

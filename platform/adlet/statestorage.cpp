@@ -1,40 +1,27 @@
 #include "statestorage_p.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QSettings>
-#include <QStandardPaths>
-
-namespace
-{
-std::unique_ptr<QSettings> openStateConfig()
-{
-    QString app = QCoreApplication::applicationName();
-    if (app.isEmpty()) {
-        app = QStringLiteral("zuvo");
-    }
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QDir().mkpath(dir);
-    return std::make_unique<QSettings>(dir + QLatin1Char('/') + app + QStringLiteral("staterc"),
-                                       QSettings::IniFormat);
-}
-}
+#include "zuvoconfig/zuvoconfiggroup.h"
+#include "zuvoconfig/zuvosharedconfig.h"
 
 namespace Adlet::StateStorage
 {
 QVariant value(const QString &group, const QString &key)
 {
-    auto config = openStateConfig();
-    config->beginGroup(group);
-    return config->value(key);
+    const ZuvoConfigGroup g(ZuvoSharedConfig::openStateConfig(), group);
+    return g.hasKey(key) ? g.readEntry(key, QVariant()) : QVariant();
 }
 
-void setValue(const QString &group, const QString &key, const QVariant &value)
+QSize size(const QString &group, const QString &key)
 {
-    auto config = openStateConfig();
-    config->beginGroup(group);
-    config->setValue(key, value);
-    config->endGroup();
+    const ZuvoConfigGroup g(ZuvoSharedConfig::openStateConfig(), group);
+    return g.readEntry(key, QSize());
+}
+
+void setSize(const QString &group, const QString &key, const QSize &value)
+{
+    const ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openStateConfig();
+    ZuvoConfigGroup g(config, group);
+    g.writeEntry(key, value);
     config->sync();
 }
 }

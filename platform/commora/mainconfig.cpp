@@ -1,39 +1,21 @@
 #include "mainconfig_p.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QSettings>
-#include <QStandardPaths>
-
-namespace
-{
-std::unique_ptr<QSettings> openMainConfig()
-{
-    QString app = QCoreApplication::applicationName();
-    if (app.isEmpty()) {
-        app = QStringLiteral("zuvo");
-    }
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir().mkpath(dir);
-    return std::make_unique<QSettings>(dir + QLatin1Char('/') + app + QStringLiteral("rc"), QSettings::IniFormat);
-}
-}
+#include "zuvoconfig/zuvoconfiggroup.h"
+#include "zuvoconfig/zuvosharedconfig.h"
 
 namespace Commora::MainConfig
 {
-QVariant value(const QString &group, const QString &key)
+QStringList stringList(const QString &group, const QString &key)
 {
-    auto config = openMainConfig();
-    config->beginGroup(group);
-    return config->value(key);
+    const ZuvoConfigGroup g(ZuvoSharedConfig::openConfig(), group);
+    return g.readEntry(key, QStringList());
 }
 
-void setValue(const QString &group, const QString &key, const QVariant &value)
+void setStringList(const QString &group, const QString &key, const QStringList &value)
 {
-    auto config = openMainConfig();
-    config->beginGroup(group);
-    config->setValue(key, value);
-    config->endGroup();
+    const ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig();
+    ZuvoConfigGroup g(config, group);
+    g.writeEntry(key, value);
     config->sync();
 }
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
+#include <QStringList>
 
 namespace Commora::MainConfig
 {
-QVariant value(const QString &group, const QString &key);
-void setValue(const QString &group, const QString &key, const QVariant &value);
+QStringList stringList(const QString &group, const QString &key);
+void setStringList(const QString &group, const QString &key, const QStringList &value);
 }

@@ -19,14 +19,14 @@ namespace Commora::PluginUtil
 {
 QPair<QStringList, QStringList> loadPluginSetting(const QString &groupName, const QString &prefixSettingKey)
 {
-    return {Commora::MainConfig::value(groupName, enabledKey(prefixSettingKey)).toStringList(),
-            Commora::MainConfig::value(groupName, disabledKey(prefixSettingKey)).toStringList()};
+    return {Commora::MainConfig::stringList(groupName, enabledKey(prefixSettingKey)),
+            Commora::MainConfig::stringList(groupName, disabledKey(prefixSettingKey))};
 }
 
 void savePluginSettings(const QString &groupName, const QString &prefixSettingKey,
                         const QStringList &enabledPluginsList, const QStringList &disabledPluginsList)
 {
-    Commora::MainConfig::setValue(groupName, enabledKey(prefixSettingKey), enabledPluginsList);
-    Commora::MainConfig::setValue(groupName, disabledKey(prefixSettingKey), disabledPluginsList);
+    Commora::MainConfig::setStringList(groupName, enabledKey(prefixSettingKey), enabledPluginsList);
+    Commora::MainConfig::setStringList(groupName, disabledKey(prefixSettingKey), disabledPluginsList);
 }
 }

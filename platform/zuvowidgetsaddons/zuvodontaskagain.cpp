@@ -1,28 +1,15 @@
 // Where don't-ask-again answers live: group "Notification Messages" of the application's main
-// configuration file, written through at once so a crash loses no answer.
+// configuration, written through at once so a crash loses no answer.
 #include "zuvomessagebox.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QSettings>
-#include <QStandardPaths>
+#include "zuvoconfig/zuvoconfiggroup.h"
+#include "zuvoconfig/zuvosharedconfig.h"
 
 namespace
 {
-const QString groupName()
+ZuvoConfigGroup notificationGroup(const ZuvoSharedConfig::Ptr &config)
 {
-    return QStringLiteral("Notification Messages");
-}
-
-std::unique_ptr<QSettings> openMainConfig()
-{
-    QString app = QCoreApplication::applicationName();
-    if (app.isEmpty()) {
-        app = QStringLiteral("zuvo");
-    }
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir().mkpath(dir);
-    return std::make_unique<QSettings>(dir + QLatin1Char('/') + app + QStringLiteral("rc"), QSettings::IniFormat);
+    return ZuvoConfigGroup(config, QStringLiteral("Notification Messages"));
 }
 }
 
@@ -33,15 +20,12 @@ bool storedAnswer(const QString &dontAskAgainName, int *code)
     if (dontAskAgainName.isEmpty()) {
         return false;
     }
-    auto config = openMainConfig();
-    config->beginGroup(groupName());
-    if (!config->contains(dontAskAgainName)) {
+    const ZuvoConfigGroup group = notificationGroup(ZuvoSharedConfig::openConfig());
+    if (!group.hasKey(dontAskAgainName)) {
         return false;
     }
-    bool ok = false;
-    const int value = config->value(dontAskAgainName).toInt(&ok);
     if (code) {
-        *code = ok ? value : 0;
+        *code = group.readEntry(dontAskAgainName, 0);
     }
     return true;
 }
@@ -51,26 +35,25 @@ void storeAnswer(const QString &dontAskAgainName, int code)
     if (dontAskAgainName.isEmpty() || code == Cancel) {
         return;
     }
-    auto config = openMainConfig();
-    config->beginGroup(groupName());
-    config->setValue(dontAskAgainName, code);
-    config->endGroup();
+    const ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig();
+    ZuvoConfigGroup group = notificationGroup(config);
+    group.writeEntry(dontAskAgainName, code);
     config->sync();
 }
 
 void forgetAnswer(const QString &dontAskAgainName)
 {
-    auto config = openMainConfig();
-    config->beginGroup(groupName());
-    config->remove(dontAskAgainName);
-    config->endGroup();
+    const ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig();
+    ZuvoConfigGroup group = notificationGroup(config);
+    group.deleteEntry(dontAskAgainName);
     config->sync();
 }
 
 void forgetAllAnswers()
 {
-    auto config = openMainConfig();
-    config->remove(groupName());
+    const ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig();
+    ZuvoConfigGroup group = notificationGroup(config);
+    group.deleteGroup();
     config->sync();
 }
 }
