@@ -285,62 +285,79 @@ QString Mailbox::listToUnicodeString(const QList<Mailbox> &mailboxes)
     return parts.join(QLatin1String(", "));
 }
 
-Address::Address() = default;
+class AddressPrivate : public QSharedData
+{
+public:
+    QString displayName;
+    QList<Mailbox> mailboxes;
+    bool isGroup = false;
+};
+
+Address::Address()
+    : d(new AddressPrivate)
+{
+}
 
 Address::Address(const Mailbox &mailbox)
-    : mMailboxes{mailbox}
+    : d(new AddressPrivate)
 {
+    d->mailboxes = {mailbox};
 }
 
 Address::Address(const QString &groupName, const QList<Mailbox> &mailboxes)
-    : mDisplayName(groupName)
-    , mMailboxes(mailboxes)
-    , mIsGroup(true)
+    : d(new AddressPrivate)
 {
+    d->displayName = groupName;
+    d->mailboxes = mailboxes;
+    d->isGroup = true;
 }
+
+Address::Address(const Address &other) = default;
+Address &Address::operator=(const Address &other) = default;
+Address::~Address() = default;
 
 QString Address::displayName() const
 {
-    return mDisplayName;
+    return d->displayName;
 }
 
 void Address::setDisplayName(const QString &name)
 {
-    mDisplayName = name;
-    mIsGroup = true;
+    d->displayName = name;
+    d->isGroup = true;
 }
 
 QList<Mailbox> Address::mailboxes() const
 {
-    return mMailboxes;
+    return d->mailboxes;
 }
 
 void Address::setMailboxes(const QList<Mailbox> &mailboxes)
 {
-    mMailboxes = mailboxes;
+    d->mailboxes = mailboxes;
 }
 
 void Address::addMailbox(const Mailbox &mailbox)
 {
-    mMailboxes.append(mailbox);
+    d->mailboxes.append(mailbox);
 }
 
 bool Address::isGroup() const
 {
-    return mIsGroup;
+    return d->isGroup;
 }
 
 bool Address::operator==(const Address &other) const
 {
-    return mDisplayName == other.mDisplayName && mMailboxes == other.mMailboxes && mIsGroup == other.mIsGroup;
+    return d->displayName == other.d->displayName && d->mailboxes == other.d->mailboxes && d->isGroup == other.d->isGroup;
 }
 
 QString Address::asUnicodeString() const
 {
-    if (!mIsGroup) {
-        return mMailboxes.isEmpty() ? QString() : mMailboxes.first().prettyAddress(Mailbox::QuoteWhenNecessary);
+    if (!d->isGroup) {
+        return d->mailboxes.isEmpty() ? QString() : d->mailboxes.first().prettyAddress(Mailbox::QuoteWhenNecessary);
     }
-    return quotedName(mDisplayName, false) + QLatin1String(": ") + Mailbox::listToUnicodeString(mMailboxes)
+    return quotedName(d->displayName, false) + QLatin1String(": ") + Mailbox::listToUnicodeString(d->mailboxes)
         + QLatin1Char(';');
 }
 }

@@ -80,6 +80,8 @@ private:
     QSharedDataPointer<MailboxPrivate> d;
 };
 
+class AddressPrivate;
+
 // A group ("Friends: a@b, c@d;") or a single mailbox (no display name, one mailbox).
 class ZUVOMIME_EXPORT Address
 {
@@ -87,6 +89,9 @@ public:
     Address();
     explicit Address(const Mailbox &mailbox);
     Address(const QString &groupName, const QList<Mailbox> &mailboxes);
+    Address(const Address &other);
+    Address &operator=(const Address &other);
+    ~Address();
 
     QString displayName() const;
     void setDisplayName(const QString &name);
@@ -100,9 +105,7 @@ public:
     QString asUnicodeString() const;
 
 private:
-    QString mDisplayName;
-    QList<Mailbox> mMailboxes;
-    bool mIsGroup = false;
+    QSharedDataPointer<AddressPrivate> d;
 };
 
 using AddressList = QList<Address>;
