@@ -570,6 +570,12 @@ QByteArray encodeRFC2047String(const QString &text, const QByteArray &charset, b
     if (first < 0) {
         return text.toLatin1();
     }
+    if (addressHeader) {
+        // In a display name plain words with specials (a comma, a dot, quotes) would change how
+        // the address reads; the whole name goes into encoded words.
+        first = 0;
+        last = words.size() - 1;
+    }
     QByteArray cs = charset.isEmpty() ? QByteArrayLiteral("utf-8") : charset.toLower();
     if (!isKnownCharset(cs)) {
         cs = QByteArrayLiteral("utf-8");

@@ -142,6 +142,11 @@ private Q_SLOTS:
         // A charset that cannot carry the text falls back to UTF-8.
         QVERIFY(ZuvoCodecs::encodeRFC2047String(QStringLiteral("Привет"), "iso-8859-1").startsWith("=?utf-8?"));
         QVERIFY(ZuvoCodecs::encodeRFC2047String(QStringLiteral("Grüße"), "iso-8859-1").startsWith("=?iso-8859-1?"));
+        // A display name is encoded as a whole, so that "Smith," cannot split the address.
+        const QByteArray phrase = ZuvoCodecs::encodeRFC2047String(QStringLiteral("Smith, Jürgen"), "utf-8", true);
+        QVERIFY(phrase.startsWith("=?utf-8?Q?Smith=2C_J"));
+        QVERIFY(!phrase.contains(','));
+        QCOMPARE(ZuvoCodecs::decodeRFC2047String(QByteArrayView(phrase)), QStringLiteral("Smith, Jürgen"));
     }
 
     void rfc2231()
