@@ -159,6 +159,7 @@ public:
     mutable QByteArray rawValue;
     mutable bool rawValueCached = false;
     QByteArray charset = QByteArrayLiteral("utf-8");
+    QByteArray spelling;
     bool hasRawLines = false;
     bool useRawValue = false;
     bool modified = false;
@@ -281,6 +282,16 @@ void Base::setRaw(const QByteArray &rawLines, qsizetype valueStart, qsizetype va
     d_base->useRawValue = true;
     d_base->modified = false;
     d_base->parsed = false;
+}
+
+const char *Base::spelledType(const char *canonical) const
+{
+    return d_base->spelling.isEmpty() ? canonical : d_base->spelling.constData();
+}
+
+void Base::setSpelling(const QByteArray &name)
+{
+    d_base->spelling = name;
 }
 
 bool Base::hasRawLines() const
@@ -905,7 +916,7 @@ void Generic::setType(const char *type, qsizetype len)
     ClassName::~ClassName() = default;                                                             \
     const char *ClassName::type() const                                                            \
     {                                                                                              \
-        return staticType();                                                                       \
+        return spelledType(staticType());                                                          \
     }                                                                                              \
     const char *ClassName::staticType()                                                            \
     {                                                                                              \
@@ -944,7 +955,7 @@ MessageID::~MessageID() = default;
 
 const char *MessageID::type() const
 {
-    return staticType();
+    return spelledType(staticType());
 }
 
 const char *MessageID::staticType()
@@ -975,7 +986,7 @@ Date::~Date() = default;
 
 const char *Date::type() const
 {
-    return staticType();
+    return spelledType(staticType());
 }
 
 const char *Date::staticType()
@@ -1053,7 +1064,7 @@ ContentTransferEncoding::~ContentTransferEncoding() = default;
 
 const char *ContentTransferEncoding::type() const
 {
-    return staticType();
+    return spelledType(staticType());
 }
 
 const char *ContentTransferEncoding::staticType()
@@ -1153,7 +1164,7 @@ ContentType::~ContentType() = default;
 
 const char *ContentType::type() const
 {
-    return staticType();
+    return spelledType(staticType());
 }
 
 const char *ContentType::staticType()
@@ -1348,7 +1359,7 @@ ContentDisposition::~ContentDisposition() = default;
 
 const char *ContentDisposition::type() const
 {
-    return staticType();
+    return spelledType(staticType());
 }
 
 const char *ContentDisposition::staticType()
@@ -1475,7 +1486,11 @@ Base *createHeader(const QByteArray &type)
 {
     for (const Factory &f : factories) {
         if (qstrnicmp(f.name, type.constData(), type.size()) == 0 && f.name[type.size()] == '\0') {
-            return f.make();
+            Base *h = f.make();
+            if (type != f.name) {
+                h->setSpelling(type);
+            }
+            return h;
         }
     }
     return new Generic(type.constData(), type.size());

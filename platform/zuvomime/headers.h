@@ -48,7 +48,8 @@ public:
 
     virtual ~Base();
 
-    // The canonical name ("Content-Type", "Subject"), or a generic header's own name.
+    // The name: as spelled where the header came from (a parsed field, createHeader()), else the
+    // canonical one ("Content-Type", "Subject"); a generic header's own name.
     virtual const char *type() const = 0;
     // Case-insensitive name test.
     bool is(const char *type) const;
@@ -97,6 +98,12 @@ protected:
     // Where folding may break the value: structured headers break only at whitespace outside
     // quotes and comments.
     virtual bool isStructured() const { return true; }
+    // The name to report for a typed header: its own spelling when it has one, else canonical.
+    const char *spelledType(const char *canonical) const;
+
+public:
+    // Gives a typed header the spelling of its name that the caller used ("content-type").
+    void setSpelling(const QByteArray &name);
 
 private:
     friend class ZuvoMime::Content;

@@ -83,7 +83,9 @@ private Q_SLOTS:
         m->to()->mailboxes(); // reading does not change anything
         m->assemble();
         QCOMPARE(m->encodedContent(), raw);
-        QCOMPARE(m->subject()->type(), "Subject");
+        // A parsed header keeps the spelling of its name, also when written again.
+        QCOMPARE(QByteArray(m->subject()->type()), QByteArray("sUbJeCt"));
+        QCOMPARE(QByteArray(m->to()->type()), QByteArray("To"));
         // A changed header is written again; the others keep their bytes and places.
         m->to()->addAddress("c@example.com");
         m->assemble();
@@ -145,9 +147,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("type");
-        QTest::newRow("typed") << QByteArray("content-type") << QByteArray("Content-Type");
-        QTest::newRow("address") << QByteArray("RESENT-TO") << QByteArray("Resent-To");
+        // Typed headers keep the caller's spelling: "bcc" is not the "Bcc" of a skeleton.
+        QTest::newRow("typed") << QByteArray("Content-Type") << QByteArray("Content-Type");
+        QTest::newRow("typed, other spelling") << QByteArray("content-type") << QByteArray("content-type");
+        QTest::newRow("address") << QByteArray("RESENT-TO") << QByteArray("RESENT-TO");
+        QTest::newRow("bcc") << QByteArray("bcc") << QByteArray("bcc");
         QTest::newRow("unknown") << QByteArray("X-Pelorin-Thing") << QByteArray("X-Pelorin-Thing");
+        QTest::newRow("typed class") << QByteArray("Mail-Followup-To") << QByteArray("Mail-Followup-To");
         QTest::newRow("prefix of a known name") << QByteArray("Content") << QByteArray("Content");
     }
     void createHeader()
@@ -158,6 +164,8 @@ private Q_SLOTS:
         QVERIFY(h);
         QCOMPARE(QByteArray(h->type()), type);
         QVERIFY(h->is(name.toLower().constData()));
+        h->fromUnicodeString(QStringLiteral("x@example.com"));
+        QVERIFY(h->as7BitString().startsWith(type + ": "));
     }
 
     void addressLists_data()
