@@ -483,7 +483,6 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
             entry.plainEncoded = encoded && !quoted;
             entry.plainSet = true;
         }
-        Q_UNUSED(quoted)
     }
 
     for (Collected &c : collected) {
@@ -571,7 +570,6 @@ bool parseAddressList(const char *&scursor, const char *const send, QList<Types:
             Types::Address group;
             group.setDisplayName(decodePhrase(e.phrase));
             QList<Types::Mailbox> members;
-            bool closed = false;
             while (scursor < send && members.size() < maxAddresses) {
                 if (!skipCFWS(scursor, send)) {
                     return false;
@@ -585,7 +583,6 @@ bool parseAddressList(const char *&scursor, const char *const send, QList<Types:
                 }
                 if (*scursor == ';') {
                     ++scursor;
-                    closed = true;
                     break;
                 }
                 const Element m = readElement(scursor, send, false);
@@ -603,14 +600,12 @@ bool parseAddressList(const char *&scursor, const char *const send, QList<Types:
                     return false;
                 }
                 if (m.stop == ';') {
-                    closed = true;
                     break;
                 }
             }
+            // A group that never closes is kept: real mail often ends in "undisclosed-recipients:".
             group.setMailboxes(members);
             result.append(group);
-            // A group that never closes is kept; real mail ends "undisclosed-recipients:" often.
-            Q_UNUSED(closed)
             continue;
         }
         Types::Mailbox mbox;
