@@ -146,15 +146,18 @@ class ZuvoConfigSkeletonNumericItem : public ZuvoConfigSkeletonGenericItem<T>
 public:
     using ZuvoConfigSkeletonGenericItem<T>::ZuvoConfigSkeletonGenericItem;
 
+    // Bounds set after the item was read apply to the value at once.
     void setMinValue(T v)
     {
         mMin = v;
         mHasMin = true;
+        applyBounds();
     }
     void setMaxValue(T v)
     {
         mMax = v;
         mHasMax = true;
+        applyBounds();
     }
     QVariant minValue() const override { return mHasMin ? QVariant::fromValue(mMin) : QVariant(); }
     QVariant maxValue() const override { return mHasMax ? QVariant::fromValue(mMax) : QVariant(); }
@@ -180,6 +183,15 @@ public:
     }
 
 private:
+    void applyBounds()
+    {
+        const bool unchanged = this->mReference == this->mLoadedValue;
+        this->mReference = bounded(this->mReference);
+        if (unchanged) {
+            this->mLoadedValue = this->mReference;
+        }
+    }
+
     T mMin = T();
     T mMax = T();
     bool mHasMin = false;

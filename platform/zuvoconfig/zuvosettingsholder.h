@@ -10,14 +10,18 @@
 //   MeduloSettingsBase *MeduloSettingsBase::self()
 //   {
 //       if (!ZuvoSettingsHolder<MeduloSettingsBase>::registered()) {
-//           (new MeduloSettingsBase)->read();
+//           auto *settings = new MeduloSettingsBase;
+//           ZuvoSettingsHolder<MeduloSettingsBase>::takeOwnership(settings);
+//           settings->read();
 //       }
 //       return ZuvoSettingsHolder<MeduloSettingsBase>::registered();
 //   }
 //
-// A subclass keeping a pointer of its own must keep it in a QPointer: ZuvoTestHooks::resetAll()
-// deletes every object registered here, and at process exit the holder deletes them too.
-// Instantiate the holder only in the library that defines the settings class.
+// Objects handed to takeOwnership() (those self() creates; a subclass's self() hands its object
+// to the base's holder too) are deleted at process exit and by ZuvoTestHooks::resetAll(); other
+// registered objects belong to whoever made them. A subclass keeping a pointer of its own must
+// keep it in a QPointer, which a reset clears. Instantiate the holder only in the library that
+// defines the settings class.
 #pragma once
 
 #include "zuvocoreaddons/zuvotesthooks.h"
@@ -33,9 +37,13 @@ public:
 
     static void registerObject(T *object)
     {
-        Holder &h = holder();
-        h.current = object;
-        h.all.append(QPointer<T>(object));
+        holder().current = object;
+    }
+
+    // The holder deletes the object at exit or on a test reset.
+    static void takeOwnership(T *object)
+    {
+        holder().owned.append(QPointer<T>(object));
     }
 
     static void unregisterObject(T *object)
@@ -47,7 +55,7 @@ public:
         if (h.current == object) {
             h.current = nullptr;
         }
-        h.all.removeIf([object](const QPointer<T> &p) {
+        h.owned.removeIf([object](const QPointer<T> &p) {
             return p.isNull() || p.data() == object;
         });
     }
@@ -55,8 +63,8 @@ public:
     static void deleteAll()
     {
         Holder &h = holder();
-        const QList<QPointer<T>> objects = h.all;
-        h.all.clear();
+        const QList<QPointer<T>> objects = h.owned;
+        h.owned.clear();
         h.current = nullptr;
         for (const QPointer<T> &p : objects) {
             delete p.data();
@@ -66,7 +74,7 @@ public:
 private:
     struct Holder {
         QPointer<T> current;
-        QList<QPointer<T>> all;
+        QList<QPointer<T>> owned;
         Holder()
         {
             ZuvoTestHooks::registerReset(&ZuvoSettingsHolder::deleteAll);
@@ -74,7 +82,7 @@ private:
         ~Holder()
         {
             destroyed() = true;
-            for (const QPointer<T> &p : std::as_const(all)) {
+            for (const QPointer<T> &p : std::as_const(owned)) {
                 delete p.data();
             }
         }
