@@ -114,6 +114,11 @@ private Q_SLOTS:
         QVERIFY(!crlf->encodedContent().contains('\r'));
         QVERIFY(crlf->decodedText().startsWith(QStringLiteral("Cześć Bob,\n\nthis is")));
         QCOMPARE(crlf->decodedText(Content::TrimSpaces).right(4), QStringLiteral("Anna"));
+        Content trimmed;
+        trimmed.setBody("\n  text  \n\n\n");
+        QCOMPARE(trimmed.decodedText(Content::NeverTrim), QStringLiteral("\n  text  \n\n\n"));
+        QCOMPARE(trimmed.decodedText(Content::TrimNewlines), QStringLiteral("\n  text  \n"));
+        QCOMPARE(trimmed.decodedText(Content::TrimSpaces), QStringLiteral("text"));
     }
 
     void charsetFallbacks_data()
