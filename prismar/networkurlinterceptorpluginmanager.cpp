@@ -5,7 +5,7 @@
 
 #include "commora/pluginutil.h"
 
-#if __has_include("zuvocoreaddons/zuvopluginmetadata.h")
+#if __has_include("zuvocoreaddons/zuvopluginmetadata.h") && __has_include("zuvocoreaddons/zuvopluginfactory.h")
 #include "zuvocoreaddons/zuvopluginfactory.h"
 #include "zuvocoreaddons/zuvopluginmetadata.h"
 #define PRISMAR_HAVE_PLUGIN_DISCOVERY 1

@@ -2,6 +2,18 @@
 
 namespace Adlet::PluginUtil
 {
+#ifdef ADLET_HAVE_PLUGIN_METADATA
+PluginUtilData createPluginMetaData(const ZuvoPluginMetaData &metaData)
+{
+    PluginUtilData data;
+    data.mIdentifier = metaData.pluginId();
+    data.mName = metaData.name();
+    data.mDescription = metaData.description();
+    data.mEnableByDefault = metaData.isEnabledByDefault();
+    return data;
+}
+#endif
+
 bool isPluginActivated(const QStringList &enabledPluginsList, const QStringList &disabledPluginsList,
                        bool isEnabledByDefault, const QString &pluginId)
 {

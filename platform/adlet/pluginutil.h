@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#if __has_include("zuvocoreaddons/zuvopluginmetadata.h")
+#include "zuvocoreaddons/zuvopluginmetadata.h"
+#define ADLET_HAVE_PLUGIN_METADATA 1
+#endif
+
 namespace Adlet
 {
 class ADLET_EXPORT PluginUtilData
@@ -22,6 +27,11 @@ public:
 
 namespace PluginUtil
 {
+#ifdef ADLET_HAVE_PLUGIN_METADATA
+// The record of a plug-in: its id, name, description and whether it is on by default.
+ADLET_EXPORT PluginUtilData createPluginMetaData(const ZuvoPluginMetaData &metaData);
+#endif
+
 // Explicitly enabled wins, then explicitly disabled, then the plug-in's own default.
 ADLET_EXPORT bool isPluginActivated(const QStringList &enabledPluginsList, const QStringList &disabledPluginsList,
                                     bool isEnabledByDefault, const QString &pluginId);
