@@ -1,0 +1,8 @@
+#include "testplugininterface.h"
+
+TestPluginInterface::TestPluginInterface(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TestPluginInterface::~TestPluginInterface() = default;
