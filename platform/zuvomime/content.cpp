@@ -223,6 +223,36 @@ bool ContentPrivate::isModifiedRecursive() const
     return false;
 }
 
+bool ContentPrivate::contentModifiedRecursive() const
+{
+    if (bodyChanged || childrenChanged) {
+        return true;
+    }
+    for (const Content *c : children) {
+        if (get(c)->isModifiedRecursive()) {
+            return true;
+        }
+    }
+    return bodyMessage && get(bodyMessage.get())->isModifiedRecursive();
+}
+
+bool ContentPrivate::rawEncodedBodyValid() const
+{
+    return !rawEncodedBody.isEmpty() && encoding() == rawEncoding && !contentModifiedRecursive();
+}
+
+QByteArray ContentPrivate::encodeContainer(const QByteArray &inner) const
+{
+    switch (encoding()) {
+    case Headers::CEbase64:
+        return ZuvoCodecs::base64Encode(inner);
+    case Headers::CEquPr:
+        return ZuvoCodecs::quotedPrintableEncode(inner, true);
+    default:
+        return inner;
+    }
+}
+
 bool ContentPrivate::isMultipartNode() const
 {
     if (!children.isEmpty()) {
@@ -480,7 +510,7 @@ void ContentPrivate::clearBodyAndChildren()
         get(bodyMessage.get())->parent = nullptr;
         bodyMessage.reset();
     }
-    rawMessageBody.clear();
+    rawEncodedBody.clear();
 }
 
 void ContentPrivate::adopt(Content *child)
@@ -560,14 +590,17 @@ void Content::parse()
     const Headers::contentEncoding enc = d->encoding();
     const bool identityEncoding = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
     if (ct->isMultipart()) {
-        if (!identityEncoding) {
-            return; // an encoded multipart is left as a leaf; its parts are not reachable
-        }
-        QByteArray src = d->body;
+        const QByteArray raw = d->body;
+        const QByteArray src = identityEncoding ? raw : decodedBody();
         d->body.clear();
+        if (!identityEncoding) {
+            d->rawEncodedBody = raw;
+            d->rawEncoding = enc;
+        }
         if (!d->splitMultipart(src, ct->boundary())) {
             // No delimiter at all: a leaf with the bytes as its body.
-            d->body = src;
+            d->body = raw;
+            d->rawEncodedBody.clear();
             qCDebug(ZUVOMIME_LOG) << "multipart without its boundary, kept as a leaf";
         }
         return;
@@ -581,7 +614,8 @@ void Content::parse()
             d->body.clear();
             d->parseEncapsulated(src);
         } else {
-            d->rawMessageBody = d->body;
+            d->rawEncodedBody = d->body;
+            d->rawEncoding = enc;
             const QByteArray decoded = decodedBody();
             d->body.clear();
             d->parseEncapsulated(decoded);
@@ -673,7 +707,7 @@ QByteArray Content::decodedBody() const
         return d->bodyMessage->encodedContent();
     }
     if (d->isMultipartNode()) {
-        return encodedBody();
+        return d->generateMultipartBody();
     }
     if (d->bodyDecoded) {
         return d->body;
@@ -744,22 +778,11 @@ void Content::fromUnicodeString(const QString &s)
 
 QByteArray Content::encodedBody() const
 {
-    if (d->bodyMessage) {
-        if (!d->rawMessageBody.isEmpty() && !ContentPrivate::get(d->bodyMessage.get())->isModifiedRecursive()) {
-            return d->rawMessageBody;
+    if (d->bodyMessage || d->isMultipartNode()) {
+        if (d->rawEncodedBodyValid()) {
+            return d->rawEncodedBody;
         }
-        const QByteArray inner = d->bodyMessage->encodedContent();
-        switch (d->encoding()) {
-        case Headers::CEbase64:
-            return ZuvoCodecs::base64Encode(inner);
-        case Headers::CEquPr:
-            return ZuvoCodecs::quotedPrintableEncode(inner, true);
-        default:
-            return inner;
-        }
-    }
-    if (d->isMultipartNode()) {
-        return d->generateMultipartBody();
+        return d->encodeContainer(d->bodyMessage ? d->bodyMessage->encodedContent() : d->generateMultipartBody());
     }
     return d->encodeLeafBody();
 }
@@ -786,14 +809,14 @@ QByteArray Content::encodedContent(NewlineType newline) const
 void Content::assemble()
 {
     d->ensureHeaders();
+    // A changed container is encoded again; an unchanged one keeps its bytes.
+    if (!d->rawEncodedBody.isEmpty() && !d->rawEncodedBodyValid()) {
+        d->rawEncodedBody.clear();
+    }
     for (Content *c : std::as_const(d->children)) {
         c->assemble();
     }
     if (d->bodyMessage) {
-        // A changed encapsulated message is encoded again; an unchanged one keeps its bytes.
-        if (ContentPrivate::get(d->bodyMessage.get())->isModifiedRecursive()) {
-            d->rawMessageBody.clear();
-        }
         // MIME-Version is not forced into the encapsulated message.
         d->bodyMessage->Content::assemble();
     }
@@ -902,7 +925,7 @@ void Content::removeContent(Content *content, bool deleteIt)
             md->sharedOwnerDeletes = false;
         }
         d->bodyMessage.reset();
-        d->rawMessageBody.clear();
+        d->rawEncodedBody.clear();
         d->bodyChanged = true;
         return;
     }
@@ -1013,7 +1036,8 @@ std::shared_ptr<Message> Content::bodyAsMessage() const
         // Built in memory (not parsed): read the message now, keeping the body for output.
         ContentPrivate *dd = d.get();
         const QByteArray decoded = decodedBody();
-        dd->rawMessageBody = d->encodeLeafBody();
+        dd->rawEncodedBody = d->encodeLeafBody();
+        dd->rawEncoding = d->encoding();
         dd->body.clear();
         dd->bodyDecoded = false;
         dd->parseEncapsulated(decoded);

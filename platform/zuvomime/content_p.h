@@ -68,10 +68,12 @@ public:
     // The body came from raw bytes (setContent/parse), not from the tree API.
     bool bodyFromRaw = false;
 
-    // message/rfc822: the encapsulated message. rawMessageBody holds the body as received when
-    // the message is transfer-encoded (base64/QP), so that an unchanged one is written as it came.
+    // message/rfc822: the encapsulated message. rawEncodedBody holds the body of a container
+    // (multipart or message) as received when it came transfer-encoded (base64/QP, which mail
+    // writers do put on containers), so that an unchanged one is written as it came.
     std::shared_ptr<Message> bodyMessage;
-    QByteArray rawMessageBody;
+    QByteArray rawEncodedBody;
+    Headers::contentEncoding rawEncoding = Headers::CE7Bit;
     // When a caller takes the encapsulated message out without deleting it, the shared owners
     // must not delete it either.
     bool sharedOwnerDeletes = true;
@@ -89,6 +91,10 @@ public:
     bool headChanged() const;
     QByteArray generateHead() const;
     bool isModifiedRecursive() const;
+    // The parts or the encapsulated message changed (the node's own head does not count).
+    bool contentModifiedRecursive() const;
+    bool rawEncodedBodyValid() const;
+    QByteArray encodeContainer(const QByteArray &inner) const;
     bool isMultipartNode() const;
     Headers::contentEncoding encoding() const;
     QByteArray encodeLeafBody() const;

@@ -66,6 +66,9 @@ private Q_SLOTS:
         QTest::newRow("base64 rfc822") << QStringLiteral("base64-rfc822.eml")
                                        << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 message/rfc822"),
                                                       QStringLiteral("1.1 none")};
+        QTest::newRow("encoded container") << QStringLiteral("encoded-multipart.eml")
+                                           << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
+                                                          QStringLiteral("2 text/html")};
         QTest::newRow("signed") << QStringLiteral("signed.eml")
                                 << QStringList{QStringLiteral("- multipart/signed"), QStringLiteral("1 text/plain"),
                                                QStringLiteral("2 application/pgp-signature")};
@@ -119,6 +122,23 @@ private Q_SLOTS:
         QCOMPARE(trimmed.decodedText(Content::NeverTrim), QStringLiteral("\n  text  \n\n\n"));
         QCOMPARE(trimmed.decodedText(Content::TrimNewlines), QStringLiteral("\n  text  \n"));
         QCOMPARE(trimmed.decodedText(Content::TrimSpaces), QStringLiteral("text"));
+    }
+
+    void encodedContainer()
+    {
+        // A multipart that came quoted-printable keeps its bytes; once changed it is encoded
+        // again, and reads back the same.
+        auto m = load(QStringLiteral("encoded-multipart.eml"));
+        QCOMPARE(m->contents().at(1)->decodedText(), QStringLiteral("<p>=encoded=</p>"));
+        m->contents().at(0)->contentDescription()->fromUnicodeString(QStringLiteral("changed"));
+        m->assemble();
+        QVERIFY(m->encodedBody().contains("=3D"));
+        Message back;
+        back.setContent(m->encodedContent());
+        back.parse();
+        QCOMPARE(back.contents().size(), 2);
+        QCOMPARE(back.contents().at(0)->contentDescription()->asUnicodeString(), QStringLiteral("changed"));
+        QCOMPARE(back.contents().at(1)->decodedText(), QStringLiteral("<p>=encoded=</p>"));
     }
 
     void charsetFallbacks_data()

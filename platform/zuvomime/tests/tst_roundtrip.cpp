@@ -44,7 +44,7 @@ private Q_SLOTS:
         const char *files[] = {"plain-crlf.eml", "alternative.eml", "mixed-attachment.eml", "related.eml",
                                "nested-rfc822.eml", "missing-final-boundary.eml", "groups.eml",
                                "wrong-charset.eml", "signed.eml", "empty-header.eml", "header-only.eml",
-                               "base64-rfc822.eml", "dkim-simple.eml"};
+                               "base64-rfc822.eml", "dkim-simple.eml", "encoded-multipart.eml"};
         for (const char *f : files) {
             QTest::newRow(f) << QString::fromLatin1(f);
         }
@@ -69,8 +69,14 @@ private Q_SLOTS:
         collect(&msg, nodes);
         for (Content *node : std::as_const(nodes)) {
             const QByteArray bytes = node->encodedContent();
-            if (node->topLevel() == node || !node->parent()->bodyIsMessage()
-                || node->parent()->contentTransferEncoding(false) == nullptr) {
+            // Parts of a container that came base64 or quoted-printable are not in the input as
+            // such; all others are.
+            bool insideEncoded = false;
+            for (Content *p = node->parent(); p; p = p->parent()) {
+                const Headers::ContentTransferEncoding *cte = p->contentTransferEncoding(false);
+                insideEncoded |= cte && (cte->encoding() == Headers::CEbase64 || cte->encoding() == Headers::CEquPr);
+            }
+            if (!insideEncoded) {
                 QVERIFY2(expected.contains(bytes), qPrintable(node->index().toString()));
             }
             // Reading the typed headers must not change the bytes.
