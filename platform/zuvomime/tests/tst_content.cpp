@@ -66,6 +66,20 @@ private Q_SLOTS:
         QTest::newRow("base64 rfc822") << QStringLiteral("base64-rfc822.eml")
                                        << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 message/rfc822"),
                                                       QStringLiteral("1.1 none")};
+        QTest::newRow("deep") << QStringLiteral("deep-structure.eml")
+                              << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 multipart/alternative"),
+                                             QStringLiteral("1.1 text/plain"), QStringLiteral("1.2 multipart/related"),
+                                             QStringLiteral("1.2.1 text/html"), QStringLiteral("1.2.2 image/png"),
+                                             QStringLiteral("2 application/zip")};
+        QTest::newRow("look-alike boundaries") << QStringLiteral("boundary-lookalikes.eml")
+                                               << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain")};
+        QTest::newRow("empty parts") << QStringLiteral("empty-parts.eml")
+                                     << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 none"), QStringLiteral("2 none"),
+                                                    QStringLiteral("3 text/plain")};
+        QTest::newRow("bounce") << QStringLiteral("bounce.eml")
+                                << QStringList{QStringLiteral("- multipart/report"), QStringLiteral("1 text/plain"),
+                                               QStringLiteral("2 message/delivery-status"), QStringLiteral("3 text/rfc822-headers")};
+        QTest::newRow("opaque s/mime") << QStringLiteral("smime-opaque.eml") << QStringList{QStringLiteral("- application/pkcs7-mime")};
         QTest::newRow("encoded container") << QStringLiteral("encoded-multipart.eml")
                                            << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
                                                           QStringLiteral("2 text/html")};
@@ -139,6 +153,77 @@ private Q_SLOTS:
         QCOMPARE(back.contents().size(), 2);
         QCOMPARE(back.contents().at(0)->contentDescription()->asUnicodeString(), QStringLiteral("changed"));
         QCOMPARE(back.contents().at(1)->decodedText(), QStringLiteral("<p>=encoded=</p>"));
+    }
+
+    void decodedValues_data()
+    {
+        // file, node index, what to read ("text", "subject", "from", "filename", "name"), expected.
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("flowed qp") << QStringLiteral("flowed-apple.eml") << QStringLiteral("1") << QStringLiteral("text")
+                                   << QStringLiteral("This paragraph is long enough that the mail program wrapped it with a "
+                                                     "soft break and a flowed space. \nCafé olé.");
+        QTest::newRow("flowed parameters") << QStringLiteral("flowed-apple.eml") << QStringLiteral("1") << QStringLiteral("param:format")
+                                           << QStringLiteral("flowed");
+        QTest::newRow("windows-1252 subject") << QStringLiteral("outlook-1252.eml") << QString() << QStringLiteral("subject")
+                                              << QStringLiteral("Quarterly “numbers”");
+        QTest::newRow("windows-1252 text") << QStringLiteral("outlook-1252.eml") << QStringLiteral("1") << QStringLiteral("text")
+                                           << QStringLiteral("Here’s the “final” version – thanks.\n");
+        QTest::newRow("apostrophe name") << QStringLiteral("outlook-1252.eml") << QString() << QStringLiteral("from")
+                                         << QStringLiteral("O'Brien, Pat");
+        QTest::newRow("unquoted file name") << QStringLiteral("unquoted-filename.eml") << QStringLiteral("2")
+                                            << QStringLiteral("filename") << QStringLiteral("my report.pdf");
+        QTest::newRow("encoded name") << QStringLiteral("unquoted-filename.eml") << QStringLiteral("3") << QStringLiteral("name")
+                                      << QStringLiteral("föto.jpg");
+        QTest::newRow("iso-2022-jp subject") << QStringLiteral("iso-2022-jp.eml") << QString() << QStringLiteral("subject")
+                                             << QStringLiteral("日本語の件名");
+        QTest::newRow("iso-2022-jp from") << QStringLiteral("iso-2022-jp.eml") << QString() << QStringLiteral("from")
+                                          << QStringLiteral("山田");
+        QTest::newRow("iso-2022-jp body") << QStringLiteral("iso-2022-jp.eml") << QString() << QStringLiteral("text")
+                                          << QStringLiteral("こんにちは、世界。\n");
+        QTest::newRow("messy base64") << QStringLiteral("base64-garbage.eml") << QString() << QStringLiteral("text")
+                                      << QStringLiteral("Hello, world!");
+        QTest::newRow("raw utf-8 subject") << QStringLiteral("raw-utf8-headers.eml") << QString() << QStringLiteral("subject")
+                                           << QStringLiteral("Größe und Maße — ohne Kodierung");
+        QTest::newRow("raw utf-8 name") << QStringLiteral("raw-utf8-headers.eml") << QString() << QStringLiteral("from")
+                                        << QStringLiteral("Jürgen Müller");
+        QTest::newRow("unknown encoding kept") << QStringLiteral("uuencode.eml") << QString() << QStringLiteral("text")
+                                               << QStringLiteral("begin 644 a.bin\n#86)C\n`\nend\n");
+        QTest::newRow("part without headers") << QStringLiteral("empty-parts.eml") << QStringLiteral("2") << QStringLiteral("text")
+                                              << QStringLiteral("body of a part without header fields");
+        QTest::newRow("report type") << QStringLiteral("bounce.eml") << QString() << QStringLiteral("param:report-type")
+                                     << QStringLiteral("delivery-status");
+        QTest::newRow("comment display name") << QStringLiteral("bounce.eml") << QString() << QStringLiteral("from")
+                                              << QStringLiteral("Mail Delivery System");
+        QTest::newRow("look-alike boundary inside a part") << QStringLiteral("boundary-lookalikes.eml") << QStringLiteral("1")
+                                                           << QStringLiteral("text") << QStringLiteral("line one\n--frontier-not-this-either");
+    }
+    void decodedValues()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, index);
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        auto m = load(file);
+        Content *node = m->content(ContentIndex(index));
+        QVERIFY(node);
+        QString got;
+        if (what == QLatin1String("text")) {
+            got = node->decodedText();
+        } else if (what == QLatin1String("subject")) {
+            got = m->subject()->asUnicodeString();
+        } else if (what == QLatin1String("from")) {
+            got = m->from()->mailboxes().value(0).name();
+        } else if (what == QLatin1String("filename")) {
+            got = node->contentDisposition()->filename();
+        } else if (what == QLatin1String("name")) {
+            got = node->contentType()->name();
+        } else if (what.startsWith(QLatin1String("param:"))) {
+            got = node->contentType()->parameter(what.mid(6));
+        }
+        QCOMPARE(got, expected);
     }
 
     void charsetFallbacks_data()
@@ -236,6 +321,10 @@ private Q_SLOTS:
     void signedAndEncrypted()
     {
         QVERIFY(isSigned(load(QStringLiteral("signed.eml"))));
+        QVERIFY(isSigned(load(QStringLiteral("smime-opaque.eml"))));
+        QVERIFY(isEncrypted(load(QStringLiteral("pgp-encrypted.eml"))));
+        QVERIFY(!load(QStringLiteral("pgp-encrypted.eml"))->textContent());
+        QVERIFY(load(QStringLiteral("pgp-encrypted.eml"))->attachments().isEmpty());
         QVERIFY(!isEncrypted(load(QStringLiteral("signed.eml"))));
         QVERIFY(!isSigned(load(QStringLiteral("alternative.eml"))));
         Message enc;

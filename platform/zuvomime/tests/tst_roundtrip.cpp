@@ -7,6 +7,7 @@
 #include "zuvomime/util.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -41,12 +42,10 @@ private Q_SLOTS:
     void roundTrip_data()
     {
         QTest::addColumn<QString>("file");
-        const char *files[] = {"plain-crlf.eml", "alternative.eml", "mixed-attachment.eml", "related.eml",
-                               "nested-rfc822.eml", "missing-final-boundary.eml", "groups.eml",
-                               "wrong-charset.eml", "signed.eml", "empty-header.eml", "header-only.eml",
-                               "base64-rfc822.eml", "dkim-simple.eml", "encoded-multipart.eml"};
-        for (const char *f : files) {
-            QTest::newRow(f) << QString::fromLatin1(f);
+        const QStringList files = QDir(QStringLiteral(ZUVO_TEST_DATA_DIR)).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 25);
+        for (const QString &f : files) {
+            QTest::newRow(qPrintable(f)) << f;
         }
     }
 
