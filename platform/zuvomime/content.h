@@ -95,7 +95,8 @@ public:
     QByteArray encodedContent(NewlineType newline = NewlineType::LF) const;
 
     // Regenerates what changed (headers, container bodies), recursively; a multipart without a
-    // boundary gets a fresh one. Idempotent; an unchanged parsed node keeps its bytes.
+    // boundary gets a fresh one, a node with children and no Content-Type becomes
+    // multipart/mixed. Idempotent; an unchanged parsed node keeps its bytes.
     virtual void assemble();
     // Empties head, headers, body and children.
     virtual void clear();
@@ -109,14 +110,14 @@ public:
     virtual Content *clone() const;
 
     // Children: multipart parts, or for a parsed message/rfc822 node the encapsulated message.
+    // Children appended under a leaf type (not multipart) are listed but not written.
     QList<Content *> contents() const;
     // Appends (takes ownership, sets the parent; the child leaves a former parent).
     void appendContent(Content *content);
     void prependContent(Content *content);
     // Takes the child out (the caller owns it unless deleteIt).
     void removeContent(Content *content, bool deleteIt = false);
-    // Replaces the children by the parts of a rebuilt multipart body (used after setBody on a
-    // multipart): not needed by normal callers.
+    // Puts newContent in oldContent's place (taking ownership); the caller owns oldContent then.
     void replaceContent(Content *oldContent, Content *newContent);
 
     Content *parent() const;
