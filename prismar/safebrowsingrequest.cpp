@@ -1,0 +1,57 @@
+#include "safebrowsingrequest_p.h"
+
+#include "checkphishingurlutil.h"
+#include "prismar_debug.h"
+
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+
+using namespace Prismar;
+
+namespace
+{
+// A request that the service never answers must still end, or the database download would wait
+// for ever.
+constexpr int transferTimeoutMsecs = 60000;
+}
+
+void SafeBrowsingRequest::setupNetworkAccessManager(QNetworkAccessManager *manager)
+{
+    manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    manager->setStrictTransportSecurityEnabled(true);
+    manager->enableStrictTransportSecurityStore(true);
+}
+
+QNetworkRequest SafeBrowsingRequest::request(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(transferTimeoutMsecs);
+    return request;
+}
+
+QJsonObject SafeBrowsingRequest::clientObject()
+{
+    QJsonObject client;
+    client.insert(QStringLiteral("clientId"), QStringLiteral("Zuvo"));
+    client.insert(QStringLiteral("clientVersion"), CheckPhishingUrlUtil::versionApps());
+    return client;
+}
+
+QString SafeBrowsingRequest::errorText(const QNetworkReply *reply)
+{
+    QString text = reply->errorString();
+    const QString key = CheckPhishingUrlUtil::serviceApiKey();
+    if (!key.isEmpty()) {
+        text.replace(key, QStringLiteral("…"));
+    }
+    return text;
+}
+
+void SafeBrowsingRequest::logError(const QNetworkReply *reply)
+{
+    qCWarning(PRISMAR_LOG) << " error "
+                           << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
+                                  reply->error())
+                           << " error string : " << errorText(reply);
+}

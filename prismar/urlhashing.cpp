@@ -1,0 +1,114 @@
+#include "urlhashing.h"
+
+#include <QCryptographicHash>
+
+using namespace Prismar;
+
+UrlHashing::UrlHashing(const QUrl &url)
+    : mUrl(url)
+{ }
+
+UrlHashing::~UrlHashing() = default;
+
+QString UrlHashing::canonicalUrl(QUrl url)
+{
+    if (url.isEmpty()) {
+        return {};
+    }
+    QString path = url.path(QUrl::FullyDecoded);
+    if (!path.isEmpty()) {
+        path.remove(QLatin1Char('\t'));
+        path.remove(QLatin1Char('\r'));
+        path.remove(QLatin1Char('\n'));
+        while (path.startsWith(QLatin1String("//"))) {
+            path.remove(0, 1);
+        }
+        url.setPath(path, QUrl::DecodedMode);
+    } else {
+        url.setPath(QStringLiteral("/"), QUrl::DecodedMode);
+    }
+    QByteArray encoded = url.toEncoded(QUrl::FullyEncoded | QUrl::RemoveUserInfo | QUrl::RemovePort
+        | QUrl::RemoveFragment | QUrl::NormalizePathSegments | QUrl::EncodeUnicode);
+    encoded.replace("%25", "%");
+    return QString::fromLatin1(encoded);
+}
+
+QStringList UrlHashing::hostSuffixes(const QString &host)
+{
+    if (host.isEmpty()) {
+        return {};
+    }
+    const qsizetype n = host.size();
+    if (n < 2) {
+        return { host };
+    }
+    QStringList result;
+    bool armed = false;
+    for (qsizetype p = n - 1; p >= 1 && result.size() < 4; --p) {
+        if (host.at(p) != QLatin1Char('.')) {
+            continue;
+        }
+        if (!armed) {
+            armed = true;
+            continue;
+        }
+        result.append(host.mid(p + 1));
+    }
+    result.append(host);
+    return result;
+}
+
+QStringList UrlHashing::pathPrefixes(const QString &path, const QString &query)
+{
+    if (path.isEmpty()) {
+        return {};
+    }
+    QStringList result;
+    const qsizetype n = path.size();
+    for (qsizetype i = 1; i <= n; ++i) {
+        if (result.size() >= 4) {
+            break;
+        }
+        if (path.at(i - 1) == QLatin1Char('/')) {
+            result.append(path.left(i));
+        }
+    }
+    if (!result.isEmpty() && result.constLast() != path) {
+        result.append(path);
+    }
+    if (!query.isEmpty()) {
+        result.append(path + QLatin1Char('?') + query);
+    }
+    return result;
+}
+
+QStringList UrlHashing::expressions() const
+{
+    if (!mUrl.isValid()) {
+        return {};
+    }
+    const QUrl canonical(canonicalUrl(mUrl), QUrl::TolerantMode);
+    const QStringList hosts = hostSuffixes(canonical.host(QUrl::FullyDecoded));
+    const QStringList paths = pathPrefixes(canonical.path(QUrl::FullyDecoded), canonical.query());
+    QStringList result;
+    result.reserve(hosts.size() * paths.size());
+    for (const QString &host : hosts) {
+        for (const QString &path : paths) {
+            result.append(host + path);
+        }
+    }
+    return result;
+}
+
+QHash<QByteArray, QByteArray> UrlHashing::fullHashes() const
+{
+    QHash<QByteArray, QByteArray> result;
+    const QStringList list = expressions();
+    result.reserve(list.size());
+    for (const QString &expression : list) {
+        const QByteArray hash
+            = QCryptographicHash::hash(expression.toLatin1(), QCryptographicHash::Sha256);
+        result.insert(hash, hash.left(4));
+    }
+    return result;
+}
