@@ -13,8 +13,7 @@ public:
 BlockExternalResourcesUrlInterceptor::BlockExternalResourcesUrlInterceptor(QObject *parent)
     : NetworkPluginUrlInterceptorInterface(parent)
     , d(std::make_unique<BlockExternalResourcesUrlInterceptorPrivate>())
-{
-}
+{ }
 
 BlockExternalResourcesUrlInterceptor::~BlockExternalResourcesUrlInterceptor() = default;
 
@@ -24,8 +23,8 @@ bool BlockExternalResourcesUrlInterceptor::interceptRequest(QWebEngineUrlRequest
 }
 
 bool BlockExternalResourcesUrlInterceptor::interceptRequest(const QUrl &url,
-                                                             QWebEngineUrlRequestInfo::ResourceType resourceType,
-                                                             QWebEngineUrlRequestInfo::NavigationType navigationType)
+    QWebEngineUrlRequestInfo::ResourceType resourceType,
+    QWebEngineUrlRequestInfo::NavigationType navigationType)
 {
     if (!d->mEnabled) {
         return false;

@@ -14,7 +14,8 @@ namespace Prismar
 {
 class BlockExternalResourcesUrlInterceptorPrivate;
 
-class PRISMAR_EXPORT BlockExternalResourcesUrlInterceptor : public NetworkPluginUrlInterceptorInterface
+class PRISMAR_EXPORT BlockExternalResourcesUrlInterceptor
+    : public NetworkPluginUrlInterceptorInterface
 {
     Q_OBJECT
 public:
@@ -24,7 +25,7 @@ public:
     bool interceptRequest(QWebEngineUrlRequestInfo &info) override;
     // True blocks.
     bool interceptRequest(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType resourceType,
-                          QWebEngineUrlRequestInfo::NavigationType navigationType);
+        QWebEngineUrlRequestInfo::NavigationType navigationType);
 
     void setEnabled(bool enabled);
     [[nodiscard]] bool isEnabled() const;

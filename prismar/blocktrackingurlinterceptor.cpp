@@ -6,7 +6,8 @@
 
 namespace
 {
-struct TrackerRow {
+struct TrackerRow
+{
     const char *company;
     const char *url;
     const char *pattern;
@@ -15,83 +16,92 @@ struct TrackerRow {
 // How each service builds the address of its open-tracking pixel or link. Where a service has
 // several forms they are alternatives of one pattern.
 const TrackerRow trackerRows[] = {
-    {"ActiveCampaign", "https://www.activecampaign.com", "/lt\\.php\\?.*l=open"},
-    {"Amazon SES", "https://aws.amazon.com/ses", "awstrack\\.me/I0/"},
-    {"Apple", "https://www.apple.com", "(?:insideapple|sp)\\.apple\\.com/.*(?:/o/|open)"},
-    {"AWeber", "https://www.aweber.com", "openrate\\.aweber\\.com"},
-    {"Banana Tag", "https://bananatag.com", "bl-1\\.com/|bananatag\\.com/.*open"},
-    {"Boomerang", "https://www.boomeranggmail.com", "mailstat\\.us/tr"},
-    {"Campaign Monitor", "https://www.campaignmonitor.com", "cmail\\d+\\.com/t/|createsend\\d*\\.com/t/"},
-    {"Cirrus Insight", "https://www.cirrusinsight.com", "tracking\\.cirrusinsight\\.com"},
-    {"Close", "https://close.com", "close\\.(?:io|com)/email_opened"},
-    {"Constant Contact", "https://www.constantcontact.com", "rs6\\.net/on\\.jsp"},
-    {"ContactMonkey", "https://www.contactmonkey.com", "contactmonkey\\.com/api/v1/tracker"},
-    {"ConvertKit", "https://convertkit.com", "convertkit-mail\\d*\\.com/o/|open\\.convertkit-mail\\.com"},
-    {"Cooper Press", "https://cooperpress.com", "cooperpress\\.com/t/"},
-    {"Drip", "https://www.drip.com", "(?:getdrip|drip)\\.com/.*/open|dripemail\\d*\\.com/.*/open"},
-    {"FreshMail", "https://freshmail.com", "freshmail\\.(?:pl|com|io)/o/|freshmail\\.(?:pl|com|io)/.*\\.gif"},
-    {"Front App", "https://frontapp.com", "frontapp\\.com/.*/seen"},
-    {"GetNotify", "https://www.getnotify.com", "email81\\.com/case"},
-    {"GetResponse", "https://www.getresponse.com", "getresponse\\.com/open\\.html|gr-cdn\\.com/.*/o/"},
-    {"GrowthDot", "https://growthdot.com", "growthdot\\.com/api/mail-tracking"},
-    {"HubSpot", "https://www.hubspot.com",
-     "(?:hubspotemail|hubspotlinks|hubspotfree|sidekickopen\\d*|signaux|senal|sigopn)\\.(?:net|com)/e1t/o/"},
-    {"iContact", "https://www.icontact.com", "click\\.icptrack\\.com/icp/"},
-    {"Infusionsoft", "https://www.infusionsoft.com", "infusionsoft\\.com/app/emailOpened"},
-    {"Intercom", "https://www.intercom.com", "via\\.intercom\\.io/o|intercom-mail\\.com/via/o"},
-    {"LaunchBit", "https://www.launchbit.com", "launchbit\\.com/taz-pixel"},
-    {"Litmus", "https://www.litmus.com", "emltrk\\.com"},
-    {"MailChimp", "https://mailchimp.com", "list-manage\\.com/track/open\\.php"},
+    { "ActiveCampaign", "https://www.activecampaign.com", "/lt\\.php\\?.*l=open" },
+    { "Amazon SES", "https://aws.amazon.com/ses", "awstrack\\.me/I0/" },
+    { "Apple", "https://www.apple.com", "(?:insideapple|sp)\\.apple\\.com/.*(?:/o/|open)" },
+    { "AWeber", "https://www.aweber.com", "openrate\\.aweber\\.com" },
+    { "Banana Tag", "https://bananatag.com", "bl-1\\.com/|bananatag\\.com/.*open" },
+    { "Boomerang", "https://www.boomeranggmail.com", "mailstat\\.us/tr" },
+    { "Campaign Monitor", "https://www.campaignmonitor.com",
+        "cmail\\d+\\.com/t/|createsend\\d*\\.com/t/" },
+    { "Cirrus Insight", "https://www.cirrusinsight.com", "tracking\\.cirrusinsight\\.com" },
+    { "Close", "https://close.com", "close\\.(?:io|com)/email_opened" },
+    { "Constant Contact", "https://www.constantcontact.com", "rs6\\.net/on\\.jsp" },
+    { "ContactMonkey", "https://www.contactmonkey.com", "contactmonkey\\.com/api/v1/tracker" },
+    { "ConvertKit", "https://convertkit.com",
+        "convertkit-mail\\d*\\.com/o/|open\\.convertkit-mail\\.com" },
+    { "Cooper Press", "https://cooperpress.com", "cooperpress\\.com/t/" },
+    { "Drip", "https://www.drip.com",
+        "(?:getdrip|drip)\\.com/.*/open|dripemail\\d*\\.com/.*/open" },
+    { "FreshMail", "https://freshmail.com",
+        "freshmail\\.(?:pl|com|io)/o/|freshmail\\.(?:pl|com|io)/.*\\.gif" },
+    { "Front App", "https://frontapp.com", "frontapp\\.com/.*/seen" },
+    { "GetNotify", "https://www.getnotify.com", "email81\\.com/case" },
+    { "GetResponse", "https://www.getresponse.com",
+        "getresponse\\.com/open\\.html|gr-cdn\\.com/.*/o/" },
+    { "GrowthDot", "https://growthdot.com", "growthdot\\.com/api/mail-tracking" },
+    { "HubSpot", "https://www.hubspot.com",
+        "(?:hubspotemail|hubspotlinks|hubspotfree|sidekickopen\\d*|signaux|senal|sigopn)\\.(?:net|"
+        "com)/e1t/o/" },
+    { "iContact", "https://www.icontact.com", "click\\.icptrack\\.com/icp/" },
+    { "Infusionsoft", "https://www.infusionsoft.com", "infusionsoft\\.com/app/emailOpened" },
+    { "Intercom", "https://www.intercom.com", "via\\.intercom\\.io/o|intercom-mail\\.com/via/o" },
+    { "LaunchBit", "https://www.launchbit.com", "launchbit\\.com/taz-pixel" },
+    { "Litmus", "https://www.litmus.com", "emltrk\\.com" },
+    { "MailChimp", "https://mailchimp.com", "list-manage\\.com/track/open\\.php" },
     // Segment's pixel shares the "/o/" path form; it is left to Segment's row.
-    {"Mailgun", "https://www.mailgun.com", "(?<!segment\\.io)/o/eJ[A-Za-z0-9_-]+"},
-    {"Mailjet", "https://www.mailjet.com", "mjt\\.lu/oo"},
-    {"Mailspring", "https://getmailspring.com", "getmailspring\\.com/open"},
-    {"Mailtrack.io", "https://mailtrack.io", "mailtrack\\.io/trace|mltrk\\.io/pixel"},
-    {"Mandrill", "https://mandrillapp.com", "mandrillapp\\.com/track/open\\.php"},
-    {"Marketo", "https://www.marketo.com", "(?:mktoweb|marketo)\\.com/trk\\?|/trk\\?t=\\d+&mid="},
-    {"MixMax", "https://mixmax.com", "(?:track|email)\\.mixmax\\.com|mixmax\\.com/api/track"},
-    {"Mixpanel", "https://mixpanel.com", "api\\.mixpanel\\.com/track"},
-    {"NetHunt", "https://nethunt.com", "nethunt\\.(?:co|com)/api/v1/track/email"},
-    {"Outreach", "https://www.outreach.io", "(?:app\\.outreach\\.io|outrch\\.com|getoutreach\\.com)/api/mailings/opened"},
-    {"PersistIQ", "https://www.persistiq.com", "persistiq\\.com/e/open"},
-    {"phpList", "https://www.phplist.com", "/ut\\.php\\?u=[^&]+&m="},
-    {"Polymail", "https://polymail.io", "polymail\\.io/v2/z|share\\.polymail\\.io"},
-    {"Postmark", "https://postmarkapp.com", "pstmrk\\.it/open"},
-    {"RelateIQ", "https://www.salesforce.com", "app\\.relateiq\\.com/t\\.png"},
-    {"Return Path", "https://returnpath.com", "returnpath\\.net/pixel\\.gif"},
-    {"RJ Metrics", "https://rjmetrics.com", "go\\.rjmetrics\\.com"},
-    {"Sailthru", "https://www.sailthru.com", "sailthru\\.com/trk"},
-    {"Salesforce", "https://www.salesforce.com", "salesforce\\.com/servlet/servlet\\.ImageServer\\?.*esid="},
-    {"SalesHandy", "https://www.saleshandy.com", "saleshandy\\.com/web/email/countopened"},
-    {"SalesLoft", "https://salesloft.com", "salesloft\\.com/email_trackers"},
-    {"Sare", "https://sare.pl", "sare25\\.com/.*\\.gif|sareservers\\.(?:pl|com)/"},
-    {"Segment", "https://segment.com", "api\\.segment\\.io/v1/pixel/|segment\\.io/o/"},
-    {"Selligent", "https://www.selligent.com", "(?:emsecure\\.net|slgnt\\.(?:eu|us))/optiext/optiextension\\.dll"},
-    {"SendGrid", "https://sendgrid.com", "/wf/open\\?upn="},
-    {"Sendinblue", "https://www.sendinblue.com", "sendibt\\d*\\.com/tr/op/|sendibtd\\.com"},
-    {"Shopify", "https://www.shopify.com", "shopify(?:email)?\\.com/(?:[a-z0-9_-]+/)*open(?:\\.gif)?\\?"},
-    {"SparkPost", "https://www.sparkpost.com", "(?:spgo\\.io|sparkpostmail\\.com)/q/"},
-    {"Streak", "https://www.streak.com", "mailfoogae\\.appspot\\.com"},
-    {"Superhuman", "https://superhuman.com", "r\\.superhuman\\.com"},
-    {"Technolutions", "https://technolutions.com", "technolutions\\.net/.*(?:/open|pixel)"},
-    {"TinyLetter", "https://tinyletter.com", "tinyletterapp\\.com/.*open\\.gif"},
-    {"ToutApp", "https://www.marketo.com", "go\\.toutapp\\.com|toutapp\\.com/t/"},
-    {"TrackApp", "https://trackapp.io", "trackapp\\.io/(?:r|b)/"},
-    {"Vocus", "https://www.vocus.com", "vocuspr\\.com/Tracking\\.aspx|vocus\\.com/.*/open"},
-    {"YAMM", "https://yamm.com", "yamm-track\\.appspot\\.com"},
-    {"Yesware", "https://www.yesware.com", "t\\.yesware\\.com"},
+    { "Mailgun", "https://www.mailgun.com", "(?<!segment\\.io)/o/eJ[A-Za-z0-9_-]+" },
+    { "Mailjet", "https://www.mailjet.com", "mjt\\.lu/oo" },
+    { "Mailspring", "https://getmailspring.com", "getmailspring\\.com/open" },
+    { "Mailtrack.io", "https://mailtrack.io", "mailtrack\\.io/trace|mltrk\\.io/pixel" },
+    { "Mandrill", "https://mandrillapp.com", "mandrillapp\\.com/track/open\\.php" },
+    { "Marketo", "https://www.marketo.com", "(?:mktoweb|marketo)\\.com/trk\\?|/trk\\?t=\\d+&mid=" },
+    { "MixMax", "https://mixmax.com", "(?:track|email)\\.mixmax\\.com|mixmax\\.com/api/track" },
+    { "Mixpanel", "https://mixpanel.com", "api\\.mixpanel\\.com/track" },
+    { "NetHunt", "https://nethunt.com", "nethunt\\.(?:co|com)/api/v1/track/email" },
+    { "Outreach", "https://www.outreach.io",
+        "(?:app\\.outreach\\.io|outrch\\.com|getoutreach\\.com)/api/mailings/opened" },
+    { "PersistIQ", "https://www.persistiq.com", "persistiq\\.com/e/open" },
+    { "phpList", "https://www.phplist.com", "/ut\\.php\\?u=[^&]+&m=" },
+    { "Polymail", "https://polymail.io", "polymail\\.io/v2/z|share\\.polymail\\.io" },
+    { "Postmark", "https://postmarkapp.com", "pstmrk\\.it/open" },
+    { "RelateIQ", "https://www.salesforce.com", "app\\.relateiq\\.com/t\\.png" },
+    { "Return Path", "https://returnpath.com", "returnpath\\.net/pixel\\.gif" },
+    { "RJ Metrics", "https://rjmetrics.com", "go\\.rjmetrics\\.com" },
+    { "Sailthru", "https://www.sailthru.com", "sailthru\\.com/trk" },
+    { "Salesforce", "https://www.salesforce.com",
+        "salesforce\\.com/servlet/servlet\\.ImageServer\\?.*esid=" },
+    { "SalesHandy", "https://www.saleshandy.com", "saleshandy\\.com/web/email/countopened" },
+    { "SalesLoft", "https://salesloft.com", "salesloft\\.com/email_trackers" },
+    { "Sare", "https://sare.pl", "sare25\\.com/.*\\.gif|sareservers\\.(?:pl|com)/" },
+    { "Segment", "https://segment.com", "api\\.segment\\.io/v1/pixel/|segment\\.io/o/" },
+    { "Selligent", "https://www.selligent.com",
+        "(?:emsecure\\.net|slgnt\\.(?:eu|us))/optiext/optiextension\\.dll" },
+    { "SendGrid", "https://sendgrid.com", "/wf/open\\?upn=" },
+    { "Sendinblue", "https://www.sendinblue.com", "sendibt\\d*\\.com/tr/op/|sendibtd\\.com" },
+    { "Shopify", "https://www.shopify.com",
+        "shopify(?:email)?\\.com/(?:[a-z0-9_-]+/)*open(?:\\.gif)?\\?" },
+    { "SparkPost", "https://www.sparkpost.com", "(?:spgo\\.io|sparkpostmail\\.com)/q/" },
+    { "Streak", "https://www.streak.com", "mailfoogae\\.appspot\\.com" },
+    { "Superhuman", "https://superhuman.com", "r\\.superhuman\\.com" },
+    { "Technolutions", "https://technolutions.com", "technolutions\\.net/.*(?:/open|pixel)" },
+    { "TinyLetter", "https://tinyletter.com", "tinyletterapp\\.com/.*open\\.gif" },
+    { "ToutApp", "https://www.marketo.com", "go\\.toutapp\\.com|toutapp\\.com/t/" },
+    { "TrackApp", "https://trackapp.io", "trackapp\\.io/(?:r|b)/" },
+    { "Vocus", "https://www.vocus.com", "vocuspr\\.com/Tracking\\.aspx|vocus\\.com/.*/open" },
+    { "YAMM", "https://yamm.com", "yamm-track\\.appspot\\.com" },
+    { "Yesware", "https://www.yesware.com", "t\\.yesware\\.com" },
 };
 }
 
 namespace Prismar
 {
-BlockTrackingUrlInterceptor::TrackerBlackList::TrackerBlackList(const QString &company, const QString &companyUrl,
-                                                                const QString &pattern)
+BlockTrackingUrlInterceptor::TrackerBlackList::TrackerBlackList(
+    const QString &company, const QString &companyUrl, const QString &pattern)
     : mCompanyName(company)
     , mCompanyUrl(companyUrl)
     , mPattern(pattern, QRegularExpression::CaseInsensitiveOption)
-{
-}
+{ }
 
 class BlockTrackingUrlInterceptorPrivate
 {
@@ -107,8 +117,8 @@ BlockTrackingUrlInterceptor::BlockTrackingUrlInterceptor(QObject *parent)
     qRegisterMetaType<Prismar::BlockTrackingUrlInterceptor::TrackerBlackList>(
         "Prismar::BlockTrackingUrlInterceptor::TrackerBlackList");
     for (const TrackerRow &row : trackerRows) {
-        d->mBlackList.append(TrackerBlackList(QString::fromLatin1(row.company), QString::fromLatin1(row.url),
-                                              QString::fromLatin1(row.pattern)));
+        d->mBlackList.append(TrackerBlackList(QString::fromLatin1(row.company),
+            QString::fromLatin1(row.url), QString::fromLatin1(row.pattern)));
     }
     // Every request passes the table: compile each pattern once, now.
     for (TrackerBlackList &row : d->mBlackList) {
@@ -159,7 +169,8 @@ void BlockTrackingUrlInterceptor::setEnabledMailTrackingInterceptor(bool enabled
     d->mEnabled = enabled;
 }
 
-QList<BlockTrackingUrlInterceptor::TrackerBlackList> BlockTrackingUrlInterceptor::trackerBlackList() const
+QList<BlockTrackingUrlInterceptor::TrackerBlackList>
+BlockTrackingUrlInterceptor::trackerBlackList() const
 {
     return d->mBlackList;
 }

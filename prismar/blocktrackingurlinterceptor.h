@@ -19,7 +19,8 @@ class PRISMAR_EXPORT BlockTrackingUrlInterceptor : public NetworkPluginUrlInterc
 {
     Q_OBJECT
 public:
-    struct PRISMAR_EXPORT TrackerBlackList {
+    struct PRISMAR_EXPORT TrackerBlackList
+    {
         TrackerBlackList() = default;
         TrackerBlackList(const QString &company, const QString &companyUrl, const QString &pattern);
 
@@ -48,5 +49,6 @@ private:
 };
 }
 
-PRISMAR_EXPORT QDebug operator<<(QDebug d, const Prismar::BlockTrackingUrlInterceptor::TrackerBlackList &t);
+PRISMAR_EXPORT QDebug operator<<(
+    QDebug d, const Prismar::BlockTrackingUrlInterceptor::TrackerBlackList &t);
 Q_DECLARE_METATYPE(Prismar::BlockTrackingUrlInterceptor::TrackerBlackList)

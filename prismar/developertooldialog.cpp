@@ -30,8 +30,10 @@ DeveloperToolDialog::DeveloperToolDialog(QWidget *parent)
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     mainLayout->addWidget(buttonBox);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &DeveloperToolDialog::reject);
-    connect(d->mDeveloperToolWidget, &DeveloperToolWidget::closeRequested, this, &DeveloperToolDialog::reject);
-    Adlet::LoadDialogSizeUtils::manageDialogSize(this, QStringLiteral("DeveloperToolDialog"), QSize(800, 600));
+    connect(d->mDeveloperToolWidget, &DeveloperToolWidget::closeRequested, this,
+        &DeveloperToolDialog::reject);
+    Adlet::LoadDialogSizeUtils::manageDialogSize(
+        this, QStringLiteral("DeveloperToolDialog"), QSize(800, 600));
 }
 
 DeveloperToolDialog::~DeveloperToolDialog() = default;

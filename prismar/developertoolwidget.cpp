@@ -29,7 +29,8 @@ DeveloperToolWidget::DeveloperToolWidget(QWidget *parent)
     // The inspector is the engine's own program; the inspected message keeps its scripts off.
     d->mEnginePage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     d->mWebEngineView->setPage(d->mEnginePage);
-    connect(d->mEnginePage, &QWebEnginePage::windowCloseRequested, this, &DeveloperToolWidget::closeRequested);
+    connect(d->mEnginePage, &QWebEnginePage::windowCloseRequested, this,
+        &DeveloperToolWidget::closeRequested);
 }
 
 DeveloperToolWidget::~DeveloperToolWidget()

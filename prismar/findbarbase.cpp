@@ -59,14 +59,14 @@ FindBarBase::FindBarBase(QWidget *parent)
     lay->addWidget(d->mSearch);
 
     d->mFindNextBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("go-down-search")),
-                                      zuvoi18nc("Find and go to the next search match", "Next"), this);
+        zuvoi18nc("Find and go to the next search match", "Next"), this);
     d->mFindNextBtn->setToolTip(zuvoi18nc("@info:tooltip", "Jump to next match"));
     d->mFindNextBtn->setObjectName(QStringLiteral("findnext"));
     d->mFindNextBtn->setEnabled(false);
     lay->addWidget(d->mFindNextBtn);
 
     d->mFindPrevBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("go-up-search")),
-                                      zuvoi18nc("Find and go to the previous search match", "Previous"), this);
+        zuvoi18nc("Find and go to the previous search match", "Previous"), this);
     d->mFindPrevBtn->setToolTip(zuvoi18nc("@info:tooltip", "Jump to previous match"));
     d->mFindPrevBtn->setObjectName(QStringLiteral("findprevious"));
     d->mFindPrevBtn->setEnabled(false);
@@ -170,9 +170,7 @@ void FindBarBase::autoSearch(const QString &str)
     d->mFindPrevBtn->setEnabled(isNotEmpty);
     d->mFindNextBtn->setEnabled(isNotEmpty);
     if (isNotEmpty) {
-        QTimer::singleShot(0, this, [this]() {
-            slotSearchText();
-        });
+        QTimer::singleShot(0, this, [this]() { slotSearchText(); });
     } else {
         d->mStatus->clear();
         clearSelections();
@@ -212,9 +210,7 @@ void FindBarBase::clearSelections()
     setFoundMatch(false);
 }
 
-void FindBarBase::updateHighLight(bool)
-{
-}
+void FindBarBase::updateHighLight(bool) { }
 
 void FindBarBase::searchText(bool backward, bool isAutoSearch)
 {
@@ -222,19 +218,17 @@ void FindBarBase::searchText(bool backward, bool isAutoSearch)
     Q_UNUSED(isAutoSearch)
 }
 
-void FindBarBase::updateSensitivity(bool)
-{
-}
+void FindBarBase::updateSensitivity(bool) { }
 
 void FindBarBase::updatePalette()
 {
     const QPalette palette = d->mSearch->palette();
     const ZuvoStatefulBrush positive(ZuvoColorScheme::View, ZuvoColorScheme::PositiveBackground);
     const ZuvoStatefulBrush negative(ZuvoColorScheme::View, ZuvoColorScheme::NegativeBackground);
-    d->mPositiveBackground =
-        QStringLiteral("QLineEdit{ background-color:%1 }").arg(positive.brush(palette).color().name());
-    d->mNegativeBackground =
-        QStringLiteral("QLineEdit{ background-color:%1 }").arg(negative.brush(palette).color().name());
+    d->mPositiveBackground = QStringLiteral("QLineEdit{ background-color:%1 }")
+                                 .arg(positive.brush(palette).color().name());
+    d->mNegativeBackground = QStringLiteral("QLineEdit{ background-color:%1 }")
+                                 .arg(negative.brush(palette).color().name());
 }
 
 void FindBarBase::setFoundMatch(bool match)
@@ -280,7 +274,8 @@ bool FindBarBase::event(QEvent *e)
             if (kev->modifiers() & Qt::ShiftModifier) {
                 searchText(true, false);
                 addToCompletion(d->mLastSearchStr);
-            } else if (kev->modifiers() == Qt::NoModifier || kev->modifiers() == Qt::KeypadModifier) {
+            } else if (kev->modifiers() == Qt::NoModifier
+                || kev->modifiers() == Qt::KeypadModifier) {
                 searchText(false, false);
                 addToCompletion(d->mLastSearchStr);
             }

@@ -40,11 +40,12 @@ void FindBarWebEngineView::searchText(bool backward, bool isAutoSearch)
     d->mView->findText(QString());
     setLastSearchText(text);
     QPointer<FindBarWebEngineView> guard(this);
-    d->mView->findText(lastSearchText(), searchOptions, [guard](const QWebEngineFindTextResult &result) {
-        if (guard) {
-            guard->setFoundMatch(result.numberOfMatches() > 0);
-        }
-    });
+    d->mView->findText(
+        lastSearchText(), searchOptions, [guard](const QWebEngineFindTextResult &result) {
+            if (guard) {
+                guard->setFoundMatch(result.numberOfMatches() > 0);
+            }
+        });
 }
 
 void FindBarWebEngineView::updateSensitivity(bool sensitivity)
@@ -58,11 +59,12 @@ void FindBarWebEngineView::updateSensitivity(bool sensitivity)
         d->mView->findText(QString());
     }
     QPointer<FindBarWebEngineView> guard(this);
-    d->mView->findText(lastSearchText(), searchOptions, [guard](const QWebEngineFindTextResult &result) {
-        if (guard) {
-            guard->setFoundMatch(result.numberOfMatches() > 0);
-        }
-    });
+    d->mView->findText(
+        lastSearchText(), searchOptions, [guard](const QWebEngineFindTextResult &result) {
+            if (guard) {
+                guard->setFoundMatch(result.numberOfMatches() > 0);
+            }
+        });
 }
 
 void FindBarWebEngineView::clearSelections()

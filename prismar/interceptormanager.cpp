@@ -18,13 +18,15 @@ public:
     NetworkUrlInterceptor *mNetworkUrlInterceptor = nullptr;
 };
 
-InterceptorManager::InterceptorManager(QWebEngineView *webEngine, ZuvoActionCollection *ac, QObject *parent)
+InterceptorManager::InterceptorManager(
+    QWebEngineView *webEngine, ZuvoActionCollection *ac, QObject *parent)
     : QObject(parent)
     , d(std::make_unique<InterceptorManagerPrivate>())
 {
     d->mManager = new NetworkUrlInterceptorManager(webEngine, ac, this);
     d->mNetworkUrlInterceptor = new NetworkUrlInterceptor(this);
-    const QList<NetworkPluginUrlInterceptorInterface *> interfaces = d->mManager->pluginInterfaces();
+    const QList<NetworkPluginUrlInterceptorInterface *> interfaces
+        = d->mManager->pluginInterfaces();
     for (NetworkPluginUrlInterceptorInterface *interface : interfaces) {
         d->mNetworkUrlInterceptor->addInterceptor(interface);
     }
@@ -46,7 +48,8 @@ void InterceptorManager::removeInterceptor(NetworkPluginUrlInterceptorInterface 
 QList<QAction *> InterceptorManager::interceptorUrlActions(const WebHitTestResult &result) const
 {
     QList<QAction *> actions;
-    const QList<NetworkPluginUrlInterceptorInterface *> interfaces = d->mManager->pluginInterfaces();
+    const QList<NetworkPluginUrlInterceptorInterface *> interfaces
+        = d->mManager->pluginInterfaces();
     for (NetworkPluginUrlInterceptorInterface *interface : interfaces) {
         actions.append(interface->interceptorUrlActions(result));
     }

@@ -24,13 +24,15 @@ class PRISMAR_EXPORT InterceptorManager : public QObject
     Q_OBJECT
 public:
     // The view must already show its page.
-    InterceptorManager(QWebEngineView *webEngine, ZuvoActionCollection *ac, QObject *parent = nullptr);
+    InterceptorManager(
+        QWebEngineView *webEngine, ZuvoActionCollection *ac, QObject *parent = nullptr);
     ~InterceptorManager() override;
 
     void addInterceptor(Prismar::NetworkPluginUrlInterceptorInterface *interceptor);
     void removeInterceptor(Prismar::NetworkPluginUrlInterceptorInterface *interceptor);
     // The plug-ins' context-menu actions for a hit, in plug-in order.
-    [[nodiscard]] QList<QAction *> interceptorUrlActions(const Prismar::WebHitTestResult &result) const;
+    [[nodiscard]] QList<QAction *> interceptorUrlActions(
+        const Prismar::WebHitTestResult &result) const;
 
 private:
     std::unique_ptr<InterceptorManagerPrivate> const d;

@@ -13,8 +13,7 @@ public:
 LoadExternalReferencesUrlInterceptor::LoadExternalReferencesUrlInterceptor(QObject *parent)
     : NetworkPluginUrlInterceptorInterface(parent)
     , d(std::make_unique<LoadExternalReferencesUrlInterceptorPrivate>())
-{
-}
+{ }
 
 LoadExternalReferencesUrlInterceptor::~LoadExternalReferencesUrlInterceptor() = default;
 
@@ -23,8 +22,8 @@ bool LoadExternalReferencesUrlInterceptor::interceptRequest(QWebEngineUrlRequest
     return interceptRequest(info.requestUrl(), info.resourceType());
 }
 
-bool LoadExternalReferencesUrlInterceptor::interceptRequest(const QUrl &url,
-                                                             QWebEngineUrlRequestInfo::ResourceType resourceType)
+bool LoadExternalReferencesUrlInterceptor::interceptRequest(
+    const QUrl &url, QWebEngineUrlRequestInfo::ResourceType resourceType)
 {
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("qrc") || scheme == QLatin1String("data")) {
@@ -33,8 +32,8 @@ bool LoadExternalReferencesUrlInterceptor::interceptRequest(const QUrl &url,
     if (scheme == QLatin1String("file")) {
         return !LocalFileAccess::isAllowed(url);
     }
-    const bool remoteImage = resourceType == QWebEngineUrlRequestInfo::ResourceTypeImage && !url.isLocalFile()
-        && scheme != QLatin1String("cid");
+    const bool remoteImage = resourceType == QWebEngineUrlRequestInfo::ResourceTypeImage
+        && !url.isLocalFile() && scheme != QLatin1String("cid");
     if (d->mAllowLoadExternalReference) {
         return remoteImage ? urlIsBlocked(url) : false;
     }

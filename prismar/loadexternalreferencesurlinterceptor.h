@@ -15,7 +15,8 @@ namespace Prismar
 {
 class LoadExternalReferencesUrlInterceptorPrivate;
 
-class PRISMAR_EXPORT LoadExternalReferencesUrlInterceptor : public NetworkPluginUrlInterceptorInterface
+class PRISMAR_EXPORT LoadExternalReferencesUrlInterceptor
+    : public NetworkPluginUrlInterceptorInterface
 {
     Q_OBJECT
 public:

@@ -30,7 +30,8 @@ bool isBelow(const QString &file, const QString &directory)
     if (directory.isEmpty() || !QDir::isAbsolutePath(directory)) {
         return false;
     }
-    const QString root = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
+    const QString root
+        = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
     return file.startsWith(root);
 }
 }
@@ -40,7 +41,8 @@ namespace Prismar::LocalFileAccess
 void addAllowedDirectory(const QString &path)
 {
     const QString dir = normalized(path);
-    if (QDir::isAbsolutePath(dir) && dir != QLatin1String("/") && !registeredDirectories().contains(dir)) {
+    if (QDir::isAbsolutePath(dir) && dir != QLatin1String("/")
+        && !registeredDirectories().contains(dir)) {
         registeredDirectories().append(dir);
     }
 }

@@ -4,8 +4,7 @@ namespace Prismar
 {
 NetworkPluginUrlInterceptor::NetworkPluginUrlInterceptor(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 NetworkPluginUrlInterceptor::~NetworkPluginUrlInterceptor() = default;
 

@@ -20,8 +20,9 @@ public:
     ~NetworkPluginUrlInterceptor() override;
 
     // A new interceptor for the view, owned by `parent`.
-    virtual Prismar::NetworkPluginUrlInterceptorInterface *createInterceptorInterface(QWebEngineView *webEngine,
-                                                                                      QObject *parent) = 0;
+    virtual Prismar::NetworkPluginUrlInterceptorInterface *createInterceptorInterface(
+        QWebEngineView *webEngine, QObject *parent)
+        = 0;
     [[nodiscard]] virtual bool hasConfigureDialog() const;
     virtual void showConfigureDialog(QWidget *parent);
 

@@ -2,10 +2,10 @@
 
 namespace Prismar
 {
-NetworkPluginUrlInterceptorConfigureWidget::NetworkPluginUrlInterceptorConfigureWidget(QWidget *parent)
+NetworkPluginUrlInterceptorConfigureWidget::NetworkPluginUrlInterceptorConfigureWidget(
+    QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 NetworkPluginUrlInterceptorConfigureWidget::~NetworkPluginUrlInterceptorConfigureWidget() = default;
 

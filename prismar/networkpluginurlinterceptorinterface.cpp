@@ -6,8 +6,7 @@ namespace Prismar
 {
 NetworkPluginUrlInterceptorInterface::NetworkPluginUrlInterceptorInterface(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 NetworkPluginUrlInterceptorInterface::~NetworkPluginUrlInterceptorInterface() = default;
 
@@ -16,7 +15,8 @@ void NetworkPluginUrlInterceptorInterface::createActions(ZuvoActionCollection *a
     Q_UNUSED(ac)
 }
 
-QList<QAction *> NetworkPluginUrlInterceptorInterface::interceptorUrlActions(const WebHitTestResult &result) const
+QList<QAction *> NetworkPluginUrlInterceptorInterface::interceptorUrlActions(
+    const WebHitTestResult &result) const
 {
     Q_UNUSED(result)
     return {};

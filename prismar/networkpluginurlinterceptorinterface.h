@@ -23,7 +23,8 @@ public:
     ~NetworkPluginUrlInterceptorInterface() override;
 
     virtual void createActions(ZuvoActionCollection *ac);
-    [[nodiscard]] virtual QList<QAction *> interceptorUrlActions(const Prismar::WebHitTestResult &result) const;
+    [[nodiscard]] virtual QList<QAction *> interceptorUrlActions(
+        const Prismar::WebHitTestResult &result) const;
     // True blocks the request.
     virtual bool interceptRequest(QWebEngineUrlRequestInfo &info) = 0;
 };

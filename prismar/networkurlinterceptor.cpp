@@ -16,8 +16,7 @@ public:
 NetworkUrlInterceptor::NetworkUrlInterceptor(QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
     , d(std::make_unique<NetworkUrlInterceptorPrivate>())
-{
-}
+{ }
 
 NetworkUrlInterceptor::~NetworkUrlInterceptor() = default;
 
@@ -48,7 +47,8 @@ void NetworkUrlInterceptor::removeInterceptor(NetworkPluginUrlInterceptorInterfa
 QList<NetworkPluginUrlInterceptorInterface *> NetworkUrlInterceptor::interceptors() const
 {
     QList<NetworkPluginUrlInterceptorInterface *> result;
-    for (const QPointer<NetworkPluginUrlInterceptorInterface> &interceptor : std::as_const(d->mInterceptors)) {
+    for (const QPointer<NetworkPluginUrlInterceptorInterface> &interceptor :
+        std::as_const(d->mInterceptors)) {
         if (interceptor) {
             result.append(interceptor);
         }

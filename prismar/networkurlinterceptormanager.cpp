@@ -6,16 +6,18 @@
 
 namespace Prismar
 {
-NetworkUrlInterceptorManager::NetworkUrlInterceptorManager(QWebEngineView *webEngine, ZuvoActionCollection *ac,
-                                                           QObject *parent)
+NetworkUrlInterceptorManager::NetworkUrlInterceptorManager(
+    QWebEngineView *webEngine, ZuvoActionCollection *ac, QObject *parent)
     : QObject(parent)
 {
-    const QList<NetworkPluginUrlInterceptor *> plugins = NetworkUrlInterceptorPluginManager::self()->pluginsList();
+    const QList<NetworkPluginUrlInterceptor *> plugins
+        = NetworkUrlInterceptorPluginManager::self()->pluginsList();
     for (NetworkPluginUrlInterceptor *plugin : plugins) {
         if (!plugin->isEnabled()) {
             continue;
         }
-        NetworkPluginUrlInterceptorInterface *interface = plugin->createInterceptorInterface(webEngine, this);
+        NetworkPluginUrlInterceptorInterface *interface = plugin->createInterceptorInterface(
+            webEngine, this);
         // A plug-in that makes no interceptor is left out rather than trusted.
         if (!interface) {
             continue;

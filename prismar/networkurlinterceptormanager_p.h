@@ -15,7 +15,8 @@ class NetworkUrlInterceptorManager : public QObject
 {
     Q_OBJECT
 public:
-    NetworkUrlInterceptorManager(QWebEngineView *webEngine, ZuvoActionCollection *ac, QObject *parent = nullptr);
+    NetworkUrlInterceptorManager(
+        QWebEngineView *webEngine, ZuvoActionCollection *ac, QObject *parent = nullptr);
     ~NetworkUrlInterceptorManager() override;
 
     [[nodiscard]] QList<NetworkPluginUrlInterceptorInterface *> pluginInterfaces() const;

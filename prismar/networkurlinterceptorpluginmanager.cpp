@@ -5,7 +5,8 @@
 
 #include "commora/pluginutil.h"
 
-#if __has_include("zuvocoreaddons/zuvopluginmetadata.h") && __has_include("zuvocoreaddons/zuvopluginfactory.h")
+#if __has_include("zuvocoreaddons/zuvopluginmetadata.h")                                           \
+    && __has_include("zuvocoreaddons/zuvopluginfactory.h")
 #include "zuvocoreaddons/zuvopluginfactory.h"
 #include "zuvocoreaddons/zuvopluginmetadata.h"
 #define PRISMAR_HAVE_PLUGIN_DISCOVERY 1
@@ -15,7 +16,8 @@ namespace Prismar
 {
 namespace
 {
-struct InterceptorPluginEntry {
+struct InterceptorPluginEntry
+{
 #ifdef PRISMAR_HAVE_PLUGIN_DISCOVERY
     ZuvoPluginMetaData data;
 #endif
@@ -31,8 +33,7 @@ class NetworkUrlInterceptorPluginManagerPrivate
 public:
     explicit NetworkUrlInterceptorPluginManagerPrivate(NetworkUrlInterceptorPluginManager *qq)
         : q(qq)
-    {
-    }
+    { }
 
     void initializePlugins();
     void loadPlugin(InterceptorPluginEntry *item);
@@ -45,21 +46,23 @@ public:
 void NetworkUrlInterceptorPluginManagerPrivate::initializePlugins()
 {
 #ifdef PRISMAR_HAVE_PLUGIN_DISCOVERY
-    const QList<ZuvoPluginMetaData> plugins = ZuvoPluginMetaData::findPlugins(QStringLiteral("vexa6/prismar/urlinterceptor"));
-    const QPair<QStringList, QStringList> pair =
-        Commora::PluginUtil::loadPluginSetting(q->configGroupName(), q->configPrefixSettingKey());
+    const QList<ZuvoPluginMetaData> plugins
+        = ZuvoPluginMetaData::findPlugins(QStringLiteral("vexa6/prismar/urlinterceptor"));
+    const QPair<QStringList, QStringList> pair
+        = Commora::PluginUtil::loadPluginSetting(q->configGroupName(), q->configPrefixSettingKey());
     for (auto it = plugins.crbegin(), end = plugins.crend(); it != end; ++it) {
         InterceptorPluginEntry info;
         info.pluginData = Adlet::PluginUtil::createPluginMetaData(*it);
-        info.isEnabled = Adlet::PluginUtil::isPluginActivated(pair.first, pair.second, info.pluginData.mEnableByDefault,
-                                                              info.pluginData.mIdentifier);
+        info.isEnabled = Adlet::PluginUtil::isPluginActivated(
+            pair.first, pair.second, info.pluginData.mEnableByDefault, info.pluginData.mIdentifier);
         info.metaDataFileNameBaseName = it->fileName();
         info.data = *it;
         if (it->version() == QLatin1String("1.0")) {
             mPluginList.append(info);
         } else {
-            qCWarning(PRISMAR_LOG) << "Plugin " << it->name()
-                                   << " doesn't have correction plugin version. It will not be loaded.";
+            qCWarning(PRISMAR_LOG)
+                << "Plugin " << it->name()
+                << " doesn't have correction plugin version. It will not be loaded.";
         }
     }
     for (InterceptorPluginEntry &entry : mPluginList) {
@@ -72,7 +75,7 @@ void NetworkUrlInterceptorPluginManagerPrivate::loadPlugin(InterceptorPluginEntr
 {
 #ifdef PRISMAR_HAVE_PLUGIN_DISCOVERY
     const auto result = ZuvoPluginFactory::instantiatePlugin<NetworkPluginUrlInterceptor>(
-        item->data, q, QVariantList{item->metaDataFileNameBaseName});
+        item->data, q, QVariantList { item->metaDataFileNameBaseName });
     if (result.plugin) {
         item->plugin = result.plugin;
         item->plugin->setIsEnabled(item->isEnabled);
@@ -125,7 +128,8 @@ QString NetworkUrlInterceptorPluginManager::configPrefixSettingKey() const
     return QStringLiteral("PluginsNetworkUrlInterceptor");
 }
 
-NetworkPluginUrlInterceptor *NetworkUrlInterceptorPluginManager::pluginFromIdentifier(const QString &id)
+NetworkPluginUrlInterceptor *NetworkUrlInterceptorPluginManager::pluginFromIdentifier(
+    const QString &id)
 {
     for (const InterceptorPluginEntry &entry : std::as_const(d->mPluginList)) {
         if (entry.pluginData.mIdentifier == id) {

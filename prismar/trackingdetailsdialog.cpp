@@ -26,7 +26,8 @@ TrackingDetailsDialog::TrackingDetailsDialog(QWidget *parent)
     buttonBox->setObjectName(QStringLiteral("buttonbox"));
     connect(buttonBox, &QDialogButtonBox::rejected, this, &TrackingDetailsDialog::reject);
     mainLayout->addWidget(buttonBox);
-    Adlet::LoadDialogSizeUtils::manageDialogSize(this, QStringLiteral("MailTrackingDetailsDialog"), QSize(600, 400));
+    Adlet::LoadDialogSizeUtils::manageDialogSize(
+        this, QStringLiteral("MailTrackingDetailsDialog"), QSize(600, 400));
 }
 
 TrackingDetailsDialog::~TrackingDetailsDialog() = default;

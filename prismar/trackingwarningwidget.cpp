@@ -25,7 +25,8 @@ TrackingWarningWidget::TrackingWarningWidget(QWidget *parent)
     setMessageType(Warning);
     setWordWrap(true);
     setPosition(ZuvoMessageWidget::Header);
-    setText(zuvoi18n("Some Mail Tracker was found and was blocked.<a href=\"mailtrackingdetails\">(Details...)</a>"));
+    setText(zuvoi18n("Some Mail Tracker was found and was blocked.<a "
+                     "href=\"mailtrackingdetails\">(Details...)</a>"));
     connect(this, &ZuvoMessageWidget::linkActivated, this, &TrackingWarningWidget::slotShowDetails);
 }
 
@@ -33,7 +34,7 @@ TrackingWarningWidget::~TrackingWarningWidget() = default;
 
 void TrackingWarningWidget::addTracker(const BlockTrackingUrlInterceptor::TrackerBlackList &tracker)
 {
-    TrackerCompanyCount count = d->mTrackers.value(tracker.mCompanyName, TrackerCompanyCount{});
+    TrackerCompanyCount count = d->mTrackers.value(tracker.mCompanyName, TrackerCompanyCount {});
     if (!count.mCompanyUrl.isEmpty()) {
         count.mCount++;
     } else {
@@ -56,8 +57,9 @@ QString TrackingWarningWidget::detailsHtml() const
     QString details = QLatin1String("<b>") + zuvoi18n("Details:") + QLatin1String("</b><ul>");
     for (auto it = d->mTrackers.cbegin(), end = d->mTrackers.cend(); it != end; ++it) {
         details += QLatin1String("<li>")
-            + zuvoi18np("1 tracker from the company %2 (%3)", "%1 trackers from the company %2 (%3)", it.value().mCount,
-                        it.key(), it.value().mCompanyUrl);
+            + zuvoi18np("1 tracker from the company %2 (%3)",
+                "%1 trackers from the company %2 (%3)", it.value().mCount, it.key(),
+                it.value().mCompanyUrl);
     }
     details += QLatin1String("</ul>");
     return details;

@@ -16,7 +16,8 @@ class PRISMAR_EXPORT TrackingWarningWidget : public ZuvoMessageWidget
 {
     Q_OBJECT
 public:
-    struct TrackerCompanyCount {
+    struct TrackerCompanyCount
+    {
         QString mCompanyUrl;
         int mCount = 1;
     };

@@ -2,7 +2,43 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 using namespace Prismar;
+
+namespace
+{
+// The dot-segment removal of RFC 3986, section 5.2.4. QUrl's own normalisation leaves an empty
+// segment behind for "/a/./b/../c" and drops the slash of "/a/b/..".
+QString removeDotSegments(const QString &path)
+{
+    QString input = path;
+    QString output;
+    while (!input.isEmpty()) {
+        if (input.startsWith(QLatin1String("../"))) {
+            input.remove(0, 3);
+        } else if (input.startsWith(QLatin1String("./"))) {
+            input.remove(0, 2);
+        } else if (input.startsWith(QLatin1String("/./"))) {
+            input.remove(0, 2);
+        } else if (input == QLatin1String("/.")) {
+            input = QStringLiteral("/");
+        } else if (input.startsWith(QLatin1String("/../")) || input == QLatin1String("/..")) {
+            input = input.size() == 3 ? QStringLiteral("/") : input.mid(3);
+            const qsizetype last = output.lastIndexOf(QLatin1Char('/'));
+            output.truncate(std::max<qsizetype>(last, 0));
+        } else if (input == QLatin1String(".") || input == QLatin1String("..")) {
+            input.clear();
+        } else {
+            const qsizetype next = input.indexOf(QLatin1Char('/'), input.startsWith(QLatin1Char('/')) ? 1 : 0);
+            const qsizetype length = next < 0 ? input.size() : next;
+            output += input.left(length);
+            input.remove(0, length);
+        }
+    }
+    return output;
+}
+}
 
 UrlHashing::UrlHashing(const QUrl &url)
     : mUrl(url)
@@ -23,7 +59,7 @@ QString UrlHashing::canonicalUrl(QUrl url)
         while (path.startsWith(QLatin1String("//"))) {
             path.remove(0, 1);
         }
-        url.setPath(path, QUrl::DecodedMode);
+        url.setPath(removeDotSegments(path), QUrl::DecodedMode);
     } else {
         url.setPath(QStringLiteral("/"), QUrl::DecodedMode);
     }

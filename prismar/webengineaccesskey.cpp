@@ -21,7 +21,8 @@ WebEngineAccessKeyAnchor::WebEngineAccessKeyAnchor(const QVariant &result)
     const QVariantMap map = result.toMap();
     const QVariantList rect = map.value(QStringLiteral("boundingRect")).toList();
     if (rect.size() == 4) {
-        mRect = QRect(rect.at(0).toInt(), rect.at(1).toInt(), rect.at(2).toInt(), rect.at(3).toInt());
+        mRect
+            = QRect(rect.at(0).toInt(), rect.at(1).toInt(), rect.at(2).toInt(), rect.at(3).toInt());
     }
     mAccessKey = map.value(QStringLiteral("accessKey")).toString();
     mSrc = map.value(QStringLiteral("src")).toString();
@@ -64,7 +65,8 @@ QString collectionScript()
         "(function() {"
         "var out = [];"
         "var matches = document.querySelectorAll(\"a[href], area,button:not([disabled]), "
-        "input:not([disabled]):not([hidden]),label[for],legend,select:not([disabled]),textarea:not([disabled])\");"
+        "input:not([disabled]):not([hidden]),label[for],legend,select:not([disabled]),textarea:not("
+        "[disabled])\");"
         "for (var i = 0; i < matches.length; ++i) {"
         "    var r = matches[i].getBoundingClientRect();"
         "    out.push({"
@@ -111,12 +113,16 @@ QList<QChar> characterPool(const QList<QAction *> &actions)
 class WebEngineAccessKeyPrivate
 {
 public:
-    enum State { Idle, Armed, Shown };
+    enum State
+    {
+        Idle,
+        Armed,
+        Shown
+    };
 
     explicit WebEngineAccessKeyPrivate(QWebEngineView *view)
         : mWebEngine(view)
-    {
-    }
+    { }
 
     QChar applyLinkRule(const WebEngineAccessKeyAnchor &element, QChar proposed);
     void placeLabel(const WebEngineAccessKeyAnchor &element, QChar c);
@@ -129,7 +135,8 @@ public:
     QPointer<ZuvoActionCollection> mActionCollection;
 };
 
-QChar WebEngineAccessKeyPrivate::applyLinkRule(const WebEngineAccessKeyAnchor &element, QChar proposed)
+QChar WebEngineAccessKeyPrivate::applyLinkRule(
+    const WebEngineAccessKeyAnchor &element, QChar proposed)
 {
     if (!element.isLink()) {
         return proposed;
@@ -168,8 +175,7 @@ void WebEngineAccessKeyPrivate::placeLabel(const WebEngineAccessKeyAnchor &eleme
 WebEngineAccessKey::WebEngineAccessKey(QWebEngineView *webEngine, QObject *parent)
     : QObject(parent)
     , d(std::make_unique<WebEngineAccessKeyPrivate>(webEngine))
-{
-}
+{ }
 
 WebEngineAccessKey::~WebEngineAccessKey() = default;
 
@@ -273,12 +279,12 @@ void WebEngineAccessKey::showAccessKeys()
     }
     d->mState = WebEngineAccessKeyPrivate::Shown;
     QPointer<WebEngineAccessKey> guard(this);
-    d->mWebEngine->page()->runJavaScript(WebEngineAccessKeyUtils::collectionScript(), 3,
-                                         [guard](const QVariant &result) {
-                                             if (guard) {
-                                                 guard->handleSearchAccessKey(result);
-                                             }
-                                         });
+    d->mWebEngine->page()->runJavaScript(
+        WebEngineAccessKeyUtils::collectionScript(), 3, [guard](const QVariant &result) {
+            if (guard) {
+                guard->handleSearchAccessKey(result);
+            }
+        });
 }
 
 void WebEngineAccessKey::handleSearchAccessKey(const QVariant &res)
@@ -300,7 +306,8 @@ void WebEngineAccessKey::handleSearchAccessKey(const QVariant &res)
     const int height = d->mWebEngine->height();
     auto isVisible = [width, height](const WebEngineAccessKeyAnchor &element) {
         const QRect &r = element.mRect;
-        return r.width() > 0 && r.height() > 0 && r.x() >= 0 && r.y() >= 0 && r.x() <= width && r.y() <= height;
+        return r.width() > 0 && r.height() > 0 && r.x() >= 0 && r.y() >= 0 && r.x() <= width
+            && r.y() <= height;
     };
 
     QList<WebEngineAccessKeyAnchor> deferred;
@@ -347,6 +354,7 @@ void WebEngineAccessKey::handleSearchAccessKey(const QVariant &res)
             d->placeLabel(element, c);
         }
     }
-    d->mState = d->mAccessKeyLabels.isEmpty() ? WebEngineAccessKeyPrivate::Idle : WebEngineAccessKeyPrivate::Shown;
+    d->mState = d->mAccessKeyLabels.isEmpty() ? WebEngineAccessKeyPrivate::Idle
+                                              : WebEngineAccessKeyPrivate::Shown;
 }
 }

@@ -23,8 +23,7 @@ public:
 WebEngineExportPdfPageJob::WebEngineExportPdfPageJob(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<WebEngineExportPdfPageJobPrivate>())
-{
-}
+{ }
 
 WebEngineExportPdfPageJob::~WebEngineExportPdfPageJob() = default;
 
@@ -47,7 +46,7 @@ void WebEngineExportPdfPageJob::start()
     auto dialog = std::make_unique<QPageSetupDialog>(printer.get(), d->mWebEngineView);
 
     connect(d->mWebEngineView->page(), &QWebEnginePage::pdfPrintingFinished, this,
-            &WebEngineExportPdfPageJob::slotExportPdfFinished);
+        &WebEngineExportPdfPageJob::slotExportPdfFinished);
 
     ZuvoMessageBox::Question question;
     question.type = ZuvoMessageBox::QuestionType::Custom;
@@ -56,11 +55,13 @@ void WebEngineExportPdfPageJob::start()
     question.value = d->mPdfPath;
     QPageSetupDialog *dialogPtr = dialog.get();
     const ZuvoMessageBox::Answer answer = ZuvoMessageBox::ask(question, [dialogPtr]() {
-        return ZuvoMessageBox::Answer(dialogPtr->exec() == QDialog::Accepted ? ZuvoMessageBox::Ok
-                                                                               : ZuvoMessageBox::Cancel);
+        return ZuvoMessageBox::Answer(
+            dialogPtr->exec() == QDialog::Accepted ? ZuvoMessageBox::Ok : ZuvoMessageBox::Cancel);
     });
-    if (answer.code == ZuvoMessageBox::Ok && printer->outputFormat() == QPrinter::PdfFormat && d->mWebEngineView) {
-        d->mWebEngineView->page()->printToPdf(printer->outputFileName(), printer->pageLayout(), QPageRanges());
+    if (answer.code == ZuvoMessageBox::Ok && printer->outputFormat() == QPrinter::PdfFormat
+        && d->mWebEngineView) {
+        d->mWebEngineView->page()->printToPdf(
+            printer->outputFileName(), printer->pageLayout(), QPageRanges());
     }
 }
 

@@ -13,8 +13,8 @@ WebEngineNavigationRequestInterceptor::WebEngineNavigationRequestInterceptor(QWe
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
 }
 
-bool WebEngineNavigationRequestInterceptor::acceptNavigationRequest(const QUrl &url, NavigationType type,
-                                                                    bool isMainFrame)
+bool WebEngineNavigationRequestInterceptor::acceptNavigationRequest(
+    const QUrl &url, NavigationType type, bool isMainFrame)
 {
     Q_UNUSED(isMainFrame)
     if (type == NavigationTypeLinkClicked) {

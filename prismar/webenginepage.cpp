@@ -58,7 +58,8 @@ WebEnginePage::WebEnginePage(QObject *parent)
 WebEnginePage::~WebEnginePage()
 {
     // Pages on this profile (pop-ups) must go before the profile does.
-    const QList<QWebEnginePage *> pages = findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWebEnginePage *> pages
+        = findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWebEnginePage *page : pages) {
         if (page->profile() == profile()) {
             delete page;
@@ -100,19 +101,19 @@ QString WebEnginePage::refreshCssVariablesScript()
         "    root.style.setProperty('--zuvocolorscheme-text-link', '%15');\n"
         "}");
     return source.arg(scheme.background(ZuvoColorScheme::NormalBackground).color().name(),
-                      scheme.foreground(ZuvoColorScheme::NormalText).color().name(),
-                      palette.color(QPalette::Current, QPalette::Highlight).name(),
-                      palette.color(QPalette::Current, QPalette::HighlightedText).name(), accent.name(),
-                      scheme.foreground(ZuvoColorScheme::PositiveText).color().name(),
-                      scheme.background(ZuvoColorScheme::PositiveBackground).color().name(),
-                      scheme.foreground(ZuvoColorScheme::NeutralText).color().name(),
-                      scheme.background(ZuvoColorScheme::NeutralBackground).color().name(),
-                      scheme.foreground(ZuvoColorScheme::NegativeText).color().name(),
-                      scheme.background(ZuvoColorScheme::NegativeBackground).color().name(),
-                      scheme.foreground(ZuvoColorScheme::ActiveText).color().name(),
-                      scheme.background(ZuvoColorScheme::ActiveBackground).color().name(),
-                      scheme.foreground(ZuvoColorScheme::InactiveText).color().name(),
-                      scheme.foreground(ZuvoColorScheme::LinkText).color().name());
+        scheme.foreground(ZuvoColorScheme::NormalText).color().name(),
+        palette.color(QPalette::Current, QPalette::Highlight).name(),
+        palette.color(QPalette::Current, QPalette::HighlightedText).name(), accent.name(),
+        scheme.foreground(ZuvoColorScheme::PositiveText).color().name(),
+        scheme.background(ZuvoColorScheme::PositiveBackground).color().name(),
+        scheme.foreground(ZuvoColorScheme::NeutralText).color().name(),
+        scheme.background(ZuvoColorScheme::NeutralBackground).color().name(),
+        scheme.foreground(ZuvoColorScheme::NegativeText).color().name(),
+        scheme.background(ZuvoColorScheme::NegativeBackground).color().name(),
+        scheme.foreground(ZuvoColorScheme::ActiveText).color().name(),
+        scheme.background(ZuvoColorScheme::ActiveBackground).color().name(),
+        scheme.foreground(ZuvoColorScheme::InactiveText).color().name(),
+        scheme.foreground(ZuvoColorScheme::LinkText).color().name());
 }
 
 bool WebEnginePage::eventFilter(QObject *obj, QEvent *event)
@@ -148,8 +149,8 @@ QPoint WebEnginePage::mapToViewport(const QPoint &pos) const
 void WebEnginePage::saveHtml(QWebEngineDownloadRequest *download)
 {
     QWidget *parentWidget = QWebEngineView::forPage(this);
-    const QString fileName =
-        ZuvoMessageBox::getSaveFileName(parentWidget, zuvoi18nc("@title:window", "Save HTML Page"), QString(), QString());
+    const QString fileName = ZuvoMessageBox::getSaveFileName(
+        parentWidget, zuvoi18nc("@title:window", "Save HTML Page"), QString(), QString());
     if (fileName.isEmpty()) {
         return;
     }
@@ -160,12 +161,13 @@ void WebEnginePage::saveHtml(QWebEngineDownloadRequest *download)
     download->accept();
 }
 
-void WebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
-                                             int lineNumber, const QString &sourceID)
+void WebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+    const QString &message, int lineNumber, const QString &sourceID)
 {
     Q_UNUSED(level)
     Q_UNUSED(sourceID)
-    qDebug() << "WebEnginePage::javaScriptConsoleMessage lineNumber: " << lineNumber << " message: " << message;
+    qDebug() << "WebEnginePage::javaScriptConsoleMessage lineNumber: " << lineNumber
+             << " message: " << message;
     Q_EMIT showConsoleMessage(message);
 }
 

@@ -44,45 +44,42 @@ QString escapeJavaScriptString(const QString &text)
 
 QString findAllImages()
 {
-    return QStringLiteral(
-        "(function() {"
-        "var out = [];"
-        "var imgs = document.getElementsByTagName('img');"
-        "for (var i = 0; i < imgs.length; ++i) {"
-        "    var e = imgs[i];"
-        "    out.push({src: e.src});"
-        "}"
-        "return out;"
-        "})()");
+    return QStringLiteral("(function() {"
+                          "var out = [];"
+                          "var imgs = document.getElementsByTagName('img');"
+                          "for (var i = 0; i < imgs.length; ++i) {"
+                          "    var e = imgs[i];"
+                          "    out.push({src: e.src});"
+                          "}"
+                          "return out;"
+                          "})()");
 }
 
 QString findAllScripts()
 {
-    return QStringLiteral(
-        "(function() {"
-        "var out = [];"
-        "var scripts = document.getElementsByTagName('script');"
-        "for (var i = 0; i < scripts.length; ++i) {"
-        "    var e = scripts[i];"
-        "    out.push({src: e.src});"
-        "}"
-        "return out;"
-        "})()");
+    return QStringLiteral("(function() {"
+                          "var out = [];"
+                          "var scripts = document.getElementsByTagName('script');"
+                          "for (var i = 0; i < scripts.length; ++i) {"
+                          "    var e = scripts[i];"
+                          "    out.push({src: e.src});"
+                          "}"
+                          "return out;"
+                          "})()");
 }
 
 QString findAllAnchors()
 {
-    return QStringLiteral(
-        "(function() {"
-        "var out = [];"
-        "var anchors = document.getElementsByTagName('a');"
-        "for (var i = 0; i < anchors.length; ++i) {"
-        "    var r = anchors[i].getBoundingClientRect();"
-        "    out.push({src: anchors[i].href, title: anchors[i].title,"
-        " boudingRect: [r.top, r.left, r.width, r.height]});"
-        "}"
-        "return out;"
-        "})()");
+    return QStringLiteral("(function() {"
+                          "var out = [];"
+                          "var anchors = document.getElementsByTagName('a');"
+                          "for (var i = 0; i < anchors.length; ++i) {"
+                          "    var r = anchors[i].getBoundingClientRect();"
+                          "    out.push({src: anchors[i].href, title: anchors[i].title,"
+                          " boudingRect: [r.top, r.left, r.width, r.height]});"
+                          "}"
+                          "return out;"
+                          "})()");
 }
 
 QString findAllAnchorsAndForms()
@@ -116,13 +113,14 @@ QString setElementByIdVisible(const QString &elementStr, bool visibility)
 
 QString searchElementPosition(const QString &elementStr)
 {
-    return QStringLiteral("(function() {"
-                          "var element = document.getElementById('%1');"
-                          "if (element) {"
-                          "    var geometry = element.getBoundingClientRect();"
-                          "    return [(geometry.left + window.scrollX), (geometry.top + window.scrollY)];"
-                          "}"
-                          "})()")
+    return QStringLiteral(
+        "(function() {"
+        "var element = document.getElementById('%1');"
+        "if (element) {"
+        "    var geometry = element.getBoundingClientRect();"
+        "    return [(geometry.left + window.scrollX), (geometry.top + window.scrollY)];"
+        "}"
+        "})()")
         .arg(escapeJavaScriptString(elementStr));
 }
 
@@ -148,7 +146,9 @@ QString scrollDown(int pixel)
 
 QString scrollToPosition(const QPoint &pos)
 {
-    return QStringLiteral("window.scrollTo(%1, %2); [window.scrollX, window.scrollY];").arg(pos.x()).arg(pos.y());
+    return QStringLiteral("window.scrollTo(%1, %2); [window.scrollX, window.scrollY];")
+        .arg(pos.x())
+        .arg(pos.y());
 }
 
 QString removeStyleToElement(const QString &element)
@@ -173,12 +173,12 @@ QString scrollToRelativePosition(qreal pos)
 
 QString isScrolledToBottom()
 {
-    return QStringLiteral(
-        "(function() { "
-        "var docElement = document.documentElement;"
-        "var viewportHeight = docElement.clientHeight;"
-        "var isAtBottom = document.documentElement.scrollTop + viewportHeight >= document.body.scrollHeight;"
-        "return Boolean(isAtBottom); "
-        "}());");
+    return QStringLiteral("(function() { "
+                          "var docElement = document.documentElement;"
+                          "var viewportHeight = docElement.clientHeight;"
+                          "var isAtBottom = document.documentElement.scrollTop + viewportHeight >= "
+                          "document.body.scrollHeight;"
+                          "return Boolean(isAtBottom); "
+                          "}());");
 }
 }

@@ -23,10 +23,7 @@ namespace Prismar
 class WebEngineViewPrivate
 {
 public:
-    ~WebEngineViewPrivate()
-    {
-        clearPopup();
-    }
+    ~WebEngineViewPrivate() { clearPopup(); }
 
     void clearPopup()
     {
@@ -50,10 +47,8 @@ WebEngineView::WebEngineView(QWidget *parent)
         "Prismar::BlockTrackingUrlInterceptor::TrackerBlackList");
     installEventFilter(this);
     connect(this, &QWebEngineView::renderProcessTerminated, this,
-            &WebEngineView::slotWebEngineRenderProcessTerminated);
-    connect(this, &QWebEngineView::loadFinished, this, [this]() {
-        d->mCrashCount = 0;
-    });
+        &WebEngineView::slotWebEngineRenderProcessTerminated);
+    connect(this, &QWebEngineView::loadFinished, this, [this]() { d->mCrashCount = 0; });
 }
 
 WebEngineView::~WebEngineView() = default;
@@ -143,7 +138,8 @@ void WebEngineView::saveRelativePosition()
         return;
     }
     const double y = std::round(page()->scrollPosition().y());
-    d->mSavedRelativePosition = std::clamp(y, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+    d->mSavedRelativePosition
+        = std::clamp(y, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
 }
 
 void WebEngineView::clearRelativePosition()
@@ -157,8 +153,8 @@ qreal WebEngineView::relativePosition() const
     return d->mSavedRelativePosition;
 }
 
-void WebEngineView::slotWebEngineRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
-                                                         int exitCode)
+void WebEngineView::slotWebEngineRenderProcessTerminated(
+    QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
     Q_UNUSED(exitCode)
     switch (status) {

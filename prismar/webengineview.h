@@ -43,7 +43,8 @@ Q_SIGNALS:
     void mailTrackingFound(const Prismar::BlockTrackingUrlInterceptor::TrackerBlackList &tracker);
 
 private:
-    void slotWebEngineRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    void slotWebEngineRenderProcessTerminated(
+        QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void installInputWidgetFilter();
     std::unique_ptr<WebEngineViewPrivate> const d;
 };

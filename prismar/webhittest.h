@@ -20,7 +20,8 @@ class PRISMAR_EXPORT WebHitTest : public QObject
 public:
     // `viewportPos` is where the page looks (view point divided by the zoom), `pos` the view point
     // that the result reports.
-    WebHitTest(QWebEnginePage *page, const QPoint &viewportPos, const QPoint &pos, QObject *parent = nullptr);
+    WebHitTest(QWebEnginePage *page, const QPoint &viewportPos, const QPoint &pos,
+        QObject *parent = nullptr);
     ~WebHitTest() override;
 
     // The program, filled with the point.

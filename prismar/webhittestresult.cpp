@@ -41,7 +41,8 @@ void WebHitTestResultPrivate::init(const QVariantMap &map)
 
     const QVariantList rect = map.value(QStringLiteral("boundingRect")).toList();
     if (rect.size() == 4) {
-        mBoundingRect = QRect(rect.at(1).toInt(), rect.at(0).toInt(), rect.at(2).toInt(), rect.at(3).toInt());
+        mBoundingRect
+            = QRect(rect.at(1).toInt(), rect.at(0).toInt(), rect.at(2).toInt(), rect.at(3).toInt());
     }
     if (!mImageUrl.isEmpty()) {
         mImageUrl = mPageUrl.resolved(mImageUrl);
@@ -57,8 +58,7 @@ void WebHitTestResultPrivate::init(const QVariantMap &map)
 
 WebHitTestResult::WebHitTestResult()
     : d(std::make_unique<WebHitTestResultPrivate>())
-{
-}
+{ }
 
 WebHitTestResult::WebHitTestResult(const QPoint &pos, const QUrl &pageUrl, const QVariant &result)
     : d(std::make_unique<WebHitTestResultPrivate>())
@@ -70,8 +70,7 @@ WebHitTestResult::WebHitTestResult(const QPoint &pos, const QUrl &pageUrl, const
 
 WebHitTestResult::WebHitTestResult(const WebHitTestResult &other)
     : d(std::make_unique<WebHitTestResultPrivate>(*other.d))
-{
-}
+{ }
 
 WebHitTestResult &WebHitTestResult::operator=(const WebHitTestResult &other)
 {

@@ -30,8 +30,7 @@ public:
 ZoomActionMenu::ZoomActionMenu(QObject *parent)
     : ZuvoActionMenu(parent)
     , d(std::make_unique<ZoomActionMenuPrivate>())
-{
-}
+{ }
 
 ZoomActionMenu::~ZoomActionMenu() = default;
 
@@ -42,11 +41,14 @@ void ZoomActionMenu::setActionCollection(ZuvoActionCollection *ac)
 
 void ZoomActionMenu::createZoomActions()
 {
-    d->mZoomInAction = ZuvoStandardAction::create(ZuvoStandardAction::ZoomIn, nullptr, nullptr, this);
+    d->mZoomInAction
+        = ZuvoStandardAction::create(ZuvoStandardAction::ZoomIn, nullptr, nullptr, this);
     connect(d->mZoomInAction, &QAction::triggered, this, &ZoomActionMenu::slotZoomIn);
-    d->mZoomOutAction = ZuvoStandardAction::create(ZuvoStandardAction::ZoomOut, nullptr, nullptr, this);
+    d->mZoomOutAction
+        = ZuvoStandardAction::create(ZuvoStandardAction::ZoomOut, nullptr, nullptr, this);
     connect(d->mZoomOutAction, &QAction::triggered, this, &ZoomActionMenu::slotZoomOut);
-    d->mZoomResetAction = ZuvoStandardAction::create(ZuvoStandardAction::ActualSize, nullptr, nullptr, this);
+    d->mZoomResetAction
+        = ZuvoStandardAction::create(ZuvoStandardAction::ActualSize, nullptr, nullptr, this);
     connect(d->mZoomResetAction, &QAction::triggered, this, &ZoomActionMenu::slotZoomReset);
     if (d->mActionCollection) {
         d->mActionCollection->addAction(QStringLiteral("zoom_in"), d->mZoomInAction);

@@ -25,10 +25,7 @@ public:
         dialog->installEventFilter(this);
         connect(dialog, &QDialog::finished, this, &DialogSizeWatcher::save);
     }
-    ~DialogSizeWatcher() override
-    {
-        save();
-    }
+    ~DialogSizeWatcher() override { save(); }
 
     void save()
     {

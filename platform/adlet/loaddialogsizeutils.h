@@ -12,7 +12,8 @@ namespace Adlet::LoadDialogSizeUtils
 {
 // Gives the dialog the size stored under `groupName` (else `defaultSize`) now, and stores its
 // size again when it is finished or destroyed.
-ADLET_EXPORT void manageDialogSize(QDialog *dialog, const QString &groupName, const QSize &defaultSize);
+ADLET_EXPORT void manageDialogSize(
+    QDialog *dialog, const QString &groupName, const QSize &defaultSize);
 ADLET_EXPORT QSize storedSize(const QString &groupName);
 ADLET_EXPORT void storeSize(const QString &groupName, const QSize &size);
 }

@@ -14,8 +14,8 @@ PluginUtilData createPluginMetaData(const ZuvoPluginMetaData &metaData)
 }
 #endif
 
-bool isPluginActivated(const QStringList &enabledPluginsList, const QStringList &disabledPluginsList,
-                       bool isEnabledByDefault, const QString &pluginId)
+bool isPluginActivated(const QStringList &enabledPluginsList,
+    const QStringList &disabledPluginsList, bool isEnabledByDefault, const QString &pluginId)
 {
     if (enabledPluginsList.contains(pluginId)) {
         return true;

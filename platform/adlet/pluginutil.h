@@ -33,7 +33,7 @@ ADLET_EXPORT PluginUtilData createPluginMetaData(const ZuvoPluginMetaData &metaD
 #endif
 
 // Explicitly enabled wins, then explicitly disabled, then the plug-in's own default.
-ADLET_EXPORT bool isPluginActivated(const QStringList &enabledPluginsList, const QStringList &disabledPluginsList,
-                                    bool isEnabledByDefault, const QString &pluginId);
+ADLET_EXPORT bool isPluginActivated(const QStringList &enabledPluginsList,
+    const QStringList &disabledPluginsList, bool isEnabledByDefault, const QString &pluginId);
 }
 }

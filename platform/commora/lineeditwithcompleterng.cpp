@@ -62,8 +62,8 @@ void LineEditWithCompleterNg::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
     menu->addSeparator();
-    QAction *clear = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-clear-history")),
-                                     zuvoi18n("Clear History"));
+    QAction *clear = menu->addAction(
+        QIcon::fromTheme(QStringLiteral("edit-clear-history")), zuvoi18n("Clear History"));
     clear->setEnabled(!d->mItems.isEmpty());
     connect(clear, &QAction::triggered, this, &LineEditWithCompleterNg::slotClearHistory);
     menu->exec(event->globalPos());

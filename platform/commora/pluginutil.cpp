@@ -17,16 +17,18 @@ QString disabledKey(const QString &prefix)
 
 namespace Commora::PluginUtil
 {
-QPair<QStringList, QStringList> loadPluginSetting(const QString &groupName, const QString &prefixSettingKey)
+QPair<QStringList, QStringList> loadPluginSetting(
+    const QString &groupName, const QString &prefixSettingKey)
 {
-    return {Commora::MainConfig::stringList(groupName, enabledKey(prefixSettingKey)),
-            Commora::MainConfig::stringList(groupName, disabledKey(prefixSettingKey))};
+    return { Commora::MainConfig::stringList(groupName, enabledKey(prefixSettingKey)),
+        Commora::MainConfig::stringList(groupName, disabledKey(prefixSettingKey)) };
 }
 
 void savePluginSettings(const QString &groupName, const QString &prefixSettingKey,
-                        const QStringList &enabledPluginsList, const QStringList &disabledPluginsList)
+    const QStringList &enabledPluginsList, const QStringList &disabledPluginsList)
 {
     Commora::MainConfig::setStringList(groupName, enabledKey(prefixSettingKey), enabledPluginsList);
-    Commora::MainConfig::setStringList(groupName, disabledKey(prefixSettingKey), disabledPluginsList);
+    Commora::MainConfig::setStringList(
+        groupName, disabledKey(prefixSettingKey), disabledPluginsList);
 }
 }

@@ -10,9 +10,8 @@ namespace Commora::PluginUtil
 {
 // Reads group `groupName`, keys `prefixSettingKey` + "Enabled" and + "Disabled": the explicitly
 // enabled and the explicitly disabled plug-in identifiers.
-COMMORA_EXPORT QPair<QStringList, QStringList> loadPluginSetting(const QString &groupName,
-                                                                 const QString &prefixSettingKey);
+COMMORA_EXPORT QPair<QStringList, QStringList> loadPluginSetting(
+    const QString &groupName, const QString &prefixSettingKey);
 COMMORA_EXPORT void savePluginSettings(const QString &groupName, const QString &prefixSettingKey,
-                                       const QStringList &enabledPluginsList,
-                                       const QStringList &disabledPluginsList);
+    const QStringList &enabledPluginsList, const QStringList &disabledPluginsList);
 }

@@ -8,7 +8,8 @@
 namespace ZuvoCompletion
 {
 Q_NAMESPACE_EXPORT(ZUVOWIDGETSADDONS_EXPORT)
-enum CompletionMode {
+enum CompletionMode
+{
     CompletionNone = 1,
     CompletionAuto = 2,
     CompletionMan = 3,

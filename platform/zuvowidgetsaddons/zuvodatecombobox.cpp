@@ -57,7 +57,7 @@ void ZuvoDateComboBox::setOptions(Options options)
     setEditable(options.testFlag(EditDate));
     if (lineEdit()) {
         connect(lineEdit(), &QLineEdit::editingFinished, this, &ZuvoDateComboBox::parseEditText,
-                Qt::UniqueConnection);
+            Qt::UniqueConnection);
     }
     clear();
     if (options.testFlag(DateKeywords)) {

@@ -14,7 +14,8 @@ class ZUVOWIDGETSADDONS_EXPORT ZuvoDateComboBox : public QComboBox
 {
     Q_OBJECT
 public:
-    enum Option {
+    enum Option
+    {
         EditDate = 1,
         SelectDate = 2,
         DatePicker = 4,

@@ -14,11 +14,10 @@ public:
 
 ZuvoGuiItem::ZuvoGuiItem()
     : d(std::make_unique<ZuvoGuiItemPrivate>())
-{
-}
+{ }
 
-ZuvoGuiItem::ZuvoGuiItem(const QString &text, const QString &iconName, const QString &toolTip,
-                         const QString &whatsThis)
+ZuvoGuiItem::ZuvoGuiItem(
+    const QString &text, const QString &iconName, const QString &toolTip, const QString &whatsThis)
     : d(std::make_unique<ZuvoGuiItemPrivate>())
 {
     d->mText = text;
@@ -29,8 +28,7 @@ ZuvoGuiItem::ZuvoGuiItem(const QString &text, const QString &iconName, const QSt
 
 ZuvoGuiItem::ZuvoGuiItem(const ZuvoGuiItem &other)
     : d(std::make_unique<ZuvoGuiItemPrivate>(*other.d))
-{
-}
+{ }
 
 ZuvoGuiItem &ZuvoGuiItem::operator=(const ZuvoGuiItem &other)
 {

@@ -15,8 +15,8 @@ class ZUVOWIDGETSADDONS_EXPORT ZuvoGuiItem
 {
 public:
     ZuvoGuiItem();
-    explicit ZuvoGuiItem(const QString &text, const QString &iconName = {}, const QString &toolTip = {},
-                         const QString &whatsThis = {});
+    explicit ZuvoGuiItem(const QString &text, const QString &iconName = {},
+        const QString &toolTip = {}, const QString &whatsThis = {});
     ZuvoGuiItem(const ZuvoGuiItem &other);
     ZuvoGuiItem &operator=(const ZuvoGuiItem &other);
     ~ZuvoGuiItem();

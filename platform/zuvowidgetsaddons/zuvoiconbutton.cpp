@@ -17,8 +17,8 @@ ZuvoIconButton::ZuvoIconButton(QWidget *parent)
 {
     connect(this, &QPushButton::clicked, this, [this]() {
         bool ok = false;
-        const QString name = ZuvoMessageBox::getText(this, zuvoi18nc("@title:window", "Select Icon"),
-                                                     zuvoi18n("Icon name:"), d->mIconName, &ok);
+        const QString name = ZuvoMessageBox::getText(this,
+            zuvoi18nc("@title:window", "Select Icon"), zuvoi18n("Icon name:"), d->mIconName, &ok);
         if (ok && !name.trimmed().isEmpty()) {
             setIcon(name.trimmed());
         }

@@ -13,8 +13,7 @@ public:
 ZuvoLineEdit::ZuvoLineEdit(QWidget *parent)
     : QLineEdit(parent)
     , d(std::make_unique<ZuvoLineEditPrivate>())
-{
-}
+{ }
 
 ZuvoLineEdit::~ZuvoLineEdit() = default;
 

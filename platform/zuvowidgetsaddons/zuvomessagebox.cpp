@@ -20,7 +20,8 @@
 
 namespace
 {
-struct SeamState {
+struct SeamState
+{
     QQueue<ZuvoMessageBox::Answer> answers;
     std::function<ZuvoMessageBox::Answer(const ZuvoMessageBox::Question &)> answerer;
     QList<ZuvoMessageBox::Question> questions;
@@ -68,13 +69,15 @@ QMessageBox::Icon iconFor(ZuvoMessageBox::QuestionType type)
     }
 }
 
-struct BoxButton {
+struct BoxButton
+{
     ZuvoGuiItem item;
     int code;
 };
 
 // Builds and runs one of the standard boxes; `defaultIndex` names the default button.
-ZuvoMessageBox::Answer runBox(const ZuvoMessageBox::Question &q, const QList<BoxButton> &buttons, int defaultIndex)
+ZuvoMessageBox::Answer runBox(
+    const ZuvoMessageBox::Question &q, const QList<BoxButton> &buttons, int defaultIndex)
 {
     QDialog dialog(q.parent);
     dialog.setWindowTitle(q.title);
@@ -85,17 +88,16 @@ ZuvoMessageBox::Answer runBox(const ZuvoMessageBox::Question &q, const QList<Box
         ZuvoGuiItem::assign(button, buttons.at(i).item);
         box->addButton(button, QDialogButtonBox::ActionRole);
         const int code = buttons.at(i).code;
-        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, code]() {
-            dialog.done(code);
-        });
+        QObject::connect(
+            button, &QPushButton::clicked, &dialog, [&dialog, code]() { dialog.done(code); });
         if (i == defaultIndex) {
             button->setDefault(true);
             button->setFocus();
         }
     }
     bool checked = false;
-    ZuvoMessageBox::createZuvoMessageBox(&dialog, box, iconFor(q.type), q.text, q.details, q.checkBoxText, &checked,
-                                         q.options | ZuvoMessageBox::NoExec);
+    ZuvoMessageBox::createZuvoMessageBox(&dialog, box, iconFor(q.type), q.text, q.details,
+        q.checkBoxText, &checked, q.options | ZuvoMessageBox::NoExec);
     ZuvoMessageBox::Answer answer(dialog.exec());
     if (answer.code == QDialog::Rejected) {
         // Escape or the window's close button: the safe answer of the box.
@@ -105,9 +107,9 @@ ZuvoMessageBox::Answer runBox(const ZuvoMessageBox::Question &q, const QList<Box
     return answer;
 }
 
-ZuvoMessageBox::ButtonCode askBox(ZuvoMessageBox::QuestionType type, QWidget *parent, const QString &text,
-                                  const QString &title, const QList<BoxButton> &buttons, int defaultIndex,
-                                  const QString &dontAskAgainName, ZuvoMessageBox::Options options)
+ZuvoMessageBox::ButtonCode askBox(ZuvoMessageBox::QuestionType type, QWidget *parent,
+    const QString &text, const QString &title, const QList<BoxButton> &buttons, int defaultIndex,
+    const QString &dontAskAgainName, ZuvoMessageBox::Options options)
 {
     if (!dontAskAgainName.isEmpty()) {
         int stored = 0;
@@ -126,13 +128,14 @@ ZuvoMessageBox::ButtonCode askBox(ZuvoMessageBox::QuestionType type, QWidget *pa
     q.dontAskAgainName = dontAskAgainName;
     q.options = options;
     if (!dontAskAgainName.isEmpty()) {
-        q.checkBoxText = type == ZuvoMessageBox::QuestionType::Information ? zuvoi18n("Do not show this message again")
-                                                                          : zuvoi18n("Do not ask again");
+        q.checkBoxText = type == ZuvoMessageBox::QuestionType::Information
+            ? zuvoi18n("Do not show this message again")
+            : zuvoi18n("Do not ask again");
     }
-    const ZuvoMessageBox::Answer answer = ZuvoMessageBox::ask(q, [&q, &buttons, defaultIndex]() {
-        return runBox(q, buttons, defaultIndex);
-    });
-    if (!dontAskAgainName.isEmpty() && answer.checkBoxChecked && answer.code != ZuvoMessageBox::Cancel) {
+    const ZuvoMessageBox::Answer answer = ZuvoMessageBox::ask(
+        q, [&q, &buttons, defaultIndex]() { return runBox(q, buttons, defaultIndex); });
+    if (!dontAskAgainName.isEmpty() && answer.checkBoxChecked
+        && answer.code != ZuvoMessageBox::Cancel) {
         ZuvoMessageBox::storeAnswer(dontAskAgainName, answer.code);
     }
     return static_cast<ZuvoMessageBox::ButtonCode>(answer.code);
@@ -152,8 +155,8 @@ Answer ask(const Question &question, const std::function<Answer()> &show)
         return state.answerer(question);
     }
     if (state.strict || QStandardPaths::isTestModeEnabled()) {
-        qCCritical(ZUVOWIDGETSADDONS_LOG) << "Unanswered modal question, answering Cancel:" << question.title
-                                          << question.text;
+        qCCritical(ZUVOWIDGETSADDONS_LOG)
+            << "Unanswered modal question, answering Cancel:" << question.title << question.text;
         return Answer(Cancel);
     }
     return show ? show() : Answer(Cancel);
@@ -161,64 +164,67 @@ Answer ask(const Question &question, const std::function<Answer()> &show)
 
 void error(QWidget *parent, const QString &text, const QString &title, Options options)
 {
-    askBox(QuestionType::Error, parent, text, title, {{ZuvoStandardGuiItem::ok(), Ok}}, 0, {}, options);
+    askBox(QuestionType::Error, parent, text, title, { { ZuvoStandardGuiItem::ok(), Ok } }, 0, {},
+        options);
 }
 
-void information(QWidget *parent, const QString &text, const QString &title, const QString &dontShowAgainName,
-                 Options options)
+void information(QWidget *parent, const QString &text, const QString &title,
+    const QString &dontShowAgainName, Options options)
 {
-    askBox(QuestionType::Information, parent, text, title, {{ZuvoStandardGuiItem::ok(), Ok}}, 0, dontShowAgainName,
-           options);
+    askBox(QuestionType::Information, parent, text, title, { { ZuvoStandardGuiItem::ok(), Ok } }, 0,
+        dontShowAgainName, options);
 }
 
 ButtonCode questionTwoActions(QWidget *parent, const QString &text, const QString &title,
-                              const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
-                              const QString &dontAskAgainName, Options options)
+    const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
+    const QString &dontAskAgainName, Options options)
 {
     return askBox(QuestionType::QuestionTwoActions, parent, text, title,
-                  {{primaryAction, PrimaryAction}, {secondaryAction, SecondaryAction}},
-                  options.testFlag(Dangerous) ? 1 : 0, dontAskAgainName, options);
+        { { primaryAction, PrimaryAction }, { secondaryAction, SecondaryAction } },
+        options.testFlag(Dangerous) ? 1 : 0, dontAskAgainName, options);
 }
 
 ButtonCode questionTwoActionsCancel(QWidget *parent, const QString &text, const QString &title,
-                                    const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
-                                    const ZuvoGuiItem &cancelAction, const QString &dontAskAgainName, Options options)
+    const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
+    const ZuvoGuiItem &cancelAction, const QString &dontAskAgainName, Options options)
 {
     return askBox(QuestionType::QuestionTwoActionsCancel, parent, text, title,
-                  {{primaryAction, PrimaryAction}, {secondaryAction, SecondaryAction}, {cancelAction, Cancel}},
-                  options.testFlag(Dangerous) ? 2 : 0, dontAskAgainName, options);
+        { { primaryAction, PrimaryAction }, { secondaryAction, SecondaryAction },
+            { cancelAction, Cancel } },
+        options.testFlag(Dangerous) ? 2 : 0, dontAskAgainName, options);
 }
 
 ButtonCode warningTwoActions(QWidget *parent, const QString &text, const QString &title,
-                             const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
-                             const QString &dontAskAgainName, Options options)
+    const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
+    const QString &dontAskAgainName, Options options)
 {
     return askBox(QuestionType::WarningTwoActions, parent, text, title,
-                  {{primaryAction, PrimaryAction}, {secondaryAction, SecondaryAction}},
-                  options.testFlag(Dangerous) ? 1 : 0, dontAskAgainName, options);
+        { { primaryAction, PrimaryAction }, { secondaryAction, SecondaryAction } },
+        options.testFlag(Dangerous) ? 1 : 0, dontAskAgainName, options);
 }
 
 ButtonCode warningTwoActionsCancel(QWidget *parent, const QString &text, const QString &title,
-                                   const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
-                                   const ZuvoGuiItem &cancelAction, const QString &dontAskAgainName, Options options)
+    const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
+    const ZuvoGuiItem &cancelAction, const QString &dontAskAgainName, Options options)
 {
     return askBox(QuestionType::WarningTwoActionsCancel, parent, text, title,
-                  {{primaryAction, PrimaryAction}, {secondaryAction, SecondaryAction}, {cancelAction, Cancel}},
-                  options.testFlag(Dangerous) ? 2 : 0, dontAskAgainName, options);
+        { { primaryAction, PrimaryAction }, { secondaryAction, SecondaryAction },
+            { cancelAction, Cancel } },
+        options.testFlag(Dangerous) ? 2 : 0, dontAskAgainName, options);
 }
 
 ButtonCode warningContinueCancel(QWidget *parent, const QString &text, const QString &title,
-                                 const ZuvoGuiItem &continueItem, const ZuvoGuiItem &cancelItem,
-                                 const QString &dontAskAgainName, Options options)
+    const ZuvoGuiItem &continueItem, const ZuvoGuiItem &cancelItem, const QString &dontAskAgainName,
+    Options options)
 {
     return askBox(QuestionType::WarningContinueCancel, parent, text, title,
-                  {{continueItem, Continue}, {cancelItem, Cancel}}, options.testFlag(Dangerous) ? 1 : 0,
-                  dontAskAgainName, options);
+        { { continueItem, Continue }, { cancelItem, Cancel } }, options.testFlag(Dangerous) ? 1 : 0,
+        dontAskAgainName, options);
 }
 
-int createZuvoMessageBox(QDialog *dialog, QDialogButtonBox *buttons, QMessageBox::Icon icon, const QString &text,
-                         const QStringList &details, const QString &checkBoxText, bool *checkBoxChecked,
-                         Options options)
+int createZuvoMessageBox(QDialog *dialog, QDialogButtonBox *buttons, QMessageBox::Icon icon,
+    const QString &text, const QStringList &details, const QString &checkBoxText,
+    bool *checkBoxChecked, Options options)
 {
     auto mainLayout = new QVBoxLayout(dialog);
     auto top = new QHBoxLayout;
@@ -246,8 +252,8 @@ int createZuvoMessageBox(QDialog *dialog, QDialogButtonBox *buttons, QMessageBox
     label->setObjectName(QStringLiteral("messageLabel"));
     label->setWordWrap(true);
     label->setOpenExternalLinks(options.testFlag(AllowLink));
-    label->setTextInteractionFlags(options.testFlag(AllowLink) ? Qt::TextBrowserInteraction
-                                                               : Qt::TextSelectableByMouse);
+    label->setTextInteractionFlags(
+        options.testFlag(AllowLink) ? Qt::TextBrowserInteraction : Qt::TextSelectableByMouse);
     top->addWidget(label, 1);
     if (!details.isEmpty()) {
         auto list = new QTextBrowser(dialog);
@@ -260,19 +266,19 @@ int createZuvoMessageBox(QDialog *dialog, QDialogButtonBox *buttons, QMessageBox
         checkBox->setChecked(checkBoxChecked && *checkBoxChecked);
         mainLayout->addWidget(checkBox);
         if (checkBoxChecked) {
-            QObject::connect(checkBox, &QCheckBox::toggled, dialog, [checkBoxChecked](bool on) {
-                *checkBoxChecked = on;
-            });
+            QObject::connect(checkBox, &QCheckBox::toggled, dialog,
+                [checkBoxChecked](bool on) { *checkBoxChecked = on; });
         }
     }
     buttons->setParent(dialog);
     mainLayout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::clicked, dialog, [dialog, buttons](QAbstractButton *button) {
-        const QDialogButtonBox::StandardButton standard = buttons->standardButton(button);
-        if (standard != QDialogButtonBox::NoButton) {
-            dialog->done(standard);
-        }
-    });
+    QObject::connect(
+        buttons, &QDialogButtonBox::clicked, dialog, [dialog, buttons](QAbstractButton *button) {
+            const QDialogButtonBox::StandardButton standard = buttons->standardButton(button);
+            if (standard != QDialogButtonBox::NoButton) {
+                dialog->done(standard);
+            }
+        });
     if (options.testFlag(NoExec)) {
         return 0;
     }
@@ -300,7 +306,8 @@ int createZuvoMessageBox(QDialog *dialog, QDialogButtonBox *buttons, QMessageBox
     return answer.code;
 }
 
-QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+QString getSaveFileName(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     Question q;
     q.type = QuestionType::SaveFileName;
@@ -317,7 +324,8 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
     return a.code == Cancel ? QString() : a.text;
 }
 
-QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+QString getOpenFileName(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     Question q;
     q.type = QuestionType::OpenFileName;
@@ -334,7 +342,8 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
     return a.code == Cancel ? QString() : a.text;
 }
 
-QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+QStringList getOpenFileNames(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     Question q;
     q.type = QuestionType::OpenFileNames;
@@ -367,7 +376,8 @@ QString getExistingDirectory(QWidget *parent, const QString &caption, const QStr
     return a.code == Cancel ? QString() : a.text;
 }
 
-QString getText(QWidget *parent, const QString &title, const QString &label, const QString &value, bool *ok)
+QString getText(
+    QWidget *parent, const QString &title, const QString &label, const QString &value, bool *ok)
 {
     Question q;
     q.type = QuestionType::InputText;
@@ -377,7 +387,8 @@ QString getText(QWidget *parent, const QString &title, const QString &label, con
     q.value = value;
     const Answer a = ask(q, [&]() {
         bool accepted = false;
-        const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &accepted);
+        const QString text
+            = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &accepted);
         Answer r(accepted ? Ok : Cancel);
         r.text = text;
         return r;

@@ -21,7 +21,8 @@ class QWidget;
 
 namespace ZuvoMessageBox
 {
-enum ButtonCode {
+enum ButtonCode
+{
     Ok = 1,
     Cancel = 2,
     PrimaryAction = 3,
@@ -31,7 +32,8 @@ enum ButtonCode {
     No = SecondaryAction,
 };
 
-enum Option {
+enum Option
+{
     NoOption = 0,
     Notify = 1,
     AllowLink = 2,
@@ -43,7 +45,8 @@ enum Option {
 Q_DECLARE_FLAGS(Options, Option)
 
 // What kind of modal question is being asked.
-enum class QuestionType {
+enum class QuestionType
+{
     Error,
     Information,
     QuestionTwoActions,
@@ -62,7 +65,8 @@ enum class QuestionType {
 };
 
 // A modal question as the user would see it.
-struct ZUVOWIDGETSADDONS_EXPORT Question {
+struct ZUVOWIDGETSADDONS_EXPORT Question
+{
     QuestionType type = QuestionType::Custom;
     QPointer<QWidget> parent;
     QString text;
@@ -73,17 +77,17 @@ struct ZUVOWIDGETSADDONS_EXPORT Question {
     QStringList details;
     QString checkBoxText;
     QString directory; // start directory or file of a file dialog
-    QString filter;    // name filter of a file dialog
-    QString value;     // preset value of an input or rename dialog
+    QString filter; // name filter of a file dialog
+    QString value; // preset value of an input or rename dialog
 };
 
 // What the user answered. For file and input dialogs `code` is Ok or Cancel and `text` (or
 // `values` for several files) holds the choice.
-struct ZUVOWIDGETSADDONS_EXPORT Answer {
+struct ZUVOWIDGETSADDONS_EXPORT Answer
+{
     Answer(int code = Cancel) // NOLINT: an answer is often just a code
         : code(code)
-    {
-    }
+    { }
     int code = Cancel;
     bool checkBoxChecked = false;
     QString text;
@@ -96,44 +100,36 @@ struct ZUVOWIDGETSADDONS_EXPORT Answer {
 // answers are the caller's business (see the box functions below).
 ZUVOWIDGETSADDONS_EXPORT Answer ask(const Question &question, const std::function<Answer()> &show);
 
-ZUVOWIDGETSADDONS_EXPORT void error(QWidget *parent, const QString &text, const QString &title = {},
-                                    Options options = Notify);
-ZUVOWIDGETSADDONS_EXPORT void information(QWidget *parent, const QString &text, const QString &title = {},
-                                          const QString &dontShowAgainName = {}, Options options = Notify);
-ZUVOWIDGETSADDONS_EXPORT ButtonCode questionTwoActions(QWidget *parent, const QString &text, const QString &title,
-                                                       const ZuvoGuiItem &primaryAction,
-                                                       const ZuvoGuiItem &secondaryAction,
-                                                       const QString &dontAskAgainName = {},
-                                                       Options options = Notify);
-ZUVOWIDGETSADDONS_EXPORT ButtonCode
-questionTwoActionsCancel(QWidget *parent, const QString &text, const QString &title, const ZuvoGuiItem &primaryAction,
-                         const ZuvoGuiItem &secondaryAction,
-                         const ZuvoGuiItem &cancelAction = ZuvoStandardGuiItem::cancel(),
-                         const QString &dontAskAgainName = {}, Options options = Notify);
-ZUVOWIDGETSADDONS_EXPORT ButtonCode warningTwoActions(QWidget *parent, const QString &text, const QString &title,
-                                                      const ZuvoGuiItem &primaryAction,
-                                                      const ZuvoGuiItem &secondaryAction,
-                                                      const QString &dontAskAgainName = {},
-                                                      Options options = Options(Notify | Dangerous));
-ZUVOWIDGETSADDONS_EXPORT ButtonCode
-warningTwoActionsCancel(QWidget *parent, const QString &text, const QString &title, const ZuvoGuiItem &primaryAction,
-                        const ZuvoGuiItem &secondaryAction,
-                        const ZuvoGuiItem &cancelAction = ZuvoStandardGuiItem::cancel(),
-                        const QString &dontAskAgainName = {}, Options options = Notify);
-ZUVOWIDGETSADDONS_EXPORT ButtonCode
-warningContinueCancel(QWidget *parent, const QString &text, const QString &title = {},
-                      const ZuvoGuiItem &continueItem = ZuvoStandardGuiItem::cont(),
-                      const ZuvoGuiItem &cancelItem = ZuvoStandardGuiItem::cancel(),
-                      const QString &dontAskAgainName = {}, Options options = Notify);
+ZUVOWIDGETSADDONS_EXPORT void error(
+    QWidget *parent, const QString &text, const QString &title = {}, Options options = Notify);
+ZUVOWIDGETSADDONS_EXPORT void information(QWidget *parent, const QString &text,
+    const QString &title = {}, const QString &dontShowAgainName = {}, Options options = Notify);
+ZUVOWIDGETSADDONS_EXPORT ButtonCode questionTwoActions(QWidget *parent, const QString &text,
+    const QString &title, const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
+    const QString &dontAskAgainName = {}, Options options = Notify);
+ZUVOWIDGETSADDONS_EXPORT ButtonCode questionTwoActionsCancel(QWidget *parent, const QString &text,
+    const QString &title, const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
+    const ZuvoGuiItem &cancelAction = ZuvoStandardGuiItem::cancel(),
+    const QString &dontAskAgainName = {}, Options options = Notify);
+ZUVOWIDGETSADDONS_EXPORT ButtonCode warningTwoActions(QWidget *parent, const QString &text,
+    const QString &title, const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
+    const QString &dontAskAgainName = {}, Options options = Options(Notify | Dangerous));
+ZUVOWIDGETSADDONS_EXPORT ButtonCode warningTwoActionsCancel(QWidget *parent, const QString &text,
+    const QString &title, const ZuvoGuiItem &primaryAction, const ZuvoGuiItem &secondaryAction,
+    const ZuvoGuiItem &cancelAction = ZuvoStandardGuiItem::cancel(),
+    const QString &dontAskAgainName = {}, Options options = Notify);
+ZUVOWIDGETSADDONS_EXPORT ButtonCode warningContinueCancel(QWidget *parent, const QString &text,
+    const QString &title = {}, const ZuvoGuiItem &continueItem = ZuvoStandardGuiItem::cont(),
+    const ZuvoGuiItem &cancelItem = ZuvoStandardGuiItem::cancel(),
+    const QString &dontAskAgainName = {}, Options options = Notify);
 
 // Lays out `dialog` as a message box around `buttons` (icon, text, details, an optional check
 // box) and, unless NoExec is given, runs it and returns its result: the standard button code of
 // a clicked standard button, otherwise the code the dialog finished with. The check box state is
 // written to *checkBoxChecked.
-ZUVOWIDGETSADDONS_EXPORT int createZuvoMessageBox(QDialog *dialog, QDialogButtonBox *buttons, QMessageBox::Icon icon,
-                                                  const QString &text, const QStringList &details,
-                                                  const QString &checkBoxText, bool *checkBoxChecked,
-                                                  Options options);
+ZUVOWIDGETSADDONS_EXPORT int createZuvoMessageBox(QDialog *dialog, QDialogButtonBox *buttons,
+    QMessageBox::Icon icon, const QString &text, const QStringList &details,
+    const QString &checkBoxText, bool *checkBoxChecked, Options options);
 
 // Don't-ask-again answers: group "Notification Messages" of the application's main
 // configuration, key = the name, value = the result code. Cancel is never stored.
@@ -144,16 +140,16 @@ ZUVOWIDGETSADDONS_EXPORT void forgetAllAnswers();
 
 // File and text dialogs of the platform, through the same seam. An empty result means cancelled.
 ZUVOWIDGETSADDONS_EXPORT QString getSaveFileName(QWidget *parent, const QString &caption = {},
-                                                 const QString &dir = {}, const QString &filter = {});
+    const QString &dir = {}, const QString &filter = {});
 ZUVOWIDGETSADDONS_EXPORT QString getOpenFileName(QWidget *parent, const QString &caption = {},
-                                                 const QString &dir = {}, const QString &filter = {});
+    const QString &dir = {}, const QString &filter = {});
 ZUVOWIDGETSADDONS_EXPORT QStringList getOpenFileNames(QWidget *parent, const QString &caption = {},
-                                                      const QString &dir = {}, const QString &filter = {});
-ZUVOWIDGETSADDONS_EXPORT QString getExistingDirectory(QWidget *parent, const QString &caption = {},
-                                                      const QString &dir = {});
+    const QString &dir = {}, const QString &filter = {});
+ZUVOWIDGETSADDONS_EXPORT QString getExistingDirectory(
+    QWidget *parent, const QString &caption = {}, const QString &dir = {});
 // *ok tells a cancelled dialog from an empty answer.
-ZUVOWIDGETSADDONS_EXPORT QString getText(QWidget *parent, const QString &title, const QString &label,
-                                         const QString &value = {}, bool *ok = nullptr);
+ZUVOWIDGETSADDONS_EXPORT QString getText(QWidget *parent, const QString &title,
+    const QString &label, const QString &value = {}, bool *ok = nullptr);
 }
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ZuvoMessageBox::Options)

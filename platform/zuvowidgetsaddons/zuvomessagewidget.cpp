@@ -39,8 +39,7 @@ static QString colourFor(ZuvoMessageWidget::MessageType type)
 
 ZuvoMessageWidget::ZuvoMessageWidget(QWidget *parent)
     : ZuvoMessageWidget(QString(), parent)
-{
-}
+{ }
 
 ZuvoMessageWidget::ZuvoMessageWidget(const QString &text, QWidget *parent)
     : QFrame(parent)
@@ -88,7 +87,8 @@ void ZuvoMessageWidget::setMessageType(MessageType type)
 {
     d->mType = type;
     const QString c = colourFor(type);
-    setStyleSheet(QStringLiteral("ZuvoMessageWidget { border: 1px solid %1; border-radius: 4px; }").arg(c));
+    setStyleSheet(
+        QStringLiteral("ZuvoMessageWidget { border: 1px solid %1; border-radius: 4px; }").arg(c));
 }
 
 bool ZuvoMessageWidget::wordWrap() const

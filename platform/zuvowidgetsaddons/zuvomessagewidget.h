@@ -15,9 +15,20 @@ class ZUVOWIDGETSADDONS_EXPORT ZuvoMessageWidget : public QFrame
 {
     Q_OBJECT
 public:
-    enum MessageType { Positive = 0, Information = 1, Warning = 2, Error = 3 };
+    enum MessageType
+    {
+        Positive = 0,
+        Information = 1,
+        Warning = 2,
+        Error = 3
+    };
     Q_ENUM(MessageType)
-    enum Position { Inline = 0, Header = 1, Footer = 2 };
+    enum Position
+    {
+        Inline = 0,
+        Header = 1,
+        Footer = 2
+    };
     Q_ENUM(Position)
 
     explicit ZuvoMessageWidget(QWidget *parent = nullptr);

@@ -10,8 +10,7 @@ ZuvoSeparator::ZuvoSeparator(QWidget *parent, Qt::Orientation orientation)
 
 ZuvoSeparator::ZuvoSeparator(Qt::Orientation orientation, QWidget *parent)
     : ZuvoSeparator(parent, orientation)
-{
-}
+{ }
 
 Qt::Orientation ZuvoSeparator::orientation() const
 {

@@ -18,9 +18,8 @@ ZuvoTreeWidgetSearchLine::ZuvoTreeWidgetSearchLine(QWidget *parent, QTreeWidget 
 {
     setPlaceholderText(zuvoi18nc("@info:placeholder", "Search..."));
     setClearButtonEnabled(true);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
-        updateSearch(text);
-    });
+    connect(
+        this, &QLineEdit::textChanged, this, [this](const QString &text) { updateSearch(text); });
     setTreeWidget(treeWidget);
 }
 

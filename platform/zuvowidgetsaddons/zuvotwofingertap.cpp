@@ -5,8 +5,7 @@
 
 ZuvoTwoFingerTap::ZuvoTwoFingerTap(QObject *parent)
     : QGesture(parent)
-{
-}
+{ }
 
 QPointF ZuvoTwoFingerTap::pos() const
 {
@@ -36,7 +35,8 @@ QGesture *ZuvoTwoFingerTapRecognizer::create(QObject *target)
     return new ZuvoTwoFingerTap;
 }
 
-QGestureRecognizer::Result ZuvoTwoFingerTapRecognizer::recognize(QGesture *gesture, QObject *watched, QEvent *event)
+QGestureRecognizer::Result ZuvoTwoFingerTapRecognizer::recognize(
+    QGesture *gesture, QObject *watched, QEvent *event)
 {
     Q_UNUSED(watched)
     auto tap = static_cast<ZuvoTwoFingerTap *>(gesture);
@@ -54,7 +54,8 @@ QGestureRecognizer::Result ZuvoTwoFingerTapRecognizer::recognize(QGesture *gestu
         return touch->points().size() > 2 ? CancelGesture : MayBeGesture;
     }
     case QEvent::TouchEnd:
-        return gesture->state() == Qt::NoGesture && !tap->pos().isNull() ? FinishGesture : CancelGesture;
+        return gesture->state() == Qt::NoGesture && !tap->pos().isNull() ? FinishGesture
+                                                                         : CancelGesture;
     default:
         return Ignore;
     }
@@ -70,6 +71,7 @@ void ZuvoTwoFingerTapRecognizer::reset(QGesture *gesture)
 
 Qt::GestureType ZuvoTwoFingerTapRecognizer::registeredType()
 {
-    static const Qt::GestureType type = QGestureRecognizer::registerRecognizer(new ZuvoTwoFingerTapRecognizer);
+    static const Qt::GestureType type
+        = QGestureRecognizer::registerRecognizer(new ZuvoTwoFingerTapRecognizer);
     return type;
 }

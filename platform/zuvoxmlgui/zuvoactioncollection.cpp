@@ -14,10 +14,7 @@ public:
     QString mComponentName;
     QList<QPointer<QAction>> mActions;
 
-    void prune()
-    {
-        mActions.removeAll(QPointer<QAction>());
-    }
+    void prune() { mActions.removeAll(QPointer<QAction>()); }
 };
 
 ZuvoActionCollection::ZuvoActionCollection(QObject *parent, const QString &componentName)
@@ -138,10 +135,11 @@ void ZuvoActionCollection::clear()
 
 void ZuvoActionCollection::setDefaultShortcut(QAction *action, const QKeySequence &shortcut)
 {
-    setDefaultShortcuts(action, {shortcut});
+    setDefaultShortcuts(action, { shortcut });
 }
 
-void ZuvoActionCollection::setDefaultShortcuts(QAction *action, const QList<QKeySequence> &shortcuts)
+void ZuvoActionCollection::setDefaultShortcuts(
+    QAction *action, const QList<QKeySequence> &shortcuts)
 {
     if (!action) {
         return;
@@ -152,7 +150,8 @@ void ZuvoActionCollection::setDefaultShortcuts(QAction *action, const QList<QKey
 
 QList<QKeySequence> ZuvoActionCollection::defaultShortcuts(QAction *action)
 {
-    return action ? action->property(defaultShortcutsProperty).value<QList<QKeySequence>>() : QList<QKeySequence>();
+    return action ? action->property(defaultShortcutsProperty).value<QList<QKeySequence>>()
+                  : QList<QKeySequence>();
 }
 
 QKeySequence ZuvoActionCollection::defaultShortcut(QAction *action)

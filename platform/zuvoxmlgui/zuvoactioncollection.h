@@ -28,15 +28,14 @@ public:
     QAction *addAction(const QString &name, QAction *action);
     // A new plain action under that name.
     QAction *addAction(const QString &name);
-    template<typename Receiver, typename Slot>
+    template <typename Receiver, typename Slot>
     QAction *addAction(const QString &name, const Receiver *receiver, Slot slot)
     {
         QAction *a = addAction(name);
         connect(a, &QAction::triggered, receiver, slot);
         return a;
     }
-    template<typename ActionType>
-    ActionType *add(const QString &name)
+    template <typename ActionType> ActionType *add(const QString &name)
     {
         auto a = new ActionType(this);
         addAction(name, a);

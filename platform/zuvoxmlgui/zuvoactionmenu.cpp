@@ -11,13 +11,11 @@ public:
 
 ZuvoActionMenu::ZuvoActionMenu(QObject *parent)
     : ZuvoActionMenu(QIcon(), QString(), parent)
-{
-}
+{ }
 
 ZuvoActionMenu::ZuvoActionMenu(const QString &text, QObject *parent)
     : ZuvoActionMenu(QIcon(), text, parent)
-{
-}
+{ }
 
 ZuvoActionMenu::ZuvoActionMenu(const QIcon &icon, const QString &text, QObject *parent)
     : QAction(icon, text, parent)

@@ -27,9 +27,8 @@ ZuvoKeySequenceWidget::ZuvoKeySequenceWidget(QWidget *parent)
     clear->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear")));
     layout->addWidget(clear);
     connect(clear, &QToolButton::clicked, this, &ZuvoKeySequenceWidget::clearKeySequence);
-    connect(d->mEdit, &QKeySequenceEdit::editingFinished, this, [this]() {
-        setKeySequence(d->mEdit->keySequence());
-    });
+    connect(d->mEdit, &QKeySequenceEdit::editingFinished, this,
+        [this]() { setKeySequence(d->mEdit->keySequence()); });
 }
 
 ZuvoKeySequenceWidget::~ZuvoKeySequenceWidget() = default;
@@ -39,7 +38,8 @@ QKeySequence ZuvoKeySequenceWidget::keySequence() const
     return d->mSequence;
 }
 
-void ZuvoKeySequenceWidget::setCheckActionCollections(const QList<ZuvoActionCollection *> &collections)
+void ZuvoKeySequenceWidget::setCheckActionCollections(
+    const QList<ZuvoActionCollection *> &collections)
 {
     d->mCollections.clear();
     for (ZuvoActionCollection *c : collections) {

@@ -15,7 +15,11 @@ class ZUVOXMLGUI_EXPORT ZuvoKeySequenceWidget : public QWidget
 {
     Q_OBJECT
 public:
-    enum Validation { Validate = 0, NoValidate = 1 };
+    enum Validation
+    {
+        Validate = 0,
+        NoValidate = 1
+    };
     Q_ENUM(Validation)
 
     explicit ZuvoKeySequenceWidget(QWidget *parent = nullptr);
@@ -29,7 +33,8 @@ public:
     void applyStealShortcut();
 
 public Q_SLOTS:
-    void setKeySequence(const QKeySequence &seq, ZuvoKeySequenceWidget::Validation validation = NoValidate);
+    void setKeySequence(
+        const QKeySequence &seq, ZuvoKeySequenceWidget::Validation validation = NoValidate);
     void clearKeySequence();
 
 Q_SIGNALS:

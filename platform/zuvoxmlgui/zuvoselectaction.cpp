@@ -13,13 +13,11 @@ public:
 
 ZuvoSelectAction::ZuvoSelectAction(QObject *parent)
     : ZuvoSelectAction(QIcon(), QString(), parent)
-{
-}
+{ }
 
 ZuvoSelectAction::ZuvoSelectAction(const QString &text, QObject *parent)
     : ZuvoSelectAction(QIcon(), text, parent)
-{
-}
+{ }
 
 ZuvoSelectAction::ZuvoSelectAction(const QIcon &icon, const QString &text, QObject *parent)
     : QAction(icon, text, parent)

@@ -16,7 +16,11 @@ class ZUVOXMLGUI_EXPORT ZuvoSelectAction : public QAction
 {
     Q_OBJECT
 public:
-    enum ToolBarMode { MenuMode = 0, ComboBoxMode = 1 };
+    enum ToolBarMode
+    {
+        MenuMode = 0,
+        ComboBoxMode = 1
+    };
     Q_ENUM(ToolBarMode)
 
     explicit ZuvoSelectAction(QObject *parent = nullptr);

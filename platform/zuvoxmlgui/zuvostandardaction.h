@@ -11,7 +11,8 @@ class QObject;
 namespace ZuvoStandardAction
 {
 // The numbers are fixed: callers pass them as they stand.
-enum StandardAction {
+enum StandardAction
+{
     ActionNone = 0,
     Open = 1,
     New = 2,
@@ -38,10 +39,11 @@ enum StandardAction {
 };
 
 // `slot` is an old-style SLOT() signature or null; the receiver may be null.
-ZUVOXMLGUI_EXPORT QAction *create(StandardAction id, const QObject *receiver, const char *slot, QObject *parent);
+ZUVOXMLGUI_EXPORT QAction *create(
+    StandardAction id, const QObject *receiver, const char *slot, QObject *parent);
 ZUVOXMLGUI_EXPORT QString name(StandardAction id);
 
-template<typename Receiver, typename Func>
+template <typename Receiver, typename Func>
 QAction *create(StandardAction id, const Receiver *receiver, Func slot, QObject *parent)
 {
     QAction *action = create(id, nullptr, static_cast<const char *>(nullptr), parent);

@@ -8,7 +8,8 @@
 
 namespace ZuvoStandardShortcut
 {
-enum StandardShortcut {
+enum StandardShortcut
+{
     AccelNone = 0,
     Open,
     New,

@@ -14,8 +14,7 @@ public:
 
 ZuvoXMLGUIClient::ZuvoXMLGUIClient()
     : d(std::make_unique<ZuvoXMLGUIClientPrivate>())
-{
-}
+{ }
 
 ZuvoXMLGUIClient::~ZuvoXMLGUIClient()
 {

@@ -16,8 +16,7 @@ public:
 ZuvoXMLGUIFactory::ZuvoXMLGUIFactory(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<ZuvoXMLGUIFactoryPrivate>())
-{
-}
+{ }
 
 ZuvoXMLGUIFactory::~ZuvoXMLGUIFactory()
 {
@@ -49,7 +48,8 @@ QList<ZuvoXMLGUIClient *> ZuvoXMLGUIFactory::clients() const
     return d->mClients;
 }
 
-QWidget *ZuvoXMLGUIFactory::container(const QString &containerName, ZuvoXMLGUIClient *client, bool useTagName)
+QWidget *ZuvoXMLGUIFactory::container(
+    const QString &containerName, ZuvoXMLGUIClient *client, bool useTagName)
 {
     Q_UNUSED(client)
     Q_UNUSED(useTagName)

@@ -24,7 +24,8 @@ public:
     [[nodiscard]] QList<ZuvoXMLGUIClient *> clients() const;
 
     // The container (usually a QMenu) registered under `name`, or null.
-    QWidget *container(const QString &containerName, ZuvoXMLGUIClient *client, bool useTagName = false);
+    QWidget *container(
+        const QString &containerName, ZuvoXMLGUIClient *client, bool useTagName = false);
     void setContainer(const QString &containerName, QWidget *container);
 
 Q_SIGNALS:

@@ -15,33 +15,23 @@ public:
     {
         QObject::connect(&mServer, &QTcpServer::newConnection, &mServer, [this]() {
             while (QTcpSocket *socket = mServer.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
-                    handle(socket);
-                });
+                QObject::connect(
+                    socket, &QTcpSocket::readyRead, socket, [this, socket]() { handle(socket); });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
 
-    bool start()
-    {
-        return mServer.listen(QHostAddress::LocalHost);
-    }
+    bool start() { return mServer.listen(QHostAddress::LocalHost); }
 
     QUrl url(const QString &path) const
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(mServer.serverPort()).arg(path));
     }
 
-    QStringList requestedPaths() const
-    {
-        return mPaths;
-    }
+    QStringList requestedPaths() const { return mPaths; }
 
-    void clear()
-    {
-        mPaths.clear();
-    }
+    void clear() { mPaths.clear(); }
 
 private:
     void handle(QTcpSocket *socket)
@@ -53,7 +43,8 @@ private:
         }
         const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
         mPending.remove(socket);
-        const QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
+        const QString path
+            = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
         mPaths.append(path);
         QByteArray body;
         QByteArray type = "text/html";
@@ -70,8 +61,9 @@ private:
         } else {
             body = "<html><body>remote</body></html>";
         }
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size())
-                      + "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + body);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type
+            + "\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 

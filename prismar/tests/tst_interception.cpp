@@ -35,16 +35,16 @@ public:
     explicit RecordingInterceptor(const QString &blockWord, QObject *parent = nullptr)
         : Prismar::NetworkPluginUrlInterceptorInterface(parent)
         , mBlockWord(blockWord)
-    {
-    }
+    { }
     bool interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         mSeen.append(info.requestUrl().path());
-        return info.requestUrl().scheme() == QLatin1String("http") && info.requestUrl().path().contains(mBlockWord);
+        return info.requestUrl().scheme() == QLatin1String("http")
+            && info.requestUrl().path().contains(mBlockWord);
     }
     QList<QAction *> interceptorUrlActions(const Prismar::WebHitTestResult &) const override
     {
-        return {mAction};
+        return { mAction };
     }
     QString mBlockWord;
     QStringList mSeen;
@@ -56,14 +56,8 @@ class RulesGate : public Prismar::LoadExternalReferencesUrlInterceptor
 {
 public:
     using Prismar::LoadExternalReferencesUrlInterceptor::LoadExternalReferencesUrlInterceptor;
-    bool urlIsAuthorized(const QUrl &url) override
-    {
-        return !mAuthorized.contains(url.path());
-    }
-    bool urlIsBlocked(const QUrl &url) override
-    {
-        return mBlocked.contains(url.path());
-    }
+    bool urlIsAuthorized(const QUrl &url) override { return !mAuthorized.contains(url.path()); }
+    bool urlIsBlocked(const QUrl &url) override { return mBlocked.contains(url.path()); }
     QStringList mAuthorized;
     QStringList mBlocked;
 };
@@ -77,7 +71,8 @@ Prismar::WebEnginePage *viewerPage(QObject *parent)
     return page;
 }
 
-bool loadHtml(QWebEnginePage *page, const QString &html, const QUrl &base = QUrl(QStringLiteral("file:///")))
+bool loadHtml(
+    QWebEnginePage *page, const QString &html, const QUrl &base = QUrl(QStringLiteral("file:///")))
 {
     QSignalSpy spy(page, &QWebEnginePage::loadFinished);
     page->setHtml(html, base);
@@ -92,9 +87,7 @@ QVariant runScript(QWebEnginePage *page, const QString &script)
         result = v;
         done = true;
     });
-    if (!QTest::qWaitFor([&]() {
-            return done;
-        }, 20000)) {
+    if (!QTest::qWaitFor([&]() { return done; }, 20000)) {
         return QStringLiteral("timeout");
     }
     return result;
@@ -135,13 +128,17 @@ private Q_SLOTS:
         const QString inside = mAllowedDir.filePath(QStringLiteral("inside.png"));
         const QString outside = mOtherDir.filePath(QStringLiteral("outside.png"));
         QTest::newRow("render file") << QUrl::fromLocalFile(inside) << true;
-        QTest::newRow("render dir itself is no file below it") << QUrl::fromLocalFile(mAllowedDir.path()) << false;
+        QTest::newRow("render dir itself is no file below it")
+            << QUrl::fromLocalFile(mAllowedDir.path()) << false;
         QTest::newRow("elsewhere") << QUrl::fromLocalFile(outside) << false;
-        QTest::newRow("home") << QUrl::fromLocalFile(QDir::homePath() + QStringLiteral("/.ssh/id_rsa")) << false;
+        QTest::newRow("home") << QUrl::fromLocalFile(
+            QDir::homePath() + QStringLiteral("/.ssh/id_rsa"))
+                              << false;
         QTest::newRow("climbing out") << QUrl(QUrl::fromLocalFile(mAllowedDir.path()).toString()
-                                              + QStringLiteral("/../../etc/passwd"))
+            + QStringLiteral("/../../etc/passwd"))
                                       << false;
-        QTest::newRow("prefix twin") << QUrl::fromLocalFile(mAllowedDir.path() + QStringLiteral("x/a.png")) << false;
+        QTest::newRow("prefix twin")
+            << QUrl::fromLocalFile(mAllowedDir.path() + QStringLiteral("x/a.png")) << false;
         QTest::newRow("other host") << QUrl(QStringLiteral("file://fileserver") + inside) << false;
         QTest::newRow("not a file") << QUrl(QStringLiteral("https://example.org/a.png")) << false;
     }
@@ -155,8 +152,9 @@ private Q_SLOTS:
         Prismar::BlockExternalResourcesUrlInterceptor gateB;
         if (url.scheme() == QLatin1String("file")) {
             QCOMPARE(gateA.interceptRequest(url, RequestInfo::ResourceTypeImage), !allowed);
-            QCOMPARE(gateB.interceptRequest(url, RequestInfo::ResourceTypeImage, RequestInfo::NavigationTypeLink),
-                     !allowed);
+            QCOMPARE(gateB.interceptRequest(
+                         url, RequestInfo::ResourceTypeImage, RequestInfo::NavigationTypeLink),
+                !allowed);
         }
     }
 
@@ -212,13 +210,16 @@ private Q_SLOTS:
         QFETCH(bool, blocked);
         QFETCH(bool, formSignal);
         Prismar::BlockExternalResourcesUrlInterceptor gate;
-        QSignalSpy spy(&gate, &Prismar::BlockExternalResourcesUrlInterceptor::formSubmittedForbidden);
-        QCOMPARE(gate.interceptRequest(url, RequestInfo::ResourceType(resource), RequestInfo::NavigationType(navigation)),
-                 blocked);
+        QSignalSpy spy(
+            &gate, &Prismar::BlockExternalResourcesUrlInterceptor::formSubmittedForbidden);
+        QCOMPARE(gate.interceptRequest(url, RequestInfo::ResourceType(resource),
+                     RequestInfo::NavigationType(navigation)),
+            blocked);
         QCOMPARE(spy.count(), formSignal ? 1 : 0);
 
         gate.setEnabled(false);
-        QVERIFY(!gate.interceptRequest(url, RequestInfo::ResourceType(resource), RequestInfo::NavigationType(navigation)));
+        QVERIFY(!gate.interceptRequest(
+            url, RequestInfo::ResourceType(resource), RequestInfo::NavigationType(navigation)));
         QCOMPARE(spy.count(), formSignal ? 1 : 0);
     }
 
@@ -240,7 +241,8 @@ private Q_SLOTS:
         QTest::newRow("off: unknown remote image") << false << ruled << image << true << true;
         QTest::newRow("off: stylesheet") << false << remote << 2 << true << true;
         QTest::newRow("off: font") << false << remote << 5 << true << true;
-        QTest::newRow("off: script left to the other gate") << false << remote << 3 << false << false;
+        QTest::newRow("off: script left to the other gate")
+            << false << remote << 3 << false << false;
         QTest::newRow("off: sub frame") << false << remote << 1 << false << false;
         QTest::newRow("off: cid image") << false << cid << image << false << false;
         QTest::newRow("off: qrc stylesheet") << false << qrc << 2 << false << false;
@@ -265,15 +267,16 @@ private Q_SLOTS:
 
         RulesGate rules;
         rules.setAllowExternalContent(allowExternal);
-        rules.mAuthorized = {QStringLiteral("/ok.png")};
-        rules.mBlocked = {QStringLiteral("/ruled.png")};
+        rules.mAuthorized = { QStringLiteral("/ok.png") };
+        rules.mBlocked = { QStringLiteral("/ruled.png") };
         QCOMPARE(rules.interceptRequest(url, RequestInfo::ResourceType(resource)), rulesBlock);
     }
 
     void trackerTable()
     {
         Prismar::BlockTrackingUrlInterceptor interceptor;
-        const QList<Prismar::BlockTrackingUrlInterceptor::TrackerBlackList> rows = interceptor.trackerBlackList();
+        const QList<Prismar::BlockTrackingUrlInterceptor::TrackerBlackList> rows
+            = interceptor.trackerBlackList();
         QCOMPARE(rows.size(), 63);
         QCOMPARE(rows.at(0).mCompanyName, QStringLiteral("ActiveCampaign"));
         QCOMPARE(rows.at(25).mCompanyName, QStringLiteral("MailChimp"));
@@ -293,18 +296,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("company");
-        QTest::newRow("mailchimp") << "https://acme.us1.list-manage.com/track/open.php?u=1&id=2" << "MailChimp";
-        QTest::newRow("mailchimp upper case") << "HTTPS://ACME.US1.LIST-MANAGE.COM/TRACK/OPEN.PHP?U=1" << "MailChimp";
-        QTest::newRow("mailgun") << "http://email.mg.example.com/o/eJwFwMEKgCAM" << "Mailgun";
-        QTest::newRow("segment, not mailgun") << "https://api.segment.io/o/eJwFwMEKgCAM" << "Segment";
-        QTest::newRow("sendgrid") << "https://u123.ct.sendgrid.net/wf/open?upn=abc" << "SendGrid";
-        QTest::newRow("hubspot") << "https://t.sidekickopen06.com/e1t/o/5/abc" << "HubSpot";
-        QTest::newRow("postmark") << "https://ea.pstmrk.it/open?m=abc" << "Postmark";
-        QTest::newRow("own domain name") << "https://mailtrack.io/trace/mail/abc.png" << "Mailtrack.io";
-        QTest::newRow("yesware") << "https://t.yesware.com/t/abc/open.gif" << "Yesware";
+        QTest::newRow("mailchimp") << "https://acme.us1.list-manage.com/track/open.php?u=1&id=2"
+                                   << "MailChimp";
+        QTest::newRow("mailchimp upper case")
+            << "HTTPS://ACME.US1.LIST-MANAGE.COM/TRACK/OPEN.PHP?U=1"
+            << "MailChimp";
+        QTest::newRow("mailgun") << "http://email.mg.example.com/o/eJwFwMEKgCAM"
+                                 << "Mailgun";
+        QTest::newRow("segment, not mailgun") << "https://api.segment.io/o/eJwFwMEKgCAM"
+                                              << "Segment";
+        QTest::newRow("sendgrid") << "https://u123.ct.sendgrid.net/wf/open?upn=abc"
+                                  << "SendGrid";
+        QTest::newRow("hubspot") << "https://t.sidekickopen06.com/e1t/o/5/abc"
+                                 << "HubSpot";
+        QTest::newRow("postmark") << "https://ea.pstmrk.it/open?m=abc"
+                                  << "Postmark";
+        QTest::newRow("own domain name") << "https://mailtrack.io/trace/mail/abc.png"
+                                         << "Mailtrack.io";
+        QTest::newRow("yesware") << "https://t.yesware.com/t/abc/open.gif"
+                                 << "Yesware";
         QTest::newRow("two rows, earlier wins")
-            << "https://x.list-manage.com/track/open.php?next=/wf/open?upn=1" << "MailChimp";
-        QTest::newRow("data url is checked") << "data:text/html,https://x.list-manage.com/track/open.php" << "MailChimp";
+            << "https://x.list-manage.com/track/open.php?next=/wf/open?upn=1"
+            << "MailChimp";
+        QTest::newRow("data url is checked")
+            << "data:text/html,https://x.list-manage.com/track/open.php"
+            << "MailChimp";
         QTest::newRow("plain image") << "https://example.org/logo.png" << QString();
         QTest::newRow("lookalike") << "https://example.org/track/open.html" << QString();
     }
@@ -322,8 +338,11 @@ private Q_SLOTS:
         QCOMPARE(interceptor.interceptRequest(QUrl(url)), !company.isEmpty());
         QCOMPARE(spy.count(), company.isEmpty() ? 0 : 1);
         if (!company.isEmpty()) {
-            QCOMPARE(spy.at(0).at(0).value<Prismar::BlockTrackingUrlInterceptor::TrackerBlackList>().mCompanyName,
-                     company);
+            QCOMPARE(spy.at(0)
+                         .at(0)
+                         .value<Prismar::BlockTrackingUrlInterceptor::TrackerBlackList>()
+                         .mCompanyName,
+                company);
         }
     }
 
@@ -333,20 +352,20 @@ private Q_SLOTS:
         QVERIFY(!bar.isVisible());
         QCOMPARE(bar.messageType(), ZuvoMessageWidget::Warning);
         QVERIFY(bar.text().contains(QLatin1String("<a href=\"mailtrackingdetails\">")));
-        const Prismar::BlockTrackingUrlInterceptor::TrackerBlackList chimp(QStringLiteral("MailChimp"),
-                                                                           QStringLiteral("https://mailchimp.com"),
-                                                                           QStringLiteral("x"));
-        const Prismar::BlockTrackingUrlInterceptor::TrackerBlackList drip(QStringLiteral("Drip"),
-                                                                          QStringLiteral("https://www.drip.com"),
-                                                                          QStringLiteral("y"));
+        const Prismar::BlockTrackingUrlInterceptor::TrackerBlackList chimp(
+            QStringLiteral("MailChimp"), QStringLiteral("https://mailchimp.com"),
+            QStringLiteral("x"));
+        const Prismar::BlockTrackingUrlInterceptor::TrackerBlackList drip(
+            QStringLiteral("Drip"), QStringLiteral("https://www.drip.com"), QStringLiteral("y"));
         bar.addTracker(chimp);
         QVERIFY(bar.isVisible());
         bar.addTracker(drip);
         bar.addTracker(chimp);
         bar.addTracker(chimp);
         QCOMPARE(bar.detailsHtml(),
-                 QStringLiteral("<b>Details:</b><ul><li>1 tracker from the company Drip (https://www.drip.com)"
-                                "<li>3 trackers from the company MailChimp (https://mailchimp.com)</ul>"));
+            QStringLiteral(
+                "<b>Details:</b><ul><li>1 tracker from the company Drip (https://www.drip.com)"
+                "<li>3 trackers from the company MailChimp (https://mailchimp.com)</ul>"));
 
         Q_EMIT bar.linkActivated(QStringLiteral("somewhereelse"));
         QVERIFY(bar.findChildren<QDialog *>().isEmpty());
@@ -363,14 +382,16 @@ private Q_SLOTS:
         bar.addTracker(drip);
         QVERIFY(bar.isVisible());
         QCOMPARE(bar.detailsHtml(),
-                 QStringLiteral("<b>Details:</b><ul><li>1 tracker from the company Drip (https://www.drip.com)</ul>"));
+            QStringLiteral("<b>Details:</b><ul><li>1 tracker from the company Drip "
+                           "(https://www.drip.com)</ul>"));
     }
 
     void submittedFormWarning()
     {
         Prismar::SubmittedFormWarningWidget bar;
         QVERIFY(!bar.isVisible());
-        QCOMPARE(bar.text(), QStringLiteral("Submit form is not allowed in mailer. Please open url in a browser."));
+        QCOMPARE(bar.text(),
+            QStringLiteral("Submit form is not allowed in mailer. Please open url in a browser."));
         bar.showWarning();
         QVERIFY(bar.isVisible());
     }
@@ -391,8 +412,8 @@ private Q_SLOTS:
 
         const QString html = QStringLiteral("<img src=\"%1\"><img src=\"%2\"><img src=\"%3\">")
                                  .arg(mServer.url(QStringLiteral("/plain.png")).toString(),
-                                      mServer.url(QStringLiteral("/first.png")).toString(),
-                                      mServer.url(QStringLiteral("/second.png")).toString());
+                                     mServer.url(QStringLiteral("/first.png")).toString(),
+                                     mServer.url(QStringLiteral("/second.png")).toString());
         QVERIFY(loadHtml(page, html));
         QCOMPARE(first.mSeen.count(QStringLiteral("/plain.png")), 1);
         QCOMPARE(first.mSeen.count(QStringLiteral("/first.png")), 1);
@@ -410,7 +431,9 @@ private Q_SLOTS:
         manager.removeInterceptor(&first);
         first.mSeen.clear();
         second.mSeen.clear();
-        QVERIFY(loadHtml(page, QStringLiteral("<img src=\"%1\">").arg(mServer.url(QStringLiteral("/again.png")).toString())));
+        QVERIFY(loadHtml(page,
+            QStringLiteral("<img src=\"%1\">")
+                .arg(mServer.url(QStringLiteral("/again.png")).toString())));
         QVERIFY(first.mSeen.isEmpty());
         QCOMPARE(second.mSeen.count(QStringLiteral("/again.png")), 1);
     }
@@ -422,28 +445,32 @@ private Q_SLOTS:
         view.setPage(page);
         Prismar::InterceptorManager manager(&view, nullptr);
         RulesGate references;
-        references.mAuthorized = {QStringLiteral("/authorised.png")};
+        references.mAuthorized = { QStringLiteral("/authorised.png") };
         Prismar::BlockExternalResourcesUrlInterceptor resources;
         Prismar::BlockTrackingUrlInterceptor tracking;
         tracking.setEnabledMailTrackingInterceptor(true);
         QSignalSpy trackingSpy(&tracking, &Prismar::BlockTrackingUrlInterceptor::trackingFound);
-        QSignalSpy formSpy(&resources, &Prismar::BlockExternalResourcesUrlInterceptor::formSubmittedForbidden);
+        QSignalSpy formSpy(
+            &resources, &Prismar::BlockExternalResourcesUrlInterceptor::formSubmittedForbidden);
         manager.addInterceptor(&references);
         manager.addInterceptor(&resources);
         manager.addInterceptor(&tracking);
 
-        const QString html =
-            QStringLiteral(
-                "<link rel=\"stylesheet\" href=\"%1\"><img src=\"%2\"><img src=\"%3\"><img src=\"%4\">"
-                "<img id=\"inside\" src=\"%5\"><img id=\"outside\" src=\"%6\">"
-                "<form action=\"%7\" method=\"get\"><input name=\"q\" value=\"1\"></form>")
-                .arg(mServer.url(QStringLiteral("/style.css")).toString(),
-                     mServer.url(QStringLiteral("/authorised.png")).toString(),
-                     mServer.url(QStringLiteral("/unknown.png")).toString(),
-                     mServer.url(QStringLiteral("/wf/open?upn=abc.png")).toString(),
-                     QUrl::fromLocalFile(mAllowedDir.filePath(QStringLiteral("inside.png"))).toString(),
-                     QUrl::fromLocalFile(mOtherDir.filePath(QStringLiteral("outside.png"))).toString(),
-                     mServer.url(QStringLiteral("/submit")).toString());
+        const QString html = QStringLiteral(
+            "<link rel=\"stylesheet\" href=\"%1\"><img src=\"%2\"><img src=\"%3\"><img src=\"%4\">"
+            "<img id=\"inside\" src=\"%5\"><img id=\"outside\" src=\"%6\">"
+            "<form action=\"%7\" method=\"get\"><input name=\"q\" value=\"1\"></form>")
+                                 .arg(mServer.url(QStringLiteral("/style.css")).toString(),
+                                     mServer.url(QStringLiteral("/authorised.png")).toString(),
+                                     mServer.url(QStringLiteral("/unknown.png")).toString(),
+                                     mServer.url(QStringLiteral("/wf/open?upn=abc.png")).toString(),
+                                     QUrl::fromLocalFile(
+                                         mAllowedDir.filePath(QStringLiteral("inside.png")))
+                                         .toString(),
+                                     QUrl::fromLocalFile(
+                                         mOtherDir.filePath(QStringLiteral("outside.png")))
+                                         .toString(),
+                                     mServer.url(QStringLiteral("/submit")).toString());
 
         // External content not allowed: only the authorised image comes, trackers never.
         mServer.clear();
@@ -451,8 +478,12 @@ private Q_SLOTS:
         QTRY_VERIFY(mServer.requestedPaths().contains(QStringLiteral("/authorised.png")));
         QVERIFY(!mServer.requestedPaths().contains(QStringLiteral("/unknown.png")));
         QVERIFY(!mServer.requestedPaths().contains(QStringLiteral("/style.css")));
-        QCOMPARE(runScript(page, QStringLiteral("document.getElementById('inside').naturalWidth")).toInt(), 3);
-        QCOMPARE(runScript(page, QStringLiteral("document.getElementById('outside').naturalWidth")).toInt(), 0);
+        QCOMPARE(runScript(page, QStringLiteral("document.getElementById('inside').naturalWidth"))
+                     .toInt(),
+            3);
+        QCOMPARE(runScript(page, QStringLiteral("document.getElementById('outside').naturalWidth"))
+                     .toInt(),
+            0);
 
         // Allowed: style sheets and remote images come; the tracker is blocked and reported.
         references.setAllowExternalContent(true);
@@ -463,9 +494,14 @@ private Q_SLOTS:
         QTRY_VERIFY(mServer.requestedPaths().contains(QStringLiteral("/style.css")));
         QVERIFY(!mServer.requestedPaths().contains(QStringLiteral("/wf/open?upn=abc.png")));
         QCOMPARE(trackingSpy.count(), 1);
-        QCOMPARE(trackingSpy.at(0).at(0).value<Prismar::BlockTrackingUrlInterceptor::TrackerBlackList>().mCompanyName,
-                 QStringLiteral("SendGrid"));
-        QCOMPARE(runScript(page, QStringLiteral("document.getElementById('outside').naturalWidth")).toInt(), 0);
+        QCOMPARE(trackingSpy.at(0)
+                     .at(0)
+                     .value<Prismar::BlockTrackingUrlInterceptor::TrackerBlackList>()
+                     .mCompanyName,
+            QStringLiteral("SendGrid"));
+        QCOMPARE(runScript(page, QStringLiteral("document.getElementById('outside').naturalWidth"))
+                     .toInt(),
+            0);
 
         // A form the message submits never leaves.
         QCOMPARE(formSpy.count(), 0);

@@ -32,7 +32,8 @@
 
 namespace
 {
-bool loadHtml(QWebEnginePage *page, const QString &html, const QUrl &base = QUrl(QStringLiteral("file:///")))
+bool loadHtml(
+    QWebEnginePage *page, const QString &html, const QUrl &base = QUrl(QStringLiteral("file:///")))
 {
     QSignalSpy spy(page, &QWebEnginePage::loadFinished);
     page->setHtml(html, base);
@@ -47,9 +48,7 @@ QVariant runScript(QWebEnginePage *page, const QString &script)
         result = v;
         done = true;
     });
-    if (!QTest::qWaitFor([&]() {
-            return done;
-        }, 20000)) {
+    if (!QTest::qWaitFor([&]() { return done; }, 20000)) {
         return QStringLiteral("timeout");
     }
     return result;
@@ -93,7 +92,8 @@ public:
 QString cssVariable(QWebEnginePage *page, const char *name)
 {
     return runScript(page,
-                     QStringLiteral("document.documentElement.style.getPropertyValue('%1')").arg(QLatin1String(name)))
+        QStringLiteral("document.documentElement.style.getPropertyValue('%1')")
+            .arg(QLatin1String(name)))
         .toString();
 }
 }
@@ -102,10 +102,7 @@ class WebEngineViewTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        ZuvoMessageBox::Testing::reset();
-    }
+    void cleanup() { ZuvoMessageBox::Testing::reset(); }
 
     void linkClicksAreReported()
     {
@@ -113,9 +110,10 @@ private Q_SLOTS:
         auto page = new Prismar::WebEnginePage(&view);
         view.setPage(page);
         QSignalSpy clicked(page, &Prismar::WebEnginePage::urlClicked);
-        QVERIFY(loadHtml(page, QStringLiteral("<a id=\"l\" href=\"https://example.org/next\">next</a>"
-                                              "<iframe id=\"f\" srcdoc=\"<a id='i' href='about:blank'>in</a>\">"
-                                              "</iframe>")));
+        QVERIFY(loadHtml(page,
+            QStringLiteral("<a id=\"l\" href=\"https://example.org/next\">next</a>"
+                           "<iframe id=\"f\" srcdoc=\"<a id='i' href='about:blank'>in</a>\">"
+                           "</iframe>")));
         const QUrl before = page->url();
         runScript(page, QStringLiteral("document.getElementById('l').click(); true"));
         QTRY_COMPARE(clicked.count(), 1);
@@ -124,10 +122,12 @@ private Q_SLOTS:
 
         // Inside a frame the link is followed and nothing is reported.
         runScript(page,
-                  QStringLiteral("document.getElementById('f').contentDocument.getElementById('i').click(); true"));
-        QTRY_COMPARE(runScript(page, QStringLiteral("document.getElementById('f').contentWindow.location.href"))
+            QStringLiteral(
+                "document.getElementById('f').contentDocument.getElementById('i').click(); true"));
+        QTRY_COMPARE(runScript(page,
+                         QStringLiteral("document.getElementById('f').contentWindow.location.href"))
                          .toString(),
-                     QStringLiteral("about:blank"));
+            QStringLiteral("about:blank"));
         QCOMPARE(clicked.count(), 1);
     }
 
@@ -137,7 +137,9 @@ private Q_SLOTS:
         auto page = new Prismar::WebEnginePage(&view);
         view.setPage(page);
         QSignalSpy clicked(page, &Prismar::WebEnginePage::urlClicked);
-        QVERIFY(loadHtml(page, QStringLiteral("<a id=\"l\" target=\"_blank\" href=\"https://example.org/popup\">p</a>")));
+        QVERIFY(loadHtml(page,
+            QStringLiteral(
+                "<a id=\"l\" target=\"_blank\" href=\"https://example.org/popup\">p</a>")));
         runScript(page, QStringLiteral("document.getElementById('l').click(); true"));
         QTRY_COMPARE(clicked.count(), 1);
         QCOMPARE(clicked.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/popup")));
@@ -160,13 +162,16 @@ private Q_SLOTS:
         auto page = new Prismar::WebEnginePage(&view);
         view.setPage(page);
         QSignalSpy console(page, &Prismar::WebEnginePage::showConsoleMessage);
-        QVERIFY(loadHtml(page, QStringLiteral("<title>mail</title><p id=\"p\">x</p>"
-                                              "<script>document.title = 'ran'; console.log('main');</script>")));
-        QCOMPARE(runScript(page, QStringLiteral("document.title")).toString(), QStringLiteral("mail"));
-        QCOMPARE(runScript(page, QStringLiteral("document.getElementById('p').textContent")).toString(),
-                 QStringLiteral("x"));
+        QVERIFY(loadHtml(page,
+            QStringLiteral("<title>mail</title><p id=\"p\">x</p>"
+                           "<script>document.title = 'ran'; console.log('main');</script>")));
+        QCOMPARE(
+            runScript(page, QStringLiteral("document.title")).toString(), QStringLiteral("mail"));
+        QCOMPARE(
+            runScript(page, QStringLiteral("document.getElementById('p').textContent")).toString(),
+            QStringLiteral("x"));
         QCOMPARE(cssVariable(page, "--zuvocolorscheme-text-link"),
-                 ZuvoColorScheme(QPalette::Active).foreground(ZuvoColorScheme::LinkText).color().name());
+            ZuvoColorScheme(QPalette::Active).foreground(ZuvoColorScheme::LinkText).color().name());
         runScript(page, QStringLiteral("console.log('from world three'); true"));
         QTRY_VERIFY(console.count() >= 1);
         QVERIFY(!console.at(0).at(0).toString().contains(QLatin1String("main")));
@@ -181,7 +186,8 @@ private Q_SLOTS:
         QVERIFY(loadHtml(page, QStringLiteral("<p>x</p>")));
 
         const QString script = page->refreshCssVariablesScript();
-        QVERIFY(script.startsWith(QLatin1String("\n{\n    const root = document.querySelector(':root');\n")));
+        QVERIFY(script.startsWith(
+            QLatin1String("\n{\n    const root = document.querySelector(':root');\n")));
         QVERIFY(script.endsWith(QLatin1String("\n}")));
         QCOMPARE(script.count(QLatin1String("root.style.setProperty(")), 15);
         QCOMPARE(page->refreshCssVariablesScript(), script);
@@ -208,10 +214,12 @@ private Q_SLOTS:
         view.setPage(page);
         view.resize(400, 300);
         view.show();
-        QVERIFY(loadHtml(page, QStringLiteral("<body style=\"margin:0\"><a id=\"l\" href=\"x.html\" style=\"position:"
-                                              "absolute; left:40px; top:20px; width:30px; height:20px; display:block\">"
-                                              "go</a></body>"),
-                         QUrl(QStringLiteral("file:///tmp/mail/index.html"))));
+        QVERIFY(loadHtml(page,
+            QStringLiteral(
+                "<body style=\"margin:0\"><a id=\"l\" href=\"x.html\" style=\"position:"
+                "absolute; left:40px; top:20px; width:30px; height:20px; display:block\">"
+                "go</a></body>"),
+            QUrl(QStringLiteral("file:///tmp/mail/index.html"))));
         page->setZoomFactor(2.0);
         QCOMPARE(page->mapToViewport(QPoint(100, 50)), QPoint(50, 25));
         QCOMPARE(page->mapToViewport(QPoint(101, 51)), QPoint(50, 25));
@@ -247,8 +255,10 @@ private Q_SLOTS:
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
         page->triggerAction(QWebEnginePage::SavePage);
         QTRY_COMPARE(downloads.count(), 1);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().title, QStringLiteral("Save HTML Page"));
-        QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().type, ZuvoMessageBox::QuestionType::SaveFileName);
+        QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().title,
+            QStringLiteral("Save HTML Page"));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().type,
+            ZuvoMessageBox::QuestionType::SaveFileName);
 
         ZuvoMessageBox::Answer answer(ZuvoMessageBox::Ok);
         answer.text = dir.filePath(QStringLiteral("a/b.html"));
@@ -320,7 +330,7 @@ private Q_SLOTS:
         page->load(QUrl(QStringLiteral("chrome://kill")));
         QVERIFY(terminated.wait(20000));
         QCOMPARE(terminated.at(0).at(0).value<QWebEnginePage::RenderProcessTerminationStatus>(),
-                 QWebEnginePage::KilledTerminationStatus);
+            QWebEnginePage::KilledTerminationStatus);
         QTRY_COMPARE(page->mReloads, 1);
     }
 
@@ -358,14 +368,15 @@ private Q_SLOTS:
         view.resize(600, 400);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QVERIFY(loadHtml(page, QStringLiteral(
-                                   "<body style=\"margin:0\">"
-                                   "<p><a href=\"https://example.org/same\" target=\"_blank\">Alpha</a></p>"
-                                   "<p><a href=\"https://example.org/same\" target=\"_blank\">Other</a></p>"
-                                   "<p><a href=\"https://example.org/keyed\" accesskey=\"s\">Sigma</a></p>"
-                                   "<p><button>Button</button></p>"
-                                   "<p style=\"position:absolute; top:-50px\"><a href=\"https://example.org/hidden\">H</a></p>"
-                                   "</body>")));
+        QVERIFY(loadHtml(page,
+            QStringLiteral("<body style=\"margin:0\">"
+                           "<p><a href=\"https://example.org/same\" target=\"_blank\">Alpha</a></p>"
+                           "<p><a href=\"https://example.org/same\" target=\"_blank\">Other</a></p>"
+                           "<p><a href=\"https://example.org/keyed\" accesskey=\"s\">Sigma</a></p>"
+                           "<p><button>Button</button></p>"
+                           "<p style=\"position:absolute; top:-50px\"><a "
+                           "href=\"https://example.org/hidden\">H</a></p>"
+                           "</body>")));
         ZuvoActionCollection ac;
         QAction *singleKey = ac.addAction(QStringLiteral("single"));
         singleKey->setShortcut(QKeySequence(QStringLiteral("S")));
@@ -417,7 +428,9 @@ private Q_SLOTS:
         }
         shown.sort();
         // "Sigma" cannot have its S, so it takes the next free letter of its text.
-        QCOMPARE(shown, QStringList({QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("I")}));
+        QCOMPARE(shown,
+            QStringList({ QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B"),
+                QStringLiteral("I") }));
 
         // A button's character hides the labels and lets the key through.
         QKeyEvent button(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
@@ -430,8 +443,8 @@ private Q_SLOTS:
         // Scrolling hides them too.
         accessKey.showAccessKeys();
         QTRY_COMPARE(view.findChildren<QLabel *>().size(), 4);
-        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
         accessKey.wheelEvent(&wheel);
         QTRY_VERIFY(view.findChildren<QLabel *>().isEmpty());
         QCOMPARE(opened.count(), 1);
@@ -457,14 +470,16 @@ private Q_SLOTS:
 
         bar.setText(QStringLiteral("apple"));
         QVERIFY(next->isEnabled() && previous->isEnabled());
-        QTRY_VERIFY(!found.isEmpty() && found.constLast().at(0).value<QWebEngineFindTextResult>().numberOfMatches() == 3);
+        QTRY_VERIFY(!found.isEmpty()
+            && found.constLast().at(0).value<QWebEngineFindTextResult>().numberOfMatches() == 3);
         QTRY_VERIFY(!line->styleSheet().isEmpty());
         QVERIFY(status->text().isEmpty());
 
         // Case sensitive: the search repeats with the new sensitivity.
         found.clear();
         bar.optionsMenu()->actions().constFirst()->setChecked(true);
-        QTRY_VERIFY(!found.isEmpty() && found.constLast().at(0).value<QWebEngineFindTextResult>().numberOfMatches() == 2);
+        QTRY_VERIFY(!found.isEmpty()
+            && found.constLast().at(0).value<QWebEngineFindTextResult>().numberOfMatches() == 2);
 
         bar.setText(QStringLiteral("durian"));
         QTRY_COMPARE(status->text(), QStringLiteral("Phrase not found"));
@@ -592,8 +607,10 @@ private Q_SLOTS:
         view.setPage(page);
         QTemporaryDir dir;
         Prismar::WebEngineExportPdfPageJob cancelled;
-        QSignalSpy cancelledFailed(&cancelled, &Prismar::WebEngineExportPdfPageJob::exportPdfFailed);
-        QSignalSpy cancelledSuccess(&cancelled, &Prismar::WebEngineExportPdfPageJob::exportToPdfSuccess);
+        QSignalSpy cancelledFailed(
+            &cancelled, &Prismar::WebEngineExportPdfPageJob::exportPdfFailed);
+        QSignalSpy cancelledSuccess(
+            &cancelled, &Prismar::WebEngineExportPdfPageJob::exportToPdfSuccess);
         cancelled.setEngineView(&view);
         cancelled.setPdfPath(dir.filePath(QStringLiteral("never.pdf")));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);

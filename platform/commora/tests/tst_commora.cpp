@@ -20,20 +20,22 @@ private Q_SLOTS:
         const QString group = QStringLiteral("NetworkUrlInterceptorPlugins");
         const QString prefix = QStringLiteral("PluginsNetworkUrlInterceptor");
         QCOMPARE(Commora::PluginUtil::loadPluginSetting(group, prefix),
-                 qMakePair(QStringList(), QStringList()));
+            qMakePair(QStringList(), QStringList()));
         {
             const ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig();
             ZuvoConfigGroup g(config, group);
-            g.writeEntry(prefix + QStringLiteral("Enabled"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
-            g.writeEntry(prefix + QStringLiteral("Disabled"), QStringList{QStringLiteral("c")});
+            g.writeEntry(prefix + QStringLiteral("Enabled"),
+                QStringList { QStringLiteral("a"), QStringLiteral("b") });
+            g.writeEntry(prefix + QStringLiteral("Disabled"), QStringList { QStringLiteral("c") });
             config->sync();
         }
         const auto settings = Commora::PluginUtil::loadPluginSetting(group, prefix);
-        QCOMPARE(settings.first, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
-        QCOMPARE(settings.second, QStringList({QStringLiteral("c")}));
+        QCOMPARE(settings.first, QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
+        QCOMPARE(settings.second, QStringList({ QStringLiteral("c") }));
 
-        Commora::PluginUtil::savePluginSettings(group, prefix, {QStringLiteral("c")}, {});
-        QCOMPARE(Commora::PluginUtil::loadPluginSetting(group, prefix).first, QStringList({QStringLiteral("c")}));
+        Commora::PluginUtil::savePluginSettings(group, prefix, { QStringLiteral("c") }, {});
+        QCOMPARE(Commora::PluginUtil::loadPluginSetting(group, prefix).first,
+            QStringList({ QStringLiteral("c") }));
     }
 
     void completionItems()
@@ -43,7 +45,8 @@ private Q_SLOTS:
         line.addCompletionItem(QStringLiteral("pear"));
         line.addCompletionItem(QStringLiteral("apple"));
         line.addCompletionItem(QStringLiteral("  "));
-        QCOMPARE(line.completionItems(), QStringList({QStringLiteral("apple"), QStringLiteral("pear")}));
+        QCOMPARE(line.completionItems(),
+            QStringList({ QStringLiteral("apple"), QStringLiteral("pear") }));
         line.slotClearHistory();
         QVERIFY(line.completionItems().isEmpty());
     }

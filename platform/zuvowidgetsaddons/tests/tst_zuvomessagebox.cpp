@@ -31,12 +31,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<int>("options");
-        QTest::newRow("question") << 0 << int(SecondaryAction) << QStringList{"Keep", "Compress"} << int(Notify);
-        QTest::newRow("question cancel") << 1 << int(Cancel) << QStringList{"Reset", "Reset All", "&Cancel"}
-                                         << int(Notify);
-        QTest::newRow("warning") << 2 << int(PrimaryAction) << QStringList{"Set Online", "Cancel it"}
+        QTest::newRow("question") << 0 << int(SecondaryAction) << QStringList { "Keep", "Compress" }
+                                  << int(Notify);
+        QTest::newRow("question cancel")
+            << 1 << int(Cancel) << QStringList { "Reset", "Reset All", "&Cancel" } << int(Notify);
+        QTest::newRow("warning") << 2 << int(PrimaryAction)
+                                 << QStringList { "Set Online", "Cancel it" }
                                  << int(Notify | Dangerous);
-        QTest::newRow("continue") << 3 << int(Continue) << QStringList{"Send &Unsigned", "&Cancel"} << int(Notify);
+        QTest::newRow("continue") << 3 << int(Continue)
+                                  << QStringList { "Send &Unsigned", "&Cancel" } << int(Notify);
     }
     void scriptedAnswersAndRecord()
     {
@@ -50,19 +53,19 @@ private Q_SLOTS:
         switch (kind) {
         case 0:
             result = questionTwoActions(&parent, QStringLiteral("Text"), QStringLiteral("Title"),
-                                        ZuvoGuiItem(buttons.at(0)), ZuvoGuiItem(buttons.at(1)));
+                ZuvoGuiItem(buttons.at(0)), ZuvoGuiItem(buttons.at(1)));
             break;
         case 1:
-            result = questionTwoActionsCancel(&parent, QStringLiteral("Text"), QStringLiteral("Title"),
-                                              ZuvoGuiItem(buttons.at(0)), ZuvoGuiItem(buttons.at(1)));
+            result = questionTwoActionsCancel(&parent, QStringLiteral("Text"),
+                QStringLiteral("Title"), ZuvoGuiItem(buttons.at(0)), ZuvoGuiItem(buttons.at(1)));
             break;
         case 2:
             result = warningTwoActions(&parent, QStringLiteral("Text"), QStringLiteral("Title"),
-                                       ZuvoGuiItem(buttons.at(0)), ZuvoGuiItem(buttons.at(1)));
+                ZuvoGuiItem(buttons.at(0)), ZuvoGuiItem(buttons.at(1)));
             break;
         default:
             result = warningContinueCancel(&parent, QStringLiteral("Text"), QStringLiteral("Title"),
-                                           ZuvoGuiItem(buttons.at(0)));
+                ZuvoGuiItem(buttons.at(0)));
             break;
         }
         QCOMPARE(result, answer);
@@ -79,9 +82,9 @@ private Q_SLOTS:
 
     void unansweredQuestionsDoNotBlock()
     {
-        QCOMPARE(questionTwoActions(nullptr, QStringLiteral("?"), QString(), ZuvoGuiItem(QStringLiteral("A")),
-                                    ZuvoGuiItem(QStringLiteral("B"))),
-                 Cancel);
+        QCOMPARE(questionTwoActions(nullptr, QStringLiteral("?"), QString(),
+                     ZuvoGuiItem(QStringLiteral("A")), ZuvoGuiItem(QStringLiteral("B"))),
+            Cancel);
         error(nullptr, QStringLiteral("Broken"));
         QCOMPARE(Testing::questions().size(), 2);
         QCOMPARE(Testing::questions().at(1).type, QuestionType::Error);
@@ -93,15 +96,15 @@ private Q_SLOTS:
         Testing::setAnswerer([](const Question &q) {
             return Answer(q.text == QLatin1String("yes?") ? PrimaryAction : SecondaryAction);
         });
-        QCOMPARE(questionTwoActions(nullptr, QStringLiteral("yes?"), QString(), ZuvoGuiItem(QStringLiteral("Y")),
-                                    ZuvoGuiItem(QStringLiteral("N"))),
-                 PrimaryAction);
+        QCOMPARE(questionTwoActions(nullptr, QStringLiteral("yes?"), QString(),
+                     ZuvoGuiItem(QStringLiteral("Y")), ZuvoGuiItem(QStringLiteral("N"))),
+            PrimaryAction);
         // Pushed answers come first.
         Testing::pushAnswer(Continue);
         QCOMPARE(warningContinueCancel(nullptr, QStringLiteral("yes?")), Continue);
-        QCOMPARE(questionTwoActions(nullptr, QStringLiteral("no?"), QString(), ZuvoGuiItem(QStringLiteral("Y")),
-                                    ZuvoGuiItem(QStringLiteral("N"))),
-                 SecondaryAction);
+        QCOMPARE(questionTwoActions(nullptr, QStringLiteral("no?"), QString(),
+                     ZuvoGuiItem(QStringLiteral("Y")), ZuvoGuiItem(QStringLiteral("N"))),
+            SecondaryAction);
     }
 
     void dontAskAgain_data()
@@ -123,13 +126,16 @@ private Q_SLOTS:
         Answer a(answer);
         a.checkBoxChecked = ticked;
         Testing::pushAnswer(a);
-        QCOMPARE(questionTwoActionsCancel(nullptr, QStringLiteral("Online?"), QString(), ZuvoGuiItem(QStringLiteral("A")),
-                                          ZuvoGuiItem(QStringLiteral("B")), ZuvoStandardGuiItem::cancel(), name),
-                 answer);
+        QCOMPARE(questionTwoActionsCancel(nullptr, QStringLiteral("Online?"), QString(),
+                     ZuvoGuiItem(QStringLiteral("A")), ZuvoGuiItem(QStringLiteral("B")),
+                     ZuvoStandardGuiItem::cancel(), name),
+            answer);
         QCOMPARE(Testing::questions().constFirst().dontAskAgainName, name);
-        QCOMPARE(Testing::questions().constFirst().checkBoxText, QStringLiteral("Do not ask again"));
+        QCOMPARE(
+            Testing::questions().constFirst().checkBoxText, QStringLiteral("Do not ask again"));
 
-        const ZuvoConfigGroup group(ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages"));
+        const ZuvoConfigGroup group(
+            ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages"));
         QCOMPARE(group.hasKey(name), stored);
         int code = 0;
         QCOMPARE(storedAnswer(name, &code), stored);
@@ -139,9 +145,9 @@ private Q_SLOTS:
             // Answered from the store: nothing is asked.
             Testing::reset();
             QCOMPARE(questionTwoActionsCancel(nullptr, QStringLiteral("Online?"), QString(),
-                                              ZuvoGuiItem(QStringLiteral("A")), ZuvoGuiItem(QStringLiteral("B")),
-                                              ZuvoStandardGuiItem::cancel(), name),
-                     answer);
+                         ZuvoGuiItem(QStringLiteral("A")), ZuvoGuiItem(QStringLiteral("B")),
+                         ZuvoStandardGuiItem::cancel(), name),
+                answer);
             QVERIFY(Testing::questions().isEmpty());
         }
     }
@@ -151,12 +157,16 @@ private Q_SLOTS:
         Answer a(Ok);
         a.checkBoxChecked = true;
         Testing::pushAnswer(a);
-        information(nullptr, QStringLiteral("Found no attachments to save."), QString(), QStringLiteral("NoAttachments"));
-        QCOMPARE(Testing::questions().constFirst().checkBoxText, QStringLiteral("Do not show this message again"));
-        information(nullptr, QStringLiteral("Found no attachments to save."), QString(), QStringLiteral("NoAttachments"));
+        information(nullptr, QStringLiteral("Found no attachments to save."), QString(),
+            QStringLiteral("NoAttachments"));
+        QCOMPARE(Testing::questions().constFirst().checkBoxText,
+            QStringLiteral("Do not show this message again"));
+        information(nullptr, QStringLiteral("Found no attachments to save."), QString(),
+            QStringLiteral("NoAttachments"));
         QCOMPARE(Testing::questions().size(), 1);
         forgetAnswer(QStringLiteral("NoAttachments"));
-        information(nullptr, QStringLiteral("Found no attachments to save."), QString(), QStringLiteral("NoAttachments"));
+        information(nullptr, QStringLiteral("Found no attachments to save."), QString(),
+            QStringLiteral("NoAttachments"));
         QCOMPARE(Testing::questions().size(), 2);
     }
 
@@ -170,8 +180,8 @@ private Q_SLOTS:
         a.checkBoxChecked = true;
         Testing::pushAnswer(a);
         bool checked = false;
-        const int result = createZuvoMessageBox(&dialog, buttons, QMessageBox::Question, QStringLiteral("Open it?"), {},
-                                                QStringLiteral("Do not ask again"), &checked, Notify);
+        const int result = createZuvoMessageBox(&dialog, buttons, QMessageBox::Question,
+            QStringLiteral("Open it?"), {}, QStringLiteral("Do not ask again"), &checked, Notify);
         QCOMPARE(result, int(QDialogButtonBox::Cancel));
         QVERIFY(checked);
         const Question q = Testing::questions().constFirst();
@@ -183,11 +193,13 @@ private Q_SLOTS:
         // Laid out only: the caller runs it.
         QDialog later;
         auto laterButtons = new QDialogButtonBox(QDialogButtonBox::Ok);
-        QCOMPARE(createZuvoMessageBox(&later, laterButtons, QMessageBox::Warning, QStringLiteral("Later"), {QStringLiteral("d")},
-                                      QString(), nullptr, Options(Notify | NoExec)),
-                 0);
+        QCOMPARE(createZuvoMessageBox(&later, laterButtons, QMessageBox::Warning,
+                     QStringLiteral("Later"), { QStringLiteral("d") }, QString(), nullptr,
+                     Options(Notify | NoExec)),
+            0);
         QCOMPARE(Testing::questions().size(), 1);
-        QCOMPARE(later.findChild<QLabel *>(QStringLiteral("messageLabel"))->text(), QStringLiteral("Later"));
+        QCOMPARE(later.findChild<QLabel *>(QStringLiteral("messageLabel"))->text(),
+            QStringLiteral("Later"));
         QCOMPARE(laterButtons->parent(), &later);
     }
 
@@ -196,8 +208,9 @@ private Q_SLOTS:
         Answer file(Ok);
         file.text = QStringLiteral("/tmp/a/b.html");
         Testing::pushAnswer(file);
-        QCOMPARE(getSaveFileName(nullptr, QStringLiteral("Save HTML Page"), QStringLiteral("/tmp"), QStringLiteral("*.html")),
-                 QStringLiteral("/tmp/a/b.html"));
+        QCOMPARE(getSaveFileName(nullptr, QStringLiteral("Save HTML Page"), QStringLiteral("/tmp"),
+                     QStringLiteral("*.html")),
+            QStringLiteral("/tmp/a/b.html"));
         const Question q = Testing::questions().constFirst();
         QCOMPARE(q.type, QuestionType::SaveFileName);
         QCOMPARE(q.title, QStringLiteral("Save HTML Page"));
@@ -210,24 +223,29 @@ private Q_SLOTS:
         QVERIFY(getOpenFileName(nullptr).isEmpty());
 
         Answer many(Ok);
-        many.values = {QStringLiteral("/a"), QStringLiteral("/b")};
+        many.values = { QStringLiteral("/a"), QStringLiteral("/b") };
         Testing::pushAnswer(many);
-        QCOMPARE(getOpenFileNames(nullptr), QStringList({QStringLiteral("/a"), QStringLiteral("/b")}));
+        QCOMPARE(
+            getOpenFileNames(nullptr), QStringList({ QStringLiteral("/a"), QStringLiteral("/b") }));
 
         Answer text(Ok);
         text.text = QString();
         Testing::pushAnswer(text);
         bool ok = false;
-        QVERIFY(getText(nullptr, QStringLiteral("Rename"), QStringLiteral("Name:"), QStringLiteral("old"), &ok).isEmpty());
+        QVERIFY(getText(
+            nullptr, QStringLiteral("Rename"), QStringLiteral("Name:"), QStringLiteral("old"), &ok)
+                    .isEmpty());
         QVERIFY(ok);
         QCOMPARE(Testing::questions().constLast().value, QStringLiteral("old"));
-        QVERIFY(getText(nullptr, QStringLiteral("Rename"), QStringLiteral("Name:"), QString(), &ok).isEmpty());
+        QVERIFY(getText(nullptr, QStringLiteral("Rename"), QStringLiteral("Name:"), QString(), &ok)
+                    .isEmpty());
         QVERIFY(!ok);
     }
 
     void guiItems()
     {
-        const ZuvoGuiItem item(QStringLiteral("&Open With 'A&&B'"), QStringLiteral("document-open"));
+        const ZuvoGuiItem item(
+            QStringLiteral("&Open With 'A&&B'"), QStringLiteral("document-open"));
         QCOMPARE(item.plainText(), QStringLiteral("Open With 'A&B'"));
         QVERIFY(item.hasIcon());
         ZuvoGuiItem copy = item;

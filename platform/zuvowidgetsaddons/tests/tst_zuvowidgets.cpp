@@ -79,10 +79,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("visible");
-        QTest::newRow("empty") << QString() << QStringList{"example.org", "key1", "other.net", "key2"};
-        QTest::newRow("second column, any case") << "SELECTOR" << QStringList{"example.org", "key1"};
-        QTest::newRow("parent keeps its matching child") << "key2" << QStringList{"other.net", "key2"};
-        QTest::newRow("nothing") << "zzz" << QStringList{};
+        QTest::newRow("empty") << QString()
+                               << QStringList { "example.org", "key1", "other.net", "key2" };
+        QTest::newRow("second column, any case")
+            << "SELECTOR" << QStringList { "example.org", "key1" };
+        QTest::newRow("parent keeps its matching child")
+            << "key2" << QStringList { "other.net", "key2" };
+        QTest::newRow("nothing") << "zzz" << QStringList {};
     }
     void treeSearchLine()
     {
@@ -90,10 +93,12 @@ private Q_SLOTS:
         QFETCH(QStringList, visible);
         QTreeWidget tree;
         tree.setColumnCount(2);
-        auto one = new QTreeWidgetItem(&tree, {QStringLiteral("example.org"), QStringLiteral("domain")});
-        new QTreeWidgetItem(one, {QStringLiteral("key1"), QStringLiteral("selector a")});
-        auto two = new QTreeWidgetItem(&tree, {QStringLiteral("other.net"), QStringLiteral("domain")});
-        new QTreeWidgetItem(two, {QStringLiteral("key2"), QStringLiteral("b")});
+        auto one = new QTreeWidgetItem(
+            &tree, { QStringLiteral("example.org"), QStringLiteral("domain") });
+        new QTreeWidgetItem(one, { QStringLiteral("key1"), QStringLiteral("selector a") });
+        auto two
+            = new QTreeWidgetItem(&tree, { QStringLiteral("other.net"), QStringLiteral("domain") });
+        new QTreeWidgetItem(two, { QStringLiteral("key2"), QStringLiteral("b") });
         ZuvoTreeWidgetSearchLine line(nullptr, &tree);
         line.setText(search);
         QStringList shown;

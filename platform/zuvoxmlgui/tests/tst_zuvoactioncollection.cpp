@@ -29,20 +29,23 @@ private Q_SLOTS:
         ac.addAction(QStringLiteral("second"), second);
         QCOMPARE(second->parent(), &ac);
         QCOMPARE(second->objectName(), QStringLiteral("second"));
-        QCOMPARE(ac.actions(), QList<QAction *>({first, second}));
+        QCOMPARE(ac.actions(), QList<QAction *>({ first, second }));
         QCOMPARE(ac.action(QStringLiteral("second")), second);
 
         // Same name: the new action takes the place, the old one goes.
         QPointer<QAction> old(first);
         QAction *replacement = ac.addAction(QStringLiteral("first"));
         QVERIFY(!old);
-        QCOMPARE(ac.actions(), QList<QAction *>({second, replacement}));
+        QCOMPARE(ac.actions(), QList<QAction *>({ second, replacement }));
 
-        ZuvoActionCollection::setDefaultShortcut(replacement, QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+        ZuvoActionCollection::setDefaultShortcut(
+            replacement, QKeySequence(QStringLiteral("Ctrl+Shift+A")));
         QCOMPARE(replacement->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
-        QCOMPARE(ZuvoActionCollection::defaultShortcut(replacement), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
-        ZuvoActionCollection::setDefaultShortcuts(second, {QKeySequence(QStringLiteral("Ctrl+Shift+W")),
-                                                           QKeySequence(QStringLiteral("Ctrl+W"))});
+        QCOMPARE(ZuvoActionCollection::defaultShortcut(replacement),
+            QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+        ZuvoActionCollection::setDefaultShortcuts(second,
+            { QKeySequence(QStringLiteral("Ctrl+Shift+W")),
+                QKeySequence(QStringLiteral("Ctrl+W")) });
         QCOMPARE(second->shortcuts().size(), 2);
         QVERIFY(ZuvoActionCollection::isShortcutsConfigurable(second));
         ZuvoActionCollection::setShortcutsConfigurable(second, false);
@@ -62,10 +65,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::newRow("zoom in") << 27 << "view_zoom_in" << QKeySequence(Qt::CTRL | Qt::Key_Plus);
-        QTest::newRow("zoom out") << 28 << "view_zoom_out" << QKeySequence(Qt::CTRL | Qt::Key_Minus);
-        QTest::newRow("actual size") << 23 << "view_actual_size" << QKeySequence(Qt::CTRL | Qt::Key_0);
-        QTest::newRow("copy") << int(ZuvoStandardAction::Copy) << "edit_copy" << QKeySequence(Qt::CTRL | Qt::Key_C);
-        QTest::newRow("find") << int(ZuvoStandardAction::Find) << "edit_find" << QKeySequence(Qt::CTRL | Qt::Key_F);
+        QTest::newRow("zoom out") << 28 << "view_zoom_out"
+                                  << QKeySequence(Qt::CTRL | Qt::Key_Minus);
+        QTest::newRow("actual size")
+            << 23 << "view_actual_size" << QKeySequence(Qt::CTRL | Qt::Key_0);
+        QTest::newRow("copy") << int(ZuvoStandardAction::Copy) << "edit_copy"
+                              << QKeySequence(Qt::CTRL | Qt::Key_C);
+        QTest::newRow("find") << int(ZuvoStandardAction::Find) << "edit_find"
+                              << QKeySequence(Qt::CTRL | Qt::Key_F);
         QTest::newRow("save as") << int(ZuvoStandardAction::SaveAs) << "file_save_as"
                                  << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     }
@@ -75,7 +82,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QKeySequence, shortcut);
         QObject parent;
-        QAction *action = ZuvoStandardAction::create(ZuvoStandardAction::StandardAction(id), nullptr, nullptr, &parent);
+        QAction *action = ZuvoStandardAction::create(
+            ZuvoStandardAction::StandardAction(id), nullptr, nullptr, &parent);
         QCOMPARE(action->parent(), &parent);
         QCOMPARE(action->objectName(), name);
         QCOMPARE(action->shortcut(), shortcut);
@@ -84,9 +92,12 @@ private Q_SLOTS:
 
     void standardShortcuts()
     {
-        QCOMPARE(ZuvoStandardShortcut::find(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_F)}));
-        QCOMPARE(ZuvoStandardShortcut::tabNext().constFirst(), QKeySequence(Qt::CTRL | Qt::Key_Tab));
-        QCOMPARE(ZuvoStandardShortcut::tabPrev().constLast(), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+        QCOMPARE(ZuvoStandardShortcut::find(),
+            QList<QKeySequence>({ QKeySequence(Qt::CTRL | Qt::Key_F) }));
+        QCOMPARE(
+            ZuvoStandardShortcut::tabNext().constFirst(), QKeySequence(Qt::CTRL | Qt::Key_Tab));
+        QCOMPARE(
+            ZuvoStandardShortcut::tabPrev().constLast(), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     }
 
     void actionMenu()
@@ -115,7 +126,8 @@ private Q_SLOTS:
         QVERIFY(toggle.isCheckable());
 
         ZuvoSelectAction select(QStringLiteral("Encoding"), nullptr);
-        select.setItems({QStringLiteral("Auto"), QStringLiteral("UTF-8"), QStringLiteral("ISO-8859-2")});
+        select.setItems(
+            { QStringLiteral("Auto"), QStringLiteral("UTF-8"), QStringLiteral("ISO-8859-2") });
         QCOMPARE(select.items().size(), 3);
         QCOMPARE(select.currentItem(), -1);
         QVERIFY(select.setCurrentItem(1));
@@ -134,17 +146,19 @@ private Q_SLOTS:
     {
         ZuvoActionCollection ac;
         QAction *reply = ac.addAction(QStringLiteral("reply"));
-        reply->setShortcuts({QKeySequence(QStringLiteral("Ctrl+R")), QKeySequence(QStringLiteral("Ctrl+Shift+R"))});
+        reply->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+R")),
+            QKeySequence(QStringLiteral("Ctrl+Shift+R")) });
         QAction *other = ac.addAction(QStringLiteral("other"));
         other->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
         ZuvoKeySequenceWidget widget;
-        widget.setCheckActionCollections({&ac});
+        widget.setCheckActionCollections({ &ac });
         QSignalSpy changed(&widget, &ZuvoKeySequenceWidget::keySequenceChanged);
         widget.setKeySequence(QKeySequence(QStringLiteral("Ctrl+R")));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(widget.conflictingActions(), QList<QAction *>({reply}));
+        QCOMPARE(widget.conflictingActions(), QList<QAction *>({ reply }));
         widget.applyStealShortcut();
-        QCOMPARE(reply->shortcuts(), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Shift+R"))}));
+        QCOMPARE(reply->shortcuts(),
+            QList<QKeySequence>({ QKeySequence(QStringLiteral("Ctrl+Shift+R")) }));
         QCOMPARE(other->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         widget.clearKeySequence();
         QVERIFY(widget.keySequence().isEmpty());
