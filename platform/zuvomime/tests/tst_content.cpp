@@ -80,6 +80,44 @@ private Q_SLOTS:
                                 << QStringList{QStringLiteral("- multipart/report"), QStringLiteral("1 text/plain"),
                                                QStringLiteral("2 message/delivery-status"), QStringLiteral("3 text/rfc822-headers")};
         QTest::newRow("opaque s/mime") << QStringLiteral("smime-opaque.eml") << QStringList{QStringLiteral("- application/pkcs7-mime")};
+        const auto leaf = [](const char *type) {
+            return QStringList{QStringLiteral("- ") + QLatin1String(type)};
+        };
+        QTest::newRow("raw utf-8 headers") << QStringLiteral("raw-utf8-headers.eml") << leaf("text/plain");
+        QTest::newRow("iso-2022-jp") << QStringLiteral("iso-2022-jp.eml") << leaf("text/plain");
+        QTest::newRow("uuencode") << QStringLiteral("uuencode.eml") << leaf("application/octet-stream");
+        QTest::newRow("messy base64") << QStringLiteral("base64-garbage.eml") << leaf("text/plain");
+        QTest::newRow("groups") << QStringLiteral("groups.eml") << leaf("none");
+        QTest::newRow("junk header lines") << QStringLiteral("empty-header.eml") << leaf("none");
+        QTest::newRow("header only") << QStringLiteral("header-only.eml") << leaf("none");
+        QTest::newRow("apple") << QStringLiteral("flowed-apple.eml")
+                               << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
+                                              QStringLiteral("2 text/html")};
+        QTest::newRow("outlook") << QStringLiteral("outlook-1252.eml")
+                                 << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                                                QStringLiteral("2 application/ms-tnef")};
+        QTest::newRow("unquoted names") << QStringLiteral("unquoted-filename.eml")
+                                        << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                                                       QStringLiteral("2 application/pdf"), QStringLiteral("3 image/jpeg")};
+        QTest::newRow("mdn") << QStringLiteral("mdn-report.eml")
+                             << QStringList{QStringLiteral("- multipart/report"), QStringLiteral("1 text/plain"),
+                                            QStringLiteral("2 message/disposition-notification")};
+        QTest::newRow("pgp/mime") << QStringLiteral("pgp-encrypted.eml")
+                                  << QStringList{QStringLiteral("- multipart/encrypted"), QStringLiteral("1 application/pgp-encrypted"),
+                                                 QStringLiteral("2 application/octet-stream")};
+        QTest::newRow("related") << QStringLiteral("related.eml")
+                                 << QStringList{QStringLiteral("- multipart/related"), QStringLiteral("1 text/html"),
+                                                QStringLiteral("2 image/gif")};
+        QTest::newRow("mixed") << QStringLiteral("mixed-attachment.eml")
+                               << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                                              QStringLiteral("2 application/pdf"), QStringLiteral("3 image/png")};
+        QTest::newRow("wrong charsets") << QStringLiteral("wrong-charset.eml")
+                                        << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                                                       QStringLiteral("2 text/plain"), QStringLiteral("3 text/plain"),
+                                                       QStringLiteral("4 text/plain")};
+        QTest::newRow("dkim") << QStringLiteral("dkim-simple.eml")
+                              << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
+                                             QStringLiteral("2 text/html")};
         QTest::newRow("encoded container") << QStringLiteral("encoded-multipart.eml")
                                            << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
                                                           QStringLiteral("2 text/html")};
