@@ -5,12 +5,8 @@
 
 #include "commora/pluginutil.h"
 
-#if __has_include("zuvocoreaddons/zuvopluginmetadata.h")                                           \
-    && __has_include("zuvocoreaddons/zuvopluginfactory.h")
 #include "zuvocoreaddons/zuvopluginfactory.h"
 #include "zuvocoreaddons/zuvopluginmetadata.h"
-#define PRISMAR_HAVE_PLUGIN_DISCOVERY 1
-#endif
 
 namespace Prismar
 {
@@ -18,9 +14,7 @@ namespace
 {
 struct InterceptorPluginEntry
 {
-#ifdef PRISMAR_HAVE_PLUGIN_DISCOVERY
     ZuvoPluginMetaData data;
-#endif
     QString metaDataFileNameBaseName;
     Adlet::PluginUtilData pluginData;
     NetworkPluginUrlInterceptor *plugin = nullptr;
@@ -45,7 +39,6 @@ public:
 
 void NetworkUrlInterceptorPluginManagerPrivate::initializePlugins()
 {
-#ifdef PRISMAR_HAVE_PLUGIN_DISCOVERY
     const QList<ZuvoPluginMetaData> plugins
         = ZuvoPluginMetaData::findPlugins(QStringLiteral("vexa6/prismar/urlinterceptor"));
     const QPair<QStringList, QStringList> pair
@@ -68,12 +61,10 @@ void NetworkUrlInterceptorPluginManagerPrivate::initializePlugins()
     for (InterceptorPluginEntry &entry : mPluginList) {
         loadPlugin(&entry);
     }
-#endif
 }
 
 void NetworkUrlInterceptorPluginManagerPrivate::loadPlugin(InterceptorPluginEntry *item)
 {
-#ifdef PRISMAR_HAVE_PLUGIN_DISCOVERY
     const auto result = ZuvoPluginFactory::instantiatePlugin<NetworkPluginUrlInterceptor>(
         item->data, q, QVariantList { item->metaDataFileNameBaseName });
     if (result.plugin) {
@@ -82,9 +73,6 @@ void NetworkUrlInterceptorPluginManagerPrivate::loadPlugin(InterceptorPluginEntr
         item->pluginData.mHasConfigureDialog = item->plugin->hasConfigureDialog();
         mPluginDataList.append(item->pluginData);
     }
-#else
-    Q_UNUSED(item)
-#endif
 }
 
 NetworkUrlInterceptorPluginManager::NetworkUrlInterceptorPluginManager(QObject *parent)

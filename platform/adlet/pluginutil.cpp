@@ -2,7 +2,6 @@
 
 namespace Adlet::PluginUtil
 {
-#ifdef ADLET_HAVE_PLUGIN_METADATA
 PluginUtilData createPluginMetaData(const ZuvoPluginMetaData &metaData)
 {
     PluginUtilData data;
@@ -12,7 +11,6 @@ PluginUtilData createPluginMetaData(const ZuvoPluginMetaData &metaData)
     data.mEnableByDefault = metaData.isEnabledByDefault();
     return data;
 }
-#endif
 
 bool isPluginActivated(const QStringList &enabledPluginsList,
     const QStringList &disabledPluginsList, bool isEnabledByDefault, const QString &pluginId)

@@ -7,10 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#if __has_include("zuvocoreaddons/zuvopluginmetadata.h")
 #include "zuvocoreaddons/zuvopluginmetadata.h"
-#define ADLET_HAVE_PLUGIN_METADATA 1
-#endif
 
 namespace Adlet
 {
@@ -27,10 +24,8 @@ public:
 
 namespace PluginUtil
 {
-#ifdef ADLET_HAVE_PLUGIN_METADATA
 // The record of a plug-in: its id, name, description and whether it is on by default.
 ADLET_EXPORT PluginUtilData createPluginMetaData(const ZuvoPluginMetaData &metaData);
-#endif
 
 // Explicitly enabled wins, then explicitly disabled, then the plug-in's own default.
 ADLET_EXPORT bool isPluginActivated(const QStringList &enabledPluginsList,
