@@ -1,0 +1,45 @@
+// Verifies a detached signature and looks the signer's key up, in the background or at once.
+#pragma once
+
+#include "arborel/cryptobodypartmemento.h"
+
+#include <QByteArray>
+
+#include <gpgme++/key.h>
+#include <gpgme++/verificationresult.h>
+
+namespace QGpgME
+{
+class KeyListJob;
+class VerifyDetachedJob;
+}
+
+namespace Arborel
+{
+class VerifyDetachedBodyPartMementoPrivate;
+
+class ARBOREL_EXPORT VerifyDetachedBodyPartMemento : public CryptoBodyPartMemento
+{
+    Q_OBJECT
+public:
+    // Takes both jobs over; keyListJob may be null (no signer look-up).
+    VerifyDetachedBodyPartMemento(QGpgME::VerifyDetachedJob *job, QGpgME::KeyListJob *keyListJob,
+        const QByteArray &signature, const QByteArray &signedData);
+    ~VerifyDetachedBodyPartMemento() override;
+
+    bool start() override;
+    void exec() override;
+
+    const GpgME::VerificationResult &verifyResult() const;
+    const GpgME::Key &signingKey() const;
+
+private:
+    void onJobResult(const GpgME::VerificationResult &result);
+    void onNextKey(const GpgME::Key &key);
+    void onKeyLookupDone();
+    bool startKeyLookup();
+    void storeResult(const GpgME::VerificationResult &result);
+
+    std::unique_ptr<VerifyDetachedBodyPartMementoPrivate> const d;
+};
+}
