@@ -1,0 +1,20 @@
+// What every part template sees as `global`.
+#pragma once
+
+#include <QObject>
+
+namespace Vistrel
+{
+class GlobalContext : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dir READ layoutDirection)
+    Q_PROPERTY(int iconSize READ iconSize)
+public:
+    explicit GlobalContext(QObject *parent = nullptr);
+
+    // Read at every look-up, so a page follows the layout direction of the moment.
+    [[nodiscard]] QString layoutDirection() const;
+    [[nodiscard]] int iconSize() const;
+};
+}

@@ -1,0 +1,7 @@
+#include "messagepartrendererbase.h"
+
+using namespace Vistrel;
+
+MessagePartRendererBase::MessagePartRendererBase() = default;
+
+MessagePartRendererBase::~MessagePartRendererBase() = default;

@@ -1,0 +1,241 @@
+#include "quotes.h"
+
+#include "vistrel/render/csshelperbase.h"
+#include "vistrel/render/htmlwriter.h"
+#include "vistrel/render/rendercontext.h"
+#include "vistrel/support/iconnamecache.h"
+
+#include "strux/struxtexttohtml.h"
+
+using namespace Vistrel;
+
+namespace
+{
+bool isQuoteMarker(char c)
+{
+    return c == '>' || c == '|';
+}
+
+char latin1At(const QString &text, int pos)
+{
+    const char16_t c = text.at(pos).unicode();
+    return c > 0xff ? 0 : static_cast<char>(c);
+}
+
+bool isRightToLeft(const QString &line)
+{
+    for (const QChar c : line) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return false;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+}
+
+bool Vistrel::guessParagraphBreak(const QString &text, int pos)
+{
+    if (pos >= text.length() - 1 || pos == 0) {
+        return false;
+    }
+    const int prevLineStart = text.lastIndexOf(QLatin1Char('\n'), pos - 1) + 1;
+    const int prevLineLength = pos - prevLineStart;
+    if (prevLineLength > 78) {
+        return true;
+    }
+    int nextLineEnd = text.indexOf(QLatin1Char('\n'), pos + 1);
+    if (nextLineEnd == -1) {
+        nextLineEnd = text.length();
+    }
+    if (nextLineEnd == pos + 1) {
+        return true;
+    }
+    int i = pos + 1;
+    while (i < nextLineEnd) {
+        const char c = latin1At(text, i);
+        if (c == ' ' || c == '\t' || c == '\r' || isQuoteMarker(c)) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i >= nextLineEnd) {
+        return true;
+    }
+    int wordEnd = text.indexOf(QLatin1Char(' '), i);
+    if (wordEnd == -1 || wordEnd > nextLineEnd) {
+        wordEnd = nextLineEnd;
+    }
+    return prevLineLength + (wordEnd - i) <= 77;
+}
+
+void Vistrel::writeQuoteMarkedText(const QString &text, RenderContext *context, HtmlWriter *htmlWriter)
+{
+    const CSSHelperBase *cssHelper = context->cssHelper();
+    // Without a CSS helper the tags are still needed, so borrow a blank one.
+    std::unique_ptr<CSSHelperBase> ownHelper;
+    if (!cssHelper) {
+        ownHelper = std::make_unique<CSSHelperBase>(nullptr);
+        cssHelper = ownHelper.get();
+    }
+    const QString normalStartTag = cssHelper->nonQuotedFontTag();
+    QString quoteFontTag[3];
+    QString deepQuoteFontTag[3];
+    for (int i = 0; i < 3; ++i) {
+        quoteFontTag[i] = cssHelper->quoteFontTag(i);
+        deepQuoteFontTag[i] = cssHelper->quoteFontTag(i + 3);
+    }
+    const QString normalEndTag = QStringLiteral("</div>");
+    const QString quoteEnd = QStringLiteral("</div>");
+
+    const int convertFlags = context->showEmoticons() ? 0x36 : 0x32;
+    const bool collapsing = context->showExpandQuotesMark();
+    const int levelQuote = context->levelQuote();
+    QString collapseIconPath;
+    QString expandIconPath;
+    if (collapsing) {
+        collapseIconPath = IconNameCache::instance()->iconPathFromLocal(QStringLiteral("quotecollapse.png"));
+        expandIconPath = IconNameCache::instance()->iconPathFromLocal(QStringLiteral("quoteexpand.png"));
+    }
+
+    const auto fontTagFor = [&](int level) {
+        return level < 3 ? quoteFontTag[level] : deepQuoteFontTag[level % 3];
+    };
+
+    const int length = text.length();
+    int pos = 0;
+    while (pos < length && text.at(pos).unicode() <= 0x20) {
+        ++pos;
+    }
+    while (pos > 0 && (text.at(pos - 1) == QLatin1Char(' ') || text.at(pos - 1) == QLatin1Char('\t'))) {
+        --pos;
+    }
+    if (pos >= length) {
+        return;
+    }
+
+    int currQuoteLevel = -2;
+    int prevQuoteLevel = -1;
+    bool prevLineWasHidden = false;
+    bool paraIsRTL = false;
+    bool startNewPara = true;
+    QString htmlStr;
+
+    while (pos < length) {
+        int lineEnd = text.indexOf(QLatin1Char('\n'), pos);
+        if (lineEnd == -1) {
+            lineEnd = length;
+        }
+        QString line = text.mid(pos, lineEnd - pos);
+
+        int actQuoteLevel = -1;
+        int quoteLength = 0;
+        for (int p = 0; p < line.length(); ++p) {
+            const char c = latin1At(line, p);
+            if (c == ' ' || c == '\t' || c == '\r') {
+                continue;
+            }
+            if (isQuoteMarker(c)) {
+                if (p == 0 || actQuoteLevel >= 0) {
+                    ++actQuoteLevel;
+                    quoteLength = p;
+                    continue;
+                }
+                actQuoteLevel = -1;
+            }
+            break;
+        }
+        if (actQuoteLevel >= 0) {
+            ++quoteLength;
+        } else {
+            quoteLength = 0;
+        }
+
+        const bool actHidden = collapsing && levelQuote >= 0 && actQuoteLevel >= levelQuote;
+
+        if (actQuoteLevel != currQuoteLevel) {
+            if (currQuoteLevel == -1) {
+                htmlStr += normalEndTag;
+            } else if (currQuoteLevel >= 0 && !prevLineWasHidden) {
+                htmlStr += quoteEnd;
+            }
+            if (actQuoteLevel < prevQuoteLevel) {
+                htmlStr += cssHelper->addEndBlockQuote(prevQuoteLevel - actQuoteLevel);
+            }
+            if (actQuoteLevel == -1) {
+                htmlStr += normalStartTag;
+            } else {
+                if (actQuoteLevel > prevQuoteLevel) {
+                    htmlStr += cssHelper->addStartBlockQuote(actQuoteLevel - prevQuoteLevel);
+                }
+                if (collapsing) {
+                    if (actHidden) {
+                        if (!prevLineWasHidden) {
+                            htmlStr += QStringLiteral("<div class=\"quotelevelmark\" >");
+                            htmlStr += QStringLiteral("<a href=\"pelorin:levelquote?%1 \"><img src=\"%2\"/></a>")
+                                           .arg(QString::number(-1), expandIconPath);
+                            htmlStr += QStringLiteral("</div><br/>");
+                        }
+                    } else {
+                        htmlStr += QStringLiteral("<div class=\"quotelevelmark\" >");
+                        htmlStr += QStringLiteral("<a href=\"pelorin:levelquote?%1 \"><img src=\"%2\"/></a>")
+                                       .arg(QString::number(actQuoteLevel), collapseIconPath);
+                        htmlStr += QStringLiteral("</div>");
+                        htmlStr += fontTagFor(actQuoteLevel);
+                    }
+                } else {
+                    htmlStr += fontTagFor(actQuoteLevel);
+                }
+            }
+            currQuoteLevel = actQuoteLevel;
+        }
+        prevQuoteLevel = actQuoteLevel;
+        prevLineWasHidden = actHidden;
+
+        if (!actHidden) {
+            line.remove(QLatin1Char('\r'));
+            if (line.isEmpty()) {
+                htmlStr += QStringLiteral("<br/>");
+                startNewPara = true;
+            } else {
+                if (startNewPara) {
+                    paraIsRTL = isRightToLeft(line);
+                }
+                htmlStr += QStringLiteral("<div dir=\"%1\">").arg(paraIsRTL ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+                if (actQuoteLevel >= 0) {
+                    // The markers are only '>', '|' and blanks, so they need no escaping.
+                    if (line.length() <= quoteLength) {
+                        htmlStr += QStringLiteral("<span class=\"quotemarksemptyline\">%1</span>")
+                                       .arg(line.left(quoteLength));
+                    } else {
+                        htmlStr += QStringLiteral("<span class=\"quotemarks\">%1</span>").arg(line.left(quoteLength));
+                        htmlStr += QStringLiteral("<font color=\"%1\">").arg(cssHelper->quoteColorName(actQuoteLevel));
+                        htmlStr += Strux::StruxTextToHtml::convertToHtml(line.mid(quoteLength), convertFlags, 4096, 512);
+                        htmlStr += QStringLiteral("</font>");
+                    }
+                } else {
+                    htmlStr += Strux::StruxTextToHtml::convertToHtml(line, convertFlags, 4096, 512);
+                }
+                htmlStr += QStringLiteral("</div>");
+                startNewPara = guessParagraphBreak(text, lineEnd);
+            }
+        }
+        pos = lineEnd + 1;
+    }
+
+    if (currQuoteLevel == -1) {
+        htmlStr += normalEndTag;
+    } else if (currQuoteLevel >= 0) {
+        if (!prevLineWasHidden) {
+            htmlStr += quoteEnd;
+        }
+        htmlStr += cssHelper->addEndBlockQuote(currQuoteLevel + 1);
+    }
+    htmlWriter->write(htmlStr);
+}

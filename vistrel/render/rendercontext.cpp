@@ -1,0 +1,5 @@
+#include "rendercontext.h"
+
+using namespace Vistrel;
+
+RenderContext::~RenderContext() = default;

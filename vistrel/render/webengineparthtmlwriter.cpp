@@ -1,0 +1,133 @@
+#include "webengineparthtmlwriter.h"
+
+#include "vistrel/render/webengineembedpart.h"
+#include "vistrel/support/vistrel_debug.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QWebEngineView>
+
+using namespace Vistrel;
+
+namespace
+{
+constexpr qsizetype kMaxInlinePageSize = 1000000;
+}
+
+namespace Vistrel
+{
+class WebEnginePartHtmlWriterPrivate
+{
+public:
+    enum State
+    {
+        Begun,
+        Queued,
+        Ended,
+    };
+
+    QWebEngineView *mHtmlView = nullptr;
+    QString mExtraHead;
+    QString mStyleBody;
+    State mState = Ended;
+    std::unique_ptr<QTemporaryFile> mTempFile;
+};
+}
+
+WebEnginePartHtmlWriter::WebEnginePartHtmlWriter(QWebEngineView *view, QObject *parent)
+    : QObject(parent)
+    , d(new WebEnginePartHtmlWriterPrivate)
+{
+    d->mHtmlView = view;
+}
+
+WebEnginePartHtmlWriter::~WebEnginePartHtmlWriter() = default;
+
+void WebEnginePartHtmlWriter::begin()
+{
+    if (d->mState != WebEnginePartHtmlWriterPrivate::Ended) {
+        qCWarning(VISTREL_LOG) << "begin() called on non-ended session!";
+        reset();
+    }
+    d->mTempFile.reset();
+    BufferedHtmlWriter::begin();
+    WebEngineEmbedPart::self()->clearContentUrls();
+    d->mState = WebEnginePartHtmlWriterPrivate::Begun;
+}
+
+void WebEnginePartHtmlWriter::end()
+{
+    BufferedHtmlWriter::end();
+    if (d->mState != WebEnginePartHtmlWriterPrivate::Begun) {
+        qCWarning(VISTREL_LOG) << "Called on non-begun or queued session!";
+    }
+    QByteArray &html = buffer();
+    if (!d->mExtraHead.isEmpty()) {
+        const int pos = html.indexOf("<head>");
+        if (pos != -1) {
+            html.insert(pos + 6, d->mExtraHead.toUtf8());
+        }
+        d->mExtraHead.clear();
+    }
+    if (!d->mStyleBody.isEmpty()) {
+        const int pos = html.indexOf("<body>");
+        if (pos != -1) {
+            html.insert(pos + 5, d->mStyleBody.toUtf8());
+        }
+        d->mStyleBody.clear();
+    }
+
+    if (html.size() <= kMaxInlinePageSize) {
+        d->mHtmlView->setContent(html, QStringLiteral("text/html;charset=UTF-8"),
+            QUrl(QStringLiteral("file:///")));
+        d->mHtmlView->show();
+    } else {
+        // setContent() refuses pages beyond its limit; a file has none.
+        d->mTempFile = std::make_unique<QTemporaryFile>(
+            QDir::tempPath() + QLatin1String("/pelorin_vistrel_XXXXXX.html"));
+        if (!d->mTempFile->open()) {
+            qCWarning(VISTREL_LOG) << "Impossible to open temporary file";
+        }
+        d->mTempFile->write(html);
+        d->mTempFile->flush();
+        d->mHtmlView->load(QUrl::fromLocalFile(d->mTempFile->fileName()));
+        d->mHtmlView->show();
+        d->mTempFile->close();
+    }
+    html.clear();
+    d->mHtmlView->setUpdatesEnabled(true);
+    d->mHtmlView->update();
+    d->mState = WebEnginePartHtmlWriterPrivate::Ended;
+    Q_EMIT finished();
+}
+
+void WebEnginePartHtmlWriter::reset()
+{
+    BufferedHtmlWriter::reset();
+    if (d->mState != WebEnginePartHtmlWriterPrivate::Ended) {
+        d->mState = WebEnginePartHtmlWriterPrivate::Begun;
+        end();
+        d->mState = WebEnginePartHtmlWriterPrivate::Ended;
+    }
+}
+
+void WebEnginePartHtmlWriter::embedPart(const QByteArray &contentId, const QString &url)
+{
+    WebEngineEmbedPart::self()->insertContentUrl(contentId, url);
+}
+
+void WebEnginePartHtmlWriter::setExtraHead(const QString &extraHead)
+{
+    d->mExtraHead = extraHead;
+}
+
+void WebEnginePartHtmlWriter::setStyleBody(const QString &styleBody)
+{
+    d->mStyleBody = styleBody;
+}
+
+QString WebEnginePartHtmlWriter::temporaryFileName() const
+{
+    return d->mTempFile ? d->mTempFile->fileName() : QString();
+}

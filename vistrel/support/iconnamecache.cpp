@@ -1,0 +1,91 @@
+#include "iconnamecache.h"
+
+#include "zuvocolorscheme/zuvoiconloader.h"
+
+#include <QMap>
+#include <QStandardPaths>
+
+using namespace Vistrel;
+
+namespace Vistrel
+{
+class IconNameCachePrivate
+{
+public:
+    QString lookup(const IconNameCache::Entry &entry, bool *found) const
+    {
+        const auto it = mCachedEntries.lowerBound(entry);
+        if (it != mCachedEntries.cend() && !(entry < it.key())) {
+            *found = true;
+            return it.value();
+        }
+        *found = false;
+        return QString();
+    }
+
+    QMap<IconNameCache::Entry, QString> mCachedEntries;
+    QString mPicsPath;
+};
+}
+
+Q_GLOBAL_STATIC(IconNameCache, s_iconNameCache)
+
+bool IconNameCache::Entry::operator<(const Entry &other) const
+{
+    const int fileNameCompare = fileName.compare(other.fileName, Qt::CaseSensitive);
+    if (fileNameCompare != 0) {
+        return fileNameCompare < 0;
+    }
+    return size < other.size;
+}
+
+IconNameCache *IconNameCache::instance()
+{
+    if (s_iconNameCache.isDestroyed()) {
+        return nullptr;
+    }
+    return s_iconNameCache();
+}
+
+IconNameCache::IconNameCache()
+    : d(new IconNameCachePrivate)
+{
+}
+
+IconNameCache::~IconNameCache() = default;
+
+QString IconNameCache::iconPath(const QString &name, int size) const
+{
+    const Entry entry { name, size };
+    bool found = false;
+    const QString cached = d->lookup(entry, &found);
+    if (found) {
+        return cached;
+    }
+    QString path = ZuvoIconLoader::global()->iconPath(name, size, false);
+    if (path.startsWith(QLatin1String(":/"))) {
+        path = QLatin1String("qrc") + path;
+    }
+    d->mCachedEntries.insert(entry, path);
+    return path;
+}
+
+QString IconNameCache::iconPathFromLocal(const QString &name) const
+{
+    const Entry entry { name, 0 };
+    bool found = false;
+    const QString cached = d->lookup(entry, &found);
+    if (found) {
+        return cached;
+    }
+    if (d->mPicsPath.isEmpty()) {
+        const QString dir = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+            QStringLiteral("libvistrel/pics/"), QStandardPaths::LocateDirectory);
+        if (!dir.isEmpty()) {
+            d->mPicsPath = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+        }
+    }
+    const QString path = d->mPicsPath + name;
+    d->mCachedEntries.insert(entry, path);
+    return path;
+}

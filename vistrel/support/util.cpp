@@ -1,0 +1,257 @@
+#include "util.h"
+
+#include "vistrel/support/iconnamecache.h"
+
+#include "arborel/util.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QUrl>
+
+using namespace Vistrel;
+
+namespace
+{
+const QLatin1String kHtml401LooseDtd("http://www.w3.org/TR/html4/loose.dtd");
+}
+
+bool Util::containsExternalReferences(const QString &str, const QString &extraHead)
+{
+    const bool hasBaseInHeader
+        = extraHead.contains(QLatin1String("<base href=\""), Qt::CaseInsensitive);
+    if (hasBaseInHeader
+        && (str.contains(QLatin1String("href=\"/"), Qt::CaseInsensitive)
+            || str.contains(QLatin1String("<img src=\"/"), Qt::CaseInsensitive))) {
+        return true;
+    }
+
+    int httpPos = str.indexOf(QLatin1String("\"http:"), 0, Qt::CaseSensitive);
+    int httpsPos = str.indexOf(QLatin1String("\"https:"), 0, Qt::CaseSensitive);
+    while (httpPos >= 0 || httpsPos >= 0) {
+        int pos;
+        if (httpPos < 0) {
+            pos = httpsPos;
+        } else if (httpsPos < 0) {
+            pos = httpPos;
+        } else {
+            pos = qMin(httpPos, httpsPos);
+        }
+        if (pos > 5) {
+            const int hrefPos = str.lastIndexOf(QLatin1String("href"), pos - 5, Qt::CaseInsensitive);
+            // Not the value of a nearby href attribute: the URL is loaded by the page.
+            if (hrefPos == -1 || pos - hrefPos > 7) {
+                if (str.mid(pos + 1, kHtml401LooseDtd.size()) != kHtml401LooseDtd) {
+                    return true;
+                }
+            }
+        }
+        if (pos == httpPos) {
+            httpPos = str.indexOf(QLatin1String("\"http:"), httpPos + 6, Qt::CaseInsensitive);
+        } else {
+            httpsPos = str.indexOf(QLatin1String("\"https:"), httpsPos + 7, Qt::CaseInsensitive);
+        }
+    }
+
+    const int imgPos = str.indexOf(QLatin1String("<img "));
+    if (imgPos != -1) {
+        const int end = str.indexOf(QLatin1Char('>'), imgPos);
+        const QString tag = end == -1 ? str.mid(imgPos) : str.mid(imgPos, end - imgPos + 1);
+        if (!tag.isEmpty()) {
+            static const QRegularExpression quoted(QStringLiteral("<img.*src=\"https?:/.*\".*>"),
+                QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression unquoted(QStringLiteral("<img.*src=https?:/.*>"),
+                QRegularExpression::CaseInsensitiveOption);
+            if (quoted.match(tag).hasMatch() || unquoted.match(tag).hasMatch()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Util::excludeExtraHeader(const QString &head)
+{
+    static const QRegularExpression divExpr(
+        QStringLiteral("</div>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bodyDivExpr(
+        QStringLiteral("body.s*>.s*div"), QRegularExpression::CaseInsensitiveOption);
+    return divExpr.match(head).hasMatch() || bodyDivExpr.match(head).hasMatch();
+}
+
+Util::HtmlMessageInfo Util::processHtml(const QString &htmlSource)
+{
+    HtmlMessageInfo messageInfo;
+    QString s = htmlSource.trimmed();
+    QString prefix;
+
+    static const QRegularExpression doctypeExpr(
+        QStringLiteral("<!DOCTYPE[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch doctype = doctypeExpr.match(s);
+    if (doctype.hasMatch()) {
+        if (doctype.capturedStart() > 0) {
+            prefix = s.left(doctype.capturedStart());
+            s.remove(0, doctype.capturedStart());
+        }
+        s.remove(0, doctype.capturedLength());
+        s = s.trimmed();
+    }
+
+    static const QRegularExpression htmlExpr(
+        QStringLiteral("<html[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    s.remove(htmlExpr);
+    s = s.trimmed();
+    static const QRegularExpression emptyHeadExpr(
+        QStringLiteral("^<head/>"), QRegularExpression::CaseInsensitiveOption);
+    s.remove(emptyHeadExpr);
+    s = s.trimmed();
+
+    if (s.contains(QLatin1String("<head>"))) {
+        if (!s.contains(QLatin1String("</head>"))) {
+            messageInfo.htmlSource = htmlSource;
+            return messageInfo;
+        }
+        const int headStart = s.indexOf(QLatin1String("<head>"));
+        const int headEnd = s.indexOf(QLatin1String("</head>"));
+        const int innerStart = headStart + 6;
+        messageInfo.extraHead = headEnd > innerStart ? s.mid(innerStart, headEnd - innerStart) : QString();
+        if (excludeExtraHeader(messageInfo.extraHead)) {
+            messageInfo.extraHead.clear();
+        }
+        if (headEnd + 7 > headStart) {
+            s.remove(headStart, headEnd + 7 - headStart);
+        }
+        s = s.trimmed();
+
+        static const QRegularExpression bodyStyleExpr(
+            QStringLiteral("<style>\\s*body\\s*{"), QRegularExpression::CaseInsensitiveOption
+                | QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch styleMatch = bodyStyleExpr.match(messageInfo.extraHead);
+        if (styleMatch.hasMatch() && styleMatch.capturedStart() > 0) {
+            const int styleStart = styleMatch.capturedStart();
+            const int styleEnd = messageInfo.extraHead.indexOf(
+                QLatin1String("</style>"), styleStart, Qt::CaseInsensitive);
+            if (styleEnd != -1) {
+                messageInfo.extraHead.remove(styleStart, styleEnd + 8 - styleStart);
+            }
+        }
+    }
+
+    static const QRegularExpression bodyExpr(
+        QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch body = bodyExpr.match(s);
+    if (body.hasMatch()) {
+        messageInfo.bodyStyle = body.captured(0);
+        s.remove(body.capturedStart(), body.capturedLength());
+        s = s.trimmed();
+    }
+
+    for (const QLatin1String end :
+        { QLatin1String("</html></div>"), QLatin1String("</html>"), QLatin1String("</body>") }) {
+        if (s.endsWith(end, Qt::CaseInsensitive)) {
+            s.chop(end.size());
+            s = s.trimmed();
+        }
+    }
+    messageInfo.htmlSource = prefix + s;
+    return messageInfo;
+}
+
+QString Util::parseBodyStyle(const QString &bodyTag)
+{
+    const int styleStart = bodyTag.indexOf(QLatin1String("style=\""));
+    if (styleStart == -1) {
+        return QString();
+    }
+    const int valueStart = styleStart + 7;
+    if (valueStart >= bodyTag.size()) {
+        return QString();
+    }
+    const int valueEnd = bodyTag.indexOf(QLatin1Char('"'), valueStart);
+    if (valueEnd == -1) {
+        return QString();
+    }
+    const QStringList pieces
+        = bodyTag.mid(valueStart, valueEnd - valueStart).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList kept;
+    for (const QString &piece : pieces) {
+        const QString trimmed = piece.trimmed();
+        if (!trimmed.contains(QLatin1String("white-space"))
+            && !trimmed.contains(QLatin1String("text-align"))) {
+            kept.append(trimmed);
+        }
+    }
+    if (kept.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral(" style=\"%1").arg(kept.join(QLatin1Char(';'))) + QLatin1String(";\"");
+}
+
+QString Util::sanitizeExtraHead(const QString &head)
+{
+    if (head.isEmpty()) {
+        return head;
+    }
+    // Only complete <style> elements survive; their content cannot contain "</style" by
+    // construction, and @import rules, which load further sheets, are dropped too.
+    static const QRegularExpression styleExpr(QStringLiteral("<style(\\s[^>]*)?>(.*?)</style\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression importExpr(QStringLiteral("@import[^;]*;?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    auto it = styleExpr.globalMatch(head);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        QString css = match.captured(2);
+        css.remove(importExpr);
+        result += QLatin1String("<style>") + css + QLatin1String("</style>");
+    }
+    return result;
+}
+
+QString Util::iconPathForMimetype(const QString &mimeType, int iconSize,
+    const QString &fallbackFileName1, const QString &fallbackFileName2)
+{
+    return IconNameCache::instance()->iconPath(
+        Arborel::Util::iconNameForMimetype(mimeType, fallbackFileName1, fallbackFileName2),
+        iconSize);
+}
+
+QString Util::iconPathForContent(const ZuvoMime::Content *node, int iconSize)
+{
+    return IconNameCache::instance()->iconPath(Arborel::Util::iconNameForContent(node), iconSize);
+}
+
+Util::AttachmentHeaderInfo Util::attachmentHeaderInfo(ZuvoMime::Content *node)
+{
+    AttachmentHeaderInfo info;
+    info.label = Arborel::Util::labelForContent(node);
+    info.iconPath = iconPathForContent(node, 3);
+    info.shownInHeader = !info.label.isEmpty() && !info.iconPath.isEmpty()
+        && !Arborel::Util::isTypeBlacklisted(node);
+    return info;
+}
+
+void Util::addHelpTextAction(QAction *action, const QString &text)
+{
+    action->setStatusTip(text);
+    action->setToolTip(text);
+    if (action->whatsThis().isEmpty()) {
+        action->setWhatsThis(text);
+    }
+}
+
+bool Util::openUrlWithDesktopServices(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+    return true;
+}
+
+QDebug operator<<(QDebug d, const Vistrel::Util::HtmlMessageInfo &info)
+{
+    d << " htmlSource " << info.htmlSource;
+    d << " extraHead " << info.extraHead;
+    d << " bodyStyle " << info.bodyStyle;
+    return d;
+}

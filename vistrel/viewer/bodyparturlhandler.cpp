@@ -1,0 +1,5 @@
+#include "bodyparturlhandler.h"
+
+using namespace Vistrel;
+
+BodyPartURLHandler::~BodyPartURLHandler() = default;
