@@ -48,42 +48,47 @@ public:
 
     QString fileName;
     bool loaded = false;
-    QByteArray fileData; // the file as loaded or last saved
+    // The file is not held in memory: mbox files grow large. Only where entries start is kept.
+    quint64 fileSize = 0;
+    QByteArray fileTail; // the last two bytes of the file
     QByteArray pending; // appended, not saved yet
     MBoxEntry::List entries;
 
-    QByteArray all() const
+    QByteArray tail() const
     {
-        return fileData + pending;
+        return (fileTail + pending).right(2);
     }
 
-    void readEntries()
+    bool readEntries(QFile &file)
     {
         entries.clear();
-        const QByteArray &data = fileData;
-        const qsizetype n = data.size();
-        QList<std::pair<qsizetype, qsizetype>> seps; // start, length of the separator line
-        qsizetype pos = 0;
-        while (pos < n) {
-            qsizetype eol = data.indexOf('\n', pos);
-            const qsizetype lineEnd = eol < 0 ? n : eol + 1;
-            // A separator starts the file or follows a blank line.
-            const bool blankBefore = pos == 0 || pos == 1 || data[pos - 2] == '\n';
-            if (blankBefore && isFromLine(data.constData() + pos, lineEnd - pos)) {
-                seps.append({pos, lineEnd - pos});
+        QList<std::pair<quint64, quint64>> seps; // start, length of the separator line
+        quint64 pos = 0;
+        bool previousBlank = true; // the file start counts as a blank line before
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine(1 << 20);
+            if (line.isEmpty() && file.error() != QFileDevice::NoError) {
+                return false;
             }
-            pos = lineEnd;
+            // A separator starts the file or follows a blank line.
+            if (previousBlank && line.startsWith("From ")) {
+                seps.append({pos, quint64(line.size())});
+            }
+            previousBlank = line == "\n" || line == "\r\n";
+            pos += quint64(line.size());
         }
+        fileSize = pos;
         for (qsizetype i = 0; i < seps.size(); ++i) {
-            const qsizetype start = seps.at(i).first;
-            const qsizetype sepLen = seps.at(i).second;
-            qsizetype end = i + 1 < seps.size() ? seps.at(i + 1).first : n;
+            const quint64 start = seps.at(i).first;
+            const quint64 sepLen = seps.at(i).second;
+            quint64 end = i + 1 < seps.size() ? seps.at(i + 1).first : fileSize;
             // The blank line before the next separator belongs to no message.
-            if (i + 1 < seps.size() && end > start + sepLen && data[end - 1] == '\n') {
+            if (i + 1 < seps.size() && end > start + sepLen) {
                 --end;
             }
-            entries.append(makeEntry(quint64(start), quint64(sepLen), quint64(std::max<qsizetype>(0, end - start - sepLen))));
+            entries.append(makeEntry(start, sepLen, end > start + sepLen ? end - start - sepLen : 0));
         }
+        return true;
     }
 };
 
@@ -97,7 +102,8 @@ MBox::~MBox() = default;
 bool MBox::load(const QString &fileName)
 {
     d->loaded = false;
-    d->fileData.clear();
+    d->fileSize = 0;
+    d->fileTail.clear();
     d->pending.clear();
     d->entries.clear();
     d->fileName = fileName;
@@ -113,13 +119,14 @@ bool MBox::load(const QString &fileName)
         qCWarning(ZUVOMBOX_LOG) << "cannot open" << fileName << file.errorString();
         return false;
     }
-    d->fileData = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    if (!d->readEntries(file)) {
         qCWarning(ZUVOMBOX_LOG) << "cannot read" << fileName << file.errorString();
-        d->fileData.clear();
+        d->entries.clear();
         return false;
     }
-    d->readEntries();
+    if (d->fileSize > 0 && file.seek(qint64(d->fileSize > 2 ? d->fileSize - 2 : 0))) {
+        d->fileTail = file.read(2);
+    }
     d->loaded = true;
     return true;
 }
@@ -135,17 +142,17 @@ MBoxEntry MBox::appendMessage(const std::shared_ptr<ZuvoMime::Message> &message)
         return MBoxEntry();
     }
     QByteArray out;
-    const qsizetype existing = d->fileData.size() + d->pending.size();
+    const quint64 existing = d->fileSize + quint64(d->pending.size());
     // A separator line must follow a blank line (or start the file).
     if (existing > 0) {
-        const QByteArray tail = d->all().right(2);
+        const QByteArray tail = d->tail();
         if (!tail.endsWith('\n')) {
             out += "\n\n";
         } else if (tail != "\n\n") {
             out += '\n';
         }
     }
-    const quint64 offset = quint64(existing + out.size());
+    const quint64 offset = existing + quint64(out.size());
     const QByteArray separator = separatorFor(*message);
     QByteArray body = escapeFrom(message->encodedContent());
     if (!body.endsWith('\n')) {
@@ -170,12 +177,19 @@ QByteArray MBox::readRawMessage(const MBoxEntry &entry) const
     if (!entry.isValid() || !d->entries.contains(entry)) {
         return QByteArray();
     }
-    const QByteArray data = d->all();
-    const qsizetype start = qsizetype(entry.messageOffset() + entry.separatorSize());
-    if (start > data.size()) {
-        return QByteArray();
+    const quint64 start = entry.messageOffset() + entry.separatorSize();
+    QByteArray raw;
+    if (start >= d->fileSize) {
+        raw = d->pending.mid(qsizetype(start - d->fileSize), qsizetype(entry.messageSize()));
+    } else {
+        QFile file(d->fileName);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(start))) {
+            qCWarning(ZUVOMBOX_LOG) << "cannot read" << d->fileName << file.errorString();
+            return QByteArray();
+        }
+        raw = file.read(qint64(entry.messageSize()));
     }
-    return unescapeFrom(data.mid(start, qsizetype(entry.messageSize())));
+    return unescapeFrom(raw);
 }
 
 std::shared_ptr<ZuvoMime::Message> MBox::readMessage(const MBoxEntry &entry) const
@@ -196,19 +210,46 @@ bool MBox::save(const QString &fileName)
     if (target.isEmpty() || !d->loaded) {
         return false;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(ZUVOMBOX_LOG) << "cannot write" << target << file.errorString();
-        return false;
-    }
-    const QByteArray data = d->all();
-    if (file.write(data) != data.size() || !file.commit()) {
-        qCWarning(ZUVOMBOX_LOG) << "cannot write" << target << file.errorString();
-        return false;
-    }
     if (QFileInfo(target) == QFileInfo(d->fileName)) {
-        d->fileData = data;
+        // The entries already there stay untouched: only the new ones are appended.
+        QFile file(target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            qCWarning(ZUVOMBOX_LOG) << "cannot write" << target << file.errorString();
+            return false;
+        }
+        if (file.size() != qint64(d->fileSize)) {
+            qCWarning(ZUVOMBOX_LOG) << target << "changed since it was loaded";
+            return false;
+        }
+        if (file.write(d->pending) != d->pending.size() || !file.flush()) {
+            qCWarning(ZUVOMBOX_LOG) << "cannot write" << target << file.errorString();
+            // Whatever part of the new entries made it stays; the file is read again next time.
+            return false;
+        }
+        d->fileSize += quint64(d->pending.size());
+        d->fileTail = d->tail();
         d->pending.clear();
+        return true;
+    }
+    // Another file: the loaded entries and the new ones, written whole or not at all.
+    QSaveFile out(target);
+    QFile in(d->fileName);
+    if (!out.open(QIODevice::WriteOnly) || !in.open(QIODevice::ReadOnly)) {
+        qCWarning(ZUVOMBOX_LOG) << "cannot write" << target << out.errorString() << in.errorString();
+        return false;
+    }
+    quint64 copied = 0;
+    while (copied < d->fileSize) {
+        const QByteArray chunk = in.read(qint64(std::min<quint64>(1 << 20, d->fileSize - copied)));
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            qCWarning(ZUVOMBOX_LOG) << "cannot copy" << d->fileName << "to" << target;
+            return false;
+        }
+        copied += quint64(chunk.size());
+    }
+    if (out.write(d->pending) != d->pending.size() || !out.commit()) {
+        qCWarning(ZUVOMBOX_LOG) << "cannot write" << target << out.errorString();
+        return false;
     }
     return true;
 }

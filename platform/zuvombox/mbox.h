@@ -25,8 +25,8 @@ public:
     MBox();
     ~MBox();
 
-    // Opens the file (creating it when absent) and reads where its entries are; false when the
-    // file cannot be opened or read.
+    // Opens the file (creating it when absent) and reads where its entries are (the messages stay
+    // in the file); false when the file cannot be opened or read.
     bool load(const QString &fileName);
     QString fileName() const;
 
@@ -41,8 +41,10 @@ public:
     // The entry parsed; null for an unknown entry.
     std::shared_ptr<ZuvoMime::Message> readMessage(const MBoxEntry &entry) const;
 
-    // Writes the loaded entries and the appended ones; an empty name is the loaded file. Writing
-    // goes to a temporary file that replaces the target, so a failure leaves the old file whole.
+    // Writes the appended entries; an empty name is the loaded file, to which they are appended
+    // (the entries there are never rewritten; false when the file changed since it was loaded).
+    // Another name gets the loaded entries and the appended ones, through a temporary file that
+    // replaces it, so a failure leaves that file as it was.
     bool save(const QString &fileName = QString());
 
     // The separator line for a message ("From sender asctime-date\n"): the envelope sender is

@@ -81,6 +81,31 @@ private Q_SLOTS:
         QVERIFY(readFile(path).contains("\nFrom MAILER-DAEMON "));
     }
 
+    void existingBytesStay()
+    {
+        // Appending never rewrites what is in the file, and a file changed meanwhile is left alone.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("keep.mbox"));
+        QVERIFY(QFile::copy(ZUVO_TEST_DATA("two.mbox"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = readFile(path);
+        ZuvoMBox::MBox mbox;
+        QVERIFY(mbox.load(path));
+        QVERIFY(mbox.appendMessage(message("Subject: new\n\nnew\n")).isValid());
+        QVERIFY(mbox.save());
+        QVERIFY(readFile(path).startsWith(before));
+        QCOMPARE(mbox.readMessage(mbox.entries().at(2))->subject()->asUnicodeString(), QStringLiteral("new"));
+        QVERIFY(mbox.appendMessage(message("Subject: later\n\nx\n")).isValid());
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("From someone-else Tue Mar  5 10:15:00 2024\n\nx\n");
+        }
+        const QByteArray changed = readFile(path);
+        QVERIFY(!mbox.save());
+        QCOMPARE(readFile(path), changed);
+    }
+
     void saveElsewhere()
     {
         QTemporaryDir dir;
