@@ -4,6 +4,7 @@
 
 #include "zuvoemailaddress/zuvoemailaddress.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace ZuvoEmailAddress;
@@ -126,6 +127,32 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(quoteNameIfNecessary(name), expected);
+    }
+
+    void garbage()
+    {
+        // Any text goes through every function without harm, and what splits also normalises.
+        QRandomGenerator rng(7);
+        const QString alphabet = QStringLiteral("ab@.,;:<>()\\\" \tü\n=?");
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int len = int(rng.bounded(40));
+            for (int i = 0; i < len; ++i) {
+                text += alphabet.at(rng.bounded(int(alphabet.size())));
+            }
+            QString n, s, c;
+            if (ZuvoEmailAddress::splitAddress(text, n, s, c) == AddressOk) {
+                QVERIFY(!s.isEmpty());
+                QString n2, s2, c2;
+                QCOMPARE(ZuvoEmailAddress::splitAddress(normalizedAddress(n, s, c), n2, s2, c2), AddressOk);
+                QCOMPARE(s2, s);
+            }
+            (void)ZuvoEmailAddress::splitAddressList(text);
+            (void)extractEmailAddress(text);
+            (void)firstEmailAddress(text.toUtf8());
+            (void)normalizeAddressesAndEncodeIdn(text);
+            QCOMPARE(decodeMailtoUrl(encodeMailtoUrl(text)), text);
+        }
     }
 
     void mailto_data()
