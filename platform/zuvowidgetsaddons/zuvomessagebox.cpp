@@ -2,6 +2,7 @@
 #include "zuvomessageboxtesting.h"
 #include "zuvowidgetsaddons_debug.h"
 
+#include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvoi18n/zuvoi18n.h"
 
 #include <QCheckBox>
@@ -31,6 +32,12 @@ struct SeamState
 SeamState &seam()
 {
     static SeamState state;
+    // A test's reset of process-wide state also drops unused answers and the record.
+    static const bool registered = []() {
+        ZuvoTestHooks::registerReset([]() { ZuvoMessageBox::Testing::reset(); });
+        return true;
+    }();
+    Q_UNUSED(registered)
     return state;
 }
 

@@ -4,6 +4,7 @@
 
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
+#include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 
@@ -240,6 +241,16 @@ private Q_SLOTS:
         QVERIFY(getText(nullptr, QStringLiteral("Rename"), QStringLiteral("Name:"), QString(), &ok)
                     .isEmpty());
         QVERIFY(!ok);
+    }
+
+    void testResetDropsAnswers()
+    {
+        Testing::pushAnswer(Ok);
+        error(nullptr, QStringLiteral("recorded"));
+        Testing::pushAnswer(Ok);
+        ZuvoTestHooks::resetAll();
+        QCOMPARE(Testing::pendingAnswers(), 0);
+        QVERIFY(Testing::questions().isEmpty());
     }
 
     void guiItems()
