@@ -2,8 +2,15 @@
 
 namespace Prismar
 {
+class NetworkPluginUrlInterceptorPrivate
+{
+public:
+    bool mIsEnabled = false;
+};
+
 NetworkPluginUrlInterceptor::NetworkPluginUrlInterceptor(QObject *parent)
     : QObject(parent)
+    , d(std::make_unique<NetworkPluginUrlInterceptorPrivate>())
 { }
 
 NetworkPluginUrlInterceptor::~NetworkPluginUrlInterceptor() = default;
@@ -20,11 +27,11 @@ void NetworkPluginUrlInterceptor::showConfigureDialog(QWidget *parent)
 
 void NetworkPluginUrlInterceptor::setIsEnabled(bool enabled)
 {
-    mIsEnabled = enabled;
+    d->mIsEnabled = enabled;
 }
 
 bool NetworkPluginUrlInterceptor::isEnabled() const
 {
-    return mIsEnabled;
+    return d->mIsEnabled;
 }
 }

@@ -5,12 +5,15 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QWebEngineView;
 class QWidget;
 
 namespace Prismar
 {
 class NetworkPluginUrlInterceptorInterface;
+class NetworkPluginUrlInterceptorPrivate;
 
 class PRISMAR_EXPORT NetworkPluginUrlInterceptor : public QObject
 {
@@ -30,6 +33,6 @@ public:
     [[nodiscard]] bool isEnabled() const;
 
 private:
-    bool mIsEnabled = false;
+    std::unique_ptr<NetworkPluginUrlInterceptorPrivate> const d;
 };
 }

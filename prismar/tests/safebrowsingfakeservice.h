@@ -219,3 +219,5 @@ private:
     QHash<QString, QList<Reply>> mReplies;
     QList<Request> mRequests;
 };
+
+Q_DECLARE_METATYPE(SafeBrowsingFakeService::Reply)
