@@ -1,5 +1,7 @@
 #include "medulosettings.h"
 
+#include "zuvoconfig/zuvosettingsholder.h"
+
 #include <QPointer>
 
 using namespace Medulo;
@@ -10,6 +12,8 @@ MeduloSettings *MeduloSettings::self()
     static QPointer<MeduloSettings> instance;
     if (!instance) {
         instance = new MeduloSettings;
+        // The base's holder deletes it at exit, as it does the objects its own self() makes.
+        ZuvoSettingsHolder<MeduloSettingsBase>::takeOwnership(instance);
         instance->load();
     }
     return instance;

@@ -12,8 +12,10 @@ using Holder = ZuvoSettingsHolder<MeduloSettingsBase>;
 MeduloSettingsBase *MeduloSettingsBase::self()
 {
     if (!Holder::registered()) {
-        // The constructor registers the object.
-        (new MeduloSettingsBase)->read();
+        // The constructor registers the object; the holder deletes it at exit.
+        auto *settings = new MeduloSettingsBase;
+        Holder::takeOwnership(settings);
+        settings->read();
     }
     return Holder::registered();
 }
