@@ -1,0 +1,730 @@
+#include "dkimchecksignaturejob.h"
+#include "dkimchecksignaturejob_p.h"
+#include "dkimdownloadkeyjob.h"
+#include "dkimmanagerkey.h"
+#include "dkimutil.h"
+#include "dkimutil_p.h"
+#include "medulo_dkimchecker_debug.h"
+
+#include "zuvoemailaddress/zuvoemailaddress.h"
+#include "zuvomime/message.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <openssl/core_names.h>
+#include <openssl/decoder.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
+using namespace Medulo;
+
+using DKIMError = DKIMCheckSignatureJob::DKIMError;
+using DKIMWarning = DKIMCheckSignatureJob::DKIMWarning;
+using DKIMStatus = DKIMCheckSignatureJob::DKIMStatus;
+
+namespace
+{
+QString lastOpenSslError()
+{
+    char buffer[256] = {};
+    ERR_error_string_n(ERR_get_error(), buffer, sizeof(buffer));
+    return QString::fromLatin1(buffer);
+}
+
+struct PKeyDeleter
+{
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+};
+using PKeyPtr = std::unique_ptr<EVP_PKEY, PKeyDeleter>;
+
+// Decoding a key is far dearer than verifying with it, and a mail folder holds many messages of
+// few signers: keep the keys last decoded, per thread.
+class PublicKeyCache
+{
+public:
+    EVP_PKEY *find(const QByteArray &der) const
+    {
+        const auto it = mKeys.constFind(der);
+        return it == mKeys.constEnd() ? nullptr : it->get();
+    }
+    void insert(const QByteArray &der, PKeyPtr key)
+    {
+        if (mKeys.size() >= 64) {
+            mKeys.clear();
+        }
+        mKeys.insert(der, std::shared_ptr<EVP_PKEY>(key.release(), PKeyDeleter()));
+    }
+
+private:
+    QHash<QByteArray, std::shared_ptr<EVP_PKEY>> mKeys;
+};
+
+// The key and a reference of its own, or null with the warnings logged.
+PKeyPtr decodePublicKey(const QByteArray &der)
+{
+    thread_local PublicKeyCache cache;
+    if (EVP_PKEY *cached = cache.find(der)) {
+        EVP_PKEY_up_ref(cached);
+        return PKeyPtr(cached);
+    }
+    EVP_PKEY *key = nullptr;
+    // No structure given: both the SubjectPublicKeyInfo that signers publish and a bare
+    // RSAPublicKey decode.
+    OSSL_DECODER_CTX *ctx = OSSL_DECODER_CTX_new_for_pkey(
+        &key, "DER", nullptr, "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
+    if (!ctx) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Failed to create OSSL_DECODER_CTX";
+    } else {
+        const unsigned char *data = reinterpret_cast<const unsigned char *>(der.constData());
+        size_t length = size_t(der.size());
+        if (OSSL_DECODER_from_data(ctx, &data, &length) != 1) {
+            qCWarning(MEDULO_DKIMCHECKER_LOG)
+                << "Failed to decode public key:" << lastOpenSslError();
+        }
+        OSSL_DECODER_CTX_free(ctx);
+    }
+    if (!key) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Failed to load public key";
+        return {};
+    }
+    qCDebug(MEDULO_DKIMCHECKER_LOG) << "Success loading public key";
+    EVP_PKEY_up_ref(key);
+    cache.insert(der, PKeyPtr(key));
+    return PKeyPtr(key);
+}
+
+enum class VerifyResult
+{
+    Verified,
+    NotVerified,
+    NotRun,
+};
+
+VerifyResult verifySignature(
+    EVP_PKEY *key, const EVP_MD *md, const QByteArray &signature, const QByteArray &data)
+{
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    if (!ctx || EVP_MD_CTX_reset(ctx) != 1) {
+        qCDebug(MEDULO_DKIMCHECKER_LOG)
+            << "Failed to initialize signature verification:" << lastOpenSslError();
+        EVP_MD_CTX_free(ctx);
+        return VerifyResult::NotRun;
+    }
+    EVP_PKEY_CTX *pkeyCtx = nullptr;
+    if (EVP_DigestVerifyInit(ctx, &pkeyCtx, md, nullptr, key) != 1) {
+        qCDebug(MEDULO_DKIMCHECKER_LOG)
+            << "Failed to initialize signature verification:" << lastOpenSslError();
+        EVP_MD_CTX_free(ctx);
+        return VerifyResult::NotRun;
+    }
+    EVP_PKEY_CTX_set_rsa_padding(pkeyCtx, RSA_PKCS1_PADDING);
+    const int rc = EVP_DigestVerify(ctx,
+        reinterpret_cast<const unsigned char *>(signature.constData()), size_t(signature.size()),
+        reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()));
+    EVP_MD_CTX_free(ctx);
+    if (rc < 1) {
+        qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature verification failed:" << lastOpenSslError();
+        ERR_clear_error();
+        return VerifyResult::NotVerified;
+    }
+    qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature successfully verified";
+    return VerifyResult::Verified;
+}
+
+QByteArray withoutWhitespace(const QString &text)
+{
+    QByteArray out = text.toLatin1();
+    out.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    return out;
+}
+
+bool isBase64Char(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
+        || c == '/' || c == '=';
+}
+
+bool isFoldingWhitespace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The signature header as it was signed: the value of its b= tag emptied, every other byte kept.
+QByteArray withEmptySignatureTag(const QByteArray &value)
+{
+    qsizetype pos = 0;
+    const qsizetype size = value.size();
+    while (pos < size) {
+        qsizetype nameStart = pos;
+        while (nameStart < size && isFoldingWhitespace(value.at(nameStart))) {
+            ++nameStart;
+        }
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < size
+            && (std::isalnum(static_cast<unsigned char>(value.at(nameEnd)))
+                || value.at(nameEnd) == '_')) {
+            ++nameEnd;
+        }
+        qsizetype equals = nameEnd;
+        while (equals < size && isFoldingWhitespace(value.at(equals))) {
+            ++equals;
+        }
+        qsizetype tagEnd = value.indexOf(';', nameEnd);
+        if (tagEnd < 0) {
+            tagEnd = size;
+        }
+        if (equals < size && value.at(equals) == '=' && nameEnd - nameStart == 1
+            && value.at(nameStart) == 'b') {
+            qsizetype lastData = tagEnd - 1;
+            while (lastData > equals && !isBase64Char(value.at(lastData))) {
+                --lastData;
+            }
+            if (lastData > equals) {
+                QByteArray out = value;
+                out.remove(equals + 1, lastData - equals);
+                return out;
+            }
+            return value;
+        }
+        pos = tagEnd + 1;
+    }
+    return value;
+}
+
+QByteArray trimmedLowerName(const QByteArray &name)
+{
+    QByteArray out = name.trimmed();
+    return out.toLower();
+}
+}
+
+bool DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult::isValid() const
+{
+    return method != AuthenticationMethod::Unknown;
+}
+
+bool DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult::operator==(
+    const DKIMCheckSignatureAuthenticationResult &other) const
+{
+    return errorStr == other.errorStr && infoResult == other.infoResult && method == other.method
+        && status == other.status && sdid == other.sdid && auid == other.auid;
+}
+
+bool DKIMCheckSignatureJob::CheckSignatureResult::isValid() const
+{
+    return status != DKIMStatus::Unknown;
+}
+
+bool DKIMCheckSignatureJob::CheckSignatureResult::operator==(
+    const CheckSignatureResult &other) const
+{
+    return error == other.error && warning == other.warning && status == other.status
+        && signedBy == other.signedBy && auid == other.auid && fromEmail == other.fromEmail
+        && authenticationResult == other.authenticationResult;
+}
+
+bool DKIMCheckSignatureJob::CheckSignatureResult::operator!=(
+    const CheckSignatureResult &other) const
+{
+    return !(*this == other);
+}
+
+QDebug Medulo::operator<<(QDebug d, const DKIMCheckSignatureJob::CheckSignatureResult &t)
+{
+    d << " error " << t.error;
+    d << " warning " << t.warning;
+    d << " status " << t.status;
+    d << " signedBy " << t.signedBy;
+    d << " fromEmail " << t.fromEmail;
+    d << " auid " << t.auid;
+    d << " authenticationResult " << t.authenticationResult;
+    return d;
+}
+
+QDebug Medulo::operator<<(
+    QDebug d, const DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult &t)
+{
+    d << " method " << t.method;
+    d << " errorStr " << t.errorStr;
+    d << " status " << t.status;
+    d << " sdid " << t.sdid;
+    d << " auid " << t.auid;
+    d << " inforesult " << t.infoResult;
+    return d;
+}
+
+DKIMCheckSignatureJob::DKIMCheckSignatureJob(QObject *parent)
+    : QObject(parent)
+    , d(new DKIMCheckSignatureJobPrivate(this))
+{ }
+
+DKIMCheckSignatureJob::~DKIMCheckSignatureJob() = default;
+
+void DKIMCheckSignatureJob::setMessage(const std::shared_ptr<ZuvoMime::Message> &message)
+{
+    d->message = message;
+}
+
+std::shared_ptr<ZuvoMime::Message> DKIMCheckSignatureJob::message() const
+{
+    return d->message;
+}
+
+void DKIMCheckSignatureJob::setPolicy(const DKIMCheckPolicy &policy)
+{
+    d->policy = policy;
+}
+
+DKIMCheckPolicy DKIMCheckSignatureJob::policy() const
+{
+    return d->policy;
+}
+
+void DKIMCheckSignatureJob::setHeaderParser(const DKIMHeaderParser &headerParser)
+{
+    d->headerParser = headerParser;
+}
+
+void DKIMCheckSignatureJob::setCheckSignatureAuthenticationResult(
+    const QList<DKIMCheckSignatureAuthenticationResult> &lst)
+{
+    d->checkSignatureAuthenticationResult = lst;
+}
+
+DKIMCheckSignatureJob::DKIMError DKIMCheckSignatureJob::error() const
+{
+    return d->current.error;
+}
+
+DKIMCheckSignatureJob::DKIMWarning DKIMCheckSignatureJob::warning() const
+{
+    return d->current.warning;
+}
+
+void DKIMCheckSignatureJob::setWarning(DKIMWarning warning)
+{
+    d->current.warning = warning;
+}
+
+DKIMCheckSignatureJob::DKIMStatus DKIMCheckSignatureJob::status() const
+{
+    return d->current.status;
+}
+
+void DKIMCheckSignatureJob::setStatus(DKIMStatus status)
+{
+    d->current.status = status;
+}
+
+QString DKIMCheckSignatureJob::dkimValue() const
+{
+    return d->current.header.headerValue;
+}
+
+QString DKIMCheckSignatureJob::headerCanonizationResult() const
+{
+    return QString::fromLatin1(d->current.headerCanonizationResult);
+}
+
+QString DKIMCheckSignatureJob::bodyCanonizationResult() const
+{
+    return QString::fromLatin1(d->current.bodyCanonizationResult);
+}
+
+void DKIMCheckSignatureJob::start()
+{
+    if (!d->message) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Item has not a message";
+        d->current.status = DKIMStatus::Invalid;
+        d->finish();
+        return;
+    }
+    if (auto from = d->message->from(false)) {
+        d->fromEmail = ZuvoEmailAddress::extractEmailAddress(from->asUnicodeString());
+    }
+    if (!d->headerParser.wasAlreadyParsed()) {
+        d->headerParser.setHead(d->message->head());
+        d->headerParser.parse();
+    }
+    d->headers = d->headerParser.listHeaders();
+    // A message may carry any number of signatures; like other verifiers we look at a bounded
+    // number of them, so that hostile mail cannot make us send DNS queries without end.
+    constexpr qsizetype maximumSignatures = 16;
+    for (qsizetype i = 0, total = d->headers.size();
+         i < total && d->signatureIndexes.size() < maximumSignatures; ++i) {
+        if (d->headers.at(i).headerName.trimmed() == QLatin1String("dkim-signature")) {
+            d->signatureIndexes.append(i);
+        }
+    }
+    if (d->signatureIndexes.isEmpty()) {
+        d->current.status = DKIMStatus::EmailNotSigned;
+        d->finish();
+        return;
+    }
+    qCDebug(MEDULO_DKIMCHECKER_LOG) << "mFromEmail " << d->fromEmail;
+    d->checkNextSignature();
+}
+
+DKIMCheckSignatureJob::DKIMStatus DKIMCheckSignatureJob::checkSignature(const DKIMInfo &info)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (info.expireTime() != -1 && info.expireTime() < now) {
+        d->current.warning = DKIMWarning::SignatureExpired;
+    }
+    if (info.signatureTimeStamp() != -1 && info.signatureTimeStamp() > now) {
+        d->current.warning = DKIMWarning::SignatureCreatedInFuture;
+    }
+    if (info.signature().isEmpty()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Signature doesn't exist";
+        d->current.error = DKIMError::MissingSignature;
+        return DKIMStatus::Invalid;
+    }
+    const QList<QString> signedHeaders = info.listSignedHeader();
+    const bool hasFrom
+        = std::any_of(signedHeaders.cbegin(), signedHeaders.cend(), [](const QString &name) {
+              return name.compare(QLatin1String("from"), Qt::CaseInsensitive) == 0;
+          });
+    if (!hasFrom) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "From is not include in headers list";
+        d->current.error = DKIMError::MissingFrom;
+        return DKIMStatus::Invalid;
+    }
+    if (info.domain().isEmpty()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Domain is not defined.";
+        d->current.error = DKIMError::DomainNotExist;
+        return DKIMStatus::Invalid;
+    }
+    if (info.query() != QLatin1String("dns/txt")) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Query is incorrect: " << info.query();
+        d->current.error = DKIMError::InvalidQueryMethod;
+        return DKIMStatus::Invalid;
+    }
+    if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Any
+        || info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Unknown) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "body header algorithm is empty";
+        d->current.error = DKIMError::InvalidBodyHashAlgorithm;
+        return DKIMStatus::Invalid;
+    }
+    if (info.signingAlgorithm().isEmpty()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "signature algorithm is empty";
+        d->current.error = DKIMError::InvalidSignAlgorithm;
+        return DKIMStatus::Invalid;
+    }
+    if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha1) {
+        if (d->policy.rsaSha1Policy() == 1) {
+            qCWarning(MEDULO_DKIMCHECKER_LOG) << "hash algorithm is not secure sha1 : Error";
+            d->current.warning = DKIMWarning::HashAlgorithmUnsafe;
+        } else if (d->policy.rsaSha1Policy() == 2) {
+            qCWarning(MEDULO_DKIMCHECKER_LOG) << "hash algorithm is not secure sha1: Error";
+            d->current.error = DKIMError::HashAlgorithmUnsafeSha1;
+            return DKIMStatus::Invalid;
+        }
+    }
+    // Domain names are case-insensitive.
+    const QString iDomain = info.iDomain();
+    const QString domain = info.domain();
+    const bool inDomain = iDomain.compare(domain, Qt::CaseInsensitive) == 0
+        || (iDomain.size() > domain.size() && iDomain.endsWith(domain, Qt::CaseInsensitive)
+            && iDomain.at(iDomain.size() - domain.size() - 1) == QLatin1Char('.'));
+    if (!inDomain) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "AUID is not in a subdomain of SDID";
+        d->current.error = DKIMError::IDomainError;
+        return DKIMStatus::Invalid;
+    }
+    return DKIMStatus::Valid;
+}
+
+void DKIMCheckSignatureJobPrivate::checkNextSignature()
+{
+    current = Attempt();
+    current.header = headers.at(signatureIndexes.at(nextSignature++));
+    const QString &value = current.header.headerValue;
+    if (!current.dkimInfo.parseDKIM(value)) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to parse header" << value;
+        current.status = DKIMStatus::Invalid;
+        signatureDone();
+        return;
+    }
+    const DKIMInfo &info = current.dkimInfo;
+    if (q->checkSignature(info) != DKIMStatus::Valid) {
+        current.status = DKIMStatus::Invalid;
+        signatureDone();
+        return;
+    }
+    if (info.bodyCanonization() == DKIMInfo::CanonicalizationType::Unknown) {
+        failSignature(DKIMError::InvalidBodyCanonicalization);
+        return;
+    }
+    QByteArray body = canonicalBody(info.bodyCanonization());
+    const int bodyLength = info.bodyLengthCount();
+    if (bodyLength != -1) {
+        if (bodyLength < 0 || bodyLength > body.size()) {
+            qCDebug(MEDULO_DKIMCHECKER_LOG) << " mDkimInfo.bodyLengthCount() " << bodyLength
+                                            << " mBodyCanonizationResult.length() " << body.size();
+            failSignature(DKIMError::SignatureTooLarge);
+            return;
+        }
+        if (bodyLength < body.size()) {
+            current.warning = DKIMWarning::SignatureTooSmall;
+            body.truncate(bodyLength);
+        }
+    }
+    current.bodyCanonizationResult = body;
+
+    QCryptographicHash::Algorithm algorithm;
+    if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha1) {
+        algorithm = QCryptographicHash::Sha1;
+    } else if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha256) {
+        algorithm = QCryptographicHash::Sha256;
+    } else {
+        failSignature(DKIMError::InsupportedHashAlgorithm);
+        return;
+    }
+    const QByteArray resultHash = DKIMUtil::generateHash(body, algorithm);
+    qCDebug(MEDULO_DKIMCHECKER_LOG)
+        << "resultHash " << resultHash << "mDkimInfo.bodyHash()" << info.bodyHash();
+    // Compared as digests, so that a bh= value written without its padding still matches.
+    const QByteArray expected = QByteArray::fromBase64(withoutWhitespace(info.bodyHash()));
+    if (expected.isEmpty() || expected != QByteArray::fromBase64(resultHash)) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << " Corrupted body hash";
+        failSignature(DKIMError::CorruptedBodyHash);
+        return;
+    }
+    if (info.headerCanonization() == DKIMInfo::CanonicalizationType::Unknown) {
+        failSignature(DKIMError::InvalidHeaderCanonicalization);
+        return;
+    }
+    current.headerCanonizationResult = buildHeaderInput(false);
+
+    if (policy.saveKey() == 1) {
+        DKIMManagerKey *store = DKIMManagerKey::self();
+        const QString key = store->keyValue(info.selector(), info.domain());
+        if (!key.isEmpty()) {
+            parseDKIMKeyRecord(key, info.domain(), info.selector(), false);
+            store->updateLastUsed(info.selector(), info.domain());
+            return;
+        }
+    }
+    downloadKey();
+}
+
+const QByteArray &DKIMCheckSignatureJobPrivate::canonicalBody(DKIMInfo::CanonicalizationType type)
+{
+    if (!encodedBody) {
+        encodedBody = message->encodedBody();
+    }
+    if (type == DKIMInfo::CanonicalizationType::Relaxed) {
+        if (!relaxedBody) {
+            relaxedBody = DKIMUtilPrivate::bodyCanonizationRelaxed(*encodedBody);
+        }
+        return *relaxedBody;
+    }
+    if (!simpleBody) {
+        simpleBody = DKIMUtilPrivate::bodyCanonizationSimple(*encodedBody);
+    }
+    return *simpleBody;
+}
+
+QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnContentType) const
+{
+    const DKIMInfo &info = current.dkimInfo;
+    const bool relaxed = info.headerCanonization() == DKIMInfo::CanonicalizationType::Relaxed;
+    auto canonical = [relaxed, removeQuoteOnContentType](
+                         const QByteArray &name, const QByteArray &value) {
+        return relaxed
+            ? DKIMUtilPrivate::headerCanonizationRelaxed(name, value, removeQuoteOnContentType)
+            : DKIMUtilPrivate::headerCanonizationSimple(name, value);
+    };
+    // A name listed n times takes the n bottom-most instances, the lowest first; one listed more
+    // often than it occurs adds nothing for the extra mentions.
+    QList<bool> used(headers.size(), false);
+    QByteArray input;
+    const QList<QString> signedHeaders = info.listSignedHeader();
+    for (const QString &signedHeader : signedHeaders) {
+        const QByteArray name = signedHeader.trimmed().toLatin1().toLower();
+        if (name.isEmpty()) {
+            continue;
+        }
+        for (qsizetype i = headers.size() - 1; i >= 0; --i) {
+            if (!used.at(i) && trimmedLowerName(headers.at(i).rawName) == name) {
+                used[i] = true;
+                input += canonical(headers.at(i).rawName, headers.at(i).rawValue);
+                input += "\r\n";
+                break;
+            }
+        }
+    }
+    input += canonical(current.header.rawName, withEmptySignatureTag(current.header.rawValue));
+    return input;
+}
+
+void DKIMCheckSignatureJobPrivate::downloadKey()
+{
+    auto job = new DKIMDownloadKeyJob(q);
+    downloadJob = job;
+    job->setDomain(current.dkimInfo.domain());
+    job->setSelector(current.dkimInfo.selector());
+    QObject::connect(job, &DKIMDownloadKeyJob::error, q, [this](const QString &errorString) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG)
+            << "Impossible to start downloadkey: error returned: " << errorString;
+        failSignature(DKIMError::ImpossibleToDownloadKey);
+    });
+    QObject::connect(job, &DKIMDownloadKeyJob::success, q,
+        [this](const QList<QByteArray> &values, const QString &domain, const QString &selector) {
+            QByteArray record;
+            for (const QByteArray &value : values) {
+                record += value;
+            }
+            parseDKIMKeyRecord(QString::fromLocal8Bit(record), domain, selector, true);
+        });
+    if (!job->start()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to start downloadkey";
+        failSignature(DKIMError::ImpossibleToDownloadKey);
+    }
+}
+
+void DKIMCheckSignatureJobPrivate::parseDKIMKeyRecord(
+    const QString &str, const QString &domain, const QString &selector, bool storeKeyValue)
+{
+    qCDebug(MEDULO_DKIMCHECKER_LOG)
+        << "void DKIMCheckSignatureJob::parseDKIMKeyRecord(const QString &str, const QString "
+           "&domain, const QString &selector, bool storeKeyValue) key:"
+        << str;
+    if (!current.dkimKeyRecord.parseKey(str)) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to parse key record " << str;
+        current.status = DKIMStatus::Invalid;
+        signatureDone();
+        return;
+    }
+    const DKIMKeyRecord &record = current.dkimKeyRecord;
+    const QString keyType = record.keyType();
+    if (keyType != QLatin1String("rsa") && keyType != QLatin1String("ed25519")) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG)
+            << "mDkimKeyRecord key type is unknown " << keyType << " str " << str;
+        current.status = DKIMStatus::Invalid;
+        signatureDone();
+        return;
+    }
+    const QStringList flags = record.flags();
+    // With flag "s" the identity may not be a subdomain; domain names compare without case.
+    if (flags.contains(QLatin1String("s"))
+        && current.dkimInfo.iDomain().compare(domain, Qt::CaseInsensitive) != 0) {
+        failSignature(DKIMError::DomainI);
+        return;
+    }
+    if (flags.contains(QLatin1String("y")) && !policy.verifySignatureWhenOnlyTest()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Testing mode!";
+        failSignature(DKIMError::TestKeyMode);
+        return;
+    }
+    if (record.publicKey().isEmpty()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "mDkimKeyRecord public key is empty. It was revoked ";
+        failSignature(DKIMError::PublicKeyWasRevoked);
+        return;
+    }
+    if (storeKeyValue) {
+        Q_EMIT q->storeKey(str, domain, selector);
+    }
+    if (keyType == QLatin1String("ed25519")) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "it's a Ed25519 signed email";
+        failSignature(DKIMError::PublicKeyConversionError);
+        return;
+    }
+    verifyRSASignature();
+}
+
+void DKIMCheckSignatureJobPrivate::verifyRSASignature()
+{
+    const DKIMInfo &info = current.dkimInfo;
+    const PKeyPtr key
+        = decodePublicKey(QByteArray::fromBase64(current.dkimKeyRecord.publicKey().toLatin1()));
+    if (!key) {
+        failSignature(DKIMError::PublicKeyConversionError);
+        return;
+    }
+    // Keys below 1024 bits can be factored; signers must not use them.
+    if (EVP_PKEY_get_bits(key.get()) < 1024) {
+        if (policy.publicRsaTooSmallPolicy() == 1) {
+            current.warning = DKIMWarning::PublicRsaKeyTooSmall;
+        } else if (policy.publicRsaTooSmallPolicy() == 2) {
+            failSignature(DKIMError::PublicKeyTooSmall);
+            return;
+        }
+    }
+    const EVP_MD *md = nullptr;
+    if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha256) {
+        md = EVP_sha256();
+    } else if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha1) {
+        md = EVP_sha1();
+    }
+    if (!md) {
+        failSignature(DKIMError::InvalidBodyHashAlgorithm);
+        return;
+    }
+    const QByteArray signature = QByteArray::fromBase64(withoutWhitespace(info.signature()));
+    VerifyResult verified
+        = verifySignature(key.get(), md, signature, current.headerCanonizationResult);
+    if (verified == VerifyResult::NotVerified
+        && info.headerCanonization() == DKIMInfo::CanonicalizationType::Relaxed) {
+        // Some signers hash a Content-Type with its quoted charset unquoted; meet them only once
+        // the standard form has failed, and only when that changes the input.
+        const QByteArray unquoted = buildHeaderInput(true);
+        if (unquoted != current.headerCanonizationResult) {
+            current.headerCanonizationResult = unquoted;
+            verified = verifySignature(key.get(), md, signature, unquoted);
+        }
+    }
+    if (verified == VerifyResult::Verified) {
+        current.status = DKIMStatus::Valid;
+        signatureDone();
+        return;
+    }
+    if (verified == VerifyResult::NotVerified) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Signature verification failed";
+    }
+    failSignature(DKIMError::ImpossibleToVerifySignature);
+}
+
+void DKIMCheckSignatureJobPrivate::failSignature(DKIMCheckSignatureJob::DKIMError error)
+{
+    current.error = error;
+    current.status = DKIMStatus::Invalid;
+    signatureDone();
+}
+
+void DKIMCheckSignatureJobPrivate::signatureDone()
+{
+    if (current.status == DKIMStatus::Valid) {
+        finish();
+        return;
+    }
+    if (!firstFailure) {
+        firstFailure = current;
+    }
+    if (nextSignature < signatureIndexes.size()) {
+        checkNextSignature();
+        return;
+    }
+    current = *firstFailure;
+    finish();
+}
+
+void DKIMCheckSignatureJobPrivate::finish()
+{
+    if (finished) {
+        return;
+    }
+    finished = true;
+    DKIMCheckSignatureJob::CheckSignatureResult result;
+    result.error = current.error;
+    result.warning = current.warning;
+    result.status = current.status;
+    result.signedBy = current.dkimInfo.domain();
+    result.auid = current.dkimInfo.agentOrUserIdentifier();
+    result.fromEmail = fromEmail;
+    result.authenticationResult = checkSignatureAuthenticationResult;
+    Q_EMIT q->result(result);
+    q->deleteLater();
+}

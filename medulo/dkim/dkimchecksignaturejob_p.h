@@ -1,0 +1,75 @@
+// State of the signature verification job: the signatures of the message and the one being
+// checked.
+#pragma once
+
+#include "dkimcheckpolicy.h"
+#include "dkimchecksignaturejob.h"
+#include "dkimheaderparser.h"
+#include "dkiminfo.h"
+#include "dkimkeyrecord.h"
+
+#include <QByteArray>
+#include <QPointer>
+
+#include <optional>
+
+namespace ZuvoMime
+{
+class Message;
+}
+
+namespace Medulo
+{
+class DKIMDownloadKeyJob;
+
+class DKIMCheckSignatureJobPrivate
+{
+public:
+    // Everything that belongs to one DKIM-Signature header while it is checked.
+    struct Attempt
+    {
+        DKIMHeaderParser::Header header;
+        DKIMInfo dkimInfo;
+        DKIMKeyRecord dkimKeyRecord;
+        QByteArray headerCanonizationResult;
+        QByteArray bodyCanonizationResult;
+        DKIMCheckSignatureJob::DKIMError error = DKIMCheckSignatureJob::DKIMError::Any;
+        DKIMCheckSignatureJob::DKIMWarning warning = DKIMCheckSignatureJob::DKIMWarning::Any;
+        DKIMCheckSignatureJob::DKIMStatus status = DKIMCheckSignatureJob::DKIMStatus::Unknown;
+    };
+
+    explicit DKIMCheckSignatureJobPrivate(DKIMCheckSignatureJob *qq)
+        : q(qq)
+    { }
+
+    void checkNextSignature();
+    // Ends the signature being checked: on to the next one unless it verified or none is left.
+    void signatureDone();
+    void failSignature(DKIMCheckSignatureJob::DKIMError error);
+    void finish();
+    void downloadKey();
+    void parseDKIMKeyRecord(
+        const QString &str, const QString &domain, const QString &selector, bool storeKeyValue);
+    void verifyRSASignature();
+    QByteArray buildHeaderInput(bool removeQuoteOnContentType) const;
+    const QByteArray &canonicalBody(DKIMInfo::CanonicalizationType type);
+
+    DKIMCheckSignatureJob *const q;
+    QList<DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult>
+        checkSignatureAuthenticationResult;
+    DKIMCheckPolicy policy;
+    DKIMHeaderParser headerParser;
+    std::shared_ptr<ZuvoMime::Message> message;
+    QString fromEmail;
+    QList<DKIMHeaderParser::Header> headers;
+    QList<qsizetype> signatureIndexes;
+    qsizetype nextSignature = 0;
+    std::optional<QByteArray> encodedBody;
+    std::optional<QByteArray> simpleBody;
+    std::optional<QByteArray> relaxedBody;
+    Attempt current;
+    std::optional<Attempt> firstFailure;
+    QPointer<DKIMDownloadKeyJob> downloadJob;
+    bool finished = false;
+};
+}

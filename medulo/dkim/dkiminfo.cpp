@@ -1,0 +1,264 @@
+#include "dkiminfo.h"
+#include "dkimutil.h"
+#include "medulo_dkimchecker_debug.h"
+
+#include <QStringList>
+
+using namespace Medulo;
+
+class Medulo::DKIMInfoPrivate : public QSharedData
+{
+public:
+    int version = -1;
+    DKIMInfo::HashingAlgorithmType hashingAlgorithm = DKIMInfo::HashingAlgorithmType::Any;
+    QString signingAlgorithm;
+    QString domain;
+    QString selector;
+    QString bodyHash;
+    QString query;
+    QString signature;
+    QString agentOrUserIdentifier;
+    QString iDomain;
+    QList<QString> listSignedHeader;
+    QList<QString> copiedHeaderField;
+    qint64 signatureTimeStamp = -1;
+    qint64 expireTime = -1;
+    int bodyLengthCount = -1;
+    DKIMInfo::CanonicalizationType headerCanonization = DKIMInfo::CanonicalizationType::Unknown;
+    DKIMInfo::CanonicalizationType bodyCanonization = DKIMInfo::CanonicalizationType::Unknown;
+
+    void parseCanonicalization(const QString &value);
+};
+
+namespace
+{
+QString withoutWhitespace(const QString &value)
+{
+    // Base64 tag values may be folded; none of their whitespace is part of the value.
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (!c.isSpace()) {
+            out += c;
+        }
+    }
+    return out;
+}
+}
+
+void DKIMInfoPrivate::parseCanonicalization(const QString &value)
+{
+    if (value.isEmpty()) {
+        return;
+    }
+    const QStringList parts = value.split(QLatin1Char('/'));
+    const QString &header = parts.at(0);
+    if (header == QLatin1String("simple")) {
+        headerCanonization = DKIMInfo::CanonicalizationType::Simple;
+    } else if (header == QLatin1String("relaxed")) {
+        headerCanonization = DKIMInfo::CanonicalizationType::Relaxed;
+    } else {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "canonicalization for header unknown " << header;
+        headerCanonization = DKIMInfo::CanonicalizationType::Unknown;
+        return;
+    }
+    if (parts.count() == 1) {
+        bodyCanonization = DKIMInfo::CanonicalizationType::Simple;
+    } else if (parts.count() == 2) {
+        const QString &body = parts.at(1);
+        if (body == QLatin1String("simple")) {
+            bodyCanonization = DKIMInfo::CanonicalizationType::Simple;
+        } else if (body == QLatin1String("relaxed")) {
+            bodyCanonization = DKIMInfo::CanonicalizationType::Relaxed;
+        } else {
+            qCWarning(MEDULO_DKIMCHECKER_LOG) << "canonicalization for body unknown " << body;
+            bodyCanonization = DKIMInfo::CanonicalizationType::Unknown;
+        }
+    } else {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << " Problem during parsing canonicalization " << value;
+        headerCanonization = DKIMInfo::CanonicalizationType::Unknown;
+        bodyCanonization = DKIMInfo::CanonicalizationType::Unknown;
+    }
+}
+
+DKIMInfo::DKIMInfo()
+    : d(new DKIMInfoPrivate)
+{ }
+
+DKIMInfo::DKIMInfo(const DKIMInfo &other) = default;
+DKIMInfo &DKIMInfo::operator=(const DKIMInfo &other) = default;
+DKIMInfo::~DKIMInfo() = default;
+
+bool DKIMInfo::parseDKIM(const QString &header)
+{
+    if (header.isEmpty()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Error: trying to parse empty header";
+        return false;
+    }
+    QString text = header;
+    text.replace(QLatin1String("; "), QLatin1String(";"));
+    QStringList items = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &item : items) {
+        item = item.trimmed();
+    }
+    bool foundCanonicalization = false;
+    for (const QString &item : std::as_const(items)) {
+        if (item.startsWith(QLatin1String("v="))) {
+            bool ok = false;
+            const int version = item.mid(2).toInt(&ok);
+            d->version = ok ? version : 0;
+            if (d->version != 1) {
+                qCWarning(MEDULO_DKIMCHECKER_LOG) << "Version is not correct " << d->version;
+            }
+        } else if (item.startsWith(QLatin1String("a="))) {
+            const QString value = item.mid(2);
+            const QStringList parts = value.split(QLatin1Char('-'));
+            if (parts.count() == 2) {
+                d->signingAlgorithm = parts.at(0);
+                const QString &hash = parts.at(1);
+                if (hash == QLatin1String("sha256")) {
+                    d->hashingAlgorithm = HashingAlgorithmType::Sha256;
+                } else if (hash == QLatin1String("sha1")) {
+                    d->hashingAlgorithm = HashingAlgorithmType::Sha1;
+                } else {
+                    d->hashingAlgorithm = HashingAlgorithmType::Unknown;
+                }
+            } else {
+                qCWarning(MEDULO_DKIMCHECKER_LOG) << "algorithm is invalid " << value;
+            }
+        } else if (item.startsWith(QLatin1String("t="))) {
+            d->signatureTimeStamp = item.mid(2).toLongLong();
+        } else if (item.startsWith(QLatin1String("c="))) {
+            foundCanonicalization = true;
+            d->parseCanonicalization(item.mid(2));
+        } else if (item.startsWith(QLatin1String("bh="))) {
+            d->bodyHash = withoutWhitespace(item.mid(3));
+        } else if (item.startsWith(QLatin1String("l="))) {
+            d->bodyLengthCount = item.mid(2).toInt();
+        } else if (item.startsWith(QLatin1String("i="))) {
+            d->agentOrUserIdentifier = item.mid(2);
+        } else if (item.startsWith(QLatin1String("q="))) {
+            d->query = item.mid(2);
+            if (d->query != QLatin1String("dns/txt")) {
+                qCWarning(MEDULO_DKIMCHECKER_LOG)
+                    << "Query is not correct and not supported " << d->query;
+            }
+        } else if (item.startsWith(QLatin1String("d="))) {
+            d->domain = item.mid(2).trimmed();
+        } else if (item.startsWith(QLatin1String("s="))) {
+            d->selector = item.mid(2).trimmed();
+        } else if (item.startsWith(QLatin1String("b="))) {
+            d->signature = item.mid(2);
+        } else if (item.startsWith(QLatin1String("h="))) {
+            d->listSignedHeader = DKIMUtil::cleanString(item.mid(2)).split(QLatin1Char(':'));
+        } else if (item.startsWith(QLatin1String("x="))) {
+            d->expireTime = item.mid(2).toLongLong();
+        } else if (item.startsWith(QLatin1String("z="))) {
+            d->copiedHeaderField = item.mid(2).split(QLatin1Char(':'));
+        } else {
+            qCWarning(MEDULO_DKIMCHECKER_LOG)
+                << " Unknown element type" << item << " : items : " << items;
+        }
+    }
+    if (!foundCanonicalization) {
+        d->headerCanonization = CanonicalizationType::Simple;
+        d->bodyCanonization = CanonicalizationType::Simple;
+    }
+    if (d->version == -1) {
+        d->version = 1;
+    }
+    if (d->query.isEmpty()) {
+        d->query = QStringLiteral("dns/txt");
+    }
+    if (d->agentOrUserIdentifier.isEmpty()) {
+        d->agentOrUserIdentifier = QLatin1Char('@') + d->domain;
+        d->iDomain = d->domain;
+    } else {
+        const QStringList parts = d->agentOrUserIdentifier.split(QLatin1Char('@'));
+        if (parts.count() == 2) {
+            d->iDomain = parts.at(1);
+        }
+    }
+    return true;
+}
+
+bool DKIMInfo::isValid() const
+{
+    if (d->bodyCanonization == CanonicalizationType::Unknown
+        || d->headerCanonization == CanonicalizationType::Unknown) {
+        return false;
+    }
+    return !d->selector.isEmpty() && !d->domain.isEmpty() && !d->bodyHash.isEmpty()
+        && (d->hashingAlgorithm == HashingAlgorithmType::Sha1
+            || d->hashingAlgorithm == HashingAlgorithmType::Sha256);
+}
+
+#define MEDULO_DKIMINFO_FIELD(Type, ArgType, getter, setter)                                       \
+    Type DKIMInfo::getter() const                                                                  \
+    {                                                                                              \
+        return d->getter;                                                                          \
+    }                                                                                              \
+    void DKIMInfo::setter(ArgType value)                                                           \
+    {                                                                                              \
+        d->getter = value;                                                                         \
+    }
+
+MEDULO_DKIMINFO_FIELD(int, int, version, setVersion)
+MEDULO_DKIMINFO_FIELD(
+    DKIMInfo::HashingAlgorithmType, HashingAlgorithmType, hashingAlgorithm, setHashingAlgorithm)
+MEDULO_DKIMINFO_FIELD(QString, const QString &, signingAlgorithm, setSigningAlgorithm)
+MEDULO_DKIMINFO_FIELD(QString, const QString &, domain, setDomain)
+MEDULO_DKIMINFO_FIELD(QString, const QString &, selector, setSelector)
+MEDULO_DKIMINFO_FIELD(QString, const QString &, bodyHash, setBodyHash)
+MEDULO_DKIMINFO_FIELD(QString, const QString &, query, setQuery)
+MEDULO_DKIMINFO_FIELD(QString, const QString &, signature, setSignature)
+MEDULO_DKIMINFO_FIELD(QString, const QString &, agentOrUserIdentifier, setAgentOrUserIdentifier)
+MEDULO_DKIMINFO_FIELD(QString, const QString &, iDomain, setIDomain)
+MEDULO_DKIMINFO_FIELD(QList<QString>, const QList<QString> &, listSignedHeader, setListSignedHeader)
+MEDULO_DKIMINFO_FIELD(
+    QList<QString>, const QList<QString> &, copiedHeaderField, setCopiedHeaderField)
+MEDULO_DKIMINFO_FIELD(qint64, qint64, signatureTimeStamp, setSignatureTimeStamp)
+MEDULO_DKIMINFO_FIELD(qint64, qint64, expireTime, setExpireTime)
+MEDULO_DKIMINFO_FIELD(int, int, bodyLengthCount, setBodyLengthCount)
+MEDULO_DKIMINFO_FIELD(
+    DKIMInfo::CanonicalizationType, CanonicalizationType, headerCanonization, setHeaderCanonization)
+MEDULO_DKIMINFO_FIELD(
+    DKIMInfo::CanonicalizationType, CanonicalizationType, bodyCanonization, setBodyCanonization)
+
+#undef MEDULO_DKIMINFO_FIELD
+
+bool DKIMInfo::operator==(const DKIMInfo &other) const
+{
+    return d->version == other.d->version && d->hashingAlgorithm == other.d->hashingAlgorithm
+        && d->signingAlgorithm == other.d->signingAlgorithm && d->domain == other.d->domain
+        && d->selector == other.d->selector && d->bodyHash == other.d->bodyHash
+        && d->signatureTimeStamp == other.d->signatureTimeStamp
+        && d->expireTime == other.d->expireTime && d->query == other.d->query
+        && d->signature == other.d->signature
+        && d->agentOrUserIdentifier == other.d->agentOrUserIdentifier
+        && d->bodyLengthCount == other.d->bodyLengthCount
+        && d->listSignedHeader == other.d->listSignedHeader
+        && d->headerCanonization == other.d->headerCanonization
+        && d->bodyCanonization == other.d->bodyCanonization && d->iDomain == other.d->iDomain;
+}
+
+QDebug Medulo::operator<<(QDebug d, const DKIMInfo &t)
+{
+    d << "mVersion " << t.version();
+    d << "mHashingAlgorithm " << t.hashingAlgorithm();
+    d << "mSigningAlgorithm " << t.signingAlgorithm();
+    d << "mDomain " << t.domain();
+    d << "mSelector " << t.selector();
+    d << "mBodyHash " << t.bodyHash();
+    d << "mSignatureTimeStamp " << t.signatureTimeStamp();
+    d << "mExpireTime " << t.expireTime();
+    d << "mQuery " << t.query();
+    d << "mSignature " << t.signature();
+    d << "mAgentOrUserIdentifier " << t.agentOrUserIdentifier();
+    d << "mBodyLengthCount " << t.bodyLengthCount();
+    d << "mListSignedHeader " << t.listSignedHeader();
+    d << "mHeaderCanonization " << int(t.headerCanonization());
+    d << "mBodyCanonization " << int(t.bodyCanonization());
+    d << "mIdomain " << t.iDomain();
+    return d;
+}

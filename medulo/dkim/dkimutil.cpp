@@ -1,0 +1,280 @@
+#include "dkimutil.h"
+#include "dkimutil_p.h"
+#include "medulo_dkimchecker_debug.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <openssl/evp.h>
+
+using namespace Medulo;
+
+namespace
+{
+// Calls f(line) for every line of body, without its line end; a carriage return right before a
+// line feed belongs to the line end. Returns whether the last line had a line end.
+template <typename F> void forEachLine(QByteArrayView body, F &&f)
+{
+    qsizetype start = 0;
+    const qsizetype size = body.size();
+    while (start < size) {
+        qsizetype end = body.indexOf('\n', start);
+        const bool hasEnd = end >= 0;
+        if (!hasEnd) {
+            end = size;
+        }
+        qsizetype lineEnd = end;
+        if (hasEnd && lineEnd > start && body.at(lineEnd - 1) == '\r') {
+            --lineEnd;
+        }
+        f(body.sliced(start, lineEnd - start));
+        start = end + 1;
+    }
+}
+
+void stripTrailingEmptyLines(QByteArray &out)
+{
+    while (out.size() >= 4 && out.endsWith("\r\n\r\n")) {
+        out.chop(2);
+    }
+    if (out == "\r\n") {
+        out.clear();
+    }
+}
+
+// Appends value with every run of blanks reduced to one space; line ends of folds are dropped
+// (the blank that follows them stays and is reduced with its neighbours).
+void appendCompressed(QByteArray &out, QByteArrayView value, bool dropLineEnds)
+{
+    bool inBlank = false;
+    for (const char c : value) {
+        if (dropLineEnds && (c == '\r' || c == '\n')) {
+            continue;
+        }
+        if (DKIMUtilPrivate::isBlank(c)) {
+            inBlank = true;
+            continue;
+        }
+        if (inBlank) {
+            out += ' ';
+            inBlank = false;
+        }
+        out += c;
+    }
+    if (inBlank) {
+        out += ' ';
+    }
+}
+}
+
+QByteArray DKIMUtilPrivate::bodyCanonizationSimple(QByteArrayView body)
+{
+    QByteArray out;
+    out.reserve(body.size() + body.size() / 32 + 2);
+    forEachLine(body, [&out](QByteArrayView line) {
+        out += line;
+        out += "\r\n";
+    });
+    stripTrailingEmptyLines(out);
+    if (out.isEmpty()) {
+        out = "\r\n";
+    }
+    return out;
+}
+
+QByteArray DKIMUtilPrivate::bodyCanonizationRelaxed(QByteArrayView body)
+{
+    QByteArray out;
+    out.reserve(body.size() + body.size() / 32 + 2);
+    forEachLine(body, [&out](QByteArrayView line) {
+        qsizetype end = line.size();
+        while (end > 0 && isBlank(line.at(end - 1))) {
+            --end;
+        }
+        appendCompressed(out, line.first(end), false);
+        out += "\r\n";
+    });
+    stripTrailingEmptyLines(out);
+    return out;
+}
+
+QByteArray DKIMUtilPrivate::headerCanonizationSimple(QByteArrayView name, QByteArrayView value)
+{
+    QByteArray out;
+    out.reserve(name.size() + value.size() + 8);
+    out += name;
+    out += ':';
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value.at(i);
+        if (c == '\n' && (i == 0 || value.at(i - 1) != '\r')) {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+QByteArray DKIMUtilPrivate::headerCanonizationRelaxed(
+    QByteArrayView name, QByteArrayView value, bool removeQuoteOnContentType)
+{
+    QByteArray out;
+    out.reserve(name.size() + value.size() + 2);
+    QByteArrayView trimmedName = name.trimmed();
+    for (const char c : trimmedName) {
+        out += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    }
+    const bool isContentType = out == "content-type";
+    out += ':';
+    const qsizetype valueStart = out.size();
+    appendCompressed(out, value, true);
+    if (removeQuoteOnContentType && isContentType && out.indexOf("charset=\"", valueStart) >= 0) {
+        QByteArray stripped = out.sliced(valueStart);
+        stripped.replace('"', QByteArrayView());
+        out.truncate(valueStart);
+        out += stripped;
+    }
+    // Blanks at both ends of the value go.
+    qsizetype first = valueStart;
+    while (first < out.size() && out.at(first) == ' ') {
+        ++first;
+    }
+    if (first > valueStart) {
+        out.remove(valueStart, first - valueStart);
+    }
+    while (out.size() > valueStart && out.endsWith(' ')) {
+        out.chop(1);
+    }
+    return out;
+}
+
+QString DKIMUtil::bodyCanonizationSimple(QString body)
+{
+    return QString::fromLatin1(DKIMUtilPrivate::bodyCanonizationSimple(body.toLatin1()));
+}
+
+QString DKIMUtil::bodyCanonizationRelaxed(QString body)
+{
+    return QString::fromLatin1(DKIMUtilPrivate::bodyCanonizationRelaxed(body.toLatin1()));
+}
+
+QString DKIMUtil::headerCanonizationSimple(const QString &name, const QString &value)
+{
+    return QString::fromLatin1(
+        DKIMUtilPrivate::headerCanonizationSimple(name.toLatin1(), value.toLatin1()));
+}
+
+QString DKIMUtil::headerCanonizationRelaxed(
+    const QString &name, const QString &value, bool removeQuoteOnContentType)
+{
+    return QString::fromLatin1(DKIMUtilPrivate::headerCanonizationRelaxed(
+        name.toLatin1(), value.toLatin1(), removeQuoteOnContentType));
+}
+
+QByteArray DKIMUtil::generateHash(const QByteArray &data, QCryptographicHash::Algorithm algorithm)
+{
+    // OpenSSL's digests are markedly faster than Qt's own on large bodies.
+    const EVP_MD *md = nullptr;
+    if (algorithm == QCryptographicHash::Sha256) {
+        md = EVP_sha256();
+    } else if (algorithm == QCryptographicHash::Sha1) {
+        md = EVP_sha1();
+    }
+    if (md) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (EVP_Digest(data.constData(), size_t(data.size()), digest, &length, md, nullptr) == 1) {
+            return QByteArray(reinterpret_cast<const char *>(digest), int(length)).toBase64();
+        }
+    }
+    return QCryptographicHash::hash(data, algorithm).toBase64();
+}
+
+QString DKIMUtil::cleanString(QString text)
+{
+    static const QRegularExpression folding(QStringLiteral("(?:") + QStringLiteral("[ \t]")
+        + QStringLiteral("*(?:\r\n)?") + QStringLiteral("[ \t]") + QStringLiteral("+)"));
+    return text.remove(folding);
+}
+
+QString DKIMUtil::emailDomain(const QString &address)
+{
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    if (at < 0) {
+        return address;
+    }
+    return address.mid(at + 1);
+}
+
+QString DKIMUtil::emailSubDomain(const QString &domain)
+{
+    const QString text = domain.trimmed().toLower();
+    if (text.isEmpty()) {
+        return text;
+    }
+    const QStringList pieces = text.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (pieces.count() < 3) {
+        return text;
+    }
+    static const QStringList secondLevel = { QStringLiteral("ac"), QStringLiteral("co"),
+        QStringLiteral("com"), QStringLiteral("edu"), QStringLiteral("gov"), QStringLiteral("mil"),
+        QStringLiteral("net"), QStringLiteral("org") };
+    const qsizetype n = pieces.count();
+    if (pieces.at(n - 1).length() == 2 && secondLevel.contains(pieces.at(n - 2))) {
+        return pieces.mid(n - 3).join(QLatin1Char('.'));
+    }
+    return pieces.mid(n - 2).join(QLatin1Char('.'));
+}
+
+QString DKIMUtil::defaultConfigFileName()
+{
+    return QStringLiteral("dkimsettingsrc");
+}
+
+QString DKIMUtil::convertAuthenticationMethodEnumToString(
+    DKIMCheckSignatureJob::AuthenticationMethod method)
+{
+    using Method = DKIMCheckSignatureJob::AuthenticationMethod;
+    switch (method) {
+    case Method::Dkim:
+        return QStringLiteral("dkim");
+    case Method::Spf:
+        return QStringLiteral("spf");
+    case Method::Dmarc:
+        return QStringLiteral("dmarc");
+    case Method::Dkimatps:
+        return QStringLiteral("dkim-atps");
+    case Method::Auth:
+        return QStringLiteral("auth");
+    case Method::XTls:
+        return QStringLiteral("x-tls");
+    case Method::Arc:
+        return QStringLiteral("arc");
+    case Method::Unknown:
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Undefined type";
+        return {};
+    }
+    return {};
+}
+
+DKIMCheckSignatureJob::AuthenticationMethod DKIMUtil::convertAuthenticationMethodStringToEnum(
+    const QString &keyword)
+{
+    using Method = DKIMCheckSignatureJob::AuthenticationMethod;
+    if (keyword == QLatin1String("dkim")) {
+        return Method::Dkim;
+    } else if (keyword == QLatin1String("spf")) {
+        return Method::Spf;
+    } else if (keyword == QLatin1String("dmarc")) {
+        return Method::Dmarc;
+    } else if (keyword == QLatin1String("dkim-atps")) {
+        return Method::Dkimatps;
+    } else if (keyword == QLatin1String("auth")) {
+        return Method::Auth;
+    } else if (keyword == QLatin1String("x-tls")) {
+        return Method::XTls;
+    } else if (keyword == QLatin1String("arc")) {
+        return Method::Arc;
+    }
+    qCWarning(MEDULO_DKIMCHECKER_LOG) << "Undefined type " << keyword;
+    return Method::Unknown;
+}

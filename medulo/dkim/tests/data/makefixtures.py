@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+# Writes the signed fixture messages of the DKIM tests, signed by python3-dkim (Debian's dkimpy)
+# with the test-only keys of this folder, and checks each against dkimpy's own verifier.
+# Run from this folder: ./makefixtures.py
+import base64
+import re
+import time
+
+import dkim
+from dkim.canonicalization import CanonicalizationPolicy
+from dkim.crypto import parse_pem_private_key
+
+KEYS = {b"s2048": open("rsa2048.pem", "rb").read(), b"s512": open("rsa512.pem", "rb").read()}
+RECORDS = {b"s2048": open("rsa2048.txt", "rb").read(), b"s512": open("rsa512.txt", "rb").read()}
+HEADERS = [b"from", b"to", b"subject", b"date", b"message-id", b"mime-version", b"content-type", b"x-empty"]
+
+
+def crlf(data):
+    return re.sub(rb"\r?\n", b"\r\n", data)
+
+
+def lf(data):
+    return data.replace(b"\r\n", b"\n")
+
+
+def dns(name, timeout=5):
+    selector = name.split(b".")[0]
+    return RECORDS.get(selector)
+
+
+def sign(message, selector=b"s2048", domain=b"example.org", canonicalize=(b"relaxed", b"relaxed"), **kwargs):
+    kwargs.setdefault("include_headers", HEADERS)
+    return dkim.sign(message, selector, domain, KEYS[selector], canonicalize=canonicalize, **kwargs)
+
+
+def sign_fields(message, fields, selector=b"s2048", canonicalize=(b"relaxed", b"relaxed"), algorithm=b"rsa-sha256",
+                headers=HEADERS):
+    """Signs with the tags in the given order and with tags dkimpy does not write itself (x=)."""
+    signer = dkim.DKIM(message, signature_algorithm=algorithm)
+    policy = CanonicalizationPolicy.from_c_value(b"/".join(canonicalize))
+    signer.include_headers = tuple(headers)
+    body = policy.canonicalize_body(signer.body)
+    signer.hasher = dkim.HASH_ALGORITHMS[algorithm]
+    h = signer.hasher()
+    h.update(body)
+    values = {b"v": b"1", b"a": algorithm, b"c": policy.to_c_value(), b"d": b"example.org", b"q": b"dns/txt",
+              b"s": selector, b"h": b":".join(headers), b"bh": base64.b64encode(h.digest()), b"b": b"0" * 60}
+    sigfields = [(name, value if value is not None else values[name]) for name, value in fields]
+    header = signer.gen_header(sigfields, headers, policy, b"DKIM-Signature", parse_pem_private_key(KEYS[selector]))
+    return b"DKIM-Signature: " + header
+
+
+def write(name, signatures, message, must_verify=((0, True),), at=None):
+    """at: the moment dkimpy checks at, for signatures outside their time window today."""
+    data = b"".join(signatures) + message
+    real_time = dkim.time.time
+    if at is not None:
+        dkim.time.time = lambda: at
+    for index, expected in must_verify:
+        d = dkim.DKIM(crlf(data), minkey=512)
+        assert d.verify(idx=index, dnsfunc=dns) == expected, (name, index)
+    dkim.time.time = real_time
+    open(name, "wb").write(lf(data))
+
+
+plain = crlf(open("plain.eml", "rb").read())
+multipart = crlf(open("multipart.eml", "rb").read())
+
+for header in (b"simple", b"relaxed"):
+    for body in (b"simple", b"relaxed"):
+        canon = (header, body)
+        stem = "signed-%s-%s" % (header.decode(), body.decode())
+        write(stem + ".eml", [sign(plain, canonicalize=canon)], plain)
+        write(stem + "-length.eml", [sign(plain, canonicalize=canon, length=True)], plain)
+
+# Domain names in other letter case than the identity's.
+mixed = [(b"v", None), (b"a", None), (b"c", None), (b"d", b"Example.ORG"), (b"i", b"@news.example.org"), (b"s", None),
+         (b"h", None), (b"bh", None), (b"b", None)]
+write("signed-multipart.eml", [sign_fields(multipart, mixed, canonicalize=(b"simple", b"simple"),
+                                           headers=[b"from", b"to", b"subject", b"content-type"])], multipart)
+write("signed-rsa-sha1.eml", [sign(plain, signature_algorithm=b"rsa-sha1")], plain)
+write("signed-small-key.eml", [sign(plain, selector=b"s512")], plain)
+
+now = int(time.time())
+order = [(b"v", None), (b"a", None), (b"b", None), (b"d", None), (b"s", None), (b"c", None), (b"q", None),
+         (b"t", str(now).encode()), (b"h", None), (b"bh", None)]
+write("signed-tags-after-b.eml", [sign_fields(plain, order)], plain)
+expired = [(b"v", None), (b"a", None), (b"c", None), (b"d", None), (b"s", None), (b"t", b"1700000000"),
+           (b"x", b"1700086400"), (b"h", None), (b"bh", None), (b"b", None)]
+write("signed-expired.eml", [sign_fields(plain, expired)], plain, at=1700050000)
+future = [(b"v", None), (b"a", None), (b"c", None), (b"d", None), (b"s", None), (b"t", b"4102444800"),
+          (b"h", None), (b"bh", None), (b"b", None)]
+write("signed-future.eml", [sign_fields(plain, future)], plain, at=4102444900)
+
+# The top signature was made over another subject, as a mailing list that rewrites the subject
+# after its own signing would leave it; the one below still verifies.
+good = sign(plain, canonicalize=(b"relaxed", b"simple"))
+broken = sign(plain.replace(b"Quarterly", b"Monthly", 1), domain=b"example.com")
+write("signed-two-signatures.eml", [broken, good], plain, must_verify=((0, False), (1, True)))
+
+# A signer that hashed the Content-Type without the quotes of its charset; the message carries them.
+unquoted = plain.replace(b'charset="utf-8"', b"charset=utf-8", 1)
+write("signed-unquoted-charset.eml", [sign(unquoted)], plain, must_verify=((0, False),))

@@ -1,0 +1,538 @@
+// Verification of real signed mail (signed by python3-dkim, see data/makefixtures.py) and every
+// way a check can fail, with keys served by a DNS responder on a loopback address.
+#include "dnsresponder.h"
+
+#include "medulo/dkim/dkimcheckpolicy.h"
+#include "medulo/dkim/dkimchecksignaturejob.h"
+#include "medulo/dkim/dkimdnslookup_p.h"
+#include "medulo/dkim/dkimmanagerkey.h"
+#include "testsupport/testenvironment.h"
+#include "zuvomime/message.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Medulo;
+using Status = DKIMCheckSignatureJob::DKIMStatus;
+using Error = DKIMCheckSignatureJob::DKIMError;
+using Warning = DKIMCheckSignatureJob::DKIMWarning;
+using Result = DKIMCheckSignatureJob::CheckSignatureResult;
+
+namespace
+{
+QByteArray readData(const QString &name)
+{
+    QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "missing fixture" << name;
+        return {};
+    }
+    return file.readAll();
+}
+
+std::shared_ptr<ZuvoMime::Message> messageFrom(const QByteArray &data)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(data);
+    message->parse();
+    return message;
+}
+
+QByteArray replacedOnce(QByteArray data, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype pos = data.indexOf(from);
+    if (pos < 0) {
+        qWarning() << "text to replace not found" << from;
+        return data;
+    }
+    return data.replace(pos, from.size(), to);
+}
+
+struct Outcome
+{
+    Result result;
+    int resultCount = 0;
+    QList<QList<QVariant>> storedKeys;
+    QString dkimValue;
+};
+
+Outcome check(const std::shared_ptr<ZuvoMime::Message> &message,
+    const DKIMCheckPolicy &policy = DKIMCheckPolicy(),
+    const QList<DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult> &authResults = {})
+{
+    auto job = new DKIMCheckSignatureJob;
+    QSignalSpy resultSpy(job, &DKIMCheckSignatureJob::result);
+    QSignalSpy keySpy(job, &DKIMCheckSignatureJob::storeKey);
+    Outcome outcome;
+    QObject::connect(job, &DKIMCheckSignatureJob::result, job,
+        [&outcome, job] { outcome.dkimValue = job->dkimValue(); });
+    job->setPolicy(policy);
+    job->setMessage(message);
+    job->setCheckSignatureAuthenticationResult(authResults);
+    job->start();
+    if (resultSpy.isEmpty()) {
+        resultSpy.wait(20000);
+    }
+    // Anything after the first result would be a second report.
+    QTest::qWait(0);
+    outcome.resultCount = int(resultSpy.count());
+    if (!resultSpy.isEmpty()) {
+        outcome.result = resultSpy.at(0).at(0).value<Result>();
+    }
+    for (const QList<QVariant> &arguments : std::as_const(keySpy)) {
+        outcome.storedKeys.append(arguments);
+    }
+    return outcome;
+}
+}
+
+class DKIMCheckSignatureJobTest : public QObject
+{
+    Q_OBJECT
+private:
+    DnsResponder mDns;
+    QByteArray mRecord2048;
+    QByteArray mRecord512;
+
+    void serveDefaultKeys()
+    {
+        mDns.clear();
+        mDns.setTxtRecord(QStringLiteral("s2048._domainkey.example.org"), mRecord2048);
+        mDns.setTxtRecord(QStringLiteral("s2048._domainkey.example.com"), mRecord2048);
+        mDns.setTxtRecord(QStringLiteral("s512._domainkey.example.org"), mRecord512);
+        mDns.clearQueries();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.54")))) {
+            QSKIP("no loopback address with a free port 53: the DNS responder cannot run");
+        }
+        DKIMDnsLookup::setNameserver(mDns.address());
+        mRecord2048 = readData(QStringLiteral("rsa2048.txt"));
+        mRecord512 = readData(QStringLiteral("rsa512.txt"));
+        QVERIFY(!mRecord2048.isEmpty());
+    }
+
+    void init()
+    {
+        serveDefaultKeys();
+        ZuvoTest::resetSingletons();
+    }
+
+    void shouldVerifySignedMail_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("signedBy");
+        QTest::addColumn<QString>("auid");
+        QTest::addColumn<Warning>("warning");
+        const QString org = QStringLiteral("example.org");
+        const QString orgAuid = QStringLiteral("@example.org");
+        for (const char *header : { "simple", "relaxed" }) {
+            for (const char *body : { "simple", "relaxed" }) {
+                for (const char *suffix : { "", "-length" }) {
+                    const QString name = QStringLiteral("signed-%1-%2%3.eml")
+                                             .arg(QLatin1String(header), QLatin1String(body),
+                                                 QLatin1String(suffix));
+                    QTest::newRow(qPrintable(name)) << name << org << orgAuid << Warning::Any;
+                }
+            }
+        }
+        QTest::newRow("multipart, domain in capitals")
+            << QStringLiteral("signed-multipart.eml") << QStringLiteral("Example.ORG")
+            << QStringLiteral("@news.example.org") << Warning::Any;
+        QTest::newRow("tags after b=")
+            << QStringLiteral("signed-tags-after-b.eml") << org << orgAuid << Warning::Any;
+        QTest::newRow("broken first signature")
+            << QStringLiteral("signed-two-signatures.eml") << org << orgAuid << Warning::Any;
+        QTest::newRow("signer hashed the charset unquoted")
+            << QStringLiteral("signed-unquoted-charset.eml") << org << orgAuid << Warning::Any;
+        QTest::newRow("expired") << QStringLiteral("signed-expired.eml") << org << orgAuid
+                                 << Warning::SignatureExpired;
+        QTest::newRow("made in the future") << QStringLiteral("signed-future.eml") << org << orgAuid
+                                            << Warning::SignatureCreatedInFuture;
+        QTest::newRow("sha1") << QStringLiteral("signed-rsa-sha1.eml") << org << orgAuid
+                              << Warning::HashAlgorithmUnsafe;
+        QTest::newRow("512-bit key") << QStringLiteral("signed-small-key.eml") << org << orgAuid
+                                     << Warning::PublicRsaKeyTooSmall;
+    }
+
+    void shouldVerifySignedMail()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, signedBy);
+        QFETCH(QString, auid);
+        QFETCH(Warning, warning);
+        const Outcome outcome = check(messageFrom(readData(fileName)));
+        QCOMPARE(outcome.resultCount, 1);
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QCOMPARE(outcome.result.error, Error::Any);
+        QCOMPARE(outcome.result.warning, warning);
+        QCOMPARE(outcome.result.signedBy, signedBy);
+        QCOMPARE(outcome.result.auid, auid);
+        QVERIFY(
+            outcome.result.fromEmail.endsWith(QLatin1String("@example.org"), Qt::CaseInsensitive));
+        QVERIFY(outcome.dkimValue.contains(QLatin1String("d=") + signedBy));
+        // Fetched from DNS with the default policy: offered for storage, the record as served.
+        QVERIFY(!outcome.storedKeys.isEmpty());
+        QCOMPARE(
+            outcome.storedKeys.last().at(1).toString().toLower(), QStringLiteral("example.org"));
+    }
+
+    void shouldFailAfterAOneByteChange_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<QString>("signedBy");
+        const QStringList plainFixtures = {
+            QStringLiteral("signed-simple-simple.eml"),
+            QStringLiteral("signed-simple-relaxed.eml"),
+            QStringLiteral("signed-relaxed-simple.eml"),
+            QStringLiteral("signed-relaxed-relaxed.eml"),
+            QStringLiteral("signed-simple-simple-length.eml"),
+            QStringLiteral("signed-simple-relaxed-length.eml"),
+            QStringLiteral("signed-relaxed-simple-length.eml"),
+            QStringLiteral("signed-relaxed-relaxed-length.eml"),
+            QStringLiteral("signed-tags-after-b.eml"),
+            QStringLiteral("signed-two-signatures.eml"),
+        };
+        for (const QString &name : plainFixtures) {
+            // The first signature that failed is reported when none verifies.
+            const QString signedBy = name.contains(QLatin1String("two"))
+                ? QStringLiteral("example.com")
+                : QStringLiteral("example.org");
+            QTest::addRow("%s body", qPrintable(name))
+                << name << QByteArray("quick brown") << QByteArray("quack brown")
+                << Error::CorruptedBodyHash << signedBy;
+            QTest::addRow("%s subject", qPrintable(name))
+                << name << QByteArray("Quarterly  report") << QByteArray("Quarterlx  report")
+                << Error::ImpossibleToVerifySignature << signedBy;
+            QTest::addRow("%s from", qPrintable(name))
+                << name << QByteArray("From: Alice Example") << QByteArray("From: Alice Exemple")
+                << Error::ImpossibleToVerifySignature << signedBy;
+        }
+        QTest::newRow("multipart body")
+            << QStringLiteral("signed-multipart.eml") << QByteArray("has shipped")
+            << QByteArray("has shopped") << Error::CorruptedBodyHash
+            << QStringLiteral("Example.ORG");
+        QTest::newRow("multipart content-type")
+            << QStringLiteral("signed-multipart.eml") << QByteArray("boundary=\"b1\"")
+            << QByteArray("boundary=\"b1\" ") << Error::ImpossibleToVerifySignature
+            << QStringLiteral("Example.ORG");
+    }
+
+    void shouldFailAfterAOneByteChange()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(Error, error);
+        QFETCH(QString, signedBy);
+        const Outcome outcome = check(messageFrom(replacedOnce(readData(fileName), from, to)));
+        QCOMPARE(outcome.resultCount, 1);
+        QCOMPARE(outcome.result.status, Status::Invalid);
+        QCOMPARE(outcome.result.error, error);
+        QCOMPARE(outcome.result.signedBy, signedBy);
+    }
+
+    void shouldHonourTheBodyLength_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        for (const char *name :
+            { "signed-simple-simple-length.eml", "signed-relaxed-relaxed-length.eml" }) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+
+    void shouldHonourTheBodyLength()
+    {
+        QFETCH(QString, fileName);
+        // A mailing list footer after the signed part: still valid, with a warning.
+        const QByteArray withFooter = readData(fileName) + "-- \nThe list footer\n";
+        const Outcome outcome = check(messageFrom(withFooter));
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QCOMPARE(outcome.result.warning, Warning::SignatureTooSmall);
+
+        // A body cut below l= cannot be checked.
+        QByteArray cut = readData(fileName);
+        cut.truncate(cut.indexOf("Regards,"));
+        const Outcome tooShort = check(messageFrom(cut));
+        QCOMPARE(tooShort.result.status, Status::Invalid);
+        QCOMPARE(tooShort.result.error, Error::SignatureTooLarge);
+    }
+
+    void shouldReportEveryError_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QByteArray>(
+            "keyRecord"); // served for the selector s2048; "NXDOMAIN"/"SERVFAIL" for errors
+        QTest::addColumn<int>("sha1Policy");
+        QTest::addColumn<int>("smallKeyPolicy");
+        QTest::addColumn<bool>("verifyTestKeys");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<Error>("error");
+
+        // Tag checks, on an unsigned message given a crafted signature header.
+        const QString plain = QStringLiteral("plain.eml");
+        const QByteArray top("Received:");
+        auto crafted
+            = [&](const char *name, const QByteArray &tags, Error error, int sha1Policy = 1) {
+                  QTest::newRow(name)
+                      << plain << top << QByteArray("DKIM-Signature: " + tags + "\nReceived:")
+                      << QByteArray() << sha1Policy << 1 << false << Status::Invalid << error;
+              };
+        const QByteArray bh("bh=2LVjv2SPgOsy/OItuLbsPDT0VlnquEQmQSjdWtrIMqY=; ");
+        crafted("empty header", QByteArray(), Error::Any);
+        crafted("no b=", "v=1; a=rsa-sha256; d=example.org; s=s2048; h=from:to; " + bh + "b=",
+            Error::MissingSignature);
+        crafted("no From in h=",
+            "v=1; a=rsa-sha256; d=example.org; s=s2048; h=to:subject; " + bh + "b=abc",
+            Error::MissingFrom);
+        crafted("no d=", "v=1; a=rsa-sha256; d=; s=s2048; h=from; " + bh + "b=abc",
+            Error::DomainNotExist);
+        crafted("q= other",
+            "v=1; a=rsa-sha256; q=dns/web; d=example.org; s=s2048; h=from; " + bh + "b=abc",
+            Error::InvalidQueryMethod);
+        crafted("sha512", "v=1; a=rsa-sha512; d=example.org; s=s2048; h=from; " + bh + "b=abc",
+            Error::InvalidBodyHashAlgorithm);
+        crafted("no a=", "v=1; d=example.org; s=s2048; h=from; " + bh + "b=abc",
+            Error::InvalidBodyHashAlgorithm);
+        crafted("no signing algorithm",
+            "v=1; a=-sha256; d=example.org; s=s2048; h=from; " + bh + "b=abc",
+            Error::InvalidSignAlgorithm);
+        crafted("sha1 refused", "v=1; a=rsa-sha1; d=example.org; s=s2048; h=from; " + bh + "b=abc",
+            Error::HashAlgorithmUnsafeSha1, 2);
+        crafted("i= elsewhere",
+            "v=1; a=rsa-sha256; d=example.org; i=@example.net; s=s2048; h=from; " + bh + "b=abc",
+            Error::IDomainError);
+        crafted("i= only a suffix",
+            "v=1; a=rsa-sha256; d=example.org; i=a@badexample.org; s=s2048; h=from; " + bh
+                + "b=abc",
+            Error::IDomainError);
+        crafted("unknown body canonicalisation",
+            "v=1; a=rsa-sha256; c=relaxed/loose; d=example.org; s=s2048; h=from; " + bh + "b=abc",
+            Error::InvalidBodyCanonicalization);
+        crafted("l= beyond the body",
+            "v=1; a=rsa-sha256; l=100000; d=example.org; s=s2048; h=from; " + bh + "b=abc",
+            Error::SignatureTooLarge);
+        crafted("wrong bh=",
+            "v=1; a=rsa-sha256; d=example.org; s=s2048; h=from; "
+            "bh=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=; b=abc",
+            Error::CorruptedBodyHash);
+
+        // Steps after the body hash, on a real signature with one thing changed.
+        const QString signedFile = QStringLiteral("signed-relaxed-relaxed.eml");
+        auto edited = [&](const char *name, const QByteArray &from, const QByteArray &to,
+                          const QByteArray &record, Status status, Error error,
+                          int smallKeyPolicy = 1, bool verifyTestKeys = false,
+                          const QString &file = QString()) {
+            QTest::newRow(name) << (file.isEmpty() ? signedFile : file) << from << to << record << 1
+                                << smallKeyPolicy << verifyTestKeys << status << error;
+        };
+        edited("unknown header canonicalisation", "c=relaxed/relaxed;",
+            "c=relaxed/relaxed; c=strict;", {}, Status::Invalid,
+            Error::InvalidHeaderCanonicalization);
+        edited("no such key", "s=s2048;", "s=gone;", {}, Status::Invalid,
+            Error::ImpossibleToDownloadKey);
+        edited("server failure", "d=", "d=", "SERVFAIL", Status::Invalid,
+            Error::ImpossibleToDownloadKey);
+        edited(
+            "no selector", "s=s2048;", "s=;", {}, Status::Invalid, Error::ImpossibleToDownloadKey);
+        edited("empty key record", "d=", "d=", "EMPTY", Status::Invalid, Error::Any);
+        edited(
+            "unknown key type", "d=", "d=", "v=DKIM1; k=dsa; p=AAAA", Status::Invalid, Error::Any);
+        edited("revoked key", "d=", "d=", "v=DKIM1; k=rsa; p=", Status::Invalid,
+            Error::PublicKeyWasRevoked);
+        edited("ed25519 key", "d=", "d=",
+            "v=DKIM1; k=ed25519; p=11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=", Status::Invalid,
+            Error::PublicKeyConversionError);
+        edited("undecodable key", "d=", "d=", "v=DKIM1; k=rsa; p=AAAAAAAAAAAA", Status::Invalid,
+            Error::PublicKeyConversionError);
+        edited("test key", "d=", "d=", "TESTKEY", Status::Invalid, Error::TestKeyMode);
+        edited("test key verified", "d=", "d=", "TESTKEY", Status::Valid, Error::Any, 1, true);
+        edited("strict key, same domain", "d=", "d=", "STRICTKEY", Status::Valid, Error::Any);
+        edited("strict key, identity in a subdomain", "d=", "d=", "STRICTKEY", Status::Invalid,
+            Error::DomainI, 1, false, QStringLiteral("signed-multipart.eml"));
+        edited("small key refused", "d=", "d=", {}, Status::Invalid, Error::PublicKeyTooSmall, 2,
+            false, QStringLiteral("signed-small-key.eml"));
+        edited(
+            "wrong key", "d=", "d=", "KEY512", Status::Invalid, Error::ImpossibleToVerifySignature);
+        edited("signature damaged", "b=", "b=AAAA", {}, Status::Invalid,
+            Error::ImpossibleToVerifySignature);
+    }
+
+    void shouldReportEveryError()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QByteArray, keyRecord);
+        QFETCH(int, sha1Policy);
+        QFETCH(int, smallKeyPolicy);
+        QFETCH(bool, verifyTestKeys);
+        QFETCH(Status, status);
+        QFETCH(Error, error);
+
+        const QString keyName = QStringLiteral("s2048._domainkey.example.org");
+        const QByteArray publicKey = mRecord2048.mid(mRecord2048.indexOf("p=") + 2);
+        if (keyRecord == "SERVFAIL") {
+            mDns.setResponseCode(keyName, DnsResponder::ServerFailure);
+        } else if (keyRecord == "EMPTY") {
+            mDns.setTxtRecords(keyName, { { QByteArray() } });
+        } else if (keyRecord == "TESTKEY") {
+            mDns.setTxtRecord(keyName, "v=DKIM1; t=y; k=rsa; p=" + publicKey);
+        } else if (keyRecord == "STRICTKEY") {
+            mDns.setTxtRecord(keyName, "v=DKIM1; t=s; k=rsa; p=" + publicKey);
+        } else if (keyRecord == "KEY512") {
+            mDns.setTxtRecord(keyName, mRecord512);
+        } else if (!keyRecord.isEmpty()) {
+            mDns.setTxtRecord(keyName, keyRecord);
+        }
+        DKIMCheckPolicy policy;
+        policy.setRsaSha1Policy(sha1Policy);
+        policy.setPublicRsaTooSmallPolicy(smallKeyPolicy);
+        policy.setVerifySignatureWhenOnlyTest(verifyTestKeys);
+        const Outcome outcome
+            = check(messageFrom(replacedOnce(readData(fileName), from, to)), policy);
+        QCOMPARE(outcome.resultCount, 1);
+        QCOMPARE(outcome.result.status, status);
+        QCOMPARE(outcome.result.error, error);
+        QCOMPARE(outcome.result.fromEmail.toLower().endsWith(QLatin1String("example.org")), true);
+    }
+
+    void shouldLetThePolicyIgnoreWeakSignatures()
+    {
+        DKIMCheckPolicy policy;
+        policy.setRsaSha1Policy(0);
+        policy.setPublicRsaTooSmallPolicy(0);
+        for (const char *name : { "signed-rsa-sha1.eml", "signed-small-key.eml" }) {
+            const Outcome outcome = check(messageFrom(readData(QString::fromLatin1(name))), policy);
+            QCOMPARE(outcome.result.status, Status::Valid);
+            QCOMPARE(outcome.result.warning, Warning::Any);
+        }
+    }
+
+    void shouldReportUnsignedMail()
+    {
+        const Outcome outcome = check(messageFrom(readData(QStringLiteral("plain.eml"))));
+        QCOMPARE(outcome.resultCount, 1);
+        QCOMPARE(outcome.result.status, Status::EmailNotSigned);
+        QCOMPARE(outcome.result.error, Error::Any);
+        QCOMPARE(outcome.result.warning, Warning::Any);
+        QCOMPARE(outcome.result.fromEmail, QStringLiteral("alice@example.org"));
+        QVERIFY(outcome.result.signedBy.isEmpty());
+        QVERIFY(outcome.result.auid.isEmpty());
+        QVERIFY(mDns.queries().isEmpty());
+    }
+
+    void shouldReportAMissingMessage()
+    {
+        const Outcome outcome = check(nullptr);
+        QCOMPARE(outcome.resultCount, 1);
+        QCOMPARE(outcome.result.status, Status::Invalid);
+        QCOMPARE(outcome.result.error, Error::Any);
+    }
+
+    void shouldTryTheNextSignatureWhenAKeyIsMissing()
+    {
+        // The broken top signature's domain has no key at all this time.
+        mDns.setResponseCode(
+            QStringLiteral("s2048._domainkey.example.com"), DnsResponder::NameError);
+        const Outcome outcome
+            = check(messageFrom(readData(QStringLiteral("signed-two-signatures.eml"))));
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QCOMPARE(outcome.result.signedBy, QStringLiteral("example.org"));
+        QCOMPARE(mDns.queries(),
+            QStringList({ QStringLiteral("s2048._domainkey.example.com"),
+                QStringLiteral("s2048._domainkey.example.org") }));
+        // Only the key that was fetched is offered.
+        QCOMPARE(outcome.storedKeys.count(), 1);
+    }
+
+    void shouldCarryTheAuthenticationResults()
+    {
+        DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult entry;
+        entry.method = DKIMCheckSignatureJob::AuthenticationMethod::Spf;
+        entry.infoResult = QStringLiteral("pass");
+        entry.status = Status::Valid;
+        const Outcome outcome
+            = check(messageFrom(readData(QStringLiteral("signed-relaxed-relaxed.eml"))),
+                DKIMCheckPolicy(), { entry });
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QCOMPARE(outcome.result.authenticationResult.count(), 1);
+        QCOMPARE(outcome.result.authenticationResult.at(0), entry);
+    }
+
+    void shouldOfferTheFetchedKeyForStorage()
+    {
+        DKIMCheckPolicy policy;
+        policy.setSaveKey(1);
+        const Outcome outcome
+            = check(messageFrom(readData(QStringLiteral("signed-relaxed-relaxed.eml"))), policy);
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QCOMPARE(mDns.queries(), QStringList { QStringLiteral("s2048._domainkey.example.org") });
+        QCOMPARE(outcome.storedKeys.count(), 1);
+        QCOMPARE(outcome.storedKeys.at(0).at(0).toString(), QString::fromLatin1(mRecord2048));
+        QCOMPARE(outcome.storedKeys.at(0).at(1).toString(), QStringLiteral("example.org"));
+        QCOMPARE(outcome.storedKeys.at(0).at(2).toString(), QStringLiteral("s2048"));
+    }
+
+    void shouldUseTheStoredKey()
+    {
+        KeyInfo info;
+        info.keyValue = QString::fromLatin1(mRecord2048);
+        info.selector = QStringLiteral("s2048");
+        info.domain = QStringLiteral("example.org");
+        info.storedAtDateTime = QDateTime::currentDateTime().addDays(-3);
+        info.lastUsedDateTime = info.storedAtDateTime;
+        DKIMManagerKey::self()->addKey(info);
+
+        DKIMCheckPolicy policy;
+        policy.setSaveKey(1);
+        const Outcome outcome
+            = check(messageFrom(readData(QStringLiteral("signed-relaxed-relaxed.eml"))), policy);
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QVERIFY(mDns.queries().isEmpty());
+        QVERIFY(outcome.storedKeys.isEmpty());
+        QVERIFY(
+            DKIMManagerKey::self()->keys().constFirst().lastUsedDateTime > info.storedAtDateTime);
+
+        // The last-used date reaches the file.
+        QTest::qWait(0);
+        ZuvoTest::resetSingletons();
+        QVERIFY(
+            DKIMManagerKey::self()->keys().constFirst().lastUsedDateTime > info.storedAtDateTime);
+
+        // Without saving, the store is not consulted.
+        policy.setSaveKey(0);
+        const Outcome fetched
+            = check(messageFrom(readData(QStringLiteral("signed-relaxed-relaxed.eml"))), policy);
+        QCOMPARE(fetched.result.status, Status::Valid);
+        QCOMPARE(mDns.queries().count(), 1);
+    }
+
+    void shouldCheckWithTheStoredKeyNotTheServedOne()
+    {
+        KeyInfo info;
+        info.keyValue = QString::fromLatin1(mRecord512);
+        info.selector = QStringLiteral("s2048");
+        info.domain = QStringLiteral("example.org");
+        DKIMManagerKey::self()->addKey(info);
+        DKIMCheckPolicy policy;
+        policy.setSaveKey(1);
+        const Outcome outcome
+            = check(messageFrom(readData(QStringLiteral("signed-relaxed-relaxed.eml"))), policy);
+        QCOMPARE(outcome.result.status, Status::Invalid);
+        QCOMPARE(outcome.result.error, Error::ImpossibleToVerifySignature);
+        QVERIFY(mDns.queries().isEmpty());
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(DKIMCheckSignatureJobTest)
+#include "tst_dkimchecksignaturejob.moc"

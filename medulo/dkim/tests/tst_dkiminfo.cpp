@@ -1,0 +1,156 @@
+// Parsing the tag list of a DKIM-Signature header.
+#include "medulo/dkim/dkiminfo.h"
+#include "testsupport/testenvironment.h"
+
+#include <QTest>
+
+using namespace Medulo;
+using Canon = DKIMInfo::CanonicalizationType;
+using Hash = DKIMInfo::HashingAlgorithmType;
+
+class DKIMInfoTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void shouldParseAFullTagList()
+    {
+        DKIMInfo info;
+        QVERIFY(info.parseDKIM(QStringLiteral("v=1; a=rsa-sha256; c=relaxed/relaxed; "
+                                              "d=example.org; s=sel; bh=AB CD; b=xyz; h=From:To")));
+        QCOMPARE(info.version(), 1);
+        QCOMPARE(info.signingAlgorithm(), QStringLiteral("rsa"));
+        QCOMPARE(info.hashingAlgorithm(), Hash::Sha256);
+        QCOMPARE(info.headerCanonization(), Canon::Relaxed);
+        QCOMPARE(info.bodyCanonization(), Canon::Relaxed);
+        QCOMPARE(info.bodyHash(), QStringLiteral("ABCD"));
+        QCOMPARE(info.listSignedHeader(),
+            QList<QString>({ QStringLiteral("From"), QStringLiteral("To") }));
+        QCOMPARE(info.query(), QStringLiteral("dns/txt"));
+        QCOMPARE(info.agentOrUserIdentifier(), QStringLiteral("@example.org"));
+        QCOMPARE(info.iDomain(), QStringLiteral("example.org"));
+        QCOMPARE(info.signatureTimeStamp(), -1);
+        QCOMPARE(info.expireTime(), -1);
+        QCOMPARE(info.bodyLengthCount(), -1);
+        QVERIFY(info.isValid());
+    }
+
+    void shouldParseFoldedSignerOutput()
+    {
+        // As a signer writes it, unfolded by the header parser: blanks around the h= colons.
+        DKIMInfo info;
+        QVERIFY(info.parseDKIM(
+            QStringLiteral("v=1; a=rsa-sha1; d=example.org; i=user@mail.example.org; q=dns/txt; "
+                           "s=s1; t=1700000000; "
+                           "x=1700086400; l=42; h=from : to : subject; bh=Zm9v Zm9v; b=abc def")));
+        QCOMPARE(info.listSignedHeader(),
+            QList<QString>(
+                { QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("subject") }));
+        QCOMPARE(info.hashingAlgorithm(), Hash::Sha1);
+        QCOMPARE(info.headerCanonization(), Canon::Simple);
+        QCOMPARE(info.bodyCanonization(), Canon::Simple);
+        QCOMPARE(info.agentOrUserIdentifier(), QStringLiteral("user@mail.example.org"));
+        QCOMPARE(info.iDomain(), QStringLiteral("mail.example.org"));
+        QCOMPARE(info.signatureTimeStamp(), 1700000000);
+        QCOMPARE(info.expireTime(), 1700086400);
+        QCOMPARE(info.bodyLengthCount(), 42);
+        QCOMPARE(info.bodyHash(), QStringLiteral("Zm9vZm9v"));
+        QCOMPARE(info.signature(), QStringLiteral("abc def"));
+    }
+
+    void shouldParseCanonicalizations_data()
+    {
+        QTest::addColumn<QString>("tags");
+        QTest::addColumn<Canon>("header");
+        QTest::addColumn<Canon>("body");
+        QTest::newRow("absent") << QStringLiteral("d=x") << Canon::Simple << Canon::Simple;
+        QTest::newRow("empty") << QStringLiteral("c=; d=x") << Canon::Unknown << Canon::Unknown;
+        QTest::newRow("relaxed alone")
+            << QStringLiteral("c=relaxed") << Canon::Relaxed << Canon::Simple;
+        QTest::newRow("relaxed/") << QStringLiteral("c=relaxed/") << Canon::Relaxed
+                                  << Canon::Unknown;
+        QTest::newRow("simple/relaxed")
+            << QStringLiteral("c=simple/relaxed") << Canon::Simple << Canon::Relaxed;
+        QTest::newRow("three parts")
+            << QStringLiteral("c=simple/simple/simple") << Canon::Unknown << Canon::Unknown;
+        QTest::newRow("unknown header")
+            << QStringLiteral("c=strict/relaxed") << Canon::Unknown << Canon::Unknown;
+    }
+
+    void shouldParseCanonicalizations()
+    {
+        QFETCH(QString, tags);
+        QFETCH(Canon, header);
+        QFETCH(Canon, body);
+        DKIMInfo info;
+        QVERIFY(info.parseDKIM(tags));
+        QCOMPARE(info.headerCanonization(), header);
+        QCOMPARE(info.bodyCanonization(), body);
+    }
+
+    void shouldParseAlgorithms_data()
+    {
+        QTest::addColumn<QString>("tags");
+        QTest::addColumn<QString>("signing");
+        QTest::addColumn<Hash>("hash");
+        QTest::newRow("sha512") << QStringLiteral("a=rsa-sha512") << QStringLiteral("rsa")
+                                << Hash::Unknown;
+        QTest::newRow("no hyphen") << QStringLiteral("a=rsa") << QString() << Hash::Any;
+        QTest::newRow("two hyphens") << QStringLiteral("a=rsa-sha-256") << QString() << Hash::Any;
+    }
+
+    void shouldParseAlgorithms()
+    {
+        QFETCH(QString, tags);
+        QFETCH(QString, signing);
+        QFETCH(Hash, hash);
+        DKIMInfo info;
+        QVERIFY(info.parseDKIM(tags + QStringLiteral("; d=x; s=y; bh=z")));
+        QCOMPARE(info.signingAlgorithm(), signing);
+        QCOMPARE(info.hashingAlgorithm(), hash);
+        QVERIFY(!info.isValid());
+    }
+
+    void shouldHandleOddInput()
+    {
+        DKIMInfo empty;
+        QVERIFY(!empty.parseDKIM(QString()));
+        QCOMPARE(empty.version(), -1);
+
+        DKIMInfo semicolons;
+        QVERIFY(semicolons.parseDKIM(QStringLiteral(";;;")));
+        QCOMPARE(semicolons.version(), 1);
+        QCOMPARE(semicolons.query(), QStringLiteral("dns/txt"));
+        QCOMPARE(semicolons.agentOrUserIdentifier(), QStringLiteral("@"));
+        QCOMPARE(semicolons.headerCanonization(), Canon::Simple);
+        QVERIFY(!semicolons.isValid());
+
+        DKIMInfo version2;
+        QVERIFY(version2.parseDKIM(QStringLiteral("v=2; a=rsa-sha256; d=x; s=y; bh=z; b=")));
+        QCOMPARE(version2.version(), 2);
+        QVERIFY(version2.isValid());
+
+        DKIMInfo noAt;
+        QVERIFY(noAt.parseDKIM(QStringLiteral("i=user; d=x")));
+        QCOMPARE(noAt.agentOrUserIdentifier(), QStringLiteral("user"));
+        QVERIFY(noAt.iDomain().isEmpty());
+
+        DKIMInfo spaced;
+        QVERIFY(spaced.parseDKIM(QStringLiteral("bh =abc; d=x")));
+        QVERIFY(spaced.bodyHash().isEmpty());
+    }
+
+    void shouldCompare()
+    {
+        DKIMInfo a;
+        a.parseDKIM(QStringLiteral("v=1; a=rsa-sha256; d=x; s=y; bh=z; b=w; h=from"));
+        DKIMInfo b = a;
+        b.setCopiedHeaderField({ QStringLiteral("From:a") });
+        QVERIFY(a == b);
+        b.setDomain(QStringLiteral("X"));
+        QVERIFY(!(a == b));
+        QCOMPARE(QMetaType::fromType<Hash>().name(), "Medulo::DKIMInfo::HashingAlgorithmType");
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(DKIMInfoTest)
+#include "tst_dkiminfo.moc"
