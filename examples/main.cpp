@@ -1,67 +1,72 @@
-// The example host: reads one message file and shows what the libraries make of it.
-#include "arborel/alternativemessagepart.h"
-#include "arborel/messagepart.h"
+// The example host: reads one message file and writes the HTML page the viewer would show for it,
+// to stdout or, with --html FILE, to that file.
 #include "arborel/objecttreeparser.h"
 #include "arborel/simpleobjecttreesource.h"
 
+#include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/render/bufferedhtmlwriter.h"
+#include "vistrel/render/csshelper.h"
+#include "vistrel/render/defaultrenderer.h"
+
 #include "zuvomime/message.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QTextStream>
 
 #include <memory>
 
-// One line per part: its class, where it stands in the message, and what the renderer would ask.
-static void printPartTree(QTextStream &out, const Arborel::MessagePart *part, int depth)
-{
-    out << QString(depth * 2, QLatin1Char(' ')) << part->metaObject()->className();
-    if (part->isAttachment()) {
-        out << " ["
-            << (part->attachmentIndex().isEmpty() ? QStringLiteral("message")
-                                                  : part->attachmentIndex())
-            << "]";
-    }
-    if (part->isImage()) {
-        out << " image";
-    }
-    if (part->neverDisplayInline()) {
-        out << " attachment-only";
-    }
-    out << Qt::endl;
-    if (const auto alternative = qobject_cast<const Arborel::AlternativeMessagePart *>(part)) {
-        const auto children = alternative->childParts();
-        for (auto it = children.constBegin(); it != children.constEnd(); ++it) {
-            printPartTree(out, it.value().data(), depth + 1);
-        }
-    }
-    for (const auto &child : part->subParts()) {
-        printPartTree(out, child.data(), depth + 1);
-    }
-}
-
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZUVO_EXAMPLE_MESSAGE);
+    // The renderer needs fonts and a palette, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QCommandLineParser options;
+    options.addHelpOption();
+    options.addOption({ QStringLiteral("html"), QStringLiteral("Write the page to FILE."), QStringLiteral("FILE") });
+    options.addPositionalArgument(QStringLiteral("message"), QStringLiteral("The message file (.eml)."));
+    options.process(app);
+
+    const QStringList args = options.positionalArguments();
+    const QString path = args.isEmpty() ? QStringLiteral(ZUVO_EXAMPLE_MESSAGE) : args.constFirst();
     QFile file(path);
-    QTextStream out(stdout);
     if (!file.open(QIODevice::ReadOnly)) {
         QTextStream(stderr) << "Cannot open " << path << ": " << file.errorString() << Qt::endl;
         return 1;
     }
-    const QByteArray data = file.readAll();
-    out << "Message file: " << path << " (" << data.size() << " bytes)" << Qt::endl;
 
     auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(data);
+    message->setContent(file.readAll());
     message->parse();
     Arborel::SimpleObjectTreeSource source;
     Arborel::ObjectTreeParser parser(&source);
     parser.parseObjectTree(message.get());
-    out << "Part tree:" << Qt::endl;
+
+    Vistrel::CSSHelper cssHelper(nullptr);
+    Vistrel::BufferedHtmlWriter writer;
+    writer.begin();
+    writer.write(cssHelper.htmlHead(Vistrel::HtmlHeadSettings()));
+    Vistrel::DefaultRenderer renderer(&cssHelper);
+    renderer.setAttachmentStrategy(Vistrel::AttachmentStrategy::smart());
     if (parser.parsedPart()) {
-        printPartTree(out, parser.parsedPart().data(), 1);
+        renderer.render(parser.parsedPart(), &writer);
+    }
+    writer.write(cssHelper.endBodyHtml());
+    writer.end();
+
+    if (!options.isSet(QStringLiteral("html"))) {
+        QFile out;
+        out.open(stdout, QIODevice::WriteOnly);
+        out.write(writer.data());
+        return 0;
+    }
+    QFile out(options.value(QStringLiteral("html")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(writer.data()) != writer.data().size()) {
+        QTextStream(stderr) << "Cannot write " << out.fileName() << ": " << out.errorString() << Qt::endl;
+        return 1;
     }
     return 0;
 }

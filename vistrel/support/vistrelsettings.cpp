@@ -1,6 +1,7 @@
 #include "vistrelsettings.h"
 
 #include "zuvoconfig/zuvoconfig.h"
+#include "zuvoconfig/zuvosettingsholder.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +14,8 @@ VistrelSettings *VistrelSettings::self()
     static QPointer<VistrelSettings> instance;
     if (!instance) {
         instance = new VistrelSettings;
+        // Deleted at exit and by test resets, like the objects the base makes.
+        ZuvoSettingsHolder<VistrelSettingsBase>::takeOwnership(instance);
         instance->load();
     }
     return instance;

@@ -13,7 +13,9 @@ VistrelSettingsBase *VistrelSettingsBase::self()
 {
     if (!Holder::registered()) {
         // The constructor registers the object.
-        (new VistrelSettingsBase)->read();
+        auto *settings = new VistrelSettingsBase;
+        Holder::takeOwnership(settings);
+        settings->read();
     }
     return Holder::registered();
 }

@@ -1,0 +1,149 @@
+// Quote marking of plain text: levels, collapse and expand marks, paragraphs and directions.
+#include "testsupport/testenvironment.h"
+
+#include "vistrel/render/bufferedhtmlwriter.h"
+#include "vistrel/render/csshelperbase.h"
+#include "vistrel/render/quotes.h"
+#include "vistrel/render/rendercontext.h"
+
+#include <QTest>
+
+using namespace Vistrel;
+
+namespace
+{
+class TestContext : public RenderContext
+{
+public:
+    CSSHelperBase *cssHelper() const override { return const_cast<CSSHelperBase *>(&mCss); }
+    void renderSubParts(const QSharedPointer<Arborel::MessagePart> &, HtmlWriter *) override {}
+    bool isHiddenHint(const QSharedPointer<Arborel::MessagePart> &) override { return false; }
+    PartIconHint displayHint(const QSharedPointer<Arborel::MessagePart> &) override { return ShowContent; }
+    bool showEmoticons() const override { return false; }
+    bool isPrinting() const override { return false; }
+    bool htmlLoadExternal() const override { return false; }
+    bool showExpandQuotesMark() const override { return mCollapse; }
+    bool showOnlyOneMimePart() const override { return false; }
+    bool showSignatureDetails() const override { return false; }
+    bool showEncryptionDetails() const override { return false; }
+    int levelQuote() const override { return mLevelQuote; }
+    bool renderWithFactory(const QMetaObject *, const QSharedPointer<Arborel::MessagePart> &, HtmlWriter *) override
+    {
+        return false;
+    }
+
+    CSSHelperBase mCss { nullptr };
+    bool mCollapse = false;
+    int mLevelQuote = -1;
+};
+
+QString quoteMarked(const QString &text, bool collapse = false, int levelQuote = -1)
+{
+    TestContext context;
+    context.mCollapse = collapse;
+    context.mLevelQuote = levelQuote;
+    BufferedHtmlWriter writer;
+    writer.begin();
+    writeQuoteMarkedText(text, &context, &writer);
+    writer.end();
+    return QString::fromUtf8(writer.data());
+}
+
+const QString kExpand = QStringLiteral(
+    "<div class=\"quotelevelmark\" ><a href=\"pelorin:levelquote?-1 \"><img src=\"quoteexpand.png\"/></a></div><br/>");
+}
+
+class QuotesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void quoteLevels_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html");
+        const QString noquote = QStringLiteral("<div class=\"noquote\">");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("blank lines only") << "  \n" << QString();
+        QTest::newRow("spaces only") << "   " << noquote + "<div dir=\"ltr\">&nbsp; &nbsp;</div></div>";
+        QTest::newRow("level 0")
+            << "> a" << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span class=\"quotemarks\">></span>"
+                        "<font color=\"#000000\">&nbsp;a</font></div></div></blockquote>";
+        QTest::newRow("level 1 with space")
+            << "> > a"
+            << "<blockquote><blockquote><div class=\"quotelevel2\"><div dir=\"ltr\"><span class=\"quotemarks\">> ></span>"
+               "<font color=\"#000000\">&nbsp;a</font></div></div></blockquote></blockquote>";
+        QTest::newRow("pipe") << "|a" << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span class=\"quotemarks\">|</span>"
+                                         "<font color=\"#000000\">a</font></div></div></blockquote>";
+        QTest::newRow("marker after space") << " > a" << noquote + "<div dir=\"ltr\">&nbsp;&gt; a</div></div>";
+        QTest::newRow("letter first") << "a > b" << noquote + "<div dir=\"ltr\">a &gt; b</div></div>";
+        QTest::newRow("empty quoted line")
+            << ">" << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span class=\"quotemarksemptyline\">></span></div></div></blockquote>";
+        QTest::newRow("leading blank lines") << "\n\n  a" << noquote + "<div dir=\"ltr\">&nbsp; a</div></div>";
+        QTest::newRow("escaped") << "<b>&</b>" << noquote + "<div dir=\"ltr\">&lt;b&gt;&amp;&lt;/b&gt;</div></div>";
+    }
+
+    void quoteLevels()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, html);
+        QCOMPARE(quoteMarked(text), html);
+    }
+
+    void collapsedLevel()
+    {
+        const QString html = quoteMarked(QStringLiteral("> a\n> > b\n> c"), true, 1);
+        const QString collapse = QStringLiteral(
+            "<div class=\"quotelevelmark\" ><a href=\"pelorin:levelquote?0 \"><img src=\"quotecollapse.png\"/></a></div>");
+        QVERIFY2(html.startsWith(QStringLiteral("<blockquote>") + collapse + QStringLiteral("<div class=\"quotelevel1\">")),
+            qPrintable(html));
+        // The level-1 line: end of level 0, one blockquote, the expand mark and none of its text.
+        QVERIFY(html.contains(QStringLiteral("</div></div><blockquote>") + kExpand + QStringLiteral("</blockquote>")));
+        QVERIFY(!html.contains(QLatin1String(" b<")));
+        QVERIFY(html.endsWith(QLatin1String("</div></div></blockquote>")));
+
+        // A text ending on a hidden line ends with the closing blockquotes only.
+        const QString hiddenEnd = quoteMarked(QStringLiteral("> a\n> > b"), true, 1);
+        QVERIFY2(hiddenEnd.endsWith(kExpand + QStringLiteral("</blockquote></blockquote>")), qPrintable(hiddenEnd));
+    }
+
+    void collapseMarksEverywhere()
+    {
+        const QString html = quoteMarked(QStringLiteral("> a\n> > b"), true, -1);
+        QVERIFY(html.contains(QLatin1String("pelorin:levelquote?0 ")));
+        QVERIFY(html.contains(QLatin1String("pelorin:levelquote?1 ")));
+        QVERIFY(!html.contains(QLatin1String("quoteexpand.png")));
+    }
+
+    void paragraphsAndDirection()
+    {
+        // A long first line, so that the next one continues its paragraph.
+        const QString hebrew = QStringLiteral("\u05e9\u05dc\u05d5\u05dd ").repeated(14);
+        const QString html = quoteMarked(hebrew + QStringLiteral("\ncontinuation latin\n\nlatin"));
+        QVERIFY2(html.contains(QLatin1String("<div dir=\"rtl\">continuation latin</div>")), qPrintable(html));
+        QVERIFY(html.contains(QLatin1String("<br/><div dir=\"ltr\">latin</div>")));
+    }
+
+    void guessParagraphBreak_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("long line") << QString(79, QLatin1Char('a')) + "\nb" << true;
+        QTest::newRow("70 + 8") << QString(70, QLatin1Char('a')) + "\nbbbbbbbb c" << false;
+        QTest::newRow("70 + 7") << QString(70, QLatin1Char('a')) + "\nbbbbbbb c" << true;
+        QTest::newRow("next empty") << "a\n\nb" << true;
+        QTest::newRow("next only markers") << "a\n> >\nb" << true;
+        QTest::newRow("last break") << "a\n" << false;
+    }
+
+    void guessParagraphBreak()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(Vistrel::guessParagraphBreak(text, text.indexOf(QLatin1Char('\n'))), expected);
+        QVERIFY(!Vistrel::guessParagraphBreak(text, 0));
+    }
+};
+
+ZUVO_TEST_GUI_MAIN(QuotesTest)
+
+#include "tst_quotes.moc"

@@ -1,0 +1,186 @@
+// Whole pages for fixture messages, compared with the golden files in data/golden/. After a
+// deliberate change of the markup, regenerate them with
+//   VISTREL_REGENERATE_GOLDEN=1 ctest -R tst_renderpages
+// and review the difference before committing it.
+#include "testsupport/testenvironment.h"
+
+#include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/render/bufferedhtmlwriter.h"
+#include "vistrel/render/csshelperbase.h"
+#include "vistrel/render/defaultrenderer.h"
+
+#include "arborel/objecttreeparser.h"
+#include "arborel/simpleobjecttreesource.h"
+
+#include "zuvomime/message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace
+{
+std::shared_ptr<ZuvoMime::Message> readMessage(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return nullptr;
+    }
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(file.readAll());
+    message->parse();
+    return message;
+}
+
+// Records what the renderer hands to the page head and body tag.
+class RecordingWriter : public Vistrel::BufferedHtmlWriter
+{
+public:
+    void setExtraHead(const QString &extraHead) override { mExtraHead = extraHead; }
+    void setStyleBody(const QString &styleBody) override { mStyleBody = styleBody; }
+    void embedPart(const QByteArray &contentId, const QString &url) override
+    {
+        mEmbedded.append(qMakePair(contentId, url));
+    }
+
+    QString mExtraHead;
+    QString mStyleBody;
+    QList<QPair<QByteArray, QString>> mEmbedded;
+};
+
+struct RenderOptions {
+    Arborel::Util::HtmlMode mode = Arborel::Util::Normal;
+    const Vistrel::AttachmentStrategy *strategy = Vistrel::AttachmentStrategy::smart();
+    bool expandQuotes = false;
+    int levelQuote = 1;
+};
+
+QByteArray renderPage(const std::shared_ptr<ZuvoMime::Message> &message, const RenderOptions &options,
+    RecordingWriter *writer)
+{
+    Arborel::SimpleObjectTreeSource source;
+    source.setPreferredMode(options.mode);
+    Arborel::ObjectTreeParser parser(&source);
+    parser.parseObjectTree(message.get());
+
+    Vistrel::CSSHelperBase cssHelper(nullptr);
+    writer->begin();
+    writer->write(cssHelper.htmlHead(Vistrel::HtmlHeadSettings()));
+    Vistrel::DefaultRenderer renderer(&cssHelper);
+    renderer.setAttachmentStrategy(options.strategy);
+    renderer.setShowExpandQuotesMark(options.expandQuotes);
+    renderer.setLevelQuote(options.levelQuote);
+    renderer.setCreateMessageHeader([](ZuvoMime::Message *) {
+        return QStringLiteral("<div class=\"header\">inner header</div>");
+    });
+    if (parser.parsedPart()) {
+        renderer.render(parser.parsedPart(), writer);
+    }
+    writer->write(QStringLiteral("</body></html>"));
+    writer->end();
+    return writer->data();
+}
+}
+
+Q_DECLARE_METATYPE(const Vistrel::AttachmentStrategy *)
+
+class RenderPagesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void goldenPages_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("strategy");
+        QTest::addColumn<bool>("expandQuotes");
+        QTest::addColumn<int>("levelQuote");
+
+        QTest::newRow("plain") << "plain.eml" << int(Arborel::Util::Normal) << "smart" << false << 1;
+        QTest::newRow("quoted") << "quoted.eml" << int(Arborel::Util::Normal) << "smart" << false << 1;
+        QTest::newRow("quoted-collapsed")
+            << "quoted.eml" << int(Arborel::Util::Normal) << "smart" << true << 1;
+        QTest::newRow("quoted-marks") << "quoted.eml" << int(Arborel::Util::Normal) << "smart" << true << -1;
+        QTest::newRow("html-off") << "html.eml" << int(Arborel::Util::Normal) << "smart" << false << 1;
+        QTest::newRow("html-on") << "html.eml" << int(Arborel::Util::Html) << "smart" << false << 1;
+        QTest::newRow("alternative-plain")
+            << "alternative.eml" << int(Arborel::Util::MultipartPlain) << "smart" << false << 1;
+        QTest::newRow("alternative-html")
+            << "alternative.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false << 1;
+        QTest::newRow("alternative-empty")
+            << "alternative-empty.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false << 1;
+        for (const char *strategy : { "iconic", "smart", "inlined", "hidden", "headerOnly" }) {
+            QTest::newRow(qPrintable(QStringLiteral("attachments-%1").arg(QLatin1String(strategy))))
+                << "attachments.eml" << int(Arborel::Util::Normal) << strategy << false << 1;
+        }
+    }
+
+    void goldenPages()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, mode);
+        QFETCH(QString, strategy);
+        QFETCH(bool, expandQuotes);
+        QFETCH(int, levelQuote);
+
+        const auto message = readMessage(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, fixture));
+        QVERIFY(message);
+        RenderOptions options;
+        options.mode = static_cast<Arborel::Util::HtmlMode>(mode);
+        options.strategy = Vistrel::AttachmentStrategy::create(strategy);
+        options.expandQuotes = expandQuotes;
+        options.levelQuote = levelQuote;
+        RecordingWriter writer;
+        const QByteArray page = renderPage(message, options, &writer);
+
+        const QString goldenPath = QStringLiteral(ZUVO_TEST_DATA_DIR "/golden/%1.html")
+                                       .arg(QString::fromLatin1(QTest::currentDataTag()));
+        if (!qEnvironmentVariableIsEmpty("VISTREL_REGENERATE_GOLDEN")) {
+            QDir().mkpath(QStringLiteral(ZUVO_TEST_DATA_DIR "/golden"));
+            QFile out(goldenPath);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(page);
+            return;
+        }
+        QFile golden(goldenPath);
+        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(goldenPath));
+        QCOMPARE(QString::fromUtf8(page), QString::fromUtf8(golden.readAll()));
+    }
+
+    // What a message's own head may put into the viewer page's head.
+    void htmlHeadIsSanitized()
+    {
+        const auto message = readMessage(ZUVO_TEST_DATA("html.eml"));
+        QVERIFY(message);
+        RenderOptions options;
+        options.mode = Arborel::Util::Html;
+        RecordingWriter writer;
+        renderPage(message, options, &writer);
+        QCOMPARE(writer.mExtraHead, QStringLiteral("<style>p { color: red; }</style>"));
+        QCOMPARE(writer.mStyleBody, QStringLiteral(" style=\"margin:0;color: blue;\""));
+
+        RecordingWriter plainWriter;
+        options.mode = Arborel::Util::Normal;
+        renderPage(message, options, &plainWriter);
+        QVERIFY(plainWriter.mExtraHead.isEmpty());
+        QVERIFY(plainWriter.mStyleBody.isEmpty());
+    }
+
+    // Sender-controlled names and descriptions reach the page as text.
+    void attachmentLabelsAreEscaped()
+    {
+        const auto message = readMessage(ZUVO_TEST_DATA("attachments.eml"));
+        QVERIFY(message);
+        RenderOptions options;
+        options.strategy = Vistrel::AttachmentStrategy::iconic();
+        RecordingWriter writer;
+        const QString page = QString::fromUtf8(renderPage(message, options, &writer));
+        QVERIFY(page.contains(QLatin1String("notes&lt;b&gt;.txt")));
+        QVERIFY(!page.contains(QLatin1String("notes<b>")));
+        QVERIFY(!page.contains(QLatin1String("<i>notes</i>")));
+    }
+};
+
+ZUVO_TEST_GUI_MAIN(RenderPagesTest)
+
+#include "tst_renderpages.moc"

@@ -1,0 +1,172 @@
+// The HTML utilities and the icon name cache.
+#include "testsupport/testenvironment.h"
+
+#include "vistrel/support/iconnamecache.h"
+#include "vistrel/support/util.h"
+
+#include "zuvomime/content.h"
+#include "zuvomime/headers.h"
+
+#include <QTest>
+
+using namespace Vistrel;
+
+class UtilTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void containsExternalReferences_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("extraHead");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("href value") << "<p>x</p><a href=\"http://example.org\">x</a>" << QString() << false;
+        QTest::newRow("href with blanks") << "<p>x</p><a href = \"http://example.org\">x</a>" << QString() << false;
+        QTest::newRow("other attribute") << "<p>x</p><div data-x=\"https://example.org\">" << QString() << true;
+        QTest::newRow("loose dtd")
+            << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\"><p>x</p>"
+            << QString() << false;
+        QTest::newRow("first six characters") << "\"http://example.org\"" << QString() << false;
+        QTest::newRow("unquoted image") << "<p>x</p><img src=http://example.org/a.png>" << QString() << true;
+        QTest::newRow("second image not examined")
+            << "<img src=\"cid:a\"><img src=http://example.org/a.png>" << QString() << false;
+        QTest::newRow("upper case alone") << "<p>x</p><b title=\"HTTP://example.org\">" << QString() << false;
+        QTest::newRow("upper case after lower case")
+            << "<p>x</p><a href=\"http://a.example\">a</a><b title=\"HTTP://example.org\">" << QString() << true;
+        QTest::newRow("relative under base") << "<a href=\"/x\">x</a>" << "<base href=\"http://example.org/\">" << true;
+        QTest::newRow("relative without base") << "<a href=\"/x\">x</a>" << QString() << false;
+    }
+
+    void containsExternalReferences()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, extraHead);
+        QFETCH(bool, expected);
+        QCOMPARE(Util::containsExternalReferences(html, extraHead), expected);
+    }
+
+    void processHtml_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("htmlSource");
+        QTest::addColumn<QString>("extraHead");
+        QTest::addColumn<QString>("bodyStyle");
+        QTest::newRow("complete") << "<!DOCTYPE html><html><head><title>t</title></head><body class=\"a\">text</body></html>"
+                                  << "text" << "<title>t</title>" << "<body class=\"a\">";
+        QTest::newRow("head without end") << "<html><head><p>x" << "<html><head><p>x" << QString() << QString();
+        QTest::newRow("prefix before doctype") << "pre<!DOCTYPE html><body>x</body>" << "prex" << QString() << "<body>";
+        QTest::newRow("head with div") << "<head><div>x</div></head><body>y</body>" << "y" << QString() << "<body>";
+        QTest::newRow("body style dropped")
+            << "<head><title>t</title><style>body { color: red }</style></head>x"
+            << "x" << "<title>t</title>" << QString();
+        QTest::newRow("body style first stays")
+            << "<head><style>body { color: red }</style></head>x" << "x" << "<style>body { color: red }</style>" << QString();
+        QTest::newRow("trailing tags") << "<body>x</body></html>" << "x" << QString() << "<body>";
+    }
+
+    void processHtml()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, htmlSource);
+        QFETCH(QString, extraHead);
+        QFETCH(QString, bodyStyle);
+        const Util::HtmlMessageInfo info = Util::processHtml(input);
+        QCOMPARE(info.htmlSource, htmlSource);
+        QCOMPARE(info.extraHead, extraHead);
+        QCOMPARE(info.bodyStyle, bodyStyle);
+    }
+
+    void parseBodyStyle_data()
+    {
+        QTest::addColumn<QString>("bodyTag");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("mixed") << "<body style=\"margin:0; white-space: pre; color:red\">"
+                               << " style=\"margin:0;color:red;\"";
+        QTest::newRow("no style") << "<body class=\"x\">" << QString();
+        QTest::newRow("only dropped") << "<body style=\"white-space: pre; text-align: center\">" << QString();
+        QTest::newRow("unterminated") << "<body style=\"color:red" << QString();
+        QTest::newRow("at end") << "<body style=\"" << QString();
+    }
+
+    void parseBodyStyle()
+    {
+        QFETCH(QString, bodyTag);
+        QFETCH(QString, expected);
+        QCOMPARE(Util::parseBodyStyle(bodyTag), expected);
+    }
+
+    // A message's head may not change the viewer page beyond styling it.
+    void sanitizeExtraHead_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("style kept") << "<style type=\"text/css\">p{color:red}</style>" << "<style>p{color:red}</style>";
+        QTest::newRow("base dropped") << "<base href=\"http://evil.example/\"><title>x</title>" << QString();
+        QTest::newRow("refresh dropped")
+            << "<meta http-equiv=\"refresh\" content=\"0;url=http://evil.example\">" << QString();
+        QTest::newRow("csp dropped") << "<META HTTP-EQUIV=\"Content-Security-Policy\" content=\"x\">" << QString();
+        QTest::newRow("script dropped") << "<script>alert(1)</script><style>a{}</style>" << "<style>a{}</style>";
+        QTest::newRow("link dropped") << "<link rel=\"stylesheet\" href=\"http://evil.example/a.css\">" << QString();
+        QTest::newRow("import dropped") << "<style>@import url(http://evil.example/a.css); b{}</style>"
+                                        << "<style> b{}</style>";
+    }
+
+    void sanitizeExtraHead()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, expected);
+        QCOMPARE(Util::sanitizeExtraHead(head), expected);
+    }
+
+    void attachmentHeaderInfo()
+    {
+        ZuvoMime::Content root;
+        root.contentType(true)->setMimeType("multipart/mixed");
+        auto *pdf = new ZuvoMime::Content;
+        pdf->contentType(true)->setMimeType("application/pdf");
+        pdf->contentDisposition(true)->setFilename(QStringLiteral("report.pdf"));
+        root.appendContent(pdf);
+        auto *unnamed = new ZuvoMime::Content;
+        unnamed->contentType(true)->setMimeType("application/octet-stream");
+        root.appendContent(unnamed);
+
+        const Util::AttachmentHeaderInfo pdfInfo = Util::attachmentHeaderInfo(pdf);
+        QCOMPARE(pdfInfo.label, QStringLiteral("report.pdf"));
+        QVERIFY(!pdfInfo.iconPath.isEmpty());
+        QVERIFY(pdfInfo.shownInHeader);
+        QVERIFY(!Util::attachmentHeaderInfo(unnamed).shownInHeader);
+        QVERIFY(!Util::attachmentHeaderInfo(&root).shownInHeader);
+    }
+
+    void iconNameCache()
+    {
+        IconNameCache *cache = IconNameCache::instance();
+        QVERIFY(cache);
+        // Unknown icons resolve to the loader's built-in fallback resource.
+        const QString unknown = cache->iconPath(QStringLiteral("vistrel-no-such-icon"), 16);
+        QVERIFY2(unknown.startsWith(QLatin1String("qrc:/")), qPrintable(unknown));
+        QCOMPARE(cache->iconPath(QStringLiteral("vistrel-no-such-icon"), 16), unknown);
+        // Without the picture directory a local picture is its bare name, and it shares its key
+        // with the themed icon of size 0.
+        QCOMPARE(cache->iconPathFromLocal(QStringLiteral("quicklistClosed.png")), QStringLiteral("quicklistClosed.png"));
+        QCOMPARE(cache->iconPath(QStringLiteral("quicklistClosed.png"), 0), QStringLiteral("quicklistClosed.png"));
+        QVERIFY(cache->iconPath(QStringLiteral("QuicklistClosed.png"), 0) != QStringLiteral("quicklistClosed.png"));
+    }
+
+    void entryOrder()
+    {
+        const IconNameCache::Entry a { QStringLiteral("a"), 22 };
+        const IconNameCache::Entry b { QStringLiteral("b"), 16 };
+        const IconNameCache::Entry a16 { QStringLiteral("a"), 16 };
+        QVERIFY(a < b);
+        QVERIFY(a16 < a);
+        QVERIFY(!(a < a));
+        const IconNameCache::Entry upper { QStringLiteral("B"), 0 };
+        const IconNameCache::Entry lower { QStringLiteral("a"), 0 };
+        QVERIFY(upper < lower);
+    }
+};
+
+ZUVO_TEST_GUI_MAIN(UtilTest)
+
+#include "tst_vistrelutil.moc"
