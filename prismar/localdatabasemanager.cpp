@@ -149,11 +149,7 @@ void LocalDataBaseManagerPrivate::initialize()
         return;
     }
     qCDebug(PRISMAR_LOG) << "Start to create database";
-    if (!file.exists()) {
-        downloadDataBase(QString());
-        return;
-    }
-    if (!file.isValid()) {
+    if (!file.isValid() && file.exists()) {
         file.reopen();
     }
     if (file.isValid() && refreshTime != 0 && refreshTime > uint(QDateTime::currentSecsSinceEpoch())) {
@@ -166,6 +162,10 @@ void LocalDataBaseManagerPrivate::initialize()
         // The service asked for a pause; the update starts when it is over, and a database from an
         // earlier update serves meanwhile.
         dataBaseOk = file.isValid() && !clientState.isEmpty();
+        return;
+    }
+    if (!file.exists()) {
+        downloadDataBase(QString());
         return;
     }
     startUpdate();
@@ -241,6 +241,8 @@ void LocalDataBaseManagerPrivate::slotDownloadDataBaseFinished(bool success, con
     updateRefreshTime();
     if (success) {
         mWaitingForBackOff = false;
+        // Look-ups go to the new prefixes from now on; a listed URL must not pass once more.
+        file.reopenIfChanged();
         scheduleRefresh();
         Q_EMIT downloadFinished(true);
         return;

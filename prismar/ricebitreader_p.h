@@ -44,18 +44,19 @@ public:
         if (n > 32 || n < 0) {
             return false;
         }
-        if (mBitsUsed == 32 && !nextWord()) {
+        if (mBitsUsed == mWordBits && !nextWord()) {
             return false;
         }
-        if (n <= 32 - mBitsUsed) {
+        if (n <= mWordBits - mBitsUsed) {
             value = n == 32 ? mWord : (mWord & ((quint32(1) << n) - 1));
             mWord = n == 32 ? 0 : (mWord >> n);
             mBitsUsed += n;
             return true;
         }
-        const int available = 32 - mBitsUsed;
+        // The value goes on in the next word: its low bits are the ones left in this one.
+        const int available = mWordBits - mBitsUsed;
         const quint32 low = mWord;
-        mBitsUsed = 32;
+        mBitsUsed = mWordBits;
         quint32 high = 0;
         if (!readBits(n - available, high)) {
             return false;
@@ -72,8 +73,9 @@ public:
         }
         const auto *bytes = reinterpret_cast<const uchar *>(mData.constData());
         mWord = bytes[mPosition++];
-        for (int shift = 8; shift < 32 && mPosition < size; shift += 8) {
-            mWord |= quint32(bytes[mPosition++]) << shift;
+        mWordBits = 8;
+        for (; mWordBits < 32 && mPosition < size; mWordBits += 8) {
+            mWord |= quint32(bytes[mPosition++]) << mWordBits;
         }
         mBitsUsed = 0;
         return true;
@@ -84,6 +86,8 @@ private:
     const int mRiceParameter;
     int mEntriesLeft;
     qsizetype mPosition = 0;
+    // A last word of 1 to 3 bytes holds only their bits: nothing is read beyond the data.
+    int mWordBits = 32;
     int mBitsUsed = 32;
     quint32 mWord = 0;
 };

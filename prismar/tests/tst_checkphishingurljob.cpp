@@ -151,6 +151,8 @@ void CheckPhishingUrlJobTest::againstService()
     const QList<SafeBrowsingFakeService::Request> requests = mService.requests(SafeBrowsingFakeService::threatMatchesMethod);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().key, SafeBrowsingFakeService::apiKey);
+    QCOMPARE(requests.first().body[QStringLiteral("threatInfo")][QStringLiteral("threatEntries")][0][QStringLiteral("url")].toString(),
+             checkedUrl.toString());
 }
 
 void CheckPhishingUrlJobTest::notStarted()

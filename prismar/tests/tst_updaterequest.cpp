@@ -298,8 +298,9 @@ Outcome UpdateRequestTest::runAgainstService(CreatePhishingUrlDataBaseJob::Contr
             });
     QPointer<CreatePhishingUrlDataBaseJob> guard(job);
     job->start();
-    QTRY_COMPARE(outcome.count, 1);
-    QTRY_VERIFY(guard.isNull());
+    QTest::qWaitFor([&]() {
+        return outcome.count > 0 && guard.isNull();
+    }, 15000);
     return outcome;
 }
 

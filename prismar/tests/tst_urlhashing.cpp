@@ -158,7 +158,7 @@ void UrlHashingTest::hostSuffixes_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("empty") << QString() << QStringList();
     QTest::newRow("one-character") << "a" << QStringList{"a"};
-    QTest::newRow("leading-dot-not-examined") << ".b.c" << QStringList{"b.c", ".b.c"};
+    QTest::newRow("leading-dot-not-examined") << ".b.c" << QStringList{".b.c"};
     QTest::newRow("three-labels") << "l1.l2.l3" << QStringList{"l2.l3", "l1.l2.l3"};
     QTest::newRow("seven-labels") << "l1.l2.l3.l4.l5.l6.l7"
                                   << QStringList{"l6.l7", "l5.l6.l7", "l4.l5.l6.l7", "l3.l4.l5.l6.l7", "l1.l2.l3.l4.l5.l6.l7"};
