@@ -109,6 +109,8 @@ private Q_SLOTS:
             << "alternative.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false << 1;
         QTest::newRow("alternative-empty")
             << "alternative-empty.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false << 1;
+        QTest::newRow("encapsulated") << "encapsulated.eml" << int(Arborel::Util::Normal) << "smart" << false << 1;
+        QTest::newRow("related-html") << "related.eml" << int(Arborel::Util::Html) << "smart" << false << 1;
         for (const char *strategy : { "iconic", "smart", "inlined", "hidden", "headerOnly" }) {
             QTest::newRow(qPrintable(QStringLiteral("attachments-%1").arg(QLatin1String(strategy))))
                 << "attachments.eml" << int(Arborel::Util::Normal) << strategy << false << 1;
@@ -164,6 +166,21 @@ private Q_SLOTS:
         renderPage(message, options, &plainWriter);
         QVERIFY(plainWriter.mExtraHead.isEmpty());
         QVERIFY(plainWriter.mStyleBody.isEmpty());
+    }
+
+    // A hidden image of a related multipart is registered for its "cid:" reference.
+    void relatedImageIsEmbedded()
+    {
+        const auto message = readMessage(ZUVO_TEST_DATA("related.eml"));
+        QVERIFY(message);
+        RenderOptions options;
+        options.mode = Arborel::Util::Html;
+        RecordingWriter writer;
+        const QString page = QString::fromUtf8(renderPage(message, options, &writer));
+        QCOMPARE(writer.mEmbedded.size(), 1);
+        QCOMPARE(writer.mEmbedded.constFirst().first, QByteArray("logo@example.org"));
+        QVERIFY(writer.mEmbedded.constFirst().second.startsWith(QLatin1String("file:///")));
+        QVERIFY(!page.contains(QLatin1String("logo.png")));
     }
 
     // Sender-controlled names and descriptions reach the page as text.
