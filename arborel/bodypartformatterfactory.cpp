@@ -60,7 +60,15 @@ void BodyPartFormatterFactoryPrivate::registerBuiltinFormatters()
                    std::unique_ptr<const Interface::BodyPartFormatter> &&formatter) {
         addFormatter(QString::fromLatin1(type), std::move(formatter), 0);
     };
+    add("application/pkcs7-mime", std::make_unique<ApplicationPkcs7MimeBodyPartFormatter>());
+    add("application/x-pkcs7-mime", std::make_unique<ApplicationPkcs7MimeBodyPartFormatter>());
+    add("application/pgp-encrypted", std::make_unique<ApplicationPGPEncryptedBodyPartFormatter>());
+    add("application/octet-stream", std::make_unique<ApplicationPkcs7MimeBodyPartFormatter>());
+    add("application/octet-stream",
+        std::make_unique<EncryptedBodyPartFormatter>(EncryptedBodyPartFormatter::Detect));
     add("application/octet-stream", std::make_unique<AnyTypeBodyPartFormatter>());
+    add("text/pgp",
+        std::make_unique<EncryptedBodyPartFormatter>(EncryptedBodyPartFormatter::Always));
     add("text/html", std::make_unique<TextHtmlBodyPartFormatter>());
     add("text/rtf", std::make_unique<AnyTypeBodyPartFormatter>());
     add("text/plain", std::make_unique<MailmanBodyPartFormatter>());
@@ -73,6 +81,8 @@ void BodyPartFormatterFactoryPrivate::registerBuiltinFormatters()
     add("image/vnd.microsoft.icon", std::make_unique<ImageTypeBodyPartFormatter>());
     add("message/rfc822", std::make_unique<MessageRfc822BodyPartFormatter>());
     add("multipart/alternative", std::make_unique<MultiPartAlternativeBodyPartFormatter>());
+    add("multipart/encrypted", std::make_unique<MultiPartEncryptedBodyPartFormatter>());
+    add("multipart/signed", std::make_unique<MultiPartSignedBodyPartFormatter>());
     add("multipart/mixed", std::make_unique<MultiPartMixedBodyPartFormatter>());
 }
 

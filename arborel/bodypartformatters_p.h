@@ -55,3 +55,50 @@ public:
     QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
 };
 }
+
+namespace Arborel
+{
+class MultiPartSignedBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+class MultiPartEncryptedBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+// The PGP/MIME control part; the encrypted data is its octet-stream sibling.
+class ApplicationPGPEncryptedBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+
+// OpenPGP data in a leaf of its own (inline PGP attachments, text/pgp).
+class EncryptedBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    enum Mode
+    {
+        // Only bodies that GpgME identifies as OpenPGP data.
+        Detect = 0,
+        // Every childless non-empty body.
+        Always = 1,
+    };
+
+    explicit EncryptedBodyPartFormatter(Mode mode);
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+
+private:
+    const Mode mMode;
+};
+
+class ApplicationPkcs7MimeBodyPartFormatter : public Interface::BodyPartFormatter
+{
+public:
+    QSharedPointer<MessagePart> process(Interface::BodyPart &part) const override;
+};
+}

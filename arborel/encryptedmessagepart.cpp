@@ -160,7 +160,10 @@ bool EncryptedMessagePartPrivate::decryptNode(ZuvoMime::Content *data)
         }
 
         const GpgME::Error error = decryptResult.error();
-        mPassphraseError = error.isCanceled() || error.code() == GPG_ERR_NO_SECKEY;
+        // "No secret key" alone is no passphrase problem: whether we hold none of the
+        // recipients' keys is decided from the recipients below, so the user is not sent
+        // looking for a passphrase when the message was never encrypted to them.
+        mPassphraseError = error.isCanceled();
         md->isEncrypted = ok || error.code() != GPG_ERR_NO_DATA;
         if (error.isCanceled()) {
             mDecryptMessage = false;

@@ -2,8 +2,14 @@
 #include "textmessagepart_p.h"
 
 #include "arborel_debug.h"
+#include "armorblock.h"
+#include "encryptedmessagepart.h"
 #include "nodehelper.h"
 #include "objecttreeparser.h"
+#include "partmetadata.h"
+#include "signedmessagepart.h"
+
+#include "qgpgme/protocol.h"
 
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/content.h"
@@ -32,21 +38,98 @@ TextMessagePart::~TextMessagePart() = default;
 void TextMessagePart::parseContent()
 {
     ObjectTreeParser *otp = objectTreeParser();
+    NodeHelper *helper = nodeHelper();
     const QByteArray codec = otp ? otp->codecNameForNode(content()) : QByteArray("utf-8");
+    // A charset no decoder knows yields empty text rather than guessed text.
+    auto decode = [&codec](const QByteArray &bytes) {
+        QStringDecoder decoder(codec.constData());
+        return decoder.isValid() ? decoder.decode(bytes) : QString();
+    };
+    const QString from = helper ? helper->fromAsString(content()) : QString();
     d->mSignatureState = PelorinMsgNotSigned;
     d->mEncryptionState = PelorinMsgNotEncrypted;
 
-    const QByteArray body = content()->decodedBody();
-    if (body.trimmed().isEmpty()) {
+    const QList<ArmorBlock> blocks = splitArmoredBlocks(content()->decodedBody());
+    if (blocks.isEmpty()) {
         return;
     }
-    // A charset no decoder knows yields empty text rather than guessed text.
-    QString text;
-    QStringDecoder decoder(codec.constData());
-    if (decoder.isValid()) {
-        text = decoder.decode(body);
+    const QGpgME::Protocol *protocol = QGpgME::openpgp();
+
+    bool fully = true;
+    bool plainSeen = false;
+    int blockIndex = -1;
+    for (const ArmorBlock &block : blocks) {
+        ++blockIndex;
+        if (plainSeen) {
+            fully = false;
+        }
+        // Each block's memento is kept apart by the block's place in this node.
+        auto mementoName = [&](const QByteArray &name) {
+            const QString href = helper ? helper->asHREF(content(), QString::number(blockIndex))
+                                        : QString::number(blockIndex);
+            return name + '-' + href.toLocal8Bit();
+        };
+
+        MessagePart::Ptr appended;
+        switch (block.kind()) {
+        case PlainTextBlock:
+        // An armour without END line, or one of a kind we do not know, is no block of ours:
+        // it is shown as it stands, so no text around it is lost.
+        case UnknownArmorBlock:
+            if (block.text().trimmed().isEmpty()) {
+                continue;
+            }
+            appendSubPart(MessagePart::Ptr::create(otp, decode(block.text())));
+            plainSeen = true;
+            continue;
+        case ArmoredMessageBlock: {
+            auto mp = EncryptedMessagePart::Ptr::create(otp, QString(), protocol, from, nullptr);
+            mp->setDecryptMessage(d->mDecryptMessage);
+            mp->setIsEncrypted(true);
+            mp->setMementoName(mementoName(mp->mementoName()));
+            appendSubPart(mp);
+            if (!d->mDecryptMessage) {
+                continue;
+            }
+            mp->startDecryption(block.text(), codec);
+            if (mp->partMetaData()->inProgress) {
+                continue;
+            }
+            appended = mp;
+            break;
+        }
+        case SignedTextBlock: {
+            auto mp = SignedMessagePart::Ptr::create(otp, QString(), protocol, from, nullptr);
+            mp->setMementoName(mementoName(mp->mementoName()));
+            appendSubPart(mp);
+            mp->startVerification(block.text(), codec);
+            appended = mp;
+            break;
+        }
+        default:
+            continue;
+        }
+
+        const PartMetaData *md = appended->partMetaData();
+        if (!md->isEncrypted && !md->isSigned && !block.text().trimmed().isEmpty()) {
+            appended->setText(decode(block.text()));
+        }
+        if (md->isEncrypted) {
+            d->mEncryptionState = PelorinMsgPartiallyEncrypted;
+        }
+        if (md->isSigned) {
+            d->mSignatureState = PelorinMsgPartiallySigned;
+        }
     }
-    appendSubPart(MessagePart::Ptr::create(otp, text));
+
+    if (fully) {
+        if (d->mSignatureState == PelorinMsgPartiallySigned) {
+            d->mSignatureState = PelorinMsgFullySigned;
+        }
+        if (d->mEncryptionState == PelorinMsgPartiallyEncrypted) {
+            d->mEncryptionState = PelorinMsgFullyEncrypted;
+        }
+    }
 }
 
 PelorinMsgSignatureState TextMessagePart::signatureState() const

@@ -60,16 +60,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("expected");
 
-        const QString octet = QStringLiteral("AnyType");
-        QTest::newRow("text/plain")
-            << QStringLiteral("text/plain")
-            << QStringList { QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet };
-        QTest::newRow("upper-case type")
-            << QStringLiteral("TEXT/PLAIN")
-            << QStringList { QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet };
+        // Every leaf ends with the octet-stream formatters: S/MIME by file name, OpenPGP data
+        // GpgME recognises, and the catch-all.
+        const QStringList octet { QStringLiteral("ApplicationPkcs7Mime"),
+            QStringLiteral("Encrypted"), QStringLiteral("AnyType") };
+        const QStringList plain { QStringLiteral("Mailman"), QStringLiteral("TextPlain") };
+        QTest::newRow("text/plain") << QStringLiteral("text/plain") << plain + octet;
+        QTest::newRow("upper-case type") << QStringLiteral("TEXT/PLAIN") << plain + octet;
         QTest::newRow("text subtype inherits text/plain")
-            << QStringLiteral("text/x-csrc")
-            << QStringList { QStringLiteral("Mailman"), QStringLiteral("TextPlain"), octet };
+            << QStringLiteral("text/x-csrc") << plain + octet;
         QTest::newRow("multipart/mixed has no fallback") << QStringLiteral(
             "multipart/mixed") << QStringList { QStringLiteral("MultiPartMixed") };
         QTest::newRow("unregistered multipart") << QStringLiteral("multipart/related")
@@ -78,21 +77,33 @@ private Q_SLOTS:
             << QStringLiteral("multipart/alternative")
             << QStringList { QStringLiteral("MultiPartAlternative"),
                    QStringLiteral("MultiPartMixed") };
+        QTest::newRow("multipart/signed")
+            << QStringLiteral("multipart/signed")
+            << QStringList { QStringLiteral("MultiPartSigned"), QStringLiteral("MultiPartMixed") };
+        QTest::newRow("multipart/encrypted") << QStringLiteral("multipart/encrypted")
+                                             << QStringList { QStringLiteral("MultiPartEncrypted"),
+                                                    QStringLiteral("MultiPartMixed") };
         QTest::newRow("fallback follows the caller's case")
             << QStringLiteral("Multipart/Alternative")
-            << QStringList { QStringLiteral("MultiPartAlternative"), octet };
-        QTest::newRow("unknown type")
-            << QStringLiteral("x-test/unheard-of") << QStringList { octet };
-        QTest::newRow("octet-stream once")
-            << QStringLiteral("application/octet-stream") << QStringList { octet };
-        QTest::newRow("alias of a registered type")
-            << QStringLiteral("image/x-icon") << QStringList { QStringLiteral("ImageType"), octet };
+            << QStringList { QStringLiteral("MultiPartAlternative") } + octet;
+        QTest::newRow("unknown type") << QStringLiteral("x-test/unheard-of") << octet;
+        QTest::newRow("octet-stream once") << QStringLiteral("application/octet-stream") << octet;
+        QTest::newRow("alias of a registered type") << QStringLiteral(
+            "image/x-icon") << QStringList { QStringLiteral("ImageType") } + octet;
         QTest::newRow("image/png")
-            << QStringLiteral("image/png") << QStringList { QStringLiteral("ImageType"), octet };
+            << QStringLiteral("image/png") << QStringList { QStringLiteral("ImageType") } + octet;
         QTest::newRow("text/rtf") << QStringLiteral("text/rtf")
-                                  << QStringList { octet, QStringLiteral("Mailman"),
-                                         QStringLiteral("TextPlain"), octet };
-        QTest::newRow("empty type") << QString() << QStringList { octet };
+                                  << QStringList { QStringLiteral("AnyType") } + plain + octet;
+        // The MIME database makes the control part a kind of text/plain.
+        QTest::newRow("PGP/MIME control part")
+            << QStringLiteral("application/pgp-encrypted")
+            << QStringList { QStringLiteral("ApplicationPGPEncrypted") } + plain + octet;
+        QTest::newRow("S/MIME") << QStringLiteral("application/pkcs7-mime")
+                                << QStringList { QStringLiteral("ApplicationPkcs7Mime") } + octet;
+        QTest::newRow("S/MIME, legacy type")
+            << QStringLiteral("application/x-pkcs7-mime")
+            << QStringList { QStringLiteral("ApplicationPkcs7Mime") } + octet;
+        QTest::newRow("empty type") << QString() << octet;
     }
 
     void builtinLookups()
@@ -162,19 +173,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("expected");
-        const QString octet = QStringLiteral("AnyType");
+        const QStringList octet { QStringLiteral("ApplicationPkcs7Mime"),
+            QStringLiteral("Encrypted"), QStringLiteral("AnyType") };
         // Priority 0 (+100) goes before the built-ins, -100 (+100) after them.
         QTest::newRow("text/plain")
             << QStringLiteral("text/plain")
             << QStringList { QStringLiteral("plugin:a0"), QStringLiteral("Mailman"),
-                   QStringLiteral("TextPlain"), QStringLiteral("plugin:a1"), octet };
+                   QStringLiteral("TextPlain"), QStringLiteral("plugin:a1") }
+                + octet;
         QTest::newRow("equal priorities keep their order")
             << QStringLiteral("x-test/equal")
-            << QStringList { QStringLiteral("plugin:a2"), QStringLiteral("plugin:a3"), octet };
+            << QStringList { QStringLiteral("plugin:a2"), QStringLiteral("plugin:a3") } + octet;
         QTest::newRow("registered before the empty entry")
-            << QStringLiteral("x-test/b") << QStringList { QStringLiteral("plugin:b0"), octet };
+            << QStringLiteral("x-test/b") << QStringList { QStringLiteral("plugin:b0") } + octet;
         QTest::newRow("never asked after the empty entry")
-            << QStringLiteral("x-test/never") << QStringList { octet };
+            << QStringLiteral("x-test/never") << octet;
     }
 
     void pluginLookups()

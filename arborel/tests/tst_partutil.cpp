@@ -138,4 +138,4 @@ private Q_SLOTS:
 };
 
 ZUVO_TEST_CORE_MAIN(UtilTest)
-#include "tst_util.moc"
+#include "tst_partutil.moc"
