@@ -1,4 +1,5 @@
 // Job notification order, self-deletion, exec(), kill and composite error propagation.
+#include "testsupport/scriptedjob.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvocoreaddons/zuvocompositejob.h"
@@ -11,51 +12,17 @@
 
 namespace
 {
-// A job whose outcome is scripted: it reports from the event loop, or inside start().
-class TestJob : public ZuvoJob
+// The scripted job of the test support, with the protected members the tests poke at.
+class TestJob : public ZuvoTest::ScriptedJob
 {
     Q_OBJECT
 public:
     explicit TestJob(int error = NoError, const QString &text = {}, bool immediate = false, QObject *parent = nullptr)
-        : ZuvoJob(parent)
-        , mError(error)
-        , mText(text)
-        , mImmediate(immediate)
+        : ZuvoTest::ScriptedJob(error, text, immediate ? InsideStart : FromEventLoop, parent)
     {
-    }
-
-    void start() override
-    {
-        ++startCount;
-        if (mImmediate) {
-            finish();
-        } else {
-            QTimer::singleShot(0, this, &TestJob::finish);
-        }
-    }
-
-    void finish()
-    {
-        if (isFinished()) {
-            return;
-        }
-        setError(mError);
-        setErrorText(mText);
-        emitResult();
     }
     using ZuvoJob::emitResult;
-
-    bool killable = false;
-    int startCount = 0;
     QString produced = QStringLiteral("node");
-
-protected:
-    bool doKill() override { return killable; }
-
-private:
-    int mError;
-    QString mText;
-    bool mImmediate;
 };
 
 class TestComposite : public ZuvoCompositeJob
@@ -179,7 +146,7 @@ private Q_SLOTS:
         QSignalSpy results(job, &ZuvoJob::result);
         QVERIFY(job->exec());
         QCOMPARE(results.count(), 1);
-        QCOMPARE(job->startCount, 1);
+        QCOMPARE(job->startCount(), 1);
         // The caller reads the results right after exec(); deletion follows from the event loop.
         QVERIFY(guard);
         QCOMPARE(job->produced, QStringLiteral("node"));
@@ -216,7 +183,7 @@ private Q_SLOTS:
         QFETCH(int, resultCount);
         auto *job = new TestJob;
         job->setAutoDelete(false);
-        job->killable = killable;
+        job->setKillable(killable);
         QSignalSpy finished(job, &ZuvoJob::finished);
         QSignalSpy results(job, &ZuvoJob::result);
         job->start();
@@ -234,7 +201,7 @@ private Q_SLOTS:
     void execEndsWhenJobIsKilledQuietly()
     {
         auto *job = new TestJob;
-        job->killable = true;
+        job->setKillable(true);
         QPointer<QObject> guard(job);
         QTimer::singleShot(0, job, [job] { job->kill(ZuvoJob::Quietly); });
         // The kill runs before the job's own report: both are zero timers, the kill queued first.
