@@ -349,6 +349,10 @@ void DKIMCheckSignatureJob::start()
         d->headerParser.parse();
     }
     d->headers = d->headerParser.listHeaders();
+    d->headerNames.reserve(d->headers.size());
+    for (const DKIMHeaderParser::Header &header : std::as_const(d->headers)) {
+        d->headerNames.append(trimmedLowerName(header.rawName));
+    }
     // A message may carry any number of signatures; like other verifiers we look at a bounded
     // number of them, so that hostile mail cannot make us send DNS queries without end.
     constexpr qsizetype maximumSignatures = 16;
@@ -548,7 +552,7 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
             continue;
         }
         for (qsizetype i = headers.size() - 1; i >= 0; --i) {
-            if (!used.at(i) && trimmedLowerName(headers.at(i).rawName) == name) {
+            if (!used.at(i) && headerNames.at(i) == name) {
                 used[i] = true;
                 input += canonical(headers.at(i).rawName, headers.at(i).rawValue);
                 input += "\r\n";
@@ -655,9 +659,9 @@ void DKIMCheckSignatureJobPrivate::verifyRSASignature()
     }
     const EVP_MD *md = nullptr;
     if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha256) {
-        md = EVP_sha256();
+        md = DKIMUtilPrivate::sha256Digest();
     } else if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha1) {
-        md = EVP_sha1();
+        md = DKIMUtilPrivate::sha1Digest();
     }
     if (!md) {
         failSignature(DKIMError::InvalidBodyHashAlgorithm);

@@ -62,6 +62,8 @@ public:
     std::shared_ptr<ZuvoMime::Message> message;
     QString fromEmail;
     QList<DKIMHeaderParser::Header> headers;
+    // The names of headers as h= lists them: lower case, without blanks.
+    QList<QByteArray> headerNames;
     QList<qsizetype> signatureIndexes;
     qsizetype nextSignature = 0;
     std::optional<QByteArray> encodedBody;

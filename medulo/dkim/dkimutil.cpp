@@ -5,33 +5,14 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cstring>
+
 #include <openssl/evp.h>
 
 using namespace Medulo;
 
 namespace
 {
-// Calls f(line) for every line of body, without its line end; a carriage return right before a
-// line feed belongs to the line end. Returns whether the last line had a line end.
-template <typename F> void forEachLine(QByteArrayView body, F &&f)
-{
-    qsizetype start = 0;
-    const qsizetype size = body.size();
-    while (start < size) {
-        qsizetype end = body.indexOf('\n', start);
-        const bool hasEnd = end >= 0;
-        if (!hasEnd) {
-            end = size;
-        }
-        qsizetype lineEnd = end;
-        if (hasEnd && lineEnd > start && body.at(lineEnd - 1) == '\r') {
-            --lineEnd;
-        }
-        f(body.sliced(start, lineEnd - start));
-        start = end + 1;
-    }
-}
-
 void stripTrailingEmptyLines(QByteArray &out)
 {
     while (out.size() >= 4 && out.endsWith("\r\n\r\n")) {
@@ -42,12 +23,14 @@ void stripTrailingEmptyLines(QByteArray &out)
     }
 }
 
-// Appends value with every run of blanks reduced to one space; line ends of folds are dropped
-// (the blank that follows them stays and is reduced with its neighbours).
-void appendCompressed(QByteArray &out, QByteArrayView value, bool dropLineEnds)
+// Writes value to out with every run of blanks reduced to one space; with dropLineEnds the line
+// ends of folds are dropped (the blank that follows them stays and is reduced with its
+// neighbours). Returns the end of what was written.
+char *writeCompressed(char *out, const char *begin, const char *end, bool dropLineEnds)
 {
     bool inBlank = false;
-    for (const char c : value) {
+    for (const char *p = begin; p != end; ++p) {
+        const char c = *p;
         if (dropLineEnds && (c == '\r' || c == '\n')) {
             continue;
         }
@@ -56,26 +39,55 @@ void appendCompressed(QByteArray &out, QByteArrayView value, bool dropLineEnds)
             continue;
         }
         if (inBlank) {
-            out += ' ';
+            *out++ = ' ';
             inBlank = false;
         }
-        out += c;
+        *out++ = c;
     }
     if (inBlank) {
-        out += ' ';
+        *out++ = ' ';
     }
+    return out;
+}
+
+// Both body forms, line by line: a carriage return right before a line feed belongs to the line
+// end, and every line, the last one included, ends in carriage return plus line feed. The output
+// never exceeds twice the input plus one line end, so it is written into one allocation.
+QByteArray canonicalBody(QByteArrayView body, bool relaxed)
+{
+    QByteArray out;
+    out.resize(body.size() * 2 + 2);
+    char *o = out.data();
+    const char *p = body.data();
+    const char *const end = p + body.size();
+    while (p < end) {
+        const char *lf = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
+        const char *lineEnd = lf ? lf : end;
+        if (lf && lineEnd > p && lineEnd[-1] == '\r') {
+            --lineEnd;
+        }
+        if (relaxed) {
+            while (lineEnd > p && DKIMUtilPrivate::isBlank(lineEnd[-1])) {
+                --lineEnd;
+            }
+            o = writeCompressed(o, p, lineEnd, false);
+        } else {
+            memcpy(o, p, size_t(lineEnd - p));
+            o += lineEnd - p;
+        }
+        *o++ = '\r';
+        *o++ = '\n';
+        p = lf ? lf + 1 : end;
+    }
+    out.truncate(o - out.constData());
+    stripTrailingEmptyLines(out);
+    return out;
 }
 }
 
 QByteArray DKIMUtilPrivate::bodyCanonizationSimple(QByteArrayView body)
 {
-    QByteArray out;
-    out.reserve(body.size() + body.size() / 32 + 2);
-    forEachLine(body, [&out](QByteArrayView line) {
-        out += line;
-        out += "\r\n";
-    });
-    stripTrailingEmptyLines(out);
+    QByteArray out = canonicalBody(body, false);
     if (out.isEmpty()) {
         out = "\r\n";
     }
@@ -84,18 +96,7 @@ QByteArray DKIMUtilPrivate::bodyCanonizationSimple(QByteArrayView body)
 
 QByteArray DKIMUtilPrivate::bodyCanonizationRelaxed(QByteArrayView body)
 {
-    QByteArray out;
-    out.reserve(body.size() + body.size() / 32 + 2);
-    forEachLine(body, [&out](QByteArrayView line) {
-        qsizetype end = line.size();
-        while (end > 0 && isBlank(line.at(end - 1))) {
-            --end;
-        }
-        appendCompressed(out, line.first(end), false);
-        out += "\r\n";
-    });
-    stripTrailingEmptyLines(out);
-    return out;
+    return canonicalBody(body, true);
 }
 
 QByteArray DKIMUtilPrivate::headerCanonizationSimple(QByteArrayView name, QByteArrayView value)
@@ -126,7 +127,10 @@ QByteArray DKIMUtilPrivate::headerCanonizationRelaxed(
     const bool isContentType = out == "content-type";
     out += ':';
     const qsizetype valueStart = out.size();
-    appendCompressed(out, value, true);
+    out.resize(valueStart + value.size() + 1);
+    out.truncate(
+        writeCompressed(out.data() + valueStart, value.data(), value.data() + value.size(), true)
+        - out.constData());
     if (removeQuoteOnContentType && isContentType && out.indexOf("charset=\"", valueStart) >= 0) {
         QByteArray stripped = out.sliced(valueStart);
         stripped.replace('"', QByteArrayView());
@@ -145,6 +149,18 @@ QByteArray DKIMUtilPrivate::headerCanonizationRelaxed(
         out.chop(1);
     }
     return out;
+}
+
+const EVP_MD *DKIMUtilPrivate::sha256Digest()
+{
+    static const EVP_MD *const digest = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return digest;
+}
+
+const EVP_MD *DKIMUtilPrivate::sha1Digest()
+{
+    static const EVP_MD *const digest = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    return digest;
 }
 
 QString DKIMUtil::bodyCanonizationSimple(QString body)
@@ -175,9 +191,9 @@ QByteArray DKIMUtil::generateHash(const QByteArray &data, QCryptographicHash::Al
     // OpenSSL's digests are markedly faster than Qt's own on large bodies.
     const EVP_MD *md = nullptr;
     if (algorithm == QCryptographicHash::Sha256) {
-        md = EVP_sha256();
+        md = DKIMUtilPrivate::sha256Digest();
     } else if (algorithm == QCryptographicHash::Sha1) {
-        md = EVP_sha1();
+        md = DKIMUtilPrivate::sha1Digest();
     }
     if (md) {
         unsigned char digest[EVP_MAX_MD_SIZE];

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+struct evp_md_st;
+
 namespace Medulo
 {
 namespace DKIMUtilPrivate
@@ -16,6 +18,10 @@ QByteArray bodyCanonizationRelaxed(QByteArrayView body);
 QByteArray headerCanonizationSimple(QByteArrayView name, QByteArrayView value);
 QByteArray headerCanonizationRelaxed(
     QByteArrayView name, QByteArrayView value, bool removeQuoteOnContentType);
+// The digests, fetched once: an implicit fetch on every use costs more than hashing a short
+// header block.
+const evp_md_st *sha256Digest();
+const evp_md_st *sha1Digest();
 inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
