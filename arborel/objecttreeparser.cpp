@@ -158,8 +158,13 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
         ~DepthGuard() { --depth; }
     } guard(d->mDepth);
 
-    d->mHasPendingAsyncJobs = false;
-    d->mNodeHelper->clearOverrideHeaders();
+    // Only a parse's own walk starts afresh: the walks that parts run for their children must
+    // not forget a job that an earlier part of the same parse left running, nor the headers of
+    // a part decrypted earlier in it.
+    if (d->mDepth == 1) {
+        d->mHasPendingAsyncJobs = false;
+        d->mNodeHelper->clearOverrideHeaders();
+    }
 
     if (onlyThisNode) {
         d->mNodeHelper->setNodeUnprocessed(node, false);

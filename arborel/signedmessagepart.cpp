@@ -27,13 +27,17 @@ using namespace Arborel;
 
 GpgME::Protocol Arborel::keyCacheProtocol(const QGpgME::Protocol *backend)
 {
-    if (backend && backend == QGpgME::openpgp()) {
+    if (!backend) {
+        return GpgME::UnknownProtocol;
+    }
+    switch (backend->protocol()) {
+    case GpgME::OpenPGP:
         return GpgME::OpenPGP;
-    }
-    if (backend && backend == QGpgME::smime()) {
+    case GpgME::CMS:
         return GpgME::CMS;
+    default:
+        return GpgME::UnknownProtocol;
     }
-    return GpgME::UnknownProtocol;
 }
 
 std::unique_ptr<ZuvoMime::Content> Arborel::contentFromCryptoText(
@@ -84,17 +88,16 @@ bool SignedMessagePartPrivate::runVerification(
         composite
             = dynamic_cast<CompositeMemento *>(helper->bodyPartMemento(q->content(), mMementoName));
     }
+    // The parser's pending flag is only ever raised here: it is cleared when a parse begins, and
+    // a finished job of this part says nothing about the jobs of the others.
     if (composite) {
         md->inProgress = composite->isRunning();
-        if (otp) {
-            otp->setHasPendingAsyncJobs(md->inProgress);
+        if (otp && md->inProgress) {
+            otp->setHasPendingAsyncJobs(true);
         }
         haveResult = true;
     } else if (!mCryptoProto) {
         md->inProgress = false;
-        if (otp) {
-            otp->setHasPendingAsyncJobs(false);
-        }
     } else {
         CryptoBodyPartMemento *verification = nullptr;
         if (signature.isEmpty()) {

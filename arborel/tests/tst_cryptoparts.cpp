@@ -374,6 +374,31 @@ private Q_SLOTS:
         QCOMPARE(update.size(), 1);
     }
 
+    // The walks parts run for their children (here an attached message after the encrypted
+    // part) keep what the parse learnt before them: a running job and decrypted headers.
+    void laterPartsKeepTheParseState()
+    {
+        const QByteArray armoured = encrypt(innerText, fixture()->recipient());
+        const QByteArray mail = headers("multipart/mixed; boundary=\"m\"")
+            + "\n--m\nContent-Type: multipart/encrypted; boundary=\"enc\"; "
+              "protocol=\"application/pgp-encrypted\"\n\n--enc\n"
+              "Content-Type: application/pgp-encrypted\n\nVersion: 1\n\n--enc\n"
+              "Content-Type: application/octet-stream\n\n"
+            + armoured
+            + "\n--enc--\n\n--m\nContent-Type: message/rfc822\n\n"
+              "From: a@example.org\nSubject: attached\n\nattached text\n\n--m--\n";
+        CryptoTestSource source;
+        {
+            NodeHelper helper;
+            const Parse p = parse(mail, &source, &helper, true);
+            QVERIFY(p.parser->hasPendingAsyncJobs());
+        }
+        NodeHelper helper;
+        const Parse p = parse(mail, &source, &helper);
+        ZuvoMime::Content *encryptedNode = p.message->contents().at(0);
+        QCOMPARE(helper.messagePartsOfMailHeader("Content-Type", encryptedNode).size(), 1);
+    }
+
     // Clearing the node helper while a job runs cancels it; nobody hears from it again.
     void cancelRunningJob()
     {
