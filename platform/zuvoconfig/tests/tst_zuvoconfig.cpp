@@ -92,7 +92,8 @@ private Q_SLOTS:
         QTest::newRow("point") << QVariant(QPoint(-5, 9)) << QVariant(QPoint());
         QTest::newRow("rect") << QVariant(QRect(1, 2, 3, 4)) << QVariant(QRect());
         QTest::newRow("date-time")
-            << QVariant(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 123), Qt::UTC)) << QVariant(QDateTime());
+            << QVariant(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 123), Qt::UTC))
+            << QVariant(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
     }
     void typedRoundTrip()
     {
@@ -106,6 +107,10 @@ private Q_SLOTS:
             // The same key in a neighbouring group and a nested one must stay apart.
             config->group(QStringLiteral("SetForStorageModel12:9")).writeEntry(QStringLiteral("value"), QStringLiteral("other"));
             group.group(QStringLiteral("Child")).writeEntry(QStringLiteral("value"), QStringLiteral("nested"));
+            // And so must the same group and key of another file.
+            ZuvoSharedConfig::Ptr other = ZuvoSharedConfig::openConfig(QStringLiteral("otherrc"));
+            other->group(QStringLiteral("RostrelView::Aggregations")).writeEntry(QStringLiteral("value"), otherDefault);
+            QVERIFY(other->sync());
             QVERIFY(config->sync());
         }
         ZuvoTest::resetSingletons();
@@ -125,6 +130,14 @@ private Q_SLOTS:
         QCOMPARE(config->groupList(),
                  (QStringList{QStringLiteral("RostrelView::Aggregations"), QStringLiteral("SetForStorageModel12:9")}));
         QCOMPARE(group.groupList(), QStringList{QStringLiteral("Child")});
+        const QVariant fromOther = ZuvoSharedConfig::openConfig(QStringLiteral("otherrc"))
+                                       ->group(QStringLiteral("RostrelView::Aggregations"))
+                                       .readEntry(QStringLiteral("value"), value);
+        if (value.metaType().id() == QMetaType::QFont) {
+            QCOMPARE(valueText(fromOther), valueText(otherDefault));
+        } else {
+            QCOMPARE(fromOther, otherDefault);
+        }
     }
 
     void typedTemplateReads()
