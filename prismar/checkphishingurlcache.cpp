@@ -3,9 +3,9 @@
 #include "checkphishingurlutil.h"
 #include "prismar_debug.h"
 
-#include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
+#include "zuvocoreaddons/zuvotesthooks.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -14,7 +14,8 @@ using namespace Prismar;
 
 namespace Prismar
 {
-struct UrlCacheInfo {
+struct UrlCacheInfo
+{
     CheckPhishingUrlCache::UrlStatus status = CheckPhishingUrlCache::Unknown;
     uint verifyCacheAfterThisTime = 0;
 };
@@ -22,14 +23,12 @@ struct UrlCacheInfo {
 class CheckPhishingUrlCachePrivate
 {
 public:
-    CheckPhishingUrlCachePrivate()
-    {
-        load();
-    }
+    CheckPhishingUrlCachePrivate() { load(); }
 
     ZuvoConfigGroup group() const
     {
-        return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()), QStringLiteral("MalwareUrl"));
+        return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()),
+            QStringLiteral("MalwareUrl"));
     }
 
     void load()
@@ -44,7 +43,7 @@ public:
         for (qsizetype i = 0; i < urls.count(); ++i) {
             const uint time = static_cast<uint>(static_cast<qint64>(times.at(i)));
             if (CheckPhishingUrlUtil::cachedValueStillValid(time)) {
-                mCachedUrl.insert(urls.at(i), {CheckPhishingUrlCache::MalWare, time});
+                mCachedUrl.insert(urls.at(i), { CheckPhishingUrlCache::MalWare, time });
             }
         }
     }
@@ -54,7 +53,8 @@ public:
         QList<QUrl> urls;
         QList<double> times;
         for (auto it = mCachedUrl.cbegin(); it != mCachedUrl.cend(); ++it) {
-            if (it->status == CheckPhishingUrlCache::MalWare && CheckPhishingUrlUtil::cachedValueStillValid(it->verifyCacheAfterThisTime)) {
+            if (it->status == CheckPhishingUrlCache::MalWare
+                && CheckPhishingUrlUtil::cachedValueStillValid(it->verifyCacheAfterThisTime)) {
                 urls.append(it.key());
                 times.append(it->verifyCacheAfterThisTime);
             }
@@ -77,8 +77,7 @@ CheckPhishingUrlCache *sInstance = nullptr;
 CheckPhishingUrlCache::CheckPhishingUrlCache(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<CheckPhishingUrlCachePrivate>())
-{
-}
+{ }
 
 CheckPhishingUrlCache::~CheckPhishingUrlCache() = default;
 
@@ -102,7 +101,8 @@ CheckPhishingUrlCache *CheckPhishingUrlCache::self()
     return sInstance;
 }
 
-void CheckPhishingUrlCache::addCheckingUrlResult(const QUrl &url, bool correctUrl, uint verifyCacheAfterThisTime)
+void CheckPhishingUrlCache::addCheckingUrlResult(
+    const QUrl &url, bool correctUrl, uint verifyCacheAfterThisTime)
 {
     UrlCacheInfo info;
     info.status = correctUrl ? UrlOk : MalWare;
@@ -119,7 +119,8 @@ CheckPhishingUrlCache::UrlStatus CheckPhishingUrlCache::urlStatus(const QUrl &ur
     if (it == d->mCachedUrl.end() || it->status == Unknown) {
         return Unknown;
     }
-    if (it->verifyCacheAfterThisTime == 0 || CheckPhishingUrlUtil::cachedValueStillValid(it->verifyCacheAfterThisTime)) {
+    if (it->verifyCacheAfterThisTime == 0
+        || CheckPhishingUrlUtil::cachedValueStillValid(it->verifyCacheAfterThisTime)) {
         return it->status;
     }
     d->mCachedUrl.erase(it);

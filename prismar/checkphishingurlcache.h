@@ -17,7 +17,8 @@ class PRISMAR_EXPORT CheckPhishingUrlCache : public QObject
 {
     Q_OBJECT
 public:
-    enum UrlStatus : quint8 {
+    enum UrlStatus : quint8
+    {
         UrlOk = 0,
         MalWare = 1,
         Unknown = 2,

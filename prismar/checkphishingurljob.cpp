@@ -32,7 +32,8 @@ CheckPhishingUrlJob::CheckPhishingUrlJob(QObject *parent)
 {
     d->mNetworkAccessManager = new QNetworkAccessManager(this);
     SafeBrowsingRequest::setupNetworkAccessManager(d->mNetworkAccessManager);
-    connect(d->mNetworkAccessManager, &QNetworkAccessManager::finished, this, &CheckPhishingUrlJob::slotCheckUrlFinished);
+    connect(d->mNetworkAccessManager, &QNetworkAccessManager::finished, this,
+        &CheckPhishingUrlJob::slotCheckUrlFinished);
 }
 
 CheckPhishingUrlJob::~CheckPhishingUrlJob() = default;
@@ -47,7 +48,8 @@ bool CheckPhishingUrlJob::canStart() const
     return d->mUrl.isValid();
 }
 
-void CheckPhishingUrlJob::report(CheckPhishingUrlUtil::UrlStatus status, uint verifyCacheAfterThisTime)
+void CheckPhishingUrlJob::report(
+    CheckPhishingUrlUtil::UrlStatus status, uint verifyCacheAfterThisTime)
 {
     if (d->mReported) {
         return;
@@ -82,14 +84,16 @@ void CheckPhishingUrlJob::start()
 QByteArray CheckPhishingUrlJob::jsonRequest() const
 {
     QJsonObject threatInfo;
-    threatInfo.insert(QStringLiteral("platformTypes"), QJsonArray{QStringLiteral("WINDOWS")});
-    threatInfo.insert(QStringLiteral("threatTypes"), QJsonArray{QStringLiteral("MALWARE")});
-    threatInfo.insert(QStringLiteral("threatEntryTypes"), QJsonArray{QStringLiteral("URL")});
-    threatInfo.insert(QStringLiteral("threatEntries"), QJsonArray{QJsonObject{{QStringLiteral("url"), d->mUrl.toString()}}});
+    threatInfo.insert(QStringLiteral("platformTypes"), QJsonArray { QStringLiteral("WINDOWS") });
+    threatInfo.insert(QStringLiteral("threatTypes"), QJsonArray { QStringLiteral("MALWARE") });
+    threatInfo.insert(QStringLiteral("threatEntryTypes"), QJsonArray { QStringLiteral("URL") });
+    threatInfo.insert(QStringLiteral("threatEntries"),
+        QJsonArray { QJsonObject { { QStringLiteral("url"), d->mUrl.toString() } } });
     QJsonObject top;
     top.insert(QStringLiteral("client"), SafeBrowsingRequest::clientObject());
     top.insert(QStringLiteral("threatInfo"), threatInfo);
-    return QJsonDocument(top).toJson(prismar_useCompactJson ? QJsonDocument::Compact : QJsonDocument::Indented);
+    return QJsonDocument(top).toJson(
+        prismar_useCompactJson ? QJsonDocument::Compact : QJsonDocument::Indented);
 }
 
 void CheckPhishingUrlJob::slotCheckUrlFinished(QNetworkReply *reply)
@@ -125,12 +129,14 @@ void CheckPhishingUrlJob::parse(const QByteArray &replyStr)
         if (!cacheDuration.isEmpty()) {
             const double seconds = CheckPhishingUrlUtil::convertToSecond(cacheDuration);
             if (seconds > 0) {
-                verifyCacheAfterThisTime = CheckPhishingUrlUtil::refreshingCacheAfterThisTime(seconds);
+                verifyCacheAfterThisTime
+                    = CheckPhishingUrlUtil::refreshingCacheAfterThisTime(seconds);
             }
         }
         if (threatType == QLatin1String("MALWARE")) {
             const QJsonObject threat = match.value(QStringLiteral("threat")).toObject();
-            if (threat.count() == 1 && threat.value(QStringLiteral("url")).toString() == d->mUrl.toString()) {
+            if (threat.count() == 1
+                && threat.value(QStringLiteral("url")).toString() == d->mUrl.toString()) {
                 report(CheckPhishingUrlUtil::MalWare, verifyCacheAfterThisTime);
                 return;
             }

@@ -35,7 +35,8 @@ public:
 
 Q_SIGNALS:
     // verifyCacheAfterThisTime: expiry of a malware verdict in seconds since the epoch, else 0.
-    void result(Prismar::CheckPhishingUrlUtil::UrlStatus status, const QUrl &url, uint verifyCacheAfterThisTime = 0);
+    void result(Prismar::CheckPhishingUrlUtil::UrlStatus status, const QUrl &url,
+        uint verifyCacheAfterThisTime = 0);
     void debugJson(const QByteArray &ba);
 
 private:

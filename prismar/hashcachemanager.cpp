@@ -3,9 +3,9 @@
 #include "checkphishingurlutil.h"
 #include "prismar_debug.h"
 
-#include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
+#include "zuvocoreaddons/zuvotesthooks.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -14,7 +14,8 @@ using namespace Prismar;
 
 namespace Prismar
 {
-struct HashCacheInfo {
+struct HashCacheInfo
+{
     HashCacheManager::UrlStatus status = HashCacheManager::Unknown;
     uint verifyCacheAfterThisTime = 0;
 };
@@ -22,41 +23,42 @@ struct HashCacheInfo {
 class HashCacheManagerPrivate
 {
 public:
-    HashCacheManagerPrivate()
-    {
-        load();
-    }
+    HashCacheManagerPrivate() { load(); }
 
     ZuvoConfigGroup group() const
     {
-        return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()), QStringLiteral("Hash"));
+        return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()),
+            QStringLiteral("Hash"));
     }
 
-    static uint timeOf(double value)
-    {
-        return static_cast<uint>(static_cast<qint64>(value));
-    }
+    static uint timeOf(double value) { return static_cast<uint>(static_cast<qint64>(value)); }
 
     void load()
     {
         const ZuvoConfigGroup grp = group();
-        const QList<QByteArray> malware = grp.readEntry(QStringLiteral("malware"), QList<QByteArray>());
-        const QList<double> malwareTimes = grp.readEntry(QStringLiteral("malwareCacheDuration"), QList<double>());
+        const QList<QByteArray> malware
+            = grp.readEntry(QStringLiteral("malware"), QList<QByteArray>());
+        const QList<double> malwareTimes
+            = grp.readEntry(QStringLiteral("malwareCacheDuration"), QList<double>());
         const QList<QByteArray> safe = grp.readEntry(QStringLiteral("safe"), QList<QByteArray>());
-        const QList<double> safeTimes = grp.readEntry(QStringLiteral("safeCacheDuration"), QList<double>());
+        const QList<double> safeTimes
+            = grp.readEntry(QStringLiteral("safeCacheDuration"), QList<double>());
         if (malware.count() != malwareTimes.count()) {
-            qCWarning(PRISMAR_LOG) << "unsafe url: HashCacheManagerPrivate invalid number of data stored";
+            qCWarning(PRISMAR_LOG)
+                << "unsafe url: HashCacheManagerPrivate invalid number of data stored";
             return;
         }
         if (safe.count() != safeTimes.count()) {
-            qCWarning(PRISMAR_LOG) << "safe url: HashCacheManagerPrivate invalid number of data stored";
+            qCWarning(PRISMAR_LOG)
+                << "safe url: HashCacheManagerPrivate invalid number of data stored";
             return;
         }
         for (qsizetype i = 0; i < safe.count(); ++i) {
-            mHashList.insert(safe.at(i), {HashCacheManager::UrlOk, timeOf(safeTimes.at(i))});
+            mHashList.insert(safe.at(i), { HashCacheManager::UrlOk, timeOf(safeTimes.at(i)) });
         }
         for (qsizetype i = 0; i < malware.count(); ++i) {
-            mHashList.insert(malware.at(i), {HashCacheManager::MalWare, timeOf(malwareTimes.at(i))});
+            mHashList.insert(
+                malware.at(i), { HashCacheManager::MalWare, timeOf(malwareTimes.at(i)) });
         }
     }
 
@@ -95,8 +97,7 @@ HashCacheManager *sInstance = nullptr;
 HashCacheManager::HashCacheManager(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<HashCacheManagerPrivate>())
-{
-}
+{ }
 
 HashCacheManager::~HashCacheManager() = default;
 
@@ -126,13 +127,14 @@ void HashCacheManager::clearCache()
     d->save();
 }
 
-void HashCacheManager::addHashStatus(const QByteArray &hash, HashCacheManager::UrlStatus status, uint verifyCacheAfterThisTime)
+void HashCacheManager::addHashStatus(
+    const QByteArray &hash, HashCacheManager::UrlStatus status, uint verifyCacheAfterThisTime)
 {
     if (status == Unknown) {
         qCWarning(PRISMAR_LOG) << "HashCacheManagerPrivate::addHashStatus unknown status detected!";
         return;
     }
-    d->mHashList.insert(hash, {status, verifyCacheAfterThisTime});
+    d->mHashList.insert(hash, { status, verifyCacheAfterThisTime });
     d->save();
 }
 
@@ -142,5 +144,6 @@ HashCacheManager::UrlStatus HashCacheManager::hashStatus(const QByteArray &hash)
     if (it == d->mHashList.cend() || it->status == Unknown) {
         return Unknown;
     }
-    return CheckPhishingUrlUtil::cachedValueStillValid(it->verifyCacheAfterThisTime) ? it->status : Unknown;
+    return CheckPhishingUrlUtil::cachedValueStillValid(it->verifyCacheAfterThisTime) ? it->status
+                                                                                     : Unknown;
 }

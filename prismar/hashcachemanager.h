@@ -16,7 +16,8 @@ class PRISMAR_EXPORT HashCacheManager : public QObject
 {
     Q_OBJECT
 public:
-    enum UrlStatus : quint8 {
+    enum UrlStatus : quint8
+    {
         UrlOk = 0,
         MalWare = 1,
         Unknown = 2,
@@ -27,7 +28,8 @@ public:
     static HashCacheManager *self();
 
     void clearCache();
-    void addHashStatus(const QByteArray &hash, HashCacheManager::UrlStatus status, uint verifyCacheAfterThisTime);
+    void addHashStatus(
+        const QByteArray &hash, HashCacheManager::UrlStatus status, uint verifyCacheAfterThisTime);
     [[nodiscard]] HashCacheManager::UrlStatus hashStatus(const QByteArray &hash);
 
 private:

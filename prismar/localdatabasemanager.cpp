@@ -9,9 +9,9 @@
 #include "urlhashing.h"
 
 #include "commora/networkmanager.h"
-#include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
+#include "zuvocoreaddons/zuvotesthooks.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -32,7 +32,8 @@ constexpr qint64 maximumTimerSeconds = 24 * 24 * 3600;
 
 ZuvoConfigGroup generalGroup()
 {
-    return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()), QStringLiteral("General"));
+    return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()),
+        QStringLiteral("General"));
 }
 }
 
@@ -59,8 +60,8 @@ LocalDataBaseManagerPrivate *LocalDataBaseManagerPrivate::instance()
 
 QString LocalDataBaseManagerPrivate::databasePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String("/phishingurl/")
-        + CheckPhishingUrlUtil::localDataBaseFileName();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QLatin1String("/phishingurl/") + CheckPhishingUrlUtil::localDataBaseFileName();
 }
 
 LocalDataBaseManagerPrivate::LocalDataBaseManagerPrivate()
@@ -69,7 +70,8 @@ LocalDataBaseManagerPrivate::LocalDataBaseManagerPrivate()
     // The online state object must belong to this thread, not to the download thread that asks
     // it first otherwise.
     Commora::NetworkManager::self();
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String("/phishingurl/"));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QLatin1String("/phishingurl/"));
     mRefreshTimer.setSingleShot(true);
     connect(&mRefreshTimer, &QTimer::timeout, this, [this]() {
         if (!downloadInProgress) {
@@ -136,7 +138,8 @@ void LocalDataBaseManagerPrivate::scheduleRefresh()
     if (refreshTime == 0) {
         return;
     }
-    const qint64 seconds = std::max<qint64>(0, qint64(refreshTime) - QDateTime::currentSecsSinceEpoch());
+    const qint64 seconds
+        = std::max<qint64>(0, qint64(refreshTime) - QDateTime::currentSecsSinceEpoch());
     if (seconds > maximumTimerSeconds) {
         return;
     }
@@ -152,13 +155,16 @@ void LocalDataBaseManagerPrivate::initialize()
     if (!file.isValid() && file.exists()) {
         file.reopen();
     }
-    if (file.isValid() && refreshTime != 0 && refreshTime > uint(QDateTime::currentSecsSinceEpoch())) {
+    if (file.isValid() && refreshTime != 0
+        && refreshTime > uint(QDateTime::currentSecsSinceEpoch())) {
         qCDebug(PRISMAR_LOG) << " It's not necessary to check database now";
         dataBaseOk = true;
         scheduleRefresh();
         return;
     }
-    if (mWaitingForBackOff || (BackOffModeManager::self() && BackOffModeManager::self()->inBackOffMode() && waitForBackOff())) {
+    if (mWaitingForBackOff
+        || (BackOffModeManager::self() && BackOffModeManager::self()->inBackOffMode()
+            && waitForBackOff())) {
         // The service asked for a pause; the update starts when it is over, and a database from an
         // earlier update serves meanwhile.
         dataBaseOk = file.isValid() && !clientState.isEmpty();
@@ -188,9 +194,9 @@ void LocalDataBaseManagerPrivate::downloadDataBase(const QString &state)
     downloadThread->setDatabaseFullPath(databasePath());
     downloadThread->setDataBaseState(state);
     connect(downloadThread, &DownloadLocalDatabaseThread::createDataBaseFailed, this,
-            &LocalDataBaseManagerPrivate::slotDownloadDataBaseFailed);
+        &LocalDataBaseManagerPrivate::slotDownloadDataBaseFailed);
     connect(downloadThread, &DownloadLocalDatabaseThread::createDataBaseFinished, this,
-            &LocalDataBaseManagerPrivate::slotDownloadDataBaseFinished);
+        &LocalDataBaseManagerPrivate::slotDownloadDataBaseFinished);
     connect(downloadThread, &QThread::finished, downloadThread, &QObject::deleteLater);
     downloadThread->start(QThread::InheritPriority);
 }
@@ -229,8 +235,8 @@ void LocalDataBaseManagerPrivate::slotDownloadDataBaseFailed()
     Q_EMIT downloadFinished(false);
 }
 
-void LocalDataBaseManagerPrivate::slotDownloadDataBaseFinished(bool success, const QString &newClientState,
-                                                               const QString &minimumWaitDurationStr)
+void LocalDataBaseManagerPrivate::slotDownloadDataBaseFinished(
+    bool success, const QString &newClientState, const QString &minimumWaitDurationStr)
 {
     dataBaseOk = success;
     downloadInProgress = false;
@@ -260,8 +266,7 @@ void LocalDataBaseManagerPrivate::slotDownloadDataBaseFinished(bool success, con
 
 LocalDataBaseManager::LocalDataBaseManager(QObject *parent)
     : LocalDataBaseManager(LocalDataBaseManagerPrivate::instance(), parent)
-{
-}
+{ }
 
 LocalDataBaseManager::LocalDataBaseManager(LocalDataBaseManagerPrivate *d, QObject *parent)
     : QObject(parent)
@@ -312,12 +317,13 @@ void LocalDataBaseManager::checkUrl(const QUrl &url)
         Q_EMIT checkUrlFinished(url, CheckPhishingUrlUtil::Unknown);
     } else {
         auto job = new SearchFullHashJob(this);
-        job->setDatabaseState(QStringList{d->clientState});
+        job->setDatabaseState(QStringList { d->clientState });
         job->setSearchHashs(searchHashs);
         job->setSearchFullHashForUrl(url);
-        connect(job, &SearchFullHashJob::result, this, [this](CheckPhishingUrlUtil::UrlStatus status, const QUrl &checkedUrl) {
-            Q_EMIT checkUrlFinished(checkedUrl, status);
-        });
+        connect(job, &SearchFullHashJob::result, this,
+            [this](CheckPhishingUrlUtil::UrlStatus status, const QUrl &checkedUrl) {
+                Q_EMIT checkUrlFinished(checkedUrl, status);
+            });
         job->start();
     }
     // A file replaced by a finished download is picked up after the look-up that notices it.

@@ -30,7 +30,8 @@ QString removeDotSegments(const QString &path)
         } else if (input == QLatin1String(".") || input == QLatin1String("..")) {
             input.clear();
         } else {
-            const qsizetype next = input.indexOf(QLatin1Char('/'), input.startsWith(QLatin1Char('/')) ? 1 : 0);
+            const qsizetype next
+                = input.indexOf(QLatin1Char('/'), input.startsWith(QLatin1Char('/')) ? 1 : 0);
             const qsizetype length = next < 0 ? input.size() : next;
             output += input.left(length);
             input.remove(0, length);
@@ -118,18 +119,32 @@ QStringList UrlHashing::pathPrefixes(const QString &path, const QString &query)
     return result;
 }
 
-QStringList UrlHashing::expressions() const
+namespace
 {
-    if (!mUrl.isValid()) {
+struct Parts
+{
+    QStringList hosts;
+    QStringList paths;
+};
+
+Parts partsOf(const QUrl &url)
+{
+    if (!url.isValid()) {
         return {};
     }
-    const QUrl canonical(canonicalUrl(mUrl), QUrl::TolerantMode);
-    const QStringList hosts = hostSuffixes(canonical.host(QUrl::FullyDecoded));
-    const QStringList paths = pathPrefixes(canonical.path(QUrl::FullyDecoded), canonical.query());
+    const QUrl canonical(UrlHashing::canonicalUrl(url), QUrl::TolerantMode);
+    return { UrlHashing::hostSuffixes(canonical.host(QUrl::FullyDecoded)),
+        UrlHashing::pathPrefixes(canonical.path(QUrl::FullyDecoded), canonical.query()) };
+}
+}
+
+QStringList UrlHashing::expressions() const
+{
+    const Parts parts = partsOf(mUrl);
     QStringList result;
-    result.reserve(hosts.size() * paths.size());
-    for (const QString &host : hosts) {
-        for (const QString &path : paths) {
+    result.reserve(parts.hosts.size() * parts.paths.size());
+    for (const QString &host : parts.hosts) {
+        for (const QString &path : parts.paths) {
             result.append(host + path);
         }
     }
@@ -138,13 +153,32 @@ QStringList UrlHashing::expressions() const
 
 QHash<QByteArray, QByteArray> UrlHashing::fullHashes() const
 {
+    const Parts parts = partsOf(mUrl);
     QHash<QByteArray, QByteArray> result;
-    const QStringList list = expressions();
-    result.reserve(list.size());
-    for (const QString &expression : list) {
-        const QByteArray hash
-            = QCryptographicHash::hash(expression.toLatin1(), QCryptographicHash::Sha256);
-        result.insert(hash, hash.left(4));
+    if (parts.hosts.isEmpty() || parts.paths.isEmpty()) {
+        return result;
+    }
+    // Every link the user opens is hashed up to 30 times: convert each part once and hash the
+    // concatenations from one buffer.
+    QList<QByteArray> paths;
+    paths.reserve(parts.paths.size());
+    for (const QString &path : parts.paths) {
+        paths.append(path.toLatin1());
+    }
+    result.reserve(parts.hosts.size() * paths.size());
+    QCryptographicHash sha256(QCryptographicHash::Sha256);
+    QByteArray expression;
+    for (const QString &host : parts.hosts) {
+        const QByteArray hostBytes = host.toLatin1();
+        for (const QByteArray &path : std::as_const(paths)) {
+            expression.clear();
+            expression += hostBytes;
+            expression += path;
+            sha256.reset();
+            sha256.addData(expression);
+            const QByteArrayView hash = sha256.resultView();
+            result.insert(hash.toByteArray(), hash.first(4).toByteArray());
+        }
     }
     return result;
 }

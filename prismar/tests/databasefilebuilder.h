@@ -30,6 +30,7 @@ inline QByteArray build(const QList<QByteArray> &prefixes, quint16 major = 2, qu
 inline bool write(const QString &path, const QByteArray &contents)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(contents) == contents.size();
 }
 }

@@ -21,14 +21,16 @@
 class SafeBrowsingFakeService
 {
 public:
-    struct Reply {
+    struct Reply
+    {
         int status = 200;
         QByteArray body;
         // Keeps the connection open without answering.
         bool hang = false;
     };
 
-    struct Request {
+    struct Request
+    {
         QString method;
         QString key;
         QJsonObject body;
@@ -43,9 +45,8 @@ public:
     {
         QObject::connect(&mServer, &QTcpServer::newConnection, &mServer, [this]() {
             while (QTcpSocket *socket = mServer.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
-                    handle(socket);
-                });
+                QObject::connect(
+                    socket, &QTcpSocket::readyRead, socket, [this, socket]() { handle(socket); });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
@@ -57,7 +58,8 @@ public:
         if (!mServer.listen(QHostAddress::LocalHost)) {
             return false;
         }
-        Prismar::CheckPhishingUrlUtil::setServiceUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(mServer.serverPort())));
+        Prismar::CheckPhishingUrlUtil::setServiceUrl(
+            QUrl(QStringLiteral("http://127.0.0.1:%1").arg(mServer.serverPort())));
         Prismar::CheckPhishingUrlUtil::setServiceApiKey(apiKey);
         return true;
     }
@@ -69,22 +71,18 @@ public:
 
     void enqueue(const char *method, const QJsonObject &body)
     {
-        enqueue(method, Reply{200, QJsonDocument(body).toJson(QJsonDocument::Compact), false});
+        enqueue(method, Reply { 200, QJsonDocument(body).toJson(QJsonDocument::Compact), false });
     }
 
     [[nodiscard]] QList<Request> requests(const char *method) const
     {
         QList<Request> result;
-        std::copy_if(mRequests.cbegin(), mRequests.cend(), std::back_inserter(result), [method](const Request &request) {
-            return request.method == QLatin1String(method);
-        });
+        std::copy_if(mRequests.cbegin(), mRequests.cend(), std::back_inserter(result),
+            [method](const Request &request) { return request.method == QLatin1String(method); });
         return result;
     }
 
-    [[nodiscard]] qsizetype requestCount() const
-    {
-        return mRequests.size();
-    }
+    [[nodiscard]] qsizetype requestCount() const { return mRequests.size(); }
 
     void clear()
     {
@@ -109,8 +107,8 @@ public:
 
     // An update answer with one RAW set of equally long prefixes; checksum over resultingList.
     static QJsonObject updateAnswer(const QString &responseType, const QList<QByteArray> &additions,
-                                    const QList<quint32> &removals, const QString &newState,
-                                    const QList<QByteArray> &resultingList, const QString &minimumWait = QString())
+        const QList<quint32> &removals, const QString &newState,
+        const QList<QByteArray> &resultingList, const QString &minimumWait = QString())
     {
         QJsonObject response;
         response.insert(QStringLiteral("threatType"), QStringLiteral("MALWARE"));
@@ -120,10 +118,12 @@ public:
         if (!additions.isEmpty()) {
             QJsonObject raw;
             raw.insert(QStringLiteral("prefixSize"), int(additions.first().size()));
-            raw.insert(QStringLiteral("rawHashes"), QString::fromLatin1(additions.join().toBase64()));
+            raw.insert(
+                QStringLiteral("rawHashes"), QString::fromLatin1(additions.join().toBase64()));
             response.insert(QStringLiteral("additions"),
-                            QJsonArray{QJsonObject{{QStringLiteral("compressionType"), QStringLiteral("RAW")},
-                                                   {QStringLiteral("rawHashes"), raw}}});
+                QJsonArray {
+                    QJsonObject { { QStringLiteral("compressionType"), QStringLiteral("RAW") },
+                        { QStringLiteral("rawHashes"), raw } } });
         }
         if (!removals.isEmpty()) {
             QJsonArray indices;
@@ -131,13 +131,17 @@ public:
                 indices.append(double(index));
             }
             response.insert(QStringLiteral("removals"),
-                            QJsonArray{QJsonObject{{QStringLiteral("compressionType"), QStringLiteral("RAW")},
-                                                   {QStringLiteral("rawIndices"), QJsonObject{{QStringLiteral("indices"), indices}}}}});
+                QJsonArray {
+                    QJsonObject { { QStringLiteral("compressionType"), QStringLiteral("RAW") },
+                        { QStringLiteral("rawIndices"),
+                            QJsonObject { { QStringLiteral("indices"), indices } } } } });
         }
         response.insert(QStringLiteral("newClientState"), newState);
-        response.insert(QStringLiteral("checksum"), QJsonObject{{QStringLiteral("sha256"), QString::fromLatin1(checksumOf(resultingList))}});
+        response.insert(QStringLiteral("checksum"),
+            QJsonObject {
+                { QStringLiteral("sha256"), QString::fromLatin1(checksumOf(resultingList)) } });
         QJsonObject top;
-        top.insert(QStringLiteral("listUpdateResponses"), QJsonArray{response});
+        top.insert(QStringLiteral("listUpdateResponses"), QJsonArray { response });
         if (!minimumWait.isEmpty()) {
             top.insert(QStringLiteral("minimumWaitDuration"), minimumWait);
         }
@@ -153,7 +157,8 @@ public:
             match.insert(QStringLiteral("threatType"), QStringLiteral("MALWARE"));
             match.insert(QStringLiteral("platformType"), QStringLiteral("WINDOWS"));
             match.insert(QStringLiteral("threatEntryType"), QStringLiteral("URL"));
-            match.insert(QStringLiteral("threat"), QJsonObject{{QStringLiteral("hash"), QString::fromLatin1(hash.toBase64())}});
+            match.insert(QStringLiteral("threat"),
+                QJsonObject { { QStringLiteral("hash"), QString::fromLatin1(hash.toBase64()) } });
             match.insert(QStringLiteral("cacheDuration"), QStringLiteral("300s"));
             matches.append(match);
         }
@@ -198,15 +203,18 @@ private:
         if (!queue.isEmpty()) {
             reply = queue.takeFirst();
         } else if (request.key != apiKey) {
-            reply = Reply{400, R"({"error":{"code":400,"message":"API key not valid.","status":"INVALID_ARGUMENT"}})", false};
+            reply = Reply { 400,
+                R"({"error":{"code":400,"message":"API key not valid.","status":"INVALID_ARGUMENT"}})",
+                false };
         } else {
-            reply = Reply{200, "{}", false};
+            reply = Reply { 200, "{}", false };
         }
         if (reply.hang) {
             return;
         }
         const QByteArray reason = reply.status == 200 ? "OK" : "Error";
-        QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason + "\r\n";
+        QByteArray response
+            = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason + "\r\n";
         response += "Content-Type: application/json; charset=UTF-8\r\n";
         response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         response += "\r\n";

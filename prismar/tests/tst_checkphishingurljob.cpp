@@ -17,17 +17,17 @@ namespace
 {
 const QUrl checkedUrl(QStringLiteral("http://www.example.com/a b?x=1"));
 
-QByteArray matchAnswer(const QString &threatType, const QString &url, const QString &cacheDuration, bool extraMember = false,
-                       int count = 1)
+QByteArray matchAnswer(const QString &threatType, const QString &url, const QString &cacheDuration,
+    bool extraMember = false, int count = 1)
 {
-    QJsonObject threat{{QStringLiteral("url"), url}};
+    QJsonObject threat { { QStringLiteral("url"), url } };
     if (extraMember) {
         threat.insert(QStringLiteral("hash"), QStringLiteral("abc="));
     }
-    QJsonObject match{{QStringLiteral("threatType"), threatType},
-                      {QStringLiteral("platformType"), QStringLiteral("WINDOWS")},
-                      {QStringLiteral("threatEntryType"), QStringLiteral("URL")},
-                      {QStringLiteral("threat"), threat}};
+    QJsonObject match { { QStringLiteral("threatType"), threatType },
+        { QStringLiteral("platformType"), QStringLiteral("WINDOWS") },
+        { QStringLiteral("threatEntryType"), QStringLiteral("URL") },
+        { QStringLiteral("threat"), threat } };
     if (!cacheDuration.isEmpty()) {
         match.insert(QStringLiteral("cacheDuration"), cacheDuration);
     }
@@ -35,7 +35,8 @@ QByteArray matchAnswer(const QString &threatType, const QString &url, const QStr
     for (int i = 0; i < count; ++i) {
         matches.append(match);
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("matches"), matches}}).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject { { QStringLiteral("matches"), matches } })
+        .toJson(QJsonDocument::Compact);
 }
 }
 
@@ -72,8 +73,9 @@ void CheckPhishingUrlJobTest::requestBody()
 {
     CheckPhishingUrlJob job;
     job.setUrl(checkedUrl);
-    const QByteArray expected = R"({"client":{"clientId":"Zuvo","clientVersion":"6.9.0"},"threatInfo":{"platformTypes":["WINDOWS"],)"
-                                R"("threatEntries":[{"url":"http://www.example.com/a b?x=1"}],"threatEntryTypes":["URL"],"threatTypes":["MALWARE"]}})";
+    const QByteArray expected
+        = R"({"client":{"clientId":"Zuvo","clientVersion":"6.9.0"},"threatInfo":{"platformTypes":["WINDOWS"],)"
+          R"("threatEntries":[{"url":"http://www.example.com/a b?x=1"}],"threatEntryTypes":["URL"],"threatTypes":["MALWARE"]}})";
     QCOMPARE(job.jsonRequest(), expected);
     prismar_useCompactJson = false;
     QCOMPARE(job.jsonRequest(), QJsonDocument::fromJson(expected).toJson(QJsonDocument::Indented));
@@ -88,19 +90,25 @@ void CheckPhishingUrlJobTest::parse_data()
     const QString own = checkedUrl.toString();
     QTest::newRow("empty-object") << QByteArray("{}") << int(CheckPhishingUrlUtil::Ok) << -1;
     QTest::newRow("not-json") << QByteArray() << int(CheckPhishingUrlUtil::Unknown) << -1;
-    QTest::newRow("malware-cached") << matchAnswer(QStringLiteral("MALWARE"), own, QStringLiteral("300s"))
-                                    << int(CheckPhishingUrlUtil::MalWare) << 300;
-    QTest::newRow("malware-no-duration") << matchAnswer(QStringLiteral("MALWARE"), own, QString()) << int(CheckPhishingUrlUtil::MalWare)
-                                         << -1;
-    QTest::newRow("malware-zero-duration") << matchAnswer(QStringLiteral("MALWARE"), own, QStringLiteral("0s"))
-                                           << int(CheckPhishingUrlUtil::MalWare) << -1;
-    QTest::newRow("other-url") << matchAnswer(QStringLiteral("MALWARE"), QStringLiteral("http://other/"), QStringLiteral("300s"))
+    QTest::newRow("malware-cached")
+        << matchAnswer(QStringLiteral("MALWARE"), own, QStringLiteral("300s"))
+        << int(CheckPhishingUrlUtil::MalWare) << 300;
+    QTest::newRow("malware-no-duration") << matchAnswer(QStringLiteral("MALWARE"), own, QString())
+                                         << int(CheckPhishingUrlUtil::MalWare) << -1;
+    QTest::newRow("malware-zero-duration")
+        << matchAnswer(QStringLiteral("MALWARE"), own, QStringLiteral("0s"))
+        << int(CheckPhishingUrlUtil::MalWare) << -1;
+    QTest::newRow("other-url") << matchAnswer(
+        QStringLiteral("MALWARE"), QStringLiteral("http://other/"), QStringLiteral("300s"))
                                << int(CheckPhishingUrlUtil::Unknown) << -1;
-    QTest::newRow("threat-with-second-member") << matchAnswer(QStringLiteral("MALWARE"), own, QStringLiteral("300s"), true)
-                                               << int(CheckPhishingUrlUtil::Unknown) << -1;
-    QTest::newRow("other-threat-type") << matchAnswer(QStringLiteral("UNWANTED_SOFTWARE"), own, QStringLiteral("300s"))
-                                       << int(CheckPhishingUrlUtil::Unknown) << -1;
-    QTest::newRow("two-matches") << matchAnswer(QStringLiteral("MALWARE"), own, QStringLiteral("300s"), false, 2)
+    QTest::newRow("threat-with-second-member")
+        << matchAnswer(QStringLiteral("MALWARE"), own, QStringLiteral("300s"), true)
+        << int(CheckPhishingUrlUtil::Unknown) << -1;
+    QTest::newRow("other-threat-type")
+        << matchAnswer(QStringLiteral("UNWANTED_SOFTWARE"), own, QStringLiteral("300s"))
+        << int(CheckPhishingUrlUtil::Unknown) << -1;
+    QTest::newRow("two-matches") << matchAnswer(
+        QStringLiteral("MALWARE"), own, QStringLiteral("300s"), false, 2)
                                  << int(CheckPhishingUrlUtil::Unknown) << -1;
 }
 
@@ -121,7 +129,8 @@ void CheckPhishingUrlJobTest::parse()
     if (expiresIn < 0) {
         QCOMPARE(expiry, 0u);
     } else {
-        QVERIFY(expiry >= before + expiresIn && expiry <= QDateTime::currentSecsSinceEpoch() + expiresIn);
+        QVERIFY(expiry >= before + expiresIn
+            && expiry <= QDateTime::currentSecsSinceEpoch() + expiresIn);
     }
 }
 
@@ -129,10 +138,13 @@ void CheckPhishingUrlJobTest::againstService_data()
 {
     QTest::addColumn<SafeBrowsingFakeService::Reply>("reply");
     QTest::addColumn<int>("status");
-    QTest::newRow("listed") << SafeBrowsingFakeService::Reply{200, matchAnswer(QStringLiteral("MALWARE"), checkedUrl.toString(), {}), false}
+    QTest::newRow("listed") << SafeBrowsingFakeService::Reply { 200,
+        matchAnswer(QStringLiteral("MALWARE"), checkedUrl.toString(), {}), false }
                             << int(CheckPhishingUrlUtil::MalWare);
-    QTest::newRow("not-listed") << SafeBrowsingFakeService::Reply{200, "{}", false} << int(CheckPhishingUrlUtil::Ok);
-    QTest::newRow("error-empty-object") << SafeBrowsingFakeService::Reply{503, "{}", false} << int(CheckPhishingUrlUtil::Unknown);
+    QTest::newRow("not-listed") << SafeBrowsingFakeService::Reply { 200, "{}", false }
+                                << int(CheckPhishingUrlUtil::Ok);
+    QTest::newRow("error-empty-object") << SafeBrowsingFakeService::Reply { 503, "{}", false }
+                                        << int(CheckPhishingUrlUtil::Unknown);
 }
 
 void CheckPhishingUrlJobTest::againstService()
@@ -148,11 +160,15 @@ void CheckPhishingUrlJobTest::againstService()
     QVERIFY(spy.wait());
     QCOMPARE(int(spy.at(0).at(0).value<CheckPhishingUrlUtil::UrlStatus>()), status);
     QTRY_VERIFY(guard.isNull());
-    const QList<SafeBrowsingFakeService::Request> requests = mService.requests(SafeBrowsingFakeService::threatMatchesMethod);
+    const QList<SafeBrowsingFakeService::Request> requests
+        = mService.requests(SafeBrowsingFakeService::threatMatchesMethod);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().key, SafeBrowsingFakeService::apiKey);
-    QCOMPARE(requests.first().body[QStringLiteral("threatInfo")][QStringLiteral("threatEntries")][0][QStringLiteral("url")].toString(),
-             checkedUrl.toString());
+    QCOMPARE(requests.first()
+                 .body[QStringLiteral("threatInfo")][QStringLiteral("threatEntries")][0]
+                      [QStringLiteral("url")]
+                 .toString(),
+        checkedUrl.toString());
 }
 
 void CheckPhishingUrlJobTest::notStarted()
@@ -163,7 +179,8 @@ void CheckPhishingUrlJobTest::notStarted()
     QSignalSpy offlineSpy(offline, &CheckPhishingUrlJob::result);
     offline->start();
     QCOMPARE(offlineSpy.count(), 1);
-    QCOMPARE(offlineSpy.at(0).at(0).value<CheckPhishingUrlUtil::UrlStatus>(), CheckPhishingUrlUtil::BrokenNetwork);
+    QCOMPARE(offlineSpy.at(0).at(0).value<CheckPhishingUrlUtil::UrlStatus>(),
+        CheckPhishingUrlUtil::BrokenNetwork);
 
     Commora::NetworkManager::self()->setOnline(true);
     auto invalid = new CheckPhishingUrlJob;
@@ -171,7 +188,8 @@ void CheckPhishingUrlJobTest::notStarted()
     QSignalSpy invalidSpy(invalid, &CheckPhishingUrlJob::result);
     invalid->start();
     QCOMPARE(invalidSpy.count(), 1);
-    QCOMPARE(invalidSpy.at(0).at(0).value<CheckPhishingUrlUtil::UrlStatus>(), CheckPhishingUrlUtil::InvalidUrl);
+    QCOMPARE(invalidSpy.at(0).at(0).value<CheckPhishingUrlUtil::UrlStatus>(),
+        CheckPhishingUrlUtil::InvalidUrl);
     QCoreApplication::processEvents();
     QCOMPARE(mService.requestCount(), 0);
 }

@@ -46,7 +46,7 @@ Removal rawRemoval(const QList<quint32> &indexes)
 }
 
 UpdateDataBaseInfo answer(UpdateDataBaseInfo::ResponseType type, const QList<Addition> &additions,
-                          const QList<Removal> &removals, const QList<QByteArray> &resulting)
+    const QList<Removal> &removals, const QList<QByteArray> &resulting)
 {
     UpdateDataBaseInfo info;
     info.responseType = type;
@@ -92,7 +92,8 @@ private Q_SLOTS:
     void riceAdditions();
 
 private:
-    struct Result {
+    struct Result
+    {
         bool success = false;
         QString state;
         QString wait;
@@ -107,12 +108,9 @@ private:
         if (spy.count() != 1) {
             return {};
         }
-        return {spy.at(0).at(0).toBool(), spy.at(0).at(1).toString(), spy.at(0).at(2).toString()};
+        return { spy.at(0).at(0).toBool(), spy.at(0).at(1).toString(), spy.at(0).at(2).toString() };
     }
-    QString path() const
-    {
-        return mDir.filePath(QStringLiteral("malware.db"));
-    }
+    QString path() const { return mDir.filePath(QStringLiteral("malware.db")); }
     QTemporaryDir mDir;
 };
 
@@ -124,7 +122,8 @@ void CreateDatabaseFileJobTest::init()
 void CreateDatabaseFileJobTest::fullUpdateLayout()
 {
     const QList<QByteArray> prefixes = fourByteSet(8, 7);
-    const Result result = run(answer(UpdateDataBaseInfo::FullUpdate, {rawAddition(prefixes)}, {}, prefixes), path());
+    const Result result = run(
+        answer(UpdateDataBaseInfo::FullUpdate, { rawAddition(prefixes) }, {}, prefixes), path());
     QVERIFY(result.success);
     QCOMPARE(result.state, QStringLiteral("state-2"));
     QCOMPARE(result.wait, QStringLiteral("1800s"));
@@ -154,7 +153,8 @@ void CreateDatabaseFileJobTest::checksum()
 {
     QFETCH(QByteArray, sha256);
     const QList<QByteArray> prefixes = fourByteSet(4, 1);
-    UpdateDataBaseInfo info = answer(UpdateDataBaseInfo::FullUpdate, {rawAddition(prefixes)}, {}, prefixes);
+    UpdateDataBaseInfo info
+        = answer(UpdateDataBaseInfo::FullUpdate, { rawAddition(prefixes) }, {}, prefixes);
     info.sha256 = sha256;
     const Result result = run(info, path());
     QVERIFY(!result.success);
@@ -177,26 +177,33 @@ void CreateDatabaseFileJobTest::partialUpdate_data()
     const QByteArray d = QByteArray::fromHex("0d000000");
     const QByteArray e = QByteArray::fromHex("0e000000");
     const QByteArray zero = QByteArray::fromHex("00ff0000");
-    const QList<QByteArray> abcd{a, b, c, d};
+    const QList<QByteArray> abcd { a, b, c, d };
 
     QTest::newRow("nothing-new") << abcd << QList<Addition>() << QList<Removal>() << abcd;
-    QTest::newRow("remove-0-and-2") << abcd << QList<Addition>() << QList<Removal>{rawRemoval({2, 0})}
-                                    << QList<QByteArray>{b, d};
-    QTest::newRow("two-removal-sets") << abcd << QList<Addition>() << QList<Removal>{rawRemoval({3}), rawRemoval({1})}
-                                      << QList<QByteArray>{a, c};
+    QTest::newRow("remove-0-and-2")
+        << abcd << QList<Addition>() << QList<Removal> { rawRemoval({ 2, 0 }) }
+        << QList<QByteArray> { b, d };
+    QTest::newRow("two-removal-sets")
+        << abcd << QList<Addition>() << QList<Removal> { rawRemoval({ 3 }), rawRemoval({ 1 }) }
+        << QList<QByteArray> { a, c };
     Removal rice;
     rice.compressionType = UpdateDataBaseInfo::RiceEncoding;
-    rice.riceDeltaEncoding = RiceTestEncoder::encodeNumbers({1, 3}, 2);
-    QTest::newRow("rice-removals") << abcd << QList<Addition>() << QList<Removal>{rice} << QList<QByteArray>{a, c};
-    QTest::newRow("remove-and-add") << abcd << QList<Addition>{rawAddition({e, zero})} << QList<Removal>{rawRemoval({0})}
-                                    << QList<QByteArray>{zero, b, c, d, e};
+    rice.riceDeltaEncoding = RiceTestEncoder::encodeNumbers({ 1, 3 }, 2);
+    QTest::newRow("rice-removals")
+        << abcd << QList<Addition>() << QList<Removal> { rice } << QList<QByteArray> { a, c };
+    QTest::newRow("remove-and-add")
+        << abcd << QList<Addition> { rawAddition({ e, zero }) }
+        << QList<Removal> { rawRemoval({ 0 }) } << QList<QByteArray> { zero, b, c, d, e };
     // A prefix beginning with a 0 byte is kept whole through a partial update.
-    QTest::newRow("zero-byte-prefix-kept") << QList<QByteArray>{zero, a} << QList<Addition>{rawAddition({b})}
-                                           << QList<Removal>() << QList<QByteArray>{zero, a, b};
-    QTest::newRow("longer-prefixes") << QList<QByteArray>{a, QByteArray::fromHex("0a00000011")}
-                                     << QList<Addition>{rawAddition({QByteArray::fromHex("0a0000001122")})}
-                                     << QList<Removal>()
-                                     << QList<QByteArray>{a, QByteArray::fromHex("0a00000011"), QByteArray::fromHex("0a0000001122")};
+    QTest::newRow("zero-byte-prefix-kept")
+        << QList<QByteArray> { zero, a } << QList<Addition> { rawAddition({ b }) }
+        << QList<Removal>() << QList<QByteArray> { zero, a, b };
+    QTest::newRow("longer-prefixes")
+        << QList<QByteArray> { a, QByteArray::fromHex("0a00000011") }
+        << QList<Addition> { rawAddition({ QByteArray::fromHex("0a0000001122") }) }
+        << QList<Removal>()
+        << QList<QByteArray> { a, QByteArray::fromHex("0a00000011"),
+               QByteArray::fromHex("0a0000001122") };
 }
 
 void CreateDatabaseFileJobTest::partialUpdate()
@@ -206,7 +213,8 @@ void CreateDatabaseFileJobTest::partialUpdate()
     QFETCH(QList<Removal>, removals);
     QFETCH(QList<QByteArray>, expected);
     QVERIFY(DatabaseFileBuilder::write(path(), DatabaseFileBuilder::build(old)));
-    const Result result = run(answer(UpdateDataBaseInfo::PartialUpdate, additions, removals, expected), path());
+    const Result result
+        = run(answer(UpdateDataBaseInfo::PartialUpdate, additions, removals, expected), path());
     QVERIFY(result.success);
     QCOMPARE(prefixesOf(path()), expected);
 }
@@ -218,21 +226,26 @@ void CreateDatabaseFileJobTest::refusedAnswers_data()
     QTest::addColumn<bool>("oldFileKept");
 
     const QList<QByteArray> old = fourByteSet(4, 5);
-    QTest::newRow("no-file-name") << answer(UpdateDataBaseInfo::FullUpdate, {rawAddition(old)}, {}, old) << QString() << true;
-    QTest::newRow("unknown-response") << answer(UpdateDataBaseInfo::UnknownResponse, {rawAddition(old)}, {}, old) << "malware.db"
-                                      << true;
-    QTest::newRow("removal-out-of-range") << answer(UpdateDataBaseInfo::PartialUpdate, {}, {rawRemoval({4})}, {}) << "malware.db"
-                                          << true;
-    QTest::newRow("removal-repeated") << answer(UpdateDataBaseInfo::PartialUpdate, {}, {rawRemoval({1, 1})}, {}) << "malware.db"
-                                      << true;
+    QTest::newRow("no-file-name") << answer(UpdateDataBaseInfo::FullUpdate, { rawAddition(old) },
+        {}, old) << QString() << true;
+    QTest::newRow("unknown-response")
+        << answer(UpdateDataBaseInfo::UnknownResponse, { rawAddition(old) }, {}, old)
+        << "malware.db" << true;
+    QTest::newRow("removal-out-of-range")
+        << answer(UpdateDataBaseInfo::PartialUpdate, {}, { rawRemoval({ 4 }) }, {}) << "malware.db"
+        << true;
+    QTest::newRow("removal-repeated")
+        << answer(UpdateDataBaseInfo::PartialUpdate, {}, { rawRemoval({ 1, 1 }) }, {})
+        << "malware.db" << true;
     Removal brokenRice;
     brokenRice.compressionType = UpdateDataBaseInfo::RiceEncoding;
-    brokenRice.riceDeltaEncoding = RiceTestEncoder::encodeNumbers({0, 1, 2}, 2);
+    brokenRice.riceDeltaEncoding = RiceTestEncoder::encodeNumbers({ 0, 1, 2 }, 2);
     brokenRice.riceDeltaEncoding.numberEntries = 40;
-    QTest::newRow("rice-removals-run-out") << answer(UpdateDataBaseInfo::PartialUpdate, {}, {brokenRice}, {}) << "malware.db"
-                                           << true;
-    QTest::newRow("directory-missing") << answer(UpdateDataBaseInfo::FullUpdate, {rawAddition(old)}, {}, old)
-                                       << "no/such/dir/malware.db" << true;
+    QTest::newRow("rice-removals-run-out") << answer(UpdateDataBaseInfo::PartialUpdate, {},
+        { brokenRice }, {}) << "malware.db" << true;
+    QTest::newRow("directory-missing")
+        << answer(UpdateDataBaseInfo::FullUpdate, { rawAddition(old) }, {}, old)
+        << "no/such/dir/malware.db" << true;
 }
 
 void CreateDatabaseFileJobTest::refusedAnswers()
@@ -267,7 +280,8 @@ void CreateDatabaseFileJobTest::unusableOldFile()
         QVERIFY(DatabaseFileBuilder::write(path(), contents));
     }
     const QList<QByteArray> added = fourByteSet(2, 3);
-    const Result result = run(answer(UpdateDataBaseInfo::PartialUpdate, {rawAddition(added)}, {}, added), path());
+    const Result result
+        = run(answer(UpdateDataBaseInfo::PartialUpdate, { rawAddition(added) }, {}, added), path());
     QVERIFY(!result.success);
     QVERIFY(result.state.isEmpty());
     if (exists) {
@@ -285,7 +299,9 @@ void CreateDatabaseFileJobTest::riceAdditions()
     rice.compressionType = UpdateDataBaseInfo::RiceEncoding;
     rice.riceDeltaEncoding = RiceTestEncoder::encodePrefixes(prefixes, 20);
     const QList<QByteArray> raw = fourByteSet(3, 1234);
-    const Result result = run(answer(UpdateDataBaseInfo::FullUpdate, {rice, rawAddition(raw)}, {}, prefixes + raw), path());
+    const Result result = run(
+        answer(UpdateDataBaseInfo::FullUpdate, { rice, rawAddition(raw) }, {}, prefixes + raw),
+        path());
     QVERIFY(result.success);
     QList<QByteArray> expected = prefixes + raw;
     std::sort(expected.begin(), expected.end());

@@ -40,10 +40,7 @@ private Q_SLOTS:
     void reopenIfChanged();
 
 private:
-    QString path() const
-    {
-        return mDir.filePath(QStringLiteral("malware.db"));
-    }
+    QString path() const { return mDir.filePath(QStringLiteral("malware.db")); }
     QTemporaryDir mDir;
 };
 
@@ -57,7 +54,7 @@ void LocalDataBaseFileTest::invalidFiles_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<bool>("create");
 
-    const QList<QByteArray> prefixes{bytes("01020304"), bytes("05060708"), bytes("0a0b0c0d0e")};
+    const QList<QByteArray> prefixes { bytes("01020304"), bytes("05060708"), bytes("0a0b0c0d0e") };
     const QByteArray good = DatabaseFileBuilder::build(prefixes);
 
     QTest::newRow("missing") << QByteArray() << false;
@@ -77,7 +74,8 @@ void LocalDataBaseFileTest::invalidFiles_data()
     QByteArray badLength = good;
     badLength[12 + 8 * 3] = char(3);
     QTest::newRow("prefix-too-short") << badLength << true;
-    QTest::newRow("unsorted") << DatabaseFileBuilder::build({bytes("05060708"), bytes("01020304")}) << true;
+    QTest::newRow("unsorted") << DatabaseFileBuilder::build({ bytes("05060708"),
+        bytes("01020304") }) << true;
 }
 
 void LocalDataBaseFileTest::invalidFiles()
@@ -101,10 +99,12 @@ void LocalDataBaseFileTest::findPrefix_data()
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("expected");
 
-    const QList<QByteArray> four{bytes("0b000000"), bytes("0d000000"), bytes("0f000000"), bytes("11000000")};
-    QTest::newRow("none-stored") << QList<QByteArray>() << keyFor(bytes("0b000000")) << QByteArray();
-    QTest::newRow("single-prefix-file") << QList<QByteArray>{bytes("0b000000")} << keyFor(bytes("0b000000"))
-                                        << bytes("0b000000");
+    const QList<QByteArray> four { bytes("0b000000"), bytes("0d000000"), bytes("0f000000"),
+        bytes("11000000") };
+    QTest::newRow("none-stored") << QList<QByteArray>() << keyFor(bytes("0b000000"))
+                                 << QByteArray();
+    QTest::newRow("single-prefix-file") << QList<QByteArray> { bytes("0b000000") }
+                                        << keyFor(bytes("0b000000")) << bytes("0b000000");
     QTest::newRow("exact-first") << four << keyFor(bytes("0b000000")) << bytes("0b000000");
     QTest::newRow("exact-last") << four << keyFor(bytes("11000000")) << bytes("11000000");
     QTest::newRow("exact-middle") << four << keyFor(bytes("0f000000")) << bytes("0f000000");
@@ -113,14 +113,20 @@ void LocalDataBaseFileTest::findPrefix_data()
     QTest::newRow("below-all") << four << keyFor(bytes("01000000")) << QByteArray();
     QTest::newRow("above-all") << four << keyFor(bytes("ff000000")) << QByteArray();
     QTest::newRow("same-first-byte-only") << four << keyFor(bytes("0d0000ff")) << QByteArray();
-    const QList<QByteArray> mixed{bytes("0d000000"), bytes("0d00000011"), bytes("0d000000112233"), bytes("0d000001")};
-    QTest::newRow("longer-prefix-hit") << QList<QByteArray>{bytes("0d00000011"), bytes("0d000001")}
-                                       << keyFor(bytes("0d0000001122")) << bytes("0d00000011");
-    QTest::newRow("longer-prefix-miss") << QList<QByteArray>{bytes("0d00000011"), bytes("0d000001")}
-                                        << keyFor(bytes("0d0000001200")) << QByteArray();
-    QTest::newRow("several-lengths-longest-below-key") << mixed << keyFor(bytes("0d000000112233")) << bytes("0d000000112233");
-    QTest::newRow("several-lengths-shorter-one") << mixed << keyFor(bytes("0d00000011ff")) << bytes("0d00000011");
-    QTest::newRow("full-hash-stored") << QList<QByteArray>{keyFor(bytes("0c"))} << keyFor(bytes("0c")) << keyFor(bytes("0c"));
+    const QList<QByteArray> mixed { bytes("0d000000"), bytes("0d00000011"), bytes("0d000000112233"),
+        bytes("0d000001") };
+    QTest::newRow("longer-prefix-hit")
+        << QList<QByteArray> { bytes("0d00000011"), bytes("0d000001") }
+        << keyFor(bytes("0d0000001122")) << bytes("0d00000011");
+    QTest::newRow("longer-prefix-miss")
+        << QList<QByteArray> { bytes("0d00000011"), bytes("0d000001") }
+        << keyFor(bytes("0d0000001200")) << QByteArray();
+    QTest::newRow("several-lengths-longest-below-key")
+        << mixed << keyFor(bytes("0d000000112233")) << bytes("0d000000112233");
+    QTest::newRow("several-lengths-shorter-one")
+        << mixed << keyFor(bytes("0d00000011ff")) << bytes("0d00000011");
+    QTest::newRow("full-hash-stored")
+        << QList<QByteArray> { keyFor(bytes("0c")) } << keyFor(bytes("0c")) << keyFor(bytes("0c"));
 }
 
 void LocalDataBaseFileTest::findPrefix()
@@ -137,7 +143,8 @@ void LocalDataBaseFileTest::findPrefix()
 void LocalDataBaseFileTest::binaryPrefixesReadBack()
 {
     // Prefixes are bytes: a 0 byte anywhere is part of the prefix.
-    const QList<QByteArray> stored{bytes("00000000"), bytes("00000001"), bytes("0000010000"), bytes("ab00cd00")};
+    const QList<QByteArray> stored { bytes("00000000"), bytes("00000001"), bytes("0000010000"),
+        bytes("ab00cd00") };
     QVERIFY(DatabaseFileBuilder::write(path(), DatabaseFileBuilder::build(stored)));
     LocalDataBaseFile file(path());
     QVERIFY(file.isValid());
@@ -156,7 +163,7 @@ void LocalDataBaseFileTest::binaryPrefixesReadBack()
 
 void LocalDataBaseFileTest::reopenIfChanged()
 {
-    QVERIFY(DatabaseFileBuilder::write(path(), DatabaseFileBuilder::build({bytes("01020304")})));
+    QVERIFY(DatabaseFileBuilder::write(path(), DatabaseFileBuilder::build({ bytes("01020304") })));
     LocalDataBaseFile file(path());
     QVERIFY(file.isValid());
     QVERIFY(!file.reopenIfChanged());
@@ -165,7 +172,8 @@ void LocalDataBaseFileTest::reopenIfChanged()
     // Replaced the way the writer does it: a new file renamed over the old one. The old mapping
     // stays readable until the reader notices.
     const QString next = path() + QStringLiteral(".new");
-    QVERIFY(DatabaseFileBuilder::write(next, DatabaseFileBuilder::build({bytes("01020304"), bytes("05060708")})));
+    QVERIFY(DatabaseFileBuilder::write(
+        next, DatabaseFileBuilder::build({ bytes("01020304"), bytes("05060708") })));
     QFile(path()).remove();
     QVERIFY(QFile::rename(next, path()));
     QCOMPARE(file.findPrefix(keyFor(bytes("05060708"))), QByteArray());

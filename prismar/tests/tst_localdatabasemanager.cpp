@@ -40,12 +40,14 @@ const QUrl safeUrl(QStringLiteral("http://safe.example.org/index.html"));
 
 QList<QByteArray> fillerPrefixes()
 {
-    return {QByteArray::fromHex("00000001"), QByteArray::fromHex("7f7f7f7f"), QByteArray::fromHex("fffffff0")};
+    return { QByteArray::fromHex("00000001"), QByteArray::fromHex("7f7f7f7f"),
+        QByteArray::fromHex("fffffff0") };
 }
 
 ZuvoConfigGroup general()
 {
-    return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()), QStringLiteral("General"));
+    return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()),
+        QStringLiteral("General"));
 }
 
 void storeState(const QString &state, const QString &wait, qint64 lastUpdate)
@@ -96,9 +98,11 @@ private Q_SLOTS:
     void destroyedWhileDownloadHangs();
 
 private:
-    CheckPhishingUrlUtil::UrlStatus check(LocalDataBaseManager &manager, const QUrl &url, bool *immediate = nullptr);
+    CheckPhishingUrlUtil::UrlStatus check(
+        LocalDataBaseManager &manager, const QUrl &url, bool *immediate = nullptr);
     bool waitForDownload(bool ready);
-    void downloadInitialDatabase(LocalDataBaseManager &manager, const QString &wait = QStringLiteral("1800s"));
+    void downloadInitialDatabase(
+        LocalDataBaseManager &manager, const QString &wait = QStringLiteral("1800s"));
     SafeBrowsingFakeService mService;
 };
 
@@ -111,14 +115,15 @@ void LocalDataBaseManagerTest::cleanup()
 {
     ZuvoTest::resetSingletons();
     QFile::remove(LocalDataBaseManagerPrivate::databasePath());
-    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-                  + CheckPhishingUrlUtil::configFileName());
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QLatin1Char('/') + CheckPhishingUrlUtil::configFileName());
     mService.clear();
     Commora::NetworkManager::self()->setOnline(true);
     CheckPhishingUrlUtil::setServiceApiKey(SafeBrowsingFakeService::apiKey);
 }
 
-CheckPhishingUrlUtil::UrlStatus LocalDataBaseManagerTest::check(LocalDataBaseManager &manager, const QUrl &url, bool *immediate)
+CheckPhishingUrlUtil::UrlStatus LocalDataBaseManagerTest::check(
+    LocalDataBaseManager &manager, const QUrl &url, bool *immediate)
 {
     QSignalSpy spy(&manager, &LocalDataBaseManager::checkUrlFinished);
     manager.checkUrl(url);
@@ -136,20 +141,22 @@ CheckPhishingUrlUtil::UrlStatus LocalDataBaseManagerTest::check(LocalDataBaseMan
 
 bool LocalDataBaseManagerTest::waitForDownload(bool ready)
 {
-    QSignalSpy spy(LocalDataBaseManagerPrivate::instance(), &LocalDataBaseManagerPrivate::downloadFinished);
+    QSignalSpy spy(
+        LocalDataBaseManagerPrivate::instance(), &LocalDataBaseManagerPrivate::downloadFinished);
     if (!spy.wait(15000)) {
         return false;
     }
     return spy.at(0).at(0).toBool() == ready;
 }
 
-void LocalDataBaseManagerTest::downloadInitialDatabase(LocalDataBaseManager &manager, const QString &wait)
+void LocalDataBaseManagerTest::downloadInitialDatabase(
+    LocalDataBaseManager &manager, const QString &wait)
 {
-    const QList<QByteArray> prefixes = fillerPrefixes() << prefix(QStringLiteral("evil.example.com/"))
-                                                        << prefix(QStringLiteral("example.net/"));
+    const QList<QByteArray> prefixes = fillerPrefixes()
+        << prefix(QStringLiteral("evil.example.com/")) << prefix(QStringLiteral("example.net/"));
     mService.enqueue(SafeBrowsingFakeService::updateMethod,
-                     SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), prefixes, {}, QStringLiteral("s1"),
-                                                           prefixes, wait));
+        SafeBrowsingFakeService::updateAnswer(
+            QStringLiteral("FULL_UPDATE"), prefixes, {}, QStringLiteral("s1"), prefixes, wait));
     manager.initialize();
     QVERIFY(waitForDownload(true));
 }
@@ -157,11 +164,13 @@ void LocalDataBaseManagerTest::downloadInitialDatabase(LocalDataBaseManager &man
 void LocalDataBaseManagerTest::firstRunFullDownload()
 {
     LocalDataBaseManager manager;
-    const QList<QByteArray> prefixes = fillerPrefixes() << prefix(QStringLiteral("evil.example.com/"));
+    const QList<QByteArray> prefixes = fillerPrefixes()
+        << prefix(QStringLiteral("evil.example.com/"));
     mService.enqueue(SafeBrowsingFakeService::updateMethod,
-                     SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), prefixes, {}, QStringLiteral("s1"),
-                                                           prefixes, QStringLiteral("1800s")));
-    QSignalSpy finished(LocalDataBaseManagerPrivate::instance(), &LocalDataBaseManagerPrivate::downloadFinished);
+        SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), prefixes, {},
+            QStringLiteral("s1"), prefixes, QStringLiteral("1800s")));
+    QSignalSpy finished(
+        LocalDataBaseManagerPrivate::instance(), &LocalDataBaseManagerPrivate::downloadFinished);
     manager.initialize();
     manager.initialize();
     bool immediate = false;
@@ -170,18 +179,24 @@ void LocalDataBaseManagerTest::firstRunFullDownload()
     QVERIFY(finished.wait(15000));
     QVERIFY(finished.at(0).at(0).toBool());
 
-    const QList<SafeBrowsingFakeService::Request> requests = mService.requests(SafeBrowsingFakeService::updateMethod);
+    const QList<SafeBrowsingFakeService::Request> requests
+        = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().key, SafeBrowsingFakeService::apiKey);
-    QCOMPARE(requests.first().body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")].toString(), QString());
+    QCOMPARE(requests.first()
+                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
+                 .toString(),
+        QString());
     QCOMPARE(prefixesOnDisk(), sorted(prefixes));
     QCOMPARE(general().readEntry(QStringLiteral("DataBaseState"), QString()), QStringLiteral("s1"));
-    QCOMPARE(general().readEntry(QStringLiteral("RefreshDataBase"), QString()), QStringLiteral("1800s"));
+    QCOMPARE(
+        general().readEntry(QStringLiteral("RefreshDataBase"), QString()), QStringLiteral("1800s"));
 
     // Neither a URL without a listed prefix nor one without a host goes to the service.
     QCOMPARE(check(manager, safeUrl, &immediate), CheckPhishingUrlUtil::Ok);
     QVERIFY(immediate);
-    QCOMPARE(check(manager, QUrl(QStringLiteral("mailto:a@b.c")), &immediate), CheckPhishingUrlUtil::Ok);
+    QCOMPARE(
+        check(manager, QUrl(QStringLiteral("mailto:a@b.c")), &immediate), CheckPhishingUrlUtil::Ok);
     QVERIFY(immediate);
     QCOMPARE(mService.requests(SafeBrowsingFakeService::fullHashMethod).size(), 0);
 }
@@ -195,24 +210,31 @@ void LocalDataBaseManagerTest::fullHashVerdicts_data()
     QTest::addColumn<QStringList>("sentPrefixesOf");
 
     const auto answer = [](const QList<QByteArray> &hashes) {
-        return SafeBrowsingFakeService::Reply{200, QJsonDocument(SafeBrowsingFakeService::fullHashAnswer(hashes)).toJson(), false};
+        return SafeBrowsingFakeService::Reply { 200,
+            QJsonDocument(SafeBrowsingFakeService::fullHashAnswer(hashes)).toJson(), false };
     };
-    QTest::newRow("listed") << evilUrl << answer({fullHash(QStringLiteral("evil.example.com/"))}) << true
-                            << int(CheckPhishingUrlUtil::MalWare) << QStringList{"evil.example.com/"};
-    QTest::newRow("listed-among-others") << evilUrl
-                                         << answer({fullHash(QStringLiteral("x/")), fullHash(QStringLiteral("evil.example.com/"))})
-                                         << true << int(CheckPhishingUrlUtil::MalWare) << QStringList{"evil.example.com/"};
-    QTest::newRow("prefix-collision") << evilUrl << answer({fullHash(QStringLiteral("somewhere.else/"))}) << true
-                                      << int(CheckPhishingUrlUtil::Unknown) << QStringList{"evil.example.com/"};
-    QTest::newRow("not-listed") << evilUrl << SafeBrowsingFakeService::Reply{200, "{}", false} << true << int(CheckPhishingUrlUtil::Ok)
-                                << QStringList{"evil.example.com/"};
-    QTest::newRow("service-error") << evilUrl << SafeBrowsingFakeService::Reply{500, "{}", false} << true
-                                   << int(CheckPhishingUrlUtil::Unknown) << QStringList{"evil.example.com/"};
-    QTest::newRow("offline") << evilUrl << SafeBrowsingFakeService::Reply{} << false << int(CheckPhishingUrlUtil::BrokenNetwork)
-                             << QStringList();
+    QTest::newRow("listed") << evilUrl << answer({ fullHash(QStringLiteral("evil.example.com/")) })
+                            << true << int(CheckPhishingUrlUtil::MalWare)
+                            << QStringList { "evil.example.com/" };
+    QTest::newRow("listed-among-others")
+        << evilUrl
+        << answer({ fullHash(QStringLiteral("x/")), fullHash(QStringLiteral("evil.example.com/")) })
+        << true << int(CheckPhishingUrlUtil::MalWare) << QStringList { "evil.example.com/" };
+    QTest::newRow("prefix-collision")
+        << evilUrl << answer({ fullHash(QStringLiteral("somewhere.else/")) }) << true
+        << int(CheckPhishingUrlUtil::Unknown) << QStringList { "evil.example.com/" };
+    QTest::newRow("not-listed") << evilUrl << SafeBrowsingFakeService::Reply { 200, "{}", false }
+                                << true << int(CheckPhishingUrlUtil::Ok)
+                                << QStringList { "evil.example.com/" };
+    QTest::newRow("service-error")
+        << evilUrl << SafeBrowsingFakeService::Reply { 500, "{}", false } << true
+        << int(CheckPhishingUrlUtil::Unknown) << QStringList { "evil.example.com/" };
+    QTest::newRow("offline") << evilUrl << SafeBrowsingFakeService::Reply {} << false
+                             << int(CheckPhishingUrlUtil::BrokenNetwork) << QStringList();
     // The host suffix example.net/ of the URL is listed: its prefix is sent alone.
-    QTest::newRow("suffix-listed") << otherUrl << answer({fullHash(QStringLiteral("example.net/"))}) << true
-                                   << int(CheckPhishingUrlUtil::MalWare) << QStringList{"example.net/"};
+    QTest::newRow("suffix-listed")
+        << otherUrl << answer({ fullHash(QStringLiteral("example.net/")) }) << true
+        << int(CheckPhishingUrlUtil::MalWare) << QStringList { "example.net/" };
 }
 
 void LocalDataBaseManagerTest::fullHashVerdicts()
@@ -228,15 +250,18 @@ void LocalDataBaseManagerTest::fullHashVerdicts()
     Commora::NetworkManager::self()->setOnline(online);
     QCOMPARE(int(check(manager, url)), status);
 
-    const QList<SafeBrowsingFakeService::Request> requests = mService.requests(SafeBrowsingFakeService::fullHashMethod);
+    const QList<SafeBrowsingFakeService::Request> requests
+        = mService.requests(SafeBrowsingFakeService::fullHashMethod);
     QCOMPARE(requests.size(), sentPrefixesOf.isEmpty() ? 0 : 1);
     if (requests.isEmpty()) {
         return;
     }
     const QJsonObject body = requests.first().body;
-    QCOMPARE(body.value(QStringLiteral("clientStates")).toArray(), QJsonArray{QStringLiteral("s1")});
+    QCOMPARE(
+        body.value(QStringLiteral("clientStates")).toArray(), QJsonArray { QStringLiteral("s1") });
     QStringList sent;
-    for (const QJsonValue &entry : body[QStringLiteral("threatInfo")][QStringLiteral("threatEntries")].toArray()) {
+    for (const QJsonValue &entry :
+        body[QStringLiteral("threatInfo")][QStringLiteral("threatEntries")].toArray()) {
         sent.append(entry[QStringLiteral("hash")].toString());
     }
     QStringList expected;
@@ -249,32 +274,39 @@ void LocalDataBaseManagerTest::fullHashVerdicts()
 void LocalDataBaseManagerTest::partialUpdateFromStoredState()
 {
     const QList<QByteArray> old = fillerPrefixes();
-    QVERIFY(DatabaseFileBuilder::write(LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(old)));
+    QVERIFY(DatabaseFileBuilder::write(
+        LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(old)));
     storeState(QStringLiteral("s1"), QString(), 0);
     const QByteArray added = prefix(QStringLiteral("evil.example.com/"));
-    const QList<QByteArray> resulting{old.at(1), old.at(2), added};
+    const QList<QByteArray> resulting { old.at(1), old.at(2), added };
     mService.enqueue(SafeBrowsingFakeService::updateMethod,
-                     SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"), {added}, {0}, QStringLiteral("s2"),
-                                                           resulting, QStringLiteral("900s")));
+        SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"), { added }, { 0 },
+            QStringLiteral("s2"), resulting, QStringLiteral("900s")));
     LocalDataBaseManager manager;
     manager.initialize();
     QVERIFY(waitForDownload(true));
-    const QList<SafeBrowsingFakeService::Request> requests = mService.requests(SafeBrowsingFakeService::updateMethod);
+    const QList<SafeBrowsingFakeService::Request> requests
+        = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first().body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")].toString(), QStringLiteral("s1"));
+    QCOMPARE(requests.first()
+                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
+                 .toString(),
+        QStringLiteral("s1"));
     QCOMPARE(prefixesOnDisk(), sorted(resulting));
     QCOMPARE(general().readEntry(QStringLiteral("DataBaseState"), QString()), QStringLiteral("s2"));
 
     // The new prefix is looked up at once, not only after a look-up has noticed the new file.
     mService.enqueue(SafeBrowsingFakeService::fullHashMethod,
-                     SafeBrowsingFakeService::fullHashAnswer({fullHash(QStringLiteral("evil.example.com/"))}));
+        SafeBrowsingFakeService::fullHashAnswer({ fullHash(QStringLiteral("evil.example.com/")) }));
     QCOMPARE(check(manager, evilUrl), CheckPhishingUrlUtil::MalWare);
 }
 
 void LocalDataBaseManagerTest::recentDatabaseUsedAsItIs()
 {
-    QVERIFY(DatabaseFileBuilder::write(LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(fillerPrefixes())));
-    storeState(QStringLiteral("s1"), QStringLiteral("3600s"), QDateTime::currentSecsSinceEpoch() - 60);
+    QVERIFY(DatabaseFileBuilder::write(
+        LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(fillerPrefixes())));
+    storeState(
+        QStringLiteral("s1"), QStringLiteral("3600s"), QDateTime::currentSecsSinceEpoch() - 60);
     LocalDataBaseManager manager;
     manager.initialize();
     bool immediate = false;
@@ -287,11 +319,13 @@ void LocalDataBaseManagerTest::recentDatabaseUsedAsItIs()
 void LocalDataBaseManagerTest::refreshWhenWaitHasPassed()
 {
     // At start: the wait of the last update has passed, so the database is updated.
-    QVERIFY(DatabaseFileBuilder::write(LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(fillerPrefixes())));
-    storeState(QStringLiteral("s1"), QStringLiteral("3600s"), QDateTime::currentSecsSinceEpoch() - 7200);
+    QVERIFY(DatabaseFileBuilder::write(
+        LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(fillerPrefixes())));
+    storeState(
+        QStringLiteral("s1"), QStringLiteral("3600s"), QDateTime::currentSecsSinceEpoch() - 7200);
     mService.enqueue(SafeBrowsingFakeService::updateMethod,
-                     SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"), {}, {}, QStringLiteral("s2"),
-                                                           fillerPrefixes(), QStringLiteral("1s")));
+        SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"), {}, {},
+            QStringLiteral("s2"), fillerPrefixes(), QStringLiteral("1s")));
     LocalDataBaseManager manager;
     manager.initialize();
     QVERIFY(waitForDownload(true));
@@ -299,78 +333,103 @@ void LocalDataBaseManagerTest::refreshWhenWaitHasPassed()
     // While running: once the service's wait of one second has passed, the next update follows.
     const QByteArray added = prefix(QStringLiteral("evil.example.com/"));
     mService.enqueue(SafeBrowsingFakeService::updateMethod,
-                     SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"), {added}, {}, QStringLiteral("s3"),
-                                                           fillerPrefixes() << added, QStringLiteral("3600s")));
+        SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"), { added }, {},
+            QStringLiteral("s3"), fillerPrefixes() << added, QStringLiteral("3600s")));
     QVERIFY(waitForDownload(true));
-    const QList<SafeBrowsingFakeService::Request> requests = mService.requests(SafeBrowsingFakeService::updateMethod);
+    const QList<SafeBrowsingFakeService::Request> requests
+        = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 2);
-    QCOMPARE(requests.at(0).body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")].toString(), QStringLiteral("s1"));
-    QCOMPARE(requests.at(1).body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")].toString(), QStringLiteral("s2"));
+    QCOMPARE(requests.at(0)
+                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
+                 .toString(),
+        QStringLiteral("s1"));
+    QCOMPARE(requests.at(1)
+                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
+                 .toString(),
+        QStringLiteral("s2"));
     QCOMPARE(general().readEntry(QStringLiteral("DataBaseState"), QString()), QStringLiteral("s3"));
     QCOMPARE(prefixesOnDisk(), sorted(fillerPrefixes() << added));
 }
 
 void LocalDataBaseManagerTest::oldFileVersionReplaced()
 {
-    QVERIFY(DatabaseFileBuilder::write(LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(fillerPrefixes(), 1, 0)));
-    storeState(QStringLiteral("s1"), QStringLiteral("3600s"), QDateTime::currentSecsSinceEpoch() - 60);
+    QVERIFY(DatabaseFileBuilder::write(LocalDataBaseManagerPrivate::databasePath(),
+        DatabaseFileBuilder::build(fillerPrefixes(), 1, 0)));
+    storeState(
+        QStringLiteral("s1"), QStringLiteral("3600s"), QDateTime::currentSecsSinceEpoch() - 60);
     LocalDataBaseManager manager;
     downloadInitialDatabase(manager);
-    const QList<SafeBrowsingFakeService::Request> requests = mService.requests(SafeBrowsingFakeService::updateMethod);
+    const QList<SafeBrowsingFakeService::Request> requests
+        = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first().body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")].toString(), QString());
+    QCOMPARE(requests.first()
+                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
+                 .toString(),
+        QString());
     QVERIFY(LocalDataBaseFile(LocalDataBaseManagerPrivate::databasePath()).isValid());
 }
 
 void LocalDataBaseManagerTest::partialChecksumMismatchRedownloads()
 {
-    QVERIFY(DatabaseFileBuilder::write(LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(fillerPrefixes())));
+    QVERIFY(DatabaseFileBuilder::write(
+        LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(fillerPrefixes())));
     storeState(QStringLiteral("s1"), QString(), 0);
     mService.enqueue(SafeBrowsingFakeService::updateMethod,
-                     SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"), {QByteArray("abcd")}, {}, QStringLiteral("s2"),
-                                                           {QByteArray("wxyz")}));
-    const QList<QByteArray> full{QByteArray("abcd"), QByteArray("efgh")};
+        SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"),
+            { QByteArray("abcd") }, {}, QStringLiteral("s2"), { QByteArray("wxyz") }));
+    const QList<QByteArray> full { QByteArray("abcd"), QByteArray("efgh") };
     mService.enqueue(SafeBrowsingFakeService::updateMethod,
-                     SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), full, {}, QStringLiteral("s3"), full));
+        SafeBrowsingFakeService::updateAnswer(
+            QStringLiteral("FULL_UPDATE"), full, {}, QStringLiteral("s3"), full));
     LocalDataBaseManager manager;
     manager.initialize();
     QVERIFY(waitForDownload(true));
-    const QList<SafeBrowsingFakeService::Request> requests = mService.requests(SafeBrowsingFakeService::updateMethod);
+    const QList<SafeBrowsingFakeService::Request> requests
+        = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 2);
-    QCOMPARE(requests.at(0).body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")].toString(), QStringLiteral("s1"));
-    QCOMPARE(requests.at(1).body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")].toString(), QString());
+    QCOMPARE(requests.at(0)
+                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
+                 .toString(),
+        QStringLiteral("s1"));
+    QCOMPARE(requests.at(1)
+                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
+                 .toString(),
+        QString());
     QCOMPARE(prefixesOnDisk(), full);
     QCOMPARE(general().readEntry(QStringLiteral("DataBaseState"), QString()), QStringLiteral("s3"));
 }
 
 void LocalDataBaseManagerTest::noUpdateNecessary()
 {
-    QVERIFY(DatabaseFileBuilder::write(LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(fillerPrefixes())));
+    QVERIFY(DatabaseFileBuilder::write(
+        LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(fillerPrefixes())));
     storeState(QStringLiteral("s1"), QString(), 0);
-    QJsonObject same = SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"), {}, {}, QStringLiteral("s1"),
-                                                             fillerPrefixes(), QStringLiteral("600s"));
+    QJsonObject same = SafeBrowsingFakeService::updateAnswer(QStringLiteral("PARTIAL_UPDATE"), {},
+        {}, QStringLiteral("s1"), fillerPrefixes(), QStringLiteral("600s"));
     mService.enqueue(SafeBrowsingFakeService::updateMethod, same);
     LocalDataBaseManager manager;
     manager.initialize();
     QVERIFY(waitForDownload(true));
     QTRY_VERIFY(LocalDataBaseManagerPrivate::instance()->thread.isNull());
-    QCOMPARE(general().readEntry(QStringLiteral("RefreshDataBase"), QString()), QStringLiteral("600s"));
+    QCOMPARE(
+        general().readEntry(QStringLiteral("RefreshDataBase"), QString()), QStringLiteral("600s"));
     QCOMPARE(check(manager, safeUrl), CheckPhishingUrlUtil::Ok);
 }
 
 void LocalDataBaseManagerTest::failuresWaitForBackOff_data()
 {
     QTest::addColumn<SafeBrowsingFakeService::Reply>("reply");
-    QTest::newRow("service-error") << SafeBrowsingFakeService::Reply{503, R"({"error":{"code":503}})", false};
-    QTest::newRow("not-json") << SafeBrowsingFakeService::Reply{200, "<html></html>", false};
-    QTest::newRow("no-list-in-answer") << SafeBrowsingFakeService::Reply{200, R"({"minimumWaitDuration":"60s"})", false};
-    const QList<QByteArray> full{QByteArray("abcd")};
-    QTest::newRow("full-list-checksum-mismatch")
-        << SafeBrowsingFakeService::Reply{200,
-                                          QJsonDocument(SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), full, {},
-                                                                                              QStringLiteral("s1"), {QByteArray("zzzz")}))
-                                              .toJson(),
-                                          false};
+    QTest::newRow("service-error")
+        << SafeBrowsingFakeService::Reply { 503, R"({"error":{"code":503}})", false };
+    QTest::newRow("not-json") << SafeBrowsingFakeService::Reply { 200, "<html></html>", false };
+    QTest::newRow("no-list-in-answer")
+        << SafeBrowsingFakeService::Reply { 200, R"({"minimumWaitDuration":"60s"})", false };
+    const QList<QByteArray> full { QByteArray("abcd") };
+    QTest::newRow("full-list-checksum-mismatch") << SafeBrowsingFakeService::Reply { 200,
+        QJsonDocument(SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), full, {},
+                          QStringLiteral("s1"), { QByteArray("zzzz") }))
+            .toJson(),
+        false };
 }
 
 void LocalDataBaseManagerTest::failuresWaitForBackOff()
@@ -391,7 +450,8 @@ void LocalDataBaseManagerTest::failuresWaitForBackOff()
     // When the back-off is over the update is tried again.
     const QList<QByteArray> full = fillerPrefixes();
     mService.enqueue(SafeBrowsingFakeService::updateMethod,
-                     SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), full, {}, QStringLiteral("s9"), full));
+        SafeBrowsingFakeService::updateAnswer(
+            QStringLiteral("FULL_UPDATE"), full, {}, QStringLiteral("s9"), full));
     QVERIFY(QMetaObject::invokeMethod(BackOffModeManager::self(), "leaveBackOffMode"));
     QVERIFY(waitForDownload(true));
     QCOMPARE(mService.requests(SafeBrowsingFakeService::updateMethod).size(), 2);
@@ -410,8 +470,9 @@ void LocalDataBaseManagerTest::noApiKey()
 
 void LocalDataBaseManagerTest::hitWithoutClientState()
 {
-    const QList<QByteArray> prefixes{prefix(QStringLiteral("evil.example.com/"))};
-    QVERIFY(DatabaseFileBuilder::write(LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(prefixes)));
+    const QList<QByteArray> prefixes { prefix(QStringLiteral("evil.example.com/")) };
+    QVERIFY(DatabaseFileBuilder::write(
+        LocalDataBaseManagerPrivate::databasePath(), DatabaseFileBuilder::build(prefixes)));
     storeState(QString(), QStringLiteral("3600s"), QDateTime::currentSecsSinceEpoch() - 60);
     LocalDataBaseManager manager;
     manager.initialize();
@@ -422,12 +483,14 @@ void LocalDataBaseManagerTest::hitWithoutClientState()
 
 void LocalDataBaseManagerTest::destroyedWhileDownloadHangs()
 {
-    mService.enqueue(SafeBrowsingFakeService::updateMethod, SafeBrowsingFakeService::Reply{200, {}, true});
+    mService.enqueue(
+        SafeBrowsingFakeService::updateMethod, SafeBrowsingFakeService::Reply { 200, {}, true });
     {
         LocalDataBaseManager manager;
         manager.initialize();
         QTRY_COMPARE(mService.requestCount(), 1);
-        QPointer<DownloadLocalDatabaseThread> thread = LocalDataBaseManagerPrivate::instance()->thread;
+        QPointer<DownloadLocalDatabaseThread> thread
+            = LocalDataBaseManagerPrivate::instance()->thread;
         QVERIFY(thread && thread->isRunning());
     }
     // What the exit clean-up does: the shared state goes and takes the running download with it.

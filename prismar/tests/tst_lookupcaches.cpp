@@ -21,7 +21,8 @@ namespace
 {
 ZuvoConfigGroup group(const QString &name)
 {
-    return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()), name);
+    return ZuvoConfigGroup(
+        ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()), name);
 }
 
 uint now()
@@ -49,8 +50,8 @@ private Q_SLOTS:
 void LookupCachesTest::cleanup()
 {
     ZuvoTest::resetSingletons();
-    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-                  + CheckPhishingUrlUtil::configFileName());
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QLatin1Char('/') + CheckPhishingUrlUtil::configFileName());
 }
 
 void LookupCachesTest::urlCacheVerdicts()
@@ -63,17 +64,22 @@ void LookupCachesTest::urlCacheVerdicts()
 
     cache->addCheckingUrlResult(good, true, now() - 100);
     QCOMPARE(cache->urlStatus(good), CheckPhishingUrlCache::UrlOk);
-    QVERIFY(group(QStringLiteral("MalwareUrl")).readEntry(QStringLiteral("Url"), QList<QUrl>()).isEmpty());
+    QVERIFY(group(QStringLiteral("MalwareUrl"))
+                .readEntry(QStringLiteral("Url"), QList<QUrl>())
+                .isEmpty());
 
     cache->addCheckingUrlResult(bad, false, now() + 3600);
     QCOMPARE(cache->urlStatus(bad), CheckPhishingUrlCache::MalWare);
     cache->addCheckingUrlResult(stale, false, now() - 1);
-    QCOMPARE(group(QStringLiteral("MalwareUrl")).readEntry(QStringLiteral("Url"), QList<QUrl>()), QList<QUrl>{bad});
+    QCOMPARE(group(QStringLiteral("MalwareUrl")).readEntry(QStringLiteral("Url"), QList<QUrl>()),
+        QList<QUrl> { bad });
     QCOMPARE(cache->urlStatus(stale), CheckPhishingUrlCache::Unknown);
 
     cache->clearCache();
     QCOMPARE(cache->urlStatus(bad), CheckPhishingUrlCache::Unknown);
-    QVERIFY(group(QStringLiteral("MalwareUrl")).readEntry(QStringLiteral("CachedTime"), QList<double>()).isEmpty());
+    QVERIFY(group(QStringLiteral("MalwareUrl"))
+                .readEntry(QStringLiteral("CachedTime"), QList<double>())
+                .isEmpty());
 }
 
 void LookupCachesTest::urlCacheSurvivesRestart()
@@ -81,8 +87,9 @@ void LookupCachesTest::urlCacheSurvivesRestart()
     const QUrl bad(QStringLiteral("http://bad.example/x"));
     const QUrl expired(QStringLiteral("http://expired.example/"));
     ZuvoConfigGroup grp = group(QStringLiteral("MalwareUrl"));
-    grp.writeEntry(QStringLiteral("Url"), QList<QUrl>{bad, expired});
-    grp.writeEntry(QStringLiteral("CachedTime"), QList<double>{double(now() + 600), double(now() - 600)});
+    grp.writeEntry(QStringLiteral("Url"), QList<QUrl> { bad, expired });
+    grp.writeEntry(
+        QStringLiteral("CachedTime"), QList<double> { double(now() + 600), double(now() - 600) });
     grp.sync();
     CheckPhishingUrlCache cache;
     QCOMPARE(cache.urlStatus(bad), CheckPhishingUrlCache::MalWare);
@@ -93,10 +100,12 @@ void LookupCachesTest::urlCacheUnequalLists()
 {
     const QUrl bad(QStringLiteral("http://bad.example/x"));
     ZuvoConfigGroup grp = group(QStringLiteral("MalwareUrl"));
-    grp.writeEntry(QStringLiteral("Url"), QList<QUrl>{bad, bad, bad});
-    grp.writeEntry(QStringLiteral("CachedTime"), QList<double>{double(now() + 600), double(now() + 600)});
+    grp.writeEntry(QStringLiteral("Url"), QList<QUrl> { bad, bad, bad });
+    grp.writeEntry(
+        QStringLiteral("CachedTime"), QList<double> { double(now() + 600), double(now() + 600) });
     grp.sync();
-    QTest::ignoreMessage(QtWarningMsg, "CheckPhishingUrlCachePrivate invalid number of data stored");
+    QTest::ignoreMessage(
+        QtWarningMsg, "CheckPhishingUrlCachePrivate invalid number of data stored");
     CheckPhishingUrlCache cache;
     QCOMPARE(cache.urlStatus(bad), CheckPhishingUrlCache::Unknown);
 }
@@ -107,7 +116,8 @@ void LookupCachesTest::hashCache()
     cache->addHashStatus("safe-hash", HashCacheManager::UrlOk, now() + 600);
     cache->addHashStatus("bad-hash", HashCacheManager::MalWare, now() + 600);
     cache->addHashStatus("zero-time", HashCacheManager::UrlOk, 0);
-    QTest::ignoreMessage(QtWarningMsg, "HashCacheManagerPrivate::addHashStatus unknown status detected!");
+    QTest::ignoreMessage(
+        QtWarningMsg, "HashCacheManagerPrivate::addHashStatus unknown status detected!");
     cache->addHashStatus("unknown", HashCacheManager::Unknown, now() + 600);
     QCOMPARE(cache->hashStatus("safe-hash"), HashCacheManager::UrlOk);
     QCOMPARE(cache->hashStatus("bad-hash"), HashCacheManager::MalWare);
@@ -116,13 +126,17 @@ void LookupCachesTest::hashCache()
 
     // Expired entries are written as well.
     const ZuvoConfigGroup grp = group(QStringLiteral("Hash"));
-    QCOMPARE(grp.readEntry(QStringLiteral("safe"), QList<QByteArray>()), (QList<QByteArray>{"safe-hash", "zero-time"}));
-    QCOMPARE(grp.readEntry(QStringLiteral("malware"), QList<QByteArray>()), QList<QByteArray>{"bad-hash"});
+    QCOMPARE(grp.readEntry(QStringLiteral("safe"), QList<QByteArray>()),
+        (QList<QByteArray> { "safe-hash", "zero-time" }));
+    QCOMPARE(grp.readEntry(QStringLiteral("malware"), QList<QByteArray>()),
+        QList<QByteArray> { "bad-hash" });
     QCOMPARE(grp.readEntry(QStringLiteral("safeCacheDuration"), QList<double>()).size(), 2);
 
     cache->clearCache();
     QCOMPARE(cache->hashStatus("bad-hash"), HashCacheManager::Unknown);
-    QVERIFY(group(QStringLiteral("Hash")).readEntry(QStringLiteral("malware"), QList<QByteArray>()).isEmpty());
+    QVERIFY(group(QStringLiteral("Hash"))
+                .readEntry(QStringLiteral("malware"), QList<QByteArray>())
+                .isEmpty());
 }
 
 void LookupCachesTest::hashCacheLoading_data()
@@ -133,13 +147,18 @@ void LookupCachesTest::hashCacheLoading_data()
     QTest::addColumn<int>("safeTimes");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("warning");
-    QTest::newRow("in-both-lists") << QList<QByteArray>{"h"} << 1 << QList<QByteArray>{"h"} << 1 << int(HashCacheManager::MalWare)
-                                   << QByteArray();
-    QTest::newRow("safe-only") << QList<QByteArray>() << 0 << QList<QByteArray>{"h"} << 1 << int(HashCacheManager::UrlOk) << QByteArray();
-    QTest::newRow("unequal-malware") << QList<QByteArray>{"h"} << 2 << QList<QByteArray>() << 0 << int(HashCacheManager::Unknown)
-                                     << QByteArray("unsafe url: HashCacheManagerPrivate invalid number of data stored");
-    QTest::newRow("unequal-safe") << QList<QByteArray>() << 0 << QList<QByteArray>{"h"} << 0 << int(HashCacheManager::Unknown)
-                                  << QByteArray("safe url: HashCacheManagerPrivate invalid number of data stored");
+    QTest::newRow("in-both-lists") << QList<QByteArray> { "h" } << 1 << QList<QByteArray> { "h" }
+                                   << 1 << int(HashCacheManager::MalWare) << QByteArray();
+    QTest::newRow("safe-only") << QList<QByteArray>() << 0 << QList<QByteArray> { "h" } << 1
+                               << int(HashCacheManager::UrlOk) << QByteArray();
+    QTest::newRow("unequal-malware")
+        << QList<QByteArray> { "h" } << 2 << QList<QByteArray>() << 0
+        << int(HashCacheManager::Unknown)
+        << QByteArray("unsafe url: HashCacheManagerPrivate invalid number of data stored");
+    QTest::newRow("unequal-safe")
+        << QList<QByteArray>() << 0 << QList<QByteArray> { "h" } << 0
+        << int(HashCacheManager::Unknown)
+        << QByteArray("safe url: HashCacheManagerPrivate invalid number of data stored");
 }
 
 void LookupCachesTest::hashCacheLoading()
@@ -152,9 +171,11 @@ void LookupCachesTest::hashCacheLoading()
     QFETCH(QByteArray, warning);
     ZuvoConfigGroup grp = group(QStringLiteral("Hash"));
     grp.writeEntry(QStringLiteral("malware"), malware);
-    grp.writeEntry(QStringLiteral("malwareCacheDuration"), QList<double>(malwareTimes, double(now() + 600)));
+    grp.writeEntry(
+        QStringLiteral("malwareCacheDuration"), QList<double>(malwareTimes, double(now() + 600)));
     grp.writeEntry(QStringLiteral("safe"), safe);
-    grp.writeEntry(QStringLiteral("safeCacheDuration"), QList<double>(safeTimes, double(now() + 600)));
+    grp.writeEntry(
+        QStringLiteral("safeCacheDuration"), QList<double>(safeTimes, double(now() + 600)));
     grp.sync();
     if (!warning.isEmpty()) {
         QTest::ignoreMessage(QtWarningMsg, warning.constData());
@@ -168,7 +189,7 @@ void LookupCachesTest::backOffDelaysGrow()
     BackOffModeManager manager;
     QVERIFY(!manager.inBackOffMode());
     QSignalSpy ended(&manager, &BackOffModeManager::backOffModeEnded);
-    const QList<QPair<int, int>> ranges{{900, 1800}, {1800, 3600}, {3600, 7200}};
+    const QList<QPair<int, int>> ranges { { 900, 1800 }, { 1800, 3600 }, { 3600, 7200 } };
     for (const auto &range : ranges) {
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         manager.registerFailure();
@@ -176,7 +197,8 @@ void LookupCachesTest::backOffDelaysGrow()
         const ZuvoConfigGroup grp = group(QStringLiteral("BackOffMode"));
         QVERIFY(grp.readEntry(QStringLiteral("Enabled"), false));
         const qint64 delay = grp.readEntry(QStringLiteral("Delay"), qint64(0));
-        QVERIFY(delay >= before + range.first && delay <= QDateTime::currentSecsSinceEpoch() + range.second);
+        QVERIFY(delay >= before + range.first
+            && delay <= QDateTime::currentSecsSinceEpoch() + range.second);
         auto timer = manager.findChild<QTimer *>();
         QVERIFY(timer->isActive());
         QVERIFY(timer->interval() >= range.first * 1000 && timer->interval() < range.second * 1000);

@@ -122,7 +122,8 @@ void SafeBrowsingUtilTest::statusTravelsThroughStreams()
     CheckPhishingUrlUtil::UrlStatus status = CheckPhishingUrlUtil::Ok;
     in >> status;
     QCOMPARE(status, CheckPhishingUrlUtil::MalWare);
-    QCOMPARE(QMetaType::fromName("Prismar::CheckPhishingUrlUtil::UrlStatus"), QMetaType::fromType<CheckPhishingUrlUtil::UrlStatus>());
+    QCOMPARE(QMetaType::fromName("Prismar::CheckPhishingUrlUtil::UrlStatus"),
+        QMetaType::fromType<CheckPhishingUrlUtil::UrlStatus>());
 }
 
 ZUVO_TEST_CORE_MAIN(SafeBrowsingUtilTest)

@@ -47,7 +47,8 @@ private Q_SLOTS:
     void notStarted();
 
 private:
-    SearchFullHashJob *makeJob(const QHash<QByteArray, QByteArray> &hashes, const QStringList &states = {QStringLiteral("st")})
+    SearchFullHashJob *makeJob(const QHash<QByteArray, QByteArray> &hashes,
+        const QStringList &states = { QStringLiteral("st") })
     {
         auto job = new SearchFullHashJob;
         job->setDatabaseState(states);
@@ -65,9 +66,7 @@ private:
         if (!spy.wait(10000) && spy.isEmpty()) {
             return CheckPhishingUrlUtil::Ok;
         }
-        [&]() {
-            QTRY_VERIFY(guard.isNull());
-        }();
+        [&]() { QTRY_VERIFY(guard.isNull()); }();
         if (spy.count() != 1 || spy.at(0).at(1).toUrl() != checkedUrl) {
             return CheckPhishingUrlUtil::Ok;
         }
@@ -90,16 +89,21 @@ void SearchFullHashJobTest::cleanup()
 
 void SearchFullHashJobTest::requestBody()
 {
-    const QList<QByteArray> hashes{fullHash("a/"), fullHash("b/"), fullHash("c/")};
-    SearchFullHashJob *job = makeJob(searchSet(hashes), {QStringLiteral("state-1")});
+    const QList<QByteArray> hashes { fullHash("a/"), fullHash("b/"), fullHash("c/") };
+    SearchFullHashJob *job = makeJob(searchSet(hashes), { QStringLiteral("state-1") });
     const QJsonObject body = QJsonDocument::fromJson(job->jsonRequest()).object();
     QCOMPARE(body.value(QStringLiteral("client")).toObject(),
-             (QJsonObject{{QStringLiteral("clientId"), QStringLiteral("Zuvo")}, {QStringLiteral("clientVersion"), QStringLiteral("6.9.0")}}));
-    QCOMPARE(body.value(QStringLiteral("clientStates")).toArray(), QJsonArray{QStringLiteral("state-1")});
+        (QJsonObject { { QStringLiteral("clientId"), QStringLiteral("Zuvo") },
+            { QStringLiteral("clientVersion"), QStringLiteral("6.9.0") } }));
+    QCOMPARE(body.value(QStringLiteral("clientStates")).toArray(),
+        QJsonArray { QStringLiteral("state-1") });
     const QJsonObject threatInfo = body.value(QStringLiteral("threatInfo")).toObject();
-    QCOMPARE(threatInfo.value(QStringLiteral("platformTypes")).toArray(), QJsonArray{QStringLiteral("WINDOWS")});
-    QCOMPARE(threatInfo.value(QStringLiteral("threatTypes")).toArray(), QJsonArray{QStringLiteral("MALWARE")});
-    QCOMPARE(threatInfo.value(QStringLiteral("threatEntryTypes")).toArray(), QJsonArray{QStringLiteral("URL")});
+    QCOMPARE(threatInfo.value(QStringLiteral("platformTypes")).toArray(),
+        QJsonArray { QStringLiteral("WINDOWS") });
+    QCOMPARE(threatInfo.value(QStringLiteral("threatTypes")).toArray(),
+        QJsonArray { QStringLiteral("MALWARE") });
+    QCOMPARE(threatInfo.value(QStringLiteral("threatEntryTypes")).toArray(),
+        QJsonArray { QStringLiteral("URL") });
     QStringList sent;
     for (const QJsonValue &entry : threatInfo.value(QStringLiteral("threatEntries")).toArray()) {
         QCOMPARE(entry.toObject().size(), 1);
@@ -114,14 +118,17 @@ void SearchFullHashJobTest::requestBody()
     // Only prefixes leave the machine, never a full hash or the URL.
     QCOMPARE(sent, expected);
     QVERIFY(!job->jsonRequest().contains("evil"));
-    QVERIFY(job->jsonRequest().startsWith(R"({"client":{"clientId":"Zuvo","clientVersion":"6.9.0"},"clientStates":["state-1"],"threatInfo":{)"));
+    QVERIFY(job->jsonRequest().startsWith(
+        R"({"client":{"clientId":"Zuvo","clientVersion":"6.9.0"},"clientStates":["state-1"],"threatInfo":{)"));
 
     prismar_useCompactJson_SearchFullHashJob = false;
     QCOMPARE(job->jsonRequest(), QJsonDocument(body).toJson(QJsonDocument::Indented));
 
-    SearchFullHashJob *emptyState = makeJob(searchSet(hashes), {QString()});
+    SearchFullHashJob *emptyState = makeJob(searchSet(hashes), { QString() });
     QVERIFY(emptyState->canStart());
-    QCOMPARE(QJsonDocument::fromJson(emptyState->jsonRequest())[QStringLiteral("clientStates")].toArray(), QJsonArray());
+    QCOMPARE(QJsonDocument::fromJson(emptyState->jsonRequest())[QStringLiteral("clientStates")]
+                 .toArray(),
+        QJsonArray());
     delete emptyState;
     delete job;
 }
@@ -132,20 +139,27 @@ void SearchFullHashJobTest::parse_data()
     QTest::addColumn<int>("status");
 
     auto answer = [](const QList<QByteArray> &hashes) {
-        return QJsonDocument(SafeBrowsingFakeService::fullHashAnswer(hashes)).toJson(QJsonDocument::Compact);
+        return QJsonDocument(SafeBrowsingFakeService::fullHashAnswer(hashes))
+            .toJson(QJsonDocument::Compact);
     };
-    QTest::newRow("own-hash") << answer({fullHash("mine/")}) << int(CheckPhishingUrlUtil::MalWare);
-    QTest::newRow("other-url-sharing-prefix") << answer({fullHash("other/")}) << int(CheckPhishingUrlUtil::Unknown);
+    QTest::newRow("own-hash") << answer({ fullHash("mine/") })
+                              << int(CheckPhishingUrlUtil::MalWare);
+    QTest::newRow("other-url-sharing-prefix")
+        << answer({ fullHash("other/") }) << int(CheckPhishingUrlUtil::Unknown);
     // The service answers for every prefix sent, so several matches are ordinary; one of them
     // being the URL's own hash settles it.
-    QTest::newRow("own-hash-among-several") << answer({fullHash("other/"), fullHash("second/"), fullHash("mine/")})
-                                            << int(CheckPhishingUrlUtil::MalWare);
-    QTest::newRow("several-none-own") << answer({fullHash("other/"), fullHash("second/")}) << int(CheckPhishingUrlUtil::Unknown);
+    QTest::newRow("own-hash-among-several")
+        << answer({ fullHash("other/"), fullHash("second/"), fullHash("mine/") })
+        << int(CheckPhishingUrlUtil::MalWare);
+    QTest::newRow("several-none-own") << answer({ fullHash("other/"), fullHash("second/") })
+                                      << int(CheckPhishingUrlUtil::Unknown);
     QTest::newRow("empty-object") << QByteArray("{}") << int(CheckPhishingUrlUtil::Ok);
-    QTest::newRow("no-matches") << QByteArray(R"({"matches":[],"negativeCacheDuration":"300s"})") << int(CheckPhishingUrlUtil::Ok);
-    QTest::newRow("only-durations") << QByteArray(R"({"negativeCacheDuration":"300s"})") << int(CheckPhishingUrlUtil::Ok);
+    QTest::newRow("no-matches") << QByteArray(R"({"matches":[],"negativeCacheDuration":"300s"})")
+                                << int(CheckPhishingUrlUtil::Ok);
+    QTest::newRow("only-durations")
+        << QByteArray(R"({"negativeCacheDuration":"300s"})") << int(CheckPhishingUrlUtil::Ok);
     QTest::newRow("not-json") << QByteArray() << int(CheckPhishingUrlUtil::Unknown);
-    QByteArray social = answer({fullHash("mine/")});
+    QByteArray social = answer({ fullHash("mine/") });
     social.replace("\"MALWARE\"", "\"SOCIAL_ENGINEERING\"");
     QTest::newRow("other-threat-type") << social << int(CheckPhishingUrlUtil::Unknown);
 }
@@ -154,7 +168,7 @@ void SearchFullHashJobTest::parse()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, status);
-    SearchFullHashJob *job = makeJob(searchSet({fullHash("mine/"), fullHash("mine/path")}));
+    SearchFullHashJob *job = makeJob(searchSet({ fullHash("mine/"), fullHash("mine/path") }));
     QSignalSpy spy(job, &SearchFullHashJob::result);
     job->parse(body);
     QCOMPARE(spy.count(), 1);
@@ -167,13 +181,18 @@ void SearchFullHashJobTest::againstService_data()
     QTest::addColumn<SafeBrowsingFakeService::Reply>("reply");
     QTest::addColumn<int>("status");
 
-    const QByteArray match = QJsonDocument(SafeBrowsingFakeService::fullHashAnswer({fullHash("mine/")})).toJson(QJsonDocument::Compact);
-    QTest::newRow("match") << SafeBrowsingFakeService::Reply{200, match, false} << int(CheckPhishingUrlUtil::MalWare);
-    QTest::newRow("not-listed") << SafeBrowsingFakeService::Reply{200, "{}", false} << int(CheckPhishingUrlUtil::Ok);
+    const QByteArray match
+        = QJsonDocument(SafeBrowsingFakeService::fullHashAnswer({ fullHash("mine/") }))
+              .toJson(QJsonDocument::Compact);
+    QTest::newRow("match") << SafeBrowsingFakeService::Reply { 200, match, false }
+                           << int(CheckPhishingUrlUtil::MalWare);
+    QTest::newRow("not-listed") << SafeBrowsingFakeService::Reply { 200, "{}", false }
+                                << int(CheckPhishingUrlUtil::Ok);
     // An error is never "not listed", whatever its body says.
-    QTest::newRow("error-empty-object") << SafeBrowsingFakeService::Reply{500, "{}", false} << int(CheckPhishingUrlUtil::Unknown);
-    QTest::newRow("error-no-matches") << SafeBrowsingFakeService::Reply{429, R"({"matches":[]})", false}
-                                      << int(CheckPhishingUrlUtil::Unknown);
+    QTest::newRow("error-empty-object") << SafeBrowsingFakeService::Reply { 500, "{}", false }
+                                        << int(CheckPhishingUrlUtil::Unknown);
+    QTest::newRow("error-no-matches") << SafeBrowsingFakeService::Reply { 429, R"({"matches":[]})",
+        false } << int(CheckPhishingUrlUtil::Unknown);
 }
 
 void SearchFullHashJobTest::againstService()
@@ -181,7 +200,7 @@ void SearchFullHashJobTest::againstService()
     QFETCH(SafeBrowsingFakeService::Reply, reply);
     QFETCH(int, status);
     mService.enqueue(SafeBrowsingFakeService::fullHashMethod, reply);
-    QCOMPARE(int(runJob(makeJob(searchSet({fullHash("mine/")})), true)), status);
+    QCOMPARE(int(runJob(makeJob(searchSet({ fullHash("mine/") })), true)), status);
     QCOMPARE(mService.requests(SafeBrowsingFakeService::fullHashMethod).size(), 1);
 }
 
@@ -206,7 +225,8 @@ void SearchFullHashJobTest::notStarted()
     if (!withKey) {
         CheckPhishingUrlUtil::setServiceApiKey(QString());
     }
-    SearchFullHashJob *job = makeJob(withHashes ? searchSet({fullHash("mine/")}) : QHash<QByteArray, QByteArray>());
+    SearchFullHashJob *job
+        = makeJob(withHashes ? searchSet({ fullHash("mine/") }) : QHash<QByteArray, QByteArray>());
     QSignalSpy spy(job, &SearchFullHashJob::result);
     job->start();
     CheckPhishingUrlUtil::setServiceApiKey(SafeBrowsingFakeService::apiKey);

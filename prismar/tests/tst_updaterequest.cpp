@@ -15,9 +15,11 @@ using namespace Prismar;
 
 namespace
 {
-struct Outcome {
+struct Outcome
+{
     UpdateDataBaseInfo info;
-    CreatePhishingUrlDataBaseJob::DataBaseDownloadResult status = CreatePhishingUrlDataBaseJob::UnknownError;
+    CreatePhishingUrlDataBaseJob::DataBaseDownloadResult status
+        = CreatePhishingUrlDataBaseJob::UnknownError;
     int count = 0;
 };
 
@@ -26,11 +28,12 @@ Outcome parse(const QByteArray &body)
     auto job = new CreatePhishingUrlDataBaseJob;
     Outcome outcome;
     QObject::connect(job, &CreatePhishingUrlDataBaseJob::finished, job,
-                     [&outcome](const UpdateDataBaseInfo &info, CreatePhishingUrlDataBaseJob::DataBaseDownloadResult status) {
-                         outcome.info = info;
-                         outcome.status = status;
-                         ++outcome.count;
-                     });
+        [&outcome](const UpdateDataBaseInfo &info,
+            CreatePhishingUrlDataBaseJob::DataBaseDownloadResult status) {
+            outcome.info = info;
+            outcome.status = status;
+            ++outcome.count;
+        });
     job->parseResult(body);
     return outcome;
 }
@@ -42,7 +45,7 @@ QByteArray json(const QJsonObject &object)
 
 QJsonObject singleResponse(const QJsonObject &response)
 {
-    return QJsonObject{{QStringLiteral("listUpdateResponses"), QJsonArray{response}}};
+    return QJsonObject { { QStringLiteral("listUpdateResponses"), QJsonArray { response } } };
 }
 }
 
@@ -91,17 +94,22 @@ void UpdateRequestTest::requestBody_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray head = R"({"client":{"clientId":"Zuvo","clientVersion":"6.9.0"},"listUpdateRequests":[{"constraints":{"supportedCompressions":[)";
-    QTest::newRow("full-raw") << int(CreatePhishingUrlDataBaseJob::FullDataBase) << int(CreatePhishingUrlDataBaseJob::RawCompression)
-                              << "ignored"
-                              << head + R"("RAW"]},"platformType":"WINDOWS","state":"","threatEntryType":"URL","threatType":"MALWARE"}]})";
+    const QByteArray head
+        = R"({"client":{"clientId":"Zuvo","clientVersion":"6.9.0"},"listUpdateRequests":[{"constraints":{"supportedCompressions":[)";
+    QTest::newRow("full-raw") << int(CreatePhishingUrlDataBaseJob::FullDataBase)
+                              << int(CreatePhishingUrlDataBaseJob::RawCompression) << "ignored"
+                              << head
+            + R"("RAW"]},"platformType":"WINDOWS","state":"","threatEntryType":"URL","threatType":"MALWARE"}]})";
     QTest::newRow("partial-rice") << int(CreatePhishingUrlDataBaseJob::UpdateDataBase)
-                                  << int(CreatePhishingUrlDataBaseJob::RiceCompression) << "Cg0IARAGGAEiAzAwMTABEJzLARoC"
+                                  << int(CreatePhishingUrlDataBaseJob::RiceCompression)
+                                  << "Cg0IARAGGAEiAzAwMTABEJzLARoC"
                                   << head
             + R"("RICE"]},"platformType":"WINDOWS","state":"Cg0IARAGGAEiAzAwMTABEJzLARoC","threatEntryType":"URL","threatType":"MALWARE"}]})";
-    QTest::newRow("partial-without-state") << int(CreatePhishingUrlDataBaseJob::UpdateDataBase)
-                                           << int(CreatePhishingUrlDataBaseJob::RawCompression) << QString()
-                                           << head + R"("RAW"]},"platformType":"WINDOWS","state":"","threatEntryType":"URL","threatType":"MALWARE"}]})";
+    QTest::newRow("partial-without-state")
+        << int(CreatePhishingUrlDataBaseJob::UpdateDataBase)
+        << int(CreatePhishingUrlDataBaseJob::RawCompression) << QString()
+        << head
+            + R"("RAW"]},"platformType":"WINDOWS","state":"","threatEntryType":"URL","threatType":"MALWARE"}]})";
 }
 
 void UpdateRequestTest::requestBody()
@@ -112,7 +120,8 @@ void UpdateRequestTest::requestBody()
     QFETCH(QByteArray, expected);
     CreatePhishingUrlDataBaseJob job;
     job.setDataBaseDownloadNeeded(CreatePhishingUrlDataBaseJob::DataBaseDownloadType(type));
-    job.setContraintsCompressionType(CreatePhishingUrlDataBaseJob::ContraintsCompressionType(compression));
+    job.setContraintsCompressionType(
+        CreatePhishingUrlDataBaseJob::ContraintsCompressionType(compression));
     job.setDataBaseState(state);
     QCOMPARE(job.jsonRequest(), expected);
     prismar_useCompactJson_CreatePhishingUrlDataBaseJob = false;
@@ -128,21 +137,23 @@ void UpdateRequestTest::parseAnswer()
     response.insert(QStringLiteral("platformType"), QStringLiteral("WINDOWS"));
     response.insert(QStringLiteral("responseType"), QStringLiteral("PARTIAL_UPDATE"));
     response.insert(QStringLiteral("newClientState"), QStringLiteral("state-b"));
-    response.insert(QStringLiteral("checksum"), QJsonObject{{QStringLiteral("sha256"), QStringLiteral("c3VtCg==")}});
+    response.insert(QStringLiteral("checksum"),
+        QJsonObject { { QStringLiteral("sha256"), QStringLiteral("c3VtCg==") } });
     response.insert(QStringLiteral("additions"),
-                    QJsonArray{QJsonObject{{QStringLiteral("compressionType"), QStringLiteral("RAW")},
-                                           {QStringLiteral("rawHashes"),
-                                            QJsonObject{{QStringLiteral("prefixSize"), 4},
-                                                        {QStringLiteral("rawHashes"), QString::fromLatin1(rawHashes.toBase64())}}}},
-                               QJsonObject{{QStringLiteral("compressionType"), QStringLiteral("RICE")},
-                                           {QStringLiteral("riceHashes"),
-                                            QJsonObject{{QStringLiteral("firstValue"), QStringLiteral("3")},
-                                                        {QStringLiteral("riceParameter"), 2},
-                                                        {QStringLiteral("numEntries"), 3},
-                                                        {QStringLiteral("encodedData"), QStringLiteral("pQk=")}}}}});
+        QJsonArray { QJsonObject { { QStringLiteral("compressionType"), QStringLiteral("RAW") },
+                         { QStringLiteral("rawHashes"),
+                             QJsonObject { { QStringLiteral("prefixSize"), 4 },
+                                 { QStringLiteral("rawHashes"),
+                                     QString::fromLatin1(rawHashes.toBase64()) } } } },
+            QJsonObject { { QStringLiteral("compressionType"), QStringLiteral("RICE") },
+                { QStringLiteral("riceHashes"),
+                    QJsonObject { { QStringLiteral("firstValue"), QStringLiteral("3") },
+                        { QStringLiteral("riceParameter"), 2 }, { QStringLiteral("numEntries"), 3 },
+                        { QStringLiteral("encodedData"), QStringLiteral("pQk=") } } } } });
     response.insert(QStringLiteral("removals"),
-                    QJsonArray{QJsonObject{{QStringLiteral("compressionType"), QStringLiteral("RAW")},
-                                           {QStringLiteral("rawIndices"), QJsonObject{{QStringLiteral("indices"), QJsonArray{0, 2, 7}}}}}});
+        QJsonArray { QJsonObject { { QStringLiteral("compressionType"), QStringLiteral("RAW") },
+            { QStringLiteral("rawIndices"),
+                QJsonObject { { QStringLiteral("indices"), QJsonArray { 0, 2, 7 } } } } } });
     QJsonObject top = singleResponse(response);
     top.insert(QStringLiteral("minimumWaitDuration"), QStringLiteral("593.440s"));
 
@@ -168,11 +179,11 @@ void UpdateRequestTest::parseAnswer()
     rice.riceDeltaEncoding.riceParameter = 2;
     rice.riceDeltaEncoding.numberEntries = 3;
     rice.riceDeltaEncoding.encodingData = QByteArray::fromHex("a509");
-    expected.additionList = {raw, rice};
+    expected.additionList = { raw, rice };
     Removal removal;
     removal.compressionType = UpdateDataBaseInfo::RawEncoding;
-    removal.indexes = {0, 2, 7};
-    expected.removalList = {removal};
+    removal.indexes = { 0, 2, 7 };
+    expected.removalList = { removal };
     QCOMPARE(outcome.info, expected);
 }
 
@@ -182,18 +193,29 @@ void UpdateRequestTest::parseOutcomes_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("responseType");
 
-    QTest::newRow("empty-body") << QByteArray() << int(CreatePhishingUrlDataBaseJob::InvalidData) << 0;
-    QTest::newRow("not-json") << QByteArray("<html>") << int(CreatePhishingUrlDataBaseJob::InvalidData) << 0;
-    QTest::newRow("empty-object") << QByteArray("{}") << int(CreatePhishingUrlDataBaseJob::InvalidData) << 0;
-    QTest::newRow("array") << QByteArray("[1,2]") << int(CreatePhishingUrlDataBaseJob::InvalidData) << 0;
-    QTest::newRow("only-wait") << QByteArray(R"({"minimumWaitDuration":"300s"})") << int(CreatePhishingUrlDataBaseJob::ValidData)
+    QTest::newRow("empty-body") << QByteArray() << int(CreatePhishingUrlDataBaseJob::InvalidData)
+                                << 0;
+    QTest::newRow("not-json") << QByteArray("<html>")
+                              << int(CreatePhishingUrlDataBaseJob::InvalidData) << 0;
+    QTest::newRow("empty-object") << QByteArray("{}")
+                                  << int(CreatePhishingUrlDataBaseJob::InvalidData) << 0;
+    QTest::newRow("array") << QByteArray("[1,2]") << int(CreatePhishingUrlDataBaseJob::InvalidData)
+                           << 0;
+    QTest::newRow("only-wait") << QByteArray(R"({"minimumWaitDuration":"300s"})")
+                               << int(CreatePhishingUrlDataBaseJob::ValidData)
                                << int(UpdateDataBaseInfo::UnknownResponse);
-    QTest::newRow("two-responses") << QByteArray(R"({"listUpdateResponses":[{"responseType":"FULL_UPDATE"},{"responseType":"FULL_UPDATE"}]})")
-                                   << int(CreatePhishingUrlDataBaseJob::ValidData) << int(UpdateDataBaseInfo::UnknownResponse);
-    QTest::newRow("full") << QByteArray(R"({"listUpdateResponses":[{"responseType":"FULL_UPDATE"}]})")
-                          << int(CreatePhishingUrlDataBaseJob::ValidData) << int(UpdateDataBaseInfo::FullUpdate);
-    QTest::newRow("other-type") << QByteArray(R"({"listUpdateResponses":[{"responseType":"RESPONSE_TYPE_UNSPECIFIED"}]})")
-                                << int(CreatePhishingUrlDataBaseJob::ValidData) << int(UpdateDataBaseInfo::UnknownResponse);
+    QTest::newRow("two-responses") << QByteArray(
+        R"({"listUpdateResponses":[{"responseType":"FULL_UPDATE"},{"responseType":"FULL_UPDATE"}]})")
+                                   << int(CreatePhishingUrlDataBaseJob::ValidData)
+                                   << int(UpdateDataBaseInfo::UnknownResponse);
+    QTest::newRow("full") << QByteArray(
+        R"({"listUpdateResponses":[{"responseType":"FULL_UPDATE"}]})")
+                          << int(CreatePhishingUrlDataBaseJob::ValidData)
+                          << int(UpdateDataBaseInfo::FullUpdate);
+    QTest::newRow("other-type") << QByteArray(
+        R"({"listUpdateResponses":[{"responseType":"RESPONSE_TYPE_UNSPECIFIED"}]})")
+                                << int(CreatePhishingUrlDataBaseJob::ValidData)
+                                << int(UpdateDataBaseInfo::UnknownResponse);
 }
 
 void UpdateRequestTest::parseOutcomes()
@@ -213,10 +235,11 @@ void UpdateRequestTest::invalidSetsDropped_data()
     QTest::addColumn<QByteArray>("warning");
 
     auto raw = [](int size, int bytes) {
-        return QJsonObject{{QStringLiteral("compressionType"), QStringLiteral("RAW")},
-                           {QStringLiteral("rawHashes"),
-                            QJsonObject{{QStringLiteral("prefixSize"), size},
-                                        {QStringLiteral("rawHashes"), QString::fromLatin1(QByteArray(bytes, 'x').toBase64())}}}};
+        return QJsonObject { { QStringLiteral("compressionType"), QStringLiteral("RAW") },
+            { QStringLiteral("rawHashes"),
+                QJsonObject { { QStringLiteral("prefixSize"), size },
+                    { QStringLiteral("rawHashes"),
+                        QString::fromLatin1(QByteArray(bytes, 'x').toBase64()) } } } };
     };
     QTest::newRow("not-a-multiple") << raw(4, 10) << QByteArray("it's not a correct hash value");
     QTest::newRow("prefix-size-3") << raw(3, 9) << QByteArray("Prefix size is not correct");
@@ -230,11 +253,13 @@ void UpdateRequestTest::invalidSetsDropped()
 {
     QFETCH(QJsonObject, addition);
     QFETCH(QByteArray, warning);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(QString::fromLatin1(warning))));
-    const QJsonObject response{{QStringLiteral("responseType"), QStringLiteral("FULL_UPDATE")},
-                               {QStringLiteral("additions"), QJsonArray{addition}}};
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QRegularExpression::escape(QString::fromLatin1(warning))));
+    const QJsonObject response { { QStringLiteral("responseType"), QStringLiteral("FULL_UPDATE") },
+        { QStringLiteral("additions"), QJsonArray { addition } } };
     if (addition.value(QStringLiteral("compressionType")) == QLatin1String("ZIP")) {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unknown compression type")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("unknown compression type")));
     }
     const Outcome outcome = parse(json(singleResponse(response)));
     QCOMPARE(outcome.status, CreatePhishingUrlDataBaseJob::ValidData);
@@ -274,33 +299,37 @@ void UpdateRequestTest::againstService_data()
     QTest::addColumn<SafeBrowsingFakeService::Reply>("reply");
     QTest::addColumn<int>("status");
 
-    const QByteArray good = json(SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), {"abcd"}, {},
-                                                                       QStringLiteral("s1"), {"abcd"}, QStringLiteral("60s")));
-    QTest::newRow("full-update") << SafeBrowsingFakeService::Reply{200, good, false} << int(CreatePhishingUrlDataBaseJob::ValidData);
+    const QByteArray good
+        = json(SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), { "abcd" }, {},
+            QStringLiteral("s1"), { "abcd" }, QStringLiteral("60s")));
+    QTest::newRow("full-update") << SafeBrowsingFakeService::Reply { 200, good, false }
+                                 << int(CreatePhishingUrlDataBaseJob::ValidData);
     // An error page is no answer, even when it is JSON.
-    QTest::newRow("http-error-with-json") << SafeBrowsingFakeService::Reply{503, "{\"error\":{\"code\":503}}", false}
-                                          << int(CreatePhishingUrlDataBaseJob::UnknownError);
-    QTest::newRow("http-error-empty-object") << SafeBrowsingFakeService::Reply{500, "{}", false}
+    QTest::newRow("http-error-with-json")
+        << SafeBrowsingFakeService::Reply { 503, "{\"error\":{\"code\":503}}", false }
+        << int(CreatePhishingUrlDataBaseJob::UnknownError);
+    QTest::newRow("http-error-empty-object") << SafeBrowsingFakeService::Reply { 500, "{}", false }
                                              << int(CreatePhishingUrlDataBaseJob::UnknownError);
-    QTest::newRow("garbage") << SafeBrowsingFakeService::Reply{200, "not json", false} << int(CreatePhishingUrlDataBaseJob::InvalidData);
+    QTest::newRow("garbage") << SafeBrowsingFakeService::Reply { 200, "not json", false }
+                             << int(CreatePhishingUrlDataBaseJob::InvalidData);
 }
 
-Outcome UpdateRequestTest::runAgainstService(CreatePhishingUrlDataBaseJob::ContraintsCompressionType compression)
+Outcome UpdateRequestTest::runAgainstService(
+    CreatePhishingUrlDataBaseJob::ContraintsCompressionType compression)
 {
     auto job = new CreatePhishingUrlDataBaseJob;
     job->setContraintsCompressionType(compression);
     Outcome outcome;
     connect(job, &CreatePhishingUrlDataBaseJob::finished, this,
-            [&outcome](const UpdateDataBaseInfo &info, CreatePhishingUrlDataBaseJob::DataBaseDownloadResult status) {
-                outcome.info = info;
-                outcome.status = status;
-                ++outcome.count;
-            });
+        [&outcome](const UpdateDataBaseInfo &info,
+            CreatePhishingUrlDataBaseJob::DataBaseDownloadResult status) {
+            outcome.info = info;
+            outcome.status = status;
+            ++outcome.count;
+        });
     QPointer<CreatePhishingUrlDataBaseJob> guard(job);
     job->start();
-    QTest::qWaitFor([&]() {
-        return outcome.count > 0 && guard.isNull();
-    }, 15000);
+    QTest::qWaitFor([&]() { return outcome.count > 0 && guard.isNull(); }, 15000);
     return outcome;
 }
 
@@ -311,7 +340,8 @@ void UpdateRequestTest::againstService()
     mService.enqueue(SafeBrowsingFakeService::updateMethod, reply);
     const Outcome outcome = runAgainstService(CreatePhishingUrlDataBaseJob::RawCompression);
     QCOMPARE(int(outcome.status), status);
-    const QList<SafeBrowsingFakeService::Request> requests = mService.requests(SafeBrowsingFakeService::updateMethod);
+    const QList<SafeBrowsingFakeService::Request> requests
+        = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().key, SafeBrowsingFakeService::apiKey);
     if (status == CreatePhishingUrlDataBaseJob::ValidData) {
@@ -323,28 +353,33 @@ void UpdateRequestTest::againstService()
 
 void UpdateRequestTest::riceAnswer()
 {
-    const QList<QByteArray> prefixes{QByteArray::fromHex("01000000"), QByteArray::fromHex("00010000"), QByteArray::fromHex("ffff0f00")};
+    const QList<QByteArray> prefixes { QByteArray::fromHex("01000000"),
+        QByteArray::fromHex("00010000"), QByteArray::fromHex("ffff0f00") };
     const RiceDeltaEncoding encoding = RiceTestEncoder::encodePrefixes(prefixes, 8);
-    QJsonObject answer = SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), {}, {}, QStringLiteral("s2"), prefixes);
+    QJsonObject answer = SafeBrowsingFakeService::updateAnswer(
+        QStringLiteral("FULL_UPDATE"), {}, {}, QStringLiteral("s2"), prefixes);
     QJsonArray responses = answer.value(QStringLiteral("listUpdateResponses")).toArray();
     QJsonObject response = responses.at(0).toObject();
     response.insert(QStringLiteral("additions"),
-                    QJsonArray{QJsonObject{{QStringLiteral("compressionType"), QStringLiteral("RICE")},
-                                           {QStringLiteral("riceHashes"),
-                                            QJsonObject{{QStringLiteral("firstValue"), QString::fromLatin1(encoding.firstValue)},
-                                                        {QStringLiteral("riceParameter"), encoding.riceParameter},
-                                                        {QStringLiteral("numEntries"), encoding.numberEntries},
-                                                        {QStringLiteral("encodedData"),
-                                                         QString::fromLatin1(encoding.encodingData.toBase64())}}}}});
+        QJsonArray { QJsonObject { { QStringLiteral("compressionType"), QStringLiteral("RICE") },
+            { QStringLiteral("riceHashes"),
+                QJsonObject {
+                    { QStringLiteral("firstValue"), QString::fromLatin1(encoding.firstValue) },
+                    { QStringLiteral("riceParameter"), encoding.riceParameter },
+                    { QStringLiteral("numEntries"), encoding.numberEntries },
+                    { QStringLiteral("encodedData"),
+                        QString::fromLatin1(encoding.encodingData.toBase64()) } } } } });
     responses.replace(0, response);
     answer.insert(QStringLiteral("listUpdateResponses"), responses);
     mService.enqueue(SafeBrowsingFakeService::updateMethod, answer);
 
     const Outcome outcome = runAgainstService(CreatePhishingUrlDataBaseJob::RiceCompression);
     QCOMPARE(outcome.status, CreatePhishingUrlDataBaseJob::ValidData);
-    const QJsonObject request = mService.requests(SafeBrowsingFakeService::updateMethod).first().body;
-    QCOMPARE(request.value(QStringLiteral("listUpdateRequests"))[0][QStringLiteral("constraints")][QStringLiteral("supportedCompressions")],
-             QJsonValue(QJsonArray{QStringLiteral("RICE")}));
+    const QJsonObject request
+        = mService.requests(SafeBrowsingFakeService::updateMethod).first().body;
+    QCOMPARE(request.value(QStringLiteral("listUpdateRequests"))[0][QStringLiteral(
+                 "constraints")][QStringLiteral("supportedCompressions")],
+        QJsonValue(QJsonArray { QStringLiteral("RICE") }));
     QCOMPARE(outcome.info.additionList.size(), 1);
     QCOMPARE(outcome.info.additionList.first().compressionType, UpdateDataBaseInfo::RiceEncoding);
     QCOMPARE(outcome.info.additionList.first().riceDeltaEncoding, encoding);
