@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gpg-error.h>
 
@@ -88,6 +89,37 @@ QString firstFingerprint(const PartMetaData *md)
         : QString::fromLatin1(sigs.front().fingerprint());
 }
 }
+
+// A decryption the user cancels (at the passphrase prompt, say).
+class CancelledDecryptVerifyJob : public QGpgME::DecryptVerifyJob
+{
+public:
+    CancelledDecryptVerifyJob()
+        : QGpgME::DecryptVerifyJob(GpgME::OpenPGP)
+    { }
+    GpgME::Error start(const QByteArray &) override
+    {
+        QTimer::singleShot(0, this, [this]() {
+            const GpgME::Error cancelled = GpgME::Error::fromCode(GPG_ERR_CANCELED);
+            Q_EMIT result(GpgME::DecryptionResult(cancelled), GpgME::VerificationResult(), {});
+            Q_EMIT done();
+            deleteLater();
+        });
+        return {};
+    }
+};
+
+class CancellingProtocol : public QGpgME::Protocol
+{
+public:
+    CancellingProtocol()
+        : QGpgME::Protocol(GpgME::OpenPGP)
+    { }
+    QGpgME::DecryptVerifyJob *decryptVerifyJob() const override
+    {
+        return new CancelledDecryptVerifyJob;
+    }
+};
 
 enum class Signature
 {
@@ -286,6 +318,25 @@ private Q_SLOTS:
         const auto encrypted = signedPart->subParts().first().dynamicCast<EncryptedMessagePart>();
         QVERIFY(encrypted->isDecryptable());
         QCOMPARE(shownText(encrypted), QStringLiteral("Hello, signed world.\n"));
+    }
+
+    void decryptionCancelled()
+    {
+        CancellingProtocol cancelling;
+        QGpgME::setBackendForTesting(GpgME::OpenPGP, &cancelling);
+        CryptoTestSource source;
+        NodeHelper helper;
+        const Parse p
+            = parse(pgpMimeEncrypted(encrypt(innerText, fixture()->recipient())), &source, &helper);
+        const auto part = p.root()->subParts().value(0).dynamicCast<EncryptedMessagePart>();
+        QVERIFY(part);
+        QVERIFY(part->passphraseError());
+        QVERIFY(!part->isNoSecKey());
+        // Switched off for this part: it asks no more.
+        QVERIFY(!part->decryptMessage());
+        QVERIFY(part->isEncrypted());
+        QCOMPARE(part->partMetaData()->errorText,
+            QString::fromLocal8Bit(GpgME::Error::fromCode(GPG_ERR_CANCELED).asString()));
     }
 
     void decryptionSwitchedOff()
@@ -518,6 +569,36 @@ private Q_SLOTS:
         QCOMPARE(helper.encryptionState(p.message.get()), PelorinMsgFullyEncrypted);
         QVERIFY(part->isDecryptable());
         QCOMPARE(shownText(part), QStringLiteral("Hello, signed world.\n"));
+    }
+
+    void smimeSignedInsideEnveloped()
+    {
+        const QByteArray signedDer = gpgsm(
+            { QStringLiteral("--local-user"), fpr(fixture()->smime()), QStringLiteral("--sign") },
+            innerText);
+        const QByteArray signedPart
+            = "Content-Type: application/pkcs7-mime; smime-type=signed-data\n"
+              "Content-Transfer-Encoding: base64\n\n"
+            + base64Lines(signedDer);
+        const QByteArray envelopedDer = gpgsm(
+            { QStringLiteral("--recipient"), fpr(fixture()->smime()), QStringLiteral("--encrypt") },
+            signedPart);
+        QVERIFY(!envelopedDer.isEmpty());
+        CryptoTestSource source;
+        NodeHelper helper;
+        const Parse p
+            = parse(smimeMessage("application/pkcs7-mime; smime-type=enveloped-data", envelopedDer),
+                &source, &helper);
+        QCOMPARE(dumpTree(p.root().data()),
+            QStringLiteral(
+                "MessagePartList{root}(EncryptedMessagePart{root,att=}(SignedMessagePart{"
+                "root,att=}(TextMessagePart{att=}(MessagePart))))"));
+        const auto encrypted = p.root()->subParts().first().dynamicCast<EncryptedMessagePart>();
+        const auto signedChild = encrypted->subParts().first().dynamicCast<SignedMessagePart>();
+        QVERIFY(encrypted->isDecryptable());
+        QVERIFY(signedChild->isSigned());
+        QVERIFY(signedChild->signatures().front().summary() & GpgME::Signature::Valid);
+        QCOMPARE(shownText(signedChild), QStringLiteral("Hello, signed world.\n"));
     }
 
     void smimeCertsOnly_data()
