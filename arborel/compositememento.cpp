@@ -65,6 +65,9 @@ bool CompositeMemento::start()
     }
     d->mStarting = false;
     setRunning(!d->mPending.isEmpty());
+    if (!isRunning()) {
+        collectAuditLog();
+    }
     return isRunning();
 }
 
@@ -74,8 +77,21 @@ void CompositeMemento::onMemberFinished(CryptoBodyPartMemento *member)
         return;
     }
     setRunning(false);
+    collectAuditLog();
     // Last: a receiver may delete this memento.
     Q_EMIT update(UpdateMode::Force);
+}
+
+void CompositeMemento::collectAuditLog()
+{
+    // The composite speaks for its job: the audit log is the first one a member has (the
+    // key-cache wait has none).
+    for (const CryptoBodyPartMemento *member : std::as_const(d->mMembers)) {
+        if (!member->auditLogHtml().isEmpty() || member->auditLogError().code()) {
+            setAuditLog(member->auditLogError(), member->auditLogHtml());
+            return;
+        }
+    }
 }
 
 void CompositeMemento::exec()
@@ -111,5 +127,6 @@ void CompositeMemento::exec()
     }
     if (self) {
         setRunning(false);
+        collectAuditLog();
     }
 }

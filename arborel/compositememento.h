@@ -40,9 +40,12 @@ public:
     }
 
     QList<CryptoBodyPartMemento *> members() const;
+    // auditLogError() and auditLogHtml() are those of the first member that has an audit log,
+    // once the composite has finished.
 
 private:
     void onMemberFinished(CryptoBodyPartMemento *member);
+    void collectAuditLog();
 
     std::unique_ptr<CompositeMementoPrivate> const d;
 };

@@ -117,8 +117,8 @@ bool EncryptedMessagePartPrivate::decryptNode(ZuvoMime::Content *data)
         if (const auto keyCache = composite->memberOfType<KeyCacheMemento>()) {
             mKeyCache = keyCache->keyCache();
         }
-        md->auditLogError = memento->auditLogError();
-        md->auditLog = memento->auditLogHtml();
+        md->auditLogError = composite->auditLogError();
+        md->auditLog = composite->auditLogHtml();
 
         const GpgME::DecryptionResult &decryptResult = memento->decryptionResult();
         md->isSigned = !memento->verifyResult().signatures().empty();

@@ -159,30 +159,20 @@ void SignedMessagePartPrivate::applyVerificationResult(
     if (const auto keyCache = memento->memberOfType<KeyCacheMemento>()) {
         mKeyCache = keyCache->keyCache();
     }
-    // The audit log is the job's; the key-cache wait has none.
-    const CryptoBodyPartMemento *job = nullptr;
     if (const auto detached = memento->memberOfType<VerifyDetachedBodyPartMemento>()) {
         mSignatures = detached->verifyResult().signatures();
         md->verificationResult = detached->verifyResult();
-        job = detached;
     } else if (const auto opaque = memento->memberOfType<VerifyOpaqueBodyPartMemento>()) {
         mVerifiedText = opaque->plainText();
         mSignatures = opaque->verifyResult().signatures();
         md->verificationResult = opaque->verifyResult();
-        job = opaque;
     } else if (const auto decrypt = memento->memberOfType<DecryptVerifyBodyPartMemento>()) {
         mVerifiedText = decrypt->plainText();
         mSignatures = decrypt->verifyResult().signatures();
         md->verificationResult = decrypt->verifyResult();
-        job = decrypt;
     }
-    if (job) {
-        md->auditLogError = job->auditLogError();
-        md->auditLog = job->auditLogHtml();
-    } else {
-        md->auditLogError = memento->auditLogError();
-        md->auditLog = memento->auditLogHtml();
-    }
+    md->auditLogError = memento->auditLogError();
+    md->auditLog = memento->auditLogHtml();
 
     md->isSigned = !mSignatures.empty();
     ZuvoMime::Content *node = q->content();

@@ -499,8 +499,7 @@ private Q_SLOTS:
         QCOMPARE(shownText(part), QStringLiteral("Hello, signed world.\n"));
         QCOMPARE(helper.signatureState(p.message.get()), PelorinMsgFullySigned);
         // gpgsm keeps an audit log; it travels with the outcome.
-        QVERIFY(!part->partMetaData()->auditLog.isEmpty()
-            || part->partMetaData()->auditLogError.code());
+        QVERIFY(!part->partMetaData()->auditLog.isEmpty());
     }
 
     void smimeDetachedSigned()

@@ -230,6 +230,34 @@ private Q_SLOTS:
         }
     }
 
+    // A block decrypted in the background: running in the first parse, found finished by the
+    // next one.
+    void asynchronousBlock()
+    {
+        const auto message = messageFromBytes(
+            headers("text/plain") + "\n" + encrypt("later\n", fixture()->recipient()));
+        CryptoTestSource source;
+        NodeHelper helper;
+        QSignalSpy update(&helper, &NodeHelper::update);
+        {
+            ObjectTreeParser parser(&source, &helper);
+            parser.setAllowAsync(true);
+            parser.parseObjectTree(message.get());
+            QVERIFY(parser.hasPendingAsyncJobs());
+            const auto text = parser.parsedPart()->subParts().first();
+            QCOMPARE(text->subParts().size(), 1);
+            QVERIFY(text->subParts().first()->partMetaData()->inProgress);
+        }
+        QVERIFY(waitForSignal(update));
+        ObjectTreeParser parser(&source, &helper);
+        parser.setAllowAsync(true);
+        parser.parseObjectTree(message.get());
+        QVERIFY(!parser.hasPendingAsyncJobs());
+        const auto text = parser.parsedPart()->subParts().first().dynamicCast<TextMessagePart>();
+        QCOMPARE(text->text(), QStringLiteral("later\n"));
+        QCOMPARE(text->encryptionState(), PelorinMsgFullyEncrypted);
+    }
+
     // Two blocks of one text part keep their own mementos across parses.
     void blocksKeepTheirMementos()
     {
