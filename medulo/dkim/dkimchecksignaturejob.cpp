@@ -349,9 +349,8 @@ void DKIMCheckSignatureJob::start()
         d->headerParser.parse();
     }
     d->headers = d->headerParser.listHeaders();
-    d->headerNames.reserve(d->headers.size());
-    for (const DKIMHeaderParser::Header &header : std::as_const(d->headers)) {
-        d->headerNames.append(trimmedLowerName(header.rawName));
+    for (qsizetype i = 0, total = d->headers.size(); i < total; ++i) {
+        d->headersByName[trimmedLowerName(d->headers.at(i).rawName)].append(i);
     }
     // A message may carry any number of signatures; like other verifiers we look at a bounded
     // number of them, so that hostile mail cannot make us send DNS queries without end.
@@ -543,22 +542,24 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
     };
     // A name listed n times takes the n bottom-most instances, the lowest first; one listed more
     // often than it occurs adds nothing for the extra mentions.
-    QList<bool> used(headers.size(), false);
+    QHash<QByteArray, qsizetype> taken;
     QByteArray input;
     const QList<QString> signedHeaders = info.listSignedHeader();
     for (const QString &signedHeader : signedHeaders) {
         const QByteArray name = signedHeader.trimmed().toLatin1().toLower();
-        if (name.isEmpty()) {
+        const auto instances = headersByName.constFind(name);
+        if (name.isEmpty() || instances == headersByName.constEnd()) {
             continue;
         }
-        for (qsizetype i = headers.size() - 1; i >= 0; --i) {
-            if (!used.at(i) && headerNames.at(i) == name) {
-                used[i] = true;
-                input += canonical(headers.at(i).rawName, headers.at(i).rawValue);
-                input += "\r\n";
-                break;
-            }
+        qsizetype &count = taken[name];
+        if (count >= instances->size()) {
+            continue;
         }
+        const DKIMHeaderParser::Header &header
+            = headers.at(instances->at(instances->size() - 1 - count));
+        ++count;
+        input += canonical(header.rawName, header.rawValue);
+        input += "\r\n";
     }
     input += canonical(current.header.rawName, withEmptySignatureTag(current.header.rawValue));
     return input;

@@ -9,6 +9,7 @@
 #include "dkimkeyrecord.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QPointer>
 
 #include <optional>
@@ -62,8 +63,8 @@ public:
     std::shared_ptr<ZuvoMime::Message> message;
     QString fromEmail;
     QList<DKIMHeaderParser::Header> headers;
-    // The names of headers as h= lists them: lower case, without blanks.
-    QList<QByteArray> headerNames;
+    // Positions in headers, top first, by the name as h= lists it (lower case, no blanks).
+    QHash<QByteArray, QList<qsizetype>> headersByName;
     QList<qsizetype> signatureIndexes;
     qsizetype nextSignature = 0;
     std::optional<QByteArray> encodedBody;

@@ -145,6 +145,8 @@ private Q_SLOTS:
             << QStringLiteral("@news.example.org") << Warning::Any;
         QTest::newRow("tags after b=")
             << QStringLiteral("signed-tags-after-b.eml") << org << orgAuid << Warning::Any;
+        QTest::newRow("oversigned")
+            << QStringLiteral("signed-oversigned.eml") << org << orgAuid << Warning::Any;
         QTest::newRow("broken first signature")
             << QStringLiteral("signed-two-signatures.eml") << org << orgAuid << Warning::Any;
         QTest::newRow("signer hashed the charset unquoted")
@@ -215,6 +217,19 @@ private Q_SLOTS:
                 << name << QByteArray("From: Alice Example") << QByteArray("From: Alice Exemple")
                 << Error::ImpossibleToVerifySignature << signedBy;
         }
+        // Headers the signer listed more often than they occurred cannot be added.
+        const QString oversigned = QStringLiteral("signed-oversigned.eml");
+        QTest::newRow("oversigned From added")
+            << oversigned << QByteArray("From: Alice")
+            << QByteArray("From: Mallory <mallory@example.org>\nFrom: Alice")
+            << Error::ImpossibleToVerifySignature << QStringLiteral("example.org");
+        QTest::newRow("oversigned Reply-To added")
+            << oversigned << QByteArray("From: Alice")
+            << QByteArray("Reply-To: m@example.net\nFrom: Alice")
+            << Error::ImpossibleToVerifySignature << QStringLiteral("example.org");
+        QTest::newRow("unsigned header added")
+            << oversigned << QByteArray("From: Alice") << QByteArray("X-Spam-Score: 0\nFrom: Alice")
+            << Error::Any << QString();
         QTest::newRow("multipart body")
             << QStringLiteral("signed-multipart.eml") << QByteArray("has shipped")
             << QByteArray("has shopped") << Error::CorruptedBodyHash
@@ -234,6 +249,11 @@ private Q_SLOTS:
         QFETCH(QString, signedBy);
         const Outcome outcome = check(messageFrom(replacedOnce(readData(fileName), from, to)));
         QCOMPARE(outcome.resultCount, 1);
+        if (error == Error::Any) {
+            // A change outside what was signed.
+            QCOMPARE(outcome.result.status, Status::Valid);
+            return;
+        }
         QCOMPARE(outcome.result.status, Status::Invalid);
         QCOMPARE(outcome.result.error, error);
         QCOMPARE(outcome.result.signedBy, signedBy);

@@ -78,6 +78,8 @@ mixed = [(b"v", None), (b"a", None), (b"c", None), (b"d", b"Example.ORG"), (b"i"
          (b"h", None), (b"bh", None), (b"b", None)]
 write("signed-multipart.eml", [sign_fields(multipart, mixed, canonicalize=(b"simple", b"simple"),
                                            headers=[b"from", b"to", b"subject", b"content-type"])], multipart)
+# Oversigned: From listed twice and Reply-To, which the message lacks, so that neither can be added.
+write("signed-oversigned.eml", [sign(plain, include_headers=[b"from", b"from", b"reply-to", b"to", b"subject"])], plain)
 write("signed-rsa-sha1.eml", [sign(plain, signature_algorithm=b"rsa-sha1")], plain)
 write("signed-small-key.eml", [sign(plain, selector=b"s512")], plain)
 
