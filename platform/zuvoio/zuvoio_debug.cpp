@@ -1,0 +1,3 @@
+#include "zuvoio_debug.h"
+
+Q_LOGGING_CATEGORY(ZUVOIO_LOG, "org.zuvo.zuvoio", QtInfoMsg)

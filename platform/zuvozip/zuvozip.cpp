@@ -1,0 +1,274 @@
+#include "zuvozip.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// What libzip leaves behind for an archive without entries: nothing at all. A zip file without
+// entries is still its end-of-central-directory record.
+const char emptyArchive[22] = {'P', 'K', 5, 6};
+
+void appendLittleEndian32(QByteArray &out, quint32 value)
+{
+    for (int i = 0; i < 4; ++i) {
+        out.append(char((value >> (8 * i)) & 0xff));
+    }
+}
+}
+
+class ZuvoZipPrivate
+{
+public:
+    bool fail(const QString &text)
+    {
+        error = text;
+        return false;
+    }
+    bool failFromArchive()
+    {
+        return fail(QString::fromUtf8(zip_strerror(archive)));
+    }
+    bool setAttributes(zip_int64_t index, mode_t perm, const QDateTime &atime,
+                       const QDateTime &mtime, const QDateTime &ctime);
+    void discard();
+
+    QIODevice *device = nullptr;
+    zip_source_t *source = nullptr;
+    zip_t *archive = nullptr;
+    QIODevice::OpenMode mode = QIODevice::NotOpen;
+    ZuvoZip::Compression compression = ZuvoZip::DeflateCompression;
+    qint64 entries = 0;
+    QString error;
+};
+
+bool ZuvoZipPrivate::setAttributes(zip_int64_t index, mode_t perm, const QDateTime &atime,
+                                   const QDateTime &mtime, const QDateTime &ctime)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime m = mtime.isValid() ? mtime : now;
+    const QDateTime a = atime.isValid() ? atime : m;
+    const QDateTime c = ctime.isValid() ? ctime : m;
+
+    if (zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, quint32(perm) << 16)
+        != 0) {
+        return failFromArchive();
+    }
+    if (zip_file_set_mtime(archive, index, time_t(m.toSecsSinceEpoch()), 0) != 0) {
+        return failFromArchive();
+    }
+    // Extended timestamp: the local copy carries all three times, the central one the
+    // modification time only, both with the same flags (bit 0 mtime, 1 atime, 2 ctime).
+    QByteArray local(1, char(0x07));
+    appendLittleEndian32(local, quint32(m.toSecsSinceEpoch()));
+    appendLittleEndian32(local, quint32(a.toSecsSinceEpoch()));
+    appendLittleEndian32(local, quint32(c.toSecsSinceEpoch()));
+    QByteArray central(1, char(0x07));
+    appendLittleEndian32(central, quint32(m.toSecsSinceEpoch()));
+    if (zip_file_extra_field_set(archive, index, 0x5455, ZIP_EXTRA_FIELD_NEW,
+                                 reinterpret_cast<const zip_uint8_t *>(local.constData()),
+                                 zip_uint16_t(local.size()), ZIP_FL_LOCAL)
+            < 0
+        || zip_file_extra_field_set(archive, index, 0x5455, ZIP_EXTRA_FIELD_NEW,
+                                    reinterpret_cast<const zip_uint8_t *>(central.constData()),
+                                    zip_uint16_t(central.size()), ZIP_FL_CENTRAL)
+            < 0) {
+        return failFromArchive();
+    }
+    return true;
+}
+
+void ZuvoZipPrivate::discard()
+{
+    if (archive) {
+        zip_discard(archive);
+        archive = nullptr;
+    }
+    if (source) {
+        zip_source_free(source);
+        source = nullptr;
+    }
+    mode = QIODevice::NotOpen;
+    entries = 0;
+}
+
+ZuvoZip::ZuvoZip(QIODevice *device)
+    : d(std::make_unique<ZuvoZipPrivate>())
+{
+    d->device = device;
+}
+
+ZuvoZip::~ZuvoZip()
+{
+    d->discard();
+}
+
+QIODevice *ZuvoZip::device() const
+{
+    return d->device;
+}
+
+bool ZuvoZip::open(QIODevice::OpenMode mode)
+{
+    if (d->archive) {
+        return d->fail(QStringLiteral("The archive is already open"));
+    }
+    if (!(mode & QIODevice::WriteOnly) || (mode & QIODevice::ReadOnly)) {
+        return d->fail(QStringLiteral("Only writing is supported"));
+    }
+    if (!d->device) {
+        return d->fail(QStringLiteral("No device"));
+    }
+    if (!d->device->isOpen() && !d->device->open(QIODevice::WriteOnly)) {
+        return d->fail(d->device->errorString());
+    }
+    if (!d->device->isWritable()) {
+        return d->fail(QStringLiteral("The device is not writable"));
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    d->source = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!d->source) {
+        d->error = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return false;
+    }
+    d->archive = zip_open_from_source(d->source, ZIP_TRUNCATE, &error);
+    if (!d->archive) {
+        d->error = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        zip_source_free(d->source);
+        d->source = nullptr;
+        return false;
+    }
+    zip_error_fini(&error);
+    // The source must survive zip_close(), which is when the archive is written into it.
+    zip_source_keep(d->source);
+    d->mode = mode;
+    return true;
+}
+
+bool ZuvoZip::isOpen() const
+{
+    return d->archive != nullptr;
+}
+
+QIODevice::OpenMode ZuvoZip::mode() const
+{
+    return d->mode;
+}
+
+void ZuvoZip::setCompression(Compression compression)
+{
+    d->compression = compression;
+}
+
+ZuvoZip::Compression ZuvoZip::compression() const
+{
+    return d->compression;
+}
+
+bool ZuvoZip::writeDir(const QString &name, const QString &user, const QString &group,
+                       mode_t perm, const QDateTime &atime, const QDateTime &mtime,
+                       const QDateTime &ctime)
+{
+    Q_UNUSED(user)
+    Q_UNUSED(group)
+    if (!d->archive) {
+        return d->fail(QStringLiteral("The archive is not open"));
+    }
+    const QByteArray utf8 = name.toUtf8();
+    const zip_int64_t index = zip_dir_add(d->archive, utf8.constData(), ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        return d->failFromArchive();
+    }
+    ++d->entries;
+    return d->setAttributes(index, perm, atime, mtime, ctime);
+}
+
+bool ZuvoZip::writeFile(const QString &name, QByteArrayView data, mode_t perm, const QString &user,
+                        const QString &group, const QDateTime &atime, const QDateTime &mtime,
+                        const QDateTime &ctime)
+{
+    Q_UNUSED(user)
+    Q_UNUSED(group)
+    if (!d->archive) {
+        return d->fail(QStringLiteral("The archive is not open"));
+    }
+    // libzip reads the data only when the archive is closed: it gets its own copy.
+    void *copy = nullptr;
+    if (!data.isEmpty()) {
+        copy = std::malloc(size_t(data.size()));
+        if (!copy) {
+            return d->fail(QStringLiteral("Out of memory"));
+        }
+        std::memcpy(copy, data.data(), size_t(data.size()));
+    }
+    zip_source_t *source = zip_source_buffer(d->archive, copy, zip_uint64_t(data.size()), 1);
+    if (!source) {
+        std::free(copy);
+        return d->failFromArchive();
+    }
+    const QByteArray utf8 = name.toUtf8();
+    const zip_int64_t index = zip_file_add(d->archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        return d->failFromArchive();
+    }
+    ++d->entries;
+    const zip_int32_t method = d->compression == DeflateCompression ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+    if (zip_set_file_compression(d->archive, index, method, 0) != 0) {
+        return d->failFromArchive();
+    }
+    return d->setAttributes(index, perm, atime, mtime, ctime);
+}
+
+bool ZuvoZip::close()
+{
+    if (!d->archive) {
+        return d->fail(QStringLiteral("The archive is not open"));
+    }
+    const bool empty = d->entries == 0;
+    if (zip_close(d->archive) != 0) {
+        d->failFromArchive();
+        d->discard();
+        return false;
+    }
+    d->archive = nullptr;
+
+    QByteArray bytes;
+    if (empty) {
+        bytes = QByteArray(emptyArchive, sizeof(emptyArchive));
+    } else {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_source_stat(d->source, &st) != 0 || zip_source_open(d->source) != 0) {
+            d->error = QString::fromUtf8(zip_error_strerror(zip_source_error(d->source)));
+            d->discard();
+            return false;
+        }
+        bytes.resize(qsizetype(st.size));
+        const zip_int64_t read = zip_source_read(d->source, bytes.data(), st.size);
+        zip_source_close(d->source);
+        if (read != zip_int64_t(st.size)) {
+            d->error = QStringLiteral("Could not read the finished archive");
+            d->discard();
+            return false;
+        }
+    }
+    d->discard();
+    if (d->device->write(bytes) != bytes.size()) {
+        return d->fail(d->device->errorString());
+    }
+    return true;
+}
+
+QString ZuvoZip::errorString() const
+{
+    return d->error;
+}
