@@ -12,6 +12,10 @@
 #include "vistrel/support/vistrel_debug.h"
 
 #include "arborel/alternativemessagepart.h"
+#include "arborel/certmessagepart.h"
+#include "arborel/encryptedmessagepart.h"
+#include "arborel/partmetadata.h"
+#include "arborel/signedmessagepart.h"
 #include "arborel/encapsulatedrfc822messagepart.h"
 #include "arborel/htmlmessagepart.h"
 #include "arborel/messagepartlist.h"
@@ -24,6 +28,14 @@
 #include "zuvomime/headers.h"
 #include "zuvomime/message.h"
 #include "zuvotexttemplate/outputstream.h"
+
+#include "qgpgme/protocol.h"
+#include "sigvard/formatting.h"
+#include "vistrel/support/iconnamecache.h"
+
+#include <gpgme++/importresult.h>
+
+#include <QLocale>
 
 #include <QTextDocument>
 #include <QTextStream>
@@ -76,6 +88,16 @@ QString plainTextOfHtml(const QString &html)
     text.remove(QChar(0xFFFC));
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     return text;
+}
+
+// Error texts may quote what the message or a key carries; only the line breaks the crypto layer
+// puts between its sentences stay markup.
+QString escapedErrorText(const QString &errorText)
+{
+    QString escaped = errorText.toHtmlEscaped();
+    escaped.replace(QLatin1String("&lt;br /&gt;"), QLatin1String("<br />"));
+    escaped.replace(QLatin1String("&lt;br/&gt;"), QLatin1String("<br/>"));
+    return escaped;
 }
 
 void renderTemplate(const QString &name, ZuvoTextTemplate::Context *context, HtmlWriter *htmlWriter)
@@ -274,6 +296,18 @@ void DefaultRendererPrivate::renderPart(const QSharedPointer<Arborel::MessagePar
         if (auto mp = msgPart.dynamicCast<Arborel::AlternativeMessagePart>()) {
             render(mp, htmlWriter);
         }
+    } else if (className == QLatin1String("Arborel::SignedMessagePart")) {
+        if (auto mp = msgPart.dynamicCast<Arborel::SignedMessagePart>()) {
+            render(mp, htmlWriter);
+        }
+    } else if (className == QLatin1String("Arborel::EncryptedMessagePart")) {
+        if (auto mp = msgPart.dynamicCast<Arborel::EncryptedMessagePart>()) {
+            render(mp, htmlWriter);
+        }
+    } else if (className == QLatin1String("Arborel::CertMessagePart")) {
+        if (auto mp = msgPart.dynamicCast<Arborel::CertMessagePart>()) {
+            render(mp, htmlWriter);
+        }
     } else {
         qCWarning(VISTREL_LOG) << "We got a unknown classname, using default behaviour for " << className;
     }
@@ -408,6 +442,198 @@ void DefaultRendererPrivate::render(
     if (child) {
         render(child, htmlWriter);
     }
+}
+
+void DefaultRendererPrivate::render(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter)
+{
+    const Arborel::PartMetaData metaData = *mp->partMetaData();
+    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
+    if (mp->isAttachment()) {
+        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+    }
+    if (metaData.isSigned || metaData.inProgress) {
+        renderSigned(mp, htmlWriter);
+    } else if (mp->hasSubParts()) {
+        renderSubParts(mp, htmlWriter);
+    } else {
+        renderWithFactory<Arborel::MessagePart>(mp, htmlWriter);
+    }
+}
+
+void DefaultRendererPrivate::renderSigned(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter)
+{
+    const Arborel::PartMetaData metaData = *mp->partMetaData();
+    ZuvoTextTemplate::Context c = MessagePartRendererManager::self()->createContext();
+    QObject block;
+    c.insert(QStringLiteral("block"), &block);
+
+    const QGpgME::Protocol *cryptoProto = mp->cryptoProto();
+    const bool isSMIME = cryptoProto && cryptoProto == QGpgME::smime();
+    const QSharedPointer<Arborel::MessagePart> part = mp;
+    if (mp->content()) {
+        c.insert(QStringLiteral("content"),
+            QVariant::fromValue<ZuvoTextTemplateCallback>([this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                std::unique_ptr<RootBlock> rootBlock;
+                if (part->isRoot()) {
+                    rootBlock = std::make_unique<RootBlock>(htmlWriter);
+                }
+                renderSubParts(part, htmlWriter);
+            }));
+    } else if (!metaData.inProgress) {
+        c.insert(QStringLiteral("content"),
+            QVariant::fromValue<ZuvoTextTemplateCallback>([this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                renderWithFactory<Arborel::MessagePart>(part, htmlWriter);
+            }));
+    }
+    c.insert(QStringLiteral("cryptoProto"), QVariant::fromValue(cryptoProto));
+
+    block.setProperty("inProgress", metaData.inProgress);
+    block.setProperty("errorText", metaData.errorText);
+    block.setProperty("detailHeader", showSignatureDetails());
+    block.setProperty("isPrinting", isPrinting());
+    block.setProperty("technicalProblem", metaData.technicalProblem);
+    block.setProperty("keyId", metaData.keyId);
+    if (metaData.creationTime.isValid()) {
+        block.setProperty("creationTime", QLocale().toString(metaData.creationTime, QLocale::ShortFormat));
+    }
+    block.setProperty("isGoodSignature", metaData.isGoodSignature);
+    block.setProperty("isCompliant", metaData.isCompliant);
+    block.setProperty("compliance", metaData.compliance);
+    block.setProperty("isSMIME", isSMIME);
+
+    // The key id comes from the message's signature, so it is escaped like any sender text.
+    QString keyWithWithoutURL;
+    if (cryptoProto) {
+        const QString keyId = QString::fromLatin1(metaData.keyId).toHtmlEscaped();
+        keyWithWithoutURL = QStringLiteral("<a href=\"key:#%1\">0x%1</a>").arg(keyId);
+    } else {
+        keyWithWithoutURL = QLatin1String("0x") + QString::fromUtf8(metaData.keyId).toHtmlEscaped();
+    }
+    block.setProperty("keyWithWithoutURL", keyWithWithoutURL);
+
+    QString statusStr;
+    QString signClass;
+    if (metaData.inProgress) {
+        signClass = QStringLiteral("signInProgress");
+    } else {
+        const std::vector<GpgME::Signature> signatures = metaData.verificationResult.signatures();
+        if (signatures.empty()) {
+            // Signed data without any signature verified nothing.
+            signClass = QStringLiteral("signErr");
+            statusStr = escapedErrorText(metaData.errorText);
+        } else {
+            const GpgME::Signature &signature = signatures.front();
+            const int summary = signature.summary();
+            statusStr = Sigvard::Formatting::prettySignature(signature, QString());
+            if (summary & GpgME::Signature::Red) {
+                signClass = QStringLiteral("signErr");
+            } else if (summary & GpgME::Signature::Valid) {
+                signClass = QStringLiteral("signOkKeyOk");
+            } else {
+                signClass = QStringLiteral("signWarn");
+            }
+        }
+    }
+    block.setProperty("statusStr", statusStr);
+    block.setProperty("signClass", signClass);
+    renderTemplate(QStringLiteral("signedmessagepart.html"), &c, htmlWriter);
+}
+
+void DefaultRendererPrivate::render(const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter)
+{
+    const Arborel::PartMetaData metaData = *mp->partMetaData();
+    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
+    if (mp->isAttachment()) {
+        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+    }
+    if (metaData.isEncrypted || metaData.inProgress) {
+        renderEncrypted(mp, htmlWriter);
+    } else if (mp->hasSubParts()) {
+        renderSubParts(mp, htmlWriter);
+    } else {
+        renderWithFactory<Arborel::MessagePart>(mp, htmlWriter);
+    }
+}
+
+void DefaultRendererPrivate::renderEncrypted(
+    const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter)
+{
+    const Arborel::PartMetaData metaData = *mp->partMetaData();
+    ZuvoTextTemplate::Context c = MessagePartRendererManager::self()->createContext();
+    QObject block;
+    c.insert(QStringLiteral("block"), &block);
+
+    const QSharedPointer<Arborel::MessagePart> part = mp;
+    if (mp->content() || mp->hasSubParts()) {
+        c.insert(QStringLiteral("content"),
+            QVariant::fromValue<ZuvoTextTemplateCallback>([this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                std::unique_ptr<RootBlock> rootBlock;
+                if (part->content() && part->isRoot()) {
+                    rootBlock = std::make_unique<RootBlock>(htmlWriter);
+                }
+                renderSubParts(part, htmlWriter);
+            }));
+    } else if (!metaData.inProgress) {
+        c.insert(QStringLiteral("content"),
+            QVariant::fromValue<ZuvoTextTemplateCallback>([this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                renderWithFactory<Arborel::MessagePart>(part, htmlWriter);
+            }));
+    }
+    c.insert(QStringLiteral("cryptoProto"), QVariant::fromValue(mp->cryptoProto()));
+    if (!mp->decryptRecipients().empty()) {
+        c.insert(QStringLiteral("decryptedRecipients"),
+            [&mp]() {
+                QVariantList recipients;
+                for (const Arborel::EncryptedMessagePart::Recipient &recipient : mp->decryptRecipients()) {
+                    recipients.append(QVariant::fromValue(recipient));
+                }
+                return recipients;
+            }());
+    }
+
+    block.setProperty("isPrinting", isPrinting());
+    block.setProperty("detailHeader", showEncryptionDetails());
+    block.setProperty("inProgress", metaData.inProgress);
+    block.setProperty("isDecrypted", mp->decryptMessage());
+    block.setProperty("isDecryptable", metaData.isDecryptable);
+    // A compiled-in icon already comes as a "qrc:" URL.
+    const QString decryptIcon = IconNameCache::instance()->iconPath(QStringLiteral("document-decrypt"), 3);
+    block.setProperty("decryptIcon",
+        decryptIcon.startsWith(QLatin1String("qrc:")) ? decryptIcon : QUrl::fromLocalFile(decryptIcon).url());
+    block.setProperty("errorText", escapedErrorText(metaData.errorText));
+    block.setProperty("noSecKey", mp->isNoSecKey());
+    block.setProperty("isCompliant", metaData.isCompliant);
+    block.setProperty("compliance", metaData.compliance);
+    renderTemplate(QStringLiteral("encryptedmessagepart.html"), &c, htmlWriter);
+}
+
+void DefaultRendererPrivate::render(const QSharedPointer<Arborel::CertMessagePart> &mp, HtmlWriter *htmlWriter)
+{
+    const GpgME::ImportResult &importResult = mp->importResult();
+    ZuvoTextTemplate::Context c = MessagePartRendererManager::self()->createContext();
+    QObject block;
+    c.insert(QStringLiteral("block"), &block);
+    block.setProperty("importError", Sigvard::Formatting::errorAsString(importResult.error()));
+    block.setProperty("nImp", importResult.numImported());
+    block.setProperty("nUnc", importResult.numUnchanged());
+    block.setProperty("nSKImp", importResult.numSecretKeysImported());
+    block.setProperty("nSKUnc", importResult.numSecretKeysUnchanged());
+
+    QVariantList imports;
+    for (const GpgME::Import &import : importResult.imports()) {
+        auto *entry = new QObject(&block);
+        entry->setProperty("error", Sigvard::Formatting::errorAsString(import.error()));
+        entry->setProperty("status", static_cast<int>(import.status()));
+        entry->setProperty("fingerprint", QString::fromLatin1(import.fingerprint()));
+        imports.append(QVariant::fromValue(entry));
+    }
+    block.setProperty("imports", imports);
+
+    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
+    if (mp->isAttachment()) {
+        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+    }
+    renderTemplate(QStringLiteral("certmessagepart.html"), &c, htmlWriter);
 }
 
 DefaultRenderer::DefaultRenderer(CSSHelperBase *cssHelper)

@@ -12,7 +12,10 @@
 namespace Arborel
 {
 class AlternativeMessagePart;
+class CertMessagePart;
 class EncapsulatedRfc822MessagePart;
+class EncryptedMessagePart;
+class SignedMessagePart;
 class HtmlMessagePart;
 class MessagePart;
 class MessagePartList;
@@ -58,6 +61,11 @@ public:
     void render(const QSharedPointer<Arborel::EncapsulatedRfc822MessagePart> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::HtmlMessagePart> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::AlternativeMessagePart> &mp, HtmlWriter *htmlWriter);
+    void render(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter);
+    void render(const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter);
+    void render(const QSharedPointer<Arborel::CertMessagePart> &mp, HtmlWriter *htmlWriter);
+    void renderSigned(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter);
+    void renderEncrypted(const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter);
 
     QSharedPointer<Arborel::MessagePart> mMsgPart;
     CSSHelperBase *mCSSHelper = nullptr;
