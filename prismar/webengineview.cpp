@@ -1,5 +1,6 @@
 #include "webengineview.h"
 
+#include "localdatabasemanager.h"
 #include "prismar_debug.h"
 #include "webenginenavigationrequestinterceptor_p.h"
 
@@ -37,6 +38,7 @@ public:
     QPointer<WebEngineNavigationRequestInterceptor> mPopupPage;
     QPointer<WebEngineView> mPopupView;
     int mCrashCount = 0;
+    LocalDataBaseManager *mPhishingDatabase = nullptr;
 };
 
 WebEngineView::WebEngineView(QWidget *parent)
@@ -203,5 +205,13 @@ void WebEngineView::forwardMouseMoveEvent(QMouseEvent *event)
 void WebEngineView::forwardMouseReleaseEvent(QMouseEvent *event)
 {
     Q_UNUSED(event)
+}
+LocalDataBaseManager *WebEngineView::phishingDatabase() const
+{
+    if (!d->mPhishingDatabase) {
+        d->mPhishingDatabase = new LocalDataBaseManager(const_cast<WebEngineView *>(this));
+        d->mPhishingDatabase->initialize();
+    }
+    return d->mPhishingDatabase;
 }
 }

@@ -12,6 +12,7 @@
 
 namespace Prismar
 {
+class LocalDataBaseManager;
 class WebEngineViewPrivate;
 
 class PRISMAR_EXPORT WebEngineView : public QWebEngineView
@@ -27,6 +28,9 @@ public:
     void clearRelativePosition();
     // The saved vertical scroll position in pixels, -1 when none is saved.
     [[nodiscard]] qreal relativePosition() const;
+
+    // The view's own Safe Browsing database, made and initialised on first use.
+    [[nodiscard]] LocalDataBaseManager *phishingDatabase() const;
 
 protected:
     QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;

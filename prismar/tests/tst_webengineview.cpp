@@ -5,6 +5,7 @@
 
 #include "prismar/developertooldialog.h"
 #include "prismar/findbarwebengineview.h"
+#include "prismar/localdatabasemanager.h"
 #include "prismar/webengineaccesskey.h"
 #include "prismar/webengineaccesskey_p.h"
 #include "prismar/webengineexportpdfpagejob.h"
@@ -294,6 +295,19 @@ private Q_SLOTS:
         QCOMPARE(view.relativePosition(), -1.0);
         view.saveRelativePosition();
         QCOMPARE(view.relativePosition(), 600.0);
+    }
+
+    void phishingDatabaseIsMadeOnceAndOwnedByTheView()
+    {
+        QPointer<Prismar::LocalDataBaseManager> database;
+        {
+            Prismar::WebEngineView view;
+            database = view.phishingDatabase();
+            QVERIFY(database);
+            QCOMPARE(database->parent(), &view);
+            QCOMPARE(view.phishingDatabase(), database.data());
+        }
+        QVERIFY(!database);
     }
 
     void crashedRenderProcessIsReloadedFiveTimes()
