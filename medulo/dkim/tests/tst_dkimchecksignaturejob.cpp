@@ -475,6 +475,22 @@ private Q_SLOTS:
         QCOMPARE(outcome.storedKeys.count(), 1);
     }
 
+    void shouldLookAtABoundedNumberOfSignatures()
+    {
+        // Forty copies of a signature whose key does not exist: each would cost a DNS query.
+        const QByteArray data = readData(QStringLiteral("signed-relaxed-relaxed.eml"));
+        const qsizetype end = data.indexOf("\nReceived:") + 1;
+        const QByteArray signature = replacedOnce(data.left(end), "s=s2048;", "s=gone;");
+        QByteArray hostile;
+        for (int i = 0; i < 40; ++i) {
+            hostile += signature;
+        }
+        const Outcome outcome = check(messageFrom(hostile + data.mid(end)));
+        QCOMPARE(outcome.result.status, Status::Invalid);
+        QCOMPARE(outcome.result.error, Error::ImpossibleToDownloadKey);
+        QCOMPARE(mDns.queries().count(), 16);
+    }
+
     void shouldCarryTheAuthenticationResults()
     {
         DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult entry;

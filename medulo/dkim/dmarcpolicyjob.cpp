@@ -1,0 +1,188 @@
+#include "dmarcpolicyjob.h"
+#include "dkimutil.h"
+#include "dmarcinfo.h"
+#include "dmarcpublicsuffix_p.h"
+#include "dmarcrecordjob.h"
+#include "medulo_dkimchecker_debug.h"
+
+using namespace Medulo;
+
+class Medulo::DMARCPolicyJobPrivate
+{
+public:
+    explicit DMARCPolicyJobPrivate(DMARCPolicyJob *qq)
+        : q(qq)
+    {
+    }
+
+    bool startRecordJob(const QString &domain, bool organizational);
+    void recordReceived(const QList<QByteArray> &lst, const QString &domain, bool organizational);
+    void recordFailed(DMARCRecordJob *job, const QString &err, const QString &domain, bool organizational);
+    void tryOrganizationalDomain(const QString &domain);
+    void emitResult(const DMARCPolicyJob::DMARCResult &value);
+
+    DMARCPolicyJob *const q;
+    QString emailAddress;
+    bool lookupFailed = false;
+};
+
+namespace
+{
+bool isTransient(QDnsLookup::Error error)
+{
+    // Only an answer that the name does not exist tells that there is no record.
+    return error != QDnsLookup::NotFoundError;
+}
+
+// Some publishers split the record into several strings; they form one text.
+QString joinedRecord(const QList<QByteArray> &lst)
+{
+    if (lst.size() == 1) {
+        return QString::fromLocal8Bit(lst.constFirst());
+    }
+    qCWarning(MEDULO_DKIMCHECKER_LOG) << "DMARCPolicyJob Key result has more that 1 element" << lst;
+    QByteArray joined;
+    for (const QByteArray &part : lst) {
+        joined += part;
+    }
+    return QString::fromLocal8Bit(joined);
+}
+
+bool parseUsable(const QList<QByteArray> &lst, DMARCInfo &info)
+{
+    const bool parsed = info.parseDMARC(joinedRecord(lst));
+    return parsed && info.version() == QLatin1String("DMARC1") && !info.policy().isEmpty()
+        && (info.percentage() == -1 || (info.percentage() >= 0 && info.percentage() <= 100));
+}
+}
+
+bool DMARCPolicyJob::DMARCResult::operator==(const DMARCResult &other) const
+{
+    return adkim == other.adkim && policy == other.policy && domain == other.domain
+        && source == other.source && percentage == other.percentage;
+}
+
+DMARCPolicyJob::DMARCPolicyJob(QObject *parent)
+    : QObject(parent)
+    , d(new DMARCPolicyJobPrivate(this))
+{
+    qRegisterMetaType<DMARCResult>("Medulo::DMARCPolicyJob::DMARCResult");
+}
+
+DMARCPolicyJob::~DMARCPolicyJob() = default;
+
+bool DMARCPolicyJob::canStart() const
+{
+    return !d->emailAddress.isEmpty();
+}
+
+bool DMARCPolicyJob::start()
+{
+    if (!canStart()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << " Impossible to start DMARCPolicyJob" << d->emailAddress;
+        deleteLater();
+        return false;
+    }
+    if (!d->startRecordJob(DKIMUtil::emailDomain(d->emailAddress), false)) {
+        deleteLater();
+        return false;
+    }
+    return true;
+}
+
+QString DMARCPolicyJob::emailAddress() const
+{
+    return d->emailAddress;
+}
+
+void DMARCPolicyJob::setEmailAddress(const QString &emailAddress)
+{
+    d->emailAddress = emailAddress;
+}
+
+bool DMARCPolicyJob::lookupFailed() const
+{
+    return d->lookupFailed;
+}
+
+bool DMARCPolicyJobPrivate::startRecordJob(const QString &domain, bool organizational)
+{
+    auto job = new DMARCRecordJob(q);
+    job->setDomainName(domain);
+    QObject::connect(job, &DMARCRecordJob::success, q,
+        [this, organizational](const QList<QByteArray> &lst, const QString &name) {
+            recordReceived(lst, name, organizational);
+        });
+    QObject::connect(job, &DMARCRecordJob::error, q,
+        [this, job, organizational](const QString &err, const QString &name) {
+            recordFailed(job, err, name, organizational);
+        });
+    return job->start();
+}
+
+void DMARCPolicyJobPrivate::recordReceived(
+    const QList<QByteArray> &lst, const QString &domain, bool organizational)
+{
+    DMARCInfo info;
+    if (!parseUsable(lst, info)) {
+        if (organizational) {
+            emitResult({});
+        } else {
+            tryOrganizationalDomain(domain);
+        }
+        return;
+    }
+    DMARCPolicyJob::DMARCResult value;
+    value.adkim = info.adkim();
+    value.percentage = info.percentage();
+    if (organizational) {
+        value.policy = info.subDomainPolicy().isEmpty() ? info.policy() : info.subDomainPolicy();
+        value.domain = DKIMUtil::emailDomain(emailAddress);
+        value.source = domain;
+    } else {
+        value.policy = info.policy();
+        value.domain = domain;
+        value.source = domain;
+    }
+    lookupFailed = false;
+    emitResult(value);
+}
+
+void DMARCPolicyJobPrivate::recordFailed(
+    DMARCRecordJob *job, const QString &err, const QString &domain, bool organizational)
+{
+    qCWarning(MEDULO_DKIMCHECKER_LOG) << "error: " << err << " domain " << domain;
+    if (isTransient(job->lookupError())) {
+        lookupFailed = true;
+    }
+    if (organizational) {
+        emitResult({});
+    } else {
+        tryOrganizationalDomain(domain);
+    }
+}
+
+void DMARCPolicyJobPrivate::tryOrganizationalDomain(const QString &domain)
+{
+    const QString organizational = DMARCPublicSuffix::organizationalDomain(domain);
+    if (organizational == domain || organizational.isEmpty()) {
+        emitResult({});
+        return;
+    }
+    if (!startRecordJob(organizational, true)) {
+        emitResult({});
+    }
+}
+
+void DMARCPolicyJobPrivate::emitResult(const DMARCPolicyJob::DMARCResult &value)
+{
+    q->deleteLater();
+    Q_EMIT q->result(value, emailAddress);
+}
+
+QDebug Medulo::operator<<(QDebug d, const DMARCPolicyJob::DMARCResult &t)
+{
+    d << " adkim " << t.adkim << " policy " << t.policy << " domain " << t.domain << " source "
+      << t.source << " percentage " << t.percentage;
+    return d;
+}
