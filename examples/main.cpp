@@ -26,8 +26,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCommandLineParser options;
     options.addHelpOption();
-    options.addOption({ QStringLiteral("html"), QStringLiteral("Write the page to FILE."), QStringLiteral("FILE") });
-    options.addPositionalArgument(QStringLiteral("message"), QStringLiteral("The message file (.eml)."));
+    options.addOption({ QStringLiteral("html"), QStringLiteral("Write the page to FILE."),
+        QStringLiteral("FILE") });
+    options.addPositionalArgument(
+        QStringLiteral("message"), QStringLiteral("The message file (.eml)."));
     options.process(app);
 
     const QStringList args = options.positionalArguments();
@@ -65,7 +67,8 @@ int main(int argc, char *argv[])
     }
     QFile out(options.value(QStringLiteral("html")));
     if (!out.open(QIODevice::WriteOnly) || out.write(writer.data()) != writer.data().size()) {
-        QTextStream(stderr) << "Cannot write " << out.fileName() << ": " << out.errorString() << Qt::endl;
+        QTextStream(stderr) << "Cannot write " << out.fileName() << ": " << out.errorString()
+                            << Qt::endl;
         return 1;
     }
     return 0;

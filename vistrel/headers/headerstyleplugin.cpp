@@ -4,8 +4,7 @@ using namespace Vistrel;
 
 HeaderStylePlugin::HeaderStylePlugin(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 HeaderStylePlugin::~HeaderStylePlugin() = default;
 

@@ -18,8 +18,8 @@ AttachmentMessagePartRenderer::AttachmentMessagePartRenderer() = default;
 
 AttachmentMessagePartRenderer::~AttachmentMessagePartRenderer() = default;
 
-bool AttachmentMessagePartRenderer::render(
-    const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter, RenderContext *context) const
+bool AttachmentMessagePartRenderer::render(const QSharedPointer<Arborel::MessagePart> &msgPart,
+    HtmlWriter *htmlWriter, RenderContext *context) const
 {
     auto *textPart = qobject_cast<Arborel::TextMessagePart *>(msgPart.data());
     if (!textPart) {

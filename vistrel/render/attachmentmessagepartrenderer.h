@@ -1,4 +1,5 @@
-// The built-in renderer for parts of class Arborel::AttachmentMessagePart: an icon or an inline image with its link.
+// The built-in renderer for parts of class Arborel::AttachmentMessagePart: an icon or an inline
+// image with its link.
 #pragma once
 
 #include "vistrel/render/messagepartrendererbase.h"

@@ -16,8 +16,7 @@ public:
 
 BufferedHtmlWriter::BufferedHtmlWriter()
     : d(new BufferedHtmlWriterPrivate)
-{
-}
+{ }
 
 BufferedHtmlWriter::~BufferedHtmlWriter()
 {
@@ -49,17 +48,11 @@ QIODevice *BufferedHtmlWriter::device() const
     return &d->mBuffer;
 }
 
-void BufferedHtmlWriter::embedPart(const QByteArray &, const QString &)
-{
-}
+void BufferedHtmlWriter::embedPart(const QByteArray &, const QString &) { }
 
-void BufferedHtmlWriter::setExtraHead(const QString &)
-{
-}
+void BufferedHtmlWriter::setExtraHead(const QString &) { }
 
-void BufferedHtmlWriter::setStyleBody(const QString &)
-{
-}
+void BufferedHtmlWriter::setStyleBody(const QString &) { }
 
 void BufferedHtmlWriter::clear()
 {

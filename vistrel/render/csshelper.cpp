@@ -25,18 +25,24 @@ CSSHelper::CSSHelper(const QPaintDevice *pd)
         d->mLinkColor = colors->linkColor();
     }
     const ZuvoColorScheme scheme(QPalette::Active, ZuvoColorScheme::View);
-    d->cInlineBox[CSSHelperBasePrivate::Positive] = scheme.foreground(ZuvoColorScheme::PositiveText).color();
-    d->cInlineBox[CSSHelperBasePrivate::Information] = scheme.foreground(ZuvoColorScheme::ActiveText).color();
-    d->cInlineBox[CSSHelperBasePrivate::Warning] = scheme.foreground(ZuvoColorScheme::NeutralText).color();
-    d->cInlineBox[CSSHelperBasePrivate::Error] = scheme.foreground(ZuvoColorScheme::NegativeText).color();
+    d->cInlineBox[CSSHelperBasePrivate::Positive]
+        = scheme.foreground(ZuvoColorScheme::PositiveText).color();
+    d->cInlineBox[CSSHelperBasePrivate::Information]
+        = scheme.foreground(ZuvoColorScheme::ActiveText).color();
+    d->cInlineBox[CSSHelperBasePrivate::Warning]
+        = scheme.foreground(ZuvoColorScheme::NeutralText).color();
+    d->cInlineBox[CSSHelperBasePrivate::Error]
+        = scheme.foreground(ZuvoColorScheme::NegativeText).color();
 
     if (colors) {
         d->cPgpHeader[CSSHelperBasePrivate::Encr] = colors->pgpEncryptedMessageColor();
         d->cPgpHeaderText[CSSHelperBasePrivate::Encr] = colors->pgpEncryptedTextColor();
         d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyOk] = colors->pgpSignedTrustedMessageColor();
         d->cPgpHeaderText[CSSHelperBasePrivate::SignOkKeyOk] = colors->pgpSignedTrustedTextColor();
-        d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyBad] = colors->pgpSignedUntrustedMessageColor();
-        d->cPgpHeaderText[CSSHelperBasePrivate::SignOkKeyBad] = colors->pgpSignedUntrustedTextColor();
+        d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyBad]
+            = colors->pgpSignedUntrustedMessageColor();
+        d->cPgpHeaderText[CSSHelperBasePrivate::SignOkKeyBad]
+            = colors->pgpSignedUntrustedTextColor();
         d->cPgpHeader[CSSHelperBasePrivate::SignWarn] = colors->pgpSignedUntrustedMessageColor();
         d->cPgpHeaderText[CSSHelperBasePrivate::SignWarn] = colors->pgpSignedUntrustedTextColor();
         d->cPgpHeader[CSSHelperBasePrivate::SignErr] = colors->pgpSignedBadMessageColor();
@@ -71,12 +77,13 @@ CSSHelper::CSSHelper(const QPaintDevice *pd)
         }
     } else {
         d->mLinkColor = reader.readEntry(QStringLiteral("LinkColor"), d->mLinkColor);
-        d->cPgpHeader[CSSHelperBasePrivate::Encr]
-            = reader.readEntry(QStringLiteral("PGPMessageEncr"), d->cPgpHeader[CSSHelperBasePrivate::Encr]);
+        d->cPgpHeader[CSSHelperBasePrivate::Encr] = reader.readEntry(
+            QStringLiteral("PGPMessageEncr"), d->cPgpHeader[CSSHelperBasePrivate::Encr]);
         d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyOk] = reader.readEntry(
             QStringLiteral("PGPMessageOkKeyOk"), d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyOk]);
-        d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyBad] = reader.readEntry(
-            QStringLiteral("PGPMessageOkKeyBad"), d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyBad]);
+        d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyBad]
+            = reader.readEntry(QStringLiteral("PGPMessageOkKeyBad"),
+                d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyBad]);
         d->cPgpHeader[CSSHelperBasePrivate::SignWarn] = reader.readEntry(
             QStringLiteral("PGPMessageWarn"), d->cPgpHeader[CSSHelperBasePrivate::SignWarn]);
         d->cPgpHeader[CSSHelperBasePrivate::SignErr] = reader.readEntry(
@@ -110,10 +117,9 @@ void CSSHelper::updateColor()
 
 QString CSSHelper::htmlHead(const HtmlHeadSettings &htmlHeadSettings) const
 {
-    return QStringLiteral(
-               "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
-               "\"http://www.w3.org/TR/html4/loose.dtd\">\n"
-               "<html><head><title></title><style>\n")
+    return QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                          "\"http://www.w3.org/TR/html4/loose.dtd\">\n"
+                          "<html><head><title></title><style>\n")
         + cssDefinitions(htmlHeadSettings) + QLatin1String("</style></head>\n<body>\n");
 }
 

@@ -50,9 +50,11 @@ CSSHelperBase::CSSHelperBase(const QPaintDevice *pd)
     d->mPaintDevice = pd;
     IconNameCache *cache = IconNameCache::instance();
     d->mCollapseIconUrl
-        = QUrl::fromLocalFile(cache->iconPathFromLocal(QStringLiteral("quicklistClosed.png"))).url();
+        = QUrl::fromLocalFile(cache->iconPathFromLocal(QStringLiteral("quicklistClosed.png")))
+              .url();
     d->mExpandIconUrl
-        = QUrl::fromLocalFile(cache->iconPathFromLocal(QStringLiteral("quicklistOpened.png"))).url();
+        = QUrl::fromLocalFile(cache->iconPathFromLocal(QStringLiteral("quicklistOpened.png")))
+              .url();
 }
 
 CSSHelperBase::~CSSHelperBase() = default;
@@ -85,10 +87,9 @@ void CSSHelperBase::recalculatePGPColors()
 
 QString CSSHelperBase::htmlHead(const HtmlHeadSettings &) const
 {
-    return QStringLiteral(
-        "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
-        "<html><head><title></title></head>\n"
-        "<body>\n");
+    return QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                          "<html><head><title></title></head>\n"
+                          "<body>\n");
 }
 
 namespace
@@ -125,8 +126,8 @@ QString blockquoteRules(const CSSHelperBasePrivate *d)
                    .arg(colorName(d->mQuoteColor[i % 3]), blockQuote);
     }
     css += QLatin1String(".quotemarks{\n  color:transparent;\n  font-size:0px;\n}\n\n");
-    css += QLatin1String(
-        ".quotemarksemptyline{\n  color:transparent;\n  font-size:0px;\n  line-height: 12pt;\n}\n\n");
+    css += QLatin1String(".quotemarksemptyline{\n  color:transparent;\n  font-size:0px;\n  "
+                         "line-height: 12pt;\n}\n\n");
     return css;
 }
 
@@ -185,16 +186,18 @@ QString addressListRules(const CSSHelperBasePrivate *d)
         "white-space: nowrap}\n"
         ".addresslist_label_full {border: 1px; border-radius: 5px; padding: 0px 10px 0px 10px; "
         "white-space: nowrap}\n");
-    css += QStringLiteral(".addresslist_label_short {background-image:url(%1);\nbackground-repeat: no-repeat}\n")
+    css += QStringLiteral(
+        ".addresslist_label_short {background-image:url(%1);\nbackground-repeat: no-repeat}\n")
                .arg(d->mCollapseIconUrl);
-    css += QStringLiteral(".addresslist_label_full {background-image:url(%1);\nbackground-repeat: no-repeat}\n\n")
+    css += QStringLiteral(
+        ".addresslist_label_full {background-image:url(%1);\nbackground-repeat: no-repeat}\n\n")
                .arg(d->mExpandIconUrl);
-    for (const QLatin1String type : { QLatin1String("Cc"), QLatin1String("To"), QLatin1String("Bcc") }) {
-        css += QStringLiteral(
-            "input ~ span.fullFull%1AddressList {display: block}\n"
-            "input ~ span.shortFull%1AddressList {display: none}\n"
-            "input:checked ~ span.fullFull%1AddressList {display: none}\n"
-            "input:checked ~ span.shortFull%1AddressList {display: block}\n\n")
+    for (const QLatin1String type :
+        { QLatin1String("Cc"), QLatin1String("To"), QLatin1String("Bcc") }) {
+        css += QStringLiteral("input ~ span.fullFull%1AddressList {display: block}\n"
+                              "input ~ span.shortFull%1AddressList {display: none}\n"
+                              "input:checked ~ span.fullFull%1AddressList {display: none}\n"
+                              "input:checked ~ span.shortFull%1AddressList {display: block}\n\n")
                    .arg(type);
     }
     return css;
@@ -210,29 +213,37 @@ QString linkRules(const CSSHelperBasePrivate *d, const HtmlHeadSettings &setting
     if (usesMessageColors(d, settings)) {
         const QString background
             = QStringLiteral("  background: %1 ! important;\n").arg(colorName(d->mBackgroundColor));
-        return QStringLiteral(
-            "div#headerbox a:link {\n  color: %1 ! important;\n  text-decoration: none ! important;\n}\n\n"
-            "div#header a:link {\n  color: %1 ! important;\n  text-decoration: none ! important;\n}\n\n"
-            "div.header {\n    %2}\n\n"
-            "div#headerbox {\n    %2}\n\n")
+        return QStringLiteral("div#headerbox a:link {\n  color: %1 ! important;\n  "
+                              "text-decoration: none ! important;\n}\n\n"
+                              "div#header a:link {\n  color: %1 ! important;\n  text-decoration: "
+                              "none ! important;\n}\n\n"
+                              "div.header {\n    %2}\n\n"
+                              "div#headerbox {\n    %2}\n\n")
             .arg(colorName(d->mLinkColor), background);
     }
-    return QStringLiteral("a {\n  color: %1 ! important;\n  text-decoration: none ! important;\n}\n\n")
+    return QStringLiteral(
+        "a {\n  color: %1 ! important;\n  text-decoration: none ! important;\n}\n\n")
         .arg(colorName(d->mLinkColor));
 }
 
 const QString kScrollBarRules = QStringLiteral(
-    "html::-webkit-scrollbar {\n  /* we'll add padding as \"border\" in the thumb*/\n    height: 20px;\n"
-    "    width: 20px;\n    background: white;\n    border-left: 1px solid #e5e5e5;\n    padding-left: 1px;\n}\n\n"
+    "html::-webkit-scrollbar {\n  /* we'll add padding as \"border\" in the thumb*/\n    height: "
+    "20px;\n"
+    "    width: 20px;\n    background: white;\n    border-left: 1px solid #e5e5e5;\n    "
+    "padding-left: 1px;\n}\n\n"
     "html::-webkit-scrollbar-track {\n    border-radius: 20px;\n    width: 6px !important;\n"
     "    box-sizing: content-box;\n}\n\n"
-    "html::-webkit-scrollbar-thumb {\n    background-color: #CBCDCD;\n    border: 6px solid transparent;\n"
+    "html::-webkit-scrollbar-thumb {\n    background-color: #CBCDCD;\n    border: 6px solid "
+    "transparent;\n"
     "    border-radius: 20px;\n    background-clip: content-box;\n"
-    "    width: 8px !important; /* 20px scrollbar - 2 * 6px border */\n    box-sizing: content-box;\n"
+    "    width: 8px !important; /* 20px scrollbar - 2 * 6px border */\n    box-sizing: "
+    "content-box;\n"
     "    min-height: 30px;\n}\n\n"
-    "html::-webkit-scrollbar-thumb:window-inactive {\n   background-color: #949699; /* when window is "
+    "html::-webkit-scrollbar-thumb:window-inactive {\n   background-color: #949699; /* when window "
+    "is "
     "inactive it's gray */\n}\n\n"
-    "html::-webkit-scrollbar-thumb:hover {\n    background-color: #93CEE9; /* hovered is a lighter blue */\n}\n\n"
+    "html::-webkit-scrollbar-thumb:hover {\n    background-color: #93CEE9; /* hovered is a lighter "
+    "blue */\n}\n\n"
     "html::-webkit-scrollbar-corner {\n    background-color: white;\n}\n\n");
 }
 
@@ -247,9 +258,11 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
     const QString commonRules = QStringLiteral(
         "div.header {\n  margin-bottom: 10pt ! important;\n}\n\n"
         "pre.highlightattachment {\n  white-space: pre-wrap;\n}\n\n"
-        "table.textAtm {\n  margin-top: 10pt ! important;\n  margin-bottom: 10pt ! important;\n}\n\n"
+        "table.textAtm {\n  margin-top: 10pt ! important;\n  margin-bottom: 10pt ! "
+        "important;\n}\n\n"
         "tr.textAtmH,\ntr.textAtmB,\ntr.rfc822B {\n  font-weight: normal ! important;\n}\n\n"
-        "tr.signInProgressH,\ntr.rfc822H,\ntr.encrH,\ntr.signOkKeyOkH,\ntr.signOkKeyBadH,\ntr.signWarnH,\n"
+        "tr.signInProgressH,\ntr.rfc822H,\ntr.encrH,\ntr.signOkKeyOkH,\ntr.signOkKeyBadH,\ntr."
+        "signWarnH,\n"
         "tr.signErrH {\n  font-weight: bold ! important;\n}\n\n"
         "tr.textAtmH td,\ntr.textAtmB td {\n  padding: 3px ! important;\n}\n\n"
         "table.rfc822 {\n  width: 100% ! important;\n  border: solid 1px black ! important;\n"
@@ -269,13 +282,14 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
 
     // Screen rules.
     const QString fg = messageColors ? QStringLiteral("black") : colorName(d->mForegroundColor);
-    const QString bgLine = messageColors
-        ? QString()
-        : QStringLiteral("  background-color: %1 ! important;\n").arg(colorName(d->mBackgroundColor));
+    const QString bgLine = messageColors ? QString()
+                                         : QStringLiteral("  background-color: %1 ! important;\n")
+                                               .arg(colorName(d->mBackgroundColor));
     const QFont screenFont = bodyFont(settings.fixedFont, false);
     QString screenRules
-        = QStringLiteral("body {\n  font-family: \"%1\" ! important;\n  font-size: %2 ! important;\n"
-                         "  color: %3 ! important;\n%4}\n\n")
+        = QStringLiteral(
+            "body {\n  font-family: \"%1\" ! important;\n  font-size: %2 ! important;\n"
+            "  color: %3 ! important;\n%4}\n\n")
               .arg(screenFont.family(),
                   QString::number(pixelSize(screenFont, d->mPaintDevice)) + QLatin1String("px"), fg,
                   bgLine);
@@ -290,7 +304,8 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
         "tr.signInProgressH,\ntr.rfc822H {\n%3}\n\n")
                        .arg(fg, colorName(d->mBackgroundColor), screenHeaderFont);
 
-    struct CryptoBlock {
+    struct CryptoBlock
+    {
         const char *name;
         int state;
     };
@@ -305,14 +320,14 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
         const QString name = QLatin1String(block.name);
         const QString bodyColor
             = messageColors ? QStringLiteral("white") : colorName(d->cPgpBody[block.state]);
-        screenRules += QStringLiteral(
-            "table.%6 {\n  background-color: %1 ! important;\n}\n\n"
-            "tr.%6H {\n  background-color: %2 ! important;\n  color: %3 ! important;\n%4}\n\n"
-            "tr.%6B { background-color: %5 ! important; }\n\n")
-                           .arg(colorName(d->cPgpFrame[block.state]),
-                               colorName(d->cPgpHeader[block.state]),
-                               colorName(d->cPgpHeaderText[block.state]), screenHeaderFont,
-                               bodyColor, name);
+        screenRules
+            += QStringLiteral(
+                "table.%6 {\n  background-color: %1 ! important;\n}\n\n"
+                "tr.%6H {\n  background-color: %2 ! important;\n  color: %3 ! important;\n%4}\n\n"
+                "tr.%6B { background-color: %5 ! important; }\n\n")
+                   .arg(colorName(d->cPgpFrame[block.state]), colorName(d->cPgpHeader[block.state]),
+                       colorName(d->cPgpHeaderText[block.state]), screenHeaderFont, bodyColor,
+                       name);
     }
 
     for (int i = 0; i < CSSHelperBasePrivate::InlineBoxCount; ++i) {
@@ -353,12 +368,12 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
     QString printRules = QStringLiteral(
         "body {\n  font-family: \"%1\" ! important;\n  font-size: %2pt ! important;\n"
         "  color: #000000 ! important;\n  background-color: #ffffff ! important\n}\n\n")
-                             .arg(printFont.family(),
-                                 QString::number(printFont.pointSize()));
+                             .arg(printFont.family(), QString::number(printFont.pointSize()));
     printRules += linkRules(d.get(), settings);
     const QString printHeaderFont = printHeaderFontCss(d->mPrintFont);
     printRules += QStringLiteral(
-        "tr.textAtmH,\ntr.signInProgressH,\ntr.rfc822H,\ntr.encrH,\ntr.signOkKeyOkH,\ntr.signOkKeyBadH,\n"
+        "tr.textAtmH,\ntr.signInProgressH,\ntr.rfc822H,\ntr.encrH,\ntr.signOkKeyOkH,\ntr."
+        "signOkKeyBadH,\n"
         "tr.signWarnH,\ntr.signErrH,\ndiv.header {\n%1}\n\n"
         "%2div.spamheader {\n  display:none ! important;\n}\n\n"
         "%3 {\n  display:none ! important;\n}\n\n"

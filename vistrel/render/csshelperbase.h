@@ -17,7 +17,8 @@ namespace Vistrel
 class CSSHelperBasePrivate;
 class HeaderStylePlugin;
 
-struct VISTREL_EXPORT HtmlHeadSettings {
+struct VISTREL_EXPORT HtmlHeadSettings
+{
     // The reader switched the viewer to the fixed-width font.
     bool fixedFont = false;
     // The message is shown as HTML.

@@ -13,15 +13,15 @@
 
 #include "arborel/alternativemessagepart.h"
 #include "arborel/certmessagepart.h"
-#include "arborel/encryptedmessagepart.h"
-#include "arborel/partmetadata.h"
-#include "arborel/signedmessagepart.h"
 #include "arborel/encapsulatedrfc822messagepart.h"
+#include "arborel/encryptedmessagepart.h"
 #include "arborel/htmlmessagepart.h"
 #include "arborel/messagepartlist.h"
 #include "arborel/mimemessagepart.h"
 #include "arborel/nodehelper.h"
 #include "arborel/objecttreesource.h"
+#include "arborel/partmetadata.h"
+#include "arborel/signedmessagepart.h"
 #include "arborel/textmessagepart.h"
 
 #include "zuvomime/content.h"
@@ -108,11 +108,11 @@ void renderTemplate(const QString &name, ZuvoTextTemplate::Context *context, Htm
 }
 }
 
-DefaultRendererPrivate::DefaultRendererPrivate(CSSHelperBase *cssHelper, MessagePartRendererRegistry *registry)
+DefaultRendererPrivate::DefaultRendererPrivate(
+    CSSHelperBase *cssHelper, MessagePartRendererRegistry *registry)
     : mCSSHelper(cssHelper)
     , mRendererFactory(registry)
-{
-}
+{ }
 
 DefaultRendererPrivate::~DefaultRendererPrivate() = default;
 
@@ -121,7 +121,8 @@ CSSHelperBase *DefaultRendererPrivate::cssHelper() const
     return mCSSHelper;
 }
 
-void DefaultRendererPrivate::renderSubParts(const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter)
+void DefaultRendererPrivate::renderSubParts(
+    const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter)
 {
     for (const auto &m : msgPart->subParts()) {
         renderPart(m, htmlWriter);
@@ -151,8 +152,8 @@ bool DefaultRendererPrivate::isHiddenHint(const QSharedPointer<Arborel::MessageP
     if (nodeHelper && nodeHelper->isNodeDisplayedHidden(node)) {
         return true;
     }
-    const bool defaultHidden
-        = mAttachmentStrategy && mAttachmentStrategy->defaultDisplay(node) == AttachmentStrategy::None;
+    const bool defaultHidden = mAttachmentStrategy
+        && mAttachmentStrategy->defaultDisplay(node) == AttachmentStrategy::None;
     bool defaultAsIcon = true;
     if (!msgPart->neverDisplayInline() && mAttachmentStrategy) {
         defaultAsIcon = mAttachmentStrategy->defaultDisplay(node) == AttachmentStrategy::AsIcon;
@@ -172,7 +173,8 @@ bool DefaultRendererPrivate::isHiddenHint(const QSharedPointer<Arborel::MessageP
     return hidden;
 }
 
-PartIconHint DefaultRendererPrivate::displayHint(const QSharedPointer<Arborel::MessagePart> &msgPart)
+PartIconHint DefaultRendererPrivate::displayHint(
+    const QSharedPointer<Arborel::MessagePart> &msgPart)
 {
     ZuvoMime::Content *node = msgPart->content();
     if (!node || !qobject_cast<Arborel::TextMessagePart *>(msgPart.data())) {
@@ -182,17 +184,20 @@ PartIconHint DefaultRendererPrivate::displayHint(const QSharedPointer<Arborel::M
     if (mAttachmentStrategy) {
         display = mAttachmentStrategy->defaultDisplay(node);
     }
-    bool asIcon = !mAttachmentStrategy || msgPart->neverDisplayInline() || display == AttachmentStrategy::AsIcon;
+    bool asIcon = !mAttachmentStrategy || msgPart->neverDisplayInline()
+        || display == AttachmentStrategy::AsIcon;
     if (msgPart->isImage() && mShowOnlyOneMimePart) {
         asIcon = msgPart->neverDisplayInline();
     }
     if (hasTextMedia(msgPart.data())) {
-        return (mAttachmentStrategy && display != AttachmentStrategy::Inline) ? ShowIcon : ShowContent;
+        return (mAttachmentStrategy && display != AttachmentStrategy::Inline) ? ShowIcon
+                                                                              : ShowContent;
     }
     if (msgPart->isImage() && isHtmlPreferred() && parentIsRelated(node)) {
         return ShowImage;
     }
-    if (mAttachmentStrategy && display == AttachmentStrategy::None && !mShowOnlyOneMimePart && node->parent()) {
+    if (mAttachmentStrategy && display == AttachmentStrategy::None && !mShowOnlyOneMimePart
+        && node->parent()) {
         return ShowImage;
     }
     if (!msgPart->isImage() || asIcon) {
@@ -256,7 +261,8 @@ bool DefaultRendererPrivate::renderWithFactory(
     return false;
 }
 
-void DefaultRendererPrivate::renderPart(const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter)
+void DefaultRendererPrivate::renderPart(
+    const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter)
 {
     const QString className = QString::fromLatin1(msgPart->metaObject()->className());
 
@@ -309,11 +315,13 @@ void DefaultRendererPrivate::renderPart(const QSharedPointer<Arborel::MessagePar
             render(mp, htmlWriter);
         }
     } else {
-        qCWarning(VISTREL_LOG) << "We got a unknown classname, using default behaviour for " << className;
+        qCWarning(VISTREL_LOG) << "We got a unknown classname, using default behaviour for "
+                               << className;
     }
 }
 
-void DefaultRendererPrivate::render(const QSharedPointer<Arborel::MessagePartList> &mp, HtmlWriter *htmlWriter)
+void DefaultRendererPrivate::render(
+    const QSharedPointer<Arborel::MessagePartList> &mp, HtmlWriter *htmlWriter)
 {
     std::unique_ptr<RootBlock> rootBlock;
     if (mp->isRoot()) {
@@ -321,18 +329,21 @@ void DefaultRendererPrivate::render(const QSharedPointer<Arborel::MessagePartLis
     }
     std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
     if (mp->isAttachment()) {
-        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+        attachmentBlock
+            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
     }
     renderSubParts(mp, htmlWriter);
     attachmentBlock.reset();
     rootBlock.reset();
 }
 
-void DefaultRendererPrivate::render(const QSharedPointer<Arborel::MimeMessagePart> &mp, HtmlWriter *htmlWriter)
+void DefaultRendererPrivate::render(
+    const QSharedPointer<Arborel::MimeMessagePart> &mp, HtmlWriter *htmlWriter)
 {
     std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
     if (mp->isAttachment()) {
-        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+        attachmentBlock
+            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
     }
     std::unique_ptr<RootBlock> rootBlock;
     if (mp->isRoot()) {
@@ -363,17 +374,19 @@ void DefaultRendererPrivate::render(
     c.insert(QStringLiteral("msgHeader"), header);
     const QSharedPointer<Arborel::MessagePart> part = mp;
     c.insert(QStringLiteral("content"),
-        QVariant::fromValue<ZuvoTextTemplateCallback>([this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-            renderSubParts(part, htmlWriter);
-        }));
+        QVariant::fromValue<ZuvoTextTemplateCallback>(
+            [this, part, htmlWriter](
+                ZuvoTextTemplate::OutputStream *) { renderSubParts(part, htmlWriter); }));
     std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
     if (mp->isAttachment()) {
-        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+        attachmentBlock
+            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
     }
     renderTemplate(QStringLiteral("encapsulatedrfc822messagepart.html"), &c, htmlWriter);
 }
 
-void DefaultRendererPrivate::render(const QSharedPointer<Arborel::HtmlMessagePart> &mp, HtmlWriter *htmlWriter)
+void DefaultRendererPrivate::render(
+    const QSharedPointer<Arborel::HtmlMessagePart> &mp, HtmlWriter *htmlWriter)
 {
     ZuvoTextTemplate::Context c = MessagePartRendererManager::self()->createContext();
     QObject block;
@@ -404,12 +417,14 @@ void DefaultRendererPrivate::render(const QSharedPointer<Arborel::HtmlMessagePar
     c.insert(QStringLiteral("plaintext"), plaintext);
 
     if (mp->source()) {
-        mp->source()->setHtmlMode(Arborel::Util::Html, { Arborel::Util::Html, Arborel::Util::Normal });
+        mp->source()->setHtmlMode(
+            Arborel::Util::Html, { Arborel::Util::Html, Arborel::Util::Normal });
     }
 
     std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
     if (mp->isAttachment()) {
-        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+        attachmentBlock
+            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
     }
     renderTemplate(QStringLiteral("htmlmessagepart.html"), &c, htmlWriter);
 }
@@ -419,7 +434,8 @@ void DefaultRendererPrivate::render(
 {
     std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
     if (mp->isAttachment()) {
-        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+        attachmentBlock
+            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
     }
     Arborel::Util::HtmlMode mode = mp->preferredMode();
     const QList<Arborel::Util::HtmlMode> availableModes = mp->availableModes();
@@ -444,12 +460,14 @@ void DefaultRendererPrivate::render(
     }
 }
 
-void DefaultRendererPrivate::render(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter)
+void DefaultRendererPrivate::render(
+    const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter)
 {
     const Arborel::PartMetaData metaData = *mp->partMetaData();
     std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
     if (mp->isAttachment()) {
-        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+        attachmentBlock
+            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
     }
     if (metaData.isSigned || metaData.inProgress) {
         renderSigned(mp, htmlWriter);
@@ -460,7 +478,8 @@ void DefaultRendererPrivate::render(const QSharedPointer<Arborel::SignedMessageP
     }
 }
 
-void DefaultRendererPrivate::renderSigned(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter)
+void DefaultRendererPrivate::renderSigned(
+    const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter)
 {
     const Arborel::PartMetaData metaData = *mp->partMetaData();
     ZuvoTextTemplate::Context c = MessagePartRendererManager::self()->createContext();
@@ -472,18 +491,20 @@ void DefaultRendererPrivate::renderSigned(const QSharedPointer<Arborel::SignedMe
     const QSharedPointer<Arborel::MessagePart> part = mp;
     if (mp->content()) {
         c.insert(QStringLiteral("content"),
-            QVariant::fromValue<ZuvoTextTemplateCallback>([this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                std::unique_ptr<RootBlock> rootBlock;
-                if (part->isRoot()) {
-                    rootBlock = std::make_unique<RootBlock>(htmlWriter);
-                }
-                renderSubParts(part, htmlWriter);
-            }));
+            QVariant::fromValue<ZuvoTextTemplateCallback>(
+                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                    std::unique_ptr<RootBlock> rootBlock;
+                    if (part->isRoot()) {
+                        rootBlock = std::make_unique<RootBlock>(htmlWriter);
+                    }
+                    renderSubParts(part, htmlWriter);
+                }));
     } else if (!metaData.inProgress) {
         c.insert(QStringLiteral("content"),
-            QVariant::fromValue<ZuvoTextTemplateCallback>([this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                renderWithFactory<Arborel::MessagePart>(part, htmlWriter);
-            }));
+            QVariant::fromValue<ZuvoTextTemplateCallback>(
+                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                    renderWithFactory<Arborel::MessagePart>(part, htmlWriter);
+                }));
     }
     c.insert(QStringLiteral("cryptoProto"), QVariant::fromValue(cryptoProto));
 
@@ -494,7 +515,8 @@ void DefaultRendererPrivate::renderSigned(const QSharedPointer<Arborel::SignedMe
     block.setProperty("technicalProblem", metaData.technicalProblem);
     block.setProperty("keyId", metaData.keyId);
     if (metaData.creationTime.isValid()) {
-        block.setProperty("creationTime", QLocale().toString(metaData.creationTime, QLocale::ShortFormat));
+        block.setProperty(
+            "creationTime", QLocale().toString(metaData.creationTime, QLocale::ShortFormat));
     }
     block.setProperty("isGoodSignature", metaData.isGoodSignature);
     block.setProperty("isCompliant", metaData.isCompliant);
@@ -539,12 +561,14 @@ void DefaultRendererPrivate::renderSigned(const QSharedPointer<Arborel::SignedMe
     renderTemplate(QStringLiteral("signedmessagepart.html"), &c, htmlWriter);
 }
 
-void DefaultRendererPrivate::render(const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter)
+void DefaultRendererPrivate::render(
+    const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter)
 {
     const Arborel::PartMetaData metaData = *mp->partMetaData();
     std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
     if (mp->isAttachment()) {
-        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+        attachmentBlock
+            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
     }
     if (metaData.isEncrypted || metaData.inProgress) {
         renderEncrypted(mp, htmlWriter);
@@ -566,29 +590,31 @@ void DefaultRendererPrivate::renderEncrypted(
     const QSharedPointer<Arborel::MessagePart> part = mp;
     if (mp->content() || mp->hasSubParts()) {
         c.insert(QStringLiteral("content"),
-            QVariant::fromValue<ZuvoTextTemplateCallback>([this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                std::unique_ptr<RootBlock> rootBlock;
-                if (part->content() && part->isRoot()) {
-                    rootBlock = std::make_unique<RootBlock>(htmlWriter);
-                }
-                renderSubParts(part, htmlWriter);
-            }));
+            QVariant::fromValue<ZuvoTextTemplateCallback>(
+                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                    std::unique_ptr<RootBlock> rootBlock;
+                    if (part->content() && part->isRoot()) {
+                        rootBlock = std::make_unique<RootBlock>(htmlWriter);
+                    }
+                    renderSubParts(part, htmlWriter);
+                }));
     } else if (!metaData.inProgress) {
         c.insert(QStringLiteral("content"),
-            QVariant::fromValue<ZuvoTextTemplateCallback>([this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                renderWithFactory<Arborel::MessagePart>(part, htmlWriter);
-            }));
+            QVariant::fromValue<ZuvoTextTemplateCallback>(
+                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                    renderWithFactory<Arborel::MessagePart>(part, htmlWriter);
+                }));
     }
     c.insert(QStringLiteral("cryptoProto"), QVariant::fromValue(mp->cryptoProto()));
     if (!mp->decryptRecipients().empty()) {
-        c.insert(QStringLiteral("decryptedRecipients"),
-            [&mp]() {
-                QVariantList recipients;
-                for (const Arborel::EncryptedMessagePart::Recipient &recipient : mp->decryptRecipients()) {
-                    recipients.append(QVariant::fromValue(recipient));
-                }
-                return recipients;
-            }());
+        c.insert(QStringLiteral("decryptedRecipients"), [&mp]() {
+            QVariantList recipients;
+            for (const Arborel::EncryptedMessagePart::Recipient &recipient :
+                mp->decryptRecipients()) {
+                recipients.append(QVariant::fromValue(recipient));
+            }
+            return recipients;
+        }());
     }
 
     block.setProperty("isPrinting", isPrinting());
@@ -597,9 +623,11 @@ void DefaultRendererPrivate::renderEncrypted(
     block.setProperty("isDecrypted", mp->decryptMessage());
     block.setProperty("isDecryptable", metaData.isDecryptable);
     // A compiled-in icon already comes as a "qrc:" URL.
-    const QString decryptIcon = IconNameCache::instance()->iconPath(QStringLiteral("document-decrypt"), 3);
+    const QString decryptIcon
+        = IconNameCache::instance()->iconPath(QStringLiteral("document-decrypt"), 3);
     block.setProperty("decryptIcon",
-        decryptIcon.startsWith(QLatin1String("qrc:")) ? decryptIcon : QUrl::fromLocalFile(decryptIcon).url());
+        decryptIcon.startsWith(QLatin1String("qrc:")) ? decryptIcon
+                                                      : QUrl::fromLocalFile(decryptIcon).url());
     block.setProperty("errorText", escapedErrorText(metaData.errorText));
     block.setProperty("noSecKey", mp->isNoSecKey());
     block.setProperty("isCompliant", metaData.isCompliant);
@@ -607,7 +635,8 @@ void DefaultRendererPrivate::renderEncrypted(
     renderTemplate(QStringLiteral("encryptedmessagepart.html"), &c, htmlWriter);
 }
 
-void DefaultRendererPrivate::render(const QSharedPointer<Arborel::CertMessagePart> &mp, HtmlWriter *htmlWriter)
+void DefaultRendererPrivate::render(
+    const QSharedPointer<Arborel::CertMessagePart> &mp, HtmlWriter *htmlWriter)
 {
     const GpgME::ImportResult &importResult = mp->importResult();
     ZuvoTextTemplate::Context c = MessagePartRendererManager::self()->createContext();
@@ -631,15 +660,15 @@ void DefaultRendererPrivate::render(const QSharedPointer<Arborel::CertMessagePar
 
     std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
     if (mp->isAttachment()) {
-        attachmentBlock = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
+        attachmentBlock
+            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
     }
     renderTemplate(QStringLiteral("certmessagepart.html"), &c, htmlWriter);
 }
 
 DefaultRenderer::DefaultRenderer(CSSHelperBase *cssHelper)
     : d(new DefaultRendererPrivate(cssHelper, MessagePartRendererRegistry::instance()))
-{
-}
+{ }
 
 DefaultRenderer::~DefaultRenderer() = default;
 
@@ -688,12 +717,14 @@ void DefaultRenderer::setHtmlLoadExternal(bool htmlLoadExternal)
     d->mHtmlLoadExternal = htmlLoadExternal;
 }
 
-void DefaultRenderer::setCreateMessageHeader(const std::function<QString(ZuvoMime::Message *)> &createMessageHeader)
+void DefaultRenderer::setCreateMessageHeader(
+    const std::function<QString(ZuvoMime::Message *)> &createMessageHeader)
 {
     d->mCreateMessageHeader = createMessageHeader;
 }
 
-void DefaultRenderer::render(const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *writer)
+void DefaultRenderer::render(
+    const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *writer)
 {
     if (!msgPart || !writer) {
         return;

@@ -44,7 +44,8 @@ public:
     void setLevelQuote(int levelQuote);
     void setHtmlLoadExternal(bool htmlLoadExternal);
     // The header block of an encapsulated message; without one such messages get no header.
-    void setCreateMessageHeader(const std::function<QString(ZuvoMime::Message *)> &createMessageHeader);
+    void setCreateMessageHeader(
+        const std::function<QString(ZuvoMime::Message *)> &createMessageHeader);
 
     // The writer must be between its begin() and end().
     void render(const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *writer);

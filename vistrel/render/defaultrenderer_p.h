@@ -39,7 +39,8 @@ public:
     ~DefaultRendererPrivate() override;
 
     CSSHelperBase *cssHelper() const override;
-    void renderSubParts(const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter) override;
+    void renderSubParts(
+        const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter) override;
     bool isHiddenHint(const QSharedPointer<Arborel::MessagePart> &msgPart) override;
     PartIconHint displayHint(const QSharedPointer<Arborel::MessagePart> &msgPart) override;
     bool showEmoticons() const override;
@@ -50,22 +51,24 @@ public:
     bool showSignatureDetails() const override;
     bool showEncryptionDetails() const override;
     int levelQuote() const override;
-    bool renderWithFactory(const QMetaObject *mo, const QSharedPointer<Arborel::MessagePart> &msgPart,
-        HtmlWriter *writer) override;
+    bool renderWithFactory(const QMetaObject *mo,
+        const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *writer) override;
     using RenderContext::renderWithFactory;
 
     void renderPart(const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter);
 
     void render(const QSharedPointer<Arborel::MessagePartList> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::MimeMessagePart> &mp, HtmlWriter *htmlWriter);
-    void render(const QSharedPointer<Arborel::EncapsulatedRfc822MessagePart> &mp, HtmlWriter *htmlWriter);
+    void render(
+        const QSharedPointer<Arborel::EncapsulatedRfc822MessagePart> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::HtmlMessagePart> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::AlternativeMessagePart> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::CertMessagePart> &mp, HtmlWriter *htmlWriter);
     void renderSigned(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter);
-    void renderEncrypted(const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter);
+    void renderEncrypted(
+        const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter);
 
     QSharedPointer<Arborel::MessagePart> mMsgPart;
     CSSHelperBase *mCSSHelper = nullptr;

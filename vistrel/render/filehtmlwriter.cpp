@@ -71,10 +71,6 @@ void FileHtmlWriter::embedPart(const QByteArray &contentId, const QString &url)
     *s << "<!-- embedPart(contentID=" << contentId << ", url=" << url << ") -->" << Qt::endl;
 }
 
-void FileHtmlWriter::setExtraHead(const QString &)
-{
-}
+void FileHtmlWriter::setExtraHead(const QString &) { }
 
-void FileHtmlWriter::setStyleBody(const QString &)
-{
-}
+void FileHtmlWriter::setStyleBody(const QString &) { }

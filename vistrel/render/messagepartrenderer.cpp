@@ -12,8 +12,8 @@ MessagePartRenderer::MessagePartRenderer() = default;
 
 MessagePartRenderer::~MessagePartRenderer() = default;
 
-bool MessagePartRenderer::render(
-    const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter, RenderContext *context) const
+bool MessagePartRenderer::render(const QSharedPointer<Arborel::MessagePart> &msgPart,
+    HtmlWriter *htmlWriter, RenderContext *context) const
 {
     AttachmentMarkBlock block(nullptr, msgPart->attachmentContent());
     if (msgPart->isAttachment()) {

@@ -60,31 +60,34 @@ void registerOnce(const std::function<QVariant(const T &, const QString &)> &fun
 
 void registerGpgLookups()
 {
-    registerOnce<GpgRecipient>([](const GpgRecipient &recipient, const QString &property) -> QVariant {
-        if (property == QLatin1String("keyID")) {
-            return QString::fromLatin1(recipient.keyID());
-        }
-        return QVariant();
-    });
+    registerOnce<GpgRecipient>(
+        [](const GpgRecipient &recipient, const QString &property) -> QVariant {
+            if (property == QLatin1String("keyID")) {
+                return QString::fromLatin1(recipient.keyID());
+            }
+            return QVariant();
+        });
     registerOnce<const QGpgME::Protocol *>(
         [](const QGpgME::Protocol *const &protocol, const QString &property) {
             return protocolLookup(protocol, property);
         });
-    registerOnce<QGpgME::Protocol *>([](QGpgME::Protocol *const &protocol, const QString &property) {
-        return protocolLookup(protocol, property);
-    });
-    registerOnce<GpgRecipientKey>([](const GpgRecipientKey &pair, const QString &property) -> QVariant {
-        if (property == QLatin1String("id")) {
-            return QString::fromUtf8(pair.second.userID(0).id());
-        }
-        if (property == QLatin1String("mainID")) {
-            return QString::fromLatin1(pair.second.keyID());
-        }
-        if (property == QLatin1String("keyID")) {
-            return QString::fromLatin1(pair.first.keyID());
-        }
-        return QVariant();
-    });
+    registerOnce<QGpgME::Protocol *>(
+        [](QGpgME::Protocol *const &protocol, const QString &property) {
+            return protocolLookup(protocol, property);
+        });
+    registerOnce<GpgRecipientKey>(
+        [](const GpgRecipientKey &pair, const QString &property) -> QVariant {
+            if (property == QLatin1String("id")) {
+                return QString::fromUtf8(pair.second.userID(0).id());
+            }
+            if (property == QLatin1String("mainID")) {
+                return QString::fromLatin1(pair.second.keyID());
+            }
+            if (property == QLatin1String("keyID")) {
+                return QString::fromLatin1(pair.first.keyID());
+            }
+            return QVariant();
+        });
 }
 }
 
@@ -101,8 +104,7 @@ public:
 
 GlobalContext::GlobalContext(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QString GlobalContext::layoutDirection() const
 {
@@ -121,9 +123,8 @@ MessagePartRendererManager *MessagePartRendererManager::self()
         auto *manager = new MessagePartRendererManager;
         instance = manager;
         if (QCoreApplication *app = QCoreApplication::instance()) {
-            QObject::connect(app, &QCoreApplication::aboutToQuit, manager, [manager]() {
-                delete manager;
-            });
+            QObject::connect(
+                app, &QCoreApplication::aboutToQuit, manager, [manager]() { delete manager; });
         }
     }
     return instance;
@@ -175,7 +176,8 @@ ZuvoTextTemplate::Template MessagePartRendererManager::loadByName(const QString 
     if (tpl->error()) {
         qCWarning(VISTREL_LOG) << tpl->errorString()
                                << ". Searched in subdir arborel/themes/default in these locations"
-                               << QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+                               << QStandardPaths::standardLocations(
+                                      QStandardPaths::GenericDataLocation);
     }
     d->mTemplates.insert(name, tpl);
     return tpl;

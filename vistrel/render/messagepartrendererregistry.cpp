@@ -28,13 +28,15 @@ using namespace Vistrel;
 
 namespace
 {
-struct RendererEntry {
+struct RendererEntry
+{
     QSharedPointer<MessagePartRendererBase> renderer;
     QString mimeType;
     int priority = 0;
 };
 
-struct PluginCandidate {
+struct PluginCandidate
+{
     QString fileName;
     QJsonObject rawData;
 };
@@ -82,8 +84,7 @@ MessagePartRendererRegistry *MessagePartRendererRegistry::instance()
 
 MessagePartRendererRegistry::MessagePartRendererRegistry()
     : d(new MessagePartRendererRegistryPrivate)
-{
-}
+{ }
 
 MessagePartRendererRegistry::~MessagePartRendererRegistry() = default;
 
@@ -99,13 +100,14 @@ void MessagePartRendererRegistry::ensureLoaded()
 void MessagePartRendererRegistry::registerBuiltInRenderers()
 {
     addRenderer(QByteArrayLiteral("Arborel::MessagePart"), new MessagePartRenderer, QString(), 0);
-    addRenderer(QByteArrayLiteral("Arborel::TextMessagePart"), new TextMessagePartRenderer, QString(), 0);
-    addRenderer(QByteArrayLiteral("Arborel::AttachmentMessagePart"), new AttachmentMessagePartRenderer,
-        QString(), 0);
+    addRenderer(
+        QByteArrayLiteral("Arborel::TextMessagePart"), new TextMessagePartRenderer, QString(), 0);
+    addRenderer(QByteArrayLiteral("Arborel::AttachmentMessagePart"),
+        new AttachmentMessagePartRenderer, QString(), 0);
 }
 
-void MessagePartRendererRegistry::addRenderer(
-    const QByteArray &className, MessagePartRendererBase *renderer, const QString &mimeType, int priority)
+void MessagePartRendererRegistry::addRenderer(const QByteArray &className,
+    MessagePartRendererBase *renderer, const QString &mimeType, int priority)
 {
     if (className.isEmpty() || !renderer) {
         delete renderer;
@@ -164,8 +166,11 @@ void MessagePartRendererRegistry::loadRendererPlugins()
             if (!handler) {
                 break;
             }
-            const QString mimeType
-                = rendererData.at(i).toObject().value(QLatin1String("mimetype")).toString().toLower();
+            const QString mimeType = rendererData.at(i)
+                                         .toObject()
+                                         .value(QLatin1String("mimetype"))
+                                         .toString()
+                                         .toLower();
             URLHandlerDispatcher::instance()->registerHandler(handler, mimeType);
         }
     }

@@ -75,7 +75,8 @@ bool Vistrel::guessParagraphBreak(const QString &text, int pos)
     return prevLineLength + (wordEnd - i) <= 77;
 }
 
-void Vistrel::writeQuoteMarkedText(const QString &text, RenderContext *context, HtmlWriter *htmlWriter)
+void Vistrel::writeQuoteMarkedText(
+    const QString &text, RenderContext *context, HtmlWriter *htmlWriter)
 {
     const CSSHelperBase *cssHelper = context->cssHelper();
     // Without a CSS helper the tags are still needed, so borrow a blank one.
@@ -100,20 +101,22 @@ void Vistrel::writeQuoteMarkedText(const QString &text, RenderContext *context, 
     QString collapseIconPath;
     QString expandIconPath;
     if (collapsing) {
-        collapseIconPath = IconNameCache::instance()->iconPathFromLocal(QStringLiteral("quotecollapse.png"));
-        expandIconPath = IconNameCache::instance()->iconPathFromLocal(QStringLiteral("quoteexpand.png"));
+        collapseIconPath
+            = IconNameCache::instance()->iconPathFromLocal(QStringLiteral("quotecollapse.png"));
+        expandIconPath
+            = IconNameCache::instance()->iconPathFromLocal(QStringLiteral("quoteexpand.png"));
     }
 
-    const auto fontTagFor = [&](int level) {
-        return level < 3 ? quoteFontTag[level] : deepQuoteFontTag[level % 3];
-    };
+    const auto fontTagFor
+        = [&](int level) { return level < 3 ? quoteFontTag[level] : deepQuoteFontTag[level % 3]; };
 
     const int length = text.length();
     int pos = 0;
     while (pos < length && text.at(pos).unicode() <= 0x20) {
         ++pos;
     }
-    while (pos > 0 && (text.at(pos - 1) == QLatin1Char(' ') || text.at(pos - 1) == QLatin1Char('\t'))) {
+    while (pos > 0
+        && (text.at(pos - 1) == QLatin1Char(' ') || text.at(pos - 1) == QLatin1Char('\t'))) {
         --pos;
     }
     if (pos >= length) {
@@ -178,13 +181,15 @@ void Vistrel::writeQuoteMarkedText(const QString &text, RenderContext *context, 
                     if (actHidden) {
                         if (!prevLineWasHidden) {
                             htmlStr += QStringLiteral("<div class=\"quotelevelmark\" >");
-                            htmlStr += QStringLiteral("<a href=\"pelorin:levelquote?%1 \"><img src=\"%2\"/></a>")
+                            htmlStr += QStringLiteral(
+                                "<a href=\"pelorin:levelquote?%1 \"><img src=\"%2\"/></a>")
                                            .arg(QString::number(-1), expandIconPath);
                             htmlStr += QStringLiteral("</div><br/>");
                         }
                     } else {
                         htmlStr += QStringLiteral("<div class=\"quotelevelmark\" >");
-                        htmlStr += QStringLiteral("<a href=\"pelorin:levelquote?%1 \"><img src=\"%2\"/></a>")
+                        htmlStr += QStringLiteral(
+                            "<a href=\"pelorin:levelquote?%1 \"><img src=\"%2\"/></a>")
                                        .arg(QString::number(actQuoteLevel), collapseIconPath);
                         htmlStr += QStringLiteral("</div>");
                         htmlStr += fontTagFor(actQuoteLevel);
@@ -207,16 +212,20 @@ void Vistrel::writeQuoteMarkedText(const QString &text, RenderContext *context, 
                 if (startNewPara) {
                     paraIsRTL = isRightToLeft(line);
                 }
-                htmlStr += QStringLiteral("<div dir=\"%1\">").arg(paraIsRTL ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+                htmlStr += QStringLiteral("<div dir=\"%1\">")
+                               .arg(paraIsRTL ? QStringLiteral("rtl") : QStringLiteral("ltr"));
                 if (actQuoteLevel >= 0) {
                     // The markers are only '>', '|' and blanks, so they need no escaping.
                     if (line.length() <= quoteLength) {
                         htmlStr += QStringLiteral("<span class=\"quotemarksemptyline\">%1</span>")
                                        .arg(line.left(quoteLength));
                     } else {
-                        htmlStr += QStringLiteral("<span class=\"quotemarks\">%1</span>").arg(line.left(quoteLength));
-                        htmlStr += QStringLiteral("<font color=\"%1\">").arg(cssHelper->quoteColorName(actQuoteLevel));
-                        htmlStr += Strux::StruxTextToHtml::convertToHtml(line.mid(quoteLength), convertFlags, 4096, 512);
+                        htmlStr += QStringLiteral("<span class=\"quotemarks\">%1</span>")
+                                       .arg(line.left(quoteLength));
+                        htmlStr += QStringLiteral("<font color=\"%1\">")
+                                       .arg(cssHelper->quoteColorName(actQuoteLevel));
+                        htmlStr += Strux::StruxTextToHtml::convertToHtml(
+                            line.mid(quoteLength), convertFlags, 4096, 512);
                         htmlStr += QStringLiteral("</font>");
                     }
                 } else {

@@ -11,7 +11,8 @@ namespace Vistrel
 class HtmlWriter;
 class RenderContext;
 
-VISTREL_EXPORT void writeQuoteMarkedText(const QString &text, RenderContext *context, HtmlWriter *htmlWriter);
+VISTREL_EXPORT void writeQuoteMarkedText(
+    const QString &text, RenderContext *context, HtmlWriter *htmlWriter);
 // Whether the line break at `pos` ends a paragraph rather than wrapping one.
 [[nodiscard]] VISTREL_EXPORT bool guessParagraphBreak(const QString &text, int pos);
 }

@@ -32,7 +32,9 @@ public:
 
     // May be null.
     virtual CSSHelperBase *cssHelper() const = 0;
-    virtual void renderSubParts(const QSharedPointer<Arborel::MessagePart> &part, HtmlWriter *htmlWriter) = 0;
+    virtual void renderSubParts(
+        const QSharedPointer<Arborel::MessagePart> &part, HtmlWriter *htmlWriter)
+        = 0;
     // Records the decision in the part's node helper.
     virtual bool isHiddenHint(const QSharedPointer<Arborel::MessagePart> &part) = 0;
     virtual PartIconHint displayHint(const QSharedPointer<Arborel::MessagePart> &part) = 0;
@@ -46,7 +48,8 @@ public:
     virtual int levelQuote() const = 0;
     // Offers the part to the registry's renderers for `partClass`; false when none took it.
     virtual bool renderWithFactory(const QMetaObject *partClass,
-        const QSharedPointer<Arborel::MessagePart> &part, HtmlWriter *writer) = 0;
+        const QSharedPointer<Arborel::MessagePart> &part, HtmlWriter *writer)
+        = 0;
 
     template <typename T>
     bool renderWithFactory(const QSharedPointer<Arborel::MessagePart> &part, HtmlWriter *writer)

@@ -16,8 +16,8 @@ TextMessagePartRenderer::TextMessagePartRenderer() = default;
 
 TextMessagePartRenderer::~TextMessagePartRenderer() = default;
 
-bool TextMessagePartRenderer::render(
-    const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter, RenderContext *context) const
+bool TextMessagePartRenderer::render(const QSharedPointer<Arborel::MessagePart> &msgPart,
+    HtmlWriter *htmlWriter, RenderContext *context) const
 {
     if (!qobject_cast<Arborel::TextMessagePart *>(msgPart.data())) {
         return false;

@@ -1,4 +1,5 @@
-// The built-in renderer for parts of class Arborel::TextMessagePart: the text form or, by the display hint, the attachment form.
+// The built-in renderer for parts of class Arborel::TextMessagePart: the text form or, by the
+// display hint, the attachment form.
 #pragma once
 
 #include "vistrel/render/messagepartrendererbase.h"

@@ -23,8 +23,7 @@ WebEngineEmbedPart *WebEngineEmbedPart::self()
 WebEngineEmbedPart::WebEngineEmbedPart(QObject *parent)
     : QObject(parent)
     , d(new WebEngineEmbedPartPrivate)
-{
-}
+{ }
 
 WebEngineEmbedPart::~WebEngineEmbedPart() = default;
 

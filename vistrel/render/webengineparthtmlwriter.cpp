@@ -79,8 +79,8 @@ void WebEnginePartHtmlWriter::end()
     }
 
     if (html.size() <= kMaxInlinePageSize) {
-        d->mHtmlView->setContent(html, QStringLiteral("text/html;charset=UTF-8"),
-            QUrl(QStringLiteral("file:///")));
+        d->mHtmlView->setContent(
+            html, QStringLiteral("text/html;charset=UTF-8"), QUrl(QStringLiteral("file:///")));
         d->mHtmlView->show();
     } else {
         // setContent() refuses pages beyond its limit; a file has none.

@@ -25,10 +25,10 @@ class CallbackNode : public ZuvoTextTemplate::Node
 public:
     explicit CallbackNode(const QString &name)
         : mName(name)
-    {
-    }
+    { }
 
-    void render(ZuvoTextTemplate::OutputStream *stream, ZuvoTextTemplate::Context *context) const override
+    void render(
+        ZuvoTextTemplate::OutputStream *stream, ZuvoTextTemplate::Context *context) const override
     {
         const QVariant value = context->lookup(mName);
         if (!value.canConvert<ZuvoTextTemplateCallback>()) {
@@ -51,7 +51,8 @@ private:
 class CallbackNodeFactory : public ZuvoTextTemplate::AbstractNodeFactory
 {
 public:
-    ZuvoTextTemplate::Node *getNode(const QString &tagContent, ZuvoTextTemplate::Parser *parser) const override
+    ZuvoTextTemplate::Node *getNode(
+        const QString &tagContent, ZuvoTextTemplate::Parser *parser) const override
     {
         const QStringList words = smartSplit(tagContent);
         if (words.size() != 2) {
@@ -67,8 +68,7 @@ class IconNode : public ZuvoTextTemplate::Node
 public:
     explicit IconNode(const QString &iconName)
         : mIconName(iconName)
-    {
-    }
+    { }
 
     void render(ZuvoTextTemplate::OutputStream *stream, ZuvoTextTemplate::Context *) const override
     {
@@ -84,7 +84,8 @@ private:
 class IconNodeFactory : public ZuvoTextTemplate::AbstractNodeFactory
 {
 public:
-    ZuvoTextTemplate::Node *getNode(const QString &tagContent, ZuvoTextTemplate::Parser *parser) const override
+    ZuvoTextTemplate::Node *getNode(
+        const QString &tagContent, ZuvoTextTemplate::Parser *parser) const override
     {
         const QStringList words = smartSplit(tagContent);
         if (words.size() < 2) {
@@ -92,7 +93,8 @@ public:
             return nullptr;
         }
         QString name = words.at(1);
-        if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) {
+        if (name.size() >= 2 && name.startsWith(QLatin1Char('"'))
+            && name.endsWith(QLatin1Char('"'))) {
             name = name.mid(1, name.size() - 2);
         }
         return new IconNode(name);

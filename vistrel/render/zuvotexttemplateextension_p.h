@@ -9,6 +9,7 @@ namespace Vistrel
 class ZuvoTextTemplateExtension : public ZuvoTextTemplate::TagLibraryInterface
 {
 public:
-    QHash<QString, QSharedPointer<ZuvoTextTemplate::AbstractNodeFactory>> nodeFactories() const override;
+    QHash<QString, QSharedPointer<ZuvoTextTemplate::AbstractNodeFactory>>
+    nodeFactories() const override;
 };
 }

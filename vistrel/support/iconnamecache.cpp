@@ -49,8 +49,7 @@ IconNameCache *IconNameCache::instance()
 
 IconNameCache::IconNameCache()
     : d(new IconNameCachePrivate)
-{
-}
+{ }
 
 IconNameCache::~IconNameCache() = default;
 

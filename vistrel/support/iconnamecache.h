@@ -26,7 +26,8 @@ public:
     // From the data directory "libvistrel/pics/"; the bare name while that cannot be found.
     [[nodiscard]] QString iconPathFromLocal(const QString &name) const;
 
-    struct Entry {
+    struct Entry
+    {
         QString fileName;
         int size = 0;
         bool operator<(const Entry &other) const;

@@ -4,6 +4,9 @@
 
 #include "arborel/util.h"
 
+#include "avatrel/avatrelcache.h"
+#include "avatrel/avatrelsettings.h"
+
 #include <QAction>
 #include <QDebug>
 #include <QDesktopServices>
@@ -39,7 +42,8 @@ bool Util::containsExternalReferences(const QString &str, const QString &extraHe
             pos = qMin(httpPos, httpsPos);
         }
         if (pos > 5) {
-            const int hrefPos = str.lastIndexOf(QLatin1String("href"), pos - 5, Qt::CaseInsensitive);
+            const int hrefPos
+                = str.lastIndexOf(QLatin1String("href"), pos - 5, Qt::CaseInsensitive);
             // Not the value of a nearby href attribute: the URL is loaded by the page.
             if (hrefPos == -1 || pos - hrefPos > 7) {
                 if (str.mid(pos + 1, kHtml401LooseDtd.size()) != kHtml401LooseDtd) {
@@ -61,8 +65,8 @@ bool Util::containsExternalReferences(const QString &str, const QString &extraHe
         if (!tag.isEmpty()) {
             static const QRegularExpression quoted(QStringLiteral("<img.*src=\"https?:/.*\".*>"),
                 QRegularExpression::CaseInsensitiveOption);
-            static const QRegularExpression unquoted(QStringLiteral("<img.*src=https?:/.*>"),
-                QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression unquoted(
+                QStringLiteral("<img.*src=https?:/.*>"), QRegularExpression::CaseInsensitiveOption);
             if (quoted.match(tag).hasMatch() || unquoted.match(tag).hasMatch()) {
                 return true;
             }
@@ -115,7 +119,8 @@ Util::HtmlMessageInfo Util::processHtml(const QString &htmlSource)
         const int headStart = s.indexOf(QLatin1String("<head>"));
         const int headEnd = s.indexOf(QLatin1String("</head>"));
         const int innerStart = headStart + 6;
-        messageInfo.extraHead = headEnd > innerStart ? s.mid(innerStart, headEnd - innerStart) : QString();
+        messageInfo.extraHead
+            = headEnd > innerStart ? s.mid(innerStart, headEnd - innerStart) : QString();
         if (excludeExtraHeader(messageInfo.extraHead)) {
             messageInfo.extraHead.clear();
         }
@@ -124,9 +129,8 @@ Util::HtmlMessageInfo Util::processHtml(const QString &htmlSource)
         }
         s = s.trimmed();
 
-        static const QRegularExpression bodyStyleExpr(
-            QStringLiteral("<style>\\s*body\\s*{"), QRegularExpression::CaseInsensitiveOption
-                | QRegularExpression::MultilineOption);
+        static const QRegularExpression bodyStyleExpr(QStringLiteral("<style>\\s*body\\s*{"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
         const QRegularExpressionMatch styleMatch = bodyStyleExpr.match(messageInfo.extraHead);
         if (styleMatch.hasMatch() && styleMatch.capturedStart() > 0) {
             const int styleStart = styleMatch.capturedStart();
@@ -172,8 +176,8 @@ QString Util::parseBodyStyle(const QString &bodyTag)
     if (valueEnd == -1) {
         return QString();
     }
-    const QStringList pieces
-        = bodyTag.mid(valueStart, valueEnd - valueStart).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList pieces = bodyTag.mid(valueStart, valueEnd - valueStart)
+                                   .split(QLatin1Char(';'), Qt::SkipEmptyParts);
     QStringList kept;
     for (const QString &piece : pieces) {
         const QString trimmed = piece.trimmed();
@@ -197,8 +201,8 @@ QString Util::sanitizeExtraHead(const QString &head)
     // construction, and @import rules, which load further sheets, are dropped too.
     static const QRegularExpression styleExpr(QStringLiteral("<style(\\s[^>]*)?>(.*?)</style\\s*>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression importExpr(QStringLiteral("@import[^;]*;?"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression importExpr(
+        QStringLiteral("@import[^;]*;?"), QRegularExpression::CaseInsensitiveOption);
     QString result;
     auto it = styleExpr.globalMatch(head);
     while (it.hasNext()) {
@@ -239,6 +243,14 @@ void Util::addHelpTextAction(QAction *action, const QString &text)
     action->setToolTip(text);
     if (action->whatsThis().isEmpty()) {
         action->setWhatsThis(text);
+    }
+}
+
+void Util::readAvatarCacheConfig()
+{
+    Avatrel::AvatrelCache::self()->setMaximumSize(Avatrel::AvatrelSettings::self()->cacheSize());
+    if (!Avatrel::AvatrelSettings::self()->avatrelSupportEnabled()) {
+        Avatrel::AvatrelCache::self()->clear();
     }
 }
 

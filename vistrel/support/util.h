@@ -19,7 +19,8 @@ namespace Vistrel
 {
 namespace Util
 {
-struct VISTREL_EXPORT HtmlMessageInfo {
+struct VISTREL_EXPORT HtmlMessageInfo
+{
     // The body to embed, without DOCTYPE, html, head and body tags.
     QString htmlSource;
     // The inner text of the document's head; empty when it carried body markup.
@@ -28,7 +29,8 @@ struct VISTREL_EXPORT HtmlMessageInfo {
     QString bodyStyle;
 };
 
-struct VISTREL_EXPORT AttachmentHeaderInfo {
+struct VISTREL_EXPORT AttachmentHeaderInfo
+{
     QString label;
     QString iconPath;
     bool shownInHeader = false;
@@ -48,10 +50,13 @@ struct VISTREL_EXPORT AttachmentHeaderInfo {
 
 [[nodiscard]] VISTREL_EXPORT QString iconPathForMimetype(const QString &mimeType, int iconSize,
     const QString &fallbackFileName1 = QString(), const QString &fallbackFileName2 = QString());
-[[nodiscard]] VISTREL_EXPORT QString iconPathForContent(const ZuvoMime::Content *node, int iconSize);
+[[nodiscard]] VISTREL_EXPORT QString iconPathForContent(
+    const ZuvoMime::Content *node, int iconSize);
 [[nodiscard]] VISTREL_EXPORT AttachmentHeaderInfo attachmentHeaderInfo(ZuvoMime::Content *node);
 
 VISTREL_EXPORT void addHelpTextAction(QAction *action, const QString &text);
+// Sizes the avatar cache from the avatar settings, and empties it when avatars are off.
+VISTREL_EXPORT void readAvatarCacheConfig();
 // Hands the URL to the desktop; true whatever the desktop makes of it.
 VISTREL_EXPORT bool openUrlWithDesktopServices(const QUrl &url);
 }

@@ -26,193 +26,288 @@ VistrelSettingsBase::VistrelSettingsBase()
     Holder::registerObject(this);
 
     setCurrentGroup(QStringLiteral("Print"));
-    auto *itemPrintSelectedText = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("print-selected-text"), mPrintSelectedText, false);
+    auto *itemPrintSelectedText = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("print-selected-text"), mPrintSelectedText, false);
     itemPrintSelectedText->setLabel(zuvoi18n("Only print selected text in viewer"));
     addItem(itemPrintSelectedText, QStringLiteral("PrintSelectedText"));
-    auto *itemRespectExpandCollapseSettings = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("respect-expand-collapse"), mRespectExpandCollapseSettings, false);
-    itemRespectExpandCollapseSettings->setLabel(zuvoi18n("Respect expand/collapse quote mark which is defined in settings during printing."));
+    auto *itemRespectExpandCollapseSettings = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(),
+        QStringLiteral("respect-expand-collapse"), mRespectExpandCollapseSettings, false);
+    itemRespectExpandCollapseSettings->setLabel(zuvoi18n(
+        "Respect expand/collapse quote mark which is defined in settings during printing."));
     addItem(itemRespectExpandCollapseSettings, QStringLiteral("RespectExpandCollapseSettings"));
-    auto *itemPrintBackgroundColorImages = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("print-background-color-images"), mPrintBackgroundColorImages, true);
-    itemPrintBackgroundColorImages->setLabel(zuvoi18n("Specifies whether the background color and images are also drawn when the page is printed."));
+    auto *itemPrintBackgroundColorImages = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(),
+        QStringLiteral("print-background-color-images"), mPrintBackgroundColorImages, true);
+    itemPrintBackgroundColorImages->setLabel(
+        zuvoi18n("Specifies whether the background color and images are also drawn when the page "
+                 "is printed."));
     addItem(itemPrintBackgroundColorImages, QStringLiteral("PrintBackgroundColorImages"));
-    auto *itemAlwaysShowEncryptionSignatureDetails = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("print-always-show-encryption-signature-details"), mAlwaysShowEncryptionSignatureDetails, false);
-    itemAlwaysShowEncryptionSignatureDetails->setLabel(zuvoi18n("Always show encryption/signature details when we print message"));
-    addItem(itemAlwaysShowEncryptionSignatureDetails, QStringLiteral("AlwaysShowEncryptionSignatureDetails"));
+    auto *itemAlwaysShowEncryptionSignatureDetails = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("print-always-show-encryption-signature-details"),
+        mAlwaysShowEncryptionSignatureDetails, false);
+    itemAlwaysShowEncryptionSignatureDetails->setLabel(
+        zuvoi18n("Always show encryption/signature details when we print message"));
+    addItem(itemAlwaysShowEncryptionSignatureDetails,
+        QStringLiteral("AlwaysShowEncryptionSignatureDetails"));
 
     setCurrentGroup(QStringLiteral("Fonts"));
-    auto *itemFixedFont = new ZuvoConfigSkeleton::ItemFont(currentGroup(), QStringLiteral("fixed-font"), mFixedFont, QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto *itemFixedFont
+        = new ZuvoConfigSkeleton::ItemFont(currentGroup(), QStringLiteral("fixed-font"), mFixedFont,
+            QFontDatabase::systemFont(QFontDatabase::FixedFont));
     itemFixedFont->setLabel(zuvoi18n("fixed-font"));
     addItem(itemFixedFont, QStringLiteral("FixedFont"));
-    auto *itemMinimumFontSize = new ZuvoCoreConfigSkeleton::ItemInt(currentGroup(), QStringLiteral("MinimumFontSize"), mMinimumFontSize, 8);
-    itemMinimumFontSize->setLabel(zuvoi18n("When we render html do not use font size inferior to minimum size."));
+    auto *itemMinimumFontSize = new ZuvoCoreConfigSkeleton::ItemInt(
+        currentGroup(), QStringLiteral("MinimumFontSize"), mMinimumFontSize, 8);
+    itemMinimumFontSize->setLabel(
+        zuvoi18n("When we render html do not use font size inferior to minimum size."));
     addItem(itemMinimumFontSize, QStringLiteral("MinimumFontSize"));
-    auto *itemBodyFont = new ZuvoConfigSkeleton::ItemFont(currentGroup(), QStringLiteral("body-font"), mBodyFont, QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    auto *itemBodyFont
+        = new ZuvoConfigSkeleton::ItemFont(currentGroup(), QStringLiteral("body-font"), mBodyFont,
+            QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     itemBodyFont->setLabel(zuvoi18n("Specifies the font to use for the message body"));
     addItem(itemBodyFont, QStringLiteral("BodyFont"));
-    auto *itemPrintFont = new ZuvoConfigSkeleton::ItemFont(currentGroup(), QStringLiteral("print-font"), mPrintFont, QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    auto *itemPrintFont
+        = new ZuvoConfigSkeleton::ItemFont(currentGroup(), QStringLiteral("print-font"), mPrintFont,
+            QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     itemPrintFont->setLabel(zuvoi18n("Specifies the font to use for printing"));
     addItem(itemPrintFont, QStringLiteral("PrintFont"));
 
     setCurrentGroup(QStringLiteral("Security"));
-    auto *itemCheckPhishingUrl = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("CheckPhishingUrl"), mCheckPhishingUrl, false);
+    auto *itemCheckPhishingUrl = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("CheckPhishingUrl"), mCheckPhishingUrl, false);
     itemCheckPhishingUrl->setLabel(zuvoi18n("Check if url can be a phishing"));
     addItem(itemCheckPhishingUrl, QStringLiteral("CheckPhishingUrl"));
 
     setCurrentGroup(QStringLiteral("Reader"));
-    auto *itemCloseAfterReplyOrForward = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("CloseAfterReplyOrForward"), mCloseAfterReplyOrForward, false);
-    itemCloseAfterReplyOrForward->setLabel(zuvoi18n("Close message window after replying or forwarding"));
+    auto *itemCloseAfterReplyOrForward = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(),
+        QStringLiteral("CloseAfterReplyOrForward"), mCloseAfterReplyOrForward, false);
+    itemCloseAfterReplyOrForward->setLabel(
+        zuvoi18n("Close message window after replying or forwarding"));
     addItem(itemCloseAfterReplyOrForward, QStringLiteral("CloseAfterReplyOrForward"));
-    auto *itemZoomFactor = new ZuvoCoreConfigSkeleton::ItemDouble(currentGroup(), QStringLiteral("ZoomFactor"), mZoomFactor, 100.0);
+    auto *itemZoomFactor = new ZuvoCoreConfigSkeleton::ItemDouble(
+        currentGroup(), QStringLiteral("ZoomFactor"), mZoomFactor, 100.0);
     itemZoomFactor->setLabel(zuvoi18n("ZoomFactor"));
     addItem(itemZoomFactor, QStringLiteral("ZoomFactor"));
-    auto *itemShowEmoticons = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("ShowEmoticons"), mShowEmoticons, true);
+    auto *itemShowEmoticons = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("ShowEmoticons"), mShowEmoticons, true);
     itemShowEmoticons->setLabel(zuvoi18n("ShowEmoticons"));
     addItem(itemShowEmoticons, QStringLiteral("ShowEmoticons"));
-    auto *itemAutoImportKeys = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("AutoImportKeys"), mAutoImportKeys, false);
+    auto *itemAutoImportKeys = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("AutoImportKeys"), mAutoImportKeys, false);
     itemAutoImportKeys->setLabel(zuvoi18n("AutoImportKeys"));
     addItem(itemAutoImportKeys, QStringLiteral("AutoImportKeys"));
-    auto *itemShowExpandQuotesMark = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("ShowExpandQuotesMark"), mShowExpandQuotesMark, false);
+    auto *itemShowExpandQuotesMark = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("ShowExpandQuotesMark"), mShowExpandQuotesMark, false);
     itemShowExpandQuotesMark->setLabel(zuvoi18n("Show expand/collapse quote marks"));
-    itemShowExpandQuotesMark->setWhatsThis(zuvoi18n("Enable this option to show different levels of quoted text. Disable to hide the levels of quoted text."));
+    itemShowExpandQuotesMark->setWhatsThis(
+        zuvoi18n("Enable this option to show different levels of quoted text. Disable to hide the "
+                 "levels of quoted text."));
     addItem(itemShowExpandQuotesMark, QStringLiteral("ShowExpandQuotesMark"));
-    auto *itemCollapseQuoteLevelSpin = new ZuvoCoreConfigSkeleton::ItemInt(currentGroup(), QStringLiteral("CollapseQuoteLevelSpin"), mCollapseQuoteLevelSpin, 3);
+    auto *itemCollapseQuoteLevelSpin = new ZuvoCoreConfigSkeleton::ItemInt(
+        currentGroup(), QStringLiteral("CollapseQuoteLevelSpin"), mCollapseQuoteLevelSpin, 3);
     itemCollapseQuoteLevelSpin->setMinValue(0);
     itemCollapseQuoteLevelSpin->setMaxValue(10);
     itemCollapseQuoteLevelSpin->setLabel(zuvoi18n("Automatic collapse level:"));
     addItem(itemCollapseQuoteLevelSpin, QStringLiteral("CollapseQuoteLevelSpin"));
-    auto *itemShrinkQuotes = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("ShrinkQuotes"), mShrinkQuotes, false);
+    auto *itemShrinkQuotes = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("ShrinkQuotes"), mShrinkQuotes, false);
     itemShrinkQuotes->setLabel(zuvoi18n("Reduce font size for quoted text"));
-    itemShrinkQuotes->setWhatsThis(zuvoi18n("Enable this option to show quoted text with a smaller font."));
+    itemShrinkQuotes->setWhatsThis(
+        zuvoi18n("Enable this option to show quoted text with a smaller font."));
     addItem(itemShrinkQuotes, QStringLiteral("ShrinkQuotes"));
-    auto *itemAlwaysDecrypt = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("AlwaysDecrypt"), mAlwaysDecrypt, false);
-    itemAlwaysDecrypt->setLabel(zuvoi18n("Always decrypt messages when viewing or ask before decrypting"));
+    auto *itemAlwaysDecrypt = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("AlwaysDecrypt"), mAlwaysDecrypt, false);
+    itemAlwaysDecrypt->setLabel(
+        zuvoi18n("Always decrypt messages when viewing or ask before decrypting"));
     addItem(itemAlwaysDecrypt, QStringLiteral("AlwaysDecrypt"));
     const QList<ZuvoCoreConfigSkeleton::ItemEnum::Choice> choicesMimeTreeMode2 {
         { QStringLiteral("Never"), zuvoi18n("Show never"), QString(), QString() },
         { QStringLiteral("Always"), zuvoi18n("Show always"), QString(), QString() },
     };
-    auto *itemMimeTreeMode2 = new ZuvoCoreConfigSkeleton::ItemEnum(currentGroup(), QStringLiteral("MimeTreeMode2"), mMimeTreeMode2, choicesMimeTreeMode2, 0);
+    auto *itemMimeTreeMode2 = new ZuvoCoreConfigSkeleton::ItemEnum(
+        currentGroup(), QStringLiteral("MimeTreeMode2"), mMimeTreeMode2, choicesMimeTreeMode2, 0);
     itemMimeTreeMode2->setStoredByName(false);
     itemMimeTreeMode2->setLabel(zuvoi18n("Message Structure Viewer"));
     addItem(itemMimeTreeMode2, QStringLiteral("MimeTreeMode2"));
-    auto *itemMimePaneHeight = new ZuvoCoreConfigSkeleton::ItemInt(currentGroup(), QStringLiteral("MimePaneHeight"), mMimePaneHeight, 100);
+    auto *itemMimePaneHeight = new ZuvoCoreConfigSkeleton::ItemInt(
+        currentGroup(), QStringLiteral("MimePaneHeight"), mMimePaneHeight, 100);
     itemMimePaneHeight->setLabel(zuvoi18n("MimePaneHeight"));
     addItem(itemMimePaneHeight, QStringLiteral("MimePaneHeight"));
-    auto *itemMessagePaneHeight = new ZuvoCoreConfigSkeleton::ItemInt(currentGroup(), QStringLiteral("MessagePaneHeight"), mMessagePaneHeight, 180);
+    auto *itemMessagePaneHeight = new ZuvoCoreConfigSkeleton::ItemInt(
+        currentGroup(), QStringLiteral("MessagePaneHeight"), mMessagePaneHeight, 180);
     itemMessagePaneHeight->setLabel(zuvoi18n("MessagePaneHeight"));
     addItem(itemMessagePaneHeight, QStringLiteral("MessagePaneHeight"));
-    auto *itemHeaderPluginStyleName = new ZuvoCoreConfigSkeleton::ItemString(currentGroup(), QStringLiteral("header-plugin-style-name"), mHeaderPluginStyleName, QStringLiteral("defaulttessaly"));
+    auto *itemHeaderPluginStyleName = new ZuvoCoreConfigSkeleton::ItemString(currentGroup(),
+        QStringLiteral("header-plugin-style-name"), mHeaderPluginStyleName,
+        QStringLiteral("defaulttessaly"));
     itemHeaderPluginStyleName->setLabel(zuvoi18n("What style of headers should be displayed"));
     addItem(itemHeaderPluginStyleName, QStringLiteral("headerPluginStyleName"));
-    auto *itemHeaderStyle = new ZuvoCoreConfigSkeleton::ItemString(currentGroup(), QStringLiteral("header-style"), mHeaderStyle, QStringLiteral("fancy"));
+    auto *itemHeaderStyle = new ZuvoCoreConfigSkeleton::ItemString(
+        currentGroup(), QStringLiteral("header-style"), mHeaderStyle, QStringLiteral("fancy"));
     itemHeaderStyle->setLabel(zuvoi18n("What style of headers should be displayed"));
     addItem(itemHeaderStyle, QStringLiteral("headerStyle"));
-    auto *itemHeaderSetDisplayed = new ZuvoCoreConfigSkeleton::ItemString(currentGroup(), QStringLiteral("header-set-displayed"), mHeaderSetDisplayed, QStringLiteral("rich"));
+    auto *itemHeaderSetDisplayed = new ZuvoCoreConfigSkeleton::ItemString(currentGroup(),
+        QStringLiteral("header-set-displayed"), mHeaderSetDisplayed, QStringLiteral("rich"));
     itemHeaderSetDisplayed->setLabel(zuvoi18n("How much of headers should be displayed"));
     addItem(itemHeaderSetDisplayed, QStringLiteral("headerSetDisplayed"));
-    auto *itemHtmlMail = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("htmlMail"), mHtmlMail, false);
+    auto *itemHtmlMail = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("htmlMail"), mHtmlMail, false);
     itemHtmlMail->setLabel(zuvoi18n("Prefer HTML to plain text"));
     addItem(itemHtmlMail, QStringLiteral("htmlMail"));
-    auto *itemHtmlLoadExternal = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("htmlLoadExternal"), mHtmlLoadExternal, false);
-    itemHtmlLoadExternal->setLabel(zuvoi18n("Allow messages to load external references from the Internet"));
+    auto *itemHtmlLoadExternal = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("htmlLoadExternal"), mHtmlLoadExternal, false);
+    itemHtmlLoadExternal->setLabel(
+        zuvoi18n("Allow messages to load external references from the Internet"));
     addItem(itemHtmlLoadExternal, QStringLiteral("htmlLoadExternal"));
-    auto *itemAttachmentStrategy = new ZuvoCoreConfigSkeleton::ItemString(currentGroup(), QStringLiteral("attachment-strategy"), mAttachmentStrategy, QStringLiteral("Smart"));
+    auto *itemAttachmentStrategy = new ZuvoCoreConfigSkeleton::ItemString(currentGroup(),
+        QStringLiteral("attachment-strategy"), mAttachmentStrategy, QStringLiteral("Smart"));
     itemAttachmentStrategy->setLabel(zuvoi18n("How attachments are shown"));
     addItem(itemAttachmentStrategy, QStringLiteral("attachmentStrategy"));
-    auto *itemRecycleQuoteColors = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("RecycleQuoteColors"), mRecycleQuoteColors, false);
-    itemRecycleQuoteColors->setLabel(zuvoi18n("Specifies whether to reuse the quote color, beyond the 3rd level"));
+    auto *itemRecycleQuoteColors = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("RecycleQuoteColors"), mRecycleQuoteColors, false);
+    itemRecycleQuoteColors->setLabel(
+        zuvoi18n("Specifies whether to reuse the quote color, beyond the 3rd level"));
     addItem(itemRecycleQuoteColors, QStringLiteral("RecycleQuoteColors"));
-    auto *itemAccessKeyEnabled = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("AccessKeyEnabled"), mAccessKeyEnabled, true);
+    auto *itemAccessKeyEnabled = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("AccessKeyEnabled"), mAccessKeyEnabled, true);
     itemAccessKeyEnabled->setLabel(zuvoi18n("Activate Access Key"));
     addItem(itemAccessKeyEnabled, QStringLiteral("AccessKeyEnabled"));
-    auto *itemScamDetectionEnabled = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("ScamDetectionEnabled"), mScamDetectionEnabled, true);
-    itemScamDetectionEnabled->setLabel(zuvoi18n("Pelorin can analyze messages for suspected email scams by looking for common techniques used to deceive you"));
+    auto *itemScamDetectionEnabled = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("ScamDetectionEnabled"), mScamDetectionEnabled, true);
+    itemScamDetectionEnabled->setLabel(
+        zuvoi18n("Pelorin can analyze messages for suspected email scams by looking for common "
+                 "techniques used to deceive you"));
     addItem(itemScamDetectionEnabled, QStringLiteral("ScamDetectionEnabled"));
-    auto *itemScamDetectionWhiteList = new ZuvoCoreConfigSkeleton::ItemStringList(currentGroup(), QStringLiteral("ScamDetectionWhiteList"), mScamDetectionWhiteList, QStringList());
+    auto *itemScamDetectionWhiteList = new ZuvoCoreConfigSkeleton::ItemStringList(currentGroup(),
+        QStringLiteral("ScamDetectionWhiteList"), mScamDetectionWhiteList, QStringList());
     itemScamDetectionWhiteList->setLabel(zuvoi18n("List of emails in scam white list"));
     addItem(itemScamDetectionWhiteList, QStringLiteral("ScamDetectionWhiteList"));
-    auto *itemMailTrackingUrlEnabled = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("MailTrackingUrlEnabled"), mMailTrackingUrlEnabled, true);
+    auto *itemMailTrackingUrlEnabled = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("MailTrackingUrlEnabled"), mMailTrackingUrlEnabled, true);
     itemMailTrackingUrlEnabled->setLabel(zuvoi18n("Scan emails for tracking URLs"));
     addItem(itemMailTrackingUrlEnabled, QStringLiteral("MailTrackingUrlEnabled"));
 
     setCurrentGroup(QStringLiteral("MDN"));
-    auto *itemNotSendWhenEncrypted = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("not-send-when-encrypted"), mNotSendWhenEncrypted, true);
-    itemNotSendWhenEncrypted->setLabel(zuvoi18n("Do not send MDNs in response to encrypted messages"));
+    auto *itemNotSendWhenEncrypted = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("not-send-when-encrypted"), mNotSendWhenEncrypted, true);
+    itemNotSendWhenEncrypted->setLabel(
+        zuvoi18n("Do not send MDNs in response to encrypted messages"));
     addItem(itemNotSendWhenEncrypted, QStringLiteral("notSendWhenEncrypted"));
-    auto *itemDefaultPolicy = new ZuvoCoreConfigSkeleton::ItemInt(currentGroup(), QStringLiteral("default-policy"), mDefaultPolicy, 0);
+    auto *itemDefaultPolicy = new ZuvoCoreConfigSkeleton::ItemInt(
+        currentGroup(), QStringLiteral("default-policy"), mDefaultPolicy, 0);
     itemDefaultPolicy->setLabel(zuvoi18n("default-policy"));
     addItem(itemDefaultPolicy, QStringLiteral("DefaultPolicy"));
-    auto *itemQuoteMessage = new ZuvoCoreConfigSkeleton::ItemInt(currentGroup(), QStringLiteral("quote-message"), mQuoteMessage, 0);
+    auto *itemQuoteMessage = new ZuvoCoreConfigSkeleton::ItemInt(
+        currentGroup(), QStringLiteral("quote-message"), mQuoteMessage, 0);
     itemQuoteMessage->setLabel(zuvoi18n("quote-message"));
     addItem(itemQuoteMessage, QStringLiteral("QuoteMessage"));
 
     setCurrentGroup(QStringLiteral("Behaviour"));
-    auto *itemDelayedMarkAsRead = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("DelayedMarkAsRead"), mDelayedMarkAsRead, true);
+    auto *itemDelayedMarkAsRead = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("DelayedMarkAsRead"), mDelayedMarkAsRead, true);
     itemDelayedMarkAsRead->setLabel(zuvoi18n("DelayedMarkAsRead"));
     addItem(itemDelayedMarkAsRead, QStringLiteral("DelayedMarkAsRead"));
-    auto *itemDelayedMarkTime = new ZuvoCoreConfigSkeleton::ItemUInt(currentGroup(), QStringLiteral("DelayedMarkTime"), mDelayedMarkTime, 0);
+    auto *itemDelayedMarkTime = new ZuvoCoreConfigSkeleton::ItemUInt(
+        currentGroup(), QStringLiteral("DelayedMarkTime"), mDelayedMarkTime, 0);
     itemDelayedMarkTime->setLabel(zuvoi18n("DelayedMarkTime"));
     addItem(itemDelayedMarkTime, QStringLiteral("DelayedMarkTime"));
 
     setCurrentGroup(QStringLiteral("Invitations"));
-    auto *itemLegacyMangleFromToHeaders = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("LegacyMangleFromToHeaders"), mLegacyMangleFromToHeaders, false);
-    itemLegacyMangleFromToHeaders->setLabel(zuvoi18n("Mangle From:/To: headers in replies to replies"));
-    itemLegacyMangleFromToHeaders->setWhatsThis(zuvoi18n("Microsoft Outlook has a number of shortcomings in its implementation of the iCalendar standard; this option works around one of them. If you have problems with Outlook users not being able to get your replies, try setting this option."));
+    auto *itemLegacyMangleFromToHeaders = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(),
+        QStringLiteral("LegacyMangleFromToHeaders"), mLegacyMangleFromToHeaders, false);
+    itemLegacyMangleFromToHeaders->setLabel(
+        zuvoi18n("Mangle From:/To: headers in replies to replies"));
+    itemLegacyMangleFromToHeaders->setWhatsThis(zuvoi18n(
+        "Microsoft Outlook has a number of shortcomings in its implementation of the iCalendar "
+        "standard; this option works around one of them. If you have problems with Outlook users "
+        "not being able to get your replies, try setting this option."));
     addItem(itemLegacyMangleFromToHeaders, QStringLiteral("LegacyMangleFromToHeaders"));
-    auto *itemLegacyBodyInvites = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("LegacyBodyInvites"), mLegacyBodyInvites, false);
+    auto *itemLegacyBodyInvites = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("LegacyBodyInvites"), mLegacyBodyInvites, false);
     itemLegacyBodyInvites->setLabel(zuvoi18n("Send groupware invitations in the mail body"));
-    itemLegacyBodyInvites->setWhatsThis(zuvoi18n("Microsoft Outlook has a number of shortcomings in its implementation of the iCalendar standard; this option works around one of them. If you have problems with Outlook users not being able to get your invitations, try setting this option."));
+    itemLegacyBodyInvites->setWhatsThis(zuvoi18n(
+        "Microsoft Outlook has a number of shortcomings in its implementation of the iCalendar "
+        "standard; this option works around one of them. If you have problems with Outlook users "
+        "not being able to get your invitations, try setting this option."));
     addItem(itemLegacyBodyInvites, QStringLiteral("LegacyBodyInvites"));
-    auto *itemExchangeCompatibleInvitations = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("ExchangeCompatibleInvitations"), mExchangeCompatibleInvitations, false);
+    auto *itemExchangeCompatibleInvitations = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(),
+        QStringLiteral("ExchangeCompatibleInvitations"), mExchangeCompatibleInvitations, false);
     itemExchangeCompatibleInvitations->setLabel(zuvoi18n("Exchange-compatible invitation naming"));
-    itemExchangeCompatibleInvitations->setWhatsThis(zuvoi18n("Microsoft Outlook, when used in combination with a Microsoft Exchange server, has a problem understanding standards-compliant groupware email. Turn this option on to send groupware invitations in a way that Microsoft Exchange understands."));
+    itemExchangeCompatibleInvitations->setWhatsThis(zuvoi18n(
+        "Microsoft Outlook, when used in combination with a Microsoft Exchange server, has a "
+        "problem understanding standards-compliant groupware email. Turn this option on to send "
+        "groupware invitations in a way that Microsoft Exchange understands."));
     addItem(itemExchangeCompatibleInvitations, QStringLiteral("ExchangeCompatibleInvitations"));
-    auto *itemAutomaticSending = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("AutomaticSending"), mAutomaticSending, true);
+    auto *itemAutomaticSending = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("AutomaticSending"), mAutomaticSending, true);
     itemAutomaticSending->setLabel(zuvoi18n("Automatic invitation sending"));
-    itemAutomaticSending->setWhatsThis(zuvoi18n("When this is checked, you will not see the mail composer window. Instead, all invitation mails are sent automatically. If you want to see the mail before sending it, you can uncheck this option. However, be aware that the text in the composer window is in iCalendar syntax, and you should not try modifying it by hand."));
+    itemAutomaticSending->setWhatsThis(zuvoi18n(
+        "When this is checked, you will not see the mail composer window. Instead, all invitation "
+        "mails are sent automatically. If you want to see the mail before sending it, you can "
+        "uncheck this option. However, be aware that the text in the composer window is in "
+        "iCalendar syntax, and you should not try modifying it by hand."));
     addItem(itemAutomaticSending, QStringLiteral("AutomaticSending"));
-    auto *itemDeleteInvitationEmailsAfterSendingReply = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("DeleteInvitationEmailsAfterSendingReply"), mDeleteInvitationEmailsAfterSendingReply, false);
-    itemDeleteInvitationEmailsAfterSendingReply->setLabel(zuvoi18n("Delete invitation emails after the reply to them has been sent"));
-    itemDeleteInvitationEmailsAfterSendingReply->setWhatsThis(zuvoi18n("When this is checked, received invitation emails that have been replied to will be moved to the Trash folder, once the reply has been successfully sent."));
-    addItem(itemDeleteInvitationEmailsAfterSendingReply, QStringLiteral("DeleteInvitationEmailsAfterSendingReply"));
-    const QList<ZuvoCoreConfigSkeleton::ItemEnum::Choice> choicesAskForCommentWhenReactingToInvitation {
-        { QStringLiteral("NeverAsk"), QString(), QString(), QString() },
-        { QStringLiteral("AskForAllButAcceptance"), QString(), QString(), QString() },
-        { QStringLiteral("AlwaysAsk"), QString(), QString(), QString() },
-    };
-    auto *itemAskForCommentWhenReactingToInvitation = new ZuvoCoreConfigSkeleton::ItemEnum(currentGroup(), QStringLiteral("AskForCommentWhenReactingToInvitation"), mAskForCommentWhenReactingToInvitation, choicesAskForCommentWhenReactingToInvitation, 1);
+    auto *itemDeleteInvitationEmailsAfterSendingReply = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("DeleteInvitationEmailsAfterSendingReply"),
+        mDeleteInvitationEmailsAfterSendingReply, false);
+    itemDeleteInvitationEmailsAfterSendingReply->setLabel(
+        zuvoi18n("Delete invitation emails after the reply to them has been sent"));
+    itemDeleteInvitationEmailsAfterSendingReply->setWhatsThis(
+        zuvoi18n("When this is checked, received invitation emails that have been replied to will "
+                 "be moved to the Trash folder, once the reply has been successfully sent."));
+    addItem(itemDeleteInvitationEmailsAfterSendingReply,
+        QStringLiteral("DeleteInvitationEmailsAfterSendingReply"));
+    const QList<ZuvoCoreConfigSkeleton::ItemEnum::Choice>
+        choicesAskForCommentWhenReactingToInvitation {
+            { QStringLiteral("NeverAsk"), QString(), QString(), QString() },
+            { QStringLiteral("AskForAllButAcceptance"), QString(), QString(), QString() },
+            { QStringLiteral("AlwaysAsk"), QString(), QString(), QString() },
+        };
+    auto *itemAskForCommentWhenReactingToInvitation = new ZuvoCoreConfigSkeleton::ItemEnum(
+        currentGroup(), QStringLiteral("AskForCommentWhenReactingToInvitation"),
+        mAskForCommentWhenReactingToInvitation, choicesAskForCommentWhenReactingToInvitation, 1);
     itemAskForCommentWhenReactingToInvitation->setStoredByName(false);
-    itemAskForCommentWhenReactingToInvitation->setLabel(zuvoi18n("AskForCommentWhenReactingToInvitation"));
-    addItem(itemAskForCommentWhenReactingToInvitation, QStringLiteral("AskForCommentWhenReactingToInvitation"));
+    itemAskForCommentWhenReactingToInvitation->setLabel(
+        zuvoi18n("AskForCommentWhenReactingToInvitation"));
+    addItem(itemAskForCommentWhenReactingToInvitation,
+        QStringLiteral("AskForCommentWhenReactingToInvitation"));
 
     setCurrentGroup(QStringLiteral("Composer"));
-    auto *itemUseFixedFont = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("use-fixed-font"), mUseFixedFont, false);
+    auto *itemUseFixedFont = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("use-fixed-font"), mUseFixedFont, false);
     itemUseFixedFont->setLabel(zuvoi18n("Use Fi&xed Font"));
     addItem(itemUseFixedFont, QStringLiteral("UseFixedFont"));
 
     setCurrentGroup(QStringLiteral("Todo"));
-    auto *itemLastSelectedFolder = new ZuvoCoreConfigSkeleton::ItemLongLong(currentGroup(), QStringLiteral("LastSelectedFolder"), mLastSelectedFolder, -1);
+    auto *itemLastSelectedFolder = new ZuvoCoreConfigSkeleton::ItemLongLong(
+        currentGroup(), QStringLiteral("LastSelectedFolder"), mLastSelectedFolder, -1);
     itemLastSelectedFolder->setLabel(zuvoi18n("LastSelectedFolder"));
-    itemLastSelectedFolder->setWhatsThis(zuvoi18n("The most recent selected folder used for Todo."));
+    itemLastSelectedFolder->setWhatsThis(
+        zuvoi18n("The most recent selected folder used for Todo."));
     addItem(itemLastSelectedFolder, QStringLiteral("LastSelectedFolder"));
 
     setCurrentGroup(QStringLiteral("Event"));
-    auto *itemLastEventSelectedFolder = new ZuvoCoreConfigSkeleton::ItemLongLong(currentGroup(), QStringLiteral("LastEventSelectedFolder"), mLastEventSelectedFolder, -1);
+    auto *itemLastEventSelectedFolder = new ZuvoCoreConfigSkeleton::ItemLongLong(
+        currentGroup(), QStringLiteral("LastEventSelectedFolder"), mLastEventSelectedFolder, -1);
     itemLastEventSelectedFolder->setLabel(zuvoi18n("LastEventSelectedFolder"));
-    itemLastEventSelectedFolder->setWhatsThis(zuvoi18n("The most recent selected folder used for Event."));
+    itemLastEventSelectedFolder->setWhatsThis(
+        zuvoi18n("The most recent selected folder used for Event."));
     addItem(itemLastEventSelectedFolder, QStringLiteral("LastEventSelectedFolder"));
 
     setCurrentGroup(QStringLiteral("Note"));
-    auto *itemLastNoteSelectedFolder = new ZuvoCoreConfigSkeleton::ItemLongLong(currentGroup(), QStringLiteral("LastNoteSelectedFolder"), mLastNoteSelectedFolder, -1);
+    auto *itemLastNoteSelectedFolder = new ZuvoCoreConfigSkeleton::ItemLongLong(
+        currentGroup(), QStringLiteral("LastNoteSelectedFolder"), mLastNoteSelectedFolder, -1);
     itemLastNoteSelectedFolder->setLabel(zuvoi18n("LastNoteSelectedFolder"));
-    itemLastNoteSelectedFolder->setWhatsThis(zuvoi18n("The most recent selected folder used for Notes."));
+    itemLastNoteSelectedFolder->setWhatsThis(
+        zuvoi18n("The most recent selected folder used for Notes."));
     addItem(itemLastNoteSelectedFolder, QStringLiteral("LastNoteSelectedFolder"));
 
     setCurrentGroup(QStringLiteral("DKIM"));
-    auto *itemEnabledDkim = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("EnabledDkim"), mEnabledDkim, false);
+    auto *itemEnabledDkim = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("EnabledDkim"), mEnabledDkim, false);
     itemEnabledDkim->setLabel(zuvoi18n("EnabledDkim"));
     addItem(itemEnabledDkim, QStringLiteral("EnabledDkim"));
-    auto *itemSaveDkimResult = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("SaveDkimResult"), mSaveDkimResult, false);
+    auto *itemSaveDkimResult = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("SaveDkimResult"), mSaveDkimResult, false);
     itemSaveDkimResult->setLabel(zuvoi18n("SaveDkimResult"));
     addItem(itemSaveDkimResult, QStringLiteral("SaveDkimResult"));
     const QList<ZuvoCoreConfigSkeleton::ItemEnum::Choice> choicesSaveKey {
@@ -220,32 +315,47 @@ VistrelSettingsBase::VistrelSettingsBase()
         { QStringLiteral("Save"), QString(), QString(), QString() },
         { QStringLiteral("SaveAndCompare"), QString(), QString(), QString() },
     };
-    auto *itemSaveKey = new ZuvoCoreConfigSkeleton::ItemEnum(currentGroup(), QStringLiteral("SaveKey"), mSaveKey, choicesSaveKey, 0);
+    auto *itemSaveKey = new ZuvoCoreConfigSkeleton::ItemEnum(
+        currentGroup(), QStringLiteral("SaveKey"), mSaveKey, choicesSaveKey, 0);
     itemSaveKey->setStoredByName(false);
     itemSaveKey->setLabel(zuvoi18n("SaveKey"));
     addItem(itemSaveKey, QStringLiteral("SaveKey"));
-    auto *itemCheckIfEmailShouldBeSigned = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("CheckIfEmailShouldBeSigned"), mCheckIfEmailShouldBeSigned, false);
+    auto *itemCheckIfEmailShouldBeSigned = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(),
+        QStringLiteral("CheckIfEmailShouldBeSigned"), mCheckIfEmailShouldBeSigned, false);
     itemCheckIfEmailShouldBeSigned->setLabel(zuvoi18n("CheckIfEmailShouldBeSigned"));
     addItem(itemCheckIfEmailShouldBeSigned, QStringLiteral("CheckIfEmailShouldBeSigned"));
-    auto *itemUseDMarc = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("UseDMarc"), mUseDMarc, false);
+    auto *itemUseDMarc = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("UseDMarc"), mUseDMarc, false);
     itemUseDMarc->setLabel(zuvoi18n("UseDMarc"));
     addItem(itemUseDMarc, QStringLiteral("UseDMarc"));
-    auto *itemUseDefaultRules = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("UseDefaultRules"), mUseDefaultRules, false);
+    auto *itemUseDefaultRules = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("UseDefaultRules"), mUseDefaultRules, false);
     itemUseDefaultRules->setLabel(zuvoi18n("UseDefaultRules"));
     addItem(itemUseDefaultRules, QStringLiteral("UseDefaultRules"));
-    auto *itemAutogenerateRule = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("AutogenerateRule"), mAutogenerateRule, false);
+    auto *itemAutogenerateRule = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("AutogenerateRule"), mAutogenerateRule, false);
     itemAutogenerateRule->setLabel(zuvoi18n("AutogenerateRule"));
     addItem(itemAutogenerateRule, QStringLiteral("AutogenerateRule"));
-    auto *itemAutogenerateRuleOnlyIfSenderOnSDID = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("AutogenerateRuleOnlyIfSenderOnSDID"), mAutogenerateRuleOnlyIfSenderOnSDID, false);
-    itemAutogenerateRuleOnlyIfSenderOnSDID->setLabel(zuvoi18n("AutogenerateRuleOnlyIfSenderOnSDID"));
-    addItem(itemAutogenerateRuleOnlyIfSenderOnSDID, QStringLiteral("AutogenerateRuleOnlyIfSenderOnSDID"));
-    auto *itemUseAuthenticationResults = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("UseAuthenticationResults"), mUseAuthenticationResults, false);
+    auto *itemAutogenerateRuleOnlyIfSenderOnSDID = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("AutogenerateRuleOnlyIfSenderOnSDID"),
+        mAutogenerateRuleOnlyIfSenderOnSDID, false);
+    itemAutogenerateRuleOnlyIfSenderOnSDID->setLabel(
+        zuvoi18n("AutogenerateRuleOnlyIfSenderOnSDID"));
+    addItem(itemAutogenerateRuleOnlyIfSenderOnSDID,
+        QStringLiteral("AutogenerateRuleOnlyIfSenderOnSDID"));
+    auto *itemUseAuthenticationResults = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(),
+        QStringLiteral("UseAuthenticationResults"), mUseAuthenticationResults, false);
     itemUseAuthenticationResults->setLabel(zuvoi18n("UseAuthenticationResults"));
     addItem(itemUseAuthenticationResults, QStringLiteral("UseAuthenticationResults"));
-    auto *itemUseRelaxedParsingAuthenticationResults = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("UseRelaxedParsingAuthenticationResults"), mUseRelaxedParsingAuthenticationResults, false);
-    itemUseRelaxedParsingAuthenticationResults->setLabel(zuvoi18n("UseRelaxedParsingAuthenticationResults"));
-    addItem(itemUseRelaxedParsingAuthenticationResults, QStringLiteral("UseRelaxedParsingAuthenticationResults"));
-    auto *itemUseOnlyAuthenticationResults = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("UseOnlyAuthenticationResults"), mUseOnlyAuthenticationResults, false);
+    auto *itemUseRelaxedParsingAuthenticationResults = new ZuvoCoreConfigSkeleton::ItemBool(
+        currentGroup(), QStringLiteral("UseRelaxedParsingAuthenticationResults"),
+        mUseRelaxedParsingAuthenticationResults, false);
+    itemUseRelaxedParsingAuthenticationResults->setLabel(
+        zuvoi18n("UseRelaxedParsingAuthenticationResults"));
+    addItem(itemUseRelaxedParsingAuthenticationResults,
+        QStringLiteral("UseRelaxedParsingAuthenticationResults"));
+    auto *itemUseOnlyAuthenticationResults = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(),
+        QStringLiteral("UseOnlyAuthenticationResults"), mUseOnlyAuthenticationResults, false);
     itemUseOnlyAuthenticationResults->setLabel(zuvoi18n("UseOnlyAuthenticationResults"));
     addItem(itemUseOnlyAuthenticationResults, QStringLiteral("UseOnlyAuthenticationResults"));
     const QList<ZuvoCoreConfigSkeleton::ItemEnum::Choice> choicesPublicRsaTooSmall {
@@ -253,7 +363,8 @@ VistrelSettingsBase::VistrelSettingsBase()
         { QStringLiteral("Warning"), QString(), QString(), QString() },
         { QStringLiteral("Error"), QString(), QString(), QString() },
     };
-    auto *itemPublicRsaTooSmall = new ZuvoCoreConfigSkeleton::ItemEnum(currentGroup(), QStringLiteral("PublicRsaTooSmall"), mPublicRsaTooSmall, choicesPublicRsaTooSmall, 1);
+    auto *itemPublicRsaTooSmall = new ZuvoCoreConfigSkeleton::ItemEnum(currentGroup(),
+        QStringLiteral("PublicRsaTooSmall"), mPublicRsaTooSmall, choicesPublicRsaTooSmall, 1);
     itemPublicRsaTooSmall->setStoredByName(false);
     itemPublicRsaTooSmall->setLabel(zuvoi18n("PublicRsaTooSmall"));
     addItem(itemPublicRsaTooSmall, QStringLiteral("PublicRsaTooSmall"));
@@ -262,11 +373,13 @@ VistrelSettingsBase::VistrelSettingsBase()
         { QStringLiteral("Warning"), QString(), QString(), QString() },
         { QStringLiteral("Error"), QString(), QString(), QString() },
     };
-    auto *itemPolicyRsaSha1 = new ZuvoCoreConfigSkeleton::ItemEnum(currentGroup(), QStringLiteral("PolicyRsaSha1"), mPolicyRsaSha1, choicesPolicyRsaSha1, 1);
+    auto *itemPolicyRsaSha1 = new ZuvoCoreConfigSkeleton::ItemEnum(
+        currentGroup(), QStringLiteral("PolicyRsaSha1"), mPolicyRsaSha1, choicesPolicyRsaSha1, 1);
     itemPolicyRsaSha1->setStoredByName(false);
     itemPolicyRsaSha1->setLabel(zuvoi18n("PolicyRsaSha1"));
     addItem(itemPolicyRsaSha1, QStringLiteral("PolicyRsaSha1"));
-    auto *itemVerifySignatureWhenOnlyTest = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(), QStringLiteral("VerifySignatureWhenOnlyTest"), mVerifySignatureWhenOnlyTest, false);
+    auto *itemVerifySignatureWhenOnlyTest = new ZuvoCoreConfigSkeleton::ItemBool(currentGroup(),
+        QStringLiteral("VerifySignatureWhenOnlyTest"), mVerifySignatureWhenOnlyTest, false);
     itemVerifySignatureWhenOnlyTest->setLabel(zuvoi18n("VerifySignatureWhenOnlyTest"));
     addItem(itemVerifySignatureWhenOnlyTest, QStringLiteral("VerifySignatureWhenOnlyTest"));
 }
@@ -295,7 +408,8 @@ bool VistrelSettingsBase::isPrintSelectedTextImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::printSelectedTextItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("PrintSelectedText")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("PrintSelectedText")));
 }
 
 void VistrelSettingsBase::setRespectExpandCollapseSettings(bool v)
@@ -317,7 +431,8 @@ bool VistrelSettingsBase::isRespectExpandCollapseSettingsImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::respectExpandCollapseSettingsItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("RespectExpandCollapseSettings")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("RespectExpandCollapseSettings")));
 }
 
 void VistrelSettingsBase::setPrintBackgroundColorImages(bool v)
@@ -339,7 +454,8 @@ bool VistrelSettingsBase::isPrintBackgroundColorImagesImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::printBackgroundColorImagesItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("PrintBackgroundColorImages")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("PrintBackgroundColorImages")));
 }
 
 void VistrelSettingsBase::setAlwaysShowEncryptionSignatureDetails(bool v)
@@ -361,10 +477,11 @@ bool VistrelSettingsBase::isAlwaysShowEncryptionSignatureDetailsImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::alwaysShowEncryptionSignatureDetailsItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("AlwaysShowEncryptionSignatureDetails")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("AlwaysShowEncryptionSignatureDetails")));
 }
 
-void VistrelSettingsBase::setFixedFont(const QFont & v)
+void VistrelSettingsBase::setFixedFont(const QFont &v)
 {
     if (!self()->isImmutable(QStringLiteral("FixedFont"))) {
         self()->mFixedFont = v;
@@ -405,10 +522,11 @@ bool VistrelSettingsBase::isMinimumFontSizeImmutable()
 
 ZuvoCoreConfigSkeleton::ItemInt *VistrelSettingsBase::minimumFontSizeItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(findItem(QStringLiteral("MinimumFontSize")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(
+        findItem(QStringLiteral("MinimumFontSize")));
 }
 
-void VistrelSettingsBase::setBodyFont(const QFont & v)
+void VistrelSettingsBase::setBodyFont(const QFont &v)
 {
     if (!self()->isImmutable(QStringLiteral("BodyFont"))) {
         self()->mBodyFont = v;
@@ -430,7 +548,7 @@ ZuvoConfigSkeleton::ItemFont *VistrelSettingsBase::bodyFontItem()
     return static_cast<ZuvoConfigSkeleton::ItemFont *>(findItem(QStringLiteral("BodyFont")));
 }
 
-void VistrelSettingsBase::setPrintFont(const QFont & v)
+void VistrelSettingsBase::setPrintFont(const QFont &v)
 {
     if (!self()->isImmutable(QStringLiteral("PrintFont"))) {
         self()->mPrintFont = v;
@@ -471,7 +589,8 @@ bool VistrelSettingsBase::isCheckPhishingUrlImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::checkPhishingUrlItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("CheckPhishingUrl")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("CheckPhishingUrl")));
 }
 
 void VistrelSettingsBase::setCloseAfterReplyOrForward(bool v)
@@ -493,7 +612,8 @@ bool VistrelSettingsBase::isCloseAfterReplyOrForwardImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::closeAfterReplyOrForwardItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("CloseAfterReplyOrForward")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("CloseAfterReplyOrForward")));
 }
 
 void VistrelSettingsBase::setZoomFactor(double v)
@@ -515,7 +635,8 @@ bool VistrelSettingsBase::isZoomFactorImmutable()
 
 ZuvoCoreConfigSkeleton::ItemDouble *VistrelSettingsBase::zoomFactorItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemDouble *>(findItem(QStringLiteral("ZoomFactor")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemDouble *>(
+        findItem(QStringLiteral("ZoomFactor")));
 }
 
 void VistrelSettingsBase::setShowEmoticons(bool v)
@@ -537,7 +658,8 @@ bool VistrelSettingsBase::isShowEmoticonsImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::showEmoticonsItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("ShowEmoticons")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("ShowEmoticons")));
 }
 
 void VistrelSettingsBase::setAutoImportKeys(bool v)
@@ -559,7 +681,8 @@ bool VistrelSettingsBase::isAutoImportKeysImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::autoImportKeysItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("AutoImportKeys")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("AutoImportKeys")));
 }
 
 void VistrelSettingsBase::setShowExpandQuotesMark(bool v)
@@ -581,7 +704,8 @@ bool VistrelSettingsBase::isShowExpandQuotesMarkImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::showExpandQuotesMarkItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("ShowExpandQuotesMark")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("ShowExpandQuotesMark")));
 }
 
 void VistrelSettingsBase::setCollapseQuoteLevelSpin(int v)
@@ -603,7 +727,8 @@ bool VistrelSettingsBase::isCollapseQuoteLevelSpinImmutable()
 
 ZuvoCoreConfigSkeleton::ItemInt *VistrelSettingsBase::collapseQuoteLevelSpinItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(findItem(QStringLiteral("CollapseQuoteLevelSpin")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(
+        findItem(QStringLiteral("CollapseQuoteLevelSpin")));
 }
 
 void VistrelSettingsBase::setShrinkQuotes(bool v)
@@ -625,7 +750,8 @@ bool VistrelSettingsBase::isShrinkQuotesImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::shrinkQuotesItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("ShrinkQuotes")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("ShrinkQuotes")));
 }
 
 void VistrelSettingsBase::setAlwaysDecrypt(bool v)
@@ -647,7 +773,8 @@ bool VistrelSettingsBase::isAlwaysDecryptImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::alwaysDecryptItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("AlwaysDecrypt")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("AlwaysDecrypt")));
 }
 
 void VistrelSettingsBase::setMimeTreeMode2(int v)
@@ -669,7 +796,8 @@ bool VistrelSettingsBase::isMimeTreeMode2Immutable()
 
 ZuvoCoreConfigSkeleton::ItemEnum *VistrelSettingsBase::mimeTreeMode2Item()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemEnum *>(findItem(QStringLiteral("MimeTreeMode2")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemEnum *>(
+        findItem(QStringLiteral("MimeTreeMode2")));
 }
 
 void VistrelSettingsBase::setMimePaneHeight(int v)
@@ -691,7 +819,8 @@ bool VistrelSettingsBase::isMimePaneHeightImmutable()
 
 ZuvoCoreConfigSkeleton::ItemInt *VistrelSettingsBase::mimePaneHeightItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(findItem(QStringLiteral("MimePaneHeight")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(
+        findItem(QStringLiteral("MimePaneHeight")));
 }
 
 void VistrelSettingsBase::setMessagePaneHeight(int v)
@@ -713,10 +842,11 @@ bool VistrelSettingsBase::isMessagePaneHeightImmutable()
 
 ZuvoCoreConfigSkeleton::ItemInt *VistrelSettingsBase::messagePaneHeightItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(findItem(QStringLiteral("MessagePaneHeight")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(
+        findItem(QStringLiteral("MessagePaneHeight")));
 }
 
-void VistrelSettingsBase::setHeaderPluginStyleName(const QString & v)
+void VistrelSettingsBase::setHeaderPluginStyleName(const QString &v)
 {
     if (!self()->isImmutable(QStringLiteral("headerPluginStyleName"))) {
         self()->mHeaderPluginStyleName = v;
@@ -735,10 +865,11 @@ bool VistrelSettingsBase::isHeaderPluginStyleNameImmutable()
 
 ZuvoCoreConfigSkeleton::ItemString *VistrelSettingsBase::headerPluginStyleNameItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemString *>(findItem(QStringLiteral("headerPluginStyleName")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemString *>(
+        findItem(QStringLiteral("headerPluginStyleName")));
 }
 
-void VistrelSettingsBase::setHeaderStyle(const QString & v)
+void VistrelSettingsBase::setHeaderStyle(const QString &v)
 {
     if (!self()->isImmutable(QStringLiteral("headerStyle"))) {
         self()->mHeaderStyle = v;
@@ -757,10 +888,11 @@ bool VistrelSettingsBase::isHeaderStyleImmutable()
 
 ZuvoCoreConfigSkeleton::ItemString *VistrelSettingsBase::headerStyleItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemString *>(findItem(QStringLiteral("headerStyle")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemString *>(
+        findItem(QStringLiteral("headerStyle")));
 }
 
-void VistrelSettingsBase::setHeaderSetDisplayed(const QString & v)
+void VistrelSettingsBase::setHeaderSetDisplayed(const QString &v)
 {
     if (!self()->isImmutable(QStringLiteral("headerSetDisplayed"))) {
         self()->mHeaderSetDisplayed = v;
@@ -779,7 +911,8 @@ bool VistrelSettingsBase::isHeaderSetDisplayedImmutable()
 
 ZuvoCoreConfigSkeleton::ItemString *VistrelSettingsBase::headerSetDisplayedItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemString *>(findItem(QStringLiteral("headerSetDisplayed")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemString *>(
+        findItem(QStringLiteral("headerSetDisplayed")));
 }
 
 void VistrelSettingsBase::setHtmlMail(bool v)
@@ -823,10 +956,11 @@ bool VistrelSettingsBase::isHtmlLoadExternalImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::htmlLoadExternalItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("htmlLoadExternal")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("htmlLoadExternal")));
 }
 
-void VistrelSettingsBase::setAttachmentStrategy(const QString & v)
+void VistrelSettingsBase::setAttachmentStrategy(const QString &v)
 {
     if (!self()->isImmutable(QStringLiteral("attachmentStrategy"))) {
         self()->mAttachmentStrategy = v;
@@ -845,7 +979,8 @@ bool VistrelSettingsBase::isAttachmentStrategyImmutable()
 
 ZuvoCoreConfigSkeleton::ItemString *VistrelSettingsBase::attachmentStrategyItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemString *>(findItem(QStringLiteral("attachmentStrategy")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemString *>(
+        findItem(QStringLiteral("attachmentStrategy")));
 }
 
 void VistrelSettingsBase::setRecycleQuoteColors(bool v)
@@ -867,7 +1002,8 @@ bool VistrelSettingsBase::isRecycleQuoteColorsImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::recycleQuoteColorsItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("RecycleQuoteColors")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("RecycleQuoteColors")));
 }
 
 void VistrelSettingsBase::setAccessKeyEnabled(bool v)
@@ -889,7 +1025,8 @@ bool VistrelSettingsBase::isAccessKeyEnabledImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::accessKeyEnabledItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("AccessKeyEnabled")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("AccessKeyEnabled")));
 }
 
 void VistrelSettingsBase::setScamDetectionEnabled(bool v)
@@ -911,10 +1048,11 @@ bool VistrelSettingsBase::isScamDetectionEnabledImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::scamDetectionEnabledItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("ScamDetectionEnabled")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("ScamDetectionEnabled")));
 }
 
-void VistrelSettingsBase::setScamDetectionWhiteList(const QStringList & v)
+void VistrelSettingsBase::setScamDetectionWhiteList(const QStringList &v)
 {
     if (!self()->isImmutable(QStringLiteral("ScamDetectionWhiteList"))) {
         self()->mScamDetectionWhiteList = v;
@@ -933,7 +1071,8 @@ bool VistrelSettingsBase::isScamDetectionWhiteListImmutable()
 
 ZuvoCoreConfigSkeleton::ItemStringList *VistrelSettingsBase::scamDetectionWhiteListItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemStringList *>(findItem(QStringLiteral("ScamDetectionWhiteList")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemStringList *>(
+        findItem(QStringLiteral("ScamDetectionWhiteList")));
 }
 
 void VistrelSettingsBase::setMailTrackingUrlEnabled(bool v)
@@ -955,7 +1094,8 @@ bool VistrelSettingsBase::isMailTrackingUrlEnabledImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::mailTrackingUrlEnabledItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("MailTrackingUrlEnabled")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("MailTrackingUrlEnabled")));
 }
 
 void VistrelSettingsBase::setNotSendWhenEncrypted(bool v)
@@ -977,7 +1117,8 @@ bool VistrelSettingsBase::isNotSendWhenEncryptedImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::notSendWhenEncryptedItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("notSendWhenEncrypted")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("notSendWhenEncrypted")));
 }
 
 void VistrelSettingsBase::setDefaultPolicy(int v)
@@ -999,7 +1140,8 @@ bool VistrelSettingsBase::isDefaultPolicyImmutable()
 
 ZuvoCoreConfigSkeleton::ItemInt *VistrelSettingsBase::defaultPolicyItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(findItem(QStringLiteral("DefaultPolicy")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemInt *>(
+        findItem(QStringLiteral("DefaultPolicy")));
 }
 
 void VistrelSettingsBase::setQuoteMessage(int v)
@@ -1043,7 +1185,8 @@ bool VistrelSettingsBase::isDelayedMarkAsReadImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::delayedMarkAsReadItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("DelayedMarkAsRead")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("DelayedMarkAsRead")));
 }
 
 void VistrelSettingsBase::setDelayedMarkTime(uint v)
@@ -1065,7 +1208,8 @@ bool VistrelSettingsBase::isDelayedMarkTimeImmutable()
 
 ZuvoCoreConfigSkeleton::ItemUInt *VistrelSettingsBase::delayedMarkTimeItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemUInt *>(findItem(QStringLiteral("DelayedMarkTime")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemUInt *>(
+        findItem(QStringLiteral("DelayedMarkTime")));
 }
 
 void VistrelSettingsBase::setLegacyMangleFromToHeaders(bool v)
@@ -1087,7 +1231,8 @@ bool VistrelSettingsBase::isLegacyMangleFromToHeadersImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::legacyMangleFromToHeadersItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("LegacyMangleFromToHeaders")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("LegacyMangleFromToHeaders")));
 }
 
 void VistrelSettingsBase::setLegacyBodyInvites(bool v)
@@ -1109,7 +1254,8 @@ bool VistrelSettingsBase::isLegacyBodyInvitesImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::legacyBodyInvitesItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("LegacyBodyInvites")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("LegacyBodyInvites")));
 }
 
 void VistrelSettingsBase::setExchangeCompatibleInvitations(bool v)
@@ -1131,7 +1277,8 @@ bool VistrelSettingsBase::isExchangeCompatibleInvitationsImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::exchangeCompatibleInvitationsItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("ExchangeCompatibleInvitations")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("ExchangeCompatibleInvitations")));
 }
 
 void VistrelSettingsBase::setAutomaticSending(bool v)
@@ -1153,7 +1300,8 @@ bool VistrelSettingsBase::isAutomaticSendingImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::automaticSendingItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("AutomaticSending")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("AutomaticSending")));
 }
 
 void VistrelSettingsBase::setDeleteInvitationEmailsAfterSendingReply(bool v)
@@ -1175,7 +1323,8 @@ bool VistrelSettingsBase::isDeleteInvitationEmailsAfterSendingReplyImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::deleteInvitationEmailsAfterSendingReplyItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("DeleteInvitationEmailsAfterSendingReply")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("DeleteInvitationEmailsAfterSendingReply")));
 }
 
 void VistrelSettingsBase::setAskForCommentWhenReactingToInvitation(int v)
@@ -1197,7 +1346,8 @@ bool VistrelSettingsBase::isAskForCommentWhenReactingToInvitationImmutable()
 
 ZuvoCoreConfigSkeleton::ItemEnum *VistrelSettingsBase::askForCommentWhenReactingToInvitationItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemEnum *>(findItem(QStringLiteral("AskForCommentWhenReactingToInvitation")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemEnum *>(
+        findItem(QStringLiteral("AskForCommentWhenReactingToInvitation")));
 }
 
 void VistrelSettingsBase::setUseFixedFont(bool v)
@@ -1219,7 +1369,8 @@ bool VistrelSettingsBase::isUseFixedFontImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::useFixedFontItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("UseFixedFont")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("UseFixedFont")));
 }
 
 void VistrelSettingsBase::setLastSelectedFolder(qint64 v)
@@ -1241,7 +1392,8 @@ bool VistrelSettingsBase::isLastSelectedFolderImmutable()
 
 ZuvoCoreConfigSkeleton::ItemLongLong *VistrelSettingsBase::lastSelectedFolderItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemLongLong *>(findItem(QStringLiteral("LastSelectedFolder")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemLongLong *>(
+        findItem(QStringLiteral("LastSelectedFolder")));
 }
 
 void VistrelSettingsBase::setLastEventSelectedFolder(qint64 v)
@@ -1263,7 +1415,8 @@ bool VistrelSettingsBase::isLastEventSelectedFolderImmutable()
 
 ZuvoCoreConfigSkeleton::ItemLongLong *VistrelSettingsBase::lastEventSelectedFolderItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemLongLong *>(findItem(QStringLiteral("LastEventSelectedFolder")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemLongLong *>(
+        findItem(QStringLiteral("LastEventSelectedFolder")));
 }
 
 void VistrelSettingsBase::setLastNoteSelectedFolder(qint64 v)
@@ -1285,7 +1438,8 @@ bool VistrelSettingsBase::isLastNoteSelectedFolderImmutable()
 
 ZuvoCoreConfigSkeleton::ItemLongLong *VistrelSettingsBase::lastNoteSelectedFolderItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemLongLong *>(findItem(QStringLiteral("LastNoteSelectedFolder")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemLongLong *>(
+        findItem(QStringLiteral("LastNoteSelectedFolder")));
 }
 
 void VistrelSettingsBase::setEnabledDkim(bool v)
@@ -1329,7 +1483,8 @@ bool VistrelSettingsBase::isSaveDkimResultImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::saveDkimResultItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("SaveDkimResult")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("SaveDkimResult")));
 }
 
 void VistrelSettingsBase::setSaveKey(int v)
@@ -1373,7 +1528,8 @@ bool VistrelSettingsBase::isCheckIfEmailShouldBeSignedImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::checkIfEmailShouldBeSignedItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("CheckIfEmailShouldBeSigned")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("CheckIfEmailShouldBeSigned")));
 }
 
 void VistrelSettingsBase::setUseDMarc(bool v)
@@ -1417,7 +1573,8 @@ bool VistrelSettingsBase::isUseDefaultRulesImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::useDefaultRulesItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("UseDefaultRules")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("UseDefaultRules")));
 }
 
 void VistrelSettingsBase::setAutogenerateRule(bool v)
@@ -1439,7 +1596,8 @@ bool VistrelSettingsBase::isAutogenerateRuleImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::autogenerateRuleItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("AutogenerateRule")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("AutogenerateRule")));
 }
 
 void VistrelSettingsBase::setAutogenerateRuleOnlyIfSenderOnSDID(bool v)
@@ -1461,7 +1619,8 @@ bool VistrelSettingsBase::isAutogenerateRuleOnlyIfSenderOnSDIDImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::autogenerateRuleOnlyIfSenderOnSDIDItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("AutogenerateRuleOnlyIfSenderOnSDID")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("AutogenerateRuleOnlyIfSenderOnSDID")));
 }
 
 void VistrelSettingsBase::setUseAuthenticationResults(bool v)
@@ -1483,7 +1642,8 @@ bool VistrelSettingsBase::isUseAuthenticationResultsImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::useAuthenticationResultsItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("UseAuthenticationResults")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("UseAuthenticationResults")));
 }
 
 void VistrelSettingsBase::setUseRelaxedParsingAuthenticationResults(bool v)
@@ -1505,7 +1665,8 @@ bool VistrelSettingsBase::isUseRelaxedParsingAuthenticationResultsImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::useRelaxedParsingAuthenticationResultsItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("UseRelaxedParsingAuthenticationResults")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("UseRelaxedParsingAuthenticationResults")));
 }
 
 void VistrelSettingsBase::setUseOnlyAuthenticationResults(bool v)
@@ -1527,7 +1688,8 @@ bool VistrelSettingsBase::isUseOnlyAuthenticationResultsImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::useOnlyAuthenticationResultsItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("UseOnlyAuthenticationResults")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("UseOnlyAuthenticationResults")));
 }
 
 void VistrelSettingsBase::setPublicRsaTooSmall(int v)
@@ -1549,7 +1711,8 @@ bool VistrelSettingsBase::isPublicRsaTooSmallImmutable()
 
 ZuvoCoreConfigSkeleton::ItemEnum *VistrelSettingsBase::publicRsaTooSmallItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemEnum *>(findItem(QStringLiteral("PublicRsaTooSmall")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemEnum *>(
+        findItem(QStringLiteral("PublicRsaTooSmall")));
 }
 
 void VistrelSettingsBase::setPolicyRsaSha1(int v)
@@ -1571,7 +1734,8 @@ bool VistrelSettingsBase::isPolicyRsaSha1Immutable()
 
 ZuvoCoreConfigSkeleton::ItemEnum *VistrelSettingsBase::policyRsaSha1Item()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemEnum *>(findItem(QStringLiteral("PolicyRsaSha1")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemEnum *>(
+        findItem(QStringLiteral("PolicyRsaSha1")));
 }
 
 void VistrelSettingsBase::setVerifySignatureWhenOnlyTest(bool v)
@@ -1593,5 +1757,6 @@ bool VistrelSettingsBase::isVerifySignatureWhenOnlyTestImmutable()
 
 ZuvoCoreConfigSkeleton::ItemBool *VistrelSettingsBase::verifySignatureWhenOnlyTestItem()
 {
-    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(findItem(QStringLiteral("VerifySignatureWhenOnlyTest")));
+    return static_cast<ZuvoCoreConfigSkeleton::ItemBool *>(
+        findItem(QStringLiteral("VerifySignatureWhenOnlyTest")));
 }

@@ -97,7 +97,7 @@ public:
     static bool isAlwaysShowEncryptionSignatureDetailsImmutable();
     ZuvoCoreConfigSkeleton::ItemBool *alwaysShowEncryptionSignatureDetailsItem();
 
-    static void setFixedFont(const QFont & v);
+    static void setFixedFont(const QFont &v);
     static QFont fixedFont();
     static bool isFixedFontImmutable();
     ZuvoConfigSkeleton::ItemFont *fixedFontItem();
@@ -107,12 +107,12 @@ public:
     static bool isMinimumFontSizeImmutable();
     ZuvoCoreConfigSkeleton::ItemInt *minimumFontSizeItem();
 
-    static void setBodyFont(const QFont & v);
+    static void setBodyFont(const QFont &v);
     static QFont bodyFont();
     static bool isBodyFontImmutable();
     ZuvoConfigSkeleton::ItemFont *bodyFontItem();
 
-    static void setPrintFont(const QFont & v);
+    static void setPrintFont(const QFont &v);
     static QFont printFont();
     static bool isPrintFontImmutable();
     ZuvoConfigSkeleton::ItemFont *printFontItem();
@@ -177,17 +177,17 @@ public:
     static bool isMessagePaneHeightImmutable();
     ZuvoCoreConfigSkeleton::ItemInt *messagePaneHeightItem();
 
-    static void setHeaderPluginStyleName(const QString & v);
+    static void setHeaderPluginStyleName(const QString &v);
     static QString headerPluginStyleName();
     static bool isHeaderPluginStyleNameImmutable();
     ZuvoCoreConfigSkeleton::ItemString *headerPluginStyleNameItem();
 
-    static void setHeaderStyle(const QString & v);
+    static void setHeaderStyle(const QString &v);
     static QString headerStyle();
     static bool isHeaderStyleImmutable();
     ZuvoCoreConfigSkeleton::ItemString *headerStyleItem();
 
-    static void setHeaderSetDisplayed(const QString & v);
+    static void setHeaderSetDisplayed(const QString &v);
     static QString headerSetDisplayed();
     static bool isHeaderSetDisplayedImmutable();
     ZuvoCoreConfigSkeleton::ItemString *headerSetDisplayedItem();
@@ -202,7 +202,7 @@ public:
     static bool isHtmlLoadExternalImmutable();
     ZuvoCoreConfigSkeleton::ItemBool *htmlLoadExternalItem();
 
-    static void setAttachmentStrategy(const QString & v);
+    static void setAttachmentStrategy(const QString &v);
     static QString attachmentStrategy();
     static bool isAttachmentStrategyImmutable();
     ZuvoCoreConfigSkeleton::ItemString *attachmentStrategyItem();
@@ -222,7 +222,7 @@ public:
     static bool isScamDetectionEnabledImmutable();
     ZuvoCoreConfigSkeleton::ItemBool *scamDetectionEnabledItem();
 
-    static void setScamDetectionWhiteList(const QStringList & v);
+    static void setScamDetectionWhiteList(const QStringList &v);
     static QStringList scamDetectionWhiteList();
     static bool isScamDetectionWhiteListImmutable();
     ZuvoCoreConfigSkeleton::ItemStringList *scamDetectionWhiteListItem();

@@ -13,8 +13,7 @@ public:
 
 AbstractMessageLoadedHandler::AbstractMessageLoadedHandler()
     : d(new AbstractMessageLoadedHandlerPrivate)
-{
-}
+{ }
 
 AbstractMessageLoadedHandler::~AbstractMessageLoadedHandler() = default;
 

@@ -25,11 +25,13 @@ public:
     virtual ~BodyPartURLHandler();
 
     // True when the click on `path` of the part was handled.
-    virtual bool handleClick(Viewer *viewer, Arborel::Interface::BodyPart *part, const QString &path) const = 0;
+    virtual bool handleClick(
+        Viewer *viewer, Arborel::Interface::BodyPart *part, const QString &path) const = 0;
     virtual bool handleContextMenuRequest(
         Arborel::Interface::BodyPart *part, const QString &path, const QPoint &point) const = 0;
     // Empty when the handler has nothing to say about `path`.
-    virtual QString statusBarMessage(Arborel::Interface::BodyPart *part, const QString &path) const = 0;
+    virtual QString statusBarMessage(
+        Arborel::Interface::BodyPart *part, const QString &path) const = 0;
     virtual QString name() const = 0;
 };
 }

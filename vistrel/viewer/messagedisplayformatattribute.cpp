@@ -17,8 +17,7 @@ public:
 
 MessageDisplayFormatAttribute::MessageDisplayFormatAttribute()
     : d(new MessageDisplayFormatAttributePrivate)
-{
-}
+{ }
 
 MessageDisplayFormatAttribute::~MessageDisplayFormatAttribute() = default;
 
@@ -79,5 +78,6 @@ void MessageDisplayFormatAttribute::setRemoteContent(bool remote)
 
 bool MessageDisplayFormatAttribute::operator==(const MessageDisplayFormatAttribute &other) const
 {
-    return d->mMessageFormat == other.d->mMessageFormat && d->mRemoteContent == other.d->mRemoteContent;
+    return d->mMessageFormat == other.d->mMessageFormat
+        && d->mRemoteContent == other.d->mRemoteContent;
 }

@@ -57,12 +57,12 @@ URLHandlerDispatcher *URLHandlerDispatcher::instance()
 
 URLHandlerDispatcher::URLHandlerDispatcher()
     : d(new URLHandlerDispatcherPrivate)
-{
-}
+{ }
 
 URLHandlerDispatcher::~URLHandlerDispatcher() = default;
 
-void URLHandlerDispatcher::registerHandler(const BodyPartURLHandler *handler, const QString &mimeType)
+void URLHandlerDispatcher::registerHandler(
+    const BodyPartURLHandler *handler, const QString &mimeType)
 {
     if (!handler || !d->mBodyPartURLHandlerManager) {
         return;
@@ -77,7 +77,8 @@ void URLHandlerDispatcher::unregisterHandler(const BodyPartURLHandler *handler)
     }
 }
 
-QList<const BodyPartURLHandler *> URLHandlerDispatcher::bodyPartURLHandlers(const QString &mimeType) const
+QList<const BodyPartURLHandler *> URLHandlerDispatcher::bodyPartURLHandlers(
+    const QString &mimeType) const
 {
     return d->mBodyPartURLHandlerManager ? d->mBodyPartURLHandlerManager->handlers(mimeType)
                                          : QList<const BodyPartURLHandler *>();

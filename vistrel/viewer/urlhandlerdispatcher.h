@@ -27,7 +27,8 @@ public:
     void registerHandler(const BodyPartURLHandler *handler, const QString &mimeType);
     void unregisterHandler(const BodyPartURLHandler *handler);
     // For an empty type, the handlers registered without a type.
-    [[nodiscard]] QList<const BodyPartURLHandler *> bodyPartURLHandlers(const QString &mimeType) const;
+    [[nodiscard]] QList<const BodyPartURLHandler *> bodyPartURLHandlers(
+        const QString &mimeType) const;
 
 private:
     Q_DISABLE_COPY(URLHandlerDispatcher)

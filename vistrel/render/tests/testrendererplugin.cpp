@@ -13,9 +13,9 @@ class TestRenderer : public Vistrel::MessagePartRendererBase
 public:
     explicit TestRenderer(int index)
         : mIndex(index)
-    {
-    }
-    bool render(const QSharedPointer<Arborel::MessagePart> &, Vistrel::HtmlWriter *, Vistrel::RenderContext *) const override
+    { }
+    bool render(const QSharedPointer<Arborel::MessagePart> &, Vistrel::HtmlWriter *,
+        Vistrel::RenderContext *) const override
     {
         return false;
     }
@@ -27,14 +27,21 @@ class TestUrlHandler : public Vistrel::BodyPartURLHandler
 public:
     explicit TestUrlHandler(int index)
         : mIndex(index)
-    {
-    }
-    bool handleClick(Vistrel::Viewer *, Arborel::Interface::BodyPart *, const QString &) const override { return false; }
-    bool handleContextMenuRequest(Arborel::Interface::BodyPart *, const QString &, const QPoint &) const override
+    { }
+    bool handleClick(
+        Vistrel::Viewer *, Arborel::Interface::BodyPart *, const QString &) const override
     {
         return false;
     }
-    QString statusBarMessage(Arborel::Interface::BodyPart *, const QString &) const override { return QString(); }
+    bool handleContextMenuRequest(
+        Arborel::Interface::BodyPart *, const QString &, const QPoint &) const override
+    {
+        return false;
+    }
+    QString statusBarMessage(Arborel::Interface::BodyPart *, const QString &) const override
+    {
+        return QString();
+    }
     QString name() const override { return QStringLiteral("testhandler%1").arg(mIndex); }
     int mIndex;
 };
@@ -52,7 +59,8 @@ public:
     }
     const Vistrel::BodyPartURLHandler *urlHandler(int index) const override
     {
-        static const TestUrlHandler handlers[] = { TestUrlHandler(0), TestUrlHandler(1), TestUrlHandler(2) };
+        static const TestUrlHandler handlers[]
+            = { TestUrlHandler(0), TestUrlHandler(1), TestUrlHandler(2) };
         return index < 3 ? &handlers[index] : nullptr;
     }
 };

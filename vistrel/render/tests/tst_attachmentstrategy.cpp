@@ -19,7 +19,8 @@ namespace
 {
 // A multipart of the given subtype holding one part; `name` goes into the Content-Type,
 // `fileName` into a Content-Disposition of the given kind (none when disposition is empty).
-struct Fixture {
+struct Fixture
+{
     ZuvoMime::Message root;
     ZuvoMime::Content *child = nullptr;
 };
@@ -35,7 +36,8 @@ void build(Fixture &f, const QByteArray &parentType, const QByteArray &type, con
     }
     if (!disposition.isEmpty()) {
         auto *cd = f.child->contentDisposition(true);
-        cd->setDisposition(disposition == "inline" ? ZuvoMime::Headers::CDinline : ZuvoMime::Headers::CDattachment);
+        cd->setDisposition(disposition == "inline" ? ZuvoMime::Headers::CDinline
+                                                   : ZuvoMime::Headers::CDattachment);
         if (!fileName.isEmpty()) {
             cd->setFilename(fileName);
         }
@@ -63,14 +65,20 @@ private Q_SLOTS:
 
     void factories()
     {
-        QCOMPARE(AttachmentStrategy::create(QStringLiteral("HeaderOnly")), AttachmentStrategy::headerOnly());
-        QCOMPARE(AttachmentStrategy::create(QStringLiteral("headeronly")), AttachmentStrategy::headerOnly());
-        QCOMPARE(AttachmentStrategy::create(QStringLiteral("INLINED")), AttachmentStrategy::inlined());
-        QCOMPARE(AttachmentStrategy::create(QStringLiteral("Iconic")), AttachmentStrategy::iconic());
-        QCOMPARE(AttachmentStrategy::create(QStringLiteral("hidden")), AttachmentStrategy::hidden());
+        QCOMPARE(AttachmentStrategy::create(QStringLiteral("HeaderOnly")),
+            AttachmentStrategy::headerOnly());
+        QCOMPARE(AttachmentStrategy::create(QStringLiteral("headeronly")),
+            AttachmentStrategy::headerOnly());
+        QCOMPARE(
+            AttachmentStrategy::create(QStringLiteral("INLINED")), AttachmentStrategy::inlined());
+        QCOMPARE(
+            AttachmentStrategy::create(QStringLiteral("Iconic")), AttachmentStrategy::iconic());
+        QCOMPARE(
+            AttachmentStrategy::create(QStringLiteral("hidden")), AttachmentStrategy::hidden());
         QCOMPARE(AttachmentStrategy::create(QString()), AttachmentStrategy::smart());
         QCOMPARE(AttachmentStrategy::create(QStringLiteral("fancy")), AttachmentStrategy::smart());
-        QCOMPARE(AttachmentStrategy::create(AttachmentStrategy::Hidden), AttachmentStrategy::hidden());
+        QCOMPARE(
+            AttachmentStrategy::create(AttachmentStrategy::Hidden), AttachmentStrategy::hidden());
         QTest::ignoreMessage(QtCriticalMsg, "Unknown attachment strategy ( type == 7 ) requested!");
         QCOMPARE(AttachmentStrategy::create(static_cast<AttachmentStrategy::Type>(7)), nullptr);
     }
@@ -81,11 +89,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("inlineNested");
         QTest::addColumn<bool>("headerList");
-        QTest::newRow("iconic") << "iconic" << "iconic" << false << false;
-        QTest::newRow("smart") << "smart" << "smart" << true << false;
-        QTest::newRow("inlined") << "inlined" << "inlined" << true << false;
-        QTest::newRow("hidden") << "hidden" << "hidden" << false << false;
-        QTest::newRow("headerOnly") << "headeronly" << "headerOnly" << true << true;
+        QTest::newRow("iconic") << "iconic"
+                                << "iconic" << false << false;
+        QTest::newRow("smart") << "smart"
+                               << "smart" << true << false;
+        QTest::newRow("inlined") << "inlined"
+                                 << "inlined" << true << false;
+        QTest::newRow("hidden") << "hidden"
+                                << "hidden" << false << false;
+        QTest::newRow("headerOnly") << "headeronly"
+                                    << "headerOnly" << true << true;
     }
 
     void properties()
@@ -112,36 +125,51 @@ private Q_SLOTS:
 
         const QByteArray mixed("multipart/mixed");
         const QByteArray related("multipart/related");
-        QTest::newRow("smart text attachment") << "smart" << mixed << QByteArray("text/plain") << QString()
-                                               << QByteArray("attachment") << QString() << int(AttachmentStrategy::AsIcon);
-        QTest::newRow("smart inline image") << "smart" << mixed << QByteArray("image/png") << QString()
-                                            << QByteArray("inline") << QString() << int(AttachmentStrategy::Inline);
-        QTest::newRow("smart named text") << "smart" << mixed << QByteArray("text/plain") << "a.txt"
-                                          << QByteArray() << QString() << int(AttachmentStrategy::AsIcon);
-        QTest::newRow("smart unnamed text") << "smart" << mixed << QByteArray("text/plain") << QString()
-                                            << QByteArray() << QString() << int(AttachmentStrategy::Inline);
-        QTest::newRow("smart image") << "smart" << mixed << QByteArray("image/png") << QString() << QByteArray()
-                                     << QString() << int(AttachmentStrategy::AsIcon);
-        QTest::newRow("iconic unnamed text") << "iconic" << mixed << QByteArray("text/plain") << QString()
-                                             << QByteArray() << QString() << int(AttachmentStrategy::Inline);
-        QTest::newRow("iconic named text") << "iconic" << mixed << QByteArray("text/plain") << QString()
-                                           << QByteArray("inline") << "a.txt" << int(AttachmentStrategy::AsIcon);
-        QTest::newRow("iconic image") << "iconic" << mixed << QByteArray("image/png") << QString()
-                                      << QByteArray("inline") << QString() << int(AttachmentStrategy::AsIcon);
-        QTest::newRow("inlined pdf") << "inlined" << mixed << QByteArray("application/pdf") << "a.pdf"
-                                     << QByteArray("attachment") << "a.pdf" << int(AttachmentStrategy::Inline);
-        QTest::newRow("hidden related image") << "hidden" << related << QByteArray("image/png") << QString()
-                                              << QByteArray() << QString() << int(AttachmentStrategy::Inline);
-        QTest::newRow("hidden mixed image") << "hidden" << mixed << QByteArray("image/png") << QString()
-                                            << QByteArray() << QString() << int(AttachmentStrategy::None);
-        QTest::newRow("hidden named text") << "hidden" << mixed << QByteArray("text/plain") << "a.txt"
-                                           << QByteArray("attachment") << "a.txt" << int(AttachmentStrategy::None);
-        QTest::newRow("hidden unnamed text") << "hidden" << mixed << QByteArray("text/plain") << QString()
-                                             << QByteArray() << QString() << int(AttachmentStrategy::Inline);
-        QTest::newRow("headerOnly pdf") << "headeronly" << mixed << QByteArray("application/pdf") << "a.pdf"
-                                        << QByteArray("attachment") << "a.pdf" << int(AttachmentStrategy::None);
-        QTest::newRow("headerOnly unnamed text") << "headeronly" << mixed << QByteArray("text/plain") << QString()
-                                                 << QByteArray() << QString() << int(AttachmentStrategy::Inline);
+        QTest::newRow("smart text attachment")
+            << "smart" << mixed << QByteArray("text/plain") << QString() << QByteArray("attachment")
+            << QString() << int(AttachmentStrategy::AsIcon);
+        QTest::newRow("smart inline image")
+            << "smart" << mixed << QByteArray("image/png") << QString() << QByteArray("inline")
+            << QString() << int(AttachmentStrategy::Inline);
+        QTest::newRow("smart named text")
+            << "smart" << mixed << QByteArray("text/plain") << "a.txt" << QByteArray() << QString()
+            << int(AttachmentStrategy::AsIcon);
+        QTest::newRow("smart unnamed text")
+            << "smart" << mixed << QByteArray("text/plain") << QString() << QByteArray()
+            << QString() << int(AttachmentStrategy::Inline);
+        QTest::newRow("smart image")
+            << "smart" << mixed << QByteArray("image/png") << QString() << QByteArray() << QString()
+            << int(AttachmentStrategy::AsIcon);
+        QTest::newRow("iconic unnamed text")
+            << "iconic" << mixed << QByteArray("text/plain") << QString() << QByteArray()
+            << QString() << int(AttachmentStrategy::Inline);
+        QTest::newRow("iconic named text")
+            << "iconic" << mixed << QByteArray("text/plain") << QString() << QByteArray("inline")
+            << "a.txt" << int(AttachmentStrategy::AsIcon);
+        QTest::newRow("iconic image")
+            << "iconic" << mixed << QByteArray("image/png") << QString() << QByteArray("inline")
+            << QString() << int(AttachmentStrategy::AsIcon);
+        QTest::newRow("inlined pdf")
+            << "inlined" << mixed << QByteArray("application/pdf") << "a.pdf"
+            << QByteArray("attachment") << "a.pdf" << int(AttachmentStrategy::Inline);
+        QTest::newRow("hidden related image")
+            << "hidden" << related << QByteArray("image/png") << QString() << QByteArray()
+            << QString() << int(AttachmentStrategy::Inline);
+        QTest::newRow("hidden mixed image")
+            << "hidden" << mixed << QByteArray("image/png") << QString() << QByteArray()
+            << QString() << int(AttachmentStrategy::None);
+        QTest::newRow("hidden named text")
+            << "hidden" << mixed << QByteArray("text/plain") << "a.txt" << QByteArray("attachment")
+            << "a.txt" << int(AttachmentStrategy::None);
+        QTest::newRow("hidden unnamed text")
+            << "hidden" << mixed << QByteArray("text/plain") << QString() << QByteArray()
+            << QString() << int(AttachmentStrategy::Inline);
+        QTest::newRow("headerOnly pdf")
+            << "headeronly" << mixed << QByteArray("application/pdf") << "a.pdf"
+            << QByteArray("attachment") << "a.pdf" << int(AttachmentStrategy::None);
+        QTest::newRow("headerOnly unnamed text")
+            << "headeronly" << mixed << QByteArray("text/plain") << QString() << QByteArray()
+            << QString() << int(AttachmentStrategy::Inline);
     }
 
     void defaultDisplay()
@@ -163,7 +191,8 @@ private Q_SLOTS:
         ZuvoMime::Message message;
         message.contentType(true)->setMimeType("text/plain");
         message.contentType(true)->setName(QStringLiteral("named.txt"));
-        QCOMPARE(AttachmentStrategy::iconic()->defaultDisplay(&message), AttachmentStrategy::Inline);
+        QCOMPARE(
+            AttachmentStrategy::iconic()->defaultDisplay(&message), AttachmentStrategy::Inline);
         ZuvoMime::Message image;
         image.contentType(true)->setMimeType("image/png");
         QCOMPARE(AttachmentStrategy::hidden()->defaultDisplay(&image), AttachmentStrategy::Inline);

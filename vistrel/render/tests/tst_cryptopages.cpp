@@ -35,9 +35,11 @@ ZuvoTest::GnuPGFixture *fixture()
 QByteArray gpg(const QStringList &arguments, const QByteArray &input)
 {
     bool ok = false;
-    const QByteArray out = fixture()->gpg(
-        QStringList { QStringLiteral("--armor"), QStringLiteral("--trust-model"), QStringLiteral("always") } + arguments,
-        input, &ok);
+    const QByteArray out
+        = fixture()->gpg(QStringList { QStringLiteral("--armor"), QStringLiteral("--trust-model"),
+                             QStringLiteral("always") }
+                + arguments,
+            input, &ok);
     return ok ? out : QByteArray();
 }
 
@@ -46,29 +48,34 @@ QString fpr(const ZuvoTest::GnuPGIdentity &identity)
     return QString::fromLatin1(identity.fingerprint);
 }
 
-const QByteArray kHeaders("From: Signer <signer@example.org>\nTo: recipient@example.org\nSubject: test\nMIME-Version: 1.0\n");
+const QByteArray kHeaders("From: Signer <signer@example.org>\nTo: recipient@example.org\nSubject: "
+                          "test\nMIME-Version: 1.0\n");
 const QByteArray kInner("Content-Type: text/plain; charset=utf-8\n\nHello, <signed> world.\n");
 
 QByteArray pgpMimeSigned(const QByteArray &inner, const QByteArray &signature)
 {
     return kHeaders
-        + "Content-Type: multipart/signed; boundary=\"sig\"; protocol=\"application/pgp-signature\"; micalg=pgp-sha256\n"
+        + "Content-Type: multipart/signed; boundary=\"sig\"; "
+          "protocol=\"application/pgp-signature\"; micalg=pgp-sha256\n"
           "\nThis is an OpenPGP/MIME signed message.\n--sig\n"
-        + inner + "\n--sig\nContent-Type: application/pgp-signature; name=\"signature.asc\"\n\n" + signature
-        + "\n--sig--\n";
+        + inner + "\n--sig\nContent-Type: application/pgp-signature; name=\"signature.asc\"\n\n"
+        + signature + "\n--sig--\n";
 }
 
 QByteArray signedBy(const ZuvoTest::GnuPGIdentity &signer, const QByteArray &inner = kInner)
 {
     return pgpMimeSigned(inner,
-        gpg({ QStringLiteral("--local-user"), fpr(signer), QStringLiteral("--detach-sign") }, ZuvoMime::LFtoCRLF(inner)));
+        gpg({ QStringLiteral("--local-user"), fpr(signer), QStringLiteral("--detach-sign") },
+            ZuvoMime::LFtoCRLF(inner)));
 }
 
 QByteArray encryptedFor(const ZuvoTest::GnuPGIdentity &recipient)
 {
-    const QByteArray armoured = gpg({ QStringLiteral("--recipient"), fpr(recipient), QStringLiteral("--encrypt") }, kInner);
+    const QByteArray armoured = gpg(
+        { QStringLiteral("--recipient"), fpr(recipient), QStringLiteral("--encrypt") }, kInner);
     return kHeaders
-        + "Content-Type: multipart/encrypted; boundary=\"enc\"; protocol=\"application/pgp-encrypted\"\n"
+        + "Content-Type: multipart/encrypted; boundary=\"enc\"; "
+          "protocol=\"application/pgp-encrypted\"\n"
           "\n--enc\nContent-Type: application/pgp-encrypted\n\nVersion: 1\n"
           "\n--enc\nContent-Type: application/octet-stream; name=\"encrypted.asc\"\n\n"
         + armoured + "\n--enc--\n";
@@ -77,14 +84,16 @@ QByteArray encryptedFor(const ZuvoTest::GnuPGIdentity &recipient)
 QByteArray certsOnly()
 {
     bool ok = false;
-    const QByteArray der = fixture()->gpgsm({ QStringLiteral("--export"), fpr(fixture()->smime()) }, {}, &ok);
+    const QByteArray der
+        = fixture()->gpgsm({ QStringLiteral("--export"), fpr(fixture()->smime()) }, {}, &ok);
     const QByteArray b64 = der.toBase64();
     QByteArray body;
     for (qsizetype i = 0; i < b64.size(); i += 76) {
         body += b64.mid(i, 76) + '\n';
     }
-    return kHeaders + "Content-Type: application/pkcs7-mime; smime-type=certs-only; name=\"smime.p7c\"\n"
-                      "Content-Transfer-Encoding: base64\n\n"
+    return kHeaders
+        + "Content-Type: application/pkcs7-mime; smime-type=certs-only; name=\"smime.p7c\"\n"
+          "Content-Transfer-Encoding: base64\n\n"
         + body;
 }
 
@@ -95,7 +104,8 @@ public:
     bool mAutoImport = false;
 };
 
-struct Options {
+struct Options
+{
     bool decrypt = true;
     bool async = false;
     bool autoImport = false;
@@ -138,8 +148,10 @@ QString renderPage(const QByteArray &bytes, const Options &options)
     const QList<ZuvoTest::GnuPGIdentity> identities { fixture()->signer(), fixture()->recipient(),
         fixture()->publicOnly(), fixture()->markup(), fixture()->smime(), fixture()->smimeCa() };
     for (const ZuvoTest::GnuPGIdentity &identity : identities) {
-        page.replace(QString::fromLatin1(identity.fingerprint), QStringLiteral("FINGERPRINT"), Qt::CaseInsensitive);
-        page.replace(QString::fromLatin1(identity.keyId), QStringLiteral("KEYID"), Qt::CaseInsensitive);
+        page.replace(QString::fromLatin1(identity.fingerprint), QStringLiteral("FINGERPRINT"),
+            Qt::CaseInsensitive);
+        page.replace(
+            QString::fromLatin1(identity.keyId), QStringLiteral("KEYID"), Qt::CaseInsensitive);
     }
     const QString unknown = QString::fromLatin1(fixture()->unknownSigner().fingerprint);
     page.replace(unknown, QStringLiteral("FINGERPRINT"), Qt::CaseInsensitive);
@@ -152,10 +164,7 @@ class CryptoPagesTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ZUVO_REQUIRE_GNUPG_FIXTURE();
-    }
+    void initTestCase() { ZUVO_REQUIRE_GNUPG_FIXTURE(); }
 
     void goldenPages_data()
     {
@@ -166,26 +175,34 @@ private Q_SLOTS:
         QTest::addColumn<bool>("details");
 
         const QByteArray tampered = QByteArray(kInner).replace("world", "w0rld");
-        QTest::newRow("signed-good") << signedBy(fixture()->signer()) << true << false << false << false;
-        QTest::newRow("signed-bad")
-            << pgpMimeSigned(tampered,
-                   gpg({ QStringLiteral("--local-user"), fpr(fixture()->signer()), QStringLiteral("--detach-sign") },
-                       ZuvoMime::LFtoCRLF(kInner)))
-            << true << false << false << false;
+        QTest::newRow("signed-good")
+            << signedBy(fixture()->signer()) << true << false << false << false;
+        QTest::newRow("signed-bad") << pgpMimeSigned(tampered,
+            gpg({ QStringLiteral("--local-user"), fpr(fixture()->signer()),
+                    QStringLiteral("--detach-sign") },
+                ZuvoMime::LFtoCRLF(kInner)))
+                                    << true << false << false << false;
         QTest::newRow("signed-unknown")
             << pgpMimeSigned("Content-Type: text/plain\n\n" + fixture()->unknownSigner().data,
                    fixture()->unknownSigner().detachedSignature)
             << true << false << false << false;
-        QTest::newRow("signed-markup") << signedBy(fixture()->markup()) << true << false << false << false;
-        QTest::newRow("signed-garbage")
-            << pgpMimeSigned(kInner, "-----BEGIN PGP SIGNATURE-----\n\nAAAA\n-----END PGP SIGNATURE-----\n")
-            << true << false << false << false;
-        QTest::newRow("signed-inprogress") << signedBy(fixture()->signer()) << true << true << false << false;
-        QTest::newRow("encrypted-undecrypted") << encryptedFor(fixture()->recipient()) << false << false << false << false;
-        QTest::newRow("encrypted-decrypted") << encryptedFor(fixture()->recipient()) << true << false << false << false;
-        QTest::newRow("encrypted-details") << encryptedFor(fixture()->recipient()) << true << false << false << true;
-        QTest::newRow("encrypted-nosecretkey") << encryptedFor(fixture()->publicOnly()) << true << false << false << false;
-        QTest::newRow("encrypted-inprogress") << encryptedFor(fixture()->recipient()) << true << true << false << false;
+        QTest::newRow("signed-markup")
+            << signedBy(fixture()->markup()) << true << false << false << false;
+        QTest::newRow("signed-garbage") << pgpMimeSigned(
+            kInner, "-----BEGIN PGP SIGNATURE-----\n\nAAAA\n-----END PGP SIGNATURE-----\n")
+                                        << true << false << false << false;
+        QTest::newRow("signed-inprogress")
+            << signedBy(fixture()->signer()) << true << true << false << false;
+        QTest::newRow("encrypted-undecrypted")
+            << encryptedFor(fixture()->recipient()) << false << false << false << false;
+        QTest::newRow("encrypted-decrypted")
+            << encryptedFor(fixture()->recipient()) << true << false << false << false;
+        QTest::newRow("encrypted-details")
+            << encryptedFor(fixture()->recipient()) << true << false << false << true;
+        QTest::newRow("encrypted-nosecretkey")
+            << encryptedFor(fixture()->publicOnly()) << true << false << false << false;
+        QTest::newRow("encrypted-inprogress")
+            << encryptedFor(fixture()->recipient()) << true << true << false << false;
         QTest::newRow("cert-shown") << certsOnly() << true << false << false << false;
         QTest::newRow("cert-imported") << certsOnly() << true << false << true << false;
     }

@@ -32,9 +32,18 @@ public:
 class TestHeaderPlugin : public HeaderStylePlugin
 {
 public:
-    QString extraScreenCss(const QString &) const override { return QStringLiteral("div.screenplugin {}\n"); }
-    QString extraPrintCss(const QString &) const override { return QStringLiteral("div.printplugin {}\n"); }
-    QString extraCommonCss(const QString &) const override { return QStringLiteral("div.common%6 {}\n"); }
+    QString extraScreenCss(const QString &) const override
+    {
+        return QStringLiteral("div.screenplugin {}\n");
+    }
+    QString extraPrintCss(const QString &) const override
+    {
+        return QStringLiteral("div.printplugin {}\n");
+    }
+    QString extraCommonCss(const QString &) const override
+    {
+        return QStringLiteral("div.common%6 {}\n");
+    }
 };
 
 QFont fontOf(int pointSize, int weight = 400, bool italic = false)
@@ -67,10 +76,13 @@ private Q_SLOTS:
         helper.setBodyFont(fontOf(points));
         helper.setPrintFont(fontOf(points));
         const QString css = helper.cssDefinitions(HtmlHeadSettings());
-        QVERIFY(css.contains(QLatin1String("body {\n  font-family: \"Sans\" ! important;\n  ") + bodySize));
+        QVERIFY(css.contains(
+            QLatin1String("body {\n  font-family: \"Sans\" ! important;\n  ") + bodySize));
         // The header font of the screen section has the same size.
-        QVERIFY(css.contains(QLatin1String("div.header {\n  font-family: \"Sans\" ! important;\n  ") + bodySize));
-        QVERIFY(css.contains(QStringLiteral("font-size: %1pt ! important;\n  color: #000000").arg(points)));
+        QVERIFY(css.contains(
+            QLatin1String("div.header {\n  font-family: \"Sans\" ! important;\n  ") + bodySize));
+        QVERIFY(css.contains(
+            QStringLiteral("font-size: %1pt ! important;\n  color: #000000").arg(points)));
     }
 
     void quoteFontTag_data()
@@ -112,8 +124,9 @@ private Q_SLOTS:
         QCOMPARE(helper.nonQuotedFontTag(), QStringLiteral("<div class=\"noquote\">"));
         // Nested blockquote borders cycle through the three colours.
         const QString css = helper.cssDefinitions(HtmlHeadSettings());
-        QVERIFY(css.contains(QLatin1String("blockquote blockquote blockquote blockquote {\n  margin: 4pt 0 4pt 0;\n"
-                                           "  padding: 0 0 0 1em;\n  border-left: 2px solid #111111;")));
+        QVERIFY(css.contains(
+            QLatin1String("blockquote blockquote blockquote blockquote {\n  margin: 4pt 0 4pt 0;\n"
+                          "  padding: 0 0 0 1em;\n  border-left: 2px solid #111111;")));
     }
 
     void boldAndItalic_data()
@@ -133,8 +146,10 @@ private Q_SLOTS:
         helper.setBodyFont(fontOf(10, weight));
         helper.data()->mQuoteFont = fontOf(10, 400, true);
         const QString css = helper.cssDefinitions(HtmlHeadSettings());
-        QCOMPARE(css.contains(QLatin1String("div.noquote {\n  font-weight: bold ! important;\n}")), bold);
-        QVERIFY(css.contains(QLatin1String("div.quotelevel2 {\n  color: #222222 ! important;\n  font-style: italic ! important;\n}")));
+        QCOMPARE(css.contains(QLatin1String("div.noquote {\n  font-weight: bold ! important;\n}")),
+            bold);
+        QVERIFY(css.contains(QLatin1String("div.quotelevel2 {\n  color: #222222 ! important;\n  "
+                                           "font-style: italic ! important;\n}")));
     }
 
     void shrinkQuotes_data()
@@ -151,7 +166,9 @@ private Q_SLOTS:
         helper.data()->mShrinkQuotes = shrink;
         const QString css = helper.cssDefinitions(HtmlHeadSettings());
         for (const char *size : { "85", "80", "75", "70" }) {
-            QCOMPARE(css.contains(QStringLiteral("font-size: %1% ! important;").arg(QLatin1String(size))), shrink);
+            QCOMPARE(css.contains(
+                         QStringLiteral("font-size: %1% ! important;").arg(QLatin1String(size))),
+                shrink);
         }
     }
 
@@ -187,7 +204,8 @@ private Q_SLOTS:
 
         helper.data()->mUseBrowserColors = false;
         const QString own = helper.cssDefinitions(html);
-        QVERIFY(own.contains(QLatin1String("color: #010203 ! important;\n  background-color: #ffffff ! important;\n}")));
+        QVERIFY(own.contains(QLatin1String(
+            "color: #010203 ! important;\n  background-color: #ffffff ! important;\n}")));
         QVERIFY(own.contains(QLatin1String("a {\n  color: #000000 ! important;")));
     }
 
@@ -195,9 +213,11 @@ private Q_SLOTS:
     {
         TestHelper helper;
         const QString plain = helper.cssDefinitions(HtmlHeadSettings());
-        QVERIFY(plain.contains(QLatin1String("table.signInProgress,\ndiv.header table {\n  width: 100% ! important;")));
-        QVERIFY(plain.contains(QLatin1String("line-height: normal;\n}\n\ndiv.inlineMessagePositive, div.inlineMessageInformation, "
-                                             "div.inlineMessageWarning, div.inlineMessageError {\n  margin: 0px 5% 10px 5%")));
+        QVERIFY(plain.contains(QLatin1String(
+            "table.signInProgress,\ndiv.header table {\n  width: 100% ! important;")));
+        QVERIFY(plain.contains(QLatin1String(
+            "line-height: normal;\n}\n\ndiv.inlineMessagePositive, div.inlineMessageInformation, "
+            "div.inlineMessageWarning, div.inlineMessageError {\n  margin: 0px 5% 10px 5%")));
         QVERIFY(plain.contains(QLatin1String("border-top: 1px solid rgba(1, 2, 3, 0.3);")));
         QVERIFY(plain.contains(QLatin1String("min-height: 48px;")));
 
@@ -224,9 +244,11 @@ private Q_SLOTS:
         QVERIFY(!print.contains(QLatin1String("quotelevel")));
         QVERIFY(print.contains(QLatin1String("div.spamheader {\n  display:none ! important;\n}")));
         QVERIFY(print.contains(QLatin1String("div.noprint {\n  display:none ! important;\n}")));
-        QVERIFY(print.contains(QLatin1String("div.inlineMessagePositive, div.inlineMessageInformation, "
-                                             "div.inlineMessageWarning, div.inlineMessageError {\n  display:none ! important;")));
-        QVERIFY(print.contains(QLatin1String("input ~ span.fullFullBccAddressList {display: block}")));
+        QVERIFY(print.contains(QLatin1String(
+            "div.inlineMessagePositive, div.inlineMessageInformation, "
+            "div.inlineMessageWarning, div.inlineMessageError {\n  display:none ! important;")));
+        QVERIFY(
+            print.contains(QLatin1String("input ~ span.fullFullBccAddressList {display: block}")));
     }
 
     void heads()
@@ -237,14 +259,16 @@ private Q_SLOTS:
                            "<html><head><title></title></head>\n<body>\n"));
         CSSHelper helper(nullptr);
         const QString head = helper.htmlHead(HtmlHeadSettings());
-        QVERIFY(head.startsWith(QLatin1String(
-            "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n"
-            "<html><head><title></title><style>\ndiv.header {")));
+        QVERIFY(head.startsWith(
+            QLatin1String("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                          "\"http://www.w3.org/TR/html4/loose.dtd\">\n"
+                          "<html><head><title></title><style>\ndiv.header {")));
         QVERIFY(head.endsWith(QLatin1String("}\n</style></head>\n<body>\n")));
         QCOMPARE(helper.endBodyHtml(), QStringLiteral("</body></html>"));
         // The quote font is the italic general font.
         QVERIFY(head.contains(QLatin1String("div.deepquotelevel1 {\n  color: ")));
-        QVERIFY(head.contains(QLatin1String("! important;\n  font-style: italic ! important;\n}\n\ndiv.deepquotelevel2")));
+        QVERIFY(head.contains(QLatin1String(
+            "! important;\n  font-style: italic ! important;\n}\n\ndiv.deepquotelevel2")));
     }
 };
 

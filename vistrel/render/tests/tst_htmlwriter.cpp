@@ -80,7 +80,8 @@ private Q_SLOTS:
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(),
-            QByteArray("<html><!-- embedPart(contentID=part1@example.org, url=file:///tmp/a) -->\n"));
+            QByteArray(
+                "<html><!-- embedPart(contentID=part1@example.org, url=file:///tmp/a) -->\n"));
 
         const QString oldDir = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -113,8 +114,10 @@ private Q_SLOTS:
         QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
         writer.begin();
         writer.embedPart("cid1", QStringLiteral("file:///tmp/cid1"));
-        QCOMPARE(WebEngineEmbedPart::self()->contentUrl(QStringLiteral("cid1")), QStringLiteral("file:///tmp/cid1"));
-        writer.write(QStringLiteral("<html><head><title>t</title></head><body><p id=\"x\">text</p></body></html>"));
+        QCOMPARE(WebEngineEmbedPart::self()->contentUrl(QStringLiteral("cid1")),
+            QStringLiteral("file:///tmp/cid1"));
+        writer.write(QStringLiteral(
+            "<html><head><title>t</title></head><body><p id=\"x\">text</p></body></html>"));
         writer.setExtraHead(QStringLiteral("<style>p{color:green}</style>"));
         writer.setExtraHead(QStringLiteral("<style>p{color:red}</style>"));
         writer.setStyleBody(QStringLiteral(" style=\"margin:3px;\""));
@@ -149,7 +152,8 @@ private Q_SLOTS:
         WebEnginePartHtmlWriter writer(&view);
         const QByteArray prefix("<html><body><p id=\"marker\">big page</p><!--");
         const QByteArray suffix("--></body></html>");
-        const QByteArray page = prefix + QByteArray(size - prefix.size() - suffix.size(), 'x') + suffix;
+        const QByteArray page
+            = prefix + QByteArray(size - prefix.size() - suffix.size(), 'x') + suffix;
         QCOMPARE(page.size(), size);
         QVERIFY(loadPage(&writer, &view, page));
         const QString fileName = writer.temporaryFileName();

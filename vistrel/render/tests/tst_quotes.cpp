@@ -16,9 +16,12 @@ class TestContext : public RenderContext
 {
 public:
     CSSHelperBase *cssHelper() const override { return const_cast<CSSHelperBase *>(&mCss); }
-    void renderSubParts(const QSharedPointer<Arborel::MessagePart> &, HtmlWriter *) override {}
+    void renderSubParts(const QSharedPointer<Arborel::MessagePart> &, HtmlWriter *) override { }
     bool isHiddenHint(const QSharedPointer<Arborel::MessagePart> &) override { return false; }
-    PartIconHint displayHint(const QSharedPointer<Arborel::MessagePart> &) override { return ShowContent; }
+    PartIconHint displayHint(const QSharedPointer<Arborel::MessagePart> &) override
+    {
+        return ShowContent;
+    }
     bool showEmoticons() const override { return false; }
     bool isPrinting() const override { return false; }
     bool htmlLoadExternal() const override { return false; }
@@ -27,7 +30,8 @@ public:
     bool showSignatureDetails() const override { return false; }
     bool showEncryptionDetails() const override { return false; }
     int levelQuote() const override { return mLevelQuote; }
-    bool renderWithFactory(const QMetaObject *, const QSharedPointer<Arborel::MessagePart> &, HtmlWriter *) override
+    bool renderWithFactory(
+        const QMetaObject *, const QSharedPointer<Arborel::MessagePart> &, HtmlWriter *) override
     {
         return false;
     }
@@ -49,8 +53,9 @@ QString quoteMarked(const QString &text, bool collapse = false, int levelQuote =
     return QString::fromUtf8(writer.data());
 }
 
-const QString kExpand = QStringLiteral(
-    "<div class=\"quotelevelmark\" ><a href=\"pelorin:levelquote?-1 \"><img src=\"quoteexpand.png\"/></a></div><br/>");
+const QString kExpand
+    = QStringLiteral("<div class=\"quotelevelmark\" ><a href=\"pelorin:levelquote?-1 \"><img "
+                     "src=\"quoteexpand.png\"/></a></div><br/>");
 }
 
 class QuotesTest : public QObject
@@ -64,22 +69,35 @@ private Q_SLOTS:
         const QString noquote = QStringLiteral("<div class=\"noquote\">");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("blank lines only") << "  \n" << QString();
-        QTest::newRow("spaces only") << "   " << noquote + "<div dir=\"ltr\">&nbsp; &nbsp;</div></div>";
+        QTest::newRow("spaces only")
+            << "   " << noquote + "<div dir=\"ltr\">&nbsp; &nbsp;</div></div>";
         QTest::newRow("level 0")
-            << "> a" << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span class=\"quotemarks\">></span>"
-                        "<font color=\"#000000\">&nbsp;a</font></div></div></blockquote>";
+            << "> a"
+            << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span "
+               "class=\"quotemarks\">></span>"
+               "<font color=\"#000000\">&nbsp;a</font></div></div></blockquote>";
         QTest::newRow("level 1 with space")
             << "> > a"
-            << "<blockquote><blockquote><div class=\"quotelevel2\"><div dir=\"ltr\"><span class=\"quotemarks\">> ></span>"
+            << "<blockquote><blockquote><div class=\"quotelevel2\"><div dir=\"ltr\"><span "
+               "class=\"quotemarks\">> ></span>"
                "<font color=\"#000000\">&nbsp;a</font></div></div></blockquote></blockquote>";
-        QTest::newRow("pipe") << "|a" << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span class=\"quotemarks\">|</span>"
-                                         "<font color=\"#000000\">a</font></div></div></blockquote>";
-        QTest::newRow("marker after space") << " > a" << noquote + "<div dir=\"ltr\">&nbsp;&gt; a</div></div>";
-        QTest::newRow("letter first") << "a > b" << noquote + "<div dir=\"ltr\">a &gt; b</div></div>";
+        QTest::newRow("pipe") << "|a"
+                              << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span "
+                                 "class=\"quotemarks\">|</span>"
+                                 "<font color=\"#000000\">a</font></div></div></blockquote>";
+        QTest::newRow("marker after space")
+            << " > a" << noquote + "<div dir=\"ltr\">&nbsp;&gt; a</div></div>";
+        QTest::newRow("letter first")
+            << "a > b" << noquote + "<div dir=\"ltr\">a &gt; b</div></div>";
         QTest::newRow("empty quoted line")
-            << ">" << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span class=\"quotemarksemptyline\">></span></div></div></blockquote>";
-        QTest::newRow("leading blank lines") << "\n\n  a" << noquote + "<div dir=\"ltr\">&nbsp; a</div></div>";
-        QTest::newRow("escaped") << "<b>&</b>" << noquote + "<div dir=\"ltr\">&lt;b&gt;&amp;&lt;/b&gt;</div></div>";
+            << ">"
+            << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span "
+               "class=\"quotemarksemptyline\">></span></div></div></blockquote>";
+        QTest::newRow("leading blank lines")
+            << "\n\n  a" << noquote + "<div dir=\"ltr\">&nbsp; a</div></div>";
+        QTest::newRow("escaped") << "<b>&</b>"
+                                 << noquote
+                + "<div dir=\"ltr\">&lt;b&gt;&amp;&lt;/b&gt;</div></div>";
     }
 
     void quoteLevels()
@@ -92,18 +110,22 @@ private Q_SLOTS:
     void collapsedLevel()
     {
         const QString html = quoteMarked(QStringLiteral("> a\n> > b\n> c"), true, 1);
-        const QString collapse = QStringLiteral(
-            "<div class=\"quotelevelmark\" ><a href=\"pelorin:levelquote?0 \"><img src=\"quotecollapse.png\"/></a></div>");
-        QVERIFY2(html.startsWith(QStringLiteral("<blockquote>") + collapse + QStringLiteral("<div class=\"quotelevel1\">")),
+        const QString collapse
+            = QStringLiteral("<div class=\"quotelevelmark\" ><a href=\"pelorin:levelquote?0 "
+                             "\"><img src=\"quotecollapse.png\"/></a></div>");
+        QVERIFY2(html.startsWith(QStringLiteral("<blockquote>") + collapse
+                     + QStringLiteral("<div class=\"quotelevel1\">")),
             qPrintable(html));
         // The level-1 line: end of level 0, one blockquote, the expand mark and none of its text.
-        QVERIFY(html.contains(QStringLiteral("</div></div><blockquote>") + kExpand + QStringLiteral("</blockquote>")));
+        QVERIFY(html.contains(QStringLiteral("</div></div><blockquote>") + kExpand
+            + QStringLiteral("</blockquote>")));
         QVERIFY(!html.contains(QLatin1String(" b<")));
         QVERIFY(html.endsWith(QLatin1String("</div></div></blockquote>")));
 
         // A text ending on a hidden line ends with the closing blockquotes only.
         const QString hiddenEnd = quoteMarked(QStringLiteral("> a\n> > b"), true, 1);
-        QVERIFY2(hiddenEnd.endsWith(kExpand + QStringLiteral("</blockquote></blockquote>")), qPrintable(hiddenEnd));
+        QVERIFY2(hiddenEnd.endsWith(kExpand + QStringLiteral("</blockquote></blockquote>")),
+            qPrintable(hiddenEnd));
     }
 
     void collapseMarksEverywhere()
@@ -119,7 +141,8 @@ private Q_SLOTS:
         // A long first line, so that the next one continues its paragraph.
         const QString hebrew = QStringLiteral("\u05e9\u05dc\u05d5\u05dd ").repeated(14);
         const QString html = quoteMarked(hebrew + QStringLiteral("\ncontinuation latin\n\nlatin"));
-        QVERIFY2(html.contains(QLatin1String("<div dir=\"rtl\">continuation latin</div>")), qPrintable(html));
+        QVERIFY2(html.contains(QLatin1String("<div dir=\"rtl\">continuation latin</div>")),
+            qPrintable(html));
         QVERIFY(html.contains(QLatin1String("<br/><div dir=\"ltr\">latin</div>")));
     }
 

@@ -27,7 +27,8 @@ namespace
 class NamedRenderer : public Vistrel::MessagePartRendererBase
 {
 public:
-    bool render(const QSharedPointer<Arborel::MessagePart> &, Vistrel::HtmlWriter *, Vistrel::RenderContext *) const override
+    bool render(const QSharedPointer<Arborel::MessagePart> &, Vistrel::HtmlWriter *,
+        Vistrel::RenderContext *) const override
     {
         return false;
     }
@@ -57,7 +58,8 @@ private Q_SLOTS:
         ZuvoMime::Content node;
         const auto part = partOfType(&node, "text/plain");
 
-        const auto textRenderers = registry->renderersFor(&Arborel::TextMessagePart::staticMetaObject, part);
+        const auto textRenderers
+            = registry->renderersFor(&Arborel::TextMessagePart::staticMetaObject, part);
         // The plug-in's untyped entry (priority 5 + 100) before the built-in; the renderer bound
         // to an unknown type stays out for text/plain, and the third one had no metadata.
         QCOMPARE(textRenderers.size(), 2);
@@ -67,21 +69,27 @@ private Q_SLOTS:
         const auto generic = registry->renderersFor(&Arborel::MessagePart::staticMetaObject, part);
         QCOMPARE(generic.size(), 1);
         QVERIFY(dynamic_cast<Vistrel::MessagePartRenderer *>(generic.at(0)));
-        const auto attachment = registry->renderersFor(&Arborel::AttachmentMessagePart::staticMetaObject, part);
+        const auto attachment
+            = registry->renderersFor(&Arborel::AttachmentMessagePart::staticMetaObject, part);
         QCOMPARE(attachment.size(), 1);
         QVERIFY(dynamic_cast<Vistrel::AttachmentMessagePartRenderer *>(attachment.at(0)));
-        QVERIFY(registry->renderersFor(&Arborel::HtmlMessagePart::staticMetaObject, part).isEmpty());
+        QVERIFY(
+            registry->renderersFor(&Arborel::HtmlMessagePart::staticMetaObject, part).isEmpty());
 
         // A type the MIME database does not know matches its own lower-cased name only.
         ZuvoMime::Content testNode;
         const auto testPart = partOfType(&testNode, "Text/X-Vistrel-Test");
-        QCOMPARE(registry->renderersFor(&Arborel::TextMessagePart::staticMetaObject, testPart).size(), 3);
+        QCOMPARE(
+            registry->renderersFor(&Arborel::TextMessagePart::staticMetaObject, testPart).size(),
+            3);
 
         // URL handlers: the first two by their metadata's types, the third without one.
         auto *dispatcher = Vistrel::URLHandlerDispatcher::instance();
         QCOMPARE(dispatcher->bodyPartURLHandlers(QString()).size(), 2);
         QCOMPARE(dispatcher->bodyPartURLHandlers(QStringLiteral("text/x-vistrel-test")).size(), 1);
-        QCOMPARE(dispatcher->bodyPartURLHandlers(QStringLiteral("text/x-vistrel-test")).constFirst()->name(),
+        QCOMPARE(dispatcher->bodyPartURLHandlers(QStringLiteral("text/x-vistrel-test"))
+                     .constFirst()
+                     ->name(),
             QStringLiteral("testhandler1"));
     }
 
@@ -106,14 +114,17 @@ private Q_SLOTS:
 
         ZuvoMime::Content node;
         const auto part = partOfType(&node, "text/x-csrc");
-        const QList<Vistrel::MessagePartRendererBase *> expected { alias, own, plain, untypedHigh, untypedLow };
-        QCOMPARE(registry.renderersFor(&Arborel::TextMessagePart::staticMetaObject, part), expected);
+        const QList<Vistrel::MessagePartRendererBase *> expected { alias, own, plain, untypedHigh,
+            untypedLow };
+        QCOMPARE(
+            registry.renderersFor(&Arborel::TextMessagePart::staticMetaObject, part), expected);
 
         ZuvoMime::Content noTypeNode;
         auto noTypePart = QSharedPointer<Arborel::MessagePart>::create(nullptr, QString());
         noTypePart->setContent(&noTypeNode);
         const QList<Vistrel::MessagePartRendererBase *> untyped { untypedHigh, untypedLow };
-        QCOMPARE(registry.renderersFor(&Arborel::TextMessagePart::staticMetaObject, noTypePart), untyped);
+        QCOMPARE(registry.renderersFor(&Arborel::TextMessagePart::staticMetaObject, noTypePart),
+            untyped);
     }
 };
 

@@ -48,15 +48,16 @@ public:
     QList<QPair<QByteArray, QString>> mEmbedded;
 };
 
-struct RenderOptions {
+struct RenderOptions
+{
     Arborel::Util::HtmlMode mode = Arborel::Util::Normal;
     const Vistrel::AttachmentStrategy *strategy = Vistrel::AttachmentStrategy::smart();
     bool expandQuotes = false;
     int levelQuote = 1;
 };
 
-QByteArray renderPage(const std::shared_ptr<ZuvoMime::Message> &message, const RenderOptions &options,
-    RecordingWriter *writer)
+QByteArray renderPage(const std::shared_ptr<ZuvoMime::Message> &message,
+    const RenderOptions &options, RecordingWriter *writer)
 {
     Arborel::SimpleObjectTreeSource source;
     source.setPreferredMode(options.mode);
@@ -96,21 +97,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("expandQuotes");
         QTest::addColumn<int>("levelQuote");
 
-        QTest::newRow("plain") << "plain.eml" << int(Arborel::Util::Normal) << "smart" << false << 1;
-        QTest::newRow("quoted") << "quoted.eml" << int(Arborel::Util::Normal) << "smart" << false << 1;
+        QTest::newRow("plain") << "plain.eml" << int(Arborel::Util::Normal) << "smart" << false
+                               << 1;
+        QTest::newRow("quoted") << "quoted.eml" << int(Arborel::Util::Normal) << "smart" << false
+                                << 1;
         QTest::newRow("quoted-collapsed")
             << "quoted.eml" << int(Arborel::Util::Normal) << "smart" << true << 1;
-        QTest::newRow("quoted-marks") << "quoted.eml" << int(Arborel::Util::Normal) << "smart" << true << -1;
-        QTest::newRow("html-off") << "html.eml" << int(Arborel::Util::Normal) << "smart" << false << 1;
+        QTest::newRow("quoted-marks")
+            << "quoted.eml" << int(Arborel::Util::Normal) << "smart" << true << -1;
+        QTest::newRow("html-off") << "html.eml" << int(Arborel::Util::Normal) << "smart" << false
+                                  << 1;
         QTest::newRow("html-on") << "html.eml" << int(Arborel::Util::Html) << "smart" << false << 1;
         QTest::newRow("alternative-plain")
             << "alternative.eml" << int(Arborel::Util::MultipartPlain) << "smart" << false << 1;
         QTest::newRow("alternative-html")
             << "alternative.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false << 1;
         QTest::newRow("alternative-empty")
-            << "alternative-empty.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false << 1;
-        QTest::newRow("encapsulated") << "encapsulated.eml" << int(Arborel::Util::Normal) << "smart" << false << 1;
-        QTest::newRow("related-html") << "related.eml" << int(Arborel::Util::Html) << "smart" << false << 1;
+            << "alternative-empty.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false
+            << 1;
+        QTest::newRow("encapsulated")
+            << "encapsulated.eml" << int(Arborel::Util::Normal) << "smart" << false << 1;
+        QTest::newRow("related-html")
+            << "related.eml" << int(Arborel::Util::Html) << "smart" << false << 1;
         for (const char *strategy : { "iconic", "smart", "inlined", "hidden", "headerOnly" }) {
             QTest::newRow(qPrintable(QStringLiteral("attachments-%1").arg(QLatin1String(strategy))))
                 << "attachments.eml" << int(Arborel::Util::Normal) << strategy << false << 1;

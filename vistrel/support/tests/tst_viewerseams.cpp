@@ -17,12 +17,19 @@ namespace
 class Handler : public BodyPartURLHandler
 {
 public:
-    bool handleClick(Viewer *, Arborel::Interface::BodyPart *, const QString &) const override { return false; }
-    bool handleContextMenuRequest(Arborel::Interface::BodyPart *, const QString &, const QPoint &) const override
+    bool handleClick(Viewer *, Arborel::Interface::BodyPart *, const QString &) const override
     {
         return false;
     }
-    QString statusBarMessage(Arborel::Interface::BodyPart *, const QString &) const override { return QString(); }
+    bool handleContextMenuRequest(
+        Arborel::Interface::BodyPart *, const QString &, const QPoint &) const override
+    {
+        return false;
+    }
+    QString statusBarMessage(Arborel::Interface::BodyPart *, const QString &) const override
+    {
+        return QString();
+    }
     QString name() const override { return QStringLiteral("handler"); }
 };
 }

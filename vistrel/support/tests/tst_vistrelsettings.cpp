@@ -40,31 +40,63 @@ private Q_SLOTS:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QVariant>("value");
         const QList<QPair<const char *, QVariant>> rows {
-            { "DelayedMarkAsRead", true }, { "DelayedMarkTime", 0u }, { "ZoomFactor", 100.0 },
-            { "CollapseQuoteLevelSpin", 3 }, { "MimePaneHeight", 100 }, { "MessagePaneHeight", 180 },
+            { "DelayedMarkAsRead", true },
+            { "DelayedMarkTime", 0u },
+            { "ZoomFactor", 100.0 },
+            { "CollapseQuoteLevelSpin", 3 },
+            { "MimePaneHeight", 100 },
+            { "MessagePaneHeight", 180 },
             { "headerPluginStyleName", QStringLiteral("defaulttessaly") },
-            { "headerStyle", QStringLiteral("fancy") }, { "headerSetDisplayed", QStringLiteral("rich") },
-            { "attachmentStrategy", QStringLiteral("Smart") }, { "LastSelectedFolder", qint64(-1) },
-            { "LastEventSelectedFolder", qint64(-1) }, { "LastNoteSelectedFolder", qint64(-1) },
-            { "PublicRsaTooSmall", 1 }, { "PolicyRsaSha1", 1 }, { "SaveKey", 0 },
-            { "AskForCommentWhenReactingToInvitation", 1 }, { "MimeTreeMode2", 0 },
-            { "MinimumFontSize", 8 }, { "DefaultPolicy", 0 }, { "QuoteMessage", 0 },
+            { "headerStyle", QStringLiteral("fancy") },
+            { "headerSetDisplayed", QStringLiteral("rich") },
+            { "attachmentStrategy", QStringLiteral("Smart") },
+            { "LastSelectedFolder", qint64(-1) },
+            { "LastEventSelectedFolder", qint64(-1) },
+            { "LastNoteSelectedFolder", qint64(-1) },
+            { "PublicRsaTooSmall", 1 },
+            { "PolicyRsaSha1", 1 },
+            { "SaveKey", 0 },
+            { "AskForCommentWhenReactingToInvitation", 1 },
+            { "MimeTreeMode2", 0 },
+            { "MinimumFontSize", 8 },
+            { "DefaultPolicy", 0 },
+            { "QuoteMessage", 0 },
             { "ScamDetectionWhiteList", QStringList() },
-            { "PrintBackgroundColorImages", true }, { "ShowEmoticons", true }, { "AccessKeyEnabled", true },
-            { "ScamDetectionEnabled", true }, { "MailTrackingUrlEnabled", true },
-            { "notSendWhenEncrypted", true }, { "AutomaticSending", true },
-            { "PrintSelectedText", false }, { "RespectExpandCollapseSettings", false },
-            { "AlwaysShowEncryptionSignatureDetails", false }, { "CheckPhishingUrl", false },
-            { "CloseAfterReplyOrForward", false }, { "AutoImportKeys", false },
-            { "ShowExpandQuotesMark", false }, { "ShrinkQuotes", false }, { "AlwaysDecrypt", false },
-            { "htmlMail", false }, { "htmlLoadExternal", false }, { "RecycleQuoteColors", false },
-            { "LegacyMangleFromToHeaders", false }, { "LegacyBodyInvites", false },
-            { "ExchangeCompatibleInvitations", false }, { "DeleteInvitationEmailsAfterSendingReply", false },
-            { "UseFixedFont", false }, { "EnabledDkim", false }, { "SaveDkimResult", false },
-            { "CheckIfEmailShouldBeSigned", false }, { "UseDMarc", false }, { "UseDefaultRules", false },
-            { "AutogenerateRule", false }, { "AutogenerateRuleOnlyIfSenderOnSDID", false },
-            { "UseAuthenticationResults", false }, { "UseRelaxedParsingAuthenticationResults", false },
-            { "UseOnlyAuthenticationResults", false }, { "VerifySignatureWhenOnlyTest", false },
+            { "PrintBackgroundColorImages", true },
+            { "ShowEmoticons", true },
+            { "AccessKeyEnabled", true },
+            { "ScamDetectionEnabled", true },
+            { "MailTrackingUrlEnabled", true },
+            { "notSendWhenEncrypted", true },
+            { "AutomaticSending", true },
+            { "PrintSelectedText", false },
+            { "RespectExpandCollapseSettings", false },
+            { "AlwaysShowEncryptionSignatureDetails", false },
+            { "CheckPhishingUrl", false },
+            { "CloseAfterReplyOrForward", false },
+            { "AutoImportKeys", false },
+            { "ShowExpandQuotesMark", false },
+            { "ShrinkQuotes", false },
+            { "AlwaysDecrypt", false },
+            { "htmlMail", false },
+            { "htmlLoadExternal", false },
+            { "RecycleQuoteColors", false },
+            { "LegacyMangleFromToHeaders", false },
+            { "LegacyBodyInvites", false },
+            { "ExchangeCompatibleInvitations", false },
+            { "DeleteInvitationEmailsAfterSendingReply", false },
+            { "UseFixedFont", false },
+            { "EnabledDkim", false },
+            { "SaveDkimResult", false },
+            { "CheckIfEmailShouldBeSigned", false },
+            { "UseDMarc", false },
+            { "UseDefaultRules", false },
+            { "AutogenerateRule", false },
+            { "AutogenerateRuleOnlyIfSenderOnSDID", false },
+            { "UseAuthenticationResults", false },
+            { "UseRelaxedParsingAuthenticationResults", false },
+            { "UseOnlyAuthenticationResults", false },
+            { "VerifySignatureWhenOnlyTest", false },
         };
         for (const auto &row : rows) {
             QTest::newRow(row.first) << QString::fromLatin1(row.first) << row.second;
@@ -85,7 +117,8 @@ private Q_SLOTS:
         VistrelSettings *settings = VistrelSettings::self();
         QCOMPARE(settings->items().size(), 60);
         QCOMPARE(settings->items().constFirst()->name(), QStringLiteral("PrintSelectedText"));
-        QCOMPARE(settings->items().constLast()->name(), QStringLiteral("VerifySignatureWhenOnlyTest"));
+        QCOMPARE(
+            settings->items().constLast()->name(), QStringLiteral("VerifySignatureWhenOnlyTest"));
         QCOMPARE(settings->useFixedFontItem()->group(), QStringLiteral("Composer"));
         QCOMPARE(settings->useFixedFontItem()->key(), QStringLiteral("use-fixed-font"));
         QCOMPARE(settings->attachmentStrategyItem()->key(), QStringLiteral("attachment-strategy"));
@@ -112,7 +145,8 @@ private Q_SLOTS:
             QDir().mkpath(QFileInfo(configPath()).absolutePath());
             QFile file(configPath());
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[Reader]\nCollapseQuoteLevelSpin=" + stored.toLatin1() + "\nMimeTreeMode2=1\n");
+            file.write(
+                "[Reader]\nCollapseQuoteLevelSpin=" + stored.toLatin1() + "\nMimeTreeMode2=1\n");
         }
         QCOMPARE(VistrelSettings::collapseQuoteLevelSpin(), expected);
         QCOMPARE(VistrelSettings::mimeTreeMode2(), 1);
@@ -122,7 +156,9 @@ private Q_SLOTS:
     void requestSyncCoalesces()
     {
         VistrelSettings *settings = VistrelSettings::self();
-        settings->config()->group(QStringLiteral("Reader")).writeEntry(QStringLiteral("ZoomFactor"), 120.0);
+        settings->config()
+            ->group(QStringLiteral("Reader"))
+            .writeEntry(QStringLiteral("ZoomFactor"), 120.0);
         for (int i = 0; i < 10; ++i) {
             settings->requestSync();
         }

@@ -4,6 +4,8 @@
 #include "vistrel/support/iconnamecache.h"
 #include "vistrel/support/util.h"
 
+#include "avatrel/avatrelcache.h"
+#include "avatrel/avatrelsettings.h"
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 
@@ -20,20 +22,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("extraHead");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("href value") << "<p>x</p><a href=\"http://example.org\">x</a>" << QString() << false;
-        QTest::newRow("href with blanks") << "<p>x</p><a href = \"http://example.org\">x</a>" << QString() << false;
-        QTest::newRow("other attribute") << "<p>x</p><div data-x=\"https://example.org\">" << QString() << true;
+        QTest::newRow("href value")
+            << "<p>x</p><a href=\"http://example.org\">x</a>" << QString() << false;
+        QTest::newRow("href with blanks")
+            << "<p>x</p><a href = \"http://example.org\">x</a>" << QString() << false;
+        QTest::newRow("other attribute")
+            << "<p>x</p><div data-x=\"https://example.org\">" << QString() << true;
         QTest::newRow("loose dtd")
-            << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\"><p>x</p>"
+            << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+               "\"http://www.w3.org/TR/html4/loose.dtd\"><p>x</p>"
             << QString() << false;
         QTest::newRow("first six characters") << "\"http://example.org\"" << QString() << false;
-        QTest::newRow("unquoted image") << "<p>x</p><img src=http://example.org/a.png>" << QString() << true;
+        QTest::newRow("unquoted image")
+            << "<p>x</p><img src=http://example.org/a.png>" << QString() << true;
         QTest::newRow("second image not examined")
             << "<img src=\"cid:a\"><img src=http://example.org/a.png>" << QString() << false;
-        QTest::newRow("upper case alone") << "<p>x</p><b title=\"HTTP://example.org\">" << QString() << false;
+        QTest::newRow("upper case alone")
+            << "<p>x</p><b title=\"HTTP://example.org\">" << QString() << false;
         QTest::newRow("upper case after lower case")
-            << "<p>x</p><a href=\"http://a.example\">a</a><b title=\"HTTP://example.org\">" << QString() << true;
-        QTest::newRow("relative under base") << "<a href=\"/x\">x</a>" << "<base href=\"http://example.org/\">" << true;
+            << "<p>x</p><a href=\"http://a.example\">a</a><b title=\"HTTP://example.org\">"
+            << QString() << true;
+        QTest::newRow("relative under base") << "<a href=\"/x\">x</a>"
+                                             << "<base href=\"http://example.org/\">" << true;
         QTest::newRow("relative without base") << "<a href=\"/x\">x</a>" << QString() << false;
     }
 
@@ -51,17 +61,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("htmlSource");
         QTest::addColumn<QString>("extraHead");
         QTest::addColumn<QString>("bodyStyle");
-        QTest::newRow("complete") << "<!DOCTYPE html><html><head><title>t</title></head><body class=\"a\">text</body></html>"
-                                  << "text" << "<title>t</title>" << "<body class=\"a\">";
-        QTest::newRow("head without end") << "<html><head><p>x" << "<html><head><p>x" << QString() << QString();
-        QTest::newRow("prefix before doctype") << "pre<!DOCTYPE html><body>x</body>" << "prex" << QString() << "<body>";
-        QTest::newRow("head with div") << "<head><div>x</div></head><body>y</body>" << "y" << QString() << "<body>";
+        QTest::newRow("complete") << "<!DOCTYPE html><html><head><title>t</title></head><body "
+                                     "class=\"a\">text</body></html>"
+                                  << "text"
+                                  << "<title>t</title>"
+                                  << "<body class=\"a\">";
+        QTest::newRow("head without end") << "<html><head><p>x"
+                                          << "<html><head><p>x" << QString() << QString();
+        QTest::newRow("prefix before doctype") << "pre<!DOCTYPE html><body>x</body>"
+                                               << "prex" << QString() << "<body>";
+        QTest::newRow("head with div") << "<head><div>x</div></head><body>y</body>"
+                                       << "y" << QString() << "<body>";
         QTest::newRow("body style dropped")
             << "<head><title>t</title><style>body { color: red }</style></head>x"
-            << "x" << "<title>t</title>" << QString();
+            << "x"
+            << "<title>t</title>" << QString();
         QTest::newRow("body style first stays")
-            << "<head><style>body { color: red }</style></head>x" << "x" << "<style>body { color: red }</style>" << QString();
-        QTest::newRow("trailing tags") << "<body>x</body></html>" << "x" << QString() << "<body>";
+            << "<head><style>body { color: red }</style></head>x"
+            << "x"
+            << "<style>body { color: red }</style>" << QString();
+        QTest::newRow("trailing tags") << "<body>x</body></html>"
+                                       << "x" << QString() << "<body>";
     }
 
     void processHtml()
@@ -83,7 +103,8 @@ private Q_SLOTS:
         QTest::newRow("mixed") << "<body style=\"margin:0; white-space: pre; color:red\">"
                                << " style=\"margin:0;color:red;\"";
         QTest::newRow("no style") << "<body class=\"x\">" << QString();
-        QTest::newRow("only dropped") << "<body style=\"white-space: pre; text-align: center\">" << QString();
+        QTest::newRow("only dropped")
+            << "<body style=\"white-space: pre; text-align: center\">" << QString();
         QTest::newRow("unterminated") << "<body style=\"color:red" << QString();
         QTest::newRow("at end") << "<body style=\"" << QString();
     }
@@ -100,15 +121,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("style kept") << "<style type=\"text/css\">p{color:red}</style>" << "<style>p{color:red}</style>";
-        QTest::newRow("base dropped") << "<base href=\"http://evil.example/\"><title>x</title>" << QString();
+        QTest::newRow("style kept") << "<style type=\"text/css\">p{color:red}</style>"
+                                    << "<style>p{color:red}</style>";
+        QTest::newRow("base dropped")
+            << "<base href=\"http://evil.example/\"><title>x</title>" << QString();
         QTest::newRow("refresh dropped")
             << "<meta http-equiv=\"refresh\" content=\"0;url=http://evil.example\">" << QString();
-        QTest::newRow("csp dropped") << "<META HTTP-EQUIV=\"Content-Security-Policy\" content=\"x\">" << QString();
-        QTest::newRow("script dropped") << "<script>alert(1)</script><style>a{}</style>" << "<style>a{}</style>";
-        QTest::newRow("link dropped") << "<link rel=\"stylesheet\" href=\"http://evil.example/a.css\">" << QString();
-        QTest::newRow("import dropped") << "<style>@import url(http://evil.example/a.css); b{}</style>"
-                                        << "<style> b{}</style>";
+        QTest::newRow("csp dropped")
+            << "<META HTTP-EQUIV=\"Content-Security-Policy\" content=\"x\">" << QString();
+        QTest::newRow("script dropped") << "<script>alert(1)</script><style>a{}</style>"
+                                        << "<style>a{}</style>";
+        QTest::newRow("link dropped")
+            << "<link rel=\"stylesheet\" href=\"http://evil.example/a.css\">" << QString();
+        QTest::newRow("import dropped")
+            << "<style>@import url(http://evil.example/a.css); b{}</style>"
+            << "<style> b{}</style>";
     }
 
     void sanitizeExtraHead()
@@ -138,6 +165,21 @@ private Q_SLOTS:
         QVERIFY(!Util::attachmentHeaderInfo(&root).shownInHeader);
     }
 
+    void avatarCacheConfig()
+    {
+        Avatrel::AvatrelCache *cache = Avatrel::AvatrelCache::self();
+        Avatrel::AvatrelSettings *settings = Avatrel::AvatrelSettings::self();
+        cache->insert(QStringLiteral("a@example.org"), QPixmap(1, 1));
+        settings->setCacheSize(7);
+        settings->setAvatrelSupportEnabled(true);
+        Util::readAvatarCacheConfig();
+        QCOMPARE(cache->maximumSize(), 7);
+        QCOMPARE(cache->size(), 1);
+        settings->setAvatrelSupportEnabled(false);
+        Util::readAvatarCacheConfig();
+        QCOMPARE(cache->size(), 0);
+    }
+
     void iconNameCache()
     {
         IconNameCache *cache = IconNameCache::instance();
@@ -148,9 +190,12 @@ private Q_SLOTS:
         QCOMPARE(cache->iconPath(QStringLiteral("vistrel-no-such-icon"), 16), unknown);
         // Without the picture directory a local picture is its bare name, and it shares its key
         // with the themed icon of size 0.
-        QCOMPARE(cache->iconPathFromLocal(QStringLiteral("quicklistClosed.png")), QStringLiteral("quicklistClosed.png"));
-        QCOMPARE(cache->iconPath(QStringLiteral("quicklistClosed.png"), 0), QStringLiteral("quicklistClosed.png"));
-        QVERIFY(cache->iconPath(QStringLiteral("QuicklistClosed.png"), 0) != QStringLiteral("quicklistClosed.png"));
+        QCOMPARE(cache->iconPathFromLocal(QStringLiteral("quicklistClosed.png")),
+            QStringLiteral("quicklistClosed.png"));
+        QCOMPARE(cache->iconPath(QStringLiteral("quicklistClosed.png"), 0),
+            QStringLiteral("quicklistClosed.png"));
+        QVERIFY(cache->iconPath(QStringLiteral("QuicklistClosed.png"), 0)
+            != QStringLiteral("quicklistClosed.png"));
     }
 
     void entryOrder()
