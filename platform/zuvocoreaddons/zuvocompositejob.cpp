@@ -1,5 +1,6 @@
 #include "zuvocompositejob.h"
 
+#include <QHash>
 #include <QMetaObject>
 
 class ZuvoCompositeJobPrivate
