@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +13,99 @@ namespace
 {
 // What libzip leaves behind for an archive without entries: nothing at all. A zip file without
 // entries is still its end-of-central-directory record.
-const char emptyArchive[22] = {'P', 'K', 5, 6};
+const char emptyArchive[22] = { 'P', 'K', 5, 6 };
 
 void appendLittleEndian32(QByteArray &out, quint32 value)
 {
     for (int i = 0; i < 4; ++i) {
         out.append(char((value >> (8 * i)) & 0xff));
+    }
+}
+
+// Fixed part of a local file header; the name and the extra fields follow it.
+constexpr qint64 localHeaderSize = 30;
+// Our extended-timestamp field in the local header: id, length, flags and three times.
+constexpr qint64 localTimestampSize = 4 + 1 + 3 * 4;
+
+// Raw deflate (no zlib wrapper), as a zip entry stores it. False when zlib fails.
+bool deflateRaw(QByteArrayView data, QByteArray *out)
+{
+    z_stream stream;
+    std::memset(&stream, 0, sizeof(stream));
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY)
+        != Z_OK) {
+        return false;
+    }
+    out->resize(qsizetype(deflateBound(&stream, uLong(data.size()))));
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out->data());
+    stream.avail_out = uInt(out->size());
+    const int status = deflate(&stream, Z_FINISH);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        return false;
+    }
+    out->resize(qsizetype(stream.total_out));
+    return true;
+}
+
+// An entry whose data is already deflated: libzip copies it into the archive as it is, the way
+// it copies entries of an existing archive. Compressing when the entry is written, and not when
+// the archive is closed, tells the writer how large the archive has grown so far and keeps only
+// the compressed bytes in memory.
+struct DeflatedEntry
+{
+    QByteArray compressed;
+    quint64 size = 0;
+    quint32 crc = 0;
+    qint64 position = 0;
+    zip_error_t error;
+};
+
+zip_int64_t deflatedEntryCallback(
+    void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto *entry = static_cast<DeflatedEntry *>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        entry->position = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 left = entry->compressed.size() - entry->position;
+        const qint64 n = qMin<qint64>(left, qint64(qMin<zip_uint64_t>(length, 1u << 30)));
+        std::memcpy(data, entry->compressed.constData() + entry->position, size_t(n));
+        entry->position += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &entry->error);
+        if (!st) {
+            return -1;
+        }
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD
+            | ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = entry->size;
+        st->comp_size = zip_uint64_t(entry->compressed.size());
+        st->crc = entry->crc;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&entry->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&entry->error);
+        delete entry;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE;
+    default:
+        zip_error_set(&entry->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
     }
 }
 }
@@ -30,12 +118,9 @@ public:
         error = text;
         return false;
     }
-    bool failFromArchive()
-    {
-        return fail(QString::fromUtf8(zip_strerror(archive)));
-    }
+    bool failFromArchive() { return fail(QString::fromUtf8(zip_strerror(archive))); }
     bool setAttributes(zip_int64_t index, mode_t perm, const QDateTime &atime,
-                       const QDateTime &mtime, const QDateTime &ctime);
+        const QDateTime &mtime, const QDateTime &ctime);
     void discard();
 
     QIODevice *device = nullptr;
@@ -44,11 +129,13 @@ public:
     QIODevice::OpenMode mode = QIODevice::NotOpen;
     ZuvoZip::Compression compression = ZuvoZip::DeflateCompression;
     qint64 entries = 0;
+    // Bytes of the local headers and entry data so far; the central directory comes on close.
+    qint64 written = 0;
     QString error;
 };
 
 bool ZuvoZipPrivate::setAttributes(zip_int64_t index, mode_t perm, const QDateTime &atime,
-                                   const QDateTime &mtime, const QDateTime &ctime)
+    const QDateTime &mtime, const QDateTime &ctime)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime m = mtime.isValid() ? mtime : now;
@@ -71,12 +158,12 @@ bool ZuvoZipPrivate::setAttributes(zip_int64_t index, mode_t perm, const QDateTi
     QByteArray central(1, char(0x07));
     appendLittleEndian32(central, quint32(m.toSecsSinceEpoch()));
     if (zip_file_extra_field_set(archive, index, 0x5455, ZIP_EXTRA_FIELD_NEW,
-                                 reinterpret_cast<const zip_uint8_t *>(local.constData()),
-                                 zip_uint16_t(local.size()), ZIP_FL_LOCAL)
+            reinterpret_cast<const zip_uint8_t *>(local.constData()), zip_uint16_t(local.size()),
+            ZIP_FL_LOCAL)
             < 0
         || zip_file_extra_field_set(archive, index, 0x5455, ZIP_EXTRA_FIELD_NEW,
-                                    reinterpret_cast<const zip_uint8_t *>(central.constData()),
-                                    zip_uint16_t(central.size()), ZIP_FL_CENTRAL)
+               reinterpret_cast<const zip_uint8_t *>(central.constData()),
+               zip_uint16_t(central.size()), ZIP_FL_CENTRAL)
             < 0) {
         return failFromArchive();
     }
@@ -95,6 +182,7 @@ void ZuvoZipPrivate::discard()
     }
     mode = QIODevice::NotOpen;
     entries = 0;
+    written = 0;
 }
 
 ZuvoZip::ZuvoZip(QIODevice *device)
@@ -173,9 +261,8 @@ ZuvoZip::Compression ZuvoZip::compression() const
     return d->compression;
 }
 
-bool ZuvoZip::writeDir(const QString &name, const QString &user, const QString &group,
-                       mode_t perm, const QDateTime &atime, const QDateTime &mtime,
-                       const QDateTime &ctime)
+bool ZuvoZip::writeDir(const QString &name, const QString &user, const QString &group, mode_t perm,
+    const QDateTime &atime, const QDateTime &mtime, const QDateTime &ctime)
 {
     Q_UNUSED(user)
     Q_UNUSED(group)
@@ -188,31 +275,55 @@ bool ZuvoZip::writeDir(const QString &name, const QString &user, const QString &
         return d->failFromArchive();
     }
     ++d->entries;
+    // libzip adds the trailing "/" when the name has none.
+    const char *stored = zip_get_name(d->archive, zip_uint64_t(index), ZIP_FL_ENC_RAW);
+    d->written += localHeaderSize + localTimestampSize + (stored ? qint64(std::strlen(stored)) : 0);
     return d->setAttributes(index, perm, atime, mtime, ctime);
 }
 
 bool ZuvoZip::writeFile(const QString &name, QByteArrayView data, mode_t perm, const QString &user,
-                        const QString &group, const QDateTime &atime, const QDateTime &mtime,
-                        const QDateTime &ctime)
+    const QString &group, const QDateTime &atime, const QDateTime &mtime, const QDateTime &ctime)
 {
     Q_UNUSED(user)
     Q_UNUSED(group)
     if (!d->archive) {
         return d->fail(QStringLiteral("The archive is not open"));
     }
-    // libzip reads the data only when the archive is closed: it gets its own copy.
-    void *copy = nullptr;
-    if (!data.isEmpty()) {
-        copy = std::malloc(size_t(data.size()));
-        if (!copy) {
-            return d->fail(QStringLiteral("Out of memory"));
+    zip_source_t *source = nullptr;
+    qint64 stored = data.size();
+    if (d->compression == DeflateCompression && !data.isEmpty()) {
+        auto *entry = new DeflatedEntry;
+        zip_error_init(&entry->error);
+        if (!deflateRaw(data, &entry->compressed)) {
+            zip_error_fini(&entry->error);
+            delete entry;
+            return d->fail(QStringLiteral("Could not compress %1").arg(name));
         }
-        std::memcpy(copy, data.data(), size_t(data.size()));
-    }
-    zip_source_t *source = zip_source_buffer(d->archive, copy, zip_uint64_t(data.size()), 1);
-    if (!source) {
-        std::free(copy);
-        return d->failFromArchive();
+        entry->size = quint64(data.size());
+        entry->crc = quint32(crc32_z(crc32_z(0, nullptr, 0),
+            reinterpret_cast<const Bytef *>(data.data()), size_t(data.size())));
+        stored = entry->compressed.size();
+        source = zip_source_function(d->archive, deflatedEntryCallback, entry);
+        if (!source) {
+            zip_error_fini(&entry->error);
+            delete entry;
+            return d->failFromArchive();
+        }
+    } else {
+        // libzip reads the data only when the archive is closed: it gets its own copy.
+        void *copy = nullptr;
+        if (!data.isEmpty()) {
+            copy = std::malloc(size_t(data.size()));
+            if (!copy) {
+                return d->fail(QStringLiteral("Out of memory"));
+            }
+            std::memcpy(copy, data.data(), size_t(data.size()));
+        }
+        source = zip_source_buffer(d->archive, copy, zip_uint64_t(data.size()), 1);
+        if (!source) {
+            std::free(copy);
+            return d->failFromArchive();
+        }
     }
     const QByteArray utf8 = name.toUtf8();
     const zip_int64_t index = zip_file_add(d->archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8);
@@ -221,11 +332,18 @@ bool ZuvoZip::writeFile(const QString &name, QByteArrayView data, mode_t perm, c
         return d->failFromArchive();
     }
     ++d->entries;
-    const zip_int32_t method = d->compression == DeflateCompression ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
-    if (zip_set_file_compression(d->archive, index, method, 0) != 0) {
+    const bool deflated = d->compression == DeflateCompression && !data.isEmpty();
+    if (zip_set_file_compression(d->archive, index, deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0)
+        != 0) {
         return d->failFromArchive();
     }
+    d->written += localHeaderSize + localTimestampSize + utf8.size() + stored;
     return d->setAttributes(index, perm, atime, mtime, ctime);
+}
+
+qint64 ZuvoZip::writtenSize() const
+{
+    return d->written;
 }
 
 bool ZuvoZip::close()

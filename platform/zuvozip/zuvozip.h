@@ -1,5 +1,6 @@
-// Writes zip archives into any QIODevice, on top of libzip. Entries are collected in memory and
-// the whole archive reaches the device when close() succeeds; until then the device stays empty.
+// Writes zip archives into any QIODevice, on top of libzip. Entries are compressed as they are
+// written and kept in memory; the whole archive reaches the device when close() succeeds, until
+// then the device stays empty and writtenSize() tells how far the archive has grown.
 #pragma once
 
 #include "zuvozip/zuvozip_export.h"
@@ -18,7 +19,8 @@ class ZuvoZipPrivate;
 class ZUVOZIP_EXPORT ZuvoZip
 {
 public:
-    enum Compression {
+    enum Compression
+    {
         NoCompression = 0,
         DeflateCompression = 1,
     };
@@ -41,13 +43,17 @@ public:
 
     // A directory entry "name/". User and group are not stored.
     bool writeDir(const QString &name, const QString &user, const QString &group,
-                  mode_t perm = 040755, const QDateTime &atime = QDateTime(),
-                  const QDateTime &mtime = QDateTime(), const QDateTime &ctime = QDateTime());
+        mode_t perm = 040755, const QDateTime &atime = QDateTime(),
+        const QDateTime &mtime = QDateTime(), const QDateTime &ctime = QDateTime());
     // One file entry with the given content; the name is stored exactly as given.
     bool writeFile(const QString &name, QByteArrayView data, mode_t perm = 0100644,
-                   const QString &user = QString(), const QString &group = QString(),
-                   const QDateTime &atime = QDateTime(), const QDateTime &mtime = QDateTime(),
-                   const QDateTime &ctime = QDateTime());
+        const QString &user = QString(), const QString &group = QString(),
+        const QDateTime &atime = QDateTime(), const QDateTime &mtime = QDateTime(),
+        const QDateTime &ctime = QDateTime());
+
+    // Bytes of the archive so far: the local headers and the (compressed) data of the entries
+    // written. The central directory and end record that close() adds are not counted.
+    qint64 writtenSize() const;
 
     // Builds the archive and writes it to the device. False when libzip or the device fail; the
     // archive is closed in either case.
