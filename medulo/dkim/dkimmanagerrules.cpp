@@ -33,7 +33,8 @@ DKIMRule readRule(const ZuvoConfigGroup &group)
     rule.setListId(group.readEntry(QStringLiteral("List-Id"), QString()));
     rule.setSignedDomainIdentifier(
         group.readEntry(QStringLiteral("SignedDomainIdentifier"), QStringList()));
-    rule.setRuleType(static_cast<DKIMRule::RuleType>(group.readEntry(QStringLiteral("RuleType"), 0)));
+    rule.setRuleType(
+        static_cast<DKIMRule::RuleType>(group.readEntry(QStringLiteral("RuleType"), 0)));
     rule.setPriority(group.readEntry(QStringLiteral("Priority"), 1000));
     return rule;
 }
@@ -82,7 +83,8 @@ void writeRules(ZuvoConfig &config, const QList<DKIMRule> &rules, const QStringL
         group.writeEntry(QStringLiteral("Priority"), rule.priority(), ZuvoConfig::Persistent);
     }
     if (!config.sync()) {
-        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to write the DKIM rules to" << config.name();
+        qCWarning(MEDULO_DKIMCHECKER_LOG)
+            << "Impossible to write the DKIM rules to" << config.name();
     }
 }
 }
@@ -110,7 +112,8 @@ DKIMManagerRules::DKIMManagerRules(QObject *parent)
     readRules(*config, d->rules, &d->unreadableGroups);
     if (!d->unreadableGroups.isEmpty()) {
         qCWarning(MEDULO_DKIMCHECKER_LOG)
-            << "DKIM rule groups that hold no valid rule are kept as they are:" << d->unreadableGroups;
+            << "DKIM rule groups that hold no valid rule are kept as they are:"
+            << d->unreadableGroups;
     }
 }
 
@@ -162,7 +165,9 @@ void DKIMManagerRules::saveRules(const QList<DKIMRule> &lst)
 
 void DKIMManagerRules::clear()
 {
+    // The user asked for no rules at all, the ones we could not read included.
     d->rules.clear();
+    d->unreadableGroups.clear();
     d->save();
 }
 

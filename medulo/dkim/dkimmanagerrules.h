@@ -29,8 +29,9 @@ public:
 
     // Appends and writes, unless an equal rule is present.
     void addRule(const DKIMRule &rule);
-    // Replaces the list and writes it.
+    // Replaces the list and writes it. Rule groups of the file that hold no valid rule are kept.
     void saveRules(const QList<DKIMRule> &lst);
+    // Removes every rule group from the settings file, also those that hold no valid rule.
     void clear();
 
     // Appends the valid rules of the file (a bare name lives in the user's configuration folder)

@@ -106,9 +106,9 @@ void DKIMRule::setEnabled(bool enabled)
 bool DKIMRule::operator==(const DKIMRule &other) const
 {
     return d->signedDomainIdentifier == other.d->signedDomainIdentifier
-        && d->domain == other.d->domain && d->from == other.d->from
-        && d->listId == other.d->listId && d->ruleType == other.d->ruleType
-        && d->priority == other.d->priority && d->enabled == other.d->enabled;
+        && d->domain == other.d->domain && d->from == other.d->from && d->listId == other.d->listId
+        && d->ruleType == other.d->ruleType && d->priority == other.d->priority
+        && d->enabled == other.d->enabled;
 }
 
 bool DKIMRule::operator!=(const DKIMRule &other) const
