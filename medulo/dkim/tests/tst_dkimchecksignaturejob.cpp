@@ -5,6 +5,7 @@
 #include "medulo/dkim/dkimcheckpolicy.h"
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "medulo/dkim/dkimdnslookup_p.h"
+#include "medulo/dkim/dkiminfo.h"
 #include "medulo/dkim/dkimmanagerkey.h"
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
@@ -37,6 +38,11 @@ std::shared_ptr<ZuvoMime::Message> messageFrom(const QByteArray &data)
     message->setContent(data);
     message->parse();
     return message;
+}
+
+QByteArray withCrLf(QByteArray data)
+{
+    return data.replace("\n", "\r\n");
 }
 
 QByteArray replacedOnce(QByteArray data, const QByteArray &from, const QByteArray &to)
@@ -94,6 +100,7 @@ private:
     DnsResponder mDns;
     QByteArray mRecord2048;
     QByteArray mRecord512;
+    QByteArray mRecord1024e3;
 
     void serveDefaultKeys()
     {
@@ -101,6 +108,7 @@ private:
         mDns.setTxtRecord(QStringLiteral("s2048._domainkey.example.org"), mRecord2048);
         mDns.setTxtRecord(QStringLiteral("s2048._domainkey.example.com"), mRecord2048);
         mDns.setTxtRecord(QStringLiteral("s512._domainkey.example.org"), mRecord512);
+        mDns.setTxtRecord(QStringLiteral("s1024e3._domainkey.example.org"), mRecord1024e3);
         mDns.clearQueries();
     }
 
@@ -113,6 +121,7 @@ private Q_SLOTS:
         DKIMDnsLookup::setNameserver(mDns.address());
         mRecord2048 = readData(QStringLiteral("rsa2048.txt"));
         mRecord512 = readData(QStringLiteral("rsa512.txt"));
+        mRecord1024e3 = readData(QStringLiteral("rsa1024e3.txt"));
         QVERIFY(!mRecord2048.isEmpty());
     }
 
@@ -159,6 +168,22 @@ private Q_SLOTS:
                               << Warning::HashAlgorithmUnsafe;
         QTest::newRow("512-bit key") << QStringLiteral("signed-small-key.eml") << org << orgAuid
                                      << Warning::PublicRsaKeyTooSmall;
+        // The later of the two warnings is reported.
+        QTest::newRow("sha1 over a 512-bit key") << QStringLiteral("signed-rsa-sha1-small-key.eml")
+                                                 << org << orgAuid << Warning::PublicRsaKeyTooSmall;
+        // Key size is the modulus length; the public exponent plays no part.
+        QTest::newRow("1024-bit key, exponent 3")
+            << QStringLiteral("signed-exponent-3.eml") << org << orgAuid << Warning::Any;
+        QTest::newRow("body begins with an empty line")
+            << QStringLiteral("signed-leading-empty-line.eml") << org << orgAuid << Warning::Any;
+        QTest::newRow("blank before the multipart preamble")
+            << QStringLiteral("signed-preamble.eml") << org << orgAuid << Warning::Any;
+        QTest::newRow("b= inside other tag values")
+            << QStringLiteral("signed-b-in-values.eml") << org
+            << QStringLiteral("b=news@example.org") << Warning::Any;
+        QTest::newRow("d= and i= in other letter case")
+            << QStringLiteral("signed-domain-case.eml") << QStringLiteral("EXAMPLE.org")
+            << QStringLiteral("alice@Example.Org") << Warning::Any;
     }
 
     void shouldVerifySignedMail()
@@ -181,6 +206,12 @@ private Q_SLOTS:
         QVERIFY(!outcome.storedKeys.isEmpty());
         QCOMPARE(
             outcome.storedKeys.last().at(1).toString().toLower(), QStringLiteral("example.org"));
+
+        // The same message read with CRLF line ends, as from a server or an mbox written on
+        // another system.
+        const Outcome crlf = check(messageFrom(withCrLf(readData(fileName))));
+        QCOMPARE(crlf.result.status, Status::Valid);
+        QCOMPARE(crlf.result.warning, warning);
     }
 
     void shouldFailAfterAOneByteChange_data()
@@ -191,6 +222,10 @@ private Q_SLOTS:
         QTest::addColumn<Error>("error");
         QTest::addColumn<QString>("signedBy");
         const QStringList plainFixtures = {
+            QStringLiteral("signed-exponent-3.eml"),
+            QStringLiteral("signed-leading-empty-line.eml"),
+            QStringLiteral("signed-b-in-values.eml"),
+            QStringLiteral("signed-domain-case.eml"),
             QStringLiteral("signed-simple-simple.eml"),
             QStringLiteral("signed-simple-relaxed.eml"),
             QStringLiteral("signed-relaxed-simple.eml"),
@@ -204,9 +239,12 @@ private Q_SLOTS:
         };
         for (const QString &name : plainFixtures) {
             // The first signature that failed is reported when none verifies.
-            const QString signedBy = name.contains(QLatin1String("two"))
-                ? QStringLiteral("example.com")
-                : QStringLiteral("example.org");
+            QString signedBy = QStringLiteral("example.org");
+            if (name.contains(QLatin1String("two"))) {
+                signedBy = QStringLiteral("example.com");
+            } else if (name.contains(QLatin1String("case"))) {
+                signedBy = QStringLiteral("EXAMPLE.org");
+            }
             QTest::addRow("%s body", qPrintable(name))
                 << name << QByteArray("quick brown") << QByteArray("quack brown")
                 << Error::CorruptedBodyHash << signedBy;
@@ -234,6 +272,21 @@ private Q_SLOTS:
             << QStringLiteral("signed-multipart.eml") << QByteArray("has shipped")
             << QByteArray("has shopped") << Error::CorruptedBodyHash
             << QStringLiteral("Example.ORG");
+        QTest::newRow("multipart preamble")
+            << QStringLiteral("signed-preamble.eml") << QByteArray(" This is a multi-part")
+            << QByteArray("This is a multi-part") << Error::CorruptedBodyHash
+            << QStringLiteral("example.org");
+        QTest::newRow("signed header in other letter case")
+            << QStringLiteral("signed-simple-simple.eml") << QByteArray("SUBJECT:")
+            << QByteArray("Subject:") << Error::ImpossibleToVerifySignature
+            << QStringLiteral("example.org");
+        QTest::newRow("relaxed: signed header in other letter case")
+            << QStringLiteral("signed-relaxed-simple.eml") << QByteArray("SUBJECT:")
+            << QByteArray("Subject:") << Error::Any << QString();
+        QTest::newRow("z= after signing")
+            << QStringLiteral("signed-b-in-values.eml") << QByteArray("ab=3Dcd")
+            << QByteArray("ab=3Dce") << Error::ImpossibleToVerifySignature
+            << QStringLiteral("example.org");
         QTest::newRow("multipart content-type")
             << QStringLiteral("signed-multipart.eml") << QByteArray("boundary=\"b1\"")
             << QByteArray("boundary=\"b1\" ") << Error::ImpossibleToVerifySignature
@@ -379,8 +432,12 @@ private Q_SLOTS:
         edited("strict key, same domain", "d=", "d=", "STRICTKEY", Status::Valid, Error::Any);
         edited("strict key, identity in a subdomain", "d=", "d=", "STRICTKEY", Status::Invalid,
             Error::DomainI, 1, false, QStringLiteral("signed-multipart.eml"));
+        edited("strict key, domains in other letter case", "d=", "d=", "STRICTKEY", Status::Valid,
+            Error::Any, 1, false, QStringLiteral("signed-domain-case.eml"));
         edited("small key refused", "d=", "d=", {}, Status::Invalid, Error::PublicKeyTooSmall, 2,
             false, QStringLiteral("signed-small-key.eml"));
+        edited("1024-bit key with exponent 3 not refused", "d=", "d=", {}, Status::Valid,
+            Error::Any, 2, false, QStringLiteral("signed-exponent-3.eml"));
         edited(
             "wrong key", "d=", "d=", "KEY512", Status::Invalid, Error::ImpossibleToVerifySignature);
         edited("signature damaged", "b=", "b=AAAA", {}, Status::Invalid,
@@ -424,6 +481,56 @@ private Q_SLOTS:
         QCOMPARE(outcome.result.status, status);
         QCOMPARE(outcome.result.error, error);
         QCOMPARE(outcome.result.fromEmail.toLower().endsWith(QLatin1String("example.org")), true);
+    }
+
+    void shouldCheckTheTags_data()
+    {
+        QTest::addColumn<QString>("tags");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<Warning>("warning");
+        const QString base = QStringLiteral("v=1; a=rsa-sha256; s=s; h=from; bh=x; b=y; ");
+        QTest::newRow("valid") << base + QStringLiteral("d=example.org") << Status::Valid
+                               << Error::Any << Warning::Any;
+        QTest::newRow("expired") << base + QStringLiteral("d=example.org; x=1700000000")
+                                 << Status::Valid << Error::Any << Warning::SignatureExpired;
+        // Both time warnings apply; the later one is kept.
+        QTest::newRow("expired and made in the future")
+            << base + QStringLiteral("d=example.org; x=1700000000; t=4102444800") << Status::Valid
+            << Error::Any << Warning::SignatureCreatedInFuture;
+        QTest::newRow("warning kept on failure")
+            << QStringLiteral("v=1; a=rsa-sha256; s=s; h=to; bh=x; b=y; d=example.org; "
+                              "x=1700000000")
+            << Status::Invalid << Error::MissingFrom << Warning::SignatureExpired;
+        QTest::newRow("identity in a subdomain, other letter case")
+            << base + QStringLiteral("d=Example.ORG; i=a@Mail.example.org") << Status::Valid
+            << Error::Any << Warning::Any;
+        QTest::newRow("identity in the domain, other letter case")
+            << base + QStringLiteral("d=example.org; i=@EXAMPLE.ORG") << Status::Valid << Error::Any
+            << Warning::Any;
+        QTest::newRow("identity in a domain ending alike")
+            << base + QStringLiteral("d=example.org; i=a@myexample.org") << Status::Invalid
+            << Error::IDomainError << Warning::Any;
+        QTest::newRow("identity without a domain")
+            << base + QStringLiteral("d=example.org; i=a") << Status::Invalid << Error::IDomainError
+            << Warning::Any;
+        QTest::newRow("From in capitals")
+            << QStringLiteral("v=1; a=rsa-sha256; s=s; h=To:FROM; bh=x; b=y; d=example.org")
+            << Status::Valid << Error::Any << Warning::Any;
+    }
+
+    void shouldCheckTheTags()
+    {
+        QFETCH(QString, tags);
+        QFETCH(Status, status);
+        QFETCH(Error, error);
+        QFETCH(Warning, warning);
+        DKIMInfo info;
+        QVERIFY(info.parseDKIM(tags));
+        DKIMCheckSignatureJob job;
+        QCOMPARE(job.checkSignature(info), status);
+        QCOMPARE(job.error(), error);
+        QCOMPARE(job.warning(), warning);
     }
 
     void shouldLetThePolicyIgnoreWeakSignatures()
@@ -551,6 +658,16 @@ private Q_SLOTS:
             = check(messageFrom(readData(QStringLiteral("signed-relaxed-relaxed.eml"))), policy);
         QCOMPARE(fetched.result.status, Status::Valid);
         QCOMPARE(mDns.queries().count(), 1);
+        QCOMPARE(fetched.storedKeys.count(), 1);
+
+        // Save and compare: always fetched, and offered so that the owner can compare.
+        mDns.clearQueries();
+        policy.setSaveKey(2);
+        const Outcome compared
+            = check(messageFrom(readData(QStringLiteral("signed-relaxed-relaxed.eml"))), policy);
+        QCOMPARE(compared.result.status, Status::Valid);
+        QCOMPARE(mDns.queries().count(), 1);
+        QCOMPARE(compared.storedKeys.count(), 1);
     }
 
     void shouldCheckWithTheStoredKeyNotTheServedOne()

@@ -1,17 +1,20 @@
 #!/usr/bin/python3
 # Writes the signed fixture messages of the DKIM tests, signed by python3-dkim (Debian's dkimpy)
 # with the test-only keys of this folder, and checks each against dkimpy's own verifier.
-# Run from this folder: ./makefixtures.py
+# Run from this folder: ./makefixtures.py [NAME...] (with names, only those files are written)
 import base64
 import re
+import sys
 import time
 
 import dkim
 from dkim.canonicalization import CanonicalizationPolicy
 from dkim.crypto import parse_pem_private_key
 
-KEYS = {b"s2048": open("rsa2048.pem", "rb").read(), b"s512": open("rsa512.pem", "rb").read()}
-RECORDS = {b"s2048": open("rsa2048.txt", "rb").read(), b"s512": open("rsa512.txt", "rb").read()}
+SELECTORS = {b"s2048": "rsa2048", b"s512": "rsa512", b"s1024e3": "rsa1024e3"}
+KEYS = {selector: open(stem + ".pem", "rb").read() for selector, stem in SELECTORS.items()}
+RECORDS = {selector: open(stem + ".txt", "rb").read() for selector, stem in SELECTORS.items()}
+ONLY = set(sys.argv[1:])
 HEADERS = [b"from", b"to", b"subject", b"date", b"message-id", b"mime-version", b"content-type", b"x-empty"]
 
 
@@ -34,7 +37,7 @@ def sign(message, selector=b"s2048", domain=b"example.org", canonicalize=(b"rela
 
 
 def sign_fields(message, fields, selector=b"s2048", canonicalize=(b"relaxed", b"relaxed"), algorithm=b"rsa-sha256",
-                headers=HEADERS):
+                headers=HEADERS, domain=b"example.org"):
     """Signs with the tags in the given order and with tags dkimpy does not write itself (x=)."""
     signer = dkim.DKIM(message, signature_algorithm=algorithm)
     policy = CanonicalizationPolicy.from_c_value(b"/".join(canonicalize))
@@ -43,7 +46,7 @@ def sign_fields(message, fields, selector=b"s2048", canonicalize=(b"relaxed", b"
     signer.hasher = dkim.HASH_ALGORITHMS[algorithm]
     h = signer.hasher()
     h.update(body)
-    values = {b"v": b"1", b"a": algorithm, b"c": policy.to_c_value(), b"d": b"example.org", b"q": b"dns/txt",
+    values = {b"v": b"1", b"a": algorithm, b"c": policy.to_c_value(), b"d": domain, b"q": b"dns/txt",
               b"s": selector, b"h": b":".join(headers), b"bh": base64.b64encode(h.digest()), b"b": b"0" * 60}
     sigfields = [(name, value if value is not None else values[name]) for name, value in fields]
     header = signer.gen_header(sigfields, headers, policy, b"DKIM-Signature", parse_pem_private_key(KEYS[selector]))
@@ -52,6 +55,8 @@ def sign_fields(message, fields, selector=b"s2048", canonicalize=(b"relaxed", b"
 
 def write(name, signatures, message, must_verify=((0, True),), at=None):
     """at: the moment dkimpy checks at, for signatures outside their time window today."""
+    if ONLY and name not in ONLY:
+        return
     data = b"".join(signatures) + message
     real_time = dkim.time.time
     if at is not None:
@@ -103,3 +108,26 @@ write("signed-two-signatures.eml", [broken, good], plain, must_verify=((0, False
 # A signer that hashed the Content-Type without the quotes of its charset; the message carries them.
 unquoted = plain.replace(b'charset="utf-8"', b"charset=utf-8", 1)
 write("signed-unquoted-charset.eml", [sign(unquoted)], plain, must_verify=((0, False),))
+
+# SHA-1 over a 512-bit key: both warnings apply, the later one is reported.
+write("signed-rsa-sha1-small-key.eml", [sign(plain, selector=b"s512", signature_algorithm=b"rsa-sha1")], plain)
+# A 1024-bit key with public exponent 3: not too small, since RFC 8301 measures the modulus.
+write("signed-exponent-3.eml", [sign(plain, selector=b"s1024e3")], plain)
+
+# Bodies that begin with an empty line, or with a blank before the multipart preamble, are hashed
+# as they are.
+leading = plain.replace(b"X-Empty:\r\n\r\n", b"X-Empty:\r\n\r\n\r\n", 1)
+write("signed-leading-empty-line.eml", [sign(leading, canonicalize=(b"simple", b"simple"))], leading)
+preamble = multipart.replace(b"\r\n\r\nThis is a multi-part", b"\r\n\r\n This is a multi-part", 1)
+write("signed-preamble.eml", [sign(preamble, include_headers=[b"from", b"to", b"subject", b"content-type"])],
+      preamble)
+
+# "b=" inside other tag values (a copied header, a local part), and tags after b=.
+inside = [(b"v", None), (b"a", None), (b"c", None), (b"d", None), (b"i", b"b=news@example.org"),
+          (b"z", b"Subject:ab=3Dcd|To:b=3D"), (b"s", None), (b"b", None), (b"h", None), (b"bh", None)]
+write("signed-b-in-values.eml", [sign_fields(plain, inside)], plain)
+
+# Domain names in other letter case in d= and i= than in the key's DNS name.
+cased = [(b"v", None), (b"a", None), (b"c", None), (b"d", b"EXAMPLE.org"), (b"i", b"alice@Example.Org"), (b"s", None),
+         (b"h", None), (b"bh", None), (b"b", None)]
+write("signed-domain-case.eml", [sign_fields(plain, cased, domain=b"EXAMPLE.org")], plain)
