@@ -69,6 +69,7 @@ private Q_SLOTS:
     void riceAnswer();
     void connectionRefused();
     void offline();
+    void apiKeyNeverLogged();
 
 private:
     Outcome runAgainstService(CreatePhishingUrlDataBaseJob::ContraintsCompressionType compression);
@@ -404,6 +405,35 @@ void UpdateRequestTest::offline()
     const Outcome outcome = runAgainstService(CreatePhishingUrlDataBaseJob::RawCompression);
     QCOMPARE(outcome.status, CreatePhishingUrlDataBaseJob::BrokenNetwork);
     QCOMPARE(mService.requestCount(), 0);
+}
+
+namespace
+{
+QStringList capturedLog;
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedLog.append(message);
+}
+}
+
+// Qt's error text of an HTTP failure quotes the request URL, and with it the key query item.
+void UpdateRequestTest::apiKeyNeverLogged()
+{
+    SafeBrowsingFakeService::Reply reply;
+    reply.status = 500;
+    reply.body = "{}";
+    mService.enqueue(SafeBrowsingFakeService::updateMethod, reply);
+    capturedLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    const Outcome outcome = runAgainstService(CreatePhishingUrlDataBaseJob::RawCompression);
+    qInstallMessageHandler(previous);
+    QCOMPARE(outcome.count, 1);
+    QVERIFY(outcome.status != CreatePhishingUrlDataBaseJob::ValidData);
+    QVERIFY(!capturedLog.isEmpty());
+    const QString key = SafeBrowsingFakeService::apiKey;
+    for (const QString &line : std::as_const(capturedLog)) {
+        QVERIFY2(!line.contains(key), qPrintable(line));
+    }
 }
 
 ZUVO_TEST_CORE_MAIN(UpdateRequestTest)
