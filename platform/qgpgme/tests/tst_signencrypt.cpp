@@ -244,6 +244,22 @@ private Q_SLOTS:
         QVERIFY(out.second.isEmpty());
     }
 
+    // Without recipients GnuPG would fall back to symmetric encryption and ask for a passphrase.
+    void encryptWithoutRecipientsIsRefused()
+    {
+        std::unique_ptr<QGpgME::EncryptJob> job(QGpgME::openpgp()->encryptJob(true, false));
+        QSignalSpy results(job.get(), &QGpgME::EncryptJob::result);
+        QVERIFY(job->start({}, mData, true).code() != 0);
+        QTest::qWait(50);
+        QCOMPARE(results.count(), 0);
+
+        std::unique_ptr<QGpgME::EncryptJob> sync(QGpgME::openpgp()->encryptJob(true, false));
+        QByteArray cipher;
+        const GpgME::EncryptionResult res = sync->exec({}, mData, true, cipher);
+        QVERIFY(res.error().code() != 0);
+        QVERIFY(cipher.isEmpty());
+    }
+
     void signEncryptRoundTrip_data()
     {
         QTest::addColumn<bool>("async");
