@@ -26,8 +26,7 @@ bool isPolicyValue(const QString &value)
 
 DMARCInfo::DMARCInfo()
     : d(new DMARCInfoPrivate)
-{
-}
+{ }
 
 DMARCInfo::DMARCInfo(const DMARCInfo &other) = default;
 DMARCInfo &DMARCInfo::operator=(const DMARCInfo &other) = default;

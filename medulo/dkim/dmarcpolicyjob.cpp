@@ -12,12 +12,13 @@ class Medulo::DMARCPolicyJobPrivate
 public:
     explicit DMARCPolicyJobPrivate(DMARCPolicyJob *qq)
         : q(qq)
-    {
-    }
+    { }
 
     bool startRecordJob(const QString &domain, bool organizational);
-    void recordReceived(const QList<QByteArray> &lst, const QString &domain, bool organizational);
-    void recordFailed(DMARCRecordJob *job, const QString &err, const QString &domain, bool organizational);
+    void recordReceived(DMARCRecordJob *job, const QList<QByteArray> &strings,
+        const QString &domain, bool organizational);
+    void recordFailed(
+        DMARCRecordJob *job, const QString &err, const QString &domain, bool organizational);
     void tryOrganizationalDomain(const QString &domain);
     void emitResult(const DMARCPolicyJob::DMARCResult &value);
 
@@ -28,29 +29,37 @@ public:
 
 namespace
 {
-bool isTransient(QDnsLookup::Error error)
+// The text to parse. Some publishers split the record into several strings; they form one text.
+// A name may also hold TXT records of other kinds beside its DMARC record (RFC 7489, 6.6.3):
+// those are not part of it.
+QString recordText(const QList<QByteArray> &strings, const QList<QByteArray> &records)
 {
-    // Only an answer that the name does not exist tells that there is no record.
-    return error != QDnsLookup::NotFoundError;
-}
-
-// Some publishers split the record into several strings; they form one text.
-QString joinedRecord(const QList<QByteArray> &lst)
-{
-    if (lst.size() == 1) {
-        return QString::fromLocal8Bit(lst.constFirst());
+    if (records.size() > 1) {
+        QList<QByteArray> dmarcRecords;
+        for (const QByteArray &record : records) {
+            if (record.trimmed().startsWith("v=DMARC1")) {
+                dmarcRecords.append(record);
+            }
+        }
+        if (dmarcRecords.size() == 1) {
+            return QString::fromLocal8Bit(dmarcRecords.constFirst());
+        }
     }
-    qCWarning(MEDULO_DKIMCHECKER_LOG) << "DMARCPolicyJob Key result has more that 1 element" << lst;
+    if (strings.size() == 1) {
+        return QString::fromLocal8Bit(strings.constFirst());
+    }
+    qCWarning(MEDULO_DKIMCHECKER_LOG)
+        << "DMARCPolicyJob Key result has more that 1 element" << strings;
     QByteArray joined;
-    for (const QByteArray &part : lst) {
+    for (const QByteArray &part : strings) {
         joined += part;
     }
     return QString::fromLocal8Bit(joined);
 }
 
-bool parseUsable(const QList<QByteArray> &lst, DMARCInfo &info)
+bool parseUsable(const QString &record, DMARCInfo &info)
 {
-    const bool parsed = info.parseDMARC(joinedRecord(lst));
+    const bool parsed = info.parseDMARC(record);
     return parsed && info.version() == QLatin1String("DMARC1") && !info.policy().isEmpty()
         && (info.percentage() == -1 || (info.percentage() >= 0 && info.percentage() <= 100));
 }
@@ -79,7 +88,8 @@ bool DMARCPolicyJob::canStart() const
 bool DMARCPolicyJob::start()
 {
     if (!canStart()) {
-        qCWarning(MEDULO_DKIMCHECKER_LOG) << " Impossible to start DMARCPolicyJob" << d->emailAddress;
+        qCWarning(MEDULO_DKIMCHECKER_LOG)
+            << " Impossible to start DMARCPolicyJob" << d->emailAddress;
         deleteLater();
         return false;
     }
@@ -110,8 +120,8 @@ bool DMARCPolicyJobPrivate::startRecordJob(const QString &domain, bool organizat
     auto job = new DMARCRecordJob(q);
     job->setDomainName(domain);
     QObject::connect(job, &DMARCRecordJob::success, q,
-        [this, organizational](const QList<QByteArray> &lst, const QString &name) {
-            recordReceived(lst, name, organizational);
+        [this, job, organizational](const QList<QByteArray> &lst, const QString &name) {
+            recordReceived(job, lst, name, organizational);
         });
     QObject::connect(job, &DMARCRecordJob::error, q,
         [this, job, organizational](const QString &err, const QString &name) {
@@ -120,11 +130,11 @@ bool DMARCPolicyJobPrivate::startRecordJob(const QString &domain, bool organizat
     return job->start();
 }
 
-void DMARCPolicyJobPrivate::recordReceived(
-    const QList<QByteArray> &lst, const QString &domain, bool organizational)
+void DMARCPolicyJobPrivate::recordReceived(DMARCRecordJob *job, const QList<QByteArray> &strings,
+    const QString &domain, bool organizational)
 {
     DMARCInfo info;
-    if (!parseUsable(lst, info)) {
+    if (!parseUsable(recordText(strings, job->textRecords()), info)) {
         if (organizational) {
             emitResult({});
         } else {
@@ -152,7 +162,8 @@ void DMARCPolicyJobPrivate::recordFailed(
     DMARCRecordJob *job, const QString &err, const QString &domain, bool organizational)
 {
     qCWarning(MEDULO_DKIMCHECKER_LOG) << "error: " << err << " domain " << domain;
-    if (isTransient(job->lookupError())) {
+    if (!job->answeredNoRecord()) {
+        // The name may well hold a record that we could not read this time.
         lookupFailed = true;
     }
     if (organizational) {

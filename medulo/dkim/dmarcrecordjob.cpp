@@ -9,14 +9,14 @@ class Medulo::DMARCRecordJobPrivate
 public:
     QString domainName;
     QDnsLookup *dnsLookup = nullptr;
+    QList<QByteArray> textRecords;
     QDnsLookup::Error lookupError = QDnsLookup::NoError;
 };
 
 DMARCRecordJob::DMARCRecordJob(QObject *parent)
     : QObject(parent)
     , d(new DMARCRecordJobPrivate)
-{
-}
+{ }
 
 DMARCRecordJob::~DMARCRecordJob() = default;
 
@@ -51,8 +51,13 @@ void DMARCRecordJob::setDomainName(const QString &domainName)
 QString DMARCRecordJob::resolvDnsValue() const
 {
     const QString name = QLatin1String("_dmarc.") + d->domainName;
-    qCDebug(MEDULO_DKIMCHECKER_LOG) << "DMARCRecordJob::resolvDnsValue" << name;
+    qCWarning(MEDULO_DKIMCHECKER_LOG) << "DMARCRecordJob::resolvDnsValue" << name;
     return name;
+}
+
+QList<QByteArray> DMARCRecordJob::textRecords() const
+{
+    return d->textRecords;
 }
 
 QDnsLookup::Error DMARCRecordJob::lookupError() const
@@ -60,20 +65,28 @@ QDnsLookup::Error DMARCRecordJob::lookupError() const
     return d->lookupError;
 }
 
+bool DMARCRecordJob::answeredNoRecord() const
+{
+    return d->lookupError == QDnsLookup::NotFoundError;
+}
+
 void DMARCRecordJob::resolvDnsDone()
 {
     deleteLater();
     d->lookupError = d->dnsLookup->error();
     if (d->lookupError != QDnsLookup::NoError) {
-        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Error during resolving: " << d->dnsLookup->errorString()
-                                          << " mDnsLookup->error() " << d->lookupError;
+        qCWarning(MEDULO_DKIMCHECKER_LOG)
+            << "Error during resolving: " << d->dnsLookup->errorString() << " mDnsLookup->error() "
+            << d->lookupError;
         Q_EMIT error(d->dnsLookup->errorString(), d->domainName);
         return;
     }
     QList<QByteArray> values;
     const auto records = d->dnsLookup->textRecords();
     for (const QDnsTextRecord &record : records) {
-        values += record.values();
+        const QList<QByteArray> strings = record.values();
+        values += strings;
+        d->textRecords.append(strings.join());
     }
     Q_EMIT success(values, d->domainName);
 }

@@ -31,8 +31,17 @@ public:
 
     [[nodiscard]] QString resolvDnsValue() const;
 
-    // Why the look-up failed, while error() is being delivered.
+    // While success() is being delivered: each TXT record of the answer as one text (its
+    // character strings joined), in the order of the answer. success() itself hands on the
+    // strings without telling where one record ends and the next begins.
+    [[nodiscard]] QList<QByteArray> textRecords() const;
+
+    // While error() is being delivered: why the look-up failed.
     [[nodiscard]] QDnsLookup::Error lookupError() const;
+    // While error() is being delivered: true when the DNS answered that the name does not exist,
+    // so that there is no record. Every other failure (time-out, server failure, refusal, bad
+    // reply) says nothing about the record.
+    [[nodiscard]] bool answeredNoRecord() const;
 
 Q_SIGNALS:
     // Every character string of every TXT record, in the order of the answer.

@@ -72,6 +72,7 @@ QHostAddress DnsResponder::address() const
 void DnsResponder::setTxtRecords(const QString &name, const QList<QList<QByteArray>> &records)
 {
     mCodes.remove(name.toLower());
+    mUnanswered.remove(name.toLower());
     mRecords.insert(name.toLower(), records);
 }
 
@@ -90,13 +91,22 @@ void DnsResponder::setTxtRecord(const QString &name, const QByteArray &text)
 void DnsResponder::setResponseCode(const QString &name, ResponseCode code)
 {
     mRecords.remove(name.toLower());
+    mUnanswered.remove(name.toLower());
     mCodes.insert(name.toLower(), code);
+}
+
+void DnsResponder::setUnanswered(const QString &name)
+{
+    mRecords.remove(name.toLower());
+    mCodes.remove(name.toLower());
+    mUnanswered.insert(name.toLower());
 }
 
 void DnsResponder::clear()
 {
     mRecords.clear();
     mCodes.clear();
+    mUnanswered.clear();
 }
 
 QStringList DnsResponder::queries() const
@@ -137,6 +147,9 @@ QByteArray DnsResponder::answer(const QByteArray &query, bool overUdp)
     const quint16 type = readUInt16(query, pos + 1);
     const QString name = labels.join(QLatin1Char('.')).toLower();
     mQueries.append(name);
+    if (mUnanswered.contains(name)) {
+        return {};
+    }
 
     QList<QList<QByteArray>> records;
     quint8 code = NoError;

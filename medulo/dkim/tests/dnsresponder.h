@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 class QTcpServer;
@@ -38,6 +39,8 @@ public:
     void setTxtRecord(const QString &name, const QByteArray &text);
     // Answers queries for name with this code and no records.
     void setResponseCode(const QString &name, ResponseCode code);
+    // Leaves queries for name unanswered, as an unreachable server would: the look-up times out.
+    void setUnanswered(const QString &name);
     void clear();
 
     // Names asked for so far, in order.
@@ -54,5 +57,6 @@ private:
     QHostAddress mAddress;
     QHash<QString, QList<QList<QByteArray>>> mRecords;
     QHash<QString, ResponseCode> mCodes;
+    QSet<QString> mUnanswered;
     QStringList mQueries;
 };
