@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Medulo
 {
 class AttachmentFromFolderJobPrivate
@@ -18,8 +22,7 @@ class AttachmentFromFolderJobPrivate
 public:
     explicit AttachmentFromFolderJobPrivate(AttachmentFromFolderJob *q)
         : q(q)
-    {
-    }
+    { }
 
     bool fail(const QString &text);
     bool isInsideRoot(const QFileInfo &info) const;
@@ -32,9 +35,6 @@ public:
     std::unique_ptr<QBuffer> device;
     std::unique_ptr<ZuvoZip> zip;
     QString canonicalRoot;
-    // libzip builds the archive only when it is closed, so what counts against the limit while
-    // the folder is read is the data taken in so far.
-    qint64 bytesTaken = 0;
 };
 
 bool AttachmentFromFolderJobPrivate::fail(const QString &text)
@@ -58,21 +58,28 @@ bool AttachmentFromFolderJobPrivate::isInsideRoot(const QFileInfo &info) const
 bool AttachmentFromFolderJobPrivate::addEntries(const QString &folder, const QString &prefix)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name);
+        QDir::Dirs | QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+        QDir::DirsFirst | QDir::Name);
     const qint64 limit = q->maximumAllowedSize();
     for (const QFileInfo &info : entries) {
-        qCDebug(MEDULO_LOG) << q->maximumAllowedSize() << "Attachment size : " << bytesTaken;
-        if (limit != -1 && bytesTaken > limit) {
-            return fail(zuvoi18n("The resulting attachment would be larger than the maximum allowed size, aborting."));
+        // The archive reaches the buffer only when it is closed; until then the writer counts
+        // the bytes it holds, which is what the buffer would have by now.
+        const qint64 written = zip->writtenSize();
+        qCDebug(MEDULO_LOG) << q->maximumAllowedSize() << "Attachment size : " << written;
+        if (limit != -1 && written > limit) {
+            return fail(zuvoi18n("The resulting attachment would be larger than the maximum "
+                                 "allowed size, aborting."));
         }
         if (!isInsideRoot(info)) {
-            qCWarning(MEDULO_LOG) << "Leaving out" << info.filePath() << "which lies outside the attached folder";
+            qCWarning(MEDULO_LOG) << "Leaving out" << info.filePath()
+                                  << "which lies outside the attached folder";
             continue;
         }
         const QString entryName = prefix + info.fileName();
         if (info.isDir()) {
             qCDebug(MEDULO_LOG) << "adding directory " << info.fileName() << "to zip";
-            if (!zip->writeDir(entryName, QString(), QString(), 040755, timestamp, timestamp, timestamp)) {
+            if (!zip->writeDir(
+                    entryName, QString(), QString(), 040755, timestamp, timestamp, timestamp)) {
                 return fail(zuvoi18n("Could not add %1 to the archive", info.fileName()));
             }
             if (!addEntries(info.filePath(), entryName + QLatin1Char('/'))) {
@@ -80,16 +87,32 @@ bool AttachmentFromFolderJobPrivate::addEntries(const QString &folder, const QSt
             }
         } else {
             qCDebug(MEDULO_LOG) << "Adding file " << entryName << "to zip";
-            QFile file(info.filePath());
-            if (!file.open(QIODevice::ReadOnly)) {
-                return fail(zuvoi18n("Could not open %1 for reading.", file.fileName()));
+            // Opened without following a link that took the file's place since it was listed,
+            // and only when it is still a plain file (a pipe swapped in would block the GUI).
+            const QByteArray path = QFile::encodeName(info.filePath());
+            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            struct stat st;
+            if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+                return fail(zuvoi18n("Could not open %1 for reading.", info.filePath()));
+            }
+            QFile file;
+            if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                return fail(zuvoi18n("Could not open %1 for reading.", info.filePath()));
             }
             const QByteArray content = file.readAll();
+            const bool readFailed = file.error() != QFileDevice::NoError;
             file.close();
-            if (!zip->writeFile(entryName, content, 0100644, QString(), QString(), timestamp, timestamp, timestamp)) {
-                return fail(zuvoi18n("Could not add %1 to the archive", file.fileName()));
+            if (readFailed) {
+                return fail(zuvoi18n("Could not open %1 for reading.", info.filePath()));
             }
-            bytesTaken += content.size();
+            if (!zip->writeFile(entryName, content, 0100644, QString(), QString(), timestamp,
+                    timestamp, timestamp)) {
+                return fail(zuvoi18n("Could not add %1 to the archive", info.filePath()));
+            }
         }
     }
     return true;
@@ -98,8 +121,7 @@ bool AttachmentFromFolderJobPrivate::addEntries(const QString &folder, const QSt
 AttachmentFromFolderJob::AttachmentFromFolderJob(const QUrl &url, QObject *parent)
     : AttachmentFromUrlBaseJob(url, parent)
     , d(std::make_unique<AttachmentFromFolderJobPrivate>(this))
-{
-}
+{ }
 
 AttachmentFromFolderJob::~AttachmentFromFolderJob() = default;
 
@@ -112,7 +134,8 @@ void AttachmentFromFolderJob::doStart()
     const QFileInfo folderInfo(folder);
     if (folder.isEmpty() || !folderInfo.isDir()) {
         setError(UserDefinedError);
-        setErrorText(zuvoi18n("\"%1\" not found. Please specify the full path.", source.toDisplayString()));
+        setErrorText(
+            zuvoi18n("\"%1\" not found. Please specify the full path.", source.toDisplayString()));
         emitResult();
         return;
     }
@@ -122,7 +145,6 @@ void AttachmentFromFolderJob::doStart()
     }
 
     d->buffer.clear();
-    d->bytesTaken = 0;
     d->device = std::make_unique<QBuffer>(&d->buffer);
     d->zip = std::make_unique<ZuvoZip>(d->device.get());
     if (!d->zip->open(QIODevice::WriteOnly)) {
@@ -139,7 +161,8 @@ void AttachmentFromFolderJob::doStart()
     const QString rootName = folderInfo.fileName();
     QString prefix;
     if (!rootName.isEmpty()) {
-        if (!d->zip->writeDir(rootName, QString(), QString(), 040755, d->timestamp, d->timestamp, d->timestamp)) {
+        if (!d->zip->writeDir(
+                rootName, QString(), QString(), 040755, d->timestamp, d->timestamp, d->timestamp)) {
             qCWarning(MEDULO_LOG) << " Impossible to write file " << rootName;
         }
         qCDebug(MEDULO_LOG) << "writing root directory : " << rootName;
