@@ -503,10 +503,14 @@ void DKIMCheckSignatureJobPrivate::checkNextSignature()
 
     if (policy.saveKey() == 1) {
         DKIMManagerKey *store = DKIMManagerKey::self();
-        const QString key = store->keyValue(info.selector(), info.domain());
+        // Copies: checking with a stored key runs on to the next signature, or to the result,
+        // before it returns, and the attempt it belonged to is gone by then.
+        const QString selector = info.selector();
+        const QString domain = info.domain();
+        const QString key = store->keyValue(selector, domain);
         if (!key.isEmpty()) {
-            parseDKIMKeyRecord(key, info.domain(), info.selector(), false);
-            store->updateLastUsed(info.selector(), info.domain());
+            store->updateLastUsed(selector, domain);
+            parseDKIMKeyRecord(key, domain, selector, false);
             return;
         }
     }
@@ -730,6 +734,11 @@ void DKIMCheckSignatureJobPrivate::finish()
     result.auid = current.dkimInfo.agentOrUserIdentifier();
     result.fromEmail = fromEmail;
     result.authenticationResult = checkSignatureAuthenticationResult;
-    Q_EMIT q->result(result);
-    q->deleteLater();
+    // An owner that deletes the job from its slot takes this object with it.
+    DKIMCheckSignatureJob *const job = q;
+    const QPointer<DKIMCheckSignatureJob> guard(job);
+    Q_EMIT job->result(result);
+    if (guard) {
+        job->deleteLater();
+    }
 }

@@ -3,6 +3,7 @@
 #include "medulo_dkimchecker_debug.h"
 
 #include <QDnsLookup>
+#include <QPointer>
 
 using namespace Medulo;
 
@@ -76,8 +77,12 @@ void DKIMDownloadKeyJob::resolvDnsDone()
     if (d->dnsLookup->error() != QDnsLookup::NoError) {
         const QString errorString = d->dnsLookup->errorString();
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Error during resolving: " << errorString;
+        // The receiver may delete this job, or its parent, from its slot.
+        const QPointer<DKIMDownloadKeyJob> guard(this);
         Q_EMIT error(errorString);
-        deleteLater();
+        if (guard) {
+            deleteLater();
+        }
         return;
     }
     QList<QByteArray> values;
@@ -85,6 +90,9 @@ void DKIMDownloadKeyJob::resolvDnsDone()
     for (const QDnsTextRecord &record : records) {
         values += record.values();
     }
+    const QPointer<DKIMDownloadKeyJob> guard(this);
     Q_EMIT success(values, d->domain, d->selector);
-    deleteLater();
+    if (guard) {
+        deleteLater();
+    }
 }

@@ -670,6 +670,73 @@ private Q_SLOTS:
         QCOMPARE(compared.storedKeys.count(), 1);
     }
 
+    void shouldMarkEveryStoredKeyUsed()
+    {
+        // The top signature fails with its stored key, the one below verifies with its own.
+        const QDateTime longAgo = QDateTime::currentDateTime().addDays(-30);
+        for (const char *domain : { "example.com", "example.org" }) {
+            KeyInfo info;
+            info.keyValue = QString::fromLatin1(mRecord2048);
+            info.selector = QStringLiteral("s2048");
+            info.domain = QString::fromLatin1(domain);
+            info.storedAtDateTime = longAgo;
+            info.lastUsedDateTime = longAgo;
+            DKIMManagerKey::self()->addKey(info);
+        }
+        DKIMCheckPolicy policy;
+        policy.setSaveKey(1);
+        const Outcome outcome
+            = check(messageFrom(readData(QStringLiteral("signed-two-signatures.eml"))), policy);
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QCOMPARE(outcome.result.signedBy, QStringLiteral("example.org"));
+        QVERIFY(mDns.queries().isEmpty());
+        const QList<KeyInfo> keys = DKIMManagerKey::self()->keys();
+        QCOMPARE(keys.count(), 2);
+        for (const KeyInfo &key : keys) {
+            QVERIFY2(key.lastUsedDateTime > longAgo, qPrintable(key.domain));
+        }
+    }
+
+    void shouldLetTheOwnerDeleteTheJobFromItsSlot_data()
+    {
+        QTest::addColumn<int>("saveKey");
+        QTest::addColumn<QString>("selector");
+        QTest::newRow("key from DNS") << 0 << QStringLiteral("s2048");
+        QTest::newRow("stored key") << 1 << QStringLiteral("s2048");
+        QTest::newRow("key missing") << 0 << QStringLiteral("gone");
+    }
+
+    void shouldLetTheOwnerDeleteTheJobFromItsSlot()
+    {
+        QFETCH(int, saveKey);
+        QFETCH(QString, selector);
+        if (saveKey == 1) {
+            KeyInfo info;
+            info.keyValue = QString::fromLatin1(mRecord2048);
+            info.selector = QStringLiteral("s2048");
+            info.domain = QStringLiteral("example.org");
+            DKIMManagerKey::self()->addKey(info);
+        }
+        DKIMCheckPolicy policy;
+        policy.setSaveKey(saveKey);
+        auto job = new DKIMCheckSignatureJob;
+        QPointer<DKIMCheckSignatureJob> guard(job);
+        int results = 0;
+        QObject::connect(job, &DKIMCheckSignatureJob::result, job, [&results, job] {
+            ++results;
+            delete job;
+        });
+        job->setPolicy(policy);
+        job->setMessage(
+            messageFrom(replacedOnce(readData(QStringLiteral("signed-relaxed-relaxed.eml")),
+                "s=s2048;", "s=" + selector.toLatin1() + ';')));
+        job->start();
+        QTRY_COMPARE(results, 1);
+        QVERIFY(guard.isNull());
+        QTest::qWait(0);
+        QCOMPARE(results, 1);
+    }
+
     void shouldCheckWithTheStoredKeyNotTheServedOne()
     {
         KeyInfo info;
