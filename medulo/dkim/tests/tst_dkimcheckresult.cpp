@@ -63,29 +63,45 @@ private Q_SLOTS:
             "Medulo::DKIMCheckSignatureJob::AuthenticationMethod");
     }
 
+    void shouldStreamEnumsAsOneByte_data()
+    {
+        QTest::addColumn<QMetaType>("type");
+        QTest::addColumn<int>("keyCount");
+        QTest::newRow("status") << QMetaType::fromType<Job::DKIMStatus>() << 5;
+        QTest::newRow("error") << QMetaType::fromType<Job::DKIMError>() << 21;
+        QTest::newRow("warning") << QMetaType::fromType<Job::DKIMWarning>() << 6;
+        QTest::newRow("method") << QMetaType::fromType<Job::AuthenticationMethod>() << 8;
+    }
+
     void shouldStreamEnumsAsOneByte()
     {
-        const QMetaEnum errors = QMetaEnum::fromType<Job::DKIMError>();
-        QCOMPARE(errors.keyCount(), 21);
-        for (int i = 0; i < errors.keyCount(); ++i) {
-            const auto error = Job::DKIMError(errors.value(i));
+        QFETCH(QMetaType, type);
+        QFETCH(int, keyCount);
+        QCOMPARE(type.sizeOf(), 1);
+        const QMetaObject *metaObject = &Job::staticMetaObject;
+        const QByteArray name
+            = QByteArray(type.name()).mid(QByteArray(type.name()).lastIndexOf(':') + 1);
+        const QMetaEnum metaEnum = metaObject->enumerator(metaObject->indexOfEnumerator(name));
+        QVERIFY(metaEnum.isValid());
+        QCOMPARE(metaEnum.keyCount(), keyCount);
+        for (int i = 0; i < metaEnum.keyCount(); ++i) {
+            // The values of the tables run from 0 without gaps.
+            QCOMPARE(metaEnum.value(i), i);
+            const qint8 value = qint8(metaEnum.value(i));
             QByteArray data;
             {
                 QDataStream out(&data, QIODevice::WriteOnly);
-                QVERIFY(QMetaType::fromType<Job::DKIMError>().save(out, &error));
+                QVERIFY(type.save(out, &value));
             }
             QCOMPARE(data.size(), 1);
             QDataStream in(data);
-            Job::DKIMError back = Job::DKIMError::Any;
-            QVERIFY(QMetaType::fromType<Job::DKIMError>().load(in, &back));
-            QCOMPARE(back, error);
-        }
-        for (const Job::DKIMStatus status :
-            { Job::DKIMStatus::Unknown, Job::DKIMStatus::NeedToBeSigned }) {
-            QByteArray data;
-            QDataStream out(&data, QIODevice::WriteOnly);
-            out << status;
-            QCOMPARE(data.size(), 1);
+            qint8 back = -1;
+            QVERIFY(type.load(in, &back));
+            QCOMPARE(back, value);
+            // Debug output names the enumerator.
+            QString text;
+            QDebug(&text) << QVariant(type, &value);
+            QVERIFY2(text.contains(QLatin1String(metaEnum.key(i))), qPrintable(text));
         }
     }
 
@@ -102,6 +118,33 @@ private Q_SLOTS:
         QVERIFY(text.indexOf(QLatin1String("error")) < text.indexOf(QLatin1String("warning")));
         QVERIFY(text.indexOf(QLatin1String("signedBy")) < text.indexOf(QLatin1String("fromEmail")));
         QVERIFY(text.contains(QLatin1String("example.org")));
+
+        Job::DKIMCheckSignatureAuthenticationResult entry;
+        entry.method = Job::AuthenticationMethod::Dkimatps;
+        entry.status = Job::DKIMStatus::EmailNotSigned;
+        entry.infoResult = QStringLiteral("none");
+        entry.sdid = QStringLiteral("lists.example.net");
+        QString entryText;
+        QDebug(&entryText) << entry;
+        const QStringList labels = { QStringLiteral(" method "), QStringLiteral(" errorStr "),
+            QStringLiteral(" status "), QStringLiteral(" sdid "), QStringLiteral(" auid "),
+            QStringLiteral(" inforesult ") };
+        qsizetype last = -1;
+        for (const QString &label : labels) {
+            const qsizetype at = entryText.indexOf(label);
+            QVERIFY2(at > last, qPrintable(label));
+            last = at;
+        }
+        QVERIFY(entryText.contains(QLatin1String("Dkimatps")));
+        QVERIFY(entryText.contains(QLatin1String("EmailNotSigned")));
+        QVERIFY(entryText.contains(QLatin1String("lists.example.net")));
+
+        // The result prints its entries as a list.
+        result.authenticationResult = { entry, entry };
+        QString withList;
+        QDebug(&withList) << result;
+        QVERIFY(withList.contains(QLatin1String("QList(")));
+        QCOMPARE(withList.count(QLatin1String("Dkimatps")), 2);
     }
 
     void shouldHaveDefaultPolicy()
