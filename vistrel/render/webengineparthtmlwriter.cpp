@@ -3,7 +3,10 @@
 #include "vistrel/render/webengineembedpart.h"
 #include "vistrel/support/vistrel_debug.h"
 
+#include "prismar/localfileaccess.h"
+
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QWebEngineView>
@@ -31,8 +34,38 @@ public:
     QString mExtraHead;
     QString mStyleBody;
     State mState = Ended;
+    // The big page's file lies in a directory of its own, so that the view may load it without
+    // a message being allowed to read everything else in the temporary directory.
+    std::unique_ptr<QTemporaryDir> mTempDir;
     std::unique_ptr<QTemporaryFile> mTempFile;
+
+    void createTemporaryFile();
+    void removeTemporaryFile();
 };
+
+void WebEnginePartHtmlWriterPrivate::createTemporaryFile()
+{
+    QString directory = QDir::tempPath();
+    mTempDir
+        = std::make_unique<QTemporaryDir>(directory + QLatin1String("/pelorin_vistrel_XXXXXX"));
+    if (mTempDir->isValid()) {
+        directory = mTempDir->path();
+        Prismar::LocalFileAccess::addAllowedDirectory(directory);
+    } else {
+        mTempDir.reset();
+    }
+    mTempFile = std::make_unique<QTemporaryFile>(
+        directory + QLatin1String("/pelorin_vistrel_XXXXXX.html"));
+}
+
+void WebEnginePartHtmlWriterPrivate::removeTemporaryFile()
+{
+    mTempFile.reset();
+    if (mTempDir) {
+        Prismar::LocalFileAccess::removeAllowedDirectory(mTempDir->path());
+        mTempDir.reset();
+    }
+}
 }
 
 WebEnginePartHtmlWriter::WebEnginePartHtmlWriter(QWebEngineView *view, QObject *parent)
@@ -42,7 +75,10 @@ WebEnginePartHtmlWriter::WebEnginePartHtmlWriter(QWebEngineView *view, QObject *
     d->mHtmlView = view;
 }
 
-WebEnginePartHtmlWriter::~WebEnginePartHtmlWriter() = default;
+WebEnginePartHtmlWriter::~WebEnginePartHtmlWriter()
+{
+    d->removeTemporaryFile();
+}
 
 void WebEnginePartHtmlWriter::begin()
 {
@@ -50,7 +86,7 @@ void WebEnginePartHtmlWriter::begin()
         qCWarning(VISTREL_LOG) << "begin() called on non-ended session!";
         reset();
     }
-    d->mTempFile.reset();
+    d->removeTemporaryFile();
     BufferedHtmlWriter::begin();
     WebEngineEmbedPart::self()->clearContentUrls();
     d->mState = WebEnginePartHtmlWriterPrivate::Begun;
@@ -84,8 +120,7 @@ void WebEnginePartHtmlWriter::end()
         d->mHtmlView->show();
     } else {
         // setContent() refuses pages beyond its limit; a file has none.
-        d->mTempFile = std::make_unique<QTemporaryFile>(
-            QDir::tempPath() + QLatin1String("/pelorin_vistrel_XXXXXX.html"));
+        d->createTemporaryFile();
         if (!d->mTempFile->open()) {
             qCWarning(VISTREL_LOG) << "Impossible to open temporary file";
         }

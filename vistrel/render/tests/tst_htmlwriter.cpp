@@ -6,6 +6,10 @@
 #include "vistrel/render/webengineembedpart.h"
 #include "vistrel/render/webengineparthtmlwriter.h"
 
+#include "prismar/blockexternalresourcesurlinterceptor.h"
+#include "prismar/loadexternalreferencesurlinterceptor.h"
+#include "prismar/localfileaccess.h"
+#include "prismar/networkurlinterceptor.h"
 #include "prismar/webengineview.h"
 
 #include <QDir>
@@ -13,8 +17,10 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 using namespace Vistrel;
 
@@ -35,6 +41,21 @@ QString pageHtml(QWebEngineView *view)
     }
     return result;
 }
+
+// The gates the viewer puts on its profile, which let a page load local files only from the
+// directories registered with the local-file access.
+struct Gates
+{
+    explicit Gates(QWebEngineView *view)
+    {
+        interceptor.addInterceptor(&resources);
+        interceptor.addInterceptor(&references);
+        view->page()->profile()->setUrlRequestInterceptor(&interceptor);
+    }
+    Prismar::NetworkUrlInterceptor interceptor;
+    Prismar::BlockExternalResourcesUrlInterceptor resources;
+    Prismar::LoadExternalReferencesUrlInterceptor references;
+};
 
 bool loadPage(WebEnginePartHtmlWriter *writer, QWebEngineView *view, const QByteArray &html)
 {
@@ -149,6 +170,7 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(bool, throughFile);
         Prismar::WebEngineView view;
+        Gates gates(&view);
         WebEnginePartHtmlWriter writer(&view);
         const QByteArray prefix("<html><body><p id=\"marker\">big page</p><!--");
         const QByteArray suffix("--></body></html>");
@@ -156,23 +178,63 @@ private Q_SLOTS:
             = prefix + QByteArray(size - prefix.size() - suffix.size(), 'x') + suffix;
         QCOMPARE(page.size(), size);
         QVERIFY(loadPage(&writer, &view, page));
+        QVERIFY(pageHtml(&view).contains(QLatin1String("big page")));
         const QString fileName = writer.temporaryFileName();
         QCOMPARE(!fileName.isEmpty(), throughFile);
         if (throughFile) {
             QVERIFY(QFileInfo(fileName).fileName().startsWith(QLatin1String("pelorin_vistrel_")));
             QVERIFY(fileName.endsWith(QLatin1String(".html")));
-            QCOMPARE(QFileInfo(fileName).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+            // In a directory of its own below the temporary directory, which the view may read
+            // while the page is shown; its neighbours stay out of reach.
+            const QFileInfo directory(QFileInfo(fileName).absolutePath());
+            QVERIFY(directory.fileName().startsWith(QLatin1String("pelorin_vistrel_")));
+            QCOMPARE(directory.absolutePath(), QDir(QDir::tempPath()).absolutePath());
             QVERIFY(QFile::exists(fileName));
             QCOMPARE(view.url(), QUrl::fromLocalFile(fileName));
+            QVERIFY(Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(fileName)));
+            QVERIFY(!Prismar::LocalFileAccess::isAllowed(
+                QUrl::fromLocalFile(QDir::tempPath() + QLatin1String("/neighbour.html"))));
         } else {
             QCOMPARE(view.url(), QUrl(QStringLiteral("file:///")));
         }
-        QVERIFY(pageHtml(&view).contains(QLatin1String("big page")));
         writer.begin();
         if (throughFile) {
             QVERIFY(!QFile::exists(fileName));
+            QVERIFY(!QFileInfo::exists(QFileInfo(fileName).absolutePath()));
+            QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(fileName)));
         }
         writer.end();
+    }
+
+    // The gates are real: a page file outside the registered directories is not loaded, so the
+    // big page above only showed because its directory was registered.
+    void unregisteredFileIsNotLoaded()
+    {
+        Prismar::WebEngineView view;
+        Gates gates(&view);
+        QTemporaryFile file(QDir::tempPath() + QLatin1String("/unregistered_XXXXXX.html"));
+        QVERIFY(file.open());
+        file.write("<html><body><p>outside</p></body></html>");
+        file.close();
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.load(QUrl::fromLocalFile(file.fileName()));
+        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        QVERIFY(!pageHtml(&view).contains(QLatin1String("outside")));
+    }
+
+    // The writer's files go with the writer.
+    void destructorRemovesFile()
+    {
+        Prismar::WebEngineView view;
+        QString fileName;
+        {
+            WebEnginePartHtmlWriter writer(&view);
+            QVERIFY(loadPage(&writer, &view, QByteArray(1000001, 'x')));
+            fileName = writer.temporaryFileName();
+            QVERIFY(QFile::exists(fileName));
+        }
+        QVERIFY(!QFile::exists(fileName));
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(fileName)));
     }
 
     void resetShowsEmptyPage()
