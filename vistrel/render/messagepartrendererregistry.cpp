@@ -10,15 +10,13 @@
 
 #include "arborel/messagepart.h"
 
+#include "zuvocoreaddons/zuvopluginmetadata.h"
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLibrary>
 #include <QMimeDatabase>
 #include <QPluginLoader>
 
@@ -34,35 +32,6 @@ struct RendererEntry
     QString mimeType;
     int priority = 0;
 };
-
-struct PluginCandidate
-{
-    QString fileName;
-    QJsonObject rawData;
-};
-
-// Plug-ins of the directory in discovery order: library paths in order, file names sorted.
-QList<PluginCandidate> findRendererPlugins(const QString &directory)
-{
-    QList<PluginCandidate> result;
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    for (const QString &path : libraryPaths) {
-        const QDir dir(path + QLatin1Char('/') + directory);
-        const QStringList files = dir.entryList(QDir::Files, QDir::Name);
-        for (const QString &file : files) {
-            const QString fileName = dir.absoluteFilePath(file);
-            if (!QLibrary::isLibrary(fileName)) {
-                continue;
-            }
-            const QJsonObject metaData = QPluginLoader(fileName).metaData();
-            if (!metaData.isEmpty()) {
-                result.append(PluginCandidate {
-                    fileName, metaData.value(QLatin1String("MetaData")).toObject() });
-            }
-        }
-    }
-    return result;
-}
 }
 
 namespace Vistrel
@@ -126,17 +95,18 @@ void MessagePartRendererRegistry::loadRendererPlugins()
     if (d->mPluginSubdir.isEmpty()) {
         return;
     }
-    const QList<PluginCandidate> plugins = findRendererPlugins(d->mPluginSubdir);
-    for (const PluginCandidate &md : plugins) {
-        const QJsonArray rendererData = md.rawData.value(QLatin1String("renderer")).toArray();
+    const QList<ZuvoPluginMetaData> plugins = ZuvoPluginMetaData::findPlugins(d->mPluginSubdir);
+    for (const ZuvoPluginMetaData &md : plugins) {
+        const QJsonArray rendererData = md.rawData().value(QLatin1String("renderer")).toArray();
         if (rendererData.isEmpty()) {
-            qCWarning(VISTREL_LOG).noquote() << "Plugin" << md.fileName << "has no meta data.";
+            qCWarning(VISTREL_LOG).noquote() << "Plugin" << md.fileName() << "has no meta data.";
             continue;
         }
-        QPluginLoader loader(md.fileName);
+        QPluginLoader loader(md.fileName());
         auto *plugin = qobject_cast<MessagePartRenderPlugin *>(loader.instance());
         if (!plugin) {
-            qCWarning(VISTREL_LOG).noquote() << md.fileName << "is not a MessagePartRendererPlugin";
+            qCWarning(VISTREL_LOG).noquote()
+                << md.fileName() << "is not a MessagePartRendererPlugin";
             continue;
         }
         for (int i = 0;; ++i) {
@@ -152,7 +122,7 @@ void MessagePartRendererRegistry::loadRendererPlugins()
             const QByteArray type = metaData.value(QLatin1String("type")).toString().toUtf8();
             if (type.isEmpty()) {
                 qCWarning(VISTREL_LOG).noquote()
-                    << md.fileName << "returned empty type specification for index" << i;
+                    << md.fileName() << "returned empty type specification for index" << i;
                 delete renderer;
                 break;
             }
