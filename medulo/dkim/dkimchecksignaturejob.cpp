@@ -40,35 +40,36 @@ struct PKeyDeleter
 using PKeyPtr = std::unique_ptr<EVP_PKEY, PKeyDeleter>;
 
 // Decoding a key is far dearer than verifying with it, and a mail folder holds many messages of
-// few signers: keep the keys last decoded, per thread.
+// few signers: keep the keys last decoded, per thread, by their p= text.
 class PublicKeyCache
 {
 public:
-    EVP_PKEY *find(const QByteArray &der) const
+    EVP_PKEY *find(const QString &publicKey) const
     {
-        const auto it = mKeys.constFind(der);
+        const auto it = mKeys.constFind(publicKey);
         return it == mKeys.constEnd() ? nullptr : it->get();
     }
-    void insert(const QByteArray &der, PKeyPtr key)
+    void insert(const QString &publicKey, PKeyPtr key)
     {
         if (mKeys.size() >= 64) {
             mKeys.clear();
         }
-        mKeys.insert(der, std::shared_ptr<EVP_PKEY>(key.release(), PKeyDeleter()));
+        mKeys.insert(publicKey, std::shared_ptr<EVP_PKEY>(key.release(), PKeyDeleter()));
     }
 
 private:
-    QHash<QByteArray, std::shared_ptr<EVP_PKEY>> mKeys;
+    QHash<QString, std::shared_ptr<EVP_PKEY>> mKeys;
 };
 
-// The key and a reference of its own, or null with the warnings logged.
-PKeyPtr decodePublicKey(const QByteArray &der)
+// The key of a p= value and a reference of its own, or null with the warnings logged.
+PKeyPtr decodePublicKey(const QString &publicKey)
 {
     thread_local PublicKeyCache cache;
-    if (EVP_PKEY *cached = cache.find(der)) {
+    if (EVP_PKEY *cached = cache.find(publicKey)) {
         EVP_PKEY_up_ref(cached);
         return PKeyPtr(cached);
     }
+    const QByteArray der = QByteArray::fromBase64(publicKey.toLatin1());
     EVP_PKEY *key = nullptr;
     // No structure given: both the SubjectPublicKeyInfo that signers publish and a bare
     // RSAPublicKey decode.
@@ -91,7 +92,7 @@ PKeyPtr decodePublicKey(const QByteArray &der)
     }
     qCDebug(MEDULO_DKIMCHECKER_LOG) << "Success loading public key";
     EVP_PKEY_up_ref(key);
-    cache.insert(der, PKeyPtr(key));
+    cache.insert(publicKey, PKeyPtr(key));
     return PKeyPtr(key);
 }
 
@@ -647,8 +648,7 @@ void DKIMCheckSignatureJobPrivate::parseDKIMKeyRecord(
 void DKIMCheckSignatureJobPrivate::verifyRSASignature()
 {
     const DKIMInfo &info = current.dkimInfo;
-    const PKeyPtr key
-        = decodePublicKey(QByteArray::fromBase64(current.dkimKeyRecord.publicKey().toLatin1()));
+    const PKeyPtr key = decodePublicKey(current.dkimKeyRecord.publicKey());
     if (!key) {
         failSignature(DKIMError::PublicKeyConversionError);
         return;

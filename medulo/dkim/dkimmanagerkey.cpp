@@ -51,6 +51,20 @@ class Medulo::DKIMManagerKeyPrivate
 public:
     QList<KeyInfo> keys;
     QTimer *pendingSave = nullptr;
+
+    // The local time, read again once a second: each reading looks up the time zone, which costs
+    // more than a check with a stored key, and the file keeps whole seconds.
+    QDateTime currentDateTime()
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (!lastLocalTime.isValid() || now < lastReading || now - lastReading >= 1000) {
+            lastLocalTime = QDateTime::currentDateTime();
+            lastReading = now;
+        }
+        return lastLocalTime;
+    }
+    QDateTime lastLocalTime;
+    qint64 lastReading = 0;
 };
 
 DKIMManagerKey::DKIMManagerKey(QObject *parent)
@@ -162,7 +176,7 @@ void DKIMManagerKey::updateLastUsed(const QString &selector, const QString &doma
     for (qsizetype i = 0, total = d->keys.count(); i < total; ++i) {
         if (d->keys.at(i).selector == selector && d->keys.at(i).domain == domain) {
             KeyInfo info = d->keys.takeAt(i);
-            info.lastUsedDateTime = QDateTime::currentDateTime();
+            info.lastUsedDateTime = d->currentDateTime();
             d->keys.append(info);
             d->pendingSave->start();
             return;
