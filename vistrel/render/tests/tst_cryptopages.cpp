@@ -199,6 +199,9 @@ private Q_SLOTS:
             << encryptedFor(fixture()->recipient()) << true << false << false << false;
         QTest::newRow("encrypted-details")
             << encryptedFor(fixture()->recipient()) << true << false << false << true;
+        // The recipient's user ID is the key owner's text and reaches the page escaped.
+        QTest::newRow("encrypted-markup-details")
+            << encryptedFor(fixture()->markup()) << true << false << false << true;
         QTest::newRow("encrypted-nosecretkey")
             << encryptedFor(fixture()->publicOnly()) << true << false << false << false;
         QTest::newRow("encrypted-inprogress")
