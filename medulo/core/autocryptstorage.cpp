@@ -138,7 +138,9 @@ bool AutocryptStorage::save()
             continue;
         }
         const QByteArray json = recipient->toJson(QJsonDocument::Compact);
-        if (file.write(json) != json.size() || !file.commit()) {
+        // Flushed here because commit() does not see a failed flush of its own: a full disk would
+        // otherwise rename a truncated file over the good one.
+        if (file.write(json) != json.size() || !file.flush() || !file.commit()) {
             qCWarning(MEDULO_AUTOCRYPT_LOG).noquote()
                 << "Cannot write Autocrypt peer file" << path << ":" << file.errorString();
             file.cancelWriting();
