@@ -152,7 +152,8 @@ bool isFoldingWhitespace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The signature header as it was signed: the value of its b= tag emptied, every other byte kept.
+// The signature header as it was signed: the value of its b= tag emptied, every other byte kept
+// (the blanks before a following tag's ";" too, as signers hash them).
 QByteArray withEmptySignatureTag(const QByteArray &value)
 {
     qsizetype pos = 0;
@@ -178,6 +179,11 @@ QByteArray withEmptySignatureTag(const QByteArray &value)
         }
         if (equals < size && value.at(equals) == '=' && nameEnd - nameStart == 1
             && value.at(nameStart) == 'b') {
+            if (tagEnd == size) {
+                // The last tag: blanks after its value go with it, as the value's surrounding
+                // whitespace.
+                return value.left(equals + 1);
+            }
             qsizetype lastData = tagEnd - 1;
             while (lastData > equals && !isBase64Char(value.at(lastData))) {
                 --lastData;

@@ -178,6 +178,8 @@ private Q_SLOTS:
             << QStringLiteral("signed-leading-empty-line.eml") << org << orgAuid << Warning::Any;
         QTest::newRow("blank before the multipart preamble")
             << QStringLiteral("signed-preamble.eml") << org << orgAuid << Warning::Any;
+        QTest::newRow("blanks after the b= value")
+            << QStringLiteral("signed-trailing-blanks.eml") << org << orgAuid << Warning::Any;
         QTest::newRow("b= inside other tag values")
             << QStringLiteral("signed-b-in-values.eml") << org
             << QStringLiteral("b=news@example.org") << Warning::Any;
@@ -226,6 +228,7 @@ private Q_SLOTS:
             QStringLiteral("signed-leading-empty-line.eml"),
             QStringLiteral("signed-b-in-values.eml"),
             QStringLiteral("signed-domain-case.eml"),
+            QStringLiteral("signed-trailing-blanks.eml"),
             QStringLiteral("signed-simple-simple.eml"),
             QStringLiteral("signed-simple-relaxed.eml"),
             QStringLiteral("signed-relaxed-simple.eml"),

@@ -131,3 +131,8 @@ write("signed-b-in-values.eml", [sign_fields(plain, inside)], plain)
 cased = [(b"v", None), (b"a", None), (b"c", None), (b"d", b"EXAMPLE.org"), (b"i", b"alice@Example.Org"), (b"s", None),
          (b"h", None), (b"bh", None), (b"b", None)]
 write("signed-domain-case.eml", [sign_fields(plain, cased, domain=b"EXAMPLE.org")], plain)
+
+# Blanks after the b= value at the end of the signature header: not part of what was signed.
+trailing = sign(plain, canonicalize=(b"simple", b"simple"))
+trailing = trailing[:-2] + b" \t\r\n"
+write("signed-trailing-blanks.eml", [trailing], plain)
