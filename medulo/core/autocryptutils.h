@@ -26,5 +26,4 @@ MEDULO_EXPORT QHash<QByteArray, QByteArray> paramsFromAutocryptHeader(
 // Updates the store from one parsed top-level message and saves it; the outcome shows only in
 // the store and in the log.
 MEDULO_EXPORT void processAutocryptfromMail(const HeaderMixupNodeHelper &mixup);
-
 }
