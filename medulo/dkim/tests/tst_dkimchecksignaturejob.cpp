@@ -178,6 +178,14 @@ private Q_SLOTS:
             << QStringLiteral("signed-leading-empty-line.eml") << org << orgAuid << Warning::Any;
         QTest::newRow("blank before the multipart preamble")
             << QStringLiteral("signed-preamble.eml") << org << orgAuid << Warning::Any;
+        for (const char *body : { "simple", "relaxed" }) {
+            QTest::addRow("last line without line end, %s body", body)
+                << QStringLiteral("signed-unterminated-%1.eml").arg(QLatin1String(body)) << org
+                << orgAuid << Warning::Any;
+            QTest::addRow("empty body, %s body", body)
+                << QStringLiteral("signed-empty-body-%1.eml").arg(QLatin1String(body)) << org
+                << orgAuid << Warning::Any;
+        }
         QTest::newRow("blanks after the b= value")
             << QStringLiteral("signed-trailing-blanks.eml") << org << orgAuid << Warning::Any;
         QTest::newRow("b= inside other tag values")
@@ -229,6 +237,8 @@ private Q_SLOTS:
             QStringLiteral("signed-b-in-values.eml"),
             QStringLiteral("signed-domain-case.eml"),
             QStringLiteral("signed-trailing-blanks.eml"),
+            QStringLiteral("signed-unterminated-simple.eml"),
+            QStringLiteral("signed-unterminated-relaxed.eml"),
             QStringLiteral("signed-simple-simple.eml"),
             QStringLiteral("signed-simple-relaxed.eml"),
             QStringLiteral("signed-relaxed-simple.eml"),
@@ -275,6 +285,12 @@ private Q_SLOTS:
             << QStringLiteral("signed-multipart.eml") << QByteArray("has shipped")
             << QByteArray("has shopped") << Error::CorruptedBodyHash
             << QStringLiteral("Example.ORG");
+        for (const char *body : { "simple", "relaxed" }) {
+            QTest::addRow("empty %s body gains a line", body)
+                << QStringLiteral("signed-empty-body-%1.eml").arg(QLatin1String(body))
+                << QByteArray("X-Empty:\n\n") << QByteArray("X-Empty:\n\nP.S.\n")
+                << Error::CorruptedBodyHash << QStringLiteral("example.org");
+        }
         QTest::newRow("multipart preamble")
             << QStringLiteral("signed-preamble.eml") << QByteArray(" This is a multi-part")
             << QByteArray("This is a multi-part") << Error::CorruptedBodyHash

@@ -136,3 +136,11 @@ write("signed-domain-case.eml", [sign_fields(plain, cased, domain=b"EXAMPLE.org"
 trailing = sign(plain, canonicalize=(b"simple", b"simple"))
 trailing = trailing[:-2] + b" \t\r\n"
 write("signed-trailing-blanks.eml", [trailing], plain)
+
+# A body whose last line has no line end, and an empty body, in both body forms.
+unterminated = plain.rstrip(b"\r\n")
+empty = plain[:plain.index(b"\r\n\r\n") + 4]
+for body in (b"simple", b"relaxed"):
+    write("signed-unterminated-%s.eml" % body.decode(), [sign(unterminated, canonicalize=(b"relaxed", body))],
+          unterminated)
+    write("signed-empty-body-%s.eml" % body.decode(), [sign(empty, canonicalize=(b"relaxed", body))], empty)
