@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace
 {
 // Small enough that a reader can stop a large file early, large enough to stay cheap.
@@ -26,8 +28,7 @@ class TransferJobPrivate
 public:
     explicit TransferJobPrivate(TransferJob *q)
         : q(q)
-    {
-    }
+    { }
 
     void run();
     void readLocalChunk();
@@ -103,10 +104,19 @@ void TransferJobPrivate::run()
             fail(ERR_IS_DIRECTORY, zuvoi18n("%1 is a folder, but a file was expected.", path));
             return;
         }
+        // Opening a pipe waits for a writer and reading a socket never ends: either would
+        // freeze the thread that reads.
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0
+            && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+            fail(ERR_CANNOT_OPEN_FOR_READING,
+                zuvoi18n("Could not read %1: %2", path, zuvoi18n("not a regular file")));
+            return;
+        }
         file.setFileName(path);
         if (!file.open(QIODevice::ReadOnly)) {
             fail(ERR_CANNOT_OPEN_FOR_READING,
-                 zuvoi18n("Could not read %1: %2", path, file.errorString()));
+                zuvoi18n("Could not read %1: %2", path, file.errorString()));
             return;
         }
         setMimeType(QMimeDatabase().mimeTypeForFile(info).name());
@@ -129,7 +139,8 @@ void TransferJobPrivate::readLocalChunk()
     const QByteArray chunk = file.read(chunkSize);
     if (chunk.isEmpty()) {
         if (file.error() != QFileDevice::NoError) {
-            fail(ERR_CANNOT_READ, zuvoi18n("Could not read %1: %2", file.fileName(), file.errorString()));
+            fail(ERR_CANNOT_READ,
+                zuvoi18n("Could not read %1: %2", file.fileName(), file.errorString()));
         } else {
             finish();
         }
@@ -140,9 +151,7 @@ void TransferJobPrivate::readLocalChunk()
     // The receiver may have killed the job; each further chunk comes from the event loop so the
     // GUI stays responsive while a large file is read.
     if (guard && !done && !q->isFinished()) {
-        QTimer::singleShot(0, q, [this]() {
-            readLocalChunk();
-        });
+        QTimer::singleShot(0, q, [this]() { readLocalChunk(); });
     }
 }
 
@@ -150,7 +159,8 @@ void TransferJobPrivate::startNetwork()
 {
     network = new QNetworkAccessManager(q);
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     reply = network->get(request);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, q, [this]() {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -172,7 +182,8 @@ void TransferJobPrivate::startNetwork()
             return;
         }
         if (!mimeTypeEmitted) {
-            setMimeType(QMimeDatabase().mimeTypeForFile(url.path(), QMimeDatabase::MatchExtension).name());
+            setMimeType(
+                QMimeDatabase().mimeTypeForFile(url.path(), QMimeDatabase::MatchExtension).name());
         }
         const QByteArray chunk = reply->readAll();
         if (!chunk.isEmpty()) {
@@ -185,15 +196,18 @@ void TransferJobPrivate::startNetwork()
         }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status == 404 || status == 410) {
-            fail(ERR_DOES_NOT_EXIST, zuvoi18n("The file or folder %1 does not exist.", url.toDisplayString()));
+            fail(ERR_DOES_NOT_EXIST,
+                zuvoi18n("The file or folder %1 does not exist.", url.toDisplayString()));
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            fail(ERR_CONNECTION_BROKEN, zuvoi18n("Could not read %1: %2", url.toDisplayString(), reply->errorString()));
+            fail(ERR_CONNECTION_BROKEN,
+                zuvoi18n("Could not read %1: %2", url.toDisplayString(), reply->errorString()));
             return;
         }
         if (!mimeTypeEmitted) {
-            setMimeType(QMimeDatabase().mimeTypeForFile(url.path(), QMimeDatabase::MatchExtension).name());
+            setMimeType(
+                QMimeDatabase().mimeTypeForFile(url.path(), QMimeDatabase::MatchExtension).name());
         }
         const QByteArray rest = reply->readAll();
         if (!rest.isEmpty()) {
@@ -240,9 +254,7 @@ void TransferJob::start()
         return;
     }
     d->started = true;
-    QTimer::singleShot(0, this, [this]() {
-        d->run();
-    });
+    QTimer::singleShot(0, this, [this]() { d->run(); });
 }
 
 bool TransferJob::doKill()

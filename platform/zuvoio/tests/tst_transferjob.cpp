@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 class TransferJobTest : public QObject
 {
     Q_OBJECT
@@ -16,13 +18,15 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void killStopsReading();
+    void refusesPipes();
     void readsHttp();
     void httpNotFound();
     void convertSize_data();
     void convertSize();
 
 private:
-    struct Outcome {
+    struct Outcome
+    {
         QByteArray data;
         int chunks = 0;
         bool endMarker = false;
@@ -36,14 +40,15 @@ private:
 TransferJobTest::Outcome TransferJobTest::run(ZuvoIO::TransferJob *job)
 {
     Outcome outcome;
-    connect(job, &ZuvoIO::TransferJob::data, job, [&outcome](ZuvoIO::Job *, const QByteArray &chunk) {
-        if (chunk.isEmpty()) {
-            outcome.endMarker = true;
-        } else {
-            ++outcome.chunks;
-            outcome.data += chunk;
-        }
-    });
+    connect(
+        job, &ZuvoIO::TransferJob::data, job, [&outcome](ZuvoIO::Job *, const QByteArray &chunk) {
+            if (chunk.isEmpty()) {
+                outcome.endMarker = true;
+            } else {
+                ++outcome.chunks;
+                outcome.data += chunk;
+            }
+        });
     connect(job, &ZuvoJob::result, job, [&outcome, job](ZuvoJob *) {
         ++outcome.results;
         outcome.error = job->error();
@@ -64,7 +69,8 @@ void TransferJobTest::readsLocalFileInChunks()
     file.write(content);
     file.close();
 
-    const Outcome outcome = run(ZuvoIO::get(QUrl::fromLocalFile(path), ZuvoIO::NoReload, ZuvoIO::HideProgressInfo));
+    const Outcome outcome
+        = run(ZuvoIO::get(QUrl::fromLocalFile(path), ZuvoIO::NoReload, ZuvoIO::HideProgressInfo));
     QCOMPARE(outcome.results, 1);
     QCOMPARE(outcome.error, 0);
     QCOMPARE(outcome.data, content);
@@ -77,9 +83,11 @@ void TransferJobTest::failures_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<int>("error");
-    QTest::newRow("missing") << QStringLiteral("file:///nonexistent/zuvoio/file") << int(ZuvoIO::ERR_DOES_NOT_EXIST);
+    QTest::newRow("missing") << QStringLiteral("file:///nonexistent/zuvoio/file")
+                             << int(ZuvoIO::ERR_DOES_NOT_EXIST);
     QTest::newRow("folder") << QStringLiteral("file:///tmp") << int(ZuvoIO::ERR_IS_DIRECTORY);
-    QTest::newRow("protocol") << QStringLiteral("gopher://example.org/x") << int(ZuvoIO::ERR_UNSUPPORTED_PROTOCOL);
+    QTest::newRow("protocol") << QStringLiteral("gopher://example.org/x")
+                              << int(ZuvoIO::ERR_UNSUPPORTED_PROTOCOL);
     QTest::newRow("empty") << QString() << int(ZuvoIO::ERR_MALFORMED_URL);
 }
 
@@ -91,6 +99,18 @@ void TransferJobTest::failures()
     const Outcome outcome = run(job);
     QCOMPARE(outcome.results, 1);
     QCOMPARE(outcome.error, error);
+    QVERIFY(outcome.data.isEmpty());
+}
+
+// A pipe would block the reading thread until some writer comes; it is refused at once.
+void TransferJobTest::refusesPipes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    const Outcome outcome = run(ZuvoIO::get(QUrl::fromLocalFile(path)));
+    QCOMPARE(outcome.results, 1);
+    QCOMPARE(outcome.error, int(ZuvoIO::ERR_CANNOT_OPEN_FOR_READING));
     QVERIFY(outcome.data.isEmpty());
 }
 
@@ -156,8 +176,9 @@ private:
 void TransferJobTest::readsHttp()
 {
     const QByteArray body = "<p>remote</p>";
-    OneShotServer server("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                         + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    OneShotServer server(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     QVERIFY(server.isListening());
     const Outcome outcome = run(ZuvoIO::get(server.url(QStringLiteral("/page"))));
     QCOMPARE(outcome.results, 1);
@@ -169,7 +190,8 @@ void TransferJobTest::readsHttp()
 
 void TransferJobTest::httpNotFound()
 {
-    OneShotServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\nConnection: close\r\n\r\nno!");
+    OneShotServer server(
+        "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\nConnection: close\r\n\r\nno!");
     const Outcome outcome = run(ZuvoIO::get(server.url(QStringLiteral("/missing"))));
     QCOMPARE(outcome.results, 1);
     QCOMPARE(outcome.error, int(ZuvoIO::ERR_DOES_NOT_EXIST));
