@@ -173,12 +173,21 @@ void DKIMManagerRules::clear()
 
 int DKIMManagerRules::importRules(const QString &fileName)
 {
+    // An empty name would open the application's own settings file.
+    if (fileName.isEmpty()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "No file to import DKIM rules from";
+        return 0;
+    }
     const ZuvoConfig config(fileName, ZuvoConfig::NoGlobals);
     return readRules(config, d->rules, nullptr);
 }
 
 void DKIMManagerRules::exportRules(const QString &fileName, const QList<DKIMRule> &lst)
 {
+    if (fileName.isEmpty()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "No file to export DKIM rules to";
+        return;
+    }
     ZuvoConfig config(fileName, ZuvoConfig::NoGlobals);
     writeRules(config, lst.isEmpty() ? d->rules : lst, {});
 }

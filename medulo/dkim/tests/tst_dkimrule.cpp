@@ -7,6 +7,7 @@
 #include "zuvoconfig/zuvoconfig.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -351,6 +352,18 @@ private Q_SLOTS:
         DKIMManagerRules *store = DKIMManagerRules::self();
         QCOMPARE(store->importRules(QStringLiteral("bare-rules")), 1);
         QCOMPARE(store->importRules(QStringLiteral("/nonexistent/dir/rules")), 0);
+        QCOMPARE(store->rules().size(), 1);
+
+        // An empty name is no file, not the application's own settings.
+        QCoreApplication::setApplicationName(QStringLiteral("dkimruletest"));
+        const QString appFile = configDir() + QStringLiteral("/dkimruletestrc");
+        writeFile(appFile, "[DKIM Rule #0]\nDomain=b.example\nFrom=b@b.example\nRuleType=1\n");
+        QTest::ignoreMessage(QtWarningMsg, "No file to import DKIM rules from");
+        QCOMPARE(store->importRules(QString()), 0);
+        QTest::ignoreMessage(QtWarningMsg, "No file to export DKIM rules to");
+        store->exportRules(QString(), {});
+        QCOMPARE(readFile(appFile),
+            QByteArray("[DKIM Rule #0]\nDomain=b.example\nFrom=b@b.example\nRuleType=1\n"));
         QCOMPARE(store->rules().size(), 1);
     }
 
