@@ -149,6 +149,37 @@ private Q_SLOTS:
         b.setDomain(QStringLiteral("X"));
         QVERIFY(!(a == b));
         QCOMPARE(QMetaType::fromType<Hash>().name(), "Medulo::DKIMInfo::HashingAlgorithmType");
+        // The meta-type compares and prints with the operators.
+        QVERIFY(QVariant::fromValue(a) == QVariant::fromValue(DKIMInfo(a)));
+        QVERIFY(QVariant::fromValue(a) != QVariant::fromValue(b));
+    }
+
+    void shouldPrint()
+    {
+        DKIMInfo info;
+        info.parseDKIM(QStringLiteral("v=1; a=rsa-sha1; c=relaxed/simple; d=example.org; s=sel; "
+                                      "bh=z; b=w; h=from:to; z=From:x"));
+        QString text;
+        QDebug(&text) << info;
+        const QStringList labels = { QStringLiteral("mVersion "),
+            QStringLiteral("mHashingAlgorithm "), QStringLiteral("mSigningAlgorithm "),
+            QStringLiteral("mDomain "), QStringLiteral("mSelector "), QStringLiteral("mBodyHash "),
+            QStringLiteral("mSignatureTimeStamp "), QStringLiteral("mExpireTime "),
+            QStringLiteral("mQuery "), QStringLiteral("mSignature "),
+            QStringLiteral("mAgentOrUserIdentifier "), QStringLiteral("mBodyLengthCount "),
+            QStringLiteral("mListSignedHeader "), QStringLiteral("mHeaderCanonization "),
+            QStringLiteral("mBodyCanonization "), QStringLiteral("mIdomain ") };
+        qsizetype last = -1;
+        for (const QString &label : labels) {
+            const qsizetype at = text.indexOf(label);
+            QVERIFY2(at > last, qPrintable(label));
+            last = at;
+        }
+        // The hashing algorithm by name, canonicalisations as numbers, no copied headers.
+        QVERIFY(text.contains(QLatin1String("Sha1")));
+        QVERIFY(text.contains(QLatin1String("mHeaderCanonization  2")));
+        QVERIFY(text.contains(QLatin1String("mBodyCanonization  1")));
+        QVERIFY(!text.contains(QLatin1String("From:x")));
     }
 };
 

@@ -93,6 +93,17 @@ private Q_SLOTS:
         QVERIFY(rsa == ed);
         ed.setPublicKey(QStringLiteral("B"));
         QVERIFY(!(rsa == ed));
+
+        QString text;
+        QDebug(&text) << ed;
+        qsizetype last = -1;
+        for (const char *label : { "mVersion ", "mKeyType ", "mNote ", "mPublicKey ", "mService ",
+                 "mHashAlgorithm ", "mFlags " }) {
+            const qsizetype at = text.indexOf(QLatin1String(label));
+            QVERIFY2(at > last, label);
+            last = at;
+        }
+        QVERIFY(text.contains(QLatin1String("ed25519")));
     }
 
     void shouldNameTheRecord()

@@ -55,6 +55,28 @@ private Q_SLOTS:
         ZuvoTest::resetSingletons();
     }
 
+    void shouldCompareKeysWithoutTheirDates()
+    {
+        const KeyInfo a
+            = key(QStringLiteral("p=A"), QStringLiteral("s1"), QStringLiteral("example.org"));
+        KeyInfo b = a;
+        b.storedAtDateTime = QDateTime::currentDateTime();
+        b.lastUsedDateTime = b.storedAtDateTime;
+        QVERIFY(a == b);
+        QVERIFY(!(a != b));
+        b.domain = QStringLiteral("Example.org");
+        QVERIFY(a != b);
+        QString text;
+        QDebug(&text) << a;
+        qsizetype last = -1;
+        for (const char *label : { " keyvalue ", " selector ", " domain ", " storedAtDateTime ",
+                 " lastUsedDateTime " }) {
+            const qsizetype at = text.indexOf(QLatin1String(label));
+            QVERIFY2(at > last, label);
+            last = at;
+        }
+    }
+
     void shouldLoadKeyGroups()
     {
         writeSettings(
