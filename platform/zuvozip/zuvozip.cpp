@@ -36,18 +36,35 @@ bool deflateRaw(QByteArrayView data, QByteArray *out)
         != Z_OK) {
         return false;
     }
-    out->resize(qsizetype(deflateBound(&stream, uLong(data.size()))));
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out->data());
-    stream.avail_out = uInt(out->size());
-    const int status = deflate(&stream, Z_FINISH);
+    // zlib counts in 32 bits: large data goes in by pieces, and the output grows by pieces so
+    // that the archive holds no more than the compressed size.
+    constexpr qsizetype inputStep = qsizetype(1) << 30;
+    char buffer[256 * 1024];
+    out->clear();
+    const char *next = data.data();
+    qsizetype left = data.size();
+    int status = Z_OK;
+    do {
+        const qsizetype piece = qMin(left, inputStep);
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(next));
+        stream.avail_in = uInt(piece);
+        next += piece;
+        left -= piece;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer);
+            stream.avail_out = uInt(sizeof(buffer));
+            status = deflate(&stream, flush);
+            if (status == Z_STREAM_ERROR) {
+                deflateEnd(&stream);
+                return false;
+            }
+            out->append(buffer, qsizetype(sizeof(buffer) - stream.avail_out));
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    } while (left > 0);
     deflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        return false;
-    }
-    out->resize(qsizetype(stream.total_out));
-    return true;
+    out->squeeze();
+    return status == Z_STREAM_END;
 }
 
 // An entry whose data is already deflated: libzip copies it into the archive as it is, the way

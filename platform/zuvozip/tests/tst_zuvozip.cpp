@@ -136,6 +136,8 @@ void ZuvoZipTest::writtenSizeCountsEntries_data()
     QTest::newRow("deflate text") << int(ZuvoZip::DeflateCompression)
                                   << QByteArray("line of text\n").repeated(5000);
     QTest::newRow("deflate noise") << int(ZuvoZip::DeflateCompression) << noise(20000);
+    QTest::newRow("deflate noise over several output pieces")
+        << int(ZuvoZip::DeflateCompression) << noise(700000);
     QTest::newRow("deflate one byte") << int(ZuvoZip::DeflateCompression) << QByteArray("x");
     QTest::newRow("store text") << int(ZuvoZip::NoCompression)
                                 << QByteArray("line of text\n").repeated(5000);
