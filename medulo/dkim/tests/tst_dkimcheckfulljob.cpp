@@ -7,6 +7,7 @@
 #include "medulo/dkim/dkimcheckpolicy.h"
 #include "medulo/dkim/dkimdnslookup_p.h"
 #include "medulo/dkim/dkimmanager.h"
+#include "medulo/dkim/dkimmanagerauthenticationserver.h"
 #include "medulo/dkim/dkimmanagerkey.h"
 #include "medulo/dkim/dkimmanagerrules.h"
 #include "medulo/dkim/dkimresultattribute.h"
@@ -229,6 +230,42 @@ private Q_SLOTS:
 
         // The stored message itself was not written back.
         QCOMPARE(Olvenda::Testing::Store::item(item.id()).payloadData(), item.payloadData());
+    }
+
+    void shouldReadAuthenticationResultsOfTrustedServers_data()
+    {
+        QTest::addColumn<QStringList>("servers");
+        QTest::addColumn<bool>("use");
+        QTest::addColumn<QStringList>("sdids");
+        QTest::newRow("not asked") << QStringList() << false << QStringList();
+        QTest::newRow("no list: the topmost field")
+            << QStringList() << true << QStringList { QStringLiteral("forged.example") };
+        QTest::newRow("trusted server only")
+            << QStringList { QStringLiteral("MX.example.net") } << true
+            << QStringList { QStringLiteral("example.org") };
+    }
+
+    void shouldReadAuthenticationResultsOfTrustedServers()
+    {
+        QFETCH(QStringList, servers);
+        QFETCH(bool, use);
+        QFETCH(QStringList, sdids);
+        DKIMManagerAuthenticationServer::self()->setServerList(servers);
+        DKIMCheckPolicy policy;
+        policy.setUseAuthenticationResults(use);
+        // The sender wrote the top field himself; the receiving server added the one below.
+        const QByteArray mail
+            = "Authentication-Results: forged.example; dkim=pass header.d=forged.example\n"
+              "Authentication-Results: mx.example.net; dkim=pass header.d=example.org\n"
+            + signedMail();
+        const Run outcome = checkMessage(policy, messageFrom(mail));
+        QCOMPARE(outcome.results, 1);
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QStringList reported;
+        for (const auto &entry : std::as_const(outcome.result.authenticationResult)) {
+            reported.append(entry.sdid);
+        }
+        QCOMPARE(reported, sdids);
     }
 
     void shouldStoreKeysAsThePolicySays_data()
