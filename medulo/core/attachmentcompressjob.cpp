@@ -16,8 +16,7 @@ class AttachmentCompressJobPrivate
 public:
     explicit AttachmentCompressJobPrivate(AttachmentCompressJob *q)
         : q(q)
-    {
-    }
+    { }
 
     void doStart();
     void fail(const QString &text);
@@ -86,9 +85,7 @@ AttachmentCompressJob::~AttachmentCompressJob() = default;
 
 void AttachmentCompressJob::start()
 {
-    QTimer::singleShot(0, this, [this]() {
-        d->doStart();
-    });
+    QTimer::singleShot(0, this, [this]() { d->doStart(); });
 }
 
 AttachmentPart::Ptr AttachmentCompressJob::originalPart() const

@@ -10,7 +10,8 @@ public:
     const ZuvoMime::Content *content = nullptr;
 };
 
-AttachmentFromMimeContentJob::AttachmentFromMimeContentJob(const ZuvoMime::Content *content, QObject *parent)
+AttachmentFromMimeContentJob::AttachmentFromMimeContentJob(
+    const ZuvoMime::Content *content, QObject *parent)
     : AttachmentLoadJob(parent)
     , d(std::make_unique<AttachmentFromMimeContentJobPrivate>())
 {

@@ -18,7 +18,8 @@ class AttachmentFromMimeContentJob : public AttachmentLoadJob
 {
     Q_OBJECT
 public:
-    explicit AttachmentFromMimeContentJob(const ZuvoMime::Content *content, QObject *parent = nullptr);
+    explicit AttachmentFromMimeContentJob(
+        const ZuvoMime::Content *content, QObject *parent = nullptr);
     ~AttachmentFromMimeContentJob() override;
 
     const ZuvoMime::Content *mimeContent() const;

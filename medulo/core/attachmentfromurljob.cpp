@@ -18,8 +18,7 @@ class AttachmentFromUrlJobPrivate
 public:
     explicit AttachmentFromUrlJobPrivate(AttachmentFromUrlJob *q)
         : q(q)
-    {
-    }
+    { }
 
     void tooLarge();
     void transferResult(ZuvoJob *job);
@@ -32,8 +31,9 @@ public:
 void AttachmentFromUrlJobPrivate::tooLarge()
 {
     q->setError(ZuvoJob::UserDefinedError);
-    q->setErrorText(zuvoi18n("You may not attach files bigger than %1. Share it with storage service.",
-                             ZuvoIO::convertSize(q->maximumAllowedSize())));
+    q->setErrorText(
+        zuvoi18n("You may not attach files bigger than %1. Share it with storage service.",
+            ZuvoIO::convertSize(q->maximumAllowedSize())));
     q->emitResult();
 }
 
@@ -56,7 +56,8 @@ void AttachmentFromUrlJobPrivate::transferResult(ZuvoJob *job)
     if (fileName.isEmpty()) {
         const QMimeType mimeType = QMimeDatabase().mimeTypeForName(mimeTypeName);
         if (mimeType.isValid()) {
-            fileName = zuvoi18nc("a file called 'unknown.ext'", "unknown.%1", mimeType.preferredSuffix());
+            fileName = zuvoi18nc(
+                "a file called 'unknown.ext'", "unknown.%1", mimeType.preferredSuffix());
         } else {
             fileName = zuvoi18nc("a file called 'unknown'", "unknown");
         }
@@ -77,8 +78,7 @@ void AttachmentFromUrlJobPrivate::transferResult(ZuvoJob *job)
 AttachmentFromUrlJob::AttachmentFromUrlJob(const QUrl &url, QObject *parent)
     : AttachmentFromUrlBaseJob(url, parent)
     , d(std::make_unique<AttachmentFromUrlJobPrivate>(this))
-{
-}
+{ }
 
 AttachmentFromUrlJob::~AttachmentFromUrlJob()
 {
@@ -93,7 +93,8 @@ void AttachmentFromUrlJob::doStart()
     const QUrl source = url();
     if (!source.isValid()) {
         setError(UserDefinedError);
-        setErrorText(zuvoi18n("\"%1\" not found. Please specify the full path.", source.toDisplayString()));
+        setErrorText(
+            zuvoi18n("\"%1\" not found. Please specify the full path.", source.toDisplayString()));
         emitResult();
         return;
     }
@@ -106,22 +107,21 @@ void AttachmentFromUrlJob::doStart()
 
     const ZuvoIO::JobFlags flags = uiDelegate() ? ZuvoIO::DefaultFlags : ZuvoIO::HideProgressInfo;
     d->transfer = ZuvoIO::get(source, ZuvoIO::NoReload, flags);
-    connect(d->transfer, &ZuvoIO::TransferJob::data, this, [this](ZuvoIO::Job *, const QByteArray &chunk) {
-        d->data.append(chunk);
-        // Remote files and files that grew since they were measured: stop reading as soon as
-        // the data passes the limit instead of holding all of it in memory.
-        const qint64 max = maximumAllowedSize();
-        if (max != -1 && d->data.size() > max && d->transfer) {
-            ZuvoIO::TransferJob *transfer = d->transfer;
-            d->transfer = nullptr;
-            transfer->disconnect(this);
-            transfer->kill(ZuvoJob::Quietly);
-            d->data.clear();
-            d->tooLarge();
-        }
-    });
-    connect(d->transfer, &ZuvoJob::result, this, [this](ZuvoJob *job) {
-        d->transferResult(job);
-    });
+    connect(d->transfer, &ZuvoIO::TransferJob::data, this,
+        [this](ZuvoIO::Job *, const QByteArray &chunk) {
+            d->data.append(chunk);
+            // Remote files and files that grew since they were measured: stop reading as soon as
+            // the data passes the limit instead of holding all of it in memory.
+            const qint64 max = maximumAllowedSize();
+            if (max != -1 && d->data.size() > max && d->transfer) {
+                ZuvoIO::TransferJob *transfer = d->transfer;
+                d->transfer = nullptr;
+                transfer->disconnect(this);
+                transfer->kill(ZuvoJob::Quietly);
+                d->data.clear();
+                d->tooLarge();
+            }
+        });
+    connect(d->transfer, &ZuvoJob::result, this, [this](ZuvoJob *job) { d->transferResult(job); });
 }
 }

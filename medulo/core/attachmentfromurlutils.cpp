@@ -9,7 +9,8 @@
 
 namespace Medulo
 {
-AttachmentFromUrlBaseJob *AttachmentFromUrlUtils::createAttachmentJob(const QUrl &url, QObject *parent)
+AttachmentFromUrlBaseJob *AttachmentFromUrlUtils::createAttachmentJob(
+    const QUrl &url, QObject *parent)
 {
     AttachmentFromUrlBaseJob *job = nullptr;
     if (QMimeDatabase().mimeTypeForUrl(url).name() == QLatin1String("inode/directory")) {

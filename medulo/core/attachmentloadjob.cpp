@@ -13,8 +13,7 @@ public:
 AttachmentLoadJob::AttachmentLoadJob(QObject *parent)
     : ZuvoJob(parent)
     , d(std::make_unique<AttachmentLoadJobPrivate>())
-{
-}
+{ }
 
 AttachmentLoadJob::~AttachmentLoadJob() = default;
 

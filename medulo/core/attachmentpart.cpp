@@ -49,8 +49,7 @@ void AttachmentPartPrivate::computeSize()
 
 AttachmentPart::AttachmentPart()
     : d(std::make_unique<AttachmentPartPrivate>())
-{
-}
+{ }
 
 AttachmentPart::~AttachmentPart() = default;
 

@@ -15,8 +15,7 @@ class AttachmentUpdateJobPrivate
 public:
     explicit AttachmentUpdateJobPrivate(AttachmentUpdateJob *q)
         : q(q)
-    {
-    }
+    { }
 
     void doStart();
     void loadJobResult(ZuvoJob *job);
@@ -37,9 +36,7 @@ void AttachmentUpdateJobPrivate::doStart()
         return;
     }
     AttachmentFromUrlBaseJob *job = AttachmentFromUrlUtils::createAttachmentJob(url, q);
-    QObject::connect(job, &ZuvoJob::result, q, [this](ZuvoJob *job) {
-        loadJobResult(job);
-    });
+    QObject::connect(job, &ZuvoJob::result, q, [this](ZuvoJob *job) { loadJobResult(job); });
     job->start();
 }
 
@@ -74,9 +71,7 @@ AttachmentUpdateJob::~AttachmentUpdateJob() = default;
 
 void AttachmentUpdateJob::start()
 {
-    QTimer::singleShot(0, this, [this]() {
-        d->doStart();
-    });
+    QTimer::singleShot(0, this, [this]() { d->doStart(); });
 }
 
 AttachmentPart::Ptr AttachmentUpdateJob::originalPart() const

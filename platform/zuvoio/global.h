@@ -8,12 +8,14 @@
 
 namespace ZuvoIO
 {
-enum LoadType {
+enum LoadType
+{
     Reload = 0,
     NoReload = 1,
 };
 
-enum JobFlag {
+enum JobFlag
+{
     DefaultFlags = 0,
     HideProgressInfo = 1,
     Resume = 2,
@@ -22,7 +24,8 @@ enum JobFlag {
 Q_DECLARE_FLAGS(JobFlags, JobFlag)
 
 // Error codes of the transfer jobs, after the job base's own (UserDefinedError is 100).
-enum Error {
+enum Error
+{
     ERR_CANNOT_OPEN_FOR_READING = 101,
     ERR_CANNOT_OPEN_FOR_WRITING = 102,
     ERR_INTERNAL = 104,

@@ -42,5 +42,6 @@ private:
 };
 
 // Reads the URL. Without a cache both load types behave the same.
-ZUVOIO_EXPORT TransferJob *get(const QUrl &url, LoadType reload = NoReload, JobFlags flags = DefaultFlags);
+ZUVOIO_EXPORT TransferJob *get(
+    const QUrl &url, LoadType reload = NoReload, JobFlags flags = DefaultFlags);
 }
