@@ -18,6 +18,82 @@ using namespace Vistrel;
 namespace
 {
 const QLatin1String kHtml401LooseDtd("http://www.w3.org/TR/html4/loose.dtd");
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+bool isCssNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')
+        || c.unicode() >= 0x80;
+}
+
+// The name of the at-keyword starting at `at` (just behind the "@"), with CSS escapes decoded, so
+// that "@\69mport" counts as "import" as it does for the browser. `end` is set behind the name.
+QString atKeywordName(const QString &css, qsizetype at, qsizetype *end)
+{
+    QString name;
+    qsizetype i = at;
+    while (i < css.size()) {
+        const QChar c = css.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < css.size() && css.at(i + 1) != QLatin1Char('\n')) {
+            ++i;
+            qsizetype hexEnd = i;
+            while (hexEnd < css.size() && hexEnd - i < 6 && isHexDigit(css.at(hexEnd))) {
+                ++hexEnd;
+            }
+            if (hexEnd > i) {
+                const char32_t code = QStringView(css).mid(i, hexEnd - i).toUInt(nullptr, 16);
+                const bool valid = code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+                name += valid ? QString::fromUcs4(&code, 1) : QString(QChar(0xFFFD));
+                i = hexEnd;
+                if (i < css.size() && css.at(i).isSpace()) {
+                    ++i;
+                }
+            } else {
+                name += css.at(i);
+                ++i;
+            }
+        } else if (isCssNameChar(c)) {
+            name += c;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    *end = i;
+    return name;
+}
+
+// Removes @import rules, which would load further style sheets into the viewer page, however
+// their keyword is written.
+QString withoutImports(const QString &css)
+{
+    QString result;
+    qsizetype pos = 0;
+    while (pos < css.size()) {
+        const qsizetype at = css.indexOf(QLatin1Char('@'), pos);
+        if (at < 0) {
+            result += QStringView(css).mid(pos);
+            break;
+        }
+        qsizetype nameEnd = at + 1;
+        const QString name = atKeywordName(css, at + 1, &nameEnd);
+        if (name.compare(QLatin1String("import"), Qt::CaseInsensitive) != 0) {
+            result += QStringView(css).mid(pos, nameEnd - pos);
+            pos = nameEnd;
+            continue;
+        }
+        result += QStringView(css).mid(pos, at - pos);
+        const qsizetype semicolon = css.indexOf(QLatin1Char(';'), nameEnd);
+        pos = semicolon < 0 ? css.size() : semicolon + 1;
+    }
+    return result;
+}
 }
 
 bool Util::containsExternalReferences(const QString &str, const QString &extraHead)
@@ -201,15 +277,12 @@ QString Util::sanitizeExtraHead(const QString &head)
     // construction, and @import rules, which load further sheets, are dropped too.
     static const QRegularExpression styleExpr(QStringLiteral("<style(\\s[^>]*)?>(.*?)</style\\s*>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression importExpr(
-        QStringLiteral("@import[^;]*;?"), QRegularExpression::CaseInsensitiveOption);
     QString result;
     auto it = styleExpr.globalMatch(head);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        QString css = match.captured(2);
-        css.remove(importExpr);
-        result += QLatin1String("<style>") + css + QLatin1String("</style>");
+        result += QLatin1String("<style>") + withoutImports(match.captured(2))
+            + QLatin1String("</style>");
     }
     return result;
 }

@@ -136,6 +136,16 @@ private Q_SLOTS:
         QTest::newRow("import dropped")
             << "<style>@import url(http://evil.example/a.css); b{}</style>"
             << "<style> b{}</style>";
+        // The browser decodes escapes in at-keywords, so these are imports too.
+        QTest::newRow("escaped import dropped")
+            << "<style>@\\69mport url(http://evil.example/a.css);b{}@IM\\50 ORT 'c.css';</style>"
+            << "<style>b{}</style>";
+        QTest::newRow("other at-rules kept")
+            << "<style>@media print { p { color: red } } @font-face { font-family: x }</style>"
+            << "<style>@media print { p { color: red } } @font-face { font-family: x }</style>";
+        QTest::newRow("two style sheets")
+            << "<style>a{}</style><meta charset=\"utf-8\"><STYLE media=\"x\">b{}</STYLE >"
+            << "<style>a{}</style><style>b{}</style>";
     }
 
     void sanitizeExtraHead()
