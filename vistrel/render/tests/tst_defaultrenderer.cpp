@@ -6,12 +6,14 @@
 #include "vistrel/render/bufferedhtmlwriter.h"
 #include "vistrel/render/defaultrenderer.h"
 
+#include "arborel/alternativemessagepart.h"
 #include "arborel/messagepartlist.h"
 #include "arborel/nodehelper.h"
 #include "arborel/objecttreeparser.h"
 #include "arborel/simpleobjecttreesource.h"
 
 #include "zuvomime/content.h"
+#include "zuvomime/headers.h"
 #include "zuvomime/message.h"
 
 #include <QFile>
@@ -124,6 +126,14 @@ private Q_SLOTS:
         Arborel::ObjectTreeParser parser(&source);
         auto list = QSharedPointer<Arborel::MessagePartList>::create(&parser);
         QCOMPARE(render(list, nullptr), QString());
+        for (const auto mode : { Arborel::Util::MultipartPlain, Arborel::Util::MultipartHtml }) {
+            ZuvoMime::Content node;
+            node.contentType(true)->setMimeType("multipart/alternative");
+            auto alternative
+                = QSharedPointer<Arborel::AlternativeMessagePart>::create(&parser, &node, mode);
+            QVERIFY(alternative->availableModes().isEmpty());
+            QCOMPARE(render(alternative, Vistrel::AttachmentStrategy::smart()), QString());
+        }
         list->setIsRoot(true);
         QCOMPARE(render(list, nullptr),
             QStringLiteral("<div style=\"position: relative; word-wrap: break-word\">\n</div>\n"));
