@@ -40,18 +40,24 @@ struct Outcome
 };
 
 // Starts the job and waits until it has reported and deleted itself, so a second report could
-// not go unseen.
+// not go unseen. The handler is connected only after start(), as callers do: start() must only
+// schedule the work.
 Outcome runJob(ZuvoJob *job, const std::function<Medulo::AttachmentPart::Ptr(ZuvoJob *)> &partOf)
 {
     Outcome outcome;
+    QSignalSpy destroyed(job, &QObject::destroyed);
+    QSignalSpy finished(job, &ZuvoJob::finished);
+    job->start();
+    if (!finished.isEmpty()) {
+        qWarning() << "the job reported from start()";
+        return outcome;
+    }
     QObject::connect(job, &ZuvoJob::result, job, [&outcome, partOf](ZuvoJob *j) {
         ++outcome.reports;
         outcome.error = j->error();
         outcome.errorText = j->errorString();
         outcome.part = partOf(j);
     });
-    QSignalSpy destroyed(job, &QObject::destroyed);
-    job->start();
     if (!destroyed.wait(60000)) {
         qWarning() << "the job did not finish";
     }
