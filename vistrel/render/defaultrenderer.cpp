@@ -509,7 +509,8 @@ void DefaultRendererPrivate::renderSigned(
     c.insert(QStringLiteral("cryptoProto"), QVariant::fromValue(cryptoProto));
 
     block.setProperty("inProgress", metaData.inProgress);
-    block.setProperty("errorText", metaData.errorText);
+    // Given as HTML like the encrypted part's, which themes print unescaped.
+    block.setProperty("errorText", escapedErrorText(metaData.errorText));
     block.setProperty("detailHeader", showSignatureDetails());
     block.setProperty("isPrinting", isPrinting());
     block.setProperty("technicalProblem", metaData.technicalProblem);
