@@ -273,9 +273,11 @@ QString Util::sanitizeExtraHead(const QString &head)
     if (head.isEmpty()) {
         return head;
     }
-    // Only complete <style> elements survive; their content cannot contain "</style" by
-    // construction, and @import rules, which load further sheets, are dropped too.
-    static const QRegularExpression styleExpr(QStringLiteral("<style(\\s[^>]*)?>(.*?)</style\\s*>"),
+    // Only <style> elements survive. Their content ends at the first "</style", whatever follows
+    // it (the browser ends the element at "</style/" or "</style " too), so nothing of the
+    // message's head can get out of the style sheet; @import rules, which load further sheets,
+    // are dropped.
+    static const QRegularExpression styleExpr(QStringLiteral("<style(\\s[^>]*)?>(.*?)</style"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QString result;
     auto it = styleExpr.globalMatch(head);

@@ -143,6 +143,14 @@ private Q_SLOTS:
         QTest::newRow("other at-rules kept")
             << "<style>@media print { p { color: red } } @font-face { font-family: x }</style>"
             << "<style>@media print { p { color: red } } @font-face { font-family: x }</style>";
+        // The browser closes a style element at "</style/" and "</style ", so the text behind it
+        // is markup, not style.
+        QTest::newRow("style closed with slash")
+            << "<style>a{}</style/><base href=\"http://evil.example/\"><style>b{}</style>"
+            << "<style>a{}</style><style>b{}</style>";
+        QTest::newRow("style closed with blank")
+            << "<style>a{}</style x><meta http-equiv=\"refresh\" content=\"0\"></style>"
+            << "<style>a{}</style>";
         QTest::newRow("two style sheets")
             << "<style>a{}</style><meta charset=\"utf-8\"><STYLE media=\"x\">b{}</STYLE >"
             << "<style>a{}</style><style>b{}</style>";
