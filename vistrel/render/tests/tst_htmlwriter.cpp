@@ -1,16 +1,23 @@
 // The HTML writers and the embedded-part table; the page writer on a real web view, offscreen.
 #include "testsupport/testenvironment.h"
 
+#include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/bufferedhtmlwriter.h"
+#include "vistrel/render/defaultrenderer.h"
 #include "vistrel/render/filehtmlwriter.h"
 #include "vistrel/render/webengineembedpart.h"
 #include "vistrel/render/webengineparthtmlwriter.h"
+
+#include "arborel/objecttreeparser.h"
+#include "arborel/simpleobjecttreesource.h"
 
 #include "prismar/blockexternalresourcesurlinterceptor.h"
 #include "prismar/loadexternalreferencesurlinterceptor.h"
 #include "prismar/localfileaccess.h"
 #include "prismar/networkurlinterceptor.h"
 #include "prismar/webengineview.h"
+
+#include "zuvomime/message.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -235,6 +242,43 @@ private Q_SLOTS:
         }
         QVERIFY(!QFile::exists(fileName));
         QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(fileName)));
+    }
+
+    // A message's own head reaches the viewer page on the real engine with its style sheet only.
+    void messageHeadOnRealPage()
+    {
+        QFile file(ZUVO_TEST_DATA("html.eml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        ZuvoMime::Message message;
+        message.setContent(file.readAll());
+        message.parse();
+        Arborel::SimpleObjectTreeSource source;
+        source.setPreferredMode(Arborel::Util::Html);
+        Arborel::ObjectTreeParser parser(&source);
+        parser.parseObjectTree(&message);
+
+        Prismar::WebEngineView view;
+        Gates gates(&view);
+        WebEnginePartHtmlWriter writer(&view);
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        writer.begin();
+        writer.write(QStringLiteral("<html><head><title>viewer</title></head><body>"));
+        DefaultRenderer renderer(nullptr);
+        renderer.setAttachmentStrategy(AttachmentStrategy::smart());
+        renderer.render(parser.parsedPart(), &writer);
+        writer.write(QStringLiteral("</body></html>"));
+        writer.end();
+        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        const QString html = pageHtml(&view);
+        QVERIFY2(
+            html.contains(QLatin1String("<style>p { color: red; }</style>")), qPrintable(html));
+        QVERIFY(html.contains(QLatin1String("<body style=\"margin:0;color: blue;\">")));
+        QVERIFY(html.contains(QLatin1String("Hello <b>Bob</b>")));
+        QVERIFY(!html.contains(QLatin1String("<base"), Qt::CaseInsensitive));
+        QVERIFY(!html.contains(QLatin1String("http-equiv"), Qt::CaseInsensitive));
+        QVERIFY(!html.contains(QLatin1String("<script"), Qt::CaseInsensitive));
+        QVERIFY(!html.contains(QLatin1String("x.css")));
+        QCOMPARE(view.url(), QUrl(QStringLiteral("file:///")));
     }
 
     void resetShowsEmptyPage()
