@@ -446,6 +446,8 @@ private Q_SLOTS:
             Error::PublicKeyConversionError);
         edited("undecodable key", "d=", "d=", "v=DKIM1; k=rsa; p=AAAAAAAAAAAA", Status::Invalid,
             Error::PublicKeyConversionError);
+        // Some publishers give the bare RSAPublicKey rather than a SubjectPublicKeyInfo.
+        edited("key as a bare RSAPublicKey", "d=", "d=", "PKCS1", Status::Valid, Error::Any);
         edited("test key", "d=", "d=", "TESTKEY", Status::Invalid, Error::TestKeyMode);
         edited("test key verified", "d=", "d=", "TESTKEY", Status::Valid, Error::Any, 1, true);
         edited("strict key, same domain", "d=", "d=", "STRICTKEY", Status::Valid, Error::Any);
@@ -485,6 +487,8 @@ private Q_SLOTS:
             mDns.setTxtRecord(keyName, "v=DKIM1; t=y; k=rsa; p=" + publicKey);
         } else if (keyRecord == "STRICTKEY") {
             mDns.setTxtRecord(keyName, "v=DKIM1; t=s; k=rsa; p=" + publicKey);
+        } else if (keyRecord == "PKCS1") {
+            mDns.setTxtRecord(keyName, readData(QStringLiteral("rsa2048-pkcs1.txt")));
         } else if (keyRecord == "KEY512") {
             mDns.setTxtRecord(keyName, mRecord512);
         } else if (!keyRecord.isEmpty()) {
