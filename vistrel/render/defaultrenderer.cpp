@@ -410,7 +410,9 @@ void DefaultRendererPrivate::render(
     }
     block.setProperty("containsExternalReferences",
         Util::containsExternalReferences(messageInfo.htmlSource, messageInfo.extraHead));
-    c.insert(QStringLiteral("content"), messageInfo.htmlSource);
+    // A base or http-equiv tag acts on the whole viewer page wherever it stands, also in a head
+    // that processHtml() left in the body source.
+    c.insert(QStringLiteral("content"), Util::removePageChangingTags(messageInfo.htmlSource));
 
     QString plaintext = plainTextOfHtml(mp->bodyHtml()).toHtmlEscaped();
     plaintext.replace(QLatin1Char('\n'), QLatin1String("<br>"));

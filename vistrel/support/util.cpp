@@ -69,6 +69,62 @@ QString atKeywordName(const QString &css, qsizetype at, qsizetype *end)
     return name;
 }
 
+bool isHtmlSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+        || c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
+// Scans the start tag whose name ends at `pos` the way the browser's tokenizer does: quotes count
+// only as the first character of an attribute value. Returns the position behind the closing ">"
+// (the end of the text when there is none) and tells whether an attribute `wanted` occurs.
+qsizetype scanStartTag(const QString &html, qsizetype pos, QLatin1String wanted, bool *hasWanted)
+{
+    const qsizetype size = html.size();
+    *hasWanted = false;
+    while (pos < size) {
+        while (pos < size && (isHtmlSpace(html.at(pos)) || html.at(pos) == QLatin1Char('/'))) {
+            ++pos;
+        }
+        if (pos >= size) {
+            break;
+        }
+        if (html.at(pos) == QLatin1Char('>')) {
+            return pos + 1;
+        }
+        const qsizetype nameStart = pos;
+        ++pos; // a first "=" belongs to the name
+        while (pos < size && !isHtmlSpace(html.at(pos)) && html.at(pos) != QLatin1Char('/')
+            && html.at(pos) != QLatin1Char('>') && html.at(pos) != QLatin1Char('=')) {
+            ++pos;
+        }
+        if (QStringView(html).mid(nameStart, pos - nameStart).compare(wanted, Qt::CaseInsensitive)
+            == 0) {
+            *hasWanted = true;
+        }
+        qsizetype afterName = pos;
+        while (afterName < size && isHtmlSpace(html.at(afterName))) {
+            ++afterName;
+        }
+        if (afterName >= size || html.at(afterName) != QLatin1Char('=')) {
+            continue;
+        }
+        pos = afterName + 1;
+        while (pos < size && isHtmlSpace(html.at(pos))) {
+            ++pos;
+        }
+        if (pos < size && (html.at(pos) == QLatin1Char('"') || html.at(pos) == QLatin1Char('\''))) {
+            const qsizetype close = html.indexOf(html.at(pos), pos + 1);
+            pos = close < 0 ? size : close + 1;
+        } else {
+            while (pos < size && !isHtmlSpace(html.at(pos)) && html.at(pos) != QLatin1Char('>')) {
+                ++pos;
+            }
+        }
+    }
+    return size;
+}
+
 // Removes @import rules, which would load further style sheets into the viewer page, however
 // their keyword is written.
 QString withoutImports(const QString &css)
@@ -286,6 +342,32 @@ QString Util::sanitizeExtraHead(const QString &head)
         result += QLatin1String("<style>") + withoutImports(match.captured(2))
             + QLatin1String("</style>");
     }
+    return result;
+}
+
+QString Util::removePageChangingTags(const QString &html)
+{
+    static const QRegularExpression tagStart(
+        QStringLiteral("<(base|meta)(?=[\\s/>]|$)"), QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype pos = 0;
+    auto it = tagStart.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart() < pos) {
+            continue;
+        }
+        const bool isBase
+            = match.captured(1).compare(QLatin1String("base"), Qt::CaseInsensitive) == 0;
+        bool hasHttpEquiv = false;
+        const qsizetype tagEnd
+            = scanStartTag(html, match.capturedEnd(), QLatin1String("http-equiv"), &hasHttpEquiv);
+        if (isBase || hasHttpEquiv) {
+            result += QStringView(html).mid(pos, match.capturedStart() - pos);
+            pos = tagEnd;
+        }
+    }
+    result += QStringView(html).mid(pos);
     return result;
 }
 

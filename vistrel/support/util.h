@@ -47,6 +47,9 @@ struct VISTREL_EXPORT AttachmentHeaderInfo
 // change the viewer page itself (a base URL, http-equiv refreshes or policies, scripts, links that
 // load) stays out.
 [[nodiscard]] VISTREL_EXPORT QString sanitizeExtraHead(const QString &head);
+// A message's HTML without the tags that act on the whole viewer page wherever they stand: <base>
+// (the page's base URL) and <meta http-equiv> (refreshes, policies).
+[[nodiscard]] VISTREL_EXPORT QString removePageChangingTags(const QString &html);
 
 [[nodiscard]] VISTREL_EXPORT QString iconPathForMimetype(const QString &mimeType, int iconSize,
     const QString &fallbackFileName1 = QString(), const QString &fallbackFileName2 = QString());

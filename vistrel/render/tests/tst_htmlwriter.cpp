@@ -281,6 +281,38 @@ private Q_SLOTS:
         QCOMPARE(view.url(), QUrl(QStringLiteral("file:///")));
     }
 
+    // A head without its end tag stays in the body source; its base and refresh go all the same.
+    void unclosedMessageHeadOnRealPage()
+    {
+        ZuvoMime::Message message;
+        message.setContent(
+            "Content-Type: text/html\n\n<html><head><base href=\"http://evil.example/\">"
+            "<meta http-equiv=\"refresh\" content=\"0;url=http://evil.example/\">"
+            "<p id=\"text\">still here</p></html>");
+        message.parse();
+        Arborel::SimpleObjectTreeSource source;
+        source.setPreferredMode(Arborel::Util::Html);
+        Arborel::ObjectTreeParser parser(&source);
+        parser.parseObjectTree(&message);
+
+        Prismar::WebEngineView view;
+        Gates gates(&view);
+        WebEnginePartHtmlWriter writer(&view);
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        writer.begin();
+        writer.write(QStringLiteral("<html><head><title>viewer</title></head><body>"));
+        DefaultRenderer renderer(nullptr);
+        renderer.render(parser.parsedPart(), &writer);
+        writer.write(QStringLiteral("</body></html>"));
+        writer.end();
+        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        const QString html = pageHtml(&view);
+        QVERIFY2(html.contains(QLatin1String("still here")), qPrintable(html));
+        QVERIFY(!html.contains(QLatin1String("<base"), Qt::CaseInsensitive));
+        QVERIFY(!html.contains(QLatin1String("http-equiv"), Qt::CaseInsensitive));
+        QCOMPARE(view.url(), QUrl(QStringLiteral("file:///")));
+    }
+
     void resetShowsEmptyPage()
     {
         Prismar::WebEngineView view;

@@ -163,6 +163,40 @@ private Q_SLOTS:
         QCOMPARE(Util::sanitizeExtraHead(head), expected);
     }
 
+    void removePageChangingTags_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("base") << "<p>a</p><BASE href=\"http://evil.example/\"><p>b</p>"
+                              << "<p>a</p><p>b</p>";
+        QTest::newRow("self-closed base") << "x<base/>y"
+                                          << "xy";
+        QTest::newRow("refresh") << "<meta http-equiv=refresh content=\"0;url=http://e/\">x"
+                                 << "x";
+        QTest::newRow("other meta kept") << "<meta name=\"author\" content=\"a\">x"
+                                         << "<meta name=\"author\" content=\"a\">x";
+        // A ">" inside a quoted value does not end the tag.
+        QTest::newRow("quoted gt") << "<meta content=\">\" HTTP-EQUIV=\"refresh\">x"
+                                   << "x";
+        // A quote inside a name starts no value, as for the browser.
+        QTest::newRow("quote in name") << "<meta a\"=\">\" http-equiv=refresh>x"
+                                       << "x";
+        QTest::newRow("not a tag") << "<baseline>x</baseline><metadata>"
+                                   << "<baseline>x</baseline><metadata>";
+        QTest::newRow("unclosed") << "a<base href=x"
+                                  << "a";
+        QTest::newRow("head left in the body")
+            << "<head><base href=\"http://e/\"><title>t</title><p>x"
+            << "<head><title>t</title><p>x";
+    }
+
+    void removePageChangingTags()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QCOMPARE(Util::removePageChangingTags(html), expected);
+    }
+
     void attachmentHeaderInfo()
     {
         ZuvoMime::Content root;
