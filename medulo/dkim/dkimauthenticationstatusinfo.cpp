@@ -9,17 +9,29 @@ namespace
 {
 // The productions of RFC 5322 and RFC 8601 that the field grammar is built from. Comments do not
 // nest here: a comment holds ctext and quoted pairs only.
+//
+// With possessiveBlanks a run of blanks in folding white space is never given back. Nothing that
+// follows folding white space in the result, reason and property patterns starts with a blank, so
+// they match what they would match otherwise (save blanks after a quoted value, which no longer
+// end up in it); but a long run of blanks in a stranger's header field no longer makes the
+// engine try every way of splitting it, which took time growing with the square of its length.
+// The header pattern needs the blanks given back (a version is followed by a space), and keeps
+// the plain form.
 struct Grammar
 {
-    Grammar()
+    explicit Grammar(bool possessiveBlanks)
     {
+        const QLatin1String plus(possessiveBlanks ? "++" : "+");
+        const QLatin1String star(possessiveBlanks ? "*+" : "*");
         wsp = QStringLiteral(R"RX([ \t])RX");
         vchar = QStringLiteral(R"RX([!-~])RX");
         letDig = QStringLiteral(R"RX([A-Za-z0-9])RX");
         ldhStr = QStringLiteral(R"RX((?:[A-Za-z0-9-]*%1))RX").arg(letDig);
         subDomain = QStringLiteral(R"RX((?:%1%2?))RX").arg(letDig, ldhStr);
-        const QString obsFws = QStringLiteral(R"RX((?:%1+(?:\r\n%1+)*))RX").arg(wsp);
-        fws = QStringLiteral(R"RX((?:(?:(?:%1*\r\n)?%1+)|%2))RX").arg(wsp, obsFws);
+        const QString obsFws = QStringLiteral("(?:") + wsp + plus + QStringLiteral(R"RX((?:\r\n)RX")
+            + wsp + plus + QStringLiteral(")*)");
+        fws = QStringLiteral("(?:(?:(?:") + wsp + star + QStringLiteral(R"RX(\r\n)?)RX") + wsp
+            + plus + QStringLiteral(")|") + obsFws + QStringLiteral(")");
         optionalFws = fws + QLatin1Char('?');
         const QString quotedPair = QStringLiteral(R"RX((?:\\(?:%1|%2)))RX").arg(vchar, wsp);
         const QString ctext = QStringLiteral(R"RX([!-'*-[\]-~])RX");
@@ -32,8 +44,8 @@ struct Grammar
         const QString dotAtom = QStringLiteral(R"RX((?:%1%2%1))RX").arg(optionalCfws, dotAtomText);
         const QString qtext = QStringLiteral(R"RX([!#-[\]-~])RX");
         const QString qcontent = QStringLiteral(R"RX((?:%1|%2))RX").arg(qtext, quotedPair);
-        const QString quotedString
-            = QStringLiteral(R"RX((?:%1"(?:%2%3)*%2"%1))RX").arg(optionalCfws, optionalFws, qcontent);
+        const QString quotedString = QStringLiteral(R"RX((?:%1"(?:%2%3)*%2"%1))RX")
+                                         .arg(optionalCfws, optionalFws, qcontent);
         const QString capturingQuotedString = QStringLiteral(R"RX((?:%1"((?:%2%3)*)%2"%1))RX")
                                                   .arg(optionalCfws, optionalFws, qcontent);
         // The extra closing parenthesis closes the group that the property value opens for it.
@@ -70,13 +82,13 @@ struct Grammar
 
 const Grammar &grammar()
 {
-    static const Grammar g;
+    static const Grammar g(true);
     return g;
 }
 
 const QRegularExpression &headerPattern()
 {
-    const Grammar &g = grammar();
+    static const Grammar g(false);
     static const QRegularExpression pattern(g.capturingValue + QStringLiteral("(?:") + g.cfws
         + QStringLiteral("([0-9]+)") + g.optionalCfws + QStringLiteral(" )?"));
     return pattern;
@@ -93,12 +105,13 @@ const QRegularExpression &noResultPattern()
 const QRegularExpression &resinfoPattern()
 {
     const Grammar &g = grammar();
-    static const QRegularExpression pattern(QLatin1Char(';') + g.optionalCfws
-        + QStringLiteral("(") + g.ldhStr + QStringLiteral(")(?:") + g.optionalCfws
-        + QStringLiteral("/") + g.optionalCfws + QStringLiteral("([0-9]+)") + QStringLiteral(")?")
-        + g.optionalCfws + QStringLiteral("=") + g.optionalCfws + QStringLiteral("(")
+    static const QRegularExpression pattern(QLatin1Char(';') + g.optionalCfws + QStringLiteral("(")
+        + g.ldhStr + QStringLiteral(")(?:") + g.optionalCfws + QStringLiteral("/") + g.optionalCfws
+        + QStringLiteral("([0-9]+)") + QStringLiteral(")?") + g.optionalCfws + QStringLiteral("=")
+        + g.optionalCfws + QStringLiteral("(")
         + QStringLiteral("none|pass|fail|softfail|policy|neutral|temperror|permerror")
-        + QStringLiteral("|None|Pass|Fail|SoftFail|Neutral|TempError|PermError") + QStringLiteral(")"));
+        + QStringLiteral("|None|Pass|Fail|SoftFail|Neutral|TempError|PermError")
+        + QStringLiteral(")"));
     return pattern;
 }
 
@@ -110,20 +123,28 @@ const QRegularExpression &reasonPattern()
     return pattern;
 }
 
-QRegularExpression propertyPattern(bool relaxed)
+QRegularExpression makePropertyPattern(bool relaxed)
 {
     const Grammar &g = grammar();
-    QString valuePattern = g.value + QStringLiteral("|(?:(?:") + g.localPart + QStringLiteral("?@)?")
-        + g.domainName;
+    QString valuePattern
+        = g.value + QStringLiteral("|(?:(?:") + g.localPart + QStringLiteral("?@)?") + g.domainName;
     if (relaxed) {
         // Relaxed: a token may hold "/", as base64 values of header.b often do.
         valuePattern += QStringLiteral(R"RX(|[^ \x00-\x1F\x7F()<>@,;:\\"[\]?=]+)RX");
     }
-    return QRegularExpression(g.anchored(QStringLiteral("(") + g.ldhStr + QStringLiteral(")")
-        + g.optionalCfws + QStringLiteral(R"RX(\.)RX") + g.optionalCfws
-        + QStringLiteral("(mailfrom|rcptto|") + g.ldhStr + QStringLiteral(")") + g.optionalCfws
-        + QStringLiteral("=") + g.optionalCfws + QStringLiteral("(") + valuePattern
-        + QStringLiteral(")")));
+    return QRegularExpression(
+        g.anchored(QStringLiteral("(") + g.ldhStr + QStringLiteral(")") + g.optionalCfws
+            + QStringLiteral(R"RX(\.)RX") + g.optionalCfws + QStringLiteral("(mailfrom|rcptto|")
+            + g.ldhStr + QStringLiteral(")") + g.optionalCfws + QStringLiteral("=") + g.optionalCfws
+            + QStringLiteral("(") + valuePattern + QStringLiteral(")")));
+}
+
+// Compiled once for each form: compiling it takes far longer than matching it.
+const QRegularExpression &propertyPattern(bool relaxed)
+{
+    static const QRegularExpression strict = makePropertyPattern(false);
+    static const QRegularExpression lax = makePropertyPattern(true);
+    return relaxed ? lax : strict;
 }
 
 int versionNumber(const QRegularExpressionMatch &match, int group)
@@ -156,7 +177,7 @@ DKIMAuthenticationStatusInfo::AuthStatusInfo parseResinfo(QString &text, bool re
         text = text.mid(reason.capturedEnd(0));
     }
 
-    const QRegularExpression property = propertyPattern(relaxed);
+    const QRegularExpression &property = propertyPattern(relaxed);
     if (!property.isValid()) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << " reg error : " << property.errorString();
         return info;
@@ -164,7 +185,8 @@ DKIMAuthenticationStatusInfo::AuthStatusInfo parseResinfo(QString &text, bool re
     for (QRegularExpressionMatch m = property.match(text); m.hasMatch(); m = property.match(text)) {
         text = text.mid(m.capturedEnd(0));
         const QString ptype = m.captured(1);
-        const DKIMAuthenticationStatusInfo::AuthStatusProperty prop { m.captured(2), m.captured(3) };
+        const DKIMAuthenticationStatusInfo::AuthStatusProperty prop { m.captured(2),
+            m.captured(3) };
         if (ptype == QLatin1String("smtp")) {
             info.smtp.append(prop);
         } else if (ptype == QLatin1String("header")) {
@@ -205,10 +227,10 @@ bool DKIMAuthenticationStatusInfo::AuthStatusInfo::operator==(const AuthStatusIn
 
 DKIMAuthenticationStatusInfo::DKIMAuthenticationStatusInfo()
     : d(new DKIMAuthenticationStatusInfoPrivate)
-{
-}
+{ }
 
-DKIMAuthenticationStatusInfo::DKIMAuthenticationStatusInfo(const DKIMAuthenticationStatusInfo &other)
+DKIMAuthenticationStatusInfo::DKIMAuthenticationStatusInfo(
+    const DKIMAuthenticationStatusInfo &other)
     = default;
 DKIMAuthenticationStatusInfo &DKIMAuthenticationStatusInfo::operator=(
     const DKIMAuthenticationStatusInfo &other)
@@ -221,6 +243,15 @@ bool DKIMAuthenticationStatusInfo::parseAuthenticationStatus(const QString &valu
     if (!text.endsWith(QLatin1String("\r\n"))) {
         text += QLatin1String("\r\n");
     }
+    // No match of the header pattern starts in leading white space that would not end where one
+    // starting after it ends; searching from every blank of a long run would take long.
+    qsizetype start = 0;
+    while (start < text.size() - 2
+        && (text.at(start) == QLatin1Char(' ') || text.at(start) == QLatin1Char('\t')
+            || text.at(start) == QLatin1Char('\r') || text.at(start) == QLatin1Char('\n'))) {
+        ++start;
+    }
+    text.remove(0, start);
     const QRegularExpressionMatch header = headerPattern().match(text);
     if (!header.hasMatch()) {
         return false;
@@ -295,12 +326,14 @@ QDebug Medulo::operator<<(QDebug d, const DKIMAuthenticationStatusInfo &t)
     d << "mReasonSpec: " << t.reasonSpec();
     d << "mAuthVersion: " << t.authVersion() << '\n';
     d << "mListAuthStatusInfo: ";
-    const auto writeProperties = [&d](const char *type,
-                                     const QList<DKIMAuthenticationStatusInfo::AuthStatusProperty> &list) {
-        for (const auto &prop : list) {
-            d << "    " << type << " " << prop.property << " : " << prop.value << '\n';
-        }
-    };
+    const auto writeProperties
+        = [&d](const char *type,
+              const QList<DKIMAuthenticationStatusInfo::AuthStatusProperty> &list) {
+              const QByteArray prefix = QByteArray("    ") + type + ' ';
+              for (const auto &prop : list) {
+                  d << prefix.constData() << prop.property << " : " << prop.value << '\n';
+              }
+          };
     for (const auto &info : t.listAuthStatusInfo()) {
         d << info.method << " : " << info.result << " : " << info.methodVersion << " : "
           << info.reason << '\n';

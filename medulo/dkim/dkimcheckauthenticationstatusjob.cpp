@@ -1,5 +1,6 @@
 #include "dkimcheckauthenticationstatusjob.h"
 #include "dkimheaderparser.h"
+#include "dkimmanagerauthenticationserver.h"
 #include "dkimutil.h"
 #include "medulo_dkimchecker_debug.h"
 
@@ -19,6 +20,7 @@ DKIMCheckAuthenticationStatusJob::DKIMCheckAuthenticationStatusJob(QObject *pare
     : QObject(parent)
     , d(new DKIMCheckAuthenticationStatusJobPrivate)
 {
+    d->servers = DKIMManagerAuthenticationServer::self()->serverList();
     qRegisterMetaType<DKIMAuthenticationStatusInfo>("Medulo::DKIMAuthenticationStatusInfo");
 }
 
@@ -41,15 +43,17 @@ void DKIMCheckAuthenticationStatusJob::start()
         fields.append(value);
     }
     if (d->servers.isEmpty()) {
+        // The topmost field is the one our own receiving server added; any other may come from
+        // whoever wrote the message.
         if (!fields.isEmpty() && !fields.constLast().isEmpty()) {
             info.parseAuthenticationStatus(fields.constLast(), d->useRelaxedParsing);
         }
     } else {
-        // Each field is judged on its own: a field from an unknown server neither adds results
-        // nor ends the reading of the trusted ones above it.
         for (const QString &value : std::as_const(fields)) {
+            // A field of an unknown server, an empty one included, neither adds results nor ends
+            // the reading of the trusted ones.
             DKIMAuthenticationStatusInfo fieldInfo;
-            fieldInfo.parseAuthenticationStatus(value, d->useRelaxedParsing);
+            const bool goOn = fieldInfo.parseAuthenticationStatus(value, d->useRelaxedParsing);
             const QString id = fieldInfo.authservId().trimmed();
             const bool trusted = !id.isEmpty()
                 && std::any_of(d->servers.cbegin(), d->servers.cend(), [&id](const QString &s) {
@@ -63,6 +67,9 @@ void DKIMCheckAuthenticationStatusJob::start()
             info.setAuthservId(fieldInfo.authservId());
             info.setAuthVersion(fieldInfo.authVersion());
             info.setListAuthStatusInfo(info.listAuthStatusInfo() + fieldInfo.listAuthStatusInfo());
+            if (!goOn) {
+                break;
+            }
         }
     }
     deleteLater();

@@ -33,8 +33,9 @@ public:
     [[nodiscard]] bool useRelaxedParsing() const;
     void setUseRelaxedParsing(bool relaxed);
 
-    // The authserv-ids whose fields are read (compared without case). While the list is empty
-    // only the topmost field counts: the one the receiving server added last.
+    // The authserv-ids whose fields are read (compared without case); at first those of
+    // DKIMManagerAuthenticationServer. While the list is empty only the topmost field counts:
+    // the one the receiving server added last.
     [[nodiscard]] QStringList authenticationServers() const;
     void setAuthenticationServers(const QStringList &servers);
 

@@ -29,8 +29,7 @@ public:
 DKIMManagerAuthenticationServer::DKIMManagerAuthenticationServer(QObject *parent)
     : QObject(parent)
     , d(new DKIMManagerAuthenticationServerPrivate)
-{
-}
+{ }
 
 DKIMManagerAuthenticationServer::~DKIMManagerAuthenticationServer() = default;
 

@@ -8,63 +8,88 @@
 
 #include <QCoreApplication>
 
-#include <memory>
 #include <optional>
 
 using namespace Medulo;
 
 namespace
 {
-ZuvoConfigGroup settingsGroup(const ZuvoSharedConfig::Ptr &config)
+const QString groupName()
 {
-    return config->group(QStringLiteral("NoExistingDmarcServer"));
+    return QStringLiteral("NoExistingDmarcServer");
 }
 
-std::optional<QStringList> &storage()
+const QString keyName()
 {
-    static std::optional<QStringList> list;
-    return list;
+    return QStringLiteral("AddressList");
 }
 
-// Only additions reach the file, and only once per run.
+struct Storage
+{
+    QStringList list;
+    // As read from the file, to tell whether this run added anything.
+    QStringList loaded;
+};
+
+std::optional<Storage> &storage()
+{
+    static std::optional<Storage> s;
+    return s;
+}
+
+QStringList readList(const ZuvoSharedConfig::Ptr &config)
+{
+    return config->group(groupName()).readEntry(keyName(), QStringList());
+}
+
+// Adds this run's addresses to those in the file, which another process may have added to
+// meanwhile; nothing ever removes an address.
 void writeBack()
 {
-    std::optional<QStringList> &list = storage();
-    if (!list) {
+    std::optional<Storage> &s = storage();
+    if (!s || s->list == s->loaded) {
         return;
     }
     const ZuvoSharedConfig::Ptr config
         = ZuvoSharedConfig::openConfig(DKIMUtil::defaultConfigFileName(), ZuvoConfig::NoGlobals);
-    settingsGroup(config).writeEntry(QStringLiteral("AddressList"), *list, ZuvoConfig::Persistent);
+    config->reparseConfiguration();
+    QStringList merged = readList(config);
+    for (const QString &address : std::as_const(s->list)) {
+        if (!merged.contains(address)) {
+            merged.append(address);
+        }
+    }
+    config->group(groupName()).writeEntry(keyName(), merged, ZuvoConfig::Persistent);
     if (!config->sync()) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to write the senders without DMARC record";
     }
+}
+
+void writeBackAndForget()
+{
+    writeBack();
+    storage().reset();
 }
 }
 
 QStringList &Medulo::noDmarcAddressList()
 {
-    std::optional<QStringList> &list = storage();
-    if (!list) {
+    std::optional<Storage> &s = storage();
+    if (!s) {
         const ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig(
             DKIMUtil::defaultConfigFileName(), ZuvoConfig::NoGlobals);
-        list = settingsGroup(config).readEntry(QStringLiteral("AddressList"), QStringList());
+        const QStringList list = readList(config);
+        s = Storage { list, list };
         static bool registered = false;
         if (!registered) {
             registered = true;
-            // The configuration objects are still usable while the application object goes;
-            // they may not be in the destructors of statics.
-            qAddPostRoutine([] {
-                writeBack();
-                storage().reset();
-            });
-            ZuvoTestHooks::registerReset([] {
-                writeBack();
-                storage().reset();
-            });
+            // Written when the application object goes: the configuration objects still work
+            // then, unlike in the destructors of statics.
+            qAddPostRoutine(writeBackAndForget);
+            ZuvoTestHooks::registerReset(writeBackAndForget);
         }
     }
-    return *list;
+    return s->list;
 }
 
 void Medulo::addNoDmarcAddress(QStringList &list, const QString &address)
