@@ -11,9 +11,7 @@ AvatrelCache *AvatrelCache::self()
 void AvatrelCache::insert(const QString &email, const QPixmap &pixmap)
 {
     const QString key = email.toLower();
-    mEntries.removeIf([&key](const QPair<QString, QPixmap> &entry) {
-        return entry.first == key;
-    });
+    mEntries.removeIf([&key](const QPair<QString, QPixmap> &entry) { return entry.first == key; });
     mEntries.append(qMakePair(key, pixmap));
     trim();
 }
