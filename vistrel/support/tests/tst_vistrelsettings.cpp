@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <array>
+
 using Vistrel::VistrelSettings;
 
 namespace
@@ -126,6 +128,112 @@ private Q_SLOTS:
             QStringLiteral("Enable this option to show quoted text with a smaller font."));
         QCOMPARE(VistrelSettings::showEmoticons(), true);
         QCOMPARE(Vistrel::VistrelSettingsBase::self(), settings);
+    }
+
+    // Where each item lives in "mailviewerrc", in registration order.
+    void groupsAndKeys_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        const QList<std::array<const char *, 3>> rows {
+            { "PrintSelectedText", "Print", "print-selected-text" },
+            { "RespectExpandCollapseSettings", "Print", "respect-expand-collapse" },
+            { "PrintBackgroundColorImages", "Print", "print-background-color-images" },
+            { "AlwaysShowEncryptionSignatureDetails", "Print",
+                "print-always-show-encryption-signature-details" },
+            { "FixedFont", "Fonts", "fixed-font" },
+            { "MinimumFontSize", "Fonts", "MinimumFontSize" },
+            { "BodyFont", "Fonts", "body-font" },
+            { "PrintFont", "Fonts", "print-font" },
+            { "CheckPhishingUrl", "Security", "CheckPhishingUrl" },
+            { "CloseAfterReplyOrForward", "Reader", "CloseAfterReplyOrForward" },
+            { "ZoomFactor", "Reader", "ZoomFactor" },
+            { "ShowEmoticons", "Reader", "ShowEmoticons" },
+            { "AutoImportKeys", "Reader", "AutoImportKeys" },
+            { "ShowExpandQuotesMark", "Reader", "ShowExpandQuotesMark" },
+            { "CollapseQuoteLevelSpin", "Reader", "CollapseQuoteLevelSpin" },
+            { "ShrinkQuotes", "Reader", "ShrinkQuotes" },
+            { "AlwaysDecrypt", "Reader", "AlwaysDecrypt" },
+            { "MimeTreeMode2", "Reader", "MimeTreeMode2" },
+            { "MimePaneHeight", "Reader", "MimePaneHeight" },
+            { "MessagePaneHeight", "Reader", "MessagePaneHeight" },
+            { "headerPluginStyleName", "Reader", "header-plugin-style-name" },
+            { "headerStyle", "Reader", "header-style" },
+            { "headerSetDisplayed", "Reader", "header-set-displayed" },
+            { "htmlMail", "Reader", "htmlMail" },
+            { "htmlLoadExternal", "Reader", "htmlLoadExternal" },
+            { "attachmentStrategy", "Reader", "attachment-strategy" },
+            { "RecycleQuoteColors", "Reader", "RecycleQuoteColors" },
+            { "AccessKeyEnabled", "Reader", "AccessKeyEnabled" },
+            { "ScamDetectionEnabled", "Reader", "ScamDetectionEnabled" },
+            { "ScamDetectionWhiteList", "Reader", "ScamDetectionWhiteList" },
+            { "MailTrackingUrlEnabled", "Reader", "MailTrackingUrlEnabled" },
+            { "notSendWhenEncrypted", "MDN", "not-send-when-encrypted" },
+            { "DefaultPolicy", "MDN", "default-policy" },
+            { "QuoteMessage", "MDN", "quote-message" },
+            { "DelayedMarkAsRead", "Behaviour", "DelayedMarkAsRead" },
+            { "DelayedMarkTime", "Behaviour", "DelayedMarkTime" },
+            { "LegacyMangleFromToHeaders", "Invitations", "LegacyMangleFromToHeaders" },
+            { "LegacyBodyInvites", "Invitations", "LegacyBodyInvites" },
+            { "ExchangeCompatibleInvitations", "Invitations", "ExchangeCompatibleInvitations" },
+            { "AutomaticSending", "Invitations", "AutomaticSending" },
+            { "DeleteInvitationEmailsAfterSendingReply", "Invitations",
+                "DeleteInvitationEmailsAfterSendingReply" },
+            { "AskForCommentWhenReactingToInvitation", "Invitations",
+                "AskForCommentWhenReactingToInvitation" },
+            { "UseFixedFont", "Composer", "use-fixed-font" },
+            { "LastSelectedFolder", "Todo", "LastSelectedFolder" },
+            { "LastEventSelectedFolder", "Event", "LastEventSelectedFolder" },
+            { "LastNoteSelectedFolder", "Note", "LastNoteSelectedFolder" },
+            { "EnabledDkim", "DKIM", "EnabledDkim" },
+            { "SaveDkimResult", "DKIM", "SaveDkimResult" },
+            { "SaveKey", "DKIM", "SaveKey" },
+            { "CheckIfEmailShouldBeSigned", "DKIM", "CheckIfEmailShouldBeSigned" },
+            { "UseDMarc", "DKIM", "UseDMarc" },
+            { "UseDefaultRules", "DKIM", "UseDefaultRules" },
+            { "AutogenerateRule", "DKIM", "AutogenerateRule" },
+            { "AutogenerateRuleOnlyIfSenderOnSDID", "DKIM", "AutogenerateRuleOnlyIfSenderOnSDID" },
+            { "UseAuthenticationResults", "DKIM", "UseAuthenticationResults" },
+            { "UseRelaxedParsingAuthenticationResults", "DKIM",
+                "UseRelaxedParsingAuthenticationResults" },
+            { "UseOnlyAuthenticationResults", "DKIM", "UseOnlyAuthenticationResults" },
+            { "PublicRsaTooSmall", "DKIM", "PublicRsaTooSmall" },
+            { "PolicyRsaSha1", "DKIM", "PolicyRsaSha1" },
+            { "VerifySignatureWhenOnlyTest", "DKIM", "VerifySignatureWhenOnlyTest" },
+        };
+        for (int i = 0; i < rows.size(); ++i) {
+            QTest::newRow(rows.at(i)[0])
+                << i << QString::fromLatin1(rows.at(i)[1]) << QString::fromLatin1(rows.at(i)[2]);
+        }
+    }
+
+    void groupsAndKeys()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        const auto items = VistrelSettings::self()->items();
+        QVERIFY(position < items.size());
+        ZuvoConfigSkeletonItem *item = items.at(position);
+        QCOMPARE(item->name(), QString::fromLatin1(QTest::currentDataTag()));
+        QCOMPARE(item->group(), group);
+        QCOMPARE(item->key(), key);
+    }
+
+    // A stored value is read under its group and key.
+    void storedValueIsRead()
+    {
+        QDir().mkpath(QFileInfo(configPath()).absolutePath());
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Reader]\nattachment-strategy=Iconic\nheader-style=brief\n"
+                   "[Composer]\nuse-fixed-font=true\n[Behaviour]\nDelayedMarkTime=7\n");
+        file.close();
+        QCOMPARE(VistrelSettings::attachmentStrategy(), QStringLiteral("Iconic"));
+        QCOMPARE(VistrelSettings::headerStyle(), QStringLiteral("brief"));
+        QVERIFY(VistrelSettings::useFixedFont());
+        QCOMPARE(VistrelSettings::delayedMarkTime(), 7u);
     }
 
     void collapseLevelBounds_data()
