@@ -44,9 +44,11 @@ public:
     [[nodiscard]] QString emailAddress() const;
     void setEmailAddress(const QString &emailAddress);
 
-    // While result() is being delivered: true when no policy was found because a look-up failed
-    // (time-out, server failure, refusal) rather than because the DNS answered that there is no
-    // record. Such a sender may well publish one.
+    // While result() is being delivered (through a direct connection: the job is gone by the time
+    // a queued one runs): true when no policy was found and a look-up failed (time-out, server
+    // failure, refusal, an answer without TXT records, which the DNS look-up cannot tell from a
+    // time-out) rather than the DNS answering that the name does not exist. Such a sender may
+    // well publish a record.
     [[nodiscard]] bool lookupFailed() const;
 
 Q_SIGNALS:

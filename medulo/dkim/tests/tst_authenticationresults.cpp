@@ -320,6 +320,26 @@ private Q_SLOTS:
         QCOMPARE(a.listAuthStatusInfo().at(0).header.at(0).value, QStringLiteral("a.example"));
     }
 
+    void shouldWriteDebugForm()
+    {
+        DKIMAuthenticationStatusInfo info;
+        QVERIFY(info.parseAuthenticationStatus(
+            QStringLiteral("mx.example.org; dkim=pass reason=\"ok\" header.d=a.example "
+                           "smtp.mailfrom=b.example"),
+            false));
+        QString text;
+        QDebug(&text) << info;
+        QVERIFY2(
+            text.contains(QLatin1String("mAuthservId:  \"mx.example.org\"")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("mAuthVersion:  1")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("\"dkim\"  :  \"pass\"  :  1  :  \"ok\"")),
+            qPrintable(text));
+        QVERIFY2(
+            text.contains(QLatin1String("    header  \"d\"  :  \"a.example\"")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("    smtp  \"mailfrom\"  :  \"b.example\"")),
+            qPrintable(text));
+    }
+
     void shouldConvertToRecords_data()
     {
         QTest::addColumn<QList<Info>>("entries");

@@ -128,6 +128,17 @@ private Q_SLOTS:
         QCOMPARE(info.percentage(), -1);
     }
 
+    void shouldWriteDebugForm()
+    {
+        DMARCInfo info;
+        QVERIFY(info.parseDMARC(QStringLiteral("v=DMARC1; p=reject; sp=none; pct=30")));
+        QString text;
+        QDebug(&text) << info;
+        QCOMPARE(text,
+            QStringLiteral(" mVersion  \"DMARC1\"  mAdkim  \"r\"  mPolicy  \"reject\"  "
+                           "mSubDomainPolicy  \"none\"  mPercentage  30 "));
+    }
+
     void shouldStoreSetValuesUnchanged()
     {
         DMARCInfo info;
