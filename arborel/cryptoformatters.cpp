@@ -4,6 +4,7 @@
 #include "arborel_debug.h"
 #include "bodypart.h"
 #include "certmessagepart.h"
+#include "decodedbody_p.h"
 #include "encryptedmessagepart.h"
 #include "mimemessagepart.h"
 #include "nodehelper.h"
@@ -170,14 +171,15 @@ QSharedPointer<MessagePart> ApplicationPGPEncryptedBodyPartFormatter::process(
     Interface::BodyPart &part) const
 {
     ZuvoMime::Content *node = part.content();
-    const QByteArray version = node->decodedBody().trimmed();
+    const QByteArray body = decodedBody(node);
+    const QByteArray version = body.trimmed();
     if (version != "Version: 1") {
         qCWarning(ARBOREL_LOG) << "Unknown PGP Version String:" << version;
     }
     // An armoured OpenPGP message is data, not a control part: such an attachment is typed
     // application/pgp-encrypted by content sniffing, and taking it for a control part would show
     // its octet-stream sibling in its place and lose the sibling from the tree.
-    if (node->decodedBody().contains("-----BEGIN PGP ")) {
+    if (body.contains("-----BEGIN PGP ")) {
         return {};
     }
     ZuvoMime::Content *parent = node->parent();
@@ -223,7 +225,7 @@ QSharedPointer<MessagePart> EncryptedBodyPartFormatter::process(Interface::BodyP
     if (!node->contents().isEmpty()) {
         return {};
     }
-    const QByteArray data = node->decodedBody();
+    const QByteArray data = decodedBody(node);
     if (data.isEmpty()) {
         return {};
     }

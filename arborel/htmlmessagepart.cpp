@@ -2,6 +2,7 @@
 #include "htmlmessagepart_p.h"
 
 #include "arborel_debug.h"
+#include "decodedbody_p.h"
 #include "objecttreeparser.h"
 
 #include "zuvomime/content.h"
@@ -24,7 +25,7 @@ HtmlMessagePart::HtmlMessagePart(
     const QByteArray codec = otp ? otp->codecNameForNode(node) : QByteArray("utf-8");
     QStringDecoder decoder(codec.constData());
     if (decoder.isValid()) {
-        d->mBodyHtml = decoder.decode(node->decodedBody());
+        d->mBodyHtml = decoder.decode(decodedBody(node));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "arborel_debug.h"
 #include "attachmenttemporaryfilesdirs.h"
 #include "bodypartmemento.h"
+#include "decodedbody_p.h"
 #include "messagepart.h"
 #include "partmetadata.h"
 
@@ -873,7 +874,7 @@ void NodeHelper::magicSetType(ZuvoMime::Content *node, bool autoDecode)
     if (!node) {
         return;
     }
-    const QByteArray data = autoDecode ? node->decodedBody() : node->body();
+    const QByteArray data = autoDecode ? decodedBody(node) : node->body();
     const QMimeType mime = QMimeDatabase().mimeTypeForData(data);
     node->contentType()->setMimeType(mime.name().toLatin1());
 }

@@ -6,6 +6,7 @@
 #include "attachmentmessagepart.h"
 #include "bodypartformatter.h"
 #include "bodypartformatterfactory.h"
+#include "decodedbody_p.h"
 #include "messagepartlist.h"
 #include "nodehelper.h"
 #include "objecttreesource.h"
@@ -194,6 +195,7 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
             continue;
         }
         ProcessResult processResult(d->mNodeHelper);
+        const DecodedBodyScope decodedBodyScope(current);
 
         QByteArray mimeType("text/plain");
         if (auto ct = current->contentType(false)) {

@@ -4,6 +4,7 @@
 #include "arborel_debug.h"
 #include "attachmentmessagepart.h"
 #include "bodypart.h"
+#include "decodedbody_p.h"
 #include "htmlmessagepart.h"
 #include "messagepartlist.h"
 #include "mimemessagepart.h"
@@ -97,7 +98,7 @@ QSharedPointer<MessagePart> MailmanBodyPartFormatter::process(Interface::BodyPar
     if (!hasMailmanHeaders(node)) {
         return {};
     }
-    const QString s = QString::fromLatin1(node->decodedBody());
+    const QString s = QString::fromLatin1(decodedBody(node));
 
     qsizetype thisDelim = s.indexOf(QLatin1String("--__--__--\n\nMessage:"));
     if (thisDelim < 0) {

@@ -3,6 +3,7 @@
 
 #include "arborel_debug.h"
 #include "armorblock.h"
+#include "decodedbody_p.h"
 #include "encryptedmessagepart.h"
 #include "nodehelper.h"
 #include "objecttreeparser.h"
@@ -17,7 +18,50 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using namespace Arborel;
+
+namespace
+{
+bool isBlank(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    });
+}
+
+// A block of plain text, decoded when its text is first read. An attachment's bytes are seldom
+// read as text, and decoding them costs more than the rest of the walk. Without Q_OBJECT it is an
+// Arborel::MessagePart to the renderer, as the part built from the decoded text was.
+class PlainTextBlockPart : public MessagePart
+{
+public:
+    PlainTextBlockPart(ObjectTreeParser *otp, const QByteArray &bytes, const QByteArray &codec)
+        : MessagePart(otp, QString())
+        , mBytes(bytes)
+        , mCodec(codec)
+    { }
+
+    QString text() const override
+    {
+        if (mPending) {
+            mPending = false;
+            // A charset no decoder knows yields empty text rather than guessed text.
+            QStringDecoder decoder(mCodec.constData());
+            const_cast<PlainTextBlockPart *>(this)->setText(
+                decoder.isValid() ? decoder.decode(mBytes) : QString());
+            mBytes = QByteArray();
+        }
+        return MessagePart::text();
+    }
+
+private:
+    mutable QByteArray mBytes;
+    const QByteArray mCodec;
+    mutable bool mPending = true;
+};
+}
 
 TextMessagePart::TextMessagePart(
     ObjectTreeParser *otp, ZuvoMime::Content *node, bool decryptMessage)
@@ -45,15 +89,24 @@ void TextMessagePart::parseContent()
         QStringDecoder decoder(codec.constData());
         return decoder.isValid() ? decoder.decode(bytes) : QString();
     };
-    const QString from = helper ? helper->fromAsString(content()) : QString();
     d->mSignatureState = PelorinMsgNotSigned;
     d->mEncryptionState = PelorinMsgNotEncrypted;
 
-    const QList<ArmorBlock> blocks = splitArmoredBlocks(content()->decodedBody());
+    const QList<ArmorBlock> blocks = splitArmoredBlocks(decodedBody(content()));
     if (blocks.isEmpty()) {
         return;
     }
-    const QGpgME::Protocol *protocol = QGpgME::openpgp();
+    // Only armour needs the sender and the OpenPGP engine; most text has none.
+    QString from;
+    const QGpgME::Protocol *protocol = nullptr;
+    bool cryptoReady = false;
+    auto prepareCrypto = [&]() {
+        if (!cryptoReady) {
+            from = helper ? helper->fromAsString(content()) : QString();
+            protocol = QGpgME::openpgp();
+            cryptoReady = true;
+        }
+    };
 
     bool fully = true;
     bool plainSeen = false;
@@ -76,13 +129,14 @@ void TextMessagePart::parseContent()
         // An armour without END line, or one of a kind we do not know, is no block of ours:
         // it is shown as it stands, so no text around it is lost.
         case UnknownArmorBlock:
-            if (block.text().trimmed().isEmpty()) {
+            if (isBlank(block.text())) {
                 continue;
             }
-            appendSubPart(MessagePart::Ptr::create(otp, decode(block.text())));
+            appendSubPart(QSharedPointer<PlainTextBlockPart>::create(otp, block.text(), codec));
             plainSeen = true;
             continue;
         case ArmoredMessageBlock: {
+            prepareCrypto();
             auto mp = EncryptedMessagePart::Ptr::create(otp, QString(), protocol, from, nullptr);
             mp->setDecryptMessage(d->mDecryptMessage);
             mp->setIsEncrypted(true);
@@ -99,6 +153,7 @@ void TextMessagePart::parseContent()
             break;
         }
         case SignedTextBlock: {
+            prepareCrypto();
             auto mp = SignedMessagePart::Ptr::create(otp, QString(), protocol, from, nullptr);
             mp->setMementoName(mementoName(mp->mementoName()));
             appendSubPart(mp);
@@ -111,7 +166,7 @@ void TextMessagePart::parseContent()
         }
 
         const PartMetaData *md = appended->partMetaData();
-        if (!md->isEncrypted && !md->isSigned && !block.text().trimmed().isEmpty()) {
+        if (!md->isEncrypted && !md->isSigned && !isBlank(block.text())) {
             appended->setText(decode(block.text()));
         }
         if (md->isEncrypted) {
