@@ -20,6 +20,7 @@
 #include "zuvomime/headers.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace
@@ -54,6 +55,16 @@ private Q_SLOTS:
 
     void builtInsAndPlugins()
     {
+        // The plug-ins that are skipped or cut short say why, once, at the first look-up.
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral(
+                "^Plugin \\S*vistrel_brokennometadataplugin\\S* has no meta data\\.$")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral(
+                "^\\S*vistrel_brokennotrendererplugin\\S* is not a MessagePartRendererPlugin$")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^\\S*vistrel_brokenemptytypeplugin\\S* returned "
+                                              "empty type specification for index 1$")));
         auto *registry = Vistrel::MessagePartRendererRegistry::instance();
         ZuvoMime::Content node;
         const auto part = partOfType(&node, "text/plain");
@@ -82,6 +93,13 @@ private Q_SLOTS:
         QCOMPARE(
             registry->renderersFor(&Arborel::TextMessagePart::staticMetaObject, testPart).size(),
             3);
+
+        // What a cut-short plug-in registered before its bad entry stays.
+        ZuvoMime::Content brokenNode;
+        const auto brokenPart = partOfType(&brokenNode, "text/x-vistrel-broken");
+        QCOMPARE(
+            registry->renderersFor(&Arborel::HtmlMessagePart::staticMetaObject, brokenPart).size(),
+            1);
 
         // URL handlers: the first two by their metadata's types, the third without one.
         auto *dispatcher = Vistrel::URLHandlerDispatcher::instance();
