@@ -54,6 +54,8 @@ struct RenderOptions
     const Vistrel::AttachmentStrategy *strategy = Vistrel::AttachmentStrategy::smart();
     bool expandQuotes = false;
     int levelQuote = 1;
+    bool printing = false;
+    bool loadExternal = false;
 };
 
 QByteArray renderPage(const std::shared_ptr<ZuvoMime::Message> &message,
@@ -71,6 +73,8 @@ QByteArray renderPage(const std::shared_ptr<ZuvoMime::Message> &message,
     renderer.setAttachmentStrategy(options.strategy);
     renderer.setShowExpandQuotesMark(options.expandQuotes);
     renderer.setLevelQuote(options.levelQuote);
+    renderer.setIsPrinting(options.printing);
+    renderer.setHtmlLoadExternal(options.loadExternal);
     renderer.setCreateMessageHeader([](ZuvoMime::Message *) {
         return QStringLiteral("<div class=\"header\">inner header</div>");
     });
@@ -174,6 +178,53 @@ private Q_SLOTS:
         renderPage(message, options, &plainWriter);
         QVERIFY(plainWriter.mExtraHead.isEmpty());
         QVERIFY(plainWriter.mStyleBody.isEmpty());
+    }
+
+    // The note above an HTML part: the raw-source note whenever HTML display is off, the
+    // external-references note while they are not loaded, nothing on paper.
+    void htmlNotes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("loadExternal");
+        QTest::addColumn<bool>("printing");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("html off") << int(Arborel::Util::Normal) << false << false
+                                  << "inlineMessageWarning";
+        QTest::newRow("html off, external loaded")
+            << int(Arborel::Util::Normal) << true << false << "inlineMessageWarning";
+        QTest::newRow("html on") << int(Arborel::Util::Html) << false << false
+                                 << "inlineMessageError";
+        QTest::newRow("html on, external loaded")
+            << int(Arborel::Util::Html) << true << false << QString();
+        QTest::newRow("printing, html off")
+            << int(Arborel::Util::Normal) << false << true << QString();
+        QTest::newRow("printing, html on")
+            << int(Arborel::Util::Html) << false << true << QString();
+    }
+
+    void htmlNotes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, loadExternal);
+        QFETCH(bool, printing);
+        QFETCH(QString, note);
+        const auto message = readMessage(ZUVO_TEST_DATA("html.eml"));
+        QVERIFY(message);
+        RenderOptions options;
+        options.mode = static_cast<Arborel::Util::HtmlMode>(mode);
+        options.loadExternal = loadExternal;
+        options.printing = printing;
+        RecordingWriter writer;
+        const QString page = QString::fromUtf8(renderPage(message, options, &writer));
+        const QString body = page.mid(page.indexOf(QLatin1String("<body>")));
+        if (note.isEmpty()) {
+            QVERIFY2(!body.contains(QLatin1String("inlineMessage")), qPrintable(body));
+        } else {
+            QVERIFY2(
+                body.contains(QStringLiteral("<div class=\"%1\">").arg(note)), qPrintable(body));
+        }
+        // HTML off shows the text with its markup as text.
+        QCOMPARE(body.contains(QLatin1String("Hello <b>Bob</b>")), mode == Arborel::Util::Html);
     }
 
     // A hidden image of a related multipart is registered for its "cid:" reference.
