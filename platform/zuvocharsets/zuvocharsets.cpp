@@ -6,7 +6,8 @@
 
 namespace
 {
-struct Entry {
+struct Entry
+{
     const char *name;
     const char *group; // translated through the look-up
 };
@@ -14,47 +15,47 @@ struct Entry {
 // The encodings offered to users, grouped by script or region. Only those Qt can convert on the
 // running system are listed.
 const Entry entries[] = {
-    {"ISO-8859-6", "Arabic"},
-    {"windows-1256", "Arabic"},
-    {"ISO-8859-4", "Baltic"},
-    {"ISO-8859-13", "Baltic"},
-    {"windows-1257", "Baltic"},
-    {"ISO-8859-2", "Central European"},
-    {"windows-1250", "Central European"},
-    {"GB2312", "Chinese Simplified"},
-    {"GBK", "Chinese Simplified"},
-    {"GB18030", "Chinese Simplified"},
-    {"Big5", "Chinese Traditional"},
-    {"Big5-HKSCS", "Chinese Traditional"},
-    {"ISO-8859-5", "Cyrillic"},
-    {"windows-1251", "Cyrillic"},
-    {"KOI8-R", "Cyrillic"},
-    {"KOI8-U", "Cyrillic"},
-    {"IBM866", "Cyrillic"},
-    {"ISO-8859-7", "Greek"},
-    {"windows-1253", "Greek"},
-    {"ISO-8859-8", "Hebrew"},
-    {"ISO-8859-8-I", "Hebrew"},
-    {"windows-1255", "Hebrew"},
-    {"Shift_JIS", "Japanese"},
-    {"EUC-JP", "Japanese"},
-    {"ISO-2022-JP", "Japanese"},
-    {"EUC-KR", "Korean"},
-    {"ISO-8859-3", "South European"},
-    {"ISO-8859-16", "South-Eastern European"},
-    {"TIS-620", "Thai"},
-    {"windows-874", "Thai"},
-    {"ISO-8859-9", "Turkish"},
-    {"windows-1254", "Turkish"},
-    {"UTF-8", "Unicode"},
-    {"UTF-16", "Unicode"},
-    {"UTF-7", "Unicode"},
-    {"windows-1258", "Vietnamese"},
-    {"US-ASCII", "Western European"},
-    {"ISO-8859-1", "Western European"},
-    {"ISO-8859-15", "Western European"},
-    {"ISO-8859-14", "Western European"},
-    {"windows-1252", "Western European"},
+    { "ISO-8859-6", "Arabic" },
+    { "windows-1256", "Arabic" },
+    { "ISO-8859-4", "Baltic" },
+    { "ISO-8859-13", "Baltic" },
+    { "windows-1257", "Baltic" },
+    { "ISO-8859-2", "Central European" },
+    { "windows-1250", "Central European" },
+    { "GB2312", "Chinese Simplified" },
+    { "GBK", "Chinese Simplified" },
+    { "GB18030", "Chinese Simplified" },
+    { "Big5", "Chinese Traditional" },
+    { "Big5-HKSCS", "Chinese Traditional" },
+    { "ISO-8859-5", "Cyrillic" },
+    { "windows-1251", "Cyrillic" },
+    { "KOI8-R", "Cyrillic" },
+    { "KOI8-U", "Cyrillic" },
+    { "IBM866", "Cyrillic" },
+    { "ISO-8859-7", "Greek" },
+    { "windows-1253", "Greek" },
+    { "ISO-8859-8", "Hebrew" },
+    { "ISO-8859-8-I", "Hebrew" },
+    { "windows-1255", "Hebrew" },
+    { "Shift_JIS", "Japanese" },
+    { "EUC-JP", "Japanese" },
+    { "ISO-2022-JP", "Japanese" },
+    { "EUC-KR", "Korean" },
+    { "ISO-8859-3", "South European" },
+    { "ISO-8859-16", "South-Eastern European" },
+    { "TIS-620", "Thai" },
+    { "windows-874", "Thai" },
+    { "ISO-8859-9", "Turkish" },
+    { "windows-1254", "Turkish" },
+    { "UTF-8", "Unicode" },
+    { "UTF-16", "Unicode" },
+    { "UTF-7", "Unicode" },
+    { "windows-1258", "Vietnamese" },
+    { "US-ASCII", "Western European" },
+    { "ISO-8859-1", "Western European" },
+    { "ISO-8859-15", "Western European" },
+    { "ISO-8859-14", "Western European" },
+    { "windows-1252", "Western European" },
 };
 
 QString translatedGroup(const char *group)
@@ -118,12 +119,12 @@ QString ZuvoCharsets::descriptionForEncoding(const QString &name) const
     for (qsizetype i = 0; i < d->names.size(); ++i) {
         if (d->names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
             return zuvoi18ndc("zuvocharsets6", "@item %1 character set, %2 encoding", "%1 ( %2 )",
-                              translatedGroup(d->groups.at(i).toLatin1().constData()),
-                              displayName(d->names.at(i)));
+                translatedGroup(d->groups.at(i).toLatin1().constData()),
+                displayName(d->names.at(i)));
         }
     }
     return zuvoi18ndc("zuvocharsets6", "@item %1 character set, %2 encoding", "%1 ( %2 )",
-                      zuvoi18ndc("zuvocharsets6", "@item Text character set", "Other"), name);
+        zuvoi18ndc("zuvocharsets6", "@item Text character set", "Other"), name);
 }
 
 QString ZuvoCharsets::encodingForName(const QString &descriptiveName) const
@@ -138,7 +139,8 @@ QString ZuvoCharsets::encodingForName(const QString &descriptiveName) const
         return descriptiveName;
     }
     for (const QString &n : std::as_const(d->names)) {
-        if (displayName(n).compare(inner, Qt::CaseInsensitive) == 0 || n.compare(inner, Qt::CaseInsensitive) == 0) {
+        if (displayName(n).compare(inner, Qt::CaseInsensitive) == 0
+            || n.compare(inner, Qt::CaseInsensitive) == 0) {
             return n;
         }
     }

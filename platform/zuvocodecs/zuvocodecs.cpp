@@ -7,13 +7,15 @@
 
 namespace
 {
-constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char base64Alphabet[]
+    = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char hexDigits[] = "0123456789ABCDEF";
 
-struct Base64Table {
+struct Base64Table
+{
     signed char value[256];
     constexpr Base64Table()
-        : value{}
+        : value {}
     {
         for (int i = 0; i < 256; ++i) {
             value[i] = -1;
@@ -91,8 +93,8 @@ bool isPlausibleCharsetName(const QByteArray &cs)
         return false;
     }
     for (char c : cs) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '_' || c == '.' || c == ':' || c == '+';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '-' || c == '_' || c == '.' || c == ':' || c == '+';
         if (!ok) {
             return false;
         }
@@ -143,9 +145,9 @@ bool isAsciiOnly(QByteArrayView data)
 
 bool isAttrChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '!' || c == '#'
-        || c == '$' || c == '&' || c == '+' || c == '-' || c == '.' || c == '^' || c == '_' || c == '`' || c == '|'
-        || c == '~';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '!'
+        || c == '#' || c == '$' || c == '&' || c == '+' || c == '-' || c == '.' || c == '^'
+        || c == '_' || c == '`' || c == '|' || c == '~';
 }
 
 QByteArray percentDecode(QByteArrayView text)
@@ -168,22 +170,50 @@ QByteArray percentDecode(QByteArrayView text)
     return out;
 }
 
+bool isShiftingCharset(const QByteArray &lowerName)
+{
+    return lowerName.startsWith("iso-2022") || lowerName.startsWith("csiso2022")
+        || lowerName.startsWith("x-iso-2022") || lowerName.startsWith("hz") || lowerName == "utf-7"
+        || lowerName == "unicode-1-1-utf-7";
+}
+
+// Bytes of text in a charset Qt knows, complete. Qt's ICU converters keep the state of a stateful
+// charset (UTF-7, ISO-2022-JP/KR, HZ) after encode(): UTF-7's last base64 bits or the shift back
+// to ASCII would be missing. Encoding one more ASCII character flushes that state; the bytes of
+// that character alone are taken off again. Each call starts in the initial state, so every
+// piece (an encoded word) stands on its own.
+QByteArray encodeWhole(const QByteArray &charset, QStringView text, bool *error = nullptr)
+{
+    QStringEncoder enc(charset.constData());
+    QByteArray out = enc.encode(text);
+    if (error) {
+        *error = enc.hasError();
+    }
+    const QByteArray tail = enc.encode(u"a");
+    QStringEncoder fresh(charset.constData());
+    const QByteArray sentinel = fresh.encode(u"a");
+    if (!sentinel.isEmpty() && tail.endsWith(sentinel)) {
+        out += tail.chopped(sentinel.size());
+    }
+    return out;
+}
+
 // Splits text into pieces of whole characters whose encoded forms fit an encoded word.
-QList<QByteArray> encodeChunks(const QString &text, const QByteArray &charset, bool useB, bool addressHeader,
-                               qsizetype room)
+QList<QByteArray> encodeChunks(
+    const QString &text, const QByteArray &charset, bool useB, bool addressHeader, qsizetype room)
 {
     QList<QByteArray> chunks;
-    QStringEncoder enc(charset.constData());
     QString current;
     QByteArray currentEncoded;
     auto encodePiece = [&](const QString &s) {
-        const QByteArray bytes = enc.encode(s);
+        const QByteArray bytes = encodeWhole(charset, s);
         return useB ? bytes.toBase64() : ZuvoCodecs::qEncode(bytes, addressHeader);
     };
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype len = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
             len = 2;
         }
         // Combining marks stay with their base character where that fits.
@@ -208,7 +238,8 @@ QList<QByteArray> encodeChunks(const QString &text, const QByteArray &charset, b
 bool needsEncoding(QStringView word)
 {
     for (QChar c : word) {
-        if (c.unicode() >= 0x80 || (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7f) {
+        if (c.unicode() >= 0x80 || (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+            || c.unicode() == 0x7f) {
             return true;
         }
     }
@@ -308,15 +339,17 @@ QByteArray quotedPrintableEncode(QByteArrayView data, bool isText)
         if (isText && c == '\r' && i + 1 < n && data[i + 1] == '\n') {
             continue; // a CRLF line end is a plain line end in LF form
         }
-        const bool atLineEnd = isText && (i + 1 == n || data[i + 1] == '\n'
-                                          || (data[i + 1] == '\r' && i + 2 < n && data[i + 2] == '\n'));
+        const bool atLineEnd = isText
+            && (i + 1 == n || data[i + 1] == '\n'
+                || (data[i + 1] == '\r' && i + 2 < n && data[i + 2] == '\n'));
         // The next byte being a hard break lets this one use the 76th column.
-        const bool literal = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atLineEnd);
+        const bool literal
+            = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atLineEnd);
         if (literal) {
             const char ch = char(c);
             putRun(&ch, 1, atLineEnd);
         } else {
-            const char esc[3] = {'=', hexDigits[c >> 4], hexDigits[c & 15]};
+            const char esc[3] = { '=', hexDigits[c >> 4], hexDigits[c & 15] };
             putRun(esc, 3, atLineEnd);
         }
     }
@@ -398,7 +431,7 @@ QByteArray qEncode(QByteArrayView data, bool forPhrase)
         if (!literal) {
             literal = forPhrase ? (c == '!' || c == '*' || c == '+' || c == '-' || c == '/')
                                 : (c > 32 && c < 127 && c != '=' && c != '?' && c != '_' && c != '"'
-                                   && c != '(' && c != ')' && c != ',' && c != ';' && c != ':');
+                                    && c != '(' && c != ')' && c != ',' && c != ';' && c != ':');
         }
         if (literal) {
             out += char(c);
@@ -511,7 +544,8 @@ QString decodeRFC2047String(QByteArrayView text, QByteArray *usedCharset)
             i += 2;
             continue;
         }
-        const QByteArray bytes = (enc == 'B' || enc == 'b') ? base64Decode(encoded) : qDecode(encoded);
+        const QByteArray bytes
+            = (enc == 'B' || enc == 'b') ? base64Decode(encoded) : qDecode(encoded);
         // Whitespace between two encoded words is dropped.
         bool onlyWhitespaceGap = lastWasWord;
         if (lastWasWord) {
@@ -526,7 +560,11 @@ QString decodeRFC2047String(QByteArrayView text, QByteArray *usedCharset)
             appendPlain(plainStart, i);
         }
         const QByteArray cs = charset.toLower();
-        if (!pendingCharset.isEmpty() && pendingCharset != cs) {
+        // Adjacent words in one charset are decoded together, for mailers that split a UTF-8
+        // character between two words. A word in a charset that shifts (ISO-2022-*, HZ, UTF-7)
+        // starts and ends in its initial state and is decoded alone: joined, the shift back at the
+        // end of one word and the shift at the start of the next would be read as an error.
+        if (!pendingCharset.isEmpty() && (pendingCharset != cs || isShiftingCharset(cs))) {
             flushPending();
         }
         pendingCharset = cs;
@@ -716,9 +754,9 @@ QByteArray encodeText(const QString &text, const QByteArray &charset, bool *ok)
         }
         return text.toUtf8();
     }
-    QStringEncoder enc(cs.constData());
-    const QByteArray out = enc.encode(text);
-    if (enc.hasError()) {
+    bool error = false;
+    const QByteArray out = encodeWhole(cs, text, &error);
+    if (error) {
         if (ok) {
             *ok = false;
         }

@@ -34,29 +34,34 @@ ZUVOCODECS_EXPORT QByteArray qDecode(QByteArrayView data);
 // whitespace are joined without that whitespace. A word with an unknown charset or an undecodable
 // text is left as it stands. Bytes outside encoded words are taken as UTF-8 when valid, else as
 // Latin-1 (mail headers carry raw 8-bit text in practice).
-ZUVOCODECS_EXPORT QString decodeRFC2047String(QByteArrayView text, QByteArray *usedCharset = nullptr);
+ZUVOCODECS_EXPORT QString decodeRFC2047String(
+    QByteArrayView text, QByteArray *usedCharset = nullptr);
 ZUVOCODECS_EXPORT QString decodeRFC2047String(const QString &text);
 
 // Turns text into an RFC 2047 form: plain ASCII words stay as they are, runs of words with
 // non-ASCII characters (or that look like encoded words themselves) become encoded words of at
 // most 75 characters in the given charset (UTF-8 when the charset cannot represent the text).
 // addressHeader restricts the Q alphabet to what a phrase in an address may hold.
-ZUVOCODECS_EXPORT QByteArray encodeRFC2047String(const QString &text, const QByteArray &charset = "utf-8",
-                                                 bool addressHeader = false);
+ZUVOCODECS_EXPORT QByteArray encodeRFC2047String(
+    const QString &text, const QByteArray &charset = "utf-8", bool addressHeader = false);
 
 // Text for an RFC 2231 parameter value ("utf-8''%E2%82%AC" form without the "name*=").
-ZUVOCODECS_EXPORT QByteArray encodeRFC2231String(const QString &text, const QByteArray &charset = "utf-8");
+ZUVOCODECS_EXPORT QByteArray encodeRFC2231String(
+    const QString &text, const QByteArray &charset = "utf-8");
 // Decodes "charset'language'percent-encoded" (the language may be empty); when no charset part is
 // present the text is percent-decoded as UTF-8.
-ZUVOCODECS_EXPORT QString decodeRFC2231String(QByteArrayView text, QByteArray *usedCharset = nullptr);
+ZUVOCODECS_EXPORT QString decodeRFC2231String(
+    QByteArrayView text, QByteArray *usedCharset = nullptr);
 
 // Text of bytes in a named charset through Qt's converters. Unknown or empty names decode as
 // UTF-8 when the bytes are valid UTF-8, else as Latin-1; "us-ascii" decodes as Latin-1 so that
 // stray 8-bit bytes survive. ok (when given) is false when the charset was unknown.
-ZUVOCODECS_EXPORT QString decodeText(QByteArrayView data, const QByteArray &charset, bool *ok = nullptr);
+ZUVOCODECS_EXPORT QString decodeText(
+    QByteArrayView data, const QByteArray &charset, bool *ok = nullptr);
 // Bytes of text in a named charset; ok is false when the charset is unknown or cannot represent
 // the text (the result is then UTF-8).
-ZUVOCODECS_EXPORT QByteArray encodeText(const QString &text, const QByteArray &charset, bool *ok = nullptr);
+ZUVOCODECS_EXPORT QByteArray encodeText(
+    const QString &text, const QByteArray &charset, bool *ok = nullptr);
 // Whether Qt can convert this charset (aliases included, case-insensitive).
 ZUVOCODECS_EXPORT bool isKnownCharset(const QByteArray &charset);
 }

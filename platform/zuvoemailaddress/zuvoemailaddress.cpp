@@ -11,7 +11,8 @@ namespace
 {
 const QString specials = QStringLiteral("()<>[]:;@\\,.\"");
 
-struct Split {
+struct Split
+{
     QString displayName;
     QString addrSpec;
     QString comment;
@@ -27,7 +28,13 @@ Split splitOne(const QString &input)
         s.result = AddressEmpty;
         return s;
     }
-    enum Where { TopLevel, InAngle, AfterAngle } where = TopLevel;
+    enum Where
+    {
+        TopLevel,
+        InAngle,
+        AfterAngle
+    } where
+        = TopLevel;
     QString outside; // everything outside <> with comments removed
     QString angle;
     QString comment;
@@ -282,7 +289,8 @@ QStringList splitAddressList(const QString &text)
     return out;
 }
 
-EmailParseResult splitAddress(const QString &address, QString &displayName, QString &addrSpec, QString &comment)
+EmailParseResult splitAddress(
+    const QString &address, QString &displayName, QString &addrSpec, QString &comment)
 {
     const Split s = splitOne(address);
     displayName = s.displayName;
@@ -291,8 +299,8 @@ EmailParseResult splitAddress(const QString &address, QString &displayName, QStr
     return s.result;
 }
 
-EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName, QByteArray &addrSpec,
-                              QByteArray &comment)
+EmailParseResult splitAddress(
+    const QByteArray &address, QByteArray &displayName, QByteArray &addrSpec, QByteArray &comment)
 {
     const Split s = splitOne(QString::fromUtf8(address));
     displayName = s.displayName.toUtf8();
@@ -350,7 +358,8 @@ bool extractEmailAddressAndName(const QString &address, QString &mail, QString &
     return true;
 }
 
-QString normalizedAddress(const QString &displayName, const QString &addrSpec, const QString &comment)
+QString normalizedAddress(
+    const QString &displayName, const QString &addrSpec, const QString &comment)
 {
     if (displayName.isEmpty() && comment.isEmpty()) {
         return addrSpec;
@@ -358,7 +367,8 @@ QString normalizedAddress(const QString &displayName, const QString &addrSpec, c
     if (displayName.isEmpty()) {
         return addrSpec + QLatin1String(" (") + comment + QLatin1Char(')');
     }
-    QString out = quoteNameIfNecessary(displayName) + QLatin1String(" <") + addrSpec + QLatin1Char('>');
+    QString out
+        = quoteNameIfNecessary(displayName) + QLatin1String(" <") + addrSpec + QLatin1Char('>');
     if (!comment.isEmpty()) {
         out += QLatin1String(" (") + comment + QLatin1Char(')');
     }

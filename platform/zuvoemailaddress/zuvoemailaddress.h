@@ -12,7 +12,8 @@
 
 namespace ZuvoEmailAddress
 {
-enum EmailParseResult {
+enum EmailParseResult
+{
     AddressOk = 0,
     AddressEmpty = 1,
     UnexpectedEnd = 2,
@@ -37,10 +38,10 @@ enum EmailParseResult {
 ZUVOEMAILADDRESS_EXPORT QStringList splitAddressList(const QString &text);
 
 // Splits one address into its display name (quotes and escapes removed), addr-spec and comment.
-ZUVOEMAILADDRESS_EXPORT EmailParseResult splitAddress(const QString &address, QString &displayName,
-                                                      QString &addrSpec, QString &comment);
-ZUVOEMAILADDRESS_EXPORT EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,
-                                                      QByteArray &addrSpec, QByteArray &comment);
+ZUVOEMAILADDRESS_EXPORT EmailParseResult splitAddress(
+    const QString &address, QString &displayName, QString &addrSpec, QString &comment);
+ZUVOEMAILADDRESS_EXPORT EmailParseResult splitAddress(
+    const QByteArray &address, QByteArray &displayName, QByteArray &addrSpec, QByteArray &comment);
 
 // The bare addr-spec of the first address of the text; empty when there is none.
 ZUVOEMAILADDRESS_EXPORT QString extractEmailAddress(const QString &address);
@@ -49,12 +50,13 @@ ZUVOEMAILADDRESS_EXPORT QByteArray extractEmailAddress(const QByteArray &address
 ZUVOEMAILADDRESS_EXPORT QByteArray firstEmailAddress(const QByteArray &addresses);
 ZUVOEMAILADDRESS_EXPORT QString firstEmailAddress(const QString &addresses);
 // Address and display name of one address; false when no address could be found.
-ZUVOEMAILADDRESS_EXPORT bool extractEmailAddressAndName(const QString &address, QString &mail, QString &name);
+ZUVOEMAILADDRESS_EXPORT bool extractEmailAddressAndName(
+    const QString &address, QString &mail, QString &name);
 
 // "Display Name <addr> (comment)", the name quoted when necessary; a bare addr-spec when there
 // is neither name nor comment.
-ZUVOEMAILADDRESS_EXPORT QString normalizedAddress(const QString &displayName, const QString &addrSpec,
-                                                  const QString &comment = QString());
+ZUVOEMAILADDRESS_EXPORT QString normalizedAddress(
+    const QString &displayName, const QString &addrSpec, const QString &comment = QString());
 // Every address of the list normalised, international domains in their ACE form, joined by ", ".
 ZUVOEMAILADDRESS_EXPORT QString normalizeAddressesAndEncodeIdn(const QString &text);
 // Every address of the list normalised, ACE domains shown in Unicode, joined by ", ".

@@ -54,10 +54,7 @@ public:
     QByteArray pending; // appended, not saved yet
     MBoxEntry::List entries;
 
-    QByteArray tail() const
-    {
-        return (fileTail + pending).right(2);
-    }
+    QByteArray tail() const { return (fileTail + pending).right(2); }
 
     bool readEntries(QFile &file)
     {
@@ -72,7 +69,7 @@ public:
             }
             // A separator starts the file or follows a blank line.
             if (previousBlank && line.startsWith("From ")) {
-                seps.append({pos, quint64(line.size())});
+                seps.append({ pos, quint64(line.size()) });
             }
             previousBlank = line == "\n" || line == "\r\n";
             pos += quint64(line.size());
@@ -86,7 +83,8 @@ public:
             if (i + 1 < seps.size() && end > start + sepLen) {
                 --end;
             }
-            entries.append(makeEntry(start, sepLen, end > start + sepLen ? end - start - sepLen : 0));
+            entries.append(
+                makeEntry(start, sepLen, end > start + sepLen ? end - start - sepLen : 0));
         }
         return true;
     }
@@ -94,8 +92,7 @@ public:
 
 MBox::MBox()
     : d(std::make_unique<MBoxPrivate>())
-{
-}
+{ }
 
 MBox::~MBox() = default;
 
@@ -162,7 +159,8 @@ MBoxEntry MBox::appendMessage(const std::shared_ptr<ZuvoMime::Message> &message)
     out += body;
     out += '\n';
     d->pending += out;
-    const MBoxEntry entry = MBoxPrivate::makeEntry(offset, quint64(separator.size()), quint64(body.size()));
+    const MBoxEntry entry
+        = MBoxPrivate::makeEntry(offset, quint64(separator.size()), quint64(body.size()));
     d->entries.append(entry);
     return entry;
 }
@@ -235,7 +233,8 @@ bool MBox::save(const QString &fileName)
     QSaveFile out(target);
     QFile in(d->fileName);
     if (!out.open(QIODevice::WriteOnly) || !in.open(QIODevice::ReadOnly)) {
-        qCWarning(ZUVOMBOX_LOG) << "cannot write" << target << out.errorString() << in.errorString();
+        qCWarning(ZUVOMBOX_LOG) << "cannot write" << target << out.errorString()
+                                << in.errorString();
         return false;
     }
     quint64 copied = 0;

@@ -5,8 +5,7 @@ namespace ZuvoMBox
 {
 MBoxEntry::MBoxEntry()
     : d(new MBoxEntryPrivate)
-{
-}
+{ }
 
 MBoxEntry::MBoxEntry(quint64 offset)
     : d(new MBoxEntryPrivate)
@@ -41,6 +40,7 @@ quint64 MBoxEntry::separatorSize() const
 
 bool MBoxEntry::operator==(const MBoxEntry &other) const
 {
-    return d->valid == other.d->valid && d->offset == other.d->offset && d->messageSize == other.d->messageSize;
+    return d->valid == other.d->valid && d->offset == other.d->offset
+        && d->messageSize == other.d->messageSize;
 }
 }

@@ -47,6 +47,39 @@ qsizetype fieldColon(const char *line, qsizetype len)
     return -1;
 }
 
+// CRLF input to the LF form. Every CR right before a line end goes with it ("a\r\r\n" becomes
+// "a\n"), so that the LF form holds no CRLF and reading it again changes nothing; a CR elsewhere
+// stays.
+QByteArray toLF(const QByteArray &s)
+{
+    if (!s.contains("\r\n")) {
+        return s;
+    }
+    QByteArray out;
+    out.resize(s.size());
+    char *o = out.data();
+    const char *p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (p[i] != '\r') {
+            *o++ = p[i++];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && p[j] == '\r') {
+            ++j;
+        }
+        if (j == n || p[j] != '\n') {
+            std::memcpy(o, p + i, size_t(j - i));
+            o += j - i;
+        }
+        i = j;
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
 bool looksLikeHeaderLine(const QByteArray &s)
 {
     const qsizetype eol = s.indexOf('\n');
@@ -140,7 +173,8 @@ void ContentPrivate::buildHeaderObjects()
             return;
         }
         Headers::Base *header = Headers::createHeader(fieldName);
-        header->setRaw(h.mid(fieldStart, fieldEnd - fieldStart), valueStart - fieldStart, valueEnd - fieldStart);
+        header->setRaw(h.mid(fieldStart, fieldEnd - fieldStart), valueStart - fieldStart,
+            valueEnd - fieldStart);
         headers.append(header);
         fieldStart = -1;
     };
@@ -154,7 +188,10 @@ void ContentPrivate::buildHeaderObjects()
             valueEnd = eol;
             fieldEnd = eol;
         } else {
-            const qsizetype colon = headers.size() < maxHeaders ? fieldColon(line, lineLen) : -1;
+            // The field being read counts too: it is not in the list until flush().
+            const qsizetype colon = headers.size() + (fieldStart >= 0 ? 1 : 0) < maxHeaders
+                ? fieldColon(line, lineLen)
+                : -1;
             if (colon > 0) {
                 flush();
                 fieldStart = pos;
@@ -340,7 +377,8 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
     const qsizetype n = src.size();
     const char *data = src.constData();
 
-    struct Delim {
+    struct Delim
+    {
         qsizetype start;
         qsizetype lineEnd; // one past the line's "\n" (or n)
         bool close;
@@ -371,7 +409,7 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
             continue; // "--boundaryX": a longer boundary, not this one
         }
         const qsizetype lineEnd = j < n ? j + 1 : n;
-        found.append(Delim{p, lineEnd, close});
+        found.append(Delim { p, lineEnd, close });
         from = lineEnd;
         if (close || found.size() > maxParts) {
             break;
@@ -450,10 +488,17 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
                 bodyStart = pos + 1;
                 break;
             }
-            if (data[pos] == '\r' && pos + 1 < n && data[pos + 1] == '\n') {
-                headEnd = pos;
-                bodyStart = pos + 2;
-                break;
+            if (data[pos] == '\r') {
+                // CRs before the line end go with it (see toLF), so "\r\r\n" is a blank line.
+                qsizetype j = pos;
+                while (j < n && data[j] == '\r') {
+                    ++j;
+                }
+                if (j < n && data[j] == '\n') {
+                    headEnd = pos;
+                    bodyStart = j + 1;
+                    break;
+                }
             }
             const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
             if (!nl) {
@@ -475,10 +520,10 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
             noSeparator = true;
         }
         if (rawHead.contains('\r')) {
-            rawHead = CRLFtoLF(rawHead);
+            rawHead = toLF(rawHead);
         }
         if (body.contains('\r') && !headDeclaresBinary(rawHead)) {
-            body = CRLFtoLF(body);
+            body = toLF(body);
         }
     }
     bodyDecoded = false;
@@ -588,7 +633,8 @@ void Content::parse()
         return;
     }
     const Headers::contentEncoding enc = d->encoding();
-    const bool identityEncoding = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
+    const bool identityEncoding
+        = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
     if (ct->isMultipart()) {
         const QByteArray raw = d->body;
         const QByteArray src = identityEncoding ? raw : decodedBody();
@@ -636,7 +682,7 @@ QByteArray Content::head() const
 
 void Content::setHead(const QByteArray &head)
 {
-    QByteArray h = head.contains('\r') ? CRLFtoLF(head) : head;
+    QByteArray h = head.contains('\r') ? toLF(head) : head;
     if (!h.isEmpty() && !h.endsWith('\n')) {
         h += '\n';
     }
@@ -734,7 +780,8 @@ QString Content::decodedText(DecodedTextTrimOption trim) const
         break;
     case TrimNewlines: {
         qsizetype end = text.size();
-        while (end > 1 && text.at(end - 1) == QLatin1Char('\n') && text.at(end - 2) == QLatin1Char('\n')) {
+        while (end > 1 && text.at(end - 1) == QLatin1Char('\n')
+            && text.at(end - 2) == QLatin1Char('\n')) {
             --end;
         }
         text.truncate(end);
@@ -782,7 +829,8 @@ QByteArray Content::encodedBody() const
         if (d->rawEncodedBodyValid()) {
             return d->rawEncodedBody;
         }
-        return d->encodeContainer(d->bodyMessage ? d->bodyMessage->encodedContent() : d->generateMultipartBody());
+        return d->encodeContainer(
+            d->bodyMessage ? d->bodyMessage->encodedContent() : d->generateMultipartBody());
     }
     return d->encodeLeafBody();
 }
@@ -888,7 +936,7 @@ Content *Content::clone() const
 QList<Content *> Content::contents() const
 {
     if (d->bodyMessage) {
-        return {d->bodyMessage.get()};
+        return { d->bodyMessage.get() };
     }
     return d->children;
 }

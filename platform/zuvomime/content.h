@@ -22,7 +22,8 @@ namespace ZuvoMime
 class ContentPrivate;
 class Message;
 
-enum class NewlineType {
+enum class NewlineType
+{
     LF = 0,
     CRLF = 1,
 };
@@ -32,7 +33,8 @@ class ZUVOMIME_EXPORT Content
 public:
     using List = QList<Content *>;
 
-    enum DecodedTextTrimOption {
+    enum DecodedTextTrimOption
+    {
         NeverTrim = 0,
         TrimNewlines = 1, // trailing line breaks removed, but one kept
         TrimSpaces = 2, // whitespace (blanks, tabs, line breaks) removed at both ends
@@ -164,8 +166,7 @@ public:
 
     // The typed header of T's name: created (empty, not written while empty) when absent and
     // create is true, else null when absent.
-    template<typename T>
-    T *header(bool create = false)
+    template <typename T> T *header(bool create = false)
     {
         Headers::Base *h = headerByType(T::staticType());
         if (h) {
@@ -186,8 +187,7 @@ public:
         appendCreatedHeader(t);
         return t;
     }
-    template<typename T>
-    T *header(bool create = false) const
+    template <typename T> T *header(bool create = false) const
     {
         return const_cast<Content *>(this)->header<T>(create);
     }

@@ -18,8 +18,7 @@ class ContentPrivate
 public:
     explicit ContentPrivate(Content *q)
         : q(q)
-    {
-    }
+    { }
 
     // Limits that keep hostile input linear: deeper nesting, more parts or more header fields
     // than this stay unparsed bytes (kept and written back as they are).

@@ -14,8 +14,7 @@ public:
 
 ContentIndex::ContentIndex()
     : d(new ContentIndexPrivate)
-{
-}
+{ }
 
 ContentIndex::ContentIndex(const QString &index)
     : d(new ContentIndexPrivate)
@@ -29,7 +28,7 @@ ContentIndex::ContentIndex(const QString &index)
         const uint n = piece.toUInt(&ok);
         if (!ok || n == 0) {
             // Kept as a single step 0: it addresses no node at all (unlike the empty index).
-            d->steps = {0};
+            d->steps = { 0 };
             d->invalidPiece = true;
             return;
         }

@@ -83,7 +83,8 @@ bool readComment(const char *&s, const char *send, QByteArray *out)
 }
 
 // One address element up to a top-level ',' or ';' (or ':' when a group may start).
-struct Element {
+struct Element
+{
     QByteArray phrase; // text before '<' (or the whole element when there is no '<')
     QByteArray angle; // inside <>
     QByteArray comment; // the first comment, as a fallback display name
@@ -316,7 +317,8 @@ Types::AddrSpec parseAddrSpec(QByteArrayView text)
         }
     }
     localBytes.replace('\r', "").replace('\n', "");
-    spec.localPart = localBytes.isValidUtf8() ? QString::fromUtf8(localBytes) : QString::fromLatin1(localBytes);
+    spec.localPart = localBytes.isValidUtf8() ? QString::fromUtf8(localBytes)
+                                              : QString::fromLatin1(localBytes);
     if (at >= 0) {
         // A domain holds no whitespace or control bytes (they could break the header line).
         QByteArray domain;
@@ -325,7 +327,8 @@ Types::AddrSpec parseAddrSpec(QByteArrayView text)
                 domain += c;
             }
         }
-        spec.domain = domain.isValidUtf8() ? QString::fromUtf8(domain) : QString::fromLatin1(domain);
+        spec.domain
+            = domain.isValidUtf8() ? QString::fromUtf8(domain) : QString::fromLatin1(domain);
     }
     return spec;
 }
@@ -335,8 +338,8 @@ QByteArray quoteIfNecessary(const QByteArray &text, bool forParameter)
     bool needs = text.isEmpty();
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= 32 || u >= 127 || c == '(' || c == ')' || c == '<' || c == '>' || c == '@' || c == ','
-            || c == ';' || c == ':' || c == '\\' || c == '"' || c == '[' || c == ']'
+        if (u <= 32 || u >= 127 || c == '(' || c == ')' || c == '<' || c == '>' || c == '@'
+            || c == ',' || c == ';' || c == ':' || c == '\\' || c == '"' || c == '[' || c == ']'
             || (forParameter && (c == '/' || c == '?' || c == '='))) {
             needs = true;
             break;
@@ -389,12 +392,14 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
         }
     }
 
-    struct Section {
+    struct Section
+    {
         int number;
         bool encoded;
         QByteArray bytes;
     };
-    struct Collected {
+    struct Collected
+    {
         QByteArray name;
         QList<Section> sections;
         bool continued = false;
@@ -409,7 +414,7 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
                 return c;
             }
         }
-        collected.append(Collected{name, {}, false, {}, false, false});
+        collected.append(Collected { name, {}, false, {}, false, false });
         return collected.last();
     };
 
@@ -476,7 +481,7 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
         Collected &entry = entryFor(attribute);
         if (isSection) {
             entry.continued = true;
-            entry.sections.append(Section{number, encoded && !quoted, val});
+            entry.sections.append(Section { number, encoded && !quoted, val });
         } else if (!entry.plainSet || (encoded && !entry.plainEncoded)) {
             // "name*=" beats "name=" of the same parameter.
             entry.plain = val;
@@ -489,9 +494,8 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
         Parameter p;
         p.name = c.name;
         if (c.continued) {
-            std::stable_sort(c.sections.begin(), c.sections.end(), [](const Section &a, const Section &b) {
-                return a.number < b.number;
-            });
+            std::stable_sort(c.sections.begin(), c.sections.end(),
+                [](const Section &a, const Section &b) { return a.number < b.number; });
             QByteArray bytes;
             QByteArray charset;
             bool anyEncoded = false;
@@ -545,7 +549,8 @@ bool parseMailbox(const char *&scursor, const char *const send, Types::Mailbox &
     return elementToMailbox(e, result);
 }
 
-bool parseAddressList(const char *&scursor, const char *const send, QList<Types::Address> &result, bool isCRLF)
+bool parseAddressList(
+    const char *&scursor, const char *const send, QList<Types::Address> &result, bool isCRLF)
 {
     Q_UNUSED(isCRLF) // line breaks of either kind are whitespace here
     if (!scursor) {
@@ -653,7 +658,8 @@ bool parseMsgIdList(const char *&scursor, const char *const send, QList<QByteArr
         }
         // A word: an identifier without brackets when it looks like one, else an obsolete phrase.
         const char *start = scursor;
-        while (scursor < send && !isWsp(*scursor) && *scursor != '<' && *scursor != '(' && *scursor != ',') {
+        while (scursor < send && !isWsp(*scursor) && *scursor != '<' && *scursor != '('
+            && *scursor != ',') {
             ++scursor;
         }
         if (scursor < send && *scursor == ',') {
@@ -675,18 +681,19 @@ bool parseMsgIdList(const char *&scursor, const char *const send, QList<QByteArr
 
 QDateTime parseDateTime(const QByteArray &input)
 {
-    static const char *const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                         "jul", "aug", "sep", "oct", "nov", "dec"};
-    struct Zone {
+    static const char *const months[]
+        = { "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec" };
+    struct Zone
+    {
         const char *name;
         int minutes;
     };
-    static const Zone zones[] = {{"ut", 0},         {"utc", 0},        {"gmt", 0},        {"z", 0},
-                                 {"est", -5 * 60},  {"edt", -4 * 60},  {"cst", -6 * 60},  {"cdt", -5 * 60},
-                                 {"mst", -7 * 60},  {"mdt", -6 * 60},  {"pst", -8 * 60},  {"pdt", -7 * 60},
-                                 {"cet", 60},       {"cest", 120},     {"met", 60},       {"mest", 120},
-                                 {"eet", 120},      {"eest", 180},     {"bst", 60},       {"jst", 9 * 60},
-                                 {"ist", 330},      {"hkt", 480},      {"wet", 0},        {"west", 60}};
+    static const Zone zones[] = { { "ut", 0 }, { "utc", 0 }, { "gmt", 0 }, { "z", 0 },
+        { "est", -5 * 60 }, { "edt", -4 * 60 }, { "cst", -6 * 60 }, { "cdt", -5 * 60 },
+        { "mst", -7 * 60 }, { "mdt", -6 * 60 }, { "pst", -8 * 60 }, { "pdt", -7 * 60 },
+        { "cet", 60 }, { "cest", 120 }, { "met", 60 }, { "mest", 120 }, { "eet", 120 },
+        { "eest", 180 }, { "bst", 60 }, { "jst", 9 * 60 }, { "ist", 330 }, { "hkt", 480 },
+        { "wet", 0 }, { "west", 60 } };
 
     QByteArray text = input.left(200);
     // Comments ("(UTC)") and commas carry nothing.
@@ -708,7 +715,9 @@ QDateTime parseDateTime(const QByteArray &input)
             return iso;
         }
     }
-    const QList<QByteArray> tokens = flat.simplified().split(' ');
+    // The obsolete syntax allows blanks (and comments, gone by now) around the colons of the time.
+    flat = flat.simplified().replace(" :", ":").replace(": ", ":");
+    const QList<QByteArray> tokens = flat.split(' ');
     int day = -1;
     int month = -1;
     int year = -1;
@@ -803,8 +812,8 @@ QDateTime parseDateTime(const QByteArray &input)
             // Military single letters other than "Z" are unreliable (RFC 5322 4.3): UTC.
         }
     }
-    if (day < 0 || month < 0 || year < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
-        || second > 60) {
+    if (day < 0 || month < 0 || year < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 60) {
         return QDateTime();
     }
     const QDate date(year, month, day);

@@ -27,7 +27,8 @@ Types::AddrSpec parseAddrSpec(QByteArrayView text);
 // A token or quoted string made safe to write as a parameter value or local part.
 QByteArray quoteIfNecessary(const QByteArray &text, bool forParameter);
 
-struct Parameter {
+struct Parameter
+{
     QByteArray name; // lower case, RFC 2231 section markers removed
     QString value;
     QByteArray charset; // from RFC 2231, when given

@@ -35,8 +35,8 @@ QByteArray fold(const QByteArray &line, qsizetype nameLen, bool structured)
         if (structured && c == '"' && line[i - 1] != '\\') {
             inQuote = !inQuote;
         }
-        const bool candidate = !inQuote && (c == ' ' || c == '\t') && i + 1 < n && line[i + 1] != ' '
-            && line[i + 1] != '\t';
+        const bool candidate = !inQuote && (c == ' ' || c == '\t') && i + 1 < n
+            && line[i + 1] != ' ' && line[i + 1] != '\t';
         if (!candidate) {
             continue;
         }
@@ -97,7 +97,8 @@ QByteArray encodeParameter(const QByteArray &name, const QString &value, const Q
         }
         return out;
     }
-    const QByteArray enc = ZuvoCodecs::encodeRFC2231String(value, charset.isEmpty() ? "utf-8" : charset);
+    const QByteArray enc
+        = ZuvoCodecs::encodeRFC2231String(value, charset.isEmpty() ? "utf-8" : charset);
     if (name.size() + enc.size() + 2 <= 76) {
         return name + "*=" + enc;
     }
@@ -168,8 +169,7 @@ public:
 
 Base::Base()
     : d_base(std::make_unique<BasePrivate>())
-{
-}
+{ }
 
 Base::~Base() = default;
 
@@ -265,7 +265,8 @@ QByteArray Base::rawValue() const
 {
     if (!d_base->rawValueCached) {
         d_base->rawValue = HeaderParsing::unfold(
-            QByteArrayView(d_base->rawLines).sliced(d_base->valueStart, d_base->valueEnd - d_base->valueStart));
+            QByteArrayView(d_base->rawLines)
+                .sliced(d_base->valueStart, d_base->valueEnd - d_base->valueStart));
         d_base->rawValueCached = true;
     }
     return d_base->rawValue;
@@ -328,8 +329,7 @@ public:
 
 Unstructured::Unstructured()
     : d(std::make_unique<UnstructuredPrivate>())
-{
-}
+{ }
 
 Unstructured::~Unstructured() = default;
 
@@ -384,8 +384,7 @@ public:
 
 MailboxList::MailboxList()
     : d(std::make_unique<MailboxListPrivate>())
-{
-}
+{ }
 
 MailboxList::~MailboxList() = default;
 
@@ -506,7 +505,7 @@ Types::Mailbox SingleMailbox::mailbox() const
 
 void SingleMailbox::setMailbox(const Types::Mailbox &mbox)
 {
-    setMailboxes({mbox});
+    setMailboxes({ mbox });
 }
 
 // ---- AddressList
@@ -519,8 +518,7 @@ public:
 
 AddressList::AddressList()
     : d(std::make_unique<AddressListPrivate>())
-{
-}
+{ }
 
 AddressList::~AddressList() = default;
 
@@ -669,8 +667,7 @@ public:
 
 Ident::Ident()
     : d(std::make_unique<IdentPrivate>())
-{
-}
+{ }
 
 Ident::~Ident() = default;
 
@@ -759,7 +756,7 @@ QByteArray SingleIdent::identifier() const
 
 void SingleIdent::setIdentifier(const QByteArray &id)
 {
-    setIdentifiers({id});
+    setIdentifiers({ id });
 }
 
 // ---- Parametrized
@@ -783,8 +780,7 @@ public:
 
 Parametrized::Parametrized()
     : d(std::make_unique<ParametrizedPrivate>())
-{
-}
+{ }
 
 Parametrized::~Parametrized() = default;
 
@@ -842,7 +838,7 @@ void Parametrized::setParameter(const QString &key, const QString &value)
         d->params[i].value = value;
         d->params[i].charset.clear();
     } else {
-        d->params.append(HeaderParsing::Parameter{key.toLatin1().toLower(), value, {}});
+        d->params.append(HeaderParsing::Parameter { key.toLatin1().toLower(), value, {} });
     }
 }
 
@@ -851,7 +847,7 @@ QList<std::pair<QString, QString>> Parametrized::parameters() const
     ensureParsed();
     QList<std::pair<QString, QString>> out;
     for (const HeaderParsing::Parameter &p : std::as_const(d->params)) {
-        out.append({QString::fromLatin1(p.name), p.value});
+        out.append({ QString::fromLatin1(p.name), p.value });
     }
     return out;
 }
@@ -965,7 +961,8 @@ const char *MessageID::staticType()
 
 void MessageID::generate(const QByteArray &fqdn)
 {
-    const QByteArray domain = fqdn.trimmed().isEmpty() ? QByteArrayLiteral("localhost") : fqdn.trimmed();
+    const QByteArray domain
+        = fqdn.trimmed().isEmpty() ? QByteArrayLiteral("localhost") : fqdn.trimmed();
     setIdentifier(uniqueString() + '@' + domain);
 }
 
@@ -979,8 +976,7 @@ public:
 
 Date::Date()
     : d(std::make_unique<DatePrivate>())
-{
-}
+{ }
 
 Date::~Date() = default;
 
@@ -1042,7 +1038,8 @@ QByteArray Date::generate() const
     const QByteArray zone = QByteArray(offset < 0 ? "-" : "+")
         + QByteArray::number(absMinutes / 60).rightJustified(2, '0')
         + QByteArray::number(absMinutes % 60).rightJustified(2, '0');
-    return QLocale::c().toString(local, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1() + zone;
+    return QLocale::c().toString(local, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1()
+        + zone;
 }
 
 // ---- ContentTransferEncoding
@@ -1057,8 +1054,7 @@ public:
 
 ContentTransferEncoding::ContentTransferEncoding()
     : d(std::make_unique<ContentTransferEncodingPrivate>())
-{
-}
+{ }
 
 ContentTransferEncoding::~ContentTransferEncoding() = default;
 
@@ -1157,8 +1153,7 @@ public:
 
 ContentType::ContentType()
     : d(std::make_unique<ContentTypePrivate>())
-{
-}
+{ }
 
 ContentType::~ContentType() = default;
 
@@ -1352,8 +1347,7 @@ public:
 
 ContentDisposition::ContentDisposition()
     : d(std::make_unique<ContentDispositionPrivate>())
-{
-}
+{ }
 
 ContentDisposition::~ContentDisposition() = default;
 
@@ -1440,45 +1434,45 @@ bool ContentDisposition::isTokenEmpty() const
 
 namespace
 {
-struct Factory {
+struct Factory
+{
     const char *name;
     Base *(*make)();
 };
 
-template<typename T>
-Base *makeHeader()
+template <typename T> Base *makeHeader()
 {
     return new T;
 }
 
 const Factory factories[] = {
-    {"Subject", &makeHeader<Subject>},
-    {"Organization", &makeHeader<Organization>},
-    {"Content-Description", &makeHeader<ContentDescription>},
-    {"User-Agent", &makeHeader<UserAgent>},
-    {"MIME-Version", &makeHeader<MIMEVersion>},
-    {"From", &makeHeader<From>},
-    {"Resent-From", &makeHeader<ResentFrom>},
-    {"Sender", &makeHeader<Sender>},
-    {"Resent-Sender", &makeHeader<ResentSender>},
-    {"To", &makeHeader<To>},
-    {"Cc", &makeHeader<Cc>},
-    {"Bcc", &makeHeader<Bcc>},
-    {"Reply-To", &makeHeader<ReplyTo>},
-    {"Resent-To", &makeHeader<ResentTo>},
-    {"Resent-Cc", &makeHeader<ResentCc>},
-    {"Resent-Bcc", &makeHeader<ResentBcc>},
-    {"Mail-Followup-To", &makeHeader<MailFollowupTo>},
-    {"Mail-Reply-To", &makeHeader<MailReplyTo>},
-    {"Mail-Copies-To", &makeHeader<MailCopiesTo>},
-    {"In-Reply-To", &makeHeader<InReplyTo>},
-    {"References", &makeHeader<References>},
-    {"Content-ID", &makeHeader<ContentID>},
-    {"Message-ID", &makeHeader<MessageID>},
-    {"Date", &makeHeader<Date>},
-    {"Content-Transfer-Encoding", &makeHeader<ContentTransferEncoding>},
-    {"Content-Type", &makeHeader<ContentType>},
-    {"Content-Disposition", &makeHeader<ContentDisposition>},
+    { "Subject", &makeHeader<Subject> },
+    { "Organization", &makeHeader<Organization> },
+    { "Content-Description", &makeHeader<ContentDescription> },
+    { "User-Agent", &makeHeader<UserAgent> },
+    { "MIME-Version", &makeHeader<MIMEVersion> },
+    { "From", &makeHeader<From> },
+    { "Resent-From", &makeHeader<ResentFrom> },
+    { "Sender", &makeHeader<Sender> },
+    { "Resent-Sender", &makeHeader<ResentSender> },
+    { "To", &makeHeader<To> },
+    { "Cc", &makeHeader<Cc> },
+    { "Bcc", &makeHeader<Bcc> },
+    { "Reply-To", &makeHeader<ReplyTo> },
+    { "Resent-To", &makeHeader<ResentTo> },
+    { "Resent-Cc", &makeHeader<ResentCc> },
+    { "Resent-Bcc", &makeHeader<ResentBcc> },
+    { "Mail-Followup-To", &makeHeader<MailFollowupTo> },
+    { "Mail-Reply-To", &makeHeader<MailReplyTo> },
+    { "Mail-Copies-To", &makeHeader<MailCopiesTo> },
+    { "In-Reply-To", &makeHeader<InReplyTo> },
+    { "References", &makeHeader<References> },
+    { "Content-ID", &makeHeader<ContentID> },
+    { "Message-ID", &makeHeader<MessageID> },
+    { "Date", &makeHeader<Date> },
+    { "Content-Transfer-Encoding", &makeHeader<ContentTransferEncoding> },
+    { "Content-Type", &makeHeader<ContentType> },
+    { "Content-Disposition", &makeHeader<ContentDisposition> },
 };
 }
 

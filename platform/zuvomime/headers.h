@@ -22,7 +22,8 @@ class ContentPrivate;
 namespace Headers
 {
 // Content-Transfer-Encoding values. Binary is only ever read, never chosen for output.
-enum contentEncoding {
+enum contentEncoding
+{
     CE7Bit = 0,
     CE8Bit = 1,
     CEquPr = 2,
@@ -31,7 +32,8 @@ enum contentEncoding {
 };
 
 // Content-Disposition types.
-enum contentDisposition {
+enum contentDisposition
+{
     CDInvalid = 0, // no type given
     CDinline = 1,
     CDattachment = 2,
@@ -65,7 +67,9 @@ public:
     QByteArray as7BitString(bool withHeaderType = true) const;
 
     // Sets the value from text; words that need it become encoded words in the charset.
-    virtual void fromUnicodeString(const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) = 0;
+    virtual void fromUnicodeString(
+        const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8"))
+        = 0;
     // The value with encoded words decoded (address headers: their display form).
     virtual QString asUnicodeString() const;
 
@@ -129,7 +133,8 @@ class ZUVOMIME_EXPORT Unstructured : public Base
 public:
     ~Unstructured() override;
     using Base::from7BitString;
-    void fromUnicodeString(const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
+    void fromUnicodeString(
+        const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
     QString asUnicodeString() const override;
     bool isEmpty() const override;
     void clear();
@@ -151,7 +156,8 @@ class ZUVOMIME_EXPORT MailboxList : public Base
 {
 public:
     ~MailboxList() override;
-    void fromUnicodeString(const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
+    void fromUnicodeString(
+        const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
     QString asUnicodeString() const override;
     bool isEmpty() const override;
 
@@ -198,7 +204,8 @@ class ZUVOMIME_EXPORT AddressList : public Base
 {
 public:
     ~AddressList() override;
-    void fromUnicodeString(const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
+    void fromUnicodeString(
+        const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
     QString asUnicodeString() const override;
     bool isEmpty() const override;
 
@@ -234,7 +241,8 @@ class ZUVOMIME_EXPORT Ident : public Base
 {
 public:
     ~Ident() override;
-    void fromUnicodeString(const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
+    void fromUnicodeString(
+        const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
     QString asUnicodeString() const override;
     bool isEmpty() const override;
 
@@ -276,7 +284,8 @@ class ZUVOMIME_EXPORT Parametrized : public Base
 {
 public:
     ~Parametrized() override;
-    void fromUnicodeString(const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
+    void fromUnicodeString(
+        const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
     QString asUnicodeString() const override;
     bool isEmpty() const override;
 
@@ -374,7 +383,8 @@ public:
     ~Date() override;
     const char *type() const override;
     static const char *staticType();
-    void fromUnicodeString(const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
+    void fromUnicodeString(
+        const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
     QString asUnicodeString() const override;
     bool isEmpty() const override;
 
@@ -400,7 +410,8 @@ public:
     ~ContentTransferEncoding() override;
     const char *type() const override;
     static const char *staticType();
-    void fromUnicodeString(const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
+    void fromUnicodeString(
+        const QString &s, const QByteArray &b = QByteArrayLiteral("utf-8")) override;
     QString asUnicodeString() const override;
     bool isEmpty() const override;
 

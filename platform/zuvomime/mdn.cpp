@@ -10,8 +10,10 @@ namespace MDN
 {
 namespace
 {
-const char *const dispositionKeywords[] = {"displayed", "deleted", "dispatched", "processed", "denied", "failed"};
-const char *const modifierKeywords[] = {"error", "warning", "superseded", "expired", "mailbox-terminated"};
+const char *const dispositionKeywords[]
+    = { "displayed", "deleted", "dispatched", "processed", "denied", "failed" };
+const char *const modifierKeywords[]
+    = { "error", "warning", "superseded", "expired", "mailbox-terminated" };
 
 bool validType(DispositionType d)
 {
@@ -30,41 +32,37 @@ QString descriptionFor(DispositionType d, const QList<DispositionModifier> &m)
     switch (d) {
     case Displayed:
         return zuvoi18nd("zuvomime6",
-                         "The message sent on ${date} to ${to} with subject \"${subject}\" has been displayed. "
-                         "This is no guarantee that the message has been read or understood.");
+            "The message sent on ${date} to ${to} with subject \"${subject}\" has been displayed. "
+            "This is no guarantee that the message has been read or understood.");
     case Deleted:
         return zuvoi18nd("zuvomime6",
-                         "The message sent on ${date} to ${to} with subject \"${subject}\" has been deleted "
-                         "unseen. This is no guarantee that the message will not be \"undeleted\" and "
-                         "nonetheless read later on.");
+            "The message sent on ${date} to ${to} with subject \"${subject}\" has been deleted "
+            "unseen. This is no guarantee that the message will not be \"undeleted\" and "
+            "nonetheless read later on.");
     case Dispatched:
         return zuvoi18nd("zuvomime6",
-                         "The message sent on ${date} to ${to} with subject \"${subject}\" has been dispatched. "
-                         "This is no guarantee that the message will not be read later on.");
+            "The message sent on ${date} to ${to} with subject \"${subject}\" has been dispatched. "
+            "This is no guarantee that the message will not be read later on.");
     case Processed:
         return zuvoi18nd("zuvomime6",
-                         "The message sent on ${date} to ${to} with subject \"${subject}\" has been processed "
-                         "by some automatic means.");
+            "The message sent on ${date} to ${to} with subject \"${subject}\" has been processed "
+            "by some automatic means.");
     case Denied:
         return zuvoi18nd("zuvomime6",
-                         "The recipient of the message sent on ${date} to ${to} with subject \"${subject}\" "
-                         "does not wish to inform you of the message's disposition.");
+            "The recipient of the message sent on ${date} to ${to} with subject \"${subject}\" "
+            "does not wish to inform you of the message's disposition.");
     case Failed:
         return zuvoi18nd("zuvomime6",
-                         "Generating a disposition notification for the message sent on ${date} to ${to} with "
-                         "subject \"${subject}\" failed.");
+            "Generating a disposition notification for the message sent on ${date} to ${to} with "
+            "subject \"${subject}\" failed.");
     }
     return QString();
 }
 
 QByteArray dispositionNotificationBodyContent(const QString &finalRecipient,
-                                              const QByteArray &originalRecipient,
-                                              const QByteArray &originalMsgId,
-                                              DispositionType disposition,
-                                              ActionMode actionMode,
-                                              SendingMode sendingMode,
-                                              const QList<DispositionModifier> &modifiers,
-                                              const QString &special)
+    const QByteArray &originalRecipient, const QByteArray &originalMsgId,
+    DispositionType disposition, ActionMode actionMode, SendingMode sendingMode,
+    const QList<DispositionModifier> &modifiers, const QString &special)
 {
     // Field values come from received headers: line breaks in them would start new fields.
     auto oneLine = [](QByteArray v) {
@@ -72,11 +70,28 @@ QByteArray dispositionNotificationBodyContent(const QString &finalRecipient,
         v.replace('\n', ' ');
         return v.trimmed();
     };
+    // A recipient field is "address-type; address". The Original-Recipient value of a received
+    // message already carries its type ("rfc822;a@b"): it is not given a second one.
+    auto recipient = [&oneLine](const QByteArray &v) {
+        const QByteArray value = oneLine(v);
+        const qsizetype semicolon = value.indexOf(';');
+        if (semicolon > 0) {
+            const QByteArray type = value.left(semicolon).trimmed();
+            bool isAtom = !type.isEmpty();
+            for (char c : type) {
+                isAtom &= QByteArrayView("@<>\"() ,").indexOf(c) < 0;
+            }
+            if (isAtom) {
+                return type + "; " + value.mid(semicolon + 1).trimmed();
+            }
+        }
+        return "rfc822; " + value;
+    };
     QByteArray out = "Reporting-UA: Zuvo Mail; ZuvoMime\n";
     if (!originalRecipient.trimmed().isEmpty()) {
-        out += "Original-Recipient: rfc822; " + oneLine(originalRecipient) + '\n';
+        out += "Original-Recipient: " + recipient(originalRecipient) + '\n';
     }
-    out += "Final-Recipient: rfc822; " + oneLine(finalRecipient.toUtf8()) + '\n';
+    out += "Final-Recipient: " + recipient(finalRecipient.toUtf8()) + '\n';
     if (!originalMsgId.trimmed().isEmpty()) {
         out += "Original-Message-ID: " + oneLine(originalMsgId) + '\n';
     }

@@ -12,7 +12,8 @@ namespace ZuvoMime
 {
 namespace MDN
 {
-enum DispositionType {
+enum DispositionType
+{
     Displayed = 0,
     Deleted = 1,
     Dispatched = 2,
@@ -21,7 +22,8 @@ enum DispositionType {
     Failed = 5,
 };
 
-enum DispositionModifier {
+enum DispositionModifier
+{
     Error = 0,
     Warning = 1,
     Superseded = 2,
@@ -29,33 +31,31 @@ enum DispositionModifier {
     MailboxTerminated = 4,
 };
 
-enum ActionMode {
+enum ActionMode
+{
     ManualAction = 0,
     AutomaticAction = 1,
 };
 
-enum SendingMode {
+enum SendingMode
+{
     SentManually = 0,
     SentAutomatically = 1,
 };
 
 // A translated text for the first part of a receipt. It holds "${date}" and "${name}" place
 // holders of headers of the original ("${to}", "${subject}") that the caller expands.
-ZUVOMIME_EXPORT QString descriptionFor(DispositionType d,
-                                       const QList<DispositionModifier> &m = QList<DispositionModifier>());
+ZUVOMIME_EXPORT QString descriptionFor(
+    DispositionType d, const QList<DispositionModifier> &m = QList<DispositionModifier>());
 
 // The "message/disposition-notification" body: Reporting-UA, Original-Recipient (when given),
 // Final-Recipient, Original-Message-ID (when given) and Disposition, each field on its own line
 // ending in "\n"; special (when not empty) as an "Error" (for the error modifier) or "Warning"
 // field.
 ZUVOMIME_EXPORT QByteArray dispositionNotificationBodyContent(const QString &finalRecipient,
-                                                              const QByteArray &originalRecipient,
-                                                              const QByteArray &originalMsgId,
-                                                              DispositionType disposition,
-                                                              ActionMode actionMode,
-                                                              SendingMode sendingMode,
-                                                              const QList<DispositionModifier> &modifiers
-                                                              = QList<DispositionModifier>(),
-                                                              const QString &special = QString());
+    const QByteArray &originalRecipient, const QByteArray &originalMsgId,
+    DispositionType disposition, ActionMode actionMode, SendingMode sendingMode,
+    const QList<DispositionModifier> &modifiers = QList<DispositionModifier>(),
+    const QString &special = QString());
 }
 }

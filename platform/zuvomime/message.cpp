@@ -13,8 +13,7 @@ namespace ZuvoMime
 {
 Message::Message()
     : Content(nullptr)
-{
-}
+{ }
 
 Message::~Message() = default;
 

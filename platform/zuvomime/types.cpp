@@ -119,8 +119,7 @@ public:
 
 Mailbox::Mailbox()
     : d(new MailboxPrivate)
-{
-}
+{ }
 Mailbox::Mailbox(const Mailbox &other) = default;
 Mailbox &Mailbox::operator=(const Mailbox &other) = default;
 Mailbox::~Mailbox() = default;
@@ -176,7 +175,8 @@ QString Mailbox::prettyAddress(Quoting quoting) const
     if (d->name.isEmpty()) {
         return addr;
     }
-    const QString name = quoting == QuoteNever ? d->name : quotedName(d->name, quoting == QuoteAlways);
+    const QString name
+        = quoting == QuoteNever ? d->name : quotedName(d->name, quoting == QuoteAlways);
     if (addr.isEmpty()) {
         return name;
     }
@@ -295,13 +295,12 @@ public:
 
 Address::Address()
     : d(new AddressPrivate)
-{
-}
+{ }
 
 Address::Address(const Mailbox &mailbox)
     : d(new AddressPrivate)
 {
-    d->mailboxes = {mailbox};
+    d->mailboxes = { mailbox };
 }
 
 Address::Address(const QString &groupName, const QList<Mailbox> &mailboxes)
@@ -349,16 +348,19 @@ bool Address::isGroup() const
 
 bool Address::operator==(const Address &other) const
 {
-    return d->displayName == other.d->displayName && d->mailboxes == other.d->mailboxes && d->isGroup == other.d->isGroup;
+    return d->displayName == other.d->displayName && d->mailboxes == other.d->mailboxes
+        && d->isGroup == other.d->isGroup;
 }
 
 QString Address::asUnicodeString() const
 {
     if (!d->isGroup) {
-        return d->mailboxes.isEmpty() ? QString() : d->mailboxes.first().prettyAddress(Mailbox::QuoteWhenNecessary);
+        return d->mailboxes.isEmpty()
+            ? QString()
+            : d->mailboxes.first().prettyAddress(Mailbox::QuoteWhenNecessary);
     }
-    return quotedName(d->displayName, false) + QLatin1String(": ") + Mailbox::listToUnicodeString(d->mailboxes)
-        + QLatin1Char(';');
+    return quotedName(d->displayName, false) + QLatin1String(": ")
+        + Mailbox::listToUnicodeString(d->mailboxes) + QLatin1Char(';');
 }
 }
 }

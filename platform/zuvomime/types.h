@@ -16,7 +16,8 @@ namespace Types
 {
 // The local part and domain of an address as they stand in the header (domain in ACE form
 // when it came from the wire).
-struct ZUVOMIME_EXPORT AddrSpec {
+struct ZUVOMIME_EXPORT AddrSpec
+{
     QString localPart;
     QString domain;
     // "local@domain"; the local part quoted when it needs it; just the local part when there is
@@ -33,7 +34,8 @@ class MailboxPrivate;
 class ZUVOMIME_EXPORT Mailbox
 {
 public:
-    enum Quoting {
+    enum Quoting
+    {
         QuoteNever = 0, // "Name <addr>" with the name as it is
         QuoteWhenNecessary = 1, // the display name in quotes when it holds specials
         QuoteAlways = 2,

@@ -40,8 +40,7 @@ QByteArray smimeType(const Content *c)
     return ct ? ct->parameter(QStringLiteral("smime-type")).toLatin1().toLower() : QByteArray();
 }
 
-template<typename Pred>
-bool anyNode(const Content *c, Pred pred)
+template <typename Pred> bool anyNode(const Content *c, Pred pred)
 {
     if (!c) {
         return false;
@@ -66,7 +65,8 @@ QByteArray LFtoCRLF(const QByteArray &s)
     const qsizetype n = s.size();
     const char *data = s.constData();
     qsizetype lfs = 0;
-    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '\n', data + n - p))); ++p) {
+    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '\n', data + n - p)));
+         ++p) {
         ++lfs;
     }
     if (lfs == 0) {
@@ -137,17 +137,17 @@ QList<Headers::contentEncoding> encodingsForData(const QByteArray &data)
     // Line breaks are LF inside and CRLF on the wire: bytes with a CR (bare or in CRLF) only
     // survive in base64, and so do NUL, other control bytes in number, and over-long lines.
     if (hasNul || hasCR || maxLine > 998 || controls * 20 > n) {
-        return {Headers::CEbase64};
+        return { Headers::CEbase64 };
     }
     if (eightBit == 0) {
-        return {Headers::CE7Bit, Headers::CEquPr, Headers::CEbase64};
+        return { Headers::CE7Bit, Headers::CEquPr, Headers::CEbase64 };
     }
     // Quoted-printable triples each 8-bit byte, base64 adds a third to all: past one 8-bit byte
     // in six, base64 is the shorter form.
     if (eightBit * 6 > n) {
-        return {Headers::CE8Bit, Headers::CEbase64, Headers::CEquPr};
+        return { Headers::CE8Bit, Headers::CEbase64, Headers::CEquPr };
     }
-    return {Headers::CE8Bit, Headers::CEquPr, Headers::CEbase64};
+    return { Headers::CE8Bit, Headers::CEquPr, Headers::CEbase64 };
 }
 
 QString nameForEncoding(Headers::contentEncoding enc)
@@ -201,8 +201,9 @@ bool isCryptoPart(const Content *content)
     if (!ct || !ct->isMediatype("application")) {
         return false;
     }
-    if (ct->isSubtype("pgp-encrypted") || ct->isSubtype("pgp-signature") || ct->isSubtype("pkcs7-mime")
-        || ct->isSubtype("x-pkcs7-mime") || ct->isSubtype("pkcs7-signature") || ct->isSubtype("x-pkcs7-signature")) {
+    if (ct->isSubtype("pgp-encrypted") || ct->isSubtype("pgp-signature")
+        || ct->isSubtype("pkcs7-mime") || ct->isSubtype("x-pkcs7-mime")
+        || ct->isSubtype("pkcs7-signature") || ct->isSubtype("x-pkcs7-signature")) {
         return true;
     }
     if (ct->isSubtype("octet-stream")) {

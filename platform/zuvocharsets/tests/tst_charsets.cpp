@@ -14,8 +14,8 @@ private Q_SLOTS:
     void available()
     {
         const QStringList names = ZuvoCharsets::charsets()->availableEncodingNames();
-        for (const char *needed : {"UTF-8", "US-ASCII", "ISO-8859-1", "ISO-8859-2", "ISO-8859-15", "windows-1252",
-                                   "KOI8-R", "Shift_JIS", "GB18030", "Big5", "EUC-JP"}) {
+        for (const char *needed : { "UTF-8", "US-ASCII", "ISO-8859-1", "ISO-8859-2", "ISO-8859-15",
+                 "windows-1252", "KOI8-R", "Shift_JIS", "GB18030", "Big5", "EUC-JP" }) {
             QVERIFY2(names.contains(QString::fromLatin1(needed)), needed);
         }
         for (const QString &n : names) {
@@ -29,9 +29,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
-        QTest::newRow("latin-1") << QStringLiteral("ISO-8859-1") << QStringLiteral("Western European ( ISO 8859-1 )");
-        QTest::newRow("case") << QStringLiteral("iso-8859-2") << QStringLiteral("Central European ( ISO 8859-2 )");
-        QTest::newRow("koi8-r") << QStringLiteral("KOI8-R") << QStringLiteral("Cyrillic ( KOI8-R )");
+        QTest::newRow("latin-1") << QStringLiteral("ISO-8859-1")
+                                 << QStringLiteral("Western European ( ISO 8859-1 )");
+        QTest::newRow("case") << QStringLiteral("iso-8859-2")
+                              << QStringLiteral("Central European ( ISO 8859-2 )");
+        QTest::newRow("koi8-r") << QStringLiteral("KOI8-R")
+                                << QStringLiteral("Cyrillic ( KOI8-R )");
         QTest::newRow("utf-8") << QStringLiteral("UTF-8") << QStringLiteral("Unicode ( UTF-8 )");
         QTest::newRow("unknown") << QStringLiteral("x-foo") << QStringLiteral("Other ( x-foo )");
     }
@@ -46,9 +49,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("descriptive");
         QTest::addColumn<QString>("name");
-        QTest::newRow("iso") << QStringLiteral("Western European ( ISO 8859-15 )") << QStringLiteral("ISO-8859-15");
-        QTest::newRow("plain") << QStringLiteral("Japanese ( Shift_JIS )") << QStringLiteral("Shift_JIS");
-        QTest::newRow("unknown inside") << QStringLiteral("Other ( x-foo )") << QStringLiteral("x-foo");
+        QTest::newRow("iso") << QStringLiteral("Western European ( ISO 8859-15 )")
+                             << QStringLiteral("ISO-8859-15");
+        QTest::newRow("plain") << QStringLiteral("Japanese ( Shift_JIS )")
+                               << QStringLiteral("Shift_JIS");
+        QTest::newRow("unknown inside")
+            << QStringLiteral("Other ( x-foo )") << QStringLiteral("x-foo");
         QTest::newRow("no encoding") << QStringLiteral("Auto") << QStringLiteral("Auto");
         QTest::newRow("bare name") << QStringLiteral("utf-8") << QStringLiteral("utf-8");
     }

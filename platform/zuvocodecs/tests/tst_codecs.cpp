@@ -1,6 +1,7 @@
 // Transfer encodings, encoded words and charset conversion on plain strings.
 #include "testsupport/testenvironment.h"
 
+#include "zuvocharsets/zuvocharsets.h"
 #include "zuvocodecs/zuvocodecs.h"
 
 #include <QRandomGenerator>
@@ -17,7 +18,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("padded") << QByteArray("aGVsbG8=") << QByteArray("hello");
         QTest::newRow("missing padding") << QByteArray("aGVsbG8") << QByteArray("hello");
-        QTest::newRow("line breaks and blanks") << QByteArray("aGVs\r\n bG8g\nd29y bGQ=\n") << QByteArray("hello world");
+        QTest::newRow("line breaks and blanks")
+            << QByteArray("aGVs\r\n bG8g\nd29y bGQ=\n") << QByteArray("hello world");
         QTest::newRow("junk bytes") << QByteArray("aG!Vs*bG8=") << QByteArray("hello");
         QTest::newRow("concatenated blocks") << QByteArray("aGk=aGk=") << QByteArray("hihi");
         QTest::newRow("lone sextet") << QByteArray("aGVsbG8hQ") << QByteArray("hello!");
@@ -31,10 +33,87 @@ private Q_SLOTS:
         QCOMPARE(ZuvoCodecs::base64Decode(input), expected);
     }
 
+    void base64OddLengths_data()
+    {
+        // Every length of a truncated quantum: whole bytes are kept, a lone sextet dropped.
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray enc = "QUJDREVGR0hJ";
+        const QList<QByteArray> decoded = { "", "", "A", "AB", "ABC", "ABC", "ABCD", "ABCDE",
+            "ABCDEF", "ABCDEF", "ABCDEFG", "ABCDEFGH", "ABCDEFGHI" };
+        for (int len = 0; len <= enc.size(); ++len) {
+            QTest::addRow("length %d", len) << enc.left(len) << decoded.at(len);
+        }
+        QTest::newRow("padding in the middle") << QByteArray("QQ==QUI=") << QByteArray("AAB");
+        QTest::newRow("single =") << QByteArray("QUI=\n") << QByteArray("AB");
+        QTest::newRow("too much padding") << QByteArray("QQ======") << QByteArray("A");
+        QTest::newRow("CRLF lines") << QByteArray("QUJD\r\nREVG\r\n") << QByteArray("ABCDEF");
+        QTest::newRow("NULs between") << QByteArray("QU\0JD", 5) << QByteArray("ABC");
+    }
+    void base64OddLengths()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(ZuvoCodecs::base64Decode(input), expected);
+    }
+
+    void everyCharset()
+    {
+        // Every charset Qt can convert decodes hostile bytes and encoded words without harm, and
+        // ASCII text comes back from those that are ASCII-compatible.
+        QByteArray hostile;
+        for (int i = 255; i >= 0; --i) {
+            hostile += char(i);
+        }
+        hostile += "\x1b$B\x1b(\xe3\x81\xf0\x9f\x98+AKM-";
+        // Every name offered to users, the aliases mail carries, and names that are none.
+        QStringList names = ZuvoCharsets::charsets()->availableEncodingNames();
+        names += QStringList { QStringLiteral("latin1"), QStringLiteral("cp1252"),
+            QStringLiteral("utf8"), QStringLiteral("UTF-16LE"), QStringLiteral("UTF-16BE"),
+            QStringLiteral("UTF-32"), QStringLiteral("UTF-32BE"), QStringLiteral("macintosh"),
+            QStringLiteral("x-mac-cyrillic"), QStringLiteral("IBM437"), QStringLiteral("cp850"),
+            QStringLiteral("windows-31j"), QStringLiteral("ks_c_5601-1987"),
+            QStringLiteral("ISO-2022-KR"), QStringLiteral("ISO-2022-CN"),
+            QStringLiteral("HZ-GB-2312"), QStringLiteral("EUC-TW"), QStringLiteral("SCSU"),
+            QStringLiteral("BOCU-1"), QStringLiteral("CESU-8"), QStringLiteral("x-user-defined"),
+            QStringLiteral("unicode-1-1-utf-7"), QStringLiteral("iso-ir-100"),
+            QStringLiteral("ascii"), QStringLiteral("x-unknown"), QString(), QStringLiteral(" "),
+            QStringLiteral("utf-8\"'"), QString(300, QLatin1Char('x')) };
+        for (const QString &name : std::as_const(names)) {
+            const QByteArray cs = name.toLatin1();
+            bool ok = false;
+            (void)ZuvoCodecs::decodeText(hostile, cs, &ok);
+            if (!cs.trimmed().isEmpty()) { // no name at all is no unknown name
+                QCOMPARE(ok, ZuvoCodecs::isKnownCharset(cs));
+            }
+            if (ZuvoCharsets::charsets()->availableEncodingNames().contains(name)) {
+                QVERIFY2(ok, cs.constData());
+            }
+            (void)ZuvoCodecs::decodeText(hostile.left(3), cs);
+            (void)ZuvoCodecs::decodeRFC2047String(QByteArrayView(
+                "=?" + cs + "?B?" + hostile.toBase64() + "?= x =?" + cs + "?Q?=E3=81?="));
+            (void)ZuvoCodecs::decodeRFC2231String(QByteArray(cs + "'en'%FF%00%E3"));
+            // What encodes without loss decodes back; stateful charsets end in their initial state.
+            for (const QString &text :
+                { QStringLiteral("Grüße"), QStringLiteral("日本 😃"), QStringLiteral("a 😃") }) {
+                const QByteArray enc = ZuvoCodecs::encodeText(text, cs, &ok);
+                if (ok) {
+                    QVERIFY2(ZuvoCodecs::decodeText(enc, cs) == text, cs.constData());
+                    // Offered charsets end in their initial state: more text may follow.
+                    if (ZuvoCharsets::charsets()->availableEncodingNames().contains(name)) {
+                        const QByteArray x = ZuvoCodecs::encodeText(QStringLiteral("x"), cs);
+                        QVERIFY2(ZuvoCodecs::decodeText(enc + x, cs) == text + QLatin1Char('x'),
+                            cs.constData());
+                    }
+                }
+            }
+        }
+    }
+
     void base64RoundTrip()
     {
         QRandomGenerator rng(42);
-        for (int len : {0, 1, 2, 3, 56, 57, 58, 1000}) {
+        for (int len : { 0, 1, 2, 3, 56, 57, 58, 1000 }) {
             QByteArray data(len, Qt::Uninitialized);
             for (char &c : data) {
                 c = char(rng.bounded(256));
@@ -54,15 +133,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("escapes") << QByteArray("Gr=FC=DFe") << QByteArray("Gr\xfc\xdf" "e");
+        QTest::newRow("escapes") << QByteArray("Gr=FC=DFe")
+                                 << QByteArray("Gr\xfc\xdf"
+                                               "e");
         QTest::newRow("lower-case hex") << QByteArray("a=3db") << QByteArray("a=b");
         QTest::newRow("soft break") << QByteArray("long li=\nne") << QByteArray("long line");
-        QTest::newRow("soft break CRLF and blanks") << QByteArray("long li=  \r\nne") << QByteArray("long line");
+        QTest::newRow("soft break CRLF and blanks")
+            << QByteArray("long li=  \r\nne") << QByteArray("long line");
         QTest::newRow("bad escape kept") << QByteArray("a =ZZ b") << QByteArray("a =ZZ b");
         QTest::newRow("lone = at end") << QByteArray("end=") << QByteArray("end");
         QTest::newRow("= before one hex digit") << QByteArray("x=4") << QByteArray("x=4");
-        QTest::newRow("trailing blanks removed") << QByteArray("text   \nnext") << QByteArray("text\nnext");
-        QTest::newRow("encoded trailing blank kept") << QByteArray("text=20\n") << QByteArray("text \n");
+        QTest::newRow("trailing blanks removed")
+            << QByteArray("text   \nnext") << QByteArray("text\nnext");
+        QTest::newRow("encoded trailing blank kept")
+            << QByteArray("text=20\n") << QByteArray("text \n");
     }
     void quotedPrintableDecode()
     {
@@ -74,7 +158,10 @@ private Q_SLOTS:
     void quotedPrintableEncode()
     {
         // Lines stay within 76 columns, trailing blanks are escaped, the data comes back.
-        const QByteArray text = QByteArray(100, 'x') + " \nStra\xdf" "e = 1\t\n" + QByteArray(75, 'y') + "\n";
+        const QByteArray text = QByteArray(100, 'x')
+            + " \nStra\xdf"
+              "e = 1\t\n"
+            + QByteArray(75, 'y') + "\n";
         const QByteArray enc = ZuvoCodecs::quotedPrintableEncode(text);
         for (const QByteArray &line : enc.split('\n')) {
             QVERIFY2(line.size() <= 76, line.constData());
@@ -95,26 +182,39 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QByteArray("no words here") << QStringLiteral("no words here");
-        QTest::newRow("Q word") << QByteArray("=?iso-8859-1?q?Gr=FC=DFe?=") << QStringLiteral("Grüße");
-        QTest::newRow("B word") << QByteArray("=?UTF-8?B?R3LDvMOfZQ==?=") << QStringLiteral("Grüße");
-        QTest::newRow("adjacent joined") << QByteArray("=?utf-8?q?a?= \t =?utf-8?q?b?=") << QStringLiteral("ab");
-        QTest::newRow("folded adjacent") << QByteArray("=?utf-8?q?a?=\n =?utf-8?q?b?=") << QStringLiteral("ab");
-        QTest::newRow("text between kept") << QByteArray("=?utf-8?q?a?= and =?utf-8?q?b?=") << QStringLiteral("a and b");
-        QTest::newRow("underscore") << QByteArray("=?utf-8?Q?hello_world?=") << QStringLiteral("hello world");
+        QTest::newRow("Q word") << QByteArray("=?iso-8859-1?q?Gr=FC=DFe?=")
+                                << QStringLiteral("Grüße");
+        QTest::newRow("B word") << QByteArray("=?UTF-8?B?R3LDvMOfZQ==?=")
+                                << QStringLiteral("Grüße");
+        QTest::newRow("adjacent joined")
+            << QByteArray("=?utf-8?q?a?= \t =?utf-8?q?b?=") << QStringLiteral("ab");
+        QTest::newRow("folded adjacent")
+            << QByteArray("=?utf-8?q?a?=\n =?utf-8?q?b?=") << QStringLiteral("ab");
+        QTest::newRow("text between kept")
+            << QByteArray("=?utf-8?q?a?= and =?utf-8?q?b?=") << QStringLiteral("a and b");
+        QTest::newRow("underscore")
+            << QByteArray("=?utf-8?Q?hello_world?=") << QStringLiteral("hello world");
         // A multi-byte character split over two words.
-        QTest::newRow("split character") << QByteArray("=?utf-8?B?4oI=?= =?utf-8?B?rA==?=") << QStringLiteral("€");
-        QTest::newRow("iso-8859-2") << QByteArray("=?iso-8859-2?Q?=A3=F3d=BF?=") << QStringLiteral("Łódż");
+        QTest::newRow("split character")
+            << QByteArray("=?utf-8?B?4oI=?= =?utf-8?B?rA==?=") << QStringLiteral("€");
+        QTest::newRow("iso-8859-2")
+            << QByteArray("=?iso-8859-2?Q?=A3=F3d=BF?=") << QStringLiteral("Łódż");
         QTest::newRow("koi8-r") << QByteArray("=?koi8-r?B?8NLJ18XU?=") << QStringLiteral("Привет");
-        QTest::newRow("shift_jis") << QByteArray("=?shift_jis?B?k/qWe4zq?=") << QStringLiteral("日本語");
+        QTest::newRow("shift_jis")
+            << QByteArray("=?shift_jis?B?k/qWe4zq?=") << QStringLiteral("日本語");
         QTest::newRow("big5") << QByteArray("=?big5?B?pKSk5Q==?=") << QStringLiteral("中文");
         QTest::newRow("gb2312") << QByteArray("=?gb2312?B?1tDOxA==?=") << QStringLiteral("中文");
         QTest::newRow("language suffix") << QByteArray("=?utf-8*en?q?hi?=") << QStringLiteral("hi");
-        QTest::newRow("unknown charset kept") << QByteArray("=?x-bogus?q?abc?=") << QStringLiteral("=?x-bogus?q?abc?=");
-        QTest::newRow("bad encoding letter kept") << QByteArray("=?utf-8?x?abc?=") << QStringLiteral("=?utf-8?x?abc?=");
-        QTest::newRow("never closed") << QByteArray("=?utf-8?q?abc") << QStringLiteral("=?utf-8?q?abc");
+        QTest::newRow("unknown charset kept")
+            << QByteArray("=?x-bogus?q?abc?=") << QStringLiteral("=?x-bogus?q?abc?=");
+        QTest::newRow("bad encoding letter kept")
+            << QByteArray("=?utf-8?x?abc?=") << QStringLiteral("=?utf-8?x?abc?=");
+        QTest::newRow("never closed")
+            << QByteArray("=?utf-8?q?abc") << QStringLiteral("=?utf-8?q?abc");
         QTest::newRow("raw utf-8") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Café");
         QTest::newRow("raw latin-1") << QByteArray("Caf\xe9") << QStringLiteral("Café");
-        QTest::newRow("word inside text") << QByteArray("[list] =?utf-8?q?Re=3A?= x") << QStringLiteral("[list] Re: x");
+        QTest::newRow("word inside text")
+            << QByteArray("[list] =?utf-8?q?Re=3A?= x") << QStringLiteral("[list] Re: x");
     }
     void decodeRFC2047()
     {
@@ -125,9 +225,11 @@ private Q_SLOTS:
 
     void encodeRFC2047()
     {
-        const QStringList texts = {QStringLiteral("plain ascii stays"), QStringLiteral("Grüße aus München"),
-                                   QStringLiteral("日本語のテキストはとても長いのでいくつかの単語に分割されます。日本語のテキスト"),
-                                   QStringLiteral("looks =?like?= a word"), QStringLiteral("emoji 😃 mid")};
+        const QStringList texts = { QStringLiteral("plain ascii stays"),
+            QStringLiteral("Grüße aus München"),
+            QStringLiteral(
+                "日本語のテキストはとても長いのでいくつかの単語に分割されます。日本語のテキスト"),
+            QStringLiteral("looks =?like?= a word"), QStringLiteral("emoji 😃 mid") };
         for (const QString &t : texts) {
             const QByteArray enc = ZuvoCodecs::encodeRFC2047String(t);
             for (char c : enc) {
@@ -138,27 +240,83 @@ private Q_SLOTS:
             }
             QCOMPARE(ZuvoCodecs::decodeRFC2047String(QByteArrayView(enc)), t);
         }
-        QCOMPARE(ZuvoCodecs::encodeRFC2047String(QStringLiteral("plain ascii stays")), QByteArray("plain ascii stays"));
+        QCOMPARE(ZuvoCodecs::encodeRFC2047String(QStringLiteral("plain ascii stays")),
+            QByteArray("plain ascii stays"));
         // A charset that cannot carry the text falls back to UTF-8.
-        QVERIFY(ZuvoCodecs::encodeRFC2047String(QStringLiteral("Привет"), "iso-8859-1").startsWith("=?utf-8?"));
-        QVERIFY(ZuvoCodecs::encodeRFC2047String(QStringLiteral("Grüße"), "iso-8859-1").startsWith("=?iso-8859-1?"));
+        QVERIFY(ZuvoCodecs::encodeRFC2047String(QStringLiteral("Привет"), "iso-8859-1")
+                    .startsWith("=?utf-8?"));
+        QVERIFY(ZuvoCodecs::encodeRFC2047String(QStringLiteral("Grüße"), "iso-8859-1")
+                    .startsWith("=?iso-8859-1?"));
         // A display name is encoded as a whole, so that "Smith," cannot split the address.
-        const QByteArray phrase = ZuvoCodecs::encodeRFC2047String(QStringLiteral("Smith, Jürgen"), "utf-8", true);
+        const QByteArray phrase
+            = ZuvoCodecs::encodeRFC2047String(QStringLiteral("Smith, Jürgen"), "utf-8", true);
         QVERIFY(phrase.startsWith("=?utf-8?Q?Smith=2C_J"));
         QVERIFY(!phrase.contains(','));
-        QCOMPARE(ZuvoCodecs::decodeRFC2047String(QByteArrayView(phrase)), QStringLiteral("Smith, Jürgen"));
+        QCOMPARE(ZuvoCodecs::decodeRFC2047String(QByteArrayView(phrase)),
+            QStringLiteral("Smith, Jürgen"));
+    }
+
+    void statefulCharsets_data()
+    {
+        // Text in a charset that shifts: each encoded form returns to ASCII (ISO-2022-JP, RFC 1468)
+        // or closes its base64 run (UTF-7), and every encoded word does so on its own.
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("iso-2022-jp") << QByteArray("ISO-2022-JP") << QStringLiteral("日本")
+                                     << QByteArray("\x1b$BF|K\\\x1b(B");
+        QTest::newRow("utf-7 astral")
+            << QByteArray("UTF-7") << QStringLiteral("a 😃") << QByteArray("a +2D3eAw-");
+    }
+    void statefulCharsets()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, encoded);
+        bool ok = false;
+        QCOMPARE(ZuvoCodecs::encodeText(text, charset, &ok), encoded);
+        QVERIFY(ok);
+        QCOMPARE(ZuvoCodecs::decodeText(encoded, charset), text);
+        const QString longText = QString(text + QLatin1Char(' ')).repeated(20).trimmed();
+        const QByteArray words = ZuvoCodecs::encodeRFC2047String(longText, charset);
+        QVERIFY(words.count("=?") > 1);
+        QCOMPARE(ZuvoCodecs::decodeRFC2047String(QByteArrayView(words)), longText);
+        // Encoded words from other mailers, one after the other.
+        QCOMPARE(
+            ZuvoCodecs::decodeRFC2047String(QByteArrayView("=?" + charset + "?B?"
+                + encoded.toBase64() + "?=\n =?" + charset + "?B?" + encoded.toBase64() + "?=")),
+            text + text);
+        for (const QByteArray &word : words.split(' ')) {
+            if (!word.startsWith("=?")) {
+                continue;
+            }
+            const QString alone = ZuvoCodecs::decodeRFC2047String(QByteArrayView(word));
+            QVERIFY2(!alone.contains(QChar(0xfffd)) && !alone.startsWith(QLatin1String("=?")),
+                word.constData());
+            if (word.contains("?B?")) {
+                const QByteArray bytes
+                    = QByteArray::fromBase64(word.mid(word.indexOf("?B?") + 3).chopped(2));
+                // The last shift of each word is the one back to ASCII.
+                QVERIFY2(charset != "ISO-2022-JP"
+                        || bytes.lastIndexOf('\x1b') == bytes.lastIndexOf("\x1b(B"),
+                    word.constData());
+            }
+        }
     }
 
     void rfc2231()
     {
         QCOMPARE(ZuvoCodecs::encodeRFC2231String(QStringLiteral("Grüße 1.txt")),
-                 QByteArray("utf-8''Gr%C3%BC%C3%9Fe%201.txt"));
+            QByteArray("utf-8''Gr%C3%BC%C3%9Fe%201.txt"));
         QByteArray cs;
-        QCOMPARE(ZuvoCodecs::decodeRFC2231String("iso-8859-1'de'Gr%FC%DFe", &cs), QStringLiteral("Grüße"));
+        QCOMPARE(ZuvoCodecs::decodeRFC2231String("iso-8859-1'de'Gr%FC%DFe", &cs),
+            QStringLiteral("Grüße"));
         QCOMPARE(cs, QByteArray("iso-8859-1"));
         QCOMPARE(ZuvoCodecs::decodeRFC2231String("utf-8''%E2%82%AC"), QStringLiteral("€"));
-        QCOMPARE(ZuvoCodecs::decodeRFC2231String("no-quotes%20here"), QStringLiteral("no-quotes here"));
-        QCOMPARE(ZuvoCodecs::decodeRFC2231String("utf-8''bad%zzescape%"), QStringLiteral("bad%zzescape%"));
+        QCOMPARE(
+            ZuvoCodecs::decodeRFC2231String("no-quotes%20here"), QStringLiteral("no-quotes here"));
+        QCOMPARE(ZuvoCodecs::decodeRFC2231String("utf-8''bad%zzescape%"),
+            QStringLiteral("bad%zzescape%"));
     }
 
     void charsets_data()
@@ -166,18 +324,34 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("charset");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("iso-8859-2") << QByteArray("ISO-8859-2") << QByteArray("\xa3\xf3" "d\xbf") << QStringLiteral("Łódż");
-        QTest::newRow("windows-1252") << QByteArray("windows-1252") << QByteArray("\x80 \x93q\x94") << QStringLiteral("€ “q”");
-        QTest::newRow("latin-1 label reads 1252") << QByteArray("iso-8859-1") << QByteArray("\x80") << QStringLiteral("€");
-        QTest::newRow("koi8-r") << QByteArray("koi8-r") << QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4") << QStringLiteral("Привет");
-        QTest::newRow("shift_jis") << QByteArray("Shift_JIS") << QByteArray("\x93\xfa\x96\x7b") << QStringLiteral("日本");
-        QTest::newRow("big5") << QByteArray("big5") << QByteArray("\xa4\xa4\xa4\xe5") << QStringLiteral("中文");
-        QTest::newRow("gb2312 label reads gbk") << QByteArray("gb2312") << QByteArray("\xd6\xd0\x81\x40") << QStringLiteral("中丂");
-        QTest::newRow("utf-7") << QByteArray("utf-7") << QByteArray("Hi +AKM-1") << QStringLiteral("Hi £1");
-        QTest::newRow("us-ascii with utf-8 bytes") << QByteArray("us-ascii") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Café");
-        QTest::newRow("utf-8 label, latin-1 bytes") << QByteArray("utf-8") << QByteArray("Caf\xe9") << QStringLiteral("Café");
-        QTest::newRow("unknown charset") << QByteArray("x-unknown") << QByteArray("Stra\xdf" "e") << QStringLiteral("Straße");
-        QTest::newRow("hostile name") << QByteArray("utf-8\"; rm -rf /") << QByteArray("ok") << QStringLiteral("ok");
+        QTest::newRow("iso-8859-2") << QByteArray("ISO-8859-2")
+                                    << QByteArray("\xa3\xf3"
+                                                  "d\xbf")
+                                    << QStringLiteral("Łódż");
+        QTest::newRow("windows-1252") << QByteArray("windows-1252") << QByteArray("\x80 \x93q\x94")
+                                      << QStringLiteral("€ “q”");
+        QTest::newRow("latin-1 label reads 1252")
+            << QByteArray("iso-8859-1") << QByteArray("\x80") << QStringLiteral("€");
+        QTest::newRow("koi8-r") << QByteArray("koi8-r") << QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4")
+                                << QStringLiteral("Привет");
+        QTest::newRow("shift_jis")
+            << QByteArray("Shift_JIS") << QByteArray("\x93\xfa\x96\x7b") << QStringLiteral("日本");
+        QTest::newRow("big5") << QByteArray("big5") << QByteArray("\xa4\xa4\xa4\xe5")
+                              << QStringLiteral("中文");
+        QTest::newRow("gb2312 label reads gbk")
+            << QByteArray("gb2312") << QByteArray("\xd6\xd0\x81\x40") << QStringLiteral("中丂");
+        QTest::newRow("utf-7") << QByteArray("utf-7") << QByteArray("Hi +AKM-1")
+                               << QStringLiteral("Hi £1");
+        QTest::newRow("us-ascii with utf-8 bytes")
+            << QByteArray("us-ascii") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Café");
+        QTest::newRow("utf-8 label, latin-1 bytes")
+            << QByteArray("utf-8") << QByteArray("Caf\xe9") << QStringLiteral("Café");
+        QTest::newRow("unknown charset") << QByteArray("x-unknown")
+                                         << QByteArray("Stra\xdf"
+                                                       "e")
+                                         << QStringLiteral("Straße");
+        QTest::newRow("hostile name")
+            << QByteArray("utf-8\"; rm -rf /") << QByteArray("ok") << QStringLiteral("ok");
         QTest::newRow("empty") << QByteArray() << QByteArray("plain") << QStringLiteral("plain");
     }
     void charsets()
@@ -191,11 +365,15 @@ private Q_SLOTS:
     void encodeText()
     {
         bool ok = false;
-        QCOMPARE(ZuvoCodecs::encodeText(QStringLiteral("Łódż"), "iso-8859-2", &ok), QByteArray("\xa3\xf3" "d\xbf"));
+        QCOMPARE(ZuvoCodecs::encodeText(QStringLiteral("Łódż"), "iso-8859-2", &ok),
+            QByteArray("\xa3\xf3"
+                       "d\xbf"));
         QVERIFY(ok);
-        QCOMPARE(ZuvoCodecs::encodeText(QStringLiteral("Łódż"), "iso-8859-1", &ok), QStringLiteral("Łódż").toUtf8());
+        QCOMPARE(ZuvoCodecs::encodeText(QStringLiteral("Łódż"), "iso-8859-1", &ok),
+            QStringLiteral("Łódż").toUtf8());
         QVERIFY(!ok);
-        QCOMPARE(ZuvoCodecs::encodeText(QStringLiteral("é"), "us-ascii", &ok), QByteArray("\xc3\xa9"));
+        QCOMPARE(
+            ZuvoCodecs::encodeText(QStringLiteral("é"), "us-ascii", &ok), QByteArray("\xc3\xa9"));
         QVERIFY(!ok);
         QVERIFY(ZuvoCodecs::isKnownCharset("KOI8-R"));
         QVERIFY(!ZuvoCodecs::isKnownCharset("no-such-charset"));

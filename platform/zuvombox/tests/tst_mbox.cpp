@@ -43,7 +43,8 @@ private Q_SLOTS:
         const auto first = mbox.readMessage(mbox.entries().at(0));
         QCOMPARE(first->subject()->asUnicodeString(), QStringLiteral("first"));
         QCOMPARE(first->body(), QByteArray("Hello\nFrom the start of a line\n"));
-        QCOMPARE(mbox.readMessage(mbox.entries().at(1))->subject()->asUnicodeString(), QStringLiteral("second"));
+        QCOMPARE(mbox.readMessage(mbox.entries().at(1))->subject()->asUnicodeString(),
+            QStringLiteral("second"));
     }
 
     void appendAndSave()
@@ -55,16 +56,18 @@ private Q_SLOTS:
         QVERIFY(mbox.load(path)); // created
         QVERIFY(QFile::exists(path));
         QVERIFY(!mbox.appendMessage(nullptr).isValid());
-        const auto msg = message("Return-Path: <bounce@example.com>\nFrom: Anna <anna@example.org>\n"
-                                 "Date: Tue, 5 Mar 2024 10:15:00 +0100\nSubject: quoting\n\n"
-                                 "From here on\n>From there\nno newline at the end");
+        const auto msg
+            = message("Return-Path: <bounce@example.com>\nFrom: Anna <anna@example.org>\n"
+                      "Date: Tue, 5 Mar 2024 10:15:00 +0100\nSubject: quoting\n\n"
+                      "From here on\n>From there\nno newline at the end");
         QVERIFY(mbox.appendMessage(msg).isValid());
         const auto second = message("From: x@example.com\n\nsecond\n");
         QVERIFY(mbox.appendMessage(second).isValid());
         QVERIFY(mbox.save());
         const QByteArray data = readFile(path);
         QVERIFY(data.startsWith("From bounce@example.com Tue Mar  5 09:15:00 2024\nReturn-Path:"));
-        QVERIFY(data.contains("\n>From here on\n>>From there\nno newline at the end\n\nFrom x@example.com "));
+        QVERIFY(data.contains(
+            "\n>From here on\n>>From there\nno newline at the end\n\nFrom x@example.com "));
         QVERIFY(data.endsWith("second\n\n"));
 
         // Appending to the existing file keeps its entries.
@@ -77,7 +80,8 @@ private Q_SLOTS:
         ZuvoMBox::MBox check;
         QVERIFY(check.load(path));
         QCOMPARE(check.entries().size(), 3);
-        QCOMPARE(check.readMessage(check.entries().at(2))->subject()->asUnicodeString(), QStringLiteral("third"));
+        QCOMPARE(check.readMessage(check.entries().at(2))->subject()->asUnicodeString(),
+            QStringLiteral("third"));
         QVERIFY(readFile(path).contains("\nFrom MAILER-DAEMON "));
     }
 
@@ -94,7 +98,8 @@ private Q_SLOTS:
         QVERIFY(mbox.appendMessage(message("Subject: new\n\nnew\n")).isValid());
         QVERIFY(mbox.save());
         QVERIFY(readFile(path).startsWith(before));
-        QCOMPARE(mbox.readMessage(mbox.entries().at(2))->subject()->asUnicodeString(), QStringLiteral("new"));
+        QCOMPARE(mbox.readMessage(mbox.entries().at(2))->subject()->asUnicodeString(),
+            QStringLiteral("new"));
         QVERIFY(mbox.appendMessage(message("Subject: later\n\nx\n")).isValid());
         {
             QFile f(path);
@@ -104,6 +109,54 @@ private Q_SLOTS:
         const QByteArray changed = readFile(path);
         QVERIFY(!mbox.save());
         QCOMPARE(readFile(path), changed);
+    }
+
+    void appendRoundTrip_data()
+    {
+        // Messages whose lines look like separators come back from the file exactly.
+        QTest::addColumn<QByteArray>("raw");
+        QTest::newRow("from at body start")
+            << QByteArray("Subject: a\n\nFrom the top\nFrom again\n");
+        QTest::newRow("quoted levels")
+            << QByteArray("Subject: b\n\n>From one\n>>From two\n>>>From three\n");
+        QTest::newRow("from after blank line")
+            << QByteArray("Subject: c\n\npara\n\nFrom someone Tue Mar  5 10:15:00 2024\nx\n");
+        QTest::newRow("not a from line")
+            << QByteArray("Subject: d\n\nFrom:colon\n From indented\nFROM upper\n");
+        QTest::newRow("empty body") << QByteArray("Subject: e\n\n");
+        QTest::newRow("blank lines at the end") << QByteArray("Subject: f\n\nbody\n\n\n");
+        QTest::newRow("multipart with from")
+            << QByteArray("Subject: g\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\n"
+                          "From inside a part\n--b--\n");
+    }
+    void appendRoundTrip()
+    {
+        QFETCH(QByteArray, raw);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rt.mbox"));
+        ZuvoMBox::MBox mbox;
+        QVERIFY(mbox.load(path));
+        const auto before = message("Subject: before\n\nx\n");
+        const auto msg = message(raw);
+        const auto after = message("Subject: after\n\ny\n");
+        QVERIFY(mbox.appendMessage(before).isValid());
+        QVERIFY(mbox.appendMessage(msg).isValid());
+        QVERIFY(mbox.appendMessage(after).isValid());
+        QVERIFY(mbox.save());
+        // No line of the file but the separators begins with "From ".
+        int separators = 0;
+        for (const QByteArray &line : readFile(path).split('\n')) {
+            separators += line.startsWith("From ") ? 1 : 0;
+        }
+        QCOMPARE(separators, 3);
+
+        ZuvoMBox::MBox back;
+        QVERIFY(back.load(path));
+        QCOMPARE(back.entries().size(), 3);
+        QCOMPARE(back.readRawMessage(back.entries().at(1)), msg->encodedContent());
+        QCOMPARE(back.readMessage(back.entries().at(1))->encodedContent(), msg->encodedContent());
+        QCOMPARE(back.readMessage(back.entries().at(2))->subject()->asUnicodeString(),
+            QStringLiteral("after"));
     }
 
     void saveElsewhere()
@@ -130,7 +183,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("escaped");
         QTest::newRow("from") << QByteArray("From me\n") << QByteArray(">From me\n");
         QTest::newRow("quoted from") << QByteArray(">>From me\n") << QByteArray(">>>From me\n");
-        QTest::newRow("not at line start") << QByteArray("x From me\n") << QByteArray("x From me\n");
+        QTest::newRow("not at line start")
+            << QByteArray("x From me\n") << QByteArray("x From me\n");
         QTest::newRow("no space") << QByteArray("Fromage\n") << QByteArray("Fromage\n");
         QTest::newRow("quote only") << QByteArray(">quote\n") << QByteArray(">quote\n");
     }

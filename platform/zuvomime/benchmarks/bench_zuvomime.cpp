@@ -96,17 +96,25 @@ void BM_ParseAndEncode(benchmark::State &state)
 }
 BENCHMARK(BM_ParseAndEncode)->Unit(benchmark::kMillisecond);
 
+// Heap in use: small chunks plus the blocks that malloc maps on their own (large buffers, which
+// a big message's bodies are).
+size_t heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+
 void BM_LargeMessage(benchmark::State &state)
 {
     const QByteArray raw = ZuvoMimeBench::generateLargeMessage(50 << 20);
     double ratio = 0;
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = heapInUse();
         {
             auto m = std::make_unique<ZuvoMime::Message>();
             m->setContent(raw);
             m->parse();
-            const size_t after = mallinfo2().uordblks;
+            const size_t after = heapInUse();
             ratio = double(after - before) / double(raw.size());
             benchmark::DoNotOptimize(m->contents().size());
         }

@@ -6,9 +6,9 @@ namespace ZuvoMimeBench
 {
 namespace
 {
-const char *const words[] = {"the", "message", "meeting", "report", "tomorrow", "project", "Grüße", "über",
-                             "déjà", "naïve", "budget", "review", "attached", "please", "thanks", "schedule",
-                             "Привет", "日本語", "quarterly", "numbers", "draft", "final", "release", "notes"};
+const char *const words[] = { "the", "message", "meeting", "report", "tomorrow", "project", "Grüße",
+    "über", "déjà", "naïve", "budget", "review", "attached", "please", "thanks", "schedule",
+    "Привет", "日本語", "quarterly", "numbers", "draft", "final", "release", "notes" };
 constexpr int wordCount = sizeof(words) / sizeof(words[0]);
 
 class Gen
@@ -16,13 +16,9 @@ class Gen
 public:
     explicit Gen(quint32 seed)
         : rng(seed)
-    {
-    }
+    { }
 
-    int pick(int n)
-    {
-        return int(rng.bounded(n));
-    }
+    int pick(int n) { return int(rng.bounded(n)); }
 
     QByteArray sentence(int minWords, int maxWords)
     {
@@ -62,10 +58,11 @@ public:
 
     QByteArray address(int i)
     {
-        static const char *const names[] = {"Anna Nowak", "Bob Example", "\"Smith, John\"", "=?utf-8?Q?J=C3=BCrgen?=",
-                                            "Zoë Ünal", "Carl"};
+        static const char *const names[] = { "Anna Nowak", "Bob Example", "\"Smith, John\"",
+            "=?utf-8?Q?J=C3=BCrgen?=", "Zoë Ünal", "Carl" };
         const QByteArray n = names[(i + pick(6)) % 6];
-        return n + " <user" + QByteArray::number(pick(1000)) + "@example" + QByteArray::number(pick(50)) + ".com>";
+        return n + " <user" + QByteArray::number(pick(1000)) + "@example"
+            + QByteArray::number(pick(50)) + ".com>";
     }
 
     QByteArray qp(const QByteArray &data)
@@ -110,8 +107,9 @@ public:
     {
         QByteArray h;
         for (int i = 0; i < 2 + pick(4); ++i) {
-            h += "Received: from mx" + QByteArray::number(pick(100)) + ".example.net (mx.example.net [192.0.2."
-                + QByteArray::number(pick(255)) + "])\n\tby mail.example.org with ESMTPS id " + QByteArray::number(n * 31 + i, 16)
+            h += "Received: from mx" + QByteArray::number(pick(100))
+                + ".example.net (mx.example.net [192.0.2." + QByteArray::number(pick(255))
+                + "])\n\tby mail.example.org with ESMTPS id " + QByteArray::number(n * 31 + i, 16)
                 + "\n\tfor <user@example.org>; Tue, 5 Mar 2024 10:15:02 +0100\n";
         }
         h += "From: " + address(n) + '\n';
@@ -123,14 +121,16 @@ public:
         if (pick(2)) {
             h += "Cc: " + address(n + 2) + '\n';
         }
-        h += pick(3) ? "Subject: Re: " + sentence(3, 8) + '\n'
-                     : "Subject: =?utf-8?B?" + sentence(2, 5).toBase64() + "?=\n =?utf-8?Q?more_words?=\n";
-        h += "Date: Tue, " + QByteArray::number(1 + pick(28)) + " Mar 2024 1" + QByteArray::number(pick(10)) + ":0"
-            + QByteArray::number(pick(10)) + ":00 +0100\n";
-        h += "Message-ID: <" + QByteArray::number(n) + '.' + QByteArray::number(pick(1 << 30)) + "@example.org>\n";
+        h += pick(3)
+            ? "Subject: Re: " + sentence(3, 8) + '\n'
+            : "Subject: =?utf-8?B?" + sentence(2, 5).toBase64() + "?=\n =?utf-8?Q?more_words?=\n";
+        h += "Date: Tue, " + QByteArray::number(1 + pick(28)) + " Mar 2024 1"
+            + QByteArray::number(pick(10)) + ":0" + QByteArray::number(pick(10)) + ":00 +0100\n";
+        h += "Message-ID: <" + QByteArray::number(n) + '.' + QByteArray::number(pick(1 << 30))
+            + "@example.org>\n";
         if (pick(2)) {
-            h += "References: <a" + QByteArray::number(pick(9999)) + "@example.org>\n <b" + QByteArray::number(pick(9999))
-                + "@example.org>\n";
+            h += "References: <a" + QByteArray::number(pick(9999)) + "@example.org>\n <b"
+                + QByteArray::number(pick(9999)) + "@example.org>\n";
         }
         h += "MIME-Version: 1.0\n";
         h += contentHeaders;
@@ -140,10 +140,12 @@ public:
     QByteArray plainPart()
     {
         if (pick(2)) {
-            return "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+            return "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: "
+                   "quoted-printable\n\n"
                 + qp(text(2000 + pick(15000)));
         }
-        return "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n" + text(2000 + pick(15000));
+        return "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n"
+            + text(2000 + pick(15000));
     }
 
     QByteArray htmlPart()
@@ -154,20 +156,25 @@ public:
             html += "<p>" + line + "</p>\n";
         }
         html += "</body></html>\n";
-        return "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" + base64(html);
+        return "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+            + base64(html);
     }
 
     QByteArray attachmentPart()
     {
         const QByteArray name = "file" + QByteArray::number(pick(1000));
-        return "Content-Type: application/pdf; name=\"" + name + ".pdf\"\nContent-Disposition: attachment;\n filename*=utf-8''"
-            + name + "%C3%BC.pdf\nContent-Transfer-Encoding: base64\n\n" + base64(binary(10000 + pick(150000)));
+        return "Content-Type: application/pdf; name=\"" + name
+            + ".pdf\"\nContent-Disposition: attachment;\n filename*=utf-8''" + name
+            + "%C3%BC.pdf\nContent-Transfer-Encoding: base64\n\n"
+            + base64(binary(10000 + pick(150000)));
     }
 
     QByteArray multipart(const QByteArray &subtype, const QList<QByteArray> &parts, int n)
     {
-        const QByteArray b = "----=_Part_" + QByteArray::number(n) + '_' + QByteArray::number(pick(1 << 30));
-        QByteArray out = "Content-Type: multipart/" + subtype + ";\n boundary=\"" + b + "\"\n\nThis is a multi-part message in MIME format.\n";
+        const QByteArray b
+            = "----=_Part_" + QByteArray::number(n) + '_' + QByteArray::number(pick(1 << 30));
+        QByteArray out = "Content-Type: multipart/" + subtype + ";\n boundary=\"" + b
+            + "\"\n\nThis is a multi-part message in MIME format.\n";
         for (const QByteArray &p : parts) {
             out += "\n--" + b + '\n' + p;
         }
@@ -184,10 +191,11 @@ public:
             node = plainPart();
             break;
         case 1:
-            node = multipart("alternative", {plainPart(), htmlPart()}, n);
+            node = multipart("alternative", { plainPart(), htmlPart() }, n);
             break;
         case 2: {
-            QList<QByteArray> parts{multipart("alternative", {plainPart(), htmlPart()}, n + 1)};
+            QList<QByteArray> parts { multipart(
+                "alternative", { plainPart(), htmlPart() }, n + 1) };
             for (int i = 0; i < 1 + pick(3); ++i) {
                 parts.append(attachmentPart());
             }
@@ -195,15 +203,19 @@ public:
             break;
         }
         case 3: {
-            QByteArray img = "Content-Type: image/png\nContent-ID: <img" + QByteArray::number(n) + "@example.org>\n"
-                               "Content-Transfer-Encoding: base64\n\n" + base64(binary(5000 + pick(40000)));
-            node = multipart("related", {htmlPart(), img}, n);
+            QByteArray img = "Content-Type: image/png\nContent-ID: <img" + QByteArray::number(n)
+                + "@example.org>\n"
+                  "Content-Transfer-Encoding: base64\n\n"
+                + base64(binary(5000 + pick(40000)));
+            node = multipart("related", { htmlPart(), img }, n);
             break;
         }
         default:
             node = multipart("mixed",
-                             {plainPart(), "Content-Type: message/rfc822\nContent-Disposition: inline\n\n" + message(n + 1, depth + 1)},
-                             n);
+                { plainPart(),
+                    "Content-Type: message/rfc822\nContent-Disposition: inline\n\n"
+                        + message(n + 1, depth + 1) },
+                n);
             break;
         }
         const qsizetype split = node.indexOf("\n\n");
@@ -228,12 +240,15 @@ QList<QByteArray> generateCorpus(int count, quint32 seed)
 QByteArray generateLargeMessage(qsizetype approximateSize, quint32 seed)
 {
     Gen gen(seed);
-    QList<QByteArray> parts{gen.plainPart()};
+    QList<QByteArray> parts { gen.plainPart() };
     qsizetype size = 0;
     int i = 0;
     while (size < approximateSize) {
-        const QByteArray part = "Content-Type: application/octet-stream; name=\"big" + QByteArray::number(i) + ".bin\"\n"
-                                "Content-Transfer-Encoding: base64\n\n" + gen.base64(gen.binary(4 << 20));
+        const QByteArray part = "Content-Type: application/octet-stream; name=\"big"
+            + QByteArray::number(i)
+            + ".bin\"\n"
+              "Content-Transfer-Encoding: base64\n\n"
+            + gen.base64(gen.binary(4 << 20));
         size += part.size();
         parts.append(part);
         ++i;

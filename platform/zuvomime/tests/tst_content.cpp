@@ -33,8 +33,9 @@ QStringList shape(Content *c)
 {
     QStringList out;
     const Headers::ContentType *ct = c->contentType(false);
-    out.append((c->index().toString().isEmpty() ? QStringLiteral("-") : c->index().toString()) + QLatin1Char(' ')
-               + QString::fromLatin1(ct ? ct->mimeType().toLower() : QByteArray("none")));
+    out.append((c->index().toString().isEmpty() ? QStringLiteral("-") : c->index().toString())
+        + QLatin1Char(' ')
+        + QString::fromLatin1(ct ? ct->mimeType().toLower() : QByteArray("none")));
     for (Content *child : c->contents()) {
         out += shape(child);
     }
@@ -51,79 +52,114 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("plain") << QStringLiteral("plain-crlf.eml") << QStringList{QStringLiteral("- text/plain")};
-        QTest::newRow("alternative") << QStringLiteral("alternative.eml")
-                                     << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
-                                                    QStringLiteral("2 text/html")};
+        QTest::newRow("plain") << QStringLiteral("plain-crlf.eml")
+                               << QStringList { QStringLiteral("- text/plain") };
+        QTest::newRow("alternative")
+            << QStringLiteral("alternative.eml")
+            << QStringList { QStringLiteral("- multipart/alternative"),
+                   QStringLiteral("1 text/plain"), QStringLiteral("2 text/html") };
         QTest::newRow("nested") << QStringLiteral("nested-rfc822.eml")
-                                << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
-                                               QStringLiteral("2 message/rfc822"), QStringLiteral("2.1 multipart/alternative"),
-                                               QStringLiteral("2.1.1 text/plain"), QStringLiteral("2.1.2 text/html"),
-                                               QStringLiteral("2.1.3 application/pdf")};
+                                << QStringList { QStringLiteral("- multipart/mixed"),
+                                       QStringLiteral("1 text/plain"),
+                                       QStringLiteral("2 message/rfc822"),
+                                       QStringLiteral("2.1 multipart/alternative"),
+                                       QStringLiteral("2.1.1 text/plain"),
+                                       QStringLiteral("2.1.2 text/html"),
+                                       QStringLiteral("2.1.3 application/pdf") };
         QTest::newRow("missing final boundary")
             << QStringLiteral("missing-final-boundary.eml")
-            << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"), QStringLiteral("2 text/plain")};
-        QTest::newRow("base64 rfc822") << QStringLiteral("base64-rfc822.eml")
-                                       << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 message/rfc822"),
-                                                      QStringLiteral("1.1 none")};
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                   QStringLiteral("2 text/plain") };
+        QTest::newRow("base64 rfc822")
+            << QStringLiteral("base64-rfc822.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"),
+                   QStringLiteral("1 message/rfc822"), QStringLiteral("1.1 none") };
         QTest::newRow("deep") << QStringLiteral("deep-structure.eml")
-                              << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 multipart/alternative"),
-                                             QStringLiteral("1.1 text/plain"), QStringLiteral("1.2 multipart/related"),
-                                             QStringLiteral("1.2.1 text/html"), QStringLiteral("1.2.2 image/png"),
-                                             QStringLiteral("2 application/zip")};
-        QTest::newRow("look-alike boundaries") << QStringLiteral("boundary-lookalikes.eml")
-                                               << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain")};
-        QTest::newRow("empty parts") << QStringLiteral("empty-parts.eml")
-                                     << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 none"), QStringLiteral("2 none"),
-                                                    QStringLiteral("3 text/plain")};
+                              << QStringList { QStringLiteral("- multipart/mixed"),
+                                     QStringLiteral("1 multipart/alternative"),
+                                     QStringLiteral("1.1 text/plain"),
+                                     QStringLiteral("1.2 multipart/related"),
+                                     QStringLiteral("1.2.1 text/html"),
+                                     QStringLiteral("1.2.2 image/png"),
+                                     QStringLiteral("2 application/zip") };
+        QTest::newRow("look-alike boundaries")
+            << QStringLiteral("boundary-lookalikes.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain") };
+        QTest::newRow("empty parts")
+            << QStringLiteral("empty-parts.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 none"),
+                   QStringLiteral("2 none"), QStringLiteral("3 text/plain") };
         QTest::newRow("bounce") << QStringLiteral("bounce.eml")
-                                << QStringList{QStringLiteral("- multipart/report"), QStringLiteral("1 text/plain"),
-                                               QStringLiteral("2 message/delivery-status"), QStringLiteral("3 text/rfc822-headers")};
-        QTest::newRow("opaque s/mime") << QStringLiteral("smime-opaque.eml") << QStringList{QStringLiteral("- application/pkcs7-mime")};
+                                << QStringList { QStringLiteral("- multipart/report"),
+                                       QStringLiteral("1 text/plain"),
+                                       QStringLiteral("2 message/delivery-status"),
+                                       QStringLiteral("3 text/rfc822-headers") };
+        QTest::newRow("opaque s/mime") << QStringLiteral(
+            "smime-opaque.eml") << QStringList { QStringLiteral("- application/pkcs7-mime") };
         const auto leaf = [](const char *type) {
-            return QStringList{QStringLiteral("- ") + QLatin1String(type)};
+            return QStringList { QStringLiteral("- ") + QLatin1String(type) };
         };
-        QTest::newRow("raw utf-8 headers") << QStringLiteral("raw-utf8-headers.eml") << leaf("text/plain");
+        QTest::newRow("raw utf-8 headers")
+            << QStringLiteral("raw-utf8-headers.eml") << leaf("text/plain");
         QTest::newRow("iso-2022-jp") << QStringLiteral("iso-2022-jp.eml") << leaf("text/plain");
-        QTest::newRow("uuencode") << QStringLiteral("uuencode.eml") << leaf("application/octet-stream");
+        QTest::newRow("uuencode") << QStringLiteral("uuencode.eml")
+                                  << leaf("application/octet-stream");
         QTest::newRow("messy base64") << QStringLiteral("base64-garbage.eml") << leaf("text/plain");
         QTest::newRow("groups") << QStringLiteral("groups.eml") << leaf("none");
         QTest::newRow("junk header lines") << QStringLiteral("empty-header.eml") << leaf("none");
         QTest::newRow("header only") << QStringLiteral("header-only.eml") << leaf("none");
         QTest::newRow("apple") << QStringLiteral("flowed-apple.eml")
-                               << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
-                                              QStringLiteral("2 text/html")};
+                               << QStringList { QStringLiteral("- multipart/alternative"),
+                                      QStringLiteral("1 text/plain"),
+                                      QStringLiteral("2 text/html") };
         QTest::newRow("outlook") << QStringLiteral("outlook-1252.eml")
-                                 << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
-                                                QStringLiteral("2 application/ms-tnef")};
-        QTest::newRow("unquoted names") << QStringLiteral("unquoted-filename.eml")
-                                        << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
-                                                       QStringLiteral("2 application/pdf"), QStringLiteral("3 image/jpeg")};
+                                 << QStringList { QStringLiteral("- multipart/mixed"),
+                                        QStringLiteral("1 text/plain"),
+                                        QStringLiteral("2 application/ms-tnef") };
+        QTest::newRow("unquoted names")
+            << QStringLiteral("unquoted-filename.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                   QStringLiteral("2 application/pdf"), QStringLiteral("3 image/jpeg") };
         QTest::newRow("mdn") << QStringLiteral("mdn-report.eml")
-                             << QStringList{QStringLiteral("- multipart/report"), QStringLiteral("1 text/plain"),
-                                            QStringLiteral("2 message/disposition-notification")};
+                             << QStringList { QStringLiteral("- multipart/report"),
+                                    QStringLiteral("1 text/plain"),
+                                    QStringLiteral("2 message/disposition-notification") };
         QTest::newRow("pgp/mime") << QStringLiteral("pgp-encrypted.eml")
-                                  << QStringList{QStringLiteral("- multipart/encrypted"), QStringLiteral("1 application/pgp-encrypted"),
-                                                 QStringLiteral("2 application/octet-stream")};
+                                  << QStringList { QStringLiteral("- multipart/encrypted"),
+                                         QStringLiteral("1 application/pgp-encrypted"),
+                                         QStringLiteral("2 application/octet-stream") };
         QTest::newRow("related") << QStringLiteral("related.eml")
-                                 << QStringList{QStringLiteral("- multipart/related"), QStringLiteral("1 text/html"),
-                                                QStringLiteral("2 image/gif")};
+                                 << QStringList { QStringLiteral("- multipart/related"),
+                                        QStringLiteral("1 text/html"),
+                                        QStringLiteral("2 image/gif") };
         QTest::newRow("mixed") << QStringLiteral("mixed-attachment.eml")
-                               << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
-                                              QStringLiteral("2 application/pdf"), QStringLiteral("3 image/png")};
-        QTest::newRow("wrong charsets") << QStringLiteral("wrong-charset.eml")
-                                        << QStringList{QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
-                                                       QStringLiteral("2 text/plain"), QStringLiteral("3 text/plain"),
-                                                       QStringLiteral("4 text/plain")};
+                               << QStringList { QStringLiteral("- multipart/mixed"),
+                                      QStringLiteral("1 text/plain"),
+                                      QStringLiteral("2 application/pdf"),
+                                      QStringLiteral("3 image/png") };
+        QTest::newRow("wrong charsets")
+            << QStringLiteral("wrong-charset.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                   QStringLiteral("2 text/plain"), QStringLiteral("3 text/plain"),
+                   QStringLiteral("4 text/plain") };
         QTest::newRow("dkim") << QStringLiteral("dkim-simple.eml")
-                              << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
-                                             QStringLiteral("2 text/html")};
-        QTest::newRow("encoded container") << QStringLiteral("encoded-multipart.eml")
-                                           << QStringList{QStringLiteral("- multipart/alternative"), QStringLiteral("1 text/plain"),
-                                                          QStringLiteral("2 text/html")};
+                              << QStringList { QStringLiteral("- multipart/alternative"),
+                                     QStringLiteral("1 text/plain"),
+                                     QStringLiteral("2 text/html") };
+        QTest::newRow("encoded container")
+            << QStringLiteral("encoded-multipart.eml")
+            << QStringList { QStringLiteral("- multipart/alternative"),
+                   QStringLiteral("1 text/plain"), QStringLiteral("2 text/html") };
         QTest::newRow("signed") << QStringLiteral("signed.eml")
-                                << QStringList{QStringLiteral("- multipart/signed"), QStringLiteral("1 text/plain"),
-                                               QStringLiteral("2 application/pgp-signature")};
+                                << QStringList { QStringLiteral("- multipart/signed"),
+                                       QStringLiteral("1 text/plain"),
+                                       QStringLiteral("2 application/pgp-signature") };
+        QTest::newRow("crlf forward")
+            << QStringLiteral("forward-crlf.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                   QStringLiteral("2 message/rfc822"), QStringLiteral("2.1 multipart/alternative"),
+                   QStringLiteral("2.1.1 text/plain"), QStringLiteral("2.1.2 text/html"),
+                   QStringLiteral("3 application/vnd.oasis.opendocument.spreadsheet") };
     }
     void treeShape()
     {
@@ -132,7 +168,7 @@ private Q_SLOTS:
         auto m = load(file);
         QCOMPARE(shape(m.get()), expected);
         // Every index leads back to its node.
-        QList<Content *> stack{m.get()};
+        QList<Content *> stack { m.get() };
         while (!stack.isEmpty()) {
             Content *c = stack.takeLast();
             QCOMPARE(m->content(c->index()), c);
@@ -146,15 +182,17 @@ private Q_SLOTS:
         auto alt = load(QStringLiteral("alternative.eml"));
         Content *plain = alt->contents().at(0);
         QCOMPARE(plain->decodedText(),
-                 QStringLiteral("Grüße aus München, with a very long line that is broken with a soft line break here.\n"
-                                "A bad escape =ZZ stays, trailing blanks vanish."));
+            QStringLiteral("Grüße aus München, with a very long line that is broken with a soft "
+                           "line break here.\n"
+                           "A bad escape =ZZ stays, trailing blanks vanish."));
         QCOMPARE(alt->preamble(), QByteArray("This is a multi-part message in MIME format.\n\n"));
         QCOMPARE(alt->epilogue(), QByteArray("\nThis is the epilogue.\nIt has two lines.\n"));
 
         auto mixed = load(QStringLiteral("mixed-attachment.eml"));
         Content *pdf = mixed->contents().at(1);
         QVERIFY(pdf->decodedBody().startsWith("%PDF-1.4\n%\xe2\xe3\xcf\xd3"));
-        QCOMPARE(pdf->contentDisposition()->filename(), QStringLiteral("Quartalsübersicht März 2024.pdf"));
+        QCOMPARE(pdf->contentDisposition()->filename(),
+            QStringLiteral("Quartalsübersicht März 2024.pdf"));
         QCOMPARE(pdf->contentType()->name(), QStringLiteral("Bericht März.pdf"));
         Content *png = mixed->contents().at(2);
         QByteArray bytes;
@@ -165,7 +203,8 @@ private Q_SLOTS:
         QCOMPARE(mixed->from()->mailboxes().first().name(), QStringLiteral("Jürgen Müller"));
 
         auto crlf = load(QStringLiteral("plain-crlf.eml"));
-        QCOMPARE(crlf->subject()->asUnicodeString(), QStringLiteral("Pozdrowienia z Łodzi and 😃 smiles"));
+        QCOMPARE(crlf->subject()->asUnicodeString(),
+            QStringLiteral("Pozdrowienia z Łodzi and 😃 smiles"));
         QVERIFY(!crlf->encodedContent().contains('\r'));
         QVERIFY(crlf->decodedText().startsWith(QStringLiteral("Cześć Bob,\n\nthis is")));
         QCOMPARE(crlf->decodedText(Content::TrimSpaces).right(4), QStringLiteral("Anna"));
@@ -174,6 +213,40 @@ private Q_SLOTS:
         QCOMPARE(trimmed.decodedText(Content::NeverTrim), QStringLiteral("\n  text  \n\n\n"));
         QCOMPARE(trimmed.decodedText(Content::TrimNewlines), QStringLiteral("\n  text  \n"));
         QCOMPARE(trimmed.decodedText(Content::TrimSpaces), QStringLiteral("text"));
+    }
+
+    void listForward()
+    {
+        // What a mailing list made of a forward: CRLF, a group in To, the list footer as epilogue.
+        auto m = load(QStringLiteral("forward-crlf.eml"));
+        QCOMPARE(m->preamble(), QByteArray("This is a multi-part message in MIME format.\n\n"));
+        QCOMPARE(m->epilogue(),
+            QByteArray("\n_______________________________________________\ndev mailing list\n"));
+        const QList<Types::Address> to = m->to()->addressList();
+        QCOMPARE(to.size(), 1);
+        QVERIFY(to.at(0).isGroup());
+        QCOMPARE(to.at(0).displayName(), QStringLiteral("Project list"));
+        QCOMPARE(to.at(0).mailboxes().size(), 2);
+        QCOMPARE(to.at(0).mailboxes().at(1).name(), QStringLiteral("Lee, Kim"));
+        QCOMPARE(m->to()->addresses(),
+            (QList<QByteArray> { "dev@lists.example.org", "kim@example.com" }));
+        QCOMPARE(
+            m->date()->dateTime().toUTC(), QDateTime(QDate(2024, 3, 9), QTime(0, 45, 10), Qt::UTC));
+        Content *att = m->contents().at(1);
+        QCOMPARE(att->contentDisposition()->disposition(), Headers::CDattachment);
+        std::shared_ptr<Message> inner = att->bodyAsMessage();
+        QVERIFY(inner);
+        QCOMPARE(inner->from()->mailboxes().at(0).address(), QByteArray("kim@example.com"));
+        QCOMPARE(inner->date()->dateTime().offsetFromUtc(), 9 * 3600);
+        QCOMPARE(m->contents().at(2)->decodedBody(),
+            QByteArray("PK\x03\x04\x0a\x00\x00\x00\x00\x00", 10));
+        // Changing the forwarded message rewrites its part and nothing else.
+        const QByteArray before = m->encodedContent();
+        inner->subject()->fromUnicodeString(QStringLiteral("Plan (v2)"));
+        m->assemble();
+        const QByteArray after = m->encodedContent();
+        QVERIFY(after.contains("\nSubject: Plan (v2)\n"));
+        QCOMPARE(QByteArray(after).replace("Subject: Plan (v2)", "Subject: Plan"), before);
     }
 
     void encodedContainer()
@@ -189,7 +262,8 @@ private Q_SLOTS:
         back.setContent(m->encodedContent());
         back.parse();
         QCOMPARE(back.contents().size(), 2);
-        QCOMPARE(back.contents().at(0)->contentDescription()->asUnicodeString(), QStringLiteral("changed"));
+        QCOMPARE(back.contents().at(0)->contentDescription()->asUnicodeString(),
+            QStringLiteral("changed"));
         QCOMPARE(back.contents().at(1)->decodedText(), QStringLiteral("<p>=encoded=</p>"));
     }
 
@@ -200,43 +274,84 @@ private Q_SLOTS:
         QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("flowed qp") << QStringLiteral("flowed-apple.eml") << QStringLiteral("1") << QStringLiteral("text")
-                                   << QStringLiteral("This paragraph is long enough that the mail program wrapped it with a "
-                                                     "soft break and a flowed space. \nCafé olé.");
-        QTest::newRow("flowed parameters") << QStringLiteral("flowed-apple.eml") << QStringLiteral("1") << QStringLiteral("param:format")
-                                           << QStringLiteral("flowed");
-        QTest::newRow("windows-1252 subject") << QStringLiteral("outlook-1252.eml") << QString() << QStringLiteral("subject")
-                                              << QStringLiteral("Quarterly “numbers”");
-        QTest::newRow("windows-1252 text") << QStringLiteral("outlook-1252.eml") << QStringLiteral("1") << QStringLiteral("text")
-                                           << QStringLiteral("Here’s the “final” version – thanks.\n");
-        QTest::newRow("apostrophe name") << QStringLiteral("outlook-1252.eml") << QString() << QStringLiteral("from")
-                                         << QStringLiteral("O'Brien, Pat");
-        QTest::newRow("unquoted file name") << QStringLiteral("unquoted-filename.eml") << QStringLiteral("2")
-                                            << QStringLiteral("filename") << QStringLiteral("my report.pdf");
-        QTest::newRow("encoded name") << QStringLiteral("unquoted-filename.eml") << QStringLiteral("3") << QStringLiteral("name")
-                                      << QStringLiteral("föto.jpg");
-        QTest::newRow("iso-2022-jp subject") << QStringLiteral("iso-2022-jp.eml") << QString() << QStringLiteral("subject")
-                                             << QStringLiteral("日本語の件名");
-        QTest::newRow("iso-2022-jp from") << QStringLiteral("iso-2022-jp.eml") << QString() << QStringLiteral("from")
-                                          << QStringLiteral("山田");
-        QTest::newRow("iso-2022-jp body") << QStringLiteral("iso-2022-jp.eml") << QString() << QStringLiteral("text")
-                                          << QStringLiteral("こんにちは、世界。\n");
-        QTest::newRow("messy base64") << QStringLiteral("base64-garbage.eml") << QString() << QStringLiteral("text")
-                                      << QStringLiteral("Hello, world!");
-        QTest::newRow("raw utf-8 subject") << QStringLiteral("raw-utf8-headers.eml") << QString() << QStringLiteral("subject")
-                                           << QStringLiteral("Größe und Maße — ohne Kodierung");
-        QTest::newRow("raw utf-8 name") << QStringLiteral("raw-utf8-headers.eml") << QString() << QStringLiteral("from")
-                                        << QStringLiteral("Jürgen Müller");
-        QTest::newRow("unknown encoding kept") << QStringLiteral("uuencode.eml") << QString() << QStringLiteral("text")
-                                               << QStringLiteral("begin 644 a.bin\n#86)C\n`\nend\n");
-        QTest::newRow("part without headers") << QStringLiteral("empty-parts.eml") << QStringLiteral("2") << QStringLiteral("text")
-                                              << QStringLiteral("body of a part without header fields");
-        QTest::newRow("report type") << QStringLiteral("bounce.eml") << QString() << QStringLiteral("param:report-type")
-                                     << QStringLiteral("delivery-status");
-        QTest::newRow("comment display name") << QStringLiteral("bounce.eml") << QString() << QStringLiteral("from")
-                                              << QStringLiteral("Mail Delivery System");
-        QTest::newRow("look-alike boundary inside a part") << QStringLiteral("boundary-lookalikes.eml") << QStringLiteral("1")
-                                                           << QStringLiteral("text") << QStringLiteral("line one\n--frontier-not-this-either");
+        QTest::newRow("flowed qp")
+            << QStringLiteral("flowed-apple.eml") << QStringLiteral("1") << QStringLiteral("text")
+            << QStringLiteral(
+                   "This paragraph is long enough that the mail program wrapped it with a "
+                   "soft break and a flowed space. \nCafé olé.");
+        QTest::newRow("flowed parameters")
+            << QStringLiteral("flowed-apple.eml") << QStringLiteral("1")
+            << QStringLiteral("param:format") << QStringLiteral("flowed");
+        QTest::newRow("windows-1252 subject")
+            << QStringLiteral("outlook-1252.eml") << QString() << QStringLiteral("subject")
+            << QStringLiteral("Quarterly “numbers”");
+        QTest::newRow("windows-1252 text")
+            << QStringLiteral("outlook-1252.eml") << QStringLiteral("1") << QStringLiteral("text")
+            << QStringLiteral("Here’s the “final” version – thanks.\n");
+        QTest::newRow("apostrophe name")
+            << QStringLiteral("outlook-1252.eml") << QString() << QStringLiteral("from")
+            << QStringLiteral("O'Brien, Pat");
+        QTest::newRow("unquoted file name")
+            << QStringLiteral("unquoted-filename.eml") << QStringLiteral("2")
+            << QStringLiteral("filename") << QStringLiteral("my report.pdf");
+        QTest::newRow("encoded name")
+            << QStringLiteral("unquoted-filename.eml") << QStringLiteral("3")
+            << QStringLiteral("name") << QStringLiteral("föto.jpg");
+        QTest::newRow("iso-2022-jp subject")
+            << QStringLiteral("iso-2022-jp.eml") << QString() << QStringLiteral("subject")
+            << QStringLiteral("日本語の件名");
+        QTest::newRow("iso-2022-jp from") << QStringLiteral("iso-2022-jp.eml") << QString()
+                                          << QStringLiteral("from") << QStringLiteral("山田");
+        QTest::newRow("iso-2022-jp body")
+            << QStringLiteral("iso-2022-jp.eml") << QString() << QStringLiteral("text")
+            << QStringLiteral("こんにちは、世界。\n");
+        QTest::newRow("messy base64") << QStringLiteral("base64-garbage.eml") << QString()
+                                      << QStringLiteral("text") << QStringLiteral("Hello, world!");
+        QTest::newRow("raw utf-8 subject")
+            << QStringLiteral("raw-utf8-headers.eml") << QString() << QStringLiteral("subject")
+            << QStringLiteral("Größe und Maße — ohne Kodierung");
+        QTest::newRow("raw utf-8 name")
+            << QStringLiteral("raw-utf8-headers.eml") << QString() << QStringLiteral("from")
+            << QStringLiteral("Jürgen Müller");
+        QTest::newRow("unknown encoding kept")
+            << QStringLiteral("uuencode.eml") << QString() << QStringLiteral("text")
+            << QStringLiteral("begin 644 a.bin\n#86)C\n`\nend\n");
+        QTest::newRow("part without headers")
+            << QStringLiteral("empty-parts.eml") << QStringLiteral("2") << QStringLiteral("text")
+            << QStringLiteral("body of a part without header fields");
+        QTest::newRow("report type")
+            << QStringLiteral("bounce.eml") << QString() << QStringLiteral("param:report-type")
+            << QStringLiteral("delivery-status");
+        QTest::newRow("comment display name")
+            << QStringLiteral("bounce.eml") << QString() << QStringLiteral("from")
+            << QStringLiteral("Mail Delivery System");
+        QTest::newRow("folded B words")
+            << QStringLiteral("forward-crlf.eml") << QString() << QStringLiteral("subject")
+            << QStringLiteral("Fwd: Plan für die Woche");
+        QTest::newRow("folded Q words in a name")
+            << QStringLiteral("forward-crlf.eml") << QString() << QStringLiteral("from")
+            << QStringLiteral("Renée François");
+        QTest::newRow("1252 qp with soft break")
+            << QStringLiteral("forward-crlf.eml") << QStringLiteral("1") << QStringLiteral("text")
+            << QStringLiteral("See below – the plan’s attached. Thanks.\n");
+        QTest::newRow("8bit inside attached message")
+            << QStringLiteral("forward-crlf.eml") << QStringLiteral("2.1.1")
+            << QStringLiteral("text") << QStringLiteral("„Plan“ für die Woche");
+        QTest::newRow("base64 inside attached message")
+            << QStringLiteral("forward-crlf.eml") << QStringLiteral("2.1.2")
+            << QStringLiteral("text") << QStringLiteral("<p>„Plan“ für die Woche</p>");
+        QTest::newRow("2231 latin-1 continuations")
+            << QStringLiteral("forward-crlf.eml") << QStringLiteral("3")
+            << QStringLiteral("filename") << QStringLiteral("Prévision budgétaire.ods");
+        QTest::newRow("2231 in a content type")
+            << QStringLiteral("forward-crlf.eml") << QStringLiteral("3") << QStringLiteral("name")
+            << QStringLiteral("Prévision budgétaire.ods");
+        QTest::newRow("boundary of specials")
+            << QStringLiteral("forward-crlf.eml") << QStringLiteral("2.1")
+            << QStringLiteral("param:boundary") << QStringLiteral("(alt) = ? +_,-./:");
+        QTest::newRow("look-alike boundary inside a part")
+            << QStringLiteral("boundary-lookalikes.eml") << QStringLiteral("1")
+            << QStringLiteral("text") << QStringLiteral("line one\n--frontier-not-this-either");
     }
     void decodedValues()
     {
@@ -293,7 +408,8 @@ private Q_SLOTS:
         QCOMPARE(inner->topLevel(), m.get());
         QCOMPARE(inner->subject()->asUnicodeString(), QStringLiteral("Lunch"));
         QCOMPARE(node->encodedBody(), inner->encodedContent());
-        QCOMPARE(m->content(ContentIndex(QStringLiteral("2.1.3")))->contentType()->name(), QStringLiteral("menu.pdf"));
+        QCOMPARE(m->content(ContentIndex(QStringLiteral("2.1.3")))->contentType()->name(),
+            QStringLiteral("menu.pdf"));
         QVERIFY(!m->contents().at(0)->bodyAsMessage());
         // The inner message outlives the tree while a caller holds it.
         m.reset();
@@ -310,7 +426,8 @@ private Q_SLOTS:
         auto again = std::make_shared<Message>();
         again->setContent(b64->encodedContent());
         again->parse();
-        QCOMPARE(again->contents().at(0)->bodyAsMessage()->subject()->asUnicodeString(), QStringLiteral("changed"));
+        QCOMPARE(again->contents().at(0)->bodyAsMessage()->subject()->asUnicodeString(),
+            QStringLiteral("changed"));
     }
 
     void textAndAttachments_data()
@@ -320,18 +437,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mainIndex");
         QTest::addColumn<QString>("htmlIndex");
         QTest::addColumn<QStringList>("attachments");
-        QTest::newRow("plain") << QStringLiteral("plain-crlf.eml") << QString() << QString() << QStringLiteral("null")
-                               << QStringList{};
-        QTest::newRow("alternative") << QStringLiteral("alternative.eml") << QStringLiteral("1") << QStringLiteral("1")
-                                     << QStringLiteral("2") << QStringList{};
-        QTest::newRow("mixed") << QStringLiteral("mixed-attachment.eml") << QStringLiteral("1") << QStringLiteral("1")
-                               << QStringLiteral("null") << QStringList{QStringLiteral("2"), QStringLiteral("3")};
-        QTest::newRow("related") << QStringLiteral("related.eml") << QStringLiteral("1") << QStringLiteral("1")
-                                 << QStringLiteral("1") << QStringList{};
-        QTest::newRow("forward") << QStringLiteral("nested-rfc822.eml") << QStringLiteral("1") << QStringLiteral("1")
-                                 << QStringLiteral("null") << QStringList{QStringLiteral("2")};
-        QTest::newRow("signed") << QStringLiteral("signed.eml") << QStringLiteral("1") << QStringLiteral("1")
-                                << QStringLiteral("null") << QStringList{};
+        QTest::newRow("plain") << QStringLiteral("plain-crlf.eml") << QString() << QString()
+                               << QStringLiteral("null") << QStringList {};
+        QTest::newRow("alternative")
+            << QStringLiteral("alternative.eml") << QStringLiteral("1") << QStringLiteral("1")
+            << QStringLiteral("2") << QStringList {};
+        QTest::newRow("mixed") << QStringLiteral("mixed-attachment.eml") << QStringLiteral("1")
+                               << QStringLiteral("1") << QStringLiteral("null")
+                               << QStringList { QStringLiteral("2"), QStringLiteral("3") };
+        QTest::newRow("related") << QStringLiteral("related.eml") << QStringLiteral("1")
+                                 << QStringLiteral("1") << QStringLiteral("1") << QStringList {};
+        QTest::newRow("forward") << QStringLiteral("nested-rfc822.eml") << QStringLiteral("1")
+                                 << QStringLiteral("1") << QStringLiteral("null")
+                                 << QStringList { QStringLiteral("2") };
+        QTest::newRow("signed") << QStringLiteral("signed.eml") << QStringLiteral("1")
+                                << QStringLiteral("1") << QStringLiteral("null") << QStringList {};
+        QTest::newRow("crlf forward")
+            << QStringLiteral("forward-crlf.eml") << QStringLiteral("1") << QStringLiteral("1")
+            << QStringLiteral("null") << QStringList { QStringLiteral("2"), QStringLiteral("3") };
     }
     void textAndAttachments()
     {
@@ -341,9 +464,8 @@ private Q_SLOTS:
         QFETCH(QString, htmlIndex);
         QFETCH(QStringList, attachments);
         auto m = load(file);
-        auto indexOf = [](Content *c) {
-            return c ? c->index().toString() : QStringLiteral("null");
-        };
+        auto indexOf
+            = [](Content *c) { return c ? c->index().toString() : QStringLiteral("null"); };
         QCOMPARE(indexOf(m->textContent()), textIndex);
         QCOMPARE(indexOf(m->mainBodyPart()), mainIndex);
         QCOMPARE(indexOf(m->mainBodyPart("text/html")), htmlIndex);
@@ -367,7 +489,8 @@ private Q_SLOTS:
         QVERIFY(!isSigned(load(QStringLiteral("alternative.eml"))));
         Message enc;
         enc.contentType()->setMimeType("application/pkcs7-mime");
-        enc.contentType()->setParameter(QStringLiteral("smime-type"), QStringLiteral("enveloped-data"));
+        enc.contentType()->setParameter(
+            QStringLiteral("smime-type"), QStringLiteral("enveloped-data"));
         QVERIFY(isEncrypted(&enc));
         QVERIFY(!isSigned(&enc));
         QVERIFY(isCryptoPart(&enc));
@@ -391,7 +514,7 @@ private Q_SLOTS:
         QCOMPARE(a->parent(), nullptr);
         QCOMPARE(b->index().toString(), QStringLiteral("1"));
         m.prependContent(a);
-        QCOMPARE(m.contents(), (QList<Content *>{a, b}));
+        QCOMPARE(m.contents(), (QList<Content *> { a, b }));
         m.removeContent(b, true);
         QCOMPARE(m.contents().size(), 1);
         QCOMPARE(m.indexForContent(a).toString(), QStringLiteral("1"));
@@ -418,7 +541,8 @@ private Q_SLOTS:
         QVERIFY(!ContentIndex(QStringLiteral("1.0")).isValid());
         QVERIFY(!ContentIndex(QStringLiteral("")).isValid());
         QCOMPARE(ContentIndex().toString(), QString());
-        QCOMPARE(QVariant::fromValue(ContentIndex(QStringLiteral("1.2"))).value<ContentIndex>(), ContentIndex(QStringLiteral("1.2")));
+        QCOMPARE(QVariant::fromValue(ContentIndex(QStringLiteral("1.2"))).value<ContentIndex>(),
+            ContentIndex(QStringLiteral("1.2")));
     }
 
     void assembleNewMessage()
@@ -444,29 +568,29 @@ private Q_SLOTS:
         att->setBody(QByteArray("\x00\x01\x02\xff", 4));
         m.appendContent(att);
         m.assemble();
-        const QByteArray expected =
-            "From: Anna Nowak <anna@example.org>\n"
-            "To: Bob <bob@example.net>\n"
-            "Subject: =?utf-8?Q?Gr=C3=BC=C3=9Fe?=\n"
-            "Date: Tue, 05 Mar 2024 10:00:00 +0100\n"
-            "MIME-Version: 1.0\n"
-            "Content-Type: multipart/mixed; boundary=\"nextPart00000001=_\"\n"
-            "\n"
-            "This is a multi-part message in MIME format.\n"
-            "--nextPart00000001=_\n"
-            "Content-Type: text/plain; charset=utf-8\n"
-            "Content-Transfer-Encoding: quoted-printable\n"
-            "\n"
-            "Za=C5=BC=C3=B3=C5=82=C4=87 g=C4=99=C5=9Bl=C4=85 ja=C5=BA=C5=84 =3D ok\n"
-            "\n"
-            "--nextPart00000001=_\n"
-            "Content-Type: application/octet-stream\n"
-            "Content-Disposition: attachment; filename=data.bin\n"
-            "Content-Transfer-Encoding: base64\n"
-            "\n"
-            "AAEC/w==\n"
-            "\n"
-            "--nextPart00000001=_--\n";
+        const QByteArray expected
+            = "From: Anna Nowak <anna@example.org>\n"
+              "To: Bob <bob@example.net>\n"
+              "Subject: =?utf-8?Q?Gr=C3=BC=C3=9Fe?=\n"
+              "Date: Tue, 05 Mar 2024 10:00:00 +0100\n"
+              "MIME-Version: 1.0\n"
+              "Content-Type: multipart/mixed; boundary=\"nextPart00000001=_\"\n"
+              "\n"
+              "This is a multi-part message in MIME format.\n"
+              "--nextPart00000001=_\n"
+              "Content-Type: text/plain; charset=utf-8\n"
+              "Content-Transfer-Encoding: quoted-printable\n"
+              "\n"
+              "Za=C5=BC=C3=B3=C5=82=C4=87 g=C4=99=C5=9Bl=C4=85 ja=C5=BA=C5=84 =3D ok\n"
+              "\n"
+              "--nextPart00000001=_\n"
+              "Content-Type: application/octet-stream\n"
+              "Content-Disposition: attachment; filename=data.bin\n"
+              "Content-Transfer-Encoding: base64\n"
+              "\n"
+              "AAEC/w==\n"
+              "\n"
+              "--nextPart00000001=_--\n";
         QCOMPARE(m.encodedContent(), expected);
         // Assembling again gives the same bytes; a parsed copy reads the same.
         m.assemble();
@@ -627,23 +751,86 @@ private Q_SLOTS:
         m.parse();
         QCOMPARE(m.body(), QByteArray("\x01\r\n\x02"));
         QCOMPARE(m.head(), QByteArray("Content-Transfer-Encoding: binary\n"));
+
+        // A CR before a CRLF goes with it: the LF form holds no CR before a line end, and reading
+        // that form again (what a copy does) gives the same bytes. "\r\r\n" is a blank line.
+        for (const QByteArray &raw : { QByteArray("Subject: s\r\r\n\r\nbody\r\r\nend\r\n"),
+                 QByteArray("Subject: s\r\n\r\r\nbody\r\r\nend\r\n") }) {
+            Message cr;
+            cr.setContent(raw);
+            cr.parse();
+            QCOMPARE(cr.encodedContent(), QByteArray("Subject: s\n\nbody\nend\n"));
+            QCOMPARE(cr.subject()->asUnicodeString(), QStringLiteral("s"));
+            std::unique_ptr<Content> copy(cr.clone());
+            QCOMPARE(copy->encodedContent(), cr.encodedContent());
+        }
+        // A CR elsewhere stays.
+        Message bare;
+        bare.setContent("Subject: a\rb\r\n\r\nx\ry\r\n");
+        bare.parse();
+        QCOMPARE(bare.encodedContent(), QByteArray("Subject: a\rb\n\nx\ry\n"));
+    }
+
+    void assembledNodeStaysPut()
+    {
+        // A node assembled once (and signed over) keeps its bytes when it is put into a
+        // multipart/signed and the whole tree is assembled and parsed again.
+        setDeterministicIds(true);
+        auto *text = new Content;
+        text->contentType()->setMimeType("text/plain");
+        text->contentType()->setCharset("utf-8");
+        text->contentTransferEncoding()->setEncoding(Headers::CEquPr);
+        text->fromUnicodeString(QStringLiteral("Signed text with trailing blank \nand = sign\n"));
+        text->assemble();
+        const QByteArray signedBytes = text->encodedContent();
+        text->assemble();
+        QCOMPARE(text->encodedContent(), signedBytes);
+
+        Message m;
+        m.subject()->fromUnicodeString(QStringLiteral("signed"));
+        m.contentType()->setMimeType("multipart/signed");
+        m.contentType()->setParameter(
+            QStringLiteral("protocol"), QStringLiteral("application/pgp-signature"));
+        m.appendContent(text);
+        auto *sig = new Content;
+        sig->contentType()->setMimeType("application/pgp-signature");
+        sig->setBody("-----BEGIN PGP SIGNATURE-----\n\nxx\n-----END PGP SIGNATURE-----\n");
+        m.appendContent(sig);
+        m.assemble();
+        QCOMPARE(text->encodedContent(), signedBytes);
+        const QByteArray first = m.encodedContent();
+        m.assemble();
+        QCOMPARE(m.encodedContent(), first);
+
+        Message back;
+        back.setContent(LFtoCRLF(first));
+        back.parse();
+        QCOMPARE(back.encodedContent(), first);
+        QCOMPARE(back.contents().at(0)->encodedContent(), signedBytes);
+        QCOMPARE(back.contents().at(0)->encodedContent(NewlineType::CRLF), LFtoCRLF(signedBytes));
+        setDeterministicIds(false);
     }
 
     void encodingsForData_data()
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QList<int>>("expected");
-        const int b7 = Headers::CE7Bit, b8 = Headers::CE8Bit, qp = Headers::CEquPr, b64 = Headers::CEbase64;
-        QTest::newRow("ascii") << QByteArray("plain text\n") << QList<int>{b7, qp, b64};
-        QTest::newRow("empty") << QByteArray() << QList<int>{b7, qp, b64};
-        QTest::newRow("latin text") << QStringLiteral("Viele Grüße aus München, wir sehen uns am Montag um zehn Uhr im Büro.\n").toUtf8() << QList<int>{b8, qp, b64};
-        QTest::newRow("mostly 8bit") << QByteArray("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e") << QList<int>{b8, b64, qp};
-        QTest::newRow("nul") << QByteArray("a\0b", 3) << QList<int>{b64};
-        QTest::newRow("bare cr") << QByteArray("a\rb") << QList<int>{b64};
-        QTest::newRow("crlf") << QByteArray("a\r\nb") << QList<int>{b64};
-        QTest::newRow("long line") << QByteArray(1000, 'x') << QList<int>{b64};
-        QTest::newRow("998 is fine") << QByteArray(998, 'x') << QList<int>{b7, qp, b64};
-        QTest::newRow("binary") << QByteArray("\x01\x02\x03\x04\x05\x06", 6) << QList<int>{b64};
+        const int b7 = Headers::CE7Bit, b8 = Headers::CE8Bit, qp = Headers::CEquPr,
+                  b64 = Headers::CEbase64;
+        QTest::newRow("ascii") << QByteArray("plain text\n") << QList<int> { b7, qp, b64 };
+        QTest::newRow("empty") << QByteArray() << QList<int> { b7, qp, b64 };
+        QTest::newRow("latin text") << QStringLiteral(
+            "Viele Grüße aus München, wir sehen uns am Montag um zehn Uhr im Büro.\n")
+                                           .toUtf8()
+                                    << QList<int> { b8, qp, b64 };
+        QTest::newRow("mostly 8bit")
+            << QByteArray("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e") << QList<int> { b8, b64, qp };
+        QTest::newRow("nul") << QByteArray("a\0b", 3) << QList<int> { b64 };
+        QTest::newRow("bare cr") << QByteArray("a\rb") << QList<int> { b64 };
+        QTest::newRow("crlf") << QByteArray("a\r\nb") << QList<int> { b64 };
+        QTest::newRow("long line") << QByteArray(1000, 'x') << QList<int> { b64 };
+        QTest::newRow("998 is fine") << QByteArray(998, 'x') << QList<int> { b7, qp, b64 };
+        QTest::newRow("binary") << QByteArray("\x01\x02\x03\x04\x05\x06", 6) << QList<int> { b64 };
     }
     void encodingsForData()
     {
@@ -658,21 +845,40 @@ private Q_SLOTS:
 
     void mdn()
     {
-        const QByteArray body = MDN::dispositionNotificationBodyContent(
-            QStringLiteral("me@example.com"), "rfc822; orig@example.com", "<id@example.com>", MDN::Denied,
-            MDN::ManualAction, MDN::SentManually, {MDN::Error}, QStringLiteral("disk\nfull"));
+        const QByteArray body
+            = MDN::dispositionNotificationBodyContent(QStringLiteral("me@example.com"),
+                "rfc822; orig@example.com", "<id@example.com>", MDN::Denied, MDN::ManualAction,
+                MDN::SentManually, { MDN::Error }, QStringLiteral("disk\nfull"));
         const QList<QByteArray> lines = body.split('\n');
         QVERIFY(lines.at(0).startsWith("Reporting-UA: "));
-        QCOMPARE(lines.at(1), QByteArray("Original-Recipient: rfc822; rfc822; orig@example.com"));
+        // The Original-Recipient value of the received message carries its address type already.
+        QCOMPARE(lines.at(1), QByteArray("Original-Recipient: rfc822; orig@example.com"));
         QCOMPARE(lines.at(2), QByteArray("Final-Recipient: rfc822; me@example.com"));
         QCOMPARE(lines.at(3), QByteArray("Original-Message-ID: <id@example.com>"));
-        QCOMPARE(lines.at(4), QByteArray("Disposition: manual-action/MDN-sent-manually; denied/error"));
+        QCOMPARE(
+            lines.at(4), QByteArray("Disposition: manual-action/MDN-sent-manually; denied/error"));
         QCOMPARE(lines.at(5), QByteArray("Error: disk full"));
         const QByteArray autoBody = MDN::dispositionNotificationBodyContent(
-            QStringLiteral("me@example.com"), QByteArray(), QByteArray(), MDN::Displayed, MDN::AutomaticAction,
-            MDN::SentAutomatically);
+            QStringLiteral("me@example.com"), QByteArray(), QByteArray(), MDN::Displayed,
+            MDN::AutomaticAction, MDN::SentAutomatically);
         QVERIFY(!autoBody.contains("Original-"));
-        QVERIFY(autoBody.contains("Disposition: automatic-action/MDN-sent-automatically; displayed\n"));
+        // Recipient fields get the rfc822 type unless they name one; a display name with a ';'
+        // names none.
+        const QList<std::pair<QByteArray, QByteArray>> recipients = {
+            { "orig@example.com", "rfc822; orig@example.com" },
+            { "rfc822;orig@example.com", "rfc822; orig@example.com" },
+            { "  RFC822 ;  orig@example.com ", "RFC822; orig@example.com" },
+            { "\"a;b\" <orig@example.com>", "rfc822; \"a;b\" <orig@example.com>" },
+            { "x@y; z", "rfc822; x@y; z" },
+        };
+        for (const auto &[in, field] : recipients) {
+            const QByteArray b = MDN::dispositionNotificationBodyContent(QString::fromLatin1(in),
+                in, QByteArray(), MDN::Displayed, MDN::ManualAction, MDN::SentManually);
+            QVERIFY2(b.contains("\nOriginal-Recipient: " + field + "\n"), b.constData());
+            QVERIFY2(b.contains("\nFinal-Recipient: " + field + "\n"), b.constData());
+        }
+        QVERIFY(
+            autoBody.contains("Disposition: automatic-action/MDN-sent-automatically; displayed\n"));
         for (int d = MDN::Displayed; d <= MDN::Failed; ++d) {
             const QString text = MDN::descriptionFor(MDN::DispositionType(d));
             QVERIFY(text.contains(QLatin1String("${date}")));

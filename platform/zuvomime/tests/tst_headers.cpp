@@ -32,17 +32,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("raw");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QByteArray>("sevenBit");
-        QTest::newRow("simple") << QByteArray("Subject: hello\n\n") << QStringLiteral("hello") << QByteArray("hello");
-        QTest::newRow("folded") << QByteArray("Subject: hello\n  world\n\n") << QStringLiteral("hello  world")
-                                << QByteArray("hello  world");
-        QTest::newRow("folded words") << QByteArray("Subject: =?utf-8?q?Gr=C3=BC?=\n =?utf-8?q?=C3=9Fe?= x\n\n")
-                                      << QStringLiteral("Grüße x") << QByteArray("=?utf-8?q?Gr=C3=BC?= =?utf-8?q?=C3=9Fe?= x");
-        QTest::newRow("crlf folded") << QByteArray("Subject: a\r\n\tb\r\n\r\n") << QStringLiteral("a\tb") << QByteArray("a\tb");
-        QTest::newRow("no blank after colon") << QByteArray("Subject:tight\n\n") << QStringLiteral("tight") << QByteArray("tight");
-        QTest::newRow("blank before colon") << QByteArray("Subject : spaced\n\n") << QStringLiteral("spaced") << QByteArray("spaced");
+        QTest::newRow("simple") << QByteArray("Subject: hello\n\n") << QStringLiteral("hello")
+                                << QByteArray("hello");
+        QTest::newRow("folded") << QByteArray("Subject: hello\n  world\n\n")
+                                << QStringLiteral("hello  world") << QByteArray("hello  world");
+        QTest::newRow("folded words")
+            << QByteArray("Subject: =?utf-8?q?Gr=C3=BC?=\n =?utf-8?q?=C3=9Fe?= x\n\n")
+            << QStringLiteral("Grüße x")
+            << QByteArray("=?utf-8?q?Gr=C3=BC?= =?utf-8?q?=C3=9Fe?= x");
+        QTest::newRow("crlf folded") << QByteArray("Subject: a\r\n\tb\r\n\r\n")
+                                     << QStringLiteral("a\tb") << QByteArray("a\tb");
+        QTest::newRow("no blank after colon")
+            << QByteArray("Subject:tight\n\n") << QStringLiteral("tight") << QByteArray("tight");
+        QTest::newRow("blank before colon") << QByteArray("Subject : spaced\n\n")
+                                            << QStringLiteral("spaced") << QByteArray("spaced");
         QTest::newRow("empty value") << QByteArray("Subject:\n\n") << QString() << QByteArray();
-        QTest::newRow("broken word kept") << QByteArray("Subject: =?utf-8?q?broken\n\n") << QStringLiteral("=?utf-8?q?broken")
-                                          << QByteArray("=?utf-8?q?broken");
+        QTest::newRow("broken word kept")
+            << QByteArray("Subject: =?utf-8?q?broken\n\n") << QStringLiteral("=?utf-8?q?broken")
+            << QByteArray("=?utf-8?q?broken");
     }
     void unfolding()
     {
@@ -59,8 +66,9 @@ private Q_SLOTS:
     void foldingOnOutput()
     {
         Message m;
-        const QString text = QStringLiteral("A long subject line that goes on and on with many words so that it "
-                                             "must be folded somewhere along the way, Grüße, Ünïcödé and more");
+        const QString text
+            = QStringLiteral("A long subject line that goes on and on with many words so that it "
+                             "must be folded somewhere along the way, Grüße, Ünïcödé and more");
         m.subject()->fromUnicodeString(text);
         m.assemble();
         const QByteArray head = m.head();
@@ -78,7 +86,8 @@ private Q_SLOTS:
 
     void unchangedHeadersWrittenAsParsed()
     {
-        const QByteArray raw = "sUbJeCt:  odd   spacing \nTo: a@example.com,\n   b@example.com\nX-Custom: v\n\nbody\n";
+        const QByteArray raw = "sUbJeCt:  odd   spacing \nTo: a@example.com,\n   "
+                               "b@example.com\nX-Custom: v\n\nbody\n";
         auto m = parsed(raw);
         m->to()->mailboxes(); // reading does not change anything
         m->assemble();
@@ -89,7 +98,9 @@ private Q_SLOTS:
         // A changed header is written again; the others keep their bytes and places.
         m->to()->addAddress("c@example.com");
         m->assemble();
-        QCOMPARE(m->head(), QByteArray("sUbJeCt:  odd   spacing \nTo: a@example.com, b@example.com, c@example.com\nX-Custom: v\n"));
+        QCOMPARE(m->head(),
+            QByteArray("sUbJeCt:  odd   spacing \nTo: a@example.com, b@example.com, "
+                       "c@example.com\nX-Custom: v\n"));
     }
 
     void headerAccess()
@@ -123,6 +134,20 @@ private Q_SLOTS:
         m.appendHeader(dup);
         m.assemble();
         QCOMPARE(m.head(), QByteArray("x-first: replaced\nSubject: s\nX-Last: 2\nX-Last: 3\n"));
+
+        // In a parsed head the new header takes the place of the first one of its name; the
+        // others and their bytes stay.
+        auto p = parsed("X-A:  1\nSubject: old\nX-B: 2\nSubject: second\n\nbody\n");
+        auto *subject = new Headers::Subject;
+        subject->fromUnicodeString(QStringLiteral("new"));
+        p->setHeader(subject);
+        QCOMPARE(p->subject(false), subject);
+        QCOMPARE(p->head(), QByteArray("X-A:  1\nSubject: new\nX-B: 2\nSubject: second\n"));
+        auto *typed = Headers::createHeader("x-b");
+        typed->fromUnicodeString(QStringLiteral("3"));
+        p->setHeader(typed);
+        QCOMPARE(p->head(), QByteArray("X-A:  1\nSubject: new\nx-b: 3\nSubject: second\n"));
+        QCOMPARE(p->encodedBody(), QByteArray("body\n"));
     }
 
     void createdEmptyHeadersNotWritten()
@@ -149,11 +174,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("type");
         // Typed headers keep the caller's spelling: "bcc" is not the "Bcc" of a skeleton.
         QTest::newRow("typed") << QByteArray("Content-Type") << QByteArray("Content-Type");
-        QTest::newRow("typed, other spelling") << QByteArray("content-type") << QByteArray("content-type");
+        QTest::newRow("typed, other spelling")
+            << QByteArray("content-type") << QByteArray("content-type");
         QTest::newRow("address") << QByteArray("RESENT-TO") << QByteArray("RESENT-TO");
         QTest::newRow("bcc") << QByteArray("bcc") << QByteArray("bcc");
         QTest::newRow("unknown") << QByteArray("X-Pelorin-Thing") << QByteArray("X-Pelorin-Thing");
-        QTest::newRow("typed class") << QByteArray("Mail-Followup-To") << QByteArray("Mail-Followup-To");
+        QTest::newRow("typed class")
+            << QByteArray("Mail-Followup-To") << QByteArray("Mail-Followup-To");
         QTest::newRow("prefix of a known name") << QByteArray("Content") << QByteArray("Content");
     }
     void createHeader()
@@ -174,31 +201,48 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("addresses");
         QTest::addColumn<int>("groups");
-        QTest::newRow("plain") << QByteArray("a@example.com, B <b@example.com>") << QStringList{QString(), QStringLiteral("B")}
-                               << QStringList{QStringLiteral("a@example.com"), QStringLiteral("b@example.com")} << 0;
+        QTest::newRow("plain") << QByteArray("a@example.com, B <b@example.com>")
+                               << QStringList { QString(), QStringLiteral("B") }
+                               << QStringList { QStringLiteral("a@example.com"),
+                                      QStringLiteral("b@example.com") }
+                               << 0;
         QTest::newRow("quoted comma") << QByteArray("\"Smith, John\" <j@example.com>")
-                                      << QStringList{QStringLiteral("Smith, John")} << QStringList{QStringLiteral("j@example.com")} << 0;
+                                      << QStringList { QStringLiteral("Smith, John") }
+                                      << QStringList { QStringLiteral("j@example.com") } << 0;
         QTest::newRow("escaped quote") << QByteArray("\"Ivan \\\"T\\\" P\" <i@example.ru>")
-                                       << QStringList{QStringLiteral("Ivan \"T\" P")} << QStringList{QStringLiteral("i@example.ru")} << 0;
-        QTest::newRow("comment name") << QByteArray("c@example.com (Carol C.)") << QStringList{QStringLiteral("Carol C.")}
-                                      << QStringList{QStringLiteral("c@example.com")} << 0;
-        QTest::newRow("group") << QByteArray("Team: a@example.com, \"B, Jr.\" <b@example.com>;, c@example.com")
-                               << QStringList{QString(), QStringLiteral("B, Jr."), QString()}
-                               << QStringList{QStringLiteral("a@example.com"), QStringLiteral("b@example.com"), QStringLiteral("c@example.com")}
+                                       << QStringList { QStringLiteral("Ivan \"T\" P") }
+                                       << QStringList { QStringLiteral("i@example.ru") } << 0;
+        QTest::newRow("comment name")
+            << QByteArray("c@example.com (Carol C.)") << QStringList { QStringLiteral("Carol C.") }
+            << QStringList { QStringLiteral("c@example.com") } << 0;
+        QTest::newRow("group") << QByteArray(
+            "Team: a@example.com, \"B, Jr.\" <b@example.com>;, c@example.com")
+                               << QStringList { QString(), QStringLiteral("B, Jr."), QString() }
+                               << QStringList { QStringLiteral("a@example.com"),
+                                      QStringLiteral("b@example.com"),
+                                      QStringLiteral("c@example.com") }
                                << 1;
-        QTest::newRow("empty group") << QByteArray("undisclosed-recipients:;") << QStringList{} << QStringList{} << 1;
-        QTest::newRow("encoded name") << QByteArray("=?utf-8?Q?Zo=C3=AB?= <zoe@example.com>") << QStringList{QStringLiteral("Zoë")}
-                                      << QStringList{QStringLiteral("zoe@example.com")} << 0;
-        QTest::newRow("encoded word in quotes") << QByteArray("\"=?utf-8?Q?Zo=C3=AB?=\" <zoe@example.com>")
-                                                << QStringList{QStringLiteral("Zoë")} << QStringList{QStringLiteral("zoe@example.com")} << 0;
-        QTest::newRow("route") << QByteArray("<@relay.example:r@example.com>") << QStringList{QString()}
-                               << QStringList{QStringLiteral("r@example.com")} << 0;
-        QTest::newRow("empty elements") << QByteArray(", ,a@example.com,,") << QStringList{QString()}
-                                        << QStringList{QStringLiteral("a@example.com")} << 0;
-        QTest::newRow("quoted local part") << QByteArray("\"john doe\"@example.com") << QStringList{QString()}
-                                           << QStringList{QStringLiteral("\"john doe\"@example.com")} << 0;
-        QTest::newRow("raw utf-8 name") << QByteArray("J\xc3\xbcrgen <j@example.de>") << QStringList{QStringLiteral("Jürgen")}
-                                        << QStringList{QStringLiteral("j@example.de")} << 0;
+        QTest::newRow("empty group")
+            << QByteArray("undisclosed-recipients:;") << QStringList {} << QStringList {} << 1;
+        QTest::newRow("encoded name") << QByteArray("=?utf-8?Q?Zo=C3=AB?= <zoe@example.com>")
+                                      << QStringList { QStringLiteral("Zoë") }
+                                      << QStringList { QStringLiteral("zoe@example.com") } << 0;
+        QTest::newRow("encoded word in quotes")
+            << QByteArray("\"=?utf-8?Q?Zo=C3=AB?=\" <zoe@example.com>")
+            << QStringList { QStringLiteral("Zoë") }
+            << QStringList { QStringLiteral("zoe@example.com") } << 0;
+        QTest::newRow("route") << QByteArray("<@relay.example:r@example.com>")
+                               << QStringList { QString() }
+                               << QStringList { QStringLiteral("r@example.com") } << 0;
+        QTest::newRow("empty elements")
+            << QByteArray(", ,a@example.com,,") << QStringList { QString() }
+            << QStringList { QStringLiteral("a@example.com") } << 0;
+        QTest::newRow("quoted local part")
+            << QByteArray("\"john doe\"@example.com") << QStringList { QString() }
+            << QStringList { QStringLiteral("\"john doe\"@example.com") } << 0;
+        QTest::newRow("raw utf-8 name") << QByteArray("J\xc3\xbcrgen <j@example.de>")
+                                        << QStringList { QStringLiteral("Jürgen") }
+                                        << QStringList { QStringLiteral("j@example.de") } << 0;
     }
     void addressLists()
     {
@@ -248,8 +292,10 @@ private Q_SLOTS:
         m.fromUnicodeString(QStringLiteral("Müller, Jürgen <juergen@bücher.de>"));
         QCOMPARE(m.name(), QStringLiteral("Müller, Jürgen"));
         QCOMPARE(m.addrSpec().domain, QStringLiteral("bücher.de"));
-        QCOMPARE(m.prettyAddress(Types::Mailbox::QuoteNever), QStringLiteral("Müller, Jürgen <juergen@bücher.de>"));
-        QCOMPARE(m.prettyAddress(Types::Mailbox::QuoteWhenNecessary), QStringLiteral("\"Müller, Jürgen\" <juergen@bücher.de>"));
+        QCOMPARE(m.prettyAddress(Types::Mailbox::QuoteNever),
+            QStringLiteral("Müller, Jürgen <juergen@bücher.de>"));
+        QCOMPARE(m.prettyAddress(Types::Mailbox::QuoteWhenNecessary),
+            QStringLiteral("\"Müller, Jürgen\" <juergen@bücher.de>"));
         const QByteArray enc = m.as7BitString("utf-8");
         QVERIFY(enc.endsWith("<juergen@xn--bcher-kva.de>"));
         QVERIFY(enc.startsWith("=?utf-8?"));
@@ -262,17 +308,21 @@ private Q_SLOTS:
         ascii.setName(QStringLiteral("Smith, John"));
         ascii.setAddress("john@example.com");
         QCOMPARE(ascii.as7BitString("utf-8"), QByteArray("\"Smith, John\" <john@example.com>"));
-        QCOMPARE(Types::Mailbox::listToUnicodeString({ascii, back}),
-                 QStringLiteral("\"Smith, John\" <john@example.com>, \"Müller, Jürgen\" <juergen@bücher.de>"));
-        QCOMPARE(Types::Mailbox::listFromUnicodeString(QStringLiteral("a@b.c, D <d@e.f>")).size(), 2);
+        QCOMPARE(Types::Mailbox::listToUnicodeString({ ascii, back }),
+            QStringLiteral(
+                "\"Smith, John\" <john@example.com>, \"Müller, Jürgen\" <juergen@bücher.de>"));
+        QCOMPARE(
+            Types::Mailbox::listFromUnicodeString(QStringLiteral("a@b.c, D <d@e.f>")).size(), 2);
     }
 
     void displayString()
     {
         Headers::To to;
-        to.from7BitString("\"Nowak, Anna\" <anna@example.org>, bob@example.net, Team: c@example.com;");
+        to.from7BitString(
+            "\"Nowak, Anna\" <anna@example.org>, bob@example.net, Team: c@example.com;");
         QCOMPARE(to.displayString(), QStringLiteral("Nowak, Anna, bob@example.net, c@example.com"));
-        QCOMPARE(to.asUnicodeString(), QStringLiteral("\"Nowak, Anna\" <anna@example.org>, bob@example.net, c@example.com"));
+        QCOMPARE(to.asUnicodeString(),
+            QStringLiteral("\"Nowak, Anna\" <anna@example.org>, bob@example.net, c@example.com"));
         Headers::From from;
         from.addAddress("x@example.com", QStringLiteral("Xavier"));
         from.addAddress("y@example.com");
@@ -284,19 +334,31 @@ private Q_SLOTS:
     {
         Headers::References refs;
         refs.from7BitString("<a1@example.com>\n <a2@example.com> (comment) <a3@example.com>");
-        QCOMPARE(refs.identifiers(), (QList<QByteArray>{"a1@example.com", "a2@example.com", "a3@example.com"}));
+        QCOMPARE(refs.identifiers(),
+            (QList<QByteArray> { "a1@example.com", "a2@example.com", "a3@example.com" }));
         Headers::InReplyTo irt;
         irt.from7BitString("Your message of Monday <a3@example.com>");
-        QCOMPARE(irt.identifiers(), QList<QByteArray>{"a3@example.com"});
+        QCOMPARE(irt.identifiers(), QList<QByteArray> { "a3@example.com" });
         irt.from7BitString("bare@example.com");
-        QCOMPARE(irt.identifiers(), QList<QByteArray>{"bare@example.com"});
+        QCOMPARE(irt.identifiers(), QList<QByteArray> { "bare@example.com" });
         Headers::MessageID id;
         id.from7BitString("<x.y@example.com>");
         QCOMPARE(id.identifier(), QByteArray("x.y@example.com"));
         id.setIdentifier("<new@example.com>");
         QCOMPARE(id.as7BitString(false), QByteArray("<new@example.com>"));
+        // Content-ID of a parsed part, and written back with its brackets.
+        auto part = parsed("Content-ID: <img1.part@example.com>\nContent-Type: image/png\n\n");
+        QCOMPARE(part->contentID(false)->identifier(), QByteArray("img1.part@example.com"));
+        part->contentID()->setIdentifier("img2@example.com");
+        part->assemble();
+        // The message changed and has a Content-Type: it gets a MIME-Version before its first
+        // Content-* field.
+        QCOMPARE(part->head(),
+            QByteArray(
+                "MIME-Version: 1.0\nContent-ID: <img2@example.com>\nContent-Type: image/png\n"));
         refs.appendIdentifier("a4@example.com");
-        QCOMPARE(refs.as7BitString(false), QByteArray("<a1@example.com> <a2@example.com> <a3@example.com> <a4@example.com>"));
+        QCOMPARE(refs.as7BitString(false),
+            QByteArray("<a1@example.com> <a2@example.com> <a3@example.com> <a4@example.com>"));
     }
 
     void messageIdGeneration()
@@ -335,6 +397,22 @@ private Q_SLOTS:
         QTest::newRow("no seconds") << QByteArray("Tue, 5 Mar 2024 10:15 +0100") << t;
         QTest::newRow("asctime") << QByteArray("Tue Mar  5 09:15:00 2024") << t;
         QTest::newRow("iso") << QByteArray("2024-03-05T10:15:00+01:00") << t;
+        // Obsolete forms of RFC 5322 section 4.3 and what mailers write in practice.
+        QTest::newRow("UT") << QByteArray("Tue, 5 Mar 2024 09:15:00 UT") << t;
+        QTest::newRow("military Z") << QByteArray("5 Mar 2024 09:15:00 Z") << t;
+        QTest::newRow("PDT") << QByteArray("Tue, 5 Mar 2024 02:15:00 PDT") << t;
+        QTest::newRow("CST") << QByteArray("5 Mar 2024 03:15:00 CST") << t;
+        QTest::newRow("unknown local zone") << QByteArray("5 Mar 2024 09:15:00 -0000") << t;
+        QTest::newRow("three-digit year") << QByteArray("5 Mar 124 09:15:00 +0000") << t;
+        QTest::newRow("two-digit year 99") << QByteArray("1 Jan 99 00:00:00 +0000")
+                                           << QDateTime(QDate(1999, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("two-digit year 49") << QByteArray("1 Jan 49 00:00:00 +0000")
+                                           << QDateTime(QDate(2049, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("folded with comments")
+            << QByteArray("Tue,\n 5 Mar 2024 (the fifth)\n 10:15:00 +0100") << t;
+        QTest::newRow("lower-case month") << QByteArray("5 mar 2024 10:15:00 +0100") << t;
+        QTest::newRow("one-digit hour") << QByteArray("5 Mar 2024 9:15:00 +0000") << t;
+        QTest::newRow("blanks around colons") << QByteArray("5 Mar 2024 10 : 15 : 00 +0100") << t;
         QTest::newRow("garbage") << QByteArray("not a date at all") << QDateTime();
         QTest::newRow("bad day") << QByteArray("31 Feb 2024 10:00:00 +0000") << QDateTime();
         QTest::newRow("empty") << QByteArray() << QDateTime();
@@ -354,7 +432,8 @@ private Q_SLOTS:
     void dateOutput()
     {
         Headers::Date d;
-        d.setDateTime(QDateTime(QDate(2024, 3, 5), QTime(10, 15, 2), Qt::OffsetFromUTC, -5 * 3600 - 30 * 60));
+        d.setDateTime(
+            QDateTime(QDate(2024, 3, 5), QTime(10, 15, 2), Qt::OffsetFromUTC, -5 * 3600 - 30 * 60));
         QCOMPARE(d.as7BitString(), QByteArray("Date: Tue, 05 Mar 2024 10:15:02 -0530"));
         Headers::Date empty;
         QVERIFY(empty.isEmpty());
@@ -367,24 +446,35 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("mimeType");
         QTest::addColumn<QString>("paramName");
         QTest::addColumn<QString>("paramValue");
-        QTest::newRow("simple") << QByteArray("text/plain; charset=utf-8") << QByteArray("text/plain") << QStringLiteral("charset")
+        QTest::newRow("simple") << QByteArray("text/plain; charset=utf-8")
+                                << QByteArray("text/plain") << QStringLiteral("charset")
                                 << QStringLiteral("utf-8");
-        QTest::newRow("case kept") << QByteArray("Text/HTML; CHARSET=\"ISO-8859-1\"") << QByteArray("Text/HTML")
-                                   << QStringLiteral("charset") << QStringLiteral("ISO-8859-1");
-        QTest::newRow("quoted boundary") << QByteArray("multipart/mixed;\n boundary=\"----=_Part_1\"") << QByteArray("multipart/mixed")
-                                         << QStringLiteral("boundary") << QStringLiteral("----=_Part_1");
-        QTest::newRow("2231 charset") << QByteArray("application/pdf; name*=iso-8859-1'de'Gr%FC%DFe.pdf")
-                                      << QByteArray("application/pdf") << QStringLiteral("name") << QStringLiteral("Grüße.pdf");
-        QTest::newRow("2231 continuations") << QByteArray("application/x; name*0*=utf-8''a%C3%A4; name*2=c; name*1=\" b \"")
-                                            << QByteArray("application/x") << QStringLiteral("name") << QStringLiteral("aä b c");
-        QTest::newRow("2047 in quotes") << QByteArray("image/png; name=\"=?utf-8?B?w6RiYy5wbmc=?=\"") << QByteArray("image/png")
-                                        << QStringLiteral("name") << QStringLiteral("äbc.png");
-        QTest::newRow("2231 beats plain") << QByteArray("a/b; name=\"fallback\"; name*=utf-8''real") << QByteArray("a/b")
-                                          << QStringLiteral("name") << QStringLiteral("real");
-        QTest::newRow("comment") << QByteArray("text/plain (a comment); format=flowed") << QByteArray("text/plain")
-                                 << QStringLiteral("format") << QStringLiteral("flowed");
-        QTest::newRow("junk parameter") << QByteArray("text/plain; junk; charset=us-ascii") << QByteArray("text/plain")
-                                        << QStringLiteral("charset") << QStringLiteral("us-ascii");
+        QTest::newRow("case kept")
+            << QByteArray("Text/HTML; CHARSET=\"ISO-8859-1\"") << QByteArray("Text/HTML")
+            << QStringLiteral("charset") << QStringLiteral("ISO-8859-1");
+        QTest::newRow("quoted boundary")
+            << QByteArray("multipart/mixed;\n boundary=\"----=_Part_1\"")
+            << QByteArray("multipart/mixed") << QStringLiteral("boundary")
+            << QStringLiteral("----=_Part_1");
+        QTest::newRow("2231 charset")
+            << QByteArray("application/pdf; name*=iso-8859-1'de'Gr%FC%DFe.pdf")
+            << QByteArray("application/pdf") << QStringLiteral("name")
+            << QStringLiteral("Grüße.pdf");
+        QTest::newRow("2231 continuations")
+            << QByteArray("application/x; name*0*=utf-8''a%C3%A4; name*2=c; name*1=\" b \"")
+            << QByteArray("application/x") << QStringLiteral("name") << QStringLiteral("aä b c");
+        QTest::newRow("2047 in quotes")
+            << QByteArray("image/png; name=\"=?utf-8?B?w6RiYy5wbmc=?=\"") << QByteArray("image/png")
+            << QStringLiteral("name") << QStringLiteral("äbc.png");
+        QTest::newRow("2231 beats plain")
+            << QByteArray("a/b; name=\"fallback\"; name*=utf-8''real") << QByteArray("a/b")
+            << QStringLiteral("name") << QStringLiteral("real");
+        QTest::newRow("comment") << QByteArray("text/plain (a comment); format=flowed")
+                                 << QByteArray("text/plain") << QStringLiteral("format")
+                                 << QStringLiteral("flowed");
+        QTest::newRow("junk parameter")
+            << QByteArray("text/plain; junk; charset=us-ascii") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("us-ascii");
     }
     void contentType()
     {
@@ -419,8 +509,10 @@ private Q_SLOTS:
         ct.setParameter(QStringLiteral("protocol"), QStringLiteral("application/pgp-signature"));
         ct.setMimeType("multipart/encrypted");
         QVERIFY(ct.isMultipart());
-        QCOMPARE(ct.parameter(QStringLiteral("protocol")), QStringLiteral("application/pgp-signature"));
-        QCOMPARE(ct.as7BitString(false), QByteArray("multipart/encrypted; protocol=\"application/pgp-signature\""));
+        QCOMPARE(
+            ct.parameter(QStringLiteral("protocol")), QStringLiteral("application/pgp-signature"));
+        QCOMPARE(ct.as7BitString(false),
+            QByteArray("multipart/encrypted; protocol=\"application/pgp-signature\""));
         ct.setParameter(QStringLiteral("protocol"), QString());
         QVERIFY(!ct.hasParameter(QStringLiteral("protocol")));
     }
@@ -430,8 +522,10 @@ private Q_SLOTS:
         Headers::ContentDisposition cd;
         cd.setDisposition(Headers::CDattachment);
         cd.setFilename(QStringLiteral("Übersicht März.pdf"));
-        QCOMPARE(cd.as7BitString(false), QByteArray("attachment; filename*=utf-8''%C3%9Cbersicht%20M%C3%A4rz.pdf"));
-        const QString longName = QStringLiteral("Quartalsübersicht_") + QString(80, QLatin1Char('x')) + QStringLiteral(".pdf");
+        QCOMPARE(cd.as7BitString(false),
+            QByteArray("attachment; filename*=utf-8''%C3%9Cbersicht%20M%C3%A4rz.pdf"));
+        const QString longName = QStringLiteral("Quartalsübersicht_")
+            + QString(80, QLatin1Char('x')) + QStringLiteral(".pdf");
         cd.setFilename(longName);
         Message m;
         m.setHeader(new Headers::ContentDisposition);

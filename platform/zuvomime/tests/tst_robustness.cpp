@@ -2,6 +2,7 @@
 // boundaries. Nothing may crash or hang, and whatever was parsed still gives back its bytes.
 #include "testsupport/testenvironment.h"
 
+#include "zuvocharsets/zuvocharsets.h"
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
@@ -62,7 +63,8 @@ QByteArray parseAndCheck(const QByteArray &input)
 
 QStringList fixtures()
 {
-    return QDir(QStringLiteral(ZUVO_TEST_DATA_DIR)).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+    return QDir(QStringLiteral(ZUVO_TEST_DATA_DIR))
+        .entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name);
 }
 
 QByteArray read(const QString &name)
@@ -128,7 +130,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("input");
         QByteArray deep;
         for (int i = 0; i < 2000; ++i) {
-            deep += "Content-Type: multipart/mixed; boundary=b" + QByteArray::number(i) + "\n\n--b" + QByteArray::number(i) + '\n';
+            deep += "Content-Type: multipart/mixed; boundary=b" + QByteArray::number(i) + "\n\n--b"
+                + QByteArray::number(i) + '\n';
         }
         deep += "\nleaf\n";
         QTest::newRow("deep multipart nesting") << deep;
@@ -138,8 +141,10 @@ private Q_SLOTS:
         }
         deepMessages += "Subject: bottom\n\nend\n";
         QTest::newRow("deep message nesting") << deepMessages;
-        QTest::newRow("1 MB header line") << QByteArray("Subject: " + QByteArray(1 << 20, 'x') + "\n\nbody\n");
-        QTest::newRow("1 MB folded header") << QByteArray("To: " + QByteArray(1 << 20, ' ').replace(' ', "a@b,\n ") + "\n\n");
+        QTest::newRow("1 MB header line")
+            << QByteArray("Subject: " + QByteArray(1 << 20, 'x') + "\n\nbody\n");
+        QTest::newRow("1 MB folded header")
+            << QByteArray("To: " + QByteArray(1 << 20, ' ').replace(' ', "a@b,\n ") + "\n\n");
         QByteArray manyParts = "Content-Type: multipart/mixed; boundary=p\n\n";
         for (int i = 0; i < 20000; ++i) {
             manyParts += "--p\n\n";
@@ -151,24 +156,33 @@ private Q_SLOTS:
         }
         QTest::newRow("many headers") << manyHeaders + "\nbody";
         QTest::newRow("boundary never closes")
-            << QByteArray("Content-Type: multipart/mixed; boundary=q\n\n--q\nContent-Type: multipart/mixed; boundary=r\n\n--r\n" + QByteArray(100000, 'z'));
-        QTest::newRow("empty boundary") << QByteArray("Content-Type: multipart/mixed; boundary=\"\"\n\n--\n--\n");
-        QTest::newRow("only closing delimiter") << QByteArray("Content-Type: multipart/mixed; boundary=c\n\n--c--\n");
+            << QByteArray("Content-Type: multipart/mixed; boundary=q\n\n--q\nContent-Type: "
+                          "multipart/mixed; boundary=r\n\n--r\n"
+                   + QByteArray(100000, 'z'));
+        QTest::newRow("empty boundary")
+            << QByteArray("Content-Type: multipart/mixed; boundary=\"\"\n\n--\n--\n");
+        QTest::newRow("only closing delimiter")
+            << QByteArray("Content-Type: multipart/mixed; boundary=c\n\n--c--\n");
         QTest::newRow("nuls") << QByteArray("Subject: a\0b\n\0\n\0\0body", 20);
-        QTest::newRow("odd base64") << QByteArray("Content-Transfer-Encoding: base64\n\nQ=Q==Q\n=\n!!!\nQQ");
-        QTest::newRow("encoded words galore") << QByteArray("Subject: " + QByteArray(200000, '=').replace("==", "=?") + "\n\n");
-        QTest::newRow("nested comments") << QByteArray("From: " + QByteArray(100000, '(') + "a@b\n\n");
+        QTest::newRow("odd base64")
+            << QByteArray("Content-Transfer-Encoding: base64\n\nQ=Q==Q\n=\n!!!\nQQ");
+        QTest::newRow("encoded words galore")
+            << QByteArray("Subject: " + QByteArray(200000, '=').replace("==", "=?") + "\n\n");
+        QTest::newRow("nested comments")
+            << QByteArray("From: " + QByteArray(100000, '(') + "a@b\n\n");
         QTest::newRow("unclosed quote") << QByteArray("To: \"" + QByteArray(100000, 'q') + "\n\n");
         QByteArray params = "Content-Type: text/plain";
         for (int i = 0; i < 5000; ++i) {
             params += "; name*" + QByteArray::number(i) + "*=%41";
         }
         QTest::newRow("many parameters") << params + "\n\n";
-        QTest::newRow("every charset name") << QByteArray("Content-Type: text/plain; charset=\"../../etc\\x00\"\n\n\xff\xfe");
+        QTest::newRow("every charset name")
+            << QByteArray("Content-Type: text/plain; charset=\"../../etc\\x00\"\n\n\xff\xfe");
         QTest::newRow("lone cr") << QByteArray("Subject: a\rb\r\r\n\r\nx\r");
         QTest::newRow("header without name") << QByteArray(": value\n:\n::\n\n");
         QTest::newRow("only blank lines") << QByteArray("\n\n\n\n");
-        QTest::newRow("date overflow") << QByteArray("Date: 99999999999 Jan 99999999999 99:99:99 +9999\n\n");
+        QTest::newRow("date overflow")
+            << QByteArray("Date: 99999999999 Jan 99999999999 99:99:99 +9999\n\n");
     }
     void hostileShapes()
     {
@@ -185,6 +199,82 @@ private Q_SLOTS:
         m.assemble();
         std::unique_ptr<Content> copy(m.clone());
         QVERIFY(copy);
+    }
+
+    void countsAreBounded()
+    {
+        // Past 5000 fields the rest of a head is kept as bytes, not read as fields.
+        QByteArray manyHeaders;
+        for (int i = 0; i < 6000; ++i) {
+            manyHeaders += "X-H" + QByteArray::number(i) + ": v\n";
+        }
+        manyHeaders += "Subject: last\n\nbody\n";
+        Message h;
+        h.setContent(manyHeaders);
+        h.parse();
+        QCOMPARE(h.headers().size(), 5000);
+        QVERIFY(!h.subject(false));
+        QCOMPARE(h.encodedContent(), manyHeaders);
+        QCOMPARE(h.decodedText(), QStringLiteral("body\n"));
+
+        // Past 10000 parts the rest of a multipart stays in the last part.
+        QByteArray manyParts = "Content-Type: multipart/mixed; boundary=p\n\n";
+        for (int i = 0; i < 12000; ++i) {
+            manyParts += "--p\n\npart " + QByteArray::number(i) + '\n';
+        }
+        manyParts += "--p--\n";
+        Message p;
+        p.setContent(manyParts);
+        p.parse();
+        QVERIFY(p.contents().size() <= 10001);
+        QVERIFY(p.contents().size() >= 10000);
+        QCOMPARE(p.contents().at(0)->decodedText(), QStringLiteral("part 0"));
+        QCOMPARE(p.encodedContent(), manyParts);
+    }
+
+    void everyCharsetName()
+    {
+        // Bodies and encoded words in every charset Qt knows, over bytes that fit none of them.
+        QByteArray hostile;
+        for (int i = 0; i < 256; ++i) {
+            hostile += char(i);
+        }
+        hostile += "\x1b$B\x1b(\xe3\x81\xf0\x9f\x98+AKM-\xfe\xff\x00";
+        // Every name offered to users, the aliases mail carries, and names that are none.
+        QStringList names = ZuvoCharsets::charsets()->availableEncodingNames();
+        names += QStringList { QStringLiteral("latin1"), QStringLiteral("cp1252"),
+            QStringLiteral("utf8"), QStringLiteral("UTF-16LE"), QStringLiteral("UTF-16BE"),
+            QStringLiteral("UTF-32"), QStringLiteral("UTF-32BE"), QStringLiteral("macintosh"),
+            QStringLiteral("x-mac-cyrillic"), QStringLiteral("IBM437"), QStringLiteral("cp850"),
+            QStringLiteral("windows-31j"), QStringLiteral("ks_c_5601-1987"),
+            QStringLiteral("ISO-2022-KR"), QStringLiteral("ISO-2022-CN"),
+            QStringLiteral("HZ-GB-2312"), QStringLiteral("EUC-TW"), QStringLiteral("SCSU"),
+            QStringLiteral("BOCU-1"), QStringLiteral("CESU-8"), QStringLiteral("x-user-defined"),
+            QStringLiteral("unicode-1-1-utf-7"), QStringLiteral("iso-ir-100"),
+            QStringLiteral("ascii"), QStringLiteral("x-unknown"), QString(), QStringLiteral(" "),
+            QStringLiteral("utf-8\"'"), QString(300, QLatin1Char('x')) };
+        for (const QString &name : std::as_const(names)) {
+            const QByteArray cs = name.toLatin1();
+            const QByteArray raw = "Subject: =?" + cs + "?B?" + hostile.toBase64() + "?= =?" + cs
+                + "?Q?=FF=00=1B?=\n" + "Content-Type: text/plain; charset=\"" + cs
+                + "\"\nContent-Disposition: attachment; filename*=" + cs
+                + "''%FF%00%E3\nContent-Transfer-Encoding: 8bit\n\n" + hostile;
+            Message m;
+            m.setContent(raw);
+            m.parse();
+            QCOMPARE(m.encodedContent(), raw);
+            (void)m.subject()->asUnicodeString();
+            (void)m.contentDisposition()->filename();
+            (void)m.decodedText();
+            // Setting text in that charset either fits it or falls back to UTF-8, and reads back.
+            Content c;
+            c.contentType()->setMimeType("text/plain");
+            c.contentType()->setCharset(cs);
+            c.fromUnicodeString(QStringLiteral("Grüße 😃"));
+            QVERIFY2(
+                c.decodedText() == QStringLiteral("Grüße 😃") || c.contentType()->charset() != cs,
+                cs.constData());
+        }
     }
 
     void deepNestingIsBounded()

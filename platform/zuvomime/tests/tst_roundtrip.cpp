@@ -42,7 +42,9 @@ private Q_SLOTS:
     void roundTrip_data()
     {
         QTest::addColumn<QString>("file");
-        const QStringList files = QDir(QStringLiteral(ZUVO_TEST_DATA_DIR)).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+        const QStringList files
+            = QDir(QStringLiteral(ZUVO_TEST_DATA_DIR))
+                  .entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name);
         QVERIFY(files.size() >= 25);
         for (const QString &f : files) {
             QTest::newRow(qPrintable(f)) << f;
@@ -73,7 +75,8 @@ private Q_SLOTS:
             bool insideEncoded = false;
             for (Content *p = node->parent(); p; p = p->parent()) {
                 const Headers::ContentTransferEncoding *cte = p->contentTransferEncoding(false);
-                insideEncoded |= cte && (cte->encoding() == Headers::CEbase64 || cte->encoding() == Headers::CEquPr);
+                insideEncoded |= cte
+                    && (cte->encoding() == Headers::CEbase64 || cte->encoding() == Headers::CEquPr);
             }
             if (!insideEncoded) {
                 QVERIFY2(expected.contains(bytes), qPrintable(node->index().toString()));
@@ -115,7 +118,7 @@ private Q_SLOTS:
         m.parse();
         const QByteArray signedBytes = m.contents().at(0)->encodedContent(NewlineType::CRLF);
         QCOMPARE(QCryptographicHash::hash(signedBytes, QCryptographicHash::Sha256).toHex(),
-                 QByteArray("aed726a2ab1130bedeb18d007a468cb4dd5cfbe93e382f8c3a99b238316d4432"));
+            QByteArray("aed726a2ab1130bedeb18d007a468cb4dd5cfbe93e382f8c3a99b238316d4432"));
     }
 
     void dkimBodyHash()
@@ -133,7 +136,9 @@ private Q_SLOTS:
         const qsizetype bh = dkim.indexOf(QLatin1String("bh="));
         QVERIFY(bh > 0);
         const QString expected = dkim.mid(bh + 3, dkim.indexOf(QLatin1Char(';'), bh) - bh - 3);
-        QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toBase64()), expected);
+        QCOMPARE(QString::fromLatin1(
+                     QCryptographicHash::hash(body, QCryptographicHash::Sha256).toBase64()),
+            expected);
         QVERIFY(!m.head().contains('\r'));
     }
 
@@ -154,7 +159,8 @@ private Q_SLOTS:
         QCOMPARE(m.encodedContent(), joined);
         QCOMPARE(m.contentType()->mimeType(), QByteArray("text/html"));
         QCOMPARE(m.subject()->asUnicodeString(), QStringLiteral("Groups and quoting"));
-        QCOMPARE(m.decodedText(), QString::fromUtf8("<html><body><p>Grüße aus München</p></body></html>\n"));
+        QCOMPARE(m.decodedText(),
+            QString::fromUtf8("<html><body><p>Grüße aus München</p></body></html>\n"));
     }
 };
 
