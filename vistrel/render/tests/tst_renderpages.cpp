@@ -116,6 +116,14 @@ private Q_SLOTS:
             << "alternative.eml" << int(Arborel::Util::MultipartPlain) << "smart" << false << 1;
         QTest::newRow("alternative-html")
             << "alternative.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false << 1;
+        // A blank plain part gives way to the HTML one even when plain text is preferred.
+        QTest::newRow("alternative-blank")
+            << "alternative-blank.eml" << int(Arborel::Util::MultipartPlain) << "smart" << false
+            << 1;
+        // Without a child for the preferred mode the lowest mode's child is shown.
+        QTest::newRow("alternative-plainonly")
+            << "alternative-plainonly.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false
+            << 1;
         QTest::newRow("alternative-empty")
             << "alternative-empty.eml" << int(Arborel::Util::MultipartHtml) << "smart" << false
             << 1;
