@@ -184,10 +184,20 @@ bool isShiftingCharset(const QByteArray &lowerName)
 // piece (an encoded word) stands on its own.
 QByteArray encodeWhole(const QByteArray &charset, QStringView text, bool *error = nullptr)
 {
+    const QByteArray lower = charset.toLower();
+    if (lower == "utf-8" || lower == "utf8") {
+        if (error) {
+            *error = false;
+        }
+        return text.toUtf8();
+    }
     QStringEncoder enc(charset.constData());
     QByteArray out = enc.encode(text);
     if (error) {
         *error = enc.hasError();
+    }
+    if (!isShiftingCharset(lower)) {
+        return out;
     }
     const QByteArray tail = enc.encode(u"a");
     QStringEncoder fresh(charset.constData());
