@@ -123,6 +123,35 @@ private Q_SLOTS:
         QDir::setCurrent(oldDir);
     }
 
+    // The file writer says what went wrong and goes on.
+    void fileWriterWarnings()
+    {
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath(QStringLiteral("page.html"));
+        {
+            FileHtmlWriter writer(fileName);
+            writer.begin();
+            writer.write(QStringLiteral("first"));
+            QTest::ignoreMessage(QtWarningMsg, "FileHtmlWriter: file still open!");
+            writer.begin();
+            writer.write(QStringLiteral("second"));
+            QTest::ignoreMessage(QtWarningMsg, "FileHtmlWriter: file still open!");
+        }
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("second"));
+
+        const QString unwritable = dir.filePath(QStringLiteral("missing/page.html"));
+        FileHtmlWriter writer(unwritable);
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(QStringLiteral("FileHtmlWriter: Cannot open file \"%1\"").arg(unwritable)));
+        writer.begin();
+        writer.write(QStringLiteral("lost"));
+        writer.embedPart("id", QStringLiteral("file:///x"));
+        writer.end();
+        QVERIFY(!QFile::exists(unwritable));
+    }
+
     void embedPartTable()
     {
         WebEngineEmbedPart *table = WebEngineEmbedPart::self();
