@@ -342,6 +342,26 @@ private Q_SLOTS:
         QCOMPARE(view.url(), QUrl(QStringLiteral("file:///")));
     }
 
+    // A begin on an open page closes it as an empty one; an end without begin still hands the
+    // buffer over. Both say so.
+    void pageWriterOutOfOrder()
+    {
+        Prismar::WebEngineView view;
+        WebEnginePartHtmlWriter writer(&view);
+        QSignalSpy finished(&writer, &WebEnginePartHtmlWriter::finished);
+        writer.begin();
+        writer.write(QStringLiteral("<p>dropped</p>"));
+        QTest::ignoreMessage(QtWarningMsg, "begin() called on non-ended session!");
+        writer.begin();
+        QCOMPARE(finished.count(), 1);
+        writer.write(QStringLiteral("<p>kept</p>"));
+        writer.end();
+        QCOMPARE(finished.count(), 2);
+        QTest::ignoreMessage(QtWarningMsg, "Called on non-begun or queued session!");
+        writer.end();
+        QCOMPARE(finished.count(), 3);
+    }
+
     void resetShowsEmptyPage()
     {
         Prismar::WebEngineView view;
