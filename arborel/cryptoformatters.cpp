@@ -13,6 +13,7 @@
 #include "partmetadata.h"
 #include "processresult.h"
 #include "signedmessagepart.h"
+#include "textcontent_p.h"
 
 #include "qgpgme/protocol.h"
 #include "qgpgme/qbytearraydataprovider.h"
@@ -275,8 +276,7 @@ QSharedPointer<MessagePart> EncryptedBodyPartFormatter::process(Interface::BodyP
     replacement->contentType()->setCharset("utf-8");
     NodeHelper::magicSetType(replacement.get(), true);
     const auto disposition = node->contentDisposition(false);
-    if (node->topLevel()->textContent() != node && disposition
-        && !replacement->contentDisposition(false)) {
+    if (textContentOf(node) != node && disposition && !replacement->contentDisposition(false)) {
         replacement->contentDisposition()->setDisposition(disposition->disposition());
         if (!disposition->filename().isEmpty()) {
             replacement->contentDisposition()->setFilename(disposition->filename());

@@ -89,6 +89,42 @@ void NodeHelperPrivate::forgetNodeState(const ZuvoMime::Content *node)
     mDisplayHiddenNodes.remove(node);
     mOverrideCodecs.remove(node);
     mHeaderOverwrite.remove(node);
+    mChildPositions.remove(node);
+}
+
+ZuvoMime::ContentIndex NodeHelperPrivate::contentIndex(const ZuvoMime::Content *node) const
+{
+    // A short list is searched faster than a table is kept; an encapsulated message's node gives
+    // a new one-entry list on every call.
+    constexpr qsizetype shortList = 16;
+    ZuvoMime::ContentIndex index;
+    const ZuvoMime::Content *current = node;
+    while (const ZuvoMime::Content *parent = current->parent()) {
+        const QList<ZuvoMime::Content *> children = parent->contents();
+        qsizetype position = -1;
+        if (children.size() <= shortList) {
+            position = children.indexOf(const_cast<ZuvoMime::Content *>(current));
+        } else {
+            ChildPositions &cached = mChildPositions[parent];
+            if (cached.children.constData() != children.constData()
+                || cached.children.size() != children.size()) {
+                cached.children = children;
+                cached.positions.clear();
+                cached.positions.reserve(children.size());
+                // Backwards, so of two equal entries the first stays, as a search finds it.
+                for (qsizetype i = children.size() - 1; i >= 0; --i) {
+                    cached.positions.insert(children.at(i), i);
+                }
+            }
+            position = cached.positions.value(current, -1);
+        }
+        if (position < 0) {
+            return ZuvoMime::ContentIndex(); // a node that names a parent which does not hold it
+        }
+        index.push(static_cast<unsigned int>(position + 1));
+        current = parent;
+    }
+    return index;
 }
 
 void NodeHelperPrivate::forgetSubtree(const ZuvoMime::Content *node)
@@ -236,6 +272,7 @@ void NodeHelper::clear()
     extraContents.clear();
     d->mDisplayEmbeddedNodes.clear();
     d->mDisplayHiddenNodes.clear();
+    d->mChildPositions.clear();
 }
 
 void NodeHelper::setNodeProcessed(const ZuvoMime::Content *node, bool recursive)
@@ -779,7 +816,7 @@ QString NodeHelper::persistentIndex(const ZuvoMime::Content *node) const
     if (!node) {
         return QString();
     }
-    const QString ownIndex = node->index().toString();
+    const QString ownIndex = d->contentIndex(node).toString();
     const ZuvoMime::Content *extra = ownIndex.isEmpty() ? node : node->topLevel();
     const auto it = d->mExtraContentOwners.constFind(extra);
     if (it == d->mExtraContentOwners.constEnd()) {

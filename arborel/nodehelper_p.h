@@ -5,6 +5,7 @@
 #include "partmetadata.h"
 
 #include "zuvomime/content.h"
+#include "zuvomime/contentindex.h"
 
 #include <QHash>
 #include <QPointer>
@@ -36,6 +37,10 @@ public:
     // Deletes the node's extra contents; with keepEntry an empty list stays behind.
     void deleteExtraContents(const ZuvoMime::Content *node, bool keepEntry);
 
+    // The node's position in its message, as ZuvoMime::Content::index() gives it, without a
+    // search through the siblings for each node.
+    ZuvoMime::ContentIndex contentIndex(const ZuvoMime::Content *node) const;
+
     AttachmentTemporaryFilesDirs *currentHolder();
     void resetTempFileIndex();
     static QString indexFromTempPath(const QString &path);
@@ -62,6 +67,17 @@ public:
     // is found without walking the table.
     QHash<const ZuvoMime::Content *, ExtraContentOwner> mExtraContentOwners;
     QHash<const ZuvoMime::Content *, QList<QSharedPointer<MessagePart>>> mHeaderOverwrite;
+
+    // Where each child stands in its parent's list. The list kept here shares its data with the
+    // parent's own as long as the parent's children do not change: any change gives the parent a
+    // new buffer, so a different buffer means the positions are stale. Pointers in it are
+    // compared, never followed.
+    struct ChildPositions
+    {
+        QList<ZuvoMime::Content *> children;
+        QHash<const ZuvoMime::Content *, qsizetype> positions;
+    };
+    mutable QHash<const ZuvoMime::Content *, ChildPositions> mChildPositions;
 
     QPointer<AttachmentTemporaryFilesDirs> mAttachmentFilesDir;
     QList<QPointer<AttachmentTemporaryFilesDirs>> mListAttachmentTemporaryDirs;

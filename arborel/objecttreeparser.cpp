@@ -12,16 +12,39 @@
 #include "objecttreesource.h"
 #include "partnodebodypart.h"
 #include "processresult.h"
+#include "textcontent_p.h"
 #include "textmessagepart.h"
 
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
+#include "zuvomime/util.h"
 
 using namespace Arborel;
 
 namespace
 {
 constexpr int maximumNestingDepth = 100;
+
+// Whether a node given a type by sniffing may now be its message's text content, which it was not
+// as application/octet-stream: a text, multipart or message node that is no attachment, or any
+// child of an alternative, whose text child is taken attachment or not.
+bool mayBeTextContent(const ZuvoMime::Content *node)
+{
+    const auto ct = node->contentType(false);
+    if (!ct) {
+        return true;
+    }
+    if (!ct->isText() && !ct->isMultipart() && !ct->isMediatype("message")) {
+        return false;
+    }
+    if (const ZuvoMime::Content *parent = node->parent()) {
+        if (const auto parentType = parent->contentType(false);
+            parentType && parentType->isMultipart() && parentType->isSubtype("alternative")) {
+            return true;
+        }
+    }
+    return !ZuvoMime::isAttachment(node);
+}
 }
 
 ObjectTreeParser::ObjectTreeParser(Interface::ObjectTreeSource *source, NodeHelper *nodeHelper)
@@ -71,6 +94,7 @@ ObjectTreeParser::~ObjectTreeParser()
 
 void ObjectTreeParser::parseObjectTree(ZuvoMime::Content *node, bool onlyThisNode)
 {
+    const TextContentScope textContentScope(node ? node->topLevel() : nullptr);
     d->mTopLevelContent = node;
     d->mParsedPart = buildPartTree(node, onlyThisNode);
     if (!d->mParsedPart) {
@@ -203,6 +227,9 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
             if (mimeType == "application/octet-stream") {
                 NodeHelper::magicSetType(current, true);
                 mimeType = current->contentType(false)->mimeType();
+                if (mayBeTextContent(current)) {
+                    TextContentScope::invalidate(current);
+                }
             }
         }
 

@@ -12,6 +12,7 @@
 #include "objecttreeparser.h"
 #include "objecttreesource.h"
 #include "processresult.h"
+#include "textcontent_p.h"
 #include "textmessagepart.h"
 
 #include "zuvomime/content.h"
@@ -25,7 +26,7 @@ QSharedPointer<MessagePart> TextPlainBodyPartFormatter::process(Interface::BodyP
     ZuvoMime::Content *node = part.content();
     const bool decrypt = part.source() && part.source()->decryptMessage();
     QSharedPointer<TextMessagePart> mp;
-    if (node->topLevel()->textContent() == node) {
+    if (textContentOf(node) == node) {
         mp = QSharedPointer<TextMessagePart>::create(part.objectTreeParser(), node, decrypt);
     } else {
         mp = QSharedPointer<AttachmentMessagePart>::create(part.objectTreeParser(), node, decrypt);

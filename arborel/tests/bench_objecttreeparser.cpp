@@ -80,14 +80,16 @@ QList<QByteArray> fixtures(const QStringList &files)
 
 // Many attachments in one message. The types are a mix as mail has them; one in ten is
 // application/octet-stream, which the parser sniffs.
-QByteArray manyParts(int parts)
+QByteArray manyParts(int parts, bool withText)
 {
     static const char *const types[] = { "application/pdf", "image/png", "application/zip",
         "text/plain", "image/jpeg", "application/vnd.oasis.opendocument.text", "text/csv",
         "image/gif", "application/msword", "application/octet-stream" };
     QByteArray many = "From: a@example.org\nSubject: many\nMIME-Version: 1.0\nContent-Type: "
-                      "multipart/mixed; boundary=\"m\"\n\n"
-                      "--m\nContent-Type: text/plain\n\nthe text\n";
+                      "multipart/mixed; boundary=\"m\"\n\n";
+    if (withText) {
+        many += "--m\nContent-Type: text/plain\n\nthe text\n";
+    }
     for (int i = 0; i < parts; ++i) {
         many += "--m\nContent-Type: " + QByteArray(types[i % 10]) + "; name=\"f"
             + QByteArray::number(i) + ".bin\"\nContent-Transfer-Encoding: base64\n\n"
@@ -221,13 +223,14 @@ qsizetype perPartCalls(Arborel::NodeHelper &helper, ZuvoMime::Message *message,
     return size;
 }
 
-void scaling(QTextStream &out, int rounds)
+void scaling(QTextStream &out, int rounds, bool withText)
 {
-    out << "one message with many attachments:" << Qt::endl;
+    out << "one message with many attachments" << (withText ? ", after a text:" : " and no text:")
+        << Qt::endl;
     double previousWalk = 0;
     double previousCalls = 0;
     for (const int parts : { 1000, 2000, 4000 }) {
-        const QByteArray data = manyParts(parts);
+        const QByteArray data = manyParts(parts, withText);
         const qint64 walkNs = best(rounds, [&] { sink += arborelParse(data); });
         const auto message = parse(data);
         Arborel::SimpleObjectTreeSource source;
@@ -270,7 +273,8 @@ int main(int argc, char *argv[])
         compare(out, "fixtures and a digest", fixtures(app.arguments().mid(1)), rounds);
     }
     if (only.isEmpty() || only == "scaling") {
-        scaling(out, rounds);
+        scaling(out, rounds, true);
+        scaling(out, rounds, false);
     }
     out << "(" << sink % 10 << ")" << Qt::endl;
     return 0;

@@ -254,6 +254,63 @@ private Q_SLOTS:
             helper.fromAsString(extraRaw), QStringLiteral("Bruno Marchetti <bruno@example.net>"));
     }
 
+    // A long list of parts, whose positions the helper keeps, and which then changes: every index
+    // follows the change, and a node taken out has none.
+    void persistentIndexesFollowChangedParts()
+    {
+        QByteArray data = "From: a@example.org\nMIME-Version: 1.0\nContent-Type: multipart/mixed; "
+                          "boundary=\"m\"\n\n";
+        for (int i = 0; i < 40; ++i) {
+            data += "--m\nContent-Type: text/plain\n\npart " + QByteArray::number(i) + "\n";
+        }
+        data += "--m\nContent-Type: multipart/mixed; boundary=\"n\"\n\n";
+        for (int i = 0; i < 20; ++i) {
+            data += "--n\nContent-Type: text/plain\n\ninner " + QByteArray::number(i) + "\n";
+        }
+        data += "--n--\n--m--\n";
+        const auto message = ArborelTest::messageFromBytes(data);
+        QCOMPARE(message->contents().size(), 41);
+
+        NodeHelper helper;
+        auto checkAll = [&]() {
+            const auto children = message->contents();
+            for (qsizetype i = 0; i < children.size(); ++i) {
+                const QString expected = QString::number(i + 1);
+                QCOMPARE(helper.persistentIndex(children.at(i)), expected);
+                QCOMPARE(helper.contentFromIndex(message.get(), expected), children.at(i));
+            }
+            const auto inner = children.last()->contents();
+            QCOMPARE(helper.persistentIndex(inner.at(19)),
+                QString::number(children.size()) + QStringLiteral(".20"));
+        };
+        checkAll();
+
+        ZuvoMime::Content *first = message->contents().at(0);
+        ZuvoMime::Content *tenth = message->contents().at(9);
+        message->removeContent(first, false);
+        std::unique_ptr<ZuvoMime::Content> removed(first);
+        QCOMPARE(helper.persistentIndex(tenth), QStringLiteral("9"));
+        QCOMPARE(helper.persistentIndex(removed.get()), QString());
+        checkAll();
+
+        auto added = std::make_unique<ZuvoMime::Content>();
+        added->contentType()->setMimeType("text/plain");
+        ZuvoMime::Content *addedRaw = added.release();
+        message->prependContent(addedRaw);
+        QCOMPARE(helper.persistentIndex(addedRaw), QStringLiteral("1"));
+        QCOMPARE(helper.persistentIndex(tenth), QStringLiteral("10"));
+        checkAll();
+
+        ZuvoMime::Content *innerParent = message->contents().last();
+        ZuvoMime::Content *innerLast = innerParent->contents().last();
+        innerParent->removeContent(innerParent->contents().at(0), true);
+        QCOMPARE(helper.persistentIndex(innerLast), QStringLiteral("41.19"));
+
+        // Cleared, the helper finds the same indexes afresh.
+        helper.clear();
+        QCOMPARE(helper.persistentIndex(tenth), QStringLiteral("10"));
+    }
+
     void extraContents()
     {
         NodeHelper helper;

@@ -114,6 +114,16 @@ private Q_SLOTS:
                               "AttachmentMessagePart{att=3,noinline}(MessagePart),"
                               "AttachmentMessagePart{att=4,image}(MessagePart),"
                               "AttachmentMessagePart{att=5,image}(MessagePart)))");
+        // Sniffed as text, the unnamed octet-stream part becomes the message's text, and the
+        // text part after it an attachment, though the named text part before it had already
+        // asked which part is the text.
+        QTest::newRow("octet-stream sniffed as the text")
+            << QStringLiteral("sniffed-text.eml") << Util::Html
+            << QStringLiteral("MessagePartList{root}(MimeMessagePart{att=}("
+                              "AttachmentMessagePart{att=1,noinline}(MessagePart),"
+                              "AttachmentMessagePart{att=2}(MessagePart),"
+                              "TextMessagePart{att=3}(MessagePart),"
+                              "AttachmentMessagePart{att=4}(MessagePart)))");
         QTest::newRow("nested message")
             << QStringLiteral("nested-rfc822.eml") << Util::Html
             << QStringLiteral("MessagePartList{root}(MimeMessagePart{att=}(TextMessagePart{att=1}("
