@@ -1,8 +1,13 @@
-# Runs the example host on the sample message and checks that it wrote a whole HTML page with
-# the message's text in it.
-execute_process(COMMAND ${HOST} --html ${OUT} RESULT_VARIABLE rc)
+# Runs the example host on the sample message and checks that it printed the part tree and wrote a
+# whole HTML page with the message's text in it.
+execute_process(COMMAND ${HOST} --html ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE tree)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the example host failed: ${rc}")
+endif()
+string(FIND "${tree}" "Part tree:\n  Arborel::MessagePartList\n    Arborel::AlternativeMessagePart" shape)
+string(FIND "${tree}" "Arborel::HtmlMessagePart [2]" html)
+if(shape EQUAL -1 OR html EQUAL -1)
+    message(FATAL_ERROR "not the part tree of the sample message:\n${tree}")
 endif()
 file(READ ${OUT} page)
 string(FIND "${page}" "<!DOCTYPE html" head)

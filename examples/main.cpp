@@ -1,5 +1,7 @@
-// The example host: reads one message file and writes the HTML page the viewer would show for it,
-// to stdout or, with --html FILE, to that file.
+// The example host: reads one message file, prints the part tree Arborel makes of it and, with
+// --html FILE, writes the HTML page the viewer would show for it to that file.
+#include "arborel/alternativemessagepart.h"
+#include "arborel/messagepart.h"
 #include "arborel/objecttreeparser.h"
 #include "arborel/simpleobjecttreesource.h"
 
@@ -16,6 +18,33 @@
 #include <QTextStream>
 
 #include <memory>
+
+// One line per part: its class, where it stands in the message, and what the renderer would ask.
+static void printPartTree(QTextStream &out, const Arborel::MessagePart *part, int depth)
+{
+    out << QString(depth * 2, QLatin1Char(' ')) << part->metaObject()->className();
+    if (part->isAttachment()) {
+        out << " [" << (part->attachmentIndex().isEmpty() ? QStringLiteral("message")
+                                                           : part->attachmentIndex())
+            << "]";
+    }
+    if (part->isImage()) {
+        out << " image";
+    }
+    if (part->neverDisplayInline()) {
+        out << " attachment-only";
+    }
+    out << Qt::endl;
+    if (const auto alternative = qobject_cast<const Arborel::AlternativeMessagePart *>(part)) {
+        const auto children = alternative->childParts();
+        for (auto it = children.constBegin(); it != children.constEnd(); ++it) {
+            printPartTree(out, it.value().data(), depth + 1);
+        }
+    }
+    for (const auto &child : part->subParts()) {
+        printPartTree(out, child.data(), depth + 1);
+    }
+}
 
 int main(int argc, char *argv[])
 {
@@ -40,12 +69,23 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    const QByteArray data = file.readAll();
     auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(file.readAll());
+    message->setContent(data);
     message->parse();
     Arborel::SimpleObjectTreeSource source;
     Arborel::ObjectTreeParser parser(&source);
     parser.parseObjectTree(message.get());
+
+    QTextStream stdOut(stdout);
+    stdOut << "Message file: " << path << " (" << data.size() << " bytes)" << Qt::endl;
+    stdOut << "Part tree:" << Qt::endl;
+    if (parser.parsedPart()) {
+        printPartTree(stdOut, parser.parsedPart().data(), 1);
+    }
+    if (!options.isSet(QStringLiteral("html"))) {
+        return 0;
+    }
 
     Vistrel::CSSHelper cssHelper(nullptr);
     Vistrel::BufferedHtmlWriter writer;
@@ -59,12 +99,6 @@ int main(int argc, char *argv[])
     writer.write(cssHelper.endBodyHtml());
     writer.end();
 
-    if (!options.isSet(QStringLiteral("html"))) {
-        QFile out;
-        out.open(stdout, QIODevice::WriteOnly);
-        out.write(writer.data());
-        return 0;
-    }
     QFile out(options.value(QStringLiteral("html")));
     if (!out.open(QIODevice::WriteOnly) || out.write(writer.data()) != writer.data().size()) {
         QTextStream(stderr) << "Cannot write " << out.fileName() << ": " << out.errorString()
