@@ -42,7 +42,7 @@ bool AttachmentMessagePartRenderer::render(const QSharedPointer<Arborel::Message
     ZuvoMime::Content *node = msgPart->content();
     QString iconPath;
     if (hint == ShowImage) {
-        iconPath = QUrl::fromLocalFile(textPart->temporaryFilePath()).url();
+        iconPath = Vistrel::Util::localFileUrlForPage(textPart->temporaryFilePath());
     } else {
         iconPath = Util::iconPathForContent(node, 0);
         if (iconPath.endsWith(QLatin1String("mime_empty.png")) && node) {

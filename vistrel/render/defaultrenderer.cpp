@@ -272,7 +272,7 @@ void DefaultRendererPrivate::renderPart(
             if (auto *textPart = qobject_cast<Arborel::TextMessagePart *>(msgPart.data())) {
                 const QString path = textPart->temporaryFilePath();
                 if (!path.isEmpty()) {
-                    htmlWriter->embedPart(cid->identifier(), QUrl::fromLocalFile(path).url());
+                    htmlWriter->embedPart(cid->identifier(), Vistrel::Util::localFileUrlForPage(path));
                 }
             }
         }

@@ -7,9 +7,12 @@
 #include "avatrel/avatrelcache.h"
 #include "avatrel/avatrelsettings.h"
 
+#include "prismar/localfileaccess.h"
+
 #include <QAction>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -409,6 +412,15 @@ void Util::readAvatarCacheConfig()
     if (!Avatrel::AvatrelSettings::self()->avatrelSupportEnabled()) {
         Avatrel::AvatrelCache::self()->clear();
     }
+}
+
+QString Util::localFileUrlForPage(const QString &path)
+{
+    if (path.isEmpty()) {
+        return QString();
+    }
+    Prismar::LocalFileAccess::addAllowedDirectory(QFileInfo(path).absolutePath());
+    return QUrl::fromLocalFile(path).url();
 }
 
 bool Util::openUrlWithDesktopServices(const QUrl &url)

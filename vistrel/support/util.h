@@ -58,6 +58,10 @@ struct VISTREL_EXPORT AttachmentHeaderInfo
 [[nodiscard]] VISTREL_EXPORT AttachmentHeaderInfo attachmentHeaderInfo(ZuvoMime::Content *node);
 
 VISTREL_EXPORT void addHelpTextAction(QAction *action, const QString &text);
+// The URL of a temporary file of the parser for the message page. The page's gates let it load
+// local files only from registered directories, so the file's own directory, private to one part,
+// is registered; nothing else on the disk becomes readable to the message.
+[[nodiscard]] VISTREL_EXPORT QString localFileUrlForPage(const QString &path);
 // Sizes the avatar cache from the avatar settings, and empties it when avatars are off.
 VISTREL_EXPORT void readAvatarCacheConfig();
 // Hands the URL to the desktop; true whatever the desktop makes of it.

@@ -273,6 +273,63 @@ private Q_SLOTS:
         QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(fileName)));
     }
 
+    // An image attachment shown inline points at the parser's temporary file; the gates must let
+    // the page load it, and only it.
+    void inlineImageAttachmentLoadsThroughTheGates()
+    {
+        const QByteArray png = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+        ZuvoMime::Message message;
+        message.setContent("From: Alice <alice@example.org>\n"
+                           "Subject: Picture\n"
+                           "MIME-Version: 1.0\n"
+                           "Content-Type: multipart/mixed; boundary=\"b\"\n\n"
+                           "--b\nContent-Type: text/plain\n\nSee the picture.\n"
+                           "--b\nContent-Type: image/png; name=\"dot.png\"\n"
+                           "Content-Disposition: inline; filename=\"dot.png\"\n"
+                           "Content-Transfer-Encoding: base64\n\n"
+            + png.toBase64() + "\n--b--\n");
+        message.parse();
+        Arborel::SimpleObjectTreeSource source;
+        Arborel::ObjectTreeParser parser(&source);
+        parser.parseObjectTree(&message);
+
+        Prismar::WebEngineView view;
+        Gates gates(&view);
+        WebEnginePartHtmlWriter writer(&view);
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        writer.begin();
+        writer.write(QStringLiteral("<html><head></head><body>"));
+        DefaultRenderer renderer(nullptr);
+        renderer.setAttachmentStrategy(AttachmentStrategy::inlined());
+        renderer.render(parser.parsedPart(), &writer);
+        writer.write(QStringLiteral("</body></html>"));
+        writer.end();
+        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        QVERIFY2(pageHtml(&view).contains(QLatin1String("dot.png")), qPrintable(pageHtml(&view)));
+
+        int width = -1;
+        QElapsedTimer timer;
+        timer.start();
+        while (width < 0 && timer.elapsed() < 30000) {
+            bool done = false;
+            view.page()->runJavaScript(
+                QStringLiteral("(function() { var i = document.querySelector('img[src*=\"dot.png\"]');"
+                               " return i && i.complete ? i.naturalWidth : -1; })()"),
+                [&](const QVariant &v) {
+                    width = v.toInt();
+                    done = true;
+                });
+            while (!done && timer.elapsed() < 30000) {
+                QTest::qWait(20);
+            }
+            if (width < 0) {
+                QTest::qWait(50);
+            }
+        }
+        QCOMPARE(width, 1);
+    }
+
     // A message's own head reaches the viewer page on the real engine with its style sheet only.
     void messageHeadOnRealPage()
     {
