@@ -39,6 +39,8 @@ void ZuvoTest::initTestEnvironment()
     setDir("XDG_STATE_HOME", base + QStringLiteral("/home/.local/state"));
     setDir("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
     setDir("XDG_CONFIG_DIRS", base + QStringLiteral("/etc/xdg"));
+    // Tests run in parallel and some count what they leave in the temporary directory.
+    setDir("TMPDIR", base + QStringLiteral("/tmp"));
     QFile::setPermissions(base + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QStandardPaths::setTestModeEnabled(true);
     std::atexit([] {
