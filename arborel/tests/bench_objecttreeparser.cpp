@@ -6,15 +6,14 @@
 //   field, the addresses and the date, every leaf body, text through its charset); the parser's
 //   side parses the same bytes and walks them with formatters, node helper and both extracts;
 // - the fixtures of this folder plus a Mailman digest, the same way;
-// - one message with 1000, 2000 and 4000 attachments, where anything quadratic in the number of
-//   parts shows: the walk, and the node helper's per-part calls a viewer makes (links, persistent
-//   indexes and their way back, temporary-file look-ups, part state).
-// With arguments, the .eml files named replace the fixtures; ARBOREL_BENCH_ONLY=corpus, fixtures or
-// scaling runs one of the three alone. Each figure is the best of
-// ARBOREL_BENCH_ROUNDS rounds (3 by default), so other work on the machine disturbs it less.
-//
-// Figures on the development machine (Release, 15 cores shared with other builds):
-//   see README.md in the folder above.
+// - one message with 1000, 2000 and 4000 attachments, after a text and without one, where
+//   anything quadratic in the number of parts shows: the walk, and the node helper's per-part
+//   calls a viewer makes (links, persistent indexes and their way back, temporary-file look-ups,
+//   part state).
+// With arguments, the .eml files named replace the fixtures; ARBOREL_BENCH_ONLY=corpus, fixtures
+// or scaling runs one of the three alone. Each figure is the best of ARBOREL_BENCH_ROUNDS rounds
+// (3 by default), so other work on the machine disturbs it less. The figures are in README.md in
+// the folder above.
 #include "arborel/messagepart.h"
 #include "arborel/nodehelper.h"
 #include "arborel/objecttreeparser.h"
