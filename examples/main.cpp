@@ -24,8 +24,9 @@ static void printPartTree(QTextStream &out, const Arborel::MessagePart *part, in
 {
     out << QString(depth * 2, QLatin1Char(' ')) << part->metaObject()->className();
     if (part->isAttachment()) {
-        out << " [" << (part->attachmentIndex().isEmpty() ? QStringLiteral("message")
-                                                           : part->attachmentIndex())
+        out << " ["
+            << (part->attachmentIndex().isEmpty() ? QStringLiteral("message")
+                                                  : part->attachmentIndex())
             << "]";
     }
     if (part->isImage()) {

@@ -41,11 +41,10 @@ void ZuvoTest::initTestEnvironment()
     setDir("XDG_CONFIG_DIRS", base + QStringLiteral("/etc/xdg"));
     // Tests run in parallel and some count what they leave in the temporary directory.
     setDir("TMPDIR", base + QStringLiteral("/tmp"));
-    QFile::setPermissions(base + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        base + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QStandardPaths::setTestModeEnabled(true);
-    std::atexit([] {
-        root().reset();
-    });
+    std::atexit([] { root().reset(); });
 }
 
 QString ZuvoTest::testRoot()

@@ -8,6 +8,7 @@
 #include "vistrel/render/webengineembedpart.h"
 #include "vistrel/render/webengineparthtmlwriter.h"
 
+#include "arborel/nodehelper.h"
 #include "arborel/objecttreeparser.h"
 #include "arborel/simpleobjecttreesource.h"
 
@@ -62,6 +63,40 @@ struct Gates
     Prismar::NetworkUrlInterceptor interceptor;
     Prismar::BlockExternalResourcesUrlInterceptor resources;
     Prismar::LoadExternalReferencesUrlInterceptor references;
+};
+
+// The viewer's road on the real engine: the message parsed, rendered by the default renderer into
+// the page writer of a gated view, and loaded.
+struct ShownMessage
+{
+    explicit ShownMessage(const QByteArray &data,
+        Arborel::Util::HtmlMode mode = Arborel::Util::Normal,
+        const AttachmentStrategy *strategy = AttachmentStrategy::smart())
+        : gates(&view)
+        , writer(&view)
+    {
+        message.setContent(data);
+        message.parse();
+        source.setPreferredMode(mode);
+        Arborel::ObjectTreeParser parser(&source, &nodeHelper);
+        parser.parseObjectTree(&message);
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        writer.begin();
+        writer.write(QStringLiteral("<html><head><title>viewer</title></head><body>"));
+        DefaultRenderer renderer(nullptr);
+        renderer.setAttachmentStrategy(strategy);
+        renderer.render(parser.parsedPart(), &writer);
+        writer.write(QStringLiteral("</body></html>"));
+        writer.end();
+        isLoaded = loaded.wait(30000) || loaded.count() > 0;
+    }
+    ZuvoMime::Message message;
+    Arborel::SimpleObjectTreeSource source;
+    Arborel::NodeHelper nodeHelper;
+    Prismar::WebEngineView view;
+    Gates gates;
+    WebEnginePartHtmlWriter writer;
+    bool isLoaded = false;
 };
 
 bool loadPage(WebEnginePartHtmlWriter *writer, QWebEngineView *view, const QByteArray &html)
@@ -277,10 +312,10 @@ private Q_SLOTS:
     // the page load it, and only it.
     void inlineImageAttachmentLoadsThroughTheGates()
     {
-        const QByteArray png = QByteArray::fromBase64(
-            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
-        ZuvoMime::Message message;
-        message.setContent("From: Alice <alice@example.org>\n"
+        const QByteArray png
+            = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+"
+                                     "M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+        ShownMessage shown("From: Alice <alice@example.org>\n"
                            "Subject: Picture\n"
                            "MIME-Version: 1.0\n"
                            "Content-Type: multipart/mixed; boundary=\"b\"\n\n"
@@ -288,24 +323,10 @@ private Q_SLOTS:
                            "--b\nContent-Type: image/png; name=\"dot.png\"\n"
                            "Content-Disposition: inline; filename=\"dot.png\"\n"
                            "Content-Transfer-Encoding: base64\n\n"
-            + png.toBase64() + "\n--b--\n");
-        message.parse();
-        Arborel::SimpleObjectTreeSource source;
-        Arborel::ObjectTreeParser parser(&source);
-        parser.parseObjectTree(&message);
-
-        Prismar::WebEngineView view;
-        Gates gates(&view);
-        WebEnginePartHtmlWriter writer(&view);
-        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-        writer.begin();
-        writer.write(QStringLiteral("<html><head></head><body>"));
-        DefaultRenderer renderer(nullptr);
-        renderer.setAttachmentStrategy(AttachmentStrategy::inlined());
-        renderer.render(parser.parsedPart(), &writer);
-        writer.write(QStringLiteral("</body></html>"));
-        writer.end();
-        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+                + png.toBase64() + "\n--b--\n",
+            Arborel::Util::Normal, AttachmentStrategy::inlined());
+        QVERIFY(shown.isLoaded);
+        QWebEngineView &view = shown.view;
         QVERIFY2(pageHtml(&view).contains(QLatin1String("dot.png")), qPrintable(pageHtml(&view)));
 
         int width = -1;
@@ -314,8 +335,9 @@ private Q_SLOTS:
         while (width < 0 && timer.elapsed() < 30000) {
             bool done = false;
             view.page()->runJavaScript(
-                QStringLiteral("(function() { var i = document.querySelector('img[src*=\"dot.png\"]');"
-                               " return i && i.complete ? i.naturalWidth : -1; })()"),
+                QStringLiteral(
+                    "(function() { var i = document.querySelector('img[src*=\"dot.png\"]');"
+                    " return i && i.complete ? i.naturalWidth : -1; })()"),
                 [&](const QVariant &v) {
                     width = v.toInt();
                     done = true;
@@ -335,26 +357,9 @@ private Q_SLOTS:
     {
         QFile file(ZUVO_TEST_DATA("html.eml"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        ZuvoMime::Message message;
-        message.setContent(file.readAll());
-        message.parse();
-        Arborel::SimpleObjectTreeSource source;
-        source.setPreferredMode(Arborel::Util::Html);
-        Arborel::ObjectTreeParser parser(&source);
-        parser.parseObjectTree(&message);
-
-        Prismar::WebEngineView view;
-        Gates gates(&view);
-        WebEnginePartHtmlWriter writer(&view);
-        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-        writer.begin();
-        writer.write(QStringLiteral("<html><head><title>viewer</title></head><body>"));
-        DefaultRenderer renderer(nullptr);
-        renderer.setAttachmentStrategy(AttachmentStrategy::smart());
-        renderer.render(parser.parsedPart(), &writer);
-        writer.write(QStringLiteral("</body></html>"));
-        writer.end();
-        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        ShownMessage shown(file.readAll(), Arborel::Util::Html);
+        QVERIFY(shown.isLoaded);
+        QWebEngineView &view = shown.view;
         const QString html = pageHtml(&view);
         QVERIFY2(
             html.contains(QLatin1String("<style>p { color: red; }</style>")), qPrintable(html));
@@ -370,28 +375,13 @@ private Q_SLOTS:
     // A head without its end tag stays in the body source; its base and refresh go all the same.
     void unclosedMessageHeadOnRealPage()
     {
-        ZuvoMime::Message message;
-        message.setContent(
+        ShownMessage shown(
             "Content-Type: text/html\n\n<html><head><base href=\"http://evil.example/\">"
             "<meta http-equiv=\"refresh\" content=\"0;url=http://evil.example/\">"
-            "<p id=\"text\">still here</p></html>");
-        message.parse();
-        Arborel::SimpleObjectTreeSource source;
-        source.setPreferredMode(Arborel::Util::Html);
-        Arborel::ObjectTreeParser parser(&source);
-        parser.parseObjectTree(&message);
-
-        Prismar::WebEngineView view;
-        Gates gates(&view);
-        WebEnginePartHtmlWriter writer(&view);
-        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-        writer.begin();
-        writer.write(QStringLiteral("<html><head><title>viewer</title></head><body>"));
-        DefaultRenderer renderer(nullptr);
-        renderer.render(parser.parsedPart(), &writer);
-        writer.write(QStringLiteral("</body></html>"));
-        writer.end();
-        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+            "<p id=\"text\">still here</p></html>",
+            Arborel::Util::Html);
+        QVERIFY(shown.isLoaded);
+        QWebEngineView &view = shown.view;
         const QString html = pageHtml(&view);
         QVERIFY2(html.contains(QLatin1String("still here")), qPrintable(html));
         QVERIFY(!html.contains(QLatin1String("<base"), Qt::CaseInsensitive));
