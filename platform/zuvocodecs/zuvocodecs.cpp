@@ -213,6 +213,37 @@ QList<QByteArray> encodeChunks(
     const QString &text, const QByteArray &charset, bool useB, bool addressHeader, qsizetype room)
 {
     QList<QByteArray> chunks;
+    if (!isShiftingCharset(charset.toLower())) {
+        // Bytes of a character do not depend on the ones before it: each character is encoded
+        // once, and the length of the word is known from the bytes gathered (Q encodes byte by
+        // byte; B takes four characters for every three bytes begun).
+        QByteArray raw;
+        QByteArray q;
+        qsizetype i = 0;
+        while (i < text.size()) {
+            const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                    && text.at(i + 1).isLowSurrogate()
+                ? 2
+                : 1;
+            const QByteArray bytes = encodeWhole(charset, QStringView(text).mid(i, len));
+            const QByteArray qBytes
+                = useB ? QByteArray() : ZuvoCodecs::qEncode(bytes, addressHeader);
+            const qsizetype size
+                = useB ? (raw.size() + bytes.size() + 2) / 3 * 4 : q.size() + qBytes.size();
+            if (size > room && !raw.isEmpty()) {
+                chunks.append(useB ? raw.toBase64() : q);
+                raw.clear();
+                q.clear();
+            }
+            raw += bytes;
+            q += qBytes;
+            i += len;
+        }
+        if (!raw.isEmpty()) {
+            chunks.append(useB ? raw.toBase64() : q);
+        }
+        return chunks;
+    }
     QString current;
     QByteArray currentEncoded;
     auto encodePiece = [&](const QString &s) {
@@ -349,9 +380,12 @@ QByteArray quotedPrintableEncode(QByteArrayView data, bool isText)
         if (isText && c == '\r' && i + 1 < n && data[i + 1] == '\n') {
             continue; // a CRLF line end is a plain line end in LF form
         }
-        const bool atLineEnd = isText
-            && (i + 1 == n || data[i + 1] == '\n'
-                || (data[i + 1] == '\r' && i + 2 < n && data[i + 2] == '\n'));
+        // A blank at the end of the data ends a line too (in binary mode as well): decoders drop
+        // blanks there, so it is escaped.
+        const bool atLineEnd = i + 1 == n
+            || (isText
+                && (data[i + 1] == '\n'
+                    || (data[i + 1] == '\r' && i + 2 < n && data[i + 2] == '\n')));
         // The next byte being a hard break lets this one use the 76th column.
         const bool literal
             = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atLineEnd);

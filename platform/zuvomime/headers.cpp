@@ -59,7 +59,7 @@ QByteArray fold(const QByteArray &line, qsizetype nameLen, bool structured)
 bool isAsciiText(const QString &s)
 {
     for (QChar c : s) {
-        if (c.unicode() >= 0x80 || c.unicode() < 0x20) {
+        if (c.unicode() >= 0x7f || c.unicode() < 0x20) {
             return false;
         }
     }
@@ -79,7 +79,8 @@ QByteArray encodePhrase(const QString &name, const QByteArray &charset)
 QByteArray encodeParameter(const QByteArray &name, const QString &value, const QByteArray &charset)
 {
     constexpr qsizetype chunk = 60;
-    if (isAsciiText(value)) {
+    // A value holding "=?" would read back as an encoded word: it goes out in the RFC 2231 form.
+    if (isAsciiText(value) && !value.contains(QLatin1String("=?"))) {
         const QByteArray v = HeaderParsing::quoteIfNecessary(value.toLatin1(), true);
         if (name.size() + v.size() + 1 <= 76) {
             return name + '=' + v;

@@ -173,6 +173,11 @@ private Q_SLOTS:
         QCOMPARE(ZuvoCodecs::quotedPrintableDecode(enc), text);
         // "From " is left alone: callers that need it escaped do so themselves.
         QCOMPARE(ZuvoCodecs::quotedPrintableEncode("From me\n"), QByteArray("From me\n"));
+        // A blank at the very end is escaped in both modes, or decoders would drop it.
+        QCOMPARE(
+            ZuvoCodecs::quotedPrintableEncode("From:From ", false), QByteArray("From:From=20"));
+        QCOMPARE(ZuvoCodecs::quotedPrintableEncode("a\t", false), QByteArray("a=09"));
+        QCOMPARE(ZuvoCodecs::quotedPrintableEncode("a ", true), QByteArray("a=20"));
         // Binary mode encodes line breaks.
         QCOMPARE(ZuvoCodecs::quotedPrintableEncode("a\nb\r", false), QByteArray("a=0Ab=0D"));
     }

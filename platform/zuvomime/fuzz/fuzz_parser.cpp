@@ -2,7 +2,11 @@
 // reads, assembles and copies the tree, and checks the round-trip rule on the way.
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
+#include "zuvomime/types.h"
 #include "zuvomime/util.h"
+
+#include "zuvocodecs/zuvocodecs.h"
+#include "zuvoemailaddress/zuvoemailaddress.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +50,61 @@ void exercise(ZuvoMime::Content *c)
         exercise(child);
     }
 }
+
+// The same bytes as plain strings: the codecs and address helpers read them, and what they write
+// reads back.
+void strings(const QByteArray &input)
+{
+    if (ZuvoCodecs::base64Decode(ZuvoCodecs::base64Encode(input)) != input) {
+        std::abort();
+    }
+    if (ZuvoCodecs::quotedPrintableDecode(ZuvoCodecs::quotedPrintableEncode(input, false))
+        != input) {
+        std::abort();
+    }
+    if (!input.contains('\r')
+        && ZuvoCodecs::quotedPrintableDecode(ZuvoCodecs::quotedPrintableEncode(input)) != input) {
+        std::abort();
+    }
+    (void)ZuvoCodecs::base64Decode(input);
+    (void)ZuvoCodecs::quotedPrintableDecode(input);
+    (void)ZuvoCodecs::decodeRFC2047String(QByteArrayView(input));
+    (void)ZuvoCodecs::decodeRFC2231String(QByteArrayView(input));
+
+    const QString text = QString::fromUtf8(input.left(400));
+    if (ZuvoCodecs::decodeRFC2047String(QByteArrayView(ZuvoCodecs::encodeRFC2047String(text)))
+        != text) {
+        std::abort();
+    }
+    const QStringList list = ZuvoEmailAddress::splitAddressList(text);
+    for (const QString &a : list) {
+        QString name, spec, comment;
+        (void)ZuvoEmailAddress::splitAddress(a, name, spec, comment);
+    }
+    (void)ZuvoEmailAddress::normalizeAddressesAndEncodeIdn(text);
+    (void)ZuvoEmailAddress::extractEmailAddress(text);
+    if (ZuvoEmailAddress::decodeMailtoUrl(ZuvoEmailAddress::encodeMailtoUrl(text)) != text) {
+        std::abort();
+    }
+
+    // A display name survives the header form (control characters read back as blanks).
+    ZuvoMime::Types::Mailbox mb;
+    mb.setName(text.simplified());
+    mb.setAddress(QByteArray("a@example.com"));
+    ZuvoMime::Types::Mailbox back;
+    back.from7BitString(mb.as7BitString());
+    auto blanked = [](QString s) {
+        for (QChar &c : s) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+                c = QLatin1Char(' ');
+            }
+        }
+        return s.simplified();
+    };
+    if (blanked(back.name()) != blanked(mb.name()) || back.address() != mb.address()) {
+        std::abort();
+    }
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -70,5 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (copy->encodedContent() != assembled) {
         std::abort();
     }
+    strings(input);
     return 0;
 }

@@ -315,6 +315,57 @@ private Q_SLOTS:
             Types::Mailbox::listFromUnicodeString(QStringLiteral("a@b.c, D <d@e.f>")).size(), 2);
     }
 
+    void lookAlikeEncodedWords_data()
+    {
+        // Text that merely looks like an encoded word is written so that it reads back as it is.
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole word") << QStringLiteral("=?utf-8?q?x?=");
+        QTest::newRow("inside a name") << QStringLiteral("Bcc: =?utf-8?Q?Zo=C3=AB?= <zoe@x>");
+        QTest::newRow("with specials") << QStringLiteral("\"=?iso-8859-1?b?QQ==?=\", (a)");
+        QTest::newRow("unicode too") << QStringLiteral("Zoë =?utf-8?q?=C3=A4?=");
+        QTest::newRow("plain") << QStringLiteral("Just a name");
+    }
+    void lookAlikeEncodedWords()
+    {
+        QFETCH(QString, text);
+        Types::Mailbox mb;
+        mb.setName(text);
+        mb.setAddress(QByteArray("a@example.com"));
+        Types::Mailbox back;
+        back.from7BitString(mb.as7BitString());
+        QCOMPARE(back.name(), text);
+        QCOMPARE(back.address(), QByteArray("a@example.com"));
+
+        Message m;
+        m.to()->setAddressList({ Types::Address(text, { mb }) });
+        m.contentType()->setMimeType("application/octet-stream");
+        m.contentType()->setName(text);
+        m.contentDisposition()->setFilename(text + QLatin1String(".txt"));
+        m.assemble();
+        auto p = parsed(m.encodedContent());
+        QCOMPARE(p->to()->addressList().value(0).displayName(), text);
+        QCOMPARE(p->to()->mailboxes().value(0).name(), text);
+        QCOMPARE(p->contentType()->name(), text);
+        QCOMPARE(p->contentDisposition()->filename(), text + QLatin1String(".txt"));
+    }
+
+    void controlCharactersInNames()
+    {
+        // Control characters in a name go out encoded, not raw, and read back as blanks: text
+        // from outside never carries them into a display.
+        Types::Mailbox mb;
+        mb.setName(QStringLiteral("Fr\x14o x\x01y\x7f"));
+        mb.setAddress(QByteArray("a@example.com"));
+        const QByteArray header = mb.as7BitString();
+        for (char c : header) {
+            QVERIFY(c >= 0x20 && c < 0x7f);
+        }
+        Types::Mailbox back;
+        back.from7BitString(header);
+        QCOMPARE(back.name(), QStringLiteral("Fr o x y"));
+        QCOMPARE(back.address(), QByteArray("a@example.com"));
+    }
+
     void displayString()
     {
         Headers::To to;
