@@ -4,7 +4,7 @@
 #include "olvenda/messageflags.h"
 #include "olvenda/messagefolderattribute.h"
 #include "olvenda/olvenda_debug.h"
-#include "olvenda/specialmailcollections.h"
+#include "olvenda/mailfolderroles.h"
 #include "olvenda/storebackend_p.h"
 
 #include "zuvoi18n/zuvoi18n.h"

@@ -7,7 +7,7 @@
 #include "olvenda/entityhiddenattribute.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/messagefolderattribute.h"
-#include "olvenda/specialmailcollections.h"
+#include "olvenda/mailfolderroles.h"
 #include "olvenda/tagattribute.h"
 #include "olvenda/tagfetchjob.h"
 #include "olvenda/testing/store.h"

@@ -1,4 +1,4 @@
-#include "specialmailcollections.h"
+#include "mailfolderroles.h"
 
 #include "olvenda/storebackend_p.h"
 
