@@ -1,6 +1,7 @@
 // The full DKIM check of stored items and bare messages: Authentication-Results, the signature
 // (keys served by a DNS responder on a loopback address), key storage, the should-be-signed
 // judgement, the result stored on the item and the generated rule, in that order.
+#include "dkimtestutil.h"
 #include "dnsresponder.h"
 
 #include "medulo/dkim/dkimcheckfulljob.h"
@@ -16,12 +17,11 @@
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
 
-#include <QFile>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Medulo;
+using namespace DKIMTest;
 using Status = DKIMCheckSignatureJob::DKIMStatus;
 using Error = DKIMCheckSignatureJob::DKIMError;
 using Warning = DKIMCheckSignatureJob::DKIMWarning;
@@ -34,30 +34,6 @@ namespace
 const QString keyName = QStringLiteral("s2048._domainkey.example.org");
 const QString otherKey
     = QStringLiteral("v=DKIM1; k=rsa; p=MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEA");
-
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/dkimsettingsrc");
-}
-
-QByteArray readData(const QString &name)
-{
-    QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "missing fixture" << name;
-        return {};
-    }
-    return file.readAll();
-}
-
-MessagePtr messageFrom(const QByteArray &data)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(data);
-    message->parse();
-    return message;
-}
 
 QByteArray signedMail()
 {
@@ -175,9 +151,7 @@ private Q_SLOTS:
         mDns.clear();
         mDns.setTxtRecord(keyName, mRecord.toLatin1());
         mDns.clearQueries();
-        ZuvoTest::resetSingletons();
-        QFile::remove(settingsPath());
-        ZuvoTest::resetSingletons();
+        removeSettings();
         Olvenda::Testing::Store::reset();
         // As in the application: the manager exists before any check, and with it the attribute.
         DKIMManager::self();

@@ -1,5 +1,6 @@
 // Verification of real signed mail (signed by python3-dkim, see data/makefixtures.py) and every
 // way a check can fail, with keys served by a DNS responder on a loopback address.
+#include "dkimtestutil.h"
 #include "dnsresponder.h"
 
 #include "medulo/dkim/dkimcheckpolicy.h"
@@ -10,11 +11,11 @@
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace Medulo;
+using namespace DKIMTest;
 using Status = DKIMCheckSignatureJob::DKIMStatus;
 using Error = DKIMCheckSignatureJob::DKIMError;
 using Warning = DKIMCheckSignatureJob::DKIMWarning;
@@ -22,24 +23,6 @@ using Result = DKIMCheckSignatureJob::CheckSignatureResult;
 
 namespace
 {
-QByteArray readData(const QString &name)
-{
-    QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "missing fixture" << name;
-        return {};
-    }
-    return file.readAll();
-}
-
-std::shared_ptr<ZuvoMime::Message> messageFrom(const QByteArray &data)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(data);
-    message->parse();
-    return message;
-}
-
 QByteArray withCrLf(QByteArray data)
 {
     return data.replace("\n", "\r\n");

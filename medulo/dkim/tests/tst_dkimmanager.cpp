@@ -1,6 +1,7 @@
 // The DKIM manager and the results it keeps on stored items: the 12-byte result attribute, the
 // store job, answers from a stored result, fresh checks, and a stored item checked end to end
 // through the storage service (keys served by a DNS responder on a loopback address).
+#include "dkimtestutil.h"
 #include "dnsresponder.h"
 
 #include "medulo/dkim/dkimcheckfulljob.h"
@@ -17,13 +18,12 @@
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Medulo;
+using namespace DKIMTest;
 using Status = DKIMCheckSignatureJob::DKIMStatus;
 using Error = DKIMCheckSignatureJob::DKIMError;
 using Warning = DKIMCheckSignatureJob::DKIMWarning;
@@ -32,30 +32,6 @@ using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
 
 namespace
 {
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/dkimsettingsrc");
-}
-
-QByteArray readData(const QString &name)
-{
-    QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "missing fixture" << name;
-        return {};
-    }
-    return file.readAll();
-}
-
-MessagePtr messageFrom(const QByteArray &data)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(data);
-    message->parse();
-    return message;
-}
-
 Olvenda::Item newMessageItem(const QByteArray &data)
 {
     Olvenda::Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
@@ -135,9 +111,7 @@ private Q_SLOTS:
         mDns.setTxtRecord(QStringLiteral("s2048._domainkey.example.org"),
             readData(QStringLiteral("rsa2048.txt")).trimmed());
         mDns.clearQueries();
-        ZuvoTest::resetSingletons();
-        QFile::remove(settingsPath());
-        ZuvoTest::resetSingletons();
+        removeSettings();
         Olvenda::Testing::Store::reset();
         mInbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
         QVERIFY(mInbox.isValid());

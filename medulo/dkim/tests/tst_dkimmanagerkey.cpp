@@ -1,4 +1,6 @@
 // The stored keys in "dkimsettingsrc" and the models of the key manager dialog.
+#include "dkimtestutil.h"
+
 #include "medulo/dkim/dkimmanagerkey.h"
 #include "medulo/dkim/dkimmanagerkeymodel.h"
 #include "medulo/dkim/dkimmanagerkeyproxymodel.h"
@@ -11,15 +13,10 @@
 #include <QTest>
 
 using namespace Medulo;
+using namespace DKIMTest;
 
 namespace
 {
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/dkimsettingsrc");
-}
-
 void writeSettings(const QByteArray &text)
 {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
@@ -48,12 +45,7 @@ class DKIMManagerKeyTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        ZuvoTest::resetSingletons();
-        QFile::remove(settingsPath());
-        ZuvoTest::resetSingletons();
-    }
+    void init() { removeSettings(); }
 
     void shouldCompareKeysWithoutTheirDates()
     {

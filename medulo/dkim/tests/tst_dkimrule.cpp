@@ -1,5 +1,7 @@
 // The user's DKIM rules: the rule value, the rule store in "dkimsettingsrc" with its import and
 // export files, and the rules generated for verified senders.
+#include "dkimtestutil.h"
+
 #include "medulo/dkim/dkimgeneraterulejob.h"
 #include "medulo/dkim/dkimmanagerrules.h"
 #include "medulo/dkim/dkimrule.h"
@@ -17,6 +19,7 @@
 #include <QTest>
 
 using namespace Medulo;
+using namespace DKIMTest;
 using RuleType = DKIMRule::RuleType;
 using Result = DKIMCheckSignatureJob::CheckSignatureResult;
 using Status = DKIMCheckSignatureJob::DKIMStatus;
@@ -28,11 +31,6 @@ namespace
 QString configDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-}
-
-QString settingsPath()
-{
-    return configDir() + QStringLiteral("/dkimsettingsrc");
 }
 
 void writeFile(const QString &path, const QByteArray &text)
@@ -93,12 +91,7 @@ class DKIMRuleTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        ZuvoTest::resetSingletons();
-        QFile::remove(settingsPath());
-        ZuvoTest::resetSingletons();
-    }
+    void init() { removeSettings(); }
 
     void shouldHaveDefaults()
     {

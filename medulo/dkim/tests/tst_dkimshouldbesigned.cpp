@@ -1,5 +1,6 @@
 // Whether an unsigned message should have been signed: by the DMARC record of the sender's domain
 // (served by a DNS responder on a loopback address) or by the user's rules.
+#include "dkimtestutil.h"
 #include "dnsresponder.h"
 
 #include "medulo/dkim/dkimcheckpolicy.h"
@@ -10,13 +11,12 @@
 #include "medulo/dkim/dkimrule.h"
 #include "testsupport/testenvironment.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Medulo;
+using namespace DKIMTest;
 using Status = DKIMCheckSignatureJob::DKIMStatus;
 using Result = DKIMCheckSignatureJob::CheckSignatureResult;
 using RuleType = DKIMRule::RuleType;
@@ -25,12 +25,6 @@ Q_DECLARE_METATYPE(QList<Medulo::DKIMRule>)
 
 namespace
 {
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/dkimsettingsrc");
-}
-
 Result unsigned_(const QString &from)
 {
     Result result;
@@ -107,9 +101,7 @@ private Q_SLOTS:
     {
         mDns.clear();
         mDns.clearQueries();
-        ZuvoTest::resetSingletons();
-        QFile::remove(settingsPath());
-        ZuvoTest::resetSingletons();
+        removeSettings();
     }
 
     void shouldReturnUnchangedWithoutSources()
