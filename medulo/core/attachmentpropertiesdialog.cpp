@@ -36,6 +36,8 @@ public:
     void init(const AttachmentPart::Ptr &attachmentPart, bool isReadOnly);
     void buildReadOnlyForm();
     void buildEditableForm();
+    QGridLayout *startForm(const QString &objectName);
+    void addIconAndSize(QGridLayout *grid);
     QLabel *caption(QGridLayout *grid, int row, const char *context, const char *text);
     void polishUi();
     void mimeTypeChanged(const QString &type);
@@ -76,17 +78,19 @@ QLabel *AttachmentPropertiesDialogPrivate::caption(
     return label;
 }
 
-void AttachmentPropertiesDialogPrivate::buildReadOnlyForm()
+QGridLayout *AttachmentPropertiesDialogPrivate::startForm(const QString &objectName)
 {
-    container->setObjectName(QStringLiteral("AttachmentPropertiesDialogReadOnly"));
+    container->setObjectName(objectName);
     container->resize(371, 252);
     auto *grid = new QGridLayout(container);
     grid->setContentsMargins(0, 0, 0, 0);
+    return grid;
+}
 
-    caption(grid, 0, "MIME type of this attachment", "Type:");
-    mimeTypeLabel = new QLabel(QStringLiteral("TextLabel"), container);
-    mimeTypeLabel->setObjectName(QStringLiteral("mimeType"));
-    grid->addWidget(mimeTypeLabel, 0, 1);
+// The icon beside the type and the size below it, in both forms. Called after the type's own
+// widget, so that the widgets are made in reading order.
+void AttachmentPropertiesDialogPrivate::addIconAndSize(QGridLayout *grid)
+{
     mimeIcon = new QLabel(QStringLiteral("pretty icon"), container);
     mimeIcon->setObjectName(QStringLiteral("mimeIcon"));
     grid->addWidget(mimeIcon, 0, 2, 2, 1);
@@ -95,6 +99,17 @@ void AttachmentPropertiesDialogPrivate::buildReadOnlyForm()
     size = new QLabel(QStringLiteral("size goes here"), container);
     size->setObjectName(QStringLiteral("size"));
     grid->addWidget(size, 1, 1);
+}
+
+void AttachmentPropertiesDialogPrivate::buildReadOnlyForm()
+{
+    QGridLayout *grid = startForm(QStringLiteral("AttachmentPropertiesDialogReadOnly"));
+
+    caption(grid, 0, "MIME type of this attachment", "Type:");
+    mimeTypeLabel = new QLabel(QStringLiteral("TextLabel"), container);
+    mimeTypeLabel->setObjectName(QStringLiteral("mimeType"));
+    grid->addWidget(mimeTypeLabel, 0, 1);
+    addIconAndSize(grid);
 
     caption(grid, 2, "file name of the attachment", "Name:");
     nameLabel = new QLabel(QStringLiteral("TextLabel"), container);
@@ -118,10 +133,7 @@ void AttachmentPropertiesDialogPrivate::buildReadOnlyForm()
 
 void AttachmentPropertiesDialogPrivate::buildEditableForm()
 {
-    container->setObjectName(QStringLiteral("AttachmentPropertiesDialog"));
-    container->resize(371, 252);
-    auto *grid = new QGridLayout(container);
-    grid->setContentsMargins(0, 0, 0, 0);
+    QGridLayout *grid = startForm(QStringLiteral("AttachmentPropertiesDialog"));
 
     QLabel *typeCaption = caption(grid, 0, "MIME type of this attachment", "Type:");
     mimeTypeCombo = new QComboBox(container);
@@ -131,14 +143,7 @@ void AttachmentPropertiesDialogPrivate::buildEditableForm()
     mimeTypeCombo->setInsertPolicy(QComboBox::NoInsert);
     typeCaption->setBuddy(mimeTypeCombo);
     grid->addWidget(mimeTypeCombo, 0, 1);
-    mimeIcon = new QLabel(QStringLiteral("pretty icon"), container);
-    mimeIcon->setObjectName(QStringLiteral("mimeIcon"));
-    grid->addWidget(mimeIcon, 0, 2, 2, 1);
-
-    caption(grid, 1, "size of the attachment", "Size:");
-    size = new QLabel(QStringLiteral("size goes here"), container);
-    size->setObjectName(QStringLiteral("size"));
-    grid->addWidget(size, 1, 1);
+    addIconAndSize(grid);
 
     QLabel *nameCaption = caption(grid, 2, "file name of the attachment", "Name:");
     nameEdit = new QLineEdit(container);
