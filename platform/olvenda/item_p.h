@@ -28,6 +28,15 @@ public:
         return payload->identity ? payload->identity : payload.get();
     }
 
+    // The value now says what the store holds: nothing is left for a modify job to write.
+    void markStored()
+    {
+        flagsChanged = false;
+        tagsChanged = false;
+        remoteIdChanged = false;
+        attributes.forgetRemovals();
+    }
+
     Item::Id id = -1;
     QString remoteId;
     QString mimeType;

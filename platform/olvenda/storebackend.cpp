@@ -40,6 +40,29 @@ QByteArray attributePart(const QByteArray &type)
     return QByteArrayLiteral("ATR:") + type;
 }
 
+// Writes a value's attributes over the stored ones and drops the types it removed; each stored
+// attribute that really changed goes into `parts` as its part name.
+void mergeAttributes(const AttributeStorage &attributes, QMap<QByteArray, QByteArray> *stored,
+    QSet<QByteArray> *parts)
+{
+    const QMap<QByteArray, QByteArray> current = attributes.serializedAll();
+    for (auto a = current.cbegin(); a != current.cend(); ++a) {
+        const auto old = stored->constFind(a.key());
+        if (old == stored->cend() || old.value() != a.value()) {
+            stored->insert(a.key(), a.value());
+            if (parts) {
+                parts->insert(attributePart(a.key()));
+            }
+        }
+    }
+    const QSet<QByteArray> removed = attributes.removedTypes();
+    for (const QByteArray &type : removed) {
+        if (stored->remove(type) > 0 && parts) {
+            parts->insert(attributePart(type));
+        }
+    }
+}
+
 int depthFor(ItemFetchScope::AncestorRetrieval retrieval)
 {
     switch (retrieval) {
@@ -210,9 +233,7 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
         }
     }
     d->attributes.loadSerialized(record.attributes, scope.allAttributes(), scope.attributes());
-    d->flagsChanged = false;
-    d->tagsChanged = false;
-    d->remoteIdChanged = false;
+    d->markStored();
     return item;
 }
 
@@ -380,10 +401,7 @@ StoreResult StoreBackend::createItem(
         d->revision = record.revision;
         d->size = record.size;
         d->parent = makeCollection(record.collection, 1);
-        d->flagsChanged = false;
-        d->tagsChanged = false;
-        d->remoteIdChanged = false;
-        d->attributes.forgetRemovals();
+        d->markStored();
     }
     return {};
 }
@@ -442,20 +460,7 @@ StoreResult StoreBackend::modifyItem(
             parts.insert(QByteArrayLiteral("PLD:") + Item::FullPayload);
         }
     }
-    const QMap<QByteArray, QByteArray> attributes = d->attributes.serializedAll();
-    for (auto a = attributes.cbegin(); a != attributes.cend(); ++a) {
-        const auto stored = record.attributes.constFind(a.key());
-        if (stored == record.attributes.cend() || stored.value() != a.value()) {
-            changed.attributes.insert(a.key(), a.value());
-            parts.insert(attributePart(a.key()));
-        }
-    }
-    const QSet<QByteArray> removed = d->attributes.removedTypes();
-    for (const QByteArray &type : removed) {
-        if (changed.attributes.remove(type) > 0) {
-            parts.insert(attributePart(type));
-        }
-    }
+    mergeAttributes(d->attributes, &changed.attributes, &parts);
     if (!parts.isEmpty()) {
         ++changed.revision;
         record = changed;
@@ -471,10 +476,7 @@ StoreResult StoreBackend::modifyItem(
         ItemPrivate *od = ItemPrivate::get(*out);
         od->revision = record.revision;
         od->size = record.size;
-        od->flagsChanged = false;
-        od->tagsChanged = false;
-        od->remoteIdChanged = false;
-        od->attributes.forgetRemovals();
+        od->markStored();
     }
     return {};
 }
@@ -671,20 +673,7 @@ StoreResult StoreBackend::modifyCollection(
         record.isVirtual, d->isVirtual, CollectionPrivate::VirtualChanged, d->changes, "VIRTUAL");
     update(
         record.resource, d->resource, CollectionPrivate::ResourceChanged, d->changes, "RESOURCE");
-    const QMap<QByteArray, QByteArray> attributes = d->attributes.serializedAll();
-    for (auto a = attributes.cbegin(); a != attributes.cend(); ++a) {
-        const auto stored = record.attributes.constFind(a.key());
-        if (stored == record.attributes.cend() || stored.value() != a.value()) {
-            record.attributes.insert(a.key(), a.value());
-            parts.insert(attributePart(a.key()));
-        }
-    }
-    const QSet<QByteArray> removed = d->attributes.removedTypes();
-    for (const QByteArray &type : removed) {
-        if (record.attributes.remove(type) > 0) {
-            parts.insert(attributePart(type));
-        }
-    }
+    mergeAttributes(d->attributes, &record.attributes, &parts);
     if (!parts.isEmpty()) {
         Notification n;
         n.type = Notification::CollectionChanged;
@@ -850,13 +839,7 @@ StoreResult StoreBackend::modifyTag(const Tag &tag, const QByteArray &session, T
         record.gid = d->gid;
     }
     record.remoteId = d->remoteId;
-    const QMap<QByteArray, QByteArray> attributes = d->attributes.serializedAll();
-    for (auto a = attributes.cbegin(); a != attributes.cend(); ++a) {
-        record.attributes.insert(a.key(), a.value());
-    }
-    for (const QByteArray &type : d->attributes.removedTypes()) {
-        record.attributes.remove(type);
-    }
+    mergeAttributes(d->attributes, &record.attributes, nullptr);
     Notification n;
     n.type = Notification::TagChanged;
     n.tag = record;
