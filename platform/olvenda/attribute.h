@@ -47,4 +47,24 @@ template <typename T, typename A> auto attributeCast(A *attribute, const QByteAr
     warnUnknownAttribute(type);
     return Result(nullptr);
 }
+
+// The attribute of class T on an item, folder or tag; with `create`, one is added when missing.
+template <typename T, typename Owner> T *typedAttribute(Owner &owner, bool create)
+{
+    const QByteArray type = T().type();
+    Attribute *existing = owner.attribute(type);
+    if (auto typed = dynamic_cast<T *>(existing)) {
+        return typed;
+    }
+    if (!create) {
+        return attributeCast<T>(existing, type);
+    }
+    // A raw copy of a type registered too late is converted, keeping its stored bytes.
+    auto *created = new T;
+    if (existing) {
+        created->deserialize(existing->serialized());
+    }
+    owner.addAttribute(created);
+    return created;
+}
 }

@@ -106,21 +106,7 @@ public:
     }
     template <typename T> T *attribute(CreateOption option)
     {
-        const QByteArray type = T().type();
-        Attribute *existing = attribute(type);
-        if (auto typed = dynamic_cast<T *>(existing)) {
-            return typed;
-        }
-        if (option == DontCreate) {
-            return Internal::attributeCast<T>(existing, type);
-        }
-        // A raw copy of a type registered too late is converted, keeping its stored bytes.
-        auto *created = new T;
-        if (existing) {
-            created->deserialize(existing->serialized());
-        }
-        addAttribute(created);
-        return created;
+        return Internal::typedAttribute<T>(*this, option != DontCreate);
     }
     template <typename T> void removeAttribute() { removeAttribute(T().type()); }
 

@@ -69,20 +69,7 @@ public:
     }
     template <typename T> T *attribute(CreateOption option)
     {
-        const QByteArray type = T().type();
-        Attribute *existing = attribute(type);
-        if (auto typed = dynamic_cast<T *>(existing)) {
-            return typed;
-        }
-        if (option == DontCreate) {
-            return Internal::attributeCast<T>(existing, type);
-        }
-        auto *created = new T;
-        if (existing) {
-            created->deserialize(existing->serialized());
-        }
-        addAttribute(created);
-        return created;
+        return Internal::typedAttribute<T>(*this, option != DontCreate);
     }
     template <typename T> void removeAttribute() { removeAttribute(T().type()); }
 
