@@ -27,8 +27,7 @@ Collection CollectionModifyJob::collection() const
 void CollectionModifyJob::doStart()
 {
     Collection stored;
-    const StoreResult result = StoreBackend::self()->modifyCollection(
-        d->collection, JobPrivate::sessionName(this), &stored);
+    const StoreResult result = StoreBackend::self()->modifyCollection(d->collection, &stored);
     JobPrivate::apply(this, result);
     if (result.ok()) {
         d->collection = stored;

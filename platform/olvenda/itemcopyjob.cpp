@@ -38,7 +38,5 @@ Item::List ItemCopyJob::items() const
 
 void ItemCopyJob::doStart()
 {
-    JobPrivate::apply(this,
-        StoreBackend::self()->copyItems(
-            d->items, d->destination, JobPrivate::sessionName(this), &d->result));
+    JobPrivate::apply(this, StoreBackend::self()->copyItems(d->items, d->destination, &d->result));
 }

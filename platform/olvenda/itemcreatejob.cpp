@@ -29,8 +29,7 @@ Item ItemCreateJob::item() const
 void ItemCreateJob::doStart()
 {
     Item stored;
-    const StoreResult result = StoreBackend::self()->createItem(
-        d->item, d->collection, JobPrivate::sessionName(this), &stored);
+    const StoreResult result = StoreBackend::self()->createItem(d->item, d->collection, &stored);
     JobPrivate::apply(this, result);
     if (result.ok()) {
         d->item = stored;

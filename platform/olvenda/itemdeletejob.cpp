@@ -31,6 +31,5 @@ Item::List ItemDeleteJob::deletedItems() const
 
 void ItemDeleteJob::doStart()
 {
-    JobPrivate::apply(this,
-        StoreBackend::self()->deleteItems(d->items, JobPrivate::sessionName(this), &d->deleted));
+    JobPrivate::apply(this, StoreBackend::self()->deleteItems(d->items, &d->deleted));
 }

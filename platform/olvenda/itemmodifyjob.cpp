@@ -44,8 +44,8 @@ Item ItemModifyJob::item() const
 void ItemModifyJob::doStart()
 {
     Item written;
-    const StoreResult result = StoreBackend::self()->modifyItem(
-        d->item, d->revisionCheck, d->ignorePayload, JobPrivate::sessionName(this), &written);
+    const StoreResult result
+        = StoreBackend::self()->modifyItem(d->item, d->revisionCheck, d->ignorePayload, &written);
     JobPrivate::apply(this, result);
     if (result.ok()) {
         d->item = written;

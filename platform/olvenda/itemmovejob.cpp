@@ -38,7 +38,5 @@ Item::List ItemMoveJob::items() const
 
 void ItemMoveJob::doStart()
 {
-    JobPrivate::apply(this,
-        StoreBackend::self()->moveItems(
-            d->items, d->destination, JobPrivate::sessionName(this), &d->result));
+    JobPrivate::apply(this, StoreBackend::self()->moveItems(d->items, d->destination, &d->result));
 }

@@ -82,8 +82,3 @@ void JobPrivate::apply(Job *job, const StoreResult &result)
         job->setErrorText(result.text);
     }
 }
-
-QByteArray JobPrivate::sessionName(const Job *job)
-{
-    return job->session()->sessionId();
-}

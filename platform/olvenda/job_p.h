@@ -20,7 +20,6 @@ public:
     void run();
     // Copies a failed store result into the job's error.
     static void apply(Job *job, const StoreResult &result);
-    static QByteArray sessionName(const Job *job);
 
     Job *const q;
     QPointer<Session> session;

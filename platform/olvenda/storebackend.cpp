@@ -361,8 +361,7 @@ StoreResult StoreBackend::fetchCollectionItems(
     return {};
 }
 
-StoreResult StoreBackend::createItem(
-    const Item &item, const Collection &collection, const QByteArray &session, Item *out)
+StoreResult StoreBackend::createItem(const Item &item, const Collection &collection, Item *out)
 {
     const CollectionRecord *folder = nullptr;
     StoreResult result = destinationFor(collection, &folder);
@@ -391,7 +390,6 @@ StoreResult StoreBackend::createItem(
     n.type = Notification::ItemAdded;
     n.item = record;
     n.to = record.collection;
-    n.session = session;
     queue(n);
 
     if (out) {
@@ -407,7 +405,7 @@ StoreResult StoreBackend::createItem(
 }
 
 StoreResult StoreBackend::modifyItem(
-    const Item &item, bool revisionCheck, bool ignorePayload, const QByteArray &session, Item *out)
+    const Item &item, bool revisionCheck, bool ignorePayload, Item *out)
 {
     if (!item.isValid()) {
         return failure(
@@ -468,7 +466,6 @@ StoreResult StoreBackend::modifyItem(
         n.type = Notification::ItemChanged;
         n.item = record;
         n.parts = parts;
-        n.session = session;
         queue(n);
     }
     if (out) {
@@ -481,8 +478,7 @@ StoreResult StoreBackend::modifyItem(
     return {};
 }
 
-StoreResult StoreBackend::deleteItems(
-    const Item::List &items, const QByteArray &session, Item::List *out)
+StoreResult StoreBackend::deleteItems(const Item::List &items, Item::List *out)
 {
     StoreResult result = checkItemsExist(items);
     if (!result.ok()) {
@@ -508,15 +504,14 @@ StoreResult StoreBackend::deleteItems(
         n.type = Notification::ItemRemoved;
         n.item = it->second;
         n.from = it->second.collection;
-        n.session = session;
         mItems.erase(it);
         queue(n);
     }
     return {};
 }
 
-StoreResult StoreBackend::moveItems(const Item::List &items, const Collection &destination,
-    const QByteArray &session, Item::List *out)
+StoreResult StoreBackend::moveItems(
+    const Item::List &items, const Collection &destination, Item::List *out)
 {
     const CollectionRecord *folder = nullptr;
     StoreResult result = destinationFor(destination, &folder);
@@ -546,7 +541,6 @@ StoreResult StoreBackend::moveItems(const Item::List &items, const Collection &d
             n.item = record;
             n.from = from;
             n.to = target;
-            n.session = session;
             queue(n);
         }
         if (out) {
@@ -556,8 +550,8 @@ StoreResult StoreBackend::moveItems(const Item::List &items, const Collection &d
     return {};
 }
 
-StoreResult StoreBackend::copyItems(const Item::List &items, const Collection &destination,
-    const QByteArray &session, Item::List *out)
+StoreResult StoreBackend::copyItems(
+    const Item::List &items, const Collection &destination, Item::List *out)
 {
     const CollectionRecord *folder = nullptr;
     StoreResult result = destinationFor(destination, &folder);
@@ -580,7 +574,6 @@ StoreResult StoreBackend::copyItems(const Item::List &items, const Collection &d
         n.type = Notification::ItemAdded;
         n.item = copy;
         n.to = target;
-        n.session = session;
         queue(n);
         if (out) {
             out->append(makeItem(copy, ItemFetchScope()));
@@ -634,8 +627,7 @@ StoreResult StoreBackend::fetchCollections(const Collection::List &bases, FetchD
     return {};
 }
 
-StoreResult StoreBackend::modifyCollection(
-    const Collection &collection, const QByteArray &session, Collection *out)
+StoreResult StoreBackend::modifyCollection(const Collection &collection, Collection *out)
 {
     if (!collection.isValid()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("No folder was given"));
@@ -679,7 +671,6 @@ StoreResult StoreBackend::modifyCollection(
         n.type = Notification::CollectionChanged;
         n.collection = record;
         n.parts = parts;
-        n.session = session;
         queue(n);
     }
     if (out) {
@@ -712,8 +703,7 @@ StoreResult StoreBackend::fetchTags(
     return {};
 }
 
-StoreResult StoreBackend::createCollection(
-    const Collection &collection, const QByteArray &session, Collection *out)
+StoreResult StoreBackend::createCollection(const Collection &collection, Collection *out)
 {
     const Collection parent = collection.parentCollection();
     const Collection::Id parentId = parent.isValid() ? parent.id() : 0;
@@ -750,7 +740,6 @@ StoreResult StoreBackend::createCollection(
     Notification n;
     n.type = Notification::CollectionAdded;
     n.collection = record;
-    n.session = session;
     queue(n);
     if (out) {
         *out = makeCollection(record, 1, false);
@@ -758,7 +747,7 @@ StoreResult StoreBackend::createCollection(
     return {};
 }
 
-StoreResult StoreBackend::removeCollection(const Collection &collection, const QByteArray &session)
+StoreResult StoreBackend::removeCollection(const Collection &collection)
 {
     if (collection.id() == 0) {
         return failure(StoreError::AccessDenied, zuvoi18n("The root folder cannot be removed"));
@@ -777,7 +766,6 @@ StoreResult StoreBackend::removeCollection(const Collection &collection, const Q
                 n.type = Notification::ItemRemoved;
                 n.item = it->second;
                 n.from = id;
-                n.session = session;
                 queue(n);
                 it = mItems.erase(it);
             } else {
@@ -787,7 +775,6 @@ StoreResult StoreBackend::removeCollection(const Collection &collection, const Q
         Notification n;
         n.type = Notification::CollectionRemoved;
         n.collection = mCollections[id];
-        n.session = session;
         queue(n);
         mCollections.erase(id);
         for (auto s = mSpecial.begin(); s != mSpecial.end();) {
@@ -797,7 +784,7 @@ StoreResult StoreBackend::removeCollection(const Collection &collection, const Q
     return {};
 }
 
-StoreResult StoreBackend::createTag(const Tag &tag, const QByteArray &session, Tag *out)
+StoreResult StoreBackend::createTag(const Tag &tag, Tag *out)
 {
     if (tag.name().isEmpty()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("A tag needs a name"));
@@ -818,7 +805,6 @@ StoreResult StoreBackend::createTag(const Tag &tag, const QByteArray &session, T
     Notification n;
     n.type = Notification::TagAdded;
     n.tag = record;
-    n.session = session;
     queue(n);
     if (out) {
         *out = makeTag(record, TagFetchScope());
@@ -826,7 +812,7 @@ StoreResult StoreBackend::createTag(const Tag &tag, const QByteArray &session, T
     return {};
 }
 
-StoreResult StoreBackend::modifyTag(const Tag &tag, const QByteArray &session, Tag *out)
+StoreResult StoreBackend::modifyTag(const Tag &tag, Tag *out)
 {
     const auto it = mTags.find(tag.id());
     if (!tag.isValid() || it == mTags.end()) {
@@ -843,7 +829,6 @@ StoreResult StoreBackend::modifyTag(const Tag &tag, const QByteArray &session, T
     Notification n;
     n.type = Notification::TagChanged;
     n.tag = record;
-    n.session = session;
     queue(n);
     if (out) {
         *out = makeTag(record, TagFetchScope());
@@ -851,7 +836,7 @@ StoreResult StoreBackend::modifyTag(const Tag &tag, const QByteArray &session, T
     return {};
 }
 
-StoreResult StoreBackend::removeTag(const Tag &tag, const QByteArray &session)
+StoreResult StoreBackend::removeTag(const Tag &tag)
 {
     const auto it = mTags.find(tag.id());
     if (!tag.isValid() || it == mTags.end()) {
@@ -860,7 +845,6 @@ StoreResult StoreBackend::removeTag(const Tag &tag, const QByteArray &session)
     Notification n;
     n.type = Notification::TagRemoved;
     n.tag = it->second;
-    n.session = session;
     mTags.erase(it);
     for (auto &entry : mItems) {
         entry.second.tags.removeAll(tag.id());

@@ -91,7 +91,6 @@ struct Notification
     Collection::Id from = -1;
     Collection::Id to = -1;
     QSet<QByteArray> parts;
-    QByteArray session;
 };
 
 // What went wrong, with the error code of Olvenda::Job and a text for the user.
@@ -124,15 +123,11 @@ public:
         const Item::List &items, const ItemFetchScope &scope, Item::List *out) const;
     StoreResult fetchCollectionItems(
         const Collection &collection, const ItemFetchScope &scope, Item::List *out) const;
-    StoreResult createItem(
-        const Item &item, const Collection &collection, const QByteArray &session, Item *out);
-    StoreResult modifyItem(const Item &item, bool revisionCheck, bool ignorePayload,
-        const QByteArray &session, Item *out);
-    StoreResult deleteItems(const Item::List &items, const QByteArray &session, Item::List *out);
-    StoreResult moveItems(const Item::List &items, const Collection &destination,
-        const QByteArray &session, Item::List *out);
-    StoreResult copyItems(const Item::List &items, const Collection &destination,
-        const QByteArray &session, Item::List *out);
+    StoreResult createItem(const Item &item, const Collection &collection, Item *out);
+    StoreResult modifyItem(const Item &item, bool revisionCheck, bool ignorePayload, Item *out);
+    StoreResult deleteItems(const Item::List &items, Item::List *out);
+    StoreResult moveItems(const Item::List &items, const Collection &destination, Item::List *out);
+    StoreResult copyItems(const Item::List &items, const Collection &destination, Item::List *out);
     enum FetchDepth
     {
         Base = 0,
@@ -141,18 +136,16 @@ public:
     };
     StoreResult fetchCollections(const Collection::List &bases, FetchDepth depth,
         const CollectionFetchScope &scope, Collection::List *out) const;
-    StoreResult modifyCollection(
-        const Collection &collection, const QByteArray &session, Collection *out);
+    StoreResult modifyCollection(const Collection &collection, Collection *out);
     StoreResult fetchTags(
         const Tag::List &tags, bool all, const TagFetchScope &scope, Tag::List *out) const;
 
     // Fixture and special folders.
-    StoreResult createCollection(
-        const Collection &collection, const QByteArray &session, Collection *out);
-    StoreResult removeCollection(const Collection &collection, const QByteArray &session);
-    StoreResult createTag(const Tag &tag, const QByteArray &session, Tag *out);
-    StoreResult modifyTag(const Tag &tag, const QByteArray &session, Tag *out);
-    StoreResult removeTag(const Tag &tag, const QByteArray &session);
+    StoreResult createCollection(const Collection &collection, Collection *out);
+    StoreResult removeCollection(const Collection &collection);
+    StoreResult createTag(const Tag &tag, Tag *out);
+    StoreResult modifyTag(const Tag &tag, Tag *out);
+    StoreResult removeTag(const Tag &tag);
     void setSpecialCollection(int type, Collection::Id id);
     Collection::Id specialCollection(int type) const;
 

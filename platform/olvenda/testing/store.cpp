@@ -1,10 +1,10 @@
 #include "store.h"
 
 #include "olvenda/itemfetchscope.h"
+#include "olvenda/mailfolderroles.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/messagefolderattribute.h"
 #include "olvenda/olvenda_debug.h"
-#include "olvenda/mailfolderroles.h"
 #include "olvenda/storebackend_p.h"
 
 #include "zuvoi18n/zuvoi18n.h"
@@ -20,8 +20,6 @@ using namespace Olvenda::Testing;
 
 namespace
 {
-const QByteArray fixtureSession = QByteArrayLiteral("Olvenda::Testing::Store");
-
 ItemFetchScope everything()
 {
     ItemFetchScope scope;
@@ -60,7 +58,7 @@ int storeMessages(const QList<QByteArray> &messages, const Collection &target, Q
         Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
         item.setPayload(message);
         MessageFlags::copyMessageFlags(*message, item);
-        const StoreResult result = store->createItem(item, target, fixtureSession, nullptr);
+        const StoreResult result = store->createItem(item, target, nullptr);
         if (!result.ok()) {
             if (stored == 0) {
                 return fail(errorString, result.text);
@@ -101,8 +99,7 @@ Collection Store::createCollection(const QString &name, const Collection &parent
 Collection Store::createCollection(const Collection &collection)
 {
     Collection created;
-    if (!report(StoreBackend::self()->createCollection(collection, fixtureSession, &created),
-            "createCollection")) {
+    if (!report(StoreBackend::self()->createCollection(collection, &created), "createCollection")) {
         return Collection();
     }
     return created;
@@ -110,8 +107,7 @@ Collection Store::createCollection(const Collection &collection)
 
 bool Store::removeCollection(const Collection &collection)
 {
-    return report(
-        StoreBackend::self()->removeCollection(collection, fixtureSession), "removeCollection");
+    return report(StoreBackend::self()->removeCollection(collection), "removeCollection");
 }
 
 Collection Store::setUpLocalFolders()
@@ -159,8 +155,7 @@ Collection Store::setUpLocalFolders()
 Item Store::createItem(const Item &item, const Collection &collection)
 {
     Item created;
-    if (!report(StoreBackend::self()->createItem(item, collection, fixtureSession, &created),
-            "createItem")) {
+    if (!report(StoreBackend::self()->createItem(item, collection, &created), "createItem")) {
         return Item();
     }
     return created;
@@ -169,7 +164,7 @@ Item Store::createItem(const Item &item, const Collection &collection)
 Item Store::modifyItem(const Item &item)
 {
     Item written;
-    if (!report(StoreBackend::self()->modifyItem(item, false, false, fixtureSession, &written), "modifyItem")) {
+    if (!report(StoreBackend::self()->modifyItem(item, false, false, &written), "modifyItem")) {
         return Item();
     }
     return written;
@@ -177,12 +172,12 @@ Item Store::modifyItem(const Item &item)
 
 bool Store::moveItem(const Item &item, const Collection &destination)
 {
-    return report(StoreBackend::self()->moveItems({item}, destination, fixtureSession, nullptr), "moveItem");
+    return report(StoreBackend::self()->moveItems({ item }, destination, nullptr), "moveItem");
 }
 
 bool Store::removeItem(const Item &item)
 {
-    return report(StoreBackend::self()->deleteItems({item}, fixtureSession, nullptr), "removeItem");
+    return report(StoreBackend::self()->deleteItems({ item }, nullptr), "removeItem");
 }
 
 Item Store::item(Item::Id id)
@@ -219,7 +214,7 @@ Collection::List Store::collections()
 Tag Store::createTag(const Tag &tag)
 {
     Tag created;
-    if (!report(StoreBackend::self()->createTag(tag, fixtureSession, &created), "createTag")) {
+    if (!report(StoreBackend::self()->createTag(tag, &created), "createTag")) {
         return Tag();
     }
     return created;
@@ -228,7 +223,7 @@ Tag Store::createTag(const Tag &tag)
 Tag Store::modifyTag(const Tag &tag)
 {
     Tag modified;
-    if (!report(StoreBackend::self()->modifyTag(tag, fixtureSession, &modified), "modifyTag")) {
+    if (!report(StoreBackend::self()->modifyTag(tag, &modified), "modifyTag")) {
         return Tag();
     }
     return modified;
@@ -236,7 +231,7 @@ Tag Store::modifyTag(const Tag &tag)
 
 bool Store::removeTag(const Tag &tag)
 {
-    return report(StoreBackend::self()->removeTag(tag, fixtureSession), "removeTag");
+    return report(StoreBackend::self()->removeTag(tag), "removeTag");
 }
 
 Tag::List Store::tags()
