@@ -386,11 +386,7 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     record.attributes = ItemPrivate::get(item)->attributes.serializedAll();
     mItems[record.id] = record;
 
-    Notification n;
-    n.type = Notification::ItemAdded;
-    n.item = record;
-    n.to = record.collection;
-    queue(n);
+    queue({ .type = Notification::ItemAdded, .item = record, .to = record.collection });
 
     if (out) {
         *out = item;
@@ -462,11 +458,7 @@ StoreResult StoreBackend::modifyItem(
     if (!parts.isEmpty()) {
         ++changed.revision;
         record = changed;
-        Notification n;
-        n.type = Notification::ItemChanged;
-        n.item = record;
-        n.parts = parts;
-        queue(n);
+        queue({ .type = Notification::ItemChanged, .item = record, .parts = parts });
     }
     if (out) {
         *out = item;
@@ -500,12 +492,10 @@ StoreResult StoreBackend::deleteItems(const Item::List &items, Item::List *out)
         if (out) {
             out->append(makeItem(it->second, scope));
         }
-        Notification n;
-        n.type = Notification::ItemRemoved;
-        n.item = it->second;
-        n.from = it->second.collection;
+        queue({ .type = Notification::ItemRemoved,
+            .item = it->second,
+            .from = it->second.collection });
         mItems.erase(it);
-        queue(n);
     }
     return {};
 }
@@ -536,12 +526,7 @@ StoreResult StoreBackend::moveItems(
             const Collection::Id from = record.collection;
             record.collection = target;
             ++record.revision;
-            Notification n;
-            n.type = Notification::ItemMoved;
-            n.item = record;
-            n.from = from;
-            n.to = target;
-            queue(n);
+            queue({ .type = Notification::ItemMoved, .item = record, .from = from, .to = target });
         }
         if (out) {
             out->append(makeItem(record, ItemFetchScope()));
@@ -570,11 +555,7 @@ StoreResult StoreBackend::copyItems(
         copy.revision = 0;
         copy.remoteId.clear();
         mItems[copy.id] = copy;
-        Notification n;
-        n.type = Notification::ItemAdded;
-        n.item = copy;
-        n.to = target;
-        queue(n);
+        queue({ .type = Notification::ItemAdded, .item = copy, .to = target });
         if (out) {
             out->append(makeItem(copy, ItemFetchScope()));
         }
@@ -667,11 +648,7 @@ StoreResult StoreBackend::modifyCollection(const Collection &collection, Collect
         record.resource, d->resource, CollectionPrivate::ResourceChanged, d->changes, "RESOURCE");
     mergeAttributes(d->attributes, &record.attributes, &parts);
     if (!parts.isEmpty()) {
-        Notification n;
-        n.type = Notification::CollectionChanged;
-        n.collection = record;
-        n.parts = parts;
-        queue(n);
+        queue({ .type = Notification::CollectionChanged, .collection = record, .parts = parts });
     }
     if (out) {
         *out = makeCollection(record, 1, false);
@@ -737,10 +714,7 @@ StoreResult StoreBackend::createCollection(const Collection &collection, Collect
     record.attributes = d->attributes.serializedAll();
     mCollections[record.id] = record;
 
-    Notification n;
-    n.type = Notification::CollectionAdded;
-    n.collection = record;
-    queue(n);
+    queue({ .type = Notification::CollectionAdded, .collection = record });
     if (out) {
         *out = makeCollection(record, 1, false);
     }
@@ -762,20 +736,13 @@ StoreResult StoreBackend::removeCollection(const Collection &collection)
     for (Collection::Id id : std::as_const(ids)) {
         for (auto it = mItems.begin(); it != mItems.end();) {
             if (it->second.collection == id) {
-                Notification n;
-                n.type = Notification::ItemRemoved;
-                n.item = it->second;
-                n.from = id;
-                queue(n);
+                queue({ .type = Notification::ItemRemoved, .item = it->second, .from = id });
                 it = mItems.erase(it);
             } else {
                 ++it;
             }
         }
-        Notification n;
-        n.type = Notification::CollectionRemoved;
-        n.collection = mCollections[id];
-        queue(n);
+        queue({ .type = Notification::CollectionRemoved, .collection = mCollections[id] });
         mCollections.erase(id);
         for (auto s = mSpecial.begin(); s != mSpecial.end();) {
             s = s.value() == id ? mSpecial.erase(s) : std::next(s);
@@ -802,10 +769,7 @@ StoreResult StoreBackend::createTag(const Tag &tag, Tag *out)
     record.remoteId = tag.remoteId();
     record.attributes = TagPrivate::get(tag)->attributes.serializedAll();
     mTags[record.id] = record;
-    Notification n;
-    n.type = Notification::TagAdded;
-    n.tag = record;
-    queue(n);
+    queue({ .type = Notification::TagAdded, .tag = record });
     if (out) {
         *out = makeTag(record, TagFetchScope());
     }
@@ -826,10 +790,7 @@ StoreResult StoreBackend::modifyTag(const Tag &tag, Tag *out)
     }
     record.remoteId = d->remoteId;
     mergeAttributes(d->attributes, &record.attributes, nullptr);
-    Notification n;
-    n.type = Notification::TagChanged;
-    n.tag = record;
-    queue(n);
+    queue({ .type = Notification::TagChanged, .tag = record });
     if (out) {
         *out = makeTag(record, TagFetchScope());
     }
@@ -842,14 +803,11 @@ StoreResult StoreBackend::removeTag(const Tag &tag)
     if (!tag.isValid() || it == mTags.end()) {
         return failure(StoreError::NotFound, zuvoi18n("Tag %1 does not exist", tag.id()));
     }
-    Notification n;
-    n.type = Notification::TagRemoved;
-    n.tag = it->second;
+    queue({ .type = Notification::TagRemoved, .tag = it->second });
     mTags.erase(it);
     for (auto &entry : mItems) {
         entry.second.tags.removeAll(tag.id());
     }
-    queue(n);
     return {};
 }
 
