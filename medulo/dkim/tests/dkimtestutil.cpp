@@ -3,8 +3,11 @@
 #include "testsupport/testenvironment.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTest>
 
 QByteArray DKIMTest::readData(const QString &name)
 {
@@ -22,6 +25,23 @@ std::shared_ptr<ZuvoMime::Message> DKIMTest::messageFrom(const QByteArray &data)
     message->setContent(data);
     message->parse();
     return message;
+}
+
+void DKIMTest::writeFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QByteArray DKIMTest::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
 }
 
 QString DKIMTest::settingsPath()

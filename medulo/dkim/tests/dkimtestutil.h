@@ -17,6 +17,11 @@ QByteArray readData(const QString &name);
 // The message of raw mail text, parsed.
 std::shared_ptr<ZuvoMime::Message> messageFrom(const QByteArray &data);
 
+// Writes text as the whole file, making its folder; a test that cannot fails there.
+void writeFile(const QString &path, const QByteArray &text);
+// The file's content, or nothing when it cannot be read.
+QByteArray readFile(const QString &path);
+
 // "dkimsettingsrc" in the test's own configuration folder.
 QString settingsPath();
 

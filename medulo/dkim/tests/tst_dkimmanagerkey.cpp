@@ -6,10 +6,7 @@
 #include "medulo/dkim/dkimmanagerkeyproxymodel.h"
 #include "testsupport/testenvironment.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Medulo;
@@ -17,23 +14,6 @@ using namespace DKIMTest;
 
 namespace
 {
-void writeSettings(const QByteArray &text)
-{
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    QFile file(settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
-QByteArray readSettings()
-{
-    QFile file(settingsPath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll();
-}
-
 KeyInfo key(const QString &value, const QString &selector, const QString &domain,
     const QDateTime &stored = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)))
 {
@@ -71,7 +51,7 @@ private Q_SLOTS:
 
     void shouldLoadKeyGroups()
     {
-        writeSettings(
+        writeFile(settingsPath(),
             "[DKIM Key Record #0]\nSelector=s1\nDomain=example.org\nKey=v=DKIM1; "
             "p=AAA\nStoredAt=2026-01-02T03:04:05\n"
             "LastUsed=2026-02-03T04:05:06\n\n"
@@ -92,7 +72,7 @@ private Q_SLOTS:
         // Written back numbered from 0.
         DKIMManagerKey::self()->addKey(
             key(QStringLiteral("p=DDD"), QStringLiteral("s4"), QStringLiteral("example.org")));
-        const QByteArray written = readSettings();
+        const QByteArray written = readFile(settingsPath());
         for (const char *group : { "[DKIM Key Record #0]", "[DKIM Key Record #1]",
                  "[DKIM Key Record #2]", "[DKIM Key Record #3]" }) {
             QVERIFY2(written.contains(group), group);
@@ -133,16 +113,16 @@ private Q_SLOTS:
             key(QStringLiteral("p=A"), QStringLiteral("s1"), QStringLiteral("example.org")));
         store->addKey(
             key(QStringLiteral("p=B"), QStringLiteral("s2"), QStringLiteral("example.org")));
-        const QByteArray before = readSettings();
+        const QByteArray before = readFile(settingsPath());
         store->updateLastUsed(QStringLiteral("s9"), QStringLiteral("example.org"));
         QTest::qWait(0);
-        QCOMPARE(readSettings(), before);
+        QCOMPARE(readFile(settingsPath()), before);
 
         store->updateLastUsed(QStringLiteral("s1"), QStringLiteral("example.org"));
         QCOMPARE(store->keys().last().selector, QStringLiteral("s1"));
         QVERIFY(
             store->keys().last().lastUsedDateTime > QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-        QTRY_VERIFY(readSettings() != before);
+        QTRY_VERIFY(readFile(settingsPath()) != before);
         ZuvoTest::resetSingletons();
         QCOMPARE(DKIMManagerKey::self()->keys().last().selector, QStringLiteral("s1"));
     }
@@ -152,13 +132,13 @@ private Q_SLOTS:
         DKIMManagerKey *store = DKIMManagerKey::self();
         store->addKey(
             key(QStringLiteral("p=A"), QStringLiteral("s1"), QStringLiteral("example.org")));
-        const QByteArray before = readSettings();
+        const QByteArray before = readFile(settingsPath());
         store->saveKeys({ key(QStringLiteral("p=A"), QStringLiteral("s1"),
             QStringLiteral("example.org"), QDateTime::currentDateTime()) });
-        QCOMPARE(readSettings(), before);
+        QCOMPARE(readFile(settingsPath()), before);
         store->saveKeys({});
         QVERIFY(store->keys().isEmpty());
-        QVERIFY(!readSettings().contains("DKIM Key Record"));
+        QVERIFY(!readFile(settingsPath()).contains("DKIM Key Record"));
     }
 
     void shouldPresentKeysInTheModel()
