@@ -16,16 +16,6 @@ namespace
 constexpr qint64 headerSize = 12;
 constexpr int minimumPrefixSize = 4;
 constexpr int maximumPrefixSize = 32;
-
-int compareBytes(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype common = std::min(a.size(), b.size());
-    const int cmp = common ? std::memcmp(a.data(), b.data(), common) : 0;
-    if (cmp != 0) {
-        return cmp;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
 }
 
 LocalDataBaseFile::LocalDataBaseFile(const QString &filePath)
@@ -80,7 +70,8 @@ bool LocalDataBaseFile::checkRecords() const
             return false;
         }
         const QByteArrayView prefix(reinterpret_cast<const char *>(mData + offset + 1), length);
-        if (i > 0 && compareBytes(previous, prefix) > 0) {
+        // QByteArrayView orders by unsigned bytes, a proper beginning first: the file's order.
+        if (i > 0 && prefix < previous) {
             return false;
         }
         previous = prefix;
@@ -149,7 +140,7 @@ QByteArray LocalDataBaseFile::findPrefix(const QByteArray &key) const
     quint64 hi = mCount;
     while (lo < hi) {
         const quint64 mid = lo + (hi - lo) / 2;
-        if (compareBytes(prefixAt(mid), key) <= 0) {
+        if (prefixAt(mid) <= QByteArrayView(key)) {
             lo = mid + 1;
         } else {
             hi = mid;

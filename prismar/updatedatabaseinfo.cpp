@@ -2,8 +2,6 @@
 
 #include "prismar_debug.h"
 
-#include <cstring>
-
 using namespace Prismar;
 
 bool RiceDeltaEncoding::isValid() const
@@ -113,10 +111,8 @@ bool Addition::operator==(const Addition &other) const
 
 bool Addition::lessThan(const Addition &a, const Addition &b)
 {
-    const qsizetype common = std::min(a.hashString.size(), b.hashString.size());
-    const int cmp
-        = common ? std::memcmp(a.hashString.constData(), b.hashString.constData(), common) : 0;
-    return cmp < 0 || (cmp == 0 && a.hashString.size() < b.hashString.size());
+    // QByteArray's own order: unsigned bytes, a proper beginning before the longer string.
+    return a.hashString < b.hashString;
 }
 
 bool Removal::isValid() const

@@ -16,7 +16,6 @@
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <cstring>
 
 class SafeBrowsingFakeService
 {
@@ -93,11 +92,8 @@ public:
     // The sorted concatenation that the service's checksum covers, as base64 of its SHA-256.
     static QByteArray checksumOf(QList<QByteArray> prefixes)
     {
-        std::sort(prefixes.begin(), prefixes.end(), [](const QByteArray &a, const QByteArray &b) {
-            const int common = int(std::min(a.size(), b.size()));
-            const int cmp = std::memcmp(a.constData(), b.constData(), common);
-            return cmp < 0 || (cmp == 0 && a.size() < b.size());
-        });
+        // QByteArray orders by unsigned bytes, a proper beginning first, as the service does.
+        std::sort(prefixes.begin(), prefixes.end());
         QCryptographicHash hash(QCryptographicHash::Sha256);
         for (const QByteArray &prefix : std::as_const(prefixes)) {
             hash.addData(prefix);
