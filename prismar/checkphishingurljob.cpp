@@ -83,15 +83,11 @@ void CheckPhishingUrlJob::start()
 
 QByteArray CheckPhishingUrlJob::jsonRequest() const
 {
-    QJsonObject threatInfo;
-    threatInfo.insert(QStringLiteral("platformTypes"), QJsonArray { QStringLiteral("WINDOWS") });
-    threatInfo.insert(QStringLiteral("threatTypes"), QJsonArray { QStringLiteral("MALWARE") });
-    threatInfo.insert(QStringLiteral("threatEntryTypes"), QJsonArray { QStringLiteral("URL") });
-    threatInfo.insert(QStringLiteral("threatEntries"),
-        QJsonArray { QJsonObject { { QStringLiteral("url"), d->mUrl.toString() } } });
     QJsonObject top;
     top.insert(QStringLiteral("client"), SafeBrowsingRequest::clientObject());
-    top.insert(QStringLiteral("threatInfo"), threatInfo);
+    top.insert(QStringLiteral("threatInfo"),
+        SafeBrowsingRequest::threatInfo(
+            QJsonArray { QJsonObject { { QStringLiteral("url"), d->mUrl.toString() } } }));
     return QJsonDocument(top).toJson(
         prismar_useCompactJson ? QJsonDocument::Compact : QJsonDocument::Indented);
 }

@@ -38,6 +38,16 @@ QJsonObject SafeBrowsingRequest::clientObject()
     return client;
 }
 
+QJsonObject SafeBrowsingRequest::threatInfo(const QJsonArray &threatEntries)
+{
+    QJsonObject info;
+    info.insert(QStringLiteral("platformTypes"), QJsonArray { QStringLiteral("WINDOWS") });
+    info.insert(QStringLiteral("threatTypes"), QJsonArray { QStringLiteral("MALWARE") });
+    info.insert(QStringLiteral("threatEntryTypes"), QJsonArray { QStringLiteral("URL") });
+    info.insert(QStringLiteral("threatEntries"), threatEntries);
+    return info;
+}
+
 QString SafeBrowsingRequest::errorText(const QNetworkReply *reply)
 {
     QString text = reply->errorString();

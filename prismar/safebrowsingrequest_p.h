@@ -2,6 +2,7 @@
 // request headers, the client object of the body and error texts fit for the log.
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -15,6 +16,9 @@ namespace SafeBrowsingRequest
 void setupNetworkAccessManager(QNetworkAccessManager *manager);
 QNetworkRequest request(const QUrl &url);
 QJsonObject clientObject();
+// The "threatInfo" of a look-up: malware URLs of the list this client keeps, and the entries to
+// look up.
+QJsonObject threatInfo(const QJsonArray &threatEntries);
 // The reply's error text with the API key blanked out: the text may quote the request's URL.
 QString errorText(const QNetworkReply *reply);
 // Logs a failed reply without the API key.

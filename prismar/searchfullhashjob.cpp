@@ -105,16 +105,10 @@ QByteArray SearchFullHashJob::jsonRequest() const
     for (auto it = d->mSearchHashs.cbegin(); it != d->mSearchHashs.cend(); ++it) {
         entries.append(QJsonObject { { QStringLiteral("hash"), QString::fromLatin1(it.value()) } });
     }
-    QJsonObject threatInfo;
-    threatInfo.insert(QStringLiteral("platformTypes"), QJsonArray { QStringLiteral("WINDOWS") });
-    threatInfo.insert(QStringLiteral("threatTypes"), QJsonArray { QStringLiteral("MALWARE") });
-    threatInfo.insert(QStringLiteral("threatEntryTypes"), QJsonArray { QStringLiteral("URL") });
-    threatInfo.insert(QStringLiteral("threatEntries"), entries);
-
     QJsonObject top;
     top.insert(QStringLiteral("client"), SafeBrowsingRequest::clientObject());
     top.insert(QStringLiteral("clientStates"), states);
-    top.insert(QStringLiteral("threatInfo"), threatInfo);
+    top.insert(QStringLiteral("threatInfo"), SafeBrowsingRequest::threatInfo(entries));
     return QJsonDocument(top).toJson(prismar_useCompactJson_SearchFullHashJob
             ? QJsonDocument::Compact
             : QJsonDocument::Indented);
