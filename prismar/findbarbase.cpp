@@ -262,22 +262,17 @@ bool FindBarBase::event(QEvent *e)
             }
             e->accept();
             if (key == Qt::Key_Escape) {
-                d->mSearch->clear();
-                clearSelections();
-                d->mSearch->clearFocus();
-                Q_EMIT hideFindBar();
+                closeBar();
                 return true;
             }
             if (d->mSearch->text().isEmpty()) {
                 return true;
             }
             if (kev->modifiers() & Qt::ShiftModifier) {
-                searchText(true, false);
-                addToCompletion(d->mLastSearchStr);
+                findPrev();
             } else if (kev->modifiers() == Qt::NoModifier
                 || kev->modifiers() == Qt::KeypadModifier) {
-                searchText(false, false);
-                addToCompletion(d->mLastSearchStr);
+                findNext();
             }
             return true;
         }

@@ -9,6 +9,18 @@ namespace Prismar
 class FindBarWebEngineViewPrivate
 {
 public:
+    // Searches and marks the search line by whether anything was found.
+    void findAndShowResult(
+        FindBarWebEngineView *q, const QString &text, QWebEnginePage::FindFlags options) const
+    {
+        QPointer<FindBarWebEngineView> guard(q);
+        mView->findText(text, options, [guard](const QWebEngineFindTextResult &result) {
+            if (guard) {
+                guard->setFoundMatch(result.numberOfMatches() > 0);
+            }
+        });
+    }
+
     QPointer<QWebEngineView> mView;
 };
 
@@ -39,13 +51,7 @@ void FindBarWebEngineView::searchText(bool backward, bool isAutoSearch)
     }
     d->mView->findText(QString());
     setLastSearchText(text);
-    QPointer<FindBarWebEngineView> guard(this);
-    d->mView->findText(
-        lastSearchText(), searchOptions, [guard](const QWebEngineFindTextResult &result) {
-            if (guard) {
-                guard->setFoundMatch(result.numberOfMatches() > 0);
-            }
-        });
+    d->findAndShowResult(this, text, searchOptions);
 }
 
 void FindBarWebEngineView::updateSensitivity(bool sensitivity)
@@ -58,13 +64,7 @@ void FindBarWebEngineView::updateSensitivity(bool sensitivity)
         searchOptions |= QWebEnginePage::FindCaseSensitively;
         d->mView->findText(QString());
     }
-    QPointer<FindBarWebEngineView> guard(this);
-    d->mView->findText(
-        lastSearchText(), searchOptions, [guard](const QWebEngineFindTextResult &result) {
-            if (guard) {
-                guard->setFoundMatch(result.numberOfMatches() > 0);
-            }
-        });
+    d->findAndShowResult(this, lastSearchText(), searchOptions);
 }
 
 void FindBarWebEngineView::clearSelections()
