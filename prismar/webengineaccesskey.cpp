@@ -110,6 +110,20 @@ QList<QChar> characterPool(const QList<QAction *> &actions)
 }
 }
 
+namespace
+{
+// The first character of text that the pool still holds; null when it holds none of them.
+QChar firstInPool(const QString &text, const QList<QChar> &pool)
+{
+    for (const QChar c : text) {
+        if (pool.contains(c)) {
+            return c;
+        }
+    }
+    return {};
+}
+}
+
 class WebEngineAccessKeyPrivate
 {
 public:
@@ -315,14 +329,7 @@ void WebEngineAccessKey::handleSearchAccessKey(const QVariant &res)
         if (!isVisible(element)) {
             continue;
         }
-        const QString accessKey = element.mAccessKey.toUpper();
-        QChar found;
-        for (const QChar c : accessKey) {
-            if (pool.contains(c)) {
-                found = c;
-                break;
-            }
-        }
+        const QChar found = firstInPool(element.mAccessKey.toUpper(), pool);
         if (found.isNull()) {
             deferred.append(element);
             continue;
@@ -334,17 +341,10 @@ void WebEngineAccessKey::handleSearchAccessKey(const QVariant &res)
         }
     }
     for (const WebEngineAccessKeyAnchor &element : std::as_const(deferred)) {
-        if (pool.isEmpty() || !isVisible(element)) {
+        if (pool.isEmpty()) {
             continue;
         }
-        const QString text = element.mText.toUpper();
-        QChar found;
-        for (const QChar c : text) {
-            if (pool.contains(c)) {
-                found = c;
-                break;
-            }
-        }
+        QChar found = firstInPool(element.mText.toUpper(), pool);
         if (found.isNull()) {
             found = pool.takeFirst();
         }
