@@ -2,6 +2,7 @@
 // the local-file rule, as tables and on real pages served from a loopback server.
 #include "loopbackhttpserver.h"
 #include "testsupport/testenvironment.h"
+#include "webenginetestutil.h"
 
 #include "prismar/blockexternalresourcesurlinterceptor.h"
 #include "prismar/blocktrackingurlinterceptor.h"
@@ -28,6 +29,9 @@ using RequestInfo = QWebEngineUrlRequestInfo;
 
 namespace
 {
+using WebEngineTestUtil::loadHtml;
+using WebEngineTestUtil::runScript;
+
 // Records what it is asked and blocks paths that contain its word.
 class RecordingInterceptor : public Prismar::NetworkPluginUrlInterceptorInterface
 {
@@ -69,28 +73,6 @@ Prismar::WebEnginePage *viewerPage(QObject *parent)
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     return page;
-}
-
-bool loadHtml(
-    QWebEnginePage *page, const QString &html, const QUrl &base = QUrl(QStringLiteral("file:///")))
-{
-    QSignalSpy spy(page, &QWebEnginePage::loadFinished);
-    page->setHtml(html, base);
-    return spy.wait(20000);
-}
-
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, 3, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&]() { return done; }, 20000)) {
-        return QStringLiteral("timeout");
-    }
-    return result;
 }
 
 void writePng(const QString &path)

@@ -2,6 +2,7 @@
 // worlds, hit tests, scroll positions, crash reloads, access keys, the find bar, zoom, PDF export
 // and the developer tools.
 #include "testsupport/testenvironment.h"
+#include "webenginetestutil.h"
 
 #include "prismar/developertooldialog.h"
 #include "prismar/findbarwebengineview.h"
@@ -33,27 +34,8 @@
 
 namespace
 {
-bool loadHtml(
-    QWebEnginePage *page, const QString &html, const QUrl &base = QUrl(QStringLiteral("file:///")))
-{
-    QSignalSpy spy(page, &QWebEnginePage::loadFinished);
-    page->setHtml(html, base);
-    return spy.wait(20000);
-}
-
-QVariant runScript(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, 3, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&]() { return done; }, 20000)) {
-        return QStringLiteral("timeout");
-    }
-    return result;
-}
+using WebEngineTestUtil::loadHtml;
+using WebEngineTestUtil::runScript;
 
 // Counts the reloads the view asks for without reloading, so no load finishes in between.
 class ReloadCountingPage : public Prismar::WebEnginePage
