@@ -30,6 +30,13 @@ public:
 
     struct Request
     {
+        // The client state that an update request sends.
+        [[nodiscard]] QString updateState() const
+        {
+            return body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
+                .toString();
+        }
+
         QString method;
         QString key;
         QJsonObject body;

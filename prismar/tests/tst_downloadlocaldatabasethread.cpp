@@ -119,10 +119,7 @@ void DownloadLocalDatabaseThreadTest::runs()
     const QList<SafeBrowsingFakeService::Request> requests
         = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first()
-                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
-                 .toString(),
-        state);
+    QCOMPARE(requests.first().updateState(), state);
 }
 
 ZUVO_TEST_CORE_MAIN(DownloadLocalDatabaseThreadTest)

@@ -183,10 +183,7 @@ void LocalDataBaseManagerTest::firstRunFullDownload()
         = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().key, SafeBrowsingFakeService::apiKey);
-    QCOMPARE(requests.first()
-                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
-                 .toString(),
-        QString());
+    QCOMPARE(requests.first().updateState(), QString());
     QCOMPARE(prefixesOnDisk(), sorted(prefixes));
     QCOMPARE(general().readEntry(QStringLiteral("DataBaseState"), QString()), QStringLiteral("s1"));
     QCOMPARE(
@@ -288,10 +285,7 @@ void LocalDataBaseManagerTest::partialUpdateFromStoredState()
     const QList<SafeBrowsingFakeService::Request> requests
         = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first()
-                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
-                 .toString(),
-        QStringLiteral("s1"));
+    QCOMPARE(requests.first().updateState(), QStringLiteral("s1"));
     QCOMPARE(prefixesOnDisk(), sorted(resulting));
     QCOMPARE(general().readEntry(QStringLiteral("DataBaseState"), QString()), QStringLiteral("s2"));
 
@@ -339,14 +333,8 @@ void LocalDataBaseManagerTest::refreshWhenWaitHasPassed()
     const QList<SafeBrowsingFakeService::Request> requests
         = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 2);
-    QCOMPARE(requests.at(0)
-                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
-                 .toString(),
-        QStringLiteral("s1"));
-    QCOMPARE(requests.at(1)
-                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
-                 .toString(),
-        QStringLiteral("s2"));
+    QCOMPARE(requests.at(0).updateState(), QStringLiteral("s1"));
+    QCOMPARE(requests.at(1).updateState(), QStringLiteral("s2"));
     QCOMPARE(general().readEntry(QStringLiteral("DataBaseState"), QString()), QStringLiteral("s3"));
     QCOMPARE(prefixesOnDisk(), sorted(fillerPrefixes() << added));
 }
@@ -362,10 +350,7 @@ void LocalDataBaseManagerTest::oldFileVersionReplaced()
     const QList<SafeBrowsingFakeService::Request> requests
         = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first()
-                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
-                 .toString(),
-        QString());
+    QCOMPARE(requests.first().updateState(), QString());
     QVERIFY(LocalDataBaseFile(LocalDataBaseManagerPrivate::databasePath()).isValid());
 }
 
@@ -387,14 +372,8 @@ void LocalDataBaseManagerTest::partialChecksumMismatchRedownloads()
     const QList<SafeBrowsingFakeService::Request> requests
         = mService.requests(SafeBrowsingFakeService::updateMethod);
     QCOMPARE(requests.size(), 2);
-    QCOMPARE(requests.at(0)
-                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
-                 .toString(),
-        QStringLiteral("s1"));
-    QCOMPARE(requests.at(1)
-                 .body[QStringLiteral("listUpdateRequests")][0][QStringLiteral("state")]
-                 .toString(),
-        QString());
+    QCOMPARE(requests.at(0).updateState(), QStringLiteral("s1"));
+    QCOMPARE(requests.at(1).updateState(), QString());
     QCOMPARE(prefixesOnDisk(), full);
     QCOMPARE(general().readEntry(QStringLiteral("DataBaseState"), QString()), QStringLiteral("s3"));
 }
