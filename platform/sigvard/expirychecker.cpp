@@ -2,9 +2,10 @@
 
 #include "sigvard/keycache.h"
 
+#include "keytext_p.h"
+
 #include "zuvoi18n/zuvoi18n.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <limits>
@@ -55,20 +56,14 @@ time_t relevantExpiry(const GpgME::Key &key, ExpiryChecker::CheckFlags flags)
     return primaryExpiry == 0 ? best : std::min(primaryExpiry, best);
 }
 
-QString commonName(const QString &dn)
-{
-    static const QRegularExpression cn(QStringLiteral("(?:^|,)\\s*CN=((?:[^,\\\\]|\\\\.)*)"));
-    const QRegularExpressionMatch m = cn.match(dn);
-    return m.hasMatch() ? m.captured(1).trimmed() : dn;
-}
-
 QString displayName(const GpgME::Key &key)
 {
     if (key.numUserIDs() == 0) {
         return QString::fromLatin1(key.primaryFingerprint());
     }
     if (key.protocol() == GpgME::CMS) {
-        return commonName(QString::fromUtf8(key.userID(0).id()));
+        const QString dn = QString::fromUtf8(key.userID(0).id());
+        return KeyText::commonName(dn, dn);
     }
     return QString::fromUtf8(key.userID(0).id());
 }

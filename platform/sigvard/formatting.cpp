@@ -2,9 +2,9 @@
 
 #include "sigvard/keycache.h"
 
-#include "zuvoi18n/zuvoi18n.h"
+#include "keytext_p.h"
 
-#include <QRegularExpression>
+#include "zuvoi18n/zuvoi18n.h"
 
 #include <gpgme++/key.h>
 
@@ -12,23 +12,16 @@
 
 namespace
 {
-// The CN of a distinguished name such as "CN=Sam Smime,O=Zuvo Test".
-QString commonName(const QString &dn)
-{
-    static const QRegularExpression cn(QStringLiteral("(?:^|,)\\s*CN=((?:[^,\\\\]|\\\\.)*)"));
-    const QRegularExpressionMatch m = cn.match(dn);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
+using Sigvard::KeyText::bareAddress;
+using Sigvard::KeyText::commonName;
+using Sigvard::KeyText::withoutAngleBrackets;
 
 QString keyEmail(const GpgME::Key &key)
 {
     for (const GpgME::UserID &uid : key.userIDs()) {
         const QString email = QString::fromUtf8(uid.email());
         if (!email.isEmpty()) {
-            // gpgsm keeps addresses in angle brackets.
-            return email.startsWith(QLatin1Char('<')) && email.endsWith(QLatin1Char('>'))
-                ? email.mid(1, email.size() - 2)
-                : email;
+            return withoutAngleBrackets(email);
         }
     }
     return QString();
@@ -71,26 +64,10 @@ QString validityText(GpgME::Signature::Validity validity)
     return zuvoi18n("unknown");
 }
 
-// "Name <addr>" gives addr; anything else is taken as the address itself.
-QString bareAddress(const QString &sender)
-{
-    const QString s = sender.trimmed();
-    if (s.endsWith(QLatin1Char('>'))) {
-        const qsizetype open = s.lastIndexOf(QLatin1Char('<'));
-        if (open >= 0) {
-            return s.mid(open + 1, s.size() - open - 2).trimmed();
-        }
-    }
-    return s;
-}
-
 bool keyHasAddress(const GpgME::Key &key, const QString &address)
 {
     for (const GpgME::UserID &uid : key.userIDs()) {
-        QString email = QString::fromUtf8(uid.email());
-        if (email.startsWith(QLatin1Char('<')) && email.endsWith(QLatin1Char('>'))) {
-            email = email.mid(1, email.size() - 2);
-        }
+        const QString email = withoutAngleBrackets(QString::fromUtf8(uid.email()));
         if (!email.isEmpty() && email.compare(address, Qt::CaseInsensitive) == 0) {
             return true;
         }

@@ -1,5 +1,6 @@
 #include "sigvard/keyresolvercore.h"
 
+#include "keytext_p.h"
 #include "sigvard_debug.h"
 
 #include "qgpgme/keylistjob.h"
@@ -13,14 +14,7 @@ namespace
 {
 QString normalizedAddress(const QString &text)
 {
-    QString s = text.trimmed();
-    if (s.endsWith(QLatin1Char('>'))) {
-        const qsizetype open = s.lastIndexOf(QLatin1Char('<'));
-        if (open >= 0) {
-            s = s.mid(open + 1, s.size() - open - 2).trimmed();
-        }
-    }
-    return s.toLower();
+    return KeyText::bareAddress(text).toLower();
 }
 
 bool isBad(const GpgME::Key &key)
