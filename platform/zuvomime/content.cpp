@@ -49,7 +49,7 @@ qsizetype fieldColon(const char *line, qsizetype len)
 
 // CRLF input to the LF form. Every CR right before a line end goes with it ("a\r\r\n" becomes
 // "a\n"), so that the LF form holds no CRLF and reading it again changes nothing; a CR elsewhere
-// stays.
+// stays. CRLFtoLF() differs on purpose: its callers keep every CR but the one of each CRLF.
 QByteArray toLF(const QByteArray &s)
 {
     if (!s.contains("\r\n")) {
@@ -234,10 +234,8 @@ QByteArray ContentPrivate::generateHead() const
 {
     QByteArray out = headPrefix;
     for (const Headers::Base *h : headers) {
-        if (!h->isModified()) {
-            out += h->toHeaderBlock();
-        } else if (!h->isEmpty()) {
-            // Created headers that are still empty are not written.
+        // Created headers that are still empty are not written.
+        if (!h->isModified() || !h->isEmpty()) {
             out += h->toHeaderBlock();
         }
     }
@@ -246,18 +244,7 @@ QByteArray ContentPrivate::generateHead() const
 
 bool ContentPrivate::isModifiedRecursive() const
 {
-    if (headChanged() || bodyChanged || childrenChanged) {
-        return true;
-    }
-    for (const Content *c : children) {
-        if (get(c)->isModifiedRecursive()) {
-            return true;
-        }
-    }
-    if (bodyMessage && get(bodyMessage.get())->isModifiedRecursive()) {
-        return true;
-    }
-    return false;
+    return headChanged() || contentModifiedRecursive();
 }
 
 bool ContentPrivate::contentModifiedRecursive() const
@@ -278,15 +265,15 @@ bool ContentPrivate::rawEncodedBodyValid() const
     return !rawEncodedBody.isEmpty() && encoding() == rawEncoding && !contentModifiedRecursive();
 }
 
-QByteArray ContentPrivate::encodeContainer(const QByteArray &inner) const
+QByteArray ContentPrivate::transferEncode(const QByteArray &bytes) const
 {
     switch (encoding()) {
     case Headers::CEbase64:
-        return ZuvoCodecs::base64Encode(inner);
+        return ZuvoCodecs::base64Encode(bytes);
     case Headers::CEquPr:
-        return ZuvoCodecs::quotedPrintableEncode(inner, true);
+        return ZuvoCodecs::quotedPrintableEncode(bytes, true);
     default:
-        return inner;
+        return bytes;
     }
 }
 
@@ -316,17 +303,7 @@ Headers::contentEncoding ContentPrivate::encoding() const
 
 QByteArray ContentPrivate::encodeLeafBody() const
 {
-    if (!bodyDecoded) {
-        return body;
-    }
-    switch (encoding()) {
-    case Headers::CEbase64:
-        return ZuvoCodecs::base64Encode(body);
-    case Headers::CEquPr:
-        return ZuvoCodecs::quotedPrintableEncode(body, true);
-    default:
-        return body;
-    }
+    return bodyDecoded ? transferEncode(body) : body;
 }
 
 QByteArray ContentPrivate::generateMultipartBody() const
@@ -651,21 +628,15 @@ void Content::parse()
         }
         return;
     }
-    if (ct->isMediatype("message") && (ct->isSubtype("rfc822") || ct->isSubtype("global"))) {
-        if (d->body.isEmpty()) {
-            return;
-        }
-        if (identityEncoding) {
-            const QByteArray src = d->body;
-            d->body.clear();
-            d->parseEncapsulated(src);
-        } else {
+    if (ct->isMediatype("message") && (ct->isSubtype("rfc822") || ct->isSubtype("global"))
+        && !d->body.isEmpty()) {
+        const QByteArray src = identityEncoding ? d->body : decodedBody();
+        if (!identityEncoding) {
             d->rawEncodedBody = d->body;
             d->rawEncoding = enc;
-            const QByteArray decoded = decodedBody();
-            d->body.clear();
-            d->parseEncapsulated(decoded);
         }
+        d->body.clear();
+        d->parseEncapsulated(src);
     }
 }
 
@@ -829,7 +800,7 @@ QByteArray Content::encodedBody() const
         if (d->rawEncodedBodyValid()) {
             return d->rawEncodedBody;
         }
-        return d->encodeContainer(
+        return d->transferEncode(
             d->bodyMessage ? d->bodyMessage->encodedContent() : d->generateMultipartBody());
     }
     return d->encodeLeafBody();

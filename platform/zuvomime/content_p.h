@@ -93,7 +93,8 @@ public:
     // The parts or the encapsulated message changed (the node's own head does not count).
     bool contentModifiedRecursive() const;
     bool rawEncodedBodyValid() const;
-    QByteArray encodeContainer(const QByteArray &inner) const;
+    // The bytes in the node's transfer encoding (base64, quoted-printable; others as they are).
+    QByteArray transferEncode(const QByteArray &bytes) const;
     bool isMultipartNode() const;
     Headers::contentEncoding encoding() const;
     QByteArray encodeLeafBody() const;
