@@ -1,5 +1,7 @@
 #include "decryptverifybodypartmemento.h"
 
+#include "cryptojobs_p.h"
+
 #include "qgpgme/decryptverifyjob.h"
 
 #include <QPointer>
@@ -29,14 +31,7 @@ DecryptVerifyBodyPartMemento::DecryptVerifyBodyPartMemento(
 
 DecryptVerifyBodyPartMemento::~DecryptVerifyBodyPartMemento()
 {
-    if (QGpgME::DecryptVerifyJob *job = d->mJob) {
-        // A running job reports its cancellation and deletes itself; one never started is ours.
-        if (job->isRunning()) {
-            job->slotCancel();
-        } else {
-            job->deleteLater();
-        }
-    }
+    releaseJob(d->mJob);
 }
 
 bool DecryptVerifyBodyPartMemento::start()

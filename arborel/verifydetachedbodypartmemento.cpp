@@ -1,6 +1,7 @@
 #include "verifydetachedbodypartmemento.h"
 
-#include "qgpgme/keylistjob.h"
+#include "cryptojobs_p.h"
+
 #include "qgpgme/verifydetachedjob.h"
 
 #include <QPointer>
@@ -12,54 +13,31 @@ namespace Arborel
 class VerifyDetachedBodyPartMementoPrivate
 {
 public:
+    VerifyDetachedBodyPartMementoPrivate(QGpgME::VerifyDetachedJob *job,
+        QGpgME::KeyListJob *keyListJob, const QByteArray &signature, const QByteArray &signedData)
+        : mSignature(signature)
+        , mSignedData(signedData)
+        , mJob(job)
+        , mSigner(keyListJob)
+    { }
+
     QByteArray mSignature;
     QByteArray mSignedData;
     QPointer<QGpgME::VerifyDetachedJob> mJob;
-    QPointer<QGpgME::KeyListJob> mKeyListJob;
+    SignerKeyLookup mSigner;
     GpgME::VerificationResult mVerifyResult;
-    GpgME::Key mSigningKey;
 };
-
-namespace
-{
-// A running job reports its cancellation and deletes itself; one never started is ours to delete.
-void releaseJob(QGpgME::Job *job)
-{
-    if (!job) {
-        return;
-    }
-    if (job->isRunning()) {
-        job->slotCancel();
-    } else {
-        job->deleteLater();
-    }
-}
-
-QString firstFingerprint(const GpgME::VerificationResult &result)
-{
-    const std::vector<GpgME::Signature> signatures = result.signatures();
-    if (signatures.empty() || !signatures.front().fingerprint()) {
-        return QString();
-    }
-    return QString::fromLatin1(signatures.front().fingerprint());
-}
-}
 }
 
 VerifyDetachedBodyPartMemento::VerifyDetachedBodyPartMemento(QGpgME::VerifyDetachedJob *job,
     QGpgME::KeyListJob *keyListJob, const QByteArray &signature, const QByteArray &signedData)
-    : d(std::make_unique<VerifyDetachedBodyPartMementoPrivate>())
-{
-    d->mJob = job;
-    d->mKeyListJob = keyListJob;
-    d->mSignature = signature;
-    d->mSignedData = signedData;
-}
+    : d(std::make_unique<VerifyDetachedBodyPartMementoPrivate>(
+        job, keyListJob, signature, signedData))
+{ }
 
 VerifyDetachedBodyPartMemento::~VerifyDetachedBodyPartMemento()
 {
     releaseJob(d->mJob);
-    releaseJob(d->mKeyListJob);
 }
 
 bool VerifyDetachedBodyPartMemento::start()
@@ -87,18 +65,7 @@ void VerifyDetachedBodyPartMemento::exec()
     storeResult(d->mJob->exec(d->mSignature, d->mSignedData));
     d->mJob->deleteLater();
     d->mJob = nullptr;
-    const QString fingerprint = firstFingerprint(d->mVerifyResult);
-    if (d->mKeyListJob && !fingerprint.isEmpty()) {
-        std::vector<GpgME::Key> keys;
-        d->mKeyListJob->exec({ fingerprint }, false, keys);
-        if (!keys.empty()) {
-            d->mSigningKey = keys.back();
-        }
-    }
-    if (d->mKeyListJob) {
-        d->mKeyListJob->deleteLater();
-        d->mKeyListJob = nullptr;
-    }
+    d->mSigner.exec(d->mVerifyResult);
     setRunning(false);
 }
 
@@ -114,38 +81,13 @@ void VerifyDetachedBodyPartMemento::onJobResult(const GpgME::VerificationResult 
 {
     storeResult(result);
     d->mJob = nullptr;
-    if (d->mKeyListJob && !firstFingerprint(result).isEmpty() && startKeyLookup()) {
-        return;
+    if (!d->mSigner.start(result, this, [this] { finish(); })) {
+        finish();
     }
-    if (d->mKeyListJob) {
-        d->mKeyListJob->deleteLater();
-        d->mKeyListJob = nullptr;
-    }
-    setRunning(false);
-    Q_EMIT update(UpdateMode::Force);
 }
 
-bool VerifyDetachedBodyPartMemento::startKeyLookup()
+void VerifyDetachedBodyPartMemento::finish()
 {
-    const GpgME::Error err = d->mKeyListJob->start({ firstFingerprint(d->mVerifyResult) }, false);
-    if (err.code()) {
-        return false;
-    }
-    connect(d->mKeyListJob.data(), &QGpgME::Job::done, this,
-        &VerifyDetachedBodyPartMemento::onKeyLookupDone);
-    connect(d->mKeyListJob.data(), &QGpgME::KeyListJob::nextKey, this,
-        &VerifyDetachedBodyPartMemento::onNextKey);
-    return true;
-}
-
-void VerifyDetachedBodyPartMemento::onNextKey(const GpgME::Key &key)
-{
-    d->mSigningKey = key;
-}
-
-void VerifyDetachedBodyPartMemento::onKeyLookupDone()
-{
-    d->mKeyListJob = nullptr;
     setRunning(false);
     Q_EMIT update(UpdateMode::Force);
 }
@@ -157,5 +99,5 @@ const GpgME::VerificationResult &VerifyDetachedBodyPartMemento::verifyResult() c
 
 const GpgME::Key &VerifyDetachedBodyPartMemento::signingKey() const
 {
-    return d->mSigningKey;
+    return d->mSigner.key();
 }

@@ -35,10 +35,9 @@ public:
 
 private:
     void onJobResult(const GpgME::VerificationResult &result);
-    void onNextKey(const GpgME::Key &key);
-    void onKeyLookupDone();
-    bool startKeyLookup();
     void storeResult(const GpgME::VerificationResult &result);
+    // After the verification and the signer's key: not running any more, and reported.
+    void finish();
 
     std::unique_ptr<VerifyDetachedBodyPartMementoPrivate> const d;
 };

@@ -1,6 +1,7 @@
 #include "verifyopaquebodypartmemento.h"
 
-#include "qgpgme/keylistjob.h"
+#include "cryptojobs_p.h"
+
 #include "qgpgme/verifyopaquejob.h"
 
 #include <QPointer>
@@ -12,53 +13,29 @@ namespace Arborel
 class VerifyOpaqueBodyPartMementoPrivate
 {
 public:
+    VerifyOpaqueBodyPartMementoPrivate(
+        QGpgME::VerifyOpaqueJob *job, QGpgME::KeyListJob *keyListJob, const QByteArray &signedData)
+        : mSignedData(signedData)
+        , mJob(job)
+        , mSigner(keyListJob)
+    { }
+
     QByteArray mSignedData;
     QPointer<QGpgME::VerifyOpaqueJob> mJob;
-    QPointer<QGpgME::KeyListJob> mKeyListJob;
+    SignerKeyLookup mSigner;
     GpgME::VerificationResult mVerifyResult;
     QByteArray mPlainText;
-    GpgME::Key mSigningKey;
 };
-
-namespace
-{
-// A running job reports its cancellation and deletes itself; one never started is ours to delete.
-void releaseJob(QGpgME::Job *job)
-{
-    if (!job) {
-        return;
-    }
-    if (job->isRunning()) {
-        job->slotCancel();
-    } else {
-        job->deleteLater();
-    }
-}
-
-QString firstFingerprint(const GpgME::VerificationResult &result)
-{
-    const std::vector<GpgME::Signature> signatures = result.signatures();
-    if (signatures.empty() || !signatures.front().fingerprint()) {
-        return QString();
-    }
-    return QString::fromLatin1(signatures.front().fingerprint());
-}
-}
 }
 
 VerifyOpaqueBodyPartMemento::VerifyOpaqueBodyPartMemento(
     QGpgME::VerifyOpaqueJob *job, QGpgME::KeyListJob *keyListJob, const QByteArray &signedData)
-    : d(std::make_unique<VerifyOpaqueBodyPartMementoPrivate>())
-{
-    d->mJob = job;
-    d->mKeyListJob = keyListJob;
-    d->mSignedData = signedData;
-}
+    : d(std::make_unique<VerifyOpaqueBodyPartMementoPrivate>(job, keyListJob, signedData))
+{ }
 
 VerifyOpaqueBodyPartMemento::~VerifyOpaqueBodyPartMemento()
 {
     releaseJob(d->mJob);
-    releaseJob(d->mKeyListJob);
 }
 
 bool VerifyOpaqueBodyPartMemento::start()
@@ -89,18 +66,7 @@ void VerifyOpaqueBodyPartMemento::exec()
     storeResult(result, plainText);
     d->mJob->deleteLater();
     d->mJob = nullptr;
-    const QString fingerprint = firstFingerprint(d->mVerifyResult);
-    if (d->mKeyListJob && !fingerprint.isEmpty()) {
-        std::vector<GpgME::Key> keys;
-        d->mKeyListJob->exec({ fingerprint }, false, keys);
-        if (!keys.empty()) {
-            d->mSigningKey = keys.back();
-        }
-    }
-    if (d->mKeyListJob) {
-        d->mKeyListJob->deleteLater();
-        d->mKeyListJob = nullptr;
-    }
+    d->mSigner.exec(d->mVerifyResult);
     setRunning(false);
 }
 
@@ -119,38 +85,13 @@ void VerifyOpaqueBodyPartMemento::onJobResult(
 {
     storeResult(result, plainText);
     d->mJob = nullptr;
-    if (d->mKeyListJob && !firstFingerprint(result).isEmpty() && startKeyLookup()) {
-        return;
+    if (!d->mSigner.start(result, this, [this] { finish(); })) {
+        finish();
     }
-    if (d->mKeyListJob) {
-        d->mKeyListJob->deleteLater();
-        d->mKeyListJob = nullptr;
-    }
-    setRunning(false);
-    Q_EMIT update(UpdateMode::Force);
 }
 
-bool VerifyOpaqueBodyPartMemento::startKeyLookup()
+void VerifyOpaqueBodyPartMemento::finish()
 {
-    const GpgME::Error err = d->mKeyListJob->start({ firstFingerprint(d->mVerifyResult) }, false);
-    if (err.code()) {
-        return false;
-    }
-    connect(d->mKeyListJob.data(), &QGpgME::Job::done, this,
-        &VerifyOpaqueBodyPartMemento::onKeyLookupDone);
-    connect(d->mKeyListJob.data(), &QGpgME::KeyListJob::nextKey, this,
-        &VerifyOpaqueBodyPartMemento::onNextKey);
-    return true;
-}
-
-void VerifyOpaqueBodyPartMemento::onNextKey(const GpgME::Key &key)
-{
-    d->mSigningKey = key;
-}
-
-void VerifyOpaqueBodyPartMemento::onKeyLookupDone()
-{
-    d->mKeyListJob = nullptr;
     setRunning(false);
     Q_EMIT update(UpdateMode::Force);
 }
@@ -167,5 +108,5 @@ const QByteArray &VerifyOpaqueBodyPartMemento::plainText() const
 
 const GpgME::Key &VerifyOpaqueBodyPartMemento::signingKey() const
 {
-    return d->mSigningKey;
+    return d->mSigner.key();
 }

@@ -36,10 +36,9 @@ public:
 
 private:
     void onJobResult(const GpgME::VerificationResult &result, const QByteArray &plainText);
-    void onNextKey(const GpgME::Key &key);
-    void onKeyLookupDone();
-    bool startKeyLookup();
     void storeResult(const GpgME::VerificationResult &result, const QByteArray &plainText);
+    // After the verification and the signer's key: not running any more, and reported.
+    void finish();
 
     std::unique_ptr<VerifyOpaqueBodyPartMementoPrivate> const d;
 };
