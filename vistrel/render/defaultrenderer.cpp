@@ -100,6 +100,23 @@ QString escapedErrorText(const QString &errorText)
     return escaped;
 }
 
+// The frame of the root part, written around what the part writes while the block lives; none
+// for a part that is no root.
+std::unique_ptr<RootBlock> rootFrame(bool isRoot, HtmlWriter *htmlWriter)
+{
+    return isRoot ? std::make_unique<RootBlock>(htmlWriter) : nullptr;
+}
+
+// The anchor and frame of an attachment, likewise.
+std::unique_ptr<AttachmentMarkBlock> attachmentMark(
+    const Arborel::MessagePart &part, HtmlWriter *htmlWriter)
+{
+    if (!part.isAttachment()) {
+        return nullptr;
+    }
+    return std::make_unique<AttachmentMarkBlock>(htmlWriter, part.attachmentContent());
+}
+
 void renderTemplate(const QString &name, ZuvoTextTemplate::Context *context, HtmlWriter *htmlWriter)
 {
     const ZuvoTextTemplate::Template t = MessagePartRendererManager::self()->loadByName(name);
@@ -272,7 +289,8 @@ void DefaultRendererPrivate::renderPart(
             if (auto *textPart = qobject_cast<Arborel::TextMessagePart *>(msgPart.data())) {
                 const QString path = textPart->temporaryFilePath();
                 if (!path.isEmpty()) {
-                    htmlWriter->embedPart(cid->identifier(), Vistrel::Util::localFileUrlForPage(path));
+                    htmlWriter->embedPart(
+                        cid->identifier(), Vistrel::Util::localFileUrlForPage(path));
                 }
             }
         }
@@ -323,35 +341,17 @@ void DefaultRendererPrivate::renderPart(
 void DefaultRendererPrivate::render(
     const QSharedPointer<Arborel::MessagePartList> &mp, HtmlWriter *htmlWriter)
 {
-    std::unique_ptr<RootBlock> rootBlock;
-    if (mp->isRoot()) {
-        rootBlock = std::make_unique<RootBlock>(htmlWriter);
-    }
-    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
-    if (mp->isAttachment()) {
-        attachmentBlock
-            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
-    }
+    const auto rootBlock = rootFrame(mp->isRoot(), htmlWriter);
+    const auto attachmentBlock = attachmentMark(*mp, htmlWriter);
     renderSubParts(mp, htmlWriter);
-    attachmentBlock.reset();
-    rootBlock.reset();
 }
 
 void DefaultRendererPrivate::render(
     const QSharedPointer<Arborel::MimeMessagePart> &mp, HtmlWriter *htmlWriter)
 {
-    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
-    if (mp->isAttachment()) {
-        attachmentBlock
-            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
-    }
-    std::unique_ptr<RootBlock> rootBlock;
-    if (mp->isRoot()) {
-        rootBlock = std::make_unique<RootBlock>(htmlWriter);
-    }
+    const auto attachmentBlock = attachmentMark(*mp, htmlWriter);
+    const auto rootBlock = rootFrame(mp->isRoot(), htmlWriter);
     renderSubParts(mp, htmlWriter);
-    rootBlock.reset();
-    attachmentBlock.reset();
 }
 
 void DefaultRendererPrivate::render(
@@ -377,11 +377,7 @@ void DefaultRendererPrivate::render(
         QVariant::fromValue<ZuvoTextTemplateCallback>(
             [this, part, htmlWriter](
                 ZuvoTextTemplate::OutputStream *) { renderSubParts(part, htmlWriter); }));
-    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
-    if (mp->isAttachment()) {
-        attachmentBlock
-            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
-    }
+    const auto attachmentBlock = attachmentMark(*mp, htmlWriter);
     renderTemplate(QStringLiteral("encapsulatedrfc822messagepart.html"), &c, htmlWriter);
 }
 
@@ -423,22 +419,14 @@ void DefaultRendererPrivate::render(
             Arborel::Util::Html, { Arborel::Util::Html, Arborel::Util::Normal });
     }
 
-    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
-    if (mp->isAttachment()) {
-        attachmentBlock
-            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
-    }
+    const auto attachmentBlock = attachmentMark(*mp, htmlWriter);
     renderTemplate(QStringLiteral("htmlmessagepart.html"), &c, htmlWriter);
 }
 
 void DefaultRendererPrivate::render(
     const QSharedPointer<Arborel::AlternativeMessagePart> &mp, HtmlWriter *htmlWriter)
 {
-    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
-    if (mp->isAttachment()) {
-        attachmentBlock
-            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
-    }
+    const auto attachmentBlock = attachmentMark(*mp, htmlWriter);
     Arborel::Util::HtmlMode mode = mp->preferredMode();
     const QList<Arborel::Util::HtmlMode> availableModes = mp->availableModes();
     if (mode == Arborel::Util::MultipartPlain && mp->text().trimmed().isEmpty()) {
@@ -466,11 +454,7 @@ void DefaultRendererPrivate::render(
     const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter)
 {
     const Arborel::PartMetaData metaData = *mp->partMetaData();
-    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
-    if (mp->isAttachment()) {
-        attachmentBlock
-            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
-    }
+    const auto attachmentBlock = attachmentMark(*mp, htmlWriter);
     if (metaData.isSigned || metaData.inProgress) {
         renderSigned(mp, htmlWriter);
     } else if (mp->hasSubParts()) {
@@ -495,10 +479,7 @@ void DefaultRendererPrivate::renderSigned(
         c.insert(QStringLiteral("content"),
             QVariant::fromValue<ZuvoTextTemplateCallback>(
                 [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                    std::unique_ptr<RootBlock> rootBlock;
-                    if (part->isRoot()) {
-                        rootBlock = std::make_unique<RootBlock>(htmlWriter);
-                    }
+                    const auto rootBlock = rootFrame(part->isRoot(), htmlWriter);
                     renderSubParts(part, htmlWriter);
                 }));
     } else if (!metaData.inProgress) {
@@ -568,11 +549,7 @@ void DefaultRendererPrivate::render(
     const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter)
 {
     const Arborel::PartMetaData metaData = *mp->partMetaData();
-    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
-    if (mp->isAttachment()) {
-        attachmentBlock
-            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
-    }
+    const auto attachmentBlock = attachmentMark(*mp, htmlWriter);
     if (metaData.isEncrypted || metaData.inProgress) {
         renderEncrypted(mp, htmlWriter);
     } else if (mp->hasSubParts()) {
@@ -595,10 +572,7 @@ void DefaultRendererPrivate::renderEncrypted(
         c.insert(QStringLiteral("content"),
             QVariant::fromValue<ZuvoTextTemplateCallback>(
                 [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                    std::unique_ptr<RootBlock> rootBlock;
-                    if (part->content() && part->isRoot()) {
-                        rootBlock = std::make_unique<RootBlock>(htmlWriter);
-                    }
+                    const auto rootBlock = rootFrame(part->content() && part->isRoot(), htmlWriter);
                     renderSubParts(part, htmlWriter);
                 }));
     } else if (!metaData.inProgress) {
@@ -661,11 +635,7 @@ void DefaultRendererPrivate::render(
     }
     block.setProperty("imports", imports);
 
-    std::unique_ptr<AttachmentMarkBlock> attachmentBlock;
-    if (mp->isAttachment()) {
-        attachmentBlock
-            = std::make_unique<AttachmentMarkBlock>(htmlWriter, mp->attachmentContent());
-    }
+    const auto attachmentBlock = attachmentMark(*mp, htmlWriter);
     renderTemplate(QStringLiteral("certmessagepart.html"), &c, htmlWriter);
 }
 
