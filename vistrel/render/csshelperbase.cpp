@@ -131,48 +131,46 @@ QString blockquoteRules(const CSSHelperBasePrivate *d)
     return css;
 }
 
-QString quoteRules(const CSSHelperBasePrivate *d, const QFont &font, bool screen)
+// The "! important" declarations that make text italic or bold like the font.
+QString fontStyleCss(const QFont &font)
 {
-    QString quoteCss;
+    QString css;
     if (isItalic(font)) {
-        quoteCss += QLatin1String("  font-style: italic ! important;\n");
+        css += QLatin1String("  font-style: italic ! important;\n");
     }
     if (isBold(font)) {
-        quoteCss += QLatin1String("  font-weight: bold ! important;\n");
+        css += QLatin1String("  font-weight: bold ! important;\n");
     }
+    return css;
+}
+
+QString quoteLevelRule(
+    const CSSHelperBasePrivate *d, const char *className, int level, const char *shrunkSize)
+{
+    QString css = QStringLiteral("div.%1%2 {\n  color: %3 ! important;\n")
+                      .arg(QLatin1String(className), QString::number(level + 1),
+                          colorName(d->mQuoteColor[level]));
+    css += fontStyleCss(d->mQuoteFont);
+    if (d->mShrinkQuotes) {
+        css += QLatin1String("  font-size: ") + QLatin1String(shrunkSize)
+            + QLatin1String("% ! important;\n");
+    }
+    return css + QLatin1String("}\n\n");
+}
+
+QString quoteRules(const CSSHelperBasePrivate *d, const QFont &font, bool screen)
+{
+    QString quoteCss = fontStyleCss(font);
     if (!quoteCss.isEmpty()) {
         quoteCss = QLatin1String("div.noquote {\n") + quoteCss + QLatin1String("}\n\n");
     }
     if (screen) {
         static const char *const shrink[] = { "85", "80", "75" };
         for (int i = 0; i < 3; ++i) {
-            quoteCss += QStringLiteral("div.quotelevel%1 {\n  color: %2 ! important;\n")
-                            .arg(QString::number(i + 1), colorName(d->mQuoteColor[i]));
-            if (isItalic(d->mQuoteFont)) {
-                quoteCss += QLatin1String("  font-style: italic ! important;\n");
-            }
-            if (isBold(d->mQuoteFont)) {
-                quoteCss += QLatin1String("  font-weight: bold ! important;\n");
-            }
-            if (d->mShrinkQuotes) {
-                quoteCss += QLatin1String("  font-size: ") + QLatin1String(shrink[i])
-                    + QLatin1String("% ! important;\n");
-            }
-            quoteCss += QLatin1String("}\n\n");
+            quoteCss += quoteLevelRule(d, "quotelevel", i, shrink[i]);
         }
         for (int i = 0; i < 3; ++i) {
-            quoteCss += QStringLiteral("div.deepquotelevel%1 {\n  color: %2 ! important;\n")
-                            .arg(QString::number(i + 1), colorName(d->mQuoteColor[i]));
-            if (isItalic(d->mQuoteFont)) {
-                quoteCss += QLatin1String("  font-style: italic ! important;\n");
-            }
-            if (isBold(d->mQuoteFont)) {
-                quoteCss += QLatin1String("  font-weight: bold ! important;\n");
-            }
-            if (d->mShrinkQuotes) {
-                quoteCss += QLatin1String("  font-size: 70% ! important;\n");
-            }
-            quoteCss += QLatin1String("}\n\n");
+            quoteCss += quoteLevelRule(d, "deepquotelevel", i, "70");
         }
     }
     return quoteCss + blockquoteRules(d);
