@@ -8,43 +8,11 @@ using namespace Vistrel;
 
 namespace Vistrel
 {
-// The part of the dispatcher that the viewer's body-part link handling builds on.
-class BodyPartURLHandlerManager
-{
-public:
-    void registerHandler(const BodyPartURLHandler *handler, const QString &mimeType)
-    {
-        unregisterHandler(handler);
-        mHandlers.insert(mimeType, handler);
-    }
-
-    void unregisterHandler(const BodyPartURLHandler *handler)
-    {
-        for (auto it = mHandlers.begin(); it != mHandlers.end();) {
-            if (it.value() == handler) {
-                it = mHandlers.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-    QList<const BodyPartURLHandler *> handlers(const QString &mimeType) const
-    {
-        QList<const BodyPartURLHandler *> result = mHandlers.values(mimeType);
-        // QMultiHash hands out the latest insertion first; keep registration order.
-        std::reverse(result.begin(), result.end());
-        return result;
-    }
-
-    QMultiHash<QString, const BodyPartURLHandler *> mHandlers;
-};
-
 class URLHandlerDispatcherPrivate
 {
 public:
-    std::unique_ptr<BodyPartURLHandlerManager> mBodyPartURLHandlerManager
-        = std::make_unique<BodyPartURLHandlerManager>();
+    using Handlers = QMultiHash<QString, const BodyPartURLHandler *>;
+    Handlers mHandlers;
 };
 }
 
@@ -64,22 +32,25 @@ URLHandlerDispatcher::~URLHandlerDispatcher() = default;
 void URLHandlerDispatcher::registerHandler(
     const BodyPartURLHandler *handler, const QString &mimeType)
 {
-    if (!handler || !d->mBodyPartURLHandlerManager) {
+    if (!handler) {
         return;
     }
-    d->mBodyPartURLHandlerManager->registerHandler(handler, mimeType);
+    unregisterHandler(handler);
+    d->mHandlers.insert(mimeType, handler);
 }
 
 void URLHandlerDispatcher::unregisterHandler(const BodyPartURLHandler *handler)
 {
-    if (handler && d->mBodyPartURLHandlerManager) {
-        d->mBodyPartURLHandlerManager->unregisterHandler(handler);
-    }
+    d->mHandlers.removeIf([handler](URLHandlerDispatcherPrivate::Handlers::iterator it) {
+        return it.value() == handler;
+    });
 }
 
 QList<const BodyPartURLHandler *> URLHandlerDispatcher::bodyPartURLHandlers(
     const QString &mimeType) const
 {
-    return d->mBodyPartURLHandlerManager ? d->mBodyPartURLHandlerManager->handlers(mimeType)
-                                         : QList<const BodyPartURLHandler *>();
+    QList<const BodyPartURLHandler *> result = d->mHandlers.values(mimeType);
+    // QMultiHash hands out the latest insertion first; keep registration order.
+    std::reverse(result.begin(), result.end());
+    return result;
 }
