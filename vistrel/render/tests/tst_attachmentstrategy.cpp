@@ -1,4 +1,5 @@
 // The five attachment strategies and their factories.
+#include "rendertestutil.h"
 #include "testsupport/testenvironment.h"
 
 #include "vistrel/render/attachmentstrategy.h"
@@ -7,9 +8,6 @@
 #include "zuvomime/headers.h"
 #include "zuvomime/message.h"
 
-#include <QDir>
-#include <QFile>
-#include <QIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,17 +49,7 @@ class AttachmentStrategyTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     // An icon theme that knows the PDF icon, for the header-only strategy.
-    void initTestCase()
-    {
-        QVERIFY(mIconDir.isValid());
-        const QString dir = mIconDir.filePath(QStringLiteral("hicolor/16x16/mimetypes"));
-        QVERIFY(QDir().mkpath(dir));
-        QFile icon(dir + QLatin1String("/application-pdf.svg"));
-        QVERIFY(icon.open(QIODevice::WriteOnly));
-        icon.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"/>");
-        icon.close();
-        QIcon::setThemeSearchPaths({ mIconDir.path() });
-    }
+    void initTestCase() { QVERIFY(VistrelTest::installPdfIconTheme(mIconDir)); }
 
     void factories()
     {

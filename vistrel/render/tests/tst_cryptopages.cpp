@@ -2,6 +2,7 @@
 // fixture's keys. Key IDs and fingerprints differ from run to run, so they are replaced by
 // placeholders before the comparison with data/golden/crypto-*.html. Regenerate with
 //   VISTREL_REGENERATE_GOLDEN=1 ctest -R tst_cryptopages
+#include "rendertestutil.h"
 #include "testsupport/gnupgfixture.h"
 #include "testsupport/testenvironment.h"
 
@@ -20,8 +21,6 @@
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -224,19 +223,8 @@ private Q_SLOTS:
         options.autoImport = autoImport;
         options.details = details;
         const QString page = renderPage(message, options);
-
-        const QString goldenPath = QStringLiteral(ZUVO_TEST_DATA_DIR "/golden/crypto-%1.html")
-                                       .arg(QString::fromLatin1(QTest::currentDataTag()));
-        if (!qEnvironmentVariableIsEmpty("VISTREL_REGENERATE_GOLDEN")) {
-            QDir().mkpath(QStringLiteral(ZUVO_TEST_DATA_DIR "/golden"));
-            QFile out(goldenPath);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(page.toUtf8());
-            return;
-        }
-        QFile golden(goldenPath);
-        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(goldenPath));
-        QCOMPARE(page, QString::fromUtf8(golden.readAll()));
+        VistrelTest::compareWithGolden(
+            QLatin1String("crypto-") + QString::fromLatin1(QTest::currentDataTag()), page);
     }
 
     // A part that claims a signature but carries none is shown as failed, not trusted.

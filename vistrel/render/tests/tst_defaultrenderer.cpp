@@ -1,5 +1,6 @@
 // The render context's decisions: hidden parts, the single-part view, remembered hidden states
 // and parts of classes nobody renders.
+#include "rendertestutil.h"
 #include "testsupport/testenvironment.h"
 
 #include "vistrel/render/attachmentstrategy.h"
@@ -16,7 +17,6 @@
 #include "zuvomime/headers.h"
 #include "zuvomime/message.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace
@@ -27,18 +27,6 @@ class UnknownPart : public Arborel::MessagePart
 public:
     using Arborel::MessagePart::MessagePart;
 };
-
-std::shared_ptr<ZuvoMime::Message> readMessage(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return nullptr;
-    }
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(file.readAll());
-    message->parse();
-    return message;
-}
 
 QString render(const QSharedPointer<Arborel::MessagePart> &part,
     const Vistrel::AttachmentStrategy *strategy, bool onlyOneMimePart = false)
@@ -60,7 +48,7 @@ class DefaultRendererTest : public QObject
 private Q_SLOTS:
     void hiddenStateIsRemembered()
     {
-        const auto message = readMessage(ZUVO_TEST_DATA("attachments.eml"));
+        const auto message = VistrelTest::readMessage(ZUVO_TEST_DATA("attachments.eml"));
         QVERIFY(message);
         Arborel::SimpleObjectTreeSource source;
         source.setPreferredMode(Arborel::Util::Normal);
@@ -86,7 +74,7 @@ private Q_SLOTS:
     // attachment that the strategy does not inline, it is shown as its icon and label.
     void onlyOneMimePart()
     {
-        const auto message = readMessage(ZUVO_TEST_DATA("attachments.eml"));
+        const auto message = VistrelTest::readMessage(ZUVO_TEST_DATA("attachments.eml"));
         QVERIFY(message);
         Arborel::SimpleObjectTreeSource source;
         source.setPreferredMode(Arborel::Util::Normal);

@@ -1,6 +1,7 @@
 // What the render context tells part renderers: whether a part is hidden and how it is to be
 // shown, for each attachment strategy, display mode and the single-part view. A probe renderer
 // takes the place of the built-in text and attachment renderers and records the answers.
+#include "rendertestutil.h"
 #include "testsupport/testenvironment.h"
 
 #include "vistrel/render/attachmentstrategy.h"
@@ -19,9 +20,6 @@
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
 
-#include <QDir>
-#include <QFile>
-#include <QIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,23 +63,11 @@ public:
     }
 };
 
-std::shared_ptr<ZuvoMime::Message> readMessage(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return nullptr;
-    }
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(file.readAll());
-    message->parse();
-    return message;
-}
-
 // "index:hint" for shown parts, "index:hint:hidden" for hidden ones, in index order.
 QString probe(const QString &fixture, Arborel::Util::HtmlMode mode,
     const Vistrel::AttachmentStrategy *strategy, bool onlyOneMimePart)
 {
-    const auto message = readMessage(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, fixture));
+    const auto message = VistrelTest::readMessage(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, fixture));
     if (!message) {
         return QStringLiteral("no fixture");
     }
@@ -126,14 +112,7 @@ private Q_SLOTS:
         registry->addRenderer("Arborel::AttachmentMessagePart", new ProbeRenderer, QString(), 0);
 
         // An icon theme that knows the PDF icon but not the text one, for the header-only strategy.
-        QVERIFY(mIconDir.isValid());
-        const QString dir = mIconDir.filePath(QStringLiteral("hicolor/16x16/mimetypes"));
-        QVERIFY(QDir().mkpath(dir));
-        QFile icon(dir + QLatin1String("/application-pdf.svg"));
-        QVERIFY(icon.open(QIODevice::WriteOnly));
-        icon.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"/>");
-        icon.close();
-        QIcon::setThemeSearchPaths({ mIconDir.path() });
+        QVERIFY(VistrelTest::installPdfIconTheme(mIconDir));
     }
 
     void hints_data()

@@ -2,6 +2,7 @@
 // deliberate change of the markup, regenerate them with
 //   VISTREL_REGENERATE_GOLDEN=1 ctest -R tst_renderpages
 // and review the difference before committing it.
+#include "rendertestutil.h"
 #include "testsupport/testenvironment.h"
 
 #include "vistrel/render/attachmentstrategy.h"
@@ -14,24 +15,10 @@
 
 #include "zuvomime/message.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 namespace
 {
-std::shared_ptr<ZuvoMime::Message> readMessage(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return nullptr;
-    }
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(file.readAll());
-    message->parse();
-    return message;
-}
-
 // Records what the renderer hands to the page head and body tag.
 class RecordingWriter : public Vistrel::BufferedHtmlWriter
 {
@@ -145,7 +132,8 @@ private Q_SLOTS:
         QFETCH(bool, expandQuotes);
         QFETCH(int, levelQuote);
 
-        const auto message = readMessage(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, fixture));
+        const auto message
+            = VistrelTest::readMessage(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, fixture));
         QVERIFY(message);
         RenderOptions options;
         options.mode = static_cast<Arborel::Util::HtmlMode>(mode);
@@ -154,25 +142,14 @@ private Q_SLOTS:
         options.levelQuote = levelQuote;
         RecordingWriter writer;
         const QByteArray page = renderPage(message, options, &writer);
-
-        const QString goldenPath = QStringLiteral(ZUVO_TEST_DATA_DIR "/golden/%1.html")
-                                       .arg(QString::fromLatin1(QTest::currentDataTag()));
-        if (!qEnvironmentVariableIsEmpty("VISTREL_REGENERATE_GOLDEN")) {
-            QDir().mkpath(QStringLiteral(ZUVO_TEST_DATA_DIR "/golden"));
-            QFile out(goldenPath);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(page);
-            return;
-        }
-        QFile golden(goldenPath);
-        QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(goldenPath));
-        QCOMPARE(QString::fromUtf8(page), QString::fromUtf8(golden.readAll()));
+        VistrelTest::compareWithGolden(
+            QString::fromLatin1(QTest::currentDataTag()), QString::fromUtf8(page));
     }
 
     // What a message's own head may put into the viewer page's head.
     void htmlHeadIsSanitized()
     {
-        const auto message = readMessage(ZUVO_TEST_DATA("html.eml"));
+        const auto message = VistrelTest::readMessage(ZUVO_TEST_DATA("html.eml"));
         QVERIFY(message);
         RenderOptions options;
         options.mode = Arborel::Util::Html;
@@ -216,7 +193,7 @@ private Q_SLOTS:
         QFETCH(bool, loadExternal);
         QFETCH(bool, printing);
         QFETCH(QString, note);
-        const auto message = readMessage(ZUVO_TEST_DATA("html.eml"));
+        const auto message = VistrelTest::readMessage(ZUVO_TEST_DATA("html.eml"));
         QVERIFY(message);
         RenderOptions options;
         options.mode = static_cast<Arborel::Util::HtmlMode>(mode);
@@ -238,7 +215,7 @@ private Q_SLOTS:
     // A hidden image of a related multipart is registered for its "cid:" reference.
     void relatedImageIsEmbedded()
     {
-        const auto message = readMessage(ZUVO_TEST_DATA("related.eml"));
+        const auto message = VistrelTest::readMessage(ZUVO_TEST_DATA("related.eml"));
         QVERIFY(message);
         RenderOptions options;
         options.mode = Arborel::Util::Html;
@@ -253,7 +230,7 @@ private Q_SLOTS:
     // Sender-controlled names and descriptions reach the page as text.
     void attachmentLabelsAreEscaped()
     {
-        const auto message = readMessage(ZUVO_TEST_DATA("attachments.eml"));
+        const auto message = VistrelTest::readMessage(ZUVO_TEST_DATA("attachments.eml"));
         QVERIFY(message);
         RenderOptions options;
         options.strategy = Vistrel::AttachmentStrategy::iconic();
