@@ -77,6 +77,30 @@ QString safeFileName(const QString &fileName)
     }
     return name;
 }
+
+// Writes a new file in a directory made for it and leaves it readable by its owner only.
+bool writeReadOnlyFile(const QString &path, const QByteArray &data)
+{
+    // The directory is new and private, so the file cannot exist yet; refusing an existing name
+    // keeps a planted link from redirecting the write.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        qCWarning(ARBOREL_LOG) << "Failed to write note to file:" << file.errorString();
+        return false;
+    }
+    // A short write would leave a truncated attachment behind a valid link.
+    if (file.write(data) != data.size() || !file.flush()) {
+        qCWarning(ARBOREL_LOG) << "Failed to write note to file:" << file.errorString();
+        file.close();
+        file.remove();
+        return false;
+    }
+    if (!file.setPermissions(QFileDevice::ReadOwner)) {
+        qCWarning(ARBOREL_LOG) << "Cannot make temporary file read-only:" << path
+                               << file.errorString();
+    }
+    return true;
+}
 }
 
 void NodeHelperPrivate::forgetNodeState(const ZuvoMime::Content *node)
@@ -957,25 +981,9 @@ QString NodeHelper::writeNodeToTempFile(const ZuvoMime::Content *node)
         data = ZuvoMime::CRLFtoLF(data);
     }
 
-    // The directory is new and private, so the file cannot exist yet; refusing an existing name
-    // keeps a planted link from redirecting the write.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        qCWarning(ARBOREL_LOG) << "Failed to write note to file:" << file.errorString();
+    if (!writeReadOnlyFile(path, data)) {
         return QString();
     }
-    // A short write would leave a truncated attachment behind a valid link.
-    if (file.write(data) != data.size() || !file.flush()) {
-        qCWarning(ARBOREL_LOG) << "Failed to write note to file:" << file.errorString();
-        file.close();
-        file.remove();
-        return QString();
-    }
-    if (!file.setPermissions(QFileDevice::ReadOwner)) {
-        qCWarning(ARBOREL_LOG) << "Cannot make temporary file read-only:" << path
-                               << file.errorString();
-    }
-    file.close();
     addTempFile(path);
     return path;
 }
@@ -987,16 +995,9 @@ QString NodeHelper::writeFileToTempFile(const ZuvoMime::Content *node, const QSt
         return QString();
     }
     const QString path = dir + QLatin1Char('/') + safeFileName(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        qCWarning(ARBOREL_LOG) << "Failed to write note to file:" << file.errorString();
+    if (!writeReadOnlyFile(path, QByteArray())) {
         return QString();
     }
-    if (!file.setPermissions(QFileDevice::ReadOwner)) {
-        qCWarning(ARBOREL_LOG) << "Cannot make temporary file read-only:" << path
-                               << file.errorString();
-    }
-    file.close();
     addTempFile(path);
     return path;
 }
