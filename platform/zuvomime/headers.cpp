@@ -1150,6 +1150,19 @@ class ContentTypePrivate
 public:
     QByteArray mediaType;
     QByteArray subType;
+
+    void setMimeType(const QByteArray &mimeType)
+    {
+        const QByteArray clean = cleanToken(mimeType);
+        const qsizetype slash = clean.indexOf('/');
+        if (slash < 0) {
+            mediaType = clean;
+            subType.clear();
+        } else {
+            mediaType = clean.left(slash);
+            subType = clean.mid(slash + 1);
+        }
+    }
 };
 
 ContentType::ContentType()
@@ -1196,15 +1209,7 @@ void ContentType::setMimeType(const QByteArray &mimeType)
 {
     ensureParsed();
     setModified();
-    const QByteArray clean = cleanToken(mimeType);
-    const qsizetype slash = clean.indexOf('/');
-    if (slash < 0) {
-        d->mediaType = clean;
-        d->subType.clear();
-    } else {
-        d->mediaType = clean.left(slash);
-        d->subType = clean.mid(slash + 1);
-    }
+    d->setMimeType(mimeType);
 }
 
 bool ContentType::isMediatype(const char *mediatype) const
@@ -1308,19 +1313,8 @@ int ContentType::partialCount() const
 
 void ContentType::parseToken(const QByteArray &token)
 {
-    QByteArray t = token;
-    if (t.size() >= 2 && t.startsWith('"') && t.endsWith('"')) {
-        t = t.mid(1, t.size() - 2);
-    }
-    t = cleanToken(t);
-    const qsizetype slash = t.indexOf('/');
-    if (slash < 0) {
-        d->mediaType = t;
-        d->subType.clear();
-    } else {
-        d->mediaType = t.left(slash);
-        d->subType = t.mid(slash + 1);
-    }
+    const bool quoted = token.size() >= 2 && token.startsWith('"') && token.endsWith('"');
+    d->setMimeType(quoted ? token.mid(1, token.size() - 2) : token);
 }
 
 QByteArray ContentType::generateToken() const
