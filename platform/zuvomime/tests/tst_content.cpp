@@ -1,5 +1,6 @@
 // MIME trees: shape and decoded content of real messages, the tree operations, text and
 // attachment rules, assembly of new messages and their encodings.
+#include "fixtures.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvomime/content.h"
@@ -7,19 +8,13 @@
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace ZuvoMime;
+using ZuvoMimeTest::readFixture;
 
 namespace
 {
-QByteArray readFixture(const QString &name)
-{
-    QFile f(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 std::shared_ptr<Message> load(const QString &name)
 {
     auto m = std::make_shared<Message>();

@@ -1,5 +1,6 @@
 // Hostile and broken input: truncated and garbled messages, deep nesting, huge lines, endless
 // boundaries. Nothing may crash or hang, and whatever was parsed still gives back its bytes.
+#include "fixtures.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvocharsets/zuvocharsets.h"
@@ -7,8 +8,6 @@
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -60,18 +59,6 @@ QByteArray parseAndCheck(const QByteArray &input)
     exercise(&m);
     return out;
 }
-
-QStringList fixtures()
-{
-    return QDir(QStringLiteral(ZUVO_TEST_DATA_DIR))
-        .entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name);
-}
-
-QByteArray read(const QString &name)
-{
-    QFile f(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 }
 
 class RobustnessTest : public QObject
@@ -82,8 +69,8 @@ private Q_SLOTS:
     void truncatedFixtures()
     {
         // Every prefix of every fixture parses and gives back exactly its bytes.
-        for (const QString &name : fixtures()) {
-            const QByteArray raw = CRLFtoLF(read(name));
+        for (const QString &name : ZuvoMimeTest::messageFixtures()) {
+            const QByteArray raw = CRLFtoLF(ZuvoMimeTest::readFixture(name));
             for (qsizetype len = 0; len <= raw.size(); ++len) {
                 const QByteArray prefix = raw.left(len);
                 QCOMPARE(parseAndCheck(prefix), prefix);
@@ -95,8 +82,8 @@ private Q_SLOTS:
     {
         QRandomGenerator rng(20240305);
         static const char interesting[] = "\n\r\0 -=?:;<>\"()\\@,*'%";
-        for (const QString &name : fixtures()) {
-            const QByteArray raw = CRLFtoLF(read(name));
+        for (const QString &name : ZuvoMimeTest::messageFixtures()) {
+            const QByteArray raw = CRLFtoLF(ZuvoMimeTest::readFixture(name));
             for (int round = 0; round < 300; ++round) {
                 QByteArray data = raw;
                 const int edits = 1 + int(rng.bounded(8));

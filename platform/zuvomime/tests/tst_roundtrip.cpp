@@ -1,5 +1,6 @@
 // Byte-exact round trips of real messages: what was parsed and not changed comes back unchanged,
 // from the whole message down to every node, also after assemble().
+#include "fixtures.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvomime/content.h"
@@ -7,24 +8,13 @@
 #include "zuvomime/util.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 using namespace ZuvoMime;
+using ZuvoMimeTest::readFixture;
 
 namespace
 {
-QByteArray readFixture(const QString &name)
-{
-    QFile f(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
-    if (!f.open(QIODevice::ReadOnly)) {
-        qWarning() << "missing fixture" << name;
-        return {};
-    }
-    return f.readAll();
-}
-
 void collect(Content *c, QList<Content *> &out)
 {
     out.append(c);
@@ -42,9 +32,7 @@ private Q_SLOTS:
     void roundTrip_data()
     {
         QTest::addColumn<QString>("file");
-        const QStringList files
-            = QDir(QStringLiteral(ZUVO_TEST_DATA_DIR))
-                  .entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name);
+        const QStringList files = ZuvoMimeTest::messageFixtures();
         QVERIFY(files.size() >= 25);
         for (const QString &f : files) {
             QTest::newRow(qPrintable(f)) << f;
