@@ -278,11 +278,20 @@ bool DefaultRendererPrivate::renderWithFactory(
     return false;
 }
 
+template <typename T>
+bool DefaultRendererPrivate::renderAs(
+    const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter)
+{
+    if (msgPart->metaObject() != &T::staticMetaObject) {
+        return false;
+    }
+    render(msgPart.staticCast<T>(), htmlWriter);
+    return true;
+}
+
 void DefaultRendererPrivate::renderPart(
     const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter)
 {
-    const QString className = QString::fromLatin1(msgPart->metaObject()->className());
-
     if (isHiddenHint(msgPart)) {
         const auto *cid = msgPart->content()->contentID(false);
         if (cid && !cid->identifier().isEmpty()) {
@@ -300,41 +309,18 @@ void DefaultRendererPrivate::renderPart(
         return;
     }
 
-    if (className == QLatin1String("Arborel::MessagePartList")) {
-        if (auto mp = msgPart.dynamicCast<Arborel::MessagePartList>()) {
-            render(mp, htmlWriter);
-        }
-    } else if (className == QLatin1String("Arborel::MimeMessagePart")) {
-        if (auto mp = msgPart.dynamicCast<Arborel::MimeMessagePart>()) {
-            render(mp, htmlWriter);
-        }
-    } else if (className == QLatin1String("Arborel::EncapsulatedRfc822MessagePart")) {
-        if (auto mp = msgPart.dynamicCast<Arborel::EncapsulatedRfc822MessagePart>()) {
-            render(mp, htmlWriter);
-        }
-    } else if (className == QLatin1String("Arborel::HtmlMessagePart")) {
-        if (auto mp = msgPart.dynamicCast<Arborel::HtmlMessagePart>()) {
-            render(mp, htmlWriter);
-        }
-    } else if (className == QLatin1String("Arborel::AlternativeMessagePart")) {
-        if (auto mp = msgPart.dynamicCast<Arborel::AlternativeMessagePart>()) {
-            render(mp, htmlWriter);
-        }
-    } else if (className == QLatin1String("Arborel::SignedMessagePart")) {
-        if (auto mp = msgPart.dynamicCast<Arborel::SignedMessagePart>()) {
-            render(mp, htmlWriter);
-        }
-    } else if (className == QLatin1String("Arborel::EncryptedMessagePart")) {
-        if (auto mp = msgPart.dynamicCast<Arborel::EncryptedMessagePart>()) {
-            render(mp, htmlWriter);
-        }
-    } else if (className == QLatin1String("Arborel::CertMessagePart")) {
-        if (auto mp = msgPart.dynamicCast<Arborel::CertMessagePart>()) {
-            render(mp, htmlWriter);
-        }
-    } else {
+    // Only the part's own class counts, not a base: a text part is a part list too, yet must not
+    // be rendered as one.
+    if (!(renderAs<Arborel::MessagePartList>(msgPart, htmlWriter)
+            || renderAs<Arborel::MimeMessagePart>(msgPart, htmlWriter)
+            || renderAs<Arborel::EncapsulatedRfc822MessagePart>(msgPart, htmlWriter)
+            || renderAs<Arborel::HtmlMessagePart>(msgPart, htmlWriter)
+            || renderAs<Arborel::AlternativeMessagePart>(msgPart, htmlWriter)
+            || renderAs<Arborel::SignedMessagePart>(msgPart, htmlWriter)
+            || renderAs<Arborel::EncryptedMessagePart>(msgPart, htmlWriter)
+            || renderAs<Arborel::CertMessagePart>(msgPart, htmlWriter))) {
         qCWarning(VISTREL_LOG) << "We got a unknown classname, using default behaviour for "
-                               << className;
+                               << QString::fromLatin1(msgPart->metaObject()->className());
     }
 }
 

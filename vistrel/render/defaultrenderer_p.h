@@ -86,5 +86,8 @@ public:
 
 private:
     bool isHtmlPreferred() const;
+    // Renders the part with the fallback for T when its class is exactly T.
+    template <typename T>
+    bool renderAs(const QSharedPointer<Arborel::MessagePart> &msgPart, HtmlWriter *htmlWriter);
 };
 }
