@@ -3,7 +3,7 @@
 #include "fixtures.h"
 #include "testsupport/testenvironment.h"
 
-#include "zuvocharsets/zuvocharsets.h"
+#include "zuvocharsets/tests/charsetnames.h"
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
@@ -227,19 +227,7 @@ private Q_SLOTS:
             hostile += char(i);
         }
         hostile += "\x1b$B\x1b(\xe3\x81\xf0\x9f\x98+AKM-\xfe\xff\x00";
-        // Every name offered to users, the aliases mail carries, and names that are none.
-        QStringList names = ZuvoCharsets::charsets()->availableEncodingNames();
-        names += QStringList { QStringLiteral("latin1"), QStringLiteral("cp1252"),
-            QStringLiteral("utf8"), QStringLiteral("UTF-16LE"), QStringLiteral("UTF-16BE"),
-            QStringLiteral("UTF-32"), QStringLiteral("UTF-32BE"), QStringLiteral("macintosh"),
-            QStringLiteral("x-mac-cyrillic"), QStringLiteral("IBM437"), QStringLiteral("cp850"),
-            QStringLiteral("windows-31j"), QStringLiteral("ks_c_5601-1987"),
-            QStringLiteral("ISO-2022-KR"), QStringLiteral("ISO-2022-CN"),
-            QStringLiteral("HZ-GB-2312"), QStringLiteral("EUC-TW"), QStringLiteral("SCSU"),
-            QStringLiteral("BOCU-1"), QStringLiteral("CESU-8"), QStringLiteral("x-user-defined"),
-            QStringLiteral("unicode-1-1-utf-7"), QStringLiteral("iso-ir-100"),
-            QStringLiteral("ascii"), QStringLiteral("x-unknown"), QString(), QStringLiteral(" "),
-            QStringLiteral("utf-8\"'"), QString(300, QLatin1Char('x')) };
+        const QStringList names = ZuvoCharsetsTest::charsetNamesToTry();
         for (const QString &name : std::as_const(names)) {
             const QByteArray cs = name.toLatin1();
             const QByteArray raw = "Subject: =?" + cs + "?B?" + hostile.toBase64() + "?= =?" + cs
