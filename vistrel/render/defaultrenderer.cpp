@@ -450,6 +450,26 @@ void DefaultRendererPrivate::render(
     }
 }
 
+void DefaultRendererPrivate::insertCryptoContent(ZuvoTextTemplate::Context *c,
+    const QSharedPointer<Arborel::MessagePart> &part, bool showSubParts, bool inProgress,
+    HtmlWriter *htmlWriter)
+{
+    if (showSubParts) {
+        c->insert(QStringLiteral("content"),
+            QVariant::fromValue<ZuvoTextTemplateCallback>(
+                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                    const auto rootBlock = rootFrame(part->content() && part->isRoot(), htmlWriter);
+                    renderSubParts(part, htmlWriter);
+                }));
+    } else if (!inProgress) {
+        c->insert(QStringLiteral("content"),
+            QVariant::fromValue<ZuvoTextTemplateCallback>(
+                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
+                    renderWithFactory<Arborel::MessagePart>(part, htmlWriter);
+                }));
+    }
+}
+
 void DefaultRendererPrivate::renderSigned(
     const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter)
 {
@@ -460,21 +480,7 @@ void DefaultRendererPrivate::renderSigned(
 
     const QGpgME::Protocol *cryptoProto = mp->cryptoProto();
     const bool isSMIME = cryptoProto && cryptoProto == QGpgME::smime();
-    const QSharedPointer<Arborel::MessagePart> part = mp;
-    if (mp->content()) {
-        c.insert(QStringLiteral("content"),
-            QVariant::fromValue<ZuvoTextTemplateCallback>(
-                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                    const auto rootBlock = rootFrame(part->isRoot(), htmlWriter);
-                    renderSubParts(part, htmlWriter);
-                }));
-    } else if (!metaData.inProgress) {
-        c.insert(QStringLiteral("content"),
-            QVariant::fromValue<ZuvoTextTemplateCallback>(
-                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                    renderWithFactory<Arborel::MessagePart>(part, htmlWriter);
-                }));
-    }
+    insertCryptoContent(&c, mp, mp->content() != nullptr, metaData.inProgress, htmlWriter);
     c.insert(QStringLiteral("cryptoProto"), QVariant::fromValue(cryptoProto));
 
     block.setProperty("inProgress", metaData.inProgress);
@@ -553,21 +559,8 @@ void DefaultRendererPrivate::renderEncrypted(
     QObject block;
     c.insert(QStringLiteral("block"), &block);
 
-    const QSharedPointer<Arborel::MessagePart> part = mp;
-    if (mp->content() || mp->hasSubParts()) {
-        c.insert(QStringLiteral("content"),
-            QVariant::fromValue<ZuvoTextTemplateCallback>(
-                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                    const auto rootBlock = rootFrame(part->content() && part->isRoot(), htmlWriter);
-                    renderSubParts(part, htmlWriter);
-                }));
-    } else if (!metaData.inProgress) {
-        c.insert(QStringLiteral("content"),
-            QVariant::fromValue<ZuvoTextTemplateCallback>(
-                [this, part, htmlWriter](ZuvoTextTemplate::OutputStream *) {
-                    renderWithFactory<Arborel::MessagePart>(part, htmlWriter);
-                }));
-    }
+    insertCryptoContent(
+        &c, mp, mp->content() || mp->hasSubParts(), metaData.inProgress, htmlWriter);
     c.insert(QStringLiteral("cryptoProto"), QVariant::fromValue(mp->cryptoProto()));
     if (!mp->decryptRecipients().empty()) {
         c.insert(QStringLiteral("decryptedRecipients"), [&mp]() {

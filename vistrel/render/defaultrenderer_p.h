@@ -27,6 +27,11 @@ namespace ZuvoMime
 class Message;
 }
 
+namespace ZuvoTextTemplate
+{
+class Context;
+}
+
 namespace Vistrel
 {
 class AttachmentStrategy;
@@ -66,6 +71,12 @@ public:
     void render(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter);
     void render(const QSharedPointer<Arborel::CertMessagePart> &mp, HtmlWriter *htmlWriter);
+    // The "content" of a signed or encrypted part's template: its sub-parts (in the root frame
+    // for a root part with a node), or without them the plug-ins' rendering of the part itself;
+    // none while the part is still being worked on.
+    void insertCryptoContent(ZuvoTextTemplate::Context *c,
+        const QSharedPointer<Arborel::MessagePart> &part, bool showSubParts, bool inProgress,
+        HtmlWriter *htmlWriter);
     void renderSigned(const QSharedPointer<Arborel::SignedMessagePart> &mp, HtmlWriter *htmlWriter);
     void renderEncrypted(
         const QSharedPointer<Arborel::EncryptedMessagePart> &mp, HtmlWriter *htmlWriter);
