@@ -88,21 +88,11 @@ bool EncryptedMessagePartPrivate::decryptNode(ZuvoMime::Content *data)
             composite->addMember(new KeyCacheMemento(
                 Sigvard::KeyCache::mutableInstance(), keyCacheProtocol(mCryptoProto)));
             composite->addMember(new DecryptVerifyBodyPartMemento(job, data->decodedBody()));
-            if (otp && otp->allowAsync()) {
-                QObject::connect(
-                    composite, &CryptoBodyPartMemento::update, helper, &NodeHelper::update);
-                composite->start();
-                if (composite->isRunning()) {
-                    md->inProgress = true;
-                    otp->setHasPendingAsyncJobs(true);
-                } else {
-                    haveResult = true;
-                }
+            if (runCryptoComposite(composite, otp, helper, data, mMementoName)) {
+                md->inProgress = true;
             } else {
-                composite->exec();
                 haveResult = true;
             }
-            helper->setBodyPartMemento(data, mMementoName, composite);
         }
     }
 

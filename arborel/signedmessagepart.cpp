@@ -53,6 +53,23 @@ std::unique_ptr<ZuvoMime::Content> Arborel::contentFromCryptoText(
     return node;
 }
 
+bool Arborel::runCryptoComposite(CompositeMemento *composite, ObjectTreeParser *otp,
+    NodeHelper *helper, const ZuvoMime::Content *node, const QByteArray &mementoName)
+{
+    bool running = false;
+    if (otp && otp->allowAsync()) {
+        QObject::connect(composite, &CryptoBodyPartMemento::update, helper, &NodeHelper::update);
+        running = composite->start();
+        if (running) {
+            otp->setHasPendingAsyncJobs(true);
+        }
+    } else {
+        composite->exec();
+    }
+    helper->setBodyPartMemento(node, mementoName, composite);
+    return running;
+}
+
 SignedMessagePart::SignedMessagePart(ObjectTreeParser *otp, const QString &text,
     const QGpgME::Protocol *cryptoProto, const QString &fromAddress, ZuvoMime::Content *node)
     : MessagePart(otp, text)
@@ -114,18 +131,9 @@ bool SignedMessagePartPrivate::runVerification(
             composite->addMember(verification);
             composite->addMember(new KeyCacheMemento(
                 Sigvard::KeyCache::mutableInstance(), keyCacheProtocol(mCryptoProto)));
-            if (otp && otp->allowAsync()) {
-                QObject::connect(
-                    composite, &CryptoBodyPartMemento::update, helper, &NodeHelper::update);
-                composite->start();
-                if (composite->isRunning()) {
-                    md->inProgress = true;
-                    otp->setHasPendingAsyncJobs(true);
-                }
-            } else {
-                composite->exec();
+            if (runCryptoComposite(composite, otp, helper, q->content(), mMementoName)) {
+                md->inProgress = true;
             }
-            helper->setBodyPartMemento(q->content(), mMementoName, composite);
             haveResult = true;
         } else {
             delete verification;

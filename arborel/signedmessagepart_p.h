@@ -34,6 +34,11 @@ public:
 
 // The key-cache protocol number of a back-end: 0 OpenPGP, 1 S/MIME, 2 anything else.
 GpgME::Protocol keyCacheProtocol(const QGpgME::Protocol *backend);
+// Runs a new composite in the background when the parser allows it, else at once, and keeps it in
+// the node helper under the node and the name. True while it runs; the parser then knows of a
+// pending job.
+bool runCryptoComposite(CompositeMemento *composite, ObjectTreeParser *otp, NodeHelper *helper,
+    const ZuvoMime::Content *node, const QByteArray &mementoName);
 // A node parsed from decrypted or verified bytes: up to the first NUL, with LF line ends.
 std::unique_ptr<ZuvoMime::Content> contentFromCryptoText(
     const QByteArray &text, const QByteArray &description);
