@@ -147,6 +147,30 @@ ZuvoMessageBox::ButtonCode askBox(ZuvoMessageBox::QuestionType type, QWidget *pa
     }
     return static_cast<ZuvoMessageBox::ButtonCode>(answer.code);
 }
+
+ZuvoMessageBox::Question fileQuestion(ZuvoMessageBox::QuestionType type, QWidget *parent,
+    const QString &caption, const QString &dir, const QString &filter)
+{
+    ZuvoMessageBox::Question q;
+    q.type = type;
+    q.parent = parent;
+    q.title = caption;
+    q.directory = dir;
+    q.filter = filter;
+    return q;
+}
+
+// Asks for one file or folder name; the platform dialog answers an empty name when cancelled.
+QString askName(const ZuvoMessageBox::Question &q, const std::function<QString()> &dialog)
+{
+    const ZuvoMessageBox::Answer a = ZuvoMessageBox::ask(q, [&dialog]() {
+        const QString name = dialog();
+        ZuvoMessageBox::Answer r(name.isEmpty() ? ZuvoMessageBox::Cancel : ZuvoMessageBox::Ok);
+        r.text = name;
+        return r;
+    });
+    return a.code == ZuvoMessageBox::Cancel ? QString() : a.text;
+}
 }
 
 namespace ZuvoMessageBox
@@ -316,71 +340,34 @@ int createZuvoMessageBox(QDialog *dialog, QDialogButtonBox *buttons, QMessageBox
 QString getSaveFileName(
     QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    Question q;
-    q.type = QuestionType::SaveFileName;
-    q.parent = parent;
-    q.title = caption;
-    q.directory = dir;
-    q.filter = filter;
-    const Answer a = ask(q, [&]() {
-        const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filter);
-        Answer r(name.isEmpty() ? Cancel : Ok);
-        r.text = name;
-        return r;
-    });
-    return a.code == Cancel ? QString() : a.text;
+    return askName(fileQuestion(QuestionType::SaveFileName, parent, caption, dir, filter),
+        [&]() { return QFileDialog::getSaveFileName(parent, caption, dir, filter); });
 }
 
 QString getOpenFileName(
     QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    Question q;
-    q.type = QuestionType::OpenFileName;
-    q.parent = parent;
-    q.title = caption;
-    q.directory = dir;
-    q.filter = filter;
-    const Answer a = ask(q, [&]() {
-        const QString name = QFileDialog::getOpenFileName(parent, caption, dir, filter);
-        Answer r(name.isEmpty() ? Cancel : Ok);
-        r.text = name;
-        return r;
-    });
-    return a.code == Cancel ? QString() : a.text;
+    return askName(fileQuestion(QuestionType::OpenFileName, parent, caption, dir, filter),
+        [&]() { return QFileDialog::getOpenFileName(parent, caption, dir, filter); });
 }
 
 QStringList getOpenFileNames(
     QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    Question q;
-    q.type = QuestionType::OpenFileNames;
-    q.parent = parent;
-    q.title = caption;
-    q.directory = dir;
-    q.filter = filter;
-    const Answer a = ask(q, [&]() {
-        const QStringList names = QFileDialog::getOpenFileNames(parent, caption, dir, filter);
-        Answer r(names.isEmpty() ? Cancel : Ok);
-        r.values = names;
-        return r;
-    });
+    const Answer a
+        = ask(fileQuestion(QuestionType::OpenFileNames, parent, caption, dir, filter), [&]() {
+              const QStringList names = QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+              Answer r(names.isEmpty() ? Cancel : Ok);
+              r.values = names;
+              return r;
+          });
     return a.code == Cancel ? QStringList() : a.values;
 }
 
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
-    Question q;
-    q.type = QuestionType::ExistingDirectory;
-    q.parent = parent;
-    q.title = caption;
-    q.directory = dir;
-    const Answer a = ask(q, [&]() {
-        const QString name = QFileDialog::getExistingDirectory(parent, caption, dir);
-        Answer r(name.isEmpty() ? Cancel : Ok);
-        r.text = name;
-        return r;
-    });
-    return a.code == Cancel ? QString() : a.text;
+    return askName(fileQuestion(QuestionType::ExistingDirectory, parent, caption, dir, {}),
+        [&]() { return QFileDialog::getExistingDirectory(parent, caption, dir); });
 }
 
 QString getText(
