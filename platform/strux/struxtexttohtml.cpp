@@ -16,31 +16,6 @@ struct Link
     QString href;
 };
 
-QString escape(QStringView text)
-{
-    QString result;
-    result.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            result += QLatin1String("&amp;");
-            break;
-        case '<':
-            result += QLatin1String("&lt;");
-            break;
-        case '>':
-            result += QLatin1String("&gt;");
-            break;
-        case '"':
-            result += QLatin1String("&quot;");
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
 // Punctuation that ends a sentence rather than the URL it follows; a closing parenthesis stays
 // when the URL opened one.
 qsizetype trimUrlEnd(const QString &text, qsizetype start, qsizetype end)
@@ -225,7 +200,7 @@ QString preserveSpaces(const QString &html, bool atLineStart)
 
 QString formatText(const QString &segment, int flags, bool atLineStart)
 {
-    QString html = escape(segment);
+    QString html = segment.toHtmlEscaped();
     if (flags & StruxTextToHtml::HighlightText) {
         html = highlight(html);
     }
@@ -253,8 +228,8 @@ QString StruxTextToHtml::convertToHtml(
             continue;
         }
         result += formatText(plainText.mid(pos, link.start - pos), flags, pos == 0);
-        result += QStringLiteral("<a href=\"") + escape(link.href) + QStringLiteral("\">")
-            + escape(QStringView(plainText).mid(link.start, link.length)) + QStringLiteral("</a>");
+        result += QStringLiteral("<a href=\"") + link.href.toHtmlEscaped() + QStringLiteral("\">")
+            + plainText.mid(link.start, link.length).toHtmlEscaped() + QStringLiteral("</a>");
         pos = link.start + link.length;
     }
     result += formatText(plainText.mid(pos), flags, pos == 0);
