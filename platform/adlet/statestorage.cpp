@@ -5,12 +5,6 @@
 
 namespace Adlet::StateStorage
 {
-QVariant value(const QString &group, const QString &key)
-{
-    const ZuvoConfigGroup g(ZuvoSharedConfig::openStateConfig(), group);
-    return g.hasKey(key) ? g.readEntry(key, QVariant()) : QVariant();
-}
-
 QSize size(const QString &group, const QString &key)
 {
     const ZuvoConfigGroup g(ZuvoSharedConfig::openStateConfig(), group);
