@@ -91,13 +91,12 @@ void ZuvoConfigPrivate::parseAll()
     }
 }
 
-template<typename Visit>
-void ZuvoConfigPrivate::forVisibleLayers(const QString &group, const QString &key, bool ignoreUser,
-                                         Visit visit) const
+template <typename Visit>
+void ZuvoConfigPrivate::forVisibleLayers(
+    const QString &group, const QString &key, bool ignoreUser, Visit visit) const
 {
-    const qsizetype count = lower.size() + (ignoreUser ? 0 : 1);
-    for (qsizetype i = 0; i < count; ++i) {
-        const ZuvoConfigFile::File &layer = i < lower.size() ? lower.at(i) : user;
+    for (qsizetype i = 0; i < layerCount(!ignoreUser); ++i) {
+        const ZuvoConfigFile::File &layer = layerAt(i);
         visit(layer);
         // A locked file, group or entry hides whatever the files above it say.
         if (layer.immutable) {
@@ -115,7 +114,8 @@ void ZuvoConfigPrivate::forVisibleLayers(const QString &group, const QString &ke
     }
 }
 
-std::optional<QByteArray> ZuvoConfigPrivate::value(const QString &group, const QString &key, bool ignoreUser) const
+std::optional<QByteArray> ZuvoConfigPrivate::value(
+    const QString &group, const QString &key, bool ignoreUser) const
 {
     std::optional<QByteArray> result;
     forVisibleLayers(group, key, ignoreUser, [&](const ZuvoConfigFile::File &layer) {
@@ -128,7 +128,8 @@ std::optional<QByteArray> ZuvoConfigPrivate::value(const QString &group, const Q
     return result;
 }
 
-std::optional<QByteArray> ZuvoConfigPrivate::localizedValue(const QString &group, const QString &key) const
+std::optional<QByteArray> ZuvoConfigPrivate::localizedValue(
+    const QString &group, const QString &key) const
 {
     const QStringList suffixes = languageSuffixes();
     for (const QString &suffix : suffixes) {
@@ -156,9 +157,8 @@ bool ZuvoConfigPrivate::isEntryImmutable(const QString &group, const QString &ke
 
 bool ZuvoConfigPrivate::isGroupImmutable(const QString &group) const
 {
-    const qsizetype count = lower.size() + 1;
-    for (qsizetype i = 0; i < count; ++i) {
-        const ZuvoConfigFile::File &layer = i < lower.size() ? lower.at(i) : user;
+    for (qsizetype i = 0; i < layerCount(true); ++i) {
+        const ZuvoConfigFile::File &layer = layerAt(i);
         if (layer.immutable) {
             return true;
         }
@@ -172,11 +172,8 @@ bool ZuvoConfigPrivate::isGroupImmutable(const QString &group) const
 
 bool ZuvoConfigPrivate::isFileImmutable() const
 {
-    if (user.immutable) {
-        return true;
-    }
-    for (const ZuvoConfigFile::File &layer : lower) {
-        if (layer.immutable) {
+    for (qsizetype i = 0; i < layerCount(true); ++i) {
+        if (layerAt(i).immutable) {
             return true;
         }
     }
@@ -186,9 +183,8 @@ bool ZuvoConfigPrivate::isFileImmutable() const
 QStringList ZuvoConfigPrivate::keyList(const QString &group) const
 {
     QStringList keys;
-    const qsizetype count = lower.size() + (readDefaults ? 0 : 1);
-    for (qsizetype i = 0; i < count; ++i) {
-        const ZuvoConfigFile::File &layer = i < lower.size() ? lower.at(i) : user;
+    for (qsizetype i = 0; i < layerCount(!readDefaults); ++i) {
+        const ZuvoConfigFile::File &layer = layerAt(i);
         if (const ZuvoConfigFile::Group *g = layer.group(group)) {
             for (const QString &key : g->keys) {
                 if (!isLanguageVariant(key) && !keys.contains(key) && value(group, key)) {
@@ -203,9 +199,8 @@ QStringList ZuvoConfigPrivate::keyList(const QString &group) const
 bool ZuvoConfigPrivate::groupHasEntries(const QString &group) const
 {
     const QString prefix = group + ZuvoConfigFile::groupSeparator;
-    const qsizetype count = lower.size() + (readDefaults ? 0 : 1);
-    for (qsizetype i = 0; i < count; ++i) {
-        const ZuvoConfigFile::File &layer = i < lower.size() ? lower.at(i) : user;
+    for (qsizetype i = 0; i < layerCount(!readDefaults); ++i) {
+        const ZuvoConfigFile::File &layer = layerAt(i);
         for (auto it = layer.groups.cbegin(); it != layer.groups.cend(); ++it) {
             if ((it.key() == group || it.key().startsWith(prefix)) && !it->keys.isEmpty()) {
                 return true;
@@ -219,14 +214,15 @@ QStringList ZuvoConfigPrivate::groupList(const QString &parent) const
 {
     QStringList result;
     const QString prefix = parent.isEmpty() ? QString() : parent + ZuvoConfigFile::groupSeparator;
-    const qsizetype count = lower.size() + (readDefaults ? 0 : 1);
-    for (qsizetype i = 0; i < count; ++i) {
-        const ZuvoConfigFile::File &layer = i < lower.size() ? lower.at(i) : user;
+    for (qsizetype i = 0; i < layerCount(!readDefaults); ++i) {
+        const ZuvoConfigFile::File &layer = layerAt(i);
         for (const QString &name : layer.groupOrder) {
-            if (name == ZuvoConfigFile::defaultGroup || !name.startsWith(prefix) || name.size() == prefix.size()) {
+            if (name == ZuvoConfigFile::defaultGroup || !name.startsWith(prefix)
+                || name.size() == prefix.size()) {
                 continue;
             }
-            const QString child = name.mid(prefix.size()).section(ZuvoConfigFile::groupSeparator, 0, 0);
+            const QString child
+                = name.mid(prefix.size()).section(ZuvoConfigFile::groupSeparator, 0, 0);
             if (!result.contains(child) && groupHasEntries(prefix + child)) {
                 result.append(child);
             }
@@ -235,7 +231,8 @@ QStringList ZuvoConfigPrivate::groupList(const QString &parent) const
     return result;
 }
 
-bool ZuvoConfigPrivate::writeEntry(const QString &group, const QString &key, const QByteArray &newValue)
+bool ZuvoConfigPrivate::writeEntry(
+    const QString &group, const QString &key, const QByteArray &newValue)
 {
     if (isEntryImmutable(group, key)) {
         qCDebug(ZUVOCONFIG_LOG) << "Not writing immutable entry" << group << key;
@@ -248,7 +245,7 @@ bool ZuvoConfigPrivate::writeEntry(const QString &group, const QString &key, con
         }
     }
     user.ensureGroup(group).setEntry(key, newValue);
-    changes.append(Change{Change::Write, group, key, newValue});
+    changes.append(Change { Change::Write, group, key, newValue });
     return true;
 }
 
@@ -262,7 +259,7 @@ bool ZuvoConfigPrivate::deleteEntry(const QString &group, const QString &key)
         return true;
     }
     it->removeEntry(key);
-    changes.append(Change{Change::Delete, group, key, {}});
+    changes.append(Change { Change::Delete, group, key, {} });
     return true;
 }
 
@@ -272,7 +269,7 @@ void ZuvoConfigPrivate::deleteGroup(const QString &group)
         return;
     }
     if (user.removeGroup(group)) {
-        changes.append(Change{Change::DeleteGroup, group, {}, {}});
+        changes.append(Change { Change::DeleteGroup, group, {}, {} });
     }
 }
 
@@ -283,7 +280,7 @@ QStringList ZuvoConfigPrivate::languageSuffixes()
         return {};
     }
     const QString name = locale.name();
-    QStringList suffixes{name};
+    QStringList suffixes { name };
     const QString language = name.section(QLatin1Char('_'), 0, 0);
     if (language != name) {
         suffixes.append(language);

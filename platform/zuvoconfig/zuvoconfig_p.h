@@ -11,8 +11,14 @@
 class ZuvoConfigPrivate
 {
 public:
-    struct Change {
-        enum Kind { Write, Delete, DeleteGroup } kind;
+    struct Change
+    {
+        enum Kind
+        {
+            Write,
+            Delete,
+            DeleteGroup
+        } kind;
         QString group;
         QString key;
         QByteArray value;
@@ -29,11 +35,19 @@ public:
     QList<Change> changes;
     bool readDefaults = false;
 
+    // The layers of the cascade, lowest first; the user's file is the last one.
+    qsizetype layerCount(bool withUser) const { return lower.size() + (withUser ? 1 : 0); }
+    const ZuvoConfigFile::File &layerAt(qsizetype i) const
+    {
+        return i < lower.size() ? lower.at(i) : user;
+    }
+
     void resolvePaths();
     void parseAll();
 
     // The value of the entry as readers see it, or nothing when no layer has it.
-    std::optional<QByteArray> value(const QString &group, const QString &key, bool ignoreUser) const;
+    std::optional<QByteArray> value(
+        const QString &group, const QString &key, bool ignoreUser) const;
     std::optional<QByteArray> value(const QString &group, const QString &key) const
     {
         return value(group, key, readDefaults);
@@ -62,6 +76,7 @@ public:
 
 private:
     // Calls visit(layer) from the lowest layer up to the last one readers may see for the entry.
-    template<typename Visit>
-    void forVisibleLayers(const QString &group, const QString &key, bool ignoreUser, Visit visit) const;
+    template <typename Visit>
+    void forVisibleLayers(
+        const QString &group, const QString &key, bool ignoreUser, Visit visit) const;
 };
