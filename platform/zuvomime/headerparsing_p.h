@@ -11,6 +11,18 @@ namespace ZuvoMime
 {
 namespace HeaderParsing
 {
+// Printable ASCII: text that may stand in a header as it is (control characters would be read
+// as blanks or break the field).
+inline bool isPrintableAscii(QStringView s)
+{
+    for (QChar c : s) {
+        if (c.unicode() >= 0x7f || c.unicode() < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Removes the line breaks of folding ("\n" or "\r\n" followed by a blank) and trims the value.
 QByteArray unfold(QByteArrayView value);
 

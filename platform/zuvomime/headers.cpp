@@ -56,19 +56,9 @@ QByteArray fold(const QByteArray &line, qsizetype nameLen, bool structured)
     return out;
 }
 
-bool isAsciiText(const QString &s)
-{
-    for (QChar c : s) {
-        if (c.unicode() >= 0x7f || c.unicode() < 0x20) {
-            return false;
-        }
-    }
-    return true;
-}
-
 QByteArray encodePhrase(const QString &name, const QByteArray &charset)
 {
-    if (isAsciiText(name)) {
+    if (HeaderParsing::isPrintableAscii(name)) {
         Types::Mailbox m;
         m.setName(name);
         return m.as7BitString(charset);
@@ -80,7 +70,7 @@ QByteArray encodeParameter(const QByteArray &name, const QString &value, const Q
 {
     constexpr qsizetype chunk = 60;
     // A value holding "=?" would read back as an encoded word: it goes out in the RFC 2231 form.
-    if (isAsciiText(value) && !value.contains(QLatin1String("=?"))) {
+    if (HeaderParsing::isPrintableAscii(value) && !value.contains(QLatin1String("=?"))) {
         const QByteArray v = HeaderParsing::quoteIfNecessary(value.toLatin1(), true);
         if (name.size() + v.size() + 1 <= 76) {
             return name + '=' + v;

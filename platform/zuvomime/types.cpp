@@ -13,18 +13,6 @@ namespace Types
 {
 namespace
 {
-// Printable ASCII: what a display name may hold as it stands (control characters would be read
-// as blanks or break the field).
-bool isPrintableAscii(const QString &s)
-{
-    for (QChar c : s) {
-        if (c.unicode() >= 0x7f || c.unicode() < 0x20) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool isAscii(const QString &s)
 {
     for (QChar c : s) {
@@ -252,7 +240,7 @@ QByteArray Mailbox::as7BitString(const QByteArray &encCharset) const
     // A name that holds "=?" would read back as an encoded word (also inside quotes, which
     // broken mailers use and the parser accepts), and control characters as blanks: such a
     // name goes out encoded itself.
-    if (isPrintableAscii(d->name) && !d->name.contains(QLatin1String("=?"))) {
+    if (HeaderParsing::isPrintableAscii(d->name) && !d->name.contains(QLatin1String("=?"))) {
         phrase = quotedName(d->name, false).toLatin1();
     } else {
         phrase = ZuvoCodecs::encodeRFC2047String(d->name, encCharset, true);
