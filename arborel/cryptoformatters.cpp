@@ -5,6 +5,7 @@
 #include "bodypart.h"
 #include "certmessagepart.h"
 #include "decodedbody_p.h"
+#include "decodetext_p.h"
 #include "encryptedmessagepart.h"
 #include "mimemessagepart.h"
 #include "nodehelper.h"
@@ -20,8 +21,6 @@
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/util.h"
-
-#include <QStringDecoder>
 
 #include <gpgme++/data.h>
 
@@ -47,12 +46,6 @@ ZuvoMime::Content *childOfType(ZuvoMime::Content *node, const QByteArray &type)
 bool decryptFlag(Interface::BodyPart &part)
 {
     return part.source() && part.source()->decryptMessage();
-}
-
-QString decodeWith(const QByteArray &codec, const QByteArray &bytes)
-{
-    QStringDecoder decoder(codec.constData());
-    return decoder.isValid() ? decoder.decode(bytes) : QString();
 }
 
 EncryptedMessagePart::Ptr encryptedPart(Interface::BodyPart &part, const QString &text,
@@ -120,7 +113,7 @@ QSharedPointer<MessagePart> MultiPartSignedBodyPartFormatter::process(
     const QByteArray cleartext
         = ZuvoMime::LFtoCRLF(signedData->encodedContent(ZuvoMime::NewlineType::LF));
     ObjectTreeParser *otp = part.objectTreeParser();
-    const QString text = decodeWith(otp->codecNameForNode(signedData), cleartext);
+    const QString text = decodeText(otp->codecNameForNode(signedData), cleartext);
 
     auto mp = SignedMessagePart::Ptr::create(
         otp, text, backend, helper->fromAsString(node), signedData);
@@ -373,7 +366,7 @@ QSharedPointer<MessagePart> ApplicationPkcs7MimeBodyPartFormatter::process(
         return result;
     }
     const QByteArray data = signTestNode->decodedBody();
-    const QString text = decodeWith(otp->codecNameForNode(signTestNode), data);
+    const QString text = decodeText(otp->codecNameForNode(signTestNode), data);
     auto mp = SignedMessagePart::Ptr::create(
         otp, text, backend, helper->fromAsString(signTestNode), signTestNode);
     mp->startVerificationDetached(data, nullptr, QByteArray());

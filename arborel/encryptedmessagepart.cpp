@@ -3,6 +3,7 @@
 
 #include "arborel_debug.h"
 #include "compositememento.h"
+#include "decodetext_p.h"
 #include "decryptverifybodypartmemento.h"
 #include "keycachememento.h"
 #include "nodehelper.h"
@@ -17,8 +18,6 @@
 #include "sigvard/keycache.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/content.h"
-
-#include <QStringDecoder>
 
 #include <gpg-error.h>
 
@@ -243,8 +242,7 @@ void EncryptedMessagePart::startDecryption(const QByteArray &text, QByteArrayVie
 
     const PartMetaData *md = partMetaData();
     if (md->isDecryptable && !md->inProgress) {
-        QStringDecoder decoder(codec.toByteArray().constData());
-        const QString decoded = decoder.isValid() ? decoder.decode(d->mDecryptedData) : QString();
+        const QString decoded = decodeText(codec, d->mDecryptedData);
         const auto signedChild = subParts().isEmpty()
             ? SignedMessagePart::Ptr()
             : subParts().first().dynamicCast<SignedMessagePart>();

@@ -3,11 +3,10 @@
 
 #include "arborel_debug.h"
 #include "decodedbody_p.h"
+#include "decodetext_p.h"
 #include "objecttreeparser.h"
 
 #include "zuvomime/content.h"
-
-#include <QStringDecoder>
 
 using namespace Arborel;
 
@@ -23,10 +22,7 @@ HtmlMessagePart::HtmlMessagePart(
     }
     setContent(node);
     const QByteArray codec = otp ? otp->codecNameForNode(node) : QByteArray("utf-8");
-    QStringDecoder decoder(codec.constData());
-    if (decoder.isValid()) {
-        d->mBodyHtml = decoder.decode(decodedBody(node));
-    }
+    d->mBodyHtml = decodeText(codec, decodedBody(node));
 }
 
 HtmlMessagePart::~HtmlMessagePart() = default;

@@ -3,6 +3,7 @@
 
 #include "arborel_debug.h"
 #include "compositememento.h"
+#include "decodetext_p.h"
 #include "decryptverifybodypartmemento.h"
 #include "keycachememento.h"
 #include "nodehelper.h"
@@ -20,8 +21,6 @@
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/util.h"
-
-#include <QStringDecoder>
 
 using namespace Arborel;
 
@@ -211,8 +210,7 @@ void SignedMessagePart::startVerification(const QByteArray &text, QByteArrayView
         md->creationTime = QDateTime();
     }
     if (!content() && md->isSigned) {
-        QStringDecoder decoder(codec.toByteArray().constData());
-        setText(decoder.isValid() ? decoder.decode(d->mVerifiedText) : QString());
+        setText(decodeText(codec, d->mVerifiedText));
     }
 }
 

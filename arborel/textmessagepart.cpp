@@ -4,6 +4,7 @@
 #include "arborel_debug.h"
 #include "armorblock.h"
 #include "decodedbody_p.h"
+#include "decodetext_p.h"
 #include "encryptedmessagepart.h"
 #include "nodehelper.h"
 #include "objecttreeparser.h"
@@ -15,8 +16,6 @@
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -47,10 +46,7 @@ public:
     {
         if (mPending) {
             mPending = false;
-            // A charset no decoder knows yields empty text rather than guessed text.
-            QStringDecoder decoder(mCodec.constData());
-            const_cast<PlainTextBlockPart *>(this)->setText(
-                decoder.isValid() ? decoder.decode(mBytes) : QString());
+            const_cast<PlainTextBlockPart *>(this)->setText(decodeText(mCodec, mBytes));
             mBytes = QByteArray();
         }
         return MessagePart::text();
@@ -84,11 +80,6 @@ void TextMessagePart::parseContent()
     ObjectTreeParser *otp = objectTreeParser();
     NodeHelper *helper = nodeHelper();
     const QByteArray codec = otp ? otp->codecNameForNode(content()) : QByteArray("utf-8");
-    // A charset no decoder knows yields empty text rather than guessed text.
-    auto decode = [&codec](const QByteArray &bytes) {
-        QStringDecoder decoder(codec.constData());
-        return decoder.isValid() ? decoder.decode(bytes) : QString();
-    };
     d->mSignatureState = PelorinMsgNotSigned;
     d->mEncryptionState = PelorinMsgNotEncrypted;
 
@@ -167,7 +158,7 @@ void TextMessagePart::parseContent()
 
         const PartMetaData *md = appended->partMetaData();
         if (!md->isEncrypted && !md->isSigned && !isBlank(block.text())) {
-            appended->setText(decode(block.text()));
+            appended->setText(decodeText(codec, block.text()));
         }
         if (md->isEncrypted) {
             d->mEncryptionState = PelorinMsgPartiallyEncrypted;
