@@ -169,12 +169,12 @@ bool DefaultRendererPrivate::isHiddenHint(const QSharedPointer<Arborel::MessageP
     if (nodeHelper && nodeHelper->isNodeDisplayedHidden(node)) {
         return true;
     }
-    const bool defaultHidden = mAttachmentStrategy
-        && mAttachmentStrategy->defaultDisplay(node) == AttachmentStrategy::None;
-    bool defaultAsIcon = true;
-    if (!msgPart->neverDisplayInline() && mAttachmentStrategy) {
-        defaultAsIcon = mAttachmentStrategy->defaultDisplay(node) == AttachmentStrategy::AsIcon;
-    }
+    const AttachmentStrategy::Display display = mAttachmentStrategy
+        ? mAttachmentStrategy->defaultDisplay(node)
+        : AttachmentStrategy::None;
+    const bool defaultHidden = mAttachmentStrategy && display == AttachmentStrategy::None;
+    const bool defaultAsIcon = !mAttachmentStrategy || msgPart->neverDisplayInline()
+        || display == AttachmentStrategy::AsIcon;
 
     bool hidden;
     if (hasTextMedia(msgPart.data())) {
