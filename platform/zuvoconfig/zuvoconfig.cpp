@@ -92,7 +92,7 @@ void ZuvoConfigPrivate::parseAll()
 }
 
 template <typename Visit>
-void ZuvoConfigPrivate::forVisibleLayers(
+bool ZuvoConfigPrivate::forVisibleLayers(
     const QString &group, const QString &key, bool ignoreUser, Visit visit) const
 {
     for (qsizetype i = 0; i < layerCount(!ignoreUser); ++i) {
@@ -100,18 +100,19 @@ void ZuvoConfigPrivate::forVisibleLayers(
         visit(layer);
         // A locked file, group or entry hides whatever the files above it say.
         if (layer.immutable) {
-            return;
+            return true;
         }
         if (const ZuvoConfigFile::Group *g = layer.group(group)) {
             if (g->immutable) {
-                return;
+                return true;
             }
             const ZuvoConfigFile::Entry *e = g->entry(key);
             if (e && e->immutable) {
-                return;
+                return true;
             }
         }
     }
+    return false;
 }
 
 std::optional<QByteArray> ZuvoConfigPrivate::value(
@@ -143,16 +144,7 @@ std::optional<QByteArray> ZuvoConfigPrivate::localizedValue(
 
 bool ZuvoConfigPrivate::isEntryImmutable(const QString &group, const QString &key) const
 {
-    bool immutable = false;
-    forVisibleLayers(group, key, false, [&](const ZuvoConfigFile::File &layer) {
-        if (layer.immutable) {
-            immutable = true;
-        } else if (const ZuvoConfigFile::Group *g = layer.group(group)) {
-            const ZuvoConfigFile::Entry *e = g->entry(key);
-            immutable = immutable || g->immutable || (e && e->immutable);
-        }
-    });
-    return immutable;
+    return forVisibleLayers(group, key, false, [](const ZuvoConfigFile::File &) {});
 }
 
 bool ZuvoConfigPrivate::isGroupImmutable(const QString &group) const

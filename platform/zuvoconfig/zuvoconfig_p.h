@@ -75,8 +75,9 @@ public:
     static QStringList languageSuffixes();
 
 private:
-    // Calls visit(layer) from the lowest layer up to the last one readers may see for the entry.
+    // Calls visit(layer) from the lowest layer up to the last one readers may see for the entry;
+    // true when a locked file, group or entry ended the walk there.
     template <typename Visit>
-    void forVisibleLayers(
+    bool forVisibleLayers(
         const QString &group, const QString &key, bool ignoreUser, Visit visit) const;
 };
