@@ -61,6 +61,33 @@ const char *boolText(bool value)
 {
     return value ? "true" : "false";
 }
+
+// The encrypted part for the data child of a PGP/MIME or S/MIME multipart, decrypted when the
+// source asks for it; a decryption done before is shown by its decrypted tree instead.
+QSharedPointer<MessagePart> decryptedDataPart(Interface::BodyPart &part, ZuvoMime::Content *data,
+    const QGpgME::Protocol *backend, bool decryptedNodeOnly)
+{
+    NodeHelper *helper = part.nodeHelper();
+    helper->setEncryptionState(part.content(), PelorinMsgFullyEncrypted);
+    auto mp = encryptedPart(
+        part, data->decodedText(), backend, helper->fromAsString(data), part.content());
+    if (!decryptFlag(part)) {
+        helper->setNodeProcessed(data, false);
+        return mp;
+    }
+    if (ZuvoMime::Content *decrypted = helper->decryptedNodeForContent(data)) {
+        helper->registerOverrideHeader(data->parent(), mp);
+        return QSharedPointer<MimeMessagePart>::create(
+            part.objectTreeParser(), decrypted, decryptedNodeOnly);
+    }
+    mp->startDecryption(data);
+    qCDebug(ARBOREL_LOG) << "decrypted, signed?:" << boolText(mp->partMetaData()->isSigned);
+    if (!mp->partMetaData()->inProgress) {
+        helper->registerOverrideHeader(data->parent(), mp);
+        helper->setNodeProcessed(data, false);
+    }
+    return mp;
+}
 }
 
 QSharedPointer<MessagePart> MultiPartSignedBodyPartFormatter::process(
@@ -141,24 +168,7 @@ QSharedPointer<MessagePart> MultiPartEncryptedBodyPartFormatter::process(
             part.objectTreeParser(), children.first(), false);
     }
 
-    NodeHelper *helper = part.nodeHelper();
-    helper->setEncryptionState(node, PelorinMsgFullyEncrypted);
-    auto mp = encryptedPart(part, data->decodedText(), backend, helper->fromAsString(data), node);
-    if (!decryptFlag(part)) {
-        helper->setNodeProcessed(data, false);
-        return mp;
-    }
-    if (ZuvoMime::Content *decrypted = helper->decryptedNodeForContent(data)) {
-        helper->registerOverrideHeader(data->parent(), mp);
-        return QSharedPointer<MimeMessagePart>::create(part.objectTreeParser(), decrypted, true);
-    }
-    mp->startDecryption(data);
-    qCDebug(ARBOREL_LOG) << "decrypted, signed?:" << boolText(mp->partMetaData()->isSigned);
-    if (!mp->partMetaData()->inProgress) {
-        helper->registerOverrideHeader(data->parent(), mp);
-        helper->setNodeProcessed(data, false);
-    }
-    return mp;
+    return decryptedDataPart(part, data, backend, true);
 }
 
 QSharedPointer<MessagePart> ApplicationPGPEncryptedBodyPartFormatter::process(
@@ -185,28 +195,14 @@ QSharedPointer<MessagePart> ApplicationPGPEncryptedBodyPartFormatter::process(
         return {};
     }
 
-    NodeHelper *helper = part.nodeHelper();
-    helper->setEncryptionState(node, PelorinMsgFullyEncrypted);
-    auto mp = encryptedPart(
-        part, data->decodedText(), QGpgME::openpgp(), helper->fromAsString(data), node);
-    if (!decryptFlag(part)) {
-        helper->setNodeProcessed(data, false);
-        return mp;
+    const QSharedPointer<MessagePart> result
+        = decryptedDataPart(part, data, QGpgME::openpgp(), false);
+    // Both flags come from a finished decryption only: not from one still running or not asked
+    // for, nor from the tree of an earlier one.
+    if (const PartMetaData *md = result->partMetaData(); md->isSigned && md->isDecryptable) {
+        part.nodeHelper()->setSignatureState(node, PelorinMsgFullySigned);
     }
-    if (ZuvoMime::Content *decrypted = helper->decryptedNodeForContent(data)) {
-        helper->registerOverrideHeader(data->parent(), mp);
-        return QSharedPointer<MimeMessagePart>::create(part.objectTreeParser(), decrypted, false);
-    }
-    mp->startDecryption(data);
-    const PartMetaData *md = mp->partMetaData();
-    if (!md->inProgress) {
-        helper->registerOverrideHeader(data->parent(), mp);
-        helper->setNodeProcessed(data, false);
-        if (md->isSigned && md->isDecryptable) {
-            helper->setSignatureState(node, PelorinMsgFullySigned);
-        }
-    }
-    return mp;
+    return result;
 }
 
 EncryptedBodyPartFormatter::EncryptedBodyPartFormatter(Mode mode)
