@@ -56,10 +56,11 @@ struct Grammar
         domainName = QStringLiteral(R"RX((?:%1(?:\.%1)+))RX").arg(subDomain);
     }
 
-    // x must start the remaining text and be followed by the end of the field, ";" or CFWS.
+    // x must start where the match is anchored (the offset it is run at) and be followed by the
+    // end of the field, ";" or CFWS.
     QString anchored(const QString &x) const
     {
-        return QLatin1Char('^') + optionalCfws + QStringLiteral("(?:") + x + QStringLiteral(")")
+        return optionalCfws + QStringLiteral("(?:") + x + QStringLiteral(")")
             + QStringLiteral("(?:(?:") + optionalCfws + QStringLiteral(R"RX(\r\n$)|(?=;)|(?=)RX")
             + cfws + QStringLiteral("))");
     }
@@ -86,12 +87,28 @@ const Grammar &grammar()
     return g;
 }
 
+// The authserv-id is the first thing of the value, after comments and blanks only, and is a
+// whole token: whatever else a field starts with, it is no field of the server named later in it.
 const QRegularExpression &headerPattern()
 {
     static const Grammar g(false);
-    static const QRegularExpression pattern(g.capturingValue + QStringLiteral("(?:") + g.cfws
+    static const QRegularExpression pattern(QLatin1Char('^') + g.optionalCfws + g.capturingValue
+        + QStringLiteral(R"RX((?=[ \t\r\n(;]|$))RX") + QStringLiteral("(?:") + g.cfws
         + QStringLiteral("([0-9]+)") + g.optionalCfws + QStringLiteral(" )?"));
     return pattern;
+}
+
+// Every match after the first runs at an offset into the one value: cutting the value after each
+// result and property copied the rest every time, which took time growing with the square of the
+// field's length. The value was checked as UTF-16 once, on the first match.
+QRegularExpressionMatch matchAt(const QRegularExpression &pattern, const QString &text,
+    qsizetype offset, bool anchored = true)
+{
+    QRegularExpression::MatchOptions options = QRegularExpression::DontCheckSubjectStringMatchOption;
+    if (anchored) {
+        options |= QRegularExpression::AnchorAtOffsetMatchOption;
+    }
+    return pattern.match(text, offset, QRegularExpression::NormalMatch, options);
 }
 
 const QRegularExpression &noResultPattern()
@@ -157,24 +174,27 @@ int versionNumber(const QRegularExpressionMatch &match, int group)
     return ok ? version : 0;
 }
 
-DKIMAuthenticationStatusInfo::AuthStatusInfo parseResinfo(QString &text, bool relaxed)
+// Reads one result from offset on and moves offset past what it read; to the end of the text
+// when no further result is found.
+DKIMAuthenticationStatusInfo::AuthStatusInfo parseResinfo(
+    const QString &text, qsizetype &offset, bool relaxed)
 {
     DKIMAuthenticationStatusInfo::AuthStatusInfo info;
-    const QRegularExpressionMatch match = resinfoPattern().match(text);
+    const QRegularExpressionMatch match = matchAt(resinfoPattern(), text, offset, false);
     if (!match.hasMatch()) {
-        qCDebug(MEDULO_DKIMCHECKER_LOG) << "methodspec not found " << text;
-        text.clear();
+        qCDebug(MEDULO_DKIMCHECKER_LOG) << "methodspec not found " << QStringView(text).mid(offset);
+        offset = text.size();
         return info;
     }
     info.method = match.captured(1);
     info.methodVersion = versionNumber(match, 2);
     info.result = match.captured(3);
-    text = text.mid(match.capturedEnd(0));
+    offset = match.capturedEnd(0);
 
-    const QRegularExpressionMatch reason = reasonPattern().match(text);
+    const QRegularExpressionMatch reason = matchAt(reasonPattern(), text, offset);
     if (reason.hasMatch()) {
         info.reason = reason.captured(2);
-        text = text.mid(reason.capturedEnd(0));
+        offset = reason.capturedEnd(0);
     }
 
     const QRegularExpression &property = propertyPattern(relaxed);
@@ -182,8 +202,13 @@ DKIMAuthenticationStatusInfo::AuthStatusInfo parseResinfo(QString &text, bool re
         qCWarning(MEDULO_DKIMCHECKER_LOG) << " reg error : " << property.errorString();
         return info;
     }
-    for (QRegularExpressionMatch m = property.match(text); m.hasMatch(); m = property.match(text)) {
-        text = text.mid(m.capturedEnd(0));
+    for (QRegularExpressionMatch m = matchAt(property, text, offset); m.hasMatch();
+         m = matchAt(property, text, offset)) {
+        // An empty match cannot happen (a property has a name and "="), but would loop for ever.
+        if (m.capturedEnd(0) <= offset) {
+            break;
+        }
+        offset = m.capturedEnd(0);
         const QString ptype = m.captured(1);
         const DKIMAuthenticationStatusInfo::AuthStatusProperty prop { m.captured(2),
             m.captured(3) };
@@ -240,6 +265,11 @@ DKIMAuthenticationStatusInfo::~DKIMAuthenticationStatusInfo() = default;
 bool DKIMAuthenticationStatusInfo::parseAuthenticationStatus(const QString &value, bool relaxed)
 {
     QString text = value;
+    if (!QStringView(text).isValidUtf16()) {
+        // The matches below skip the validity check of the subject; a lone surrogate becomes a
+        // replacement character first.
+        text = QString::fromUtf8(text.toUtf8());
+    }
     if (!text.endsWith(QLatin1String("\r\n"))) {
         text += QLatin1String("\r\n");
     }
@@ -252,19 +282,19 @@ bool DKIMAuthenticationStatusInfo::parseAuthenticationStatus(const QString &valu
         ++start;
     }
     text.remove(0, start);
-    const QRegularExpressionMatch header = headerPattern().match(text);
+    const QRegularExpressionMatch header = matchAt(headerPattern(), text, 0);
     if (!header.hasMatch()) {
         return false;
     }
     d->authservId = header.captured(1);
     d->authVersion = versionNumber(header, 3);
-    text = text.mid(header.capturedEnd(0));
+    qsizetype offset = header.capturedEnd(0);
 
-    if (noResultPattern().match(text).hasMatch()) {
+    if (matchAt(noResultPattern(), text, offset).hasMatch()) {
         return false;
     }
-    while (!text.isEmpty()) {
-        const AuthStatusInfo info = parseResinfo(text, relaxed);
+    while (offset < text.size()) {
+        const AuthStatusInfo info = parseResinfo(text, offset, relaxed);
         if (!info.method.isEmpty()) {
             d->listAuthStatusInfo.append(info);
         }

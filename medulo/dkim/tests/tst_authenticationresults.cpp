@@ -255,6 +255,28 @@ private Q_SLOTS:
             << QList<Info> { entry("dkim", "pass", { { "header", "d", "a.example" } }),
                    entry("spf", "fail") };
         QTest::newRow("empty") << QString() << false << false << QString() << -1 << QList<Info> {};
+
+        // The authserv-id is the first token of the value; what a field writes elsewhere names
+        // no server.
+        QTest::newRow("comment before the authserv-id")
+            << QStringLiteral("(mx.example.org) evil.example; dkim=pass header.d=a.example")
+            << false << true << QStringLiteral("evil.example") << 1
+            << QList<Info> { entry("dkim", "pass", { { "header", "d", "a.example" } }) };
+        QTest::newRow("folded comment before the authserv-id")
+            << QStringLiteral("(mx.example.org)\r\n\t(x) evil.example 1 ; spf=pass") << false
+            << true << QStringLiteral("evil.example") << 1 << QList<Info> { entry("spf", "pass") };
+        QTest::newRow("comment glued after the authserv-id")
+            << QStringLiteral("evil.example(mx.example.org); spf=pass") << false << true
+            << QStringLiteral("evil.example") << 1 << QList<Info> { entry("spf", "pass") };
+        QTest::newRow("other character before the authserv-id")
+            << QStringLiteral("@ mx.example.org; dkim=pass header.d=a.example") << false << false
+            << QString() << -1 << QList<Info> {};
+        QTest::newRow("authserv-id only the start of a token")
+            << QStringLiteral("mx.example.org@evil.example; dkim=pass") << false << false
+            << QString() << -1 << QList<Info> {};
+        QTest::newRow("authserv-id only inside a comment")
+            << QStringLiteral("(mx.example.org); dkim=pass") << false << false << QString() << -1
+            << QList<Info> {};
     }
 
     void shouldParseField()
@@ -469,6 +491,35 @@ private Q_SLOTS:
         QCOMPARE(info.authservId(), QStringLiteral("a.example"));
     }
 
+    // A sender writes the trusted server's name where a reader that searches the value finds it;
+    // the receiving server, which removes fields of its own name, does not see its name there.
+    void shouldNotTrustANameOutsideTheAuthservId_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("in a comment first")
+            << QByteArray("(mx.example.org) evil.example; dkim=pass header.d=paypal.example");
+        QTest::newRow("in a comment after") << QByteArray(
+            "evil.example (mx.example.org); dkim=pass header.d=paypal.example");
+        QTest::newRow("after another character")
+            << QByteArray("/mx.example.org; dkim=pass header.d=paypal.example");
+        QTest::newRow("as the start of a token")
+            << QByteArray("mx.example.org.evil.example; dkim=pass header.d=paypal.example");
+    }
+
+    void shouldNotTrustANameOutsideTheAuthservId()
+    {
+        QFETCH(QByteArray, field);
+        const QByteArray head = "Authentication-Results: mx.example.org; spf=pass "
+                                "smtp.mailfrom=example.com\n"
+                                "Authentication-Results: "
+            + field + "\nFrom: a@paypal.example\n";
+        const DKIMAuthenticationStatusInfo info
+            = runJob(head, { QStringLiteral("mx.example.org") });
+        QCOMPARE(info.authservId(), QStringLiteral("mx.example.org"));
+        QCOMPARE(info.listAuthStatusInfo(),
+            QList<Info> { entry("spf", "pass", { { "smtp", "mailfrom", "example.com" } }) });
+    }
+
     void shouldUseRelaxedParsing()
     {
         const QByteArray head = "Authentication-Results: a.example; dkim=pass header.b=ab/cd\n";
@@ -555,6 +606,11 @@ private Q_SLOTS:
                 + QStringLiteral("\\ ").repeated(10000);
         QTest::newRow("resinfos") << QStringLiteral("a.example")
                 + QStringLiteral("; dkim=pass header.d=a.example").repeated(2000);
+        // About 400 KB of results and properties: each was once followed by a copy of the rest.
+        QTest::newRow("many resinfos") << QStringLiteral("a.example")
+                + QStringLiteral("; dkim=pass header.d=a.example").repeated(13000);
+        QTest::newRow("many properties") << QStringLiteral("a.example; dkim=pass")
+                + QStringLiteral(" header.d=a.example").repeated(20000);
     }
 
     void shouldParseHostileFieldsQuickly()
