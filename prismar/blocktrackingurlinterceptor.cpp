@@ -94,6 +94,25 @@ const TrackerRow trackerRows[] = {
 };
 }
 
+namespace
+{
+// DNS reads "host." as "host": the patterns see the host as a resolver does, without trailing
+// dots and in lower case, or a dot at the end would let a tracker's pixel through.
+QString matchingText(const QUrl &url)
+{
+    QString host = url.host(QUrl::FullyEncoded);
+    if (host.isEmpty() || !host.endsWith(QLatin1Char('.'))) {
+        return url.url();
+    }
+    while (host.endsWith(QLatin1Char('.'))) {
+        host.chop(1);
+    }
+    QUrl normalised(url);
+    normalised.setHost(host.toLower());
+    return normalised.url();
+}
+}
+
 namespace Prismar
 {
 BlockTrackingUrlInterceptor::TrackerBlackList::TrackerBlackList(
@@ -148,7 +167,7 @@ bool BlockTrackingUrlInterceptor::interceptRequest(const QUrl &url)
     if (url.scheme() != QLatin1String("data")) {
         qCDebug(PRISMAR_BLOCK_TRACKING_URL_LOG) << " Tracking url " << url;
     }
-    const QString text = url.url();
+    const QString text = matchingText(url);
     for (const TrackerBlackList &row : std::as_const(d->mBlackList)) {
         if (row.mPattern.match(text).hasMatch()) {
             qCDebug(PRISMAR_BLOCK_TRACKING_URL_LOG) << " found tracker " << row;
