@@ -6,7 +6,8 @@ class Medulo::DKIMCheckPolicyPrivate : public QSharedData
 {
 public:
     DKIMCheckPolicy::KeyChangeApproval keyChangeApproval;
-    int rsaSha1Policy = 1;
+    // RFC 8301: SHA-1 signatures are not to be trusted; warning or nothing stay to be chosen.
+    int rsaSha1Policy = 2;
     int saveKey = 0;
     int publicRsaTooSmallPolicy = 1;
     bool verifySignatureWhenOnlyTest = false;

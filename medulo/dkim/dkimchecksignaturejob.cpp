@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
+
 #include <openssl/core_names.h>
 #include <openssl/decoder.h>
 #include <openssl/err.h>
@@ -61,15 +63,31 @@ private:
     QHash<QString, std::shared_ptr<EVP_PKEY>> mKeys;
 };
 
-// The key of a p= value and a reference of its own, or null with the warnings logged.
-PKeyPtr decodePublicKey(const QString &publicKey)
+// The key of a p= value and a reference of its own, or null with the warnings logged. An Ed25519
+// key (RFC 8463) is the bare 32 bytes of the public key.
+PKeyPtr decodePublicKey(const QString &publicKey, bool ed25519)
 {
     thread_local PublicKeyCache cache;
-    if (EVP_PKEY *cached = cache.find(publicKey)) {
+    const QString cacheKey = ed25519 ? QStringLiteral("ed25519:") + publicKey : publicKey;
+    if (EVP_PKEY *cached = cache.find(cacheKey)) {
         EVP_PKEY_up_ref(cached);
         return PKeyPtr(cached);
     }
     const QByteArray der = QByteArray::fromBase64(publicKey.toLatin1());
+    if (ed25519) {
+        EVP_PKEY *raw = nullptr;
+        if (der.size() == 32) {
+            raw = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                reinterpret_cast<const unsigned char *>(der.constData()), size_t(der.size()));
+        }
+        if (!raw) {
+            qCWarning(MEDULO_DKIMCHECKER_LOG) << "Failed to load public key";
+            return {};
+        }
+        EVP_PKEY_up_ref(raw);
+        cache.insert(cacheKey, PKeyPtr(raw));
+        return PKeyPtr(raw);
+    }
     EVP_PKEY *key = nullptr;
     // No structure given: both the SubjectPublicKeyInfo that signers publish and a bare
     // RSAPublicKey decode.
@@ -92,7 +110,7 @@ PKeyPtr decodePublicKey(const QString &publicKey)
     }
     qCDebug(MEDULO_DKIMCHECKER_LOG) << "Success loading public key";
     EVP_PKEY_up_ref(key);
-    cache.insert(publicKey, PKeyPtr(key));
+    cache.insert(cacheKey, PKeyPtr(key));
     return PKeyPtr(key);
 }
 
@@ -103,6 +121,7 @@ enum class VerifyResult
     NotRun,
 };
 
+// md is null for Ed25519, which takes the data as it is.
 VerifyResult verifySignature(
     EVP_PKEY *key, const EVP_MD *md, const QByteArray &signature, const QByteArray &data)
 {
@@ -120,7 +139,9 @@ VerifyResult verifySignature(
         EVP_MD_CTX_free(ctx);
         return VerifyResult::NotRun;
     }
-    EVP_PKEY_CTX_set_rsa_padding(pkeyCtx, RSA_PKCS1_PADDING);
+    if (md) {
+        EVP_PKEY_CTX_set_rsa_padding(pkeyCtx, RSA_PKCS1_PADDING);
+    }
     const int rc = EVP_DigestVerify(ctx,
         reinterpret_cast<const unsigned char *>(signature.constData()), size_t(signature.size()),
         reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()));
@@ -386,6 +407,11 @@ DKIMCheckSignatureJob::DKIMStatus DKIMCheckSignatureJob::checkSignature(const DK
     if (info.signatureTimeStamp() != -1 && info.signatureTimeStamp() > now) {
         d->current.warning = DKIMWarning::SignatureCreatedInFuture;
     }
+    if (info.version() != 1) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "Version is not correct " << info.version();
+        d->current.error = DKIMError::InvalidVersion;
+        return DKIMStatus::Invalid;
+    }
     if (info.signature().isEmpty()) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Signature doesn't exist";
         d->current.error = DKIMError::MissingSignature;
@@ -417,8 +443,12 @@ DKIMCheckSignatureJob::DKIMStatus DKIMCheckSignatureJob::checkSignature(const DK
         d->current.error = DKIMError::InvalidBodyHashAlgorithm;
         return DKIMStatus::Invalid;
     }
-    if (info.signingAlgorithm().isEmpty()) {
-        qCWarning(MEDULO_DKIMCHECKER_LOG) << "signature algorithm is empty";
+    // The algorithms RFC 6376 and RFC 8463 define: rsa-sha256, rsa-sha1 and ed25519-sha256.
+    const QString signingAlgorithm = info.signingAlgorithm();
+    if (signingAlgorithm != QLatin1String("rsa")
+        && (signingAlgorithm != QLatin1String("ed25519")
+            || info.hashingAlgorithm() != DKIMInfo::HashingAlgorithmType::Sha256)) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "signature algorithm is unknown:" << signingAlgorithm;
         d->current.error = DKIMError::InvalidSignAlgorithm;
         return DKIMStatus::Invalid;
     }
@@ -623,6 +653,33 @@ void DKIMCheckSignatureJobPrivate::parseDKIMKeyRecord(
         signatureDone();
         return;
     }
+    // The key must be of the kind the signature names (a=rsa-... or a=ed25519-...).
+    if (keyType != current.dkimInfo.signingAlgorithm()) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "key type" << keyType << "does not match algorithm"
+                                          << current.dkimInfo.signingAlgorithm();
+        failSignature(DKIMError::InvalidSignAlgorithm);
+        return;
+    }
+    // h= of the key: the hash algorithms it may be used with; none listed allows all.
+    const QStringList keyHashes = record.hashAlgorithm();
+    if (!keyHashes.isEmpty()) {
+        const QLatin1String hash(
+            current.dkimInfo.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha1 ? "sha1"
+                                                                                         : "sha256");
+        const bool allowed = std::any_of(keyHashes.cbegin(), keyHashes.cend(),
+            [hash](const QString &h) { return h.trimmed() == hash; });
+        if (!allowed) {
+            qCWarning(MEDULO_DKIMCHECKER_LOG) << "the key does not allow" << hash << keyHashes;
+            failSignature(DKIMError::InsupportedHashAlgorithm);
+            return;
+        }
+    }
+    // s= of the key: a key for other services than mail does not sign mail.
+    if (record.service() != QLatin1String("*") && record.service() != QLatin1String("email")) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "the key is not for mail:" << record.service();
+        failSignature(DKIMError::KeyServiceNotEmail);
+        return;
+    }
     const QStringList flags = record.flags();
     // With flag "s" the identity may not be a subdomain; domain names compare without case.
     if (flags.contains(QLatin1String("s"))
@@ -643,30 +700,28 @@ void DKIMCheckSignatureJobPrivate::parseDKIMKeyRecord(
     if (storeKeyValue) {
         Q_EMIT q->storeKey(str, domain, selector);
     }
-    if (keyType == QLatin1String("ed25519")) {
-        qCWarning(MEDULO_DKIMCHECKER_LOG) << "it's a Ed25519 signed email";
-        failSignature(DKIMError::PublicKeyConversionError);
-        return;
-    }
     verifyRSASignature();
 }
 
 void DKIMCheckSignatureJobPrivate::verifyRSASignature()
 {
     const DKIMInfo &info = current.dkimInfo;
-    const PKeyPtr key = decodePublicKey(current.dkimKeyRecord.publicKey());
+    const bool ed25519 = current.dkimKeyRecord.keyType() == QLatin1String("ed25519");
+    const PKeyPtr key = decodePublicKey(current.dkimKeyRecord.publicKey(), ed25519);
     if (!key) {
         failSignature(DKIMError::PublicKeyConversionError);
         return;
     }
-    // Keys below 1024 bits can be factored; signers must not use them.
+    if (ed25519) {
+        verifyEd25519Signature(key.get());
+        return;
+    }
+    // Keys below 1024 bits can be factored: RFC 8301 forbids taking them as valid, whatever the
+    // user's policy, which has no case left to judge.
     if (EVP_PKEY_get_bits(key.get()) < 1024) {
-        if (policy.publicRsaTooSmallPolicy() == 1) {
-            current.warning = DKIMWarning::PublicRsaKeyTooSmall;
-        } else if (policy.publicRsaTooSmallPolicy() == 2) {
-            failSignature(DKIMError::PublicKeyTooSmall);
-            return;
-        }
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "RSA key too small:" << EVP_PKEY_get_bits(key.get());
+        failSignature(DKIMError::PublicKeyTooSmall);
+        return;
     }
     const EVP_MD *md = nullptr;
     if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha256) {
@@ -702,6 +757,39 @@ void DKIMCheckSignatureJobPrivate::verifyRSASignature()
     failSignature(DKIMError::ImpossibleToVerifySignature);
 }
 
+void DKIMCheckSignatureJobPrivate::verifyEd25519Signature(evp_pkey_st *key)
+{
+    // RFC 8463: the Ed25519 signature is over the SHA-256 digest of the header input.
+    const QByteArray signature
+        = QByteArray::fromBase64(withoutWhitespace(current.dkimInfo.signature()));
+    const auto digestOf = [](const QByteArray &input) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (EVP_Digest(input.constData(), size_t(input.size()), digest, &length,
+                DKIMUtilPrivate::sha256Digest(), nullptr)
+            != 1) {
+            return QByteArray();
+        }
+        return QByteArray(reinterpret_cast<const char *>(digest), int(length));
+    };
+    VerifyResult verified
+        = verifySignature(key, nullptr, signature, digestOf(current.headerCanonizationResult));
+    if (verified == VerifyResult::NotVerified
+        && current.dkimInfo.headerCanonization() == DKIMInfo::CanonicalizationType::Relaxed) {
+        const QByteArray unquoted = buildHeaderInput(true);
+        if (unquoted != current.headerCanonizationResult) {
+            current.headerCanonizationResult = unquoted;
+            verified = verifySignature(key, nullptr, signature, digestOf(unquoted));
+        }
+    }
+    if (verified == VerifyResult::Verified) {
+        current.status = DKIMStatus::Valid;
+        signatureDone();
+        return;
+    }
+    failSignature(DKIMError::ImpossibleToVerifySignature);
+}
+
 void DKIMCheckSignatureJobPrivate::failSignature(DKIMCheckSignatureJob::DKIMError error)
 {
     current.error = error;
@@ -732,6 +820,14 @@ void DKIMCheckSignatureJobPrivate::finish()
         return;
     }
     finished = true;
+    // RFC 6376 section 8.15: a From added above the signed one would be shown as the sender the
+    // signer vouched for. A message has one From (RFC 5322), or no valid signature.
+    if (current.status == DKIMStatus::Valid
+        && headersByName.value(QByteArrayLiteral("from")).size() > 1) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "More than one From header";
+        current.status = DKIMStatus::Invalid;
+        current.error = DKIMError::MultipleFromHeaders;
+    }
     DKIMCheckSignatureJob::CheckSignatureResult result;
     result.error = current.error;
     result.warning = current.warning;

@@ -61,6 +61,12 @@ public:
         HashAlgorithmUnsafeSha1 = 18,
         IDomainError = 19,
         PublicKeyConversionError = 20,
+        // The message has more than one From: which of them the signer vouched for is unknown.
+        MultipleFromHeaders = 21,
+        // The signature's v= is missing or other than 1.
+        InvalidVersion = 22,
+        // The key record's s= names no service that covers mail.
+        KeyServiceNotEmail = 23,
     };
     Q_ENUM(DKIMError)
 

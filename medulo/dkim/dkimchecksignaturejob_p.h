@@ -14,6 +14,8 @@
 
 #include <optional>
 
+struct evp_pkey_st;
+
 namespace ZuvoMime
 {
 class Message;
@@ -52,6 +54,7 @@ public:
     void parseDKIMKeyRecord(
         const QString &str, const QString &domain, const QString &selector, bool storeKeyValue);
     void verifyRSASignature();
+    void verifyEd25519Signature(evp_pkey_st *key);
     QByteArray buildHeaderInput(bool removeQuoteOnContentType) const;
     const QByteArray &canonicalBody(DKIMInfo::CanonicalizationType type);
 

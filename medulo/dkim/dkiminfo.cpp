@@ -58,9 +58,9 @@ void DKIMInfoPrivate::parseCanonicalization(const QString &value)
     } else if (header == QLatin1String("relaxed")) {
         headerCanonization = DKIMInfo::CanonicalizationType::Relaxed;
     } else {
+        // The body form is still read: the check can then say which half is unknown.
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "canonicalization for header unknown " << header;
         headerCanonization = DKIMInfo::CanonicalizationType::Unknown;
-        return;
     }
     if (parts.count() == 1) {
         bodyCanonization = DKIMInfo::CanonicalizationType::Simple;
@@ -95,18 +95,35 @@ bool DKIMInfo::parseDKIM(const QString &header)
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Error: trying to parse empty header";
         return false;
     }
-    QString text = header;
-    text.replace(QLatin1String("; "), QLatin1String(";"));
-    QStringList items = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (QString &item : items) {
-        item = item.trimmed();
+    // A tag list (RFC 6376 section 3.2): blanks may stand around the "=", and a name given twice
+    // makes the whole list invalid.
+    QStringList items;
+    QStringList names;
+    const QStringList specs = header.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &spec : specs) {
+        const qsizetype equals = spec.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            if (!spec.trimmed().isEmpty()) {
+                qCWarning(MEDULO_DKIMCHECKER_LOG) << " Unknown element type" << spec.trimmed();
+            }
+            continue;
+        }
+        const QString name = spec.left(equals).trimmed();
+        if (names.contains(name)) {
+            qCWarning(MEDULO_DKIMCHECKER_LOG) << "Tag given twice:" << name;
+            return false;
+        }
+        names.append(name);
+        items.append(name + QLatin1Char('=') + spec.mid(equals + 1).trimmed());
     }
     bool foundCanonicalization = false;
     for (const QString &item : std::as_const(items)) {
         if (item.startsWith(QLatin1String("v="))) {
             bool ok = false;
-            const int version = item.mid(2).toInt(&ok);
-            d->version = ok ? version : 0;
+            const QString value = item.mid(2);
+            const int version = value.toInt(&ok);
+            // Only the digits "1"; "+1" or "01" are no version 1 either.
+            d->version = ok && value.at(0).isDigit() ? version : 0;
             if (d->version != 1) {
                 qCWarning(MEDULO_DKIMCHECKER_LOG) << "Version is not correct " << d->version;
             }
@@ -163,9 +180,6 @@ bool DKIMInfo::parseDKIM(const QString &header)
     if (!foundCanonicalization) {
         d->headerCanonization = CanonicalizationType::Simple;
         d->bodyCanonization = CanonicalizationType::Simple;
-    }
-    if (d->version == -1) {
-        d->version = 1;
     }
     if (d->query.isEmpty()) {
         d->query = QStringLiteral("dns/txt");

@@ -29,34 +29,61 @@ bool DKIMKeyRecord::parseKey(const QString &key)
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Error: trying to parse empty key";
         return false;
     }
-    QString text = key;
-    text.replace(QLatin1String("; "), QLatin1String(";"));
-    const QStringList items = text.split(QLatin1Char(';'));
-    for (const QString &rawItem : items) {
-        const QString item = rawItem.trimmed();
-        if (item.startsWith(QLatin1String("v="))) {
-            d->version = item.mid(2);
-        } else if (item.startsWith(QLatin1String("h="))) {
-            d->hashAlgorithm = item.mid(2).split(QLatin1Char(':'));
-        } else if (item.startsWith(QLatin1String("k="))) {
-            d->keyType = item.mid(2);
-        } else if (item.startsWith(QLatin1String("n="))) {
-            d->note = item.mid(2);
-        } else if (item.startsWith(QLatin1String("p="))) {
+    // A tag list like the signature's (RFC 6376 section 3.2): blanks may stand around "=", a name
+    // given twice makes the record invalid. A v= must come first and say DKIM1, or the record is
+    // not a DKIM key (section 3.6.1).
+    const QStringList specs = key.split(QLatin1Char(';'));
+    QStringList names;
+    for (const QString &spec : specs) {
+        const qsizetype equals = spec.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            continue;
+        }
+        const QString name = spec.left(equals).trimmed();
+        const QString value = spec.mid(equals + 1).trimmed();
+        if (names.contains(name)) {
+            qCWarning(MEDULO_DKIMCHECKER_LOG) << "Key record tag given twice:" << name;
+            return false;
+        }
+        names.append(name);
+        if (name == QLatin1String("v")) {
+            if (names.size() != 1 || value != QLatin1String("DKIM1")) {
+                qCWarning(MEDULO_DKIMCHECKER_LOG) << "Not a DKIM1 key record:" << value;
+                return false;
+            }
+            d->version = value;
+        } else if (name == QLatin1String("h")) {
+            d->hashAlgorithm.clear();
+            const QStringList hashes = value.split(QLatin1Char(':'));
+            for (const QString &hash : hashes) {
+                d->hashAlgorithm.append(hash.trimmed());
+            }
+        } else if (name == QLatin1String("k")) {
+            d->keyType = value;
+        } else if (name == QLatin1String("n")) {
+            d->note = value;
+        } else if (name == QLatin1String("p")) {
             // Published keys are often split into several strings or folded: no whitespace
             // belongs to the base64 text.
-            QString value = item.mid(2);
-            value.removeIf([](QChar c) { return c.isSpace(); });
-            d->publicKey = value;
-        } else if (item.startsWith(QLatin1String("s="))) {
-            const QStringList services = item.mid(2).split(QLatin1Char(':'));
+            QString publicKey = value;
+            publicKey.removeIf([](QChar c) { return c.isSpace(); });
+            d->publicKey = publicKey;
+        } else if (name == QLatin1String("s")) {
+            // A key limited to other services keeps their names, so that the check refuses it.
+            const QStringList services = value.split(QLatin1Char(':'));
+            d->service = value;
             for (const QString &service : services) {
-                if (service == QLatin1String("email") || service == QLatin1String("*")) {
-                    d->service = service;
+                const QString trimmed = service.trimmed();
+                if (trimmed == QLatin1String("email") || trimmed == QLatin1String("*")) {
+                    d->service = trimmed;
                 }
             }
-        } else if (item.startsWith(QLatin1String("t="))) {
-            d->flags = item.mid(2).split(QLatin1Char(':'));
+        } else if (name == QLatin1String("t")) {
+            d->flags.clear();
+            const QStringList flags = value.split(QLatin1Char(':'));
+            for (const QString &flag : flags) {
+                d->flags.append(flag.trimmed());
+            }
         }
     }
     if (d->version.isEmpty()) {

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<QMetaType>("type");
         QTest::addColumn<int>("keyCount");
         QTest::newRow("status") << QMetaType::fromType<Job::DKIMStatus>() << 5;
-        QTest::newRow("error") << QMetaType::fromType<Job::DKIMError>() << 21;
+        QTest::newRow("error") << QMetaType::fromType<Job::DKIMError>() << 24;
         QTest::newRow("warning") << QMetaType::fromType<Job::DKIMWarning>() << 6;
         QTest::newRow("method") << QMetaType::fromType<Job::AuthenticationMethod>() << 8;
     }
@@ -150,7 +150,7 @@ private Q_SLOTS:
     void shouldHaveDefaultPolicy()
     {
         const DKIMCheckPolicy policy;
-        QCOMPARE(policy.rsaSha1Policy(), 1);
+        QCOMPARE(policy.rsaSha1Policy(), 2);
         QCOMPARE(policy.publicRsaTooSmallPolicy(), 1);
         QCOMPARE(policy.saveKey(), 0);
         QVERIFY(!policy.verifySignatureWhenOnlyTest());

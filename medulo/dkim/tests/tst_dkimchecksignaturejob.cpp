@@ -11,6 +11,7 @@
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -84,6 +85,7 @@ private:
     QByteArray mRecord2048;
     QByteArray mRecord512;
     QByteArray mRecord1024e3;
+    QByteArray mRecordEd25519;
 
     void serveDefaultKeys()
     {
@@ -92,6 +94,7 @@ private:
         mDns.setTxtRecord(QStringLiteral("s2048._domainkey.example.com"), mRecord2048);
         mDns.setTxtRecord(QStringLiteral("s512._domainkey.example.org"), mRecord512);
         mDns.setTxtRecord(QStringLiteral("s1024e3._domainkey.example.org"), mRecord1024e3);
+        mDns.setTxtRecord(QStringLiteral("ed._domainkey.example.org"), mRecordEd25519);
         mDns.clearQueries();
     }
 
@@ -105,6 +108,7 @@ private Q_SLOTS:
         mRecord2048 = readData(QStringLiteral("rsa2048.txt"));
         mRecord512 = readData(QStringLiteral("rsa512.txt"));
         mRecord1024e3 = readData(QStringLiteral("rsa1024e3.txt"));
+        mRecordEd25519 = readData(QStringLiteral("ed25519.txt"));
         QVERIFY(!mRecord2048.isEmpty());
     }
 
@@ -147,13 +151,6 @@ private Q_SLOTS:
                                  << Warning::SignatureExpired;
         QTest::newRow("made in the future") << QStringLiteral("signed-future.eml") << org << orgAuid
                                             << Warning::SignatureCreatedInFuture;
-        QTest::newRow("sha1") << QStringLiteral("signed-rsa-sha1.eml") << org << orgAuid
-                              << Warning::HashAlgorithmUnsafe;
-        QTest::newRow("512-bit key") << QStringLiteral("signed-small-key.eml") << org << orgAuid
-                                     << Warning::PublicRsaKeyTooSmall;
-        // The later of the two warnings is reported.
-        QTest::newRow("sha1 over a 512-bit key") << QStringLiteral("signed-rsa-sha1-small-key.eml")
-                                                 << org << orgAuid << Warning::PublicRsaKeyTooSmall;
         // Key size is the modulus length; the public exponent plays no part.
         QTest::newRow("1024-bit key, exponent 3")
             << QStringLiteral("signed-exponent-3.eml") << org << orgAuid << Warning::Any;
@@ -174,6 +171,17 @@ private Q_SLOTS:
         QTest::newRow("b= inside other tag values")
             << QStringLiteral("signed-b-in-values.eml") << org
             << QStringLiteral("b=news@example.org") << Warning::Any;
+        for (const char *canon : { "simple", "relaxed" }) {
+            QTest::addRow("blanks around =, %s header", canon)
+                << QStringLiteral("signed-blanks-around-equals-%1.eml").arg(QLatin1String(canon))
+                << org << orgAuid << Warning::Any;
+        }
+        QTest::newRow("ed25519, relaxed") << QStringLiteral("signed-ed25519-relaxed-relaxed.eml")
+                                          << org << orgAuid << Warning::Any;
+        QTest::newRow("ed25519, simple") << QStringLiteral("signed-ed25519-simple-simple.eml")
+                                         << org << orgAuid << Warning::Any;
+        QTest::newRow("ed25519 above rsa") << QStringLiteral("signed-ed25519-and-rsa.eml") << org
+                                           << orgAuid << Warning::Any;
         QTest::newRow("d= and i= in other letter case")
             << QStringLiteral("signed-domain-case.eml") << QStringLiteral("EXAMPLE.org")
             << QStringLiteral("alice@Example.Org") << Warning::Any;
@@ -194,7 +202,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.result.auid, auid);
         QVERIFY(
             outcome.result.fromEmail.endsWith(QLatin1String("@example.org"), Qt::CaseInsensitive));
-        QVERIFY(outcome.dkimValue.contains(QLatin1String("d=") + signedBy));
+        QVERIFY(QString(outcome.dkimValue)
+                    .remove(QRegularExpression(QStringLiteral("\\s")))
+                    .contains(QLatin1String("d=") + signedBy));
         // Fetched from DNS with the default policy: offered for storage, the record as served.
         QVERIFY(!outcome.storedKeys.isEmpty());
         QCOMPARE(
@@ -232,6 +242,10 @@ private Q_SLOTS:
             QStringLiteral("signed-relaxed-relaxed-length.eml"),
             QStringLiteral("signed-tags-after-b.eml"),
             QStringLiteral("signed-two-signatures.eml"),
+            QStringLiteral("signed-blanks-around-equals-simple.eml"),
+            QStringLiteral("signed-blanks-around-equals-relaxed.eml"),
+            QStringLiteral("signed-ed25519-relaxed-relaxed.eml"),
+            QStringLiteral("signed-ed25519-simple-simple.eml"),
         };
         for (const QString &name : plainFixtures) {
             // The first signature that failed is reported when none verifies.
@@ -364,6 +378,16 @@ private Q_SLOTS:
               };
         const QByteArray bh("bh=2LVjv2SPgOsy/OItuLbsPDT0VlnquEQmQSjdWtrIMqY=; ");
         crafted("empty header", QByteArray(), Error::Any);
+        crafted("no v=", "a=rsa-sha256; d=example.org; s=s2048; h=from:to; " + bh + "b=abc",
+            Error::InvalidVersion);
+        crafted("v=2", "v=2; a=rsa-sha256; d=example.org; s=s2048; h=from:to; " + bh + "b=abc",
+            Error::InvalidVersion);
+        crafted("unknown signing algorithm",
+            "v=1; a=dsa-sha256; d=example.org; s=s2048; h=from; " + bh + "b=abc",
+            Error::InvalidSignAlgorithm);
+        crafted("ed25519 with sha1",
+            "v=1; a=ed25519-sha1; d=example.org; s=s2048; h=from; " + bh + "b=abc",
+            Error::InvalidSignAlgorithm);
         crafted("no b=", "v=1; a=rsa-sha256; d=example.org; s=s2048; h=from:to; " + bh + "b=",
             Error::MissingSignature);
         crafted("no From in h=",
@@ -410,9 +434,10 @@ private Q_SLOTS:
             QTest::newRow(name) << (file.isEmpty() ? signedFile : file) << from << to << record << 1
                                 << smallKeyPolicy << verifyTestKeys << status << error;
         };
-        edited("unknown header canonicalisation", "c=relaxed/relaxed;",
-            "c=relaxed/relaxed; c=strict;", {}, Status::Invalid,
-            Error::InvalidHeaderCanonicalization);
+        edited("unknown header canonicalisation", "c=relaxed/relaxed;", "c=strict/relaxed;", {},
+            Status::Invalid, Error::InvalidHeaderCanonicalization);
+        edited("tag given twice", "c=relaxed/relaxed;", "c=relaxed/relaxed; c=relaxed/relaxed;",
+            {}, Status::Invalid, Error::Any);
         edited("no such key", "s=s2048;", "s=gone;", {}, Status::Invalid,
             Error::ImpossibleToDownloadKey);
         edited("server failure", "d=", "d=", "SERVFAIL", Status::Invalid,
@@ -424,9 +449,36 @@ private Q_SLOTS:
             "unknown key type", "d=", "d=", "v=DKIM1; k=dsa; p=AAAA", Status::Invalid, Error::Any);
         edited("revoked key", "d=", "d=", "v=DKIM1; k=rsa; p=", Status::Invalid,
             Error::PublicKeyWasRevoked);
-        edited("ed25519 key", "d=", "d=",
+        // The key must be of the kind a= names.
+        edited("ed25519 key for an rsa signature", "d=", "d=",
             "v=DKIM1; k=ed25519; p=11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=", Status::Invalid,
-            Error::PublicKeyConversionError);
+            Error::InvalidSignAlgorithm);
+        edited("rsa key for an ed25519 signature", "s=ed;", "s=s2048;", {}, Status::Invalid,
+            Error::InvalidSignAlgorithm, 1, false,
+            QStringLiteral("signed-ed25519-relaxed-relaxed.eml"));
+        edited("ed25519 key of another length", "s=ed;", "s=s2048;",
+            "v=DKIM1; k=ed25519; p=11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPc=", Status::Invalid,
+            Error::PublicKeyConversionError, 1, false,
+            QStringLiteral("signed-ed25519-relaxed-relaxed.eml"));
+        edited("wrong ed25519 key", "s=ed;", "s=s2048;",
+            "v=DKIM1; k=ed25519; p=11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=", Status::Invalid,
+            Error::ImpossibleToVerifySignature, 1, false,
+            QStringLiteral("signed-ed25519-relaxed-relaxed.eml"));
+        edited("ed25519 signature damaged", "b=", "b=AAAA", {}, Status::Invalid,
+            Error::ImpossibleToVerifySignature, 1, false,
+            QStringLiteral("signed-ed25519-simple-simple.eml"));
+        // The key's own limits (RFC 6376 section 3.6.1).
+        edited("key only for sha1", "d=", "d=", "H=sha1", Status::Invalid,
+            Error::InsupportedHashAlgorithm);
+        edited("key for sha1 and sha256", "d=", "d=", "H=sha1 : sha256", Status::Valid, Error::Any);
+        edited("key for another service", "d=", "d=", "S=other", Status::Invalid,
+            Error::KeyServiceNotEmail);
+        edited("key for mail", "d=", "d=", "S=email", Status::Valid, Error::Any);
+        edited("key for every service", "d=", "d=", "S=*", Status::Valid, Error::Any);
+        edited("key record of another version", "d=", "d=", "V=DKIM2", Status::Invalid,
+            Error::Any);
+        edited("key record version not first", "d=", "d=", "VLATE", Status::Invalid, Error::Any);
+        edited("key record with blanks around =", "d=", "d=", "BLANKS", Status::Valid, Error::Any);
         edited("undecodable key", "d=", "d=", "v=DKIM1; k=rsa; p=AAAAAAAAAAAA", Status::Invalid,
             Error::PublicKeyConversionError);
         // Some publishers give the bare RSAPublicKey rather than a SubjectPublicKeyInfo.
@@ -442,8 +494,8 @@ private Q_SLOTS:
             false, QStringLiteral("signed-small-key.eml"));
         edited("1024-bit key with exponent 3 not refused", "d=", "d=", {}, Status::Valid,
             Error::Any, 2, false, QStringLiteral("signed-exponent-3.eml"));
-        edited(
-            "wrong key", "d=", "d=", "KEY512", Status::Invalid, Error::ImpossibleToVerifySignature);
+        edited("wrong key", "d=", "d=", "KEY1024", Status::Invalid,
+            Error::ImpossibleToVerifySignature);
         edited("signature damaged", "b=", "b=AAAA", {}, Status::Invalid,
             Error::ImpossibleToVerifySignature);
     }
@@ -472,8 +524,18 @@ private Q_SLOTS:
             mDns.setTxtRecord(keyName, "v=DKIM1; t=s; k=rsa; p=" + publicKey);
         } else if (keyRecord == "PKCS1") {
             mDns.setTxtRecord(keyName, readData(QStringLiteral("rsa2048-pkcs1.txt")));
-        } else if (keyRecord == "KEY512") {
-            mDns.setTxtRecord(keyName, mRecord512);
+        } else if (keyRecord.startsWith("H=")) {
+            mDns.setTxtRecord(keyName, "v=DKIM1; k=rsa; h=" + keyRecord.mid(2) + "; p=" + publicKey);
+        } else if (keyRecord.startsWith("S=")) {
+            mDns.setTxtRecord(keyName, "v=DKIM1; s=" + keyRecord.mid(2) + "; p=" + publicKey);
+        } else if (keyRecord.startsWith("V=")) {
+            mDns.setTxtRecord(keyName, "v=" + keyRecord.mid(2) + "; k=rsa; p=" + publicKey);
+        } else if (keyRecord == "VLATE") {
+            mDns.setTxtRecord(keyName, "k=rsa; v=DKIM1; p=" + publicKey);
+        } else if (keyRecord == "BLANKS") {
+            mDns.setTxtRecord(keyName, "v = DKIM1 ; k = rsa ; p = " + publicKey);
+        } else if (keyRecord == "KEY1024") {
+            mDns.setTxtRecord(keyName, mRecord1024e3);
         } else if (!keyRecord.isEmpty()) {
             mDns.setTxtRecord(keyName, keyRecord);
         }
@@ -539,16 +601,101 @@ private Q_SLOTS:
         QCOMPARE(job.warning(), warning);
     }
 
-    void shouldLetThePolicyIgnoreWeakSignatures()
+    // RFC 8301: rsa-sha1 fails unless the user chose otherwise; a key below 1024 bits never
+    // verifies, whatever the policy says.
+    void shouldJudgeWeakSignatures_data()
     {
-        DKIMCheckPolicy policy;
-        policy.setRsaSha1Policy(0);
-        policy.setPublicRsaTooSmallPolicy(0);
-        for (const char *name : { "signed-rsa-sha1.eml", "signed-small-key.eml" }) {
-            const Outcome outcome = check(messageFrom(readData(QString::fromLatin1(name))), policy);
-            QCOMPARE(outcome.result.status, Status::Valid);
-            QCOMPARE(outcome.result.warning, Warning::Any);
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("sha1Policy"); // -1: the default policy
+        QTest::addColumn<int>("smallKeyPolicy");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<Warning>("warning");
+        const QString sha1 = QStringLiteral("signed-rsa-sha1.eml");
+        const QString small = QStringLiteral("signed-small-key.eml");
+        const QString both = QStringLiteral("signed-rsa-sha1-small-key.eml");
+        QTest::newRow("sha1, default") << sha1 << -1 << -1 << Status::Invalid
+                                       << Error::HashAlgorithmUnsafeSha1 << Warning::Any;
+        QTest::newRow("sha1, warning")
+            << sha1 << 1 << 1 << Status::Valid << Error::Any << Warning::HashAlgorithmUnsafe;
+        QTest::newRow("sha1, ignored")
+            << sha1 << 0 << 0 << Status::Valid << Error::Any << Warning::Any;
+        for (int policy : { -1, 0, 1, 2 }) {
+            QTest::addRow("512-bit key, policy %d", policy)
+                << small << 0 << policy << Status::Invalid << Error::PublicKeyTooSmall
+                << Warning::Any;
         }
+        QTest::newRow("sha1 over a 512-bit key, default") << both << -1 << -1 << Status::Invalid
+                                                          << Error::HashAlgorithmUnsafeSha1
+                                                          << Warning::Any;
+        QTest::newRow("sha1 over a 512-bit key, warning")
+            << both << 1 << 0 << Status::Invalid << Error::PublicKeyTooSmall
+            << Warning::HashAlgorithmUnsafe;
+    }
+
+    void shouldJudgeWeakSignatures()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, sha1Policy);
+        QFETCH(int, smallKeyPolicy);
+        QFETCH(Status, status);
+        QFETCH(Error, error);
+        QFETCH(Warning, warning);
+        DKIMCheckPolicy policy;
+        if (sha1Policy >= 0) {
+            policy.setRsaSha1Policy(sha1Policy);
+        }
+        if (smallKeyPolicy >= 0) {
+            policy.setPublicRsaTooSmallPolicy(smallKeyPolicy);
+        }
+        const Outcome outcome = check(messageFrom(readData(fileName)), policy);
+        QCOMPARE(outcome.resultCount, 1);
+        QCOMPARE(outcome.result.status, status);
+        QCOMPARE(outcome.result.error, error);
+        QCOMPARE(outcome.result.warning, warning);
+    }
+
+    // RFC 6376 section 8.15: a From above (or below) the signed one would be shown as the
+    // signer's sender.
+    void shouldRefuseASecondFrom_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<Error>("error");
+        const QByteArray forged("From: Mallory <ceo@example.org>\n");
+        for (const char *name : { "signed-relaxed-relaxed.eml", "signed-simple-simple.eml",
+                 "signed-ed25519-relaxed-relaxed.eml" }) {
+            QTest::addRow("above, %s", name)
+                << QString::fromLatin1(name) << QByteArray("DKIM-Signature:")
+                << QByteArray(forged + "DKIM-Signature:") << Error::MultipleFromHeaders;
+            // The bottom-most From is the one signed: the forged one below fails the signature.
+            QTest::addRow("below, %s", name)
+                << QString::fromLatin1(name) << QByteArray("\n\n")
+                << QByteArray("\n" + forged + "\n") << Error::ImpossibleToVerifySignature;
+        }
+        QTest::newRow("in capitals") << QStringLiteral("signed-relaxed-relaxed.eml")
+                                     << QByteArray("DKIM-Signature:")
+                                     << QByteArray("FROM: ceo@example.org\nDKIM-Signature:")
+                                     << Error::MultipleFromHeaders;
+    }
+
+    void shouldRefuseASecondFrom()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(Error, error);
+        const QByteArray original = readData(fileName);
+        QCOMPARE(check(messageFrom(original)).result.status, Status::Valid);
+        if (error == Error::MultipleFromHeaders) {
+            QTest::ignoreMessage(QtWarningMsg, "More than one From header");
+        }
+        const Outcome outcome = check(messageFrom(replacedOnce(original, from, to)));
+        QCOMPARE(outcome.resultCount, 1);
+        QCOMPARE(outcome.result.status, Status::Invalid);
+        QCOMPARE(outcome.result.error, error);
+        QCOMPARE(outcome.result.signedBy, QStringLiteral("example.org"));
     }
 
     void shouldReportUnsignedMail()
@@ -746,7 +893,7 @@ private Q_SLOTS:
     void shouldCheckWithTheStoredKeyNotTheServedOne()
     {
         KeyInfo info;
-        info.keyValue = QString::fromLatin1(mRecord512);
+        info.keyValue = QString::fromLatin1(mRecord1024e3);
         info.selector = QStringLiteral("s2048");
         info.domain = QStringLiteral("example.org");
         DKIMManagerKey::self()->addKey(info);

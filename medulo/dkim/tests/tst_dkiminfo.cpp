@@ -2,6 +2,7 @@
 #include "medulo/dkim/dkiminfo.h"
 #include "testsupport/testenvironment.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Medulo;
@@ -57,6 +58,67 @@ private Q_SLOTS:
         QCOMPARE(info.signature(), QStringLiteral("abc def"));
     }
 
+    // RFC 6376 section 3.2: folding white space may stand around the "=" of every tag.
+    void shouldReadBlanksAroundEquals()
+    {
+        DKIMInfo info;
+        QVERIFY(info.parseDKIM(QStringLiteral(
+            "v = 1; a =rsa-sha256 ; c\t=\r\n relaxed/simple; d= example.org ;s =sel; "
+            "bh = AB CD; b =xyz; h = From : To; i = @example.org; l = 12; t = 5; x = 9")));
+        QCOMPARE(info.version(), 1);
+        QCOMPARE(info.signingAlgorithm(), QStringLiteral("rsa"));
+        QCOMPARE(info.hashingAlgorithm(), Hash::Sha256);
+        QCOMPARE(info.headerCanonization(), Canon::Relaxed);
+        QCOMPARE(info.bodyCanonization(), Canon::Simple);
+        QCOMPARE(info.domain(), QStringLiteral("example.org"));
+        QCOMPARE(info.selector(), QStringLiteral("sel"));
+        QCOMPARE(info.bodyHash(), QStringLiteral("ABCD"));
+        QCOMPARE(info.signature(), QStringLiteral("xyz"));
+        QCOMPARE(info.listSignedHeader(),
+            QList<QString>({ QStringLiteral("From"), QStringLiteral("To") }));
+        QCOMPARE(info.iDomain(), QStringLiteral("example.org"));
+        QCOMPARE(info.bodyLengthCount(), 12);
+        QCOMPARE(info.signatureTimeStamp(), 5);
+        QCOMPARE(info.expireTime(), 9);
+        QVERIFY(info.isValid());
+    }
+
+    void shouldRefuseDuplicateTags_data()
+    {
+        QTest::addColumn<QString>("tags");
+        QTest::newRow("d= twice") << QStringLiteral("v=1; d=example.org; s=s; d=evil.example");
+        QTest::newRow("b= twice, blanks") << QStringLiteral("v=1; b=abc; d=x; b = def");
+        QTest::newRow("empty and full") << QStringLiteral("v=1; h=; h=from");
+    }
+
+    void shouldRefuseDuplicateTags()
+    {
+        QFETCH(QString, tags);
+        DKIMInfo info;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("twice")));
+        QVERIFY(!info.parseDKIM(tags));
+    }
+
+    void shouldReadTheVersion_data()
+    {
+        QTest::addColumn<QString>("tags");
+        QTest::addColumn<int>("version");
+        QTest::newRow("1") << QStringLiteral("v=1; d=x") << 1;
+        QTest::newRow("missing") << QStringLiteral("d=x") << -1;
+        QTest::newRow("2") << QStringLiteral("v=2; d=x") << 2;
+        QTest::newRow("signed") << QStringLiteral("v=+1; d=x") << 0;
+        QTest::newRow("text") << QStringLiteral("v=one; d=x") << 0;
+    }
+
+    void shouldReadTheVersion()
+    {
+        QFETCH(QString, tags);
+        QFETCH(int, version);
+        DKIMInfo info;
+        QVERIFY(info.parseDKIM(tags));
+        QCOMPARE(info.version(), version);
+    }
+
     void shouldParseCanonicalizations_data()
     {
         QTest::addColumn<QString>("tags");
@@ -73,7 +135,7 @@ private Q_SLOTS:
         QTest::newRow("three parts")
             << QStringLiteral("c=simple/simple/simple") << Canon::Unknown << Canon::Unknown;
         QTest::newRow("unknown header")
-            << QStringLiteral("c=strict/relaxed") << Canon::Unknown << Canon::Unknown;
+            << QStringLiteral("c=strict/relaxed") << Canon::Unknown << Canon::Relaxed;
     }
 
     void shouldParseCanonicalizations()
@@ -118,7 +180,8 @@ private Q_SLOTS:
 
         DKIMInfo semicolons;
         QVERIFY(semicolons.parseDKIM(QStringLiteral(";;;")));
-        QCOMPARE(semicolons.version(), 1);
+        // No v= at all: the signature names no version, which the check refuses.
+        QCOMPARE(semicolons.version(), -1);
         QCOMPARE(semicolons.query(), QStringLiteral("dns/txt"));
         QCOMPARE(semicolons.agentOrUserIdentifier(), QStringLiteral("@"));
         QCOMPARE(semicolons.headerCanonization(), Canon::Simple);
@@ -135,8 +198,9 @@ private Q_SLOTS:
         QVERIFY(noAt.iDomain().isEmpty());
 
         DKIMInfo spaced;
+        // Blanks before "=" belong to no tag name.
         QVERIFY(spaced.parseDKIM(QStringLiteral("bh =abc; d=x")));
-        QVERIFY(spaced.bodyHash().isEmpty());
+        QCOMPARE(spaced.bodyHash(), QStringLiteral("abc"));
     }
 
     void shouldCompare()

@@ -8,6 +8,7 @@
 
 #include <QDnsLookup>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Medulo;
@@ -48,9 +49,14 @@ private Q_SLOTS:
         QTest::newRow("s=email:*")
             << QStringLiteral("s=email:*; p=A") << QStringLiteral("DKIM1") << QStringLiteral("rsa")
             << QStringLiteral("A") << QStringLiteral("*") << QStringList() << QStringList();
+        // Kept as written, so that the check refuses a key not meant for mail.
         QTest::newRow("s=other") << QStringLiteral("s=other; p=A") << QStringLiteral("DKIM1")
                                  << QStringLiteral("rsa") << QStringLiteral("A")
-                                 << QStringLiteral("*") << QStringList() << QStringList();
+                                 << QStringLiteral("other") << QStringList() << QStringList();
+        QTest::newRow("blanks around =")
+            << QStringLiteral("v = DKIM1 ; k =ed25519; h= sha256 ; p = AB CD ")
+            << QStringLiteral("DKIM1") << QStringLiteral("ed25519") << QStringLiteral("ABCD")
+            << QStringLiteral("*") << QStringList { QStringLiteral("sha256") } << QStringList();
         QTest::newRow("s=email:other")
             << QStringLiteral("s=email:other; p=A") << QStringLiteral("DKIM1")
             << QStringLiteral("rsa") << QStringLiteral("A") << QStringLiteral("email")
@@ -79,6 +85,27 @@ private Q_SLOTS:
         QTEST(record.service(), "service");
         QTEST(record.hashAlgorithm(), "hashes");
         QTEST(record.flags(), "flags");
+    }
+
+    // RFC 6376 section 3.6.1: a record whose v= is not first or not DKIM1 is discarded, and a
+    // tag given twice makes the list invalid.
+    void shouldDiscardRecords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("other version") << QStringLiteral("v=DKIM2; k=rsa; p=AAAA");
+        QTest::newRow("version in lower case") << QStringLiteral("v=dkim1; p=AAAA");
+        QTest::newRow("version not first") << QStringLiteral("k=rsa; v=DKIM1; p=AAAA");
+        QTest::newRow("empty version") << QStringLiteral("v=; p=AAAA");
+        QTest::newRow("duplicate key") << QStringLiteral("v=DKIM1; p=AAAA; p=BBBB");
+        QTest::newRow("duplicate type") << QStringLiteral("k=rsa; p=AAAA; k = ed25519");
+    }
+
+    void shouldDiscardRecords()
+    {
+        QFETCH(QString, text);
+        DKIMKeyRecord record;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+        QVERIFY(!record.parseKey(text));
     }
 
     void shouldRefuseEmptyRecordsAndCompare()

@@ -14,6 +14,9 @@ from dkim.crypto import parse_pem_private_key
 SELECTORS = {b"s2048": "rsa2048", b"s512": "rsa512", b"s1024e3": "rsa1024e3"}
 KEYS = {selector: open(stem + ".pem", "rb").read() for selector, stem in SELECTORS.items()}
 RECORDS = {selector: open(stem + ".txt", "rb").read() for selector, stem in SELECTORS.items()}
+# Ed25519 (RFC 8463): the private key is the base64 seed, the record holds the bare public key.
+KEYS[b"ed"] = open("ed25519.key", "rb").read().strip()
+RECORDS[b"ed"] = open("ed25519.txt", "rb").read()
 ONLY = set(sys.argv[1:])
 HEADERS = [b"from", b"to", b"subject", b"date", b"message-id", b"mime-version", b"content-type", b"x-empty"]
 
@@ -37,7 +40,7 @@ def sign(message, selector=b"s2048", domain=b"example.org", canonicalize=(b"rela
 
 
 def sign_fields(message, fields, selector=b"s2048", canonicalize=(b"relaxed", b"relaxed"), algorithm=b"rsa-sha256",
-                headers=HEADERS, domain=b"example.org"):
+                headers=HEADERS, domain=b"example.org", blanks=False):
     """Signs with the tags in the given order and with tags dkimpy does not write itself (x=)."""
     signer = dkim.DKIM(message, signature_algorithm=algorithm)
     policy = CanonicalizationPolicy.from_c_value(b"/".join(canonicalize))
@@ -49,6 +52,10 @@ def sign_fields(message, fields, selector=b"s2048", canonicalize=(b"relaxed", b"
     values = {b"v": b"1", b"a": algorithm, b"c": policy.to_c_value(), b"d": domain, b"q": b"dns/txt",
               b"s": selector, b"h": b":".join(headers), b"bh": base64.b64encode(h.digest()), b"b": b"0" * 60}
     sigfields = [(name, value if value is not None else values[name]) for name, value in fields]
+    if blanks:
+        # Blanks around every "=" but b='s (which dkimpy looks up by name); they are signed as well.
+        sigfields = [(name if name == b"b" else name + b" \t", value if name == b"b" else b"  " + value)
+                     for name, value in sigfields]
     header = signer.gen_header(sigfields, headers, policy, b"DKIM-Signature", parse_pem_private_key(KEYS[selector]))
     return b"DKIM-Signature: " + header
 
@@ -144,3 +151,20 @@ for body in (b"simple", b"relaxed"):
     write("signed-unterminated-%s.eml" % body.decode(), [sign(unterminated, canonicalize=(b"relaxed", body))],
           unterminated)
     write("signed-empty-body-%s.eml" % body.decode(), [sign(empty, canonicalize=(b"relaxed", body))], empty)
+
+# Blanks around "=" in the tags (RFC 6376 section 3.2), in both header forms.
+for header in (b"simple", b"relaxed"):
+    tags = [(b"v", None), (b"a", None), (b"c", None), (b"d", None), (b"s", None), (b"h", None), (b"bh", None),
+            (b"b", None)]
+    write("signed-blanks-around-equals-%s.eml" % header.decode(),
+          [sign_fields(plain, tags, canonicalize=(header, b"relaxed"), blanks=True)], plain)
+
+# Ed25519 signatures (RFC 8463), alone and beside an RSA one, over plain and multipart mail.
+for header, body in ((b"relaxed", b"relaxed"), (b"simple", b"simple")):
+    write("signed-ed25519-%s-%s.eml" % (header.decode(), body.decode()),
+          [sign(plain, selector=b"ed", signature_algorithm=b"ed25519-sha256", canonicalize=(header, body))], plain)
+write("signed-ed25519-and-rsa.eml",
+      [sign(multipart, selector=b"ed", signature_algorithm=b"ed25519-sha256",
+            include_headers=[b"from", b"to", b"subject", b"content-type"]),
+       sign(multipart, include_headers=[b"from", b"to", b"subject", b"content-type"])],
+      multipart, must_verify=((0, True), (1, True)))
