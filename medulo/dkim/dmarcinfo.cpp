@@ -43,15 +43,27 @@ bool DMARCInfo::parseDMARC(const QString &record)
     d->policy.clear();
     d->subDomainPolicy.clear();
     d->percentage = -1;
-    QString text = record;
-    text.replace(QLatin1String("; "), QLatin1String(";"));
-    const QStringList pieces = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // RFC 7489 section 6.3: blanks may stand around "=", and v= counts only as the first tag; a
+    // record that starts otherwise keeps no version and is no DMARC record.
+    const QStringList pieces = record.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    bool first = true;
     for (const QString &rawPiece : pieces) {
-        const QString piece = rawPiece.trimmed();
-        if (piece.startsWith(QLatin1String("v="))) {
-            d->version = piece.mid(2);
-        } else if (piece.startsWith(QLatin1String("adkim="))) {
-            const QString value = piece.mid(6);
+        const qsizetype equals = rawPiece.indexOf(QLatin1Char('='));
+        if (rawPiece.trimmed().isEmpty()) {
+            continue;
+        }
+        const bool isFirst = first;
+        first = false;
+        if (equals < 0) {
+            continue;
+        }
+        const QString name = rawPiece.left(equals).trimmed();
+        const QString value = rawPiece.mid(equals + 1).trimmed();
+        if (name == QLatin1String("v")) {
+            if (isFirst) {
+                d->version = value;
+            }
+        } else if (name == QLatin1String("adkim")) {
             if (value == QLatin1String("r") || value == QLatin1String("s")) {
                 d->adkim = value;
             } else if (d->version == QLatin1String("DMARC1")) {
@@ -60,22 +72,23 @@ bool DMARCInfo::parseDMARC(const QString &record)
             } else {
                 return false;
             }
-        } else if (piece.startsWith(QLatin1String("p="))) {
-            const QString value = piece.mid(2);
+        } else if (name == QLatin1String("p")) {
             if (!isPolicyValue(value)) {
                 return false;
             }
             d->policy = value;
-        } else if (piece.startsWith(QLatin1String("pct="))) {
+        } else if (name == QLatin1String("pct")) {
+            // Only a whole number from 0 to 100 counts; any other value is ignored, as RFC 7489
+            // asks of invalid tag values, and the record keeps its policy.
             bool ok = false;
-            const int value = piece.mid(4).toInt(&ok);
-            if (!ok) {
-                d->percentage = 0;
-                return false;
+            const int percentage = value.toInt(&ok);
+            if (ok && percentage >= 0 && percentage <= 100 && value.at(0).isDigit()) {
+                d->percentage = percentage;
+            } else {
+                qCWarning(MEDULO_DKIMCHECKER_LOG) << "DMARC pct= ignored:" << value;
+                d->percentage = -1;
             }
-            d->percentage = value;
-        } else if (piece.startsWith(QLatin1String("sp="))) {
-            const QString value = piece.mid(3);
+        } else if (name == QLatin1String("sp")) {
             if (!isPolicyValue(value)) {
                 return false;
             }

@@ -29,32 +29,53 @@ public:
 
 namespace
 {
-// The text to parse. Some publishers split the record into several strings; they form one text.
-// A name may also hold TXT records of other kinds beside its DMARC record (RFC 7489, 6.6.3):
-// those are not part of it.
-QString recordText(const QList<QByteArray> &strings, const QList<QByteArray> &records)
+// RFC 7489 section 6.6.3: of the TXT records at a name only those that start with v=DMARC1 count.
+bool isDmarcRecord(const QByteArray &record)
 {
-    if (records.size() > 1) {
-        QList<QByteArray> dmarcRecords;
-        for (const QByteArray &record : records) {
-            if (record.trimmed().startsWith("v=DMARC1")) {
-                dmarcRecords.append(record);
-            }
+    qsizetype i = 0;
+    const auto skipBlanks = [&record, &i] {
+        while (i < record.size() && (record.at(i) == ' ' || record.at(i) == '\t')) {
+            ++i;
         }
-        if (dmarcRecords.size() == 1) {
-            return QString::fromLocal8Bit(dmarcRecords.constFirst());
+    };
+    skipBlanks();
+    if (i >= record.size() || record.at(i) != 'v') {
+        return false;
+    }
+    ++i;
+    skipBlanks();
+    if (i >= record.size() || record.at(i) != '=') {
+        return false;
+    }
+    ++i;
+    skipBlanks();
+    if (!record.sliced(i).startsWith("DMARC1")) {
+        return false;
+    }
+    i += 6;
+    skipBlanks();
+    return i == record.size() || record.at(i) == ';';
+}
+
+// The DMARC records at a name, each with its character strings joined. Without the records (the
+// strings alone) the strings form one record, as some publishers split it.
+QList<QByteArray> dmarcRecords(const QList<QByteArray> &strings, const QList<QByteArray> &records)
+{
+    QList<QByteArray> candidates = records;
+    if (candidates.isEmpty() && !strings.isEmpty()) {
+        candidates.append(strings.join());
+    }
+    if (candidates.size() == 1 && strings.size() > 1) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG)
+            << "DMARCPolicyJob Key result has more that 1 element" << strings;
+    }
+    QList<QByteArray> found;
+    for (const QByteArray &record : std::as_const(candidates)) {
+        if (isDmarcRecord(record)) {
+            found.append(record);
         }
     }
-    if (strings.size() == 1) {
-        return QString::fromLocal8Bit(strings.constFirst());
-    }
-    qCWarning(MEDULO_DKIMCHECKER_LOG)
-        << "DMARCPolicyJob Key result has more that 1 element" << strings;
-    QByteArray joined;
-    for (const QByteArray &part : strings) {
-        joined += part;
-    }
-    return QString::fromLocal8Bit(joined);
+    return found;
 }
 
 bool parseUsable(const QString &record, DMARCInfo &info)
@@ -133,8 +154,16 @@ bool DMARCPolicyJobPrivate::startRecordJob(const QString &domain, bool organizat
 void DMARCPolicyJobPrivate::recordReceived(DMARCRecordJob *job, const QList<QByteArray> &strings,
     const QString &domain, bool organizational)
 {
+    const QList<QByteArray> records = dmarcRecords(strings, job->textRecords());
+    if (records.size() > 1) {
+        // Two records leave the policy undetermined: no DMARC applies, and the organisational
+        // domain is not asked (RFC 7489 section 6.6.3).
+        qCWarning(MEDULO_DKIMCHECKER_LOG) << "More than one DMARC record at" << domain;
+        emitResult({});
+        return;
+    }
     DMARCInfo info;
-    if (!parseUsable(recordText(strings, job->textRecords()), info)) {
+    if (records.isEmpty() || !parseUsable(QString::fromLocal8Bit(records.constFirst()), info)) {
         if (organizational) {
             emitResult({});
         } else {

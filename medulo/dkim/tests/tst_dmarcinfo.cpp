@@ -70,15 +70,32 @@ private Q_SLOTS:
         QTest::newRow("unknown sub-domain policy")
             << QStringLiteral("v=DMARC1; p=none; sp=drop") << false << QStringLiteral("DMARC1")
             << QString() << QStringLiteral("none") << QString() << -1;
+        // An invalid pct= is ignored, not the record (RFC 7489 section 6.3).
         QTest::newRow("percentage no number")
-            << QStringLiteral("v=DMARC1; p=none; pct=half") << false << QStringLiteral("DMARC1")
-            << QString() << QStringLiteral("none") << QString() << 0;
+            << QStringLiteral("v=DMARC1; p=none; pct=half") << true << QStringLiteral("DMARC1")
+            << QStringLiteral("r") << QStringLiteral("none") << QString() << -1;
         QTest::newRow("percentage too large for an int")
-            << QStringLiteral("v=DMARC1; p=none; pct=99999999999") << false
-            << QStringLiteral("DMARC1") << QString() << QStringLiteral("none") << QString() << 0;
-        QTest::newRow("percentage out of range parses")
+            << QStringLiteral("v=DMARC1; p=none; pct=99999999999") << true
+            << QStringLiteral("DMARC1") << QStringLiteral("r") << QStringLiteral("none")
+            << QString() << -1;
+        QTest::newRow("percentage out of range")
             << QStringLiteral("v=DMARC1; p=none; pct=150") << true << QStringLiteral("DMARC1")
-            << QStringLiteral("r") << QStringLiteral("none") << QString() << 150;
+            << QStringLiteral("r") << QStringLiteral("none") << QString() << -1;
+        QTest::newRow("percentage negative")
+            << QStringLiteral("v=DMARC1; p=reject; pct=-5; sp=none") << true
+            << QStringLiteral("DMARC1") << QStringLiteral("r") << QStringLiteral("reject")
+            << QStringLiteral("none") << -1;
+        QTest::newRow("percentage 0") << QStringLiteral("v=DMARC1; p=reject; pct=0") << true
+                                      << QStringLiteral("DMARC1") << QStringLiteral("r")
+                                      << QStringLiteral("reject") << QString() << 0;
+        QTest::newRow("blanks around =")
+            << QStringLiteral("v = DMARC1; p =reject; pct= 50 ;adkim = s") << true
+            << QStringLiteral("DMARC1") << QStringLiteral("s") << QStringLiteral("reject")
+            << QString() << 50;
+        // The version counts only as the first tag.
+        QTest::newRow("version not first")
+            << QStringLiteral("p=reject; v=DMARC1") << true << QString() << QString()
+            << QStringLiteral("reject") << QString() << -1;
         QTest::newRow("sub-domain policy without policy")
             << QStringLiteral("v=DMARC1; sp=reject") << true << QStringLiteral("DMARC1")
             << QStringLiteral("r") << QString() << QStringLiteral("reject") << -1;

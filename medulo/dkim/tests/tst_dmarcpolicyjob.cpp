@@ -172,11 +172,46 @@ private Q_SLOTS:
             << result(r, QStringLiteral("quarantine"), QStringLiteral("x.y.mail.example.com"),
                    example, 10)
             << QStringList { QStringLiteral("_dmarc.x.y.mail.example.com"), com } << false;
-        QTest::newRow("unusable percentage: the organisational domain is asked")
+        // An invalid pct= is ignored; the record applies.
+        QTest::newRow("invalid percentage ignored")
             << mailSender
             << Zone { { mailCom, QStringLiteral("v=DMARC1; p=reject; pct=150") },
                    { com, QStringLiteral("v=DMARC1; p=none") } }
+            << result(r, QStringLiteral("reject"), mail, mail) << QStringList { mailCom }
+            << false;
+        QTest::newRow("percentage no number ignored")
+            << sender << Zone { { com, QStringLiteral("v=DMARC1; p=quarantine; pct=all") } }
+            << result(r, QStringLiteral("quarantine"), example, example) << QStringList { com }
+            << false;
+        // Two records at the sender's domain: no DMARC, and the organisational domain's record
+        // does not stand in.
+        QTest::newRow("two DMARC records at a subdomain: none applies")
+            << mailSender
+            << Zone { { mailCom, QStringLiteral("v=DMARC1; p=none\nv=DMARC1; p=reject") },
+                   { com, QStringLiteral("v=DMARC1; p=reject") } }
+            << Result() << QStringList { mailCom } << false;
+        QTest::newRow("two DMARC records at the organisational domain")
+            << mailSender
+            << Zone { { com, QStringLiteral("v=DMARC1; p=none\nv = DMARC1 ; p=reject") } }
+            << Result() << QStringList { mailCom, com } << false;
+        // A record that does not start with v=DMARC1 is no DMARC record.
+        QTest::newRow("version not the first tag")
+            << mailSender
+            << Zone { { mailCom, QStringLiteral("p=reject; v=DMARC1") },
+                   { com, QStringLiteral("v=DMARC1; p=none") } }
             << result(r, QStringLiteral("none"), mail, example) << QStringList { mailCom, com }
+            << false;
+        QTest::newRow("DMARC1 only as the start of a word")
+            << sender << Zone { { com, QStringLiteral("v=DMARC10; p=reject") } } << Result()
+            << QStringList { com } << false;
+        QTest::newRow("blanks around the version's =")
+            << sender << Zone { { com, QStringLiteral(" v = DMARC1;p=reject") } }
+            << result(r, QStringLiteral("reject"), example, example) << QStringList { com }
+            << false;
+        QTest::newRow("one DMARC record, one that only mentions it")
+            << sender
+            << Zone { { com, QStringLiteral("note v=DMARC1\nv=DMARC1; p=quarantine") } }
+            << result(r, QStringLiteral("quarantine"), example, example) << QStringList { com }
             << false;
         QTest::newRow("sub-domain policy without policy is unusable")
             << sender << Zone { { com, QStringLiteral("v=DMARC1; sp=reject") } } << Result()
