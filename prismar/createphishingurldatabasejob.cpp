@@ -12,6 +12,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 using namespace Prismar;
 
 bool prismar_useCompactJson_CreatePhishingUrlDataBaseJob = true;
@@ -21,10 +25,11 @@ namespace Prismar
 class CreatePhishingUrlDataBaseJobPrivate
 {
 public:
-    static RiceDeltaEncoding parseRiceDeltaEncoding(const QJsonObject &object);
+    // Each sets ok to false on a number out of range: such an answer is refused as a whole.
+    static RiceDeltaEncoding parseRiceDeltaEncoding(const QJsonObject &object, bool &ok);
     static UpdateDataBaseInfo::CompressionType parseCompressionType(const QString &text);
-    static QList<Addition> parseAdditions(const QJsonArray &list);
-    static QList<Removal> parseRemovals(const QJsonArray &list);
+    static QList<Addition> parseAdditions(const QJsonArray &list, bool &ok);
+    static QList<Removal> parseRemovals(const QJsonArray &list, bool &ok);
 
     QString mDataBaseState;
     CreatePhishingUrlDataBaseJob::ContraintsCompressionType mContraintsCompressionType
@@ -36,23 +41,68 @@ public:
 };
 }
 
+namespace
+{
+// A JSON number or a decimal string (the service writes 64-bit numbers as strings) that is a
+// whole number from 0 to maximum. Anything else, a fraction, an infinity or a number too large to
+// cast, is refused rather than converted.
+std::optional<quint64> wholeNumber(const QJsonValue &value, quint64 maximum)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        // 2^64 is the first double above every quint64.
+        if (!std::isfinite(number) || number < 0 || number >= 18446744073709551616.0
+            || std::floor(number) != number) {
+            return std::nullopt;
+        }
+        const auto whole = static_cast<quint64>(number);
+        return whole <= maximum ? std::optional<quint64>(whole) : std::nullopt;
+    }
+    if (value.isString()) {
+        const QString text = value.toString();
+        bool ok = false;
+        const quint64 whole = text.toULongLong(&ok);
+        if (!ok || text.isEmpty() || !text.at(0).isDigit() || whole > maximum) {
+            return std::nullopt;
+        }
+        return whole;
+    }
+    return std::nullopt;
+}
+
+constexpr quint64 maximumInt = std::numeric_limits<int>::max();
+constexpr quint64 maximumUInt32 = std::numeric_limits<quint32>::max();
+}
+
 RiceDeltaEncoding CreatePhishingUrlDataBaseJobPrivate::parseRiceDeltaEncoding(
-    const QJsonObject &object)
+    const QJsonObject &object, bool &ok)
 {
     RiceDeltaEncoding encoding;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = it.key();
         if (key == QLatin1String("firstValue")) {
-            // The service writes 64-bit numbers as strings; smaller ones may come as numbers.
-            const QJsonValue value = it.value();
-            encoding.firstValue = value.isDouble() ? QByteArray::number(qint64(value.toDouble()))
-                                                   : value.toString().toLatin1();
+            // A 32-bit hash prefix or an index: a 64-bit value beyond that is no first value.
+            const std::optional<quint64> value = wholeNumber(it.value(), maximumUInt32);
+            if (!value) {
+                qCWarning(PRISMAR_LOG) << "Safe Browsing update: first value out of range";
+                ok = false;
+                return {};
+            }
+            encoding.firstValue = QByteArray::number(*value);
         } else if (key == QLatin1String("encodedData")) {
             encoding.encodingData = QByteArray::fromBase64(it.value().toString().toLatin1());
         } else if (key == QLatin1String("riceParameter")) {
+            // toInt() gives 0 for anything but a whole number in range, which no set is valid
+            // with.
             encoding.riceParameter = it.value().toInt();
         } else if (key == QLatin1String("numEntries")) {
-            encoding.numberEntries = it.value().toInt();
+            const std::optional<quint64> value = wholeNumber(it.value(), maximumInt);
+            if (!value) {
+                qCWarning(PRISMAR_LOG) << "Safe Browsing update: entry count out of range";
+                ok = false;
+                return {};
+            }
+            encoding.numberEntries = int(*value);
         } else {
             qCDebug(PRISMAR_LOG) << " CreatePhishingUrlDataBaseJob::parseRiceDeltaEncoding unknown "
                                     "riceDeltaEncoding key "
@@ -77,7 +127,8 @@ UpdateDataBaseInfo::CompressionType CreatePhishingUrlDataBaseJobPrivate::parseCo
     return UpdateDataBaseInfo::UnknownCompression;
 }
 
-QList<Addition> CreatePhishingUrlDataBaseJobPrivate::parseAdditions(const QJsonArray &list)
+QList<Addition> CreatePhishingUrlDataBaseJobPrivate::parseAdditions(
+    const QJsonArray &list, bool &ok)
 {
     QList<Addition> result;
     for (const QJsonValue &element : list) {
@@ -106,7 +157,11 @@ QList<Addition> CreatePhishingUrlDataBaseJobPrivate::parseAdditions(const QJsonA
                     }
                 }
             } else if (key == QLatin1String("riceHashes")) {
-                const RiceDeltaEncoding encoding = parseRiceDeltaEncoding(it.value().toObject());
+                const RiceDeltaEncoding encoding
+                    = parseRiceDeltaEncoding(it.value().toObject(), ok);
+                if (!ok) {
+                    return {};
+                }
                 if (encoding.isValid()) {
                     addition.riceDeltaEncoding = encoding;
                 }
@@ -124,7 +179,8 @@ QList<Addition> CreatePhishingUrlDataBaseJobPrivate::parseAdditions(const QJsonA
     return result;
 }
 
-QList<Removal> CreatePhishingUrlDataBaseJobPrivate::parseRemovals(const QJsonArray &list)
+QList<Removal> CreatePhishingUrlDataBaseJobPrivate::parseRemovals(
+    const QJsonArray &list, bool &ok)
 {
     QList<Removal> result;
     for (const QJsonValue &element : list) {
@@ -143,14 +199,26 @@ QList<Removal> CreatePhishingUrlDataBaseJobPrivate::parseRemovals(const QJsonArr
                     if (rawIt.key() == QLatin1String("indices")) {
                         const QJsonArray indices = rawIt.value().toArray();
                         for (const QJsonValue &index : indices) {
-                            removal.indexes.append(static_cast<quint32>(index.toDouble()));
+                            // Indices into the sorted list of at most INT_MAX prefixes.
+                            const std::optional<quint64> value = wholeNumber(index, maximumInt);
+                            if (!value) {
+                                qCWarning(PRISMAR_LOG)
+                                    << "Safe Browsing update: removal index out of range";
+                                ok = false;
+                                return {};
+                            }
+                            removal.indexes.append(quint32(*value));
                         }
                     } else {
                         qCDebug(PRISMAR_LOG) << "rawIndicesIt.key() unknown " << rawIt.key();
                     }
                 }
             } else if (key == QLatin1String("riceIndices")) {
-                const RiceDeltaEncoding encoding = parseRiceDeltaEncoding(it.value().toObject());
+                const RiceDeltaEncoding encoding
+                    = parseRiceDeltaEncoding(it.value().toObject(), ok);
+                if (!ok) {
+                    return {};
+                }
                 if (encoding.isValid()) {
                     removal.riceDeltaEncoding = encoding;
                 }
@@ -283,6 +351,7 @@ void CreatePhishingUrlDataBaseJob::parseResult(const QByteArray &value)
         return;
     }
     const QJsonObject top = document.object();
+    bool numbersOk = true;
     for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
         const QString key = it.key();
         if (key == QLatin1String("listUpdateResponses")) {
@@ -295,10 +364,10 @@ void CreatePhishingUrlDataBaseJob::parseResult(const QByteArray &value)
                 const QString rkey = rit.key();
                 if (rkey == QLatin1String("additions")) {
                     info.additionList += CreatePhishingUrlDataBaseJobPrivate::parseAdditions(
-                        rit.value().toArray());
+                        rit.value().toArray(), numbersOk);
                 } else if (rkey == QLatin1String("removals")) {
                     info.removalList += CreatePhishingUrlDataBaseJobPrivate::parseRemovals(
-                        rit.value().toArray());
+                        rit.value().toArray(), numbersOk);
                 } else if (rkey == QLatin1String("checksum")) {
                     const QJsonObject checksum = rit.value().toObject();
                     for (auto cit = checksum.constBegin(); cit != checksum.constEnd(); ++cit) {
@@ -335,6 +404,11 @@ void CreatePhishingUrlDataBaseJob::parseResult(const QByteArray &value)
         } else {
             qCDebug(PRISMAR_LOG) << " map key unknown " << key;
         }
+    }
+    if (!numbersOk) {
+        // Nothing of an answer with a broken number is applied.
+        report(UpdateDataBaseInfo(), InvalidData);
+        return;
     }
     report(info, ValidData);
 }

@@ -6,17 +6,19 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 using namespace Prismar;
 
 namespace
 {
-std::optional<quint32> firstValueOf(const RiceDeltaEncoding &encoding)
+// Indices are non-negative 32-bit ints; a hash prefix fills all 32 bits.
+std::optional<quint32> firstValueOf(const RiceDeltaEncoding &encoding, quint32 maximum)
 {
     bool ok = false;
-    const int value = encoding.firstValue.toInt(&ok);
-    if (!ok) {
+    const uint value = encoding.firstValue.toUInt(&ok);
+    if (!ok || value > maximum) {
         qCWarning(PRISMAR_LOG) << "First value is not a int value " << encoding.firstValue;
         return std::nullopt;
     }
@@ -25,10 +27,24 @@ std::optional<quint32> firstValueOf(const RiceDeltaEncoding &encoding)
 
 QList<quint32> runningSums(quint32 first, const RiceDeltaEncoding &encoding)
 {
+    if (encoding.numberEntries < 0 || encoding.riceParameter < 0
+        || encoding.riceParameter > 31) {
+        qCWarning(PRISMAR_LOG) << "Rice parameters out of range" << encoding.riceParameter
+                               << encoding.numberEntries;
+        return {};
+    }
+    // Every entry takes at least its stop bit and the remainder bits: a count the data cannot
+    // hold is refused before anything is reserved for it.
+    const qint64 bits = qint64(encoding.encodingData.size()) * 8;
+    if (encoding.numberEntries > bits / (encoding.riceParameter + 1)) {
+        qCWarning(PRISMAR_LOG) << "Rice coded data too short for" << encoding.numberEntries
+                               << "entries";
+        return {};
+    }
     QList<quint32> result;
-    result.reserve(std::max(encoding.numberEntries, 0) + 1);
+    result.reserve(qsizetype(encoding.numberEntries) + 1);
     result.append(first);
-    if (encoding.numberEntries <= 0) {
+    if (encoding.numberEntries == 0) {
         return result;
     }
     RiceBitReader reader(encoding.encodingData, encoding.riceParameter, encoding.numberEntries);
@@ -50,7 +66,7 @@ QList<quint32> RiceDecoder::decodeIndices(const RiceDeltaEncoding &riceDeltaEnco
     if (riceDeltaEncoding.firstValue.isEmpty()) {
         return {};
     }
-    const std::optional<quint32> first = firstValueOf(riceDeltaEncoding);
+    const std::optional<quint32> first = firstValueOf(riceDeltaEncoding, quint32(INT_MAX));
     if (!first) {
         return {};
     }
@@ -59,7 +75,7 @@ QList<quint32> RiceDecoder::decodeIndices(const RiceDeltaEncoding &riceDeltaEnco
 
 QList<quint32> RiceDecoder::decodeHashPrefixes(const RiceDeltaEncoding &riceDeltaEncoding)
 {
-    const std::optional<quint32> first = firstValueOf(riceDeltaEncoding);
+    const std::optional<quint32> first = firstValueOf(riceDeltaEncoding, UINT_MAX);
     if (!first) {
         return {};
     }

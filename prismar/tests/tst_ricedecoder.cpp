@@ -84,6 +84,19 @@ void RiceDecoderTest::decodeIndices_data()
     // Three entries fit in the 12 coded bits; a fourth needs bits the stream does not have.
     QTest::newRow("runs-out") << encoding("3", QByteArray::fromHex("a509"), 2, 8)
                               << QList<quint32>();
+    // Counts beyond what the data can hold fail before anything is reserved for them.
+    QTest::newRow("count-near-int-max")
+        << encoding("3", QByteArray::fromHex("a509"), 2, 2147483646) << QList<quint32>();
+    QTest::newRow("count-int-max")
+        << encoding("3", QByteArray::fromHex("a509"), 2, 2147483647) << QList<quint32>();
+    QTest::newRow("count-negative")
+        << encoding("3", QByteArray::fromHex("a509"), 2, -1) << QList<quint32>();
+    QTest::newRow("count-one-beyond-the-bits")
+        << encoding("3", QByteArray::fromHex("a509"), 2, 6) << QList<quint32>();
+    QTest::newRow("rice-parameter-32")
+        << encoding("3", QByteArray::fromHex("a509a509a509"), 32, 1) << QList<quint32>();
+    QTest::newRow("first-value-negative")
+        << encoding("-1", QByteArray::fromHex("a509"), 2, 3) << QList<quint32>();
     QTest::newRow("wraps-at-32-bits") << encoding("2147483647", riceEncode({ 0x80000001u }, 28), 28,
         1) << QList<quint32> { 2147483647u, 0u };
 }
@@ -130,6 +143,13 @@ void RiceDecoderTest::decodeHashPrefixesSortsByBytes()
     QCOMPARE(RiceDecoder::decodeHashPrefixes(input), (QList<quint32> { 256, 1 }));
     QCOMPARE(
         RiceDecoder::decodeHashPrefixes(encoding("", input.encodingData, 8, 1)), QList<quint32>());
+
+    // A prefix uses all 32 bits: a first value above INT_MAX is a prefix like any other.
+    QCOMPARE(RiceDecoder::decodeHashPrefixes(encoding("4294967295", {}, 0, 0)),
+        QList<quint32> { 4294967295u });
+    QCOMPARE(RiceDecoder::decodeHashPrefixes(encoding("4294967296", {}, 0, 0)), QList<quint32>());
+    QCOMPARE(RiceDecoder::decodeHashPrefixes(encoding("1", QByteArray(4, char(0)), 2, 2147483646)),
+        QList<quint32>());
 
     // A stream of 5 bytes: the second word holds one byte, and a read past it fails the whole set.
     const QByteArray five = riceEncode({ (1u << 28) | 5 }, 28).left(4) + QByteArray(1, char(0));
