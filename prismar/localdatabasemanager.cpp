@@ -303,6 +303,12 @@ void LocalDataBaseManager::checkUrl(const QUrl &url)
         return;
     }
     const QHash<QByteArray, QByteArray> hashes = UrlHashing(url).fullHashes();
+    if (hashes.isEmpty()) {
+        // No expression to look up: the URL could not be checked, which is not "not listed".
+        qCWarning(PRISMAR_LOG) << "URL could not be checked";
+        Q_EMIT checkUrlFinished(url, CheckPhishingUrlUtil::Unknown);
+        return;
+    }
     QHash<QByteArray, QByteArray> searchHashs;
     for (auto it = hashes.cbegin(); it != hashes.cend(); ++it) {
         const QByteArray prefix = d->file.findPrefix(it.key());

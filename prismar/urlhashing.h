@@ -5,6 +5,7 @@
 #include "prismar/prismar_private_export.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QStringList>
 #include <QUrl>
@@ -15,6 +16,8 @@ class PRISMAR_TESTS_EXPORT UrlHashing
 {
 public:
     explicit UrlHashing(const QUrl &url);
+    // The URL as written, byte for byte: also what QUrl refuses is canonicalised.
+    explicit UrlHashing(const QByteArray &url);
     ~UrlHashing();
 
     // Full hash (32 raw bytes) → its first 4 bytes.
@@ -23,11 +26,14 @@ public:
     // The expressions whose hashes fullHashes() gives, host followed by path.
     [[nodiscard]] QStringList expressions() const;
 
-    [[nodiscard]] static QString canonicalUrl(QUrl url);
+    // The canonical form of the Safe Browsing v4 documentation; empty when the text has no host
+    // (or a scheme without "//", as mailto:).
+    [[nodiscard]] static QString canonicalUrl(QByteArrayView url);
+    [[nodiscard]] static QString canonicalUrl(const QUrl &url);
     [[nodiscard]] static QStringList hostSuffixes(const QString &host);
     [[nodiscard]] static QStringList pathPrefixes(const QString &path, const QString &query);
 
 private:
-    const QUrl mUrl;
+    const QByteArray mUrl;
 };
 }

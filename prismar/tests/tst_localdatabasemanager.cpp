@@ -16,6 +16,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -189,11 +190,18 @@ void LocalDataBaseManagerTest::firstRunFullDownload()
     QCOMPARE(
         general().readEntry(QStringLiteral("RefreshDataBase"), QString()), QStringLiteral("1800s"));
 
-    // Neither a URL without a listed prefix nor one without a host goes to the service.
+    // Neither a URL without a listed prefix nor one without a host goes to the service; one
+    // without any expression to look up could not be checked, which is not "not listed".
     QCOMPARE(check(manager, safeUrl, &immediate), CheckPhishingUrlUtil::Ok);
     QVERIFY(immediate);
-    QCOMPARE(
-        check(manager, QUrl(QStringLiteral("mailto:a@b.c")), &immediate), CheckPhishingUrlUtil::Ok);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be checked")));
+    QCOMPARE(check(manager, QUrl(QStringLiteral("mailto:a@b.c")), &immediate),
+        CheckPhishingUrlUtil::Unknown);
+    QVERIFY(immediate);
+    const QUrl refused(QStringLiteral("http://evil.example.com.../"));
+    QVERIFY(!refused.isValid());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be checked")));
+    QCOMPARE(check(manager, refused, &immediate), CheckPhishingUrlUtil::Unknown);
     QVERIFY(immediate);
     QCOMPARE(mService.requests(SafeBrowsingFakeService::fullHashMethod).size(), 0);
 }
@@ -228,6 +236,11 @@ void LocalDataBaseManagerTest::fullHashVerdicts_data()
         << int(CheckPhishingUrlUtil::Unknown) << QStringList { "evil.example.com/" };
     QTest::newRow("offline") << evilUrl << SafeBrowsingFakeService::Reply {} << false
                              << int(CheckPhishingUrlUtil::BrokenNetwork) << QStringList();
+    // The canonical host has no trailing dot and no capitals: the listed form is met.
+    QTest::newRow("listed-host-with-trailing-dot")
+        << QUrl(QStringLiteral("http://EVIL.example.com./"))
+        << answer({ fullHash(QStringLiteral("evil.example.com/")) }) << true
+        << int(CheckPhishingUrlUtil::MalWare) << QStringList { "evil.example.com/" };
     // The host suffix example.net/ of the URL is listed: its prefix is sent alone.
     QTest::newRow("suffix-listed")
         << otherUrl << answer({ fullHash(QStringLiteral("example.net/")) }) << true
