@@ -358,7 +358,7 @@ QString DKIMCheckSignatureJob::headerCanonizationResult() const
 
 QString DKIMCheckSignatureJob::bodyCanonizationResult() const
 {
-    return QString::fromLatin1(d->current.bodyCanonizationResult);
+    return QString::fromLatin1(d->canonicalBodyOfCurrent());
 }
 
 void DKIMCheckSignatureJob::start()
@@ -497,37 +497,40 @@ void DKIMCheckSignatureJobPrivate::checkNextSignature()
         failSignature(DKIMError::InvalidBodyCanonicalization);
         return;
     }
-    QByteArray body = canonicalBody(info.bodyCanonization());
-    const int bodyLength = info.bodyLengthCount();
-    if (bodyLength != -1) {
-        if (bodyLength < 0 || bodyLength > body.size()) {
-            qCDebug(MEDULO_DKIMCHECKER_LOG) << " mDkimInfo.bodyLengthCount() " << bodyLength
-                                            << " mBodyCanonizationResult.length() " << body.size();
-            failSignature(DKIMError::SignatureTooLarge);
-            return;
-        }
-        if (bodyLength < body.size()) {
-            current.warning = DKIMWarning::SignatureTooSmall;
-            body.truncate(bodyLength);
-        }
-    }
-    current.bodyCanonizationResult = body;
-
-    QCryptographicHash::Algorithm algorithm;
+    const EVP_MD *md = nullptr;
     if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha1) {
-        algorithm = QCryptographicHash::Sha1;
+        md = DKIMUtilPrivate::sha1Digest();
     } else if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha256) {
-        algorithm = QCryptographicHash::Sha256;
-    } else {
+        md = DKIMUtilPrivate::sha256Digest();
+    }
+    if (!md) {
         failSignature(DKIMError::InsupportedHashAlgorithm);
         return;
     }
-    const QByteArray resultHash = DKIMUtil::generateHash(body, algorithm);
-    qCDebug(MEDULO_DKIMCHECKER_LOG)
-        << "resultHash " << resultHash << "mDkimInfo.bodyHash()" << info.bodyHash();
+    const bool relaxedBody = info.bodyCanonization() == DKIMInfo::CanonicalizationType::Relaxed;
+    const int bodyLength = info.bodyLengthCount();
+    const DKIMBodyHash::Result &hashed
+        = bodyHash(relaxedBody, md, bodyLength < 0 ? -1 : qint64(bodyLength));
+    current.bodyHashed = true;
+    current.bodyRelaxed = relaxedBody;
+    current.bodyLimit = bodyLength < 0 ? -1 : bodyLength;
+    if (bodyLength != -1) {
+        if (bodyLength < 0 || bodyLength > hashed.canonicalLength) {
+            qCDebug(MEDULO_DKIMCHECKER_LOG)
+                << " mDkimInfo.bodyLengthCount() " << bodyLength
+                << " mBodyCanonizationResult.length() " << hashed.canonicalLength;
+            failSignature(DKIMError::SignatureTooLarge);
+            return;
+        }
+        if (bodyLength < hashed.canonicalLength) {
+            current.warning = DKIMWarning::SignatureTooSmall;
+        }
+    }
+    qCDebug(MEDULO_DKIMCHECKER_LOG) << "resultHash " << hashed.digest.toBase64()
+                                    << "mDkimInfo.bodyHash()" << info.bodyHash();
     // Compared as digests, so that a bh= value written without its padding still matches.
     const QByteArray expected = QByteArray::fromBase64(withoutWhitespace(info.bodyHash()));
-    if (expected.isEmpty() || expected != QByteArray::fromBase64(resultHash)) {
+    if (expected.isEmpty() || expected != hashed.digest) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << " Corrupted body hash";
         failSignature(DKIMError::CorruptedBodyHash);
         return;
@@ -554,21 +557,33 @@ void DKIMCheckSignatureJobPrivate::checkNextSignature()
     downloadKey();
 }
 
-const QByteArray &DKIMCheckSignatureJobPrivate::canonicalBody(DKIMInfo::CanonicalizationType type)
+const DKIMBodyHash::Result &DKIMCheckSignatureJobPrivate::bodyHash(
+    bool relaxed, const EVP_MD *md, qint64 limit)
 {
+    for (const BodyHashEntry &entry : std::as_const(bodyHashes)) {
+        if (entry.relaxed == relaxed && entry.md == md && entry.limit == limit) {
+            return entry.result;
+        }
+    }
     if (!encodedBody) {
         encodedBody = message->encodedBody();
     }
-    if (type == DKIMInfo::CanonicalizationType::Relaxed) {
-        if (!relaxedBody) {
-            relaxedBody = DKIMUtilPrivate::bodyCanonizationRelaxed(*encodedBody);
-        }
-        return *relaxedBody;
+    bodyHashes.append({ relaxed, md, limit, DKIMBodyHash::hash(*encodedBody, relaxed, md, limit) });
+    return bodyHashes.constLast().result;
+}
+
+QByteArray DKIMCheckSignatureJobPrivate::canonicalBodyOfCurrent() const
+{
+    if (!current.bodyHashed || !message) {
+        return {};
     }
-    if (!simpleBody) {
-        simpleBody = DKIMUtilPrivate::bodyCanonizationSimple(*encodedBody);
+    const QByteArray body = encodedBody ? *encodedBody : message->encodedBody();
+    QByteArray canonical = current.bodyRelaxed ? DKIMUtilPrivate::bodyCanonizationRelaxed(body)
+                                               : DKIMUtilPrivate::bodyCanonizationSimple(body);
+    if (current.bodyLimit >= 0 && current.bodyLimit < canonical.size()) {
+        canonical.truncate(current.bodyLimit);
     }
-    return *simpleBody;
+    return canonical;
 }
 
 QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnContentType) const

@@ -2,6 +2,7 @@
 // checked.
 #pragma once
 
+#include "dkimbodyhash_p.h"
 #include "dkimcheckpolicy.h"
 #include "dkimchecksignaturejob.h"
 #include "dkimheaderparser.h"
@@ -15,6 +16,7 @@
 #include <optional>
 
 struct evp_pkey_st;
+struct evp_md_st;
 
 namespace ZuvoMime
 {
@@ -35,7 +37,11 @@ public:
         DKIMInfo dkimInfo;
         DKIMKeyRecord dkimKeyRecord;
         QByteArray headerCanonizationResult;
-        QByteArray bodyCanonizationResult;
+        // How the body was hashed, so that its canonical form can be given on request: it is
+        // hashed without being built.
+        bool bodyHashed = false;
+        bool bodyRelaxed = false;
+        qint64 bodyLimit = -1;
         DKIMCheckSignatureJob::DKIMError error = DKIMCheckSignatureJob::DKIMError::Any;
         DKIMCheckSignatureJob::DKIMWarning warning = DKIMCheckSignatureJob::DKIMWarning::Any;
         DKIMCheckSignatureJob::DKIMStatus status = DKIMCheckSignatureJob::DKIMStatus::Unknown;
@@ -56,7 +62,9 @@ public:
     void verifyRSASignature();
     void verifyEd25519Signature(evp_pkey_st *key);
     QByteArray buildHeaderInput(bool removeQuoteOnContentType) const;
-    const QByteArray &canonicalBody(DKIMInfo::CanonicalizationType type);
+    // The body hash of one canonical form, digest and l= limit, computed once per job.
+    const DKIMBodyHash::Result &bodyHash(bool relaxed, const evp_md_st *md, qint64 limit);
+    [[nodiscard]] QByteArray canonicalBodyOfCurrent() const;
 
     DKIMCheckSignatureJob *const q;
     QList<DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult>
@@ -71,8 +79,14 @@ public:
     QList<qsizetype> signatureIndexes;
     qsizetype nextSignature = 0;
     std::optional<QByteArray> encodedBody;
-    std::optional<QByteArray> simpleBody;
-    std::optional<QByteArray> relaxedBody;
+    struct BodyHashEntry
+    {
+        bool relaxed;
+        const evp_md_st *md;
+        qint64 limit;
+        DKIMBodyHash::Result result;
+    };
+    QList<BodyHashEntry> bodyHashes;
     Attempt current;
     std::optional<Attempt> firstFailure;
     QPointer<DKIMDownloadKeyJob> downloadJob;

@@ -2,6 +2,8 @@
 // not go through text conversions and regular expressions.
 #pragma once
 
+#include "medulo/medulo_export.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -11,8 +13,8 @@ namespace Medulo
 {
 namespace DKIMUtilPrivate
 {
-QByteArray bodyCanonizationSimple(QByteArrayView body);
-QByteArray bodyCanonizationRelaxed(QByteArrayView body);
+MEDULO_EXPORT QByteArray bodyCanonizationSimple(QByteArrayView body);
+MEDULO_EXPORT QByteArray bodyCanonizationRelaxed(QByteArrayView body);
 // name and value as they stand in the message; line feeds inside the value (folds) become
 // carriage return plus line feed.
 QByteArray headerCanonizationSimple(QByteArrayView name, QByteArrayView value);
@@ -20,8 +22,8 @@ QByteArray headerCanonizationRelaxed(
     QByteArrayView name, QByteArrayView value, bool removeQuoteOnContentType);
 // The digests, fetched once: an implicit fetch on every use costs more than hashing a short
 // header block.
-const evp_md_st *sha256Digest();
-const evp_md_st *sha1Digest();
+MEDULO_EXPORT const evp_md_st *sha256Digest();
+MEDULO_EXPORT const evp_md_st *sha1Digest();
 inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t';

@@ -1,0 +1,123 @@
+// The one-pass body hash: for every body, both canonical forms, both digests and any l= limit it
+// must give what hashing the built canonical form gives.
+#include "medulo/dkim/dkimbodyhash_p.h"
+#include "medulo/dkim/dkimutil_p.h"
+#include "testsupport/testenvironment.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Medulo;
+
+namespace
+{
+QByteArray reference(const QByteArray &body, bool relaxed, QCryptographicHash::Algorithm algorithm,
+    qint64 limit, qint64 *length)
+{
+    QByteArray canonical = relaxed ? DKIMUtilPrivate::bodyCanonizationRelaxed(body)
+                                   : DKIMUtilPrivate::bodyCanonizationSimple(body);
+    *length = canonical.size();
+    if (limit >= 0 && limit < canonical.size()) {
+        canonical.truncate(limit);
+    }
+    return QCryptographicHash::hash(canonical, algorithm);
+}
+
+// Bodies built from the pieces canonicalisation cares about: blanks, tabs, bare and paired line
+// ends, empty and blank lines, at the start, the middle and the end.
+QByteArray randomBody(QRandomGenerator &random)
+{
+    static const char *const pieces[]
+        = { "a", "word", " ", "  ", "\t", " \t ", "\n", "\r\n", "\r", "\n\n", "\r\n\r\n", " \n",
+              "\t\r\n", "x\ry", "\r\r\n", "\xe9", "." };
+    QByteArray body;
+    const int count = int(random.bounded(40));
+    for (int i = 0; i < count; ++i) {
+        body += pieces[random.bounded(int(std::size(pieces)))];
+    }
+    return body;
+}
+}
+
+class DKIMBodyHashTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void shouldHashAsTheBuiltForm_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one line feed") << QByteArray("\n");
+        QTest::newRow("crlf only") << QByteArray("\r\n\r\n");
+        QTest::newRow("blank lines only") << QByteArray(" \n\t\n  \r\n");
+        QTest::newRow("text") << QByteArray("Hello,\n\nthe report  is attached. \t\n\n\n");
+        QTest::newRow("crlf text") << QByteArray("Hello,\r\n\r\nthe report\r\n");
+        QTest::newRow("no last line end") << QByteArray("a\nlast");
+        QTest::newRow("bare carriage returns") << QByteArray("a\rb\r\r\nc\r");
+        QTest::newRow("blank lines inside") << QByteArray("a\n\n \n\nb\n");
+        QTest::newRow("leading blanks") << QByteArray("  indented\n\t\ttabbed\n");
+        // Beyond one block of the hashing buffer, with a run of empty lines across its end.
+        QByteArray large;
+        for (int i = 0; i < 2000; ++i) {
+            large += "line " + QByteArray::number(i) + "  with   blanks \t\n";
+            if (i % 97 == 0) {
+                large += QByteArray(300, '\n');
+            }
+        }
+        QTest::newRow("large") << large;
+        QTest::newRow("long blank line") << QByteArray("a") + QByteArray(40000, ' ') + "b\n";
+    }
+
+    void shouldHashAsTheBuiltForm()
+    {
+        QFETCH(QByteArray, body);
+        for (const bool relaxed : { false, true }) {
+            for (const auto algorithm : { QCryptographicHash::Sha256, QCryptographicHash::Sha1 }) {
+                const auto *md = algorithm == QCryptographicHash::Sha256
+                    ? DKIMUtilPrivate::sha256Digest()
+                    : DKIMUtilPrivate::sha1Digest();
+                qint64 length = 0;
+                reference(body, relaxed, algorithm, -1, &length);
+                for (const qint64 limit : { qint64(-1), qint64(0), qint64(1), length / 2,
+                         length - 1, length, length + 5 }) {
+                    qint64 expectedLength = 0;
+                    const QByteArray expected
+                        = reference(body, relaxed, algorithm, limit, &expectedLength);
+                    const DKIMBodyHash::Result result = DKIMBodyHash::hash(body, relaxed, md, limit);
+                    QCOMPARE(result.canonicalLength, expectedLength);
+                    QCOMPARE(result.digest.toHex(), expected.toHex());
+                }
+            }
+        }
+    }
+
+    void shouldHashRandomBodiesAsTheBuiltForm()
+    {
+        QRandomGenerator random(6376);
+        for (int round = 0; round < 3000; ++round) {
+            const QByteArray body = randomBody(random);
+            const bool relaxed = round % 2;
+            qint64 length = 0;
+            reference(body, relaxed, QCryptographicHash::Sha256, -1, &length);
+            const qint64 limit = round % 3 == 0 ? -1 : qint64(random.bounded(int(length) + 2));
+            qint64 expectedLength = 0;
+            const QByteArray expected
+                = reference(body, relaxed, QCryptographicHash::Sha256, limit, &expectedLength);
+            const DKIMBodyHash::Result result
+                = DKIMBodyHash::hash(body, relaxed, DKIMUtilPrivate::sha256Digest(), limit);
+            QVERIFY2(result.digest == expected && result.canonicalLength == expectedLength,
+                qPrintable(QString::fromLatin1(body.toPercentEncoding()) + QLatin1Char(' ')
+                    + QString::number(limit)));
+        }
+    }
+
+    void shouldFailWithoutDigest()
+    {
+        QVERIFY(DKIMBodyHash::hash("a\n", false, nullptr, -1).digest.isEmpty());
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(DKIMBodyHashTest)
+
+#include "tst_dkimbodyhash.moc"
