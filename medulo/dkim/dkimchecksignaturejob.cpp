@@ -13,6 +13,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <openssl/core_names.h>
 #include <openssl/decoder.h>
@@ -121,10 +123,73 @@ enum class VerifyResult
     NotRun,
 };
 
+struct PKeyCtxDeleter
+{
+    void operator()(EVP_PKEY_CTX *ctx) const { EVP_PKEY_CTX_free(ctx); }
+};
+
+// Setting up a verification fetches the algorithm from the provider, which costs about as much
+// as the RSA verification itself: keep a context ready per key and digest, per thread, and hand
+// it the digest of the signed data.
+EVP_PKEY_CTX *rsaVerifyContext(EVP_PKEY *key, const EVP_MD *md)
+{
+    struct Entry
+    {
+        std::shared_ptr<EVP_PKEY> key;
+        const EVP_MD *md;
+        std::unique_ptr<EVP_PKEY_CTX, PKeyCtxDeleter> ctx;
+    };
+    thread_local std::vector<Entry> contexts;
+    for (const Entry &entry : contexts) {
+        if (entry.key.get() == key && entry.md == md) {
+            return entry.ctx.get();
+        }
+    }
+    std::unique_ptr<EVP_PKEY_CTX, PKeyCtxDeleter> ctx(EVP_PKEY_CTX_new(key, nullptr));
+    if (!ctx || EVP_PKEY_verify_init(ctx.get()) != 1
+        || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1
+        || EVP_PKEY_CTX_set_signature_md(ctx.get(), md) != 1) {
+        ERR_clear_error();
+        return nullptr;
+    }
+    if (contexts.size() >= 16) {
+        contexts.clear();
+    }
+    // The entry keeps its key alive, so that a freed key's address cannot name a stale context.
+    EVP_PKEY_up_ref(key);
+    contexts.push_back({ std::shared_ptr<EVP_PKEY>(key, PKeyDeleter()), md, std::move(ctx) });
+    return contexts.back().ctx.get();
+}
+
+VerifyResult verifyRsaSignature(
+    EVP_PKEY *key, const EVP_MD *md, const QByteArray &signature, const QByteArray &data)
+{
+    EVP_PKEY_CTX *ctx = rsaVerifyContext(key, md);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!ctx || EVP_Digest(data.constData(), size_t(data.size()), digest, &length, md, nullptr) != 1) {
+        qCDebug(MEDULO_DKIMCHECKER_LOG)
+            << "Failed to initialize signature verification:" << lastOpenSslError();
+        return VerifyResult::NotRun;
+    }
+    const int rc = EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char *>(signature.constData()),
+        size_t(signature.size()), digest, length);
+    if (rc < 1) {
+        qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature verification failed:" << lastOpenSslError();
+        ERR_clear_error();
+        return VerifyResult::NotVerified;
+    }
+    qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature successfully verified";
+    return VerifyResult::Verified;
+}
+
 // md is null for Ed25519, which takes the data as it is.
 VerifyResult verifySignature(
     EVP_PKEY *key, const EVP_MD *md, const QByteArray &signature, const QByteArray &data)
 {
+    if (md) {
+        return verifyRsaSignature(key, md, signature, data);
+    }
     EVP_MD_CTX *ctx = EVP_MD_CTX_new();
     if (!ctx || EVP_MD_CTX_reset(ctx) != 1) {
         qCDebug(MEDULO_DKIMCHECKER_LOG)
@@ -653,7 +718,15 @@ void DKIMCheckSignatureJobPrivate::parseDKIMKeyRecord(
         << "void DKIMCheckSignatureJob::parseDKIMKeyRecord(const QString &str, const QString "
            "&domain, const QString &selector, bool storeKeyValue) key:"
         << str;
-    if (!current.dkimKeyRecord.parseKey(str)) {
+    // A folder of one signer's mail brings the same stored record again and again.
+    thread_local QString lastRecordText;
+    thread_local DKIMKeyRecord lastRecord;
+    if (!lastRecordText.isEmpty() && lastRecordText == str) {
+        current.dkimKeyRecord = lastRecord;
+    } else if (current.dkimKeyRecord.parseKey(str)) {
+        lastRecordText = str;
+        lastRecord = current.dkimKeyRecord;
+    } else {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to parse key record " << str;
         current.status = DKIMStatus::Invalid;
         signatureDone();

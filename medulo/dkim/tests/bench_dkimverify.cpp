@@ -1,9 +1,7 @@
 // Verification speed: a few thousand signed messages of everyday sizes checked one after the
 // other with a stored RSA-2048 key, as when a folder of mail from one signer is read.
-// Usage: bench_dkimverify [count]   (Release build; the corpus is made once and kept)
-// Measured (Release, one core of an AMD EPYC build machine, 3000 messages of 5.4 KB on average,
-// best of 5 rounds): 12,000 to 13,000 messages/s over three runs; the RSA verification itself is
-// about a quarter of the time.
+// Two corpora: everyday mail of about 5 KB on average, and larger mail of about 34 KB on average.
+// Usage: bench_dkimverify [count]   (Release build; the corpora are made once and kept)
 #include "medulo/dkim/dkimcheckpolicy.h"
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "medulo/dkim/dkimmanagerkey.h"
@@ -53,31 +51,6 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
 
     const QString dataDir = QString::fromUtf8(ZUVO_TEST_DATA_DIR);
-    const QString corpusPath = QCoreApplication::applicationDirPath()
-        + QStringLiteral("/dkim-bench-corpus-%1.txt").arg(count);
-    if (!QFile::exists(corpusPath)) {
-        out << "Signing " << count << " messages with python3-dkim (once)..." << Qt::endl;
-        const int rc = QProcess::execute(QStringLiteral("/usr/bin/python3"),
-            { dataDir + QStringLiteral("/makecorpus.py"), QString::number(count), corpusPath });
-        if (rc != 0) {
-            out << "could not make the corpus" << Qt::endl;
-            return 1;
-        }
-    }
-    const QList<QByteArray> corpus = loadCorpus(corpusPath);
-    qint64 totalBytes = 0;
-    std::vector<std::shared_ptr<ZuvoMime::Message>> messages;
-    QElapsedTimer parseTimer;
-    parseTimer.start();
-    for (const QByteArray &data : corpus) {
-        auto message = std::make_shared<ZuvoMime::Message>();
-        message->setContent(data);
-        message->parse();
-        messages.push_back(message);
-        totalBytes += data.size();
-    }
-    const qint64 parseNs = parseTimer.nsecsElapsed();
-
     QFile recordFile(dataDir + QStringLiteral("/rsa2048.txt"));
     if (!recordFile.open(QIODevice::ReadOnly)) {
         return 1;
@@ -91,49 +64,79 @@ int main(int argc, char *argv[])
     DKIMCheckPolicy policy;
     policy.setSaveKey(1);
 
-    int valid = 0;
-    int checked = 0;
-    auto verifyAll = [&] {
-        for (const auto &message : messages) {
-            auto job = new DKIMCheckSignatureJob;
-            QObject::connect(job, &DKIMCheckSignatureJob::result, job,
-                [&](const DKIMCheckSignatureJob::CheckSignatureResult &result) {
-                    ++checked;
-                    if (result.status == DKIMCheckSignatureJob::DKIMStatus::Valid) {
-                        ++valid;
-                    }
-                });
-            job->setPolicy(policy);
-            job->setMessage(message);
-            job->start();
-            if ((checked & 255) == 0) {
-                // Finished jobs delete themselves from the event loop, as in the viewer.
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const char *kind : { "small", "large" }) {
+        const QString corpusPath = QCoreApplication::applicationDirPath()
+            + QStringLiteral("/dkim-bench-corpus-%1-%2.txt").arg(QLatin1String(kind)).arg(count);
+        if (!QFile::exists(corpusPath)) {
+            out << "Signing " << count << " " << kind << " messages with python3-dkim (once)..."
+                << Qt::endl;
+            const int rc = QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                { dataDir + QStringLiteral("/makecorpus.py"), QString::number(count), corpusPath,
+                    QLatin1String(kind) });
+            if (rc != 0) {
+                out << "could not make the corpus" << Qt::endl;
+                return 1;
             }
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    };
-
-    verifyAll(); // warm-up: the key is decoded once, caches are filled
-    double best = 0;
-    for (int round = 0; round < 5; ++round) {
-        valid = checked = 0;
-        QElapsedTimer timer;
-        timer.start();
-        verifyAll();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        best = std::max(best, checked / seconds);
-        if (valid != int(messages.size())) {
-            out << "only " << valid << " of " << messages.size() << " verified" << Qt::endl;
-            return 1;
+        const QList<QByteArray> corpus = loadCorpus(corpusPath);
+        qint64 totalBytes = 0;
+        std::vector<std::shared_ptr<ZuvoMime::Message>> messages;
+        QElapsedTimer parseTimer;
+        parseTimer.start();
+        for (const QByteArray &data : corpus) {
+            auto message = std::make_shared<ZuvoMime::Message>();
+            message->setContent(data);
+            message->parse();
+            messages.push_back(message);
+            totalBytes += data.size();
         }
+        const qint64 parseNs = parseTimer.nsecsElapsed();
+
+        int valid = 0;
+        int checked = 0;
+        auto verifyAll = [&] {
+            for (const auto &message : messages) {
+                auto job = new DKIMCheckSignatureJob;
+                QObject::connect(job, &DKIMCheckSignatureJob::result, job,
+                    [&](const DKIMCheckSignatureJob::CheckSignatureResult &result) {
+                        ++checked;
+                        if (result.status == DKIMCheckSignatureJob::DKIMStatus::Valid) {
+                            ++valid;
+                        }
+                    });
+                job->setPolicy(policy);
+                job->setMessage(message);
+                job->start();
+                if ((checked & 255) == 0) {
+                    // Finished jobs delete themselves from the event loop, as in the viewer.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        };
+
+        verifyAll(); // warm-up: the key is decoded once, caches are filled
+        double best = 0;
+        for (int round = 0; round < 5; ++round) {
+            valid = checked = 0;
+            QElapsedTimer timer;
+            timer.start();
+            verifyAll();
+            const double seconds = double(timer.nsecsElapsed()) / 1e9;
+            best = std::max(best, checked / seconds);
+            if (valid != int(messages.size())) {
+                out << "only " << valid << " of " << messages.size() << " verified" << Qt::endl;
+                return 1;
+            }
+        }
+        out << kind << " messages: " << messages.size() << ", average size "
+            << (messages.empty() ? 0 : totalBytes / qint64(messages.size())) << " bytes"
+            << Qt::endl;
+        out << "  parsing (not part of the figure): " << qRound(messages.size() / (parseNs / 1e9))
+            << " messages/s" << Qt::endl;
+        out << "  verification with a stored RSA-2048 key: " << qRound(best)
+            << " messages/s (best of 5 rounds)" << Qt::endl;
     }
-    out << "messages: " << messages.size() << ", average size "
-        << (messages.empty() ? 0 : totalBytes / qint64(messages.size())) << " bytes" << Qt::endl;
-    out << "parsing (not part of the figure): " << qRound(messages.size() / (parseNs / 1e9))
-        << " messages/s" << Qt::endl;
-    out << "verification with a stored RSA-2048 key: " << qRound(best)
-        << " messages/s (best of 5 rounds)" << Qt::endl;
     return 0;
 }

@@ -67,6 +67,13 @@ private Q_SLOTS:
         }
         QTest::newRow("large") << large;
         QTest::newRow("long blank line") << QByteArray("a") + QByteArray(40000, ' ') + "b\n";
+        // Lines longer than the hashing buffer, so that runs of blanks and words fall on its end
+        // at every offset.
+        for (int offset = 0; offset < 4; ++offset) {
+            QTest::addRow("long line of words, offset %d", offset)
+                << QByteArray(offset, 'x') + QByteArray("ab  c\t").repeated(12000) + "d\n"
+                    + QByteArray(offset, ' ') + QByteArray("e f").repeated(15000);
+        }
     }
 
     void shouldHashAsTheBuiltForm()

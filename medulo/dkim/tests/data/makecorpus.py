@@ -2,7 +2,8 @@
 # Writes the benchmark corpus: COUNT messages of everyday sizes, signed by python3-dkim with the
 # test-only key rsa2048.pem (selector s2048, domain example.org). Each message is written as its
 # length in decimal, a line feed and the message bytes.
-# Usage: makecorpus.py COUNT OUTPUT
+# Usage: makecorpus.py COUNT OUTPUT [MEAN]   MEAN: "small" (about 5 KB, the default) or "large"
+# (about 34 KB on average, as a folder with newsletters and quoted threads)
 import os
 import random
 import sys
@@ -12,6 +13,7 @@ import dkim
 here = os.path.dirname(os.path.abspath(__file__))
 key = open(os.path.join(here, "rsa2048.pem"), "rb").read()
 count, output = int(sys.argv[1]), sys.argv[2]
+large = len(sys.argv) > 3 and sys.argv[3] == "large"
 rng = random.Random(6376)
 words = ("the quick brown fox jumps over lazy dog meeting agenda report invoice attached please "
          "find below regards thanks tomorrow project release notes schedule budget").split()
@@ -19,7 +21,8 @@ canons = [(b"relaxed", b"relaxed")] * 6 + [(b"relaxed", b"simple")] * 3 + [(b"si
 
 with open(output + ".tmp", "wb") as out:
     for n in range(count):
-        size = int(rng.lognormvariate(8.2, 0.6))  # median about 3.6 KB
+        # Log-normal sizes: median about 3.6 KB (mean 5 KB), or median about 28 KB (mean 34 KB).
+        size = int(rng.lognormvariate(10.25 if large else 8.2, 0.6))
         lines = []
         length = 0
         while length < size:
