@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <memory>
@@ -443,7 +444,16 @@ void DKIMCheckSignatureJob::start()
     }
     d->headers = d->headerParser.listHeaders();
     for (qsizetype i = 0, total = d->headers.size(); i < total; ++i) {
-        d->headersByName[trimmedLowerName(d->headers.at(i).rawName)].append(i);
+        const QByteArray name = trimmedLowerName(d->headers.at(i).rawName);
+        auto it = std::find_if(d->headersByName.begin(), d->headersByName.end(),
+            [&name](const DKIMCheckSignatureJobPrivate::NamedHeaders &named) {
+                return named.name == name;
+            });
+        if (it == d->headersByName.end()) {
+            d->headersByName.append({ name, { i } });
+        } else {
+            it->positions.append(i);
+        }
     }
     // A message may carry any number of signatures; like other verifiers we look at a bounded
     // number of them, so that hostile mail cannot make us send DNS queries without end.
@@ -651,6 +661,16 @@ QByteArray DKIMCheckSignatureJobPrivate::canonicalBodyOfCurrent() const
     return canonical;
 }
 
+qsizetype DKIMCheckSignatureJobPrivate::headerIndex(QByteArrayView name) const
+{
+    for (qsizetype i = 0, total = headersByName.size(); i < total; ++i) {
+        if (headersByName.at(i).name == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnContentType) const
 {
     const DKIMInfo &info = current.dkimInfo;
@@ -663,16 +683,19 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
     };
     // A name listed n times takes the n bottom-most instances, the lowest first; one listed more
     // often than it occurs adds nothing for the extra mentions.
-    QHash<QByteArray, qsizetype> taken;
+    // How many instances of each name are used up, by the name's position in headersByName.
+    QVarLengthArray<qsizetype, 32> taken(headersByName.size(), 0);
     QByteArray input;
+    input.reserve(1024);
     const QList<QString> signedHeaders = info.listSignedHeader();
     for (const QString &signedHeader : signedHeaders) {
         const QByteArray name = signedHeader.trimmed().toLatin1().toLower();
-        const auto instances = headersByName.constFind(name);
-        if (name.isEmpty() || instances == headersByName.constEnd()) {
+        const qsizetype named = name.isEmpty() ? -1 : headerIndex(name);
+        if (named < 0) {
             continue;
         }
-        qsizetype &count = taken[name];
+        const QList<qsizetype> *instances = &headersByName.at(named).positions;
+        qsizetype &count = taken[named];
         if (count >= instances->size()) {
             continue;
         }
@@ -911,7 +934,7 @@ void DKIMCheckSignatureJobPrivate::finish()
     // RFC 6376 section 8.15: a From added above the signed one would be shown as the sender the
     // signer vouched for. A message has one From (RFC 5322), or no valid signature.
     if (current.status == DKIMStatus::Valid
-        && headersByName.value(QByteArrayLiteral("from")).size() > 1) {
+        && headerIndex("from") >= 0 && headersByName.at(headerIndex("from")).positions.size() > 1) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "More than one From header";
         current.status = DKIMStatus::Invalid;
         current.error = DKIMError::MultipleFromHeaders;

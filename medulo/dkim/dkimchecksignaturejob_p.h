@@ -74,8 +74,17 @@ public:
     std::shared_ptr<ZuvoMime::Message> message;
     QString fromEmail;
     QList<DKIMHeaderParser::Header> headers;
-    // Positions in headers, top first, by the name as h= lists it (lower case, no blanks).
-    QHash<QByteArray, QList<qsizetype>> headersByName;
+    // Positions in headers, top first, by the name as h= lists it (lower case, no blanks). A
+    // header block has a dozen or two names: a list searched from the front is cheaper to build
+    // and to search than a hash table.
+    struct NamedHeaders
+    {
+        QByteArray name;
+        QList<qsizetype> positions;
+    };
+    QList<NamedHeaders> headersByName;
+    // The position of name in headersByName, or -1.
+    [[nodiscard]] qsizetype headerIndex(QByteArrayView name) const;
     QList<qsizetype> signatureIndexes;
     qsizetype nextSignature = 0;
     std::optional<QByteArray> encodedBody;
