@@ -179,8 +179,7 @@ QList<Addition> CreatePhishingUrlDataBaseJobPrivate::parseAdditions(
     return result;
 }
 
-QList<Removal> CreatePhishingUrlDataBaseJobPrivate::parseRemovals(
-    const QJsonArray &list, bool &ok)
+QList<Removal> CreatePhishingUrlDataBaseJobPrivate::parseRemovals(const QJsonArray &list, bool &ok)
 {
     QList<Removal> result;
     for (const QJsonValue &element : list) {

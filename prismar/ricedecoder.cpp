@@ -27,8 +27,7 @@ std::optional<quint32> firstValueOf(const RiceDeltaEncoding &encoding, quint32 m
 
 QList<quint32> runningSums(quint32 first, const RiceDeltaEncoding &encoding)
 {
-    if (encoding.numberEntries < 0 || encoding.riceParameter < 0
-        || encoding.riceParameter > 31) {
+    if (encoding.numberEntries < 0 || encoding.riceParameter < 0 || encoding.riceParameter > 31) {
         qCWarning(PRISMAR_LOG) << "Rice parameters out of range" << encoding.riceParameter
                                << encoding.numberEntries;
         return {};

@@ -78,8 +78,7 @@ bool unescapeOnce(QByteArray &text)
 // pass shortens the text, so this ends.
 QByteArray unescaped(QByteArray text)
 {
-    while (unescapeOnce(text)) {
-    }
+    while (unescapeOnce(text)) { }
     return text;
 }
 
@@ -158,8 +157,9 @@ std::optional<QByteArray> ipv4Address(const QByteArray &host)
         }
         address = last ? (address << (8 * bytes)) | *value : (address << 8) | *value;
     }
-    return QByteArray::number((address >> 24) & 255) + '.' + QByteArray::number((address >> 16) & 255)
-        + '.' + QByteArray::number((address >> 8) & 255) + '.' + QByteArray::number(address & 255);
+    return QByteArray::number((address >> 24) & 255) + '.'
+        + QByteArray::number((address >> 16) & 255) + '.' + QByteArray::number((address >> 8) & 255)
+        + '.' + QByteArray::number(address & 255);
 }
 
 bool isSchemeChar(char c, bool first)
@@ -219,7 +219,8 @@ CanonicalParts canonicalParts(QByteArrayView input)
     QByteArray authority = remaining.first(authorityEnd).toByteArray();
     const QByteArrayView afterAuthority = remaining.sliced(authorityEnd);
     const qsizetype question = afterAuthority.indexOf('?');
-    QByteArray path = (question < 0 ? afterAuthority : afterAuthority.first(question)).toByteArray();
+    QByteArray path
+        = (question < 0 ? afterAuthority : afterAuthority.first(question)).toByteArray();
     if (question >= 0) {
         parts.hasQuery = true;
         parts.query = escaped(unescaped(afterAuthority.sliced(question + 1).toByteArray()));

@@ -100,11 +100,12 @@ const QRegularExpression &headerPattern()
 
 // Every match after the first runs at an offset into the one value: cutting the value after each
 // result and property copied the rest every time, which took time growing with the square of the
-// field's length. The value was checked as UTF-16 once, on the first match.
-QRegularExpressionMatch matchAt(const QRegularExpression &pattern, const QString &text,
-    qsizetype offset, bool anchored = true)
+// field's length. Nor is the whole value checked as UTF-16 at every match: parsing checks it once.
+QRegularExpressionMatch matchAt(
+    const QRegularExpression &pattern, const QString &text, qsizetype offset, bool anchored = true)
 {
-    QRegularExpression::MatchOptions options = QRegularExpression::DontCheckSubjectStringMatchOption;
+    QRegularExpression::MatchOptions options
+        = QRegularExpression::DontCheckSubjectStringMatchOption;
     if (anchored) {
         options |= QRegularExpression::AnchorAtOffsetMatchOption;
     }

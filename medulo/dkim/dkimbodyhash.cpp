@@ -113,10 +113,10 @@ void writeRelaxed(Sink &sink, const char *p, const char *end)
 #if defined(__SSE2__)
             if (stop - p >= 16) {
                 const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-                const unsigned spaces = unsigned(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
-                const unsigned tabs = unsigned(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
+                const unsigned spaces
+                    = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+                const unsigned tabs
+                    = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
                 const unsigned repeated = spaces & ((spaces << 1) | (previousBlank ? 1u : 0u));
                 if ((tabs | repeated) == 0) {
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(o), block);

@@ -24,6 +24,7 @@ struct Result
 // Hashes the simple or relaxed canonical form (as DKIMUtilPrivate::bodyCanonizationSimple and
 // bodyCanonizationRelaxed build it) of body with md. limit, when not negative, hashes only the
 // first limit bytes of that form (the l= tag).
-[[nodiscard]] MEDULO_EXPORT Result hash(QByteArrayView body, bool relaxed, const evp_md_st *md, qint64 limit);
+[[nodiscard]] MEDULO_EXPORT Result hash(
+    QByteArrayView body, bool relaxed, const evp_md_st *md, qint64 limit);
 }
 }

@@ -168,13 +168,15 @@ VerifyResult verifyRsaSignature(
     EVP_PKEY_CTX *ctx = rsaVerifyContext(key, md);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!ctx || EVP_Digest(data.constData(), size_t(data.size()), digest, &length, md, nullptr) != 1) {
+    if (!ctx
+        || EVP_Digest(data.constData(), size_t(data.size()), digest, &length, md, nullptr) != 1) {
         qCDebug(MEDULO_DKIMCHECKER_LOG)
             << "Failed to initialize signature verification:" << lastOpenSslError();
         return VerifyResult::NotRun;
     }
-    const int rc = EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char *>(signature.constData()),
-        size_t(signature.size()), digest, length);
+    const int rc
+        = EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char *>(signature.constData()),
+            size_t(signature.size()), digest, length);
     if (rc < 1) {
         qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature verification failed:" << lastOpenSslError();
         ERR_clear_error();
@@ -601,8 +603,8 @@ void DKIMCheckSignatureJobPrivate::checkNextSignature()
             current.warning = DKIMWarning::SignatureTooSmall;
         }
     }
-    qCDebug(MEDULO_DKIMCHECKER_LOG) << "resultHash " << hashed.digest.toBase64()
-                                    << "mDkimInfo.bodyHash()" << info.bodyHash();
+    qCDebug(MEDULO_DKIMCHECKER_LOG)
+        << "resultHash " << hashed.digest.toBase64() << "mDkimInfo.bodyHash()" << info.bodyHash();
     // Compared as digests, so that a bh= value written without its padding still matches.
     const QByteArray expected = QByteArray::fromBase64(withoutWhitespace(info.bodyHash()));
     if (expected.isEmpty() || expected != hashed.digest) {
@@ -776,7 +778,7 @@ void DKIMCheckSignatureJobPrivate::parseDKIMKeyRecord(
     if (!keyHashes.isEmpty()) {
         const QLatin1String hash(
             current.dkimInfo.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha1 ? "sha1"
-                                                                                         : "sha256");
+                                                                                        : "sha256");
         const bool allowed = std::any_of(keyHashes.cbegin(), keyHashes.cend(),
             [hash](const QString &h) { return h.trimmed() == hash; });
         if (!allowed) {
@@ -933,8 +935,8 @@ void DKIMCheckSignatureJobPrivate::finish()
     finished = true;
     // RFC 6376 section 8.15: a From added above the signed one would be shown as the sender the
     // signer vouched for. A message has one From (RFC 5322), or no valid signature.
-    if (current.status == DKIMStatus::Valid
-        && headerIndex("from") >= 0 && headersByName.at(headerIndex("from")).positions.size() > 1) {
+    if (current.status == DKIMStatus::Valid && headerIndex("from") >= 0
+        && headersByName.at(headerIndex("from")).positions.size() > 1) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "More than one From header";
         current.status = DKIMStatus::Invalid;
         current.error = DKIMError::MultipleFromHeaders;

@@ -125,8 +125,7 @@ private Q_SLOTS:
         // A file URL with any host names no local file, "localhost" with or without its dot too.
         QTest::newRow("other host, trailing dot")
             << QUrl(QStringLiteral("file://fileserver.") + inside) << false;
-        QTest::newRow("localhost")
-            << QUrl(QStringLiteral("file://localhost") + inside) << false;
+        QTest::newRow("localhost") << QUrl(QStringLiteral("file://localhost") + inside) << false;
         QTest::newRow("localhost, trailing dot")
             << QUrl(QStringLiteral("file://LocalHost.") + inside) << false;
         QTest::newRow("not a file") << QUrl(QStringLiteral("https://example.org/a.png")) << false;
@@ -312,11 +311,14 @@ private Q_SLOTS:
             << "MailChimp";
         // DNS takes "host." for "host"; the table must too.
         QTest::newRow("mailchimp, host with a trailing dot")
-            << "http://acme.us1.list-manage.com./track/open.php" << "MailChimp";
+            << "http://acme.us1.list-manage.com./track/open.php"
+            << "MailChimp";
         QTest::newRow("mailchimp, trailing dot, capitals")
-            << "http://ACME.us1.List-Manage.COM./track/open.php?u=1" << "MailChimp";
+            << "http://ACME.us1.List-Manage.COM./track/open.php?u=1"
+            << "MailChimp";
         QTest::newRow("yesware, trailing dot and port")
-            << "https://t.yesware.com.:443/t/abc/open.gif" << "Yesware";
+            << "https://t.yesware.com.:443/t/abc/open.gif"
+            << "Yesware";
         QTest::newRow("plain image, trailing dot") << "https://example.org./logo.png" << QString();
         QTest::newRow("plain image") << "https://example.org/logo.png" << QString();
         QTest::newRow("lookalike") << "https://example.org/track/open.html" << QString();

@@ -231,35 +231,34 @@ void UpdateRequestTest::parseOutcomes_data()
     };
     const int invalid = int(CreatePhishingUrlDataBaseJob::InvalidData);
     const int unknown = int(UpdateDataBaseInfo::UnknownResponse);
-    QTest::newRow("count-near-int-max") << rice(
-        R"("firstValue":"3","riceParameter":2,"numEntries":2147483646,"encodedData":"pQk=")")
-                                        << int(CreatePhishingUrlDataBaseJob::ValidData)
-                                        << int(UpdateDataBaseInfo::FullUpdate);
+    QTest::newRow("count-near-int-max")
+        << rice(
+               R"("firstValue":"3","riceParameter":2,"numEntries":2147483646,"encodedData":"pQk=")")
+        << int(CreatePhishingUrlDataBaseJob::ValidData) << int(UpdateDataBaseInfo::FullUpdate);
     QTest::newRow("count-beyond-int") << rice(
         R"("firstValue":"3","riceParameter":2,"numEntries":2147483648,"encodedData":"pQk=")")
                                       << invalid << unknown;
     QTest::newRow("count-huge") << rice(
         R"("firstValue":"3","riceParameter":2,"numEntries":1e300,"encodedData":"pQk=")")
                                 << invalid << unknown;
-    QTest::newRow("count-negative") << rice(
-        R"("firstValue":"3","riceParameter":2,"numEntries":-3,"encodedData":"pQk=")")
-                                    << invalid << unknown;
-    QTest::newRow("count-fraction") << rice(
-        R"("firstValue":"3","riceParameter":2,"numEntries":2.5,"encodedData":"pQk=")")
-                                    << invalid << unknown;
-    QTest::newRow("first-value-huge-number") << rice(
-        R"("firstValue":1e30,"riceParameter":2,"numEntries":3,"encodedData":"pQk=")")
-                                             << invalid << unknown;
+    QTest::newRow("count-negative")
+        << rice(R"("firstValue":"3","riceParameter":2,"numEntries":-3,"encodedData":"pQk=")")
+        << invalid << unknown;
+    QTest::newRow("count-fraction")
+        << rice(R"("firstValue":"3","riceParameter":2,"numEntries":2.5,"encodedData":"pQk=")")
+        << invalid << unknown;
+    QTest::newRow("first-value-huge-number")
+        << rice(R"("firstValue":1e30,"riceParameter":2,"numEntries":3,"encodedData":"pQk=")")
+        << invalid << unknown;
     QTest::newRow("first-value-64-bit-string") << rice(
         R"("firstValue":"18446744073709551615","riceParameter":2,"numEntries":3,"encodedData":"pQk=")")
                                                << invalid << unknown;
-    QTest::newRow("first-value-negative") << rice(
-        R"("firstValue":"-1","riceParameter":2,"numEntries":3,"encodedData":"pQk=")")
-                                          << invalid << unknown;
-    QTest::newRow("first-value-prefix-above-int") << rice(
-        R"("firstValue":4294967295,"riceParameter":2,"numEntries":0,"encodedData":"")")
-                                                  << int(CreatePhishingUrlDataBaseJob::ValidData)
-                                                  << int(UpdateDataBaseInfo::FullUpdate);
+    QTest::newRow("first-value-negative")
+        << rice(R"("firstValue":"-1","riceParameter":2,"numEntries":3,"encodedData":"pQk=")")
+        << invalid << unknown;
+    QTest::newRow("first-value-prefix-above-int")
+        << rice(R"("firstValue":4294967295,"riceParameter":2,"numEntries":0,"encodedData":"")")
+        << int(CreatePhishingUrlDataBaseJob::ValidData) << int(UpdateDataBaseInfo::FullUpdate);
     QTest::newRow("removal-index-huge") << removal("0, 1e20") << invalid << unknown;
     QTest::newRow("removal-index-negative") << removal("-1") << invalid << unknown;
     QTest::newRow("removal-index-fraction") << removal("1.5") << invalid << unknown;

@@ -35,8 +35,8 @@ void UrlHashingTest::canonicalUrl_data()
     QTest::newRow("escaped-percent") << QByteArray("http://host/%25%32%35") << "http://host/%25";
     QTest::newRow("two-escaped-percents")
         << QByteArray("http://host/%25%32%35%25%32%35") << "http://host/%25%25";
-    QTest::newRow("nested-escapes") << QByteArray("http://host/%2525252525252525")
-                                    << "http://host/%25";
+    QTest::newRow("nested-escapes")
+        << QByteArray("http://host/%2525252525252525") << "http://host/%25";
     QTest::newRow("escaped-percent-inside")
         << QByteArray("http://host/asdf%25%32%35asd") << "http://host/asdf%25asd";
     QTest::newRow("stray-percents")
@@ -51,11 +51,10 @@ void UrlHashingTest::canonicalUrl_data()
                       ".eBaysecure=updateuserdataxplimnbqmn-xplmvalidateinfoswqpcmlx=hgplmcx/")
         << "http://195.127.0.11/uploads/%20%20%20%20/.verify/"
            ".eBaysecure=updateuserdataxplimnbqmn-xplmvalidateinfoswqpcmlx=hgplmcx/";
-    QTest::newRow("escaped-hash-in-host")
-        << QByteArray("http://host%23.com/"
-                      "%257Ea%2521b%2540c%2523d%2524e%25f%255E00%252611%252A22%252833%252944_55%"
-                      "252B")
-        << "http://host%23.com/~a!b@c%23d$e%25f^00&11*22(33)44_55+";
+    QTest::newRow("escaped-hash-in-host") << QByteArray(
+        "http://host%23.com/"
+        "%257Ea%2521b%2540c%2523d%2524e%25f%255E00%252611%252A22%252833%252944_55%"
+        "252B") << "http://host%23.com/~a!b@c%23d$e%25f^00&11*22(33)44_55+";
     QTest::newRow("decimal-ip") << QByteArray("http://3279880203/blah")
                                 << "http://195.127.0.11/blah";
     QTest::newRow("dot-dot") << QByteArray("http://www.google.com/blah/..")
@@ -64,8 +63,8 @@ void UrlHashingTest::canonicalUrl_data()
     QTest::newRow("no-scheme-no-path") << QByteArray("www.google.com") << "http://www.google.com/";
     QTest::newRow("fragment") << QByteArray("http://www.evil.com/blah#frag")
                               << "http://www.evil.com/blah";
-    QTest::newRow("upper-case-host") << QByteArray("http://www.GOOgle.com/")
-                                     << "http://www.google.com/";
+    QTest::newRow("upper-case-host")
+        << QByteArray("http://www.GOOgle.com/") << "http://www.google.com/";
     QTest::newRow("trailing-dots-in-host")
         << QByteArray("http://www.google.com.../") << "http://www.google.com/";
     QTest::newRow("tab-cr-lf") << QByteArray("http://www.google.com/foo\tbar\rbaz\n2")
@@ -76,8 +75,8 @@ void UrlHashingTest::canonicalUrl_data()
         << QByteArray("http://www.google.com/q?r?") << "http://www.google.com/q?r?";
     QTest::newRow("question-mark-in-query-2")
         << QByteArray("http://www.google.com/q?r?s") << "http://www.google.com/q?r?s";
-    QTest::newRow("two-fragments") << QByteArray("http://evil.com/foo#bar#baz")
-                                   << "http://evil.com/foo";
+    QTest::newRow("two-fragments")
+        << QByteArray("http://evil.com/foo#bar#baz") << "http://evil.com/foo";
     QTest::newRow("semicolon") << QByteArray("http://evil.com/foo;") << "http://evil.com/foo;";
     QTest::newRow("semicolon-in-query")
         << QByteArray("http://evil.com/foo?bar;") << "http://evil.com/foo?bar;";
@@ -89,8 +88,8 @@ void UrlHashingTest::canonicalUrl_data()
                           << "http://www.gotaport.com/";
     QTest::newRow("surrounding-spaces")
         << QByteArray("  http://www.google.com/  ") << "http://www.google.com/";
-    QTest::newRow("space-in-host") << QByteArray("http:// leadingspace.com/")
-                                   << "http://%20leadingspace.com/";
+    QTest::newRow("space-in-host")
+        << QByteArray("http:// leadingspace.com/") << "http://%20leadingspace.com/";
     QTest::newRow("escaped-space-in-host")
         << QByteArray("http://%20leadingspace.com/") << "http://%20leadingspace.com/";
     QTest::newRow("no-scheme-escaped-space")
@@ -99,9 +98,8 @@ void UrlHashingTest::canonicalUrl_data()
                            << "https://www.securesite.com/";
     QTest::newRow("escaped-hash") << QByteArray("http://host.com/ab%23cd")
                                   << "http://host.com/ab%23cd";
-    QTest::newRow("double-slashes")
-        << QByteArray("http://host.com//twoslashes?more//slashes")
-        << "http://host.com/twoslashes?more//slashes";
+    QTest::newRow("double-slashes") << QByteArray("http://host.com//twoslashes?more//slashes")
+                                    << "http://host.com/twoslashes?more//slashes";
 
     // The rules on forms the examples leave out.
     QTest::newRow("user-port-dots-fragment")
@@ -112,8 +110,8 @@ void UrlHashingTest::canonicalUrl_data()
         << QByteArray("http://..www..evil...example.com./") << "http://www.evil.example.com/";
     QTest::newRow("octal-ip") << QByteArray("http://0300.0250.0.01/") << "http://192.168.0.1/";
     QTest::newRow("hexadecimal-ip") << QByteArray("http://0xc0a80001/") << "http://192.168.0.1/";
-    QTest::newRow("two-component-ip") << QByteArray("http://192.11010049/")
-                                      << "http://192.168.0.1/";
+    QTest::newRow("two-component-ip")
+        << QByteArray("http://192.11010049/") << "http://192.168.0.1/";
     QTest::newRow("three-component-ip")
         << QByteArray("http://0xC0.0250.1/x") << "http://192.168.0.1/x";
     QTest::newRow("ip-with-trailing-dot") << QByteArray("http://10.0.0.1./") << "http://10.0.0.1/";
@@ -122,13 +120,14 @@ void UrlHashingTest::canonicalUrl_data()
     QTest::newRow("ipv6") << QByteArray("http://[2001:DB8::1]:8080/a") << "http://[2001:db8::1]/a";
     QTest::newRow("escaped-slash-in-path")
         << QByteArray("http://host.com/a%2Fb%252F..%252Fc") << "http://host.com/a/c";
-    QTest::newRow("escaped-query") << QByteArray("http://host.com/?a=%2520b%23")
-                                   << "http://host.com/?a=%20b%23";
+    QTest::newRow("escaped-query")
+        << QByteArray("http://host.com/?a=%2520b%23") << "http://host.com/?a=%20b%23";
     QTest::newRow("host-and-port-without-scheme")
         << QByteArray("www.example.com:81/x") << "http://www.example.com/x";
     QTest::newRow("escaped-line-feed-stays")
         << QByteArray("http://host.com/a%0Ab") << "http://host.com/a%0Ab";
-    QTest::newRow("utf-8-path") << QByteArray("http://host.com/\xc3\xa9") << "http://host.com/%C3%A9";
+    QTest::newRow("utf-8-path") << QByteArray("http://host.com/\xc3\xa9")
+                                << "http://host.com/%C3%A9";
 }
 
 void UrlHashingTest::canonicalUrl()
@@ -139,8 +138,8 @@ void UrlHashingTest::canonicalUrl()
     // Whatever QUrl accepts comes out alike through it (QUrl escapes raw tabs and line ends,
     // and the escapes of those stay, as documented).
     const QUrl url(QString::fromLatin1(input));
-    if (url.isValid() && !url.host().isEmpty() && !input.contains('\x80')
-        && !input.contains("\xc3") && !input.contains('\t')) {
+    if (url.isValid() && !url.host().isEmpty() && !input.contains('\x80') && !input.contains("\xc3")
+        && !input.contains('\t')) {
         QCOMPARE(UrlHashing::canonicalUrl(url), documented);
     }
 }
@@ -179,13 +178,12 @@ void UrlHashingTest::expressions_data()
         << QStringList { "a.b.c.d.e.f.g/1.html", "a.b.c.d.e.f.g/", "c.d.e.f.g/1.html", "c.d.e.f.g/",
                "d.e.f.g/1.html", "d.e.f.g/", "e.f.g/1.html", "e.f.g/", "f.g/1.html", "f.g/" };
     // An IP address is looked up whole: its "suffixes" are no hosts of it.
-    QTest::newRow("ip-never-split") << "http://1.2.3.4/1/"
-                                    << QStringList { "1.2.3.4/1/", "1.2.3.4/" };
-    QTest::newRow("decimal-ip-never-split")
-        << "http://16909060/" << QStringList { "1.2.3.4/" };
-    QTest::newRow("trailing-dot-host")
-        << "http://evil.example.com./x" << QStringList { "evil.example.com/x", "evil.example.com/",
-               "example.com/x", "example.com/" };
+    QTest::newRow("ip-never-split")
+        << "http://1.2.3.4/1/" << QStringList { "1.2.3.4/1/", "1.2.3.4/" };
+    QTest::newRow("decimal-ip-never-split") << "http://16909060/" << QStringList { "1.2.3.4/" };
+    QTest::newRow("trailing-dot-host") << "http://evil.example.com./x"
+                                       << QStringList { "evil.example.com/x", "evil.example.com/",
+                                              "example.com/x", "example.com/" };
     // A doubly escaped listed path meets its listed form.
     QTest::newRow("doubly-escaped-path")
         << "http://example.com/%2561dmin" << QStringList { "example.com/", "example.com/admin" };

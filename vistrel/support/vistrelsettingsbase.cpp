@@ -374,7 +374,7 @@ VistrelSettingsBase::VistrelSettingsBase()
         { QStringLiteral("Error"), QString(), QString(), QString() },
     };
     auto *itemPolicyRsaSha1 = new ZuvoCoreConfigSkeleton::ItemEnum(
-        currentGroup(), QStringLiteral("PolicyRsaSha1"), mPolicyRsaSha1, choicesPolicyRsaSha1, 1);
+        currentGroup(), QStringLiteral("PolicyRsaSha1"), mPolicyRsaSha1, choicesPolicyRsaSha1, 2);
     itemPolicyRsaSha1->setStoredByName(false);
     itemPolicyRsaSha1->setLabel(zuvoi18n("PolicyRsaSha1"));
     addItem(itemPolicyRsaSha1, QStringLiteral("PolicyRsaSha1"));

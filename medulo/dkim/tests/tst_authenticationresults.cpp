@@ -498,8 +498,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("field");
         QTest::newRow("in a comment first")
             << QByteArray("(mx.example.org) evil.example; dkim=pass header.d=paypal.example");
-        QTest::newRow("in a comment after") << QByteArray(
-            "evil.example (mx.example.org); dkim=pass header.d=paypal.example");
+        QTest::newRow("in a comment after")
+            << QByteArray("evil.example (mx.example.org); dkim=pass header.d=paypal.example");
         QTest::newRow("after another character")
             << QByteArray("/mx.example.org; dkim=pass header.d=paypal.example");
         QTest::newRow("as the start of a token")

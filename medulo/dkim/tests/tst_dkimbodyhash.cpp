@@ -28,9 +28,8 @@ QByteArray reference(const QByteArray &body, bool relaxed, QCryptographicHash::A
 // ends, empty and blank lines, at the start, the middle and the end.
 QByteArray randomBody(QRandomGenerator &random)
 {
-    static const char *const pieces[]
-        = { "a", "word", " ", "  ", "\t", " \t ", "\n", "\r\n", "\r", "\n\n", "\r\n\r\n", " \n",
-              "\t\r\n", "x\ry", "\r\r\n", "\xe9", "." };
+    static const char *const pieces[] = { "a", "word", " ", "  ", "\t", " \t ", "\n", "\r\n", "\r",
+        "\n\n", "\r\n\r\n", " \n", "\t\r\n", "x\ry", "\r\r\n", "\xe9", "." };
     QByteArray body;
     const int count = int(random.bounded(40));
     for (int i = 0; i < count; ++i) {
@@ -70,9 +69,9 @@ private Q_SLOTS:
         // Lines longer than the hashing buffer, so that runs of blanks and words fall on its end
         // at every offset.
         for (int offset = 0; offset < 4; ++offset) {
-            QTest::addRow("long line of words, offset %d", offset)
-                << QByteArray(offset, 'x') + QByteArray("ab  c\t").repeated(12000) + "d\n"
-                    + QByteArray(offset, ' ') + QByteArray("e f").repeated(15000);
+            QTest::addRow("long line of words, offset %d", offset) << QByteArray(offset, 'x')
+                    + QByteArray("ab  c\t").repeated(12000) + "d\n" + QByteArray(offset, ' ')
+                    + QByteArray("e f").repeated(15000);
         }
     }
 
@@ -91,7 +90,8 @@ private Q_SLOTS:
                     qint64 expectedLength = 0;
                     const QByteArray expected
                         = reference(body, relaxed, algorithm, limit, &expectedLength);
-                    const DKIMBodyHash::Result result = DKIMBodyHash::hash(body, relaxed, md, limit);
+                    const DKIMBodyHash::Result result
+                        = DKIMBodyHash::hash(body, relaxed, md, limit);
                     QCOMPARE(result.canonicalLength, expectedLength);
                     QCOMPARE(result.digest.toHex(), expected.toHex());
                 }

@@ -178,10 +178,10 @@ private Q_SLOTS:
         }
         QTest::newRow("ed25519, relaxed") << QStringLiteral("signed-ed25519-relaxed-relaxed.eml")
                                           << org << orgAuid << Warning::Any;
-        QTest::newRow("ed25519, simple") << QStringLiteral("signed-ed25519-simple-simple.eml")
-                                         << org << orgAuid << Warning::Any;
-        QTest::newRow("ed25519 above rsa") << QStringLiteral("signed-ed25519-and-rsa.eml") << org
-                                           << orgAuid << Warning::Any;
+        QTest::newRow("ed25519, simple")
+            << QStringLiteral("signed-ed25519-simple-simple.eml") << org << orgAuid << Warning::Any;
+        QTest::newRow("ed25519 above rsa")
+            << QStringLiteral("signed-ed25519-and-rsa.eml") << org << orgAuid << Warning::Any;
         QTest::newRow("d= and i= in other letter case")
             << QStringLiteral("signed-domain-case.eml") << QStringLiteral("EXAMPLE.org")
             << QStringLiteral("alice@Example.Org") << Warning::Any;
@@ -436,8 +436,8 @@ private Q_SLOTS:
         };
         edited("unknown header canonicalisation", "c=relaxed/relaxed;", "c=strict/relaxed;", {},
             Status::Invalid, Error::InvalidHeaderCanonicalization);
-        edited("tag given twice", "c=relaxed/relaxed;", "c=relaxed/relaxed; c=relaxed/relaxed;",
-            {}, Status::Invalid, Error::Any);
+        edited("tag given twice", "c=relaxed/relaxed;", "c=relaxed/relaxed; c=relaxed/relaxed;", {},
+            Status::Invalid, Error::Any);
         edited("no such key", "s=s2048;", "s=gone;", {}, Status::Invalid,
             Error::ImpossibleToDownloadKey);
         edited("server failure", "d=", "d=", "SERVFAIL", Status::Invalid,
@@ -475,8 +475,7 @@ private Q_SLOTS:
             Error::KeyServiceNotEmail);
         edited("key for mail", "d=", "d=", "S=email", Status::Valid, Error::Any);
         edited("key for every service", "d=", "d=", "S=*", Status::Valid, Error::Any);
-        edited("key record of another version", "d=", "d=", "V=DKIM2", Status::Invalid,
-            Error::Any);
+        edited("key record of another version", "d=", "d=", "V=DKIM2", Status::Invalid, Error::Any);
         edited("key record version not first", "d=", "d=", "VLATE", Status::Invalid, Error::Any);
         edited("key record with blanks around =", "d=", "d=", "BLANKS", Status::Valid, Error::Any);
         edited("undecodable key", "d=", "d=", "v=DKIM1; k=rsa; p=AAAAAAAAAAAA", Status::Invalid,
@@ -525,7 +524,8 @@ private Q_SLOTS:
         } else if (keyRecord == "PKCS1") {
             mDns.setTxtRecord(keyName, readData(QStringLiteral("rsa2048-pkcs1.txt")));
         } else if (keyRecord.startsWith("H=")) {
-            mDns.setTxtRecord(keyName, "v=DKIM1; k=rsa; h=" + keyRecord.mid(2) + "; p=" + publicKey);
+            mDns.setTxtRecord(
+                keyName, "v=DKIM1; k=rsa; h=" + keyRecord.mid(2) + "; p=" + publicKey);
         } else if (keyRecord.startsWith("S=")) {
             mDns.setTxtRecord(keyName, "v=DKIM1; s=" + keyRecord.mid(2) + "; p=" + publicKey);
         } else if (keyRecord.startsWith("V=")) {
@@ -625,9 +625,9 @@ private Q_SLOTS:
                 << small << 0 << policy << Status::Invalid << Error::PublicKeyTooSmall
                 << Warning::Any;
         }
-        QTest::newRow("sha1 over a 512-bit key, default") << both << -1 << -1 << Status::Invalid
-                                                          << Error::HashAlgorithmUnsafeSha1
-                                                          << Warning::Any;
+        QTest::newRow("sha1 over a 512-bit key, default")
+            << both << -1 << -1 << Status::Invalid << Error::HashAlgorithmUnsafeSha1
+            << Warning::Any;
         QTest::newRow("sha1 over a 512-bit key, warning")
             << both << 1 << 0 << Status::Invalid << Error::PublicKeyTooSmall
             << Warning::HashAlgorithmUnsafe;
@@ -674,10 +674,9 @@ private Q_SLOTS:
                 << QString::fromLatin1(name) << QByteArray("\n\n")
                 << QByteArray("\n" + forged + "\n") << Error::ImpossibleToVerifySignature;
         }
-        QTest::newRow("in capitals") << QStringLiteral("signed-relaxed-relaxed.eml")
-                                     << QByteArray("DKIM-Signature:")
-                                     << QByteArray("FROM: ceo@example.org\nDKIM-Signature:")
-                                     << Error::MultipleFromHeaders;
+        QTest::newRow("in capitals")
+            << QStringLiteral("signed-relaxed-relaxed.eml") << QByteArray("DKIM-Signature:")
+            << QByteArray("FROM: ceo@example.org\nDKIM-Signature:") << Error::MultipleFromHeaders;
     }
 
     void shouldRefuseASecondFrom()

@@ -7,8 +7,8 @@
 #include "testsupport/testenvironment.h"
 
 #include <QDnsLookup>
-#include <QSignalSpy>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Medulo;

@@ -85,9 +85,9 @@ private Q_SLOTS:
             << QStringLiteral("v=DMARC1; p=reject; pct=-5; sp=none") << true
             << QStringLiteral("DMARC1") << QStringLiteral("r") << QStringLiteral("reject")
             << QStringLiteral("none") << -1;
-        QTest::newRow("percentage 0") << QStringLiteral("v=DMARC1; p=reject; pct=0") << true
-                                      << QStringLiteral("DMARC1") << QStringLiteral("r")
-                                      << QStringLiteral("reject") << QString() << 0;
+        QTest::newRow("percentage 0")
+            << QStringLiteral("v=DMARC1; p=reject; pct=0") << true << QStringLiteral("DMARC1")
+            << QStringLiteral("r") << QStringLiteral("reject") << QString() << 0;
         QTest::newRow("blanks around =")
             << QStringLiteral("v = DMARC1; p =reject; pct= 50 ;adkim = s") << true
             << QStringLiteral("DMARC1") << QStringLiteral("s") << QStringLiteral("reject")

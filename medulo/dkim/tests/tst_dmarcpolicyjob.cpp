@@ -177,8 +177,7 @@ private Q_SLOTS:
             << mailSender
             << Zone { { mailCom, QStringLiteral("v=DMARC1; p=reject; pct=150") },
                    { com, QStringLiteral("v=DMARC1; p=none") } }
-            << result(r, QStringLiteral("reject"), mail, mail) << QStringList { mailCom }
-            << false;
+            << result(r, QStringLiteral("reject"), mail, mail) << QStringList { mailCom } << false;
         QTest::newRow("percentage no number ignored")
             << sender << Zone { { com, QStringLiteral("v=DMARC1; p=quarantine; pct=all") } }
             << result(r, QStringLiteral("quarantine"), example, example) << QStringList { com }
@@ -209,8 +208,7 @@ private Q_SLOTS:
             << result(r, QStringLiteral("reject"), example, example) << QStringList { com }
             << false;
         QTest::newRow("one DMARC record, one that only mentions it")
-            << sender
-            << Zone { { com, QStringLiteral("note v=DMARC1\nv=DMARC1; p=quarantine") } }
+            << sender << Zone { { com, QStringLiteral("note v=DMARC1\nv=DMARC1; p=quarantine") } }
             << result(r, QStringLiteral("quarantine"), example, example) << QStringList { com }
             << false;
         QTest::newRow("sub-domain policy without policy is unusable")

@@ -56,7 +56,7 @@ private Q_SLOTS:
             { "LastEventSelectedFolder", qint64(-1) },
             { "LastNoteSelectedFolder", qint64(-1) },
             { "PublicRsaTooSmall", 1 },
-            { "PolicyRsaSha1", 1 },
+            { "PolicyRsaSha1", 2 },
             { "SaveKey", 0 },
             { "AskForCommentWhenReactingToInvitation", 1 },
             { "MimeTreeMode2", 0 },
