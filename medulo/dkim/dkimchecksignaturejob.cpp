@@ -691,8 +691,15 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
     input.reserve(1024);
     const QList<QString> signedHeaders = info.listSignedHeader();
     for (const QString &signedHeader : signedHeaders) {
-        const QByteArray name = signedHeader.trimmed().toLatin1().toLower();
-        const qsizetype named = name.isEmpty() ? -1 : headerIndex(name);
+        // Lower-case Latin-1, as the names are kept, without a string for each.
+        QVarLengthArray<char, 64> name;
+        for (const QChar c : QStringView(signedHeader).trimmed()) {
+            const char16_t u = c.unicode();
+            const char b = u < 256 ? char(u) : '?';
+            name.append(b >= 'A' && b <= 'Z' ? char(b + 32) : b);
+        }
+        const qsizetype named
+            = name.isEmpty() ? -1 : headerIndex(QByteArrayView(name.data(), name.size()));
         if (named < 0) {
             continue;
         }

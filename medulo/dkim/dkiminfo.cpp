@@ -3,6 +3,9 @@
 #include "medulo_dkimchecker_debug.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <utility>
 
 using namespace Medulo;
 
@@ -97,38 +100,38 @@ bool DKIMInfo::parseDKIM(const QString &header)
     }
     // A tag list (RFC 6376 section 3.2): blanks may stand around the "=", and a name given twice
     // makes the whole list invalid.
-    QStringList items;
-    QStringList names;
-    const QStringList specs = header.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString &spec : specs) {
+    // Views into header: tags are told apart without copying the list piece by piece.
+    QVarLengthArray<std::pair<QStringView, QStringView>, 16> items;
+    for (const QStringView spec : QStringView(header).tokenize(u';', Qt::SkipEmptyParts)) {
         const qsizetype equals = spec.indexOf(QLatin1Char('='));
         if (equals < 0) {
             if (!spec.trimmed().isEmpty()) {
-                qCWarning(MEDULO_DKIMCHECKER_LOG) << " Unknown element type" << spec.trimmed();
+                qCWarning(MEDULO_DKIMCHECKER_LOG)
+                    << " Unknown element type" << spec.trimmed().toString();
             }
             continue;
         }
-        const QString name = spec.left(equals).trimmed();
-        if (names.contains(name)) {
-            qCWarning(MEDULO_DKIMCHECKER_LOG) << "Tag given twice:" << name;
-            return false;
+        const QStringView name = spec.left(equals).trimmed();
+        for (const auto &item : std::as_const(items)) {
+            if (item.first == name) {
+                qCWarning(MEDULO_DKIMCHECKER_LOG) << "Tag given twice:" << name.toString();
+                return false;
+            }
         }
-        names.append(name);
-        items.append(name + QLatin1Char('=') + spec.mid(equals + 1).trimmed());
+        items.append({ name, spec.mid(equals + 1).trimmed() });
     }
     bool foundCanonicalization = false;
-    for (const QString &item : std::as_const(items)) {
-        if (item.startsWith(QLatin1String("v="))) {
+    for (const auto &[name, valueView] : std::as_const(items)) {
+        const QString value = valueView.toString();
+        if (name == QLatin1String("v")) {
             bool ok = false;
-            const QString value = item.mid(2);
             const int version = value.toInt(&ok);
-            // Only the digits "1"; "+1" or "01" are no version 1 either.
+            // Digits only: "+1" is no version.
             d->version = ok && value.at(0).isDigit() ? version : 0;
             if (d->version != 1) {
                 qCWarning(MEDULO_DKIMCHECKER_LOG) << "Version is not correct " << d->version;
             }
-        } else if (item.startsWith(QLatin1String("a="))) {
-            const QString value = item.mid(2);
+        } else if (name == QLatin1String("a")) {
             const QStringList parts = value.split(QLatin1Char('-'));
             if (parts.count() == 2) {
                 d->signingAlgorithm = parts.at(0);
@@ -143,38 +146,38 @@ bool DKIMInfo::parseDKIM(const QString &header)
             } else {
                 qCWarning(MEDULO_DKIMCHECKER_LOG) << "algorithm is invalid " << value;
             }
-        } else if (item.startsWith(QLatin1String("t="))) {
-            d->signatureTimeStamp = item.mid(2).toLongLong();
-        } else if (item.startsWith(QLatin1String("c="))) {
+        } else if (name == QLatin1String("t")) {
+            d->signatureTimeStamp = value.toLongLong();
+        } else if (name == QLatin1String("c")) {
             foundCanonicalization = true;
-            d->parseCanonicalization(item.mid(2));
-        } else if (item.startsWith(QLatin1String("bh="))) {
-            d->bodyHash = withoutWhitespace(item.mid(3));
-        } else if (item.startsWith(QLatin1String("l="))) {
-            d->bodyLengthCount = item.mid(2).toInt();
-        } else if (item.startsWith(QLatin1String("i="))) {
-            d->agentOrUserIdentifier = item.mid(2);
-        } else if (item.startsWith(QLatin1String("q="))) {
-            d->query = item.mid(2);
+            d->parseCanonicalization(value);
+        } else if (name == QLatin1String("bh")) {
+            d->bodyHash = withoutWhitespace(value);
+        } else if (name == QLatin1String("l")) {
+            d->bodyLengthCount = value.toInt();
+        } else if (name == QLatin1String("i")) {
+            d->agentOrUserIdentifier = value;
+        } else if (name == QLatin1String("q")) {
+            d->query = value;
             if (d->query != QLatin1String("dns/txt")) {
                 qCWarning(MEDULO_DKIMCHECKER_LOG)
                     << "Query is not correct and not supported " << d->query;
             }
-        } else if (item.startsWith(QLatin1String("d="))) {
-            d->domain = item.mid(2).trimmed();
-        } else if (item.startsWith(QLatin1String("s="))) {
-            d->selector = item.mid(2).trimmed();
-        } else if (item.startsWith(QLatin1String("b="))) {
-            d->signature = item.mid(2);
-        } else if (item.startsWith(QLatin1String("h="))) {
-            d->listSignedHeader = DKIMUtil::cleanString(item.mid(2)).split(QLatin1Char(':'));
-        } else if (item.startsWith(QLatin1String("x="))) {
-            d->expireTime = item.mid(2).toLongLong();
-        } else if (item.startsWith(QLatin1String("z="))) {
-            d->copiedHeaderField = item.mid(2).split(QLatin1Char(':'));
+        } else if (name == QLatin1String("d")) {
+            d->domain = value.trimmed();
+        } else if (name == QLatin1String("s")) {
+            d->selector = value.trimmed();
+        } else if (name == QLatin1String("b")) {
+            d->signature = value;
+        } else if (name == QLatin1String("h")) {
+            d->listSignedHeader = DKIMUtil::cleanString(value).split(QLatin1Char(':'));
+        } else if (name == QLatin1String("x")) {
+            d->expireTime = value.toLongLong();
+        } else if (name == QLatin1String("z")) {
+            d->copiedHeaderField = value.split(QLatin1Char(':'));
         } else {
             qCWarning(MEDULO_DKIMCHECKER_LOG)
-                << " Unknown element type" << item << " : items : " << items;
+                << " Unknown element type" << name.toString();
         }
     }
     if (!foundCanonicalization) {
