@@ -1,6 +1,8 @@
 #include "dkimbodyhash_p.h"
 #include "dkimutil_p.h"
 
+#include <QtAlgorithms>
+
 #include <cstring>
 #include <memory>
 
@@ -39,6 +41,16 @@ public:
         }
         return qint64(sizeof(mBuffer)) - mUsed;
     }
+
+    // Room for n more bytes (n at most the buffer's size), flushing first when needed.
+    void ensureRoom(qint64 n)
+    {
+        if (qint64(sizeof(mBuffer)) - mUsed < n) {
+            flush();
+        }
+    }
+
+    void put(char c) { mBuffer[mUsed++] = c; }
 
     char *cursor() { return mBuffer + mUsed; }
     void advance(qint64 n) { mUsed += n; }
@@ -89,52 +101,82 @@ private:
     char mBuffer[32768];
 };
 
-// One byte of a relaxed line: a blank becomes a space, and a blank after a blank is dropped.
-inline char *relaxedByte(char *o, char c, bool &previousBlank)
+// The relaxed form in one pass over the whole body: a line's trailing blanks and a carriage
+// return before its line feed go, every inner run of blanks becomes one space, and empty lines
+// are held back until content follows. Most text is words with single spaces between them: a
+// 16-byte block of such text inside a line is copied whole.
+void writeRelaxedBody(Sink &sink, const char *p, const char *const end)
 {
-    const bool blank = c == ' ' || c == '\t';
-    *o = blank ? ' ' : c;
-    o += !(blank && previousBlank);
-    previousBlank = blank;
-    return o;
-}
-
-// A relaxed line without its trailing blanks (already cut off): every run of blanks becomes one
-// space. The output is never longer than the input. Most text has single spaces between words
-// and no tabs: such 16-byte blocks are copied whole.
-void writeRelaxed(Sink &sink, const char *p, const char *end)
-{
-    bool previousBlank = false;
-    while (p < end) {
-        const char *const stop = p + std::min(sink.room(), qint64(end - p));
-        char *o = sink.cursor();
-        char *const base = o;
+    qint64 heldBack = 0;
+    // The current line has content written; a run of blanks is pending (written as one space
+    // only when content follows on the same line).
+    bool content = false;
+    bool blank = false;
+    const auto scalar = [&](const char *stop) {
         while (p < stop) {
-#if defined(__SSE2__)
-            if (stop - p >= 16) {
-                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-                const unsigned spaces
-                    = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
-                const unsigned tabs
-                    = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
-                const unsigned repeated = spaces & ((spaces << 1) | (previousBlank ? 1u : 0u));
-                if ((tabs | repeated) == 0) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o), block);
-                    o += 16;
-                    p += 16;
-                    previousBlank = (spaces >> 15) & 1;
-                    continue;
+            const char c = *p++;
+            if (c == '\n') {
+                if (content) {
+                    sink.lineEnd();
+                } else {
+                    ++heldBack;
                 }
-                for (const char *const blockEnd = p + 16; p < blockEnd; ++p) {
-                    o = relaxedByte(o, *p, previousBlank);
+                content = false;
+                blank = false;
+            } else if (c == ' ' || c == '\t') {
+                blank = true;
+            } else if (c == '\r' && p < end && *p == '\n') {
+                // Part of the line end.
+            } else {
+                if (!content) {
+                    for (; heldBack > 0; --heldBack) {
+                        sink.lineEnd();
+                    }
+                    content = true;
                 }
-                continue;
+                sink.ensureRoom(2);
+                if (blank) {
+                    sink.put(' ');
+                    blank = false;
+                }
+                sink.put(c);
             }
-#endif
-            o = relaxedByte(o, *p, previousBlank);
-            ++p;
         }
-        sink.advance(o - base);
+    };
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const auto maskOf = [&block](char c) {
+            return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+        };
+        const unsigned spaces = maskOf(' ');
+        const unsigned special = maskOf('\t') | maskOf('\r') | maskOf('\n');
+        const unsigned repeated = spaces & ((spaces << 1) | (blank ? 1u : 0u));
+        const unsigned stops = special | repeated | (content ? 0u : 1u);
+        if (stops != 0) {
+            // The start of a line, a line end, a tab or a blank after a blank goes byte by
+            // byte, up to and including the first such byte.
+            scalar(p + qCountTrailingZeroBits(stops) + 1);
+            continue;
+        }
+        sink.ensureRoom(17);
+        char *const start = sink.cursor();
+        char *o = start;
+        if (blank) {
+            *o++ = ' ';
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o), block);
+        // A space at the end of the block may be a trailing blank of the line.
+        blank = (spaces >> 15) & 1;
+        o += blank ? 15 : 16;
+        sink.advance(o - start);
+        p += 16;
+    }
+#endif
+    scalar(end);
+    // A last line without its line feed gets one; trailing empty lines are not part of the form.
+    if (content) {
+        sink.lineEnd();
     }
 }
 }
@@ -149,37 +191,32 @@ DKIMBodyHash::Result DKIMBodyHash::hash(
     }
     Sink sinkOnStack(ctx.get(), limit);
     Sink *const sink = &sinkOnStack;
-    // A line is what ends in a line feed (a carriage return right before it belongs to the line
-    // end), or the rest after the last one. Empty lines are held back until a line with content
-    // follows: those at the end are not part of either form.
-    qint64 heldBack = 0;
-    const char *p = body.data();
-    const char *const end = p + body.size();
-    while (p < end) {
-        const char *lf = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
-        const char *lineEnd = lf ? lf : end;
-        if (lf && lineEnd > p && lineEnd[-1] == '\r') {
-            --lineEnd;
-        }
-        if (relaxed) {
-            while (lineEnd > p && DKIMUtilPrivate::isBlank(lineEnd[-1])) {
+    if (relaxed) {
+        writeRelaxedBody(*sink, body.data(), body.data() + body.size());
+    } else {
+        // A line is what ends in a line feed (a carriage return right before it belongs to the
+        // line end), or the rest after the last one. Empty lines are held back until a line with
+        // content follows: those at the end are not part of the form.
+        qint64 heldBack = 0;
+        const char *p = body.data();
+        const char *const end = p + body.size();
+        while (p < end) {
+            const char *lf = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
+            const char *lineEnd = lf ? lf : end;
+            if (lf && lineEnd > p && lineEnd[-1] == '\r') {
                 --lineEnd;
             }
-        }
-        if (lineEnd == p) {
-            ++heldBack;
-        } else {
-            for (; heldBack > 0; --heldBack) {
+            if (lineEnd == p) {
+                ++heldBack;
+            } else {
+                for (; heldBack > 0; --heldBack) {
+                    sink->lineEnd();
+                }
+                sink->write(p, lineEnd - p);
                 sink->lineEnd();
             }
-            if (relaxed) {
-                writeRelaxed(*sink, p, lineEnd);
-            } else {
-                sink->write(p, lineEnd - p);
-            }
-            sink->lineEnd();
+            p = lf ? lf + 1 : end;
         }
-        p = lf ? lf + 1 : end;
     }
     // The simple form of an empty body is one line end.
     if (!relaxed && sink->written() == 0) {

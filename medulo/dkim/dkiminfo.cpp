@@ -176,8 +176,7 @@ bool DKIMInfo::parseDKIM(const QString &header)
         } else if (name == QLatin1String("z")) {
             d->copiedHeaderField = value.split(QLatin1Char(':'));
         } else {
-            qCWarning(MEDULO_DKIMCHECKER_LOG)
-                << " Unknown element type" << name.toString();
+            qCWarning(MEDULO_DKIMCHECKER_LOG) << " Unknown element type" << name.toString();
         }
     }
     if (!foundCanonicalization) {
