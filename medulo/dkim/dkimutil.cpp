@@ -2,7 +2,6 @@
 #include "dkimutil_p.h"
 #include "medulo_dkimchecker_debug.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstring>
@@ -207,9 +206,34 @@ QByteArray DKIMUtil::generateHash(const QByteArray &data, QCryptographicHash::Al
 
 QString DKIMUtil::cleanString(QString text)
 {
-    static const QRegularExpression folding(QStringLiteral("(?:") + QStringLiteral("[ \t]")
-        + QStringLiteral("*(?:\r\n)?") + QStringLiteral("[ \t]") + QStringLiteral("+)"));
-    return text.remove(folding);
+    // Every run of blanks goes, with a line end inside it when a blank follows that line end: a
+    // fold. A line end that no blank follows stays. (By hand: the regular expression that says
+    // this costs more than the rest of reading a signature.)
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    const qsizetype size = text.size();
+    QString out;
+    out.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype j = i;
+        while (j < size && isBlank(text.at(j))) {
+            ++j;
+        }
+        if (j + 2 < size && text.at(j) == QLatin1Char('\r') && text.at(j + 1) == QLatin1Char('\n')
+            && isBlank(text.at(j + 2))) {
+            j += 2;
+            while (j < size && isBlank(text.at(j))) {
+                ++j;
+            }
+        }
+        if (j > i) {
+            i = j;
+            continue;
+        }
+        out += text.at(i);
+        ++i;
+    }
+    return out;
 }
 
 QString DKIMUtil::emailDomain(const QString &address)

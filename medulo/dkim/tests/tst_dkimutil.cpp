@@ -2,6 +2,8 @@
 #include "medulo/dkim/dkimutil.h"
 #include "testsupport/testenvironment.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Medulo;
@@ -134,6 +136,33 @@ private Q_SLOTS:
                               << QStringLiteral("from:to:subject");
         QTest::newRow("line end without blank")
             << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb");
+        QTest::newRow("blank before a line end without blank")
+            << QStringLiteral("a \r\nb") << QStringLiteral("a\r\nb");
+        QTest::newRow("two line ends, blank after the second")
+            << QStringLiteral("a\r\n\r\n b") << QStringLiteral("a\r\nb");
+        QTest::newRow("blanks around a fold")
+            << QStringLiteral(" a \t\r\n \tb \r\n") << QStringLiteral("ab\r\n");
+        QTest::newRow("bare line feed and carriage return")
+            << QStringLiteral("a\n b\r c") << QStringLiteral("a\nb\rc");
+    }
+
+    // The rule is that of the regular expression "(?:[ \t]*(?:\r\n)?[ \t]+)", every match
+    // removed; random texts of its pieces must come out alike.
+    void shouldCleanStringsAsTheRuleSays()
+    {
+        static const QRegularExpression rule(QStringLiteral("(?:[ \t]*(?:\r\n)?[ \t]+)"));
+        static const char *const pieces[] = { " ", "\t", "\r\n", "\r", "\n", "a", ":", "  " };
+        QRandomGenerator random(6376);
+        for (int round = 0; round < 5000; ++round) {
+            QString text;
+            const int count = int(random.bounded(12));
+            for (int i = 0; i < count; ++i) {
+                text += QLatin1String(pieces[random.bounded(int(std::size(pieces)))]);
+            }
+            QString expected = text;
+            expected.remove(rule);
+            QCOMPARE(DKIMUtil::cleanString(text), expected);
+        }
     }
 
     void shouldCleanStrings()
