@@ -2,6 +2,10 @@
 // other with a stored RSA-2048 key, as when a folder of mail from one signer is read.
 // Two corpora: everyday mail of about 5 KB on average, and larger mail of about 34 KB on average.
 // Usage: bench_dkimverify [count]   (Release build; the corpora are made once and kept)
+// Measured (Release, one core of a shared AMD EPYC build machine with a load of 25 to 38, best of
+// 5 rounds, three runs): 34 KB corpus 9,400 to 10,800 messages/s, where the verifier that built
+// the canonical body first did 6,000 to 6,900 at the same time; 5 KB corpus 15,000 to 20,000.
+// SHA-256 over 34 KB and one RSA-2048 verification alone take about 40 microseconds here.
 #include "medulo/dkim/dkimcheckpolicy.h"
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "medulo/dkim/dkimmanagerkey.h"
