@@ -23,12 +23,28 @@ struct Base64Table
         for (int i = 0; i < 64; ++i) {
             value[static_cast<unsigned char>(base64Alphabet[i])] = static_cast<signed char>(i);
         }
-        // The URL-safe alphabet shows up in real mail often enough to be worth reading.
-        value[static_cast<unsigned char>('-')] = 62;
-        value[static_cast<unsigned char>('_')] = 63;
     }
 };
 constexpr Base64Table base64Table;
+
+// The value of each character at each of the four places of a group, so that a group decodes
+// with four look-ups and ORs; a character outside the alphabet sets a bit no data sets.
+struct Base64Groups
+{
+    static constexpr quint32 invalid = 0x80000000u;
+    quint32 shifted[4][256];
+    constexpr Base64Groups()
+        : shifted {}
+    {
+        for (int place = 0; place < 4; ++place) {
+            for (int c = 0; c < 256; ++c) {
+                const signed char v = base64Table.value[c];
+                shifted[place][c] = v < 0 ? invalid : quint32(v) << (6 * (3 - place));
+            }
+        }
+    }
+};
+constexpr Base64Groups base64Groups;
 
 int hexValue(char c)
 {
@@ -331,24 +347,54 @@ QByteArray base64Decode(QByteArrayView data)
     QByteArray out;
     out.resize(data.size() / 4 * 3 + 3);
     char *o = out.data();
-    unsigned acc = 0;
-    int bits = 0;
-    for (char ch : data) {
-        const signed char v = base64Table.value[static_cast<unsigned char>(ch)];
+    const auto *p = reinterpret_cast<const unsigned char *>(data.data());
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    quint32 acc = 0;
+    int sextets = 0; // held in acc, 0 to 3
+    while (i < n) {
+        if (sextets == 0) {
+            // Whole groups of four alphabet characters, the common case between line breaks.
+            while (i + 4 <= n) {
+                const quint32 v = base64Groups.shifted[0][p[i]] | base64Groups.shifted[1][p[i + 1]]
+                    | base64Groups.shifted[2][p[i + 2]] | base64Groups.shifted[3][p[i + 3]];
+                if (v & Base64Groups::invalid) {
+                    break;
+                }
+                o[0] = char(v >> 16);
+                o[1] = char(v >> 8);
+                o[2] = char(v);
+                o += 3;
+                i += 4;
+            }
+            if (i >= n) {
+                break;
+            }
+        }
+        const unsigned char ch = p[i++];
+        const signed char v = base64Table.value[ch];
         if (v < 0) {
             if (ch == '=') {
-                // Padding ends a quantum; what follows may be a further concatenated block.
-                acc = 0;
-                bits = 0;
+                break; // padding: the end of the data, whatever follows (a list footer)
             }
             continue;
         }
-        acc = (acc << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            *o++ = char((acc >> bits) & 0xff);
+        acc = (acc << 6) | quint32(v);
+        if (++sextets == 4) {
+            o[0] = char(acc >> 16);
+            o[1] = char(acc >> 8);
+            o[2] = char(acc);
+            o += 3;
+            acc = 0;
+            sextets = 0;
         }
+    }
+    // A truncated quantum keeps its whole bytes; a lone sextet carries none.
+    if (sextets == 2) {
+        *o++ = char(acc >> 4);
+    } else if (sextets == 3) {
+        *o++ = char(acc >> 10);
+        *o++ = char(acc >> 2);
     }
     out.truncate(o - out.constData());
     return out;
@@ -429,11 +475,14 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
             if (j < n && p[j] == '\r' && j + 1 < n && p[j + 1] == '\n') {
                 ++j;
             }
+            // Blanks before a soft break are data, at the very end of the body too.
             if (j < n && p[j] == '\n') {
                 i = j;
+                lineStart = o;
                 continue;
             }
             if (j == n) {
+                lineStart = o;
                 break; // "=" at the very end: a soft break with the final line end missing
             }
             *o++ = c; // not an escape: kept as it stands

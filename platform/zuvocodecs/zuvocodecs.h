@@ -14,8 +14,9 @@ namespace ZuvoCodecs
 // Base64 with lines of 76 characters, each ended by "\n" (the last one too) when lineBreaks is
 // true; one unbroken line otherwise.
 ZUVOCODECS_EXPORT QByteArray base64Encode(QByteArrayView data, bool lineBreaks = true);
-// Ignores whitespace, line breaks, missing '=' padding and any byte outside the alphabet; stops at
-// the first '=' that ends a quantum. A lone trailing sextet carries no whole byte and is dropped.
+// Ignores whitespace, line breaks, missing '=' padding and any byte outside the alphabet ("-" and
+// "_" of the URL alphabet too); the first '=' ends the data, so that text after it (a list footer)
+// is not read as data. A lone trailing sextet carries no whole byte and is dropped.
 ZUVOCODECS_EXPORT QByteArray base64Decode(QByteArrayView data);
 
 // Quoted-printable of RFC 2045 with soft line breaks at 76 columns and LF line ends. With
