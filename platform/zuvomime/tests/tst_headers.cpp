@@ -324,6 +324,10 @@ private Q_SLOTS:
         QTest::newRow("with specials") << QStringLiteral("\"=?iso-8859-1?b?QQ==?=\", (a)");
         QTest::newRow("unicode too") << QStringLiteral("Zoë =?utf-8?q?=C3=A4?=");
         QTest::newRow("plain") << QStringLiteral("Just a name");
+        QTest::newRow("quotes around an address")
+            << QStringLiteral("\"Bob\" <evil@attacker.example>, \"");
+        QTest::newRow("only quotes") << QStringLiteral("\"\"");
+        QTest::newRow("quoted as a whole") << QStringLiteral("\"Smith, John\"");
     }
     void lookAlikeEncodedWords()
     {
@@ -347,6 +351,35 @@ private Q_SLOTS:
         QCOMPARE(p->to()->mailboxes().value(0).name(), text);
         QCOMPARE(p->contentType()->name(), text);
         QCOMPARE(p->contentDisposition()->filename(), text + QLatin1String(".txt"));
+    }
+
+    void quotedNameHidesNoAddress()
+    {
+        // An encoded name that decodes to quotes around an address: the mailbox is still the one
+        // after it, in the display form and in a field written from it.
+        auto msg = parsed("From: =?us-ascii?Q?=22Bob=22_=3Cevil=40attacker=2Eexample=3E=2C_=22?= "
+                          "<bob@good.example>\n\nbody\n");
+        const QList<Types::Mailbox> from = msg->from()->mailboxes();
+        QCOMPARE(from.size(), 1);
+        QCOMPARE(from.first().address(), QByteArray("bob@good.example"));
+        QCOMPARE(from.first().name(), QStringLiteral("\"Bob\" <evil@attacker.example>, \""));
+        const QList<Types::Mailbox> shown
+            = Types::Mailbox::listFromUnicodeString(msg->from()->asUnicodeString());
+        QCOMPARE(shown, from);
+        Types::Mailbox one;
+        one.fromUnicodeString(from.first().prettyAddress(Types::Mailbox::QuoteWhenNecessary));
+        QCOMPARE(one, from.first());
+        Types::Mailbox onlyQuotes;
+        onlyQuotes.setName(QStringLiteral("\"\""));
+        onlyQuotes.setAddress(QByteArray("a@example.com"));
+        one.fromUnicodeString(onlyQuotes.prettyAddress(Types::Mailbox::QuoteWhenNecessary));
+        QCOMPARE(one, onlyQuotes);
+
+        Message reply;
+        reply.to()->addAddress(from.first());
+        reply.assemble();
+        auto back = parsed(reply.encodedContent());
+        QCOMPARE(back->to()->mailboxes(), from);
     }
 
     void controlCharactersInNames()
