@@ -214,6 +214,17 @@ void ContentPrivate::buildHeaderObjects()
     }
     flush();
     headerListChanged = false;
+    // A part of a digest without a type of its own is a message (RFC 2046 5.1.5). The type is
+    // implied, not written, so the part keeps its bytes.
+    if (parent && !q->hasHeader(Headers::ContentType::staticType())) {
+        const Headers::ContentType *pct = parent->contentType(false);
+        if (pct && pct->isMultipart() && pct->isSubtype("digest")) {
+            auto *ct = new Headers::ContentType;
+            ct->setMimeType(QByteArrayLiteral("message/rfc822"));
+            ct->setImplied();
+            headers.append(ct);
+        }
+    }
 }
 
 bool ContentPrivate::headChanged() const
@@ -223,7 +234,7 @@ bool ContentPrivate::headChanged() const
         return true;
     }
     for (const Headers::Base *h : headers) {
-        if (h->isModified() && (h->hasRawLines() || !h->isEmpty())) {
+        if (h->isModified() && !h->isImplied() && (h->hasRawLines() || !h->isEmpty())) {
             return true;
         }
     }
@@ -234,7 +245,10 @@ QByteArray ContentPrivate::generateHead() const
 {
     QByteArray out = headPrefix;
     for (const Headers::Base *h : headers) {
-        // Created headers that are still empty are not written.
+        // Created headers that are still empty are not written, nor implied ones.
+        if (h->isImplied()) {
+            continue;
+        }
         if (!h->isModified() || !h->isEmpty()) {
             out += h->toHeaderBlock();
         }
@@ -453,40 +467,73 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         body = content;
         noSeparator = noSep;
     } else {
-        // Find the blank line that ends the head, line by line (the body is not scanned).
+        // Find the line that ends the head, line by line (the body is not scanned): the blank
+        // separator, or, after the first field, a line that is no field. A run of such lines
+        // followed by a field is a fold that lost its indent and stays in the head; a run that
+        // reaches a blank line or the end, or a delimiter line, is the body that came without
+        // its separator.
         const qsizetype n = content.size();
         const char *data = content.constData();
+        // One past the blank line at pos, or -1. CRs before the line end go with it (see toLF),
+        // so "\r\r\n" is a blank line.
+        auto blankLineEnd = [data, n](qsizetype pos) -> qsizetype {
+            qsizetype j = pos;
+            while (j < n && data[j] == '\r') {
+                ++j;
+            }
+            return j < n && data[j] == '\n' ? j + 1 : -1;
+        };
+        auto nextLine = [data, n](qsizetype pos) -> qsizetype {
+            const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
+            return nl ? (nl - data) + 1 : n;
+        };
+        auto isField = [data, n](qsizetype pos, qsizetype end) {
+            return !isBlankChar(data[pos]) && fieldColon(data + pos, end - pos) > 0;
+        };
         qsizetype pos = 0;
         qsizetype headEnd = -1; // end of the head (one past its last "\n")
         qsizetype bodyStart = -1;
+        bool fieldSeen = false;
         while (pos < n) {
-            if (data[pos] == '\n') {
+            if (const qsizetype b = blankLineEnd(pos); b >= 0) {
                 headEnd = pos;
-                bodyStart = pos + 1;
+                bodyStart = b;
                 break;
             }
-            if (data[pos] == '\r') {
-                // CRs before the line end go with it (see toLF), so "\r\r\n" is a blank line.
-                qsizetype j = pos;
-                while (j < n && data[j] == '\r') {
-                    ++j;
-                }
-                if (j < n && data[j] == '\n') {
-                    headEnd = pos;
-                    bodyStart = j + 1;
-                    break;
+            const qsizetype eol = nextLine(pos);
+            if (isField(pos, eol)) {
+                fieldSeen = true;
+                pos = eol;
+                continue;
+            }
+            if (!fieldSeen || isBlankChar(data[pos])) {
+                pos = eol; // lines before the first field, or a folded continuation
+                continue;
+            }
+            qsizetype run = pos;
+            bool fold = false;
+            if (!(data[pos] == '-' && pos + 1 < n && data[pos + 1] == '-')) {
+                while (run < n && blankLineEnd(run) < 0) {
+                    const qsizetype e = nextLine(run);
+                    if (isField(run, e)) {
+                        fold = true;
+                        break;
+                    }
+                    run = e;
                 }
             }
-            const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
-            if (!nl) {
-                break;
+            if (fold) {
+                pos = run;
+                continue;
             }
-            pos = (nl - data) + 1;
+            headEnd = pos;
+            bodyStart = pos;
+            break;
         }
         if (bodyStart >= 0) {
             rawHead = content.left(headEnd);
             body = content.mid(bodyStart);
-            noSeparator = false;
+            noSeparator = bodyStart == headEnd;
         } else if (looksLikeHeaderLine(content)) {
             rawHead = content;
             body.clear();
@@ -811,8 +858,12 @@ QByteArray Content::encodedContent(NewlineType newline) const
     const QByteArray h = head();
     const QByteArray b = encodedBody();
     QByteArray out;
-    if (d->noSeparator && !d->headChanged() && !d->bodyChanged && (h.isEmpty() || b.isEmpty())) {
-        out = h.isEmpty() ? b : h;
+    if (d->noSeparator && !d->headChanged() && !d->bodyChanged && !d->childrenChanged) {
+        // As received: a head without a body, a body without a head, or a body right after the
+        // head without the blank line.
+        out.reserve(h.size() + b.size());
+        out += h;
+        out += b;
     } else {
         out.reserve(h.size() + 1 + b.size());
         out += h;
@@ -851,7 +902,7 @@ void Content::assemble()
     if (d->headChanged()) {
         d->rawHead = d->generateHead();
         for (Headers::Base *h : std::as_const(d->headers)) {
-            if (h->hasRawLines() || !h->isEmpty()) {
+            if (!h->isImplied() && (h->hasRawLines() || !h->isEmpty())) {
                 h->markAssembled();
             }
         }

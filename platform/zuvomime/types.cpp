@@ -361,6 +361,9 @@ QString Address::asUnicodeString() const
             ? QString()
             : d->mailboxes.first().prettyAddress(Mailbox::QuoteWhenNecessary);
     }
+    if (d->mailboxes.isEmpty()) {
+        return quotedName(d->displayName, false) + QLatin1String(":;");
+    }
     return quotedName(d->displayName, false) + QLatin1String(": ")
         + Mailbox::listToUnicodeString(d->mailboxes) + QLatin1Char(';');
 }

@@ -414,6 +414,50 @@ private Q_SLOTS:
         QCOMPARE(from.displayString(), QStringLiteral("Xavier, y@example.com"));
     }
 
+    void groupAsSender_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QList<QByteArray>>("addresses");
+        QTest::newRow("empty group") << QByteArray("undisclosed-recipients:;")
+                                     << QStringLiteral("undisclosed-recipients:;")
+                                     << QStringLiteral("undisclosed-recipients")
+                                     << QList<QByteArray>();
+        QTest::newRow("empty group, blanks")
+            << QByteArray("Undisclosed recipients : ;")
+            << QStringLiteral("Undisclosed recipients:;")
+            << QStringLiteral("Undisclosed recipients") << QList<QByteArray>();
+        QTest::newRow("group with members")
+            << QByteArray("Team: a@example.com, \"Bo, B.\" <b@example.com>;")
+            << QStringLiteral("Team: a@example.com, \"Bo, B.\" <b@example.com>;")
+            << QStringLiteral("a@example.com, Bo, B.")
+            << QList<QByteArray> { "a@example.com", "b@example.com" };
+        QTest::newRow("group beside a mailbox")
+            << QByteArray("c@example.com, Nobody:;") << QStringLiteral("c@example.com, Nobody:;")
+            << QStringLiteral("c@example.com, Nobody") << QList<QByteArray> { "c@example.com" };
+    }
+    void groupAsSender()
+    {
+        // A From may be a group: its text is shown, its members are the mailboxes.
+        QFETCH(QByteArray, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, names);
+        QFETCH(QList<QByteArray>, addresses);
+        auto m = parsed("From: " + value + "\nSubject: x\n\nbody\n");
+        Headers::From *from = m->from(false);
+        QVERIFY(from);
+        QVERIFY(!from->isEmpty());
+        QCOMPARE(from->asUnicodeString(), shown);
+        QCOMPARE(from->displayString(), names);
+        QCOMPARE(from->addresses(), addresses);
+        // Written again after a change, the group is still there.
+        from->addAddress("new@example.com");
+        m->assemble();
+        auto again = parsed(m->encodedContent());
+        QCOMPARE(again->from()->asUnicodeString(), shown + QLatin1String(", new@example.com"));
+    }
+
     void identifiers()
     {
         Headers::References refs;
@@ -559,6 +603,27 @@ private Q_SLOTS:
         QTest::newRow("junk parameter")
             << QByteArray("text/plain; junk; charset=us-ascii") << QByteArray("text/plain")
             << QStringLiteral("charset") << QStringLiteral("us-ascii");
+        QTest::newRow("quoted 2231 boundary")
+            << QByteArray("multipart/mixed; boundary*=\"us-ascii''XX\"")
+            << QByteArray("multipart/mixed") << QStringLiteral("boundary") << QStringLiteral("XX");
+        QTest::newRow("quoted 2231 section")
+            << QByteArray("application/x; name*0*=\"utf-8''a%C3%A4\"; name*1*=\"%C3%B6\"")
+            << QByteArray("application/x") << QStringLiteral("name") << QStringLiteral("aäö");
+        QTest::newRow("no ';' before a parameter")
+            << QByteArray("text/plain charset=iso-8859-1") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("iso-8859-1");
+        QTest::newRow("no ';', folded")
+            << QByteArray("text/html\n\tcharset=\"utf-8\"; format=flowed") << QByteArray("text/html")
+            << QStringLiteral("format") << QStringLiteral("flowed");
+        QTest::newRow("blanks around the slash")
+            << QByteArray("text / plain ; charset=utf-8") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("utf-8");
+        QTest::newRow("no subtype") << QByteArray("text; charset=koi8-r")
+                                    << QByteArray("text/plain") << QStringLiteral("charset")
+                                    << QStringLiteral("koi8-r");
+        QTest::newRow("no media type")
+            << QByteArray("/html; charset=utf-8") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("utf-8");
     }
     void contentType()
     {
