@@ -50,33 +50,56 @@ qsizetype fieldColon(const char *line, qsizetype len)
 // CRLF input to the LF form. Every CR right before a line end goes with it ("a\r\r\n" becomes
 // "a\n"), so that the LF form holds no CRLF and reading it again changes nothing; a CR elsewhere
 // stays. CRLFtoLF() differs on purpose: its callers keep every CR but the one of each CRLF.
+// Input without such a CR comes back shared, not copied; otherwise the text between CRs moves
+// in whole runs.
 QByteArray toLF(const QByteArray &s)
 {
-    if (!s.contains("\r\n")) {
-        return s;
-    }
-    QByteArray out;
-    out.resize(s.size());
-    char *o = out.data();
     const char *p = s.constData();
     const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (p[i] != '\r') {
-            *o++ = p[i++];
-            continue;
-        }
+    QByteArray out;
+    char *o = nullptr;
+    qsizetype copied = 0; // input up to here is in out
+    const char *cr = n ? static_cast<const char *>(std::memchr(p, '\r', size_t(n))) : nullptr;
+    while (cr) {
+        const qsizetype i = cr - p;
         qsizetype j = i;
         while (j < n && p[j] == '\r') {
             ++j;
         }
-        if (j == n || p[j] != '\n') {
-            std::memcpy(o, p + i, size_t(j - i));
-            o += j - i;
+        if (j < n && p[j] == '\n') {
+            if (!o) {
+                out.resize(n);
+                o = out.data();
+            }
+            std::memcpy(o, p + copied, size_t(i - copied));
+            o += i - copied;
+            copied = j;
         }
-        i = j;
+        cr = j < n ? static_cast<const char *>(std::memchr(p + j, '\r', size_t(n - j))) : nullptr;
     }
+    if (!o) {
+        return s;
+    }
+    std::memcpy(o, p + copied, size_t(n - copied));
+    o += n - copied;
     out.truncate(o - out.constData());
+    return out;
+}
+
+// The bytes [pos, pos + len) of src without copying them: the result shares src's buffer and
+// keeps it alive (it is not NUL-terminated, which QByteArray does not need). A part's body is
+// such a view of the message it was parsed from, so a parsed tree holds the input once.
+QByteArray sharedSlice(const QByteArray &src, qsizetype pos, qsizetype len)
+{
+    if (len <= 0) {
+        return QByteArray();
+    }
+    QByteArray out = src;
+    if (!out.data_ptr().d_ptr()) {
+        return src.mid(pos, len); // raw data the caller owns: not to be outlived
+    }
+    out.data_ptr().ptr += pos;
+    out.data_ptr().size = len;
     return out;
 }
 
@@ -173,7 +196,7 @@ void ContentPrivate::buildHeaderObjects()
             return;
         }
         Headers::Base *header = Headers::createHeader(fieldName);
-        header->setRaw(h.mid(fieldStart, fieldEnd - fieldStart), valueStart - fieldStart,
+        header->setRaw(sharedSlice(h, fieldStart, fieldEnd - fieldStart), valueStart - fieldStart,
             valueEnd - fieldStart);
         headers.append(header);
         fieldStart = -1;
@@ -317,7 +340,7 @@ Headers::contentEncoding ContentPrivate::encoding() const
 
 QByteArray ContentPrivate::encodeLeafBody() const
 {
-    return bodyDecoded ? transferEncode(body) : body;
+    return bodyDecoded ? transferEncode(body) : lfBody();
 }
 
 QByteArray ContentPrivate::generateMultipartBody() const
@@ -410,12 +433,14 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         return false;
     }
 
-    preamble = src.left(found.first().start);
+    // src may still have CRLF line ends: the pieces kept here are turned into the LF form, the
+    // parts convert their own heads and leave their bodies to be converted when read.
+    preamble = toLF(sharedSlice(src, 0, found.first().start));
     for (qsizetype k = 0; k < found.size(); ++k) {
         const Delim &d = found.at(k);
         if (d.close) {
-            closeLine = src.mid(d.start, d.lineEnd - d.start);
-            epilogue = src.mid(d.lineEnd);
+            closeLine = toLF(src.mid(d.start, d.lineEnd - d.start));
+            epilogue = toLF(sharedSlice(src, d.lineEnd, n - d.lineEnd));
             break;
         }
         const qsizetype partStart = d.lineEnd;
@@ -425,6 +450,9 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
             const qsizetype next = found.at(k + 1).start;
             if (next > partStart && data[next - 1] == '\n') {
                 partEnd = next - 1;
+                while (partEnd > partStart && data[partEnd - 1] == '\r') {
+                    --partEnd; // the CRs of the line end go with it
+                }
                 suffix = QByteArrayLiteral("\n");
             } else {
                 partEnd = next; // the delimiter follows at once
@@ -432,9 +460,9 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         }
         auto *child = new Content;
         get(child)->parent = q;
-        get(child)->setRaw(QByteArray(), src.mid(partStart, partEnd - partStart), false);
+        get(child)->setRaw(QByteArray(), sharedSlice(src, partStart, partEnd - partStart), false);
         children.append(child);
-        delimiters.append(src.mid(d.start, d.lineEnd - d.start));
+        delimiters.append(toLF(src.mid(d.start, d.lineEnd - d.start)));
         partSuffixes.append(suffix);
     }
     parsedBoundary = boundary;
@@ -532,7 +560,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         }
         if (bodyStart >= 0) {
             rawHead = content.left(headEnd);
-            body = content.mid(bodyStart);
+            body = sharedSlice(content, bodyStart, n - bodyStart);
             noSeparator = bodyStart == headEnd;
         } else if (looksLikeHeaderLine(content)) {
             rawHead = content;
@@ -546,9 +574,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         if (rawHead.contains('\r')) {
             rawHead = toLF(rawHead);
         }
-        if (body.contains('\r') && !headDeclaresBinary(rawHead)) {
-            body = toLF(body);
-        }
+        bodyCRLF = body.contains('\r') && !headDeclaresBinary(rawHead);
     }
     bodyDecoded = false;
     bodyChanged = false;
@@ -558,9 +584,21 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
     bodyParsePending = true;
 }
 
+QByteArray ContentPrivate::lfBody() const
+{
+    if (bodyCRLF) {
+        // Converted once, when first read.
+        auto *self = const_cast<ContentPrivate *>(this);
+        self->body = toLF(body);
+        self->bodyCRLF = false;
+    }
+    return body;
+}
+
 void ContentPrivate::clearBodyAndChildren()
 {
     body.clear();
+    bodyCRLF = false;
     bodyDecoded = false;
     preamble.clear();
     epilogue.clear();
@@ -661,15 +699,18 @@ void Content::parse()
         = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
     if (ct->isMultipart()) {
         const QByteArray raw = d->body;
+        const bool rawCRLF = d->bodyCRLF;
         const QByteArray src = identityEncoding ? raw : decodedBody();
         d->body.clear();
+        d->bodyCRLF = false;
         if (!identityEncoding) {
-            d->rawEncodedBody = raw;
+            d->rawEncodedBody = rawCRLF ? toLF(raw) : raw;
             d->rawEncoding = enc;
         }
         if (!d->splitMultipart(src, ct->boundary())) {
             // No delimiter at all: a leaf with the bytes as its body.
             d->body = raw;
+            d->bodyCRLF = rawCRLF;
             d->rawEncodedBody.clear();
             qCDebug(ZUVOMIME_LOG) << "multipart without its boundary, kept as a leaf";
         }
@@ -679,10 +720,11 @@ void Content::parse()
         && !d->body.isEmpty()) {
         const QByteArray src = identityEncoding ? d->body : decodedBody();
         if (!identityEncoding) {
-            d->rawEncodedBody = d->body;
+            d->rawEncodedBody = d->bodyCRLF ? toLF(d->body) : d->body;
             d->rawEncoding = enc;
         }
         d->body.clear();
+        d->bodyCRLF = false;
         d->parseEncapsulated(src);
     }
 }
@@ -716,7 +758,7 @@ void Content::setHead(const QByteArray &head)
 
 QByteArray Content::body() const
 {
-    return d->body;
+    return d->lfBody();
 }
 
 void Content::setBody(const QByteArray &body)
@@ -778,11 +820,11 @@ QByteArray Content::decodedBody() const
     }
     switch (d->encoding()) {
     case Headers::CEbase64:
-        return ZuvoCodecs::base64Decode(d->body);
+        return ZuvoCodecs::base64Decode(d->body); // line ends are no data: read as they came
     case Headers::CEquPr:
-        return ZuvoCodecs::quotedPrintableDecode(d->body);
+        return ZuvoCodecs::quotedPrintableDecode(d->bodyCRLF ? toLF(d->body) : d->body);
     default:
-        return d->body;
+        return d->lfBody();
     }
 }
 

@@ -47,6 +47,9 @@ public:
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.
     QByteArray body;
+    // body still has the CRLF line ends it came with (it is a view of the input); reads give
+    // the LF form.
+    bool bodyCRLF = false;
     bool bodyDecoded = false;
     bool bodyChanged = false;
 
@@ -98,6 +101,8 @@ public:
     bool isMultipartNode() const;
     Headers::contentEncoding encoding() const;
     QByteArray encodeLeafBody() const;
+    // The encoded leaf body in the LF form.
+    QByteArray lfBody() const;
     QByteArray generateMultipartBody() const;
     bool splitMultipart(const QByteArray &src, const QByteArray &boundary);
     void parseEncapsulated(const QByteArray &decoded);
