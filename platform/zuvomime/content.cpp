@@ -586,13 +586,9 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
 
 QByteArray ContentPrivate::lfBody() const
 {
-    if (bodyCRLF) {
-        // Converted once, when first read.
-        auto *self = const_cast<ContentPrivate *>(this);
-        self->body = toLF(body);
-        self->bodyCRLF = false;
-    }
-    return body;
+    // Converted on each read, not kept: the tree holds the input once, a caller what it asked
+    // for.
+    return bodyCRLF ? toLF(body) : body;
 }
 
 void ContentPrivate::clearBodyAndChildren()
@@ -822,7 +818,7 @@ QByteArray Content::decodedBody() const
     case Headers::CEbase64:
         return ZuvoCodecs::base64Decode(d->body); // line ends are no data: read as they came
     case Headers::CEquPr:
-        return ZuvoCodecs::quotedPrintableDecode(d->bodyCRLF ? toLF(d->body) : d->body);
+        return ZuvoCodecs::quotedPrintableDecode(d->lfBody());
     default:
         return d->lfBody();
     }
