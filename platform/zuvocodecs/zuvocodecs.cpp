@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace
 {
 constexpr char base64Alphabet[]
@@ -26,6 +28,20 @@ struct Base64Table
     }
 };
 constexpr Base64Table base64Table;
+
+// The bytes the quoted-printable decoder has to look at.
+struct QpSpecial
+{
+    bool value[256];
+    constexpr QpSpecial()
+        : value {}
+    {
+        value[static_cast<unsigned char>('=')] = true;
+        value[static_cast<unsigned char>('\n')] = true;
+        value[static_cast<unsigned char>('\r')] = true;
+    }
+};
+constexpr QpSpecial qpSpecial;
 
 // The value of each character at each of the four places of a group, so that a group decodes
 // with four look-ups and ORs; a character outside the alphabet sets a bit no data sets.
@@ -140,10 +156,24 @@ bool charsetKnown(const QByteArray &cs)
     return known;
 }
 
+// UTF-8 text, or nothing (and false) when the bytes are not UTF-8: one pass over valid text.
+bool decodeUtf8(QByteArrayView data, QString *out)
+{
+    // Like QString::fromUtf8, a leading byte order mark is kept as a character.
+    QStringDecoder dec(QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    *out = dec.decode(data);
+    if (dec.hasError()) {
+        out->clear();
+        return false;
+    }
+    return true;
+}
+
 QString fromUtf8OrLatin1(QByteArrayView data)
 {
-    if (data.isValidUtf8()) {
-        return QString::fromUtf8(data);
+    if (QString text; decodeUtf8(data, &text)) {
+        return text;
     }
     QStringDecoder dec("windows-1252");
     return dec.isValid() ? QString(dec.decode(data)) : QString::fromLatin1(data);
@@ -455,6 +485,19 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
     const char *p = data.data();
     char *lineStart = o;
     for (qsizetype i = 0; i < n; ++i) {
+        // Runs of plain bytes move at once; only '=' and line ends need a look.
+        qsizetype run = i;
+        while (run < n && !qpSpecial.value[static_cast<unsigned char>(p[run])]) {
+            ++run;
+        }
+        if (run > i) {
+            std::memcpy(o, p + i, size_t(run - i));
+            o += run - i;
+            i = run;
+            if (i >= n) {
+                break;
+            }
+        }
         const char c = p[i];
         if (c == '=') {
             if (i + 2 < n) {
@@ -472,7 +515,7 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
             while (j < n && isBlank(p[j])) {
                 ++j;
             }
-            if (j < n && p[j] == '\r' && j + 1 < n && p[j + 1] == '\n') {
+            while (j < n && p[j] == '\r') {
                 ++j;
             }
             // Blanks before a soft break are data, at the very end of the body too.
@@ -488,16 +531,25 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
             *o++ = c; // not an escape: kept as it stands
             continue;
         }
-        if (c == '\n' || (c == '\r' && i + 1 < n && p[i + 1] == '\n')) {
+        qsizetype lineEnd = i;
+        while (lineEnd < n && p[lineEnd] == '\r') {
+            ++lineEnd; // CRs before a line end go with it
+        }
+        if (lineEnd < n && p[lineEnd] == '\n') {
             // Literal trailing blanks before a hard break are transport padding.
             while (o > lineStart && isBlank(o[-1])) {
                 --o;
             }
-            if (c == '\r') {
-                ++i;
-            }
+            i = lineEnd;
             *o++ = '\n';
             lineStart = o;
+            continue;
+        }
+        if (c == '\r') {
+            // CRs inside a line are data, the whole run at once.
+            std::memcpy(o, p + i, size_t(lineEnd - i));
+            o += lineEnd - i;
+            i = lineEnd - 1;
             continue;
         }
         *o++ = c;
@@ -805,10 +857,7 @@ QString decodeText(QByteArrayView data, const QByteArray &charset, bool *ok)
         return fromUtf8OrLatin1(data);
     }
     if (isUtf8Name(cs)) {
-        if (data.isValidUtf8()) {
-            return QString::fromUtf8(data);
-        }
-        // A lying label: the bytes are not UTF-8, most likely Windows text.
+        // A lying label (bytes that are not UTF-8) is most likely Windows text.
         return fromUtf8OrLatin1(data);
     }
     if (!charsetKnown(cs)) {

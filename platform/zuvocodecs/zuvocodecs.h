@@ -24,7 +24,8 @@ ZUVOCODECS_EXPORT QByteArray base64Decode(QByteArrayView data);
 // "=20"/"=09"); without it every byte is encoded literally, "\n" as "=0A".
 ZUVOCODECS_EXPORT QByteArray quotedPrintableEncode(QByteArrayView data, bool isText = true);
 // Soft line breaks ("=" at a line end, blanks between allowed) are removed; a "=" that does not
-// start a valid escape is kept as it stands, and so are the bytes after it. Accepts CRLF or LF.
+// start a valid escape is kept as it stands, and so are the bytes after it. Accepts CRLF or LF;
+// every CR right before a line end goes with it, as in the LF form of a message.
 ZUVOCODECS_EXPORT QByteArray quotedPrintableDecode(QByteArrayView data);
 
 // The "Q" encoding of encoded words (RFC 2047 section 4.2): "_" for space, "=XX" for the rest.

@@ -7,7 +7,6 @@
 
 #include "zuvocodecs/zuvocodecs.h"
 
-#include <QByteArrayMatcher>
 
 #include <cstring>
 
@@ -387,9 +386,28 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         return false;
     }
     const QByteArray dash = "--" + boundary;
-    const QByteArrayMatcher matcher(dash);
     const qsizetype n = src.size();
     const char *data = src.constData();
+    // The next "--boundary" at the start of a line, at or after from. Bodies hold few '-'
+    // (base64 none at all), so the search runs at memchr's speed through them, and only line
+    // starts are compared, which keeps it linear whatever the boundary.
+    auto indexOfDash = [&](qsizetype from) -> qsizetype {
+        const qsizetype last = n - dash.size(); // the last place a delimiter fits
+        while (from <= last) {
+            const auto *m = static_cast<const char *>(
+                std::memchr(data + from, '-', size_t(last - from + 1)));
+            if (!m) {
+                return -1;
+            }
+            const qsizetype p = m - data;
+            if ((p == 0 || data[p - 1] == '\n')
+                && std::memcmp(m, dash.constData(), size_t(dash.size())) == 0) {
+                return p;
+            }
+            from = p + 1;
+        }
+        return -1;
+    };
 
     struct Delim
     {
@@ -400,7 +418,7 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
     QList<Delim> found;
     qsizetype from = 0;
     while (from < n) {
-        const qsizetype p = matcher.indexIn(src, from);
+        const qsizetype p = indexOfDash(from);
         if (p < 0) {
             break;
         }
@@ -818,7 +836,7 @@ QByteArray Content::decodedBody() const
     case Headers::CEbase64:
         return ZuvoCodecs::base64Decode(d->body); // line ends are no data: read as they came
     case Headers::CEquPr:
-        return ZuvoCodecs::quotedPrintableDecode(d->lfBody());
+        return ZuvoCodecs::quotedPrintableDecode(d->body); // reads CRLF as the LF form
     default:
         return d->lfBody();
     }

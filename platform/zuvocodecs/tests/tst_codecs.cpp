@@ -159,6 +159,10 @@ private Q_SLOTS:
             << QByteArray("ab =\ncd") << QByteArray("ab cd");
         QTest::newRow("padding after soft break at the end")
             << QByteArray("ab =  ") << QByteArray("ab ");
+        QTest::newRow("CRs before line ends")
+            << QByteArray("a \r\r\nb=\r\r\nc\r\n") << QByteArray("a\nbc\n");
+        QTest::newRow("CRs inside a line") << QByteArray("a\r\rb\r=\nc") << QByteArray("a\r\rb\rc");
+        QTest::newRow("encoded CR kept") << QByteArray("a=0D\r\n") << QByteArray("a\r\n");
     }
     void quotedPrintableDecode()
     {
