@@ -594,6 +594,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         }
         bodyCRLF = body.contains('\r') && !headDeclaresBinary(rawHead);
     }
+    receivedBody = body;
     bodyDecoded = false;
     bodyChanged = false;
     bodyFromRaw = true;
@@ -613,6 +614,7 @@ void ContentPrivate::clearBodyAndChildren()
 {
     body.clear();
     bodyCRLF = false;
+    receivedBody.clear();
     bodyDecoded = false;
     preamble.clear();
     epilogue.clear();
@@ -693,6 +695,7 @@ void Content::parse()
         d->clearBodyAndChildren();
         d->rawHead = h;
         d->body = src;
+        d->receivedBody = src;
         d->bodyFromRaw = true;
         d->noSeparator = noSep;
         d->headerObjectsPending = true;
@@ -930,6 +933,14 @@ QByteArray Content::encodedContent(NewlineType newline) const
         return LFtoCRLF(out);
     }
     return out;
+}
+
+QByteArray Content::rawBody() const
+{
+    if (d->bodyFromRaw && (d->bodyParsePending || !d->contentModifiedRecursive())) {
+        return d->receivedBody;
+    }
+    return encodedBody();
 }
 
 void Content::assemble()

@@ -53,6 +53,10 @@ public:
     bool bodyDecoded = false;
     bool bodyChanged = false;
 
+    // The body as it came from the raw bytes, before the multipart split and line-end
+    // conversion (a view of the input, so keeping it costs nothing).
+    QByteArray receivedBody;
+
     // Multipart.
     QByteArray preamble;
     QByteArray epilogue;

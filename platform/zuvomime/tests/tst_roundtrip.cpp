@@ -136,6 +136,30 @@ private Q_SLOTS:
         QCOMPARE(b.encodedContent(), lf);
     }
 
+    void rawBody()
+    {
+        // The body as received, CRLF and all, for a one-pass hash; the LF form once changed.
+        const QByteArray lf = CRLFtoLF(readFixture(QStringLiteral("dkim-simple.eml")));
+        const QByteArray crlf = LFtoCRLF(lf);
+        Message m;
+        m.setContent(crlf);
+        QCOMPARE(m.rawBody(), crlf.mid(crlf.indexOf("\r\n\r\n") + 4));
+        m.parse();
+        QCOMPARE(m.rawBody(), crlf.mid(crlf.indexOf("\r\n\r\n") + 4));
+        QCOMPARE(CRLFtoLF(m.rawBody()), m.encodedBody());
+        Content *text = m.contents().at(0);
+        QVERIFY(text->rawBody().contains("\r\n"));
+        QCOMPARE(CRLFtoLF(text->rawBody()), text->encodedBody());
+        // A changed part: the body is the encoded form of what it now is, in the parent too.
+        text->setBody("new text\n");
+        QCOMPARE(text->rawBody(), text->encodedBody());
+        QVERIFY(!m.rawBody().contains('\r'));
+        QVERIFY(m.rawBody().contains("new text"));
+        Message built;
+        built.setBody("built\n");
+        QCOMPARE(built.rawBody(), QByteArray("built\n"));
+    }
+
     void sharedInput()
     {
         // The tree shares the caller's bytes: changing either side leaves the other as it was.
