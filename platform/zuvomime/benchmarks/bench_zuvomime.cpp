@@ -2,9 +2,13 @@
 // costs, and one big message with a big attachment: parsed, walked and decoded, with the peak of
 // the heap. Where GMime 3 is installed the same work runs through it beside ours, on the same
 // bytes in memory, so that the two can be compared on one machine under one load.
-// GLib names a struct member "signals", which Qt defines as a keyword: GMime comes first.
+// GLib names a struct member "signals", which Qt defines as a keyword (a precompiled or forced
+// Qt header may come before this one).
 #ifdef ZUVO_BENCH_WITH_GMIME
+#pragma push_macro("signals")
+#undef signals
 #include <gmime/gmime.h>
+#pragma pop_macro("signals")
 #endif
 
 #include "corpusgenerator.h"
