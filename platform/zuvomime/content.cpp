@@ -7,7 +7,6 @@
 
 #include "zuvocodecs/zuvocodecs.h"
 
-
 #include <cstring>
 
 namespace ZuvoMime
@@ -394,8 +393,8 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
     auto indexOfDash = [&](qsizetype from) -> qsizetype {
         const qsizetype last = n - dash.size(); // the last place a delimiter fits
         while (from <= last) {
-            const auto *m = static_cast<const char *>(
-                std::memchr(data + from, '-', size_t(last - from + 1)));
+            const auto *m
+                = static_cast<const char *>(std::memchr(data + from, '-', size_t(last - from + 1)));
             if (!m) {
                 return -1;
             }

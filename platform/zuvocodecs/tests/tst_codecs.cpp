@@ -23,8 +23,7 @@ private Q_SLOTS:
             << QByteArray("aGVs\r\n bG8g\nd29y bGQ=\n") << QByteArray("hello world");
         QTest::newRow("junk bytes") << QByteArray("aG!Vs*bG8=") << QByteArray("hello");
         QTest::newRow("nothing after the padding") << QByteArray("aGk=aGk=") << QByteArray("hi");
-        QTest::newRow("url alphabet is no data")
-            << QByteArray("aG-Vs_bG8=") << QByteArray("hello");
+        QTest::newRow("url alphabet is no data") << QByteArray("aG-Vs_bG8=") << QByteArray("hello");
         QTest::newRow("list footer after the padding")
             << QByteArray("aGVsbG8=\n_______________________________________________\n"
                           "Users mailing list\nusers@lists.example\n"
@@ -150,7 +149,8 @@ private Q_SLOTS:
         QTest::newRow("encoded trailing blank kept")
             << QByteArray("text=20\n") << QByteArray("text \n");
         // A blank before a soft break is followed by more of the line: it is data.
-        QTest::newRow("blank before soft break at the end") << QByteArray("ab =") << QByteArray("ab ");
+        QTest::newRow("blank before soft break at the end")
+            << QByteArray("ab =") << QByteArray("ab ");
         QTest::newRow("blank before soft break and final line end")
             << QByteArray("ab \t=\n") << QByteArray("ab \t");
         QTest::newRow("blank before soft break, CRLF")

@@ -248,7 +248,8 @@ private Q_SLOTS:
         // Written as a mailbox it reads back as the one mailbox, its name unchanged.
         const QString mailbox = normalizedAddress(name, QStringLiteral("bob@good.example"), {});
         QString backName, backSpec, backComment;
-        QCOMPARE(ZuvoEmailAddress::splitAddress(mailbox, backName, backSpec, backComment), AddressOk);
+        QCOMPARE(
+            ZuvoEmailAddress::splitAddress(mailbox, backName, backSpec, backComment), AddressOk);
         QCOMPARE(backName, name);
         QCOMPARE(backSpec, QStringLiteral("bob@good.example"));
         QCOMPARE(ZuvoEmailAddress::splitAddressList(mailbox).size(), 1);

@@ -296,7 +296,8 @@ void gmimeDecodeHeaders(GMimeObject *o)
     GMimeHeaderList *list = g_mime_object_get_header_list(o);
     const int n = g_mime_header_list_get_count(list);
     for (int i = 0; i < n; ++i) {
-        benchmark::DoNotOptimize(g_mime_header_get_value(g_mime_header_list_get_header_at(list, i)));
+        benchmark::DoNotOptimize(
+            g_mime_header_get_value(g_mime_header_list_get_header_at(list, i)));
     }
 }
 
@@ -308,7 +309,8 @@ void gmimeDecodeMessage(GMimeMessage *m)
     for (InternetAddressList *l : { g_mime_message_get_from(m), g_mime_message_get_to(m) }) {
         const int n = l ? internet_address_list_length(l) : 0;
         for (int i = 0; i < n; ++i) {
-            benchmark::DoNotOptimize(internet_address_get_name(internet_address_list_get_address(l, i)));
+            benchmark::DoNotOptimize(
+                internet_address_get_name(internet_address_list_get_address(l, i)));
         }
     }
     benchmark::DoNotOptimize(g_mime_message_get_date(m));

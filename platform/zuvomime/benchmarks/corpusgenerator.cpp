@@ -258,7 +258,8 @@ QByteArray generateLargeMessage(qsizetype approximateSize, quint32 seed)
     return gen.head(1, node.left(split + 1)) + node.mid(split + 1);
 }
 
-QByteArray generateBigAttachmentMessage(qsizetype attachmentBytes, qsizetype textBytes, quint32 seed)
+QByteArray generateBigAttachmentMessage(
+    qsizetype attachmentBytes, qsizetype textBytes, quint32 seed)
 {
     Gen gen(seed);
     const QList<QByteArray> parts {

@@ -155,16 +155,13 @@ private Q_SLOTS:
                    QStringLiteral("2 message/rfc822"), QStringLiteral("2.1 multipart/alternative"),
                    QStringLiteral("2.1.1 text/plain"), QStringLiteral("2.1.2 text/html"),
                    QStringLiteral("3 application/vnd.oasis.opendocument.spreadsheet") };
-        QTest::newRow("digest") << QStringLiteral("digest.eml")
-                                << QStringList { QStringLiteral("- multipart/mixed"),
-                                       QStringLiteral("1 text/plain"),
-                                       QStringLiteral("2 multipart/digest"),
-                                       QStringLiteral("2.1 message/rfc822"),
-                                       QStringLiteral("2.1.1 none"),
-                                       QStringLiteral("2.2 message/rfc822"),
-                                       QStringLiteral("2.2.1 text/plain"),
-                                       QStringLiteral("2.3 text/plain"),
-                                       QStringLiteral("3 text/plain") };
+        QTest::newRow("digest")
+            << QStringLiteral("digest.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                   QStringLiteral("2 multipart/digest"), QStringLiteral("2.1 message/rfc822"),
+                   QStringLiteral("2.1.1 none"), QStringLiteral("2.2 message/rfc822"),
+                   QStringLiteral("2.2.1 text/plain"), QStringLiteral("2.3 text/plain"),
+                   QStringLiteral("3 text/plain") };
         QTest::newRow("quoted extended boundary")
             << QStringLiteral("quoted-2231-boundary.eml")
             << QStringList { QStringLiteral("- multipart/alternative"),
@@ -479,7 +476,8 @@ private Q_SLOTS:
         QVERIFY(first->head().startsWith("Content-Type: text/plain"));
         // Outside a digest a part without a type stays text.
         Message plain;
-        plain.setContent("Content-Type: multipart/mixed; boundary=b\n\n--b\n\nFrom: x@y\n\nhi\n--b--\n");
+        plain.setContent(
+            "Content-Type: multipart/mixed; boundary=b\n\n--b\n\nFrom: x@y\n\nhi\n--b--\n");
         plain.parse();
         QVERIFY(!plain.contents().at(0)->bodyIsMessage());
         QVERIFY(!plain.contents().at(0)->contentType(false));
@@ -530,9 +528,9 @@ private Q_SLOTS:
             << QByteArray("From a@example.com Mon Mar  4 09:12:00 2024\nSubject: hi\n\nbody\n")
             << QByteArray("From a@example.com Mon Mar  4 09:12:00 2024\nSubject: hi\n")
             << QByteArray("body\n");
-        QTest::newRow("head only") << QByteArray("Subject: hi\nTo: b@example.com\n")
-                                   << QByteArray("Subject: hi\nTo: b@example.com\n")
-                                   << QByteArray();
+        QTest::newRow("head only")
+            << QByteArray("Subject: hi\nTo: b@example.com\n")
+            << QByteArray("Subject: hi\nTo: b@example.com\n") << QByteArray();
     }
     void headWithoutBlankLine()
     {
@@ -562,15 +560,15 @@ private Q_SLOTS:
     {
         auto m = load(QStringLiteral("no-blank-line.eml"));
         QCOMPARE(m->contentType()->boundary(), QByteArray("nb"));
-        QCOMPARE(m->headerByType("X-Folded")->asUnicodeString(),
-            QStringLiteral("a value whose fold"));
+        QCOMPARE(
+            m->headerByType("X-Folded")->asUnicodeString(), QStringLiteral("a value whose fold"));
         QVERIFY(m->date()->dateTime().isValid());
         Content *html = m->contents().at(0);
         QCOMPARE(html->contentType()->charset(), QByteArray("utf-8"));
         QCOMPARE(html->decodedText(),
             QStringLiteral("<p>The part's head ends here too.</p>\n<p>Its body has no field.</p>"));
-        QCOMPARE(m->contents().at(1)->decodedText(),
-            QStringLiteral("A part that has its blank line."));
+        QCOMPARE(
+            m->contents().at(1)->decodedText(), QStringLiteral("A part that has its blank line."));
     }
 
     void contentTypeTypos()

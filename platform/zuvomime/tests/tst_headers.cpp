@@ -420,10 +420,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("names");
         QTest::addColumn<QList<QByteArray>>("addresses");
-        QTest::newRow("empty group") << QByteArray("undisclosed-recipients:;")
-                                     << QStringLiteral("undisclosed-recipients:;")
-                                     << QStringLiteral("undisclosed-recipients")
-                                     << QList<QByteArray>();
+        QTest::newRow("empty group")
+            << QByteArray("undisclosed-recipients:;") << QStringLiteral("undisclosed-recipients:;")
+            << QStringLiteral("undisclosed-recipients") << QList<QByteArray>();
         QTest::newRow("empty group, blanks")
             << QByteArray("Undisclosed recipients : ;")
             << QStringLiteral("Undisclosed recipients:;")
@@ -613,14 +612,14 @@ private Q_SLOTS:
             << QByteArray("text/plain charset=iso-8859-1") << QByteArray("text/plain")
             << QStringLiteral("charset") << QStringLiteral("iso-8859-1");
         QTest::newRow("no ';', folded")
-            << QByteArray("text/html\n\tcharset=\"utf-8\"; format=flowed") << QByteArray("text/html")
-            << QStringLiteral("format") << QStringLiteral("flowed");
+            << QByteArray("text/html\n\tcharset=\"utf-8\"; format=flowed")
+            << QByteArray("text/html") << QStringLiteral("format") << QStringLiteral("flowed");
         QTest::newRow("blanks around the slash")
             << QByteArray("text / plain ; charset=utf-8") << QByteArray("text/plain")
             << QStringLiteral("charset") << QStringLiteral("utf-8");
-        QTest::newRow("no subtype") << QByteArray("text; charset=koi8-r")
-                                    << QByteArray("text/plain") << QStringLiteral("charset")
-                                    << QStringLiteral("koi8-r");
+        QTest::newRow("no subtype")
+            << QByteArray("text; charset=koi8-r") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("koi8-r");
         QTest::newRow("no media type")
             << QByteArray("/html; charset=utf-8") << QByteArray("text/plain")
             << QStringLiteral("charset") << QStringLiteral("utf-8");
