@@ -8,6 +8,7 @@
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace ZuvoMime;
@@ -447,6 +448,49 @@ private Q_SLOTS:
         again->parse();
         QCOMPARE(again->contents().at(0)->bodyAsMessage()->subject()->asUnicodeString(),
             QStringLiteral("changed"));
+    }
+
+    void agreesWithPythonEmail_data()
+    {
+        // Fixtures whose structure another parser (Python's email) reads the same way; where
+        // this library mends what it would not (typos in Content-Type, a head without its blank
+        // line), the fixtures are left out.
+        QTest::addColumn<QString>("file");
+        for (const char *f : { "digest.eml", "quoted-2231-boundary.eml", "message-global.eml",
+                 "nested-rfc822.eml", "forward-crlf.eml", "deep-structure.eml",
+                 "mixed-attachment.eml", "related.eml", "signed.eml", "alternative.eml" }) {
+            QTest::newRow(f) << QString::fromLatin1(f);
+        }
+    }
+    void agreesWithPythonEmail()
+    {
+        QFETCH(QString, file);
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import email, sys\n"
+                               "m = email.message_from_bytes(open(sys.argv[1], 'rb').read())\n"
+                               "print('\\n'.join(p.get_content_type() for p in m.walk()))\n"),
+                ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, file) });
+        if (!python.waitForStarted()) {
+            QSKIP("python3 is not installed");
+        }
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(python.exitCode(), 0);
+        const QStringList expected = QString::fromUtf8(python.readAllStandardOutput())
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Python walks the same way: each node, then its parts or its encapsulated message.
+        QStringList types;
+        auto m = load(file);
+        QList<Content *> stack { m.get() };
+        while (!stack.isEmpty()) {
+            Content *c = stack.takeFirst();
+            const Headers::ContentType *ct = c->contentType(false);
+            types.append(ct && !ct->isEmpty() ? QString::fromLatin1(ct->mimeType().toLower())
+                                              : QStringLiteral("text/plain"));
+            stack = c->contents() + stack;
+        }
+        QCOMPARE(types, expected);
     }
 
     void digestParts()
