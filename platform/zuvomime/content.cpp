@@ -450,8 +450,9 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         return false;
     }
 
-    // src may still have CRLF line ends: the pieces kept here are turned into the LF form, the
-    // parts convert their own heads and leave their bodies to be converted when read.
+    // src may still have CRLF line ends: the delimiter lines, preamble and epilogue kept here are
+    // turned into the LF form; the parts convert their own heads and leave their bodies to be
+    // converted when read.
     preamble = toLF(sharedSlice(src, 0, found.first().start));
     for (qsizetype k = 0; k < found.size(); ++k) {
         const Delim &d = found.at(k);
