@@ -556,17 +556,19 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
                 pos = eol; // lines before the first field, or a folded continuation
                 continue;
             }
+            // A delimiter line ("--...") is never part of a fold: the run up to it is a preamble.
+            auto isDashLine = [data, n](qsizetype at) {
+                return data[at] == '-' && at + 1 < n && data[at + 1] == '-';
+            };
             qsizetype run = pos;
             bool fold = false;
-            if (!(data[pos] == '-' && pos + 1 < n && data[pos + 1] == '-')) {
-                while (run < n && blankLineEnd(run) < 0) {
-                    const qsizetype e = nextLine(run);
-                    if (isField(run, e)) {
-                        fold = true;
-                        break;
-                    }
-                    run = e;
+            while (run < n && blankLineEnd(run) < 0 && !isDashLine(run)) {
+                const qsizetype e = nextLine(run);
+                if (isField(run, e)) {
+                    fold = true;
+                    break;
                 }
+                run = e;
             }
             if (fold) {
                 pos = run;

@@ -558,6 +558,10 @@ private Q_SLOTS:
             << QByteArray("Subject: hi\n--b\nContent-Type: text/html\n\n<p>x</p>\n")
             << QByteArray("Subject: hi\n")
             << QByteArray("--b\nContent-Type: text/html\n\n<p>x</p>\n");
+        QTest::newRow("preamble and delimiter")
+            << QByteArray("Subject: hi\nA multipart message.\n--b\nContent-Type: text/html\n\nx\n")
+            << QByteArray("Subject: hi\n")
+            << QByteArray("A multipart message.\n--b\nContent-Type: text/html\n\nx\n");
         QTest::newRow("CRLF") << QByteArray("Subject: hi\r\nText\r\nmore\r\n")
                               << QByteArray("Subject: hi\n") << QByteArray("Text\nmore\n");
         // A line that lost its fold's indent, with fields after it, stays in the head.
