@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace
 {
 constexpr char base64Alphabet[]
@@ -23,12 +25,42 @@ struct Base64Table
         for (int i = 0; i < 64; ++i) {
             value[static_cast<unsigned char>(base64Alphabet[i])] = static_cast<signed char>(i);
         }
-        // The URL-safe alphabet shows up in real mail often enough to be worth reading.
-        value[static_cast<unsigned char>('-')] = 62;
-        value[static_cast<unsigned char>('_')] = 63;
     }
 };
 constexpr Base64Table base64Table;
+
+// The bytes the quoted-printable decoder has to look at.
+struct QpSpecial
+{
+    bool value[256];
+    constexpr QpSpecial()
+        : value {}
+    {
+        value[static_cast<unsigned char>('=')] = true;
+        value[static_cast<unsigned char>('\n')] = true;
+        value[static_cast<unsigned char>('\r')] = true;
+    }
+};
+constexpr QpSpecial qpSpecial;
+
+// The value of each character at each of the four places of a group, so that a group decodes
+// with four look-ups and ORs; a character outside the alphabet sets a bit no data sets.
+struct Base64Groups
+{
+    static constexpr quint32 invalid = 0x80000000u;
+    quint32 shifted[4][256];
+    constexpr Base64Groups()
+        : shifted {}
+    {
+        for (int place = 0; place < 4; ++place) {
+            for (int c = 0; c < 256; ++c) {
+                const signed char v = base64Table.value[c];
+                shifted[place][c] = v < 0 ? invalid : quint32(v) << (6 * (3 - place));
+            }
+        }
+    }
+};
+constexpr Base64Groups base64Groups;
 
 int hexValue(char c)
 {
@@ -124,10 +156,24 @@ bool charsetKnown(const QByteArray &cs)
     return known;
 }
 
+// UTF-8 text, or nothing (and false) when the bytes are not UTF-8: one pass over valid text.
+bool decodeUtf8(QByteArrayView data, QString *out)
+{
+    // Like QString::fromUtf8, a leading byte order mark is kept as a character.
+    QStringDecoder dec(QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    *out = dec.decode(data);
+    if (dec.hasError()) {
+        out->clear();
+        return false;
+    }
+    return true;
+}
+
 QString fromUtf8OrLatin1(QByteArrayView data)
 {
-    if (data.isValidUtf8()) {
-        return QString::fromUtf8(data);
+    if (QString text; decodeUtf8(data, &text)) {
+        return text;
     }
     QStringDecoder dec("windows-1252");
     return dec.isValid() ? QString(dec.decode(data)) : QString::fromLatin1(data);
@@ -331,24 +377,54 @@ QByteArray base64Decode(QByteArrayView data)
     QByteArray out;
     out.resize(data.size() / 4 * 3 + 3);
     char *o = out.data();
-    unsigned acc = 0;
-    int bits = 0;
-    for (char ch : data) {
-        const signed char v = base64Table.value[static_cast<unsigned char>(ch)];
+    const auto *p = reinterpret_cast<const unsigned char *>(data.data());
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    quint32 acc = 0;
+    int sextets = 0; // held in acc, 0 to 3
+    while (i < n) {
+        if (sextets == 0) {
+            // Whole groups of four alphabet characters, the common case between line breaks.
+            while (i + 4 <= n) {
+                const quint32 v = base64Groups.shifted[0][p[i]] | base64Groups.shifted[1][p[i + 1]]
+                    | base64Groups.shifted[2][p[i + 2]] | base64Groups.shifted[3][p[i + 3]];
+                if (v & Base64Groups::invalid) {
+                    break;
+                }
+                o[0] = char(v >> 16);
+                o[1] = char(v >> 8);
+                o[2] = char(v);
+                o += 3;
+                i += 4;
+            }
+            if (i >= n) {
+                break;
+            }
+        }
+        const unsigned char ch = p[i++];
+        const signed char v = base64Table.value[ch];
         if (v < 0) {
             if (ch == '=') {
-                // Padding ends a quantum; what follows may be a further concatenated block.
-                acc = 0;
-                bits = 0;
+                break; // padding: the end of the data, whatever follows (a list footer)
             }
             continue;
         }
-        acc = (acc << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            *o++ = char((acc >> bits) & 0xff);
+        acc = (acc << 6) | quint32(v);
+        if (++sextets == 4) {
+            o[0] = char(acc >> 16);
+            o[1] = char(acc >> 8);
+            o[2] = char(acc);
+            o += 3;
+            acc = 0;
+            sextets = 0;
         }
+    }
+    // A truncated quantum keeps its whole bytes; a lone sextet carries none.
+    if (sextets == 2) {
+        *o++ = char(acc >> 4);
+    } else if (sextets == 3) {
+        *o++ = char(acc >> 10);
+        *o++ = char(acc >> 2);
     }
     out.truncate(o - out.constData());
     return out;
@@ -409,6 +485,19 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
     const char *p = data.data();
     char *lineStart = o;
     for (qsizetype i = 0; i < n; ++i) {
+        // Runs of plain bytes move at once; only '=' and line ends need a look.
+        qsizetype run = i;
+        while (run < n && !qpSpecial.value[static_cast<unsigned char>(p[run])]) {
+            ++run;
+        }
+        if (run > i) {
+            std::memcpy(o, p + i, size_t(run - i));
+            o += run - i;
+            i = run;
+            if (i >= n) {
+                break;
+            }
+        }
         const char c = p[i];
         if (c == '=') {
             if (i + 2 < n) {
@@ -426,29 +515,41 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
             while (j < n && isBlank(p[j])) {
                 ++j;
             }
-            if (j < n && p[j] == '\r' && j + 1 < n && p[j + 1] == '\n') {
+            while (j < n && p[j] == '\r') {
                 ++j;
             }
+            // Blanks before a soft break are data, at the very end of the body too.
             if (j < n && p[j] == '\n') {
                 i = j;
+                lineStart = o;
                 continue;
             }
             if (j == n) {
+                lineStart = o;
                 break; // "=" at the very end: a soft break with the final line end missing
             }
             *o++ = c; // not an escape: kept as it stands
             continue;
         }
-        if (c == '\n' || (c == '\r' && i + 1 < n && p[i + 1] == '\n')) {
+        qsizetype lineEnd = i;
+        while (lineEnd < n && p[lineEnd] == '\r') {
+            ++lineEnd; // CRs before a line end go with it
+        }
+        if (lineEnd < n && p[lineEnd] == '\n') {
             // Literal trailing blanks before a hard break are transport padding.
             while (o > lineStart && isBlank(o[-1])) {
                 --o;
             }
-            if (c == '\r') {
-                ++i;
-            }
+            i = lineEnd;
             *o++ = '\n';
             lineStart = o;
+            continue;
+        }
+        if (c == '\r') {
+            // CRs inside a line are data, the whole run at once.
+            std::memcpy(o, p + i, size_t(lineEnd - i));
+            o += lineEnd - i;
+            i = lineEnd - 1;
             continue;
         }
         *o++ = c;
@@ -756,10 +857,7 @@ QString decodeText(QByteArrayView data, const QByteArray &charset, bool *ok)
         return fromUtf8OrLatin1(data);
     }
     if (isUtf8Name(cs)) {
-        if (data.isValidUtf8()) {
-            return QString::fromUtf8(data);
-        }
-        // A lying label: the bytes are not UTF-8, most likely Windows text.
+        // A lying label (bytes that are not UTF-8) is most likely Windows text.
         return fromUtf8OrLatin1(data);
     }
     if (!charsetKnown(cs)) {

@@ -14,8 +14,9 @@ namespace ZuvoCodecs
 // Base64 with lines of 76 characters, each ended by "\n" (the last one too) when lineBreaks is
 // true; one unbroken line otherwise.
 ZUVOCODECS_EXPORT QByteArray base64Encode(QByteArrayView data, bool lineBreaks = true);
-// Ignores whitespace, line breaks, missing '=' padding and any byte outside the alphabet; stops at
-// the first '=' that ends a quantum. A lone trailing sextet carries no whole byte and is dropped.
+// Ignores whitespace, line breaks, missing '=' padding and any byte outside the alphabet ("-" and
+// "_" of the URL alphabet too); the first '=' ends the data, so that text after it (a list footer)
+// is not read as data. A lone trailing sextet carries no whole byte and is dropped.
 ZUVOCODECS_EXPORT QByteArray base64Decode(QByteArrayView data);
 
 // Quoted-printable of RFC 2045 with soft line breaks at 76 columns and LF line ends. With
@@ -23,7 +24,8 @@ ZUVOCODECS_EXPORT QByteArray base64Decode(QByteArrayView data);
 // "=20"/"=09"); without it every byte is encoded literally, "\n" as "=0A".
 ZUVOCODECS_EXPORT QByteArray quotedPrintableEncode(QByteArrayView data, bool isText = true);
 // Soft line breaks ("=" at a line end, blanks between allowed) are removed; a "=" that does not
-// start a valid escape is kept as it stands, and so are the bytes after it. Accepts CRLF or LF.
+// start a valid escape is kept as it stands, and so are the bytes after it. Accepts CRLF or LF;
+// every CR right before a line end goes with it, as in the LF form of a message.
 ZUVOCODECS_EXPORT QByteArray quotedPrintableDecode(QByteArrayView data);
 
 // The "Q" encoding of encoded words (RFC 2047 section 4.2): "_" for space, "=XX" for the rest.

@@ -397,9 +397,8 @@ QString fromIdn(const QString &addrSpec)
 
 QString quoteNameIfNecessary(const QString &name)
 {
-    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) {
-        return name;
-    }
+    // Quotes around the whole name are part of it too: passed through, "\"a\" <x@y>, \"" would
+    // make a second address.
     bool needs = false;
     for (QChar c : name) {
         if (specials.contains(c)) {

@@ -67,7 +67,8 @@ ZUVOEMAILADDRESS_EXPORT QString toIdn(const QString &addrSpec);
 ZUVOEMAILADDRESS_EXPORT QString fromIdn(const QString &addrSpec);
 
 // A display name in double quotes when it holds one of ()<>[]:;@\,." — with '"' and '\' escaped.
-// A name already quoted as a whole is kept.
+// Quotes around the whole name are part of the name and escaped too, so that it reads back as
+// it was.
 ZUVOEMAILADDRESS_EXPORT QString quoteNameIfNecessary(const QString &name);
 
 // A syntactically valid single addr-spec (local@domain, no display name).

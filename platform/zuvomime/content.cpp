@@ -7,8 +7,6 @@
 
 #include "zuvocodecs/zuvocodecs.h"
 
-#include <QByteArrayMatcher>
-
 #include <cstring>
 
 namespace ZuvoMime
@@ -50,33 +48,56 @@ qsizetype fieldColon(const char *line, qsizetype len)
 // CRLF input to the LF form. Every CR right before a line end goes with it ("a\r\r\n" becomes
 // "a\n"), so that the LF form holds no CRLF and reading it again changes nothing; a CR elsewhere
 // stays. CRLFtoLF() differs on purpose: its callers keep every CR but the one of each CRLF.
+// Input without such a CR comes back shared, not copied; otherwise the text between CRs moves
+// in whole runs.
 QByteArray toLF(const QByteArray &s)
 {
-    if (!s.contains("\r\n")) {
-        return s;
-    }
-    QByteArray out;
-    out.resize(s.size());
-    char *o = out.data();
     const char *p = s.constData();
     const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (p[i] != '\r') {
-            *o++ = p[i++];
-            continue;
-        }
+    QByteArray out;
+    char *o = nullptr;
+    qsizetype copied = 0; // input up to here is in out
+    const char *cr = n ? static_cast<const char *>(std::memchr(p, '\r', size_t(n))) : nullptr;
+    while (cr) {
+        const qsizetype i = cr - p;
         qsizetype j = i;
         while (j < n && p[j] == '\r') {
             ++j;
         }
-        if (j == n || p[j] != '\n') {
-            std::memcpy(o, p + i, size_t(j - i));
-            o += j - i;
+        if (j < n && p[j] == '\n') {
+            if (!o) {
+                out.resize(n);
+                o = out.data();
+            }
+            std::memcpy(o, p + copied, size_t(i - copied));
+            o += i - copied;
+            copied = j;
         }
-        i = j;
+        cr = j < n ? static_cast<const char *>(std::memchr(p + j, '\r', size_t(n - j))) : nullptr;
     }
+    if (!o) {
+        return s;
+    }
+    std::memcpy(o, p + copied, size_t(n - copied));
+    o += n - copied;
     out.truncate(o - out.constData());
+    return out;
+}
+
+// The bytes [pos, pos + len) of src without copying them: the result shares src's buffer and
+// keeps it alive (it is not NUL-terminated, which QByteArray does not need). A part's body is
+// such a view of the message it was parsed from, so a parsed tree holds the input once.
+QByteArray sharedSlice(const QByteArray &src, qsizetype pos, qsizetype len)
+{
+    if (len <= 0) {
+        return QByteArray();
+    }
+    QByteArray out = src;
+    if (!out.data_ptr().d_ptr()) {
+        return src.mid(pos, len); // raw data the caller owns: not to be outlived
+    }
+    out.data_ptr().ptr += pos;
+    out.data_ptr().size = len;
     return out;
 }
 
@@ -173,7 +194,7 @@ void ContentPrivate::buildHeaderObjects()
             return;
         }
         Headers::Base *header = Headers::createHeader(fieldName);
-        header->setRaw(h.mid(fieldStart, fieldEnd - fieldStart), valueStart - fieldStart,
+        header->setRaw(sharedSlice(h, fieldStart, fieldEnd - fieldStart), valueStart - fieldStart,
             valueEnd - fieldStart);
         headers.append(header);
         fieldStart = -1;
@@ -214,6 +235,17 @@ void ContentPrivate::buildHeaderObjects()
     }
     flush();
     headerListChanged = false;
+    // A part of a digest without a type of its own is a message (RFC 2046 5.1.5). The type is
+    // implied, not written, so the part keeps its bytes.
+    if (parent && !q->hasHeader(Headers::ContentType::staticType())) {
+        const Headers::ContentType *pct = parent->contentType(false);
+        if (pct && pct->isMultipart() && pct->isSubtype("digest")) {
+            auto *ct = new Headers::ContentType;
+            ct->setMimeType(QByteArrayLiteral("message/rfc822"));
+            ct->setImplied();
+            headers.append(ct);
+        }
+    }
 }
 
 bool ContentPrivate::headChanged() const
@@ -223,7 +255,7 @@ bool ContentPrivate::headChanged() const
         return true;
     }
     for (const Headers::Base *h : headers) {
-        if (h->isModified() && (h->hasRawLines() || !h->isEmpty())) {
+        if (h->isModified() && !h->isImplied() && (h->hasRawLines() || !h->isEmpty())) {
             return true;
         }
     }
@@ -234,7 +266,10 @@ QByteArray ContentPrivate::generateHead() const
 {
     QByteArray out = headPrefix;
     for (const Headers::Base *h : headers) {
-        // Created headers that are still empty are not written.
+        // Created headers that are still empty are not written, nor implied ones.
+        if (h->isImplied()) {
+            continue;
+        }
         if (!h->isModified() || !h->isEmpty()) {
             out += h->toHeaderBlock();
         }
@@ -303,7 +338,7 @@ Headers::contentEncoding ContentPrivate::encoding() const
 
 QByteArray ContentPrivate::encodeLeafBody() const
 {
-    return bodyDecoded ? transferEncode(body) : body;
+    return bodyDecoded ? transferEncode(body) : lfBody();
 }
 
 QByteArray ContentPrivate::generateMultipartBody() const
@@ -350,9 +385,28 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         return false;
     }
     const QByteArray dash = "--" + boundary;
-    const QByteArrayMatcher matcher(dash);
     const qsizetype n = src.size();
     const char *data = src.constData();
+    // The next "--boundary" at the start of a line, at or after from. Bodies hold few '-'
+    // (base64 none at all), so the search runs at memchr's speed through them, and only line
+    // starts are compared, which keeps it linear whatever the boundary.
+    auto indexOfDash = [&](qsizetype from) -> qsizetype {
+        const qsizetype last = n - dash.size(); // the last place a delimiter fits
+        while (from <= last) {
+            const auto *m
+                = static_cast<const char *>(std::memchr(data + from, '-', size_t(last - from + 1)));
+            if (!m) {
+                return -1;
+            }
+            const qsizetype p = m - data;
+            if ((p == 0 || data[p - 1] == '\n')
+                && std::memcmp(m, dash.constData(), size_t(dash.size())) == 0) {
+                return p;
+            }
+            from = p + 1;
+        }
+        return -1;
+    };
 
     struct Delim
     {
@@ -363,7 +417,7 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
     QList<Delim> found;
     qsizetype from = 0;
     while (from < n) {
-        const qsizetype p = matcher.indexIn(src, from);
+        const qsizetype p = indexOfDash(from);
         if (p < 0) {
             break;
         }
@@ -396,12 +450,15 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         return false;
     }
 
-    preamble = src.left(found.first().start);
+    // src may still have CRLF line ends: the delimiter lines, preamble and epilogue kept here are
+    // turned into the LF form; the parts convert their own heads and leave their bodies to be
+    // converted when read.
+    preamble = toLF(sharedSlice(src, 0, found.first().start));
     for (qsizetype k = 0; k < found.size(); ++k) {
         const Delim &d = found.at(k);
         if (d.close) {
-            closeLine = src.mid(d.start, d.lineEnd - d.start);
-            epilogue = src.mid(d.lineEnd);
+            closeLine = toLF(src.mid(d.start, d.lineEnd - d.start));
+            epilogue = toLF(sharedSlice(src, d.lineEnd, n - d.lineEnd));
             break;
         }
         const qsizetype partStart = d.lineEnd;
@@ -411,6 +468,9 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
             const qsizetype next = found.at(k + 1).start;
             if (next > partStart && data[next - 1] == '\n') {
                 partEnd = next - 1;
+                while (partEnd > partStart && data[partEnd - 1] == '\r') {
+                    --partEnd; // the CRs of the line end go with it
+                }
                 suffix = QByteArrayLiteral("\n");
             } else {
                 partEnd = next; // the delimiter follows at once
@@ -418,9 +478,9 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         }
         auto *child = new Content;
         get(child)->parent = q;
-        get(child)->setRaw(QByteArray(), src.mid(partStart, partEnd - partStart), false);
+        get(child)->setRaw(QByteArray(), sharedSlice(src, partStart, partEnd - partStart), false);
         children.append(child);
-        delimiters.append(src.mid(d.start, d.lineEnd - d.start));
+        delimiters.append(toLF(src.mid(d.start, d.lineEnd - d.start)));
         partSuffixes.append(suffix);
     }
     parsedBoundary = boundary;
@@ -453,40 +513,75 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         body = content;
         noSeparator = noSep;
     } else {
-        // Find the blank line that ends the head, line by line (the body is not scanned).
+        // Find the line that ends the head, line by line (the body is not scanned): the blank
+        // separator, or, after the first field, a line that is no field. A run of such lines
+        // followed by a field is a fold that lost its indent and stays in the head; a run that
+        // reaches a blank line or the end, or a delimiter line, is the body that came without
+        // its separator.
         const qsizetype n = content.size();
         const char *data = content.constData();
+        // One past the blank line at pos, or -1. CRs before the line end go with it (see toLF),
+        // so "\r\r\n" is a blank line.
+        auto blankLineEnd = [data, n](qsizetype pos) -> qsizetype {
+            qsizetype j = pos;
+            while (j < n && data[j] == '\r') {
+                ++j;
+            }
+            return j < n && data[j] == '\n' ? j + 1 : -1;
+        };
+        auto nextLine = [data, n](qsizetype pos) -> qsizetype {
+            const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
+            return nl ? (nl - data) + 1 : n;
+        };
+        auto isField = [data, n](qsizetype pos, qsizetype end) {
+            return !isBlankChar(data[pos]) && fieldColon(data + pos, end - pos) > 0;
+        };
         qsizetype pos = 0;
         qsizetype headEnd = -1; // end of the head (one past its last "\n")
         qsizetype bodyStart = -1;
+        bool fieldSeen = false;
         while (pos < n) {
-            if (data[pos] == '\n') {
+            if (const qsizetype b = blankLineEnd(pos); b >= 0) {
                 headEnd = pos;
-                bodyStart = pos + 1;
+                bodyStart = b;
                 break;
             }
-            if (data[pos] == '\r') {
-                // CRs before the line end go with it (see toLF), so "\r\r\n" is a blank line.
-                qsizetype j = pos;
-                while (j < n && data[j] == '\r') {
-                    ++j;
-                }
-                if (j < n && data[j] == '\n') {
-                    headEnd = pos;
-                    bodyStart = j + 1;
+            const qsizetype eol = nextLine(pos);
+            if (isField(pos, eol)) {
+                fieldSeen = true;
+                pos = eol;
+                continue;
+            }
+            if (!fieldSeen || isBlankChar(data[pos])) {
+                pos = eol; // lines before the first field, or a folded continuation
+                continue;
+            }
+            // A delimiter line ("--...") is never part of a fold: the run up to it is a preamble.
+            auto isDashLine = [data, n](qsizetype at) {
+                return data[at] == '-' && at + 1 < n && data[at + 1] == '-';
+            };
+            qsizetype run = pos;
+            bool fold = false;
+            while (run < n && blankLineEnd(run) < 0 && !isDashLine(run)) {
+                const qsizetype e = nextLine(run);
+                if (isField(run, e)) {
+                    fold = true;
                     break;
                 }
+                run = e;
             }
-            const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
-            if (!nl) {
-                break;
+            if (fold) {
+                pos = run;
+                continue;
             }
-            pos = (nl - data) + 1;
+            headEnd = pos;
+            bodyStart = pos;
+            break;
         }
         if (bodyStart >= 0) {
             rawHead = content.left(headEnd);
-            body = content.mid(bodyStart);
-            noSeparator = false;
+            body = sharedSlice(content, bodyStart, n - bodyStart);
+            noSeparator = bodyStart == headEnd;
         } else if (looksLikeHeaderLine(content)) {
             rawHead = content;
             body.clear();
@@ -499,10 +594,9 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         if (rawHead.contains('\r')) {
             rawHead = toLF(rawHead);
         }
-        if (body.contains('\r') && !headDeclaresBinary(rawHead)) {
-            body = toLF(body);
-        }
+        bodyCRLF = body.contains('\r') && !headDeclaresBinary(rawHead);
     }
+    receivedBody = body;
     bodyDecoded = false;
     bodyChanged = false;
     bodyFromRaw = true;
@@ -511,9 +605,18 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
     bodyParsePending = true;
 }
 
+QByteArray ContentPrivate::lfBody() const
+{
+    // Converted on each read, not kept: the tree holds the input once, a caller what it asked
+    // for.
+    return bodyCRLF ? toLF(body) : body;
+}
+
 void ContentPrivate::clearBodyAndChildren()
 {
     body.clear();
+    bodyCRLF = false;
+    receivedBody.clear();
     bodyDecoded = false;
     preamble.clear();
     epilogue.clear();
@@ -594,6 +697,7 @@ void Content::parse()
         d->clearBodyAndChildren();
         d->rawHead = h;
         d->body = src;
+        d->receivedBody = src;
         d->bodyFromRaw = true;
         d->noSeparator = noSep;
         d->headerObjectsPending = true;
@@ -614,15 +718,18 @@ void Content::parse()
         = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
     if (ct->isMultipart()) {
         const QByteArray raw = d->body;
+        const bool rawCRLF = d->bodyCRLF;
         const QByteArray src = identityEncoding ? raw : decodedBody();
         d->body.clear();
+        d->bodyCRLF = false;
         if (!identityEncoding) {
-            d->rawEncodedBody = raw;
+            d->rawEncodedBody = rawCRLF ? toLF(raw) : raw;
             d->rawEncoding = enc;
         }
         if (!d->splitMultipart(src, ct->boundary())) {
             // No delimiter at all: a leaf with the bytes as its body.
             d->body = raw;
+            d->bodyCRLF = rawCRLF;
             d->rawEncodedBody.clear();
             qCDebug(ZUVOMIME_LOG) << "multipart without its boundary, kept as a leaf";
         }
@@ -632,10 +739,11 @@ void Content::parse()
         && !d->body.isEmpty()) {
         const QByteArray src = identityEncoding ? d->body : decodedBody();
         if (!identityEncoding) {
-            d->rawEncodedBody = d->body;
+            d->rawEncodedBody = d->bodyCRLF ? toLF(d->body) : d->body;
             d->rawEncoding = enc;
         }
         d->body.clear();
+        d->bodyCRLF = false;
         d->parseEncapsulated(src);
     }
 }
@@ -669,7 +777,7 @@ void Content::setHead(const QByteArray &head)
 
 QByteArray Content::body() const
 {
-    return d->body;
+    return d->lfBody();
 }
 
 void Content::setBody(const QByteArray &body)
@@ -731,11 +839,11 @@ QByteArray Content::decodedBody() const
     }
     switch (d->encoding()) {
     case Headers::CEbase64:
-        return ZuvoCodecs::base64Decode(d->body);
+        return ZuvoCodecs::base64Decode(d->body); // line ends are no data: read as they came
     case Headers::CEquPr:
-        return ZuvoCodecs::quotedPrintableDecode(d->body);
+        return ZuvoCodecs::quotedPrintableDecode(d->body); // reads CRLF as the LF form
     default:
-        return d->body;
+        return d->lfBody();
     }
 }
 
@@ -811,8 +919,12 @@ QByteArray Content::encodedContent(NewlineType newline) const
     const QByteArray h = head();
     const QByteArray b = encodedBody();
     QByteArray out;
-    if (d->noSeparator && !d->headChanged() && !d->bodyChanged && (h.isEmpty() || b.isEmpty())) {
-        out = h.isEmpty() ? b : h;
+    if (d->noSeparator && !d->headChanged() && !d->bodyChanged && !d->childrenChanged) {
+        // As received: a head without a body, a body without a head, or a body right after the
+        // head without the blank line.
+        out.reserve(h.size() + b.size());
+        out += h;
+        out += b;
     } else {
         out.reserve(h.size() + 1 + b.size());
         out += h;
@@ -823,6 +935,14 @@ QByteArray Content::encodedContent(NewlineType newline) const
         return LFtoCRLF(out);
     }
     return out;
+}
+
+QByteArray Content::rawBody() const
+{
+    if (d->bodyFromRaw && (d->bodyParsePending || !d->contentModifiedRecursive())) {
+        return d->receivedBody;
+    }
+    return encodedBody();
 }
 
 void Content::assemble()
@@ -851,7 +971,7 @@ void Content::assemble()
     if (d->headChanged()) {
         d->rawHead = d->generateHead();
         for (Headers::Base *h : std::as_const(d->headers)) {
-            if (h->hasRawLines() || !h->isEmpty()) {
+            if (!h->isImplied() && (h->hasRawLines() || !h->isEmpty())) {
                 h->markAssembled();
             }
         }

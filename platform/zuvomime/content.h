@@ -95,6 +95,10 @@ public:
     QByteArray encodedBody() const;
     // head() + "\n" + encodedBody(); the CRLF form converts every line end.
     QByteArray encodedContent(NewlineType newline = NewlineType::LF) const;
+    // The body bytes exactly as they came to setContent() (CRLF line ends kept), for readers
+    // that hash or store them as received; a view of the input, not a copy. A node built or
+    // changed since it was parsed gives encodedBody() instead.
+    QByteArray rawBody() const;
 
     // Regenerates what changed (headers, container bodies), recursively; a multipart without a
     // boundary gets a fresh one, a node with children and no Content-Type becomes

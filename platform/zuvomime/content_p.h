@@ -47,8 +47,15 @@ public:
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.
     QByteArray body;
+    // body still has the CRLF line ends it came with (it is a view of the input); reads give
+    // the LF form.
+    bool bodyCRLF = false;
     bool bodyDecoded = false;
     bool bodyChanged = false;
+
+    // The body as it came from the raw bytes, before the multipart split and line-end
+    // conversion (a view of the input, so keeping it costs nothing).
+    QByteArray receivedBody;
 
     // Multipart.
     QByteArray preamble;
@@ -98,6 +105,8 @@ public:
     bool isMultipartNode() const;
     Headers::contentEncoding encoding() const;
     QByteArray encodeLeafBody() const;
+    // The encoded leaf body in the LF form.
+    QByteArray lfBody() const;
     QByteArray generateMultipartBody() const;
     bool splitMultipart(const QByteArray &src, const QByteArray &boundary);
     void parseEncapsulated(const QByteArray &decoded);

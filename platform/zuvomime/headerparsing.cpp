@@ -376,7 +376,10 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
     params.clear();
     const char *s = value.data();
     const char *send = s + value.size();
-    // The token: up to the first ';' outside quotes and comments.
+    // The token: up to the first ';' outside quotes and comments. Blanks inside it are dropped
+    // ("text / plain"), but a blank followed by a new word ends it: writers that forget the ';'
+    // ("text/plain charset=x") put a parameter there.
+    bool blankSeen = false;
     while (s < send && *s != ';') {
         if (*s == '"') {
             const char *start = s;
@@ -384,10 +387,16 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
             token.append(start, s - start);
         } else if (*s == '(') {
             readComment(s, send, nullptr);
+            blankSeen = true;
+        } else if (isWsp(*s)) {
+            blankSeen = true;
+            ++s;
         } else {
-            if (!isWsp(*s)) {
-                token += *s;
+            if (blankSeen && !token.isEmpty() && !token.endsWith('/') && *s != '/') {
+                break; // the parameters start here
             }
+            blankSeen = false;
+            token += *s;
             ++s;
         }
     }
@@ -439,10 +448,8 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
         ++s; // '='
         skipCFWS(s, send);
         QByteArray val;
-        bool quoted = false;
         if (s < send && *s == '"') {
             readQuoted(s, send, &val);
-            quoted = true;
             while (s < send && *s != ';') {
                 ++s; // junk after the closing quote
             }
@@ -479,13 +486,15 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
             }
         }
         Collected &entry = entryFor(attribute);
+        // An extended value is not to be quoted, but list software does quote it
+        // (boundary*="us-ascii''XX"): it is read as extended all the same.
         if (isSection) {
             entry.continued = true;
-            entry.sections.append(Section { number, encoded && !quoted, val });
+            entry.sections.append(Section { number, encoded, val });
         } else if (!entry.plainSet || (encoded && !entry.plainEncoded)) {
             // "name*=" beats "name=" of the same parameter.
             entry.plain = val;
-            entry.plainEncoded = encoded && !quoted;
+            entry.plainEncoded = encoded;
             entry.plainSet = true;
         }
     }

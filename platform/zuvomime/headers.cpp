@@ -155,6 +155,7 @@ public:
     bool hasRawLines = false;
     bool useRawValue = false;
     bool modified = false;
+    bool implied = false;
     mutable bool parsed = true;
 };
 
@@ -176,6 +177,7 @@ void Base::from7BitString(const char *s, size_t len)
 
 void Base::from7BitString(const QByteArray &s)
 {
+    d_base->implied = false;
     d_base->rawValue = HeaderParsing::unfold(s);
     d_base->rawValueCached = true;
     d_base->useRawValue = true;
@@ -242,6 +244,7 @@ void Base::ensureParsed() const
 
 void Base::setModified()
 {
+    d_base->implied = false;
     d_base->modified = true;
     d_base->useRawValue = false;
     d_base->parsed = true;
@@ -284,6 +287,16 @@ const char *Base::spelledType(const char *canonical) const
 void Base::setSpelling(const QByteArray &name)
 {
     d_base->spelling = name;
+}
+
+void Base::setImplied()
+{
+    d_base->implied = true;
+}
+
+bool Base::isImplied() const
+{
+    return d_base->implied;
 }
 
 bool Base::hasRawLines() const
@@ -367,10 +380,61 @@ QByteArray Unstructured::generate() const
 
 // ---- MailboxList
 
+namespace
+{
+// The header form of a list of mailboxes and groups.
+QByteArray generateAddressList(const QList<Types::Address> &addresses, const QByteArray &cs)
+{
+    QByteArray out;
+    for (const Types::Address &a : addresses) {
+        if (!out.isEmpty()) {
+            out += ", ";
+        }
+        if (a.isGroup()) {
+            out += encodePhrase(a.displayName(), cs) + ":";
+            bool first = true;
+            for (const Types::Mailbox &m : a.mailboxes()) {
+                out += first ? " " : ", ";
+                out += m.as7BitString(cs);
+                first = false;
+            }
+            out += ';';
+        } else {
+            const QList<Types::Mailbox> boxes = a.mailboxes();
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                if (i > 0) {
+                    out += ", ";
+                }
+                out += boxes.at(i).as7BitString(cs);
+            }
+        }
+    }
+    return out;
+}
+}
+
 class MailboxListPrivate
 {
 public:
-    QList<Types::Mailbox> mailboxes;
+    // Mailboxes, and the groups a From may be (RFC 6854: "undisclosed-recipients:;"), in order:
+    // a group keeps its text for display, its members count as mailboxes.
+    QList<Types::Address> entries;
+
+    QList<Types::Mailbox> mailboxes() const
+    {
+        QList<Types::Mailbox> out;
+        for (const Types::Address &a : entries) {
+            out += a.mailboxes();
+        }
+        return out;
+    }
+    void setMailboxes(const QList<Types::Mailbox> &boxes)
+    {
+        entries.clear();
+        for (const Types::Mailbox &m : boxes) {
+            entries.append(Types::Address(m));
+        }
+    }
 };
 
 MailboxList::MailboxList()
@@ -382,7 +446,7 @@ MailboxList::~MailboxList() = default;
 void MailboxList::fromUnicodeString(const QString &s, const QByteArray &b)
 {
     setModified();
-    d->mailboxes = Types::Mailbox::listFromUnicodeString(s);
+    d->setMailboxes(Types::Mailbox::listFromUnicodeString(s));
     setRFC2047Charset(b);
 }
 
@@ -396,14 +460,14 @@ bool MailboxList::isEmpty() const
     if (hasRawValue()) {
         return rawValue().isEmpty();
     }
-    return d->mailboxes.isEmpty();
+    return d->entries.isEmpty();
 }
 
 void MailboxList::addAddress(const Types::Mailbox &mbox)
 {
     ensureParsed();
     setModified();
-    d->mailboxes.append(mbox);
+    d->entries.append(Types::Address(mbox));
 }
 
 void MailboxList::addAddress(const QByteArray &address, const QString &displayName)
@@ -417,20 +481,20 @@ void MailboxList::addAddress(const QByteArray &address, const QString &displayNa
 void MailboxList::setMailboxes(const QList<Types::Mailbox> &mailboxes)
 {
     setModified();
-    d->mailboxes = mailboxes;
+    d->setMailboxes(mailboxes);
 }
 
 void MailboxList::clear()
 {
     setModified();
-    d->mailboxes.clear();
+    d->entries.clear();
 }
 
 QList<QByteArray> MailboxList::addresses() const
 {
     ensureParsed();
     QList<QByteArray> out;
-    for (const Types::Mailbox &m : std::as_const(d->mailboxes)) {
+    for (const Types::Mailbox &m : d->mailboxes()) {
         out.append(m.address());
     }
     return out;
@@ -440,8 +504,14 @@ QStringList MailboxList::displayNames() const
 {
     ensureParsed();
     QStringList out;
-    for (const Types::Mailbox &m : std::as_const(d->mailboxes)) {
-        out.append(m.hasName() ? m.name() : m.addrSpec().asPrettyString());
+    for (const Types::Address &a : std::as_const(d->entries)) {
+        const QList<Types::Mailbox> boxes = a.mailboxes();
+        if (a.isGroup() && boxes.isEmpty()) {
+            out.append(a.displayName());
+        }
+        for (const Types::Mailbox &m : boxes) {
+            out.append(m.hasName() ? m.name() : m.addrSpec().asPrettyString());
+        }
     }
     return out;
 }
@@ -454,35 +524,35 @@ QString MailboxList::displayString() const
 QList<Types::Mailbox> MailboxList::mailboxes() const
 {
     ensureParsed();
-    return d->mailboxes;
+    return d->mailboxes();
 }
 
 QStringList MailboxList::prettyAddresses() const
 {
     ensureParsed();
     QStringList out;
-    for (const Types::Mailbox &m : std::as_const(d->mailboxes)) {
-        out.append(m.prettyAddress(Types::Mailbox::QuoteWhenNecessary));
+    for (const Types::Address &a : std::as_const(d->entries)) {
+        if (a.isGroup()) {
+            out.append(a.asUnicodeString());
+            continue;
+        }
+        for (const Types::Mailbox &m : a.mailboxes()) {
+            out.append(m.prettyAddress(Types::Mailbox::QuoteWhenNecessary));
+        }
     }
     return out;
 }
 
 void MailboxList::parse(const QByteArray &value)
 {
-    d->mailboxes = Types::Mailbox::listFrom7BitString(value);
+    d->entries.clear();
+    const char *c = value.constData();
+    HeaderParsing::parseAddressList(c, value.constData() + value.size(), d->entries);
 }
 
 QByteArray MailboxList::generate() const
 {
-    QByteArray out;
-    const QByteArray cs = rfc2047Charset();
-    for (const Types::Mailbox &m : std::as_const(d->mailboxes)) {
-        if (!out.isEmpty()) {
-            out += ", ";
-        }
-        out += m.as7BitString(cs);
-    }
-    return out;
+    return generateAddressList(d->entries, rfc2047Charset());
 }
 
 SingleMailbox::SingleMailbox() = default;
@@ -620,32 +690,7 @@ void AddressList::parse(const QByteArray &value)
 
 QByteArray AddressList::generate() const
 {
-    QByteArray out;
-    const QByteArray cs = rfc2047Charset();
-    for (const Types::Address &a : std::as_const(d->addresses)) {
-        if (!out.isEmpty()) {
-            out += ", ";
-        }
-        if (a.isGroup()) {
-            out += encodePhrase(a.displayName(), cs) + ":";
-            bool first = true;
-            for (const Types::Mailbox &m : a.mailboxes()) {
-                out += first ? " " : ", ";
-                out += m.as7BitString(cs);
-                first = false;
-            }
-            out += ';';
-        } else {
-            const QList<Types::Mailbox> boxes = a.mailboxes();
-            for (qsizetype i = 0; i < boxes.size(); ++i) {
-                if (i > 0) {
-                    out += ", ";
-                }
-                out += boxes.at(i).as7BitString(cs);
-            }
-        }
-    }
-    return out;
+    return generateAddressList(d->addresses, rfc2047Charset());
 }
 
 // ---- Ident
@@ -1305,6 +1350,12 @@ void ContentType::parseToken(const QByteArray &token)
 {
     const bool quoted = token.size() >= 2 && token.startsWith('"') && token.endsWith('"');
     d->setMimeType(quoted ? token.mid(1, token.size() - 2) : token);
+    if (!token.isEmpty() && (d->mediaType.isEmpty() || d->subType.isEmpty())) {
+        // A type without its subtype ("text") or its media type is invalid; such content is
+        // read as text/plain, with the parameters it has.
+        d->mediaType = QByteArrayLiteral("text");
+        d->subType = QByteArrayLiteral("plain");
+    }
 }
 
 QByteArray ContentType::generateToken() const

@@ -119,6 +119,10 @@ private:
     bool hasRawLines() const;
     // After an assemble the written form counts as parsed: later reads give it unchanged.
     void markAssembled();
+    // A header the node has by default without it being written (the message/rfc822 type of a
+    // part of a multipart/digest); a setter makes it an ordinary header.
+    void setImplied();
+    bool isImplied() const;
     Q_DISABLE_COPY(Base)
     std::unique_ptr<BasePrivate> const d_base;
 };

@@ -72,9 +72,8 @@ QString quotedName(const QString &name, bool always)
     if (!needs) {
         return name;
     }
-    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) {
-        return name;
-    }
+    // A name that starts and ends with a quote is still data: its quotes are escaped like any
+    // other, or the text between them would read back as a phrase and an address of its own.
     QString out;
     out.reserve(name.size() + 2);
     out += QLatin1Char('"');
@@ -361,6 +360,9 @@ QString Address::asUnicodeString() const
         return d->mailboxes.isEmpty()
             ? QString()
             : d->mailboxes.first().prettyAddress(Mailbox::QuoteWhenNecessary);
+    }
+    if (d->mailboxes.isEmpty()) {
+        return quotedName(d->displayName, false) + QLatin1String(":;");
     }
     return quotedName(d->displayName, false) + QLatin1String(": ")
         + Mailbox::listToUnicodeString(d->mailboxes) + QLatin1Char(';');

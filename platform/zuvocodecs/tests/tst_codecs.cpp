@@ -22,7 +22,18 @@ private Q_SLOTS:
         QTest::newRow("line breaks and blanks")
             << QByteArray("aGVs\r\n bG8g\nd29y bGQ=\n") << QByteArray("hello world");
         QTest::newRow("junk bytes") << QByteArray("aG!Vs*bG8=") << QByteArray("hello");
-        QTest::newRow("concatenated blocks") << QByteArray("aGk=aGk=") << QByteArray("hihi");
+        QTest::newRow("nothing after the padding") << QByteArray("aGk=aGk=") << QByteArray("hi");
+        QTest::newRow("url alphabet is no data") << QByteArray("aG-Vs_bG8=") << QByteArray("hello");
+        QTest::newRow("list footer after the padding")
+            << QByteArray("aGVsbG8=\n_______________________________________________\n"
+                          "Users mailing list\nusers@lists.example\n"
+                          "https://lists.example/mailman/listinfo/users\n")
+            << QByteArray("hello");
+        QTest::newRow("list footer after unpadded data")
+            << QByteArray("aGVsbG8h\n-- \n_____\n") << QByteArray("hello!");
+        QTest::newRow("groups after a broken line")
+            << QByteArray("aGVs\nbG8gd29y\r\nbGQgaGVs\tbG8gd29y bGQ=")
+            << QByteArray("hello world hello world");
         QTest::newRow("lone sextet") << QByteArray("aGVsbG8hQ") << QByteArray("hello!");
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("only padding") << QByteArray("====") << QByteArray();
@@ -45,7 +56,8 @@ private Q_SLOTS:
         for (int len = 0; len <= enc.size(); ++len) {
             QTest::addRow("length %d", len) << enc.left(len) << decoded.at(len);
         }
-        QTest::newRow("padding in the middle") << QByteArray("QQ==QUI=") << QByteArray("AAB");
+        QTest::newRow("padding in the middle") << QByteArray("QQ==QUI=") << QByteArray("A");
+        QTest::newRow("padding inside a quantum") << QByteArray("QUJ=D") << QByteArray("AB");
         QTest::newRow("single =") << QByteArray("QUI=\n") << QByteArray("AB");
         QTest::newRow("too much padding") << QByteArray("QQ======") << QByteArray("A");
         QTest::newRow("CRLF lines") << QByteArray("QUJD\r\nREVG\r\n") << QByteArray("ABCDEF");
@@ -136,6 +148,21 @@ private Q_SLOTS:
             << QByteArray("text   \nnext") << QByteArray("text\nnext");
         QTest::newRow("encoded trailing blank kept")
             << QByteArray("text=20\n") << QByteArray("text \n");
+        // A blank before a soft break is followed by more of the line: it is data.
+        QTest::newRow("blank before soft break at the end")
+            << QByteArray("ab =") << QByteArray("ab ");
+        QTest::newRow("blank before soft break and final line end")
+            << QByteArray("ab \t=\n") << QByteArray("ab \t");
+        QTest::newRow("blank before soft break, CRLF")
+            << QByteArray("ab =\r\n") << QByteArray("ab ");
+        QTest::newRow("blank before soft break mid-body")
+            << QByteArray("ab =\ncd") << QByteArray("ab cd");
+        QTest::newRow("padding after soft break at the end")
+            << QByteArray("ab =  ") << QByteArray("ab ");
+        QTest::newRow("CRs before line ends")
+            << QByteArray("a \r\r\nb=\r\r\nc\r\n") << QByteArray("a\nbc\n");
+        QTest::newRow("CRs inside a line") << QByteArray("a\r\rb\r=\nc") << QByteArray("a\r\rb\rc");
+        QTest::newRow("encoded CR kept") << QByteArray("a=0D\r\n") << QByteArray("a\r\n");
     }
     void quotedPrintableDecode()
     {

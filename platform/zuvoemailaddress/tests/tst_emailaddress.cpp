@@ -231,8 +231,13 @@ private Q_SLOTS:
         QTest::newRow("dot") << QStringLiteral("J. Doe") << QStringLiteral("\"J. Doe\"");
         QTest::newRow("quote and backslash")
             << QStringLiteral("a \"b\" \\c") << QStringLiteral("\"a \\\"b\\\" \\\\c\"");
-        QTest::newRow("already quoted")
-            << QStringLiteral("\"Doe, John\"") << QStringLiteral("\"Doe, John\"");
+        // Quotes that are part of the name are escaped, so the name reads back unchanged.
+        QTest::newRow("quotes around the name")
+            << QStringLiteral("\"Doe, John\"") << QStringLiteral("\"\\\"Doe, John\\\"\"");
+        QTest::newRow("quotes around an address")
+            << QStringLiteral("\"Bob\" <evil@attacker.example>, \"")
+            << QStringLiteral("\"\\\"Bob\\\" <evil@attacker.example>, \\\"\"");
+        QTest::newRow("only quotes") << QStringLiteral("\"\"") << QStringLiteral("\"\\\"\\\"\"");
         QTest::newRow("non-ascii") << QStringLiteral("Jürgen") << QStringLiteral("Jürgen");
     }
     void quoting()
@@ -240,6 +245,14 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(quoteNameIfNecessary(name), expected);
+        // Written as a mailbox it reads back as the one mailbox, its name unchanged.
+        const QString mailbox = normalizedAddress(name, QStringLiteral("bob@good.example"), {});
+        QString backName, backSpec, backComment;
+        QCOMPARE(
+            ZuvoEmailAddress::splitAddress(mailbox, backName, backSpec, backComment), AddressOk);
+        QCOMPARE(backName, name);
+        QCOMPARE(backSpec, QStringLiteral("bob@good.example"));
+        QCOMPARE(ZuvoEmailAddress::splitAddressList(mailbox).size(), 1);
     }
 
     void garbage()

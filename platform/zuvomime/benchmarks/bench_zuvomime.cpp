@@ -1,5 +1,16 @@
-// Throughput of parsing and fully decoding a generated corpus, and the memory a parsed large
-// message costs.
+// Throughput of parsing and fully decoding a generated corpus, the memory a parsed large message
+// costs, and one big message with a big attachment: parsed, walked and decoded, with the peak of
+// the heap. Where GMime 3 is installed the same work runs through it beside ours, on the same
+// bytes in memory, so that the two can be compared on one machine under one load.
+// GLib names a struct member "signals", which Qt defines as a keyword (a precompiled or forced
+// Qt header may come before this one).
+#ifdef ZUVO_BENCH_WITH_GMIME
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#pragma pop_macro("signals")
+#endif
+
 #include "corpusgenerator.h"
 
 #include "zuvomime/content.h"
@@ -7,23 +18,149 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
+
+// Every allocation of the process goes through these, so the heap in use and its peak are known
+// exactly, for Qt's buffers and GLib's alike.
+extern "C" {
+void *__libc_malloc(size_t size);
+void __libc_free(void *ptr);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *ptr, size_t size);
+void *__libc_memalign(size_t alignment, size_t size);
+}
 
 namespace
 {
+std::atomic<long long> heapNow { 0 };
+std::atomic<long long> heapPeak { 0 };
+
+void account(long long delta)
+{
+    const long long now = heapNow.fetch_add(delta, std::memory_order_relaxed) + delta;
+    long long peak = heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) { }
+}
+
+void *accounted(void *p)
+{
+    if (p) {
+        account(static_cast<long long>(malloc_usable_size(p)));
+    }
+    return p;
+}
+}
+
+extern "C" {
+void *malloc(size_t size)
+{
+    return accounted(__libc_malloc(size));
+}
+
+void free(void *ptr)
+{
+    if (ptr) {
+        account(-static_cast<long long>(malloc_usable_size(ptr)));
+        __libc_free(ptr);
+    }
+}
+
+void *calloc(size_t count, size_t size)
+{
+    return accounted(__libc_calloc(count, size));
+}
+
+void *realloc(void *ptr, size_t size)
+{
+    const long long before = ptr ? static_cast<long long>(malloc_usable_size(ptr)) : 0;
+    void *p = __libc_realloc(ptr, size);
+    if (p) {
+        account(static_cast<long long>(malloc_usable_size(p)) - before);
+    } else if (size == 0 && ptr) {
+        account(-before);
+    }
+    return p;
+}
+
+void *memalign(size_t alignment, size_t size)
+{
+    return accounted(__libc_memalign(alignment, size));
+}
+
+void *aligned_alloc(size_t alignment, size_t size)
+{
+    return accounted(__libc_memalign(alignment, size));
+}
+
+int posix_memalign(void **out, size_t alignment, size_t size)
+{
+    void *p = __libc_memalign(alignment, size);
+    if (!p) {
+        return ENOMEM;
+    }
+    *out = accounted(p);
+    return 0;
+}
+}
+
+namespace
+{
+// The peak of the heap above its level at the start of a stretch of work.
+class PeakScope
+{
+public:
+    PeakScope()
+        : mStart(heapNow.load())
+    {
+        heapPeak.store(mStart);
+    }
+    long long peakAbove() const { return heapPeak.load() - mStart; }
+
+private:
+    long long mStart;
+};
+
 const QList<QByteArray> &corpus()
 {
     static const QList<QByteArray> c = ZuvoMimeBench::generateCorpus(3000);
     return c;
 }
 
-qint64 corpusBytes()
+const QList<QByteArray> &crlfCorpus()
+{
+    static const QList<QByteArray> c = [] {
+        QList<QByteArray> out;
+        for (const QByteArray &m : corpus()) {
+            out.append(ZuvoMimeBench::toCRLF(m));
+        }
+        return out;
+    }();
+    return c;
+}
+
+const QList<QByteArray> &corpusFor(int crlf)
+{
+    return crlf ? crlfCorpus() : corpus();
+}
+
+qint64 bytesOf(const QList<QByteArray> &list)
 {
     qint64 n = 0;
-    for (const QByteArray &m : corpus()) {
+    for (const QByteArray &m : list) {
         n += m.size();
     }
     return n;
+}
+
+// 50 MB: a 37 MB base64 attachment beside a text and an HTML part.
+const QByteArray &bigMessage(int crlf)
+{
+    static const QByteArray lf = ZuvoMimeBench::generateBigAttachmentMessage(37 << 20, 13 << 20);
+    static const QByteArray crlfForm = ZuvoMimeBench::toCRLF(lf);
+    return crlf ? crlfForm : lf;
 }
 
 void decodeAll(ZuvoMime::Content *c)
@@ -52,7 +189,7 @@ void decodeAll(ZuvoMime::Content *c)
 
 void BM_ParseAndDecode(benchmark::State &state)
 {
-    const auto &c = corpus();
+    const auto &c = corpusFor(int(state.range(0)));
     for (auto _ : state) {
         for (const QByteArray &raw : c) {
             ZuvoMime::Message m;
@@ -61,9 +198,10 @@ void BM_ParseAndDecode(benchmark::State &state)
             decodeAll(&m);
         }
     }
-    state.SetBytesProcessed(state.iterations() * corpusBytes());
+    state.SetBytesProcessed(state.iterations() * bytesOf(c));
+    state.SetLabel(state.range(0) ? "CRLF" : "LF");
 }
-BENCHMARK(BM_ParseAndDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ParseOnly(benchmark::State &state)
 {
@@ -76,7 +214,7 @@ void BM_ParseOnly(benchmark::State &state)
             benchmark::DoNotOptimize(m.contents().size());
         }
     }
-    state.SetBytesProcessed(state.iterations() * corpusBytes());
+    state.SetBytesProcessed(state.iterations() * bytesOf(c));
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 
@@ -92,7 +230,7 @@ void BM_ParseAndEncode(benchmark::State &state)
             benchmark::DoNotOptimize(m.encodedContent());
         }
     }
-    state.SetBytesProcessed(state.iterations() * corpusBytes());
+    state.SetBytesProcessed(state.iterations() * bytesOf(c));
 }
 BENCHMARK(BM_ParseAndEncode)->Unit(benchmark::kMillisecond);
 
@@ -124,6 +262,163 @@ void BM_LargeMessage(benchmark::State &state)
     state.counters["input_MB"] = double(raw.size()) / (1 << 20);
 }
 BENCHMARK(BM_LargeMessage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peaks count the input, which the caller holds: 1.0 is no more than the input itself.
+void BM_BigMessage(benchmark::State &state)
+{
+    const QByteArray &raw = bigMessage(int(state.range(0)));
+    double parsePeak = 0;
+    double totalPeak = 0;
+    for (auto _ : state) {
+        PeakScope peak;
+        {
+            ZuvoMime::Message m;
+            m.setContent(raw);
+            m.parse();
+            parsePeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
+            decodeAll(&m);
+        }
+        totalPeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
+    }
+    state.SetBytesProcessed(state.iterations() * raw.size());
+    state.SetLabel(state.range(0) ? "CRLF" : "LF");
+    state.counters["parse_peak_per_input"] = parsePeak;
+    state.counters["peak_per_input"] = totalPeak;
+    state.counters["input_MB"] = double(raw.size()) / (1 << 20);
+}
+BENCHMARK(BM_BigMessage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+#ifdef ZUVO_BENCH_WITH_GMIME
+// The same walk through GMime: every header's decoded value, the sender and recipient lists and
+// the date of each message, every text part as text and every other leaf decoded.
+void gmimeDecodeHeaders(GMimeObject *o)
+{
+    GMimeHeaderList *list = g_mime_object_get_header_list(o);
+    const int n = g_mime_header_list_get_count(list);
+    for (int i = 0; i < n; ++i) {
+        benchmark::DoNotOptimize(
+            g_mime_header_get_value(g_mime_header_list_get_header_at(list, i)));
+    }
+}
+
+void gmimeDecodeAll(GMimeObject *o);
+
+void gmimeDecodeMessage(GMimeMessage *m)
+{
+    gmimeDecodeHeaders(GMIME_OBJECT(m));
+    for (InternetAddressList *l : { g_mime_message_get_from(m), g_mime_message_get_to(m) }) {
+        const int n = l ? internet_address_list_length(l) : 0;
+        for (int i = 0; i < n; ++i) {
+            benchmark::DoNotOptimize(
+                internet_address_get_name(internet_address_list_get_address(l, i)));
+        }
+    }
+    benchmark::DoNotOptimize(g_mime_message_get_date(m));
+    if (GMimeObject *body = g_mime_message_get_mime_part(m)) {
+        gmimeDecodeAll(body);
+    }
+}
+
+void gmimeDecodeAll(GMimeObject *o)
+{
+    if (GMIME_IS_MULTIPART(o)) {
+        gmimeDecodeHeaders(o);
+        GMimeMultipart *mp = GMIME_MULTIPART(o);
+        const int n = g_mime_multipart_get_count(mp);
+        for (int i = 0; i < n; ++i) {
+            gmimeDecodeAll(g_mime_multipart_get_part(mp, i));
+        }
+    } else if (GMIME_IS_MESSAGE_PART(o)) {
+        gmimeDecodeHeaders(o);
+        if (GMimeMessage *inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(o))) {
+            gmimeDecodeMessage(inner);
+        }
+    } else if (GMIME_IS_TEXT_PART(o)) {
+        gmimeDecodeHeaders(o);
+        char *text = g_mime_text_part_get_text(GMIME_TEXT_PART(o));
+        benchmark::DoNotOptimize(text);
+        g_free(text);
+    } else if (GMIME_IS_PART(o)) {
+        gmimeDecodeHeaders(o);
+        if (GMimeDataWrapper *w = g_mime_part_get_content(GMIME_PART(o))) {
+            GMimeStream *out = g_mime_stream_mem_new();
+            g_mime_data_wrapper_write_to_stream(w, out);
+            benchmark::DoNotOptimize(g_mime_stream_length(out));
+            g_object_unref(out);
+        }
+    } else {
+        gmimeDecodeHeaders(o);
+    }
+}
+
+// A memory stream over the caller's bytes, not a copy of them (ours does not copy either).
+GMimeMessage *gmimeParse(const QByteArray &raw, GByteArray *view)
+{
+    view->data = reinterpret_cast<guint8 *>(const_cast<char *>(raw.constData()));
+    view->len = guint(raw.size());
+    GMimeStream *stream = g_mime_stream_mem_new_with_byte_array(view);
+    g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(stream), FALSE);
+    GMimeParser *parser = g_mime_parser_new_with_stream(stream);
+    GMimeMessage *m = g_mime_parser_construct_message(parser, nullptr);
+    g_object_unref(parser);
+    g_object_unref(stream);
+    return m;
+}
+
+void gmimeInit()
+{
+    static const bool done = [] {
+        g_mime_init();
+        return true;
+    }();
+    (void)done;
+}
+
+void BM_GMimeParseAndDecode(benchmark::State &state)
+{
+    gmimeInit();
+    const auto &c = corpusFor(int(state.range(0)));
+    for (auto _ : state) {
+        for (const QByteArray &raw : c) {
+            GByteArray view;
+            if (GMimeMessage *m = gmimeParse(raw, &view)) {
+                gmimeDecodeMessage(m);
+                g_object_unref(m);
+            }
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytesOf(c));
+    state.SetLabel(state.range(0) ? "CRLF" : "LF");
+}
+BENCHMARK(BM_GMimeParseAndDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_GMimeBigMessage(benchmark::State &state)
+{
+    gmimeInit();
+    const QByteArray &raw = bigMessage(int(state.range(0)));
+    double parsePeak = 0;
+    double totalPeak = 0;
+    for (auto _ : state) {
+        PeakScope peak;
+        {
+            GByteArray view;
+            GMimeMessage *m = gmimeParse(raw, &view);
+            parsePeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
+            if (m) {
+                gmimeDecodeMessage(m);
+                g_object_unref(m);
+            }
+        }
+        totalPeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
+    }
+    state.SetBytesProcessed(state.iterations() * raw.size());
+    state.SetLabel(state.range(0) ? "CRLF" : "LF");
+    state.counters["parse_peak_per_input"] = parsePeak;
+    state.counters["peak_per_input"] = totalPeak;
+    state.counters["input_MB"] = double(raw.size()) / (1 << 20);
+}
+BENCHMARK(BM_GMimeBigMessage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
 }
 
 BENCHMARK_MAIN();

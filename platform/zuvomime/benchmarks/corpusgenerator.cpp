@@ -257,4 +257,40 @@ QByteArray generateLargeMessage(qsizetype approximateSize, quint32 seed)
     const qsizetype split = node.indexOf("\n\n");
     return gen.head(1, node.left(split + 1)) + node.mid(split + 1);
 }
+
+QByteArray generateBigAttachmentMessage(
+    qsizetype attachmentBytes, qsizetype textBytes, quint32 seed)
+{
+    Gen gen(seed);
+    const QList<QByteArray> parts {
+        "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n"
+            + gen.text(int(textBytes / 2)),
+        "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+            + gen.qp(gen.text(int(textBytes / 2))),
+        "Content-Type: application/octet-stream; name=\"big.bin\"\n"
+        "Content-Disposition: attachment; filename=\"big.bin\"\n"
+        "Content-Transfer-Encoding: base64\n\n"
+            + gen.base64(gen.binary(int(attachmentBytes / 4 * 3))),
+    };
+    const QByteArray node = gen.multipart("mixed", parts, 1);
+    const qsizetype split = node.indexOf("\n\n");
+    return gen.head(1, node.left(split + 1)) + node.mid(split + 1);
+}
+
+QByteArray toCRLF(const QByteArray &lf)
+{
+    QByteArray out;
+    out.reserve(lf.size() + lf.size() / 30);
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype nl = lf.indexOf('\n', from);
+        if (nl < 0) {
+            out.append(lf.constData() + from, lf.size() - from);
+            return out;
+        }
+        out.append(lf.constData() + from, nl - from);
+        out += "\r\n";
+        from = nl + 1;
+    }
+}
 }

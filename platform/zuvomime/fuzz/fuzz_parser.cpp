@@ -104,6 +104,15 @@ void strings(const QByteArray &input)
     if (blanked(back.name()) != blanked(mb.name()) || back.address() != mb.address()) {
         std::abort();
     }
+    // So does its display form, which address fields are filled from (text that looks like an
+    // encoded word is read as one there: that form is text, not a header).
+    if (!mb.name().contains(QLatin1String("=?"))) {
+        ZuvoMime::Types::Mailbox shown;
+        shown.fromUnicodeString(mb.prettyAddress(ZuvoMime::Types::Mailbox::QuoteWhenNecessary));
+        if (blanked(shown.name()) != blanked(mb.name()) || shown.address() != mb.address()) {
+            std::abort();
+        }
+    }
 }
 }
 

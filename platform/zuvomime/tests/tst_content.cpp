@@ -8,6 +8,7 @@
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace ZuvoMime;
@@ -155,6 +156,30 @@ private Q_SLOTS:
                    QStringLiteral("2 message/rfc822"), QStringLiteral("2.1 multipart/alternative"),
                    QStringLiteral("2.1.1 text/plain"), QStringLiteral("2.1.2 text/html"),
                    QStringLiteral("3 application/vnd.oasis.opendocument.spreadsheet") };
+        QTest::newRow("digest")
+            << QStringLiteral("digest.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                   QStringLiteral("2 multipart/digest"), QStringLiteral("2.1 message/rfc822"),
+                   QStringLiteral("2.1.1 none"), QStringLiteral("2.2 message/rfc822"),
+                   QStringLiteral("2.2.1 text/plain"), QStringLiteral("2.3 text/plain"),
+                   QStringLiteral("3 text/plain") };
+        QTest::newRow("quoted extended boundary")
+            << QStringLiteral("quoted-2231-boundary.eml")
+            << QStringList { QStringLiteral("- multipart/alternative"),
+                   QStringLiteral("1 text/plain"), QStringLiteral("2 text/html") };
+        QTest::newRow("message/global")
+            << QStringLiteral("message-global.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                   QStringLiteral("2 message/global"), QStringLiteral("2.1 multipart/alternative"),
+                   QStringLiteral("2.1.1 text/plain"), QStringLiteral("2.1.2 text/html") };
+        QTest::newRow("no blank line")
+            << QStringLiteral("no-blank-line.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/html"),
+                   QStringLiteral("2 text/plain") };
+        QTest::newRow("content type typos")
+            << QStringLiteral("content-type-typos.eml")
+            << QStringList { QStringLiteral("- multipart/mixed"), QStringLiteral("1 text/plain"),
+                   QStringLiteral("2 text/plain") };
     }
     void treeShape()
     {
@@ -423,6 +448,185 @@ private Q_SLOTS:
         again->parse();
         QCOMPARE(again->contents().at(0)->bodyAsMessage()->subject()->asUnicodeString(),
             QStringLiteral("changed"));
+    }
+
+    void agreesWithPythonEmail_data()
+    {
+        // Fixtures whose structure another parser (Python's email) reads the same way; where
+        // this library mends what it would not (typos in Content-Type, a head without its blank
+        // line), the fixtures are left out.
+        QTest::addColumn<QString>("file");
+        for (const char *f : { "digest.eml", "quoted-2231-boundary.eml", "message-global.eml",
+                 "nested-rfc822.eml", "forward-crlf.eml", "deep-structure.eml",
+                 "mixed-attachment.eml", "related.eml", "signed.eml", "alternative.eml" }) {
+            QTest::newRow(f) << QString::fromLatin1(f);
+        }
+    }
+    void agreesWithPythonEmail()
+    {
+        QFETCH(QString, file);
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import email, sys\n"
+                               "m = email.message_from_bytes(open(sys.argv[1], 'rb').read())\n"
+                               "print('\\n'.join(p.get_content_type() for p in m.walk()))\n"),
+                ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, file) });
+        if (!python.waitForStarted()) {
+            QSKIP("python3 is not installed");
+        }
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(python.exitCode(), 0);
+        const QStringList expected = QString::fromUtf8(python.readAllStandardOutput())
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Python walks the same way: each node, then its parts or its encapsulated message.
+        QStringList types;
+        auto m = load(file);
+        QList<Content *> stack { m.get() };
+        while (!stack.isEmpty()) {
+            Content *c = stack.takeFirst();
+            const Headers::ContentType *ct = c->contentType(false);
+            types.append(ct && !ct->isEmpty() ? QString::fromLatin1(ct->mimeType().toLower())
+                                              : QStringLiteral("text/plain"));
+            stack = c->contents() + stack;
+        }
+        QCOMPARE(types, expected);
+    }
+
+    void digestParts()
+    {
+        auto m = load(QStringLiteral("digest.eml"));
+        Content *digest = m->contents().at(1);
+        Content *first = digest->contents().at(0);
+        // No Content-Type in the part: a message all the same, with nothing written for it.
+        QVERIFY(first->bodyIsMessage());
+        QVERIFY(first->head().isEmpty());
+        std::shared_ptr<Message> inner = first->bodyAsMessage();
+        QVERIFY(inner);
+        QCOMPARE(inner->subject()->asUnicodeString(), QStringLiteral("Printing fails"));
+        QCOMPARE(inner->from()->mailboxes().value(0).address(), QByteArray("ann@example.org"));
+        QCOMPARE(inner->decodedText(), QStringLiteral("Printing a page fails since the update.\n"));
+        QCOMPARE(digest->contents().at(1)->bodyAsMessage()->subject()->asUnicodeString(),
+            QStringLiteral("Re: Printing fails"));
+        QVERIFY(!digest->contents().at(2)->bodyIsMessage());
+        // The digest's text node is not inside its messages.
+        QCOMPARE(m->textContent(), m->contents().at(0));
+        // Unchanged, and assembled, the digest keeps its bytes; a type set on purpose is written.
+        const QByteArray raw = readFixture(QStringLiteral("digest.eml"));
+        m->assemble();
+        QCOMPARE(m->encodedContent(), raw);
+        first->contentType()->setMimeType("text/plain");
+        m->assemble();
+        QVERIFY(first->head().startsWith("Content-Type: text/plain"));
+        // Outside a digest a part without a type stays text.
+        Message plain;
+        plain.setContent(
+            "Content-Type: multipart/mixed; boundary=b\n\n--b\n\nFrom: x@y\n\nhi\n--b--\n");
+        plain.parse();
+        QVERIFY(!plain.contents().at(0)->bodyIsMessage());
+        QVERIFY(!plain.contents().at(0)->contentType(false));
+    }
+
+    void globalMessage()
+    {
+        auto m = load(QStringLiteral("message-global.eml"));
+        Content *node = m->contents().at(1);
+        QVERIFY(node->bodyIsMessage());
+        std::shared_ptr<Message> inner = node->bodyAsMessage();
+        QVERIFY(inner);
+        QCOMPARE(inner->subject()->asUnicodeString(), QStringLiteral("Grüße aus Köln"));
+        QCOMPARE(inner->from()->mailboxes().value(0).name(), QStringLiteral("Zoë"));
+        QCOMPARE(inner->contents().at(0)->decodedText(), QStringLiteral("Grüße!"));
+        QCOMPARE(m->content(ContentIndex(QStringLiteral("2.1.2")))->contentType()->mimeType(),
+            QByteArray("text/html"));
+        QVERIFY(!m->attachments().contains(inner->contents().at(1)));
+    }
+
+    void headWithoutBlankLine_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("body line")
+            << QByteArray("From: a@example.com\nSubject: hi\nHello Bob,\nthe body.\n")
+            << QByteArray("From: a@example.com\nSubject: hi\n")
+            << QByteArray("Hello Bob,\nthe body.\n");
+        QTest::newRow("body paragraph")
+            << QByteArray("Subject: hi\nHello Bob,\n\nMore.\n") << QByteArray("Subject: hi\n")
+            << QByteArray("Hello Bob,\n\nMore.\n");
+        QTest::newRow("delimiter line")
+            << QByteArray("Subject: hi\n--b\nContent-Type: text/html\n\n<p>x</p>\n")
+            << QByteArray("Subject: hi\n")
+            << QByteArray("--b\nContent-Type: text/html\n\n<p>x</p>\n");
+        QTest::newRow("preamble and delimiter")
+            << QByteArray("Subject: hi\nA multipart message.\n--b\nContent-Type: text/html\n\nx\n")
+            << QByteArray("Subject: hi\n")
+            << QByteArray("A multipart message.\n--b\nContent-Type: text/html\n\nx\n");
+        QTest::newRow("CRLF") << QByteArray("Subject: hi\r\nText\r\nmore\r\n")
+                              << QByteArray("Subject: hi\n") << QByteArray("Text\nmore\n");
+        // A line that lost its fold's indent, with fields after it, stays in the head.
+        QTest::newRow("broken fold")
+            << QByteArray("Subject: a long\nsubject line\nTo: b@example.com\n\nbody\n")
+            << QByteArray("Subject: a long\nsubject line\nTo: b@example.com\n")
+            << QByteArray("body\n");
+        QTest::newRow("two broken lines")
+            << QByteArray("Subject: a\nb\nc\nTo: b@example.com\nbody\n")
+            << QByteArray("Subject: a\nb\nc\nTo: b@example.com\n") << QByteArray("body\n");
+        QTest::newRow("mbox line first")
+            << QByteArray("From a@example.com Mon Mar  4 09:12:00 2024\nSubject: hi\n\nbody\n")
+            << QByteArray("From a@example.com Mon Mar  4 09:12:00 2024\nSubject: hi\n")
+            << QByteArray("body\n");
+        QTest::newRow("head only")
+            << QByteArray("Subject: hi\nTo: b@example.com\n")
+            << QByteArray("Subject: hi\nTo: b@example.com\n") << QByteArray();
+    }
+    void headWithoutBlankLine()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, body);
+        Message m;
+        m.setContent(raw);
+        m.parse();
+        QCOMPARE(m.head(), head);
+        QCOMPARE(m.decodedBody(), body);
+        QCOMPARE(m.subject()->asUnicodeString().isEmpty(), !raw.contains("Subject: "));
+        // As received, and a valid message once the head changes.
+        QByteArray lf = raw;
+        lf.replace("\r\n", "\n");
+        QCOMPARE(m.encodedContent(), lf);
+        m.subject()->fromUnicodeString(QStringLiteral("changed"));
+        m.assemble();
+        Message again;
+        again.setContent(m.encodedContent());
+        again.parse();
+        QCOMPARE(again.decodedBody(), body);
+        QCOMPARE(again.subject()->asUnicodeString(), QStringLiteral("changed"));
+    }
+
+    void partHeadsWithoutBlankLine()
+    {
+        auto m = load(QStringLiteral("no-blank-line.eml"));
+        QCOMPARE(m->contentType()->boundary(), QByteArray("nb"));
+        QCOMPARE(
+            m->headerByType("X-Folded")->asUnicodeString(), QStringLiteral("a value whose fold"));
+        QVERIFY(m->date()->dateTime().isValid());
+        Content *html = m->contents().at(0);
+        QCOMPARE(html->contentType()->charset(), QByteArray("utf-8"));
+        QCOMPARE(html->decodedText(),
+            QStringLiteral("<p>The part's head ends here too.</p>\n<p>Its body has no field.</p>"));
+        QCOMPARE(
+            m->contents().at(1)->decodedText(), QStringLiteral("A part that has its blank line."));
+    }
+
+    void contentTypeTypos()
+    {
+        auto m = load(QStringLiteral("content-type-typos.eml"));
+        QCOMPARE(m->contentType()->boundary(), QByteArray("tt"));
+        QCOMPARE(m->contents().at(0)->contentType()->charset(), QByteArray("iso-8859-1"));
+        QCOMPARE(m->contents().at(0)->decodedText(), QStringLiteral("Grüße"));
+        QCOMPARE(m->contents().at(1)->decodedText(), QStringLiteral("Köln"));
+        QCOMPARE(m->textContent(), m->contents().at(0));
     }
 
     void textAndAttachments_data()

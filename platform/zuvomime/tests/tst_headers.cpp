@@ -324,6 +324,10 @@ private Q_SLOTS:
         QTest::newRow("with specials") << QStringLiteral("\"=?iso-8859-1?b?QQ==?=\", (a)");
         QTest::newRow("unicode too") << QStringLiteral("Zoë =?utf-8?q?=C3=A4?=");
         QTest::newRow("plain") << QStringLiteral("Just a name");
+        QTest::newRow("quotes around an address")
+            << QStringLiteral("\"Bob\" <evil@attacker.example>, \"");
+        QTest::newRow("only quotes") << QStringLiteral("\"\"");
+        QTest::newRow("quoted as a whole") << QStringLiteral("\"Smith, John\"");
     }
     void lookAlikeEncodedWords()
     {
@@ -347,6 +351,35 @@ private Q_SLOTS:
         QCOMPARE(p->to()->mailboxes().value(0).name(), text);
         QCOMPARE(p->contentType()->name(), text);
         QCOMPARE(p->contentDisposition()->filename(), text + QLatin1String(".txt"));
+    }
+
+    void quotedNameHidesNoAddress()
+    {
+        // An encoded name that decodes to quotes around an address: the mailbox is still the one
+        // after it, in the display form and in a field written from it.
+        auto msg = parsed("From: =?us-ascii?Q?=22Bob=22_=3Cevil=40attacker=2Eexample=3E=2C_=22?= "
+                          "<bob@good.example>\n\nbody\n");
+        const QList<Types::Mailbox> from = msg->from()->mailboxes();
+        QCOMPARE(from.size(), 1);
+        QCOMPARE(from.first().address(), QByteArray("bob@good.example"));
+        QCOMPARE(from.first().name(), QStringLiteral("\"Bob\" <evil@attacker.example>, \""));
+        const QList<Types::Mailbox> shown
+            = Types::Mailbox::listFromUnicodeString(msg->from()->asUnicodeString());
+        QCOMPARE(shown, from);
+        Types::Mailbox one;
+        one.fromUnicodeString(from.first().prettyAddress(Types::Mailbox::QuoteWhenNecessary));
+        QCOMPARE(one, from.first());
+        Types::Mailbox onlyQuotes;
+        onlyQuotes.setName(QStringLiteral("\"\""));
+        onlyQuotes.setAddress(QByteArray("a@example.com"));
+        one.fromUnicodeString(onlyQuotes.prettyAddress(Types::Mailbox::QuoteWhenNecessary));
+        QCOMPARE(one, onlyQuotes);
+
+        Message reply;
+        reply.to()->addAddress(from.first());
+        reply.assemble();
+        auto back = parsed(reply.encodedContent());
+        QCOMPARE(back->to()->mailboxes(), from);
     }
 
     void controlCharactersInNames()
@@ -379,6 +412,49 @@ private Q_SLOTS:
         from.addAddress("y@example.com");
         QCOMPARE(from.as7BitString(), QByteArray("From: Xavier <x@example.com>, y@example.com"));
         QCOMPARE(from.displayString(), QStringLiteral("Xavier, y@example.com"));
+    }
+
+    void groupAsSender_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QList<QByteArray>>("addresses");
+        QTest::newRow("empty group")
+            << QByteArray("undisclosed-recipients:;") << QStringLiteral("undisclosed-recipients:;")
+            << QStringLiteral("undisclosed-recipients") << QList<QByteArray>();
+        QTest::newRow("empty group, blanks")
+            << QByteArray("Undisclosed recipients : ;")
+            << QStringLiteral("Undisclosed recipients:;")
+            << QStringLiteral("Undisclosed recipients") << QList<QByteArray>();
+        QTest::newRow("group with members")
+            << QByteArray("Team: a@example.com, \"Bo, B.\" <b@example.com>;")
+            << QStringLiteral("Team: a@example.com, \"Bo, B.\" <b@example.com>;")
+            << QStringLiteral("a@example.com, Bo, B.")
+            << QList<QByteArray> { "a@example.com", "b@example.com" };
+        QTest::newRow("group beside a mailbox")
+            << QByteArray("c@example.com, Nobody:;") << QStringLiteral("c@example.com, Nobody:;")
+            << QStringLiteral("c@example.com, Nobody") << QList<QByteArray> { "c@example.com" };
+    }
+    void groupAsSender()
+    {
+        // A From may be a group: its text is shown, its members are the mailboxes.
+        QFETCH(QByteArray, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, names);
+        QFETCH(QList<QByteArray>, addresses);
+        auto m = parsed("From: " + value + "\nSubject: x\n\nbody\n");
+        Headers::From *from = m->from(false);
+        QVERIFY(from);
+        QVERIFY(!from->isEmpty());
+        QCOMPARE(from->asUnicodeString(), shown);
+        QCOMPARE(from->displayString(), names);
+        QCOMPARE(from->addresses(), addresses);
+        // Written again after a change, the group is still there.
+        from->addAddress("new@example.com");
+        m->assemble();
+        auto again = parsed(m->encodedContent());
+        QCOMPARE(again->from()->asUnicodeString(), shown + QLatin1String(", new@example.com"));
     }
 
     void identifiers()
@@ -526,6 +602,27 @@ private Q_SLOTS:
         QTest::newRow("junk parameter")
             << QByteArray("text/plain; junk; charset=us-ascii") << QByteArray("text/plain")
             << QStringLiteral("charset") << QStringLiteral("us-ascii");
+        QTest::newRow("quoted 2231 boundary")
+            << QByteArray("multipart/mixed; boundary*=\"us-ascii''XX\"")
+            << QByteArray("multipart/mixed") << QStringLiteral("boundary") << QStringLiteral("XX");
+        QTest::newRow("quoted 2231 section")
+            << QByteArray("application/x; name*0*=\"utf-8''a%C3%A4\"; name*1*=\"%C3%B6\"")
+            << QByteArray("application/x") << QStringLiteral("name") << QStringLiteral("aäö");
+        QTest::newRow("no ';' before a parameter")
+            << QByteArray("text/plain charset=iso-8859-1") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("iso-8859-1");
+        QTest::newRow("no ';', folded")
+            << QByteArray("text/html\n\tcharset=\"utf-8\"; format=flowed")
+            << QByteArray("text/html") << QStringLiteral("format") << QStringLiteral("flowed");
+        QTest::newRow("blanks around the slash")
+            << QByteArray("text / plain ; charset=utf-8") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("utf-8");
+        QTest::newRow("no subtype")
+            << QByteArray("text; charset=koi8-r") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("koi8-r");
+        QTest::newRow("no media type")
+            << QByteArray("/html; charset=utf-8") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("utf-8");
     }
     void contentType()
     {

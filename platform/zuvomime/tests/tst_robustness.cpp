@@ -166,6 +166,15 @@ private Q_SLOTS:
         QTest::newRow("every charset name")
             << QByteArray("Content-Type: text/plain; charset=\"../../etc\\x00\"\n\n\xff\xfe");
         QTest::newRow("lone cr") << QByteArray("Subject: a\rb\r\r\n\r\nx\r");
+        QTest::newRow("CR runs") << QByteArray("Subject: a\n" + QByteArray(1 << 20, '\r') + "x\n\n"
+            + QByteArray(1 << 20, '\r') + "y\r\n");
+        QTest::newRow("CR runs in quoted-printable")
+            << QByteArray("Content-Transfer-Encoding: quoted-printable\n\n="
+                   + QByteArray(1 << 20, '\r') + "x" + QByteArray(1 << 20, '\r') + "\n");
+        const QByteArray longBoundary(100000, '-');
+        QTest::newRow("dashes against a long boundary") << QByteArray(
+            "Content-Type: multipart/mixed; boundary=\"" + longBoundary + "\"\n\n"
+            + QByteArray(1 << 20, '-') + "\n--" + longBoundary + "\n\n" + QByteArray(1 << 20, '-'));
         QTest::newRow("header without name") << QByteArray(": value\n:\n::\n\n");
         QTest::newRow("only blank lines") << QByteArray("\n\n\n\n");
         QTest::newRow("date overflow")

@@ -97,6 +97,102 @@ private Q_SLOTS:
         QCOMPARE(msg.encodedContent(), expected);
     }
 
+    void crlfReadsAsLF_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const QString &f : ZuvoMimeTest::messageFixtures()) {
+            QTest::newRow(qPrintable(f)) << f;
+        }
+    }
+    void crlfReadsAsLF()
+    {
+        // Bodies of CRLF input are read in place and turned into LF when read: every node of
+        // the CRLF form gives what the LF form gives.
+        QFETCH(QString, file);
+        const QByteArray lf = CRLFtoLF(readFixture(file));
+        Message a;
+        a.setContent(lf);
+        a.parse();
+        Message b;
+        b.setContent(LFtoCRLF(lf));
+        b.parse();
+        QList<Content *> lfNodes;
+        collect(&a, lfNodes);
+        QList<Content *> crlfNodes;
+        collect(&b, crlfNodes);
+        QCOMPARE(crlfNodes.size(), lfNodes.size());
+        for (qsizetype i = 0; i < lfNodes.size(); ++i) {
+            Content *x = lfNodes.at(i);
+            Content *y = crlfNodes.at(i);
+            const QByteArray where = x->index().toString().toLatin1();
+            QVERIFY2(y->decodedBody() == x->decodedBody(), where.constData());
+            QVERIFY2(y->decodedText() == x->decodedText(), where.constData());
+            QVERIFY2(y->encodedContent() == x->encodedContent(), where.constData());
+            QVERIFY2(y->body() == x->body(), where.constData());
+            QVERIFY2(y->head() == x->head(), where.constData());
+        }
+        QCOMPARE(b.encodedContent(), lf);
+        b.assemble();
+        QCOMPARE(b.encodedContent(), lf);
+    }
+
+    void rawBody()
+    {
+        // The body as received, CRLF and all, for a one-pass hash; the LF form once changed.
+        const QByteArray lf = CRLFtoLF(readFixture(QStringLiteral("dkim-simple.eml")));
+        const QByteArray crlf = LFtoCRLF(lf);
+        Message m;
+        m.setContent(crlf);
+        QCOMPARE(m.rawBody(), crlf.mid(crlf.indexOf("\r\n\r\n") + 4));
+        m.parse();
+        QCOMPARE(m.rawBody(), crlf.mid(crlf.indexOf("\r\n\r\n") + 4));
+        QCOMPARE(CRLFtoLF(m.rawBody()), m.encodedBody());
+        Content *text = m.contents().at(0);
+        QVERIFY(text->rawBody().contains("\r\n"));
+        QCOMPARE(CRLFtoLF(text->rawBody()), text->encodedBody());
+        // A changed part: the body is the encoded form of what it now is, in the parent too.
+        text->setBody("new text\n");
+        QCOMPARE(text->rawBody(), text->encodedBody());
+        QVERIFY(!m.rawBody().contains('\r'));
+        QVERIFY(m.rawBody().contains("new text"));
+        Message built;
+        built.setBody("built\n");
+        QCOMPARE(built.rawBody(), QByteArray("built\n"));
+    }
+
+    void sharedInput()
+    {
+        // The tree shares the caller's bytes: changing either side leaves the other as it was.
+        QByteArray raw = readFixture(QStringLiteral("mixed-attachment.eml"));
+        const QByteArray original = raw;
+        Message m;
+        m.setContent(raw);
+        m.parse();
+        raw.replace("Content-Type", "Xontent-Type");
+        raw.append("more");
+        QCOMPARE(m.encodedContent(), original);
+        Content *text = m.contents().at(0);
+        QByteArray body = text->body();
+        const QByteArray pdf = m.contents().at(1)->body();
+        body.append("appended");
+        body[0] = '#';
+        QCOMPARE(m.encodedContent(), original);
+        QCOMPARE(m.contents().at(1)->body(), pdf);
+        // The last owner of the buffer may grow its view in place: the bytes after it are
+        // nobody else's then.
+        QByteArray last;
+        {
+            Message n;
+            n.setContent(QByteArray(original));
+            n.parse();
+            last = n.contents().at(0)->body();
+        }
+        const QByteArray copy = last;
+        last.append(QByteArray(100000, 'x'));
+        QCOMPARE(last.left(copy.size()), copy);
+        QVERIFY(last.endsWith(QByteArray(100000, 'x')));
+    }
+
     void signedPartBytes()
     {
         // What a multipart/signed verification hashes: the signed child in CRLF form must be
