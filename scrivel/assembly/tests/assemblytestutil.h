@@ -7,6 +7,7 @@
 #include "zuvomime/message.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,10 +46,21 @@ inline std::shared_ptr<ZuvoMime::Message> parseMessage(const QByteArray &bytes)
     return message;
 }
 
+// Debian's own interpreter first: the oracle is the email package as the system ships it.
+inline QString pythonExecutable()
+{
+    const QString system = QStringLiteral("/usr/bin/python3");
+    return QFile::exists(system) ? system : QStandardPaths::findExecutable(QStringLiteral("python3"));
+}
+
+inline QString oracleScript()
+{
+    return QStringLiteral(ZUVO_TEST_DATA_DIR "/email_oracle.py");
+}
+
 inline bool pythonAvailable()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()
-        && !qEnvironmentVariableIsEmpty("SCRIVEL_ORACLE");
+    return !pythonExecutable().isEmpty() && QFile::exists(oracleScript());
 }
 
 // What Python's email package reads from the bytes (see data/email_oracle.py); an empty object
@@ -56,8 +68,7 @@ inline bool pythonAvailable()
 inline QJsonObject pythonParse(const QByteArray &bytes, QString *error = nullptr)
 {
     QProcess python;
-    python.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
-                 {qEnvironmentVariable("SCRIVEL_ORACLE")});
+    python.start(pythonExecutable(), {oracleScript()});
     if (!python.waitForStarted(10000)) {
         if (error) {
             *error = QStringLiteral("python3 did not start");
@@ -107,11 +118,32 @@ inline QStringList pythonHeader(const QJsonObject &answer, const QString &name)
     QStringList values;
     const QJsonArray headers = answer.value(QStringLiteral("headers")).toArray();
     for (const QJsonValue &value : headers) {
-        const QJsonArray pair = value.toArray();
-        if (pair.at(0).toString().compare(name, Qt::CaseInsensitive) == 0) {
-            values.append(pair.at(1).toString());
+        const QJsonObject header = value.toObject();
+        if (header.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) == 0) {
+            values.append(header.value(QStringLiteral("value")).toString());
         }
     }
     return values;
+}
+
+// The mailboxes of the first top-level header of that name, as "Name <addr>" or "addr".
+inline QStringList pythonAddresses(const QJsonObject &answer, const QString &name)
+{
+    QStringList mailboxes;
+    const QJsonArray headers = answer.value(QStringLiteral("headers")).toArray();
+    for (const QJsonValue &value : headers) {
+        const QJsonObject header = value.toObject();
+        if (header.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        const QJsonArray addresses = header.value(QStringLiteral("addresses")).toArray();
+        for (const QJsonValue &address : addresses) {
+            const QString displayName = address.toArray().at(0).toString();
+            const QString addrSpec = address.toArray().at(1).toString();
+            mailboxes.append(displayName.isEmpty() ? addrSpec : displayName + QStringLiteral(" <") + addrSpec + u'>');
+        }
+        break;
+    }
+    return mailboxes;
 }
 }

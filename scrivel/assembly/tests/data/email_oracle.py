@@ -42,7 +42,12 @@ def main():
     msg = email.message_from_bytes(raw, policy=email.policy.default)
     nodes = []
     walk(msg, [], nodes)
-    headers = [[name, str(value)] for name, value in msg.items()]
+    headers = []
+    for name, value in msg.items():
+        header = {"name": name, "value": str(value)}
+        if hasattr(value, "addresses"):
+            header["addresses"] = [[a.display_name, a.addr_spec] for a in value.addresses]
+        headers.append(header)
     defects = [d for n in nodes for d in n["defects"]]
     for name, value in msg.items():
         defects.extend(type(d).__name__ for d in getattr(value, "defects", ()))
