@@ -318,6 +318,29 @@ private Q_SLOTS:
         QVERIFY(!empty->content());
     }
 
+    void sharedSubjobReachesEveryParent()
+    {
+        // One content tree under several parents (one per recipient group): the last parent owns
+        // it, starting that parent runs it once, and every parent hears its result and goes on.
+        auto *first = new ProbeJob("first parent");
+        auto *second = new ProbeJob("second parent");
+        auto *shared = new ProbeJob("shared");
+        QVERIFY(first->appendSubjob(shared));
+        QVERIFY(second->appendSubjob(shared));
+        QCOMPARE(shared->parent(), second);
+        QSignalSpy firstResult(first, &ZuvoJob::result);
+        QSignalSpy secondResult(second, &ZuvoJob::result);
+        second->start();
+        QCOMPARE(shared->mProcessCount, 1);
+        QCOMPARE(firstResult.count(), 1);
+        QCOMPARE(secondResult.count(), 1);
+        // The plain base hands the node to the first listener; jobs sharing a tree copy it.
+        QCOMPARE(first->mCollectedNames, QList<QByteArray>{"shared"});
+        QCOMPARE(second->mCollectedNames, QList<QByteArray>{"<none>"});
+        QPointer<ProbeJob> guard(shared);
+        QTRY_VERIFY(!guard);
+    }
+
     void finishedBeforeResult()
     {
         // Composer steps watch finished() and may still take the node there.
