@@ -2,8 +2,8 @@
 
 namespace VexaTextEdit
 {
-QByteArray RichTextComposerImages::imageNamesToContentIds(const QByteArray &htmlText,
-                                                          const ImageList &imageList)
+QByteArray RichTextComposerImages::imageNamesToContentIds(
+    const QByteArray &htmlText, const ImageList &imageList)
 {
     QByteArray result = htmlText;
     for (const QSharedPointer<EmbeddedImage> &image : imageList) {
@@ -14,7 +14,7 @@ QByteArray RichTextComposerImages::imageNamesToContentIds(const QByteArray &html
         const QByteArray cid = QByteArrayLiteral("cid:") + image->contentID.toUtf8();
         // Only whole attribute values are rewritten, so an image named "a.png" leaves a
         // reference to "data.png" alone.
-        for (const char quote : {'"', '\''}) {
+        for (const char quote : { '"', '\'' }) {
             const QByteArray from = QByteArrayLiteral("src=") + quote + name + quote;
             const QByteArray to = QByteArrayLiteral("src=") + quote + cid + quote;
             result.replace(from, to);

@@ -12,7 +12,8 @@
 
 namespace VexaTextEdit
 {
-struct VEXATEXTEDIT_EXPORT EmbeddedImage {
+struct VEXATEXTEDIT_EXPORT EmbeddedImage
+{
     // The image file's bytes, already in base64 form.
     QByteArray image;
     // The identifier the HTML refers to ("cid:<contentID>") and the image part carries.
@@ -29,7 +30,8 @@ class VEXATEXTEDIT_EXPORT RichTextComposerImages
 public:
     // Rewrites every src="imageName" (double or single quotes) of an embedded image into
     // src="cid:contentID". References to names that are not in the list stay as they are.
-    static QByteArray imageNamesToContentIds(const QByteArray &htmlText, const ImageList &imageList);
+    static QByteArray imageNamesToContentIds(
+        const QByteArray &htmlText, const ImageList &imageList);
 };
 }
 

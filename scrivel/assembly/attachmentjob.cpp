@@ -16,16 +16,14 @@ public:
     AttachmentJobPrivate(AttachmentJob *qq, Medulo::AttachmentPart::Ptr part)
         : ContentJobBasePrivate(qq)
         , part(std::move(part))
-    {
-    }
+    { }
 
     Medulo::AttachmentPart::Ptr part;
 };
 
 AttachmentJob::AttachmentJob(Medulo::AttachmentPart::Ptr part, QObject *parent)
     : ContentJobBase(*new AttachmentJobPrivate(this, std::move(part)), parent)
-{
-}
+{ }
 
 AttachmentJob::~AttachmentJob() = default;
 

@@ -7,8 +7,7 @@ using namespace Scrivel;
 
 ContentJobBasePrivate::ContentJobBasePrivate(ContentJobBase *qq)
     : JobBasePrivate(qq)
-{
-}
+{ }
 
 ContentJobBasePrivate::~ContentJobBasePrivate() = default;
 
@@ -35,8 +34,7 @@ void ContentJobBasePrivate::runNextSubjob()
 
 ContentJobBase::ContentJobBase(QObject *parent)
     : ContentJobBase(*new ContentJobBasePrivate(this), parent)
-{
-}
+{ }
 
 ContentJobBase::ContentJobBase(ContentJobBasePrivate &dd, QObject *parent)
     : JobBase(dd, parent)

@@ -15,8 +15,7 @@ public:
 GlobalPart::GlobalPart(QObject *parent)
     : MessagePart(parent)
     , d(std::make_unique<GlobalPartPrivate>())
-{
-}
+{ }
 
 GlobalPart::~GlobalPart() = default;
 

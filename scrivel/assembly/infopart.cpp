@@ -23,12 +23,10 @@ public:
     bool urgent = false;
 };
 
-
 InfoPart::InfoPart(QObject *parent)
     : MessagePart(parent)
     , d(std::make_unique<InfoPartPrivate>())
-{
-}
+{ }
 
 InfoPart::~InfoPart() = default;
 

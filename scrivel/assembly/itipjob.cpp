@@ -17,8 +17,7 @@ public:
     ItipJobPrivate(ItipJob *qq, ItipPart *part)
         : ContentJobBasePrivate(qq)
         , itipPart(part)
-    {
-    }
+    { }
 
     ContentJobBase *createStandardLayout();
     ContentJobBase *createOutlookLayout();
@@ -84,8 +83,7 @@ ContentJobBase *ItipJobPrivate::createOutlookLayout()
 
 ItipJob::ItipJob(ItipPart *itipPart, QObject *parent)
     : ContentJobBase(*new ItipJobPrivate(this, itipPart), parent)
-{
-}
+{ }
 
 ItipJob::~ItipJob() = default;
 
@@ -105,7 +103,8 @@ void ItipJob::doStart()
 {
     Q_D(ItipJob);
     Q_ASSERT(d->itipPart);
-    appendSubjob(d->itipPart->outlookConformInvitation() ? d->createOutlookLayout() : d->createStandardLayout());
+    appendSubjob(d->itipPart->outlookConformInvitation() ? d->createOutlookLayout()
+                                                         : d->createStandardLayout());
     ContentJobBase::doStart();
 }
 

@@ -17,8 +17,7 @@ public:
 ItipPart::ItipPart(QObject *parent)
     : MessagePart(parent)
     , d(std::make_unique<ItipPartPrivate>())
-{
-}
+{ }
 
 ItipPart::~ItipPart() = default;
 
@@ -49,7 +48,8 @@ bool ItipPart::outlookConformInvitation() const
 
 void ItipPart::setOutlookConformInvitation(bool outlookConform)
 {
-    assign(this, d->outlookConformInvitation, outlookConform, &ItipPart::outlookConformInvitationChanged);
+    assign(this, d->outlookConformInvitation, outlookConform,
+        &ItipPart::outlookConformInvitationChanged);
 }
 
 QString ItipPart::method() const

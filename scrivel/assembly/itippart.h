@@ -17,9 +17,10 @@ class SCRIVEL_EXPORT ItipPart : public MessagePart
 {
     Q_OBJECT
     Q_PROPERTY(QString invitation READ invitation WRITE setInvitation NOTIFY invitationChanged)
-    Q_PROPERTY(QString invitationBody READ invitationBody WRITE setInvitationBody NOTIFY invitationBodyChanged)
-    Q_PROPERTY(bool outlookConformInvitation READ outlookConformInvitation WRITE setOutlookConformInvitation NOTIFY
-                   outlookConformInvitationChanged)
+    Q_PROPERTY(QString invitationBody READ invitationBody WRITE setInvitationBody NOTIFY
+            invitationBodyChanged)
+    Q_PROPERTY(bool outlookConformInvitation READ outlookConformInvitation WRITE
+            setOutlookConformInvitation NOTIFY outlookConformInvitationChanged)
     Q_PROPERTY(QString method READ method WRITE setMethod NOTIFY methodChanged)
 public:
     explicit ItipPart(QObject *parent = nullptr);

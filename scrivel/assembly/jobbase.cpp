@@ -10,14 +10,12 @@ using namespace Scrivel;
 
 JobBase::JobBase(QObject *parent)
     : JobBase(*new JobBasePrivate(this), parent)
-{
-}
+{ }
 
 JobBase::JobBase(JobBasePrivate &dd, QObject *parent)
     : ZuvoCompositeJob(parent)
     , d_ptr(&dd)
-{
-}
+{ }
 
 JobBase::~JobBase() = default;
 
@@ -28,8 +26,8 @@ GlobalPart *JobBase::globalPart() const
     for (const QObject *object = this; object; object = object->parent()) {
         if (object->inherits("Scrivel::ComposerJob")) {
             GlobalPart *part = nullptr;
-            QMetaObject::invokeMethod(const_cast<QObject *>(object), "globalPart", Qt::DirectConnection,
-                                      Q_RETURN_ARG(Scrivel::GlobalPart *, part));
+            QMetaObject::invokeMethod(const_cast<QObject *>(object), "globalPart",
+                Qt::DirectConnection, Q_RETURN_ARG(Scrivel::GlobalPart *, part));
             return part;
         }
     }

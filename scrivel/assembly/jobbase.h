@@ -16,7 +16,8 @@ class SCRIVEL_EXPORT JobBase : public ZuvoCompositeJob
 {
     Q_OBJECT
 public:
-    enum Error {
+    enum Error
+    {
         // A fault of the program: the job cannot do its work.
         InternalError = UserDefinedError + 1,
         // What the caller handed in cannot be composed.

@@ -15,8 +15,7 @@ class JobBasePrivate
 public:
     explicit JobBasePrivate(JobBase *qq)
         : q_ptr(qq)
-    {
-    }
+    { }
     virtual ~JobBasePrivate() = default;
 
     JobBase *const q_ptr;

@@ -21,8 +21,7 @@ public:
     MainTextJobPrivate(MainTextJob *qq, const TextPart *part)
         : ContentJobBasePrivate(qq)
         , textPart(part)
-    {
-    }
+    { }
 
     bool chooseSourcePlainText();
     void encodeTexts();
@@ -46,14 +45,16 @@ bool MainTextJobPrivate::chooseSourcePlainText()
         sourcePlainText = textPart->wrappedPlainText();
         if (sourcePlainText.isEmpty() && !textPart->cleanPlainText().isEmpty()) {
             q->setError(JobBase::InternalError);
-            q->setErrorText(zuvoi18n("Asked to use word wrapping, but not given wrapped plain text."));
+            q->setErrorText(
+                zuvoi18n("Asked to use word wrapping, but not given wrapped plain text."));
             return false;
         }
     } else {
         sourcePlainText = textPart->cleanPlainText();
         if (sourcePlainText.isEmpty() && !textPart->wrappedPlainText().isEmpty()) {
             q->setError(JobBase::InternalError);
-            q->setErrorText(zuvoi18n("Asked not to use word wrapping, but not given clean plain text."));
+            q->setErrorText(
+                zuvoi18n("Asked not to use word wrapping, but not given clean plain text."));
             return false;
         }
     }
@@ -85,7 +86,8 @@ SinglepartJob *MainTextJobPrivate::createHtmlJob()
     auto *job = new SinglepartJob;
     job->contentType()->setMimeType("text/html");
     job->contentType()->setCharset(chosenCharset);
-    job->setData(VexaTextEdit::RichTextComposerImages::imageNamesToContentIds(encodedHtml, textPart->embeddedImages()));
+    job->setData(VexaTextEdit::RichTextComposerImages::imageNamesToContentIds(
+        encodedHtml, textPart->embeddedImages()));
     return job;
 }
 
@@ -108,7 +110,8 @@ QByteArray imageMimeType(const VexaTextEdit::EmbeddedImage &image)
 }
 }
 
-SinglepartJob *MainTextJobPrivate::createImageJob(const QSharedPointer<VexaTextEdit::EmbeddedImage> &image)
+SinglepartJob *MainTextJobPrivate::createImageJob(
+    const QSharedPointer<VexaTextEdit::EmbeddedImage> &image)
 {
     auto *job = new SinglepartJob;
     job->contentType()->setMimeType(imageMimeType(*image));
@@ -124,8 +127,7 @@ SinglepartJob *MainTextJobPrivate::createImageJob(const QSharedPointer<VexaTextE
 
 MainTextJob::MainTextJob(const TextPart *textPart, QObject *parent)
     : ContentJobBase(*new MainTextJobPrivate(this, textPart), parent)
-{
-}
+{ }
 
 MainTextJob::~MainTextJob() = default;
 

@@ -4,7 +4,6 @@ using namespace Scrivel;
 
 MessagePart::MessagePart(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 MessagePart::~MessagePart() = default;

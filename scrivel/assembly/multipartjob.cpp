@@ -13,16 +13,14 @@ class Scrivel::MultipartJobPrivate : public ContentJobBasePrivate
 public:
     explicit MultipartJobPrivate(MultipartJob *qq)
         : ContentJobBasePrivate(qq)
-    {
-    }
+    { }
 
     QByteArray subtype;
 };
 
 MultipartJob::MultipartJob(QObject *parent)
     : ContentJobBase(*new MultipartJobPrivate(this), parent)
-{
-}
+{ }
 
 MultipartJob::~MultipartJob() = default;
 

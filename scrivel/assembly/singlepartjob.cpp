@@ -14,8 +14,7 @@ class Scrivel::SinglepartJobPrivate : public ContentJobBasePrivate
 public:
     explicit SinglepartJobPrivate(SinglepartJob *qq)
         : ContentJobBasePrivate(qq)
-    {
-    }
+    { }
 
     // False with the error set when a preset encoding cannot carry the data.
     bool chooseCTE();
@@ -43,23 +42,25 @@ bool SinglepartJobPrivate::chooseCTE()
         const Headers::contentEncoding preset = contentTransferEncoding->encoding();
         if (!contentTransferEncoding->isKnown() || !allowed.contains(preset)) {
             q->setError(JobBase::InternalError);
-            q->setErrorText(zuvoi18n("%1 Content-Transfer-Encoding cannot correctly encode this message.",
-                                 nameForEncoding(preset)));
+            q->setErrorText(
+                zuvoi18n("%1 Content-Transfer-Encoding cannot correctly encode this message.",
+                    nameForEncoding(preset)));
             return false;
         }
     } else {
         contentTransferEncoding = std::make_unique<Headers::ContentTransferEncoding>();
         // The list always holds base64, which carries any bytes.
-        contentTransferEncoding->setEncoding(allowed.isEmpty() ? Headers::CEbase64 : allowed.first());
+        contentTransferEncoding->setEncoding(
+            allowed.isEmpty() ? Headers::CEbase64 : allowed.first());
     }
-    qCDebug(SCRIVEL_LOG) << "Settled on encoding" << nameForEncoding(contentTransferEncoding->encoding());
+    qCDebug(SCRIVEL_LOG) << "Settled on encoding"
+                         << nameForEncoding(contentTransferEncoding->encoding());
     return true;
 }
 
 SinglepartJob::SinglepartJob(QObject *parent)
     : ContentJobBase(*new SinglepartJobPrivate(this), parent)
-{
-}
+{ }
 
 SinglepartJob::~SinglepartJob() = default;
 

@@ -19,8 +19,7 @@ public:
         : JobBasePrivate(qq)
         , infoPart(info)
         , globalPart(global)
-    {
-    }
+    { }
 
     void doStart();
 
@@ -35,8 +34,7 @@ namespace
 {
 // Each entry is read as one mailbox from its text; the header gets the mailboxes' encoded forms
 // joined by "," (encoded words in UTF-8, international domains in ACE form).
-template <typename Header>
-void setAddressList(Message *message, const QStringList &entries)
+template <typename Header> void setAddressList(Message *message, const QStringList &entries)
 {
     QByteArray value;
     for (const QString &entry : entries) {
@@ -122,7 +120,8 @@ void SkeletonMessageJobPrivate::doStart()
         msg->setHeader(copy);
     }
 
-    const QString receiptAddress = infoPart->replyTo().isEmpty() ? infoPart->from() : infoPart->replyTo().first();
+    const QString receiptAddress
+        = infoPart->replyTo().isEmpty() ? infoPart->from() : infoPart->replyTo().first();
     if (globalPart->requestDeleveryConfirmation()) {
         setGeneric(msg, "Return-Receipt-To", receiptAddress);
     }
@@ -160,8 +159,7 @@ void SkeletonMessageJobPrivate::doStart()
 
 SkeletonMessageJob::SkeletonMessageJob(InfoPart *infoPart, GlobalPart *globalPart, QObject *parent)
     : JobBase(*new SkeletonMessageJobPrivate(this, infoPart, globalPart), parent)
-{
-}
+{ }
 
 SkeletonMessageJob::~SkeletonMessageJob() = default;
 

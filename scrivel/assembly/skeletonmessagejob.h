@@ -23,8 +23,8 @@ class SCRIVEL_EXPORT SkeletonMessageJob : public JobBase
 {
     Q_OBJECT
 public:
-    explicit SkeletonMessageJob(InfoPart *infoPart = nullptr, GlobalPart *globalPart = nullptr,
-                                QObject *parent = nullptr);
+    explicit SkeletonMessageJob(
+        InfoPart *infoPart = nullptr, GlobalPart *globalPart = nullptr, QObject *parent = nullptr);
     ~SkeletonMessageJob() override;
 
     // Not owned; both must be set before start().

@@ -19,8 +19,7 @@ public:
 TextPart::TextPart(QObject *parent)
     : MessagePart(parent)
     , d(std::make_unique<TextPartPrivate>())
-{
-}
+{ }
 
 TextPart::~TextPart() = default;
 

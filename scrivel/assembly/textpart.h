@@ -18,17 +18,19 @@ class TextPartPrivate;
 class SCRIVEL_EXPORT TextPart : public MessagePart
 {
     Q_OBJECT
-    Q_PROPERTY(bool isWordWrappingEnabled READ isWordWrappingEnabled WRITE setWordWrappingEnabled NOTIFY
-                   wordWrappingChanged)
-    Q_PROPERTY(bool warnBadCharset READ warnBadCharset WRITE setWarnBadCharset NOTIFY warnBadCharsetChanged)
-    Q_PROPERTY(QString cleanPlainText READ cleanPlainText WRITE setCleanPlainText NOTIFY cleanPlainTextChanged)
+    Q_PROPERTY(bool isWordWrappingEnabled READ isWordWrappingEnabled WRITE setWordWrappingEnabled
+            NOTIFY wordWrappingChanged)
+    Q_PROPERTY(bool warnBadCharset READ warnBadCharset WRITE setWarnBadCharset NOTIFY
+            warnBadCharsetChanged)
+    Q_PROPERTY(QString cleanPlainText READ cleanPlainText WRITE setCleanPlainText NOTIFY
+            cleanPlainTextChanged)
     Q_PROPERTY(QString wrappedPlainText READ wrappedPlainText WRITE setWrappedPlainText NOTIFY
-                   wrappedPlainTextChanged)
+            wrappedPlainTextChanged)
     Q_PROPERTY(QString cleanHtml READ cleanHtml WRITE setCleanHtml NOTIFY cleanHtmlChanged)
     Q_PROPERTY(bool isHtmlUsed READ isHtmlUsed NOTIFY cleanHtmlChanged)
     Q_PROPERTY(bool hasEmbeddedImages READ hasEmbeddedImages NOTIFY embeddedImagesChanged)
-    Q_PROPERTY(VexaTextEdit::ImageList embeddedImages READ embeddedImages WRITE setEmbeddedImages NOTIFY
-                   embeddedImagesChanged)
+    Q_PROPERTY(VexaTextEdit::ImageList embeddedImages READ embeddedImages WRITE setEmbeddedImages
+            NOTIFY embeddedImagesChanged)
 public:
     explicit TextPart(QObject *parent = nullptr);
     ~TextPart() override;

@@ -9,16 +9,14 @@ class Scrivel::TransparentJobPrivate : public ContentJobBasePrivate
 public:
     explicit TransparentJobPrivate(TransparentJob *qq)
         : ContentJobBasePrivate(qq)
-    {
-    }
+    { }
 
     std::unique_ptr<ZuvoMime::Content> heldContent;
 };
 
 TransparentJob::TransparentJob(QObject *parent)
     : ContentJobBase(*new TransparentJobPrivate(this), parent)
-{
-}
+{ }
 
 TransparentJob::~TransparentJob() = default;
 

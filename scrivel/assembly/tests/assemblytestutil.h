@@ -50,7 +50,8 @@ inline std::shared_ptr<ZuvoMime::Message> parseMessage(const QByteArray &bytes)
 inline QString pythonExecutable()
 {
     const QString system = QStringLiteral("/usr/bin/python3");
-    return QFile::exists(system) ? system : QStandardPaths::findExecutable(QStringLiteral("python3"));
+    return QFile::exists(system) ? system
+                                 : QStandardPaths::findExecutable(QStringLiteral("python3"));
 }
 
 inline QString oracleScript()
@@ -68,7 +69,7 @@ inline bool pythonAvailable()
 inline QJsonObject pythonParse(const QByteArray &bytes, QString *error = nullptr)
 {
     QProcess python;
-    python.start(pythonExecutable(), {oracleScript()});
+    python.start(pythonExecutable(), { oracleScript() });
     if (!python.waitForStarted(10000)) {
         if (error) {
             *error = QStringLiteral("python3 did not start");
@@ -119,7 +120,8 @@ inline QStringList pythonHeader(const QJsonObject &answer, const QString &name)
     const QJsonArray headers = answer.value(QStringLiteral("headers")).toArray();
     for (const QJsonValue &value : headers) {
         const QJsonObject header = value.toObject();
-        if (header.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) == 0) {
+        if (header.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive)
+            == 0) {
             values.append(header.value(QStringLiteral("value")).toString());
         }
     }
@@ -133,14 +135,17 @@ inline QStringList pythonAddresses(const QJsonObject &answer, const QString &nam
     const QJsonArray headers = answer.value(QStringLiteral("headers")).toArray();
     for (const QJsonValue &value : headers) {
         const QJsonObject header = value.toObject();
-        if (header.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive) != 0) {
+        if (header.value(QStringLiteral("name")).toString().compare(name, Qt::CaseInsensitive)
+            != 0) {
             continue;
         }
         const QJsonArray addresses = header.value(QStringLiteral("addresses")).toArray();
         for (const QJsonValue &address : addresses) {
             const QString displayName = address.toArray().at(0).toString();
             const QString addrSpec = address.toArray().at(1).toString();
-            mailboxes.append(displayName.isEmpty() ? addrSpec : displayName + QStringLiteral(" <") + addrSpec + u'>');
+            mailboxes.append(displayName.isEmpty()
+                    ? addrSpec
+                    : displayName + QStringLiteral(" <") + addrSpec + u'>');
         }
         break;
     }

@@ -44,7 +44,7 @@ qint64 currentRss()
 
 qint64 peakRss()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;
 }
@@ -52,7 +52,8 @@ qint64 peakRss()
 QString makeText()
 {
     // Lines of prose with an umlaut now and then, as a long letter would have.
-    const QString line = QStringLiteral("Die Übersicht der Zahlen für das erste Quartal folgt hier, Zeile ");
+    const QString line
+        = QStringLiteral("Die Übersicht der Zahlen für das erste Quartal folgt hier, Zeile ");
     QString text;
     text.reserve(megabyte + 200);
     for (int i = 0; text.size() < megabyte; ++i) {
@@ -75,7 +76,7 @@ qsizetype assemble(const QString &text, const QList<QByteArray> &attachments)
     InfoPart info;
     GlobalPart global;
     info.setFrom(QStringLiteral("Anna Sender <anna@example.org>"));
-    info.setTo({QStringLiteral("Bob <bob@example.org>")});
+    info.setTo({ QStringLiteral("Bob <bob@example.org>") });
     info.setSubject(QStringLiteral("Quartalszahlen"));
     TextPart textPart;
     textPart.setWrappedPlainText(text);
@@ -83,9 +84,8 @@ qsizetype assemble(const QString &text, const QList<QByteArray> &attachments)
 
     auto *skeleton = new SkeletonMessageJob(&info, &global);
     std::unique_ptr<ZuvoMime::Message> head;
-    QObject::connect(skeleton, &ZuvoJob::finished, skeleton, [&] {
-        head = skeleton->takeMessage();
-    });
+    QObject::connect(
+        skeleton, &ZuvoJob::finished, skeleton, [&] { head = skeleton->takeMessage(); });
     skeleton->start();
 
     auto *mixed = new MultipartJob;
@@ -147,8 +147,9 @@ int main(int argc, char **argv)
 
     std::printf("message size            %.1f MB\n", messageSize / double(megabyte));
     std::printf("inputs held by caller   %.1f MB\n", inputs / double(megabyte));
-    std::printf("assembly, %d runs       min %.1f ms, median %.1f ms\n", runs, times.first(), times.at(times.size() / 2));
-    std::printf("peak growth, one run    %.1f MB (%.2f x message size)\n", peakGrowth / double(megabyte),
-                peakGrowth / double(messageSize));
+    std::printf("assembly, %d runs       min %.1f ms, median %.1f ms\n", runs, times.first(),
+        times.at(times.size() / 2));
+    std::printf("peak growth, one run    %.1f MB (%.2f x message size)\n",
+        peakGrowth / double(megabyte), peakGrowth / double(messageSize));
     return 0;
 }

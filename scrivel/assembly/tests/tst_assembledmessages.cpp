@@ -32,7 +32,8 @@ using namespace ZuvoMime;
 
 namespace
 {
-struct ExpectedNode {
+struct ExpectedNode
+{
     QList<int> path;
     QByteArray type;
     QByteArray charset; // empty: no charset parameter
@@ -40,7 +41,8 @@ struct ExpectedNode {
     QByteArray body; // decoded; only compared for leaves
 };
 
-struct Scenario {
+struct Scenario
+{
     QString from;
     QStringList to;
     QStringList cc;
@@ -56,8 +58,8 @@ QByteArray readData(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-Medulo::AttachmentPart::Ptr attachment(const QByteArray &mimeType, const QByteArray &data, const QString &fileName,
-                                       const QByteArray &charset = QByteArray(), bool isInline = false)
+Medulo::AttachmentPart::Ptr attachment(const QByteArray &mimeType, const QByteArray &data,
+    const QString &fileName, const QByteArray &charset = QByteArray(), bool isInline = false)
 {
     auto part = Medulo::AttachmentPart::Ptr::create();
     part->setMimeType(mimeType);
@@ -78,129 +80,138 @@ TextPart *textPart(QObject *owner, const QString &text, const QString &html = QS
     return part;
 }
 
-const QString germanText = QStringLiteral("Hallo Jörg,\n\nanbei die Übersicht für März. Grüße aus Köln!\n\n-- \nAnna\n");
+const QString germanText
+    = QStringLiteral("Hallo Jörg,\n\nanbei die Übersicht für März. Grüße aus Köln!\n\n-- \nAnna\n");
 const QString russianText = QStringLiteral("Здравствуйте!\nОтчёт за первый квартал во вложении.\n");
-const QString longSubject = QStringLiteral("Protokoll der Besprechung über die Änderungen am Jahresabschluss "
-                                           "für die Tochtergesellschaften in Österreich und der Schweiz");
+const QString longSubject
+    = QStringLiteral("Protokoll der Besprechung über die Änderungen am Jahresabschluss "
+                     "für die Tochtergesellschaften in Österreich und der Schweiz");
 
 QList<Scenario> scenarios()
 {
     QList<Scenario> list;
     const QString from = QStringLiteral("Anna Sender <anna@example.org>");
 
-    list.append({from, {QStringLiteral("bob@example.org")}, {}, QStringLiteral("Plain hello"),
-                 [](QObject *owner) {
-                     return new MainTextJob(textPart(owner, QStringLiteral("Hello Bob,\nsee you.\n")));
-                 },
-                 {{{}, "text/plain", "utf-8", {}, "Hello Bob,\nsee you.\n"}}});
+    list.append({ from, { QStringLiteral("bob@example.org") }, {}, QStringLiteral("Plain hello"),
+        [](QObject *owner) {
+            return new MainTextJob(textPart(owner, QStringLiteral("Hello Bob,\nsee you.\n")));
+        },
+        { { {}, "text/plain", "utf-8", {}, "Hello Bob,\nsee you.\n" } } });
 
-    list.append({QStringLiteral("Anna Müller-Lüdenscheidt <anna@example.org>"),
-                 {QStringLiteral("Jörg Müller <joerg@example.org>"), QStringLiteral("carol@example.org"),
-                  QStringLiteral("\"Smith, John\" <john@example.org>")},
-                 {QStringLiteral("Dörte Ünal <doerte@example.org>")},
-                 longSubject,
-                 [](QObject *owner) {
-                     return new MainTextJob(textPart(owner, germanText));
-                 },
-                 {{{}, "text/plain", "utf-8", {}, germanText.toUtf8()}}});
+    list.append({ QStringLiteral("Anna Müller-Lüdenscheidt <anna@example.org>"),
+        { QStringLiteral("Jörg Müller <joerg@example.org>"), QStringLiteral("carol@example.org"),
+            QStringLiteral("\"Smith, John\" <john@example.org>") },
+        { QStringLiteral("Dörte Ünal <doerte@example.org>") }, longSubject,
+        [](QObject *owner) { return new MainTextJob(textPart(owner, germanText)); },
+        { { {}, "text/plain", "utf-8", {}, germanText.toUtf8() } } });
 
-    list.append({QStringLiteral("Аня <anya@example.org>"), {QStringLiteral("Борис <boris@example.org>")}, {},
-                 QStringLiteral("Отчёт за первый квартал"),
-                 [](QObject *owner) {
-                     return new MainTextJob(textPart(owner, russianText));
-                 },
-                 {{{}, "text/plain", "utf-8", {}, russianText.toUtf8()}}});
+    list.append(
+        { QStringLiteral("Аня <anya@example.org>"), { QStringLiteral("Борис <boris@example.org>") },
+            {}, QStringLiteral("Отчёт за первый квартал"),
+            [](QObject *owner) { return new MainTextJob(textPart(owner, russianText)); },
+            { { {}, "text/plain", "utf-8", {}, russianText.toUtf8() } } });
 
-    list.append({from, {QStringLiteral("bob@example.org")}, {}, QStringLiteral("Empty body"),
-                 [](QObject *owner) {
-                     return new MainTextJob(textPart(owner, QString()));
-                 },
-                 {{{}, "text/plain", "utf-8", {}, {}}}});
+    list.append({ from, { QStringLiteral("bob@example.org") }, {}, QStringLiteral("Empty body"),
+        [](QObject *owner) { return new MainTextJob(textPart(owner, QString())); },
+        { { {}, "text/plain", "utf-8", {}, {} } } });
 
-    const QString html = QStringLiteral("<html><body><p>Grüße <b>fett</b></p><img src=\"red.png\"></body></html>");
-    list.append({from, {QStringLiteral("bob@example.org")}, {}, QStringLiteral("HTML with a picture"),
-                 [html](QObject *owner) {
-                     TextPart *part = textPart(owner, germanText, html);
-                     auto image = QSharedPointer<VexaTextEdit::EmbeddedImage>::create();
-                     image->image = readData(QStringLiteral("red.png")).toBase64();
-                     image->imageName = QStringLiteral("red.png");
-                     image->contentID = QStringLiteral("red.4711@example.org");
-                     part->setEmbeddedImages({image});
-                     return new MainTextJob(part);
-                 },
-                 {{{}, "multipart/related", {}, {}, {}},
-                  {{0}, "multipart/alternative", {}, {}, {}},
-                  {{0, 0}, "text/plain", "utf-8", {}, germanText.toUtf8()},
-                  {{0, 1}, "text/html", "utf-8", {},
-                   QString(html).replace(QLatin1String("red.png"), QLatin1String("cid:red.4711@example.org")).toUtf8()},
-                  {{1}, "image/png", {}, {}, readData(QStringLiteral("red.png"))}}});
+    const QString html
+        = QStringLiteral("<html><body><p>Grüße <b>fett</b></p><img src=\"red.png\"></body></html>");
+    list.append({ from, { QStringLiteral("bob@example.org") }, {},
+        QStringLiteral("HTML with a picture"),
+        [html](QObject *owner) {
+            TextPart *part = textPart(owner, germanText, html);
+            auto image = QSharedPointer<VexaTextEdit::EmbeddedImage>::create();
+            image->image = readData(QStringLiteral("red.png")).toBase64();
+            image->imageName = QStringLiteral("red.png");
+            image->contentID = QStringLiteral("red.4711@example.org");
+            part->setEmbeddedImages({ image });
+            return new MainTextJob(part);
+        },
+        { { {}, "multipart/related", {}, {}, {} }, { { 0 }, "multipart/alternative", {}, {}, {} },
+            { { 0, 0 }, "text/plain", "utf-8", {}, germanText.toUtf8() },
+            { { 0, 1 }, "text/html", "utf-8", {},
+                QString(html)
+                    .replace(QLatin1String("red.png"), QLatin1String("cid:red.4711@example.org"))
+                    .toUtf8() },
+            { { 1 }, "image/png", {}, {}, readData(QStringLiteral("red.png")) } } });
 
-    const QByteArray pdf("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n");
-    const QByteArray latin1Notes("Stra\xdf" "e und M\xfc" "hle, ein Text in Latin-1.\n");
-    const QString longName = QStringLiteral("Übersicht über die Änderungen am Jahresabschluss für März 2026.pdf");
-    list.append({from, {QStringLiteral("bob@example.org")}, {}, QStringLiteral("With attachments"),
-                 [=](QObject *owner) {
-                     auto *mixed = new MultipartJob;
-                     mixed->setMultipartSubtype("mixed");
-                     new MainTextJob(textPart(owner, germanText), mixed);
-                     new AttachmentJob(attachment("application/pdf", pdf, longName), mixed);
-                     new AttachmentJob(attachment("text/plain", latin1Notes, QStringLiteral("notes.txt"), "iso-8859-1"),
-                                       mixed);
-                     new AttachmentJob(attachment("image/gif", readData(QStringLiteral("dot.gif")),
-                                                  QStringLiteral("dot.gif"), {}, true),
-                                       mixed);
-                     return mixed;
-                 },
-                 {{{}, "multipart/mixed", {}, {}, {}},
-                  {{0}, "text/plain", "utf-8", {}, germanText.toUtf8()},
-                  {{1}, "application/pdf", {}, longName, pdf},
-                  {{2}, "text/plain", "iso-8859-1", QStringLiteral("notes.txt"), latin1Notes},
-                  {{3}, "image/gif", {}, QStringLiteral("dot.gif"), readData(QStringLiteral("dot.gif"))}}});
+    const QByteArray pdf(
+        "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n");
+    const QByteArray latin1Notes("Stra\xdf"
+                                 "e und M\xfc"
+                                 "hle, ein Text in Latin-1.\n");
+    const QString longName
+        = QStringLiteral("Übersicht über die Änderungen am Jahresabschluss für März 2026.pdf");
+    list.append({ from, { QStringLiteral("bob@example.org") }, {},
+        QStringLiteral("With attachments"),
+        [=](QObject *owner) {
+            auto *mixed = new MultipartJob;
+            mixed->setMultipartSubtype("mixed");
+            new MainTextJob(textPart(owner, germanText), mixed);
+            new AttachmentJob(attachment("application/pdf", pdf, longName), mixed);
+            new AttachmentJob(
+                attachment("text/plain", latin1Notes, QStringLiteral("notes.txt"), "iso-8859-1"),
+                mixed);
+            new AttachmentJob(attachment("image/gif", readData(QStringLiteral("dot.gif")),
+                                  QStringLiteral("dot.gif"), {}, true),
+                mixed);
+            return mixed;
+        },
+        { { {}, "multipart/mixed", {}, {}, {} },
+            { { 0 }, "text/plain", "utf-8", {}, germanText.toUtf8() },
+            { { 1 }, "application/pdf", {}, longName, pdf },
+            { { 2 }, "text/plain", "iso-8859-1", QStringLiteral("notes.txt"), latin1Notes },
+            { { 3 }, "image/gif", {}, QStringLiteral("dot.gif"),
+                readData(QStringLiteral("dot.gif")) } } });
 
-    list.append({from, {QStringLiteral("bob@example.org")}, {}, QStringLiteral("Fwd: Über den Termin"),
-                 [](QObject *owner) {
-                     auto *mixed = new MultipartJob;
-                     mixed->setMultipartSubtype("mixed");
-                     new MainTextJob(textPart(owner, QStringLiteral("Forwarded below.\n")), mixed);
-                     new AttachmentJob(attachment("message/rfc822", readData(QStringLiteral("forwarded.eml")), {}),
-                                       mixed);
-                     new AttachmentJob(attachment("multipart/digest", readData(QStringLiteral("digest.eml")), {}),
-                                       mixed);
-                     return mixed;
-                 },
-                 {{{}, "multipart/mixed", {}, {}, {}},
-                  {{0}, "text/plain", "utf-8", {}, "Forwarded below.\n"},
-                  {{1}, "message/rfc822", {}, {}, {}},
-                  {{1, 0}, "text/plain", "utf-8", {},
-                   QStringLiteral("Hallo Anna,\n\nder Termin am Montag passt mir gut. Grüße,\nJörg\n").toUtf8()},
-                  {{2}, "multipart/digest", {}, {}, {}},
-                  {{2, 0}, "message/rfc822", {}, {}, {}},
-                  {{2, 0, 0}, "text/plain", {}, {}, "First issue of the list.\n"},
-                  {{2, 1, 0}, "text/plain", {}, {}, "Second issue of the list.\n"}}});
+    list.append({ from, { QStringLiteral("bob@example.org") }, {},
+        QStringLiteral("Fwd: Über den Termin"),
+        [](QObject *owner) {
+            auto *mixed = new MultipartJob;
+            mixed->setMultipartSubtype("mixed");
+            new MainTextJob(textPart(owner, QStringLiteral("Forwarded below.\n")), mixed);
+            new AttachmentJob(
+                attachment("message/rfc822", readData(QStringLiteral("forwarded.eml")), {}), mixed);
+            new AttachmentJob(
+                attachment("multipart/digest", readData(QStringLiteral("digest.eml")), {}), mixed);
+            return mixed;
+        },
+        { { {}, "multipart/mixed", {}, {}, {} },
+            { { 0 }, "text/plain", "utf-8", {}, "Forwarded below.\n" },
+            { { 1 }, "message/rfc822", {}, {}, {} },
+            { { 1, 0 }, "text/plain", "utf-8", {},
+                QStringLiteral("Hallo Anna,\n\nder Termin am Montag passt mir gut. Grüße,\nJörg\n")
+                    .toUtf8() },
+            { { 2 }, "multipart/digest", {}, {}, {} }, { { 2, 0 }, "message/rfc822", {}, {}, {} },
+            { { 2, 0, 0 }, "text/plain", {}, {}, "First issue of the list.\n" },
+            { { 2, 1, 0 }, "text/plain", {}, {}, "Second issue of the list.\n" } } });
 
     const QByteArray invitation = readData(QStringLiteral("invitation.ics")).replace("\r\n", "\n");
     const QString readable = QStringLiteral("Die Planungsrunde für Q1 fällt aus.\n");
-    list.append({from, {QStringLiteral("joerg@example.org")}, {}, QStringLiteral("Abgesagt: Planungsrunde"),
-                 [=](QObject *owner) {
-                     auto *part = new ItipPart(owner);
-                     part->setMethod(QStringLiteral("cancel"));
-                     part->setInvitation(QString::fromUtf8(invitation));
-                     part->setInvitationBody(readable);
-                     return new ItipJob(part);
-                 },
-                 {{{}, "multipart/mixed", {}, {}, {}},
-                  {{0}, "text/plain", "utf-8", {}, readable.toUtf8()},
-                  {{1}, "text/calendar", "utf-8", QString(), invitation}}});
+    list.append({ from, { QStringLiteral("joerg@example.org") }, {},
+        QStringLiteral("Abgesagt: Planungsrunde"),
+        [=](QObject *owner) {
+            auto *part = new ItipPart(owner);
+            part->setMethod(QStringLiteral("cancel"));
+            part->setInvitation(QString::fromUtf8(invitation));
+            part->setInvitationBody(readable);
+            return new ItipJob(part);
+        },
+        { { {}, "multipart/mixed", {}, {}, {} },
+            { { 0 }, "text/plain", "utf-8", {}, readable.toUtf8() },
+            { { 1 }, "text/calendar", "utf-8", QString(), invitation } } });
 
-    list.append({from, {QStringLiteral("joerg@example.org")}, {}, QStringLiteral("Abgesagt: Planungsrunde"),
-                 [=](QObject *owner) {
-                     auto *part = new ItipPart(owner);
-                     part->setMethod(QStringLiteral("cancel"));
-                     part->setOutlookConformInvitation(true);
-                     part->setInvitation(QString::fromUtf8(invitation));
-                     return new ItipJob(part);
-                 },
-                 {{{}, "text/calendar", "utf-8", {}, invitation}}});
+    list.append({ from, { QStringLiteral("joerg@example.org") }, {},
+        QStringLiteral("Abgesagt: Planungsrunde"),
+        [=](QObject *owner) {
+            auto *part = new ItipPart(owner);
+            part->setMethod(QStringLiteral("cancel"));
+            part->setOutlookConformInvitation(true);
+            part->setInvitation(QString::fromUtf8(invitation));
+            return new ItipJob(part);
+        },
+        { { {}, "text/calendar", "utf-8", {}, invitation } } });
     return list;
 }
 
@@ -226,7 +237,8 @@ QByteArray typeOf(const Content *node)
     }
     const Content *parent = node->parent();
     const Headers::ContentType *parentType = parent ? parent->contentType(false) : nullptr;
-    return parentType && parentType->isSubtype("digest") ? QByteArray("message/rfc822") : QByteArray("text/plain");
+    return parentType && parentType->isSubtype("digest") ? QByteArray("message/rfc822")
+                                                         : QByteArray("text/plain");
 }
 
 QByteArray charsetOf(const Content *node)
@@ -241,15 +253,14 @@ QString fileNameOf(const Content *node)
     return disposition ? disposition->filename() : QString();
 }
 
-template <typename Header>
-QStringList mailboxTexts(const Header *header)
+template <typename Header> QStringList mailboxTexts(const Header *header)
 {
     // An empty address header is not written, so a receiver sees none.
     const QList<Types::Mailbox> mailboxes = header ? header->mailboxes() : QList<Types::Mailbox>();
     QStringList texts;
     for (const Types::Mailbox &mailbox : mailboxes) {
-        texts.append(mailbox.hasName() ? mailbox.name() + QStringLiteral(" <") + QString::fromLatin1(mailbox.address())
-                                             + u'>'
+        texts.append(mailbox.hasName() ? mailbox.name() + QStringLiteral(" <")
+                    + QString::fromLatin1(mailbox.address()) + u'>'
                                        : QString::fromLatin1(mailbox.address()));
     }
     return texts;
@@ -274,15 +285,11 @@ private Q_SLOTS:
     void readBack_data()
     {
         QTest::addColumn<int>("index");
-        const QStringList names{QStringLiteral("plain ASCII"),
-                                QStringLiteral("non-ASCII names and long subject"),
-                                QStringLiteral("Cyrillic"),
-                                QStringLiteral("empty body"),
-                                QStringLiteral("HTML with embedded image"),
-                                QStringLiteral("attachments"),
-                                QStringLiteral("attached message and digest"),
-                                QStringLiteral("invitation"),
-                                QStringLiteral("invitation for Outlook")};
+        const QStringList names { QStringLiteral("plain ASCII"),
+            QStringLiteral("non-ASCII names and long subject"), QStringLiteral("Cyrillic"),
+            QStringLiteral("empty body"), QStringLiteral("HTML with embedded image"),
+            QStringLiteral("attachments"), QStringLiteral("attached message and digest"),
+            QStringLiteral("invitation"), QStringLiteral("invitation for Outlook") };
         QCOMPARE(names.count(), scenarios().count());
         for (int i = 0; i < names.count(); ++i) {
             QTest::newRow(qPrintable(names.at(i))) << i;
@@ -304,9 +311,7 @@ private Q_SLOTS:
         info.setSubject(scenario.subject);
         auto *skeletonJob = new SkeletonMessageJob(&info, &global);
         std::unique_ptr<Message> head;
-        connect(skeletonJob, &ZuvoJob::finished, this, [&] {
-            head = skeletonJob->takeMessage();
-        });
+        connect(skeletonJob, &ZuvoJob::finished, this, [&] { head = skeletonJob->takeMessage(); });
         skeletonJob->start();
         QVERIFY(head);
 
@@ -335,8 +340,9 @@ private Q_SLOTS:
                 overlong = line;
             }
         }
-        QEXPECT_FAIL("Cyrillic", "ZuvoMime writes one encoded word of more than 75 characters instead of splitting it",
-                     Continue);
+        QEXPECT_FAIL("Cyrillic",
+            "ZuvoMime writes one encoded word of more than 75 characters instead of splitting it",
+            Continue);
         QVERIFY2(overlong.isEmpty(), overlong.constData());
         for (const char c : bytes) {
             QVERIFY2(uchar(c) < 0x80, "8-bit byte in the message");
@@ -348,7 +354,7 @@ private Q_SLOTS:
         // ZuvoMime's reading.
         const std::shared_ptr<Message> message = AssemblyTest::parseMessage(bytes);
         QCOMPARE(message->subject(false)->asUnicodeString(), scenario.subject);
-        QCOMPARE(mailboxTexts(message->from(false)), unquoted({scenario.from}));
+        QCOMPARE(mailboxTexts(message->from(false)), unquoted({ scenario.from }));
         QCOMPARE(mailboxTexts(message->to(false)), unquoted(scenario.to));
         QCOMPARE(mailboxTexts(message->cc(false)), unquoted(scenario.cc));
         QCOMPARE(message->headersByType("MIME-Version").count(), 1);
@@ -356,7 +362,8 @@ private Q_SLOTS:
             Content *node = nodeAt(message.get(), expected.path);
             if (!node) {
                 QEXPECT_FAIL("attached message and digest",
-                             "ZuvoMime does not read a digest part without Content-Type as message/rfc822", Continue);
+                    "ZuvoMime does not read a digest part without Content-Type as message/rfc822",
+                    Continue);
             }
             QVERIFY2(node, "ZuvoMime sees no node there");
             if (!node) {
@@ -380,11 +387,16 @@ private Q_SLOTS:
         const QJsonObject answer = AssemblyTest::pythonParse(bytes, &error);
         QVERIFY2(!answer.isEmpty(), qPrintable(error));
         QCOMPARE(answer.value(QStringLiteral("defects")).toArray(), QJsonArray());
-        QCOMPARE(AssemblyTest::pythonHeader(answer, QStringLiteral("Subject")), QStringList{scenario.subject});
-        QCOMPARE(AssemblyTest::pythonHeader(answer, QStringLiteral("MIME-Version")), QStringList{"1.0"});
-        QCOMPARE(AssemblyTest::pythonAddresses(answer, QStringLiteral("From")), unquoted({scenario.from}));
-        QCOMPARE(AssemblyTest::pythonAddresses(answer, QStringLiteral("To")), unquoted(scenario.to));
-        QCOMPARE(AssemblyTest::pythonAddresses(answer, QStringLiteral("Cc")), unquoted(scenario.cc));
+        QCOMPARE(AssemblyTest::pythonHeader(answer, QStringLiteral("Subject")),
+            QStringList { scenario.subject });
+        QCOMPARE(AssemblyTest::pythonHeader(answer, QStringLiteral("MIME-Version")),
+            QStringList { "1.0" });
+        QCOMPARE(AssemblyTest::pythonAddresses(answer, QStringLiteral("From")),
+            unquoted({ scenario.from }));
+        QCOMPARE(
+            AssemblyTest::pythonAddresses(answer, QStringLiteral("To")), unquoted(scenario.to));
+        QCOMPARE(
+            AssemblyTest::pythonAddresses(answer, QStringLiteral("Cc")), unquoted(scenario.cc));
         for (const ExpectedNode &expected : scenario.nodes) {
             const QJsonObject node = AssemblyTest::pythonNode(answer, expected.path);
             QVERIFY2(!node.isEmpty(), "Python sees no node there");
@@ -397,8 +409,8 @@ private Q_SLOTS:
                 QCOMPARE(AssemblyTest::pythonBody(node), expected.body);
                 if (expected.type.startsWith("text/") && !expected.charset.isEmpty()) {
                     QCOMPARE(node.value(QStringLiteral("text")).toString(),
-                             expected.charset == "utf-8" ? QString::fromUtf8(expected.body)
-                                                         : QString::fromLatin1(expected.body));
+                        expected.charset == "utf-8" ? QString::fromUtf8(expected.body)
+                                                    : QString::fromLatin1(expected.body));
                 }
             }
         }

@@ -38,8 +38,8 @@ class AttachmentJobTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Content> run(const Medulo::AttachmentPart::Ptr &part, int *error = nullptr,
-                                 QString *errorText = nullptr)
+    std::unique_ptr<Content> run(
+        const Medulo::AttachmentPart::Ptr &part, int *error = nullptr, QString *errorText = nullptr)
     {
         auto *job = new AttachmentJob(part);
         Q_ASSERT(job->attachmentPart() == part);
@@ -94,10 +94,12 @@ private Q_SLOTS:
 
     void attachedMessageIsParsed()
     {
-        const std::unique_ptr<Content> node = run(makePart("message/rfc822", readData(ZUVO_TEST_DATA("forwarded.eml"))));
+        const std::unique_ptr<Content> node
+            = run(makePart("message/rfc822", readData(ZUVO_TEST_DATA("forwarded.eml"))));
         QVERIFY(node);
         QVERIFY(node->bodyIsMessage());
-        QCOMPARE(node->bodyAsMessage()->subject(false)->asUnicodeString(), QStringLiteral("Über den Termin"));
+        QCOMPARE(node->bodyAsMessage()->subject(false)->asUnicodeString(),
+            QStringLiteral("Über den Termin"));
     }
 
     void caseDiffersIsOrdinaryPart()
@@ -139,7 +141,8 @@ private Q_SLOTS:
 
     void imageHasNoCharset()
     {
-        Medulo::AttachmentPart::Ptr part = makePart("image/png", readData(ZUVO_TEST_DATA("red.png")));
+        Medulo::AttachmentPart::Ptr part
+            = makePart("image/png", readData(ZUVO_TEST_DATA("red.png")));
         part->setCharset("utf-8");
         const std::unique_ptr<Content> node = run(part);
         QVERIFY(node);
@@ -155,15 +158,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
         QTest::addColumn<int>("disposition");
-        QTest::newRow("attachment") << false << QStringLiteral("report.pdf") << QStringLiteral("Report")
-                                    << QStringLiteral("Quarterly report") << int(Headers::CDattachment);
-        QTest::newRow("inline") << true << QStringLiteral("report.pdf") << QStringLiteral("Report") << QString()
-                                << int(Headers::CDinline);
-        QTest::newRow("non-ASCII names") << false << QStringLiteral("Übersicht für Jörg – März.pdf")
-                                         << QStringLiteral("Übersicht") << QStringLiteral("Zusammenfassung für März")
-                                         << int(Headers::CDattachment);
-        QTest::newRow("long name") << false << QString(QStringLiteral("very-long-file-name-").repeated(6) + ".pdf")
-                                   << QStringLiteral("long") << QStringLiteral("d") << int(Headers::CDattachment);
+        QTest::newRow("attachment")
+            << false << QStringLiteral("report.pdf") << QStringLiteral("Report")
+            << QStringLiteral("Quarterly report") << int(Headers::CDattachment);
+        QTest::newRow("inline") << true << QStringLiteral("report.pdf") << QStringLiteral("Report")
+                                << QString() << int(Headers::CDinline);
+        QTest::newRow("non-ASCII names")
+            << false << QStringLiteral("Übersicht für Jörg – März.pdf")
+            << QStringLiteral("Übersicht") << QStringLiteral("Zusammenfassung für März")
+            << int(Headers::CDattachment);
+        QTest::newRow("long name")
+            << false << QString(QStringLiteral("very-long-file-name-").repeated(6) + ".pdf")
+            << QStringLiteral("long") << QStringLiteral("d") << int(Headers::CDattachment);
     }
 
     void propertiesAndDisposition()
@@ -173,7 +179,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, description);
         QFETCH(int, disposition);
-        const QByteArray pdf("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n");
+        const QByteArray pdf(
+            "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n");
         Medulo::AttachmentPart::Ptr part = makePart("application/pdf", pdf);
         part->setInline(isInline);
         part->setFileName(fileName);
@@ -186,8 +193,10 @@ private Q_SLOTS:
         QCOMPARE(node->contentType(false)->name(), name);
         QCOMPARE(int(node->contentDisposition(false)->disposition()), disposition);
         QCOMPARE(node->contentDisposition(false)->filename(), fileName);
-        QCOMPARE(node->contentDescription(false) ? node->contentDescription(false)->asUnicodeString() : QString(),
-                 description);
+        QCOMPARE(node->contentDescription(false)
+                ? node->contentDescription(false)->asUnicodeString()
+                : QString(),
+            description);
         QCOMPARE(node->decodedBody(), pdf);
     }
 
@@ -196,12 +205,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<int>("encoding");
         QTest::addColumn<QString>("errorText");
-        QTest::newRow("7bit for 8-bit text") << QStringLiteral("Grüße\n").toUtf8() << int(Headers::CE7Bit)
-                                             << QStringLiteral("7bit Content-Transfer-Encoding cannot correctly encode this message.");
-        QTest::newRow("8bit") << QByteArray("plain\n") << int(Headers::CE8Bit)
-                              << QStringLiteral("8bit Content-Transfer-Encoding cannot correctly encode this message.");
-        QTest::newRow("qp is fine") << QStringLiteral("Grüße aus der Stadt am Fluss\n").toUtf8() << int(Headers::CEquPr)
-                                    << QString();
+        QTest::newRow("7bit for 8-bit text")
+            << QStringLiteral("Grüße\n").toUtf8() << int(Headers::CE7Bit)
+            << QStringLiteral(
+                   "7bit Content-Transfer-Encoding cannot correctly encode this message.");
+        QTest::newRow("8bit")
+            << QByteArray("plain\n") << int(Headers::CE8Bit)
+            << QStringLiteral(
+                   "8bit Content-Transfer-Encoding cannot correctly encode this message.");
+        QTest::newRow("qp is fine") << QStringLiteral("Grüße aus der Stadt am Fluss\n").toUtf8()
+                                    << int(Headers::CEquPr) << QString();
     }
 
     void presetEncodingMustCarryData()

@@ -52,10 +52,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QByteArray>("topType");
 
-        QTest::newRow("ordinary, no invitation") << false << false << "request" << QByteArray("text/plain");
-        QTest::newRow("ordinary, request") << false << true << "request" << QByteArray("multipart/mixed");
-        QTest::newRow("ordinary, cancel") << false << true << "cancel" << QByteArray("multipart/mixed");
-        QTest::newRow("outlook, no invitation") << true << false << "request" << QByteArray("text/calendar");
+        QTest::newRow("ordinary, no invitation")
+            << false << false << "request" << QByteArray("text/plain");
+        QTest::newRow("ordinary, request")
+            << false << true << "request" << QByteArray("multipart/mixed");
+        QTest::newRow("ordinary, cancel")
+            << false << true << "cancel" << QByteArray("multipart/mixed");
+        QTest::newRow("outlook, no invitation")
+            << true << false << "request" << QByteArray("text/calendar");
         QTest::newRow("outlook, cancel") << true << true << "cancel" << QByteArray("text/calendar");
         QTest::newRow("outlook, reply") << true << true << "reply" << QByteArray("text/calendar");
     }
@@ -69,9 +73,12 @@ private Q_SLOTS:
 
         const QString invitation = readInvitation();
         QVERIFY(invitation.contains(QLatin1String("\r\n")));
-        const QString readable = QStringLiteral("Die Planungsrunde für Q1 fällt aus.\r\nNeuer Termin folgt.\r\n");
-        const QByteArray invitationLF = QString(invitation).replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8();
-        const QByteArray readableLF = QString(readable).replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8();
+        const QString readable
+            = QStringLiteral("Die Planungsrunde für Q1 fällt aus.\r\nNeuer Termin folgt.\r\n");
+        const QByteArray invitationLF
+            = QString(invitation).replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8();
+        const QByteArray readableLF
+            = QString(readable).replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8();
 
         ItipPart part;
         part.setOutlookConformInvitation(outlook);
@@ -115,7 +122,7 @@ private Q_SLOTS:
             if (withInvitation) {
                 QCOMPARE(calendar->contentTransferEncoding(false)->encoding(), Headers::CEquPr);
                 QCOMPARE(calendar->contentDisposition(false)->disposition(),
-                         outlook ? Headers::CDinline : Headers::CDattachment);
+                    outlook ? Headers::CDinline : Headers::CDattachment);
                 QCOMPARE(calendar->decodedBody(), invitationLF);
                 QCOMPARE(calendar->decodedText(), QString::fromUtf8(invitationLF));
             } else {

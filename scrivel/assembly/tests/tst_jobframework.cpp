@@ -29,10 +29,9 @@ public:
     explicit ComposerJob(QObject *parent = nullptr)
         : JobBase(parent)
         , mGlobalPart(new GlobalPart(this))
-    {
-    }
+    { }
     Q_INVOKABLE Scrivel::GlobalPart *globalPart() const { return mGlobalPart; }
-    void start() override {}
+    void start() override { }
 
 private:
     GlobalPart *mGlobalPart;
@@ -50,8 +49,7 @@ public:
     explicit ProbeJob(const QByteArray &name, QObject *parent = nullptr)
         : ContentJobBase(parent)
         , mName(name)
-    {
-    }
+    { }
 
     int mError = 0;
     QString mErrorText;
@@ -77,7 +75,8 @@ protected Q_SLOTS:
         ++mProcessCount;
         auto *d = static_cast<ContentJobBasePrivate *>(d_ptr.get());
         for (const auto &node : d->collectedContents) {
-            mCollectedNames.append(node ? node->contentDescription()->asUnicodeString().toUtf8() : QByteArray("<none>"));
+            mCollectedNames.append(node ? node->contentDescription()->asUnicodeString().toUtf8()
+                                        : QByteArray("<none>"));
         }
         if (mError) {
             setError(mError);
@@ -90,7 +89,10 @@ protected Q_SLOTS:
     }
 
 public:
-    void attachAgain(QObject *parent) { static_cast<ContentJobBasePrivate *>(d_ptr.get())->attachToParent(parent); }
+    void attachAgain(QObject *parent)
+    {
+        static_cast<ContentJobBasePrivate *>(d_ptr.get())->attachToParent(parent);
+    }
 
 private:
     QByteArray mName;
@@ -143,7 +145,7 @@ private Q_SLOTS:
         auto *second = new ProbeJob("second", parent);
         auto *third = new ProbeJob("third", parent);
         first->mAsync = second->mAsync = third->mAsync = async;
-        QCOMPARE(parent->subjobs(), (QList<ZuvoJob *>{first, second, third}));
+        QCOMPARE(parent->subjobs(), (QList<ZuvoJob *> { first, second, third }));
         QCOMPARE(first->parent(), parent);
 
         QSignalSpy result(parent, &ZuvoJob::result);
@@ -154,8 +156,8 @@ private Q_SLOTS:
         }
         QCOMPARE(result.count(), 1);
         QCOMPARE(parent->error(), 0);
-        QCOMPARE(ProbeJob::sStarted, (QList<QByteArray>{"parent", "first", "second", "third"}));
-        QCOMPARE(parent->mCollectedNames, (QList<QByteArray>{"first", "second", "third"}));
+        QCOMPARE(ProbeJob::sStarted, (QList<QByteArray> { "parent", "first", "second", "third" }));
+        QCOMPARE(parent->mCollectedNames, (QList<QByteArray> { "first", "second", "third" }));
         QVERIFY(!parent->hasSubjobs());
         QVERIFY(guard);
     }
@@ -168,7 +170,7 @@ private Q_SLOTS:
         nothing->mProduceNothing = true;
         new ProbeJob("c", parent);
         parent->start();
-        QCOMPARE(parent->mCollectedNames, (QList<QByteArray>{"a", "<none>", "c"}));
+        QCOMPARE(parent->mCollectedNames, (QList<QByteArray> { "a", "<none>", "c" }));
     }
 
     void secondOfThreeFails()
@@ -192,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(parent->errorText(), QStringLiteral("second broke"));
         QCOMPARE(top->error(), int(JobBase::InternalError));
         QCOMPARE(top->errorText(), QStringLiteral("second broke"));
-        QCOMPARE(ProbeJob::sStarted, (QList<QByteArray>{"top", "parent", "first", "second"}));
+        QCOMPARE(ProbeJob::sStarted, (QList<QByteArray> { "top", "parent", "first", "second" }));
         QCOMPARE(third->mProcessCount, 0);
         QCOMPARE(parent->mProcessCount, 0);
         QCOMPARE(top->mProcessCount, 0);
@@ -211,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(!parent->hasSubjobs());
         QCOMPARE(other->parent(), nullptr);
         QVERIFY(parent->appendSubjob(other));
-        QCOMPARE(parent->subjobs(), QList<ZuvoJob *>{other});
+        QCOMPARE(parent->subjobs(), QList<ZuvoJob *> { other });
         QCOMPARE(other->parent(), parent);
         delete parent;
     }
@@ -295,7 +297,7 @@ private Q_SLOTS:
         held->contentDescription()->fromUnicodeString(QStringLiteral("held"));
         inner->setContent(std::move(held));
         parent->start();
-        QCOMPARE(parent->mCollectedNames, QList<QByteArray>{"held"});
+        QCOMPARE(parent->mCollectedNames, QList<QByteArray> { "held" });
     }
 
     void transparentJobReplacesAndEmpty()
@@ -335,8 +337,8 @@ private Q_SLOTS:
         QCOMPARE(firstResult.count(), 1);
         QCOMPARE(secondResult.count(), 1);
         // The plain base hands the node to the first listener; jobs sharing a tree copy it.
-        QCOMPARE(first->mCollectedNames, QList<QByteArray>{"shared"});
-        QCOMPARE(second->mCollectedNames, QList<QByteArray>{"<none>"});
+        QCOMPARE(first->mCollectedNames, QList<QByteArray> { "shared" });
+        QCOMPARE(second->mCollectedNames, QList<QByteArray> { "<none>" });
         QPointer<ProbeJob> guard(shared);
         QTRY_VERIFY(!guard);
     }
@@ -351,11 +353,9 @@ private Q_SLOTS:
             order.append("finished");
             QVERIFY(child->content());
         });
-        connect(child, &ZuvoJob::result, this, [&] {
-            order.append("result");
-        });
+        connect(child, &ZuvoJob::result, this, [&] { order.append("result"); });
         parent->start();
-        QCOMPARE(order, (QList<QByteArray>{"finished", "result"}));
+        QCOMPARE(order, (QList<QByteArray> { "finished", "result" }));
     }
 };
 

@@ -27,7 +27,8 @@ QByteArray readData(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QSharedPointer<VexaTextEdit::EmbeddedImage> image(const QByteArray &bytes, const QString &name, const QString &cid)
+QSharedPointer<VexaTextEdit::EmbeddedImage> image(
+    const QByteArray &bytes, const QString &name, const QString &cid)
 {
     auto img = QSharedPointer<VexaTextEdit::EmbeddedImage>::create();
     img->image = bytes.toBase64();
@@ -52,7 +53,8 @@ class MainTextJobTest : public QObject
     Q_OBJECT
 
     // Runs the job over the part and gives back the receiver's reading of the produced body.
-    std::unique_ptr<Content> run(const TextPart &part, int *error = nullptr, QString *errorText = nullptr)
+    std::unique_ptr<Content> run(
+        const TextPart &part, int *error = nullptr, QString *errorText = nullptr)
     {
         auto *job = new MainTextJob(&part);
         QSignalSpy result(job, &ZuvoJob::result);
@@ -188,27 +190,33 @@ private Q_SLOTS:
 
         TextPart part;
         part.setWrappedPlainText(QStringLiteral("See the pictures.\n"));
-        part.setCleanHtml(QStringLiteral("<p><img src=\"red.png\"> <img src=\"dot.gif\"> <img src='photo'></p>"));
-        part.setEmbeddedImages({image(png, QStringLiteral("red.png"), QStringLiteral("red.1@example.org")),
-                                image(gif, QStringLiteral("dot.gif"), QStringLiteral("dot.2@example.org")),
-                                // No extension: the bytes alone tell the type.
-                                image(jpeg, QStringLiteral("photo"), QStringLiteral("photo.3@example.org"))});
+        part.setCleanHtml(
+            QStringLiteral("<p><img src=\"red.png\"> <img src=\"dot.gif\"> <img src='photo'></p>"));
+        part.setEmbeddedImages(
+            { image(png, QStringLiteral("red.png"), QStringLiteral("red.1@example.org")),
+                image(gif, QStringLiteral("dot.gif"), QStringLiteral("dot.2@example.org")),
+                // No extension: the bytes alone tell the type.
+                image(jpeg, QStringLiteral("photo"), QStringLiteral("photo.3@example.org")) });
 
         const std::unique_ptr<Content> body = run(part);
         QVERIFY(body);
         QCOMPARE(body->contentType(false)->mimeType(), QByteArray("multipart/related"));
         const QList<Content *> children = body->contents();
         QCOMPARE(children.count(), 4);
-        QCOMPARE(children.at(0)->contentType(false)->mimeType(), QByteArray("multipart/alternative"));
+        QCOMPARE(
+            children.at(0)->contentType(false)->mimeType(), QByteArray("multipart/alternative"));
         const QString html = children.at(0)->contents().at(1)->decodedText();
         QCOMPARE(html,
-                 QStringLiteral("<p><img src=\"cid:red.1@example.org\"> <img src=\"cid:dot.2@example.org\"> "
-                                "<img src='cid:photo.3@example.org'></p>"));
+            QStringLiteral(
+                "<p><img src=\"cid:red.1@example.org\"> <img src=\"cid:dot.2@example.org\"> "
+                "<img src='cid:photo.3@example.org'></p>"));
 
-        const QList<QByteArray> types{"image/png", "image/gif", "image/jpeg"};
-        const QList<QByteArray> ids{"red.1@example.org", "dot.2@example.org", "photo.3@example.org"};
-        const QList<QByteArray> data{png, gif, jpeg};
-        const QStringList names{QStringLiteral("red.png"), QStringLiteral("dot.gif"), QStringLiteral("photo")};
+        const QList<QByteArray> types { "image/png", "image/gif", "image/jpeg" };
+        const QList<QByteArray> ids { "red.1@example.org", "dot.2@example.org",
+            "photo.3@example.org" };
+        const QList<QByteArray> data { png, gif, jpeg };
+        const QStringList names { QStringLiteral("red.png"), QStringLiteral("dot.gif"),
+            QStringLiteral("photo") };
         for (int i = 0; i < 3; ++i) {
             Content *img = children.at(i + 1);
             QCOMPARE(img->contentType(false)->mimeType(), types.at(i));
@@ -225,8 +233,8 @@ private Q_SLOTS:
     {
         TextPart part;
         part.setWrappedPlainText(QStringLiteral("Only text\n"));
-        part.setEmbeddedImages({image(readData(ZUVO_TEST_DATA("red.png")), QStringLiteral("red.png"),
-                                      QStringLiteral("x@example.org"))});
+        part.setEmbeddedImages({ image(readData(ZUVO_TEST_DATA("red.png")),
+            QStringLiteral("red.png"), QStringLiteral("x@example.org")) });
         const std::unique_ptr<Content> body = run(part);
         QVERIFY(body);
         QCOMPARE(body->contentType(false)->mimeType(), QByteArray("text/plain"));
@@ -239,10 +247,12 @@ private Q_SLOTS:
         TextPart part;
         part.setWrappedPlainText(QStringLiteral("x\n"));
         part.setCleanHtml(QStringLiteral("<img src=\"blob\">"));
-        part.setEmbeddedImages({image("not an image at all", QStringLiteral("blob"), QStringLiteral("b@x"))});
+        part.setEmbeddedImages(
+            { image("not an image at all", QStringLiteral("blob"), QStringLiteral("b@x")) });
         const std::unique_ptr<Content> body = run(part);
         QVERIFY(body);
-        QCOMPARE(body->contents().at(1)->contentType(false)->mimeType(), QByteArray("application/octet-stream"));
+        QCOMPARE(body->contents().at(1)->contentType(false)->mimeType(),
+            QByteArray("application/octet-stream"));
     }
 
     void textPartAccessors()

@@ -66,25 +66,42 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("property");
         QTest::addColumn<QVariant>("value");
 
-        QTest::newRow("from") << "info" << QByteArray("from") << QVariant(QStringLiteral("a@example.org"));
-        QTest::newRow("to") << "info" << QByteArray("to") << QVariant(QStringList{QStringLiteral("b@example.org")});
-        QTest::newRow("cc") << "info" << QByteArray("cc") << QVariant(QStringList{QStringLiteral("c@example.org")});
-        QTest::newRow("bcc") << "info" << QByteArray("bcc") << QVariant(QStringList{QStringLiteral("d@example.org")});
-        QTest::newRow("replyTo") << "info" << QByteArray("replyTo") << QVariant(QStringList{QStringLiteral("e@x")});
-        QTest::newRow("subject") << "info" << QByteArray("subject") << QVariant(QStringLiteral("Hi"));
+        QTest::newRow("from") << "info" << QByteArray("from")
+                              << QVariant(QStringLiteral("a@example.org"));
+        QTest::newRow("to") << "info" << QByteArray("to")
+                            << QVariant(QStringList { QStringLiteral("b@example.org") });
+        QTest::newRow("cc") << "info" << QByteArray("cc")
+                            << QVariant(QStringList { QStringLiteral("c@example.org") });
+        QTest::newRow("bcc") << "info" << QByteArray("bcc")
+                             << QVariant(QStringList { QStringLiteral("d@example.org") });
+        QTest::newRow("replyTo") << "info" << QByteArray("replyTo")
+                                 << QVariant(QStringList { QStringLiteral("e@x") });
+        QTest::newRow("subject") << "info" << QByteArray("subject")
+                                 << QVariant(QStringLiteral("Hi"));
         QTest::newRow("fcc") << "info" << QByteArray("fcc") << QVariant(QStringLiteral("42"));
-        QTest::newRow("userAgent") << "info" << QByteArray("userAgent") << QVariant(QStringLiteral("UA"));
+        QTest::newRow("userAgent")
+            << "info" << QByteArray("userAgent") << QVariant(QStringLiteral("UA"));
         QTest::newRow("urgent") << "info" << QByteArray("urgent") << QVariant(true);
-        QTest::newRow("inReplyTo") << "info" << QByteArray("inReplyTo") << QVariant(QStringLiteral("<x@y>"));
-        QTest::newRow("wrapping") << "text" << QByteArray("isWordWrappingEnabled") << QVariant(false);
-        QTest::newRow("warnBadCharset") << "text" << QByteArray("warnBadCharset") << QVariant(false);
-        QTest::newRow("cleanPlainText") << "text" << QByteArray("cleanPlainText") << QVariant(QStringLiteral("a"));
-        QTest::newRow("wrappedPlainText") << "text" << QByteArray("wrappedPlainText") << QVariant(QStringLiteral("b"));
-        QTest::newRow("cleanHtml") << "text" << QByteArray("cleanHtml") << QVariant(QStringLiteral("<p>c</p>"));
-        QTest::newRow("invitation") << "itip" << QByteArray("invitation") << QVariant(QStringLiteral("BEGIN"));
-        QTest::newRow("invitationBody") << "itip" << QByteArray("invitationBody") << QVariant(QStringLiteral("Hi"));
-        QTest::newRow("outlook") << "itip" << QByteArray("outlookConformInvitation") << QVariant(true);
-        QTest::newRow("method") << "itip" << QByteArray("method") << QVariant(QStringLiteral("cancel"));
+        QTest::newRow("inReplyTo")
+            << "info" << QByteArray("inReplyTo") << QVariant(QStringLiteral("<x@y>"));
+        QTest::newRow("wrapping") << "text" << QByteArray("isWordWrappingEnabled")
+                                  << QVariant(false);
+        QTest::newRow("warnBadCharset")
+            << "text" << QByteArray("warnBadCharset") << QVariant(false);
+        QTest::newRow("cleanPlainText")
+            << "text" << QByteArray("cleanPlainText") << QVariant(QStringLiteral("a"));
+        QTest::newRow("wrappedPlainText")
+            << "text" << QByteArray("wrappedPlainText") << QVariant(QStringLiteral("b"));
+        QTest::newRow("cleanHtml")
+            << "text" << QByteArray("cleanHtml") << QVariant(QStringLiteral("<p>c</p>"));
+        QTest::newRow("invitation")
+            << "itip" << QByteArray("invitation") << QVariant(QStringLiteral("BEGIN"));
+        QTest::newRow("invitationBody")
+            << "itip" << QByteArray("invitationBody") << QVariant(QStringLiteral("Hi"));
+        QTest::newRow("outlook") << "itip" << QByteArray("outlookConformInvitation")
+                                 << QVariant(true);
+        QTest::newRow("method") << "itip" << QByteArray("method")
+                                << QVariant(QStringLiteral("cancel"));
     }
 
     void notifiesOnlyOnChange()
@@ -107,10 +124,10 @@ private Q_SLOTS:
     {
         InfoPart info;
         QSignalSpy spy(&info, &InfoPart::toChanged);
-        info.setTo({QStringLiteral("a@x"), QStringLiteral("b@x")});
-        info.setTo({QStringLiteral("a@x"), QStringLiteral("b@x")});
+        info.setTo({ QStringLiteral("a@x"), QStringLiteral("b@x") });
+        info.setTo({ QStringLiteral("a@x"), QStringLiteral("b@x") });
         QCOMPARE(spy.count(), 1);
-        info.setTo({QStringLiteral("b@x"), QStringLiteral("a@x")});
+        info.setTo({ QStringLiteral("b@x"), QStringLiteral("a@x") });
         QCOMPARE(spy.count(), 2);
     }
 
@@ -131,18 +148,18 @@ private Q_SLOTS:
         QSignalSpy spy(&text, &TextPart::embeddedImagesChanged);
         auto image = QSharedPointer<VexaTextEdit::EmbeddedImage>::create();
         image->imageName = QStringLiteral("a.png");
-        text.setEmbeddedImages({image});
+        text.setEmbeddedImages({ image });
         QCOMPARE(spy.count(), 1);
         QVERIFY(text.hasEmbeddedImages());
-        text.setEmbeddedImages({image});
+        text.setEmbeddedImages({ image });
         QCOMPARE(spy.count(), 1);
 
         // An equal-looking but distinct image object is a change.
         auto twin = QSharedPointer<VexaTextEdit::EmbeddedImage>::create();
         twin->imageName = QStringLiteral("a.png");
-        text.setEmbeddedImages({twin});
+        text.setEmbeddedImages({ twin });
         QCOMPARE(spy.count(), 2);
-        text.setEmbeddedImages({twin, image});
+        text.setEmbeddedImages({ twin, image });
         QCOMPARE(spy.count(), 3);
 
         // The property system carries the list type.
@@ -157,14 +174,15 @@ private Q_SLOTS:
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
             if (method.methodType() == QMetaMethod::Signal) {
-                connect(&info, method, this, metaObject()->method(metaObject()->indexOfSlot("count()")));
+                connect(&info, method, this,
+                    metaObject()->method(metaObject()->indexOfSlot("count()")));
             }
         }
         mCount = 0;
         info.setTransportId(5);
         info.setReferences(QStringLiteral("<a@b>"));
         ZuvoMime::Headers::Generic header("X-Test");
-        info.setExtraHeaders({&header});
+        info.setExtraHeaders({ &header });
         QCOMPARE(mCount, 0);
         QCOMPARE(info.transportId(), 5);
         QCOMPARE(info.references(), QStringLiteral("<a@b>"));
@@ -177,7 +195,7 @@ private Q_SLOTS:
         header->fromUnicodeString(QStringLiteral("kept"));
         {
             InfoPart info;
-            info.setExtraHeaders({header});
+            info.setExtraHeaders({ header });
         }
         QCOMPARE(header->asUnicodeString(), QStringLiteral("kept"));
         delete header;
@@ -196,15 +214,16 @@ private Q_SLOTS:
             return names;
         };
         QCOMPARE(signalNames(InfoPart::staticMetaObject),
-                 (QList<QByteArray>{"toChanged", "fromChanged", "ccChanged", "bccChanged", "replyToChanged",
-                                    "subjectChanged", "urgentChanged", "userAgentChanged", "inReplyToChanged",
-                                    "fccChanged"}));
+            (QList<QByteArray> { "toChanged", "fromChanged", "ccChanged", "bccChanged",
+                "replyToChanged", "subjectChanged", "urgentChanged", "userAgentChanged",
+                "inReplyToChanged", "fccChanged" }));
         QCOMPARE(signalNames(TextPart::staticMetaObject),
-                 (QList<QByteArray>{"wordWrappingChanged", "warnBadCharsetChanged", "cleanPlainTextChanged",
-                                    "wrappedPlainTextChanged", "cleanHtmlChanged", "embeddedImagesChanged"}));
+            (QList<QByteArray> { "wordWrappingChanged", "warnBadCharsetChanged",
+                "cleanPlainTextChanged", "wrappedPlainTextChanged", "cleanHtmlChanged",
+                "embeddedImagesChanged" }));
         QCOMPARE(signalNames(ItipPart::staticMetaObject),
-                 (QList<QByteArray>{"methodChanged", "invitationChanged", "invitationBodyChanged",
-                                    "outlookConformInvitationChanged"}));
+            (QList<QByteArray> { "methodChanged", "invitationChanged", "invitationBodyChanged",
+                "outlookConformInvitationChanged" }));
     }
 
 public Q_SLOTS:

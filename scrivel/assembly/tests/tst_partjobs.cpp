@@ -53,26 +53,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("errorText");
 
         const QByteArray ascii("Dear Bob,\nthe figures are attached.\n");
-        const QByteArray german = QStringLiteral("Grüße aus Köln, wir sehen uns am Montag wieder.\nBis bald.\n").toUtf8();
+        const QByteArray german
+            = QStringLiteral("Grüße aus Köln, wir sehen uns am Montag wieder.\nBis bald.\n")
+                  .toUtf8();
         const QByteArray russian = QStringLiteral("Привет, как дела?\n").toUtf8();
         QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
         const QByteArray longLine = QByteArray(1200, 'a') + '\n';
-        const QString cannot = QStringLiteral("%1 Content-Transfer-Encoding cannot correctly encode this message.");
+        const QString cannot
+            = QStringLiteral("%1 Content-Transfer-Encoding cannot correctly encode this message.");
 
         QTest::newRow("ascii") << ascii << -1 << int(Headers::CE7Bit) << QString();
         QTest::newRow("empty") << QByteArray() << -1 << int(Headers::CE7Bit) << QString();
-        QTest::newRow("some 8-bit: quoted-printable, not 8bit") << german << -1 << int(Headers::CEquPr) << QString();
-        QTest::newRow("mostly 8-bit: base64, not 8bit") << russian << -1 << int(Headers::CEbase64) << QString();
+        QTest::newRow("some 8-bit: quoted-printable, not 8bit")
+            << german << -1 << int(Headers::CEquPr) << QString();
+        QTest::newRow("mostly 8-bit: base64, not 8bit")
+            << russian << -1 << int(Headers::CEbase64) << QString();
         QTest::newRow("binary") << binary << -1 << int(Headers::CEbase64) << QString();
         QTest::newRow("line over 998") << longLine << -1 << int(Headers::CEbase64) << QString();
-        QTest::newRow("preset qp on ascii") << ascii << int(Headers::CEquPr) << int(Headers::CEquPr) << QString();
-        QTest::newRow("preset base64 on 8-bit") << german << int(Headers::CEbase64) << int(Headers::CEbase64)
-                                                << QString();
-        QTest::newRow("preset 7bit on 8-bit") << german << int(Headers::CE7Bit) << -1 << cannot.arg("7bit");
-        QTest::newRow("preset qp on binary") << binary << int(Headers::CEquPr) << -1
-                                             << cannot.arg("quoted-printable");
-        QTest::newRow("preset 8bit on 8-bit") << german << int(Headers::CE8Bit) << -1 << cannot.arg("8bit");
-        QTest::newRow("preset 8bit on ascii") << ascii << int(Headers::CE8Bit) << -1 << cannot.arg("8bit");
+        QTest::newRow("preset qp on ascii")
+            << ascii << int(Headers::CEquPr) << int(Headers::CEquPr) << QString();
+        QTest::newRow("preset base64 on 8-bit")
+            << german << int(Headers::CEbase64) << int(Headers::CEbase64) << QString();
+        QTest::newRow("preset 7bit on 8-bit")
+            << german << int(Headers::CE7Bit) << -1 << cannot.arg("7bit");
+        QTest::newRow("preset qp on binary")
+            << binary << int(Headers::CEquPr) << -1 << cannot.arg("quoted-printable");
+        QTest::newRow("preset 8bit on 8-bit")
+            << german << int(Headers::CE8Bit) << -1 << cannot.arg("8bit");
+        QTest::newRow("preset 8bit on ascii")
+            << ascii << int(Headers::CE8Bit) << -1 << cannot.arg("8bit");
     }
 
     void settleEncoding()
@@ -125,7 +134,8 @@ private Q_SLOTS:
         QCOMPARE(job->error(), 0);
         QCOMPARE(job->content()->contentTransferEncoding(false)->encoding(), Headers::CEbase64);
         QVERIFY(job->content()->encodedBody().startsWith(encoded));
-        QCOMPARE(AssemblyTest::reparsed(*job->content())->decodedBody(), QByteArray("Hello, world!"));
+        QCOMPARE(
+            AssemblyTest::reparsed(*job->content())->decodedBody(), QByteArray("Hello, world!"));
     }
 
     void headerOrderAndAbsentType()
@@ -139,13 +149,13 @@ private Q_SLOTS:
         job->setData("hi\n");
         job->start();
         QCOMPARE(headerNames(*job->content()),
-                 (QList<QByteArray>{"Content-Description", "Content-Disposition", "Content-ID",
-                                    "Content-Transfer-Encoding", "Content-Type"}));
+            (QList<QByteArray> { "Content-Description", "Content-Disposition", "Content-ID",
+                "Content-Transfer-Encoding", "Content-Type" }));
 
         auto *bare = new SinglepartJob;
         bare->setData("hi\n");
         bare->start();
-        QCOMPARE(headerNames(*bare->content()), QList<QByteArray>{"Content-Transfer-Encoding"});
+        QCOMPARE(headerNames(*bare->content()), QList<QByteArray> { "Content-Transfer-Encoding" });
         QVERIFY(!bare->content()->head().contains("Content-Type"));
     }
 
@@ -212,7 +222,8 @@ private Q_SLOTS:
         if (children > 0) {
             QCOMPARE(back->contents().count(), children);
             for (int i = 0; i < children; ++i) {
-                QCOMPARE(back->contents().at(i)->decodedBody(), "part " + QByteArray::number(i) + '\n');
+                QCOMPARE(
+                    back->contents().at(i)->decodedBody(), "part " + QByteArray::number(i) + '\n');
             }
         }
         QVERIFY(back->encodedContent().contains("This is a multi-part message in MIME format."));
@@ -224,7 +235,8 @@ private Q_SLOTS:
         auto *b = new MultipartJob;
         a->start();
         b->start();
-        QVERIFY(a->content()->contentType(false)->boundary() != b->content()->contentType(false)->boundary());
+        QVERIFY(a->content()->contentType(false)->boundary()
+            != b->content()->contentType(false)->boundary());
     }
 
     void eightBitChildMarksContainer()
@@ -253,7 +265,8 @@ private Q_SLOTS:
         job->start();
         QCOMPARE(result.count(), 1);
         QCOMPARE(job->error(), 101);
-        QCOMPARE(job->errorText(), QStringLiteral("8bit Content-Transfer-Encoding cannot correctly encode this message."));
+        QCOMPARE(job->errorText(),
+            QStringLiteral("8bit Content-Transfer-Encoding cannot correctly encode this message."));
         QVERIFY(!job->content());
     }
 };

@@ -64,10 +64,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QVariant>("defaultValue");
 
-        const auto row = [](const char *group, const char *key, const char *name, const QVariant &value) {
-            QTest::newRow(name) << QString::fromLatin1(group) << QString::fromLatin1(key) << QString::fromLatin1(name)
-                                << value;
-        };
+        const auto row
+            = [](const char *group, const char *key, const char *name, const QVariant &value) {
+                  QTest::newRow(name) << QString::fromLatin1(group) << QString::fromLatin1(key)
+                                      << QString::fromLatin1(name) << value;
+              };
         row("Composer", "ActivateQuickTextFormat", "ActivateQuickTextFormat", false);
         row("Composer", "QuoteSelectionOnly", "QuoteSelectionOnly", true);
         row("Composer", "signature", "AutoTextSignature", QStringLiteral("auto"));
@@ -84,15 +85,19 @@ private Q_SLOTS:
         row("Composer", "crypto-warning-unencrypted", "CryptoWarningUnencrypted", false);
         row("Composer", "crypto-warning-unsigned", "CryptoWarningUnsigned", false);
         row("Composer", "crypto-warn-when-near-expire", "CryptoWarnWhenNearExpire", true);
-        row("Composer", "crypto-warn-own-encr-key-near-expire-int", "CryptoWarnOwnEncrKeyNearExpiryThresholdDays", 30);
-        row("Composer", "crypto-warn-encr-key-near-expire-int", "CryptoWarnEncrKeyNearExpiryThresholdDays", 14);
-        row("Composer", "crypto-warn-encr-chaincert-near-expire-int", "CryptoWarnEncrChaincertNearExpiryThresholdDays",
-            14);
-        row("Composer", "crypto-warn-encr-root-near-expire-int", "CryptoWarnEncrRootNearExpiryThresholdDays", 14);
+        row("Composer", "crypto-warn-own-encr-key-near-expire-int",
+            "CryptoWarnOwnEncrKeyNearExpiryThresholdDays", 30);
+        row("Composer", "crypto-warn-encr-key-near-expire-int",
+            "CryptoWarnEncrKeyNearExpiryThresholdDays", 14);
+        row("Composer", "crypto-warn-encr-chaincert-near-expire-int",
+            "CryptoWarnEncrChaincertNearExpiryThresholdDays", 14);
+        row("Composer", "crypto-warn-encr-root-near-expire-int",
+            "CryptoWarnEncrRootNearExpiryThresholdDays", 14);
         row("Composer", "crypto-show-keys-for-approval", "CryptoShowKeysForApproval", true);
         row("sending mail", "Immediate", "SendImmediate", true);
         row("Autocorrect", "enabled", "Enabled", false);
-        row("Autocorrect", "upper-case-first-char-of-sentence", "UppercaseFirstCharOfSentence", false);
+        row("Autocorrect", "upper-case-first-char-of-sentence", "UppercaseFirstCharOfSentence",
+            false);
         row("Autocorrect", "fix-two-upper-case-chars", "FixTwoUppercaseChars", false);
         row("Autocorrect", "single-spaces", "SingleSpaces", false);
         row("Autocorrect", "auto-fractions", "AutoFractions", false);
@@ -123,12 +128,15 @@ private Q_SLOTS:
         row("AutoResizeImage", "filter-source-pattern", "FilterSourcePattern", QString());
         row("AutoResizeImage", "FilterSourceType", "FilterSourceType", 0);
         row("AutoResizeImage", "rename-resized-images", "RenameResizedImages", false);
-        row("AutoResizeImage", "rename-resized-images-pattern", "RenameResizedImagesPattern", QString());
+        row("AutoResizeImage", "rename-resized-images-pattern", "RenameResizedImagesPattern",
+            QString());
         row("AutoResizeImage", "FilterRecipientType", "FilterRecipientType", 0);
-        row("AutoResizeImage", "do-not-resize-emails-pattern", "DoNotResizeEmailsPattern", QString());
+        row("AutoResizeImage", "do-not-resize-emails-pattern", "DoNotResizeEmailsPattern",
+            QString());
         row("AutoResizeImage", "resize-emails-pattern", "ResizeEmailsPattern", QString());
         row("AutoResizeImage", "resize-image-with-formats", "ResizeImagesWithFormats", false);
-        row("AutoResizeImage", "resize-image-with-formats-type", "ResizeImagesWithFormatsType", QString());
+        row("AutoResizeImage", "resize-image-with-formats-type", "ResizeImagesWithFormatsType",
+            QString());
     }
 
     void itemsWithDefaults()
@@ -160,14 +168,18 @@ private Q_SLOTS:
     {
         ScrivelSettings *settings = ScrivelSettings::self();
         QCOMPARE(settings->findItem(QStringLiteral("AutoTextSignature"))->label(),
-                 QStringLiteral("A&utomatically insert signature"));
-        QCOMPARE(settings->findItem(QStringLiteral("CryptoWarnEncrKeyNearExpiryThresholdDays"))->label(),
-                 settings->findItem(QStringLiteral("CryptoWarnOwnEncrKeyNearExpiryThresholdDays"))->label());
+            QStringLiteral("A&utomatically insert signature"));
+        QCOMPARE(
+            settings->findItem(QStringLiteral("CryptoWarnEncrKeyNearExpiryThresholdDays"))->label(),
+            settings->findItem(QStringLiteral("CryptoWarnOwnEncrKeyNearExpiryThresholdDays"))
+                ->label());
         QVERIFY(settings->findItem(QStringLiteral("ShowRecentAddressesInComposer"))
                     ->whatsThis()
                     .startsWith(QLatin1String("Disable this option if you do not want")));
-        QCOMPARE(settings->findItem(QStringLiteral("SuperScript"))->label(), QStringLiteral("super-script"));
-        QCOMPARE(settings->findItem(QStringLiteral("SendImmediate"))->label(), QStringLiteral("Immediate"));
+        QCOMPARE(settings->findItem(QStringLiteral("SuperScript"))->label(),
+            QStringLiteral("super-script"));
+        QCOMPARE(settings->findItem(QStringLiteral("SendImmediate"))->label(),
+            QStringLiteral("Immediate"));
     }
 
     void lineWrapWidthLimits_data()
@@ -197,8 +209,10 @@ private Q_SLOTS:
         settings->setMaximumRecipients(12);
         settings->setAutoTextSignature(QStringLiteral("manual"));
         settings->setSendImmediate(false);
-        settings->setFilterSourceType(ScrivelSettings::EnumFilterSourceType::ExcludeFilesWithPattern);
-        settings->setFilterRecipientType(ScrivelSettings::EnumFilterRecipientType::DontResizeOneEmailContainsPattern);
+        settings->setFilterSourceType(
+            ScrivelSettings::EnumFilterSourceType::ExcludeFilesWithPattern);
+        settings->setFilterRecipientType(
+            ScrivelSettings::EnumFilterRecipientType::DontResizeOneEmailContainsPattern);
         settings->setResizeEmailsPattern(QStringLiteral("*@example.org"));
         QVERIFY(settings->save());
 
@@ -214,14 +228,16 @@ private Q_SLOTS:
         QCOMPARE(reloaded->maximumRecipients(), 12);
         QCOMPARE(reloaded->autoTextSignature(), QStringLiteral("manual"));
         QVERIFY(!reloaded->sendImmediate());
-        QCOMPARE(reloaded->filterSourceType(), int(ScrivelSettings::EnumFilterSourceType::ExcludeFilesWithPattern));
+        QCOMPARE(reloaded->filterSourceType(),
+            int(ScrivelSettings::EnumFilterSourceType::ExcludeFilesWithPattern));
         QCOMPARE(reloaded->filterRecipientType(), 4);
         QCOMPARE(reloaded->resizeEmailsPattern(), QStringLiteral("*@example.org"));
     }
 
     void enumsReadNamesAndNumbers()
     {
-        writeConfigFile("[AutoResizeImage]\nFilterSourceType=IncludeFilesWithPattern\nFilterRecipientType=3\n");
+        writeConfigFile(
+            "[AutoResizeImage]\nFilterSourceType=IncludeFilesWithPattern\nFilterRecipientType=3\n");
         QCOMPARE(ScrivelSettings::filterSourceType(), 1);
         QCOMPARE(ScrivelSettings::filterRecipientType(), 3);
     }
@@ -254,7 +270,9 @@ private Q_SLOTS:
     {
         ScrivelSettings *settings = ScrivelSettings::self();
         // Entries written straight into the shared configuration, as the recent-address store does.
-        settings->config()->group(QStringLiteral("RecentAddresses")).writeEntry("first", QStringLiteral("a@example.org"));
+        settings->config()
+            ->group(QStringLiteral("RecentAddresses"))
+            .writeEntry("first", QStringLiteral("a@example.org"));
         settings->requestSync();
         settings->requestSync();
         settings->requestSync();
@@ -262,7 +280,9 @@ private Q_SLOTS:
         QTRY_VERIFY(readConfigFile().contains("a@example.org"));
 
         // Nothing is left pending: a later direct write stays in memory until asked for.
-        settings->config()->group(QStringLiteral("RecentAddresses")).writeEntry("second", QStringLiteral("b@example.org"));
+        settings->config()
+            ->group(QStringLiteral("RecentAddresses"))
+            .writeEntry("second", QStringLiteral("b@example.org"));
         QTest::qWait(50);
         QVERIFY(!readConfigFile().contains("b@example.org"));
         settings->requestSync();

@@ -50,9 +50,7 @@ class SkeletonMessageJobTest : public QObject
         QSignalSpy result(job, &ZuvoJob::result);
         std::unique_ptr<Message> message;
         // The composer takes the message on finished(), before the job deletes itself.
-        connect(job, &ZuvoJob::finished, this, [&] {
-            message = job->takeMessage();
-        });
+        connect(job, &ZuvoJob::finished, this, [&] { message = job->takeMessage(); });
         job->start();
         [&] {
             QCOMPARE(result.count(), 1);
@@ -80,7 +78,8 @@ private Q_SLOTS:
         std::unique_ptr<Message> message = build();
         QVERIFY(message);
         QCOMPARE(headerNames(*message),
-                 (QList<QByteArray>{"From", "To", "Cc", "Bcc", "Subject", "Date", "Message-ID", "MIME-Version"}));
+            (QList<QByteArray> {
+                "From", "To", "Cc", "Bcc", "Subject", "Date", "Message-ID", "MIME-Version" }));
         QCOMPARE(value(*message, "From"), QByteArray("Anna Sender <anna@example.org>"));
         QVERIFY(message->to(false)->isEmpty());
         QVERIFY(message->cc(false)->isEmpty());
@@ -95,10 +94,12 @@ private Q_SLOTS:
 
     void everyRow()
     {
-        mInfo->setTo({QStringLiteral("Bob <bob@example.org>"), QStringLiteral("carol@example.org")});
-        mInfo->setReplyTo({QStringLiteral("reply@example.org"), QStringLiteral("second@example.org")});
-        mInfo->setCc({QStringLiteral("Dörte Ünal <doerte@example.org>")});
-        mInfo->setBcc({QStringLiteral("hidden@example.org")});
+        mInfo->setTo(
+            { QStringLiteral("Bob <bob@example.org>"), QStringLiteral("carol@example.org") });
+        mInfo->setReplyTo(
+            { QStringLiteral("reply@example.org"), QStringLiteral("second@example.org") });
+        mInfo->setCc({ QStringLiteral("Dörte Ünal <doerte@example.org>") });
+        mInfo->setBcc({ QStringLiteral("hidden@example.org") });
         mInfo->setSubject(QStringLiteral("Quarterly figures"));
         mInfo->setFcc(QStringLiteral("17"));
         mInfo->setTransportId(0);
@@ -108,18 +109,20 @@ private Q_SLOTS:
         mInfo->setUserAgent(QStringLiteral("never written"));
         Headers::Generic organisation("Organization");
         organisation.fromUnicodeString(QStringLiteral("Example Ltd"));
-        mInfo->setExtraHeaders({&organisation});
+        mInfo->setExtraHeaders({ &organisation });
         mGlobal->setRequestDeleveryConfirmation(true);
         mGlobal->setMDNRequested(true);
 
         std::unique_ptr<Message> message = build();
         QCOMPARE(headerNames(*message),
-                 (QList<QByteArray>{"From", "To", "Reply-To", "Cc", "Bcc", "Subject", "Date", "X-Pelorin-Fcc",
-                                    "X-Pelorin-Transport", "Message-ID", "Organization", "Return-Receipt-To",
-                                    "Disposition-Notification-To", "X-PRIORITY", "Priority", "In-Reply-To",
-                                    "References", "MIME-Version"}));
+            (QList<QByteArray> { "From", "To", "Reply-To", "Cc", "Bcc", "Subject", "Date",
+                "X-Pelorin-Fcc", "X-Pelorin-Transport", "Message-ID", "Organization",
+                "Return-Receipt-To", "Disposition-Notification-To", "X-PRIORITY", "Priority",
+                "In-Reply-To", "References", "MIME-Version" }));
         QCOMPARE(value(*message, "To"), QByteArray("Bob <bob@example.org>,carol@example.org"));
-        QVERIFY(value(*message, "Cc").toLower().startsWith("=?utf-8?q?d=c3=b6rte_=c3=9cnal?= <doerte@example.org>"));
+        QVERIFY(value(*message, "Cc")
+                    .toLower()
+                    .startsWith("=?utf-8?q?d=c3=b6rte_=c3=9cnal?= <doerte@example.org>"));
         QCOMPARE(message->cc(false)->mailboxes().first().name(), QStringLiteral("Dörte Ünal"));
         QCOMPARE(value(*message, "X-Pelorin-Fcc"), QByteArray("17"));
         QCOMPARE(value(*message, "X-Pelorin-Transport"), QByteArray("0"));
@@ -128,9 +131,10 @@ private Q_SLOTS:
         QCOMPARE(value(*message, "Disposition-Notification-To"), QByteArray("reply@example.org"));
         QCOMPARE(value(*message, "X-PRIORITY"), QByteArray("2 (High)"));
         QCOMPARE(value(*message, "Priority"), QByteArray("urgent"));
-        QCOMPARE(message->inReplyTo(false)->identifiers(), QList<QByteArray>{"parent@example.org"});
+        QCOMPARE(
+            message->inReplyTo(false)->identifiers(), QList<QByteArray> { "parent@example.org" });
         QCOMPARE(message->references(false)->identifiers(),
-                 (QList<QByteArray>{"root@example.org", "parent@example.org"}));
+            (QList<QByteArray> { "root@example.org", "parent@example.org" }));
         QVERIFY(!message->hasHeader("User-Agent"));
         // The part's header object was copied, not taken.
         QCOMPARE(organisation.asUnicodeString(), QStringLiteral("Example Ltd"));
@@ -141,7 +145,8 @@ private Q_SLOTS:
     {
         mGlobal->setRequestDeleveryConfirmation(true);
         std::unique_ptr<Message> message = build();
-        QCOMPARE(value(*message, "Return-Receipt-To"), QByteArray("Anna Sender <anna@example.org>"));
+        QCOMPARE(
+            value(*message, "Return-Receipt-To"), QByteArray("Anna Sender <anna@example.org>"));
         QVERIFY(!message->hasHeader("Disposition-Notification-To"));
         QVERIFY(!message->hasHeader("Reply-To"));
     }
@@ -169,9 +174,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QByteArray>("domain");
-        QTest::newRow("ascii") << QStringLiteral("a@mail.example.org") << QByteArray("@mail.example.org");
-        QTest::newRow("international") << QStringLiteral("Jörg <j@bücher.example>")
-                                       << QByteArray("@xn--bcher-kva.example");
+        QTest::newRow("ascii") << QStringLiteral("a@mail.example.org")
+                               << QByteArray("@mail.example.org");
+        QTest::newRow("international")
+            << QStringLiteral("Jörg <j@bücher.example>") << QByteArray("@xn--bcher-kva.example");
         QTest::newRow("no domain") << QString() << QByteArray("@localhost");
     }
 
@@ -181,7 +187,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, domain);
         mInfo->setFrom(from);
         std::unique_ptr<Message> message = build();
-        QVERIFY2(message->messageID(false)->identifier().endsWith(domain), message->messageID(false)->identifier());
+        QVERIFY2(message->messageID(false)->identifier().endsWith(domain),
+            message->messageID(false)->identifier());
     }
 
     void extraHeadersReplaceAndAreReplaced()
@@ -196,11 +203,13 @@ private Q_SLOTS:
         version.from7BitString("2.0");
         Headers::Generic unknown("X-Whatever-Unknown");
         unknown.from7BitString("kept as it is");
-        mInfo->setExtraHeaders({&subject, &references, &version, &unknown});
+        mInfo->setExtraHeaders({ &subject, &references, &version, &unknown });
 
         std::unique_ptr<Message> message = build();
-        QCOMPARE(message->subject(false)->asUnicodeString(), QStringLiteral("from an extra header"));
-        QCOMPARE(message->references(false)->identifiers(), QList<QByteArray>{"wins@example.org"});
+        QCOMPARE(
+            message->subject(false)->asUnicodeString(), QStringLiteral("from an extra header"));
+        QCOMPARE(
+            message->references(false)->identifiers(), QList<QByteArray> { "wins@example.org" });
         QCOMPARE(value(*message, "X-Whatever-Unknown"), QByteArray("kept as it is"));
         QCOMPARE(message->headersByType("MIME-Version").count(), 1);
         QCOMPARE(value(*message, "MIME-Version"), QByteArray("1.0"));
@@ -210,7 +219,7 @@ private Q_SLOTS:
     {
         // A finished message is the skeleton's head followed by the body node's headers; the
         // body nodes never carry a MIME-Version of their own.
-        mInfo->setTo({QStringLiteral("bob@example.org")});
+        mInfo->setTo({ QStringLiteral("bob@example.org") });
         mInfo->setSubject(QStringLiteral("Hello"));
         std::unique_ptr<Message> head = build();
 
@@ -234,7 +243,8 @@ private Q_SLOTS:
             QString error;
             const QJsonObject answer = AssemblyTest::pythonParse(bytes, &error);
             QVERIFY2(!answer.isEmpty(), qPrintable(error));
-            QCOMPARE(AssemblyTest::pythonHeader(answer, QStringLiteral("MIME-Version")), QStringList{"1.0"});
+            QCOMPARE(AssemblyTest::pythonHeader(answer, QStringLiteral("MIME-Version")),
+                QStringList { "1.0" });
         }
     }
 
