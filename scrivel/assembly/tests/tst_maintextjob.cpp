@@ -190,8 +190,9 @@ private Q_SLOTS:
 
         TextPart part;
         part.setWrappedPlainText(QStringLiteral("See the pictures.\n"));
-        part.setCleanHtml(
-            QStringLiteral("<p><img src=\"red.png\"> <img src=\"dot.gif\"> <img src='photo'></p>"));
+        // "dred.png" is no embedded image and keeps its reference.
+        part.setCleanHtml(QStringLiteral("<p><img src=\"red.png\"> <img src=\"dot.gif\"> "
+                                         "<img src='photo'> <img src=\"dred.png\"></p>"));
         part.setEmbeddedImages(
             { image(png, QStringLiteral("red.png"), QStringLiteral("red.1@example.org")),
                 image(gif, QStringLiteral("dot.gif"), QStringLiteral("dot.2@example.org")),
@@ -209,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(html,
             QStringLiteral(
                 "<p><img src=\"cid:red.1@example.org\"> <img src=\"cid:dot.2@example.org\"> "
-                "<img src='cid:photo.3@example.org'></p>"));
+                "<img src='cid:photo.3@example.org'> <img src=\"dred.png\"></p>"));
 
         const QList<QByteArray> types { "image/png", "image/gif", "image/jpeg" };
         const QList<QByteArray> ids { "red.1@example.org", "dot.2@example.org",
