@@ -100,3 +100,33 @@ function(zuvo_add_test_dirs)
         endif()
     endforeach()
 endfunction()
+
+# zuvo_add_settings(<target> <description.settings.json>...)
+# Generates a settings class from each description (format: cmake/SETTINGS.md) and adds it to the
+# target. The class lands in the build tree under the description's own relative path, so both
+# `#include "medulo/core/medulosettingsbase.h"` and, beside it, `#include "medulosettingsbase.h"`
+# work, and an install puts its header where a hand-written one would go.
+set(ZUVO_SETTINGS_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/zuvo-settings-generator.py)
+find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
+function(zuvo_add_settings target)
+    foreach(description ${ARGN})
+        get_filename_component(description ${description} ABSOLUTE)
+        get_filename_component(name ${description} NAME)
+        string(REGEX REPLACE "(\\.settings)?\\.json$" "" name ${name})
+        get_filename_component(dir ${description} DIRECTORY)
+        file(RELATIVE_PATH reldir ${CMAKE_SOURCE_DIR} ${dir})
+        set(outdir ${CMAKE_BINARY_DIR}/generated/${reldir})
+        add_custom_command(
+            OUTPUT ${outdir}/${name}.h ${outdir}/${name}.cpp
+            COMMAND Python3::Interpreter ${ZUVO_SETTINGS_GENERATOR} ${description} ${outdir} ${name}
+            MAIN_DEPENDENCY ${description}
+            DEPENDS ${ZUVO_SETTINGS_GENERATOR}
+            COMMENT "Generating settings class ${name} from ${reldir}/${name}.settings.json"
+            VERBATIM)
+        target_sources(${target} PRIVATE ${outdir}/${name}.h ${outdir}/${name}.cpp)
+        target_include_directories(${target} PUBLIC
+            $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/generated>
+            $<BUILD_INTERFACE:${outdir}>)
+        set_property(TARGET ${target} APPEND PROPERTY ZUVO_GENERATED_HEADERS ${outdir}/${name}.h)
+    endforeach()
+endfunction()
