@@ -360,15 +360,7 @@ private Q_SLOTS:
         QCOMPARE(message->headersByType("MIME-Version").count(), 1);
         for (const ExpectedNode &expected : scenario.nodes) {
             Content *node = nodeAt(message.get(), expected.path);
-            if (!node) {
-                QEXPECT_FAIL("attached message and digest",
-                    "ZuvoMime does not read a digest part without Content-Type as message/rfc822",
-                    Continue);
-            }
             QVERIFY2(node, "ZuvoMime sees no node there");
-            if (!node) {
-                continue;
-            }
             QCOMPARE(typeOf(node), expected.type);
             QCOMPARE(charsetOf(node), expected.charset);
             if (!expected.filename.isEmpty()) {
