@@ -3,6 +3,7 @@
 
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/htmlblock.h"
+#include "vistrel/render/htmltoplaintext_p.h"
 #include "vistrel/render/htmlwriter.h"
 #include "vistrel/render/messagepartrendererbase.h"
 #include "vistrel/render/messagepartrenderermanager.h"
@@ -37,7 +38,6 @@
 
 #include <QLocale>
 
-#include <QTextDocument>
 #include <QTextStream>
 #include <QUrl>
 
@@ -74,20 +74,6 @@ bool parentIsRelated(const ZuvoMime::Content *node)
     }
     const auto *ct = parent->contentType(false);
     return ct && ct->subType() == "related";
-}
-
-QString plainTextOfHtml(const QString &html)
-{
-    if (html.isEmpty()) {
-        return QString();
-    }
-    QTextDocument document;
-    document.setHtml(html);
-    QString text = document.toPlainText();
-    text.remove(QChar(0x2028));
-    text.remove(QChar(0xFFFC));
-    text.replace(QChar(0x00A0), QLatin1Char(' '));
-    return text;
 }
 
 // Error texts may quote what the message or a key carries; only the line breaks the crypto layer
@@ -396,7 +382,7 @@ void DefaultRendererPrivate::render(
     // that processHtml() left in the body source.
     c.insert(QStringLiteral("content"), Util::removePageChangingTags(messageInfo.htmlSource));
 
-    QString plaintext = plainTextOfHtml(mp->bodyHtml()).toHtmlEscaped();
+    QString plaintext = htmlToPlainText(mp->bodyHtml()).toHtmlEscaped();
     plaintext.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     c.insert(QStringLiteral("plaintext"), plaintext);
 
