@@ -76,6 +76,36 @@ bool parentIsRelated(const ZuvoMime::Content *node)
     return ct && ct->subType() == "related";
 }
 
+// The text HTML-escaped as toHtmlEscaped() does, each line feed written as "<br>": in one pass,
+// since replacing the line feeds afterwards moves the rest of a big body once per thousand lines.
+QString escapedLines(const QString &text)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        case '\n':
+            result += QLatin1String("<br>");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
 // Error texts may quote what the message or a key carries; only the line breaks the crypto layer
 // puts between its sentences stay markup.
 QString escapedErrorText(const QString &errorText)
@@ -382,9 +412,7 @@ void DefaultRendererPrivate::render(
     // that processHtml() left in the body source.
     c.insert(QStringLiteral("content"), Util::removePageChangingTags(messageInfo.htmlSource));
 
-    QString plaintext = htmlToPlainText(mp->bodyHtml()).toHtmlEscaped();
-    plaintext.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    c.insert(QStringLiteral("plaintext"), plaintext);
+    c.insert(QStringLiteral("plaintext"), escapedLines(htmlToPlainText(mp->bodyHtml())));
 
     if (mp->source()) {
         mp->source()->setHtmlMode(

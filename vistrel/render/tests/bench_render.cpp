@@ -1,6 +1,6 @@
 // Time and peak memory of showing big and hostile messages: each case is parsed, walked and
 // rendered into a page buffer at three sizes, each size doubling the last, so that a cost that
-// grows faster than the message shows as a ratio above two. Run by hand in a Release build:
+// grows faster than the message shows as a growth figure above one. Run by hand in a Release build:
 //   bench_render            every case at its three sizes
 //   bench_render <case>     one case
 // Each measurement runs in a child process of its own, so its peak resident memory is its own.
@@ -224,7 +224,9 @@ int main(int argc, char *argv[])
     std::printf("resident memory of a one-part message (libraries, application): %.1f MB\n\n",
         baseline.peakKb / 1024.0);
     std::printf("%-15s %10s %11s %9s %9s %10s %11s %9s %9s\n", "case", "size", "input MB",
-        "parse ms", "total ms", "peak MB", "above base", "time x", "memory x");
+        "parse ms", "total ms", "peak MB", "above base", "time g", "memory g");
+    std::printf("(g: growth of time or memory over the growth of the input since the last size; "
+                "1.00 is linear)\n");
     for (const Case &c : cases()) {
         if (only && std::strcmp(only, c.name) != 0) {
             continue;
@@ -238,16 +240,23 @@ int main(int argc, char *argv[])
                 continue;
             }
             const double above = (f.peakKb - baseline.peakKb) / 1024.0;
-            QByteArray timeRatio = "";
-            QByteArray memoryRatio = "";
+            // Growth of time and memory over the growth of the message: 1.00 is linear.
+            QByteArray timeGrowth;
+            QByteArray memoryGrowth;
             if (last.ok) {
-                timeRatio = QByteArray::number(double(qMax(1LL, f.totalMs)) / qMax(1LL, last.totalMs), 'f', 2);
-                memoryRatio = QByteArray::number(
-                    double(f.peakKb - baseline.peakKb) / qMax(1L, last.peakKb - baseline.peakKb), 'f', 2);
+                const double inputGrowth = double(f.input) / double(last.input);
+                timeGrowth = QByteArray::number(
+                    double(qMax(1LL, f.totalMs)) / qMax(1LL, last.totalMs) / inputGrowth, 'f', 2);
+                // Below a few megabytes the figure is the allocator's noise.
+                if (last.peakKb - baseline.peakKb > 4096) {
+                    memoryGrowth = QByteArray::number(double(f.peakKb - baseline.peakKb)
+                            / double(last.peakKb - baseline.peakKb) / inputGrowth,
+                        'f', 2);
+                }
             }
             std::printf("%-15s %10lld %11.1f %9lld %9lld %10.1f %11.1f %9s %9s\n", "",
                 static_cast<long long>(size), f.input / 1e6, f.parseMs, f.totalMs,
-                f.peakKb / 1024.0, above, timeRatio.constData(), memoryRatio.constData());
+                f.peakKb / 1024.0, above, timeGrowth.constData(), memoryGrowth.constData());
             std::fflush(stdout);
             last = f;
         }
