@@ -1,6 +1,6 @@
 // Time and peak memory of showing big and hostile messages: each case is parsed, walked and
-// rendered into a page buffer at three sizes, each size doubling the last, so that a cost that
-// grows faster than the message shows as a growth figure above one. Run by hand in a Release build:
+// rendered into a page buffer at three sizes, so that a cost that grows faster than the message
+// shows as a growth figure above one. Run by hand in a Release build:
 //   bench_render            every case at its three sizes
 //   bench_render <case>     one case
 // Each measurement runs in a child process of its own, so its peak resident memory is its own.
@@ -55,7 +55,7 @@ struct Case
 const QList<Case> &cases()
 {
     static const QList<Case> all = {
-        { "nested-table", "HTML: tables nested in cells", { 150000, 300000, 600000 }, "bytes",
+        { "nested-table", "HTML: tables nested in cells", { 150000, 600000, 2400000 }, "bytes",
             [](qint64 n) {
                 const QByteArray open = "<table><tr><td>cell ";
                 const int depth = int(n / (open.size() + 18));
@@ -64,7 +64,7 @@ const QList<Case> &cases()
                         + QByteArray("</td></tr></table>").repeated(depth) + "</body></html>");
             },
             Arborel::Util::Normal },
-        { "repeated-heads", "HTML: heads with title and style, repeated", { 580000, 1160000, 2320000 },
+        { "repeated-heads", "HTML: heads with title and style, repeated", { 580000, 2320000, 9280000 },
             "bytes",
             [](qint64 n) {
                 return message("text/html; charset=utf-8",
@@ -72,12 +72,12 @@ const QList<Case> &cases()
                         + "<body><p>text</p></body>");
             },
             Arborel::Util::Normal },
-        { "nested-tags", "HTML: tags opened and never closed", { 250000, 500000, 1000000 }, "tags",
+        { "nested-tags", "HTML: tags opened and never closed", { 250000, 1000000, 4000000 }, "tags",
             [](qint64 n) {
                 return message("text/html; charset=utf-8", QByteArray("<div>").repeated(int(n)) + "x");
             },
             Arborel::Util::Normal },
-        { "html-shown", "HTML shown as HTML (1 MB of paragraphs)", { 1000000, 2000000, 4000000 },
+        { "html-shown", "HTML shown as HTML (1 MB of paragraphs)", { 1000000, 4000000, 16000000 },
             "bytes",
             [](qint64 n) {
                 return message("text/html; charset=utf-8",
@@ -88,11 +88,28 @@ const QList<Case> &cases()
                         + "</body></html>");
             },
             Arborel::Util::Html },
-        { "addresses", "plain: one line of e-mail addresses", { 560000, 1120000, 2240000 }, "bytes",
+        // Markup that the page preparation before the rendering searches for, repeated without
+        // what would end it.
+        { "open-tags", "HTML: \"<body\", \"<style>\" and \"<!DOCTYPE\" never closed",
+            { 250000, 500000, 1000000 }, "bytes",
+            [](qint64 n) {
+                return message("text/html; charset=utf-8",
+                    "<html><head>" + repeatTo("<style><!DOCTYPE<body ", n) + ">");
+            },
+            Arborel::Util::Html },
+        { "http-values", "HTML: quoted http values and image tags, no href",
+            { 250000, 500000, 1000000 }, "bytes",
+            [](qint64 n) {
+                return message("text/html; charset=utf-8",
+                    "<html><body><img " + repeatTo("src=\"http:/x ", n) + ">");
+            },
+            Arborel::Util::Html },
+        { "addresses", "plain: one line of e-mail addresses", { 1400000, 2800000, 5600000 }, "bytes",
             [](qint64 n) {
                 return message("text/plain; charset=utf-8", repeatTo("alice@example.org, ", n) + "\n");
             },
             Arborel::Util::Normal },
+        // The parser keeps at most 10,000 parts of a multipart, so the sizes stop there.
         { "many-parts", "multipart/mixed of small attachments", { 2500, 5000, 10000 }, "parts",
             [](qint64 n) {
                 QByteArray body = "--b\nContent-Type: text/plain\n\nHello.\n";
