@@ -127,6 +127,13 @@ void ObjectTreeParser::settleFirstTextParts(const QSharedPointer<MessagePart> &r
                 text->d->mFirstTextPart = it.value() == node;
             }
         }
+        // The alternatives of a multipart/alternative are no sub-parts of it.
+        if (const auto *alternative = qobject_cast<AlternativeMessagePart *>(part)) {
+            const auto children = alternative->childParts();
+            for (const auto &child : children) {
+                pending.append(child.data());
+            }
+        }
         for (const auto &child : part->subParts()) {
             pending.append(child.data());
         }
@@ -288,8 +295,9 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
         if (!parent) {
             index = current->index().toString();
         } else if (parentIndex) {
-            index = parentIndex->isEmpty() ? QString::number(i + 1)
-                                           : *parentIndex + QLatin1Char('.') + QString::number(i + 1);
+            index = parentIndex->isEmpty()
+                ? QString::number(i + 1)
+                : *parentIndex + QLatin1Char('.') + QString::number(i + 1);
         }
         d->mWalk.append({ current, index });
         const auto part = formatNode(current, &processResult, QString::fromLatin1(mimeType));
