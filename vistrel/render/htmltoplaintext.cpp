@@ -80,14 +80,14 @@ const QHash<QString, char16_t> &namedReferences()
         static const char *const latin1[] = { "nbsp", "iexcl", "cent", "pound", "curren", "yen",
             "brvbar", "sect", "uml", "copy", "ordf", "laquo", "not", "shy", "reg", "macr", "deg",
             "plusmn", "sup2", "sup3", "acute", "micro", "para", "middot", "cedil", "sup1", "ordm",
-            "raquo", "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",
-            "Atilde", "Auml", "Aring", "AElig", "Ccedil", "Egrave", "Eacute", "Ecirc", "Euml",
-            "Igrave", "Iacute", "Icirc", "Iuml", "ETH", "Ntilde", "Ograve", "Oacute", "Ocirc",
-            "Otilde", "Ouml", "times", "Oslash", "Ugrave", "Uacute", "Ucirc", "Uuml", "Yacute",
-            "THORN", "szlig", "agrave", "aacute", "acirc", "atilde", "auml", "aring", "aelig",
-            "ccedil", "egrave", "eacute", "ecirc", "euml", "igrave", "iacute", "icirc", "iuml",
-            "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide", "oslash",
-            "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml" };
+            "raquo", "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc", "Atilde",
+            "Auml", "Aring", "AElig", "Ccedil", "Egrave", "Eacute", "Ecirc", "Euml", "Igrave",
+            "Iacute", "Icirc", "Iuml", "ETH", "Ntilde", "Ograve", "Oacute", "Ocirc", "Otilde",
+            "Ouml", "times", "Oslash", "Ugrave", "Uacute", "Ucirc", "Uuml", "Yacute", "THORN",
+            "szlig", "agrave", "aacute", "acirc", "atilde", "auml", "aring", "aelig", "ccedil",
+            "egrave", "eacute", "ecirc", "euml", "igrave", "iacute", "icirc", "iuml", "eth",
+            "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide", "oslash", "ugrave",
+            "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml" };
         char16_t code = 0xA0;
         for (const char *name : latin1) {
             h.insert(QString::fromLatin1(name), code++);
@@ -96,34 +96,32 @@ const QHash<QString, char16_t> &namedReferences()
         {
             const char *name;
             char16_t code;
-        } others[] = {
-            { "quot", 0x22 }, { "amp", 0x26 }, { "apos", 0x27 }, { "lt", 0x3C }, { "gt", 0x3E },
-            { "OElig", 0x152 }, { "oelig", 0x153 }, { "Scaron", 0x160 }, { "scaron", 0x161 },
-            { "Yuml", 0x178 }, { "fnof", 0x192 }, { "circ", 0x2C6 }, { "tilde", 0x2DC },
-            { "Alpha", 0x391 }, { "Beta", 0x392 }, { "Gamma", 0x393 }, { "Delta", 0x394 },
-            { "Epsilon", 0x395 }, { "Zeta", 0x396 }, { "Eta", 0x397 }, { "Theta", 0x398 },
-            { "Iota", 0x399 }, { "Kappa", 0x39A }, { "Lambda", 0x39B }, { "Mu", 0x39C },
-            { "Nu", 0x39D }, { "Xi", 0x39E }, { "Omicron", 0x39F }, { "Pi", 0x3A0 },
-            { "Rho", 0x3A1 }, { "Sigma", 0x3A3 }, { "Tau", 0x3A4 }, { "Upsilon", 0x3A5 },
-            { "Phi", 0x3A6 }, { "Chi", 0x3A7 }, { "Psi", 0x3A8 }, { "Omega", 0x3A9 },
-            { "alpha", 0x3B1 }, { "beta", 0x3B2 }, { "gamma", 0x3B3 }, { "delta", 0x3B4 },
-            { "epsilon", 0x3B5 }, { "zeta", 0x3B6 }, { "eta", 0x3B7 }, { "theta", 0x3B8 },
-            { "iota", 0x3B9 }, { "kappa", 0x3BA }, { "lambda", 0x3BB }, { "mu", 0x3BC },
-            { "nu", 0x3BD }, { "xi", 0x3BE }, { "omicron", 0x3BF }, { "pi", 0x3C0 },
-            { "rho", 0x3C1 }, { "sigmaf", 0x3C2 }, { "sigma", 0x3C3 }, { "tau", 0x3C4 },
-            { "upsilon", 0x3C5 }, { "phi", 0x3C6 }, { "chi", 0x3C7 }, { "psi", 0x3C8 },
-            { "omega", 0x3C9 }, { "ensp", 0x2002 }, { "emsp", 0x2003 }, { "thinsp", 0x2009 },
-            { "zwnj", 0x200C }, { "zwj", 0x200D }, { "lrm", 0x200E }, { "rlm", 0x200F },
-            { "ndash", 0x2013 }, { "mdash", 0x2014 }, { "lsquo", 0x2018 }, { "rsquo", 0x2019 },
-            { "sbquo", 0x201A }, { "ldquo", 0x201C }, { "rdquo", 0x201D }, { "bdquo", 0x201E },
-            { "dagger", 0x2020 }, { "Dagger", 0x2021 }, { "bull", 0x2022 }, { "hellip", 0x2026 },
-            { "permil", 0x2030 }, { "prime", 0x2032 }, { "Prime", 0x2033 }, { "lsaquo", 0x2039 },
-            { "rsaquo", 0x203A }, { "oline", 0x203E }, { "frasl", 0x2044 }, { "euro", 0x20AC },
-            { "trade", 0x2122 }, { "larr", 0x2190 }, { "uarr", 0x2191 }, { "rarr", 0x2192 },
-            { "darr", 0x2193 }, { "harr", 0x2194 }, { "minus", 0x2212 }, { "infin", 0x221E },
-            { "ne", 0x2260 }, { "le", 0x2264 }, { "ge", 0x2265 }, { "spades", 0x2660 },
-            { "clubs", 0x2663 }, { "hearts", 0x2665 }, { "diams", 0x2666 },
-        };
+        } others[] = { { "quot", 0x22 }, { "amp", 0x26 }, { "apos", 0x27 }, { "lt", 0x3C },
+            { "gt", 0x3E }, { "OElig", 0x152 }, { "oelig", 0x153 }, { "Scaron", 0x160 },
+            { "scaron", 0x161 }, { "Yuml", 0x178 }, { "fnof", 0x192 }, { "circ", 0x2C6 },
+            { "tilde", 0x2DC }, { "Alpha", 0x391 }, { "Beta", 0x392 }, { "Gamma", 0x393 },
+            { "Delta", 0x394 }, { "Epsilon", 0x395 }, { "Zeta", 0x396 }, { "Eta", 0x397 },
+            { "Theta", 0x398 }, { "Iota", 0x399 }, { "Kappa", 0x39A }, { "Lambda", 0x39B },
+            { "Mu", 0x39C }, { "Nu", 0x39D }, { "Xi", 0x39E }, { "Omicron", 0x39F },
+            { "Pi", 0x3A0 }, { "Rho", 0x3A1 }, { "Sigma", 0x3A3 }, { "Tau", 0x3A4 },
+            { "Upsilon", 0x3A5 }, { "Phi", 0x3A6 }, { "Chi", 0x3A7 }, { "Psi", 0x3A8 },
+            { "Omega", 0x3A9 }, { "alpha", 0x3B1 }, { "beta", 0x3B2 }, { "gamma", 0x3B3 },
+            { "delta", 0x3B4 }, { "epsilon", 0x3B5 }, { "zeta", 0x3B6 }, { "eta", 0x3B7 },
+            { "theta", 0x3B8 }, { "iota", 0x3B9 }, { "kappa", 0x3BA }, { "lambda", 0x3BB },
+            { "mu", 0x3BC }, { "nu", 0x3BD }, { "xi", 0x3BE }, { "omicron", 0x3BF },
+            { "pi", 0x3C0 }, { "rho", 0x3C1 }, { "sigmaf", 0x3C2 }, { "sigma", 0x3C3 },
+            { "tau", 0x3C4 }, { "upsilon", 0x3C5 }, { "phi", 0x3C6 }, { "chi", 0x3C7 },
+            { "psi", 0x3C8 }, { "omega", 0x3C9 }, { "ensp", 0x2002 }, { "emsp", 0x2003 },
+            { "thinsp", 0x2009 }, { "zwnj", 0x200C }, { "zwj", 0x200D }, { "lrm", 0x200E },
+            { "rlm", 0x200F }, { "ndash", 0x2013 }, { "mdash", 0x2014 }, { "lsquo", 0x2018 },
+            { "rsquo", 0x2019 }, { "sbquo", 0x201A }, { "ldquo", 0x201C }, { "rdquo", 0x201D },
+            { "bdquo", 0x201E }, { "dagger", 0x2020 }, { "Dagger", 0x2021 }, { "bull", 0x2022 },
+            { "hellip", 0x2026 }, { "permil", 0x2030 }, { "prime", 0x2032 }, { "Prime", 0x2033 },
+            { "lsaquo", 0x2039 }, { "rsaquo", 0x203A }, { "oline", 0x203E }, { "frasl", 0x2044 },
+            { "euro", 0x20AC }, { "trade", 0x2122 }, { "larr", 0x2190 }, { "uarr", 0x2191 },
+            { "rarr", 0x2192 }, { "darr", 0x2193 }, { "harr", 0x2194 }, { "minus", 0x2212 },
+            { "infin", 0x221E }, { "ne", 0x2260 }, { "le", 0x2264 }, { "ge", 0x2265 },
+            { "spades", 0x2660 }, { "clubs", 0x2663 }, { "hearts", 0x2665 }, { "diams", 0x2666 } };
         for (const auto &other : others) {
             h.insert(QString::fromLatin1(other.name), other.code);
         }
@@ -227,7 +225,8 @@ private:
         qsizetype p = mPos + 1;
         if (p < n && mIn.at(p) == QLatin1Char('#')) {
             ++p;
-            const bool hex = p < n && (mIn.at(p) == QLatin1Char('x') || mIn.at(p) == QLatin1Char('X'));
+            const bool hex
+                = p < n && (mIn.at(p) == QLatin1Char('x') || mIn.at(p) == QLatin1Char('X'));
             if (hex) {
                 ++p;
             }

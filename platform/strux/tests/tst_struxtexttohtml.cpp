@@ -81,11 +81,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("piece");
         QTest::addColumn<int>("links");
         QTest::newRow("addresses") << "alice@example.org, " << 1;
-        QTest::newRow("link then address")
-            << "http://example.org/a?x=1 bob@example.org; " << 2;
+        QTest::newRow("link then address") << "http://example.org/a?x=1 bob@example.org; " << 2;
         QTest::newRow("address holding a link") << "http://x.example/a@y.example " << 1;
-        QTest::newRow("phone, address, link")
-            << "+49 30 1234567 c@d.example www.example.org " << 3;
+        QTest::newRow("phone, address, link") << "+49 30 1234567 c@d.example www.example.org " << 3;
         QTest::newRow("phone digits inside an address") << "4930123456789@example.org " << 1;
         QTest::newRow("parenthesised link") << "(http://example.org/a_(b)) " << 1;
     }
@@ -97,7 +95,8 @@ private Q_SLOTS:
         const QString one = StruxTextToHtml::convertToHtml(piece, flags, 4096, 512);
         QCOMPARE(one.count(QLatin1String("<a href=")), links);
         const int repeat = 5000;
-        const QString line = StruxTextToHtml::convertToHtml(piece.repeated(repeat), flags, 4096, 512);
+        const QString line
+            = StruxTextToHtml::convertToHtml(piece.repeated(repeat), flags, 4096, 512);
         QCOMPARE(line.count(QLatin1String("<a href=")), links * repeat);
         QCOMPARE(line.count(QLatin1String("</a>")), links * repeat);
         // Blanks between the pieces may be written either way; the links and the text are the
@@ -114,9 +113,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("href");
-        QTest::newRow("one extra") << "http://a.example/(x))" << "http://a.example/(x)";
-        QTest::newRow("balanced") << "http://a.example/((x))" << "http://a.example/((x))";
-        QTest::newRow("with a full stop") << "http://a.example/x)." << "http://a.example/x";
+        QTest::newRow("one extra") << "http://a.example/(x))"
+                                   << "http://a.example/(x)";
+        QTest::newRow("balanced") << "http://a.example/((x))"
+                                  << "http://a.example/((x))";
+        QTest::newRow("with a full stop") << "http://a.example/x)."
+                                          << "http://a.example/x";
         QTest::newRow("a hundred thousand")
             << QStringLiteral("http://a.example/(x)") + QString(100000, QLatin1Char(')'))
             << "http://a.example/(x)";

@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     static ZuvoTextTemplate::Engine engine;
     static Block block;
-    const QString source
-        = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString source = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const ZuvoTextTemplate::Template t = engine.newTemplate(source, QStringLiteral("fuzz.html"));
     ZuvoTextTemplate::Context context(variables());
     context.insert(QStringLiteral("block"), &block);

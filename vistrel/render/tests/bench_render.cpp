@@ -64,8 +64,8 @@ const QList<Case> &cases()
                         + QByteArray("</td></tr></table>").repeated(depth) + "</body></html>");
             },
             Arborel::Util::Normal },
-        { "repeated-heads", "HTML: heads with title and style, repeated", { 580000, 2320000, 9280000 },
-            "bytes",
+        { "repeated-heads", "HTML: heads with title and style, repeated",
+            { 580000, 2320000, 9280000 }, "bytes",
             [](qint64 n) {
                 return message("text/html; charset=utf-8",
                     repeatTo("<head><title>t</title><style>p { color: red }</style></head>", n)
@@ -74,7 +74,8 @@ const QList<Case> &cases()
             Arborel::Util::Normal },
         { "nested-tags", "HTML: tags opened and never closed", { 250000, 1000000, 4000000 }, "tags",
             [](qint64 n) {
-                return message("text/html; charset=utf-8", QByteArray("<div>").repeated(int(n)) + "x");
+                return message(
+                    "text/html; charset=utf-8", QByteArray("<div>").repeated(int(n)) + "x");
             },
             Arborel::Util::Normal },
         { "html-shown", "HTML shown as HTML (1 MB of paragraphs)", { 1000000, 4000000, 16000000 },
@@ -104,9 +105,11 @@ const QList<Case> &cases()
                     "<html><body><img " + repeatTo("src=\"http:/x ", n) + ">");
             },
             Arborel::Util::Html },
-        { "addresses", "plain: one line of e-mail addresses", { 1400000, 2800000, 5600000 }, "bytes",
+        { "addresses", "plain: one line of e-mail addresses", { 1400000, 2800000, 5600000 },
+            "bytes",
             [](qint64 n) {
-                return message("text/plain; charset=utf-8", repeatTo("alice@example.org, ", n) + "\n");
+                return message(
+                    "text/plain; charset=utf-8", repeatTo("alice@example.org, ", n) + "\n");
             },
             Arborel::Util::Normal },
         // The parser keeps at most 10,000 parts of a multipart, so the sizes stop there.
@@ -114,7 +117,8 @@ const QList<Case> &cases()
             [](qint64 n) {
                 QByteArray body = "--b\nContent-Type: text/plain\n\nHello.\n";
                 for (qint64 i = 0; i < n; ++i) {
-                    body += "--b\nContent-Type: application/octet-stream; name=\"a" + QByteArray::number(i)
+                    body += "--b\nContent-Type: application/octet-stream; name=\"a"
+                        + QByteArray::number(i)
                         + ".bin\"\nContent-Disposition: attachment\n\nxyz\n";
                 }
                 return message("multipart/mixed; boundary=\"b\"", body + "--b--\n");
@@ -217,8 +221,8 @@ Figures runChild(const char *self, const char *name, qint64 size)
     wait4(pid, &status, 0, &usage);
     f.peakKb = usage.ru_maxrss;
     f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0
-        && std::sscanf(out.constData(), "%lld %lld %lld %lld", &f.input, &f.parseMs, &f.totalMs,
-               &f.page)
+        && std::sscanf(
+               out.constData(), "%lld %lld %lld %lld", &f.input, &f.parseMs, &f.totalMs, &f.page)
             == 4;
     return f;
 }

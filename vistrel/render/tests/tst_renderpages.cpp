@@ -171,7 +171,8 @@ private Q_SLOTS:
         options.mode = Arborel::Util::Normal;
         RecordingWriter writer;
         const QString page = QString::fromUtf8(renderPage(message, options, &writer));
-        QVERIFY2(page.contains(QLatin1String("<br /><br />\n") + shown), qPrintable(page.left(2000)));
+        QVERIFY2(
+            page.contains(QLatin1String("<br /><br />\n") + shown), qPrintable(page.left(2000)));
     }
 
     // What a message's own head may put into the viewer page's head.
