@@ -111,6 +111,7 @@ ZuvoMime::Content *MessagePart::attachmentContent() const
 void MessagePart::setAttachmentContent(ZuvoMime::Content *node)
 {
     d->mAttachmentNode = node;
+    d->mAttachmentIndex.reset();
 }
 
 bool MessagePart::isAttachment() const
@@ -122,6 +123,11 @@ QString MessagePart::attachmentIndex() const
 {
     if (!d->mAttachmentNode) {
         return QString();
+    }
+    // Finding the index looks the node up among its siblings at every level: asked for every part
+    // of a message of many parts, that is the square of their number.
+    if (d->mAttachmentIndex) {
+        return *d->mAttachmentIndex;
     }
     return d->mAttachmentNode->index().toString();
 }

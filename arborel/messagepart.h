@@ -114,6 +114,9 @@ public:
     QString renderInternalText() const;
 
 private:
+    // The parser hands over what its walk knows about the node, which the part would otherwise
+    // find again by walking the tree.
+    friend class ObjectTreeParser;
     std::unique_ptr<MessagePartPrivate> const d;
 };
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace Arborel
 {
 class MessagePartPrivate
@@ -16,6 +18,8 @@ public:
     QList<MessagePart::Ptr> mSubParts;
     ZuvoMime::Content *mNode = nullptr;
     ZuvoMime::Content *mAttachmentNode = nullptr;
+    // The attachment node's index as the parser's walk found it; unset for parts built elsewhere.
+    std::optional<QString> mAttachmentIndex;
     QString mText;
     mutable PartMetaData mMetaData;
     bool mRoot = false;

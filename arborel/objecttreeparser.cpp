@@ -7,6 +7,7 @@
 #include "bodypartformatter.h"
 #include "bodypartformatterfactory.h"
 #include "decodedbody_p.h"
+#include "messagepart_p.h"
 #include "messagepartlist.h"
 #include "nodehelper.h"
 #include "objecttreesource.h"
@@ -14,10 +15,13 @@
 #include "processresult.h"
 #include "textcontent_p.h"
 #include "textmessagepart.h"
+#include "textmessagepart_p.h"
 
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/util.h"
+
+#include <QHash>
 
 using namespace Arborel;
 
@@ -101,9 +105,57 @@ void ObjectTreeParser::parseObjectTree(ZuvoMime::Content *node, bool onlyThisNod
         return;
     }
     d->mParsedPart->fix();
+    settleFirstTextParts(d->mParsedPart);
     if (const auto textPart = topLevelTextPart(d->mParsedPart)) {
         d->mPlainTextContent = textPart->text();
     }
+}
+
+void ObjectTreeParser::settleFirstTextParts(const QSharedPointer<MessagePart> &root)
+{
+    QHash<const ZuvoMime::Content *, const ZuvoMime::Content *> textContents;
+    QList<MessagePart *> pending { root.data() };
+    while (!pending.isEmpty()) {
+        MessagePart *part = pending.takeLast();
+        if (auto *text = qobject_cast<TextMessagePart *>(part)) {
+            if (const ZuvoMime::Content *node = text->content()) {
+                const ZuvoMime::Content *top = node->topLevel();
+                auto it = textContents.find(top);
+                if (it == textContents.end()) {
+                    it = textContents.insert(top, textContentOf(top));
+                }
+                text->d->mFirstTextPart = it.value() == node;
+            }
+        }
+        // The alternatives of a multipart/alternative are no sub-parts of it.
+        if (const auto *alternative = qobject_cast<AlternativeMessagePart *>(part)) {
+            const auto children = alternative->childParts();
+            for (const auto &child : children) {
+                pending.append(child.data());
+            }
+        }
+        for (const auto &child : part->subParts()) {
+            pending.append(child.data());
+        }
+    }
+}
+
+std::optional<QString> ObjectTreeParserPrivate::walkIndexOf(const ZuvoMime::Content *node) const
+{
+    if (!node->parent()) {
+        return QString();
+    }
+    for (auto it = mWalk.crbegin(); it != mWalk.crend(); ++it) {
+        if (it->node == node) {
+            // Empty for a node that has a parent: one of its ancestors is not held by its own.
+            return it->index.isEmpty() ? std::nullopt : std::optional<QString>(it->index);
+        }
+    }
+    const QString index = node->index().toString();
+    if (index.isEmpty()) {
+        return std::nullopt;
+    }
+    return index;
 }
 
 QSharedPointer<MessagePart> ObjectTreeParser::parsedPart() const
@@ -206,11 +258,17 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
     }
 
     QList<ZuvoMime::Content *> nodes;
-    if (ZuvoMime::Content *parent = node->parent()) {
+    ZuvoMime::Content *parent = node->parent();
+    if (parent) {
         nodes = parent->contents();
     }
+    // The positions below are the nodes' own only when the parent holds them.
+    std::optional<QString> parentIndex;
     if (nodes.isEmpty()) {
         nodes = { node };
+        parent = nullptr;
+    } else {
+        parentIndex = d->walkIndexOf(parent);
     }
 
     for (qsizetype i = nodes.indexOf(node); i >= 0 && i < nodes.size(); ++i) {
@@ -233,7 +291,17 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
             }
         }
 
+        QString index;
+        if (!parent) {
+            index = current->index().toString();
+        } else if (parentIndex) {
+            index = parentIndex->isEmpty()
+                ? QString::number(i + 1)
+                : *parentIndex + QLatin1Char('.') + QString::number(i + 1);
+        }
+        d->mWalk.append({ current, index });
         const auto part = formatNode(current, &processResult, QString::fromLatin1(mimeType));
+        d->mWalk.removeLast();
         // Only a multipart without children is refused by every formatter; it yields no part.
         result->appendSubPart(part);
         d->mNodeHelper->setNodeProcessed(current, false);
@@ -262,6 +330,9 @@ QSharedPointer<MessagePart> ObjectTreeParser::formatNode(
         const QSharedPointer<MessagePart> result = formatter->process(part);
         if (result) {
             result->setAttachmentContent(node);
+            if (!d->mWalk.isEmpty() && d->mWalk.constLast().node == node) {
+                result->d->mAttachmentIndex = d->mWalk.constLast().index;
+            }
             return result;
         }
     }

@@ -69,6 +69,10 @@ public:
     void appendHtmlContent(const QString &html);
 
 private:
+    // Once the walk is over every node has its final type: tells each text part of the tree
+    // whether it is its message's text content, asking each message once.
+    static void settleFirstTextParts(const QSharedPointer<MessagePart> &root);
+
     std::unique_ptr<ObjectTreeParserPrivate> const d;
     ObjectTreeParser &operator=(const ObjectTreeParser &) = delete;
 };

@@ -2,8 +2,11 @@
 
 #include "objecttreeparser.h"
 
+#include <QList>
 #include <QSharedPointer>
 #include <QString>
+
+#include <optional>
 
 namespace Arborel
 {
@@ -22,5 +25,18 @@ public:
     // Hostile mail can nest parts without end; the walk gives up below this depth instead of
     // running out of stack.
     int mDepth = 0;
+
+    // The nodes being formatted, outermost first, with their indexes in the MIME tree. The walk
+    // knows each node's position among its siblings, so a child's index is its parent's and
+    // one more step; asking the node would look it up among its siblings at every level.
+    struct WalkStep
+    {
+        const ZuvoMime::Content *node;
+        QString index;
+    };
+    QList<WalkStep> mWalk;
+    // The index of the node whose children the walk is about to format: "" for a top-level
+    // node, nothing when the node is not held by its parent (nor are its children then).
+    std::optional<QString> walkIndexOf(const ZuvoMime::Content *node) const;
 };
 }

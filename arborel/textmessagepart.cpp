@@ -216,6 +216,10 @@ bool TextMessagePart::showLink() const
 
 bool TextMessagePart::isFirstTextPart() const
 {
+    // Finding the text content walks the message up to it, for every text part that asks.
+    if (d->mFirstTextPart) {
+        return *d->mFirstTextPart;
+    }
     const ZuvoMime::Content *node = content();
     return node && node->topLevel()->textContent() == node;
 }

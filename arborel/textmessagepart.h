@@ -41,6 +41,8 @@ protected:
     void setEncryptionState(PelorinMsgEncryptionState state);
 
 private:
+    // The parser answers isFirstTextPart once for every part after its walk.
+    friend class ObjectTreeParser;
     void parseContent();
 
     std::unique_ptr<TextMessagePartPrivate> const d;

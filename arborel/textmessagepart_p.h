@@ -2,6 +2,8 @@
 
 #include "textmessagepart.h"
 
+#include <optional>
+
 namespace Arborel
 {
 class TextMessagePartPrivate
@@ -10,5 +12,7 @@ public:
     PelorinMsgSignatureState mSignatureState = PelorinMsgNotSigned;
     PelorinMsgEncryptionState mEncryptionState = PelorinMsgNotEncrypted;
     bool mDecryptMessage = false;
+    // Set by the parser at the end of the parse that built the part.
+    std::optional<bool> mFirstTextPart;
 };
 }

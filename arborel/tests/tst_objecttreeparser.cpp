@@ -240,6 +240,97 @@ private Q_SLOTS:
         QCOMPARE(otp.plainTextContent(), text);
     }
 
+    // The parser hands every part the attachment index and first-text answer its walk knew;
+    // they must be what the MIME tree itself says, for every part of every fixture, also when
+    // the parse starts below the top or sniffing changed a type on the way.
+    void walkAnswersAsTheTree_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("start");
+        const QStringList files = QDir(QStringLiteral(ZUVO_TEST_DATA_DIR))
+                                      .entryList({ QStringLiteral("*.eml") }, QDir::Files);
+        QVERIFY(files.size() > 5);
+        for (const QString &name : files) {
+            QFile file(QStringLiteral(ZUVO_TEST_DATA_DIR "/") + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(name)) << file.readAll() << QString();
+        }
+        QFile mixed(ZUVO_TEST_DATA("mixed.eml"));
+        QVERIFY(mixed.open(QIODevice::ReadOnly));
+        const QByteArray mixedData = mixed.readAll();
+        QTest::newRow("mixed.eml from its second part") << mixedData << QStringLiteral("2");
+        QFile nested(ZUVO_TEST_DATA("nested-rfc822.eml"));
+        QVERIFY(nested.open(QIODevice::ReadOnly));
+        QTest::newRow("nested-rfc822.eml from the attached message")
+            << nested.readAll() << QStringLiteral("2.1");
+
+        QByteArray many = "Content-Type: multipart/mixed; boundary=\"o\"\n\n--o\n"
+                          "Content-Type: multipart/mixed; boundary=\"i\"\n\n";
+        for (int i = 0; i < 300; ++i) {
+            many += "--i\nContent-Type: application/octet-stream; name=\"a" + QByteArray::number(i)
+                + ".bin\"\nContent-Disposition: attachment\n\nx\n";
+        }
+        many += "--i\nContent-Type: text/plain\n\nthe text\n--i--\n"
+                "--o\nContent-Type: text/plain\n\nsecond\n--o--\n";
+        QTest::newRow("text after 300 attachments") << many << QString();
+    }
+    void walkAnswersAsTheTree()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, start);
+        const auto message = ArborelTest::messageFromBytes(data);
+        ZuvoMime::Content *startNode = message.get();
+        if (!start.isEmpty()) {
+            startNode = message->content(ZuvoMime::ContentIndex(start));
+            QVERIFY(startNode);
+        }
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(startNode);
+        QVERIFY(otp.parsedPart());
+
+        int attachments = 0;
+        int textParts = 0;
+        QList<const MessagePart *> pending { otp.parsedPart().data() };
+        while (!pending.isEmpty()) {
+            const MessagePart *part = pending.takeLast();
+            if (ZuvoMime::Content *node = part->attachmentContent()) {
+                QCOMPARE(part->attachmentIndex(), node->index().toString());
+                ++attachments;
+            }
+            if (const auto text = qobject_cast<const TextMessagePart *>(part)) {
+                if (ZuvoMime::Content *node = text->content()) {
+                    QCOMPARE(text->isFirstTextPart(), node->topLevel()->textContent() == node);
+                    ++textParts;
+                }
+            }
+            if (const auto alternative = qobject_cast<const AlternativeMessagePart *>(part)) {
+                const auto children = alternative->childParts();
+                for (const auto &child : children) {
+                    pending.append(child.data());
+                }
+            }
+            for (const auto &child : part->subParts()) {
+                pending.append(child.data());
+            }
+        }
+        QVERIFY(attachments > 0);
+        Q_UNUSED(textParts);
+    }
+
+    // A part given an attachment node by hand answers from the node.
+    void attachmentIndexOfAPartBuiltByHand()
+    {
+        const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("mixed.eml"));
+        MessagePart part(nullptr, QString());
+        ZuvoMime::Content *third = message->content(ZuvoMime::ContentIndex(QStringLiteral("3")));
+        QVERIFY(third);
+        part.setAttachmentContent(third);
+        QCOMPARE(part.attachmentIndex(), QStringLiteral("3"));
+        part.setAttachmentContent(nullptr);
+        QVERIFY(part.attachmentIndex().isEmpty());
+    }
+
     void propertiesByName()
     {
         const auto message = ArborelTest::readMessage(ZUVO_TEST_DATA("mixed.eml"));

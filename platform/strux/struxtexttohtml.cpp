@@ -17,18 +17,26 @@ struct Link
 };
 
 // Punctuation that ends a sentence rather than the URL it follows; a closing parenthesis stays
-// when the URL opened one.
+// when the URL opened one. The parentheses are counted once, so a URL of a million ")" costs no
+// more than its length.
 qsizetype trimUrlEnd(const QString &text, qsizetype start, qsizetype end)
 {
     static const QString trailing = QStringLiteral(".,;:!?'*");
+    qsizetype opening = -1;
+    qsizetype closing = 0;
     while (end > start) {
         const QChar last = text.at(end - 1);
         if (trailing.contains(last)) {
             --end;
         } else if (last == QLatin1Char(')')) {
-            const QStringView url = QStringView(text).mid(start, end - start);
-            if (url.count(QLatin1Char('(')) < url.count(QLatin1Char(')'))) {
+            if (opening < 0) {
+                const QStringView url = QStringView(text).mid(start, end - start);
+                opening = url.count(QLatin1Char('('));
+                closing = url.count(QLatin1Char(')'));
+            }
+            if (opening < closing) {
                 --end;
+                --closing;
             } else {
                 break;
             }
@@ -38,6 +46,28 @@ qsizetype trimUrlEnd(const QString &text, qsizetype start, qsizetype end)
     }
     return end;
 }
+
+// Whether [start, end) overlaps one of the links, which are sorted and do not overlap each
+// other. The matches asked about come in ascending order, so the cursor only moves forward and
+// a line costs its length, not its length times its links.
+class OverlapCursor
+{
+public:
+    explicit OverlapCursor(const QList<Link> &links)
+        : mLinks(links)
+    { }
+    bool overlaps(qsizetype start, qsizetype end)
+    {
+        while (mPos < mLinks.size() && mLinks.at(mPos).start + mLinks.at(mPos).length <= start) {
+            ++mPos;
+        }
+        return mPos < mLinks.size() && mLinks.at(mPos).start < end;
+    }
+
+private:
+    const QList<Link> &mLinks;
+    qsizetype mPos = 0;
+};
 
 QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddressLen)
 {
@@ -49,12 +79,7 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
     static const QRegularExpression phone(
         QStringLiteral("(?<![\\w+])\\+?\\d[\\d /\\-]{5,}\\d(?!\\w)"));
 
-    QList<Link> links;
-    auto overlaps = [&links](qsizetype start, qsizetype end) {
-        return std::any_of(links.cbegin(), links.cend(),
-            [start, end](const Link &l) { return start < l.start + l.length && l.start < end; });
-    };
-
+    QList<Link> urls;
     for (auto it = url.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const qsizetype start = m.capturedStart();
@@ -75,8 +100,10 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
         } else if (lower.startsWith(QLatin1String("ftp."))) {
             href.prepend(QLatin1String("ftp://"));
         }
-        links.append({ start, end - start, href });
+        urls.append({ start, end - start, href });
     }
+    QList<Link> addresses;
+    OverlapCursor urlsBeforeAddress(urls);
     for (auto it = address.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         qsizetype start = m.capturedStart();
@@ -87,24 +114,32 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
         while (start < end && text.at(start) == QLatin1Char('.')) {
             ++start;
         }
-        if (end - start > maxAddressLen || overlaps(start, end)) {
+        if (end - start > maxAddressLen || urlsBeforeAddress.overlaps(start, end)) {
             continue;
         }
-        links.append(
+        addresses.append(
             { start, end - start, QStringLiteral("mailto:") + text.mid(start, end - start) });
     }
+    QList<Link> phones;
     if (flags & StruxTextToHtml::ConvertPhoneNumbers) {
+        static const QRegularExpression notDialled(QStringLiteral("[^+\\d]"));
+        OverlapCursor urlsBeforePhone(urls);
+        OverlapCursor addressesBeforePhone(addresses);
         for (auto it = phone.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            if (overlaps(m.capturedStart(), m.capturedEnd())) {
+            if (urlsBeforePhone.overlaps(m.capturedStart(), m.capturedEnd())
+                || addressesBeforePhone.overlaps(m.capturedStart(), m.capturedEnd())) {
                 continue;
             }
             QString number = m.captured();
-            number.remove(QRegularExpression(QStringLiteral("[^+\\d]")));
-            links.append(
+            number.remove(notDialled);
+            phones.append(
                 { m.capturedStart(), m.capturedLength(), QStringLiteral("tel:") + number });
         }
     }
+    QList<Link> links = std::move(urls);
+    links.append(addresses);
+    links.append(phones);
     std::sort(
         links.begin(), links.end(), [](const Link &a, const Link &b) { return a.start < b.start; });
     return links;

@@ -3,6 +3,7 @@
 
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/htmlblock.h"
+#include "vistrel/render/htmltoplaintext_p.h"
 #include "vistrel/render/htmlwriter.h"
 #include "vistrel/render/messagepartrendererbase.h"
 #include "vistrel/render/messagepartrenderermanager.h"
@@ -37,7 +38,6 @@
 
 #include <QLocale>
 
-#include <QTextDocument>
 #include <QTextStream>
 #include <QUrl>
 
@@ -76,18 +76,34 @@ bool parentIsRelated(const ZuvoMime::Content *node)
     return ct && ct->subType() == "related";
 }
 
-QString plainTextOfHtml(const QString &html)
+// The text HTML-escaped as toHtmlEscaped() does, each line feed written as "<br>": in one pass,
+// since replacing the line feeds afterwards moves the rest of a big body once per thousand lines.
+QString escapedLines(const QString &text)
 {
-    if (html.isEmpty()) {
-        return QString();
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        case '\n':
+            result += QLatin1String("<br>");
+            break;
+        default:
+            result += c;
+        }
     }
-    QTextDocument document;
-    document.setHtml(html);
-    QString text = document.toPlainText();
-    text.remove(QChar(0x2028));
-    text.remove(QChar(0xFFFC));
-    text.replace(QChar(0x00A0), QLatin1Char(' '));
-    return text;
+    return result;
 }
 
 // Error texts may quote what the message or a key carries; only the line breaks the crypto layer
@@ -396,9 +412,7 @@ void DefaultRendererPrivate::render(
     // that processHtml() left in the body source.
     c.insert(QStringLiteral("content"), Util::removePageChangingTags(messageInfo.htmlSource));
 
-    QString plaintext = plainTextOfHtml(mp->bodyHtml()).toHtmlEscaped();
-    plaintext.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    c.insert(QStringLiteral("plaintext"), plaintext);
+    c.insert(QStringLiteral("plaintext"), escapedLines(htmlToPlainText(mp->bodyHtml())));
 
     if (mp->source()) {
         mp->source()->setHtmlMode(

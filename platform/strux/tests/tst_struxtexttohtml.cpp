@@ -74,6 +74,64 @@ private Q_SLOTS:
         QCOMPARE(StruxTextToHtml::convertToHtml(text, flags, 4096, 512), expected);
     }
 
+    // A line of many links: each is found and none is lost to its neighbours, whatever came
+    // before it on the line (an address next to a link, a phone number inside an address).
+    void manyLinksOnOneLine_data()
+    {
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<int>("links");
+        QTest::newRow("addresses") << "alice@example.org, " << 1;
+        QTest::newRow("link then address") << "http://example.org/a?x=1 bob@example.org; " << 2;
+        QTest::newRow("address holding a link") << "http://x.example/a@y.example " << 1;
+        QTest::newRow("phone, address, link") << "+49 30 1234567 c@d.example www.example.org " << 3;
+        QTest::newRow("phone digits inside an address") << "4930123456789@example.org " << 1;
+        QTest::newRow("parenthesised link") << "(http://example.org/a_(b)) " << 1;
+    }
+    void manyLinksOnOneLine()
+    {
+        QFETCH(QString, piece);
+        QFETCH(int, links);
+        const int flags = StruxTextToHtml::ConvertPhoneNumbers | StruxTextToHtml::PreserveSpaces;
+        const QString one = StruxTextToHtml::convertToHtml(piece, flags, 4096, 512);
+        QCOMPARE(one.count(QLatin1String("<a href=")), links);
+        const int repeat = 5000;
+        const QString line
+            = StruxTextToHtml::convertToHtml(piece.repeated(repeat), flags, 4096, 512);
+        QCOMPARE(line.count(QLatin1String("<a href=")), links * repeat);
+        QCOMPARE(line.count(QLatin1String("</a>")), links * repeat);
+        // Blanks between the pieces may be written either way; the links and the text are the
+        // same as for one piece.
+        QString normalisedOne = one;
+        normalisedOne.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+        QString normalisedLine = line;
+        normalisedLine.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+        QCOMPARE(normalisedLine, normalisedOne.repeated(repeat));
+    }
+
+    // Trailing punctuation and unbalanced closing parentheses leave the link, however many.
+    void closingParentheses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("href");
+        QTest::newRow("one extra") << "http://a.example/(x))"
+                                   << "http://a.example/(x)";
+        QTest::newRow("balanced") << "http://a.example/((x))"
+                                  << "http://a.example/((x))";
+        QTest::newRow("with a full stop") << "http://a.example/x)."
+                                          << "http://a.example/x";
+        QTest::newRow("a hundred thousand")
+            << QStringLiteral("http://a.example/(x)") + QString(100000, QLatin1Char(')'))
+            << "http://a.example/(x)";
+    }
+    void closingParentheses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, href);
+        const QString html = StruxTextToHtml::convertToHtml(text, 0, 1000000, 512);
+        QVERIFY2(html.startsWith(QStringLiteral("<a href=\"%1\">%1</a>").arg(href)),
+            qPrintable(html.left(200)));
+    }
+
     void lengthLimits()
     {
         const QString longUrl

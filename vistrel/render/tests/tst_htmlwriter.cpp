@@ -16,6 +16,7 @@
 #include "prismar/loadexternalreferencesurlinterceptor.h"
 #include "prismar/localfileaccess.h"
 #include "prismar/networkurlinterceptor.h"
+#include "prismar/webenginepage.h"
 #include "prismar/webengineview.h"
 
 #include "zuvomime/message.h"
@@ -29,6 +30,8 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 
 using namespace Vistrel;
 
@@ -50,16 +53,33 @@ QString pageHtml(QWebEngineView *view)
     return result;
 }
 
+// A view with the page the viewer shows messages on: its own profile, the mail's JavaScript off.
+// Without the project's page, a view has the engine's default page, which runs scripts.
+class MailView : public Prismar::WebEngineView
+{
+public:
+    explicit MailView(bool projectPage = true)
+    {
+        if (projectPage) {
+            setPage(new Prismar::WebEnginePage(this));
+        }
+    }
+};
+
 // The gates the viewer puts on its profile, which let a page load local files only from the
 // directories registered with the local-file access.
 struct Gates
 {
     explicit Gates(QWebEngineView *view)
+        : profile(view->page()->profile())
     {
         interceptor.addInterceptor(&resources);
         interceptor.addInterceptor(&references);
-        view->page()->profile()->setUrlRequestInterceptor(&interceptor);
+        profile->setUrlRequestInterceptor(&interceptor);
     }
+    // The engine's default profile outlives the test that used it.
+    ~Gates() { profile->setUrlRequestInterceptor(nullptr); }
+    QWebEngineProfile *const profile;
     Prismar::NetworkUrlInterceptor interceptor;
     Prismar::BlockExternalResourcesUrlInterceptor resources;
     Prismar::LoadExternalReferencesUrlInterceptor references;
@@ -71,8 +91,9 @@ struct ShownMessage
 {
     explicit ShownMessage(const QByteArray &data,
         Arborel::Util::HtmlMode mode = Arborel::Util::Normal,
-        const AttachmentStrategy *strategy = AttachmentStrategy::smart())
-        : gates(&view)
+        const AttachmentStrategy *strategy = AttachmentStrategy::smart(), bool projectPage = true)
+        : view(projectPage)
+        , gates(&view)
         , writer(&view)
     {
         message.setContent(data);
@@ -93,7 +114,7 @@ struct ShownMessage
     ZuvoMime::Message message;
     Arborel::SimpleObjectTreeSource source;
     Arborel::NodeHelper nodeHelper;
-    Prismar::WebEngineView view;
+    MailView view;
     Gates gates;
     WebEnginePartHtmlWriter writer;
     bool isLoaded = false;
@@ -200,7 +221,7 @@ private Q_SLOTS:
 
     void pageWriterHeadAndBody()
     {
-        Prismar::WebEngineView view;
+        MailView view;
         WebEnginePartHtmlWriter writer(&view);
         QSignalSpy finished(&writer, &WebEnginePartHtmlWriter::finished);
         QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
@@ -240,7 +261,7 @@ private Q_SLOTS:
     {
         QFETCH(int, size);
         QFETCH(bool, throughFile);
-        Prismar::WebEngineView view;
+        MailView view;
         Gates gates(&view);
         WebEnginePartHtmlWriter writer(&view);
         const QByteArray prefix("<html><body><p id=\"marker\">big page</p><!--");
@@ -281,7 +302,7 @@ private Q_SLOTS:
     // big page above only showed because its directory was registered.
     void unregisteredFileIsNotLoaded()
     {
-        Prismar::WebEngineView view;
+        MailView view;
         Gates gates(&view);
         QTemporaryFile file(QDir::tempPath() + QLatin1String("/unregistered_XXXXXX.html"));
         QVERIFY(file.open());
@@ -296,7 +317,7 @@ private Q_SLOTS:
     // The writer's files go with the writer.
     void destructorRemovesFile()
     {
-        Prismar::WebEngineView view;
+        MailView view;
         QString fileName;
         {
             WebEnginePartHtmlWriter writer(&view);
@@ -338,7 +359,7 @@ private Q_SLOTS:
                 QStringLiteral(
                     "(function() { var i = document.querySelector('img[src*=\"dot.png\"]');"
                     " return i && i.complete ? i.naturalWidth : -1; })()"),
-                [&](const QVariant &v) {
+                QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
                     width = v.toInt();
                     done = true;
                 });
@@ -372,6 +393,40 @@ private Q_SLOTS:
         QCOMPARE(view.url(), QUrl(QStringLiteral("file:///")));
     }
 
+    // The mail's own scripts do not run on the page messages are shown on, wherever they stand:
+    // none of them may change the title. On the engine's default page they would, which shows
+    // that the page, not the renderer, stops them.
+    void messageScriptDoesNotRun_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("script element")
+            << QByteArray("<p id=\"text\">text</p><script>document.title = 'changed';</script>");
+        QTest::newRow("event attribute")
+            << QByteArray("<p id=\"text\">text</p>"
+                          "<img src=\"data:,\" onerror=\"document.title = 'changed'\">");
+    }
+    void messageScriptDoesNotRun()
+    {
+        QFETCH(QByteArray, body);
+        const QByteArray data = "Content-Type: text/html\n\n<html><body>" + body + "</body></html>";
+        for (const bool projectPage : { true, false }) {
+            ShownMessage shown(data, Arborel::Util::Html, AttachmentStrategy::smart(), projectPage);
+            QVERIFY(shown.isLoaded);
+            const QString html = pageHtml(&shown.view);
+            QVERIFY2(html.contains(QLatin1String("id=\"text\"")), qPrintable(html));
+            if (projectPage) {
+                QCOMPARE(shown.view.page()->settings()->testAttribute(
+                             QWebEngineSettings::JavascriptEnabled),
+                    false);
+                // Scripts run while the page loads; give an event handler time to fire as well.
+                QTest::qWait(300);
+                QCOMPARE(shown.view.title(), QStringLiteral("viewer"));
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(shown.view.title(), QStringLiteral("changed"), 10000);
+            }
+        }
+    }
+
     // A head without its end tag stays in the body source; its base and refresh go all the same.
     void unclosedMessageHeadOnRealPage()
     {
@@ -393,7 +448,7 @@ private Q_SLOTS:
     // buffer over. Both say so.
     void pageWriterOutOfOrder()
     {
-        Prismar::WebEngineView view;
+        MailView view;
         WebEnginePartHtmlWriter writer(&view);
         QSignalSpy finished(&writer, &WebEnginePartHtmlWriter::finished);
         writer.begin();
@@ -411,7 +466,7 @@ private Q_SLOTS:
 
     void resetShowsEmptyPage()
     {
-        Prismar::WebEngineView view;
+        MailView view;
         WebEnginePartHtmlWriter writer(&view);
         QSignalSpy finished(&writer, &WebEnginePartHtmlWriter::finished);
         writer.begin();

@@ -146,6 +146,35 @@ private Q_SLOTS:
             QString::fromLatin1(QTest::currentDataTag()), QString::fromUtf8(page));
     }
 
+    // With HTML display off the body's text is shown: every markup character of the text
+    // escaped, one "<br>" per line, also for a body whose nesting a document model would not
+    // survive.
+    void htmlShownAsText_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lines and markup characters")
+            << QByteArray("<p>a \"q\" &lt;b&gt; &amp;</p><p>line2<br>line3</p>")
+            << "a &quot;q&quot; &lt;b&gt; &amp;<br>line2<br>line3\n";
+        QTest::newRow("deeply nested")
+            << QByteArray("<div><table><tr><td>").repeated(100000) + "deep"
+            << "deep\n";
+    }
+    void htmlShownAsText()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        auto message = std::make_shared<ZuvoMime::Message>();
+        message->setContent("Content-Type: text/html; charset=utf-8\n\n" + body);
+        message->parse();
+        RenderOptions options;
+        options.mode = Arborel::Util::Normal;
+        RecordingWriter writer;
+        const QString page = QString::fromUtf8(renderPage(message, options, &writer));
+        QVERIFY2(
+            page.contains(QLatin1String("<br /><br />\n") + shown), qPrintable(page.left(2000)));
+    }
+
     // What a message's own head may put into the viewer page's head.
     void htmlHeadIsSanitized()
     {

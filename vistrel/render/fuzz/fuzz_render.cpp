@@ -1,0 +1,102 @@
+// libFuzzer entry point for the way from message bytes to the viewer page: the part tree is built
+// and rendered in every display mode, the plain text of the input read as HTML is taken, and each
+// line read as plain text goes through the text-to-HTML converter, which must never let markup of
+// the text through.
+#include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/render/bufferedhtmlwriter.h"
+#include "vistrel/render/csshelperbase.h"
+#include "vistrel/render/defaultrenderer.h"
+#include "vistrel/render/htmltoplaintext_p.h"
+
+#include "arborel/objecttreeparser.h"
+#include "arborel/simpleobjecttreesource.h"
+
+#include "strux/struxtexttohtml.h"
+#include "zuvomime/message.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+void ensureApplication()
+{
+    if (qApp) {
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_render";
+    static char *argv[] = { name, nullptr };
+    new QApplication(argc, argv);
+}
+
+void render(const QByteArray &input, Arborel::Util::HtmlMode mode,
+    const Vistrel::AttachmentStrategy *strategy)
+{
+    ZuvoMime::Message message;
+    message.setContent(input);
+    message.parse();
+    Arborel::SimpleObjectTreeSource source;
+    source.setPreferredMode(mode);
+    Arborel::ObjectTreeParser parser(&source);
+    parser.parseObjectTree(&message);
+    (void)parser.plainTextContent();
+    (void)parser.htmlContent();
+
+    Vistrel::CSSHelperBase cssHelper(nullptr);
+    Vistrel::BufferedHtmlWriter writer;
+    writer.begin();
+    Vistrel::DefaultRenderer renderer(&cssHelper);
+    renderer.setAttachmentStrategy(strategy);
+    renderer.setShowExpandQuotesMark(mode == Arborel::Util::Normal);
+    renderer.setCreateMessageHeader([](ZuvoMime::Message *) { return QString(); });
+    if (parser.parsedPart()) {
+        renderer.render(parser.parsedPart(), &writer);
+    }
+    writer.end();
+    (void)writer.data();
+}
+
+void plainTextOfHtml(const QString &html)
+{
+    // Every character of the text stands for at least one of the markup.
+    if (Vistrel::htmlToPlainText(html).size() > html.size()) {
+        std::abort();
+    }
+}
+
+void textToHtml(const QString &text, int flags)
+{
+    static const QRegularExpression ownMarkup(
+        QStringLiteral("<a href=\"[^\"<>]*\">|</a>|</?[biu]>|<span class=\"smiley\" "
+                       "title=\"[^\"<>]*\">|</span>|<br />"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        QString html = Strux::StruxTextToHtml::convertToHtml(line, flags, 4096, 512);
+        html.remove(ownMarkup);
+        if (html.contains(QLatin1Char('<')) || html.contains(QLatin1Char('>'))
+            || html.contains(QLatin1Char('"'))) {
+            std::abort();
+        }
+    }
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    ensureApplication();
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    render(input, Arborel::Util::Normal, Vistrel::AttachmentStrategy::smart());
+    render(input, Arborel::Util::Html, Vistrel::AttachmentStrategy::inlined());
+    render(input, Arborel::Util::MultipartPlain, Vistrel::AttachmentStrategy::iconic());
+    render(input, Arborel::Util::MultipartHtml, Vistrel::AttachmentStrategy::hidden());
+
+    const QString text = QString::fromUtf8(input);
+    plainTextOfHtml(text);
+    textToHtml(text, size > 0 ? data[0] & 0x37 : 0);
+    return 0;
+}
