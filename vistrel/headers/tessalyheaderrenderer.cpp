@@ -46,8 +46,8 @@ QVariant safeValue(const QVariant &value)
         return escaped(value.toString());
     }
     if (value.metaType() == QMetaType::fromType<QByteArray>()) {
-        // Stays a byte string for look-ups; what a template prints of it is escaped.
-        return value;
+        // The message identifier: sender text like any other.
+        return escaped(QString::fromUtf8(value.toByteArray()));
     }
     return value;
 }

@@ -80,6 +80,15 @@ private Q_SLOTS:
         QVERIFY(!html.contains(QLatin1String("&amp;quot;")));
     }
 
+    void messageIdIsEscaped()
+    {
+        auto m = fromText("Subject: s\nMessage-Id: <\"<i>q</i>\"@example.org>\n\nbody\n");
+        TessalyHeaderStyle style;
+        style.setTheme(theme("safetheme"));
+        const QString html = style.format(m.get());
+        QVERIFY2(!html.contains(QLatin1String("<i>q</i>")), qPrintable(html));
+    }
+
     void variables()
     {
         auto m = load(ZUVO_TEST_DATA("markup-headers.eml"));
