@@ -36,6 +36,35 @@ QString htmlAttributeEscaped(QString text)
     return text;
 }
 
+// The same sender's picture is drawn again on every render of the page: keep the data URLs of
+// the last few X-Face texts (a pure function of the text) instead of decoding and encoding anew.
+// GUI thread only, like the rest of the header styles.
+QString xfaceDataUrl(const QString &text)
+{
+    struct Entry
+    {
+        QString text;
+        QString url;
+    };
+    static QList<Entry> cache;
+    for (qsizetype i = 0; i < cache.size(); ++i) {
+        if (cache.at(i).text == text) {
+            if (i > 0) {
+                cache.move(i, 0);
+            }
+            return cache.first().url;
+        }
+    }
+    ZuvoXFace codec;
+    const QImage image = codec.toImage(text);
+    const QString url = image.isNull() ? QString() : HeaderStyleUtil::imgToDataUrl(image);
+    cache.prepend(Entry { text, url });
+    if (cache.size() > 16) {
+        cache.removeLast();
+    }
+    return url;
+}
+
 QSharedPointer<ZuvoMime::Headers::Generics::MailboxList> mailboxList(
     ZuvoMime::Message *message, const char *name)
 {
@@ -301,11 +330,10 @@ HeaderStyleUtil::SenderPicture HeaderStyleUtil::xface(const HeaderStyle *style, 
         const ZuvoMime::Headers::Base *xfaceHeader = message->headerByType("X-Face");
         const QString xfaceText = xfaceHeader ? xfaceHeader->asUnicodeString() : QString();
         if (!xfaceText.isEmpty()) {
-            ZuvoXFace codec;
-            const QImage faceImage = codec.toImage(xfaceText);
+            const QString url = xfaceDataUrl(xfaceText);
             // A value that does not decode shows no picture rather than an empty one.
-            if (!faceImage.isNull()) {
-                picture.photoUrl = imgToDataUrl(faceImage);
+            if (!url.isEmpty()) {
+                picture.photoUrl = url;
                 picture.photoWidth = 48;
                 picture.photoHeight = 48;
             } else {

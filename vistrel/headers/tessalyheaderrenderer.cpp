@@ -210,8 +210,13 @@ QString TessalyHeaderRenderer::render(const QString &dir, const ZuvoTextTemplate
     if (!message) {
         return QString();
     }
-    Arborel::NodeHelper ownHelper;
-    Arborel::NodeHelper *nodeHelper = style && style->nodeHelper() ? style->nodeHelper() : &ownHelper;
+    // A style without a node helper (a preview) still needs one for the header look-ups.
+    std::unique_ptr<Arborel::NodeHelper> ownHelper;
+    Arborel::NodeHelper *nodeHelper = style ? style->nodeHelper() : nullptr;
+    if (!nodeHelper) {
+        ownHelper = std::make_unique<Arborel::NodeHelper>();
+        nodeHelper = ownHelper.get();
+    }
     QVariantHash headerObject;
     headerObject.insert(QStringLiteral("absoluteThemePath"),
         escaped(QUrl::fromLocalFile(dir + QLatin1Char('/')).url()));
