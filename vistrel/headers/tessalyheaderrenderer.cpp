@@ -159,13 +159,14 @@ int TessalyHeaderRenderer::templateLoadCount() const
 QString TessalyHeaderRenderer::toHtml(const RenderSettings &settings) const
 {
     if (!settings.theme.isValid()) {
-        qCDebug(VISTREL_LOG) << "Theme" << settings.theme.name() << "is not valid";
+        qCWarning(VISTREL_LOG) << "Theme" << settings.theme.name() << "is not valid: no main template in"
+                               << settings.theme.absolutePath();
         return zuvoi18n("Tessaly theme \"%1\" is not valid.", settings.theme.name()).toHtmlEscaped();
     }
     const ZuvoTextTemplate::Template headerTemplate
         = loadTemplate(settings.theme.absolutePath(), settings.theme.themeFilename());
     if (headerTemplate->error()) {
-        qCDebug(VISTREL_LOG) << "Theme template error:" << headerTemplate->errorString();
+        qCWarning(VISTREL_LOG) << "Theme template error:" << headerTemplate->errorString();
         return headerTemplate->errorString().toHtmlEscaped();
     }
     return render(settings.theme.absolutePath(), headerTemplate, settings.theme.displayExtraVariables(),

@@ -12,6 +12,7 @@
 #include "zuvomime/message.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +178,7 @@ private Q_SLOTS:
         // No main file: the theme is not valid.
         TessalyHeaderStyle style;
         style.setTheme(TessalyTheme::Theme::fromDirectory(dir.path(), QStringLiteral("theme.desktop")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not valid: no main template")));
         const QString invalid = style.format(m.get());
         QVERIFY2(invalid.contains(QLatin1String("is not valid.")), qPrintable(invalid));
         QVERIFY(!invalid.contains(QLatin1String("<b>")));
@@ -187,6 +189,9 @@ private Q_SLOTS:
         TessalyHeaderRenderer::RenderSettings settings;
         settings.theme = TessalyTheme::Theme::fromDirectory(dir.path(), QStringLiteral("theme.desktop"));
         settings.message = m.get();
+        // The reason is logged on each render.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Theme template error:.*Unclosed tag")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Theme template error:.*Unclosed tag")));
         const QString error = renderer.toHtml(settings);
         QVERIFY(!error.isEmpty());
         QVERIFY(!error.contains(QLatin1String("unclosed")) || error.contains(QLatin1String("if")));
