@@ -1,5 +1,5 @@
 # Runs the example host on the sample message and checks that it printed the part tree and wrote a
-# whole HTML page with the message's text in it.
+# whole HTML page with the message's header above its text.
 execute_process(COMMAND ${HOST} --html ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE tree)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the example host failed: ${rc}")
@@ -13,6 +13,9 @@ file(READ ${OUT} page)
 string(FIND "${page}" "<!DOCTYPE html" head)
 string(FIND "${page}" "<p>Dear Charles,</p>" text)
 string(FIND "${page}" "</body></html>" tail)
-if(NOT head EQUAL 0 OR text EQUAL -1 OR tail EQUAL -1)
+string(FIND "${page}" "<div class=\"header\"" header)
+string(FIND "${page}" "The analytical engine</b>" subject)
+if(NOT head EQUAL 0 OR text EQUAL -1 OR tail EQUAL -1 OR header EQUAL -1 OR subject EQUAL -1
+        OR subject GREATER text)
     message(FATAL_ERROR "not the page of the sample message:\n${page}")
 endif()

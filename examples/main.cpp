@@ -9,6 +9,13 @@
 #include "vistrel/render/bufferedhtmlwriter.h"
 #include "vistrel/render/csshelper.h"
 #include "vistrel/render/defaultrenderer.h"
+#include "vistrel/headers/headerstrategy.h"
+#include "vistrel/headers/headerstyle.h"
+#include "vistrel/headers/headerstylemenumanager.h"
+#include "vistrel/headers/headerstyleplugin.h"
+#include "vistrel/headers/plainheaderstyle.h"
+
+#include "arborel/nodehelper.h"
 
 #include "zuvomime/message.h"
 
@@ -88,12 +95,43 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // The header in the style the settings name ("header-plugin-style-name"): that header-style
+    // plug-in's style and strategy, or the plain style with the rich strategy when no plug-in is
+    // installed.
+    Vistrel::HeaderStylePlugin *headerPlugin = nullptr;
+    Vistrel::HeaderStyleMenuManager headerMenu(nullptr);
+    QObject::connect(&headerMenu, &Vistrel::HeaderStyleMenuManager::styleChanged,
+        [&headerPlugin](Vistrel::HeaderStylePlugin *plugin) { headerPlugin = plugin; });
+    headerMenu.readConfig();
+    Vistrel::PlainHeaderStyle plainStyle;
+    const Vistrel::RichHeaderStrategy richStrategy;
+    Vistrel::HeaderStyle *headerStyle = headerPlugin ? headerPlugin->headerStyle() : nullptr;
+    const Vistrel::HeaderStrategy *headerStrategy = headerPlugin ? headerPlugin->headerStrategy() : nullptr;
+    if (!headerStyle || !headerStrategy) {
+        headerStyle = &plainStyle;
+        headerStrategy = &richStrategy;
+    }
+    Arborel::NodeHelper nodeHelper;
+    headerStyle->setHeaderStrategy(headerStrategy);
+    headerStyle->setNodeHelper(&nodeHelper);
+    headerStyle->setReadOnlyMessage(true);
+    headerStyle->setAllowAsync(false);
+
     Vistrel::CSSHelper cssHelper(nullptr);
+    cssHelper.setHeaderPlugin(headerPlugin);
     Vistrel::BufferedHtmlWriter writer;
     writer.begin();
     writer.write(cssHelper.htmlHead(Vistrel::HtmlHeadSettings()));
+    headerStyle->setTopLevel(true);
+    writer.write(headerStyle->format(message.get()));
     Vistrel::DefaultRenderer renderer(&cssHelper);
     renderer.setAttachmentStrategy(Vistrel::AttachmentStrategy::smart());
+    renderer.setCreateMessageHeader([headerStyle](ZuvoMime::Message *inner) {
+        headerStyle->setTopLevel(false);
+        const QString html = headerStyle->format(inner);
+        headerStyle->setTopLevel(true);
+        return html;
+    });
     if (parser.parsedPart()) {
         renderer.render(parser.parsedPart(), &writer);
     }
