@@ -64,7 +64,7 @@ VISTREL_EXPORT void addHelpTextAction(QAction *action, const QString &text);
 [[nodiscard]] VISTREL_EXPORT QString localFileUrlForPage(const QString &path);
 // Sizes the avatar cache from the avatar settings, and empties it when avatars are off.
 VISTREL_EXPORT void readAvatarCacheConfig();
-// Hands the URL to the desktop; true whatever the desktop makes of it.
+// Hands the URL to the desktop; false when no handler could open it.
 VISTREL_EXPORT bool openUrlWithDesktopServices(const QUrl &url);
 }
 }
