@@ -8,6 +8,7 @@
 
 #include "commora/renamefiledialog.h"
 #include "olvenda/item.h"
+#include "olvenda/itemmodifyjob.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvoio/filecopyjob.h"
 #include "zuvoio/global.h"
@@ -483,5 +484,22 @@ int Util::deleteAttachments(const QList<ZuvoMime::Content *> &nodes)
         }
     }
     return result;
+}
+
+Olvenda::ItemModifyJob *Util::storeMessageAfterDeletion(
+    const Olvenda::Item &item, const ZuvoMime::Message &message, QObject *session)
+{
+    Olvenda::Item changed = item;
+    changed.setPayloadFromData(message.encodedContent());
+    // The message is no longer the one the server holds under that id.
+    changed.setRemoteId(QString());
+    auto job = new Olvenda::ItemModifyJob(changed, session);
+    QObject::connect(job, &ZuvoJob::result, job, [](ZuvoJob *j) {
+        if (j->error()) {
+            qCWarning(VISTREL_LOG) << "Cannot store the message without the attachment:"
+                                   << j->errorString();
+        }
+    });
+    return job;
 }
 }

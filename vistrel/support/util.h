@@ -8,6 +8,7 @@
 #include <QString>
 
 class QAction;
+class QObject;
 class QDebug;
 class QUrl;
 class QWidget;
@@ -15,11 +16,13 @@ class QWidget;
 namespace Olvenda
 {
 class Item;
+class ItemModifyJob;
 }
 
 namespace ZuvoMime
 {
 class Content;
+class Message;
 }
 
 namespace Vistrel
@@ -110,6 +113,12 @@ VISTREL_EXPORT bool saveMessageInMbox(
 VISTREL_EXPORT bool deleteAttachment(ZuvoMime::Content *node);
 // The number of parts replaced.
 VISTREL_EXPORT int deleteAttachments(const QList<ZuvoMime::Content *> &nodes);
+// Writes `message` (changed by deleteAttachment) as the new payload of `item`, the copy it was
+// shown from, in `session`. The write keeps the revision check: when the stored message changed
+// since, nothing is overwritten and the job fails with RevisionConflict. The caller shows the
+// stored message again on failure instead of the placeholder. The job starts by itself.
+VISTREL_EXPORT Olvenda::ItemModifyJob *storeMessageAfterDeletion(
+    const Olvenda::Item &item, const ZuvoMime::Message &message, QObject *session);
 }
 }
 

@@ -6,6 +6,9 @@
 #include "vistrel/support/util.h"
 
 #include "olvenda/item.h"
+#include "olvenda/itemmodifyjob.h"
+#include "olvenda/job.h"
+#include "olvenda/testing/store.h"
 #include "zuvoio/zuvofilewidget.h"
 #include "zuvoio/zuvoiotesting.h"
 #include "zuvomime/content.h"
@@ -486,6 +489,46 @@ private Q_SLOTS:
             = { mMessage->contents().at(FirstA - 1), mMessage->contents().constLast(),
                   mMessage->contents().at(SecondA - 1) };
         QCOMPARE(Util::deleteAttachments(nodes), 2);
+    }
+
+    void storeAfterDeletion_data()
+    {
+        QTest::addColumn<bool>("changedMeanwhile");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("changed meanwhile") << true;
+    }
+
+    void storeAfterDeletion()
+    {
+        QFETCH(bool, changedMeanwhile);
+        Olvenda::Testing::Store::reset();
+        const Olvenda::Collection inbox
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        Olvenda::Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+        item.setPayload(mMessage);
+        item.setRemoteId(QStringLiteral("42"));
+        item = Olvenda::Testing::Store::item(Olvenda::Testing::Store::createItem(item, inbox).id());
+        const QByteArray original = item.payloadData();
+        if (changedMeanwhile) {
+            Olvenda::Item other = Olvenda::Testing::Store::item(item.id());
+            other.setFlag("\\FLAGGED");
+            Olvenda::Testing::Store::modifyItem(other);
+        }
+
+        auto shown = item.payload<std::shared_ptr<ZuvoMime::Message>>();
+        QVERIFY(Util::deleteAttachment(shown->contents().at(Pdf)));
+        Olvenda::ItemModifyJob *job = Util::storeMessageAfterDeletion(item, *shown, nullptr);
+        QCOMPARE(job->exec(), !changedMeanwhile);
+        const Olvenda::Item stored = Olvenda::Testing::Store::item(item.id());
+        if (changedMeanwhile) {
+            QCOMPARE(job->error(), int(Olvenda::Job::RevisionConflict));
+            QCOMPARE(stored.payloadData(), original);
+            QVERIFY(stored.hasFlag("\\FLAGGED"));
+        } else {
+            QVERIFY(stored.payloadData().contains("text/x-moz-deleted"));
+            QVERIFY(!stored.payloadData().contains("JVBERi0xLjQKJcOkw7zDtsOfCg=="));
+            QVERIFY(stored.remoteId().isEmpty());
+        }
     }
 
 private:
