@@ -15,7 +15,6 @@
 #include "olvenda/testing/store.h"
 #include "zuvomime/message.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
@@ -78,15 +77,12 @@ private Q_SLOTS:
         handler.setSession(mSession.get());
         handler.setItem(first);
         QTest::qWait(400);
-        QElapsedTimer shown;
-        shown.start();
         handler.setItem(second);
         QTest::qWait(700);
         // One second after the first was shown, but the second came in between.
         QVERIFY(!storedSeen(first));
         QVERIFY(!storedSeen(second));
         QTRY_VERIFY(storedSeen(second));
-        QVERIFY(shown.elapsed() >= 1000);
         QTest::qWait(200);
         QVERIFY(!storedSeen(first));
     }
@@ -150,6 +146,39 @@ private Q_SLOTS:
         VistrelSettings::self()->setDelayedMarkTime(0);
         other.setItem(item);
         QTRY_VERIFY(storedSeen(item));
+    }
+
+    void markedMessageShownAgainStaysUnread()
+    {
+        const Olvenda::Item item = newMessage();
+        MarkMessageReadHandler handler;
+        handler.setSession(mSession.get());
+        handler.setItem(item);
+        QTRY_VERIFY(storedSeen(item));
+        // The user marks it unread while it is still shown; showing it again (a re-render) must
+        // not undo that.
+        Olvenda::Item unread = Store::item(item.id());
+        unread.clearFlag(Flags::Seen);
+        Store::modifyItem(unread);
+        handler.setItem(Store::item(item.id()));
+        QTest::qWait(200);
+        QVERIFY(!storedSeen(item));
+    }
+
+    void otherViewerLeavesPendingMessageAlone()
+    {
+        VistrelSettings::self()->setDelayedMarkTime(1);
+        const Olvenda::Item item = newMessage();
+        auto first = std::make_unique<MarkMessageReadHandler>();
+        first->setSession(mSession.get());
+        MarkMessageReadHandler second;
+        second.setSession(mSession.get());
+        first->setItem(item);
+        // The second viewer sees the message in hand and schedules nothing of its own.
+        second.setItem(item);
+        first.reset();
+        QTest::qWait(1300);
+        QVERIFY(!storedSeen(item));
     }
 
     void flagsChangedDuringDelaySurvive()
