@@ -34,7 +34,8 @@ RenameFileDialog::RenameFileDialog(const QUrl &url, bool multipleFiles, QWidget 
     setWindowTitle(zuvoi18n("File Already Exists"));
     auto layout = new QVBoxLayout(this);
     auto label = new QLabel(
-        zuvoi18n("A file named <filename>%1</filename> already exists. Do you want to overwrite it?",
+        zuvoi18n(
+            "A file named <filename>%1</filename> already exists. Do you want to overwrite it?",
             url.toDisplayString(QUrl::PreferLocalFile)),
         this);
     label->setWordWrap(true);

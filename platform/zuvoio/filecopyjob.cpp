@@ -16,7 +16,8 @@ namespace
 QFile::Permissions permissionsFromMode(int mode)
 {
     QFile::Permissions perms;
-    const struct {
+    const struct
+    {
         int bit;
         QFile::Permissions flags;
     } table[] = {
@@ -61,13 +62,13 @@ bool FileCopyJobPrivate::copy(FileCopyJob *q)
     };
     const QString srcPath = Internal::backingFile(src);
     if (srcPath.isEmpty()) {
-        return fail(ERR_UNSUPPORTED_PROTOCOL,
-            zuvoi18n("The protocol %1 is not supported.", src.scheme()));
+        return fail(
+            ERR_UNSUPPORTED_PROTOCOL, zuvoi18n("The protocol %1 is not supported.", src.scheme()));
     }
     const QString destPath = Internal::backingFile(dest);
     if (destPath.isEmpty()) {
-        return fail(ERR_UNSUPPORTED_PROTOCOL,
-            zuvoi18n("The protocol %1 is not supported.", dest.scheme()));
+        return fail(
+            ERR_UNSUPPORTED_PROTOCOL, zuvoi18n("The protocol %1 is not supported.", dest.scheme()));
     }
     const QFileInfo srcInfo(srcPath);
     if (!srcInfo.exists()) {

@@ -382,8 +382,8 @@ QUrl urlFromAnswer(const Answer &a)
 }
 }
 
-QUrl getSaveFileUrl(QWidget *parent, const QString &caption, const QUrl &dir,
-    const QString &filter, QFileDialog::Options options)
+QUrl getSaveFileUrl(QWidget *parent, const QString &caption, const QUrl &dir, const QString &filter,
+    QFileDialog::Options options)
 {
     Question q = fileQuestion(QuestionType::SaveFileName, parent, caption,
         dir.isLocalFile() ? dir.toLocalFile() : dir.toString(), filter);

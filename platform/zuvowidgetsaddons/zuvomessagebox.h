@@ -154,9 +154,8 @@ ZUVOWIDGETSADDONS_EXPORT QString getExistingDirectory(
 // or, without a scheme, a local path.
 ZUVOWIDGETSADDONS_EXPORT QUrl getSaveFileUrl(QWidget *parent, const QString &caption = {},
     const QUrl &dir = {}, const QString &filter = {}, QFileDialog::Options options = {});
-ZUVOWIDGETSADDONS_EXPORT QUrl getExistingDirectoryUrl(QWidget *parent,
-    const QString &caption = {}, const QUrl &dir = {},
-    QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+ZUVOWIDGETSADDONS_EXPORT QUrl getExistingDirectoryUrl(QWidget *parent, const QString &caption = {},
+    const QUrl &dir = {}, QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 // *ok tells a cancelled dialog from an empty answer.
 ZUVOWIDGETSADDONS_EXPORT QString getText(QWidget *parent, const QString &title,
     const QString &label, const QString &value = {}, bool *ok = nullptr);

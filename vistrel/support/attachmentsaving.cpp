@@ -109,7 +109,8 @@ bool Util::checkOverwrite(const QUrl &url, QWidget *parent)
         return true;
     }
     return ZuvoMessageBox::warningContinueCancel(parent,
-               zuvoi18n("A file named \"%1\" already exists. Are you sure you want to overwrite it?",
+               zuvoi18n(
+                   "A file named \"%1\" already exists. Are you sure you want to overwrite it?",
                    url.toDisplayString()),
                zuvoi18n("Overwrite File?"), ZuvoStandardGuiItem::overwrite(),
                ZuvoStandardGuiItem::cancel(), QString(), ZuvoMessageBox::Notify)
@@ -119,7 +120,8 @@ bool Util::checkOverwrite(const QUrl &url, QWidget *parent)
 bool Util::saveContent(QWidget *parent, ZuvoMime::Content *content, const QUrl &url, bool overwrite)
 {
     const QByteArray data = bytesToSave(content);
-    qCWarning(VISTREL_LOG) << "Port the encryption/signature handling when saving a ZuvoMime::Content.";
+    qCWarning(VISTREL_LOG)
+        << "Port the encryption/signature handling when saving a ZuvoMime::Content.";
 
     if (url.isLocalFile()) {
         // Written beside the target and renamed over it when complete: a failed write never
@@ -315,7 +317,8 @@ QString Util::generateMboxFileName(const Olvenda::Item &msgBase)
     return generateFileNameForExtension(msgBase, QStringLiteral(".mbox"));
 }
 
-bool Util::saveMessageInMbox(const QList<Olvenda::Item> &retrievedMsgs, QWidget *parent, bool appendMessages)
+bool Util::saveMessageInMbox(
+    const QList<Olvenda::Item> &retrievedMsgs, QWidget *parent, bool appendMessages)
 {
     QUrl url;
     return saveMessageInMboxAndGetUrl(url, retrievedMsgs, parent, appendMessages);
@@ -356,7 +359,8 @@ bool Util::saveMessageInMboxAndGetUrl(
                          : std::make_unique<QTemporaryFile>();
         if (!tempFile->open()) {
             mboxError(parent,
-                zuvoi18nc("1 = error string", "Could not create temporary file: <message>%1</message>",
+                zuvoi18nc("1 = error string",
+                    "Could not create temporary file: <message>%1</message>",
                     tempFile->errorString()),
                 errorCaption);
             return false;
@@ -371,7 +375,9 @@ bool Util::saveMessageInMboxAndGetUrl(
             mboxError(parent, zuvoi18n("File %1 could not be loaded.", localFileName),
                 zuvoi18n("Error loading message"));
         } else {
-            mboxError(parent, zuvoi18n("File %1 could not be created.", destination.isEmpty() ? localFileName : destination),
+            mboxError(parent,
+                zuvoi18n("File %1 could not be created.",
+                    destination.isEmpty() ? localFileName : destination),
                 errorCaption);
         }
         return false;
@@ -403,15 +409,16 @@ bool Util::saveMessageInMboxAndGetUrl(
             if (std::rename(QFile::encodeName(tempName).constData(),
                     QFile::encodeName(destination).constData())
                 != 0) {
-                mboxError(parent, couldNotWriteText(destination, QString::fromLocal8Bit(std::strerror(errno))),
+                mboxError(parent,
+                    couldNotWriteText(destination, QString::fromLocal8Bit(std::strerror(errno))),
                     errorCaption);
                 return false;
             }
             tempFile->setAutoRemove(false);
         }
         url = QUrl::fromLocalFile(destination);
-        ZuvoRecentDirs::add(recentDirClass,
-            url.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash).path());
+        ZuvoRecentDirs::add(
+            recentDirClass, url.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash).path());
         return true;
     }
 
@@ -421,7 +428,8 @@ bool Util::saveMessageInMboxAndGetUrl(
         appendMessages ? ZuvoIO::DefaultFlags : ZuvoIO::JobFlags(ZuvoIO::Overwrite));
     ZuvoJobWidgets::setWindow(job, parent);
     if (!job->exec()) {
-        mboxError(parent, couldNotWriteText(dirUrl.toDisplayString(), job->errorString()), errorCaption);
+        mboxError(
+            parent, couldNotWriteText(dirUrl.toDisplayString(), job->errorString()), errorCaption);
         return false;
     }
     // The temporary copy goes away with this function, so the caller gets the place it is now.
@@ -452,8 +460,8 @@ bool Util::deleteAttachment(ZuvoMime::Content *node)
         return false;
     }
 
-    const QString newName = zuvoi18nc("Argument is the original name of the deleted attachment",
-        "Deleted: %1", name);
+    const QString newName
+        = zuvoi18nc("Argument is the original name of the deleted attachment", "Deleted: %1", name);
     auto deletePart = new ZuvoMime::Content;
     auto deleteCt = deletePart->contentType(true);
     deleteCt->setMimeType("text/x-moz-deleted");
@@ -496,8 +504,8 @@ Olvenda::ItemModifyJob *Util::storeMessageAfterDeletion(
     auto job = new Olvenda::ItemModifyJob(changed, session);
     QObject::connect(job, &ZuvoJob::result, job, [](ZuvoJob *j) {
         if (j->error()) {
-            qCWarning(VISTREL_LOG) << "Cannot store the message without the attachment:"
-                                   << j->errorString();
+            qCWarning(VISTREL_LOG)
+                << "Cannot store the message without the attachment:" << j->errorString();
         }
     });
     return job;

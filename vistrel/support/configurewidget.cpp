@@ -96,7 +96,8 @@ ConfigureWidget::ConfigureWidget(QWidget *parent)
     grid->addWidget(fontLabel, 3, 0);
     grid->addWidget(d->minimumFontSize, 3, 2);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 3);
-    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 9, 0, 1, 3);
+    grid->addItem(
+        new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 9, 0, 1, 3);
 
     setTabOrder(d->accessKey, d->shrinkQuotes);
     setTabOrder(d->shrinkQuotes, d->showExpandQuotesMark);
@@ -140,8 +141,8 @@ void ConfigureWidget::readConfig()
             }
         }
         if (found < 0) {
-            qCWarning(VISTREL_LOG).nospace() << "Unknown override character encoding \""
-                                             << encoding << "\". Resetting to Auto.";
+            qCWarning(VISTREL_LOG).nospace()
+                << "Unknown override character encoding \"" << encoding << "\". Resetting to Auto.";
             d->overrideCharacterEncoding->setCurrentIndex(0);
             if (!Medulo::MeduloSettings::self()->isImmutable(overrideEncodingItem)) {
                 Medulo::MeduloSettings::self()->setOverrideCharacterEncoding(QString());

@@ -50,8 +50,7 @@ InvitationSettings::InvitationSettings(QWidget *parent)
     VistrelSettings *settings = VistrelSettings::self();
     auto layout = new QVBoxLayout(this);
 
-    auto compatibility
-        = new QGroupBox(zuvoi18n("Groupware Compatibility && Legacy Options"), this);
+    auto compatibility = new QGroupBox(zuvoi18n("Groupware Compatibility && Legacy Options"), this);
     compatibility->setObjectName(QStringLiteral("groupBox_2"));
     auto compatibilityLayout = new QVBoxLayout(compatibility);
     auto add = [compatibility, compatibilityLayout](
@@ -71,9 +70,10 @@ InvitationSettings::InvitationSettings(QWidget *parent)
                  "invitations"));
     d->exchangeCompatibleInvitations = add("mExchangeCompatibleInvitations",
         zuvoi18n("Exchange-compatible invitation &naming"),
-        zuvoi18n("Microsoft Outlook, when used in combination with a Microsoft Exchange server,\nhas "
-                 "a problem understanding standards-compliant groupware email.\nTurn this option "
-                 "on to send groupware invitations in a way that Microsoft Exchange understands."));
+        zuvoi18n(
+            "Microsoft Outlook, when used in combination with a Microsoft Exchange server,\nhas "
+            "a problem understanding standards-compliant groupware email.\nTurn this option "
+            "on to send groupware invitations in a way that Microsoft Exchange understands."));
     d->automaticSending = add("mAutomaticSending", zuvoi18n("&Automatic invitation sending"),
         zuvoi18n("When this is on, the user will not see the mail composer window. Invitation "
                  "mails are sent automatically."));
@@ -86,7 +86,8 @@ InvitationSettings::InvitationSettings(QWidget *parent)
         = new QCheckBox(settings->deleteInvitationEmailsAfterSendingReplyItem()->label(), options);
     d->deleteInvitations->setObjectName(QStringLiteral("mDeleteInvitations"));
     optionsLayout->addWidget(d->deleteInvitations, 0, 0);
-    optionsLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
+    optionsLayout->addItem(
+        new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
     layout->addWidget(options);
 
     // Still loaded and saved, but not offered.

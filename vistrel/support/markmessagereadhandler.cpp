@@ -42,8 +42,8 @@ private:
         connect(job, &ZuvoJob::result, this, [this](ZuvoJob *j) {
             auto fetchJob = static_cast<Olvenda::ItemFetchJob *>(j);
             if (fetchJob->error() || fetchJob->items().isEmpty()) {
-                qCWarning(VISTREL_LOG) << "Cannot read the message to mark it as read:"
-                                       << fetchJob->errorString();
+                qCWarning(VISTREL_LOG)
+                    << "Cannot read the message to mark it as read:" << fetchJob->errorString();
                 deleteLater();
                 return;
             }

@@ -36,7 +36,8 @@ public:
     void setSendingMode(ZuvoMime::MDN::SendingMode newSendingMode);
 
 Q_SIGNALS:
-    void sendResponse(Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
+    void sendResponse(
+        Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
 
 private:
     void slotSend();

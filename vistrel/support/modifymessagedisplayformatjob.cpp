@@ -59,8 +59,8 @@ void ModifyMessageDisplayFormatJob::start()
     if (d->mResetFormat) {
         d->mMessageItem.removeAttribute(MessageDisplayFormatAttribute().type());
     } else {
-        auto attr = d->mMessageItem.attribute<MessageDisplayFormatAttribute>(
-            Olvenda::Item::AddIfMissing);
+        auto attr
+            = d->mMessageItem.attribute<MessageDisplayFormatAttribute>(Olvenda::Item::AddIfMissing);
         attr->setRemoteContent(d->mRemoteContent);
         attr->setMessageFormat(d->mMessageFormat);
     }

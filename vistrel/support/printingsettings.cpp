@@ -28,8 +28,8 @@ void PrintingSettingsPrivate::load()
     loadWidget(printEmptySelectedText, settings->printSelectedTextItem());
     loadWidget(respectExpandCollapseSettings, settings->respectExpandCollapseSettingsItem());
     loadWidget(printBackgroundColorAndImages, settings->printBackgroundColorImagesItem());
-    loadWidget(alwaysShowEncryptionSignatureDetail,
-        settings->alwaysShowEncryptionSignatureDetailsItem());
+    loadWidget(
+        alwaysShowEncryptionSignatureDetail, settings->alwaysShowEncryptionSignatureDetailsItem());
 }
 
 PrintingSettings::PrintingSettings(QWidget *parent)
@@ -45,9 +45,10 @@ PrintingSettings::PrintingSettings(QWidget *parent)
         connect(box, &QCheckBox::toggled, this, &PrintingSettings::changed);
         return box;
     };
-    d->printEmptySelectedText = add("mPrintEmptySelectedText", zuvoi18n("Print only selected text"));
-    d->respectExpandCollapseSettings = add("respectExpandCollapseSettings",
-        zuvoi18n("Respect &expand/collapse quote marks settings"));
+    d->printEmptySelectedText
+        = add("mPrintEmptySelectedText", zuvoi18n("Print only selected text"));
+    d->respectExpandCollapseSettings = add(
+        "respectExpandCollapseSettings", zuvoi18n("Respect &expand/collapse quote marks settings"));
     d->printBackgroundColorAndImages
         = add("printBackgroundColorAndImages", zuvoi18n("Print background color and images"));
     d->alwaysShowEncryptionSignatureDetail = add("alwaysShowEncryptionSignatureDetail",

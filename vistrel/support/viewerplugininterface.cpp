@@ -92,7 +92,8 @@ QDataStream &operator>>(
 
 QDebug operator<<(QDebug debug, const Vistrel::ViewerPluginInterface::SpecificFeatureTypes &types)
 {
-    const QMetaEnum metaEnum = QMetaEnum::fromType<Vistrel::ViewerPluginInterface::SpecificFeatureTypes>();
+    const QMetaEnum metaEnum
+        = QMetaEnum::fromType<Vistrel::ViewerPluginInterface::SpecificFeatureTypes>();
     QDebugStateSaver saver(debug);
     debug.nospace() << metaEnum.valueToKeys(types.toInt()).constData();
     return debug;

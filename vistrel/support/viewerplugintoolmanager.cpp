@@ -62,7 +62,8 @@ void ViewerPluginToolManager::createView()
         if (!plugin->isEnabled()) {
             continue;
         }
-        ViewerPluginInterface *interface = plugin->createView(d->mParentWidget, d->mActionCollection);
+        ViewerPluginInterface *interface = plugin->createView(
+            d->mParentWidget, d->mActionCollection);
         if (!interface) {
             continue;
         }

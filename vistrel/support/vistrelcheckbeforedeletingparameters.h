@@ -26,7 +26,8 @@ public:
 
     VistrelCheckBeforeDeletingParameters();
     VistrelCheckBeforeDeletingParameters(const VistrelCheckBeforeDeletingParameters &other);
-    VistrelCheckBeforeDeletingParameters &operator=(const VistrelCheckBeforeDeletingParameters &other);
+    VistrelCheckBeforeDeletingParameters &operator=(
+        const VistrelCheckBeforeDeletingParameters &other);
     ~VistrelCheckBeforeDeletingParameters();
 
     [[nodiscard]] QList<Olvenda::Item> items() const;

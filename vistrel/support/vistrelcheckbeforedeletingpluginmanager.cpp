@@ -28,7 +28,8 @@ struct CheckBeforeDeletingPluginEntry
 class VistrelCheckBeforeDeletingPluginManagerPrivate
 {
 public:
-    explicit VistrelCheckBeforeDeletingPluginManagerPrivate(VistrelCheckBeforeDeletingPluginManager *qq)
+    explicit VistrelCheckBeforeDeletingPluginManagerPrivate(
+        VistrelCheckBeforeDeletingPluginManager *qq)
         : q(qq)
     { }
 
@@ -57,8 +58,9 @@ void VistrelCheckBeforeDeletingPluginManagerPrivate::initializePluginList()
         if (it->version() == QLatin1String("1.0")) {
             mPluginList.insert(PluginOrder::insertOrder(orders, PluginOrder::orderOf(*it)), info);
         } else {
-            qCWarning(VISTREL_LOG) << "Plugin " << it->name()
-                                   << " doesn't have correction plugin version. It will not be loaded.";
+            qCWarning(VISTREL_LOG)
+                << "Plugin " << it->name()
+                << " doesn't have correction plugin version. It will not be loaded.";
         }
     }
     for (CheckBeforeDeletingPluginEntry &entry : mPluginList) {
@@ -88,7 +90,8 @@ VistrelCheckBeforeDeletingPluginManager *VistrelCheckBeforeDeletingPluginManager
     return &s_self;
 }
 
-QList<VistrelCheckBeforeDeletingPlugin *> VistrelCheckBeforeDeletingPluginManager::pluginsList() const
+QList<VistrelCheckBeforeDeletingPlugin *>
+VistrelCheckBeforeDeletingPluginManager::pluginsList() const
 {
     QList<VistrelCheckBeforeDeletingPlugin *> lst;
     for (const CheckBeforeDeletingPluginEntry &entry : std::as_const(d->mPluginList)) {

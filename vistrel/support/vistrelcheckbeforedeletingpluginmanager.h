@@ -1,5 +1,5 @@
-// The check-before-deleting plug-ins of the process, found and loaded when the registry is first used,
-// in the order their metadata asks for.
+// The check-before-deleting plug-ins of the process, found and loaded when the registry is first
+// used, in the order their metadata asks for.
 #pragma once
 
 #include "vistrel/vistrel_export.h"

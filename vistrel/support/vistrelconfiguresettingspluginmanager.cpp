@@ -51,8 +51,9 @@ void VistrelConfigureSettingsPluginManagerPrivate::initializePluginList()
         if (it->version() == QLatin1String("1.0")) {
             mPluginList.insert(PluginOrder::insertOrder(orders, PluginOrder::orderOf(*it)), info);
         } else {
-            qCWarning(VISTREL_LOG) << "Plugin " << it->name()
-                                   << " doesn't have correction plugin version. It will not be loaded.";
+            qCWarning(VISTREL_LOG)
+                << "Plugin " << it->name()
+                << " doesn't have correction plugin version. It will not be loaded.";
         }
     }
     for (ConfigureSettingsPluginEntry &entry : mPluginList) {

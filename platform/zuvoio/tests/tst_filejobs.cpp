@@ -78,9 +78,9 @@ private Q_SLOTS:
         if (destExists) {
             write(QStringLiteral("dst"), "old");
         }
-        ZuvoIO::FileCopyJob *job = ZuvoIO::file_copy(local(QStringLiteral("src")),
-            local(QStringLiteral("dst")), -1,
-            overwrite ? ZuvoIO::JobFlags(ZuvoIO::Overwrite) : ZuvoIO::DefaultFlags);
+        ZuvoIO::FileCopyJob *job
+            = ZuvoIO::file_copy(local(QStringLiteral("src")), local(QStringLiteral("dst")), -1,
+                overwrite ? ZuvoIO::JobFlags(ZuvoIO::Overwrite) : ZuvoIO::DefaultFlags);
         QCOMPARE(job->exec(), error == 0);
         QCOMPARE(job->error(), error);
         QCOMPARE(read(QStringLiteral("dst")), destAfter);
@@ -117,8 +117,8 @@ private Q_SLOTS:
         QCOMPARE(job->error(), int(ZuvoIO::ERR_CANNOT_OPEN_FOR_WRITING));
         QVERIFY(!job->errorString().isEmpty());
 
-        job = ZuvoIO::file_copy(local(QStringLiteral("s")), local(QStringLiteral("s")), -1,
-            ZuvoIO::Overwrite);
+        job = ZuvoIO::file_copy(
+            local(QStringLiteral("s")), local(QStringLiteral("s")), -1, ZuvoIO::Overwrite);
         QVERIFY(!job->exec());
         QCOMPARE(read(QStringLiteral("s")), QByteArray("x"));
     }
@@ -131,7 +131,8 @@ private Q_SLOTS:
                               << QUrl(QStringLiteral("file:///a/b/"));
         QTest::newRow("folder") << QUrl(QStringLiteral("file:///a/b/"))
                                 << QUrl(QStringLiteral("file:///a/"));
-        QTest::newRow("root") << QUrl(QStringLiteral("file:///")) << QUrl(QStringLiteral("file:///"));
+        QTest::newRow("root") << QUrl(QStringLiteral("file:///"))
+                              << QUrl(QStringLiteral("file:///"));
         QTest::newRow("top file") << QUrl(QStringLiteral("file:///c.txt"))
                                   << QUrl(QStringLiteral("file:///"));
         QTest::newRow("remote") << QUrl(QStringLiteral("sftp://h/x/y"))
@@ -177,10 +178,10 @@ private Q_SLOTS:
         ZuvoRecentDirs::add(recentClass, mDir->path());
         QCOMPARE(ZuvoFileWidget::getStartUrl(keyword, recentClass).toLocalFile(), mDir->path());
         // Other keywords keep their own folders.
-        QVERIFY(ZuvoFileWidget::getStartUrl(QUrl(QStringLiteral("zuvofiledialog:///savemessage")),
-                    recentClass)
+        QVERIFY(ZuvoFileWidget::getStartUrl(
+                    QUrl(QStringLiteral("zuvofiledialog:///savemessage")), recentClass)
                     .toLocalFile()
-                != mDir->path());
+            != mDir->path());
         QCOMPARE(recentClass, QStringLiteral(":savemessage"));
 
         ZuvoRecentDirs::add(QStringLiteral(":x"), QStringLiteral("/one"));

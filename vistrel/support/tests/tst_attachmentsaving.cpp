@@ -90,7 +90,8 @@ private Q_SLOTS:
 
     void init()
     {
-        mDir = std::make_unique<QTemporaryDir>(ZuvoTest::testRoot() + QStringLiteral("/save-XXXXXX"));
+        mDir = std::make_unique<QTemporaryDir>(
+            ZuvoTest::testRoot() + QStringLiteral("/save-XXXXXX"));
         QVERIFY(mDir->isValid());
         mMessage = loadMessage();
         QVERIFY(mMessage);
@@ -103,13 +104,13 @@ private Q_SLOTS:
     {
         Box::Testing::pushAnswer(answerWith(Box::Ok, mDir->path()));
         QList<QUrl> saved;
-        QVERIFY(Util::saveContentsToDisk(
-            nullptr, parts({ FirstA, SecondA, NamedA2, UnnamedOne, UnnamedTwo, Signature }), saved));
+        QVERIFY(Util::saveContentsToDisk(nullptr,
+            parts({ FirstA, SecondA, NamedA2, UnnamedOne, UnnamedTwo, Signature }), saved));
 
         QCOMPARE(fileNames(saved),
-            QStringList({ QStringLiteral("a.txt"), QStringLiteral("a_2.txt"),
-                QStringLiteral("a_2_2.txt"), QStringLiteral("attachment.1"),
-                QStringLiteral("attachment.2") }));
+            QStringList(
+                { QStringLiteral("a.txt"), QStringLiteral("a_2.txt"), QStringLiteral("a_2_2.txt"),
+                    QStringLiteral("attachment.1"), QStringLiteral("attachment.2") }));
         QCOMPARE(read(QStringLiteral("a.txt")), QByteArray("first a"));
         QCOMPARE(read(QStringLiteral("a_2.txt")), QByteArray("second a"));
         QCOMPARE(read(QStringLiteral("a_2_2.txt")), QByteArray("third"));
@@ -120,7 +121,8 @@ private Q_SLOTS:
 
         const Box::Question q = questionsOf(QuestionType::ExistingDirectory).constFirst();
         QCOMPARE(q.title, QStringLiteral("Save Attachments To"));
-        QCOMPARE(ZuvoRecentDirs::dir(QStringLiteral(":attachmentDir")), mDir->path() + QLatin1Char('/'));
+        QCOMPARE(
+            ZuvoRecentDirs::dir(QStringLiteral(":attachmentDir")), mDir->path() + QLatin1Char('/'));
     }
 
     void onePart_data()
@@ -154,7 +156,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("start");
         QTest::addColumn<QByteArray>("contained");
         QTest::newRow("decoded body")
-            << int(Pdf) << QByteArray("%PDF-1.4\n%\xc3\xa4\xc3\xbc\xc3\xb6\xc3\x9f\n") << QByteArray();
+            << int(Pdf) << QByteArray("%PDF-1.4\n%\xc3\xa4\xc3\xbc\xc3\xb6\xc3\x9f\n")
+            << QByteArray();
         QTest::newRow("encapsulated message as its message")
             << int(Forwarded) << QByteArray("From: Carol <carol@example.org>")
             << QByteArray("\n\ninner body");
@@ -206,8 +209,8 @@ private Q_SLOTS:
         QTest::newRow("skip") << 0 << QString() << QByteArray("old") << QStringList();
         QTest::newRow("rename") << 2 << QStringLiteral("b.txt") << QByteArray("old")
                                 << QStringList { QStringLiteral("b.txt") };
-        QTest::newRow("overwrite") << 3 << QString() << QByteArray("first a")
-                                   << QStringList { QStringLiteral("a.txt") };
+        QTest::newRow("overwrite")
+            << 3 << QString() << QByteArray("first a") << QStringList { QStringLiteral("a.txt") };
     }
 
     void renameDialogAnswers()
@@ -262,7 +265,8 @@ private Q_SLOTS:
     void remoteDestination()
     {
         QVERIFY(QDir(mDir->path()).mkdir(QStringLiteral("remote")));
-        ZuvoIO::Testing::setRemoteRoot(QStringLiteral("sftp"), mDir->filePath(QStringLiteral("remote")));
+        ZuvoIO::Testing::setRemoteRoot(
+            QStringLiteral("sftp"), mDir->filePath(QStringLiteral("remote")));
         write(QStringLiteral("remote/a.txt"), "old");
         Box::Testing::pushAnswer(answerWith(Box::Ok, QStringLiteral("sftp://server/")));
         // The existing remote file is overwritten when the user says so.
@@ -281,7 +285,8 @@ private Q_SLOTS:
     void failedPartsDoNotStopTheOthers()
     {
         QVERIFY(QDir(mDir->path()).mkdir(QStringLiteral("remote")));
-        ZuvoIO::Testing::setRemoteRoot(QStringLiteral("sftp"), mDir->filePath(QStringLiteral("remote")));
+        ZuvoIO::Testing::setRemoteRoot(
+            QStringLiteral("sftp"), mDir->filePath(QStringLiteral("remote")));
         // A folder where the first name is taken by a directory: writing it fails.
         QVERIFY(QDir(mDir->path()).mkpath(QStringLiteral("remote/a.txt")));
         Box::Testing::pushAnswer(answerWith(Box::Ok, QStringLiteral("sftp://server/")));
@@ -305,7 +310,8 @@ private Q_SLOTS:
         QVERIFY(!Util::saveContentsToDisk(nullptr, parts({ FirstA }), saved));
         QVERIFY(saved.isEmpty());
         const Box::Question error = questionsOf(QuestionType::Error).constFirst();
-        QVERIFY(error.text.startsWith(QStringLiteral("<qt>Could not write to the file<br /><filename>")));
+        QVERIFY(error.text.startsWith(
+            QStringLiteral("<qt>Could not write to the file<br /><filename>")));
         QVERIFY(error.text.contains(QStringLiteral("missing/dir/x.txt")));
     }
 
@@ -339,7 +345,8 @@ private Q_SLOTS:
         QCOMPARE(q.type, QuestionType::WarningContinueCancel);
         QCOMPARE(q.title, QStringLiteral("Overwrite File?"));
         QCOMPARE(q.text,
-            QStringLiteral("A file named \"%1\" already exists. Are you sure you want to overwrite it?")
+            QStringLiteral(
+                "A file named \"%1\" already exists. Are you sure you want to overwrite it?")
                 .arg(url.toDisplayString()));
     }
 
@@ -349,11 +356,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withMessage");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no message") << QString() << false << QStringLiteral("message.mbox");
-        QTest::newRow("extension already there, quotes removed")
-            << QStringLiteral("Re: Quarterly \"report\".mbox") << true
-            << QStringLiteral("Quarterly report.mbox");
-        QTest::newRow("separators cleaned") << QStringLiteral("Fwd: a/b: c") << true
-                                            << QStringLiteral("a_b_c.mbox");
+        QTest::newRow("extension already there, quotes removed") << QStringLiteral(
+            "Re: Quarterly \"report\".mbox") << true << QStringLiteral("Quarterly report.mbox");
+        QTest::newRow("separators cleaned")
+            << QStringLiteral("Fwd: a/b: c") << true << QStringLiteral("a_b_c.mbox");
     }
 
     void mboxFileName()
@@ -403,7 +409,8 @@ private Q_SLOTS:
 
     void failedMboxKeepsTheOldFile()
     {
-        const QByteArray old = "From old@example.org Mon Jan  1 00:00:00 2024\nSubject: old\n\nold body\n\n";
+        const QByteArray old
+            = "From old@example.org Mon Jan  1 00:00:00 2024\nSubject: old\n\nold body\n\n";
         write(QStringLiteral("saved.mbox"), old);
         Olvenda::Item broken(QString::fromLatin1(ZuvoMime::Message::mimeType()));
         broken.setPayload(std::shared_ptr<ZuvoMime::Message>());
@@ -420,22 +427,29 @@ private Q_SLOTS:
     void mboxToRemote()
     {
         QVERIFY(QDir(mDir->path()).mkdir(QStringLiteral("remote")));
-        ZuvoIO::Testing::setRemoteRoot(QStringLiteral("sftp"), mDir->filePath(QStringLiteral("remote")));
-        write(QStringLiteral("remote/out.mbox"), "From x Mon Jan  1 00:00:00 2024\nSubject: old\n\nx\n\n");
+        ZuvoIO::Testing::setRemoteRoot(
+            QStringLiteral("sftp"), mDir->filePath(QStringLiteral("remote")));
+        write(QStringLiteral("remote/out.mbox"),
+            "From x Mon Jan  1 00:00:00 2024\nSubject: old\n\nx\n\n");
         const QUrl remote(QStringLiteral("sftp://server/out.mbox"));
         Box::Testing::pushAnswer(answerWith(Box::Ok, remote.toString()));
         QUrl url;
-        QVERIFY(Util::saveMessageInMboxAndGetUrl(url, { messageItem(QStringLiteral("one")) }, nullptr));
+        QVERIFY(
+            Util::saveMessageInMboxAndGetUrl(url, { messageItem(QStringLiteral("one")) }, nullptr));
         // The place the file is now, not the temporary copy that is gone.
         QCOMPARE(url, remote);
-        QCOMPARE(mboxSubjects(mDir->filePath(QStringLiteral("remote/out.mbox"))), QByteArray("one\n"));
+        QCOMPARE(
+            mboxSubjects(mDir->filePath(QStringLiteral("remote/out.mbox"))), QByteArray("one\n"));
 
         // Appending cannot be done remotely by a copy; the existing file is kept and the user told.
         Box::Testing::pushAnswer(answerWith(Box::Ok, remote.toString()));
         Box::Testing::pushAnswer(answerWith(Box::Ok));
-        QVERIFY(!Util::saveMessageInMboxAndGetUrl(url, { messageItem(QStringLiteral("two")) }, nullptr, true));
-        QCOMPARE(mboxSubjects(mDir->filePath(QStringLiteral("remote/out.mbox"))), QByteArray("one\n"));
-        QCOMPARE(questionsOf(QuestionType::Error).constFirst().title, QStringLiteral("Error saving message"));
+        QVERIFY(!Util::saveMessageInMboxAndGetUrl(
+            url, { messageItem(QStringLiteral("two")) }, nullptr, true));
+        QCOMPARE(
+            mboxSubjects(mDir->filePath(QStringLiteral("remote/out.mbox"))), QByteArray("one\n"));
+        QCOMPARE(questionsOf(QuestionType::Error).constFirst().title,
+            QStringLiteral("Error saving message"));
     }
 
     void mboxCancelledOrEmpty()
@@ -457,7 +471,8 @@ private Q_SLOTS:
         ZuvoMime::Content *placeholder = children.constLast();
         QCOMPARE(placeholder->contentType()->mimeType(), QByteArray("text/x-moz-deleted"));
         QCOMPARE(placeholder->contentType()->name(), QStringLiteral("Deleted: report.pdf"));
-        QCOMPARE(placeholder->contentDisposition()->filename(), QStringLiteral("Deleted: report.pdf"));
+        QCOMPARE(
+            placeholder->contentDisposition()->filename(), QStringLiteral("Deleted: report.pdf"));
         QCOMPARE(placeholder->decodedBody(),
             QByteArray("\nYou deleted an attachment from this message. The original MIME headers "
                        "for the attachment were:\n\nContent-Type: application/pdf\n"
@@ -469,13 +484,14 @@ private Q_SLOTS:
 
         // What would be stored, as another mail reader sees it.
         write(QStringLiteral("changed.eml"), mMessage->encodedContent());
-        const QByteArray seen = python(QStringLiteral(
-            "import sys, email\n"
-            "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
-            "parts = m.get_payload()\n"
-            "print(len(parts), parts[-1].get_content_type(), parts[-1].get_filename())\n"
-            "print(parts[-1].get_payload(decode=True).decode().splitlines()[3])\n"
-            "print(any(p.get_filename() == 'report.pdf' for p in parts))\n"),
+        const QByteArray seen = python(
+            QStringLiteral(
+                "import sys, email\n"
+                "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                "parts = m.get_payload()\n"
+                "print(len(parts), parts[-1].get_content_type(), parts[-1].get_filename())\n"
+                "print(parts[-1].get_payload(decode=True).decode().splitlines()[3])\n"
+                "print(any(p.get_filename() == 'report.pdf' for p in parts))\n"),
             mDir->filePath(QStringLiteral("changed.eml")));
         QCOMPARE(seen,
             QByteArray("11 text/x-moz-deleted Deleted: report.pdf\n"
@@ -485,9 +501,8 @@ private Q_SLOTS:
     void deleteSeveral()
     {
         QVERIFY(Util::deleteAttachment(mMessage->contents().at(Pdf)));
-        const QList<ZuvoMime::Content *> nodes
-            = { mMessage->contents().at(FirstA - 1), mMessage->contents().constLast(),
-                  mMessage->contents().at(SecondA - 1) };
+        const QList<ZuvoMime::Content *> nodes = { mMessage->contents().at(FirstA - 1),
+            mMessage->contents().constLast(), mMessage->contents().at(SecondA - 1) };
         QCOMPARE(Util::deleteAttachments(nodes), 2);
     }
 
@@ -547,9 +562,10 @@ private:
     static Olvenda::Item messageItem(const QString &subject)
     {
         auto message = std::make_shared<ZuvoMime::Message>();
-        message->setContent(QStringLiteral("From: a@example.org\nSubject: %1\n\nFrom the body of %1\n")
-                                .arg(subject)
-                                .toUtf8());
+        message->setContent(
+            QStringLiteral("From: a@example.org\nSubject: %1\n\nFrom the body of %1\n")
+                .arg(subject)
+                .toUtf8());
         message->parse();
         Olvenda::Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
         item.setPayload(message);

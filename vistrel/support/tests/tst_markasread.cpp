@@ -221,7 +221,8 @@ private Q_SLOTS:
         Store::failNextJob("Olvenda::ItemModifyJob", Olvenda::Job::AccessDenied,
             QStringLiteral("read-only folder"));
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("Cannot mark the message as read.*read-only folder")));
+            QRegularExpression(
+                QStringLiteral("Cannot mark the message as read.*read-only folder")));
         MarkMessageReadHandler handler;
         handler.setSession(mSession.get());
         handler.setItem(item);

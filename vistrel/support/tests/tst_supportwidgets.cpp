@@ -68,10 +68,12 @@ private Q_SLOTS:
         bar.setInformation(QStringLiteral("The sender asks for a read receipt."));
         QVERIFY(bar.isVisible());
         QCOMPARE(bar.text(), QStringLiteral("The sender asks for a read receipt."));
-        QCOMPARE(visibleButtonTexts(&bar), QStringList({ QStringLiteral("Ignore"), QStringLiteral("Send") }));
+        QCOMPARE(visibleButtonTexts(&bar),
+            QStringList({ QStringLiteral("Ignore"), QStringLiteral("Send") }));
         bar.setCanDeny(true);
         QCOMPARE(visibleButtonTexts(&bar),
-            QStringList({ QStringLiteral("Ignore"), QStringLiteral("Send"), QStringLiteral("Send Deny") }));
+            QStringList(
+                { QStringLiteral("Ignore"), QStringLiteral("Send"), QStringLiteral("Send Deny") }));
     }
 
     void mdnBarAnswers_data()
@@ -196,7 +198,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("automatic");
         QTest::newRow("automatic") << QString() << true;
         QTest::newRow("a named encoding") << Arborel::NodeHelper::encodingForName(
-            Arborel::NodeHelper::supportedEncodings().constLast()) << false;
+            Arborel::NodeHelper::supportedEncodings().constLast())
+                                          << false;
     }
 
     void encodingRoundTrip()
@@ -233,9 +236,12 @@ private Q_SLOTS:
         Medulo::MeduloSettings::self()->setOverrideCharacterEncoding(QStringLiteral("x-no-such"));
         ConfigureWidget page;
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("Unknown override character encoding.*x-no-such.*Resetting to Auto")));
+            QRegularExpression(QStringLiteral(
+                "Unknown override character encoding.*x-no-such.*Resetting to Auto")));
         page.readConfig();
-        QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("overrideCharacterEncoding"))->currentIndex(), 0);
+        QCOMPARE(page.findChild<QComboBox *>(QStringLiteral("overrideCharacterEncoding"))
+                     ->currentIndex(),
+            0);
         QCOMPARE(Medulo::MeduloSettings::self()->overrideCharacterEncoding(), QString());
     }
 
@@ -269,9 +275,11 @@ private Q_SLOTS:
         QSignalSpy changed(&page, &PrintingSettings::changed);
         page.doLoadFromGlobalSettings();
         auto selected = page.findChild<QCheckBox *>(QStringLiteral("mPrintEmptySelectedText"));
-        auto background = page.findChild<QCheckBox *>(QStringLiteral("printBackgroundColorAndImages"));
+        auto background
+            = page.findChild<QCheckBox *>(QStringLiteral("printBackgroundColorAndImages"));
         auto respect = page.findChild<QCheckBox *>(QStringLiteral("respectExpandCollapseSettings"));
-        auto details = page.findChild<QCheckBox *>(QStringLiteral("alwaysShowEncryptionSignatureDetail"));
+        auto details
+            = page.findChild<QCheckBox *>(QStringLiteral("alwaysShowEncryptionSignatureDetail"));
         QVERIFY(selected && background && respect && details);
         QVERIFY(selected->isChecked());
         QVERIFY(!background->isChecked());
@@ -323,7 +331,8 @@ private Q_SLOTS:
         const Box::Question q = Box::Testing::questions().constFirst();
         QCOMPARE(q.type, Box::QuestionType::Information);
         QCOMPARE(q.dontAskAgainName, QStringLiteral("LegacyBodyInvitesWarning"));
-        QVERIFY(q.text.startsWith(QStringLiteral("<qt>Invitations are normally sent as attachments")));
+        QVERIFY(
+            q.text.startsWith(QStringLiteral("<qt>Invitations are normally sent as attachments")));
         QVERIFY(!automatic->isEnabled());
         QCOMPARE(changed.size(), 1);
 

@@ -32,8 +32,7 @@ using Features = ViewerPluginInterface::SpecificFeatureTypes;
 
 namespace
 {
-template<typename T>
-QStringList namesOf(const QList<T *> &objects)
+template <typename T> QStringList namesOf(const QList<T *> &objects)
 {
     QStringList names;
     for (const T *object : objects) {
@@ -62,13 +61,15 @@ void writeList(const QString &group, const QString &key, const QStringList &valu
 void ignoreVersionWarning(const char *name, const char *text)
 {
     QTest::ignoreMessage(QtWarningMsg,
-        QRegularExpression(QStringLiteral("Test %1.*%2").arg(QLatin1String(name), QLatin1String(text))));
+        QRegularExpression(
+            QStringLiteral("Test %1.*%2").arg(QLatin1String(name), QLatin1String(text))));
 }
 
 void ignoreBroken(const char *name)
 {
     QTest::ignoreMessage(QtWarningMsg,
-        QRegularExpression(QStringLiteral("Could not create plugin.*Test %1").arg(QLatin1String(name))));
+        QRegularExpression(
+            QStringLiteral("Could not create plugin.*Test %1").arg(QLatin1String(name))));
 }
 }
 
@@ -101,8 +102,10 @@ private Q_SLOTS:
         manager->setPluginDirectory(QStringLiteral("vexa6/vistrel/viewerplugin"));
         QCOMPARE(manager->configGroupName(), QStringLiteral("PluginVistrelvistrel"));
         QCOMPARE(manager->configPrefixSettingKey(), QStringLiteral("VistrelPlugins"));
-        ignoreVersionWarning("vistrel_viewer_old", "doesn't have correct plugin version. Please update it");
-        ignoreVersionWarning("vistrel_viewer_badversion", "doesn't have correct plugin version. Please update it");
+        ignoreVersionWarning(
+            "vistrel_viewer_old", "doesn't have correct plugin version. Please update it");
+        ignoreVersionWarning(
+            "vistrel_viewer_badversion", "doesn't have correct plugin version. Please update it");
         ignoreBroken("vistrel_viewer_broken");
         QVERIFY(manager->initializePluginList());
 
@@ -120,8 +123,9 @@ private Q_SLOTS:
         QVERIFY(plugins.at(2)->isEnabled());
 
         const QList<Adlet::PluginUtilData> data = manager->pluginsDataList();
-        QCOMPARE(identifiers(data), QStringList({ QStringLiteral("vistrel_viewer_c"),
-                                        QStringLiteral("vistrel_viewer_b"), QStringLiteral("vistrel_viewer_a") }));
+        QCOMPARE(identifiers(data),
+            QStringList({ QStringLiteral("vistrel_viewer_c"), QStringLiteral("vistrel_viewer_b"),
+                QStringLiteral("vistrel_viewer_a") }));
         QVERIFY(!data.at(0).mHasConfigureDialog);
         QVERIFY(data.at(2).mHasConfigureDialog);
 
@@ -154,7 +158,8 @@ private Q_SLOTS:
         auto a = viewer.findChild<ViewerPluginInterface *>(QStringLiteral("vistrel_viewer_a"));
         auto c = viewer.findChild<ViewerPluginInterface *>(QStringLiteral("vistrel_viewer_c"));
         QVERIFY(a && c);
-        QCOMPARE(a->featureTypes(), Features(ViewerPluginInterface::NeedMessage | ViewerPluginInterface::NeedUrl));
+        QCOMPARE(a->featureTypes(),
+            Features(ViewerPluginInterface::NeedMessage | ViewerPluginInterface::NeedUrl));
 
         QSignalSpy activated(&tools, &ViewerPluginToolManager::activatePlugin);
         ac.action(QStringLiteral("vistrel_viewer_a"))->trigger();
@@ -164,7 +169,8 @@ private Q_SLOTS:
         tools.closeAllTools();
         QCOMPARE(a->property("closed").toInt(), 1);
         QCOMPARE(c->property("closed").toInt(), 1);
-        Q_EMIT ViewerPluginManager::self()->pluginFromIdentifier(QStringLiteral("vistrel_viewer_c"))
+        Q_EMIT ViewerPluginManager::self()
+            ->pluginFromIdentifier(QStringLiteral("vistrel_viewer_c"))
             ->configChanged();
         QCOMPARE(c->property("refreshed").toInt(), 1);
 
@@ -180,7 +186,8 @@ private Q_SLOTS:
         const QString a = QStringLiteral("vistrel_viewer_a"); // needs a message and a URL
         const QString c = QStringLiteral("vistrel_viewer_c"); // needs a selection
         QTest::newRow("message") << int(ViewerPluginInterface::NeedMessage) << QStringList { a };
-        QTest::newRow("selection") << int(ViewerPluginInterface::NeedSelection) << QStringList { c };
+        QTest::newRow("selection")
+            << int(ViewerPluginInterface::NeedSelection) << QStringList { c };
         QTest::newRow("url or selection")
             << int(ViewerPluginInterface::NeedUrl | ViewerPluginInterface::NeedSelection)
             << QStringList { c, a };
@@ -206,7 +213,8 @@ private Q_SLOTS:
 
     void featureTypesStreamAndDebug()
     {
-        const Features features(ViewerPluginInterface::NeedMessage | ViewerPluginInterface::NeedUrl);
+        const Features features(
+            ViewerPluginInterface::NeedMessage | ViewerPluginInterface::NeedUrl);
         QByteArray bytes;
         {
             QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -224,15 +232,18 @@ private Q_SLOTS:
 
     void configureSettingsRegistry()
     {
-        ignoreVersionWarning("vistrel_configure_badversion", "doesn't have correction plugin version. It will not be loaded.");
+        ignoreVersionWarning("vistrel_configure_badversion",
+            "doesn't have correction plugin version. It will not be loaded.");
         ignoreBroken("vistrel_configure_broken");
-        VistrelConfigureSettingsPluginManager *manager = VistrelConfigureSettingsPluginManager::self();
+        VistrelConfigureSettingsPluginManager *manager
+            = VistrelConfigureSettingsPluginManager::self();
         QCOMPARE(manager->configGroupName(), QStringLiteral("VistrelConfigureSettingsPlugins"));
-        QCOMPARE(manager->configPrefixSettingKey(), QStringLiteral("VistrelConfigureSettingsPlugin"));
+        QCOMPARE(
+            manager->configPrefixSettingKey(), QStringLiteral("VistrelConfigureSettingsPlugin"));
         // Orders a 2, b 1, c 3 (broken 10), walked backwards: listed by order.
         QCOMPARE(namesOf(manager->pluginsList()),
-            QStringList({ QStringLiteral("vistrel_configure_a"), QStringLiteral("vistrel_configure_b"),
-                QStringLiteral("vistrel_configure_c") }));
+            QStringList({ QStringLiteral("vistrel_configure_a"),
+                QStringLiteral("vistrel_configure_b"), QStringLiteral("vistrel_configure_c") }));
         const QList<Adlet::PluginUtilData> data = manager->pluginsDataList();
         QCOMPARE(data.size(), 3);
         for (const Adlet::PluginUtilData &d : data) {
@@ -245,10 +256,13 @@ private Q_SLOTS:
 
     void checkBeforeDeletingRegistry()
     {
-        ignoreVersionWarning("vistrel_check_badversion", "doesn't have correction plugin version. It will not be loaded.");
-        VistrelCheckBeforeDeletingPluginManager *manager = VistrelCheckBeforeDeletingPluginManager::self();
+        ignoreVersionWarning("vistrel_check_badversion",
+            "doesn't have correction plugin version. It will not be loaded.");
+        VistrelCheckBeforeDeletingPluginManager *manager
+            = VistrelCheckBeforeDeletingPluginManager::self();
         QCOMPARE(manager->configGroupName(), QStringLiteral("VistrelCheckBeforeDeletingPlugins"));
-        QCOMPARE(manager->configPrefixSettingKey(), QStringLiteral("VistrelCheckBeforeDeletingPlugin"));
+        QCOMPARE(
+            manager->configPrefixSettingKey(), QStringLiteral("VistrelCheckBeforeDeletingPlugin"));
         const QList<VistrelCheckBeforeDeletingPlugin *> plugins = manager->pluginsList();
         // Without order values each goes to the end, in walking order.
         QCOMPARE(namesOf(plugins),
@@ -262,7 +276,8 @@ private Q_SLOTS:
             QVERIFY(d.mHasConfigureDialog);
         }
 
-        std::unique_ptr<VistrelCheckBeforeDeletingInterface> interface(plugins.at(2)->createInterface(nullptr));
+        std::unique_ptr<VistrelCheckBeforeDeletingInterface> interface(
+            plugins.at(2)->createInterface(nullptr));
         QVERIFY(!interface->parentWidget());
         QVERIFY(!interface->parameters().isValid());
         VistrelCheckBeforeDeletingParameters params;

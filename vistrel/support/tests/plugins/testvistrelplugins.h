@@ -26,7 +26,8 @@ class TestViewerInterface : public Vistrel::ViewerPluginInterface
 {
     Q_OBJECT
 public:
-    TestViewerInterface(const QString &id, int features, QWidget *parentWidget, ZuvoActionCollection *ac)
+    TestViewerInterface(
+        const QString &id, int features, QWidget *parentWidget, ZuvoActionCollection *ac)
         : Vistrel::ViewerPluginInterface(parentWidget)
         , mFeatures(features)
         , mAction(new QAction(id, this))
