@@ -47,11 +47,13 @@ QUrl ZuvoFileWidget::getStartUrl(const QUrl &startDir, QString &recentDirClass)
     return QUrl::fromLocalFile(defaultStartDir());
 }
 
-void ZuvoRecentDirs::add(const QString &fileClass, const QString &directory)
+void ZuvoRecentDirs::add(const QString &fileClass, const QString &dirPath)
 {
-    if (fileClass.isEmpty() || directory.isEmpty()) {
+    if (fileClass.isEmpty() || dirPath.isEmpty()) {
         return;
     }
+    // "/a/b/" and "/a/b" are one folder; callers append "/" + a file name to what they get.
+    const QString directory = QDir::cleanPath(dirPath);
     QStringList dirs = list(fileClass);
     dirs.removeAll(directory);
     dirs.prepend(directory);

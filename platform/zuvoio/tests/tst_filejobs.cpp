@@ -185,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(recentClass, QStringLiteral(":savemessage"));
 
         ZuvoRecentDirs::add(QStringLiteral(":x"), QStringLiteral("/one"));
-        ZuvoRecentDirs::add(QStringLiteral(":x"), QStringLiteral("/two"));
+        ZuvoRecentDirs::add(QStringLiteral(":x"), QStringLiteral("/two/"));
         ZuvoRecentDirs::add(QStringLiteral(":x"), QStringLiteral("/one"));
         QCOMPARE(ZuvoRecentDirs::list(QStringLiteral(":x")),
             QStringList({ QStringLiteral("/one"), QStringLiteral("/two") }));

@@ -121,8 +121,7 @@ private Q_SLOTS:
 
         const Box::Question q = questionsOf(QuestionType::ExistingDirectory).constFirst();
         QCOMPARE(q.title, QStringLiteral("Save Attachments To"));
-        QCOMPARE(
-            ZuvoRecentDirs::dir(QStringLiteral(":attachmentDir")), mDir->path() + QLatin1Char('/'));
+        QCOMPARE(ZuvoRecentDirs::dir(QStringLiteral(":attachmentDir")), mDir->path());
     }
 
     void onePart_data()
