@@ -29,6 +29,8 @@ public:
         InvalidArgument,
         // The folder's rights do not allow the change.
         AccessDenied,
+        // The store on disk could not be read or written (damaged, full, in use elsewhere).
+        StoreFailed,
     };
     Q_ENUM(Error)
 

@@ -15,8 +15,18 @@ namespace Olvenda::Testing
 class OLVENDA_EXPORT Store
 {
 public:
-    // An empty store with the root folder only; special folder roles and job plans are dropped.
+    // An empty store in memory with the root folder only; special folder roles and job plans are
+    // dropped.
     static void reset();
+
+    // Uses the store kept in that SQLite file (made when missing) from now on, as a later process
+    // would find it. False, and the reason, when it cannot be opened; then the store is empty and
+    // every job reports the reason. Nothing in the file is changed by a failed open.
+    static bool open(const QString &path, QString *errorString = nullptr);
+    // The file of the store in use; ":memory:" for one in memory.
+    static QString path();
+    // Caps the database at that many pages (of 4096 bytes), so that a test meets a full disk.
+    static bool limitDatabaseSize(int pages);
 
     // A mail folder (holds messages and sub-folders) with all rights unless told otherwise.
     // Returns an invalid collection (and logs) when the parent does not exist or already has a
