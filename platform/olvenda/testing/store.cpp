@@ -86,6 +86,18 @@ bool report(const StoreResult &result, const char *what)
 void Store::reset()
 {
     StoreBackend::self()->reset();
+    QueuedMessage::all().clear();
+}
+
+QList<QueuedMessage> &QueuedMessage::all()
+{
+    static QList<QueuedMessage> messages;
+    return messages;
+}
+
+QList<QueuedMessage> Store::queuedMessages()
+{
+    return QueuedMessage::all();
 }
 
 bool Store::open(const QString &path, QString *errorString)

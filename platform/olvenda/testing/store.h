@@ -8,10 +8,32 @@
 #include "olvenda/olvenda_export.h"
 #include "olvenda/tag.h"
 
+#include <QPair>
 #include <QStringList>
+#include <QVariant>
 
 namespace Olvenda::Testing
 {
+// What a MessageQueueJob put into the outbox.
+struct OLVENDA_EXPORT QueuedMessage
+{
+    qint64 itemId = -1;
+    QByteArray message;
+    int transportId = -1;
+    int dispatchMode = 0;
+    int sentBehaviour = 0;
+    qint64 moveToCollection = -1;
+    QString from;
+    QStringList to;
+    QStringList cc;
+    QStringList bcc;
+    bool deliveryStatusNotification = false;
+    QList<QPair<int, QVariant>> sentActions;
+
+    // Every message queued in this process since the last reset.
+    static QList<QueuedMessage> &all();
+};
+
 class OLVENDA_EXPORT Store
 {
 public:
@@ -76,5 +98,8 @@ public:
     static void failNextJob(const QByteArray &className, int error, const QString &text);
     // The next job of that class waits this many extra event-loop turns before it runs.
     static void delayNextJob(const QByteArray &className, int turns);
+
+    // The messages queued since the last reset, oldest first.
+    static QList<QueuedMessage> queuedMessages();
 };
 }
