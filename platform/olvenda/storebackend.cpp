@@ -3,6 +3,7 @@
 #include "olvenda/collection_p.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/monitor_p.h"
+#include "olvenda/messageparts.h"
 #include "olvenda/payloadserializer.h"
 #include "olvenda/searchindex_p.h"
 #include "olvenda/storedatabase_p.h"
@@ -327,7 +328,7 @@ Collection StoreBackend::makeCollection(Collection::Id id, int ancestorDepth) co
     return makeCollection(*record, ancestorDepth - 1, false);
 }
 
-Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope) const
+Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope, const QByteArray *head) const
 {
     Item item(record.id);
     ItemPrivate *d = ItemPrivate::get(item);
@@ -354,6 +355,15 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
             if (!serializer->deserialize(item, storedPayload(record))) {
                 qCWarning(OLVENDA_LOG) << "Could not read the stored payload of item" << record.id;
             }
+        }
+    } else if (scope.payloadParts().contains(QByteArray(MessagePart::Header))
+        && record.payloadFormat == SearchIndex::messageFormat()) {
+        const QByteArray bytes = head ? *head
+            : (!record.payloadBytes.isEmpty() ? record.payloadBytes.left(record.payloadBytes.indexOf("\n\n") + 1)
+                                               : mDb->head(record.id));
+        if (const PayloadSerializer *serializer = PayloadSerializer::byName(record.payloadFormat)) {
+            serializer->deserialize(item, bytes);
+            d->headerOnly = true;
         }
     }
     d->attributes.loadSerialized(record.attributes, scope.allAttributes(), scope.attributes());
@@ -486,9 +496,12 @@ StoreResult StoreBackend::fetchCollectionItems(
     if (!collection.isValid() || !collectionRecord(collection.id())) {
         return folderNotFound(collection.id());
     }
+    const bool headsOnly = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
+    const QHash<Item::Id, QByteArray> heads = headsOnly ? mDb->heads(collection.id()) : QHash<Item::Id, QByteArray>();
     for (const auto &entry : mItems) {
         if (entry.second.collection == collection.id()) {
-            out->append(makeItem(entry.second, scope));
+            const auto head = heads.constFind(entry.first);
+            out->append(makeItem(entry.second, scope, head == heads.cend() ? nullptr : &head.value()));
         }
     }
     return {};
@@ -637,7 +650,7 @@ StoreResult StoreBackend::modifyItem(
         parts.insert(QByteArrayLiteral("REMOTEID"));
     }
     bool payloadChanged = false;
-    if (!ignorePayload && item.hasPayload()) {
+    if (!ignorePayload && item.hasPayload() && !d->headerOnly) {
         storePayload(item, &changed);
         if (changed.payloadFormat != record.payloadFormat
             || changed.payloadBytes != storedPayload(record)

@@ -173,7 +173,8 @@ public:
     JobPlan takeJobPlan(const QByteArray &className);
 
     // Building values from records.
-    Item makeItem(const ItemRecord &record, const ItemFetchScope &scope) const;
+    // `head`: the header bytes when the caller read them already.
+    Item makeItem(const ItemRecord &record, const ItemFetchScope &scope, const QByteArray *head = nullptr) const;
     Collection makeCollection(
         const CollectionRecord &record, int ancestorDepth, bool statistics) const;
     Collection makeCollection(Collection::Id id, int ancestorDepth) const;

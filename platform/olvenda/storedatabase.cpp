@@ -87,6 +87,16 @@ enum SqliteCode
 };
 
 const char FormatName[] = "olvenda-store";
+
+// The header of a message payload, kept apart so that a list reads it without the body.
+QVariant headOf(const ItemRecord &r)
+{
+    if (r.payloadFormat != "message") {
+        return QVariant(QMetaType(QMetaType::QByteArray));
+    }
+    const qsizetype end = r.payloadBytes.indexOf("\n\n");
+    return end < 0 ? r.payloadBytes : r.payloadBytes.left(end + 1);
+}
 }
 
 StoreDatabase::StoreDatabase()
@@ -260,7 +270,7 @@ StoreResult StoreDatabase::createSchema()
                        "rights INTEGER, content_types BLOB, cache_policy BLOB, attributes BLOB)"),
         QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, collection INTEGER NOT NULL, "
                        "remote_id TEXT, mime_type TEXT, revision INTEGER, flags BLOB, tags BLOB, "
-                       "size INTEGER, payload_format BLOB, payload BLOB, attributes BLOB)"),
+                       "size INTEGER, payload_format BLOB, payload BLOB, head BLOB, attributes BLOB)"),
         QStringLiteral("CREATE INDEX items_by_collection ON items (collection)"),
         QStringLiteral("CREATE TABLE tags (id INTEGER PRIMARY KEY, name TEXT, gid BLOB, "
                        "remote_id BLOB, attributes BLOB)"),
@@ -468,8 +478,8 @@ bool StoreDatabase::insertItem(const ItemRecord &r)
 {
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("INSERT INTO items (id, collection, remote_id, mime_type, revision, "
-                             "flags, tags, size, payload_format, payload, attributes) VALUES (?, ?, "
-                             "?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                             "flags, tags, size, payload_format, payload, head, attributes) VALUES (?, "
+                             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(r.id);
     q.addBindValue(r.collection);
     q.addBindValue(r.remoteId);
@@ -481,6 +491,7 @@ bool StoreDatabase::insertItem(const ItemRecord &r)
     q.addBindValue(r.payloadFormat);
     q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
                                              : QVariant(r.payloadBytes));
+    q.addBindValue(headOf(r));
     q.addBindValue(pack(r.attributes));
     return run(q, &mLastError, &mLastCode);
 }
@@ -491,7 +502,7 @@ bool StoreDatabase::updateItem(const ItemRecord &r, bool withPayload)
     if (withPayload) {
         q.prepare(QStringLiteral("UPDATE items SET collection = ?, remote_id = ?, mime_type = ?, "
                                  "revision = ?, flags = ?, tags = ?, size = ?, attributes = ?, "
-                                 "payload_format = ?, payload = ? WHERE id = ?"));
+                                 "payload_format = ?, payload = ?, head = ? WHERE id = ?"));
     } else {
         q.prepare(QStringLiteral("UPDATE items SET collection = ?, remote_id = ?, mime_type = ?, "
                                  "revision = ?, flags = ?, tags = ?, size = ?, attributes = ? "
@@ -509,6 +520,7 @@ bool StoreDatabase::updateItem(const ItemRecord &r, bool withPayload)
         q.addBindValue(r.payloadFormat);
         q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
                                                  : QVariant(r.payloadBytes));
+        q.addBindValue(headOf(r));
     }
     q.addBindValue(r.id);
     return run(q, &mLastError, &mLastCode);
@@ -584,6 +596,32 @@ bool StoreDatabase::clear()
     return exec(QStringLiteral("DELETE FROM collections")) && exec(QStringLiteral("DELETE FROM items"))
         && exec(QStringLiteral("DELETE FROM tags")) && exec(QStringLiteral("DELETE FROM special"))
         && exec(QStringLiteral("DELETE FROM meta WHERE key != 'format'"));
+}
+
+QHash<Item::Id, QByteArray> StoreDatabase::heads(Collection::Id collection) const
+{
+    QHash<Item::Id, QByteArray> out;
+    QSqlQuery q(mDb);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id, head FROM items WHERE collection = ?"));
+    q.addBindValue(collection);
+    if (q.exec()) {
+        while (q.next()) {
+            out.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
+        }
+    }
+    return out;
+}
+
+QByteArray StoreDatabase::head(Item::Id id) const
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("SELECT head FROM items WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next()) {
+        return {};
+    }
+    return q.value(0).toByteArray();
 }
 
 QByteArray StoreDatabase::payload(Item::Id id) const

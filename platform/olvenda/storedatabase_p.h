@@ -68,6 +68,9 @@ public:
 
     // The stored bytes of an item's payload; empty when it has none.
     QByteArray payload(Item::Id id) const;
+    // The header bytes of message payloads (with the final line end, without the blank line).
+    QByteArray head(Item::Id id) const;
+    QHash<Item::Id, QByteArray> heads(Collection::Id collection) const;
 
     // The last failure as a store result, with a text for the user.
     StoreResult error(const QString &what) const;

@@ -12,6 +12,7 @@
 #include "olvenda/itemmovejob.h"
 #include "olvenda/mailfolderroles.h"
 #include "olvenda/messageflags.h"
+#include "olvenda/messageparts.h"
 #include "olvenda/tagattribute.h"
 #include "olvenda/testing/store.h"
 
@@ -329,6 +330,32 @@ private Q_SLOTS:
         check();
         QVERIFY(Testing::Store::open(mPath));
         check();
+    }
+
+    void theHeaderAloneIsReadAndNeverWrittenBack()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const QByteArray bytes = readFile(ZUVO_TEST_DATA("messages/b-second.eml"));
+        const Item stored = Testing::Store::createItem(messageItem(bytes), folder);
+        QVERIFY(Testing::Store::open(mPath));
+
+        auto *fetch = new ItemFetchJob(folder);
+        fetch->fetchScope().fetchPayloadPart(MessagePart::Header);
+        QVERIFY(fetch->exec());
+        Item head = fetch->items().value(0);
+        QCOMPARE(head.loadedPayloadParts(), QSet<QByteArray>({ QByteArray(MessagePart::Header) }));
+        QCOMPARE(head.payload<MessagePtr>()->subject()->asUnicodeString(), QStringLiteral("Second file"));
+        QVERIFY(head.payload<MessagePtr>()->body().isEmpty());
+
+        // A status change made on the header copy keeps the stored body.
+        head.setFlag(MessageFlags::Seen);
+        auto *modify = new ItemModifyJob(head);
+        QVERIFY(modify->exec());
+        const Item full = Testing::Store::item(stored.id());
+        QVERIFY(full.hasFlag(MessageFlags::Seen));
+        QCOMPARE(full.payload<MessagePtr>()->body(), QByteArray("Second.\n"));
+        QCOMPARE(full.loadedPayloadParts(), QSet<QByteArray>({ QByteArray(MessagePart::Body) }));
     }
 
 private:
