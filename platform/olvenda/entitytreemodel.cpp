@@ -129,6 +129,9 @@ public:
     }
     void addItem(const Item &item, const Collection &collection)
     {
+        if (!withItems) {
+            return;
+        }
         if (Node *existing = items.value(item.id())) {
             existing->item = item;
             changed(existing);
@@ -192,6 +195,7 @@ public:
     int pendingFolders = 0;
     bool treeFetched = false;
     bool populated = false;
+    bool withItems = true;
 };
 
 void EntityTreeModelPrivate::fetchTree()
@@ -215,7 +219,7 @@ void EntityTreeModelPrivate::fetchTree()
 
 void EntityTreeModelPrivate::fetchItems(const Collection::List &folders)
 {
-    pendingFolders = int(folders.size());
+    pendingFolders = withItems ? int(folders.size()) : 0;
     if (pendingFolders == 0) {
         populated = true;
         Q_EMIT q->fullyPopulated();
@@ -298,6 +302,11 @@ EntityTreeModel::~EntityTreeModel() = default;
 Monitor *EntityTreeModel::monitor() const
 {
     return d->monitor;
+}
+
+void EntityTreeModel::setItemPopulation(bool items)
+{
+    d->withItems = items;
 }
 
 bool EntityTreeModel::isFullyPopulated() const

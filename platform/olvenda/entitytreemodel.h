@@ -39,6 +39,9 @@ public:
     ~EntityTreeModel() override;
 
     Monitor *monitor() const;
+    // Folders only, no items (for folder choosers). Takes effect when set before the model is
+    // filled, that is right after construction.
+    void setItemPopulation(bool items);
     // True once the folders and the items of every folder are in.
     bool isFullyPopulated() const;
 
