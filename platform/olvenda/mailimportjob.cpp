@@ -95,6 +95,7 @@ public:
     qsizetype next = 0;
     qint64 imported = 0;
     ZuvoMBox::MBox mbox;
+    QFile mboxFile;
     QHash<QString, Collection> folders;
     Collection::List created;
     bool killed = false;
@@ -278,7 +279,20 @@ void MailImportJobPrivate::importBatch()
             }
             bytes = file.readAll();
         } else {
-            bytes = mbox.readRawMessage(source.entry);
+            // Read here rather than through MBox::readRawMessage(), which looks the entry up in
+            // its whole list on every call.
+            const qint64 start = qint64(source.entry.messageOffset() + source.entry.separatorSize());
+            if (!mboxFile.isOpen()) {
+                mboxFile.setFileName(source.file);
+                (void)mboxFile.open(QIODevice::ReadOnly);
+            }
+            if (!mboxFile.isOpen() || !mboxFile.seek(start)) {
+                fail(StoreError::InvalidArgument,
+                    zuvoi18n("Cannot read the mbox file \"%1\"; %2 messages were imported before", source.file, imported));
+                q->emitResult();
+                return;
+            }
+            bytes = ZuvoMBox::MBox::unescapeFrom(mboxFile.read(qint64(source.entry.messageSize())));
         }
         auto message = std::make_shared<ZuvoMime::Message>();
         message->setContent(bytes);
