@@ -7,6 +7,7 @@
 
 #include "zuvomime/message.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -119,7 +120,13 @@ public:
 
 SearchIndex::SearchIndex()
     : d(std::make_unique<SearchIndexPrivate>())
-{ }
+{
+    // The store lives until the process ends and is never destroyed: write what is pending when
+    // the application quits.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &d->context, [this] { commit(); });
+    }
+}
 
 SearchIndex::~SearchIndex()
 {
