@@ -22,9 +22,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -55,13 +60,64 @@ Item messageItem(const QByteArray &bytes)
     return item;
 }
 
+// Another program working on the database: this test binary again, in a child process, with a
+// connection of its own. Statements are separated by ";"; the result is the first column of
+// each row of the last statement, or "Error: " and the database's text.
 QString sqlite(const QString &path, const QString &sql)
 {
     QProcess process;
-    process.start(QStringLiteral("sqlite3"), { path, sql });
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())
-        .trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OLVENDA_TEST_SQL"), path);
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(), { sql });
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+int runSql(const QString &path, const QString &sql)
+{
+    auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+    if (!db.open()) {
+        std::printf("Error: %s\n", qPrintable(db.lastError().databaseText()));
+        return 1;
+    }
+    QSqlQuery query(db);
+    QStringList rows;
+    for (const QString &statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (statement.trimmed().isEmpty()) {
+            continue;
+        }
+        if (!query.exec(statement)) {
+            std::printf("Error: %s\n", qPrintable(query.lastError().databaseText()));
+            return 1;
+        }
+        rows.clear();
+        while (query.next()) {
+            rows.append(query.value(0).toString());
+        }
+    }
+    std::printf("%s\n", qPrintable(rows.join(QLatin1Char('\n'))));
+    return 0;
+}
+
+// Holds the database's write lock until its standard input closes.
+int holdLock(const QString &path)
+{
+    auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    db.setDatabaseName(path);
+    QSqlQuery query(db);
+    if (!db.open() || !query.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        return 1;
+    }
+    std::printf("locked\n");
+    std::fflush(stdout);
+    QFile input;
+    (void)input.open(stdin, QIODevice::ReadOnly);
+    (void)input.readAll();
+    query.exec(QStringLiteral("ROLLBACK"));
+    return 0;
 }
 
 // The child process: stores through jobs, as the application would, and dies without shutting
@@ -272,9 +328,11 @@ private Q_SLOTS:
 
         // Another program holds the file's write lock.
         QProcess holder;
-        holder.start(QStringLiteral("sqlite3"), { mPath });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLVENDA_TEST_HOLD_LOCK"), mPath);
+        holder.setProcessEnvironment(env);
+        holder.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(holder.waitForStarted());
-        holder.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
         QVERIFY(QTest::qWaitFor([&holder] {
             holder.waitForReadyRead(100);
             return holder.readAllStandardOutput().contains("locked");
@@ -284,7 +342,6 @@ private Q_SLOTS:
         QVERIFY(!Testing::Store::open(mPath, &error));
         QVERIFY2(error.contains(QStringLiteral("in use by another program")), qPrintable(error));
 
-        holder.write("ROLLBACK;\n.quit\n");
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(10000));
         QVERIFY2(Testing::Store::open(mPath, &error), qPrintable(error));
@@ -292,7 +349,7 @@ private Q_SLOTS:
 
         // And while this process has it open, nobody else writes to it.
         QCOMPARE(sqlite(mPath, QStringLiteral("SELECT count(*) FROM collections")),
-            QStringLiteral("Error: in prepare, database is locked (5)"));
+            QStringLiteral("Error: database is locked"));
     }
 
     void aFullDiskLosesNothing()
@@ -369,6 +426,14 @@ private:
 int main(int argc, char *argv[])
 {
     ZuvoTest::initTestEnvironment();
+    if (const QString path = qEnvironmentVariable("OLVENDA_TEST_SQL"); !path.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return runSql(path, app.arguments().value(1));
+    }
+    if (const QString path = qEnvironmentVariable("OLVENDA_TEST_HOLD_LOCK"); !path.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return holdLock(path);
+    }
     const QString writer = qEnvironmentVariable("OLVENDA_TEST_WRITE_AND_CRASH");
     if (!writer.isEmpty()) {
         QCoreApplication app(argc, argv);
