@@ -16,6 +16,8 @@
 #include "olvenda/tagattribute.h"
 #include "olvenda/testing/store.h"
 
+#include "zuvocontacts/addressee.h"
+#include "zuvocontacts/contactgroup.h"
 #include "zuvomime/message.h"
 
 #include <QCryptographicHash>
@@ -225,6 +227,51 @@ private Q_SLOTS:
         auto *create = new ItemCreateJob(messageItem("Subject: third\n\nbody\n"), inbox);
         QVERIFY(create->exec());
         QVERIFY(create->item().id() > second.id());
+    }
+
+    // Address-book items are stored like messages: the crypto preferences and groups a user
+    // saved are there after a restart.
+    void contactsAndGroupsSurviveReopening()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection book = Testing::Store::createCollection(QStringLiteral("book"));
+        ZuvoContacts::Addressee ann;
+        ann.setUid(QStringLiteral("uid-ann"));
+        ann.setNameFromString(QStringLiteral("Ann Äsk"));
+        ann.insertEmail(QStringLiteral("ann@example.org"), true);
+        ann.insertEmail(QStringLiteral("ann@work.example"));
+        ann.insertCustom(QStringLiteral("KADDRESSBOOK"), QStringLiteral("CRYPTOENCRYPTPREF"),
+            QStringLiteral("always"));
+        Item contact(ZuvoContacts::Addressee::mimeType());
+        contact.setPayload<ZuvoContacts::Addressee>(ann);
+        Testing::Store::createItem(contact, book);
+
+        ZuvoContacts::ContactGroup team(QStringLiteral("Team, \"core\""));
+        team.setId(QStringLiteral("group-1"));
+        team.append(ZuvoContacts::ContactGroup::Data(QStringLiteral("Bob"), QStringLiteral("bob@example.org")));
+        ZuvoContacts::ContactGroup::ContactReference reference(QStringLiteral("uid-ann"));
+        reference.setPreferredEmail(QStringLiteral("ann@work.example"));
+        team.append(reference);
+        Item group(ZuvoContacts::ContactGroup::mimeType());
+        group.setPayload<ZuvoContacts::ContactGroup>(team);
+        Testing::Store::createItem(group, book);
+
+        QVERIFY(Testing::Store::open(StoreDatabasePathForMemory()));
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection reopened = Testing::Store::collections().constFirst();
+        auto *fetch = new ItemFetchJob(reopened);
+        fetch->fetchScope().fetchFullPayload();
+        QVERIFY(fetch->exec());
+        const Item::List items = fetch->items();
+        QCOMPARE(items.size(), 2);
+        QVERIFY(items.at(0).hasPayload<ZuvoContacts::Addressee>());
+        const auto readAnn = items.at(0).payload<ZuvoContacts::Addressee>();
+        QCOMPARE(readAnn.uid(), ann.uid());
+        QCOMPARE(readAnn.realName(), ann.realName());
+        QCOMPARE(readAnn.emails(), ann.emails());
+        QCOMPARE(readAnn.customs(), ann.customs());
+        QVERIFY(items.at(1).hasPayload<ZuvoContacts::ContactGroup>());
+        QVERIFY(items.at(1).payload<ZuvoContacts::ContactGroup>() == team);
     }
 
     void changesSurviveReopening()
