@@ -1,5 +1,6 @@
 # Installs the build tree into a fresh prefix, builds the consumer project against it out of tree
-# and runs it on a message. Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, MESSAGE, EXPECT, GENERATOR.
+# and runs it on a message. Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, MESSAGE, EXPECT, GENERATOR,
+# FLAGS (compiler and linker flags of the consumer, may be empty).
 foreach(var BUILD_DIR SOURCE_DIR WORK_DIR MESSAGE EXPECT GENERATOR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
@@ -35,7 +36,8 @@ endif()
 
 # A clean configure: nothing of the build tree may be found, only the prefix.
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_BUILD_TYPE=Release)
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
 run(${CMAKE_COMMAND} --build ${build})
 # Its own configuration folders, so no file of the user is read.
 run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen HOME=${WORK_DIR}/home
