@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(set.metaObject()->className(), "ZuvoConfigSkeleton");
 
         ListSettings *list = ListSettings::self();
-        QCOMPARE(list->findItem(QStringLiteral("Prefixes"))->toolTip(), QStringLiteral("Tip ??("));
+        QCOMPARE(list->findItem(QStringLiteral("Prefixes"))->toolTip(), QStringLiteral("Tip ?\?("));
         QCOMPARE(list->findItem(QStringLiteral("Prefixes"))->whatsThis(), QString::fromUtf8("Größe"));
         const QList<ZuvoCoreConfigSkeleton::ItemEnum::Choice> choices = list->saveKeyItem()->choices();
         QCOMPARE(choices.size(), 3);
