@@ -8,6 +8,21 @@
 
 using namespace Stencilor;
 
+namespace
+{
+// A text without any address (a display name as the name commands pass it) is all name.
+void splitAddress(const QString &address, QString &mail, QString &name)
+{
+    ZuvoEmailAddress::extractEmailAddressAndName(address, mail, name);
+    if (mail.isEmpty() && name.isEmpty() && !address.contains(QLatin1Char('@'))) {
+        name = address;
+        if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) {
+            name = name.mid(1, name.size() - 2);
+        }
+    }
+}
+}
+
 void Util::deleteTemplate(const QString &id)
 {
     ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig(
@@ -62,7 +77,7 @@ QString Util::getFirstNameFromEmail(const QString &address)
 {
     QString mail;
     QString name;
-    ZuvoEmailAddress::extractEmailAddressAndName(address, mail, name);
+    splitAddress(address, mail, name);
     if (!name.isEmpty()) {
         const qsizetype comma = name.indexOf(QLatin1Char(','));
         if (comma >= 0) {
@@ -85,7 +100,7 @@ QString Util::getLastNameFromEmail(const QString &address)
 {
     QString mail;
     QString name;
-    ZuvoEmailAddress::extractEmailAddressAndName(address, mail, name);
+    splitAddress(address, mail, name);
     if (name.isEmpty()) {
         return {};
     }
