@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QMessageBox>
 #include <QTimer>
 
 using namespace Stencilor;
@@ -236,6 +237,13 @@ void StencilorJobPrivate::reportError(const QString &message)
     qCWarning(STENCILOR_LOG) << message;
     mErrors.append(message);
     Q_EMIT q->commandFailed(message);
+    if (mDebug) {
+        // Shown without waiting for the user: the template goes on while the box is open.
+        auto box = new QMessageBox(QMessageBox::Critical, QString(), message, QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("stencilorCommandError"));
+        box->show();
+    }
 }
 
 void StencilorJob::process(const std::shared_ptr<ZuvoMime::Message> &original, qint64 folderId)

@@ -14,7 +14,9 @@
 #include "zuvomime/headers.h"
 #include "zuvomime/message.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -404,6 +406,23 @@ private Q_SLOTS:
         QVERIFY(!outcome.errors.isEmpty());
         QVERIFY2(outcome.errors.join(QLatin1Char('\n')).contains(errorPart), qPrintable(outcome.errors.join(QLatin1Char('\n'))));
         QVERIFY(clock.elapsed() < 20000);
+    }
+
+    void debugShowsErrorBoxes()
+    {
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
+            QStringLiteral("%INSERT=\"/nonexistent/quiet\"%DEBUG%INSERT=\"/nonexistent/loud\"%DEBUGOFF%SYSTEM=\"false\""));
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.errors.size(), 3);
+        QStringList shown;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto box = qobject_cast<QMessageBox *>(widget); box && box->objectName() == QLatin1String("stencilorCommandError")) {
+                shown.append(box->text());
+                box->close();
+            }
+        }
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().contains(QStringLiteral("/nonexistent/loud")));
     }
 
     void pipesDoNotBlockTheEventLoop()

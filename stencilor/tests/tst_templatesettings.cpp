@@ -192,6 +192,8 @@ private Q_SLOTS:
         QTest::newRow("bare address") << "alice@example.org" << "alice" << "";
         QTest::newRow("three words") << "Mary Ann Smith <m@example.org>" << "Mary" << "Smith";
         QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("display name only") << "Alice Liddell" << "Alice" << "Liddell";
+        QTest::newRow("display name only, comma form") << "Liddell, Alice" << "Alice" << "Liddell";
     }
     void names()
     {
