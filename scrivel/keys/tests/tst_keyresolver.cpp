@@ -7,6 +7,7 @@
 #include "medulo/core/autocryptrecipient.h"
 #include "medulo/core/autocryptstorage.h"
 #include "olvenda/testing/store.h"
+#include "sigvard/devscompliance.h"
 #include "sigvard/expirychecker.h"
 #include "sigvard/keyapprovaldialog.h"
 #include "sigvard/keyselectiondialog.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 using Scrivel::KeyResolver;
@@ -761,6 +763,54 @@ private Q_SLOTS:
                      .custom(QStringLiteral("MARNIO"), QStringLiteral("CRYPTOENCRYPTPREF")),
             Sigvard::encryptionPreferenceToString(Sigvard::EncryptionPrefAlways));
         QCOMPARE(Olvenda::Testing::Store::items(book).size(), 1);
+    }
+
+    // Every recipient key of the groups goes to the expiry checker as another's encryption key.
+    void recipientKeysAreCheckedForExpiry()
+    {
+        auto expiry = std::make_shared<Sigvard::ExpiryChecker>(
+            Sigvard::ExpiryCheckerSettings(-1, 400, -1, -1));
+        QSignalSpy spy(expiry.get(), &Sigvard::ExpiryChecker::expiryMessage);
+        KeyResolver resolver(false, false, false, Sigvard::FormatAny, expiry);
+        resolver.setOlvendaLookupEnabled(false);
+        resolver.setPrimaryRecipients({fx()->expiring().email});
+        bool sign = false;
+        bool encrypt = true;
+        QCOMPARE(resolver.resolveAllKeys(sign, encrypt), Scrivel::ResolveOk);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(QByteArray(spy.first().at(0).value<GpgME::Key>().primaryFingerprint()),
+            fx()->expiring().fingerprint);
+        QCOMPARE(spy.first().at(2).value<Sigvard::ExpiryChecker::ExpiryInformation>(),
+            Sigvard::ExpiryChecker::OtherKeyNearExpiry);
+    }
+
+    // In compliance mode a key that is not compliant makes the approval dialog come up.
+    void nonCompliantKeyNeedsApproval()
+    {
+        int approvals = 0;
+        Sigvard::KeyApprovalDialog::setTestHook([&](Sigvard::KeyApprovalDialog *) {
+            ++approvals;
+            return 0;
+        });
+        Sigvard::DeVSCompliance::setCompliant(true);
+        Sigvard::DeVSCompliance::setKeyComplianceForTesting([](const GpgME::Key &) { return false; });
+        KeyResolver resolver(false, false, false, Sigvard::FormatAny, checker());
+        resolver.setOlvendaLookupEnabled(false);
+        resolver.setPrimaryRecipients({QStringLiteral("full@example.org")});
+        bool sign = false;
+        bool encrypt = true;
+        const auto result = resolver.resolveAllKeys(sign, encrypt);
+        Sigvard::DeVSCompliance::setCompliant(false);
+        Sigvard::DeVSCompliance::setKeyComplianceForTesting({});
+        QCOMPARE(result, Scrivel::ResolveCanceled);
+        QCOMPARE(approvals, 1);
+
+        // Outside compliance mode the same key passes without the dialog.
+        KeyResolver plain(false, false, false, Sigvard::FormatAny, checker());
+        plain.setOlvendaLookupEnabled(false);
+        plain.setPrimaryRecipients({QStringLiteral("full@example.org")});
+        QCOMPARE(plain.resolveAllKeys(sign, encrypt), Scrivel::ResolveOk);
+        QCOMPARE(approvals, 1);
     }
 
     void normalizedAddress_data()
