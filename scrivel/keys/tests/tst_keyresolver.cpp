@@ -481,6 +481,9 @@ private Q_SLOTS:
         QTest::newRow("if possible with own signing key")
             << QStringList{full} << QList<int>{3} << QList<int>{3} << true << false << false
             << Sigvard::Perform << Sigvard::Perform;
+        QTest::newRow("two keys for one address, found without a question")
+            << QStringList{QStringLiteral("twice@example.org")} << QList<int>{2} << QList<int>{0}
+            << true << false << false << Sigvard::Omit << Sigvard::Perform;
         QTest::newRow("a stranger's key does not count as found")
             << QStringList{QStringLiteral("solo@example.org")} << QList<int>{5} << QList<int>{0}
             << true << false << false << Sigvard::Omit << Sigvard::Omit;
