@@ -69,10 +69,6 @@ Outcome run(Job *job)
 }
 }
 
-// Declared before the test class uses it in a data table.
-Q_DECLARE_METATYPE(
-    std::function<Olvenda::Job *(const Olvenda::Item &, const Olvenda::Collection &)>)
-
 class ItemJobsTest : public QObject
 {
     Q_OBJECT
