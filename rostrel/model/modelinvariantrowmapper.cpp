@@ -147,7 +147,7 @@ ModelInvariantIndex *ModelInvariantRowMapperPrivate::findInvariant(int row, bool
             return invariant;
         }
     }
-    qCWarning(ROSTREL_LOG) << "Requested invariant for storage row index " << row << " not found in history";
+    qCWarning(ROSTREL_LOG).noquote() << QStringLiteral("Requested invariant for storage row index %1 not found in history").arg(row);
     return nullptr;
 }
 
