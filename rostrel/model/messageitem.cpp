@@ -4,6 +4,7 @@
 #include "tagcache_p.h"
 
 #include <olvenda/tagattribute.h>
+#include <zuvoi18n/zuvoi18n.h>
 
 #include <QIcon>
 
@@ -441,6 +442,55 @@ void MessageItem::collectSubtree(QList<MessageItem *> &list) const
             static_cast<MessageItem *>(child)->collectSubtree(list);
         }
     }
+}
+
+QString MessageItem::accessibleTextForField(Theme::ContentItem::Type field) const
+{
+    switch (field) {
+    case Theme::ContentItem::SenderOrReceiver:
+        return senderOrReceiver();
+    case Theme::ContentItem::Sender:
+        return sender();
+    case Theme::ContentItem::Receiver:
+        return receiver();
+    case Theme::ContentItem::Size:
+        return formattedSize();
+    case Theme::ContentItem::Date:
+        return formattedDate();
+    case Theme::ContentItem::Subject:
+        return subject();
+    case Theme::ContentItem::UnreadReadIcon:
+        return status().isRead() ? zuvoi18nc("Status of an item", "Read") : zuvoi18nc("Status of an item", "Unread");
+    case Theme::ContentItem::RepliedForwardedIcon:
+        return status().isReplied() ? zuvoi18nc("Status of an item", "Replied") : QString();
+    case Theme::ContentItem::CombinedStatusIcon:
+        return accessibleTextForField(Theme::ContentItem::UnreadReadIcon)
+            + accessibleTextForField(Theme::ContentItem::RepliedForwardedIcon);
+    default:
+        return {};
+    }
+}
+
+QString MessageItem::accessibleText(const Theme *theme, int columnIndex) const
+{
+    const Theme::Column *column = theme ? theme->column(columnIndex) : nullptr;
+    if (!column) {
+        return {};
+    }
+    QStringList rowTexts;
+    for (const Theme::Row *row : column->messageRows()) {
+        QStringList texts;
+        for (const Theme::ContentItem *item : row->leftItems()) {
+            texts << accessibleTextForField(item->type());
+        }
+        // Right items are laid out from the right edge inwards: reversed, they read as shown.
+        const QList<Theme::ContentItem *> &right = row->rightItems();
+        for (auto it = right.crbegin(); it != right.crend(); ++it) {
+            texts << accessibleTextForField((*it)->type());
+        }
+        rowTexts << texts.join(QLatin1Char(' '));
+    }
+    return rowTexts.join(QLatin1Char(' '));
 }
 
 FakeItem::FakeItem()

@@ -6,6 +6,7 @@
 #include "item.h"
 #include "modelinvariantindex.h"
 #include "rostrel/rostrel_export.h"
+#include "theme.h"
 
 #include <olvenda/item.h>
 
@@ -123,6 +124,11 @@ public:
     [[nodiscard]] MessageItem *topmostMessage();
     // Pre-order: this item, then each child with its subtree.
     void collectSubtree(QList<MessageItem *> &list) const;
+
+    // What assistive technology reads for one content item, and for a whole column of a theme in
+    // visual order.
+    [[nodiscard]] QString accessibleTextForField(Theme::ContentItem::Type field) const;
+    [[nodiscard]] QString accessibleText(const Theme *theme, int columnIndex) const;
 
 protected:
     explicit MessageItem(MessageItemPrivate *dd);

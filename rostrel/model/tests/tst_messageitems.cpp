@@ -248,6 +248,33 @@ private Q_SLOTS:
         QCOMPARE(subtree, (QList<MessageItem *>{leader, reply, deep, second}));
     }
 
+    void accessibleTexts()
+    {
+        MessageItem item;
+        item.initialSetup(UnknownDate, 2048, QStringLiteral("Ann"), QStringLiteral("Bob"), false);
+        item.setSubject(QStringLiteral("Lunch"));
+        item.status().setRead(true);
+        item.status().setReplied(true);
+        QCOMPARE(item.accessibleTextForField(Theme::ContentItem::CombinedStatusIcon), QStringLiteral("ReadReplied"));
+        QCOMPARE(item.accessibleTextForField(Theme::ContentItem::MessageTags), QString());
+
+        Theme theme;
+        auto *column = new Theme::Column;
+        auto *row = new Theme::Row;
+        row->addLeftItem(new Theme::ContentItem(Theme::ContentItem::Subject));
+        row->addLeftItem(new Theme::ContentItem(Theme::ContentItem::Date));
+        row->addRightItem(new Theme::ContentItem(Theme::ContentItem::Size));
+        row->addRightItem(new Theme::ContentItem(Theme::ContentItem::Sender));
+        column->addMessageRow(row);
+        auto *second = new Theme::Row;
+        second->addLeftItem(new Theme::ContentItem(Theme::ContentItem::RepliedForwardedIcon));
+        column->addMessageRow(second);
+        theme.addColumn(column);
+        // Works without any list widget, as the accessibility layer may ask at any time.
+        QCOMPARE(item.accessibleText(&theme, 0), QStringLiteral("Lunch Unknown Ann 2.0 KiB Replied"));
+        QCOMPARE(item.accessibleText(&theme, 1), QString());
+    }
+
     void itemSets()
     {
         MessageItemSetManager manager;
