@@ -1,5 +1,7 @@
 #include "itemdateformatting_p.h"
 
+#include "manager.h"
+
 #include <medulo/core/dateformatter.h>
 #include <zuvoi18n/zuvoi18n.h>
 
@@ -9,10 +11,16 @@ namespace Rostrel::Core::Internal
 {
 QString formatItemDate(qint64 date)
 {
+    const Manager *manager = Manager::instance();
     if ((quint64(date) & 0xffffffffULL) == 0xffffffffULL) {
-        return zuvoi18nc("Unknown date", "Unknown");
+        return manager ? manager->cachedLocalizedUnknownText() : zuvoi18nc("Unknown date", "Unknown");
     }
+    const QDateTime dateTime = QDateTime::fromSecsSinceEpoch(date);
+    if (manager) {
+        return manager->dateFormatter()->dateString(dateTime, QString(), true);
+    }
+    // Accessible texts and theme previews ask without any list widget: the manager's defaults.
     static const Medulo::DateFormatter fallback(Medulo::DateFormatter::RelativeFormat);
-    return fallback.dateString(QDateTime::fromSecsSinceEpoch(date), QString(), true);
+    return fallback.dateString(dateTime, QString(), true);
 }
 }
