@@ -5,9 +5,11 @@
 #include "testsupport/testenvironment.h"
 
 #include <olvenda/item.h>
+#include <zuvoconfig/zuvoconfig.h>
 #include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvomime/message.h>
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
@@ -151,6 +153,22 @@ private Q_SLOTS:
         QVERIFY(!RostrelSettings::showQuickSearch());
         QCOMPARE(RostrelSettings::tagSelected(), QStringLiteral("a,b"));
         QCOMPARE(group(QStringLiteral("RostrelView")).readEntry("ShowQuickSearch", true), false);
+    }
+
+    void immutableKeyKeepsItsValue()
+    {
+        const QString shipped = ZuvoTest::systemConfigDir() + QLatin1Char('/') + ZuvoConfig::mainConfigName();
+        QFile file(shipped);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[RostrelView]\nShowQuickSearch[$i]=true\n");
+        file.close();
+        ZuvoTest::resetSingletons();
+        QVERIFY(RostrelSettings::isShowQuickSearchImmutable());
+        RostrelSettings::setShowQuickSearch(false);
+        QVERIFY(RostrelSettings::showQuickSearch());
+        QVERIFY(!RostrelSettings::isMessageToolTipEnabledImmutable());
+        QFile::remove(shipped);
+        ZuvoTest::resetSingletons();
     }
 
     void loggingLevels()
