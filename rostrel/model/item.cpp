@@ -383,8 +383,11 @@ void Item::killAllChildItems()
         return;
     }
     while (!d_ptr->mChildItems->isEmpty()) {
-        // The child's destructor takes it out of the list.
-        delete d_ptr->mChildItems->first();
+        // Taken out here rather than by the child's destructor: a child of a preview tree may
+        // never have been given its parent pointer, and must not be met again.
+        Item *child = d_ptr->mChildItems->takeFirst();
+        child->d_ptr->mParent = nullptr;
+        delete child;
     }
     delete d_ptr->mChildItems;
     d_ptr->mChildItems = nullptr;

@@ -192,6 +192,18 @@ private Q_SLOTS:
         QCOMPARE(root.childItems(), nullptr);
     }
 
+    // Preview trees are built without parent pointers; deleting them must still end.
+    void deletePreviewTree()
+    {
+        auto *root = new Item(Item::InvisibleRoot);
+        auto *child = new Item(Item::Message);
+        root->appendChildItemWithoutModel(child);
+        child->appendChildItemWithoutModel(new Item(Item::Message));
+        QCOMPARE(root->childItemCount(), 1);
+        QCOMPARE(child->parent(), nullptr);
+        delete root;
+    }
+
     void subtreeStatsAndMaxDate()
     {
         Item root(Item::Message);
