@@ -4,6 +4,8 @@
 
 #include "rostrel/rostrel_export.h"
 
+#include <QtGlobal>
+
 #include <memory>
 
 namespace Rostrel
