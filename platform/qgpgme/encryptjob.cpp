@@ -19,7 +19,7 @@ EncryptJob::~EncryptJob() = default;
 GpgME::Error EncryptJob::start(
     const std::vector<GpgME::Key> &recipients, const QByteArray &plainText, bool alwaysTrust)
 {
-    if (const GpgME::Error err = checkKeys(recipients, true); err.code()) {
+    if (const GpgME::Error err = checkKeys(recipients, true, protocol()); err.code()) {
         return err;
     }
     return startOperation(
@@ -41,7 +41,7 @@ GpgME::EncryptionResult EncryptJob::exec(const std::vector<GpgME::Key> &recipien
     cipherText.clear();
     GpgME::Error err = checkCanExec();
     if (!err.code()) {
-        err = checkKeys(recipients, true);
+        err = checkKeys(recipients, true, protocol());
     }
     if (err.code()) {
         return GpgME::EncryptionResult(err);

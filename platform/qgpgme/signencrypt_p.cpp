@@ -8,7 +8,8 @@
 
 using namespace QGpgME;
 
-GpgME::Error QGpgME::checkKeys(const std::vector<GpgME::Key> &keys, bool needAtLeastOne)
+GpgME::Error QGpgME::checkKeys(
+    const std::vector<GpgME::Key> &keys, bool needAtLeastOne, GpgME::Protocol protocol)
 {
     if (needAtLeastOne && keys.empty()) {
         return GpgME::Error::fromCode(GPG_ERR_NO_PUBKEY);
@@ -16,6 +17,10 @@ GpgME::Error QGpgME::checkKeys(const std::vector<GpgME::Key> &keys, bool needAtL
     for (const GpgME::Key &key : keys) {
         if (key.isNull()) {
             return GpgME::Error::fromCode(GPG_ERR_INV_VALUE);
+        }
+        if (key.protocol() != protocol) {
+            return GpgME::Error::fromCode(
+                needAtLeastOne ? GPG_ERR_UNUSABLE_PUBKEY : GPG_ERR_UNUSABLE_SECKEY);
         }
     }
     return GpgME::Error();

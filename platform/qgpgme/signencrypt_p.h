@@ -14,8 +14,11 @@
 
 namespace QGpgME
 {
-// Checks a key list before anything starts: null keys are refused.
-GpgME::Error checkKeys(const std::vector<GpgME::Key> &keys, bool needAtLeastOne);
+// Checks a key list before anything starts: null keys and keys of the other protocol are refused.
+// A key of the other protocol must not reach the engine: the failed operation leaves the context
+// reading from data that is gone by the time the audit log is fetched.
+GpgME::Error checkKeys(
+    const std::vector<GpgME::Key> &keys, bool needAtLeastOne, GpgME::Protocol protocol);
 
 GpgME::Error setSigners(GpgME::Context &ctx, const std::vector<GpgME::Key> &signers);
 

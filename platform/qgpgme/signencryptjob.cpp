@@ -19,9 +19,9 @@ SignEncryptJob::~SignEncryptJob() = default;
 GpgME::Error SignEncryptJob::start(const std::vector<GpgME::Key> &signers,
     const std::vector<GpgME::Key> &recipients, const QByteArray &plainText, bool alwaysTrust)
 {
-    GpgME::Error err = checkKeys(signers, false);
+    GpgME::Error err = checkKeys(signers, false, protocol());
     if (!err.code()) {
-        err = checkKeys(recipients, true);
+        err = checkKeys(recipients, true, protocol());
     }
     if (err.code()) {
         return err;
@@ -47,10 +47,10 @@ std::pair<GpgME::SigningResult, GpgME::EncryptionResult> SignEncryptJob::exec(
     cipherText.clear();
     GpgME::Error err = checkCanExec();
     if (!err.code()) {
-        err = checkKeys(signers, false);
+        err = checkKeys(signers, false, protocol());
     }
     if (!err.code()) {
-        err = checkKeys(recipients, true);
+        err = checkKeys(recipients, true, protocol());
     }
     if (err.code()) {
         return { GpgME::SigningResult(err), GpgME::EncryptionResult(err) };

@@ -19,7 +19,7 @@ SignJob::~SignJob() = default;
 GpgME::Error SignJob::start(
     const std::vector<GpgME::Key> &signers, const QByteArray &plainText, GpgME::SignatureMode mode)
 {
-    if (const GpgME::Error err = checkKeys(signers, false); err.code()) {
+    if (const GpgME::Error err = checkKeys(signers, false, protocol()); err.code()) {
         return err;
     }
     return startOperation([this, signers, plainText, mode](GpgME::Context &ctx) -> Delivery {
@@ -40,7 +40,7 @@ GpgME::SigningResult SignJob::exec(const std::vector<GpgME::Key> &signers,
     signature.clear();
     GpgME::Error err = checkCanExec();
     if (!err.code()) {
-        err = checkKeys(signers, false);
+        err = checkKeys(signers, false, protocol());
     }
     if (err.code()) {
         return GpgME::SigningResult(err);
