@@ -3,10 +3,16 @@
 #include "scrivel_debug.h"
 
 #include "medulo/core/stringutil.h"
+#include "olvenda/agentmanager.h"
+#include "olvenda/messagequeuejob.h"
+#include "olvenda/outboxattributes.h"
 #include "zuvoemailaddress/zuvoemailaddress.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvoguiitem.h"
+#include "zuvowidgetsaddons/zuvomessagebox.h"
+#include "zuvowidgetsaddons/zuvostandardguiitem.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -131,6 +137,57 @@ QList<std::pair<SentAction, qint64>> linkedItemSentActions(const std::shared_ptr
         }
     }
     return actions;
+}
+
+void addLinkedItemSentActions(const std::shared_ptr<Message> &msg, Olvenda::MessageQueueJob *job)
+{
+    if (!job) {
+        return;
+    }
+    for (const auto &[action, id] : linkedItemSentActions(msg)) {
+        job->sentActionAttribute().addAction(action == SentAction::MarkAsReplied
+                ? Olvenda::SentActionAttribute::Action::MarkAsReplied
+                : Olvenda::SentActionAttribute::Action::MarkAsForwarded,
+            QVariant(id));
+    }
+}
+
+bool sendMailDispatcherIsOnline(QWidget *parent)
+{
+    const QString dispatcher = QStringLiteral("olvenda_maildispatcher_agent");
+    Olvenda::AgentInstance instance = Olvenda::AgentManager::self()->instance(dispatcher);
+    if (instance.isValid()) {
+        if (instance.isOnline()) {
+            return true;
+        }
+        const int answer = ZuvoMessageBox::warningTwoActions(parent,
+            zuvoi18n("The mail dispatcher is offline, so mails cannot be sent. Do you want to "
+                     "make it online?"),
+            zuvoi18nc("@title:window", "Mail dispatcher offline."),
+            ZuvoGuiItem(zuvoi18nc("@action:button", "Set Online"), QStringLiteral("user-online")),
+            ZuvoStandardGuiItem::cancel(), QStringLiteral("maildispatcher_put_online"));
+        if (answer == ZuvoMessageBox::PrimaryAction) {
+            instance.setIsOnline(true);
+            return true;
+        }
+        return false;
+    }
+    const int answer = ZuvoMessageBox::warningTwoActions(parent,
+        zuvoi18n("The mail dispatcher is not set up, so mails cannot be sent. Do you want to "
+                 "create a mail dispatcher?"),
+        zuvoi18nc("@title:window", "No mail dispatcher."),
+        ZuvoGuiItem(zuvoi18nc("@action:button", "Create Mail Dispatcher"),
+            QStringLiteral("mail-folder-outbox")),
+        ZuvoStandardGuiItem::cancel(), QStringLiteral("no_maildispatcher"));
+    if (answer == ZuvoMessageBox::PrimaryAction) {
+        const Olvenda::AgentType type = Olvenda::AgentManager::self()->type(dispatcher);
+        if (type.isValid()) {
+            // Storage jobs start by themselves; the message waits for the next send, so the new
+            // dispatcher is not awaited.
+            new Olvenda::AgentInstanceCreateJob(type);
+        }
+    }
+    return false;
 }
 
 Content *findTypeInMessage(Content *node, const QByteArray &mediaType, const QByteArray &subType)

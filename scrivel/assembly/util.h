@@ -18,6 +18,12 @@
 #include <utility>
 
 class QTextDocument;
+class QWidget;
+
+namespace Olvenda
+{
+class MessageQueueJob;
+}
 
 namespace ZuvoMime
 {
@@ -51,6 +57,15 @@ enum class SentAction
 // One action per link whose identifier and type word are both usable, each with its own type.
 SCRIVEL_EXPORT QList<std::pair<SentAction, qint64>> linkedItemSentActions(
     const std::shared_ptr<ZuvoMime::Message> &msg);
+
+// Adds to the queue job the actions that mark the answered messages as replied or forwarded once
+// this message has been sent.
+void addLinkedItemSentActions(
+    const std::shared_ptr<ZuvoMime::Message> &msg, Olvenda::MessageQueueJob *job);
+
+// Whether the mail dispatcher is set up and online; an offline one is put online when the user
+// agrees, a missing one is created when the user agrees (false: this message is not sent now).
+SCRIVEL_EXPORT bool sendMailDispatcherIsOnline(QWidget *parent = nullptr);
 
 // The first node, depth first from `node`, of the media type and subtype (either empty: the
 // first node with a Content-Type); null when none matches.

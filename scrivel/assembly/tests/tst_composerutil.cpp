@@ -4,8 +4,12 @@
 
 #include "testsupport/testenvironment.h"
 
+#include "olvenda/agentmanager.h"
+#include "olvenda/messagequeuejob.h"
+#include "olvenda/outboxattributes.h"
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 
 #include <QTest>
 #include <QTextDocument>
@@ -122,6 +126,76 @@ private Q_SLOTS:
         QFETCH(QByteArray, types);
         QFETCH(Actions, expected);
         QCOMPARE(Util::linkedItemSentActions(withLinks(ids, types)), expected);
+    }
+
+    // The queue job carries one action per usable link, each with its own type.
+    void sentActionsReachTheQueueJob()
+    {
+        auto msg = std::make_shared<Message>();
+        Util::addLinkInformation(msg, 7, Olvenda::MessageStatus::statusReplied());
+        Util::addLinkInformation(msg, 9, Olvenda::MessageStatus::statusForwarded());
+        auto *job = new Olvenda::MessageQueueJob;
+        Util::addLinkedItemSentActions(msg, job);
+        const QList<Olvenda::SentActionAttribute::Action> actions
+            = job->sentActionAttribute().actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(0).type(), Olvenda::SentActionAttribute::Action::MarkAsReplied);
+        QCOMPARE(actions.at(0).value().toLongLong(), 7);
+        QCOMPARE(actions.at(1).type(), Olvenda::SentActionAttribute::Action::MarkAsForwarded);
+        QCOMPARE(actions.at(1).value().toLongLong(), 9);
+        Util::addLinkedItemSentActions(std::make_shared<Message>(), job);
+        QCOMPARE(job->sentActionAttribute().actions().size(), 2);
+        Util::addLinkedItemSentActions(msg, nullptr);
+        job->kill();
+    }
+
+    void dispatcherOnline_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<int>("answer"); // 0: no question expected
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("presentAfter");
+        QTest::addColumn<bool>("onlineAfter");
+        QTest::newRow("online") << true << true << 0 << true << true << true;
+        QTest::newRow("offline, set online")
+            << true << false << int(ZuvoMessageBox::PrimaryAction) << true << true << true;
+        QTest::newRow("offline, cancel")
+            << true << false << int(ZuvoMessageBox::Cancel) << false << true << false;
+        QTest::newRow("missing, create")
+            << false << false << int(ZuvoMessageBox::PrimaryAction) << false << true << true;
+        QTest::newRow("missing, cancel")
+            << false << false << int(ZuvoMessageBox::Cancel) << false << false << false;
+    }
+
+    void dispatcherOnline()
+    {
+        QFETCH(bool, present);
+        QFETCH(bool, online);
+        QFETCH(int, answer);
+        QFETCH(bool, result);
+        QFETCH(bool, presentAfter);
+        QFETCH(bool, onlineAfter);
+        const QString name = QStringLiteral("olvenda_maildispatcher_agent");
+        Olvenda::Testing::Agents::reset();
+        Olvenda::Testing::Agents::setMailDispatcher(present, online);
+        ZuvoMessageBox::Testing::reset();
+        if (answer) {
+            ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(answer));
+        }
+        QCOMPARE(Util::sendMailDispatcherIsOnline(nullptr), result);
+        const QList<ZuvoMessageBox::Question> asked = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(asked.size(), answer ? 1 : 0);
+        if (answer) {
+            QCOMPARE(asked.constFirst().dontAskAgainName,
+                present ? QStringLiteral("maildispatcher_put_online")
+                        : QStringLiteral("no_maildispatcher"));
+        }
+        // A created dispatcher comes from a job that runs from the event loop.
+        QTRY_COMPARE(Olvenda::AgentManager::self()->instance(name).isValid(), presentAfter);
+        QCOMPARE(Olvenda::AgentManager::self()->isOnline(name), onlineAfter);
+        ZuvoMessageBox::Testing::reset();
+        Olvenda::Testing::Agents::reset();
     }
 
     void missingAttachments_data()
