@@ -289,10 +289,23 @@ QByteArray withEmptySignatureTag(const QByteArray &value)
     return value;
 }
 
-QByteArray trimmedLowerName(const QByteArray &name)
+// Whether a raw field name, read as Latin-1, lower-cased and trimmed of white space (that of
+// Latin-1 too), is "dkim-signature".
+bool isSignatureName(QByteArrayView rawName)
 {
-    QByteArray out = name.trimmed();
-    return out.toLower();
+    const auto isSpace = [](char c) {
+        const uchar u = uchar(c);
+        return u == ' ' || (u >= '\t' && u <= '\r') || u == 0x85 || u == 0xa0;
+    };
+    qsizetype begin = 0;
+    qsizetype end = rawName.size();
+    while (begin < end && isSpace(rawName.at(begin))) {
+        ++begin;
+    }
+    while (end > begin && isSpace(rawName.at(end - 1))) {
+        --end;
+    }
+    return rawName.sliced(begin, end - begin).compare("dkim-signature", Qt::CaseInsensitive) == 0;
 }
 }
 
@@ -440,21 +453,31 @@ void DKIMCheckSignatureJob::start()
     if (auto from = d->message->from(false)) {
         d->fromEmail = ZuvoEmailAddress::extractEmailAddress(from->asUnicodeString());
     }
-    if (!d->headerParser.wasAlreadyParsed()) {
-        d->headerParser.setHead(d->message->head());
-        d->headerParser.parse();
+    if (d->headerParser.wasAlreadyParsed()) {
+        d->parsedHeaders = d->headerParser.listHeaders();
+        d->headers.reserve(d->parsedHeaders.size());
+        for (const DKIMHeaderParser::Header &header : std::as_const(d->parsedHeaders)) {
+            d->headers.append({ header.rawName, header.rawValue, {} });
+        }
+    } else {
+        d->head = d->message->head();
+        DKIMHeaderScan::forEachField(d->head, [this](const DKIMHeaderScan::Field &field) {
+            d->headers.append({ field.rawName(d->head), field.rawValue(d->head), field });
+        });
     }
-    d->headers = d->headerParser.listHeaders();
     for (qsizetype i = 0, total = d->headers.size(); i < total; ++i) {
-        const QByteArray name = trimmedLowerName(d->headers.at(i).rawName);
-        auto it = std::find_if(d->headersByName.begin(), d->headersByName.end(),
-            [&name](const DKIMCheckSignatureJobPrivate::NamedHeaders &named) {
-                return named.name == name;
-            });
-        if (it == d->headersByName.end()) {
-            d->headersByName.append({ name, { i } });
+        // Lower-case and without surrounding blanks, as h= names are looked up; a copy only for
+        // a name not seen before.
+        QVarLengthArray<char, 64> lowered;
+        for (const char c : d->headers.at(i).rawName.trimmed()) {
+            lowered.append(c >= 'A' && c <= 'Z' ? char(c + 32) : c);
+        }
+        const QByteArrayView name(lowered.data(), lowered.size());
+        const qsizetype named = d->headerIndex(name);
+        if (named < 0) {
+            d->headersByName.append({ name.toByteArray(), { i } });
         } else {
-            it->positions.append(i);
+            d->headersByName[named].positions.append(i);
         }
     }
     // A message may carry any number of signatures; like other verifiers we look at a bounded
@@ -462,7 +485,7 @@ void DKIMCheckSignatureJob::start()
     constexpr qsizetype maximumSignatures = 16;
     for (qsizetype i = 0, total = d->headers.size();
          i < total && d->signatureIndexes.size() < maximumSignatures; ++i) {
-        if (d->headers.at(i).headerName.trimmed() == QLatin1String("dkim-signature")) {
+        if (isSignatureName(d->headers.at(i).rawName)) {
             d->signatureIndexes.append(i);
         }
     }
@@ -556,7 +579,7 @@ DKIMCheckSignatureJob::DKIMStatus DKIMCheckSignatureJob::checkSignature(const DK
 void DKIMCheckSignatureJobPrivate::checkNextSignature()
 {
     current = Attempt();
-    current.header = headers.at(signatureIndexes.at(nextSignature++));
+    current.header = headerAt(signatureIndexes.at(nextSignature++));
     const QString &value = current.header.headerValue;
     if (!current.dkimInfo.parseDKIM(value)) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to parse header" << value;
@@ -663,6 +686,14 @@ QByteArray DKIMCheckSignatureJobPrivate::canonicalBodyOfCurrent() const
     return canonical;
 }
 
+DKIMHeaderParser::Header DKIMCheckSignatureJobPrivate::headerAt(qsizetype index) const
+{
+    if (!parsedHeaders.isEmpty()) {
+        return parsedHeaders.at(index);
+    }
+    return DKIMHeaderScan::header(head, headers.at(index).bounds);
+}
+
 qsizetype DKIMCheckSignatureJobPrivate::headerIndex(QByteArrayView name) const
 {
     for (qsizetype i = 0, total = headersByName.size(); i < total; ++i) {
@@ -678,7 +709,7 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
     const DKIMInfo &info = current.dkimInfo;
     const bool relaxed = info.headerCanonization() == DKIMInfo::CanonicalizationType::Relaxed;
     auto canonical = [relaxed, removeQuoteOnContentType](
-                         const QByteArray &name, const QByteArray &value) {
+                         QByteArrayView name, QByteArrayView value) {
         return relaxed
             ? DKIMUtilPrivate::headerCanonizationRelaxed(name, value, removeQuoteOnContentType)
             : DKIMUtilPrivate::headerCanonizationSimple(name, value);
@@ -708,8 +739,7 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
         if (count >= instances->size()) {
             continue;
         }
-        const DKIMHeaderParser::Header &header
-            = headers.at(instances->at(instances->size() - 1 - count));
+        const Field &header = headers.at(instances->at(instances->size() - 1 - count));
         ++count;
         input += canonical(header.rawName, header.rawValue);
         input += "\r\n";
