@@ -289,6 +289,20 @@ QByteArray withEmptySignatureTag(const QByteArray &value)
     return value;
 }
 
+bool equalAsciiCaseInsensitive(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lower(a.at(i)) != lower(b.at(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether a raw field name, read as Latin-1, lower-cased and trimmed of white space (that of
 // Latin-1 too), is "dkim-signature".
 bool isSignatureName(QByteArrayView rawName)
@@ -466,16 +480,11 @@ void DKIMCheckSignatureJob::start()
         });
     }
     for (qsizetype i = 0, total = d->headers.size(); i < total; ++i) {
-        // Lower-case and without surrounding blanks, as h= names are looked up; a copy only for
-        // a name not seen before.
-        QVarLengthArray<char, 64> lowered;
-        for (const char c : d->headers.at(i).rawName.trimmed()) {
-            lowered.append(c >= 'A' && c <= 'Z' ? char(c + 32) : c);
-        }
-        const QByteArrayView name(lowered.data(), lowered.size());
+        // Without surrounding blanks and compared without ASCII case, as h= names are looked up.
+        const QByteArrayView name = d->headers.at(i).rawName.trimmed();
         const qsizetype named = d->headerIndex(name);
         if (named < 0) {
-            d->headersByName.append({ name.toByteArray(), { i } });
+            d->headersByName.append({ name, { i } });
         } else {
             d->headersByName[named].positions.append(i);
         }
@@ -697,7 +706,7 @@ DKIMHeaderParser::Header DKIMCheckSignatureJobPrivate::headerAt(qsizetype index)
 qsizetype DKIMCheckSignatureJobPrivate::headerIndex(QByteArrayView name) const
 {
     for (qsizetype i = 0, total = headersByName.size(); i < total; ++i) {
-        if (headersByName.at(i).name == name) {
+        if (equalAsciiCaseInsensitive(headersByName.at(i).name, name)) {
             return i;
         }
     }
@@ -734,7 +743,7 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
         if (named < 0) {
             continue;
         }
-        const QList<qsizetype> *instances = &headersByName.at(named).positions;
+        const auto *instances = &headersByName.at(named).positions;
         qsizetype &count = taken[named];
         if (count >= instances->size()) {
             continue;

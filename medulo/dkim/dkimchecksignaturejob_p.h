@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -92,12 +93,14 @@ public:
     // Positions in headers, top first, by the name as h= lists it (lower case, no blanks). A
     // header block has a dozen or two names: a list searched from the front is cheaper to build
     // and to search than a hash table.
+    // Kept on the stack of the job: a list and a copy of each name cost more than the lookups.
     struct NamedHeaders
     {
-        QByteArray name;
-        QList<qsizetype> positions;
+        // The trimmed raw name, a view into headers' storage; compared without ASCII case.
+        QByteArrayView name;
+        QVarLengthArray<qsizetype, 4> positions;
     };
-    QList<NamedHeaders> headersByName;
+    QVarLengthArray<NamedHeaders, 32> headersByName;
     // The position of name in headersByName, or -1.
     [[nodiscard]] qsizetype headerIndex(QByteArrayView name) const;
     QList<qsizetype> signatureIndexes;
