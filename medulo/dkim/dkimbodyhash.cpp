@@ -103,8 +103,8 @@ private:
 
 // The relaxed form in one pass over the whole body: a line's trailing blanks and a carriage
 // return before its line feed go, every inner run of blanks becomes one space, and empty lines
-// are held back until content follows. Most text is words with single spaces between them: a
-// 16-byte block of such text inside a line is copied whole.
+// are held back until content follows. Most text is words with single spaces between them: such
+// text inside a line is copied 16 bytes at a time.
 void writeRelaxedBody(Sink &sink, const char *p, const char *const end)
 {
     qint64 heldBack = 0;
@@ -153,24 +153,27 @@ void writeRelaxedBody(Sink &sink, const char *p, const char *const end)
         const unsigned special = maskOf('\t') | maskOf('\r') | maskOf('\n');
         const unsigned repeated = spaces & ((spaces << 1) | (blank ? 1u : 0u));
         const unsigned stops = special | repeated | (content ? 0u : 1u);
+        // The bytes before the first stop (the start of a line, a line end, a tab or a blank
+        // after a blank) are words and single spaces: copied whole, as a block without a stop
+        // is. The stop itself goes byte by byte.
+        const int plain = stops != 0 ? int(qCountTrailingZeroBits(stops)) : 16;
+        if (plain > 0) {
+            sink.ensureRoom(17);
+            char *const start = sink.cursor();
+            char *o = start;
+            if (blank) {
+                *o++ = ' ';
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), block);
+            // A space at the end of the copied bytes may be a trailing blank of the line.
+            blank = (spaces >> (plain - 1)) & 1;
+            o += blank ? plain - 1 : plain;
+            sink.advance(o - start);
+            p += plain;
+        }
         if (stops != 0) {
-            // The start of a line, a line end, a tab or a blank after a blank goes byte by
-            // byte, up to and including the first such byte.
-            scalar(p + qCountTrailingZeroBits(stops) + 1);
-            continue;
+            scalar(p + 1);
         }
-        sink.ensureRoom(17);
-        char *const start = sink.cursor();
-        char *o = start;
-        if (blank) {
-            *o++ = ' ';
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(o), block);
-        // A space at the end of the block may be a trailing blank of the line.
-        blank = (spaces >> 15) & 1;
-        o += blank ? 15 : 16;
-        sink.advance(o - start);
-        p += 16;
     }
 #endif
     scalar(end);

@@ -289,10 +289,37 @@ QByteArray withEmptySignatureTag(const QByteArray &value)
     return value;
 }
 
-QByteArray trimmedLowerName(const QByteArray &name)
+bool equalAsciiCaseInsensitive(QByteArrayView a, QByteArrayView b)
 {
-    QByteArray out = name.trimmed();
-    return out.toLower();
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lower(a.at(i)) != lower(b.at(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a raw field name, read as Latin-1, lower-cased and trimmed of white space (that of
+// Latin-1 too), is "dkim-signature".
+bool isSignatureName(QByteArrayView rawName)
+{
+    const auto isSpace = [](char c) {
+        const uchar u = uchar(c);
+        return u == ' ' || (u >= '\t' && u <= '\r') || u == 0x85 || u == 0xa0;
+    };
+    qsizetype begin = 0;
+    qsizetype end = rawName.size();
+    while (begin < end && isSpace(rawName.at(begin))) {
+        ++begin;
+    }
+    while (end > begin && isSpace(rawName.at(end - 1))) {
+        --end;
+    }
+    return rawName.sliced(begin, end - begin).compare("dkim-signature", Qt::CaseInsensitive) == 0;
 }
 }
 
@@ -440,21 +467,26 @@ void DKIMCheckSignatureJob::start()
     if (auto from = d->message->from(false)) {
         d->fromEmail = ZuvoEmailAddress::extractEmailAddress(from->asUnicodeString());
     }
-    if (!d->headerParser.wasAlreadyParsed()) {
-        d->headerParser.setHead(d->message->head());
-        d->headerParser.parse();
+    if (d->headerParser.wasAlreadyParsed()) {
+        d->parsedHeaders = d->headerParser.listHeaders();
+        d->headers.reserve(d->parsedHeaders.size());
+        for (const DKIMHeaderParser::Header &header : std::as_const(d->parsedHeaders)) {
+            d->headers.append({ header.rawName, header.rawValue, {} });
+        }
+    } else {
+        d->head = d->message->head();
+        DKIMHeaderScan::forEachField(d->head, [this](const DKIMHeaderScan::Field &field) {
+            d->headers.append({ field.rawName(d->head), field.rawValue(d->head), field });
+        });
     }
-    d->headers = d->headerParser.listHeaders();
     for (qsizetype i = 0, total = d->headers.size(); i < total; ++i) {
-        const QByteArray name = trimmedLowerName(d->headers.at(i).rawName);
-        auto it = std::find_if(d->headersByName.begin(), d->headersByName.end(),
-            [&name](const DKIMCheckSignatureJobPrivate::NamedHeaders &named) {
-                return named.name == name;
-            });
-        if (it == d->headersByName.end()) {
+        // Without surrounding blanks and compared without ASCII case, as h= names are looked up.
+        const QByteArrayView name = d->headers.at(i).rawName.trimmed();
+        const qsizetype named = d->headerIndex(name);
+        if (named < 0) {
             d->headersByName.append({ name, { i } });
         } else {
-            it->positions.append(i);
+            d->headersByName[named].positions.append(i);
         }
     }
     // A message may carry any number of signatures; like other verifiers we look at a bounded
@@ -462,7 +494,7 @@ void DKIMCheckSignatureJob::start()
     constexpr qsizetype maximumSignatures = 16;
     for (qsizetype i = 0, total = d->headers.size();
          i < total && d->signatureIndexes.size() < maximumSignatures; ++i) {
-        if (d->headers.at(i).headerName.trimmed() == QLatin1String("dkim-signature")) {
+        if (isSignatureName(d->headers.at(i).rawName)) {
             d->signatureIndexes.append(i);
         }
     }
@@ -556,7 +588,7 @@ DKIMCheckSignatureJob::DKIMStatus DKIMCheckSignatureJob::checkSignature(const DK
 void DKIMCheckSignatureJobPrivate::checkNextSignature()
 {
     current = Attempt();
-    current.header = headers.at(signatureIndexes.at(nextSignature++));
+    current.header = headerAt(signatureIndexes.at(nextSignature++));
     const QString &value = current.header.headerValue;
     if (!current.dkimInfo.parseDKIM(value)) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to parse header" << value;
@@ -663,10 +695,18 @@ QByteArray DKIMCheckSignatureJobPrivate::canonicalBodyOfCurrent() const
     return canonical;
 }
 
+DKIMHeaderParser::Header DKIMCheckSignatureJobPrivate::headerAt(qsizetype index) const
+{
+    if (!parsedHeaders.isEmpty()) {
+        return parsedHeaders.at(index);
+    }
+    return DKIMHeaderScan::header(head, headers.at(index).bounds);
+}
+
 qsizetype DKIMCheckSignatureJobPrivate::headerIndex(QByteArrayView name) const
 {
     for (qsizetype i = 0, total = headersByName.size(); i < total; ++i) {
-        if (headersByName.at(i).name == name) {
+        if (equalAsciiCaseInsensitive(headersByName.at(i).name, name)) {
             return i;
         }
     }
@@ -678,7 +718,7 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
     const DKIMInfo &info = current.dkimInfo;
     const bool relaxed = info.headerCanonization() == DKIMInfo::CanonicalizationType::Relaxed;
     auto canonical = [relaxed, removeQuoteOnContentType](
-                         const QByteArray &name, const QByteArray &value) {
+                         QByteArrayView name, QByteArrayView value) {
         return relaxed
             ? DKIMUtilPrivate::headerCanonizationRelaxed(name, value, removeQuoteOnContentType)
             : DKIMUtilPrivate::headerCanonizationSimple(name, value);
@@ -703,13 +743,12 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
         if (named < 0) {
             continue;
         }
-        const QList<qsizetype> *instances = &headersByName.at(named).positions;
+        const auto *instances = &headersByName.at(named).positions;
         qsizetype &count = taken[named];
         if (count >= instances->size()) {
             continue;
         }
-        const DKIMHeaderParser::Header &header
-            = headers.at(instances->at(instances->size() - 1 - count));
+        const Field &header = headers.at(instances->at(instances->size() - 1 - count));
         ++count;
         input += canonical(header.rawName, header.rawValue);
         input += "\r\n";

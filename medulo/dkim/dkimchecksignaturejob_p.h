@@ -6,12 +6,14 @@
 #include "dkimcheckpolicy.h"
 #include "dkimchecksignaturejob.h"
 #include "dkimheaderparser.h"
+#include "dkimheaderscan_p.h"
 #include "dkiminfo.h"
 #include "dkimkeyrecord.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -73,16 +75,32 @@ public:
     DKIMHeaderParser headerParser;
     std::shared_ptr<ZuvoMime::Message> message;
     QString fromEmail;
-    QList<DKIMHeaderParser::Header> headers;
+    // The fields of the message, top first, as views into head or into parsedHeaders (when the
+    // job was handed a parsed block). Only the signatures are made into headers with their
+    // unfolded values: the other fields are hashed as they stand.
+    struct Field
+    {
+        QByteArrayView rawName;
+        QByteArrayView rawValue;
+        // Its bounds in head; unused for a field of parsedHeaders.
+        DKIMHeaderScan::Field bounds;
+    };
+    QByteArray head;
+    QList<DKIMHeaderParser::Header> parsedHeaders;
+    QList<Field> headers;
+    // The header of the field at index, with its unfolded value.
+    [[nodiscard]] DKIMHeaderParser::Header headerAt(qsizetype index) const;
     // Positions in headers, top first, by the name as h= lists it (lower case, no blanks). A
     // header block has a dozen or two names: a list searched from the front is cheaper to build
     // and to search than a hash table.
+    // Kept on the stack of the job: a list and a copy of each name cost more than the lookups.
     struct NamedHeaders
     {
-        QByteArray name;
-        QList<qsizetype> positions;
+        // The trimmed raw name, a view into headers' storage; compared without ASCII case.
+        QByteArrayView name;
+        QVarLengthArray<qsizetype, 4> positions;
     };
-    QList<NamedHeaders> headersByName;
+    QVarLengthArray<NamedHeaders, 32> headersByName;
     // The position of name in headersByName, or -1.
     [[nodiscard]] qsizetype headerIndex(QByteArrayView name) const;
     QList<qsizetype> signatureIndexes;

@@ -1,4 +1,5 @@
 #include "dkimheaderparser.h"
+#include "dkimheaderscan_p.h"
 
 using namespace Medulo;
 
@@ -23,7 +24,7 @@ bool isBlank(char c)
 }
 
 // Some gateways write a quoted-printable space or tab at the start of a continuation line.
-bool isEncodedBlankAt(const QByteArray &data, qsizetype pos)
+bool isEncodedBlankAt(QByteArrayView data, qsizetype pos)
 {
     if (pos + 2 >= data.size()) {
         return false;
@@ -40,7 +41,7 @@ struct ValueBounds
     bool folded;
 };
 
-ValueBounds findValueEnd(const QByteArray &head, qsizetype v)
+ValueBounds findValueEnd(QByteArrayView head, qsizetype v)
 {
     const qsizetype size = head.size();
     const qsizetype last = size - 1;
@@ -108,6 +109,47 @@ QByteArray unfold(const QByteArray &value)
 }
 }
 
+void DKIMHeaderScan::forEachField(
+    QByteArrayView head, const std::function<void(const Field &)> &visit)
+{
+    const qsizetype size = head.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype colon = head.indexOf(':', i);
+        if (colon < 0) {
+            break;
+        }
+        qsizetype valueStart = colon + 1;
+        if (valueStart < size - 1 && head.at(valueStart) == ' ') {
+            ++valueStart;
+        }
+        const ValueBounds bounds = findValueEnd(head, valueStart);
+        if (colon == i) {
+            break;
+        }
+        visit(Field { i, colon, std::max(bounds.end, colon + 1), bounds.start, bounds.end,
+            bounds.folded });
+        i = bounds.end + 1;
+    }
+}
+
+DKIMHeaderParser::Header DKIMHeaderScan::header(QByteArrayView head, const Field &field)
+{
+    DKIMHeaderParser::Header header;
+    header.rawName = field.rawName(head).toByteArray();
+    header.headerName = QString::fromLatin1(header.rawName).toLower();
+    header.rawValue = field.rawValue(head).toByteArray();
+    const QByteArray value = field.valueEnd > field.valueStart
+        ? head.sliced(field.valueStart, field.valueEnd - field.valueStart).toByteArray()
+        : QByteArray();
+    header.headerValue = QString::fromLatin1(field.folded ? unfold(value) : value);
+    if (header.headerValue.isNull()) {
+        // A present but empty value; null stays the answer for a missing header.
+        header.headerValue = QStringLiteral("");
+    }
+    return header;
+}
+
 bool DKIMHeaderParser::Header::operator==(const Header &other) const
 {
     return headerName == other.headerName && headerValue == other.headerValue
@@ -136,37 +178,9 @@ void DKIMHeaderParser::parse()
 {
     d->wasAlreadyParsed = true;
     const QByteArray &head = d->head;
-    const qsizetype size = head.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const qsizetype colon = head.indexOf(':', i);
-        if (colon < 0) {
-            break;
-        }
-        qsizetype valueStart = colon + 1;
-        if (valueStart < size - 1 && head.at(valueStart) == ' ') {
-            ++valueStart;
-        }
-        const ValueBounds bounds = findValueEnd(head, valueStart);
-        if (colon == i) {
-            break;
-        }
-        Header header;
-        header.rawName = head.sliced(i, colon - i);
-        header.headerName = QString::fromLatin1(header.rawName).toLower();
-        const qsizetype rawEnd = std::max(bounds.end, colon + 1);
-        header.rawValue = head.sliced(colon + 1, rawEnd - colon - 1);
-        const QByteArray value = bounds.end > bounds.start
-            ? head.sliced(bounds.start, bounds.end - bounds.start)
-            : QByteArray();
-        header.headerValue = QString::fromLatin1(bounds.folded ? unfold(value) : value);
-        if (header.headerValue.isNull()) {
-            // A present but empty value; null stays the answer for a missing header.
-            header.headerValue = QStringLiteral("");
-        }
-        d->listHeaders.append(header);
-        i = bounds.end + 1;
-    }
+    DKIMHeaderScan::forEachField(head, [this, &head](const DKIMHeaderScan::Field &field) {
+        d->listHeaders.append(DKIMHeaderScan::header(head, field));
+    });
 }
 
 QList<DKIMHeaderParser::Header> DKIMHeaderParser::listHeaders() const

@@ -6,6 +6,11 @@
 // 5 rounds, three runs): 34 KB corpus 9,400 to 10,800 messages/s, where the verifier that built
 // the canonical body first did 6,000 to 6,900 at the same time; 5 KB corpus 15,000 to 20,000.
 // SHA-256 over 34 KB and one RSA-2048 verification alone take about 40 microseconds here.
+// Since the header block is scanned into views (only signatures become strings) and the plain
+// bytes before a stop of the relaxed body are copied whole, the same machine at a load of 13 to
+// 39, run against the former library in turns: 34 KB corpus 12,200 to 13,500 messages/s against
+// 9,900 to 10,500 (at a load near 39: 8,400 to 8,800 against 6,800 to 7,200); 5 KB corpus 19,400
+// to 22,300 against 17,400 to 20,400.
 #include "medulo/dkim/dkimcheckpolicy.h"
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "medulo/dkim/dkimmanagerkey.h"

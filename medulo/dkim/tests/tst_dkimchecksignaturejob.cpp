@@ -6,6 +6,7 @@
 #include "medulo/dkim/dkimcheckpolicy.h"
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "medulo/dkim/dkimdnslookup_p.h"
+#include "medulo/dkim/dkimheaderparser.h"
 #include "medulo/dkim/dkiminfo.h"
 #include "medulo/dkim/dkimmanagerkey.h"
 #include "testsupport/requirements.h"
@@ -50,9 +51,13 @@ struct Outcome
 
 Outcome check(const std::shared_ptr<ZuvoMime::Message> &message,
     const DKIMCheckPolicy &policy = DKIMCheckPolicy(),
-    const QList<DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult> &authResults = {})
+    const QList<DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult> &authResults = {},
+    const DKIMHeaderParser *headerParser = nullptr)
 {
     auto job = new DKIMCheckSignatureJob;
+    if (headerParser) {
+        job->setHeaderParser(*headerParser);
+    }
     QSignalSpy resultSpy(job, &DKIMCheckSignatureJob::result);
     QSignalSpy keySpy(job, &DKIMCheckSignatureJob::storeKey);
     Outcome outcome;
@@ -696,6 +701,43 @@ private Q_SLOTS:
         QCOMPARE(outcome.result.status, Status::Invalid);
         QCOMPARE(outcome.result.error, error);
         QCOMPARE(outcome.result.signedBy, QStringLiteral("example.org"));
+    }
+
+    // A caller that has split the header block already hands it on; the job that splits it
+    // itself must find the same signatures, under any case of their name, and check them alike.
+    void shouldCheckAHandedHeaderBlockAlike_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("signatureName");
+        for (const char *name : { "signed-relaxed-relaxed.eml", "signed-relaxed-simple.eml",
+                 "signed-ed25519-and-rsa.eml", "signed-oversigned.eml" }) {
+            for (const char *signatureName : { "DKIM-Signature:", "dkim-signature:",
+                     "DKIM-SIGNATURE:" }) {
+                QTest::addRow("%s, %s", name, signatureName)
+                    << QString::fromLatin1(name) << QByteArray(signatureName);
+            }
+        }
+        QTest::newRow("signed-simple-simple.eml")
+            << QStringLiteral("signed-simple-simple.eml") << QByteArray("DKIM-Signature:");
+    }
+
+    void shouldCheckAHandedHeaderBlockAlike()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, signatureName);
+        const auto message = messageFrom(
+            replacedOnce(readData(fileName), QByteArray("DKIM-Signature:"), signatureName));
+        DKIMHeaderParser parser;
+        parser.setHead(message->head());
+        parser.parse();
+        const Outcome own = check(message);
+        const Outcome handed = check(message, DKIMCheckPolicy(), {}, &parser);
+        QCOMPARE(own.resultCount, 1);
+        QCOMPARE(handed.resultCount, 1);
+        QCOMPARE(own.result.status, Status::Valid);
+        QCOMPARE(handed.result, own.result);
+        QVERIFY(own.dkimValue.contains(QLatin1String("b=")));
+        QCOMPARE(handed.dkimValue, own.dkimValue);
     }
 
     void shouldReportUnsignedMail()
