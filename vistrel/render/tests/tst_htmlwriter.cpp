@@ -401,10 +401,13 @@ private Q_SLOTS:
         timer.start();
         while (widths.isEmpty() && timer.elapsed() < 30000) {
             bool done = false;
-            view.page()->runJavaScript(script, [&](const QVariant &v) {
-                widths = v.toList();
-                done = true;
-            });
+            // The mail's own scripts are off on the viewer's page; the probe runs in the
+            // application's world.
+            view.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                [&](const QVariant &v) {
+                    widths = v.toList();
+                    done = true;
+                });
             while (!done && timer.elapsed() < 30000) {
                 QTest::qWait(20);
             }

@@ -189,7 +189,8 @@ void ScamDetectionReactionTest::notAScamIsStored()
     Olvenda::Item flagged = stored;
     flagged.attribute<ScamAttribute>(Olvenda::Item::AddIfMissing)->setIsAScam(true);
     QVERIFY(ScamDetectionReaction::shouldWarn(flagged, {}));
-    QVERIFY(!ScamDetectionReaction::markAsNotAScam(*new Olvenda::Item, &session));
+    Olvenda::Item invalid;
+    QVERIFY(!ScamDetectionReaction::markAsNotAScam(invalid, &session));
 }
 
 void ScamDetectionReactionTest::notAScamFailureIsOnlyLogged()
