@@ -1,0 +1,518 @@
+#include "vistrel/viewer/viewer_p.h"
+
+#include "vistrel/headers/headerstrategy.h"
+#include "vistrel/headers/headerstyle.h"
+#include "vistrel/headers/headerstylemenumanager.h"
+#include "vistrel/headers/headerstyleplugin.h"
+#include "vistrel/headers/plainheaderstyle.h"
+#include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/render/csshelper.h"
+#include "vistrel/render/webengineparthtmlwriter.h"
+#include "vistrel/support/vistrel_debug.h"
+#include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/abstractmessageloadedhandler.h"
+#include "vistrel/viewer/mailviewersource.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/messagedisplayformatattribute.h"
+
+#include "arborel/nodehelper.h"
+#include "arborel/objecttreeparser.h"
+
+#include "olvenda/errorattribute.h"
+#include "olvenda/messagestatus.h"
+
+#include "zuvocolorscheme/zuvocolorscheme.h"
+#include "zuvocontacts/vcardconverter.h"
+#include "zuvoi18n/zuvoi18n.h"
+#include "zuvomime/message.h"
+
+#include <QStringDecoder>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Vistrel;
+
+namespace
+{
+// The header of the plain style with the rich strategy: what a page shows when no header-style
+// plug-in is installed, so that a message never loses its sender and subject.
+class BuiltinHeaderStylePlugin : public HeaderStylePlugin
+{
+public:
+    explicit BuiltinHeaderStylePlugin(QObject *parent)
+        : HeaderStylePlugin(parent)
+    { }
+    HeaderStyle *headerStyle() const override { return &mStyle; }
+    HeaderStrategy *headerStrategy() const override { return &mStrategy; }
+    QString name() const override { return QStringLiteral("plain"); }
+
+private:
+    mutable PlainHeaderStyle mStyle;
+    mutable RichHeaderStrategy mStrategy;
+};
+
+ZuvoMime::Content *findVCardChild(ZuvoMime::Content *node, const QByteArray &type)
+{
+    const auto children = node->contents();
+    for (ZuvoMime::Content *child : children) {
+        const auto *contentType = child->contentType(false);
+        if (contentType && contentType->mimeType() == type) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+}
+
+ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *ac)
+    : QObject(viewer)
+    , q(viewer)
+    , mMainWindow(mainWindow ? mainWindow : viewer)
+    , mActionCollection(ac)
+{
+    mNodeHelper = new Arborel::NodeHelper;
+    connect(mNodeHelper, &Arborel::NodeHelper::update, this, &ViewerPrivate::update);
+
+    auto layout = new QVBoxLayout(q);
+    layout->setContentsMargins({});
+    mViewer = new MailWebEngineView(ac, q);
+    layout->addWidget(mViewer, 1);
+    connect(mViewer, &MailWebEngineView::pageIsScrolledToBottom, this,
+        &ViewerPrivate::pageIsScrolledToBottom);
+    // A click is handled after the view's own event processing.
+    connect(
+        mViewer, &MailWebEngineView::openUrl, this,
+        [this](const QUrl &url) {
+            mClickedUrl = url;
+            Q_EMIT urlClicked(mMessageItem, url);
+        },
+        Qt::QueuedConnection);
+
+    mHtmlWriter = new WebEnginePartHtmlWriter(mViewer, this);
+    mAttachmentStrategy = AttachmentStrategy::smart();
+
+    mUpdateReaderWinTimer = new QTimer(this);
+    mUpdateReaderWinTimer->setObjectName(QStringLiteral("mUpdateReaderWinTimer"));
+    mUpdateReaderWinTimer->setSingleShot(true);
+    connect(mUpdateReaderWinTimer, &QTimer::timeout, this, &ViewerPrivate::updateReaderWin);
+    mResizeTimer = new QTimer(this);
+    mResizeTimer->setSingleShot(true);
+    connect(mResizeTimer, &QTimer::timeout, this, &ViewerPrivate::slotDelayedResize);
+
+    mBuiltinHeaderStylePlugin = new BuiltinHeaderStylePlugin(this);
+    mHeaderStyleMenuManager = new HeaderStyleMenuManager(ac, this);
+    connect(mHeaderStyleMenuManager, &HeaderStyleMenuManager::styleChanged, this,
+        [this](HeaderStylePlugin *plugin) {
+            setHeaderStylePlugin(plugin);
+            update(Arborel::UpdateMode::Force);
+        });
+
+    recreateCssHelper();
+    readConfig();
+}
+
+ViewerPrivate::~ViewerPrivate()
+{
+    mUpdateReaderWinTimer->stop();
+    // The page's files go with the node helper; the style objects are shared and must not keep
+    // a pointer to it.
+    if (HeaderStyle *style = mHeaderStylePlugin ? mHeaderStylePlugin->headerStyle() : nullptr) {
+        style->setNodeHelper(nullptr);
+        style->setSourceObject(nullptr);
+    }
+    delete mNodeHelper;
+}
+
+void ViewerPrivate::readConfig()
+{
+    VistrelSettings *settings = VistrelSettings::self();
+    mHtmlMailGlobalSetting = settings->htmlMail();
+    mHtmlLoadExtDefault = settings->htmlLoadExternal();
+    mShowEmoticons = settings->showEmoticons();
+    mUseFixedFont = settings->useFixedFont();
+    mHtmlHeadSettings.fixedFont = mUseFixedFont;
+    mAttachmentStrategy = AttachmentStrategy::create(settings->attachmentStrategy());
+    mHeaderStyleMenuManager->readConfig();
+    if (!mHeaderStylePlugin) {
+        setHeaderStylePlugin(nullptr);
+    }
+    recreateCssHelper();
+    update(Arborel::UpdateMode::Delayed);
+}
+
+void ViewerPrivate::setHeaderStylePlugin(HeaderStylePlugin *plugin)
+{
+    if (!plugin || !plugin->headerStyle() || !plugin->headerStrategy()) {
+        plugin = mBuiltinHeaderStylePlugin;
+    }
+    mHeaderStylePlugin = plugin;
+    if (mCSSHelper) {
+        mCSSHelper->setHeaderPlugin(plugin);
+    }
+}
+
+void ViewerPrivate::recreateCssHelper()
+{
+    mCSSHelper = std::make_unique<CSSHelper>(mViewer);
+    mCSSHelper->setHeaderPlugin(mHeaderStylePlugin);
+}
+
+void ViewerPrivate::resetForNewMessage()
+{
+    mHtmlLoadExtOverride = false;
+    // A format chosen for one message (a toggle, the sender's contact preference, a stored
+    // choice) belongs to that message; the next one starts from the global setting again.
+    mDisplayFormatMessageOverwrite = Viewer::UseGlobalSetting;
+    mClickedUrl.clear();
+    mImageUrl.clear();
+    if (!mMsgDisplay) {
+        mMsgDisplay = true;
+    }
+    mMessage.reset();
+    mNodeHelper->clear();
+    mMessagePartNode = nullptr;
+    mViewer->clearRelativePosition();
+    if (!mPrinting) {
+        mShowSignatureDetails = false;
+    }
+    if (mPrinting) {
+        VistrelSettings *settings = VistrelSettings::self();
+        mLevelQuote = settings->respectExpandCollapseSettings() && settings->showExpandQuotesMark()
+            ? settings->collapseQuoteLevelSpin() - 1
+            : -1;
+    }
+}
+
+void ViewerPrivate::showMessageItem(
+    const Olvenda::Item &item, Arborel::UpdateMode mode, bool keepExternalOverride)
+{
+    resetForNewMessage();
+    if (keepExternalOverride) {
+        mHtmlLoadExtOverride = true;
+    }
+    mMessageItem = item;
+    if (mMessageItem.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
+        adoptMessage(mMessageItem.payload<std::shared_ptr<ZuvoMime::Message>>(), mode);
+    } else if (mMessageItem.isValid()) {
+        qCWarning(VISTREL_LOG) << "Payload is not a MessagePtr!";
+    }
+}
+
+void ViewerPrivate::showBareMessage(
+    const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode mode)
+{
+    resetForNewMessage();
+    Olvenda::Item item;
+    item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+    item.setPayload(message);
+    mMessageItem = item;
+    adoptMessage(message, mode);
+}
+
+void ViewerPrivate::adoptMessage(
+    const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode mode)
+{
+    mMessage = message;
+    if (mMessage) {
+        mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
+    }
+    update(mode);
+}
+
+void ViewerPrivate::update(Arborel::UpdateMode mode)
+{
+    if (mode == Arborel::UpdateMode::Delayed) {
+        if (mUpdateReaderWinTimer->isActive()) {
+            mUpdateReaderWinTimer->start(150);
+        } else {
+            mUpdateReaderWinTimer->start(0);
+        }
+        return;
+    }
+    mUpdateReaderWinTimer->stop();
+    mViewer->saveRelativePosition();
+    updateReaderWin();
+}
+
+void ViewerPrivate::updateReaderWin()
+{
+    if (!mMsgDisplay) {
+        return;
+    }
+    if (mRecursionCount > 0) {
+        qCWarning(VISTREL_LOG) << "Danger, recursion while displaying a message!";
+        return;
+    }
+    ++mRecursionCount;
+    mViewer->setAllowExternalContent(effectiveLoadExternal());
+    mHtmlWriter->reset();
+    if (mMessage) {
+        writeMessagePage();
+    } else if (mMessagePartNode) {
+        showSinglePart(mMessagePartNode);
+    } else {
+        mHtmlWriter->begin();
+        mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings) + mCSSHelper->endBodyHtml());
+        mHtmlWriter->end();
+    }
+    --mRecursionCount;
+}
+
+void ViewerPrivate::writeMessagePage()
+{
+    mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
+    if (const auto *format = mMessageItem.attribute<MessageDisplayFormatAttribute>()) {
+        mHtmlLoadExtOverride = format->remoteContent();
+        const auto stored = static_cast<Viewer::DisplayFormatMessage>(format->messageFormat());
+        if (stored != mDisplayFormatMessageOverwrite) {
+            setDisplayFormatMessageOverwrite(stored);
+        }
+        // The stored choice may have changed the answer the view got before this page.
+        mViewer->setAllowExternalContent(effectiveLoadExternal());
+    }
+    mHtmlHeadSettings.htmlFormat = htmlMail();
+    mHtmlWriter->begin();
+    mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings));
+
+    if (const auto *error = mMessageItem.attribute<Olvenda::ErrorAttribute>()) {
+        if (!mForegroundError.isValid()) {
+            const ZuvoColorScheme scheme(QPalette::Active, ZuvoColorScheme::View);
+            mForegroundError = scheme.foreground(ZuvoColorScheme::NegativeText).color();
+            mBackgroundError = scheme.background(ZuvoColorScheme::NegativeBackground).color();
+        }
+        mHtmlWriter->write(
+            QStringLiteral("<div style=\"background:%1;color:%2;border:1px solid %2\">%3</div>")
+                .arg(mBackgroundError.name(), mForegroundError.name(),
+                    error->message().toHtmlEscaped()));
+        mHtmlWriter->write(QStringLiteral("<p></p>"));
+    }
+
+    parseAndRender(mMessage.get());
+    mHtmlWriter->write(mCSSHelper->endBodyHtml());
+    connect(mViewer, &QWebEngineView::loadFinished, this,
+        &ViewerPrivate::executeCustomScriptsAfterLoading, Qt::UniqueConnection);
+    connect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
+        &ViewerPrivate::slotMessageRendered, Qt::UniqueConnection);
+    mHtmlWriter->end();
+}
+
+void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
+{
+    mNodeHelper->removeTempFiles();
+
+    ZuvoMime::Content *vCardNode = findVCardChild(node, "text/x-vcard");
+    if (!vCardNode) {
+        vCardNode = findVCardChild(node, "text/directory");
+    }
+    if (vCardNode) {
+        const ZuvoContacts::VCardConverter converter;
+        if (converter.parseVCards(vCardNode->decodedBody()).isEmpty()) {
+            vCardNode = nullptr;
+        } else {
+            mNodeHelper->writeNodeToTempFile(vCardNode);
+        }
+    }
+
+    auto *message = dynamic_cast<ZuvoMime::Message *>(node);
+    if (mMessage) {
+        mNodeHelper->setNodeUnprocessed(mMessage.get(), true);
+    }
+    const bool onlyOneNode = node != mMessage.get();
+    MailViewerSource source(this);
+    Arborel::ObjectTreeParser parser(&source, mNodeHelper);
+    parser.setAllowAsync(!mPrinting);
+    parser.parseObjectTree(node, onlyOneNode);
+
+    if (message) {
+        mHtmlWriter->write(writeMessageHeader(message, vCardNode, true));
+    }
+    source.render(parser.parsedPart(), onlyOneNode);
+
+    mNodeHelper->setEncryptionState(node, mNodeHelper->overallEncryptionState(node));
+    const auto signature = mNodeHelper->overallSignatureState(node);
+    if (!(signature == Arborel::PelorinMsgNotSigned
+            && mNodeHelper->signatureState(node) != Arborel::PelorinMsgSignatureStateUnknown)) {
+        mNodeHelper->setSignatureState(node, signature);
+    }
+}
+
+QString ViewerPrivate::writeMessageHeader(
+    ZuvoMime::Message *message, ZuvoMime::Content *vCardNode, bool topLevel)
+{
+    if (!mHeaderStylePlugin) {
+        qCCritical(VISTREL_LOG) << "trying to writeMessageHeader() without a header style set!";
+        return {};
+    }
+    HeaderStyle *style = mHeaderStylePlugin->headerStyle();
+    style->setVCardName(vCardNode ? mNodeHelper->asHREF(vCardNode, QStringLiteral("body"))
+                                  : QString());
+    style->setHeaderStrategy(mHeaderStylePlugin->headerStrategy());
+    style->setPrinting(mPrinting);
+    style->setTopLevel(topLevel);
+    style->setAllowAsync(true);
+    style->setSourceObject(this);
+    style->setNodeHelper(mNodeHelper);
+    style->setAttachmentHtml(QString());
+    style->setReadOnlyMessage(!mMessageItem.isValid());
+    if (mMessageItem.isValid()) {
+        Olvenda::MessageStatus status;
+        status.setStatusFromFlags(mMessageItem.flags());
+        style->setMessageStatus(status);
+    } else {
+        // A message without storage item has no status; it must not show the last item's.
+        style->setMessageStatus(Olvenda::MessageStatus());
+    }
+    return style->format(message);
+}
+
+void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
+{
+    mUpdateReaderWinTimer->stop();
+    if (!node) {
+        return;
+    }
+    mMessagePartNode = node;
+    if (auto *inner = node->bodyAsMessage().get()) {
+        if (const auto *subject = inner->subject(false)) {
+            mMainWindow->setWindowTitle(subject->asUnicodeString());
+        }
+    } else {
+        QString name = Arborel::NodeHelper::fileName(node);
+        if (name.isEmpty()) {
+            if (const auto *description = node->contentDescription(false)) {
+                name = description->asUnicodeString();
+            }
+        }
+        if (!name.isEmpty()) {
+            mMainWindow->setWindowTitle(
+                zuvoi18nc("@title:window", "View Attachment: %1", name));
+        }
+    }
+    mHtmlWriter->begin();
+    mHtmlHeadSettings.htmlFormat = htmlMail();
+    mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings));
+    parseAndRender(node);
+    mHtmlWriter->write(mCSSHelper->endBodyHtml());
+    mHtmlWriter->end();
+}
+
+void ViewerPrivate::slotMessageRendered()
+{
+    if (!mMessageItem.isValid() || mMessageItem.id() == mPreviouslyViewedItemId) {
+        return;
+    }
+    mPreviouslyViewedItemId = mMessageItem.id();
+    const auto handlers = mMessageLoadedHandlers;
+    for (AbstractMessageLoadedHandler *handler : handlers) {
+        handler->setItem(mMessageItem);
+    }
+}
+
+void ViewerPrivate::executeCustomScriptsAfterLoading()
+{
+    disconnect(mViewer, &QWebEngineView::loadFinished, this,
+        &ViewerPrivate::executeCustomScriptsAfterLoading);
+    mViewer->scrollToRelativePosition(mViewer->relativePosition());
+    mViewer->clearRelativePosition();
+}
+
+void ViewerPrivate::slotDelayedResize()
+{
+    mViewer->setGeometry(0, 0, q->width(), q->height());
+}
+
+bool ViewerPrivate::htmlMail() const
+{
+    if (mDisplayFormatMessageOverwrite != Viewer::UseGlobalSetting) {
+        return mDisplayFormatMessageOverwrite == Viewer::Html;
+    }
+    return mHtmlMailGlobalSetting;
+}
+
+bool ViewerPrivate::effectiveLoadExternal() const
+{
+    // An explicit request to load always loads; a not-encrypted message also loads by default.
+    // An encrypted message loads only on request, so that opening it reveals nothing to its
+    // sender.
+    if (mMessage
+        && mNodeHelper->overallEncryptionState(mMessage.get()) == Arborel::PelorinMsgNotEncrypted) {
+        return mHtmlLoadExtDefault || mHtmlLoadExtOverride;
+    }
+    return mHtmlLoadExtOverride;
+}
+
+QByteArray ViewerPrivate::effectiveCodecName() const
+{
+    if (mOverrideEncoding.isEmpty() || mOverrideEncoding == QLatin1String("Auto")) {
+        return {};
+    }
+    const QByteArray name = mOverrideEncoding.toUtf8();
+    if (QStringDecoder(name.constData()).isValid()) {
+        return name;
+    }
+    return QByteArrayLiteral("UTF-8");
+}
+
+void ViewerPrivate::setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format)
+{
+    mDisplayFormatMessageOverwrite = format;
+}
+
+bool ViewerPrivate::decryptMessage() const
+{
+    return VistrelSettings::self()->alwaysDecrypt() || mDecryptMessageOverwrite;
+}
+
+void ViewerPrivate::addMessageLoadedHandler(AbstractMessageLoadedHandler *handler)
+{
+    if (!handler) {
+        return;
+    }
+    handler->setSession(mSession);
+    mMessageLoadedHandlers.insert(handler);
+}
+
+void ViewerPrivate::removeMessageLoadedHandler(AbstractMessageLoadedHandler *handler)
+{
+    mMessageLoadedHandlers.remove(handler);
+}
+
+Arborel::NodeHelper *ViewerPrivate::nodeHelper() const
+{
+    return mNodeHelper;
+}
+
+Viewer *ViewerPrivate::viewer() const
+{
+    return q;
+}
+
+std::shared_ptr<ZuvoMime::Message> ViewerPrivate::message() const
+{
+    return mMessage;
+}
+
+Olvenda::Item ViewerPrivate::messageItem() const
+{
+    return mMessageItem;
+}
+
+HtmlWriter *ViewerPrivate::htmlWriter() const
+{
+    return mHtmlWriter;
+}
+
+CSSHelper *ViewerPrivate::cssHelper() const
+{
+    return mCSSHelper.get();
+}
+
+ZuvoMime::Content *ViewerPrivate::fromHREF(const QUrl &url) const
+{
+    return mMessage ? mNodeHelper->fromHREF(mMessage, url) : nullptr;
+}
+
+void ViewerPrivate::scrollToAnchor(const QString &anchor)
+{
+    mViewer->scrollToAnchor(anchor);
+}
