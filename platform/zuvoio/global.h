@@ -43,3 +43,12 @@ ZUVOIO_EXPORT QString convertSize(qint64 size);
 }
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ZuvoIO::JobFlags)
+
+class QUrl;
+
+namespace ZuvoIO
+{
+// The folder that holds the URL's file (or folder), with a trailing slash; a URL with a query
+// loses only the query. The root stays the root.
+ZUVOIO_EXPORT QUrl upUrl(const QUrl &url);
+}

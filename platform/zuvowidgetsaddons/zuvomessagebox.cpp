@@ -370,6 +370,47 @@ QString getExistingDirectory(QWidget *parent, const QString &caption, const QStr
         [&]() { return QFileDialog::getExistingDirectory(parent, caption, dir); });
 }
 
+namespace
+{
+QUrl urlFromAnswer(const Answer &a)
+{
+    if (a.code == Cancel || a.text.isEmpty()) {
+        return QUrl();
+    }
+    const QUrl url(a.text);
+    return url.scheme().isEmpty() ? QUrl::fromLocalFile(a.text) : url;
+}
+}
+
+QUrl getSaveFileUrl(QWidget *parent, const QString &caption, const QUrl &dir, const QString &filter,
+    QFileDialog::Options options)
+{
+    Question q = fileQuestion(QuestionType::SaveFileName, parent, caption,
+        dir.isLocalFile() ? dir.toLocalFile() : dir.toString(), filter);
+    q.fileDialogOptions = int(options);
+    return urlFromAnswer(ask(q, [&]() {
+        const QUrl url
+            = QFileDialog::getSaveFileUrl(parent, caption, dir, filter, nullptr, options);
+        Answer r(url.isEmpty() ? Cancel : Ok);
+        r.text = url.toString();
+        return r;
+    }));
+}
+
+QUrl getExistingDirectoryUrl(
+    QWidget *parent, const QString &caption, const QUrl &dir, QFileDialog::Options options)
+{
+    Question q = fileQuestion(QuestionType::ExistingDirectory, parent, caption,
+        dir.isLocalFile() ? dir.toLocalFile() : dir.toString(), {});
+    q.fileDialogOptions = int(options);
+    return urlFromAnswer(ask(q, [&]() {
+        const QUrl url = QFileDialog::getExistingDirectoryUrl(parent, caption, dir, options);
+        Answer r(url.isEmpty() ? Cancel : Ok);
+        r.text = url.toString();
+        return r;
+    }));
+}
+
 QString getText(
     QWidget *parent, const QString &title, const QString &label, const QString &value, bool *ok)
 {

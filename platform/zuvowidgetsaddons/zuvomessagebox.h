@@ -7,11 +7,13 @@
 #include "zuvowidgetsaddons/zuvostandardguiitem.h"
 #include "zuvowidgetsaddons/zuvowidgetsaddons_export.h"
 
+#include <QFileDialog>
 #include <QFlags>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -79,6 +81,7 @@ struct ZUVOWIDGETSADDONS_EXPORT Question
     QString directory; // start directory or file of a file dialog
     QString filter; // name filter of a file dialog
     QString value; // preset value of an input or rename dialog
+    int fileDialogOptions = 0; // QFileDialog::Options of a file dialog
 };
 
 // What the user answered. For file and input dialogs `code` is Ok or Cancel and `text` (or
@@ -147,6 +150,12 @@ ZUVOWIDGETSADDONS_EXPORT QStringList getOpenFileNames(QWidget *parent, const QSt
     const QString &dir = {}, const QString &filter = {});
 ZUVOWIDGETSADDONS_EXPORT QString getExistingDirectory(
     QWidget *parent, const QString &caption = {}, const QString &dir = {});
+// The same by URL, for callers that may save to remote places. A scripted answer's text is a URL
+// or, without a scheme, a local path.
+ZUVOWIDGETSADDONS_EXPORT QUrl getSaveFileUrl(QWidget *parent, const QString &caption = {},
+    const QUrl &dir = {}, const QString &filter = {}, QFileDialog::Options options = {});
+ZUVOWIDGETSADDONS_EXPORT QUrl getExistingDirectoryUrl(QWidget *parent, const QString &caption = {},
+    const QUrl &dir = {}, QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 // *ok tells a cancelled dialog from an empty answer.
 ZUVOWIDGETSADDONS_EXPORT QString getText(QWidget *parent, const QString &title,
     const QString &label, const QString &value = {}, bool *ok = nullptr);

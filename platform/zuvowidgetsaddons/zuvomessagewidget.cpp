@@ -131,6 +131,10 @@ void ZuvoMessageWidget::addAction(QAction *action)
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     d->mButtonLayout->addWidget(button);
+    // A hidden action is no answer the bar offers.
+    button->setVisible(action->isVisible());
+    connect(action, &QAction::changed, button,
+        [button, action]() { button->setVisible(action->isVisible()); });
     d->mActions.append(action);
     d->mButtons.append(button);
 }

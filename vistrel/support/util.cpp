@@ -425,8 +425,8 @@ QString Util::localFileUrlForPage(const QString &path)
 
 bool Util::openUrlWithDesktopServices(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
-    return true;
+    // Callers fall back to their own handling when the desktop could not open it.
+    return QDesktopServices::openUrl(url);
 }
 
 QDebug operator<<(QDebug d, const Vistrel::Util::HtmlMessageInfo &info)

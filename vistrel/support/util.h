@@ -4,15 +4,25 @@
 
 #include "vistrel/vistrel_export.h"
 
+#include <QList>
 #include <QString>
 
 class QAction;
+class QObject;
 class QDebug;
 class QUrl;
+class QWidget;
+
+namespace Olvenda
+{
+class Item;
+class ItemModifyJob;
+}
 
 namespace ZuvoMime
 {
 class Content;
+class Message;
 }
 
 namespace Vistrel
@@ -64,8 +74,51 @@ VISTREL_EXPORT void addHelpTextAction(QAction *action, const QString &text);
 [[nodiscard]] VISTREL_EXPORT QString localFileUrlForPage(const QString &path);
 // Sizes the avatar cache from the avatar settings, and empties it when avatars are off.
 VISTREL_EXPORT void readAvatarCacheConfig();
-// Hands the URL to the desktop; true whatever the desktop makes of it.
+// Hands the URL to the desktop; false when no handler could open it.
 VISTREL_EXPORT bool openUrlWithDesktopServices(const QUrl &url);
+
+// Saving parts of the shown message. Everything is modal and done when the function returns.
+// File names come from the sender and are cleaned so that a part is never written outside the
+// folder the user chose.
+//
+// Asks for a file (one part) or a folder (several) and writes the parts there, resolving clashes
+// of names inside the call with "_2", "_3", … and clashes with existing files through the rename
+// dialog. True when every part that was attempted was written; false when the user cancelled.
+VISTREL_EXPORT bool saveContentsToDisk(
+    QWidget *parent, const QList<ZuvoMime::Content *> &contents, QList<QUrl> &savedUrls);
+// As saveContentsToDisk, with a notice when there is nothing to save.
+VISTREL_EXPORT bool saveAttachments(
+    const QList<ZuvoMime::Content *> &contents, QWidget *parent, QList<QUrl> &savedUrls);
+// Writes one part to a local or remote URL; an existing remote file is replaced only with
+// `overwrite`. Errors are shown to the user.
+VISTREL_EXPORT bool saveContent(
+    QWidget *parent, ZuvoMime::Content *content, const QUrl &url, bool overwrite = false);
+// False only when the file exists and the user does not want it overwritten.
+VISTREL_EXPORT bool checkOverwrite(const QUrl &url, QWidget *parent);
+
+// "<cleaned subject><extension>", or "message<extension>" for an item without message.
+[[nodiscard]] VISTREL_EXPORT QString generateFileNameForExtension(
+    const Olvenda::Item &item, const QString &extension);
+[[nodiscard]] VISTREL_EXPORT QString generateMboxFileName(const Olvenda::Item &item);
+// Asks for an mbox file and writes the items' messages into it (added to its end with
+// `appendMessages`, else replacing it once the new file is complete). `url` is the file written.
+VISTREL_EXPORT bool saveMessageInMboxAndGetUrl(
+    QUrl &url, const QList<Olvenda::Item> &items, QWidget *parent, bool appendMessages = false);
+VISTREL_EXPORT bool saveMessageInMbox(
+    const QList<Olvenda::Item> &items, QWidget *parent, bool appendMessages = false);
+
+// Replaces the part by a small "text/x-moz-deleted" part that records its headers, at the end
+// of its parent. False for the message itself and for a part already deleted. The caller stores
+// the changed message (see storeMessageAfterDeletion).
+VISTREL_EXPORT bool deleteAttachment(ZuvoMime::Content *node);
+// The number of parts replaced.
+VISTREL_EXPORT int deleteAttachments(const QList<ZuvoMime::Content *> &nodes);
+// Writes `message` (changed by deleteAttachment) as the new payload of `item`, the copy it was
+// shown from, in `session`. The write keeps the revision check: when the stored message changed
+// since, nothing is overwritten and the job fails with RevisionConflict. The caller shows the
+// stored message again on failure instead of the placeholder. The job starts by itself.
+VISTREL_EXPORT Olvenda::ItemModifyJob *storeMessageAfterDeletion(
+    const Olvenda::Item &item, const ZuvoMime::Message &message, QObject *session);
 }
 }
 

@@ -243,6 +243,46 @@ private Q_SLOTS:
         QVERIFY(!ok);
     }
 
+    void urlDialogs_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QUrl>("expected");
+        QTest::newRow("local path") << QStringLiteral("/tmp/x/a.txt") << int(Ok)
+                                    << QUrl::fromLocalFile(QStringLiteral("/tmp/x/a.txt"));
+        QTest::newRow("remote url") << QStringLiteral("sftp://host/dir/a.txt") << int(Ok)
+                                    << QUrl(QStringLiteral("sftp://host/dir/a.txt"));
+        QTest::newRow("cancelled") << QStringLiteral("/tmp/x/a.txt") << int(Cancel) << QUrl();
+        QTest::newRow("empty") << QString() << int(Ok) << QUrl();
+    }
+
+    void urlDialogs()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, code);
+        QFETCH(QUrl, expected);
+        Answer a(code);
+        a.text = answer;
+        Testing::pushAnswer(a);
+        QCOMPARE(getSaveFileUrl(nullptr, QStringLiteral("Save Attachment"),
+                     QUrl::fromLocalFile(QStringLiteral("/home/u/a.txt")), QStringLiteral("*.txt"),
+                     QFileDialog::DontConfirmOverwrite),
+            expected);
+        Question q = Testing::questions().constLast();
+        QCOMPARE(q.type, QuestionType::SaveFileName);
+        QCOMPARE(q.directory, QStringLiteral("/home/u/a.txt"));
+        QCOMPARE(q.fileDialogOptions, int(QFileDialog::DontConfirmOverwrite));
+
+        Testing::pushAnswer(a);
+        QCOMPARE(getExistingDirectoryUrl(nullptr, QStringLiteral("Save Attachments To"),
+                     QUrl(QStringLiteral("sftp://host/start/"))),
+            expected);
+        q = Testing::questions().constLast();
+        QCOMPARE(q.type, QuestionType::ExistingDirectory);
+        QCOMPARE(q.directory, QStringLiteral("sftp://host/start/"));
+        QCOMPARE(q.fileDialogOptions, int(QFileDialog::ShowDirsOnly));
+    }
+
     void testResetDropsAnswers()
     {
         Testing::pushAnswer(Ok);

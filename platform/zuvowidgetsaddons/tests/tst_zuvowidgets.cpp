@@ -51,6 +51,23 @@ private Q_SLOTS:
         bar.addAction(&b);
         bar.addAction(&a);
         QCOMPARE(bar.findChildren<QToolButton *>().size(), 3); // two actions and the close button
+        // A hidden action shows no button, and gets it back when shown again.
+        auto buttonOf = [&bar](QAction *action) {
+            const QList<QToolButton *> buttons = bar.findChildren<QToolButton *>();
+            for (QToolButton *button : buttons) {
+                if (button->defaultAction() == action) {
+                    return button;
+                }
+            }
+            return static_cast<QToolButton *>(nullptr);
+        };
+        bar.animatedShow();
+        QVERIFY(buttonOf(&b)->isVisible());
+        b.setVisible(false);
+        QVERIFY(!buttonOf(&b)->isVisible());
+        QVERIFY(buttonOf(&a)->isVisible());
+        b.setVisible(true);
+        QVERIFY(buttonOf(&b)->isVisible());
         bar.clearActions();
         QCOMPARE(bar.findChildren<QToolButton *>().size(), 1);
         QSignalSpy links(&bar, &ZuvoMessageWidget::linkActivated);

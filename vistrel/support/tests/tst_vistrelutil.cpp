@@ -9,9 +9,20 @@
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 
+#include <QDesktopServices>
 #include <QTest>
 
 using namespace Vistrel;
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void openUrl(const QUrl &url) { mUrls.append(url); }
+
+public:
+    QList<QUrl> mUrls;
+};
 
 class UtilTest : public QObject
 {
@@ -195,6 +206,18 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(QString, expected);
         QCOMPARE(Util::removePageChangingTags(html), expected);
+    }
+
+    void openUrlWithDesktopServices()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("zuvotest"), &catcher, "openUrl");
+        const QUrl url(QStringLiteral("zuvotest://host/x"));
+        QVERIFY(Util::openUrlWithDesktopServices(url));
+        QCOMPARE(catcher.mUrls, QList<QUrl>({ url }));
+        // Nothing can open an invalid URL, and the caller hears so.
+        QVERIFY(!Util::openUrlWithDesktopServices(QUrl()));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("zuvotest"));
     }
 
     void attachmentHeaderInfo()
