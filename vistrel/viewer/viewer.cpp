@@ -60,7 +60,18 @@ void Viewer::setMessage(const std::shared_ptr<ZuvoMime::Message> &message,
 
 void Viewer::setMessageItem(const Olvenda::Item &item, Arborel::UpdateMode updateMode)
 {
-    d_ptr->showMessageItem(item, updateMode);
+    d_ptr->setMessageItem(item, updateMode);
+}
+
+Olvenda::ItemFetchJob *Viewer::createFetchJob(const Olvenda::Item &item)
+{
+    return d_ptr->createFetchJob(item);
+}
+
+void Viewer::enableMessageDisplay()
+{
+    d_ptr->enableMessageDisplay();
+    d_ptr->update(Arborel::UpdateMode::Force);
 }
 
 void Viewer::setMessagePart(ZuvoMime::Content *part)

@@ -17,6 +17,11 @@
 
 class ZuvoActionCollection;
 
+namespace Olvenda
+{
+class ItemFetchJob;
+}
+
 namespace Vistrel
 {
 class AbstractMessageLoadedHandler;
@@ -58,6 +63,10 @@ public:
     // Shows a stored item; an item without a message payload leaves the page as it was.
     void setMessageItem(const Olvenda::Item &item,
         Arborel::UpdateMode updateMode = Arborel::UpdateMode::Delayed);
+    // The job setMessageItem fetches an item's body with; it starts by itself.
+    [[nodiscard]] Olvenda::ItemFetchJob *createFetchJob(const Olvenda::Item &item);
+    // Back from a status page to the message page.
+    void enableMessageDisplay();
     // Shows one part alone, at once.
     void setMessagePart(ZuvoMime::Content *part);
     // The empty page, when a message is held.

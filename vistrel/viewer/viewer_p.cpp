@@ -19,6 +19,11 @@
 #include "arborel/objecttreeparser.h"
 
 #include "olvenda/errorattribute.h"
+#include "olvenda/itemfetchjob.h"
+#include "olvenda/itemfetchscope.h"
+#include "olvenda/mdnstateattribute.h"
+#include "olvenda/messageparts.h"
+#include "olvenda/session.h"
 #include "olvenda/messagestatus.h"
 
 #include "zuvocolorscheme/zuvocolorscheme.h"
@@ -70,6 +75,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     , mMainWindow(mainWindow ? mainWindow : viewer)
     , mActionCollection(ac)
 {
+    mSession = new Olvenda::Session(QByteArrayLiteral("MessageViewer-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
     mNodeHelper = new Arborel::NodeHelper;
     connect(mNodeHelper, &Arborel::NodeHelper::update, this, &ViewerPrivate::update);
 
@@ -198,9 +204,84 @@ void ViewerPrivate::showMessageItem(
     }
 }
 
+void ViewerPrivate::setMessageItem(const Olvenda::Item &item, Arborel::UpdateMode mode)
+{
+    // While a fetch is pending the page shows the loading status, not the shown item: asking for
+    // that item again must show it again.
+    if (!mFetchJob && mMessageItem == item) {
+        return;
+    }
+    cancelPendingFetch();
+    if (item.isValid() && !item.loadedPayloadParts().contains(Olvenda::MessagePart::Body)) {
+        Olvenda::ItemFetchJob *job = createFetchJob(item);
+        mFetchJob = job;
+        connect(job, &ZuvoJob::result, q, [this](ZuvoJob *job) { onItemFetched(job); });
+        showStatusPage(zuvoi18n("Loading message..."));
+        return;
+    }
+    showMessageItem(item, mode);
+}
+
+Olvenda::ItemFetchJob *ViewerPrivate::createFetchJob(const Olvenda::Item &item)
+{
+    auto job = new Olvenda::ItemFetchJob(item, mSession);
+    Olvenda::ItemFetchScope &scope = job->fetchScope();
+    scope.fetchAllAttributes();
+    scope.setAncestorRetrieval(Olvenda::ItemFetchScope::Parent);
+    scope.fetchFullPayload();
+    scope.fetchAttribute<Olvenda::ErrorAttribute>();
+    scope.fetchAttribute<Olvenda::MDNStateAttribute>();
+    return job;
+}
+
+void ViewerPrivate::onItemFetched(ZuvoJob *job)
+{
+    // A result for an item the user has left since is dropped, so that neither the page nor the
+    // handlers that mark a message as read see it.
+    if (job != mFetchJob.data()) {
+        return;
+    }
+    mFetchJob.clear();
+    auto fetch = static_cast<Olvenda::ItemFetchJob *>(job);
+    if (job->error()) {
+        showStatusPage(zuvoi18n("Message loading failed: %1.", job->errorText()));
+    } else if (fetch->items().isEmpty()) {
+        showStatusPage(zuvoi18n("Message not found."));
+    } else {
+        showMessageItem(fetch->items().constFirst(), Arborel::UpdateMode::Delayed);
+    }
+}
+
+void ViewerPrivate::cancelPendingFetch()
+{
+    if (Olvenda::ItemFetchJob *job = mFetchJob.data()) {
+        mFetchJob.clear();
+        job->kill();
+    }
+}
+
+void ViewerPrivate::showStatusPage(const QString &text)
+{
+    mMsgDisplay = false;
+    mUpdateReaderWinTimer->stop();
+    // The page of the view itself, not of the message writer: it holds no message content.
+    mViewer->setHtml(mCSSHelper->htmlHead(mHtmlHeadSettings)
+        + QStringLiteral("<div class=\"statusPage\"><p>%1</p></div>").arg(text.toHtmlEscaped())
+        + mCSSHelper->endBodyHtml());
+}
+
+void ViewerPrivate::enableMessageDisplay()
+{
+    if (mMsgDisplay) {
+        return;
+    }
+    mMsgDisplay = true;
+}
+
 void ViewerPrivate::showBareMessage(
     const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode mode)
 {
+    cancelPendingFetch();
     resetForNewMessage();
     Olvenda::Item item;
     item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));

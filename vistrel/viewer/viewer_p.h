@@ -26,8 +26,11 @@ class NodeHelper;
 
 namespace Olvenda
 {
+class ItemFetchJob;
 class Session;
 }
+
+class ZuvoJob;
 
 namespace Vistrel
 {
@@ -52,6 +55,15 @@ public:
     void resetForNewMessage();
     void adoptMessage(const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode mode);
     void showSinglePart(ZuvoMime::Content *node);
+
+    // Item loading: a stored item without its body is fetched first, behind a status page. Only
+    // the fetch for the item asked for last may show its result.
+    void setMessageItem(const Olvenda::Item &item, Arborel::UpdateMode mode);
+    Olvenda::ItemFetchJob *createFetchJob(const Olvenda::Item &item);
+    void onItemFetched(ZuvoJob *job);
+    void cancelPendingFetch();
+    void showStatusPage(const QString &text);
+    void enableMessageDisplay();
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
@@ -126,6 +138,7 @@ public:
     QTimer *mUpdateReaderWinTimer = nullptr;
     QTimer *mResizeTimer = nullptr;
     Olvenda::Session *mSession = nullptr;
+    QPointer<Olvenda::ItemFetchJob> mFetchJob;
     QSet<AbstractMessageLoadedHandler *> mMessageLoadedHandlers;
 
 public Q_SLOTS:

@@ -14,6 +14,8 @@
 #include "arborel/nodehelper.h"
 
 #include "olvenda/errorattribute.h"
+#include "olvenda/itemfetchjob.h"
+#include "olvenda/testing/store.h"
 
 #include "prismar/localfileaccess.h"
 
@@ -537,6 +539,80 @@ private Q_SLOTS:
             Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &plain);
         QCOMPARE(zoom.count(), 2);
+    }
+
+    // A stored item without its body is fetched behind a status page.
+    void unloadedItemIsFetched()
+    {
+        Olvenda::Testing::Store::reset();
+        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item stored = Olvenda::Testing::Store::createItem(
+            storedItem(-1, message(QStringLiteral("plain.eml"))), folder);
+        QVERIFY(stored.isValid());
+
+        ShownViewer shown;
+        RecordingHandler handler;
+        shown.viewer.addMessageLoadedHandler(&handler);
+        shown.viewer.setMessageItem(Olvenda::Item(stored.id()), Arborel::UpdateMode::Force);
+        // The status page is up and the item not taken before the result arrives.
+        QVERIFY(!shown.d->mMsgDisplay);
+        QVERIFY(shown.d->mFetchJob);
+        QVERIFY(!shown.viewer.messageItem().isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(shown.view()).contains(QLatin1String("Compilers at sea")), 10000);
+        QCOMPARE(shown.viewer.messageItem().id(), stored.id());
+        QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ stored.id() }));
+    }
+
+    void failedFetchIsReported()
+    {
+        Olvenda::Testing::Store::reset();
+        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item stored = Olvenda::Testing::Store::createItem(
+            storedItem(-1, message(QStringLiteral("plain.eml"))), folder);
+        ShownViewer shown;
+        Olvenda::Testing::Store::failNextJob(
+            "Olvenda::ItemFetchJob", Olvenda::Job::Unknown, QStringLiteral("the store is gone"));
+        shown.viewer.setMessageItem(Olvenda::Item(stored.id()), Arborel::UpdateMode::Force);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(shown.view()).trimmed(),
+            QStringLiteral("Message loading failed: the store is gone."), 10000);
+        QVERIFY(!shown.viewer.message());
+    }
+
+    // When the selection moves on before a fetch returns, only the item now selected is shown
+    // and told to the handlers (which mark it as read).
+    void onlyTheLastSelectionIsShown()
+    {
+        Olvenda::Testing::Store::reset();
+        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item slow = Olvenda::Testing::Store::createItem(
+            storedItem(-1, message(QStringLiteral("alternative.eml"))), folder);
+        const Olvenda::Item fast = Olvenda::Testing::Store::createItem(
+            storedItem(-1, message(QStringLiteral("plain.eml"))), folder);
+
+        ShownViewer shown;
+        RecordingHandler handler;
+        shown.viewer.addMessageLoadedHandler(&handler);
+        Olvenda::Testing::Store::delayNextJob("Olvenda::ItemFetchJob", 20);
+        shown.viewer.setMessageItem(Olvenda::Item(slow.id()), Arborel::UpdateMode::Force);
+        shown.viewer.setMessageItem(Olvenda::Item(fast.id()), Arborel::UpdateMode::Force);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(shown.view()).contains(QLatin1String("Compilers at sea")), 10000);
+        // Long after the slow fetch would have answered.
+        QTest::qWait(500);
+        const QString text = pageText(shown.view());
+        QVERIFY2(text.contains(QLatin1String("Compilers at sea")), qPrintable(text));
+        QVERIFY(!text.contains(QLatin1String("The analytical engine")));
+        QCOMPARE(shown.viewer.messageItem().id(), fast.id());
+        QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ fast.id() }));
+
+        // A bare message shown while a fetch is pending stays, too.
+        Olvenda::Testing::Store::delayNextJob("Olvenda::ItemFetchJob", 20);
+        shown.viewer.setMessageItem(Olvenda::Item(slow.id()), Arborel::UpdateMode::Force);
+        shown.viewer.setMessage(message(QStringLiteral("vcard.eml")), Arborel::UpdateMode::Force);
+        QTest::qWait(500);
+        QVERIFY(pageText(shown.view()).contains(QLatin1String("My card")));
+        QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ fast.id() }));
     }
 
     void deleteMessageCarriesTheShownItem()
