@@ -292,6 +292,11 @@ MailWebEngineView *Viewer::mailWebEngineView() const
     return d_ptr->mViewer;
 }
 
+DKIMWidgetInfo *Viewer::dkimWidgetInfo() const
+{
+    return d_ptr->mDkimWidgetInfo;
+}
+
 void Viewer::readConfig()
 {
     d_ptr->readConfig();

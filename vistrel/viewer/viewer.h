@@ -27,6 +27,7 @@ namespace Vistrel
 class AbstractMessageLoadedHandler;
 class AttachmentStrategy;
 class CSSHelper;
+class DKIMWidgetInfo;
 class HeaderStylePlugin;
 class MailWebEngineView;
 class ViewerPrivate;
@@ -121,6 +122,8 @@ public:
     [[nodiscard]] HeaderStylePlugin *headerStylePlugin() const;
     [[nodiscard]] CSSHelper *cssHelper() const;
     [[nodiscard]] MailWebEngineView *mailWebEngineView() const;
+    // The DKIM verdict label of the shown item, for the host to place.
+    [[nodiscard]] DKIMWidgetInfo *dkimWidgetInfo() const;
 
     void readConfig();
     void writeConfig(bool withSync = true);

@@ -6,6 +6,7 @@
 #include "vistrel/headers/headerstyleplugin.h"
 #include "vistrel/headers/plainheaderstyle.h"
 #include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/safety/dkimwidgetinfo.h"
 #include "vistrel/render/csshelper.h"
 #include "vistrel/render/webengineparthtmlwriter.h"
 #include "vistrel/support/vistrel_debug.h"
@@ -14,6 +15,8 @@
 #include "vistrel/viewer/mailviewersource.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
+
+#include "medulo/dkim/dkimmanager.h"
 
 #include "arborel/nodehelper.h"
 #include "arborel/objecttreeparser.h"
@@ -94,6 +97,9 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
         },
         Qt::QueuedConnection);
 
+    // The host places the label; it lives with the viewer.
+    mDkimWidgetInfo = new DKIMWidgetInfo(q);
+    mDkimWidgetInfo->hide();
     mHtmlWriter = new WebEnginePartHtmlWriter(mViewer, this);
     mAttachmentStrategy = AttachmentStrategy::smart();
 
@@ -165,6 +171,7 @@ void ViewerPrivate::recreateCssHelper()
 
 void ViewerPrivate::resetForNewMessage()
 {
+    mDkimWidgetInfo->clear();
     mHtmlLoadExtOverride = false;
     // A format chosen for one message (a toggle, the sender's contact preference, a stored
     // choice) belongs to that message; the next one starts from the global setting again.
@@ -198,6 +205,9 @@ void ViewerPrivate::showMessageItem(
     }
     mMessageItem = item;
     if (mMessageItem.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
+        if (!mPrinting && VistrelSettings::self()->enabledDkim()) {
+            startDkimCheck();
+        }
         adoptMessage(mMessageItem.payload<std::shared_ptr<ZuvoMime::Message>>(), mode);
     } else if (mMessageItem.isValid()) {
         qCWarning(VISTREL_LOG) << "Payload is not a MessagePtr!";
@@ -268,6 +278,12 @@ void ViewerPrivate::showStatusPage(const QString &text)
     mViewer->setHtml(mCSSHelper->htmlHead(mHtmlHeadSettings)
         + QStringLiteral("<div class=\"statusPage\"><p>%1</p></div>").arg(text.toHtmlEscaped())
         + mCSSHelper->endBodyHtml());
+}
+
+void ViewerPrivate::startDkimCheck()
+{
+    mDkimWidgetInfo->setCurrentItemId(mMessageItem.id());
+    Medulo::DKIMManager::self()->checkDKim(mMessageItem);
 }
 
 void ViewerPrivate::enableMessageDisplay()

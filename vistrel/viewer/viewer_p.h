@@ -35,6 +35,7 @@ class ZuvoJob;
 namespace Vistrel
 {
 class CSSHelper;
+class DKIMWidgetInfo;
 class HtmlWriter;
 class HeaderStyleMenuManager;
 class HeaderStylePlugin;
@@ -64,6 +65,7 @@ public:
     void cancelPendingFetch();
     void showStatusPage(const QString &text);
     void enableMessageDisplay();
+    void startDkimCheck();
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
@@ -129,6 +131,7 @@ public:
     QWidget *const mMainWindow;
     ZuvoActionCollection *const mActionCollection;
     MailWebEngineView *mViewer = nullptr;
+    DKIMWidgetInfo *mDkimWidgetInfo = nullptr;
     WebEnginePartHtmlWriter *mHtmlWriter = nullptr;
     std::unique_ptr<CSSHelper> mCSSHelper;
     HeaderStyleMenuManager *mHeaderStyleMenuManager = nullptr;
