@@ -5,6 +5,7 @@
 #include "olvenda/errorattribute.h"
 #include "olvenda/mdnstateattribute.h"
 #include "olvenda/messagefolderattribute.h"
+#include "olvenda/outboxattributes.h"
 #include "olvenda/persistentsearchattribute.h"
 #include "olvenda/tagattribute.h"
 
@@ -30,6 +31,11 @@ struct Registry
         add(std::make_unique<TagAttribute>());
         add(std::make_unique<EntityHiddenAttribute>());
         add(std::make_unique<PersistentSearchAttribute>());
+        add(std::make_unique<TransportAttribute>());
+        add(std::make_unique<DispatchModeAttribute>());
+        add(std::make_unique<SentBehaviourAttribute>());
+        add(std::make_unique<AddressAttribute>());
+        add(std::make_unique<SentActionAttribute>());
     }
     void add(std::unique_ptr<Attribute> prototype)
     {

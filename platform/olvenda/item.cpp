@@ -222,6 +222,7 @@ void Item::setPayloadAny(std::any payload, const void *identity)
     holder->value = std::move(payload);
     holder->identity = identity;
     d->payload = std::move(holder);
+    d->headerOnly = false;
 }
 
 void Item::clearPayload()
@@ -251,6 +252,9 @@ QSet<QByteArray> Item::loadedPayloadParts() const
 {
     if (!d->payload) {
         return {};
+    }
+    if (d->headerOnly) {
+        return { QByteArrayLiteral("HEAD") };
     }
     return { QByteArray(FullPayload) };
 }

@@ -53,5 +53,7 @@ public:
     bool flagsChanged = false;
     bool tagsChanged = false;
     bool remoteIdChanged = false;
+    // The payload is a message of its header only: writing it back would cut off the body.
+    bool headerOnly = false;
 };
 }

@@ -6,6 +6,7 @@ class Olvenda::ItemFetchScopePrivate : public QSharedData
 {
 public:
     bool fullPayload = false;
+    QSet<QByteArray> parts;
     bool allAttributes = false;
     QSet<QByteArray> attributes;
     ItemFetchScope::AncestorRetrieval ancestors = ItemFetchScope::None;
@@ -18,6 +19,20 @@ ItemFetchScope::ItemFetchScope()
 ItemFetchScope::ItemFetchScope(const ItemFetchScope &other) = default;
 ItemFetchScope &ItemFetchScope::operator=(const ItemFetchScope &other) = default;
 ItemFetchScope::~ItemFetchScope() = default;
+
+void ItemFetchScope::fetchPayloadPart(const QByteArray &part, bool fetch)
+{
+    if (fetch) {
+        d->parts.insert(part);
+    } else {
+        d->parts.remove(part);
+    }
+}
+
+QSet<QByteArray> ItemFetchScope::payloadParts() const
+{
+    return d->parts;
+}
 
 void ItemFetchScope::fetchFullPayload(bool fetch)
 {

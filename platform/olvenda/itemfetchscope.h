@@ -31,6 +31,10 @@ public:
 
     void fetchFullPayload(bool fetch = true);
     bool fullPayload() const;
+    // Only part of the payload: "HEAD" (Olvenda::MessagePart::Header) gives a message of its
+    // header alone, which is all a message list needs. A full payload wins over parts.
+    void fetchPayloadPart(const QByteArray &part, bool fetch = true);
+    QSet<QByteArray> payloadParts() const;
     void fetchAllAttributes(bool fetch = true);
     bool allAttributes() const;
     void fetchAttribute(const QByteArray &type, bool fetch = true);

@@ -69,10 +69,18 @@ void JobPrivate::run()
     } else {
         q->doStart();
     }
+    if (held && !q->error()) {
+        return;
+    }
     if (q->error()) {
         qCDebug(OLVENDA_LOG) << q->metaObject()->className() << "failed:" << q->errorText();
     }
     q->emitResult();
+}
+
+void Job::holdResult()
+{
+    d->held = true;
 }
 
 void JobPrivate::apply(Job *job, const StoreResult &result)

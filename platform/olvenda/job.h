@@ -29,6 +29,8 @@ public:
         InvalidArgument,
         // The folder's rights do not allow the change.
         AccessDenied,
+        // The store on disk could not be read or written (damaged, full, in use elsewhere).
+        StoreFailed,
     };
     Q_ENUM(Error)
 
@@ -45,6 +47,9 @@ public:
 protected:
     // The job's work, run once from the event loop. Sets the error and results; the base reports.
     virtual void doStart() = 0;
+    // Called from doStart() by a job that goes on over later event-loop turns: the base does not
+    // report, the job calls emitResult() itself when done.
+    void holdResult();
     bool doKill() override;
 
 private:

@@ -26,6 +26,7 @@ public:
     bool planned = false;
     bool killed = false;
     bool ran = false;
+    bool held = false;
     int delay = 0;
     JobPlan plan;
 };

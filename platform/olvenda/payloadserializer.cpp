@@ -1,6 +1,7 @@
 #include "payloadserializer.h"
 
 #include "olvenda/item.h"
+#include "olvenda/contactpayloadserializer_p.h"
 #include "olvenda/messagepayloadserializer_p.h"
 
 #include <QMutex>
@@ -17,7 +18,12 @@ struct Registry
     QMutex mutex;
     std::vector<std::unique_ptr<PayloadSerializer>> serializers;
 
-    Registry() { serializers.push_back(std::make_unique<MessagePayloadSerializer>()); }
+    Registry()
+    {
+        serializers.push_back(std::make_unique<MessagePayloadSerializer>());
+        serializers.push_back(std::make_unique<ContactPayloadSerializer>());
+        serializers.push_back(std::make_unique<ContactGroupPayloadSerializer>());
+    }
 };
 
 Registry &registry()

@@ -3,7 +3,10 @@
 #include "olvenda/collection_p.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/monitor_p.h"
+#include "olvenda/messageparts.h"
 #include "olvenda/payloadserializer.h"
+#include "olvenda/searchindex_p.h"
+#include "olvenda/storedatabase_p.h"
 #include "olvenda/tag_p.h"
 #include "olvenda_debug.h"
 
@@ -11,7 +14,9 @@
 #include "zuvoi18n/zuvoi18n.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMetaObject>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <climits>
@@ -91,8 +96,135 @@ int depthFor(CollectionFetchScope::AncestorRetrieval retrieval)
 }
 
 StoreBackend::StoreBackend()
+    : mDb(std::make_unique<StoreDatabase>())
+    , mIndex(std::make_unique<SearchIndex>())
 {
     addRoot();
+}
+
+StoreBackend::~StoreBackend() = default;
+
+QString StoreBackend::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/olvenda/store.sqlite");
+}
+
+QString StoreBackend::path() const
+{
+    return mDb->path();
+}
+
+SearchIndex *StoreBackend::searchIndex() const
+{
+    ensureOpen();
+    return mIndex.get();
+}
+
+void StoreBackend::ensureOpen() const
+{
+    if (!mOpenTried) {
+        const_cast<StoreBackend *>(this)->open(defaultPath());
+    }
+}
+
+StoreResult StoreBackend::ready() const
+{
+    ensureOpen();
+    return mOpenResult;
+}
+
+void StoreBackend::clearMemory()
+{
+    mCollections.clear();
+    mItems.clear();
+    mTags.clear();
+    mSpecial.clear();
+    mNextCollectionId = 1;
+    mNextItemId = 1;
+    mNextTagId = 1;
+    addRoot();
+}
+
+StoreResult StoreBackend::open(const QString &path)
+{
+    mOpenTried = true;
+    mDb->close();
+    clearMemory();
+    mOpenResult = mDb->open(path);
+    if (mOpenResult.ok()) {
+        StoreDatabase::Contents contents;
+        mOpenResult = mDb->load(&contents);
+        if (mOpenResult.ok()) {
+            for (auto &entry : contents.collections) {
+                mCollections[entry.first] = std::move(entry.second);
+            }
+            mItems = std::move(contents.items);
+            mTags = std::move(contents.tags);
+            mSpecial = contents.special;
+            mNextCollectionId = contents.nextCollectionId;
+            mNextItemId = contents.nextItemId;
+            mNextTagId = contents.nextTagId;
+        } else {
+            mDb->close();
+            clearMemory();
+        }
+    }
+    if (!mOpenResult.ok()) {
+        qCWarning(OLVENDA_LOG) << mOpenResult.text;
+        mIndex->open(QString());
+        return mOpenResult;
+    }
+    // The index sits beside the database and can always be built again from it.
+    const QString indexPath = mDb->inMemory() ? QString() : path + QStringLiteral(".search");
+    if (!mIndex->open(indexPath)) {
+        qCWarning(OLVENDA_LOG) << "Cannot open the search index" << indexPath << mIndex->lastError()
+                               << "- searching in memory";
+        mIndex->open(QString());
+    }
+    qint64 messages = 0;
+    for (const auto &entry : mItems) {
+        if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
+            ++messages;
+        }
+    }
+    if (mIndex->documentCount() != messages) {
+        mIndex->clear();
+        for (const auto &entry : mItems) {
+            if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
+                mIndex->indexMessage(entry.first, entry.second.collection, storedPayload(entry.second));
+            }
+        }
+        mIndex->commit();
+    }
+    return mOpenResult;
+}
+
+template<typename Writer>
+StoreResult StoreBackend::write(const QString &what, Writer &&writer)
+{
+    StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
+    result = mDb->begin();
+    if (!result.ok()) {
+        return result;
+    }
+    if (!writer(*mDb)) {
+        result = mDb->error(what);
+        mDb->rollback();
+        return result;
+    }
+    return mDb->commit();
+}
+
+QByteArray StoreBackend::storedPayload(const ItemRecord &record) const
+{
+    if (!record.payloadOnDisk || !record.payloadBytes.isEmpty()) {
+        return record.payloadBytes;
+    }
+    return mDb->payload(record.id);
 }
 
 StoreBackend *StoreBackend::self()
@@ -119,16 +251,9 @@ void StoreBackend::addRoot()
 
 void StoreBackend::reset()
 {
-    mCollections.clear();
-    mItems.clear();
-    mTags.clear();
-    mSpecial.clear();
-    mNextCollectionId = 1;
-    mNextItemId = 1;
-    mNextTagId = 1;
     mJobPlans.clear();
     mPending.clear();
-    addRoot();
+    open(StoreDatabase::memoryPath());
 }
 
 const CollectionRecord *StoreBackend::collectionRecord(Collection::Id id) const
@@ -203,7 +328,7 @@ Collection StoreBackend::makeCollection(Collection::Id id, int ancestorDepth) co
     return makeCollection(*record, ancestorDepth - 1, false);
 }
 
-Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope) const
+Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope, const QByteArray *head) const
 {
     Item item(record.id);
     ItemPrivate *d = ItemPrivate::get(item);
@@ -227,9 +352,18 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
             d->payload = record.payloadObject;
         } else if (const PayloadSerializer *serializer
             = PayloadSerializer::byName(record.payloadFormat)) {
-            if (!serializer->deserialize(item, record.payloadBytes)) {
+            if (!serializer->deserialize(item, storedPayload(record))) {
                 qCWarning(OLVENDA_LOG) << "Could not read the stored payload of item" << record.id;
             }
+        }
+    } else if (scope.payloadParts().contains(QByteArray(MessagePart::Header))
+        && record.payloadFormat == SearchIndex::messageFormat()) {
+        const QByteArray bytes = head ? *head
+            : (!record.payloadBytes.isEmpty() ? record.payloadBytes.left(record.payloadBytes.indexOf("\n\n") + 1)
+                                               : mDb->head(record.id));
+        if (const PayloadSerializer *serializer = PayloadSerializer::byName(record.payloadFormat)) {
+            serializer->deserialize(item, bytes);
+            d->headerOnly = true;
         }
     }
     d->attributes.loadSerialized(record.attributes, scope.allAttributes(), scope.attributes());
@@ -253,6 +387,7 @@ void StoreBackend::storePayload(const Item &item, ItemRecord *record)
     record->payloadFormat.clear();
     record->payloadBytes.clear();
     record->payloadObject.reset();
+    record->payloadOnDisk = false;
     if (!item.hasPayload()) {
         record->size = item.size();
         return;
@@ -261,6 +396,7 @@ void StoreBackend::storePayload(const Item &item, ItemRecord *record)
         record->payloadFormat = serializer->name();
         record->payloadBytes = serializer->serialize(item);
         record->size = record->payloadBytes.size();
+        record->payloadOnDisk = true;
     } else {
         record->payloadObject = ItemPrivate::get(item)->payload;
         record->size = item.size();
@@ -327,7 +463,10 @@ StoreResult StoreBackend::fetchItems(
     const Item::List &items, const ItemFetchScope &scope, Item::List *out) const
 {
     out->clear();
-    StoreResult result;
+    StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
     for (const Item &item : items) {
         if (!item.isValid()) {
             return failure(
@@ -350,59 +489,123 @@ StoreResult StoreBackend::fetchCollectionItems(
     const Collection &collection, const ItemFetchScope &scope, Item::List *out) const
 {
     out->clear();
+    const StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
     if (!collection.isValid() || !collectionRecord(collection.id())) {
         return folderNotFound(collection.id());
     }
+    const bool headsOnly = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
+    const QHash<Item::Id, QByteArray> heads = headsOnly ? mDb->heads(collection.id()) : QHash<Item::Id, QByteArray>();
     for (const auto &entry : mItems) {
         if (entry.second.collection == collection.id()) {
-            out->append(makeItem(entry.second, scope));
+            const auto head = heads.constFind(entry.first);
+            out->append(makeItem(entry.second, scope, head == heads.cend() ? nullptr : &head.value()));
         }
     }
     return {};
 }
 
-StoreResult StoreBackend::createItem(const Item &item, const Collection &collection, Item *out)
+StoreResult StoreBackend::prepareItem(
+    const Item &item, const CollectionRecord *folder, ItemRecord *record)
 {
-    const CollectionRecord *folder = nullptr;
-    StoreResult result = destinationFor(collection, &folder);
-    if (!result.ok()) {
-        return result;
-    }
     if (item.mimeType().isEmpty()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("The item has no MIME type"));
     }
-    ItemRecord record;
-    result = resolveTags(item.tags(), &record.tags);
+    StoreResult result = resolveTags(item.tags(), &record->tags);
     if (!result.ok()) {
         return result;
     }
-    record.id = mNextItemId++;
-    record.collection = folder->id;
-    record.remoteId = item.remoteId();
-    record.mimeType = item.mimeType();
-    record.revision = 0;
-    record.flags = item.flags();
-    storePayload(item, &record);
-    record.attributes = ItemPrivate::get(item)->attributes.serializedAll();
-    mItems[record.id] = record;
+    record->collection = folder->id;
+    record->remoteId = item.remoteId();
+    record->mimeType = item.mimeType();
+    record->revision = 0;
+    record->flags = item.flags();
+    storePayload(item, record);
+    record->attributes = ItemPrivate::get(item)->attributes.serializedAll();
+    return {};
+}
 
-    queue({ .type = Notification::ItemAdded, .item = record, .to = record.collection });
-
-    if (out) {
-        *out = item;
-        ItemPrivate *d = ItemPrivate::get(*out);
-        d->id = record.id;
-        d->revision = record.revision;
-        d->size = record.size;
-        d->parent = makeCollection(record.collection, 1);
-        d->markStored();
+StoreResult StoreBackend::createItem(const Item &item, const Collection &collection, Item *out)
+{
+    Item::List created;
+    const StoreResult result = createItems({ item }, collection, out ? &created : nullptr);
+    if (result.ok() && out) {
+        *out = created.value(0);
     }
+    return result;
+}
+
+StoreResult StoreBackend::createItems(
+    const Item::List &items, const Collection &collection, Item::List *out)
+{
+    StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
+    const CollectionRecord *folder = nullptr;
+    result = destinationFor(collection, &folder);
+    if (!result.ok()) {
+        return result;
+    }
+    std::vector<ItemRecord> records;
+    records.reserve(items.size());
+    Item::Id nextId = mNextItemId;
+    for (const Item &item : items) {
+        ItemRecord record;
+        result = prepareItem(item, folder, &record);
+        if (!result.ok()) {
+            return result;
+        }
+        record.id = nextId++;
+        records.push_back(std::move(record));
+    }
+    result = write(zuvoi18n("Cannot store the item"), [&](StoreDatabase &db) {
+        for (const ItemRecord &record : records) {
+            if (!db.insertItem(record)) {
+                return false;
+            }
+        }
+        return db.setCounter("next_item", nextId);
+    });
+    if (!result.ok()) {
+        return result;
+    }
+    mNextItemId = nextId;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        ItemRecord &record = records[size_t(i)];
+        if (record.payloadFormat == SearchIndex::messageFormat()) {
+            mIndex->indexMessage(record.id, record.collection, record.payloadBytes);
+        }
+        queue({ .type = Notification::ItemAdded, .item = record, .to = record.collection });
+        if (out) {
+            Item stored = items.at(i);
+            ItemPrivate *d = ItemPrivate::get(stored);
+            d->id = record.id;
+            d->revision = record.revision;
+            d->size = record.size;
+            d->parent = makeCollection(record.collection, 1);
+            d->markStored();
+            out->append(stored);
+        }
+        if (record.payloadOnDisk) {
+            record.payloadBytes.clear();
+        }
+        const Item::Id id = record.id;
+        mItems.emplace(id, std::move(record));
+    }
+    mIndex->commitLater();
     return {};
 }
 
 StoreResult StoreBackend::modifyItem(
     const Item &item, bool revisionCheck, bool ignorePayload, Item *out)
 {
+    StoreResult ok = ready();
+    if (!ok.ok()) {
+        return ok;
+    }
     if (!item.isValid()) {
         return failure(
             StoreError::InvalidArgument, zuvoi18n("Cannot change an item that was never stored"));
@@ -446,19 +649,39 @@ StoreResult StoreBackend::modifyItem(
         changed.remoteId = d->remoteId;
         parts.insert(QByteArrayLiteral("REMOTEID"));
     }
-    if (!ignorePayload && item.hasPayload()) {
+    bool payloadChanged = false;
+    if (!ignorePayload && item.hasPayload() && !d->headerOnly) {
         storePayload(item, &changed);
         if (changed.payloadFormat != record.payloadFormat
-            || changed.payloadBytes != record.payloadBytes
+            || changed.payloadBytes != storedPayload(record)
             || changed.payloadObject != record.payloadObject) {
             parts.insert(QByteArrayLiteral("PLD:") + Item::FullPayload);
+            payloadChanged = true;
+        } else {
+            changed.payloadBytes.clear();
         }
     }
     mergeAttributes(d->attributes, &changed.attributes, &parts);
     if (!parts.isEmpty()) {
         ++changed.revision;
-        record = changed;
-        queue({ .type = Notification::ItemChanged, .item = record, .parts = parts });
+        const StoreResult result = write(zuvoi18n("Cannot store the change of item %1", item.id()),
+            [&](StoreDatabase &db) { return db.updateItem(changed, payloadChanged); });
+        if (!result.ok()) {
+            return result;
+        }
+        if (payloadChanged) {
+            if (changed.payloadFormat == SearchIndex::messageFormat()) {
+                mIndex->indexMessage(changed.id, changed.collection, changed.payloadBytes);
+            } else {
+                mIndex->remove(changed.id);
+            }
+            mIndex->commitLater();
+        }
+        queue({ .type = Notification::ItemChanged, .item = changed, .parts = parts });
+        if (changed.payloadOnDisk) {
+            changed.payloadBytes.clear();
+        }
+        record = std::move(changed);
     }
     if (out) {
         *out = item;
@@ -472,7 +695,11 @@ StoreResult StoreBackend::modifyItem(
 
 StoreResult StoreBackend::deleteItems(const Item::List &items, Item::List *out)
 {
-    StoreResult result = checkItemsExist(items);
+    StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
+    result = checkItemsExist(items);
     if (!result.ok()) {
         return result;
     }
@@ -483,6 +710,17 @@ StoreResult StoreBackend::deleteItems(const Item::List &items, Item::List *out)
                 zuvoi18n("Items in the folder \"%1\" cannot be deleted", folder->name));
         }
     }
+    result = write(zuvoi18n("Cannot delete the items"), [&](StoreDatabase &db) {
+        for (const Item &item : items) {
+            if (!db.deleteItem(item.id())) {
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!result.ok()) {
+        return result;
+    }
     ItemFetchScope scope;
     for (const Item &item : items) {
         const auto it = mItems.find(item.id());
@@ -492,19 +730,25 @@ StoreResult StoreBackend::deleteItems(const Item::List &items, Item::List *out)
         if (out) {
             out->append(makeItem(it->second, scope));
         }
+        mIndex->remove(it->first);
         queue({ .type = Notification::ItemRemoved,
             .item = it->second,
             .from = it->second.collection });
         mItems.erase(it);
     }
+    mIndex->commitLater();
     return {};
 }
 
 StoreResult StoreBackend::moveItems(
     const Item::List &items, const Collection &destination, Item::List *out)
 {
+    StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
     const CollectionRecord *folder = nullptr;
-    StoreResult result = destinationFor(destination, &folder);
+    result = destinationFor(destination, &folder);
     if (!result.ok()) {
         return result;
     }
@@ -520,26 +764,50 @@ StoreResult StoreBackend::moveItems(
         }
     }
     const Collection::Id target = folder->id;
+    QSet<Item::Id> moving;
+    result = write(zuvoi18n("Cannot move the items"), [&](StoreDatabase &db) {
+        for (const Item &item : items) {
+            ItemRecord record = mItems[item.id()];
+            if (record.collection != target && !moving.contains(record.id)) {
+                moving.insert(record.id);
+                record.collection = target;
+                ++record.revision;
+                if (!db.updateItem(record, false)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    });
+    if (!result.ok()) {
+        return result;
+    }
     for (const Item &item : items) {
         ItemRecord &record = mItems[item.id()];
         if (record.collection != target) {
             const Collection::Id from = record.collection;
             record.collection = target;
             ++record.revision;
+            mIndex->move(record.id, target);
             queue({ .type = Notification::ItemMoved, .item = record, .from = from, .to = target });
         }
         if (out) {
             out->append(makeItem(record, ItemFetchScope()));
         }
     }
+    mIndex->commitLater();
     return {};
 }
 
 StoreResult StoreBackend::copyItems(
     const Item::List &items, const Collection &destination, Item::List *out)
 {
+    StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
     const CollectionRecord *folder = nullptr;
-    StoreResult result = destinationFor(destination, &folder);
+    result = destinationFor(destination, &folder);
     if (!result.ok()) {
         return result;
     }
@@ -548,18 +816,45 @@ StoreResult StoreBackend::copyItems(
         return result;
     }
     const Collection::Id target = folder->id;
+    std::vector<ItemRecord> copies;
+    Item::Id nextId = mNextItemId;
     for (const Item &item : items) {
-        ItemRecord copy = mItems[item.id()];
-        copy.id = mNextItemId++;
+        const ItemRecord &source = mItems[item.id()];
+        ItemRecord copy = source;
+        copy.payloadBytes = storedPayload(source);
+        copy.id = nextId++;
         copy.collection = target;
         copy.revision = 0;
         copy.remoteId.clear();
-        mItems[copy.id] = copy;
+        copies.push_back(std::move(copy));
+    }
+    result = write(zuvoi18n("Cannot copy the items"), [&](StoreDatabase &db) {
+        for (const ItemRecord &copy : copies) {
+            if (!db.insertItem(copy)) {
+                return false;
+            }
+        }
+        return db.setCounter("next_item", nextId);
+    });
+    if (!result.ok()) {
+        return result;
+    }
+    mNextItemId = nextId;
+    for (ItemRecord &copy : copies) {
+        if (copy.payloadFormat == SearchIndex::messageFormat()) {
+            mIndex->indexMessage(copy.id, copy.collection, copy.payloadBytes);
+        }
         queue({ .type = Notification::ItemAdded, .item = copy, .to = target });
         if (out) {
             out->append(makeItem(copy, ItemFetchScope()));
         }
+        if (copy.payloadOnDisk) {
+            copy.payloadBytes.clear();
+        }
+        const Item::Id id = copy.id;
+        mItems.emplace(id, std::move(copy));
     }
+    mIndex->commitLater();
     return {};
 }
 
@@ -567,6 +862,10 @@ StoreResult StoreBackend::fetchCollections(const Collection::List &bases, FetchD
     const CollectionFetchScope &scope, Collection::List *out) const
 {
     out->clear();
+    const StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
     QList<Collection::Id> ids;
     for (const Collection &base : bases) {
         if (!base.isValid() || !collectionRecord(base.id())) {
@@ -610,6 +909,10 @@ StoreResult StoreBackend::fetchCollections(const Collection::List &bases, FetchD
 
 StoreResult StoreBackend::modifyCollection(const Collection &collection, Collection *out)
 {
+    const StoreResult ok = ready();
+    if (!ok.ok()) {
+        return ok;
+    }
     if (!collection.isValid()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("No folder was given"));
     }
@@ -620,12 +923,14 @@ StoreResult StoreBackend::modifyCollection(const Collection &collection, Collect
     if (it == mCollections.end()) {
         return folderNotFound(collection.id());
     }
-    CollectionRecord &record = it->second;
-    if (!(record.rights & Collection::CanChangeCollection)) {
+    const CollectionRecord &original = it->second;
+    if (!(original.rights & Collection::CanChangeCollection)) {
         return failure(
-            StoreError::AccessDenied, zuvoi18n("The folder \"%1\" cannot be changed", record.name));
+            StoreError::AccessDenied, zuvoi18n("The folder \"%1\" cannot be changed", original.name));
     }
     const CollectionPrivate *d = CollectionPrivate::get(collection);
+    CollectionRecord stored = original;
+    CollectionRecord &record = stored;
     QSet<QByteArray> parts;
     auto update
         = [&parts](auto &field, const auto &value, int mask, int changes, const char *part) {
@@ -648,6 +953,12 @@ StoreResult StoreBackend::modifyCollection(const Collection &collection, Collect
         record.resource, d->resource, CollectionPrivate::ResourceChanged, d->changes, "RESOURCE");
     mergeAttributes(d->attributes, &record.attributes, &parts);
     if (!parts.isEmpty()) {
+        const StoreResult result = write(zuvoi18n("Cannot store the change of the folder"),
+            [&](StoreDatabase &db) { return db.updateCollection(record); });
+        if (!result.ok()) {
+            return result;
+        }
+        it->second = record;
         queue({ .type = Notification::CollectionChanged, .collection = record, .parts = parts });
     }
     if (out) {
@@ -660,6 +971,10 @@ StoreResult StoreBackend::fetchTags(
     const Tag::List &tags, bool all, const TagFetchScope &scope, Tag::List *out) const
 {
     out->clear();
+    const StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
     if (all) {
         for (const auto &entry : mTags) {
             out->append(makeTag(entry.second, scope));
@@ -682,6 +997,10 @@ StoreResult StoreBackend::fetchTags(
 
 StoreResult StoreBackend::createCollection(const Collection &collection, Collection *out)
 {
+    const StoreResult ok = ready();
+    if (!ok.ok()) {
+        return ok;
+    }
     const Collection parent = collection.parentCollection();
     const Collection::Id parentId = parent.isValid() ? parent.id() : 0;
     const CollectionRecord *parentRecord = collectionRecord(parentId);
@@ -700,7 +1019,7 @@ StoreResult StoreBackend::createCollection(const Collection &collection, Collect
     }
     const CollectionPrivate *d = CollectionPrivate::get(collection);
     CollectionRecord record;
-    record.id = mNextCollectionId++;
+    record.id = mNextCollectionId;
     record.parent = parentId;
     record.name = d->name;
     record.remoteId = d->remoteId;
@@ -712,6 +1031,13 @@ StoreResult StoreBackend::createCollection(const Collection &collection, Collect
     record.contentMimeTypes = d->contentMimeTypes;
     record.cachePolicy = d->cachePolicy;
     record.attributes = d->attributes.serializedAll();
+    const StoreResult result = write(zuvoi18n("Cannot store the folder"), [&](StoreDatabase &db) {
+        return db.insertCollection(record) && db.setCounter("next_collection", record.id + 1);
+    });
+    if (!result.ok()) {
+        return result;
+    }
+    mNextCollectionId = record.id + 1;
     mCollections[record.id] = record;
 
     queue({ .type = Notification::CollectionAdded, .collection = record });
@@ -723,6 +1049,10 @@ StoreResult StoreBackend::createCollection(const Collection &collection, Collect
 
 StoreResult StoreBackend::removeCollection(const Collection &collection)
 {
+    const StoreResult ok = ready();
+    if (!ok.ok()) {
+        return ok;
+    }
     if (collection.id() == 0) {
         return failure(StoreError::AccessDenied, zuvoi18n("The root folder cannot be removed"));
     }
@@ -733,9 +1063,26 @@ StoreResult StoreBackend::removeCollection(const Collection &collection)
     collectDescendants(collection.id(), &ids);
     // Deepest first, items before their folder, so every notification describes a known parent.
     std::reverse(ids.begin(), ids.end());
+    const StoreResult result = write(zuvoi18n("Cannot remove the folder"), [&](StoreDatabase &db) {
+        for (Collection::Id id : std::as_const(ids)) {
+            for (const auto &entry : mItems) {
+                if (entry.second.collection == id && !db.deleteItem(entry.first)) {
+                    return false;
+                }
+            }
+            if (!db.deleteCollection(id)) {
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!result.ok()) {
+        return result;
+    }
     for (Collection::Id id : std::as_const(ids)) {
         for (auto it = mItems.begin(); it != mItems.end();) {
             if (it->second.collection == id) {
+                mIndex->remove(it->first);
                 queue({ .type = Notification::ItemRemoved, .item = it->second, .from = id });
                 it = mItems.erase(it);
             } else {
@@ -748,11 +1095,16 @@ StoreResult StoreBackend::removeCollection(const Collection &collection)
             s = s.value() == id ? mSpecial.erase(s) : std::next(s);
         }
     }
+    mIndex->commitLater();
     return {};
 }
 
 StoreResult StoreBackend::createTag(const Tag &tag, Tag *out)
 {
+    const StoreResult ok = ready();
+    if (!ok.ok()) {
+        return ok;
+    }
     if (tag.name().isEmpty()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("A tag needs a name"));
     }
@@ -763,11 +1115,18 @@ StoreResult StoreBackend::createTag(const Tag &tag, Tag *out)
         }
     }
     TagRecord record;
-    record.id = mNextTagId++;
+    record.id = mNextTagId;
     record.name = tag.name();
     record.gid = tag.gid();
     record.remoteId = tag.remoteId();
     record.attributes = TagPrivate::get(tag)->attributes.serializedAll();
+    const StoreResult result = write(zuvoi18n("Cannot store the tag"), [&](StoreDatabase &db) {
+        return db.insertTag(record) && db.setCounter("next_tag", record.id + 1);
+    });
+    if (!result.ok()) {
+        return result;
+    }
+    mNextTagId = record.id + 1;
     mTags[record.id] = record;
     queue({ .type = Notification::TagAdded, .tag = record });
     if (out) {
@@ -778,11 +1137,15 @@ StoreResult StoreBackend::createTag(const Tag &tag, Tag *out)
 
 StoreResult StoreBackend::modifyTag(const Tag &tag, Tag *out)
 {
+    const StoreResult ok = ready();
+    if (!ok.ok()) {
+        return ok;
+    }
     const auto it = mTags.find(tag.id());
     if (!tag.isValid() || it == mTags.end()) {
         return failure(StoreError::NotFound, zuvoi18n("Tag %1 does not exist", tag.id()));
     }
-    TagRecord &record = it->second;
+    TagRecord record = it->second;
     const TagPrivate *d = TagPrivate::get(tag);
     record.name = d->name;
     if (!d->gid.isEmpty()) {
@@ -790,6 +1153,12 @@ StoreResult StoreBackend::modifyTag(const Tag &tag, Tag *out)
     }
     record.remoteId = d->remoteId;
     mergeAttributes(d->attributes, &record.attributes, nullptr);
+    const StoreResult result = write(zuvoi18n("Cannot store the change of the tag"),
+        [&](StoreDatabase &db) { return db.updateTag(record); });
+    if (!result.ok()) {
+        return result;
+    }
+    it->second = record;
     queue({ .type = Notification::TagChanged, .tag = record });
     if (out) {
         *out = makeTag(record, TagFetchScope());
@@ -799,9 +1168,28 @@ StoreResult StoreBackend::modifyTag(const Tag &tag, Tag *out)
 
 StoreResult StoreBackend::removeTag(const Tag &tag)
 {
+    const StoreResult ok = ready();
+    if (!ok.ok()) {
+        return ok;
+    }
     const auto it = mTags.find(tag.id());
     if (!tag.isValid() || it == mTags.end()) {
         return failure(StoreError::NotFound, zuvoi18n("Tag %1 does not exist", tag.id()));
+    }
+    const StoreResult result = write(zuvoi18n("Cannot remove the tag"), [&](StoreDatabase &db) {
+        for (const auto &entry : mItems) {
+            if (entry.second.tags.contains(tag.id())) {
+                ItemRecord record = entry.second;
+                record.tags.removeAll(tag.id());
+                if (!db.updateItem(record, false)) {
+                    return false;
+                }
+            }
+        }
+        return db.deleteTag(tag.id());
+    });
+    if (!result.ok()) {
+        return result;
     }
     queue({ .type = Notification::TagRemoved, .tag = it->second });
     mTags.erase(it);
@@ -813,6 +1201,12 @@ StoreResult StoreBackend::removeTag(const Tag &tag)
 
 void StoreBackend::setSpecialCollection(int type, Collection::Id id)
 {
+    const StoreResult result = write(zuvoi18n("Cannot store the role of the folder"),
+        [&](StoreDatabase &db) { return db.setSpecial(type, id); });
+    if (!result.ok()) {
+        qCWarning(OLVENDA_LOG) << result.text;
+        return;
+    }
     if (id < 0) {
         mSpecial.remove(type);
     } else {
@@ -822,6 +1216,7 @@ void StoreBackend::setSpecialCollection(int type, Collection::Id id)
 
 Collection::Id StoreBackend::specialCollection(int type) const
 {
+    ensureOpen();
     return mSpecial.value(type, -1);
 }
 

@@ -23,6 +23,8 @@
 namespace Olvenda
 {
 class Monitor;
+class SearchIndex;
+class StoreDatabase;
 
 struct CollectionRecord
 {
@@ -54,6 +56,8 @@ struct ItemRecord
     std::shared_ptr<const PayloadHolder> payloadObject;
     qint64 size = 0;
     QMap<QByteArray, QByteArray> attributes;
+    // The bytes are in the database and not held here (they are read when a fetch wants them).
+    bool payloadOnDisk = false;
 
     bool hasPayload() const { return !payloadFormat.isEmpty() || payloadObject != nullptr; }
 };
@@ -115,8 +119,23 @@ class StoreBackend : public QObject
 public:
     static StoreBackend *self();
 
-    // Back to a store with the root folder only; pending notifications and job plans are dropped.
+    // Back to an empty store in memory with the root folder only; pending notifications and job
+    // plans are dropped.
     void reset();
+
+    // Opens the store kept in that SQLite file (made when missing) and loads it; ":memory:" for a
+    // store that lives as long as the process. What was open before is closed. On failure the
+    // store is empty and every job reports why.
+    StoreResult open(const QString &path);
+    // The database under the user's data folder, opened on first use when nobody chose another.
+    static QString defaultPath();
+    QString path() const;
+    // Why the store cannot be used now; ok when it can.
+    StoreResult ready() const;
+    StoreDatabase *database() const { return mDb.get(); }
+    SearchIndex *searchIndex() const;
+    // Stores many new items in one transaction: all or none. Notifications as for createItem.
+    StoreResult createItems(const Item::List &items, const Collection &collection, Item::List *out);
 
     // Jobs.
     StoreResult fetchItems(
@@ -154,18 +173,24 @@ public:
     JobPlan takeJobPlan(const QByteArray &className);
 
     // Building values from records.
-    Item makeItem(const ItemRecord &record, const ItemFetchScope &scope) const;
+    // `head`: the header bytes when the caller read them already.
+    Item makeItem(const ItemRecord &record, const ItemFetchScope &scope, const QByteArray *head = nullptr) const;
     Collection makeCollection(
         const CollectionRecord &record, int ancestorDepth, bool statistics) const;
     Collection makeCollection(Collection::Id id, int ancestorDepth) const;
     Tag makeTag(const TagRecord &record, const TagFetchScope &scope) const;
-    bool collectionExists(Collection::Id id) const { return mCollections.count(id) > 0; }
+    bool collectionExists(Collection::Id id) const
+    {
+        ensureOpen();
+        return mCollections.count(id) > 0;
+    }
 
     void registerMonitor(Monitor *monitor);
     void unregisterMonitor(Monitor *monitor);
 
 private:
     StoreBackend();
+    ~StoreBackend() override;
     void addRoot();
     void queue(Notification notification);
     void dispatch();
@@ -176,6 +201,13 @@ private:
     StoreResult checkItemsExist(const Item::List &items) const;
     StoreResult destinationFor(const Collection &destination, const CollectionRecord **out) const;
     static void storePayload(const Item &item, ItemRecord *record);
+    QByteArray storedPayload(const ItemRecord &record) const;
+    StoreResult prepareItem(const Item &item, const CollectionRecord *folder, ItemRecord *record);
+    void clearMemory();
+    // Runs the writes in one transaction; nothing is written when one of them fails.
+    template<typename Writer>
+    StoreResult write(const QString &what, Writer &&writer);
+    void ensureOpen() const;
 
     std::map<Collection::Id, CollectionRecord> mCollections;
     std::map<Item::Id, ItemRecord> mItems;
@@ -188,6 +220,10 @@ private:
     QList<Notification> mPending;
     bool mDispatchScheduled = false;
     QList<QPointer<Monitor>> mMonitors;
+    std::unique_ptr<StoreDatabase> mDb;
+    std::unique_ptr<SearchIndex> mIndex;
+    StoreResult mOpenResult;
+    bool mOpenTried = false;
 };
 
 // Error codes, the same as Olvenda::Job's.
@@ -199,7 +235,8 @@ enum
     NotFound = 101,
     RevisionConflict = 102,
     InvalidArgument = 103,
-    AccessDenied = 104
+    AccessDenied = 104,
+    StoreFailed = 105
 };
 }
 }

@@ -6,6 +6,7 @@
 #include "olvenda/messagefolderattribute.h"
 #include "olvenda/olvenda_debug.h"
 #include "olvenda/storebackend_p.h"
+#include "olvenda/storedatabase_p.h"
 
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvombox/mbox.h"
@@ -85,6 +86,38 @@ bool report(const StoreResult &result, const char *what)
 void Store::reset()
 {
     StoreBackend::self()->reset();
+    QueuedMessage::all().clear();
+}
+
+QList<QueuedMessage> &QueuedMessage::all()
+{
+    static QList<QueuedMessage> messages;
+    return messages;
+}
+
+QList<QueuedMessage> Store::queuedMessages()
+{
+    return QueuedMessage::all();
+}
+
+bool Store::open(const QString &path, QString *errorString)
+{
+    const StoreResult result = StoreBackend::self()->open(path);
+    if (!result.ok() && errorString) {
+        *errorString = result.text;
+    }
+    return result.ok();
+}
+
+QString Store::path()
+{
+    return StoreBackend::self()->path();
+}
+
+bool Store::limitDatabaseSize(int pages)
+{
+    StoreBackend::self()->ready();
+    return StoreBackend::self()->database()->setMaxPageCount(pages);
 }
 
 Collection Store::createCollection(const QString &name, const Collection &parent)

@@ -8,15 +8,47 @@
 #include "olvenda/olvenda_export.h"
 #include "olvenda/tag.h"
 
+#include <QPair>
 #include <QStringList>
+#include <QVariant>
 
 namespace Olvenda::Testing
 {
+// What a MessageQueueJob put into the outbox.
+struct OLVENDA_EXPORT QueuedMessage
+{
+    qint64 itemId = -1;
+    QByteArray message;
+    int transportId = -1;
+    int dispatchMode = 0;
+    int sentBehaviour = 0;
+    qint64 moveToCollection = -1;
+    QString from;
+    QStringList to;
+    QStringList cc;
+    QStringList bcc;
+    bool deliveryStatusNotification = false;
+    QList<QPair<int, QVariant>> sentActions;
+
+    // Every message queued in this process since the last reset.
+    static QList<QueuedMessage> &all();
+};
+
 class OLVENDA_EXPORT Store
 {
 public:
-    // An empty store with the root folder only; special folder roles and job plans are dropped.
+    // An empty store in memory with the root folder only; special folder roles and job plans are
+    // dropped.
     static void reset();
+
+    // Uses the store kept in that SQLite file (made when missing) from now on, as a later process
+    // would find it. False, and the reason, when it cannot be opened; then the store is empty and
+    // every job reports the reason. Nothing in the file is changed by a failed open.
+    static bool open(const QString &path, QString *errorString = nullptr);
+    // The file of the store in use; ":memory:" for one in memory.
+    static QString path();
+    // Caps the database at that many pages (of 4096 bytes), so that a test meets a full disk.
+    static bool limitDatabaseSize(int pages);
 
     // A mail folder (holds messages and sub-folders) with all rights unless told otherwise.
     // Returns an invalid collection (and logs) when the parent does not exist or already has a
@@ -66,5 +98,8 @@ public:
     static void failNextJob(const QByteArray &className, int error, const QString &text);
     // The next job of that class waits this many extra event-loop turns before it runs.
     static void delayNextJob(const QByteArray &className, int turns);
+
+    // The messages queued since the last reset, oldest first.
+    static QList<QueuedMessage> queuedMessages();
 };
 }

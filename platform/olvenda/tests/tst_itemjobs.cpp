@@ -66,6 +66,10 @@ Outcome run(Job *job)
 }
 }
 
+// Declared before the test class uses it in a data table.
+Q_DECLARE_METATYPE(
+    std::function<Olvenda::Job *(const Olvenda::Item &, const Olvenda::Collection &)>)
+
 class ItemJobsTest : public QObject
 {
     Q_OBJECT
@@ -463,9 +467,6 @@ private:
     Collection mInbox;
     Collection mArchive;
 };
-
-Q_DECLARE_METATYPE(
-    std::function<Olvenda::Job *(const Olvenda::Item &, const Olvenda::Collection &)>)
 
 ZUVO_TEST_CORE_MAIN(ItemJobsTest)
 #include "tst_itemjobs.moc"

@@ -1,0 +1,471 @@
+#include "entitytreemodel.h"
+
+#include "olvenda/collectionfetchjob.h"
+#include "olvenda/collectionfetchscope.h"
+#include "olvenda/itemfetchjob.h"
+#include "olvenda/itemfetchscope.h"
+#include "olvenda/messageflags.h"
+#include "olvenda/monitor.h"
+
+#include "zuvomime/message.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <vector>
+
+using namespace Olvenda;
+
+namespace
+{
+struct Node
+{
+    bool isCollection = true;
+    qint64 id = -1;
+    Node *parent = nullptr;
+    int row = 0;
+    std::vector<std::unique_ptr<Node>> children;
+    Collection collection;
+    Item item;
+};
+
+using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+}
+
+class Olvenda::EntityTreeModelPrivate
+{
+public:
+    explicit EntityTreeModelPrivate(EntityTreeModel *q)
+        : q(q)
+    {
+        root.collection = Collection::root();
+        root.id = 0;
+        collections.insert(0, &root);
+    }
+
+    QModelIndex indexOf(const Node *node) const
+    {
+        if (!node || node == &root) {
+            return QModelIndex();
+        }
+        return q->createIndex(node->row, 0, const_cast<Node *>(node));
+    }
+    Node *nodeOf(const QModelIndex &index) const
+    {
+        return index.isValid() ? static_cast<Node *>(index.internalPointer()) : const_cast<Node *>(&root);
+    }
+    static void renumber(Node *parent, size_t from)
+    {
+        for (size_t i = from; i < parent->children.size(); ++i) {
+            parent->children[i]->row = int(i);
+        }
+    }
+    void forget(Node *node)
+    {
+        for (auto &child : node->children) {
+            forget(child.get());
+        }
+        if (node->isCollection) {
+            collections.remove(node->id);
+        } else {
+            items.remove(node->id);
+        }
+    }
+    // Folders go before the items of their parent.
+    size_t insertionRow(Node *parent, bool isCollection) const
+    {
+        if (!isCollection) {
+            return parent->children.size();
+        }
+        size_t row = 0;
+        while (row < parent->children.size() && parent->children[row]->isCollection) {
+            ++row;
+        }
+        return row;
+    }
+    void insert(Node *parent, std::unique_ptr<Node> node)
+    {
+        const size_t row = insertionRow(parent, node->isCollection);
+        q->beginInsertRows(indexOf(parent), int(row), int(row));
+        node->parent = parent;
+        Node *raw = node.get();
+        parent->children.insert(parent->children.begin() + qsizetype(row), std::move(node));
+        renumber(parent, row);
+        (raw->isCollection ? collections : items).insert(raw->id, raw);
+        q->endInsertRows();
+    }
+    void remove(Node *node)
+    {
+        Node *parent = node->parent;
+        const int row = node->row;
+        q->beginRemoveRows(indexOf(parent), row, row);
+        forget(node);
+        parent->children.erase(parent->children.begin() + row);
+        renumber(parent, size_t(row));
+        q->endRemoveRows();
+    }
+    void changed(Node *node)
+    {
+        const QModelIndex index = indexOf(node);
+        Q_EMIT q->dataChanged(index, index);
+    }
+
+    void addCollection(const Collection &collection)
+    {
+        if (Node *existing = collections.value(collection.id())) {
+            existing->collection = collection;
+            changed(existing);
+            return;
+        }
+        Node *parent = collections.value(collection.parentCollection().id());
+        if (!parent) {
+            return;
+        }
+        auto node = std::make_unique<Node>();
+        node->isCollection = true;
+        node->id = collection.id();
+        node->collection = collection;
+        insert(parent, std::move(node));
+    }
+    void addItem(const Item &item, const Collection &collection)
+    {
+        if (!withItems) {
+            return;
+        }
+        if (Node *existing = items.value(item.id())) {
+            existing->item = item;
+            changed(existing);
+            return;
+        }
+        Node *parent = collections.value(collection.id());
+        if (!parent || parent == &root) {
+            return;
+        }
+        auto node = std::make_unique<Node>();
+        node->isCollection = false;
+        node->id = item.id();
+        node->item = item;
+        insert(parent, std::move(node));
+    }
+    void moveItem(const Item &item, const Collection &to)
+    {
+        Node *node = items.value(item.id());
+        Node *target = collections.value(to.id());
+        if (!node) {
+            addItem(item, to);
+            return;
+        }
+        if (!target || target == &root) {
+            remove(node);
+            return;
+        }
+        Node *source = node->parent;
+        if (source == target) {
+            node->item = item;
+            changed(node);
+            return;
+        }
+        const int from = node->row;
+        const int destination = int(target->children.size());
+        q->beginMoveRows(indexOf(source), from, from, indexOf(target), destination);
+        std::unique_ptr<Node> owned = std::move(source->children[size_t(from)]);
+        source->children.erase(source->children.begin() + from);
+        renumber(source, size_t(from));
+        owned->parent = target;
+        owned->item = item;
+        target->children.push_back(std::move(owned));
+        renumber(target, size_t(destination));
+        q->endMoveRows();
+    }
+    void refreshUnread(Collection::Id id)
+    {
+        if (Node *folder = collections.value(id); folder && folder != &root) {
+            changed(folder);
+        }
+    }
+
+    void fetchTree();
+    void fetchItems(const Collection::List &folders);
+
+    EntityTreeModel *const q;
+    QPointer<Monitor> monitor;
+    Node root;
+    QHash<qint64, Node *> collections;
+    QHash<qint64, Node *> items;
+    int pendingFolders = 0;
+    bool treeFetched = false;
+    bool populated = false;
+    bool withItems = true;
+};
+
+void EntityTreeModelPrivate::fetchTree()
+{
+    auto *job = new CollectionFetchJob(Collection::root(), CollectionFetchJob::Recursive, q);
+    job->fetchScope().setIncludeStatistics(true);
+    if (monitor) {
+        job->fetchScope().setContentMimeTypes(monitor->collectionFetchScope().contentMimeTypes());
+    }
+    QObject::connect(job, &ZuvoJob::result, q, [this](ZuvoJob *j) {
+        auto *fetch = static_cast<CollectionFetchJob *>(j);
+        const Collection::List folders = fetch->collections();
+        for (const Collection &collection : folders) {
+            addCollection(collection);
+        }
+        treeFetched = true;
+        Q_EMIT q->collectionTreeFetched(folders);
+        fetchItems(folders);
+    });
+}
+
+void EntityTreeModelPrivate::fetchItems(const Collection::List &folders)
+{
+    pendingFolders = withItems ? int(folders.size()) : 0;
+    if (pendingFolders == 0) {
+        populated = true;
+        Q_EMIT q->fullyPopulated();
+        return;
+    }
+    for (const Collection &folder : folders) {
+        auto *job = new ItemFetchJob(folder, q);
+        if (monitor) {
+            job->setFetchScope(monitor->itemFetchScope());
+        }
+        const Collection::Id id = folder.id();
+        QObject::connect(job, &ZuvoJob::result, q, [this, id](ZuvoJob *j) {
+            if (!j->error()) {
+                const Collection folder = collections.contains(id) ? collections.value(id)->collection : Collection(id);
+                for (const Item &item : static_cast<ItemFetchJob *>(j)->items()) {
+                    addItem(item, folder);
+                }
+                Q_EMIT q->collectionPopulated(id);
+            }
+            if (--pendingFolders == 0) {
+                populated = true;
+                Q_EMIT q->fullyPopulated();
+            }
+        });
+    }
+}
+
+EntityTreeModel::EntityTreeModel(Monitor *monitor, QObject *parent)
+    : QAbstractItemModel(parent)
+    , d(std::make_unique<EntityTreeModelPrivate>(this))
+{
+    d->monitor = monitor;
+    if (monitor) {
+        connect(monitor, &Monitor::collectionAdded, this, [this](const Collection &c) { d->addCollection(c); });
+        connect(monitor, &Monitor::collectionChanged, this, [this](const Collection &c) {
+            if (Node *node = d->collections.value(c.id()); node && node != &d->root) {
+                // Without statistics in the monitor's scope, keep the ones the row had.
+                const CollectionStatistics statistics = node->collection.statistics();
+                node->collection = c;
+                if (!d->monitor || !d->monitor->collectionFetchScope().includeStatistics()) {
+                    node->collection.setStatistics(statistics);
+                }
+                d->changed(node);
+            }
+        });
+        connect(monitor, &Monitor::collectionRemoved, this, [this](const Collection &c) {
+            if (Node *node = d->collections.value(c.id()); node && node != &d->root) {
+                d->remove(node);
+            }
+        });
+        connect(monitor, &Monitor::itemAdded, this, [this](const Item &item, const Collection &c) {
+            d->addItem(item, c);
+            d->refreshUnread(c.id());
+        });
+        connect(monitor, &Monitor::itemChanged, this, [this](const Item &item) {
+            if (Node *node = d->items.value(item.id())) {
+                node->item = item;
+                d->changed(node);
+                d->refreshUnread(node->parent->id);
+            }
+        });
+        connect(monitor, &Monitor::itemMoved, this, [this](const Item &item, const Collection &from, const Collection &to) {
+            d->moveItem(item, to);
+            d->refreshUnread(from.id());
+            d->refreshUnread(to.id());
+        });
+        connect(monitor, &Monitor::itemRemoved, this, [this](const Item &item) {
+            if (Node *node = d->items.value(item.id())) {
+                const Collection::Id folder = node->parent->id;
+                d->remove(node);
+                d->refreshUnread(folder);
+            }
+        });
+    }
+    d->fetchTree();
+}
+
+EntityTreeModel::~EntityTreeModel() = default;
+
+Monitor *EntityTreeModel::monitor() const
+{
+    return d->monitor;
+}
+
+void EntityTreeModel::setItemPopulation(bool items)
+{
+    d->withItems = items;
+}
+
+bool EntityTreeModel::isFullyPopulated() const
+{
+    return d->populated;
+}
+
+QModelIndex EntityTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (!hasIndex(row, column, parent)) {
+        return QModelIndex();
+    }
+    Node *node = d->nodeOf(parent);
+    return createIndex(row, column, node->children[size_t(row)].get());
+}
+
+QModelIndex EntityTreeModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid()) {
+        return QModelIndex();
+    }
+    return d->indexOf(d->nodeOf(child)->parent);
+}
+
+int EntityTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() && parent.column() != 0) {
+        return 0;
+    }
+    return int(d->nodeOf(parent)->children.size());
+}
+
+int EntityTreeModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+bool EntityTreeModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant EntityTreeModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return QVariant();
+    }
+    const Node *node = d->nodeOf(index);
+    if (node->isCollection) {
+        const Collection &c = node->collection;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return c.displayName();
+        case CollectionRole:
+            return QVariant::fromValue(c);
+        case CollectionIdRole:
+            return c.id();
+        case ParentCollectionRole:
+            return QVariant::fromValue(node->parent->collection);
+        case MimeTypeRole:
+            return Collection::mimeType();
+        case RemoteIdRole:
+            return c.remoteId();
+        case UnreadCountRole: {
+            qint64 unread = 0;
+            for (const auto &child : node->children) {
+                if (!child->isCollection && !child->item.hasFlag(MessageFlags::Seen)) {
+                    ++unread;
+                }
+            }
+            return unread;
+        }
+        default:
+            return QVariant();
+        }
+    }
+    const Item &item = node->item;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (item.hasPayload<MessagePtr>() && item.payload<MessagePtr>()) {
+            if (const auto *subject = item.payload<MessagePtr>()->subject(false)) {
+                return subject->asUnicodeString();
+            }
+        }
+        return item.remoteId().isEmpty() ? QString::number(item.id()) : item.remoteId();
+    case ItemRole:
+        return QVariant::fromValue(item);
+    case ItemIdRole:
+        return item.id();
+    case MimeTypeRole:
+        return item.mimeType();
+    case RemoteIdRole:
+        return item.remoteId();
+    case CollectionRole:
+    case ParentCollectionRole:
+        return QVariant::fromValue(node->parent->collection);
+    case CollectionIdRole:
+        return node->parent->id;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant EntityTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return QStringLiteral("Name");
+    }
+    return QAbstractItemModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags EntityTreeModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (d->nodeOf(index)->isCollection) {
+        flags |= Qt::ItemIsDropEnabled;
+    } else {
+        flags |= Qt::ItemNeverHasChildren;
+    }
+    return flags;
+}
+
+QHash<int, QByteArray> EntityTreeModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractItemModel::roleNames();
+    names.insert(ItemIdRole, "itemId");
+    names.insert(ItemRole, "item");
+    names.insert(MimeTypeRole, "mimeType");
+    names.insert(CollectionIdRole, "collectionId");
+    names.insert(CollectionRole, "collection");
+    return names;
+}
+
+QModelIndex EntityTreeModel::modelIndexForCollection(const QAbstractItemModel *model, const Collection &collection)
+{
+    if (!model || !collection.isValid() || model->rowCount() == 0) {
+        return QModelIndex();
+    }
+    // Item rows answer CollectionIdRole with their folder; only folder rows have no item id.
+    const QModelIndexList found = model->match(model->index(0, 0), CollectionIdRole,
+        QVariant::fromValue(collection.id()), -1, Qt::MatchExactly | Qt::MatchRecursive);
+    for (const QModelIndex &index : found) {
+        if (!index.data(ItemRole).value<Item>().isValid()) {
+            return index;
+        }
+    }
+    return QModelIndex();
+}
+
+QModelIndexList EntityTreeModel::modelIndexesForItem(const QAbstractItemModel *model, const Item &item)
+{
+    if (!model || !item.isValid() || model->rowCount() == 0) {
+        return {};
+    }
+    return model->match(model->index(0, 0), ItemIdRole, QVariant::fromValue(item.id()), -1,
+        Qt::MatchExactly | Qt::MatchRecursive);
+}

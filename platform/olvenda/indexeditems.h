@@ -1,0 +1,20 @@
+// How many items of a folder the full-text index holds, for the warning that a folder is not
+// fully searchable yet.
+#pragma once
+
+#include "olvenda/olvenda_export.h"
+
+#include <QObject>
+
+namespace Olvenda::Search::Vexa
+{
+class OLVENDA_EXPORT IndexedItems : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IndexedItems(QObject *parent = nullptr);
+    ~IndexedItems() override;
+
+    qint64 indexedItems(qint64 collectionId);
+};
+}

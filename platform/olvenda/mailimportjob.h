@@ -1,0 +1,64 @@
+// Brings mail folders into the store: an mbox file, or a Maildir folder with its sub-folders
+// (nested Maildirs, Maildir++ ".Sub" folders and ".name.directory" folders), each becoming a
+// folder under the target. Flags come from the Status/X-Status headers and from Maildir file
+// names (":2,FRS..." and new/ for unread mail).
+//
+// The source is checked as a whole before anything is stored: an mbox whose "From " lines are
+// not message separators, or a Maildir with a file that cannot be read, fails with the reason
+// and stores nothing. Messages are then stored in batches, one transaction each, over several
+// event-loop turns, with progress reported; a failure then (a full disk) stops the import and
+// keeps what was stored before it, which importedCount() tells.
+#pragma once
+
+#include "olvenda/collection.h"
+#include "olvenda/job.h"
+
+#include <memory>
+
+namespace Olvenda
+{
+class MailImportJobPrivate;
+
+class OLVENDA_EXPORT MailImportJob : public Job
+{
+    Q_OBJECT
+public:
+    enum Format
+    {
+        // A file is read as mbox, a folder as Maildir.
+        AutoDetect,
+        Mbox,
+        Maildir,
+    };
+    Q_ENUM(Format)
+
+    MailImportJob(const QString &path, const Collection &target, QObject *parent = nullptr);
+    ~MailImportJob() override;
+
+    void setFormat(Format format);
+    // Messages stored per transaction and event-loop turn.
+    void setBatchSize(int messages);
+
+    qint64 importedCount() const;
+    qint64 totalCount() const;
+    // The folders made for Maildir sub-folders, parents first.
+    Collection::List createdCollections() const;
+
+Q_SIGNALS:
+    void progress(Olvenda::MailImportJob *job, qint64 imported, qint64 total);
+
+protected:
+    void doStart() override;
+    bool doKill() override;
+
+private:
+    friend class MailImportJobPrivate;
+    std::unique_ptr<MailImportJobPrivate> const d;
+};
+
+// For hosts: imports the mbox file or Maildir folder at `path` into a new top-level folder named
+// after it (or into `target` when given). The job starts by itself; connect to its result and
+// progress signals.
+OLVENDA_EXPORT MailImportJob *importMail(
+    const QString &path, const Collection &target = Collection(), QObject *parent = nullptr);
+}

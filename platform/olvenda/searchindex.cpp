@@ -1,0 +1,363 @@
+// Xapian must come before any Qt header: it uses names that Qt defines as keywords.
+#include <xapian.h>
+
+#include "searchindex_p.h"
+
+#include "olvenda_debug.h"
+
+#include "zuvomime/message.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+
+using namespace Olvenda;
+
+namespace
+{
+// Term prefixes. Boolean terms: Q (unique id) and C (folder). Word terms per field, and the same
+// words again without a prefix for "anywhere".
+const std::string IdPrefix = "Q";
+const std::string FolderPrefix = "C";
+const std::string SubjectPrefix = "S";
+const std::string BodyPrefix = "B";
+const std::string FromPrefix = "XF";
+const std::string ToPrefix = "XT";
+const std::string CcPrefix = "XC";
+const std::string BccPrefix = "XB";
+
+// Xapian refuses terms longer than about 245 bytes; longer "words" are noise (encoded data).
+constexpr int MaxWordLength = 64;
+
+// Lower-cased runs of letters and digits. Index and queries split text the same way, so a query
+// word always meets the indexed words it is the start of.
+QStringList words(const QString &text)
+{
+    QStringList out;
+    QString current;
+    auto flush = [&] {
+        if (!current.isEmpty() && current.size() <= MaxWordLength) {
+            out.append(current);
+        }
+        current.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            current.append(c.toLower());
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return out;
+}
+
+std::string idTerm(Item::Id id)
+{
+    return IdPrefix + std::to_string(id);
+}
+
+std::string folderTerm(qint64 collection)
+{
+    return FolderPrefix + std::to_string(collection);
+}
+
+QString headerText(const ZuvoMime::Headers::Base *header)
+{
+    return header ? header->asUnicodeString() : QString();
+}
+
+QString bodyText(ZuvoMime::Message &message)
+{
+    if (ZuvoMime::Content *text = message.textContent()) {
+        return text->decodedText();
+    }
+    return QString();
+}
+}
+
+class Olvenda::SearchIndexPrivate
+{
+public:
+    std::optional<Xapian::WritableDatabase> db;
+    QString error;
+    bool commitScheduled = false;
+    bool onDisk = false;
+    QObject context;
+
+    // All words of the text must be found in the field, each as the start of an indexed word.
+    static Xapian::Query wordsQuery(const std::string &prefix, const QString &text)
+    {
+        std::vector<Xapian::Query> parts;
+        for (const QString &word : words(text)) {
+            parts.emplace_back(Xapian::Query::OP_WILDCARD, prefix + word.toStdString());
+        }
+        if (parts.empty()) {
+            return Xapian::Query::MatchNothing;
+        }
+        return Xapian::Query(Xapian::Query::OP_AND, parts.begin(), parts.end());
+    }
+
+    static Xapian::Query anyOf(const std::string &prefix, const QStringList &texts)
+    {
+        std::vector<Xapian::Query> parts;
+        for (const QString &text : texts) {
+            parts.push_back(wordsQuery(prefix, text));
+        }
+        return Xapian::Query(Xapian::Query::OP_OR, parts.begin(), parts.end());
+    }
+
+    void fail(const char *what, const Xapian::Error &e)
+    {
+        error = QString::fromStdString(e.get_description());
+        qCWarning(OLVENDA_LOG) << what << error;
+    }
+};
+
+SearchIndex::SearchIndex()
+    : d(std::make_unique<SearchIndexPrivate>())
+{
+    // The store lives until the process ends and is never destroyed: write what is pending when
+    // the application quits.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &d->context, [this] { commit(); });
+    }
+}
+
+SearchIndex::~SearchIndex()
+{
+    commit();
+}
+
+bool SearchIndex::open(const QString &path)
+{
+    commit();
+    d->db.reset();
+    d->onDisk = !path.isEmpty();
+    try {
+        if (path.isEmpty()) {
+            d->db.emplace(std::string(), Xapian::DB_BACKEND_INMEMORY);
+        } else {
+            QDir().mkpath(path);
+            d->db.emplace(QFile::encodeName(path).toStdString(), Xapian::DB_CREATE_OR_OPEN);
+        }
+    } catch (const Xapian::Error &e) {
+        d->fail("Cannot open the search index:", e);
+        d->db.reset();
+        return false;
+    }
+    return true;
+}
+
+QString SearchIndex::lastError() const
+{
+    return d->error;
+}
+
+void SearchIndex::clear()
+{
+    if (!d->db) {
+        return;
+    }
+    try {
+        for (auto it = d->db->allterms_begin(IdPrefix); it != d->db->allterms_end(IdPrefix);
+             ++it) {
+            d->db->delete_document(*it);
+        }
+    } catch (const Xapian::Error &e) {
+        d->fail("Cannot empty the search index:", e);
+    }
+}
+
+void SearchIndex::indexMessage(Item::Id id, qint64 collection, const QByteArray &bytes)
+{
+    if (!d->db) {
+        return;
+    }
+    ZuvoMime::Message message;
+    message.setContent(bytes);
+    message.parse();
+    Xapian::Document doc;
+    Xapian::termpos position = 0;
+    auto addText = [&](const std::string &prefix, const QString &text) {
+        for (const QString &word : words(text)) {
+            const std::string term = word.toStdString();
+            doc.add_posting(prefix + term, ++position);
+            doc.add_term(term);
+        }
+        position += 100;
+    };
+    addText(SubjectPrefix, headerText(message.subject(false)));
+    addText(FromPrefix, headerText(message.from(false)));
+    addText(ToPrefix, headerText(message.to(false)));
+    addText(CcPrefix, headerText(message.cc(false)));
+    addText(BccPrefix, headerText(message.bcc(false)));
+    addText(BodyPrefix, bodyText(message));
+    doc.add_boolean_term(idTerm(id));
+    doc.add_boolean_term(folderTerm(collection));
+    doc.set_data(std::to_string(id));
+    try {
+        d->db->replace_document(idTerm(id), doc);
+    } catch (const Xapian::Error &e) {
+        d->fail("Cannot index a message:", e);
+    }
+}
+
+void SearchIndex::remove(Item::Id id)
+{
+    if (!d->db) {
+        return;
+    }
+    try {
+        d->db->delete_document(idTerm(id));
+    } catch (const Xapian::Error &e) {
+        d->fail("Cannot take a message out of the search index:", e);
+    }
+}
+
+void SearchIndex::move(Item::Id id, qint64 collection)
+{
+    if (!d->db) {
+        return;
+    }
+    try {
+        Xapian::PostingIterator post = d->db->postlist_begin(idTerm(id));
+        if (post == d->db->postlist_end(idTerm(id))) {
+            return;
+        }
+        const Xapian::docid docid = *post;
+        Xapian::Document doc = d->db->get_document(docid);
+        std::vector<std::string> folders;
+        for (auto t = doc.termlist_begin(); t != doc.termlist_end(); ++t) {
+            const std::string term = *t;
+            if (term.rfind(FolderPrefix, 0) == 0) {
+                folders.push_back(term);
+            }
+        }
+        for (const std::string &term : folders) {
+            doc.remove_term(term);
+        }
+        doc.add_boolean_term(folderTerm(collection));
+        d->db->replace_document(docid, doc);
+    } catch (const Xapian::Error &e) {
+        d->fail("Cannot move a message in the search index:", e);
+    }
+}
+
+void SearchIndex::commitLater()
+{
+    if (!d->db || !d->onDisk || d->commitScheduled) {
+        return;
+    }
+    d->commitScheduled = true;
+    QTimer::singleShot(0, &d->context, [this] { commit(); });
+}
+
+void SearchIndex::commit()
+{
+    d->commitScheduled = false;
+    if (!d->db || !d->onDisk) {
+        return;
+    }
+    try {
+        d->db->commit();
+    } catch (const Xapian::Error &e) {
+        d->fail("Cannot write the search index:", e);
+    }
+}
+
+qint64 SearchIndex::documentCount() const
+{
+    return d->db ? qint64(d->db->get_doccount()) : 0;
+}
+
+qint64 SearchIndex::countInCollection(qint64 collection) const
+{
+    if (!d->db) {
+        return 0;
+    }
+    try {
+        return qint64(d->db->get_termfreq(folderTerm(collection)));
+    } catch (const Xapian::Error &e) {
+        d->fail("Cannot read the search index:", e);
+    }
+    return 0;
+}
+
+QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
+{
+    QList<Item::Id> ids;
+    if (!d->db || criteria.isEmpty()) {
+        return ids;
+    }
+    std::vector<Xapian::Query> parts;
+    if (!criteria.matches.isEmpty()) {
+        if (criteria.splitMatches) {
+            parts.push_back(SearchIndexPrivate::wordsQuery(std::string(), criteria.matches));
+        } else {
+            // The words as given, next to each other, in one field.
+            const QStringList list = words(criteria.matches);
+            std::vector<Xapian::Query> fields;
+            for (const std::string &prefix :
+                { SubjectPrefix, BodyPrefix, FromPrefix, ToPrefix, CcPrefix, BccPrefix }) {
+                if (list.size() == 1) {
+                    fields.emplace_back(Xapian::Query::OP_WILDCARD, prefix + list.first().toStdString());
+                } else if (!list.isEmpty()) {
+                    std::vector<Xapian::Query> terms;
+                    for (const QString &word : list) {
+                        terms.emplace_back(prefix + word.toStdString());
+                    }
+                    fields.emplace_back(Xapian::Query::OP_PHRASE, terms.begin(), terms.end());
+                }
+            }
+            parts.emplace_back(Xapian::Query::OP_OR, fields.begin(), fields.end());
+        }
+    }
+    if (!criteria.subject.isEmpty()) {
+        parts.push_back(SearchIndexPrivate::wordsQuery(SubjectPrefix, criteria.subject));
+    }
+    if (!criteria.body.isEmpty()) {
+        parts.push_back(SearchIndexPrivate::wordsQuery(BodyPrefix, criteria.body));
+    }
+    const std::pair<const QStringList *, std::string> addressFields[] = {
+        { &criteria.from, FromPrefix },
+        { &criteria.to, ToPrefix },
+        { &criteria.cc, CcPrefix },
+        { &criteria.bcc, BccPrefix },
+    };
+    for (const auto &field : addressFields) {
+        if (!field.first->isEmpty()) {
+            parts.push_back(SearchIndexPrivate::anyOf(field.second, *field.first));
+        }
+    }
+    Xapian::Query query = parts.empty()
+        ? Xapian::Query::MatchAll
+        : Xapian::Query(Xapian::Query::OP_AND, parts.begin(), parts.end());
+    if (!criteria.collections.isEmpty()) {
+        std::vector<Xapian::Query> folders;
+        for (qint64 collection : criteria.collections) {
+            folders.emplace_back(folderTerm(collection));
+        }
+        query = Xapian::Query(Xapian::Query::OP_FILTER, query,
+            Xapian::Query(Xapian::Query::OP_OR, folders.begin(), folders.end()));
+    }
+    try {
+        Xapian::Enquire enquire(*d->db);
+        enquire.set_query(query);
+        enquire.set_weighting_scheme(Xapian::BoolWeight());
+        enquire.set_docid_order(Xapian::Enquire::ASCENDING);
+        const Xapian::MSet matches = enquire.get_mset(0, d->db->get_doccount());
+        ids.reserve(matches.size());
+        for (auto it = matches.begin(); it != matches.end(); ++it) {
+            ids.append(std::stoll(it.get_document().get_data()));
+        }
+    } catch (const Xapian::Error &e) {
+        d->fail("Cannot search the index:", e);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}

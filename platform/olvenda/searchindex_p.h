@@ -1,0 +1,71 @@
+// The full-text index of the stored messages: subject, body, sender and recipients of each
+// message item, with its folder, in a Xapian database beside the store (or in memory for a store
+// in memory). It is derived data: the store builds it again whenever it does not match.
+#pragma once
+
+#include "olvenda/item.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Olvenda
+{
+class SearchIndexPrivate;
+
+struct SearchCriteria
+{
+    // Any field; word by word when `splitMatches`, else the words as given.
+    QString matches;
+    bool splitMatches = false;
+    QString subject;
+    QString body;
+    // A message matches a list when one of its entries matches.
+    QStringList from;
+    QStringList to;
+    QStringList cc;
+    QStringList bcc;
+    // Only messages in these folders; any folder when empty.
+    QList<qint64> collections;
+
+    bool isEmpty() const
+    {
+        return matches.isEmpty() && subject.isEmpty() && body.isEmpty() && from.isEmpty()
+            && to.isEmpty() && cc.isEmpty() && bcc.isEmpty() && collections.isEmpty();
+    }
+};
+
+class SearchIndex
+{
+public:
+    SearchIndex();
+    ~SearchIndex();
+
+    // The payload format of the items it indexes.
+    static QByteArray messageFormat() { return QByteArrayLiteral("message"); }
+
+    // An empty path opens an index in memory.
+    bool open(const QString &path);
+    QString lastError() const;
+
+    void clear();
+    // Indexes (or indexes again) the message of the item from its bytes.
+    void indexMessage(Item::Id id, qint64 collection, const QByteArray &message);
+    void remove(Item::Id id);
+    void move(Item::Id id, qint64 collection);
+    // Writes what changed to disk on the next event-loop turn; searches see changes at once.
+    void commitLater();
+    void commit();
+
+    qint64 documentCount() const;
+    qint64 countInCollection(qint64 collection) const;
+    // Matching item ids in increasing order. An empty criteria set matches nothing.
+    QList<Item::Id> search(const SearchCriteria &criteria) const;
+
+private:
+    std::unique_ptr<SearchIndexPrivate> const d;
+};
+}

@@ -1,0 +1,643 @@
+#include "storedatabase_p.h"
+
+#include "olvenda_debug.h"
+
+#include "zuvoi18n/zuvoi18n.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+
+using namespace Olvenda;
+
+namespace
+{
+// The stream version is fixed: the bytes are part of the file format.
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
+
+template<typename T>
+QByteArray pack(const T &value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(StreamVersion);
+    stream << value;
+    return bytes;
+}
+
+template<typename T>
+T unpack(const QByteArray &bytes)
+{
+    T value {};
+    if (bytes.isEmpty()) {
+        return value;
+    }
+    QDataStream stream(bytes);
+    stream.setVersion(StreamVersion);
+    stream >> value;
+    return value;
+}
+
+QByteArray packFlags(const Item::Flags &flags)
+{
+    QList<QByteArray> list(flags.cbegin(), flags.cend());
+    std::sort(list.begin(), list.end());
+    return pack(list);
+}
+
+Item::Flags unpackFlags(const QByteArray &bytes)
+{
+    const auto list = unpack<QList<QByteArray>>(bytes);
+    return Item::Flags(list.cbegin(), list.cend());
+}
+
+QByteArray packCachePolicy(const CachePolicy &policy)
+{
+    return pack(std::make_pair(policy.inheritFromParent(), policy.localParts()));
+}
+
+CachePolicy unpackCachePolicy(const QByteArray &bytes)
+{
+    CachePolicy policy;
+    if (!bytes.isEmpty()) {
+        const auto value = unpack<std::pair<bool, QStringList>>(bytes);
+        policy.setInheritFromParent(value.first);
+        policy.setLocalParts(value.second);
+    }
+    return policy;
+}
+
+// SQLite's primary result codes that get their own text.
+enum SqliteCode
+{
+    Busy = 5,
+    Locked = 6,
+    ReadOnly = 8,
+    IoError = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    NotADatabase = 26,
+};
+
+const char FormatName[] = "olvenda-store";
+
+// The header of a message payload, kept apart so that a list reads it without the body.
+QVariant headOf(const ItemRecord &r)
+{
+    if (r.payloadFormat != "message") {
+        return QVariant(QMetaType(QMetaType::QByteArray));
+    }
+    const qsizetype end = r.payloadBytes.indexOf("\n\n");
+    return end < 0 ? r.payloadBytes : r.payloadBytes.left(end + 1);
+}
+}
+
+StoreDatabase::StoreDatabase()
+{
+    static std::atomic<int> counter { 0 };
+    mConnection = QStringLiteral("olvenda-store-%1").arg(counter++);
+}
+
+StoreDatabase::~StoreDatabase()
+{
+    close();
+}
+
+void StoreDatabase::close()
+{
+    if (mDb.isValid()) {
+        if (mDb.isOpen()) {
+            mDb.close();
+        }
+        mDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(mConnection);
+    }
+    mPath.clear();
+}
+
+bool StoreDatabase::exec(const QString &sql)
+{
+    QSqlQuery query(mDb);
+    if (!query.exec(sql)) {
+        mLastError = query.lastError().databaseText();
+        mLastCode = query.lastError().nativeErrorCode().toInt();
+        return false;
+    }
+    return true;
+}
+
+StoreResult StoreDatabase::error(const QString &what) const
+{
+    const int code = mLastCode & 0xff;
+    QString text;
+    switch (code) {
+    case Busy:
+    case Locked:
+        text = zuvoi18n("The store \"%1\" is in use by another program", mPath);
+        break;
+    case Full:
+        text = zuvoi18n("There is no room left for the store \"%1\" (the disk is full)", mPath);
+        break;
+    case Corrupt:
+    case NotADatabase:
+        text = zuvoi18n("The file \"%1\" is damaged or is not a mail store", mPath);
+        break;
+    case ReadOnly:
+    case CantOpen:
+        text = zuvoi18n("The store \"%1\" cannot be opened for writing", mPath);
+        break;
+    case IoError:
+        text = zuvoi18n("The store \"%1\" could not be read or written", mPath);
+        break;
+    default:
+        text = zuvoi18n("The store \"%1\" failed", mPath);
+        break;
+    }
+    text = zuvoi18n("%1: %2 (%3)", what, text, mLastError);
+    return StoreResult { StoreError::StoreFailed, text };
+}
+
+StoreResult StoreDatabase::open(const QString &path)
+{
+    close();
+    mPath = path;
+    if (path != memoryPath()) {
+        const QFileInfo info(path);
+        if (!QDir().mkpath(info.absolutePath())) {
+            return StoreResult { StoreError::StoreFailed,
+                zuvoi18n("Cannot make the folder \"%1\" for the store", info.absolutePath()) };
+        }
+    }
+    mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnection);
+    mDb.setDatabaseName(path);
+    // Another program holding the store is reported after a second, not waited for.
+    mDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+    if (!mDb.open()) {
+        mLastError = mDb.lastError().databaseText();
+        mLastCode = mDb.lastError().nativeErrorCode().toInt();
+        const StoreResult result = error(zuvoi18n("Cannot open the store"));
+        close();
+        return result;
+    }
+    const QString openFailed = zuvoi18n("Cannot open the store");
+    // One process owns the store: its copy in memory is the truth, so no other writer may come
+    // between. Exclusive locking also lets the write-ahead log work without shared memory.
+    // FULL synchronisation: a change reported as stored survives a crash of the machine too.
+    // The log is switched on only once the file is known to be a store: switching writes to the
+    // file's header.
+    if (!inMemory() && !exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) {
+        const StoreResult result = error(openFailed);
+        close();
+        return result;
+    }
+    // Take the lock now, so a store in use elsewhere is refused at once, not at the first write.
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const StoreResult result = error(openFailed);
+        close();
+        return result;
+    }
+    QSqlQuery query(mDb);
+    int version = -1;
+    bool hasTables = false;
+    if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next()) {
+        version = query.value(0).toInt();
+    }
+    if (version >= 0 && query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))
+        && query.next()) {
+        hasTables = query.value(0).toInt() > 0;
+    } else {
+        mLastError = query.lastError().databaseText();
+        mLastCode = query.lastError().nativeErrorCode().toInt();
+        const StoreResult result = error(openFailed);
+        rollback();
+        close();
+        return result;
+    }
+    StoreResult result;
+    if (version == 0 && !hasTables) {
+        result = createSchema();
+    } else {
+        QString format;
+        if (query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'format'"))
+            && query.next()) {
+            format = query.value(0).toString();
+        }
+        if (format != QLatin1String(FormatName)) {
+            result = StoreResult { StoreError::StoreFailed,
+                zuvoi18n("The file \"%1\" is not a mail store; it was left as it is", path) };
+        } else if (version > SchemaVersion) {
+            result = StoreResult { StoreError::StoreFailed,
+                zuvoi18n("The store \"%1\" was written by a newer version of the program (schema "
+                         "%2; this one reads up to %3); it was left as it is",
+                    path, version, SchemaVersion) };
+        } else if (version < SchemaVersion) {
+            result = upgrade(version);
+        }
+    }
+    if (!result.ok()) {
+        rollback();
+        close();
+        return result;
+    }
+    // An unfinished statement would keep the transaction open.
+    query.finish();
+    query.clear();
+    result = commit();
+    if (result.ok() && !inMemory()
+        && (!exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+            || !exec(QStringLiteral("PRAGMA synchronous=FULL")))) {
+        result = error(openFailed);
+    }
+    if (!result.ok()) {
+        close();
+    }
+    return result;
+}
+
+StoreResult StoreDatabase::createSchema()
+{
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value)"),
+        QStringLiteral("CREATE TABLE collections (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, "
+                       "name TEXT NOT NULL, remote_id TEXT, resource TEXT, is_virtual INTEGER, "
+                       "rights INTEGER, content_types BLOB, cache_policy BLOB, attributes BLOB)"),
+        QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, collection INTEGER NOT NULL, "
+                       "remote_id TEXT, mime_type TEXT, revision INTEGER, flags BLOB, tags BLOB, "
+                       "size INTEGER, payload_format BLOB, payload BLOB, head BLOB, attributes BLOB)"),
+        QStringLiteral("CREATE INDEX items_by_collection ON items (collection)"),
+        QStringLiteral("CREATE TABLE tags (id INTEGER PRIMARY KEY, name TEXT, gid BLOB, "
+                       "remote_id BLOB, attributes BLOB)"),
+        QStringLiteral("CREATE TABLE special (type INTEGER PRIMARY KEY, collection INTEGER)"),
+        QStringLiteral("INSERT INTO meta (key, value) VALUES ('format', '%1')")
+            .arg(QLatin1String(FormatName)),
+        QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion),
+    };
+    for (const QString &sql : statements) {
+        if (!exec(sql)) {
+            return error(zuvoi18n("Cannot set up the store"));
+        }
+    }
+    return {};
+}
+
+StoreResult StoreDatabase::upgrade(int from)
+{
+    // Each step takes the schema one version up, inside the open's transaction: a failed step
+    // leaves the file as it was. There is no older schema than the first yet.
+    for (int version = from; version < SchemaVersion; ++version) {
+        return StoreResult { StoreError::StoreFailed,
+            zuvoi18n("The store \"%1\" has the unknown schema %2; it was left as it is", mPath,
+                version) };
+    }
+    return {};
+}
+
+StoreResult StoreDatabase::load(Contents *out)
+{
+    const QString failed = zuvoi18n("Cannot read the store");
+    QSqlQuery query(mDb);
+    query.setForwardOnly(true);
+    auto fail = [&] {
+        mLastError = query.lastError().databaseText();
+        mLastCode = query.lastError().nativeErrorCode().toInt();
+        return error(failed);
+    };
+    if (!query.exec(QStringLiteral("SELECT id, parent, name, remote_id, resource, is_virtual, "
+                                   "rights, content_types, cache_policy, attributes FROM "
+                                   "collections"))) {
+        return fail();
+    }
+    while (query.next()) {
+        CollectionRecord r;
+        r.id = query.value(0).toLongLong();
+        r.parent = query.value(1).toLongLong();
+        r.name = query.value(2).toString();
+        r.remoteId = query.value(3).toString();
+        r.resource = query.value(4).toString();
+        r.isVirtual = query.value(5).toBool();
+        r.rights = Collection::Rights(query.value(6).toInt());
+        r.contentMimeTypes = unpack<QStringList>(query.value(7).toByteArray());
+        r.cachePolicy = unpackCachePolicy(query.value(8).toByteArray());
+        r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(9).toByteArray());
+        out->collections[r.id] = r;
+    }
+    if (!query.exec(QStringLiteral("SELECT id, collection, remote_id, mime_type, revision, flags, "
+                                   "tags, size, payload_format, attributes FROM items"))) {
+        return fail();
+    }
+    while (query.next()) {
+        ItemRecord r;
+        r.id = query.value(0).toLongLong();
+        r.collection = query.value(1).toLongLong();
+        r.remoteId = query.value(2).toString();
+        r.mimeType = query.value(3).toString();
+        r.revision = query.value(4).toInt();
+        r.flags = unpackFlags(query.value(5).toByteArray());
+        r.tags = unpack<QList<Tag::Id>>(query.value(6).toByteArray());
+        r.size = query.value(7).toLongLong();
+        r.payloadFormat = query.value(8).toByteArray();
+        r.payloadOnDisk = !r.payloadFormat.isEmpty();
+        r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(9).toByteArray());
+        out->items.emplace(r.id, std::move(r));
+    }
+    if (!query.exec(QStringLiteral("SELECT id, name, gid, remote_id, attributes FROM tags"))) {
+        return fail();
+    }
+    while (query.next()) {
+        TagRecord r;
+        r.id = query.value(0).toLongLong();
+        r.name = query.value(1).toString();
+        r.gid = query.value(2).toByteArray();
+        r.remoteId = query.value(3).toByteArray();
+        r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(4).toByteArray());
+        out->tags[r.id] = r;
+    }
+    if (!query.exec(QStringLiteral("SELECT type, collection FROM special"))) {
+        return fail();
+    }
+    while (query.next()) {
+        out->special.insert(query.value(0).toInt(), query.value(1).toLongLong());
+    }
+    if (!query.exec(QStringLiteral("SELECT key, value FROM meta"))) {
+        return fail();
+    }
+    while (query.next()) {
+        const QString key = query.value(0).toString();
+        if (key == QLatin1String("next_collection")) {
+            out->nextCollectionId = query.value(1).toLongLong();
+        } else if (key == QLatin1String("next_item")) {
+            out->nextItemId = query.value(1).toLongLong();
+        } else if (key == QLatin1String("next_tag")) {
+            out->nextTagId = query.value(1).toLongLong();
+        }
+    }
+    return {};
+}
+
+StoreResult StoreDatabase::begin()
+{
+    if (!mDb.isOpen()) {
+        mLastError = zuvoi18n("not open");
+        mLastCode = 0;
+        return error(zuvoi18n("Cannot write to the store"));
+    }
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        return error(zuvoi18n("Cannot write to the store"));
+    }
+    return {};
+}
+
+StoreResult StoreDatabase::commit()
+{
+    if (!exec(QStringLiteral("COMMIT"))) {
+        const StoreResult result = error(zuvoi18n("Cannot write to the store"));
+        rollback();
+        return result;
+    }
+    return {};
+}
+
+void StoreDatabase::rollback()
+{
+    QSqlQuery query(mDb);
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+namespace
+{
+bool run(QSqlQuery &query, QString *text, int *code)
+{
+    if (query.exec()) {
+        return true;
+    }
+    *text = query.lastError().databaseText();
+    *code = query.lastError().nativeErrorCode().toInt();
+    return false;
+}
+}
+
+bool StoreDatabase::insertCollection(const CollectionRecord &r)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("INSERT INTO collections (id, parent, name, remote_id, resource, "
+                             "is_virtual, rights, content_types, cache_policy, attributes) VALUES "
+                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(r.id);
+    q.addBindValue(r.parent);
+    q.addBindValue(r.name);
+    q.addBindValue(r.remoteId);
+    q.addBindValue(r.resource);
+    q.addBindValue(r.isVirtual);
+    q.addBindValue(int(r.rights));
+    q.addBindValue(pack(r.contentMimeTypes));
+    q.addBindValue(packCachePolicy(r.cachePolicy));
+    q.addBindValue(pack(r.attributes));
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::updateCollection(const CollectionRecord &r)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("UPDATE collections SET parent = ?, name = ?, remote_id = ?, "
+                             "resource = ?, is_virtual = ?, rights = ?, content_types = ?, "
+                             "cache_policy = ?, attributes = ? WHERE id = ?"));
+    q.addBindValue(r.parent);
+    q.addBindValue(r.name);
+    q.addBindValue(r.remoteId);
+    q.addBindValue(r.resource);
+    q.addBindValue(r.isVirtual);
+    q.addBindValue(int(r.rights));
+    q.addBindValue(pack(r.contentMimeTypes));
+    q.addBindValue(packCachePolicy(r.cachePolicy));
+    q.addBindValue(pack(r.attributes));
+    q.addBindValue(r.id);
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::deleteCollection(Collection::Id id)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("DELETE FROM collections WHERE id = ?"));
+    q.addBindValue(id);
+    if (!run(q, &mLastError, &mLastCode)) {
+        return false;
+    }
+    q.prepare(QStringLiteral("DELETE FROM special WHERE collection = ?"));
+    q.addBindValue(id);
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::insertItem(const ItemRecord &r)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("INSERT INTO items (id, collection, remote_id, mime_type, revision, "
+                             "flags, tags, size, payload_format, payload, head, attributes) VALUES (?, "
+                             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(r.id);
+    q.addBindValue(r.collection);
+    q.addBindValue(r.remoteId);
+    q.addBindValue(r.mimeType);
+    q.addBindValue(r.revision);
+    q.addBindValue(packFlags(r.flags));
+    q.addBindValue(pack(r.tags));
+    q.addBindValue(r.size);
+    q.addBindValue(r.payloadFormat);
+    q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
+                                             : QVariant(r.payloadBytes));
+    q.addBindValue(headOf(r));
+    q.addBindValue(pack(r.attributes));
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::updateItem(const ItemRecord &r, bool withPayload)
+{
+    QSqlQuery q(mDb);
+    if (withPayload) {
+        q.prepare(QStringLiteral("UPDATE items SET collection = ?, remote_id = ?, mime_type = ?, "
+                                 "revision = ?, flags = ?, tags = ?, size = ?, attributes = ?, "
+                                 "payload_format = ?, payload = ?, head = ? WHERE id = ?"));
+    } else {
+        q.prepare(QStringLiteral("UPDATE items SET collection = ?, remote_id = ?, mime_type = ?, "
+                                 "revision = ?, flags = ?, tags = ?, size = ?, attributes = ? "
+                                 "WHERE id = ?"));
+    }
+    q.addBindValue(r.collection);
+    q.addBindValue(r.remoteId);
+    q.addBindValue(r.mimeType);
+    q.addBindValue(r.revision);
+    q.addBindValue(packFlags(r.flags));
+    q.addBindValue(pack(r.tags));
+    q.addBindValue(r.size);
+    q.addBindValue(pack(r.attributes));
+    if (withPayload) {
+        q.addBindValue(r.payloadFormat);
+        q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
+                                                 : QVariant(r.payloadBytes));
+        q.addBindValue(headOf(r));
+    }
+    q.addBindValue(r.id);
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::deleteItem(Item::Id id)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("DELETE FROM items WHERE id = ?"));
+    q.addBindValue(id);
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::insertTag(const TagRecord &r)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral(
+        "INSERT INTO tags (id, name, gid, remote_id, attributes) VALUES (?, ?, ?, ?, ?)"));
+    q.addBindValue(r.id);
+    q.addBindValue(r.name);
+    q.addBindValue(r.gid);
+    q.addBindValue(r.remoteId);
+    q.addBindValue(pack(r.attributes));
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::updateTag(const TagRecord &r)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral(
+        "UPDATE tags SET name = ?, gid = ?, remote_id = ?, attributes = ? WHERE id = ?"));
+    q.addBindValue(r.name);
+    q.addBindValue(r.gid);
+    q.addBindValue(r.remoteId);
+    q.addBindValue(pack(r.attributes));
+    q.addBindValue(r.id);
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::deleteTag(Tag::Id id)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("DELETE FROM tags WHERE id = ?"));
+    q.addBindValue(id);
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::setSpecial(int type, Collection::Id id)
+{
+    QSqlQuery q(mDb);
+    if (id < 0) {
+        q.prepare(QStringLiteral("DELETE FROM special WHERE type = ?"));
+        q.addBindValue(type);
+    } else {
+        q.prepare(QStringLiteral("INSERT OR REPLACE INTO special (type, collection) VALUES (?, ?)"));
+        q.addBindValue(type);
+        q.addBindValue(id);
+    }
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::setCounter(const char *name, qint64 value)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
+    q.addBindValue(QString::fromLatin1(name));
+    q.addBindValue(value);
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::clear()
+{
+    return exec(QStringLiteral("DELETE FROM collections")) && exec(QStringLiteral("DELETE FROM items"))
+        && exec(QStringLiteral("DELETE FROM tags")) && exec(QStringLiteral("DELETE FROM special"))
+        && exec(QStringLiteral("DELETE FROM meta WHERE key != 'format'"));
+}
+
+QHash<Item::Id, QByteArray> StoreDatabase::heads(Collection::Id collection) const
+{
+    QHash<Item::Id, QByteArray> out;
+    QSqlQuery q(mDb);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id, head FROM items WHERE collection = ?"));
+    q.addBindValue(collection);
+    if (q.exec()) {
+        while (q.next()) {
+            out.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
+        }
+    }
+    return out;
+}
+
+QByteArray StoreDatabase::head(Item::Id id) const
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("SELECT head FROM items WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next()) {
+        return {};
+    }
+    return q.value(0).toByteArray();
+}
+
+QByteArray StoreDatabase::payload(Item::Id id) const
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("SELECT payload FROM items WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next()) {
+        mLastError = q.lastError().databaseText();
+        mLastCode = q.lastError().nativeErrorCode().toInt();
+        return {};
+    }
+    return q.value(0).toByteArray();
+}
+
+bool StoreDatabase::setMaxPageCount(int pages)
+{
+    return exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+}

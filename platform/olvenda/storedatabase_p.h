@@ -1,0 +1,92 @@
+// The store's records on disk: one SQLite database (write-ahead log, every change in one
+// transaction) that the in-process store loads at start and writes through on every change.
+// Message bytes stay on disk and are read when a fetch asks for them.
+#pragma once
+
+#include "olvenda/storebackend_p.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <map>
+
+namespace Olvenda
+{
+class StoreDatabase
+{
+public:
+    // The schema this build writes. A database of an older schema is upgraded on open, one of a
+    // newer schema (or a file that is not a store) is refused and left as it is.
+    static constexpr int SchemaVersion = 1;
+    static QString memoryPath() { return QStringLiteral(":memory:"); }
+
+    StoreDatabase();
+    ~StoreDatabase();
+    StoreDatabase(const StoreDatabase &) = delete;
+    StoreDatabase &operator=(const StoreDatabase &) = delete;
+
+    // Opens (or creates) the store; the file's folder is made when missing.
+    StoreResult open(const QString &path);
+    void close();
+    bool isOpen() const { return mDb.isOpen(); }
+    QString path() const { return mPath; }
+    bool inMemory() const { return mPath == memoryPath(); }
+
+    struct Contents
+    {
+        std::map<Collection::Id, CollectionRecord> collections;
+        std::map<Item::Id, ItemRecord> items;
+        std::map<Tag::Id, TagRecord> tags;
+        QHash<int, Collection::Id> special;
+        qint64 nextCollectionId = 1;
+        qint64 nextItemId = 1;
+        qint64 nextTagId = 1;
+    };
+    // Everything but the message bytes (items say whether they have them on disk).
+    StoreResult load(Contents *out);
+
+    // One transaction at a time; nothing is written outside of one.
+    StoreResult begin();
+    StoreResult commit();
+    void rollback();
+
+    // Each returns false on failure; error() tells why. Rows are written whole.
+    bool insertCollection(const CollectionRecord &record);
+    bool updateCollection(const CollectionRecord &record);
+    bool deleteCollection(Collection::Id id);
+    // With `withPayload` false the stored bytes are kept as they are.
+    bool insertItem(const ItemRecord &record);
+    bool updateItem(const ItemRecord &record, bool withPayload);
+    bool deleteItem(Item::Id id);
+    bool insertTag(const TagRecord &record);
+    bool updateTag(const TagRecord &record);
+    bool deleteTag(Tag::Id id);
+    bool setSpecial(int type, Collection::Id id);
+    bool setCounter(const char *name, qint64 value);
+    // Empties every table (tests only).
+    bool clear();
+
+    // The stored bytes of an item's payload; empty when it has none.
+    QByteArray payload(Item::Id id) const;
+    // The header bytes of message payloads (with the final line end, without the blank line).
+    QByteArray head(Item::Id id) const;
+    QHash<Item::Id, QByteArray> heads(Collection::Id collection) const;
+
+    // The last failure as a store result, with a text for the user.
+    StoreResult error(const QString &what) const;
+
+    // Caps the file size in pages, so that tests can meet a full disk without filling one.
+    bool setMaxPageCount(int pages);
+
+private:
+    StoreResult createSchema();
+    StoreResult upgrade(int from);
+    bool exec(const QString &sql);
+
+    QSqlDatabase mDb;
+    QString mConnection;
+    QString mPath;
+    mutable QString mLastError;
+    mutable int mLastCode = 0;
+};
+}

@@ -1,0 +1,166 @@
+// Figures for the store on disk, run by hand in a Release build:
+//   bench_olvenda_store [messages]   (default 100000)
+// Generates an mbox of that many messages, imports it into a fresh store in a temporary folder,
+// then reads the list's header fields of the whole folder, runs full-text queries, and measures
+// what the store holds in memory per message after opening it again.
+#include "olvenda/emailquery.h"
+#include "olvenda/itemfetchjob.h"
+#include "olvenda/mailimportjob.h"
+#include "olvenda/messageparts.h"
+#include "olvenda/testing/store.h"
+
+#include "zuvomime/message.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include <malloc.h>
+
+using namespace Olvenda;
+
+namespace
+{
+const char *const Words[] = { "meeting", "report", "budget", "quarter", "review", "release", "invoice", "travel",
+    "schedule", "project", "update", "question", "lunch", "contract", "draft", "summary", "deadline", "server",
+    "backup", "holiday", "training", "customer", "feedback", "proposal", "agenda", "minutes", "payment", "office",
+    "design", "test", "launch", "planning" };
+const char *const People[] = { "alice", "bob", "carol", "dave", "erin", "frank", "grace", "heidi", "ivan", "judy" };
+
+QByteArray words(QRandomGenerator &random, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            out += (i % 12 == 0) ? '\n' : ' ';
+        }
+        out += Words[random.bounded(int(std::size(Words)))];
+    }
+    return out;
+}
+
+QByteArray generate(int count)
+{
+    QRandomGenerator random(26);
+    QByteArray mbox;
+    mbox.reserve(qsizetype(count) * 900);
+    for (int i = 0; i < count; ++i) {
+        const char *from = People[random.bounded(int(std::size(People)))];
+        const char *to = People[random.bounded(int(std::size(People)))];
+        mbox += "From ";
+        mbox += from;
+        mbox += "@example.org Mon Dec 28 10:00:00 2026\n";
+        mbox += "From: " + QByteArray(from) + " <" + from + "@example.org>\n";
+        mbox += "To: " + QByteArray(to) + " <" + to + "@example.org>\n";
+        mbox += "Subject: " + words(random, 4) + " " + QByteArray::number(i) + "\n";
+        mbox += "Date: Mon, 28 Dec 2026 10:00:00 +0000\n";
+        mbox += "Message-ID: <" + QByteArray::number(i) + "@example.org>\n";
+        if (i % 3 == 0) {
+            mbox += "Status: RO\n";
+        }
+        mbox += "\n" + words(random, 80) + "\n\n";
+    }
+    return mbox;
+}
+
+// Bytes in use on the heap: unlike the resident size, it falls when memory is freed.
+long heapInUse()
+{
+    return long(mallinfo2().uordblks);
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    QTemporaryDir dir;
+    const QString mboxPath = dir.filePath(QStringLiteral("generated.mbox"));
+    const QString storePath = dir.filePath(QStringLiteral("store.sqlite"));
+    {
+        QFile file(mboxPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(generate(count)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(mboxPath));
+            return 1;
+        }
+        std::printf("generated %d messages, %.1f MiB\n", count, file.size() / 1048576.0);
+    }
+
+    QString error;
+    if (!Testing::Store::open(storePath, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const Collection folder = Testing::Store::createCollection(QStringLiteral("bench"));
+    QElapsedTimer timer;
+    timer.start();
+    auto *import = new MailImportJob(mboxPath, folder);
+    import->setBatchSize(1000);
+    if (!import->exec()) {
+        std::fprintf(stderr, "import failed: %s\n", qPrintable(import->errorText()));
+        return 1;
+    }
+    const double importSeconds = timer.elapsed() / 1000.0;
+    std::printf("import: %lld messages in %.2f s = %.0f messages/s\n", import->importedCount(), importSeconds,
+        import->importedCount() / importSeconds);
+    QCoreApplication::processEvents(); // lets the index commit
+
+    // What the store holds in memory per message: opened afresh, nothing fetched yet.
+    Testing::Store::reset();
+    const long before = heapInUse();
+    timer.restart();
+    if (!Testing::Store::open(storePath, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double openSeconds = timer.elapsed() / 1000.0;
+    const long after = heapInUse();
+    std::printf("open: %.2f s; memory: %.0f bytes per message (%.1f MiB of heap for %d)\n", openSeconds,
+        double(after - before) / count, (after - before) / 1048576.0, count);
+
+    for (int round = 0; round < 2; ++round) {
+        timer.restart();
+        auto *fetch = new ItemFetchJob(folder);
+        fetch->fetchScope().fetchPayloadPart(MessagePart::Header);
+        if (!fetch->exec()) {
+            std::fprintf(stderr, "fetch failed: %s\n", qPrintable(fetch->errorText()));
+            return 1;
+        }
+        qint64 subjects = 0;
+        for (const Item &item : fetch->items()) {
+            const auto message = item.payload<std::shared_ptr<ZuvoMime::Message>>();
+            subjects += message->subject()->asUnicodeString().size() + message->from()->asUnicodeString().size()
+                + (message->date(false) ? 1 : 0);
+        }
+        std::printf("list fetch (headers of %lld items, subject/from/date read): %lld ms\n",
+            qint64(fetch->items().size()), timer.elapsed());
+    }
+
+    const char *const queries[][2] = { { "subject", "budget" }, { "body", "deadline holiday" }, { "matches", "quarter" },
+        { "from", "alice" }, { "subject", "rev" }, { "matches", "launch planning" } };
+    for (const auto &q : queries) {
+        Search::Vexa::EmailQuery query;
+        const QString text = QString::fromLatin1(q[1]);
+        if (qstrcmp(q[0], "subject") == 0) {
+            query.subjectMatches(text);
+        } else if (qstrcmp(q[0], "body") == 0) {
+            query.bodyMatches(text);
+        } else if (qstrcmp(q[0], "from") == 0) {
+            query.setFrom(text);
+        } else {
+            query.matches(text);
+        }
+        timer.restart();
+        Search::Vexa::ResultIterator it = query.exec();
+        qint64 hits = 0;
+        while (it.next()) {
+            ++hits;
+        }
+        std::printf("query %s \"%s\": %lld hits in %.1f ms\n", q[0], q[1], hits, timer.nsecsElapsed() / 1e6);
+    }
+    return 0;
+}

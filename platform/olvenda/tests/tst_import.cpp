@@ -1,0 +1,243 @@
+// Importing mbox files and Maildir trees from real files: folders, flags, progress, and sources
+// that are refused as a whole before anything is stored.
+#include "testsupport/testenvironment.h"
+
+#include "olvenda/mailimportjob.h"
+#include "olvenda/messageflags.h"
+#include "olvenda/testing/store.h"
+
+#include "zuvomime/message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Olvenda;
+using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+
+namespace
+{
+QByteArray fixture(const QString &name)
+{
+    QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString subject(const Item &item)
+{
+    return item.payload<MessagePtr>()->subject()->asUnicodeString();
+}
+
+Collection child(const Collection &parent, const QString &name)
+{
+    for (const Collection &c : Testing::Store::collections()) {
+        if (c.parentCollection().id() == parent.id() && c.name() == name) {
+            return c;
+        }
+    }
+    return Collection();
+}
+
+// A Maildir tree: the top folder, a nested folder, Maildir++ and ".directory" sub-folders and an
+// empty one.
+void makeMaildir(const QString &root)
+{
+    const QByteArray first = fixture(QStringLiteral("messages/a-first.eml"));
+    const QByteArray second = fixture(QStringLiteral("messages/b-second.eml"));
+    const QByteArray lunch = fixture(QStringLiteral("search/lunch-alternative.eml"));
+    QVERIFY(writeFile(root + QStringLiteral("/cur/1700000000.1.host:2,S"), second));
+    QVERIFY(writeFile(root + QStringLiteral("/cur/1700000001.2.host:2,FR"), lunch));
+    QVERIFY(writeFile(root + QStringLiteral("/new/1700000002.3.host"), first));
+    QDir().mkpath(root + QStringLiteral("/tmp"));
+    QVERIFY(writeFile(root + QStringLiteral("/Work/cur/1700000003.4.host:2,PS"), lunch));
+    QDir().mkpath(root + QStringLiteral("/Work/new"));
+    QVERIFY(writeFile(root + QStringLiteral("/.Work.directory/Reports/new/1700000004.5.host"), second));
+    QVERIFY(writeFile(root + QStringLiteral("/.Lists.Qt/cur/1700000005.6.host:2,T"), second));
+    QDir().mkpath(root + QStringLiteral("/Empty/cur"));
+}
+}
+
+class ImportTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Testing::Store::reset();
+        mTarget = Testing::Store::createCollection(QStringLiteral("imported"));
+        QVERIFY(mDir.isValid());
+    }
+
+    void importsAnMboxWithFlagsAndProgress()
+    {
+        auto *job = new MailImportJob(ZUVO_TEST_DATA("three.mbox"), mTarget);
+        job->setBatchSize(2);
+        QSignalSpy progress(job, &MailImportJob::progress);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(job->importedCount(), 3);
+        QCOMPARE(progress.size(), 2);
+        QCOMPARE(progress.at(0).at(1).toLongLong(), 2);
+        QCOMPARE(progress.at(1).at(1).toLongLong(), 3);
+        QCOMPARE(progress.at(1).at(2).toLongLong(), 3);
+
+        const Item::List items = Testing::Store::items(mTarget);
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(subject(items.at(0)), QStringLiteral("First, already read"));
+        QVERIFY(items.at(0).hasFlag(MessageFlags::Seen));
+        // The quoted body line reads as written again.
+        QVERIFY(items.at(0).payload<MessagePtr>()->body().contains("\nFrom the quoted line."));
+        QCOMPARE(items.at(1).flags(), Item::Flags({ MessageFlags::Answered, MessageFlags::Flagged }));
+        QVERIFY(items.at(2).hasFlag(MessageFlags::Signed));
+        QVERIFY(items.at(2).hasFlag(MessageFlags::HasAttachment));
+        QVERIFY(!items.at(2).hasFlag(MessageFlags::Seen));
+    }
+
+    void refusesABrokenMbox_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a message, not an mbox") << fixture(QStringLiteral("messages/b-second.eml"))
+                                                << QStringLiteral("does not begin with a \"From \" line");
+        QByteArray unquoted = fixture(QStringLiteral("three.mbox"));
+        unquoted.replace(">From the quoted line.", "\nFrom the quoted line.");
+        QTest::newRow("an unquoted From line after a blank line")
+            << unquoted << QStringLiteral("not a message separator");
+        QTest::newRow("a separator without a date")
+            << QByteArray("From alice@example.org\nSubject: x\n\nbody\n") << QStringLiteral("not a message separator");
+    }
+
+    void refusesABrokenMbox()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = mDir.filePath(QStringLiteral("broken.mbox"));
+        QVERIFY(writeFile(path, content));
+        Testing::Store::createItem([] {
+            Item item(QStringLiteral("message/rfc822"));
+            auto m = std::make_shared<ZuvoMime::Message>();
+            m->setContent("Subject: already here\n\nx\n");
+            m->parse();
+            item.setPayload<MessagePtr>(m);
+            return item;
+        }(), mTarget);
+
+        auto *job = new MailImportJob(path, mTarget);
+        QVERIFY(!job->exec());
+        QVERIFY2(job->errorText().contains(reason), qPrintable(job->errorText()));
+        QCOMPARE(job->importedCount(), 0);
+        const Item::List items = Testing::Store::items(mTarget);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(subject(items.constFirst()), QStringLiteral("already here"));
+    }
+
+    void refusesAMissingSource()
+    {
+        auto *job = new MailImportJob(mDir.filePath(QStringLiteral("nothing.mbox")), mTarget);
+        QVERIFY(!job->exec());
+        QVERIFY(job->errorText().contains(QStringLiteral("Cannot read")));
+        QVERIFY(!QFile::exists(mDir.filePath(QStringLiteral("nothing.mbox"))));
+    }
+
+    void importsAMaildirTree()
+    {
+        const QString root = mDir.filePath(QStringLiteral("Mail"));
+        makeMaildir(root);
+        auto *job = new MailImportJob(root, mTarget);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(job->importedCount(), 6);
+
+        const Item::List top = Testing::Store::items(mTarget);
+        QCOMPARE(top.size(), 3);
+        QHash<QString, Item::Flags> flags;
+        for (const Item &item : top) {
+            flags.insert(subject(item), item.flags());
+        }
+        QCOMPARE(flags.value(QStringLiteral("Second file")), Item::Flags({ MessageFlags::Seen }));
+        QCOMPARE(flags.value(QStringLiteral("Lunch on Friday")), Item::Flags({ MessageFlags::Flagged, MessageFlags::Answered }));
+        // In new/ the file name tells nothing; the message's own "Status: R" still does.
+        QVERIFY(flags.contains(QStringLiteral("First file")));
+        QVERIFY(flags.value(QStringLiteral("First file")).contains(MessageFlags::Seen));
+        QVERIFY(flags.value(QStringLiteral("First file")).contains(MessageFlags::Encrypted));
+
+        const Collection work = child(mTarget, QStringLiteral("Work"));
+        QVERIFY(work.isValid());
+        QCOMPARE(Testing::Store::items(work).size(), 1);
+        QCOMPARE(Testing::Store::items(work).constFirst().flags(), Item::Flags({ MessageFlags::Forwarded, MessageFlags::Seen }));
+        const Collection reports = child(work, QStringLiteral("Reports"));
+        QCOMPARE(Testing::Store::items(reports).size(), 1);
+        QVERIFY(Testing::Store::items(reports).constFirst().flags().isEmpty());
+        const Collection qt = child(child(mTarget, QStringLiteral("Lists")), QStringLiteral("Qt"));
+        QCOMPARE(Testing::Store::items(qt).size(), 1);
+        QCOMPARE(Testing::Store::items(qt).constFirst().flags(), Item::Flags({ MessageFlags::Deleted }));
+        QVERIFY(child(mTarget, QStringLiteral("Empty")).isValid());
+        QCOMPARE(job->createdCollections().size(), 5);
+    }
+
+    void refusesAMaildirWithAnUnreadableFile()
+    {
+        const QString root = mDir.filePath(QStringLiteral("Broken"));
+        makeMaildir(root);
+        QVERIFY(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/Work/cur/1700000009.9.host:2,S")));
+        const int before = Testing::Store::collections().size();
+
+        auto *job = new MailImportJob(root, mTarget);
+        QVERIFY(!job->exec());
+        QVERIFY2(job->errorText().contains(QStringLiteral("1700000009.9.host")), qPrintable(job->errorText()));
+        QVERIFY(Testing::Store::items(mTarget).isEmpty());
+        QCOMPARE(Testing::Store::collections().size(), before);
+    }
+
+    void aFullDiskStopsTheImportAndKeepsWhatWasStored()
+    {
+        const QString store = mDir.filePath(QStringLiteral("full.sqlite"));
+        QVERIFY(Testing::Store::open(store));
+        const Collection target = Testing::Store::createCollection(QStringLiteral("imported"));
+        QByteArray mbox;
+        for (int i = 0; i < 40; ++i) {
+            mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\nSubject: message " + QByteArray::number(i)
+                + "\n\n" + QByteArray(8000, char('a' + i % 26)) + "\n\n";
+        }
+        const QString path = mDir.filePath(QStringLiteral("large.mbox"));
+        QVERIFY(writeFile(path, mbox));
+        QVERIFY(Testing::Store::limitDatabaseSize(40));
+
+        auto *job = new MailImportJob(path, target);
+        job->setBatchSize(5);
+        QVERIFY(!job->exec());
+        QVERIFY2(job->errorText().contains(QStringLiteral("disk is full")), qPrintable(job->errorText()));
+        const qint64 imported = job->importedCount();
+        QVERIFY(imported > 0 && imported < 40);
+        QCOMPARE(imported % 5, 0);
+
+        QVERIFY(Testing::Store::open(store));
+        const Item::List items = Testing::Store::items(target);
+        QCOMPARE(items.size(), imported);
+        QCOMPARE(subject(items.constLast()), QStringLiteral("message %1").arg(imported - 1));
+    }
+
+    void theHostImportsIntoANewFolder()
+    {
+        MailImportJob *job = importMail(ZUVO_TEST_DATA("three.mbox"));
+        QVERIFY(job->exec());
+        const Collection folder = child(Collection::root(), QStringLiteral("three.mbox"));
+        QVERIFY(folder.isValid());
+        QCOMPARE(Testing::Store::items(folder).size(), 3);
+    }
+
+private:
+    QTemporaryDir mDir;
+    Collection mTarget;
+};
+
+ZUVO_TEST_CORE_MAIN(ImportTest)
+
+#include "tst_import.moc"

@@ -1,0 +1,190 @@
+// The entity tree model and the proxies the message list stacks on it stay consistent models
+// (checked by QAbstractItemModelTester) while folders and items are added, changed, moved and
+// removed.
+#include "testsupport/testenvironment.h"
+
+#include "olvenda/entitymimetypefiltermodel.h"
+#include "olvenda/entitytreemodel.h"
+#include "olvenda/etmviewstatesaver.h"
+#include "olvenda/itemmodifyjob.h"
+#include "olvenda/messageflags.h"
+#include "olvenda/monitor.h"
+#include "olvenda/selectionproxymodel.h"
+#include "olvenda/testing/store.h"
+
+#include "zuvoconfig/zuvoconfiggroup.h"
+#include "zuvoconfig/zuvosharedconfig.h"
+#include "zuvomime/message.h"
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Olvenda;
+
+namespace
+{
+using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+
+Item message(const QString &subject)
+{
+    auto m = std::make_shared<ZuvoMime::Message>();
+    m->setContent("Subject: " + subject.toUtf8() + "\nFrom: a@example.org\n\nbody\n");
+    m->parse();
+    Item item(QStringLiteral("message/rfc822"));
+    item.setPayload<MessagePtr>(m);
+    return item;
+}
+
+QStringList texts(const QAbstractItemModel &model, const QModelIndex &parent = QModelIndex())
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        out.append(model.index(row, 0, parent).data().toString());
+    }
+    return out;
+}
+}
+
+class ModelsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Testing::Store::reset();
+        mInbox = Testing::Store::createCollection(QStringLiteral("inbox"));
+        mArchive = Testing::Store::createCollection(QStringLiteral("archive"));
+        mFirst = Testing::Store::createItem(message(QStringLiteral("first")), mInbox);
+        mSecond = Testing::Store::createItem(message(QStringLiteral("second")), mInbox);
+        // Notifications of the set-up must not reach the models made below.
+        QTest::qWait(0);
+        mMonitor = std::make_unique<Monitor>();
+        mMonitor->setAllMonitored(true);
+        mMonitor->itemFetchScope().fetchFullPayload();
+        mModel = std::make_unique<EntityTreeModel>(mMonitor.get());
+        mTester = std::make_unique<QAbstractItemModelTester>(
+            mModel.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_VERIFY(mModel->isFullyPopulated());
+    }
+    void cleanup()
+    {
+        mTester.reset();
+        mModel.reset();
+        mMonitor.reset();
+    }
+
+    void showsFoldersAndItems()
+    {
+        QCOMPARE(texts(*mModel), QStringList({ QStringLiteral("inbox"), QStringLiteral("archive") }));
+        const QModelIndex inbox = EntityTreeModel::modelIndexForCollection(mModel.get(), mInbox);
+        QVERIFY(inbox.isValid());
+        QCOMPARE(texts(*mModel, inbox), QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
+        const QModelIndex first = mModel->index(0, 0, inbox);
+        QCOMPARE(first.data(258).value<Item>().id(), mFirst.id());
+        QCOMPARE(first.data(267).value<Collection>().id(), mInbox.id());
+        QCOMPARE(inbox.data(267).value<Collection>().id(), mInbox.id());
+        QVERIFY(!inbox.data(258).value<Item>().isValid());
+        QCOMPARE(first.data(EntityTreeModel::MimeTypeRole).toString(), QStringLiteral("message/rfc822"));
+        QCOMPARE(inbox.data(EntityTreeModel::UnreadCountRole).toLongLong(), 2);
+        QVERIFY(!EntityTreeModel::modelIndexForCollection(mModel.get(), Collection(999)).isValid());
+    }
+
+    void followsChangesOfTheStore()
+    {
+        const Collection sub = Testing::Store::createCollection(QStringLiteral("lists"), mArchive);
+        QTRY_VERIFY(EntityTreeModel::modelIndexForCollection(mModel.get(), sub).isValid());
+        const Item third = Testing::Store::createItem(message(QStringLiteral("third")), sub);
+        QTRY_COMPARE(mModel->rowCount(EntityTreeModel::modelIndexForCollection(mModel.get(), sub)), 1);
+
+        // A status write-back reaches the row as dataChanged, later, not inside the call.
+        QSignalSpy changed(mModel.get(), &QAbstractItemModel::dataChanged);
+        Item read = mFirst;
+        read.setFlag(MessageFlags::Seen);
+        new ItemModifyJob(read);
+        QCOMPARE(changed.size(), 0);
+        QTRY_VERIFY(!changed.isEmpty());
+        const QModelIndex inbox = EntityTreeModel::modelIndexForCollection(mModel.get(), mInbox);
+        QVERIFY(mModel->index(0, 0, inbox).data(258).value<Item>().hasFlag(MessageFlags::Seen));
+        QCOMPARE(inbox.data(EntityTreeModel::UnreadCountRole).toLongLong(), 1);
+
+        QSignalSpy moved(mModel.get(), &QAbstractItemModel::rowsMoved);
+        QVERIFY(Testing::Store::moveItem(mSecond, mArchive));
+        QTRY_COMPARE(moved.size(), 1);
+        const QModelIndex archive = EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive);
+        QCOMPARE(texts(*mModel, archive), QStringList({ QStringLiteral("lists"), QStringLiteral("second") }));
+
+        QVERIFY(Testing::Store::removeItem(mFirst));
+        QTRY_COMPARE(mModel->rowCount(inbox), 0);
+        QVERIFY(Testing::Store::removeCollection(mArchive));
+        QTRY_COMPARE(texts(*mModel), QStringList({ QStringLiteral("inbox") }));
+        QVERIFY(EntityTreeModel::modelIndexesForItem(mModel.get(), third).isEmpty());
+    }
+
+    void theMessageListStackShowsTheSelectedFolders()
+    {
+        QItemSelectionModel folders(mModel.get());
+        SelectionProxyModel selected(&folders);
+        selected.setSourceModel(mModel.get());
+        QAbstractItemModelTester selectedTester(&selected, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        EntityMimeTypeFilterModel messages;
+        messages.addMimeTypeInclusionFilter(QStringLiteral("message/rfc822"));
+        messages.setHeaderGroup(EntityMimeTypeFilterModel::ItemListHeaders);
+        messages.setSourceModel(&selected);
+        QAbstractItemModelTester messagesTester(&messages, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        const Collection sub = Testing::Store::createCollection(QStringLiteral("sub"), mInbox);
+        QTRY_VERIFY(EntityTreeModel::modelIndexForCollection(mModel.get(), sub).isValid());
+        folders.select(EntityTreeModel::modelIndexForCollection(mModel.get(), mInbox), QItemSelectionModel::Select);
+        // The sub-folder is a row of the selection, not a message.
+        QCOMPARE(selected.rowCount(), 3);
+        QCOMPARE(texts(messages), QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
+
+        Testing::Store::createItem(message(QStringLiteral("new")), mInbox);
+        Testing::Store::createItem(message(QStringLiteral("elsewhere")), mArchive);
+        QTRY_COMPARE(texts(messages), QStringList({ QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("new") }));
+        QSignalSpy changed(&messages, &QAbstractItemModel::dataChanged);
+        Item read = mSecond;
+        read.setFlag(MessageFlags::Seen);
+        Testing::Store::modifyItem(read);
+        QTRY_VERIFY(!changed.isEmpty());
+        QCOMPARE(changed.constFirst().at(0).value<QModelIndex>().row(), 1);
+        QVERIFY(Testing::Store::moveItem(mFirst, mArchive));
+        QTRY_COMPARE(texts(messages), QStringList({ QStringLiteral("second"), QStringLiteral("new") }));
+
+        folders.select(EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive), QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(texts(messages), QStringList({ QStringLiteral("elsewhere"), QStringLiteral("first") }));
+        QVERIFY(Testing::Store::removeCollection(mArchive));
+        QTRY_COMPARE(messages.rowCount(), 0);
+    }
+
+    void theViewStateSaverSelectsFoldersWhenTheyAppear()
+    {
+        QItemSelectionModel selection(mModel.get());
+        auto *saver = new ETMViewStateSaver;
+        saver->setSelectionModel(&selection);
+        saver->selectCollections(QList<Collection::Id>({ mArchive.id() }));
+        QTRY_VERIFY(selection.isSelected(EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive)));
+
+        // A folder that is not there yet is selected once it is.
+        auto *later = new ETMViewStateSaver;
+        later->setSelectionModel(&selection);
+        Collection future = Testing::Store::createCollection(QStringLiteral("future"));
+        later->setCurrentIndex(QStringLiteral("c%1").arg(future.id()));
+        QTRY_COMPARE(selection.currentIndex(), EntityTreeModel::modelIndexForCollection(mModel.get(), future));
+    }
+
+private:
+    Collection mInbox;
+    Collection mArchive;
+    Item mFirst;
+    Item mSecond;
+    std::unique_ptr<Monitor> mMonitor;
+    std::unique_ptr<EntityTreeModel> mModel;
+    std::unique_ptr<QAbstractItemModelTester> mTester;
+};
+
+ZUVO_TEST_GUI_MAIN(ModelsTest)
+
+#include "tst_models.moc"

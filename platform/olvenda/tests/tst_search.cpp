@@ -1,0 +1,231 @@
+// Full-text search on the Xapian index of the stored messages: each criterion on its own field,
+// decoded text, folder restrictions, and an index that follows every change of the store and
+// survives a restart.
+#include "testsupport/testenvironment.h"
+
+#include "olvenda/emailquery.h"
+#include "olvenda/indexeditems.h"
+#include "olvenda/itemmodifyjob.h"
+#include "olvenda/testing/store.h"
+
+#include "zuvomime/message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Olvenda;
+using namespace Olvenda::Search;
+using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+
+namespace
+{
+QStringList subjectsOf(const QList<qint64> &ids)
+{
+    QStringList out;
+    for (qint64 id : ids) {
+        const Item item = Testing::Store::item(id);
+        out.append(item.payload<MessagePtr>()->subject()->asUnicodeString());
+    }
+    out.sort();
+    return out;
+}
+
+QList<qint64> run(Vexa::EmailQuery &query)
+{
+    Vexa::ResultIterator it = query.exec();
+    QList<qint64> ids;
+    while (it.next()) {
+        ids.append(it.id());
+    }
+    return ids;
+}
+
+Item messageItem(const QByteArray &bytes)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(bytes);
+    message->parse();
+    Item item(QStringLiteral("message/rfc822"));
+    item.setPayload<MessagePtr>(message);
+    return item;
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+class SearchTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Testing::Store::reset();
+        Vexa::EmailQuery::clearExecutedQueries();
+        mInbox = Testing::Store::createCollection(QStringLiteral("inbox"));
+        mArchive = Testing::Store::createCollection(QStringLiteral("archive"));
+        QCOMPARE(Testing::Store::importMbox(ZUVO_TEST_DATA("three.mbox"), mInbox), 3);
+        for (const char *name : { "messages/a-first.eml", "messages/b-second.eml", "search/quarterly-qp.eml",
+                 "search/lunch-alternative.eml" }) {
+            QVERIFY(Testing::Store::createItem(messageItem(fixture(QString::fromLatin1(name))), mArchive).isValid());
+        }
+    }
+
+    void findsByCriterion_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("inboxOnly");
+        QTest::addColumn<QStringList>("expected");
+        const QString quarterly = QStringLiteral("Grüße vom Quartalsbericht");
+        const QString lunch = QStringLiteral("Lunch on Friday");
+        QTest::newRow("subject word") << "subject" << "first" << false
+                                      << QStringList({ QStringLiteral("First file"), QStringLiteral("First, already read") });
+        QTest::newRow("subject, other case") << "subject" << "FIRST" << true << QStringList({ QStringLiteral("First, already read") });
+        QTest::newRow("subject, start of a word") << "subject" << "quart" << false << QStringList({ quarterly });
+        QTest::newRow("subject, encoded word as written") << "subject" << "grüße" << false << QStringList({ quarterly });
+        QTest::newRow("body, quoted-printable") << "body" << "zahlen für" << false << QStringList({ quarterly });
+        QTest::newRow("body, alternative text part") << "body" << "pizza" << false << QStringList({ lunch });
+        QTest::newRow("body is not the subject") << "body" << "friday" << false << QStringList();
+        QTest::newRow("anywhere") << "matches" << "friday" << false << QStringList({ lunch });
+        QTest::newRow("anywhere, words together") << "matches" << "usual place" << false << QStringList({ lunch });
+        QTest::newRow("anywhere, words apart") << "matches" << "place usual" << false << QStringList();
+        QTest::newRow("anywhere, split words") << "split" << "place usual" << false << QStringList({ lunch });
+        QTest::newRow("split words across fields") << "split" << "dave twelve" << false << QStringList({ lunch });
+        QTest::newRow("from, name") << "from" << "müller" << false << QStringList({ quarterly });
+        QTest::newRow("from, address") << "from" << "juergen@example.de" << false << QStringList({ quarterly });
+        QTest::newRow("from is not to") << "from" << "bob" << false << QStringList();
+        QTest::newRow("to") << "to" << "team@example.org" << false << QStringList({ quarterly, lunch });
+        QTest::newRow("cc") << "cc" << "carol" << false << QStringList({ quarterly });
+        QTest::newRow("bcc") << "bcc" << "boss" << false << QStringList({ quarterly });
+        QTest::newRow("to, in one folder") << "to" << "bob" << true
+                                           << QStringList({ QStringLiteral("First, already read"), QStringLiteral("Second, answered and flagged"),
+                                                  QStringLiteral("Third, signed with an attachment") });
+        QTest::newRow("no criterion") << "" << "" << false << QStringList();
+    }
+
+    void findsByCriterion()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, inboxOnly);
+        QFETCH(QStringList, expected);
+        Vexa::EmailQuery query;
+        if (field == QLatin1String("matches") || field == QLatin1String("split")) {
+            query.matches(text);
+            query.setSplitSearchMatchString(field == QLatin1String("split"));
+        } else if (field == QLatin1String("subject")) {
+            query.subjectMatches(text);
+        } else if (field == QLatin1String("body")) {
+            query.bodyMatches(text);
+        } else if (field == QLatin1String("from")) {
+            query.setFrom(text);
+        } else if (field == QLatin1String("to")) {
+            query.setTo({ text });
+        } else if (field == QLatin1String("cc")) {
+            query.setCc({ text });
+        } else if (field == QLatin1String("bcc")) {
+            query.setBcc({ text });
+        }
+        if (inboxOnly) {
+            query.addCollection(mInbox.id());
+        }
+        expected.sort();
+        QCOMPARE(subjectsOf(run(query)), expected);
+    }
+
+    void combinesCriteriaAndRecordsThem()
+    {
+        Vexa::EmailQuery query;
+        query.addTo(QStringLiteral("nobody"));
+        query.addTo(QStringLiteral("team"));
+        query.subjectMatches(QStringLiteral("lunch"));
+        query.addCollection(mArchive.id());
+        query.addCollection(mInbox.id());
+        QCOMPARE(subjectsOf(run(query)), QStringList({ QStringLiteral("Lunch on Friday") }));
+        query.subjectMatches(QStringLiteral("first"));
+        QCOMPARE(run(query), QList<qint64>());
+
+        const QList<Vexa::EmailQuery> executed = Vexa::EmailQuery::executedQueries();
+        QCOMPARE(executed.size(), 2);
+        QCOMPARE(executed.at(0).subjectMatchString(), QStringLiteral("lunch"));
+        QCOMPARE(executed.at(0).to(), QStringList({ QStringLiteral("nobody"), QStringLiteral("team") }));
+        QCOMPARE(executed.at(0).collections(), QList<qint64>({ mArchive.id(), mInbox.id() }));
+        QVERIFY(executed.at(0).bodyMatchString().isEmpty());
+        QVERIFY(executed.at(0).from().isEmpty());
+    }
+
+    void followsTheStore()
+    {
+        Search::VEXA::IndexedItems counter;
+        QCOMPARE(counter.indexedItems(mInbox.id()), 3);
+        QCOMPARE(counter.indexedItems(mArchive.id()), 4);
+
+        Vexa::EmailQuery lunch;
+        lunch.subjectMatches(QStringLiteral("lunch"));
+        const QList<qint64> found = run(lunch);
+        QCOMPARE(found.size(), 1);
+        Item item = Testing::Store::item(found.constFirst());
+
+        // A new payload replaces the old words.
+        item.setPayload<MessagePtr>(messageItem("Subject: Dinner instead\nTo: team@example.org\n\nPasta.\n").payload<MessagePtr>());
+        auto *modify = new ItemModifyJob(item);
+        QVERIFY(modify->exec());
+        QCOMPARE(run(lunch), QList<qint64>());
+        Vexa::EmailQuery dinner;
+        dinner.subjectMatches(QStringLiteral("dinner"));
+        QCOMPARE(run(dinner), found);
+
+        // A move changes the folder the message is found in.
+        QVERIFY(Testing::Store::moveItem(item, mInbox));
+        dinner.addCollection(mInbox.id());
+        QCOMPARE(run(dinner), found);
+        QCOMPARE(counter.indexedItems(mInbox.id()), 4);
+        QCOMPARE(counter.indexedItems(mArchive.id()), 3);
+
+        QVERIFY(Testing::Store::removeItem(item));
+        QCOMPARE(run(dinner), QList<qint64>());
+        QVERIFY(Testing::Store::removeCollection(mArchive));
+        Vexa::EmailQuery everyone;
+        everyone.setTo({ QStringLiteral("bob") });
+        QCOMPARE(run(everyone).size(), 3);
+        QCOMPARE(counter.indexedItems(mArchive.id()), 0);
+    }
+
+    void theIndexOnDiskSurvivesAndIsRebuilt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("store.sqlite"));
+        QVERIFY(Testing::Store::open(path));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        QCOMPARE(Testing::Store::importMbox(ZUVO_TEST_DATA("three.mbox"), folder), 3);
+        QTest::qWait(0); // the index is written on the next turn
+        Vexa::EmailQuery query;
+        query.subjectMatches(QStringLiteral("answered"));
+        QCOMPARE(run(query).size(), 1);
+
+        QVERIFY(Testing::Store::open(path));
+        QCOMPARE(run(query).size(), 1);
+        QVERIFY(QDir(path + QStringLiteral(".search")).exists());
+
+        // The index is derived data: without it the store builds it again.
+        Testing::Store::reset();
+        QVERIFY(QDir(path + QStringLiteral(".search")).removeRecursively());
+        QVERIFY(Testing::Store::open(path));
+        QCOMPARE(run(query).size(), 1);
+        QCOMPARE(Search::Vexa::IndexedItems().indexedItems(folder.id()), 3);
+    }
+
+private:
+    Collection mInbox;
+    Collection mArchive;
+};
+
+ZUVO_TEST_CORE_MAIN(SearchTest)
+
+#include "tst_search.moc"

@@ -1,0 +1,495 @@
+// The store kept on disk: what one process stored is there for the next, even after a crash;
+// files the store cannot use are refused with a reason and left as they were; a write that fails
+// (full disk) changes nothing.
+#include "testsupport/testenvironment.h"
+
+#include "olvenda/collectionfetchjob.h"
+#include "olvenda/errorattribute.h"
+#include "olvenda/itemcreatejob.h"
+#include "olvenda/itemdeletejob.h"
+#include "olvenda/itemfetchjob.h"
+#include "olvenda/itemmodifyjob.h"
+#include "olvenda/itemmovejob.h"
+#include "olvenda/mailfolderroles.h"
+#include "olvenda/messageflags.h"
+#include "olvenda/messageparts.h"
+#include "olvenda/tagattribute.h"
+#include "olvenda/testing/store.h"
+
+#include "zuvocontacts/addressee.h"
+#include "zuvocontacts/contactgroup.h"
+#include "zuvomime/message.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+using namespace Olvenda;
+
+namespace
+{
+using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray hashOf(const QString &path)
+{
+    return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
+}
+
+Item messageItem(const QByteArray &bytes)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(bytes);
+    message->parse();
+    Item item(QStringLiteral("message/rfc822"));
+    item.setPayload<MessagePtr>(message);
+    return item;
+}
+
+// Another program working on the database: this test binary again, in a child process, with a
+// connection of its own. Statements are separated by ";"; the result is the first column of
+// each row of the last statement, or "Error: " and the database's text.
+QString sqlite(const QString &path, const QString &sql)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OLVENDA_TEST_SQL"), path);
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(), { sql });
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+int runSql(const QString &path, const QString &sql)
+{
+    auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+    if (!db.open()) {
+        std::printf("Error: %s\n", qPrintable(db.lastError().databaseText()));
+        return 1;
+    }
+    QSqlQuery query(db);
+    QStringList rows;
+    for (const QString &statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (statement.trimmed().isEmpty()) {
+            continue;
+        }
+        if (!query.exec(statement)) {
+            std::printf("Error: %s\n", qPrintable(query.lastError().databaseText()));
+            return 1;
+        }
+        rows.clear();
+        while (query.next()) {
+            rows.append(query.value(0).toString());
+        }
+    }
+    std::printf("%s\n", qPrintable(rows.join(QLatin1Char('\n'))));
+    return 0;
+}
+
+// Holds the database's write lock until its standard input closes.
+int holdLock(const QString &path)
+{
+    auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    db.setDatabaseName(path);
+    QSqlQuery query(db);
+    if (!db.open() || !query.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        return 1;
+    }
+    std::printf("locked\n");
+    std::fflush(stdout);
+    QFile input;
+    (void)input.open(stdin, QIODevice::ReadOnly);
+    (void)input.readAll();
+    query.exec(QStringLiteral("ROLLBACK"));
+    return 0;
+}
+
+// The child process: stores through jobs, as the application would, and dies without shutting
+// anything down as soon as the last job reported success.
+int writeAndCrash(const QString &path)
+{
+    if (!Testing::Store::open(path)) {
+        return 2;
+    }
+    Collection folder;
+    folder.setName(QStringLiteral("archive"));
+    folder.setParentCollection(Collection::root());
+    folder.setContentMimeTypes({ QStringLiteral("message/rfc822") });
+    folder.attribute<ErrorAttribute>(Collection::AddIfMissing)->setMessage(QStringLiteral("kept"));
+    folder = Testing::Store::createCollection(folder);
+    SpecialMailCollections::self()->registerCollection(SpecialMailCollections::Inbox, folder);
+    Tag tag(QStringLiteral("important"));
+    tag.attribute<TagAttribute>(Tag::AddIfMissing)->setIconName(QStringLiteral("flag"));
+    tag = Testing::Store::createTag(tag);
+
+    Item first = messageItem(readFile(ZUVO_TEST_DATA("messages/a-first.eml")));
+    first.setFlag(MessageFlags::Seen);
+    first.setTags({ tag });
+    first.attribute<ErrorAttribute>(Item::AddIfMissing)->setMessage(QStringLiteral("no route"));
+    auto *create = new ItemCreateJob(first, folder);
+    if (!create->exec()) {
+        return 3;
+    }
+    Item second = messageItem(readFile(ZUVO_TEST_DATA("messages/b-second.eml")));
+    auto *createSecond = new ItemCreateJob(second, folder);
+    if (!createSecond->exec()) {
+        return 4;
+    }
+    second = createSecond->item();
+    second.setFlag(MessageFlags::Flagged);
+    auto *modify = new ItemModifyJob(second);
+    if (!modify->exec()) {
+        return 5;
+    }
+    ::_exit(0);
+}
+}
+
+class StorageTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(mDir.isValid());
+        mPath = mDir.filePath(QStringLiteral("store-%1.sqlite").arg(++mCounter));
+    }
+    void cleanup() { Testing::Store::reset(); }
+
+    void theNextProcessReadsWhatACrashedOneStored()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLVENDA_TEST_WRITE_AND_CRASH"), mPath);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        // Write-ahead logging: the last changes are still in the log, not yet in the file.
+        QVERIFY(QFile::exists(mPath + QStringLiteral("-wal")));
+
+        QString error;
+        QVERIFY2(Testing::Store::open(mPath, &error), qPrintable(error));
+        const Collection inbox = SpecialMailCollections::self()->defaultCollection(
+            SpecialMailCollections::Inbox);
+        QVERIFY(inbox.isValid());
+        QCOMPARE(inbox.name(), QStringLiteral("archive"));
+        QVERIFY(inbox.hasAttribute<ErrorAttribute>());
+        QCOMPARE(inbox.attribute<ErrorAttribute>()->message(), QStringLiteral("kept"));
+        QCOMPARE(Testing::Store::tags().size(), 1);
+        const Tag tag = Testing::Store::tags().constFirst();
+        QCOMPARE(tag.name(), QStringLiteral("important"));
+
+        auto *fetch = new ItemFetchJob(inbox);
+        fetch->fetchScope().fetchFullPayload();
+        fetch->fetchScope().fetchAllAttributes();
+        QVERIFY(fetch->exec());
+        const Item::List items = fetch->items();
+        QCOMPARE(items.size(), 2);
+        const Item first = items.at(0);
+        QVERIFY(first.hasFlag(MessageFlags::Seen));
+        QCOMPARE(first.tags().size(), 1);
+        QCOMPARE(first.tags().constFirst().id(), tag.id());
+        QCOMPARE(first.attribute<ErrorAttribute>()->message(), QStringLiteral("no route"));
+        QVERIFY(first.hasPayload<MessagePtr>());
+        QCOMPARE(first.payload<MessagePtr>()->encodedContent(),
+            messageItem(readFile(ZUVO_TEST_DATA("messages/a-first.eml")))
+                .payload<MessagePtr>()
+                ->encodedContent());
+        const Item second = items.at(1);
+        QVERIFY(second.hasFlag(MessageFlags::Flagged));
+        QCOMPARE(second.revision(), 1);
+        QCOMPARE(second.payload<MessagePtr>()->subject()->asUnicodeString(),
+            messageItem(readFile(ZUVO_TEST_DATA("messages/b-second.eml")))
+                .payload<MessagePtr>()
+                ->subject()
+                ->asUnicodeString());
+
+        // New ids never repeat those of the earlier process.
+        auto *create = new ItemCreateJob(messageItem("Subject: third\n\nbody\n"), inbox);
+        QVERIFY(create->exec());
+        QVERIFY(create->item().id() > second.id());
+    }
+
+    // Address-book items are stored like messages: the crypto preferences and groups a user
+    // saved are there after a restart.
+    void contactsAndGroupsSurviveReopening()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection book = Testing::Store::createCollection(QStringLiteral("book"));
+        ZuvoContacts::Addressee ann;
+        ann.setUid(QStringLiteral("uid-ann"));
+        ann.setNameFromString(QStringLiteral("Ann Äsk"));
+        ann.insertEmail(QStringLiteral("ann@example.org"), true);
+        ann.insertEmail(QStringLiteral("ann@work.example"));
+        ann.insertCustom(QStringLiteral("KADDRESSBOOK"), QStringLiteral("CRYPTOENCRYPTPREF"),
+            QStringLiteral("always"));
+        Item contact(ZuvoContacts::Addressee::mimeType());
+        contact.setPayload<ZuvoContacts::Addressee>(ann);
+        Testing::Store::createItem(contact, book);
+
+        ZuvoContacts::ContactGroup team(QStringLiteral("Team, \"core\""));
+        team.setId(QStringLiteral("group-1"));
+        team.append(ZuvoContacts::ContactGroup::Data(QStringLiteral("Bob"), QStringLiteral("bob@example.org")));
+        ZuvoContacts::ContactGroup::ContactReference reference(QStringLiteral("uid-ann"));
+        reference.setPreferredEmail(QStringLiteral("ann@work.example"));
+        team.append(reference);
+        Item group(ZuvoContacts::ContactGroup::mimeType());
+        group.setPayload<ZuvoContacts::ContactGroup>(team);
+        Testing::Store::createItem(group, book);
+
+        QVERIFY(Testing::Store::open(StoreDatabasePathForMemory()));
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection reopened = Testing::Store::collections().constFirst();
+        auto *fetch = new ItemFetchJob(reopened);
+        fetch->fetchScope().fetchFullPayload();
+        QVERIFY(fetch->exec());
+        const Item::List items = fetch->items();
+        QCOMPARE(items.size(), 2);
+        QVERIFY(items.at(0).hasPayload<ZuvoContacts::Addressee>());
+        const auto readAnn = items.at(0).payload<ZuvoContacts::Addressee>();
+        QCOMPARE(readAnn.uid(), ann.uid());
+        QCOMPARE(readAnn.realName(), ann.realName());
+        QCOMPARE(readAnn.emails(), ann.emails());
+        QCOMPARE(readAnn.customs(), ann.customs());
+        QVERIFY(items.at(1).hasPayload<ZuvoContacts::ContactGroup>());
+        QVERIFY(items.at(1).payload<ZuvoContacts::ContactGroup>() == team);
+    }
+
+    void changesSurviveReopening()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection a = Testing::Store::createCollection(QStringLiteral("a"));
+        const Collection b = Testing::Store::createCollection(QStringLiteral("b"));
+        const Collection child = Testing::Store::createCollection(QStringLiteral("child"), a);
+        Item kept = Testing::Store::createItem(messageItem("Subject: kept\n\nx\n"), a);
+        const Item moved = Testing::Store::createItem(messageItem("Subject: moved\n\nx\n"), a);
+        const Item gone = Testing::Store::createItem(messageItem("Subject: gone\n\nx\n"), child);
+        Tag tag = Testing::Store::createTag(Tag(QStringLiteral("t")));
+        kept.setFlags({ MessageFlags::Answered });
+        kept.setTags({ tag });
+        QVERIFY(Testing::Store::modifyItem(kept).isValid());
+        QVERIFY(Testing::Store::moveItem(moved, b));
+        QVERIFY((new ItemDeleteJob(gone))->exec());
+        tag.setName(QStringLiteral("renamed"));
+        QVERIFY(Testing::Store::modifyTag(tag).isValid());
+        QVERIFY(Testing::Store::removeCollection(child));
+
+        QVERIFY(Testing::Store::open(StoreDatabasePathForMemory()));
+        QVERIFY(Testing::Store::collections().isEmpty());
+        QVERIFY(Testing::Store::open(mPath));
+
+        QStringList names;
+        for (const Collection &c : Testing::Store::collections()) {
+            names.append(c.name());
+        }
+        QCOMPARE(names, QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
+        const Item::List inA = Testing::Store::items(a);
+        QCOMPARE(inA.size(), 1);
+        QCOMPARE(inA.constFirst().flags(), Item::Flags({ MessageFlags::Answered }));
+        QCOMPARE(inA.constFirst().tags().constFirst().name(), QStringLiteral("renamed"));
+        QCOMPARE(inA.constFirst().revision(), 1);
+        QCOMPARE(Testing::Store::items(b).size(), 1);
+        QCOMPARE(Testing::Store::items(b).constFirst().id(), moved.id());
+        QVERIFY(!Testing::Store::item(gone.id()).isValid());
+        QCOMPARE(Testing::Store::collection(a.id()).statistics().count(), 1);
+
+        // Removing a tag takes it off the items on disk too.
+        QVERIFY(Testing::Store::removeTag(tag));
+        QVERIFY(Testing::Store::open(mPath));
+        QVERIFY(Testing::Store::item(kept.id()).tags().isEmpty());
+        Testing::Store::reset();
+        QCOMPARE(sqlite(mPath, QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+        QCOMPARE(sqlite(mPath, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    }
+
+    void unusableFilesAreRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QByteArray>("garbage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("damaged") << QString() << QByteArray(8192, 'x') << QStringLiteral("damaged");
+        QTest::newRow("another program's database")
+            << QStringLiteral("CREATE TABLE notes (id INTEGER, text TEXT); INSERT INTO notes "
+                              "VALUES (1, 'mine');")
+            << QByteArray() << QStringLiteral("not a mail store");
+        QTest::newRow("newer schema")
+            << QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value); INSERT INTO meta "
+                              "VALUES ('format', 'olvenda-store'); PRAGMA user_version = 7;")
+            << QByteArray() << QStringLiteral("newer version");
+    }
+
+    void unusableFilesAreRefusedAndLeftAlone()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QByteArray, garbage);
+        QFETCH(QString, reason);
+        if (!setup.isEmpty()) {
+            QCOMPARE(sqlite(mPath, setup), QString());
+        } else {
+            QFile file(mPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+        const QByteArray before = hashOf(mPath);
+
+        QString error;
+        QVERIFY(!Testing::Store::open(mPath, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(hashOf(mPath), before);
+
+        // Every job says why, instead of working on an empty store.
+        auto *fetch = new CollectionFetchJob(Collection::root(), CollectionFetchJob::Recursive);
+        QVERIFY(!fetch->exec());
+        QCOMPARE(fetch->error(), int(Job::StoreFailed));
+        QVERIFY(fetch->errorText().contains(reason));
+        auto *create = new ItemCreateJob(messageItem("Subject: x\n\ny\n"), Collection(1));
+        QVERIFY(!create->exec());
+        QCOMPARE(create->error(), int(Job::StoreFailed));
+        QCOMPARE(hashOf(mPath), before);
+    }
+
+    void aStoreInUseElsewhereIsRefused()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        Testing::Store::createCollection(QStringLiteral("mine"));
+        Testing::Store::reset();
+
+        // Another program holds the file's write lock.
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLVENDA_TEST_HOLD_LOCK"), mPath);
+        holder.setProcessEnvironment(env);
+        holder.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&holder] {
+            holder.waitForReadyRead(100);
+            return holder.readAllStandardOutput().contains("locked");
+        }, 10000));
+
+        QString error;
+        QVERIFY(!Testing::Store::open(mPath, &error));
+        QVERIFY2(error.contains(QStringLiteral("in use by another program")), qPrintable(error));
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY2(Testing::Store::open(mPath, &error), qPrintable(error));
+        QCOMPARE(Testing::Store::collections().size(), 1);
+
+        // And while this process has it open, nobody else writes to it.
+        QCOMPARE(sqlite(mPath, QStringLiteral("SELECT count(*) FROM collections")),
+            QStringLiteral("Error: database is locked"));
+    }
+
+    void aFullDiskLosesNothing()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Item first = Testing::Store::createItem(messageItem("Subject: first\n\nsmall\n"), folder);
+        QVERIFY(first.isValid());
+        // A dozen pages hold the tables and the first message, not a second one of 200 KiB.
+        QVERIFY(Testing::Store::limitDatabaseSize(12));
+
+        const QByteArray big = "Subject: big\n\n" + QByteArray(200 * 1024, 'b') + '\n';
+        auto *create = new ItemCreateJob(messageItem(big), folder);
+        QVERIFY(!create->exec());
+        QCOMPARE(create->error(), int(Job::StoreFailed));
+        QVERIFY2(create->errorText().contains(QStringLiteral("disk is full")),
+            qPrintable(create->errorText()));
+
+        // A change that fails leaves the stored copy as it was.
+        Item changed = first;
+        changed.setPayload<MessagePtr>(messageItem(big).payload<MessagePtr>());
+        changed.setFlag(MessageFlags::Seen);
+        auto *modify = new ItemModifyJob(changed);
+        QVERIFY(!modify->exec());
+        QCOMPARE(modify->error(), int(Job::StoreFailed));
+
+        const auto check = [&] {
+            const Item::List items = Testing::Store::items(folder);
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items.constFirst().id(), first.id());
+            QVERIFY(!items.constFirst().hasFlag(MessageFlags::Seen));
+            QCOMPARE(items.constFirst().payload<MessagePtr>()->subject()->asUnicodeString(),
+                QStringLiteral("first"));
+        };
+        check();
+        QVERIFY(Testing::Store::open(mPath));
+        check();
+    }
+
+    void theHeaderAloneIsReadAndNeverWrittenBack()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const QByteArray bytes = readFile(ZUVO_TEST_DATA("messages/b-second.eml"));
+        const Item stored = Testing::Store::createItem(messageItem(bytes), folder);
+        QVERIFY(Testing::Store::open(mPath));
+
+        auto *fetch = new ItemFetchJob(folder);
+        fetch->fetchScope().fetchPayloadPart(MessagePart::Header);
+        QVERIFY(fetch->exec());
+        Item head = fetch->items().value(0);
+        QCOMPARE(head.loadedPayloadParts(), QSet<QByteArray>({ QByteArray(MessagePart::Header) }));
+        QCOMPARE(head.payload<MessagePtr>()->subject()->asUnicodeString(), QStringLiteral("Second file"));
+        QVERIFY(head.payload<MessagePtr>()->body().isEmpty());
+
+        // A status change made on the header copy keeps the stored body.
+        head.setFlag(MessageFlags::Seen);
+        auto *modify = new ItemModifyJob(head);
+        QVERIFY(modify->exec());
+        const Item full = Testing::Store::item(stored.id());
+        QVERIFY(full.hasFlag(MessageFlags::Seen));
+        QCOMPARE(full.payload<MessagePtr>()->body(), QByteArray("Second.\n"));
+        QCOMPARE(full.loadedPayloadParts(), QSet<QByteArray>({ QByteArray(MessagePart::Body) }));
+    }
+
+private:
+    static QString StoreDatabasePathForMemory() { return QStringLiteral(":memory:"); }
+
+    QTemporaryDir mDir;
+    QString mPath;
+    int mCounter = 0;
+};
+
+int main(int argc, char *argv[])
+{
+    ZuvoTest::initTestEnvironment();
+    if (const QString path = qEnvironmentVariable("OLVENDA_TEST_SQL"); !path.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return runSql(path, app.arguments().value(1));
+    }
+    if (const QString path = qEnvironmentVariable("OLVENDA_TEST_HOLD_LOCK"); !path.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return holdLock(path);
+    }
+    const QString writer = qEnvironmentVariable("OLVENDA_TEST_WRITE_AND_CRASH");
+    if (!writer.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return writeAndCrash(writer);
+    }
+    QCoreApplication app(argc, argv);
+    StorageTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_storage.moc"
