@@ -24,6 +24,7 @@
 #include "olvenda/errorattribute.h"
 #include "olvenda/itemfetchjob.h"
 #include "olvenda/itemfetchscope.h"
+#include "olvenda/mailfolderroles.h"
 #include "olvenda/mdnstateattribute.h"
 #include "olvenda/messageparts.h"
 #include "olvenda/session.h"
@@ -280,8 +281,30 @@ void ViewerPrivate::showStatusPage(const QString &text)
         + mCSSHelper->endBodyHtml());
 }
 
+bool ViewerPrivate::isInOutgoingSpecialFolder() const
+{
+    const Olvenda::Collection parent = mMessageItem.parentCollection();
+    if (!parent.isValid()) {
+        return false;
+    }
+    auto *special = Olvenda::SpecialMailCollections::self();
+    for (const auto type : { Olvenda::SpecialMailCollections::SentMail,
+             Olvenda::SpecialMailCollections::Outbox, Olvenda::SpecialMailCollections::Templates,
+             Olvenda::SpecialMailCollections::Drafts }) {
+        if (special->defaultCollection(type) == parent) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ViewerPrivate::startDkimCheck()
 {
+    // The user's own outgoing mail has nothing to verify.
+    if (isInOutgoingSpecialFolder()) {
+        mDkimWidgetInfo->clear();
+        return;
+    }
     mDkimWidgetInfo->setCurrentItemId(mMessageItem.id());
     Medulo::DKIMManager::self()->checkDKim(mMessageItem);
 }

@@ -66,6 +66,7 @@ public:
     void showStatusPage(const QString &text);
     void enableMessageDisplay();
     void startDkimCheck();
+    [[nodiscard]] bool isInOutgoingSpecialFolder() const;
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
