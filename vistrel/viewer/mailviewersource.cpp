@@ -4,6 +4,7 @@
 #include "vistrel/render/csshelper.h"
 #include "vistrel/render/webengineparthtmlwriter.h"
 #include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/htmlstatusbar.h"
 #include "vistrel/viewer/viewer_p.h"
 
 using namespace Vistrel;
@@ -19,6 +20,8 @@ void MailViewerSource::setHtmlMode(
 {
     mShownMode = mode;
     mAvailableModes = availableModes;
+    mViewer->mColorBar->setAvailableModes(availableModes);
+    mViewer->mColorBar->setMode(mode, HtmlStatusBar::Update);
 }
 
 Arborel::Util::HtmlMode MailViewerSource::preferredMode() const

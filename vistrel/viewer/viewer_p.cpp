@@ -12,6 +12,7 @@
 #include "vistrel/support/vistrel_debug.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/abstractmessageloadedhandler.h"
+#include "vistrel/viewer/htmlstatusbar.h"
 #include "vistrel/viewer/mailviewersource.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
@@ -37,7 +38,7 @@
 
 #include <QStringDecoder>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 using namespace Vistrel;
 
@@ -83,8 +84,15 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     mNodeHelper = new Arborel::NodeHelper;
     connect(mNodeHelper, &Arborel::NodeHelper::update, this, &ViewerPrivate::update);
 
-    auto layout = new QVBoxLayout(q);
+    auto layout = new QHBoxLayout(q);
     layout->setContentsMargins({});
+    layout->setSpacing(0);
+    mColorBar = new HtmlStatusBar(q);
+    mColorBar->setObjectName(QStringLiteral("mColorBar"));
+    mColorBar->setFixedWidth(mColorBar->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 2);
+    mColorBar->hide();
+    layout->addWidget(mColorBar);
+    connect(mColorBar, &HtmlStatusBar::clicked, this, &ViewerPrivate::slotToggleHtmlMode);
     mViewer = new MailWebEngineView(ac, q);
     layout->addWidget(mViewer, 1);
     connect(mViewer, &MailWebEngineView::pageIsScrolledToBottom, this,
@@ -367,10 +375,12 @@ void ViewerPrivate::updateReaderWin()
     mViewer->setAllowExternalContent(effectiveLoadExternal());
     mHtmlWriter->reset();
     if (mMessage) {
+        mColorBar->show();
         writeMessagePage();
     } else if (mMessagePartNode) {
         showSinglePart(mMessagePartNode);
     } else {
+        mColorBar->hide();
         mHtmlWriter->begin();
         mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings) + mCSSHelper->endBodyHtml());
         mHtmlWriter->end();
@@ -393,6 +403,7 @@ void ViewerPrivate::writeMessagePage()
     mHtmlHeadSettings.htmlFormat = htmlMail();
     mHtmlWriter->begin();
     mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings));
+    mColorBar->setMode(Arborel::Util::Normal, HtmlStatusBar::NoUpdate);
 
     if (const auto *error = mMessageItem.attribute<Olvenda::ErrorAttribute>()) {
         if (!mForegroundError.isValid()) {
@@ -408,6 +419,7 @@ void ViewerPrivate::writeMessagePage()
     }
 
     parseAndRender(mMessage.get());
+    mColorBar->refresh();
     mHtmlWriter->write(mCSSHelper->endBodyHtml());
     connect(mViewer, &QWebEngineView::loadFinished, this,
         &ViewerPrivate::executeCustomScriptsAfterLoading, Qt::UniqueConnection);
@@ -539,6 +551,38 @@ void ViewerPrivate::executeCustomScriptsAfterLoading()
 void ViewerPrivate::slotDelayedResize()
 {
     mViewer->setGeometry(0, 0, q->width(), q->height());
+}
+
+void ViewerPrivate::slotToggleHtmlMode()
+{
+    const QList<Arborel::Util::HtmlMode> modes = mColorBar->availableModes();
+    if (mColorBar->isNormal() || modes.size() < 2) {
+        return;
+    }
+    const int current = modes.indexOf(mColorBar->mode());
+    const Arborel::Util::HtmlMode next = current < 0 ? modes.constFirst() : modes.at((current + 1) % modes.size());
+    Viewer::DisplayFormatMessage format = Viewer::Unknown;
+    switch (next) {
+    case Arborel::Util::Html:
+    case Arborel::Util::MultipartHtml:
+        format = Viewer::Html;
+        break;
+    case Arborel::Util::MultipartPlain:
+        format = Viewer::Text;
+        break;
+    case Arborel::Util::MultipartIcal:
+        format = Viewer::ICal;
+        break;
+    case Arborel::Util::Normal:
+        break;
+    }
+    if (format != mDisplayFormatMessageOverwrite) {
+        setDisplayFormatMessageOverwrite(format);
+    }
+    mUpdateReaderWinTimer->stop();
+    mViewer->saveRelativePosition();
+    updateReaderWin();
+    mColorBar->setAvailableModes(modes);
 }
 
 bool ViewerPrivate::htmlMail() const

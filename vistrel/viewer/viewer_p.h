@@ -36,6 +36,7 @@ namespace Vistrel
 {
 class CSSHelper;
 class DKIMWidgetInfo;
+class HtmlStatusBar;
 class HtmlWriter;
 class HeaderStyleMenuManager;
 class HeaderStylePlugin;
@@ -133,6 +134,7 @@ public:
     ZuvoActionCollection *const mActionCollection;
     MailWebEngineView *mViewer = nullptr;
     DKIMWidgetInfo *mDkimWidgetInfo = nullptr;
+    HtmlStatusBar *mColorBar = nullptr;
     WebEnginePartHtmlWriter *mHtmlWriter = nullptr;
     std::unique_ptr<CSSHelper> mCSSHelper;
     HeaderStyleMenuManager *mHeaderStyleMenuManager = nullptr;
@@ -151,6 +153,8 @@ public Q_SLOTS:
     void slotMessageRendered();
     void executeCustomScriptsAfterLoading();
     void slotDelayedResize();
+    // Steps to the next display mode the message offers and renders again.
+    void slotToggleHtmlMode();
 
 Q_SIGNALS:
     void moveMessageToTrash();

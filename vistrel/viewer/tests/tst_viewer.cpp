@@ -6,6 +6,7 @@
 #include "vistrel/render/webengineparthtmlwriter.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/abstractmessageloadedhandler.h"
+#include "vistrel/viewer/htmlstatusbar.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
 #include "vistrel/viewer/viewer.h"
@@ -419,6 +420,34 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
         QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::UseGlobalSetting);
         QVERIFY(!shown.viewer.htmlMail());
+    }
+
+    // A click on the status bar steps through the modes the message offers.
+    void statusBarTogglesTheFormat()
+    {
+        ShownViewer shown;
+        HtmlStatusBar *bar = shown.d->mColorBar;
+        QVERIFY(shown.show(message(QStringLiteral("alternative.eml"))));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->mode(), Arborel::Util::MultipartPlain);
+        QCOMPARE(bar->availableModes().size(), 2);
+        QVERIFY(!pageHtml(shown.view()).contains(QLatin1String("<b>The analytical engine</b>")));
+
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::Html);
+        QVERIFY(bar->mode() == Arborel::Util::MultipartHtml || bar->mode() == Arborel::Util::Html);
+        QVERIFY(shown.waitForLoad());
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::Text);
+        QCOMPARE(bar->mode(), Arborel::Util::MultipartPlain);
+
+        // A plain message without alternatives has nothing to toggle.
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QVERIFY(bar->isNormal());
+        const int pages = shown.pages.count();
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QCOMPARE(shown.pages.count(), pages);
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::UseGlobalSetting);
     }
 
     void storedFormatIsTaken()
