@@ -297,6 +297,11 @@ DKIMWidgetInfo *Viewer::dkimWidgetInfo() const
     return d_ptr->mDkimWidgetInfo;
 }
 
+DKIMViewerMenu *Viewer::dkimViewerMenu()
+{
+    return d_ptr->dkimViewerMenu();
+}
+
 void Viewer::readConfig()
 {
     d_ptr->readConfig();

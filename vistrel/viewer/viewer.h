@@ -27,6 +27,7 @@ namespace Vistrel
 class AbstractMessageLoadedHandler;
 class AttachmentStrategy;
 class CSSHelper;
+class DKIMViewerMenu;
 class DKIMWidgetInfo;
 class HeaderStylePlugin;
 class MailWebEngineView;
@@ -124,6 +125,8 @@ public:
     [[nodiscard]] MailWebEngineView *mailWebEngineView() const;
     // The DKIM verdict label of the shown item, for the host to place.
     [[nodiscard]] DKIMWidgetInfo *dkimWidgetInfo() const;
+    // Null while DKIM checking is off; owned by the viewer.
+    [[nodiscard]] DKIMViewerMenu *dkimViewerMenu();
 
     void readConfig();
     void writeConfig(bool withSync = true);

@@ -6,6 +6,7 @@
 #include "vistrel/headers/headerstyleplugin.h"
 #include "vistrel/headers/plainheaderstyle.h"
 #include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/safety/dkimviewermenu.h"
 #include "vistrel/safety/dkimwidgetinfo.h"
 #include "vistrel/render/csshelper.h"
 #include "vistrel/render/webengineparthtmlwriter.h"
@@ -315,6 +316,26 @@ void ViewerPrivate::startDkimCheck()
     }
     mDkimWidgetInfo->setCurrentItemId(mMessageItem.id());
     Medulo::DKIMManager::self()->checkDKim(mMessageItem);
+}
+
+DKIMViewerMenu *ViewerPrivate::dkimViewerMenu()
+{
+    if (!VistrelSettings::self()->enabledDkim()) {
+        return nullptr;
+    }
+    if (!mDkimViewerMenu) {
+        mDkimViewerMenu = new DKIMViewerMenu(this);
+        connect(mDkimViewerMenu, &DKIMViewerMenu::recheckSignature, this, [this]() {
+            if (mMessageItem.isValid()) {
+                mDkimWidgetInfo->setCurrentItemId(mMessageItem.id());
+                Medulo::DKIMManager::self()->recheckDKim(mMessageItem);
+            }
+        });
+        connect(mDkimViewerMenu, &DKIMViewerMenu::updateDkimKey, this,
+            []() { qCDebug(VISTREL_LOG) << "Update DKIM key requested"; });
+    }
+    mDkimViewerMenu->setEnableUpdateDkimKeyMenu(mMessageItem.isValid());
+    return mDkimViewerMenu;
 }
 
 void ViewerPrivate::enableMessageDisplay()

@@ -35,6 +35,7 @@ class ZuvoJob;
 namespace Vistrel
 {
 class CSSHelper;
+class DKIMViewerMenu;
 class DKIMWidgetInfo;
 class HtmlStatusBar;
 class HtmlWriter;
@@ -68,6 +69,8 @@ public:
     void enableMessageDisplay();
     void startDkimCheck();
     [[nodiscard]] bool isInOutgoingSpecialFolder() const;
+    // Made on first request, and only while DKIM checking is on.
+    DKIMViewerMenu *dkimViewerMenu();
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
@@ -134,6 +137,7 @@ public:
     ZuvoActionCollection *const mActionCollection;
     MailWebEngineView *mViewer = nullptr;
     DKIMWidgetInfo *mDkimWidgetInfo = nullptr;
+    DKIMViewerMenu *mDkimViewerMenu = nullptr;
     HtmlStatusBar *mColorBar = nullptr;
     WebEnginePartHtmlWriter *mHtmlWriter = nullptr;
     std::unique_ptr<CSSHelper> mCSSHelper;

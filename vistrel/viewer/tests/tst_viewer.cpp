@@ -4,6 +4,8 @@
 #include "testsupport/testenvironment.h"
 
 #include "vistrel/render/webengineparthtmlwriter.h"
+#include "vistrel/safety/dkimviewermenu.h"
+#include "vistrel/safety/dkimwidgetinfo.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/abstractmessageloadedhandler.h"
 #include "vistrel/viewer/htmlstatusbar.h"
@@ -26,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -642,6 +645,35 @@ private Q_SLOTS:
         QTest::qWait(500);
         QVERIFY(pageText(shown.view()).contains(QLatin1String("My card")));
         QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ fast.id() }));
+    }
+
+    void dkimMenuOnlyWhileChecking()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.viewer.dkimWidgetInfo());
+        VistrelSettings::setEnabledDkim(false);
+        QVERIFY(!shown.viewer.dkimViewerMenu());
+        VistrelSettings::setEnabledDkim(true);
+        DKIMViewerMenu *menu = shown.viewer.dkimViewerMenu();
+        QVERIFY(menu);
+        QCOMPARE(shown.viewer.dkimViewerMenu(), menu);
+        // A bare message has no stored key to update.
+        QVERIFY(!menu->menu()->actions().at(1)->isEnabled());
+        VistrelSettings::setEnabledDkim(false);
+    }
+
+    void dkimLabelIsClearedForEachMessage()
+    {
+        ShownViewer shown;
+        DKIMWidgetInfo *info = shown.viewer.dkimWidgetInfo();
+        info->setCurrentItemId(41);
+        Medulo::DKIMCheckSignatureJob::CheckSignatureResult verdict;
+        verdict.status = Medulo::DKIMCheckSignatureJob::DKIMStatus::Invalid;
+        info->setResult(verdict, 41);
+        QCOMPARE(info->result().status, Medulo::DKIMCheckSignatureJob::DKIMStatus::Invalid);
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QCOMPARE(info->currentItemId(), -1);
+        QCOMPARE(info->result().status, Medulo::DKIMCheckSignatureJob::DKIMStatus::Unknown);
     }
 
     void deleteMessageCarriesTheShownItem()
