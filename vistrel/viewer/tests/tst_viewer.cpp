@@ -676,6 +676,43 @@ private Q_SLOTS:
         QCOMPARE(info->result().status, Medulo::DKIMCheckSignatureJob::DKIMStatus::Unknown);
     }
 
+    void charsetOverride_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("codec");
+        QTest::newRow("none") << QString() << QByteArray();
+        QTest::newRow("auto") << QStringLiteral("Auto") << QByteArray();
+        QTest::newRow("known") << QStringLiteral("ISO-8859-1") << QByteArray("ISO-8859-1");
+        QTest::newRow("unknown") << QStringLiteral("x-no-such-charset") << QByteArray("UTF-8");
+    }
+
+    void charsetOverride()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, codec);
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        shown.viewer.setOverrideEncoding(encoding);
+        QCOMPARE(shown.viewer.overrideEncoding(), encoding);
+        QCOMPARE(shown.d->effectiveCodecName(), codec);
+        // The page was written again with the override and still shows the message.
+        QVERIFY(pageText(shown.view()).contains(QLatin1String("A ship in port")));
+    }
+
+    void scrollingAnEmptyViewer()
+    {
+        ShownViewer shown;
+        QSignalSpy bottom(&shown.viewer, &Viewer::pageIsScrolledToBottom);
+        shown.viewer.slotScrollUp();
+        shown.viewer.slotScrollDown();
+        shown.viewer.slotScrollPrior();
+        shown.viewer.slotScrollNext();
+        shown.viewer.slotJumpDown();
+        shown.viewer.atBottom();
+        QVERIFY(bottom.wait(10000));
+        QVERIFY(bottom.at(0).at(0).toBool());
+    }
+
     void deleteMessageCarriesTheShownItem()
     {
         ShownViewer shown;
