@@ -6,8 +6,23 @@ set(ZUVO_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "QTWEBENGINE_DISABLE_SANDBOX=1"
     "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"
-    "QT_LOGGING_RULES=*.debug=false"
-    "ASAN_OPTIONS=detect_leaks=0")
+    "QT_LOGGING_RULES=*.debug=false")
+if(ZUVO_SANITIZE)
+    # Leaks are reported, except the libraries' own one-time allocations listed (with reasons) in
+    # cmake/lsan.supp. UBSan findings stop the test like ASan's do.
+    list(APPEND ZUVO_TEST_ENVIRONMENT
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+        "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    # QtWebEngine's own code frees some objects through a base without a virtual destructor when
+    # a page goes away; ASan's check of that stops every web-engine test inside Chromium. Only the
+    # tests that open pages go without that check.
+    set(ZUVO_WEBENGINE_ASAN_OPTIONS
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:new_delete_type_mismatch=0")
+else()
+    list(APPEND ZUVO_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
+
 
 # zuvo_add_library(<Target>
 #     EXPORT_HEADER <dir/name_export.h>   generated; defines <BASE>_EXPORT
@@ -15,9 +30,13 @@ set(ZUVO_TEST_ENVIRONMENT
 #     [DOMAIN <translation domain>]
 #     [SOURCE_DIRS <dir>...]              globbed for *.cpp/*.h/*.qrc (default: this folder)
 #     [SOURCES <file>...]
-#     [PUBLIC_LINK <target>...] [PRIVATE_LINK <target>...])
+#     [PUBLIC_LINK <target>...] [PRIVATE_LINK <target>...]
+#     [NO_INSTALL])                       a helper of the tests only
+# The library is installed with its public headers (every *.h of its folders but the *_p.h) under
+# include/ZuvoMail/, on the paths consumers write in the tree ("medulo/core/x.h", "zuvoconfig/x.h"),
+# and exported as ZuvoMail::<Target>.
 function(zuvo_add_library target)
-    cmake_parse_arguments(ARG "" "EXPORT_HEADER;BASE;DOMAIN" "SOURCE_DIRS;SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
+    cmake_parse_arguments(ARG "NO_INSTALL" "EXPORT_HEADER;BASE;DOMAIN" "SOURCE_DIRS;SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
     if(NOT ARG_SOURCE_DIRS)
         set(ARG_SOURCE_DIRS .)
     endif()
@@ -33,7 +52,10 @@ function(zuvo_add_library target)
     generate_export_header(${target} BASE_NAME ${ARG_BASE}
         EXPORT_FILE_NAME ${CMAKE_BINARY_DIR}/exports/${ARG_EXPORT_HEADER})
     target_include_directories(${target} PUBLIC
-        ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform ${CMAKE_BINARY_DIR}/exports)
+        $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+        $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/platform>
+        $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/exports>
+        $<INSTALL_INTERFACE:${ZUVO_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
     if(ARG_DOMAIN)
         target_compile_definitions(${target} PRIVATE TRANSLATION_DOMAIN="${ARG_DOMAIN}")
@@ -41,6 +63,69 @@ function(zuvo_add_library target)
     if(ZUVO_USE_PCH)
         target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
     endif()
+    if(NOT ARG_NO_INSTALL)
+        zuvo_install_library(${target} "${srcs}" ${ARG_EXPORT_HEADER})
+    endif()
+endfunction()
+
+# Installation layout; the CMake package "ZuvoMail" (ZuvoConfig is the name of a platform layer).
+include(GNUInstallDirs)
+set(ZUVO_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ZuvoMail)
+set(ZUVO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZuvoMail)
+# Where the libraries look for plug-ins below each Qt plug-in folder.
+set(ZUVO_INSTALL_PLUGINDIR ${CMAKE_INSTALL_LIBDIR}/qt6/plugins)
+
+# The folder consumers' include paths start from: platform/ for the platform layers, else the top.
+function(zuvo_include_root dir out)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    if(rel MATCHES "^platform(/|$)")
+        set(${out} ${CMAKE_SOURCE_DIR}/platform PARENT_SCOPE)
+    else()
+        set(${out} ${CMAKE_SOURCE_DIR} PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(zuvo_install_library target sources export_header)
+    set_target_properties(${target} PROPERTIES
+        VERSION ${PROJECT_VERSION}
+        SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
+        ZUVO_INSTALLED ON
+        # The libraries find each other beside themselves once installed.
+        INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${target} EXPORT ZuvoMailTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    zuvo_include_root(${CMAKE_CURRENT_SOURCE_DIR} root)
+    foreach(header ${sources})
+        if(header MATCHES "\\.h$" AND NOT header MATCHES "_p\\.h$")
+            file(RELATIVE_PATH rel ${root} ${header})
+            get_filename_component(reldir ${rel} DIRECTORY)
+            install(FILES ${header} DESTINATION ${ZUVO_INSTALL_INCLUDEDIR}/${reldir})
+        endif()
+    endforeach()
+    get_filename_component(exportdir ${export_header} DIRECTORY)
+    install(FILES ${CMAKE_BINARY_DIR}/exports/${export_header} DESTINATION ${ZUVO_INSTALL_INCLUDEDIR}/${exportdir})
+    set_property(GLOBAL APPEND PROPERTY ZUVO_INSTALLED_LIBRARIES ${target})
+endfunction()
+
+# Writes the package files once every library is known (called at the end of the top level).
+function(zuvo_install_package)
+    include(CMakePackageConfigHelpers)
+    get_property(libraries GLOBAL PROPERTY ZUVO_INSTALLED_LIBRARIES)
+    install(EXPORT ZuvoMailTargets NAMESPACE ZuvoMail:: DESTINATION ${ZUVO_INSTALL_CMAKEDIR})
+    set(ZUVO_PACKAGE_COMPONENTS ${libraries})
+    configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/ZuvoMailConfig.cmake.in
+        ${CMAKE_BINARY_DIR}/ZuvoMailConfig.cmake
+        INSTALL_DESTINATION ${ZUVO_INSTALL_CMAKEDIR}
+        PATH_VARS ZUVO_INSTALL_PLUGINDIR)
+    write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZuvoMailConfigVersion.cmake
+        VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+    install(FILES ${CMAKE_BINARY_DIR}/ZuvoMailConfig.cmake ${CMAKE_BINARY_DIR}/ZuvoMailConfigVersion.cmake
+        DESTINATION ${ZUVO_INSTALL_CMAKEDIR})
+    foreach(folder ${ARGN})
+        install(DIRECTORY DESTINATION ${ZUVO_INSTALL_PLUGINDIR}/${folder})
+    endforeach()
 endfunction()
 
 # zuvo_add_tests(LINK <target>... [SOURCES <extra file>...] [TIMEOUT <s>] [ENV <VAR=value>...])
@@ -73,8 +158,19 @@ function(zuvo_add_tests)
             endif()
         endif()
         add_test(NAME ${name} COMMAND ${name})
+        set(environment ${ZUVO_TEST_ENVIRONMENT})
+        if(ZUVO_SANITIZE)
+            # The tests that open pages name the engine (its classes or Prismar's view).
+            file(READ ${src} text)
+            string(TOLOWER "${text}" text)
+            string(FIND "${text}" "webengine" webengine)
+            if(NOT webengine EQUAL -1)
+                list(FILTER environment EXCLUDE REGEX "^ASAN_OPTIONS=")
+                list(APPEND environment ${ZUVO_WEBENGINE_ASAN_OPTIONS})
+            endif()
+        endif()
         set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "${ZUVO_TEST_ENVIRONMENT};${ARG_ENV}"
+            ENVIRONMENT "${environment};${ARG_ENV}"
             TIMEOUT ${ARG_TIMEOUT})
     endforeach()
 endfunction()
@@ -115,7 +211,9 @@ function(zuvo_add_settings target)
         string(REGEX REPLACE "(\\.settings)?\\.json$" "" name ${name})
         get_filename_component(dir ${description} DIRECTORY)
         file(RELATIVE_PATH reldir ${CMAKE_SOURCE_DIR} ${dir})
-        set(outdir ${CMAKE_BINARY_DIR}/generated/${reldir})
+        zuvo_include_root(${dir} root)
+        file(RELATIVE_PATH incdir ${root} ${dir})
+        set(outdir ${CMAKE_BINARY_DIR}/generated/${incdir})
         add_custom_command(
             OUTPUT ${outdir}/${name}.h ${outdir}/${name}.cpp
             COMMAND Python3::Interpreter ${ZUVO_SETTINGS_GENERATOR} ${description} ${outdir} ${name}
@@ -124,6 +222,10 @@ function(zuvo_add_settings target)
             COMMENT "Generating settings class ${name} from ${reldir}/${name}.settings.json"
             VERBATIM)
         target_sources(${target} PRIVATE ${outdir}/${name}.h ${outdir}/${name}.cpp)
+        get_target_property(installed ${target} ZUVO_INSTALLED)
+        if(installed)
+            install(FILES ${outdir}/${name}.h DESTINATION ${ZUVO_INSTALL_INCLUDEDIR}/${incdir})
+        endif()
         target_include_directories(${target} PUBLIC
             $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/generated>
             $<BUILD_INTERFACE:${outdir}>)

@@ -15,7 +15,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
     qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin libqt6opengl6-dev
     libgpgmepp-dev libgpgme-dev gnupg gpgsm libssl-dev libzip-dev
-    publicsuffix python3-dkim python3-django dbus xvfb xauth fonts-dejavu-core
+    publicsuffix python3-dkim python3-django python3-vobject dbus xvfb xauth fonts-dejavu-core
     libcompfaceg1-dev compface libxapian-dev libqt6sql6-sqlite libhunspell-dev hunspell-en-us
     libical-dev slapd ldap-utils libldap-dev qt6-speech-dev poppler-utils libgmime-3.0-dev
     dnsmasq-base clang-14 libclang-rt-14-dev openssl python3

@@ -165,9 +165,10 @@ private Q_SLOTS:
             expectedFingerprint = fixture()->signer().fingerprint;
             break;
         case Signature::Expired: {
-            // A key that expired after it signed: the signature was made with a faked clock.
+            // A key that expired after it signed: the signature was made with a faked clock, an
+            // hour after the key was made on one (making it may take longer than a second).
             signature = gpg({ QStringLiteral("--faked-system-time"),
-                                QStringLiteral("20200101T120000"), QStringLiteral("--local-user"),
+                                QStringLiteral("20200101T130000"), QStringLiteral("--local-user"),
                                 fpr(fixture()->expired()), QStringLiteral("--detach-sign") },
                 signedBytes(inner));
             expectedFingerprint = fixture()->expired().fingerprint;

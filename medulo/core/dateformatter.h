@@ -16,7 +16,9 @@ class DateFormatterPrivate;
 class MEDULO_EXPORT DateFormatter
 {
 public:
-    enum FormatType
+    // Fixed to int: a type read from the settings may be any number, and an unknown one must
+    // reach the formatter as a value it rejects, not as undefined behaviour.
+    enum FormatType : int
     {
         FixedFormat = 0,
         LocaleFormat = 1,

@@ -4,6 +4,8 @@
 
 #include "medulo/medulo_export.h"
 
+#include <QtGlobal>
+
 #include <memory>
 #include <vector>
 

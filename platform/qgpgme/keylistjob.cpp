@@ -4,6 +4,8 @@
 
 #include <gpgme++/context.h>
 
+#include <QPointer>
+
 #include <utility>
 
 using namespace QGpgME;

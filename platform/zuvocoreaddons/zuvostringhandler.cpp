@@ -1,5 +1,6 @@
 #include "zuvostringhandler.h"
 
+#include <QList>
 #include <QStringView>
 
 namespace

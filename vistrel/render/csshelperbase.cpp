@@ -49,12 +49,13 @@ CSSHelperBase::CSSHelperBase(const QPaintDevice *pd)
 {
     d->mPaintDevice = pd;
     IconNameCache *cache = IconNameCache::instance();
-    d->mCollapseIconUrl
-        = QUrl::fromLocalFile(cache->iconPathFromLocal(QStringLiteral("quicklistClosed.png")))
-              .url();
-    d->mExpandIconUrl
-        = QUrl::fromLocalFile(cache->iconPathFromLocal(QStringLiteral("quicklistOpened.png")))
-              .url();
+    // A compiled-in picture already comes as a "qrc:" URL.
+    const auto pictureUrl = [cache](const QString &name) {
+        const QString path = cache->iconPathFromLocal(name);
+        return path.startsWith(QLatin1String("qrc:")) ? path : QUrl::fromLocalFile(path).url();
+    };
+    d->mCollapseIconUrl = pictureUrl(QStringLiteral("quicklistClosed.png"));
+    d->mExpandIconUrl = pictureUrl(QStringLiteral("quicklistOpened.png"));
 }
 
 CSSHelperBase::~CSSHelperBase() = default;

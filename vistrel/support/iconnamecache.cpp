@@ -2,6 +2,7 @@
 
 #include "zuvocolorscheme/zuvoiconloader.h"
 
+#include <QFile>
 #include <QMap>
 #include <QStandardPaths>
 
@@ -84,7 +85,12 @@ QString IconNameCache::iconPathFromLocal(const QString &name) const
             d->mPicsPath = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
         }
     }
-    const QString path = d->mPicsPath + name;
+    QString path = d->mPicsPath + name;
+    // Without a picture folder the library's own copy is used, so the page never points at a
+    // bare file name that resolves against the message's base URL.
+    if (d->mPicsPath.isEmpty() && QFile::exists(QLatin1String(":/libvistrel/pics/") + name)) {
+        path = QLatin1String("qrc:/libvistrel/pics/") + name;
+    }
     d->mCachedEntries.insert(entry, path);
     return path;
 }

@@ -23,7 +23,8 @@ public:
 
     // A compiled-in resource path comes back as "qrc:/…" so that the web engine can load it.
     [[nodiscard]] QString iconPath(const QString &name, int size) const;
-    // From the data directory "libvistrel/pics/"; the bare name while that cannot be found.
+    // From the data directory "libvistrel/pics/"; while that cannot be found, the library's own
+    // copy as a "qrc:/libvistrel/pics/" URL, or the bare name of a picture it does not ship.
     [[nodiscard]] QString iconPathFromLocal(const QString &name) const;
 
     struct Entry

@@ -14,6 +14,7 @@
 #include "medulo/dkim/dkimresultattribute.h"
 #include "medulo/dkim/dkimrule.h"
 #include "olvenda/testing/store.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
 
@@ -139,7 +140,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.72")))) {
-            QSKIP("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
         mRecord = QString::fromLatin1(readData(QStringLiteral("rsa2048.txt")).trimmed());

@@ -8,6 +8,7 @@
 #include "medulo/dkim/dkimdnslookup_p.h"
 #include "medulo/dkim/dkiminfo.h"
 #include "medulo/dkim/dkimmanagerkey.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
 
@@ -102,7 +103,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.54")))) {
-            QSKIP("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
         mRecord2048 = readData(QStringLiteral("rsa2048.txt"));

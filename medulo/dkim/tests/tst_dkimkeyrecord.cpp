@@ -4,6 +4,7 @@
 #include "medulo/dkim/dkimdnslookup_p.h"
 #include "medulo/dkim/dkimdownloadkeyjob.h"
 #include "medulo/dkim/dkimkeyrecord.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include <QDnsLookup>
@@ -164,7 +165,7 @@ private Q_SLOTS:
     void shouldDownloadRecords()
     {
         if (!mDnsRunning) {
-            QSKIP("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
         }
         const QByteArray longString(300, 'k');
         mDns.setTxtRecords(QStringLiteral("sel._domainkey.example.org"),
@@ -210,7 +211,7 @@ private Q_SLOTS:
     void shouldReportLookupErrors()
     {
         if (!mDnsRunning) {
-            QSKIP("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
         }
         QFETCH(int, code);
         mDns.setResponseCode(

@@ -15,6 +15,7 @@
 #include "olvenda/itemfetchjob.h"
 #include "olvenda/itemmodifyjob.h"
 #include "olvenda/testing/store.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
 
@@ -100,7 +101,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.74")))) {
-            QSKIP("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
     }

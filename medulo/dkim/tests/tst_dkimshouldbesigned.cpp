@@ -9,6 +9,7 @@
 #include "medulo/dkim/dkimmanagerrules.h"
 #include "medulo/dkim/dkimnodmarcaddresslist_p.h"
 #include "medulo/dkim/dkimrule.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include <QPointer>
@@ -92,7 +93,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.70")))) {
-            QSKIP("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
     }

@@ -6,6 +6,7 @@
 #include "medulo/dkim/dkimdnslookup_p.h"
 #include "medulo/dkim/dmarcpolicyjob.h"
 #include "medulo/dkim/dmarcpublicsuffix_p.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include <QPointer>
@@ -112,7 +113,7 @@ private Q_SLOTS:
         // One try of one second for the unanswered names.
         qputenv("RES_OPTIONS", "timeout:1 attempts:1");
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.62")))) {
-            QSKIP("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
         // A list of our own, so that the organisational domains do not depend on the machine.

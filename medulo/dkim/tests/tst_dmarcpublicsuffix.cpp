@@ -1,6 +1,7 @@
 // Organisational domains from a Public Suffix List: the installed one, a small list with every
 // kind of rule, and the guess made when no list can be read.
 #include "medulo/dkim/dmarcpublicsuffix_p.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include <QFile>
@@ -42,7 +43,7 @@ private Q_SLOTS:
     void shouldUseTheInstalledList()
     {
         if (!QFile::exists(installedList)) {
-            QSKIP("the publicsuffix package is not installed");
+            ZUVO_SKIP_MISSING("the publicsuffix package is not installed");
         }
         QFETCH(QString, domain);
         QFETCH(QString, organizational);

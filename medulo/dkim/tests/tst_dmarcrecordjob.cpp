@@ -4,6 +4,7 @@
 
 #include "medulo/dkim/dkimdnslookup_p.h"
 #include "medulo/dkim/dmarcrecordjob.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ private Q_SLOTS:
         // One try of one second: the unanswered case must not hold the test up for long.
         qputenv("RES_OPTIONS", "timeout:1 attempts:1");
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.60")))) {
-            QSKIP("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
     }

@@ -20,6 +20,9 @@
 
 using namespace Olvenda;
 
+// Declared before the _data table that first uses it, as addColumn() and QFETCH need it.
+Q_DECLARE_METATYPE(std::function<Olvenda::Job *(const Olvenda::Item &, const Olvenda::Collection &)>)
+
 namespace
 {
 struct Note
@@ -65,10 +68,6 @@ Outcome run(Job *job)
     return outcome;
 }
 }
-
-// Declared before the test class uses it in a data table.
-Q_DECLARE_METATYPE(
-    std::function<Olvenda::Job *(const Olvenda::Item &, const Olvenda::Collection &)>)
 
 class ItemJobsTest : public QObject
 {

@@ -1,6 +1,7 @@
 // vCard reading (2.1 quoted-printable, 3.0 folded with inline photo, 4.0 data URI) and writing,
 // checked back through our reader and through python3-vobject, an independent parser.
 #include "testsupport/testenvironment.h"
+#include "testsupport/requirements.h"
 
 #include "zuvocontacts/vcardconverter.h"
 
@@ -234,7 +235,7 @@ private Q_SLOTS:
         bool ran = false;
         const QString facts = vobjectRead(out, &ran);
         if (!ran) {
-            QSKIP("python3-vobject is not installed");
+            ZUVO_SKIP_MISSING("python3-vobject is not installed");
         }
         QVERIFY2(facts.contains(QStringLiteral("FN Jörg Müller, Jr.\n")), qPrintable(facts));
         QVERIFY2(facts.contains(QStringLiteral("N Müller | Jörg\n")), qPrintable(facts));

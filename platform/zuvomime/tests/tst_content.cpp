@@ -2,6 +2,7 @@
 // attachment rules, assembly of new messages and their encodings.
 #include "fixtures.h"
 #include "testsupport/testenvironment.h"
+#include "testsupport/requirements.h"
 
 #include "zuvomime/content.h"
 #include "zuvomime/mdn.h"
@@ -473,7 +474,7 @@ private Q_SLOTS:
                                "print('\\n'.join(p.get_content_type() for p in m.walk()))\n"),
                 ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, file) });
         if (!python.waitForStarted()) {
-            QSKIP("python3 is not installed");
+            ZUVO_SKIP_MISSING("python3 is not installed");
         }
         QVERIFY(python.waitForFinished());
         QCOMPARE(python.exitCode(), 0);

@@ -1,6 +1,7 @@
 // Renders small neutral templates with this engine and with Django and compares the output, so
 // that precedence, truthiness, loops, scoping and escaping follow Django's rules. Skipped where
 // Python's Django is not installed.
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvotexttemplate/context.h"
@@ -121,14 +122,14 @@ private Q_SLOTS:
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"), { ZUVO_TEST_DATA("django_render.py") });
         if (!python.waitForStarted()) {
-            QSKIP("python3 is not available");
+            ZUVO_SKIP_MISSING("python3 is not available");
         }
         python.write(QJsonDocument(input).toJson());
         python.closeWriteChannel();
         python.waitForFinished(60000);
         const QJsonDocument output = QJsonDocument::fromJson(python.readAllStandardOutput());
         if (python.exitCode() != 0 || !output.isArray()) {
-            QSKIP("Django is not available to compare with");
+            ZUVO_SKIP_MISSING("Django is not available to compare with");
         }
         mDjangoResults = output.array();
         QCOMPARE(mDjangoResults.size(), qsizetype(std::size(cases)));

@@ -15,6 +15,7 @@
 #include "scrivel/assembly/textpart.h"
 
 #include "testsupport/testenvironment.h"
+#include "testsupport/requirements.h"
 
 #include "medulo/core/attachmentpart.h"
 #include "zuvomime/content.h"
@@ -373,7 +374,7 @@ private Q_SLOTS:
 
         // Python's reading.
         if (!AssemblyTest::pythonAvailable()) {
-            QSKIP("python3 is not available to check the message");
+            ZUVO_SKIP_MISSING("python3 is not available to check the message");
         }
         QString error;
         const QJsonObject answer = AssemblyTest::pythonParse(bytes, &error);

@@ -1,5 +1,6 @@
 // The job tree: sub-jobs run one after another in the order they were appended, nodes travel up
 // by transfer, the first error stops the tree and reaches the top unchanged.
+#include "scrivel/assembly/composerjob.h"
 #include "scrivel/assembly/contentjobbase.h"
 #include "scrivel/assembly/contentjobbase_p.h"
 #include "scrivel/assembly/globalpart.h"
@@ -17,26 +18,6 @@
 #include <QTimer>
 
 using namespace Scrivel;
-
-namespace Scrivel
-{
-// Stands in for the library's composer job, which the global-part lookup recognises by its
-// class name and asks through its invokable globalPart().
-class ComposerJob : public JobBase
-{
-    Q_OBJECT
-public:
-    explicit ComposerJob(QObject *parent = nullptr)
-        : JobBase(parent)
-        , mGlobalPart(new GlobalPart(this))
-    { }
-    Q_INVOKABLE Scrivel::GlobalPart *globalPart() const { return mGlobalPart; }
-    void start() override { }
-
-private:
-    GlobalPart *mGlobalPart;
-};
-}
 
 namespace
 {

@@ -91,7 +91,8 @@ struct ShownMessage
 {
     explicit ShownMessage(const QByteArray &data,
         Arborel::Util::HtmlMode mode = Arborel::Util::Normal,
-        const AttachmentStrategy *strategy = AttachmentStrategy::smart(), bool projectPage = true)
+        const AttachmentStrategy *strategy = AttachmentStrategy::smart(), bool projectPage = true,
+        bool quoteMarks = false)
         : view(projectPage)
         , gates(&view)
         , writer(&view)
@@ -106,6 +107,7 @@ struct ShownMessage
         writer.write(QStringLiteral("<html><head><title>viewer</title></head><body>"));
         DefaultRenderer renderer(nullptr);
         renderer.setAttachmentStrategy(strategy);
+        renderer.setShowExpandQuotesMark(quoteMarks);
         renderer.render(parser.parsedPart(), &writer);
         writer.write(QStringLiteral("</body></html>"));
         writer.end();
@@ -371,6 +373,49 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(width, 1);
+    }
+
+    // The quote marks the renderer writes point at pictures the engine really loads.
+    void quoteMarkPicturesLoad()
+    {
+        ShownMessage shown("From: Alice <alice@example.org>\n"
+                           "Subject: Quoted\n"
+                           "Content-Type: text/plain\n\n"
+                           "Bob wrote:\n> first level\n> > second level\n",
+            Arborel::Util::Normal, AttachmentStrategy::smart(), true, true);
+        QVERIFY(shown.isLoaded);
+        QWebEngineView &view = shown.view;
+        QVERIFY2(pageHtml(&view).contains(QLatin1String("quotecollapse.png")),
+            qPrintable(pageHtml(&view)));
+
+        // Every mark's picture, once the engine is done with it: its width, or -1 while loading.
+        const QString script = QStringLiteral(
+            "(function() { var all = document.querySelectorAll('img[src*=\"/libvistrel/pics/quote\"]');"
+            " var widths = [];"
+            " for (var i = 0; i < all.length; ++i) {"
+            "   if (!all[i].complete) return [];"
+            "   widths.push(all[i].naturalWidth); }"
+            " return widths; })()");
+        QVariantList widths;
+        QElapsedTimer timer;
+        timer.start();
+        while (widths.isEmpty() && timer.elapsed() < 30000) {
+            bool done = false;
+            view.page()->runJavaScript(script, [&](const QVariant &v) {
+                widths = v.toList();
+                done = true;
+            });
+            while (!done && timer.elapsed() < 30000) {
+                QTest::qWait(20);
+            }
+            if (widths.isEmpty()) {
+                QTest::qWait(50);
+            }
+        }
+        QVERIFY(!widths.isEmpty());
+        for (const QVariant &width : std::as_const(widths)) {
+            QCOMPARE(width.toInt(), 11);
+        }
     }
 
     // A message's own head reaches the viewer page on the real engine with its style sheet only.

@@ -55,7 +55,7 @@ QString quoteMarked(const QString &text, bool collapse = false, int levelQuote =
 
 const QString kExpand
     = QStringLiteral("<div class=\"quotelevelmark\" ><a href=\"pelorin:levelquote?-1 \"><img "
-                     "src=\"quoteexpand.png\"/></a></div><br/>");
+                     "src=\"qrc:/libvistrel/pics/quoteexpand.png\"/></a></div><br/>");
 }
 
 class QuotesTest : public QObject
@@ -112,7 +112,7 @@ private Q_SLOTS:
         const QString html = quoteMarked(QStringLiteral("> a\n> > b\n> c"), true, 1);
         const QString collapse
             = QStringLiteral("<div class=\"quotelevelmark\" ><a href=\"pelorin:levelquote?0 "
-                             "\"><img src=\"quotecollapse.png\"/></a></div>");
+                             "\"><img src=\"qrc:/libvistrel/pics/quotecollapse.png\"/></a></div>");
         QVERIFY2(html.startsWith(QStringLiteral("<blockquote>") + collapse
                      + QStringLiteral("<div class=\"quotelevel1\">")),
             qPrintable(html));

@@ -10,6 +10,7 @@
 #include "zuvomime/headers.h"
 
 #include <QDesktopServices>
+#include <QImage>
 #include <QTest>
 
 using namespace Vistrel;
@@ -263,14 +264,47 @@ private Q_SLOTS:
         const QString unknown = cache->iconPath(QStringLiteral("vistrel-no-such-icon"), 16);
         QVERIFY2(unknown.startsWith(QLatin1String("qrc:/")), qPrintable(unknown));
         QCOMPARE(cache->iconPath(QStringLiteral("vistrel-no-such-icon"), 16), unknown);
-        // Without the picture directory a local picture is its bare name, and it shares its key
-        // with the themed icon of size 0.
-        QCOMPARE(cache->iconPathFromLocal(QStringLiteral("quicklistClosed.png")),
-            QStringLiteral("quicklistClosed.png"));
-        QCOMPARE(cache->iconPath(QStringLiteral("quicklistClosed.png"), 0),
-            QStringLiteral("quicklistClosed.png"));
-        QVERIFY(cache->iconPath(QStringLiteral("QuicklistClosed.png"), 0)
-            != QStringLiteral("quicklistClosed.png"));
+        // Without the picture directory a local picture is the library's own copy, and it shares
+        // its key with the themed icon of size 0.
+        const QString closed = QStringLiteral("qrc:/libvistrel/pics/quicklistClosed.png");
+        QCOMPARE(cache->iconPathFromLocal(QStringLiteral("quicklistClosed.png")), closed);
+        QCOMPARE(cache->iconPath(QStringLiteral("quicklistClosed.png"), 0), closed);
+        QVERIFY(cache->iconPath(QStringLiteral("QuicklistClosed.png"), 0) != closed);
+        // A picture the library does not ship stays its bare name.
+        QCOMPARE(cache->iconPathFromLocal(QStringLiteral("vistrel-no-such-picture.png")),
+            QStringLiteral("vistrel-no-such-picture.png"));
+    }
+
+    void shippedPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("quote collapse") << "quotecollapse.png" << QSize(11, 11);
+        QTest::newRow("quote expand") << "quoteexpand.png" << QSize(11, 11);
+        QTest::newRow("list closed") << "quicklistClosed.png" << QSize(9, 9);
+        QTest::newRow("list opened") << "quicklistOpened.png" << QSize(9, 9);
+    }
+
+    void shippedPictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        const QString url = IconNameCache::instance()->iconPathFromLocal(name);
+        QCOMPARE(url, QStringLiteral("qrc:/libvistrel/pics/") + name);
+        const QImage image(url.mid(3)); // ":/libvistrel/pics/…"
+        QVERIFY2(!image.isNull(), qPrintable(url));
+        QCOMPARE(image.size(), size);
+        // Drawn, not blank: some pixels are opaque and some differ from the first one.
+        bool opaque = false;
+        bool varied = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                opaque = opaque || qAlpha(image.pixel(x, y)) == 255;
+                varied = varied || image.pixel(x, y) != image.pixel(0, 0);
+            }
+        }
+        QVERIFY(opaque);
+        QVERIFY(varied);
     }
 
     void entryOrder()

@@ -1,0 +1,39 @@
+// Parses the message file given on the command line and prints its text, then one viewer
+// setting, through nothing but the installed headers and libraries.
+#include "arborel/objecttreeparser.h"
+#include "arborel/simpleobjecttreesource.h"
+#include "vistrel/support/vistrelsettings.h"
+
+#include "zuvomime/message.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: zuvo-consumer MESSAGE.eml" << Qt::endl;
+        return 2;
+    }
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "cannot open " << file.fileName() << ": " << file.errorString() << Qt::endl;
+        return 1;
+    }
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(file.readAll());
+    message->parse();
+
+    Arborel::SimpleObjectTreeSource source;
+    Arborel::ObjectTreeParser parser(&source);
+    parser.parseObjectTree(message.get());
+    out << parser.plainTextContent() << Qt::endl;
+    out << "header style: " << Vistrel::VistrelSettings::self()->headerStyle() << Qt::endl;
+    return 0;
+}

@@ -1,0 +1,349 @@
+#include "modelinvariantrowmapper.h"
+#include "modelinvariantindex.h"
+#include "modelinvariantrowmapper_p.h"
+
+#include "rostrel_debug.h"
+
+#include <QTime>
+
+using namespace Rostrel::Core;
+
+namespace
+{
+// With this many records a lookup walks too far: bring every handle up to date at once.
+constexpr int MaxLazyRecords = 7;
+}
+
+ModelInvariantIndex::ModelInvariantIndex()
+    : d(new ModelInvariantIndexPrivate)
+{
+}
+
+ModelInvariantIndex::~ModelInvariantIndex()
+{
+    if (d->mapper) {
+        ModelInvariantRowMapperPrivate::get(d->mapper)->releaseInvariant(this);
+    }
+}
+
+bool ModelInvariantIndex::isValid() const
+{
+    return d->mapper != nullptr;
+}
+
+int ModelInvariantIndex::currentModelIndexRow()
+{
+    return d->mapper ? d->mapper->storageRowOf(this) : -1;
+}
+
+RowShiftRecord::~RowShiftRecord()
+{
+    if (rowMap) {
+        for (ModelInvariantIndex *invariant : std::as_const(*rowMap)) {
+            if (invariant) {
+                ModelInvariantRowMapperPrivate::get(invariant)->mapper = nullptr;
+            }
+        }
+    }
+    delete rowMap;
+}
+
+ModelInvariantRowMapperPrivate::ModelInvariantRowMapperPrivate(ModelInvariantRowMapper *owner)
+    : q(owner)
+    , currentRowMap(new QHash<int, ModelInvariantIndex *>)
+{
+}
+
+void ModelInvariantRowMapperPrivate::unbindAll(QHash<int, ModelInvariantIndex *> *map)
+{
+    for (ModelInvariantIndex *invariant : std::as_const(*map)) {
+        if (invariant) {
+            get(invariant)->mapper = nullptr;
+        }
+    }
+    map->clear();
+}
+
+void ModelInvariantRowMapperPrivate::dropOldestShiftRecord()
+{
+    Q_ASSERT(shiftHistory && !shiftHistory->isEmpty());
+    delete shiftHistory->takeFirst();
+    ++droppedRecordCount;
+    if (shiftHistory->isEmpty()) {
+        delete shiftHistory;
+        shiftHistory = nullptr;
+    }
+}
+
+void ModelInvariantRowMapperPrivate::rebindInvariant(int row, ModelInvariantIndex *invariant)
+{
+    ModelInvariantIndexPrivate *ip = get(invariant);
+    const quint32 position = ip->sequence - droppedRecordCount;
+    if (shiftHistory && position < quint32(shiftHistory->count())) {
+        RowShiftRecord *record = shiftHistory->at(int(position));
+        record->rowMap->remove(ip->storageRow);
+        ip->storageRow = row;
+        ip->sequence = currentSequence;
+        currentRowMap->insert(row, invariant);
+        if (position == 0 && record->rowMap->isEmpty()) {
+            dropOldestShiftRecord();
+        }
+        return;
+    }
+    ip->storageRow = row;
+    ip->sequence = currentSequence;
+    currentRowMap->insert(row, invariant);
+}
+
+void ModelInvariantRowMapperPrivate::releaseInvariant(ModelInvariantIndex *invariant)
+{
+    ModelInvariantIndexPrivate *ip = get(invariant);
+    if (ip->sequence == currentSequence) {
+        // Only the entry of this very handle: another one may have been bound to the row since.
+        if (currentRowMap->value(ip->storageRow) == invariant) {
+            currentRowMap->remove(ip->storageRow);
+        }
+        return;
+    }
+    if (!shiftHistory) {
+        return;
+    }
+    const quint32 position = ip->sequence - droppedRecordCount;
+    if (position >= quint32(shiftHistory->count())) {
+        return;
+    }
+    RowShiftRecord *record = shiftHistory->at(int(position));
+    if (record->rowMap->value(ip->storageRow) == invariant) {
+        record->rowMap->remove(ip->storageRow);
+    }
+    if (position == 0 && record->rowMap->isEmpty()) {
+        dropOldestShiftRecord();
+    }
+}
+
+ModelInvariantIndex *ModelInvariantRowMapperPrivate::findInvariant(int row, bool rebind)
+{
+    if (ModelInvariantIndex *invariant = currentRowMap->value(row)) {
+        return invariant;
+    }
+    if (!shiftHistory) {
+        return nullptr;
+    }
+    int r = row;
+    for (int i = int(shiftHistory->count()) - 1; i >= 0; --i) {
+        const RowShiftRecord *record = shiftHistory->at(i);
+        if (record->shift > 0 && r >= record->firstMovedRow && r < record->firstMovedRow + record->shift) {
+            // The row is one of those this insertion added: no older handle belongs to it, and the
+            // handle that used to carry the same number now sits further down.
+            return nullptr;
+        }
+        if (r - record->shift >= record->firstMovedRow) {
+            r -= record->shift;
+        }
+        if (ModelInvariantIndex *invariant = record->rowMap->value(r)) {
+            if (rebind) {
+                rebindInvariant(row, invariant);
+            }
+            return invariant;
+        }
+    }
+    qCWarning(ROSTREL_LOG).noquote() << QStringLiteral("Requested invariant for storage row index %1 not found in history").arg(row);
+    return nullptr;
+}
+
+void ModelInvariantRowMapperPrivate::appendRecord(int firstMovedRow, int shift)
+{
+    auto *record = new RowShiftRecord;
+    record->firstMovedRow = firstMovedRow;
+    record->shift = shift;
+    record->rowMap = currentRowMap;
+    if (!shiftHistory) {
+        shiftHistory = new QList<RowShiftRecord *>;
+    }
+    shiftHistory->append(record);
+    ++currentSequence;
+    currentRowMap = new QHash<int, ModelInvariantIndex *>;
+
+    if (shiftHistory->count() > MaxLazyRecords) {
+        updateTimer->stop();
+        runLazyUpdate();
+    } else if (!updateTimer->isActive()) {
+        updateTimer->start(updateIdleMs);
+    }
+}
+
+void ModelInvariantRowMapperPrivate::runLazyUpdate()
+{
+    const QTime start = QTime::currentTime();
+    if (!shiftHistory) {
+        return;
+    }
+    int n = 0;
+    while (shiftHistory) {
+        RowShiftRecord *oldest = shiftHistory->first();
+        while (!oldest->rowMap->isEmpty()) {
+            const auto it = oldest->rowMap->begin();
+            ModelInvariantIndex *invariant = it.value();
+            oldest->rowMap->erase(it);
+            if (!invariant) {
+                continue;
+            }
+            ModelInvariantIndexPrivate *ip = get(invariant);
+            int row = ip->storageRow;
+            for (const RowShiftRecord *record : std::as_const(*shiftHistory)) {
+                if (row >= record->firstMovedRow) {
+                    row += record->shift;
+                }
+            }
+            ip->storageRow = row;
+            ip->sequence = currentSequence;
+            currentRowMap->insert(row, invariant);
+            if (n % 15 == 0) {
+                const int elapsed = start.msecsTo(QTime::currentTime());
+                if (elapsed < 0 || elapsed > updateChunkMs) {
+                    updateTimer->start(updateIdleMs);
+                    return;
+                }
+            }
+            ++n;
+        }
+        dropOldestShiftRecord();
+    }
+}
+
+ModelInvariantRowMapper::ModelInvariantRowMapper()
+    : d(new ModelInvariantRowMapperPrivate(this))
+{
+    d->updateTimer = new QTimer(this);
+    d->updateTimer->setSingleShot(true);
+    connect(d->updateTimer, &QTimer::timeout, this, [this]() {
+        d->runLazyUpdate();
+    });
+}
+
+ModelInvariantRowMapper::~ModelInvariantRowMapper()
+{
+    d->updateTimer->stop();
+    d->unbindAll(d->currentRowMap);
+    delete d->currentRowMap;
+    if (d->shiftHistory) {
+        qDeleteAll(*d->shiftHistory);
+        delete d->shiftHistory;
+    }
+}
+
+void ModelInvariantRowMapper::setUpdateChunkMs(int ms)
+{
+    d->updateChunkMs = ms;
+}
+
+void ModelInvariantRowMapper::setUpdateIdleMs(int ms)
+{
+    d->updateIdleMs = ms;
+}
+
+void ModelInvariantRowMapper::createModelInvariantIndex(int row, ModelInvariantIndex *invariant)
+{
+    ModelInvariantIndexPrivate *ip = ModelInvariantRowMapperPrivate::get(invariant);
+    ip->storageRow = row;
+    ip->sequence = d->currentSequence;
+    ip->mapper = this;
+    d->currentRowMap->insert(row, invariant);
+}
+
+int ModelInvariantRowMapper::storageRowOf(ModelInvariantIndex *invariant)
+{
+    ModelInvariantIndexPrivate *ip = ModelInvariantRowMapperPrivate::get(invariant);
+    if (ip->mapper != this) {
+        return -1;
+    }
+    if (ip->sequence == d->currentSequence) {
+        return ip->storageRow;
+    }
+    int row = ip->storageRow;
+    if (d->shiftHistory) {
+        const quint32 position = ip->sequence - d->droppedRecordCount;
+        for (qsizetype i = position; i < d->shiftHistory->count(); ++i) {
+            const RowShiftRecord *record = d->shiftHistory->at(i);
+            if (row >= record->firstMovedRow) {
+                row += record->shift;
+            }
+        }
+    }
+    d->rebindInvariant(row, invariant);
+    return row;
+}
+
+ModelInvariantIndex *ModelInvariantRowMapper::invariantAtStorageRow(int row)
+{
+    return d->findInvariant(row, false);
+}
+
+QList<ModelInvariantIndex *> *ModelInvariantRowMapper::invariantsInStorageRows(int firstRow, int count)
+{
+    if (!d->shiftHistory && d->currentRowMap->isEmpty()) {
+        return nullptr;
+    }
+    QList<ModelInvariantIndex *> *found = nullptr;
+    for (int row = firstRow; row < firstRow + count; ++row) {
+        if (ModelInvariantIndex *invariant = d->findInvariant(row, true)) {
+            if (!found) {
+                found = new QList<ModelInvariantIndex *>;
+            }
+            found->append(invariant);
+        }
+    }
+    return found;
+}
+
+void ModelInvariantRowMapper::storageRowsInserted(int firstRow, int count)
+{
+    if (!d->shiftHistory && d->currentRowMap->isEmpty()) {
+        return;
+    }
+    if (d->shiftHistory && d->currentRowMap->isEmpty()) {
+        RowShiftRecord *newest = d->shiftHistory->last();
+        if (newest->shift > 0 && firstRow == newest->firstMovedRow + newest->shift) {
+            newest->shift += count;
+            return;
+        }
+    }
+    d->appendRecord(firstRow, count);
+}
+
+QList<ModelInvariantIndex *> *ModelInvariantRowMapper::storageRowsRemoved(int firstRow, int count)
+{
+    if (!d->shiftHistory && d->currentRowMap->isEmpty()) {
+        return nullptr;
+    }
+    QList<ModelInvariantIndex *> *removed = nullptr;
+    for (int row = firstRow; row < firstRow + count; ++row) {
+        ModelInvariantIndex *invariant = d->findInvariant(row, false);
+        if (!invariant) {
+            continue;
+        }
+        d->releaseInvariant(invariant);
+        ModelInvariantRowMapperPrivate::get(invariant)->mapper = nullptr;
+        if (!removed) {
+            removed = new QList<ModelInvariantIndex *>;
+        }
+        removed->append(invariant);
+    }
+    if (!d->shiftHistory && d->currentRowMap->isEmpty()) {
+        return removed;
+    }
+    d->appendRecord(firstRow + count, -count);
+    return removed;
+}
+
+void ModelInvariantRowMapper::storageReset()
+{
+    d->unbindAll(d->currentRowMap);
+    if (d->shiftHistory) {
+        qDeleteAll(*d->shiftHistory);
+        delete d->shiftHistory;
+        d->shiftHistory = nullptr;
+    }
+    d->currentSequence = 0;
+    d->droppedRecordCount = 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "modelinvariantrowmapper.h"
+
+#include <QHash>
+#include <QTimer>
+
+namespace Rostrel
+{
+namespace Core
+{
+class ModelInvariantIndexPrivate
+{
+public:
+    int storageRow = 0;
+    quint32 sequence = 0;
+    ModelInvariantRowMapper *mapper = nullptr;
+};
+
+// One insertion or removal of rows, with the handles bound just before it.
+class RowShiftRecord
+{
+public:
+    ~RowShiftRecord();
+
+    int firstMovedRow = 0;
+    int shift = 0;
+    QHash<int, ModelInvariantIndex *> *rowMap = nullptr;
+};
+
+class ModelInvariantRowMapperPrivate
+{
+public:
+    explicit ModelInvariantRowMapperPrivate(ModelInvariantRowMapper *owner);
+
+    static ModelInvariantRowMapperPrivate *get(ModelInvariantRowMapper *mapper)
+    {
+        return mapper->d.get();
+    }
+    static ModelInvariantIndexPrivate *get(ModelInvariantIndex *index)
+    {
+        return index->d.get();
+    }
+
+    ModelInvariantIndex *findInvariant(int row, bool rebind);
+    void rebindInvariant(int row, ModelInvariantIndex *invariant);
+    void releaseInvariant(ModelInvariantIndex *invariant);
+    void dropOldestShiftRecord();
+    void runLazyUpdate();
+    void appendRecord(int firstMovedRow, int shift);
+    void unbindAll(QHash<int, ModelInvariantIndex *> *map);
+
+    ModelInvariantRowMapper *const q;
+    QHash<int, ModelInvariantIndex *> *currentRowMap = nullptr;
+    QList<RowShiftRecord *> *shiftHistory = nullptr;
+    quint32 currentSequence = 0;
+    quint32 droppedRecordCount = 0;
+    int updateChunkMs = 50;
+    int updateIdleMs = 50;
+    QTimer *updateTimer = nullptr;
+};
+}
+}

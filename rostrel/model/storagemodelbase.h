@@ -1,0 +1,50 @@
+// The flat rows through which the threaded list model reads the messages it shows, with the
+// operations that fill and update message items, write a status back and build drag data.
+#pragma once
+
+#include "rostrel/rostrel_export.h"
+
+#include <olvenda/messagestatus.h>
+
+#include <QAbstractItemModel>
+#include <QList>
+
+class QMimeData;
+
+namespace Rostrel
+{
+namespace Core
+{
+class MessageItem;
+
+class ROSTREL_EXPORT StorageModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    enum ThreadingDataSubset {
+        PerfectThreadingOnly = 0,
+        PerfectThreadingPlusReferences = 1,
+        PerfectThreadingReferencesAndSubject = 2,
+    };
+
+    explicit StorageModel(QObject *parent = nullptr);
+
+    // The same selection of folders always gives the same text; it keys every per-folder setting.
+    [[nodiscard]] virtual QString id() const = 0;
+    [[nodiscard]] virtual bool containsOutboundMessages() const = 0;
+    // Without a better estimate every row counts as unread.
+    [[nodiscard]] virtual int initialUnreadRowCountGuess() const;
+    virtual bool initializeMessageItem(MessageItem *item, int row, bool useReceiver) const = 0;
+    virtual void fillMessageItemThreadingData(MessageItem *item, int row, ThreadingDataSubset subset) const = 0;
+    virtual void updateMessageItemData(MessageItem *item, int row) const = 0;
+    virtual void setMessageItemStatus(MessageItem *item, int row, Olvenda::MessageStatus status) = 0;
+    using QAbstractItemModel::mimeData;
+    // A new object, owned by the caller.
+    [[nodiscard]] virtual QMimeData *mimeData(const QList<MessageItem *> &items) const = 0;
+
+    // 0 forgets the saved message.
+    void savePreSelectedMessage(quint64 uniqueId);
+    [[nodiscard]] quint64 preSelectedMessage() const;
+};
+}
+}

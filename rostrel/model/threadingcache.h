@@ -1,0 +1,51 @@
+// The parents that threading found in one folder, as pairs of storage item ids, kept in a file per
+// storage id so that a folder shown again threads from them at once.
+#pragma once
+
+#include "aggregation.h"
+#include "rostrel/rostrel_export.h"
+
+#include <QHash>
+#include <QString>
+
+namespace Rostrel
+{
+namespace Core
+{
+class MessageItem;
+
+class ROSTREL_EXPORT ThreadingCache
+{
+public:
+    ThreadingCache();
+    ~ThreadingCache();
+
+    [[nodiscard]] bool isEnabled() const;
+    void setEnabled(bool enabled);
+
+    void load(const QString &id, const Aggregation *aggregation);
+    void save();
+
+    void registerItem(MessageItem *item);
+    // No parent records a thread root.
+    void recordParent(MessageItem *item, MessageItem *parent);
+    // parentId: -1 when nothing is cached for the item, 0 for a thread root, else the parent's id
+    // (the item is returned only once that parent is registered). Untouched while disabled.
+    [[nodiscard]] MessageItem *cachedParentOf(const MessageItem *item, qint64 &parentId) const;
+    void forgetItem(MessageItem *item);
+
+    // The file of a storage id, relative to the cache location: the id escaped to one safe name.
+    [[nodiscard]] static QString cacheFileName(const QString &id);
+
+private:
+    Q_DISABLE_COPY(ThreadingCache)
+    QHash<qint64, qint64> mParentIdOfItem;
+    QHash<qint64, MessageItem *> mLoadedItems;
+    QString mCacheId;
+    Aggregation::Grouping mGrouping = Aggregation::NoGrouping;
+    Aggregation::Threading mThreading = Aggregation::NoThreading;
+    Aggregation::ThreadLeader mThreadLeader = Aggregation::TopmostMessage;
+    bool mEnabled = true;
+};
+}
+}

@@ -1,0 +1,5 @@
+#include "abstractencryptjob.h"
+
+using namespace Scrivel;
+
+AbstractEncryptJob::~AbstractEncryptJob() = default;

@@ -1,0 +1,10 @@
+#include "stencilorextracthtmlinforesult.h"
+
+void StencilorExtractHtmlInfoResult::clear()
+{
+    bodyElement.clear();
+    headerElement.clear();
+    htmlElement.clear();
+    plainText.clear();
+    templateText.clear();
+}

@@ -1,0 +1,98 @@
+// Not part of the library's interface: the state of one template job and its interpreter.
+#pragma once
+
+#include "stencilor/stencilorextracthtmlinforesult.h"
+#include "stencilor/stencilorjob.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+class ZuvoProcess;
+
+namespace Arborel
+{
+class MessagePart;
+class ObjectTreeParser;
+class SimpleObjectTreeSource;
+}
+
+namespace Stencilor
+{
+class StencilorJobPrivate
+{
+public:
+    StencilorJobPrivate(StencilorJob *qq, const std::shared_ptr<ZuvoMime::Message> &message,
+        StencilorJob::Mode mode);
+    ~StencilorJobPrivate();
+
+    QString findTemplate();
+    QString findCustomTemplate(const QString &name);
+    uint identityUoid(const std::shared_ptr<ZuvoMime::Message> &message) const;
+    QSharedPointer<Arborel::MessagePart> findTextPart() const;
+    void finish(bool success);
+    void fail(const QString &message);
+    void reportError(const QString &message);
+
+    // Interpretation, resumable around outside programs.
+    void interpret();
+    void finishInterpretation();
+    bool runCommand(qsizetype &i);
+    QString readArgument(qsizetype &i) const;
+    void insertValue(const QString &value);
+    void runPipe(const QString &command, const QByteArray &input,
+        std::function<void(bool ok, const QString &output)> apply);
+    QString quotedPlainText(const QString &text) const;
+    void resolveIdentity();
+    QString plainSignature();
+    QString htmlSignature();
+    QString fileContent(const QString &argument);
+    void writeBodies();
+
+    StencilorJob *const q;
+    std::shared_ptr<ZuvoMime::Message> mMsg;
+    std::shared_ptr<ZuvoMime::Message> mOrigMsg;
+    const ZuvoIdentityManagementCore::IdentityManager *mIdentityManager = nullptr;
+    std::unique_ptr<Arborel::SimpleObjectTreeSource> mEmptySource;
+    std::unique_ptr<Arborel::ObjectTreeParser> mOtp;
+    QString mSelection;
+    QString mQuoteString = QStringLiteral("> ");
+    QString mTo;
+    QString mCC;
+    QString mHeadElement;
+    quint8 mForceCursorPosition = 0; // forced format: 0 none, 1 plain, 2 HTML
+    StencilorJob::Mode mMode;
+    StencilorExtractHtmlInfoResult mExtractHtmlInfoResult;
+    qint64 mFolder = -1;
+    uint mIdentity = 0;
+    int mColWrap = 80;
+    bool mCursorPositionWasSet = false;
+    bool mAllowDecryption = true;
+    bool mDebug = false;
+    bool mWrap = true;
+    bool mReplyAsHtml = false;
+
+    // Beyond the plain job state: the safety bounds and what the host learns at the end.
+    int mPipeTimeoutMs = 30000;
+    int mExtractionTimeoutMs = 30000;
+    QElapsedTimer mPipeClock;
+    QTimer *mExtractionTimer = nullptr;
+    QStringList mErrors;
+    bool mOriginalEncrypted = false;
+    bool mFinished = false;
+
+    // One interpretation run.
+    QString mTemplate;
+    qsizetype mPos = 0;
+    QString mPlainBody;
+    QString mHtmlBody;
+    QLocale mLocale;
+    bool mJoin = false;
+    bool mWaitingForPipe = false;
+};
+}

@@ -1,0 +1,781 @@
+// The template job end to end on real messages: template look-up, every percent command, quoting,
+// signatures, files, pipes through real programs, and the MIME structure written back.
+#include "stencilor/ctemplates.h"
+#include "stencilor/defaulttemplates.h"
+#include "stencilor/stencilorjob.h"
+#include "stencilor/stencilorsettings.h"
+#include "stencilor/templates.h"
+#include "testsupport/gnupgfixture.h"
+#include "testsupport/testenvironment.h"
+
+#include "zuvoconfig/zuvosharedconfig.h"
+#include "zuvoidentitymanagement/identitymanager.h"
+#include "zuvoidentitymanagement/signature.h"
+#include "zuvomime/headers.h"
+#include "zuvomime/message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+using namespace Stencilor;
+using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+
+namespace
+{
+MessagePtr parseMessage(const QByteArray &data)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(data);
+    message->parse();
+    return message;
+}
+
+MessagePtr loadMessage(const QString &name)
+{
+    QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return parseMessage(file.readAll());
+}
+
+MessagePtr newReply()
+{
+    return parseMessage("From: Bob Builder <bob@example.org>\nTo: Alice Liddell <alice@example.org>\n"
+                        "Subject: Re: Tea party\nMessage-ID: <reply@example.org>\n\n");
+}
+
+struct Outcome {
+    bool done = false;
+    bool failed = false;
+    bool cursorSet = false;
+    bool encrypted = false;
+    QStringList errors;
+    MessagePtr message;
+
+    QString plain() const
+    {
+        if (!message) {
+            return {};
+        }
+        ZuvoMime::Content *text = message->contents().isEmpty() ? message.get() : message->contents().constFirst();
+        while (!text->contents().isEmpty()) {
+            text = text->contents().constFirst();
+        }
+        return text->decodedText();
+    }
+    QString html() const
+    {
+        auto part = message ? message->mainBodyPart("text/html") : nullptr;
+        return part ? part->decodedText() : QString();
+    }
+    // What a command put into the HTML body, without the wrapping that makeValidHtml adds.
+    QString htmlBody() const
+    {
+        QString h = html();
+        const qsizetype start = h.indexOf(QLatin1String("<body>"));
+        const qsizetype end = h.lastIndexOf(QLatin1String("<br/></body>"));
+        return start >= 0 && end > start ? h.mid(start + 6, end - start - 6) : h;
+    }
+};
+}
+
+class StencilorJobTest : public QObject
+{
+    Q_OBJECT
+private:
+    ZuvoIdentityManagementCore::IdentityManager mIdentities;
+    uint mBob = 0;
+
+    Outcome run(StencilorJob::Mode mode, const MessagePtr &original, const QString &templateText,
+        const std::function<void(StencilorJob *)> &configure = {}, MessagePtr message = {})
+    {
+        {
+            CTemplates custom(QStringLiteral("test"));
+            custom.setContent(templateText);
+            custom.save();
+        }
+        Outcome outcome;
+        outcome.message = message ? message : newReply();
+        auto job = new StencilorJob(outcome.message, mode);
+        job->setIdentityManager(&mIdentities);
+        if (configure) {
+            configure(job);
+        }
+        QObject::connect(job, &StencilorJob::parsingDone, job, [&outcome, job](bool cursor) {
+            outcome.done = true;
+            outcome.cursorSet = cursor;
+            outcome.encrypted = job->originalWasEncrypted();
+            outcome.errors = job->errorMessages();
+        });
+        QObject::connect(job, &StencilorJob::parsingFailed, job, [&outcome, job]() {
+            outcome.failed = true;
+            outcome.errors = job->errorMessages();
+        });
+        QSignalSpy destroyed(job, &QObject::destroyed);
+        job->process(QStringLiteral("test"), original, -1);
+        [&] { QVERIFY(destroyed.wait(30000)); }();
+        return outcome;
+    }
+
+    static QString plainText()
+    {
+        return QStringLiteral("Hello Bob,\nthe tea is <ready> & hot, café.\n\n");
+    }
+    static QDateTime originalDate()
+    {
+        return QDateTime(QDate(2026, 3, 3), QTime(14, 5), Qt::UTC).toLocalTime();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ZUVO_REQUIRE_GNUPG_FIXTURE();
+        ZuvoIdentityManagementCore::Identity bob(QStringLiteral("Bob"), QStringLiteral("Bob Builder"),
+            QStringLiteral("bob@example.org"));
+        auto &stored = mIdentities.addIdentity(bob);
+        mBob = stored.uoid();
+        ZuvoIdentityManagementCore::setSignatureOf(stored,
+            ZuvoIdentityManagementCore::Signature(QStringLiteral("Bob\nBuilder & Co")));
+        QFile file(QDir::homePath() + QStringLiteral("/insert.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("from <file> é\n");
+    }
+
+    void init()
+    {
+        StencilorSettings::self()->setReplyUsingVisualFormat(false);
+        StencilorSettings::self()->setStripSignature(true);
+        StencilorSettings::self()->setSmartQuote(true);
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QString>("expected");
+        const QLocale c = QLocale::c();
+        const QLocale locale;
+        const QDateTime date = originalDate();
+        QTest::newRow("literal text") << "Dear friend" << "Dear friend";
+        QTest::newRow("unknown command stays") << "50% %UNKNOWN" << "50% %UNKNOWN";
+        QTest::newRow("double percent before a command") << "%%OFROMFNAME" << "%Alice";
+        QTest::newRow("comment and join") << "%REM=\"a \\\"quoted\\\" note\"%-\nBody" << "Body";
+        QTest::newRow("join CR LF") << "one%-\r\ntwo" << "onetwo";
+        QTest::newRow("join keeps commands before the break") << "a%-%OFROMFNAME\nb" << "aAliceb";
+        QTest::newRow("missing closing quote") << "x%REM=\"never closed %OFROMNAME" << "x";
+        QTest::newRow("OFROMADDR") << "%OFROMADDR" << "Alice Liddell <alice@example.org>";
+        QTest::newRow("OFROMNAME") << "%OFROMNAME" << "Alice Liddell";
+        QTest::newRow("OFROMFNAME") << "%OFROMFNAME" << "Alice";
+        QTest::newRow("OFROMLNAME") << "%OFROMLNAME" << "Liddell";
+        QTest::newRow("OCCFNAME comma form") << "%OCCFNAME" << "John";
+        QTest::newRow("OCCLNAME comma form") << "%OCCLNAME" << "Doe";
+        QTest::newRow("OTOADDR") << "%OTOADDR" << "Bob Builder <bob@example.org>, carol@example.org";
+        QTest::newRow("OTO and OTOLIST") << "%OTO|%OTOLIST"
+                                         << "Bob Builder <bob@example.org>, carol@example.org|Bob Builder <bob@example.org>, carol@example.org";
+        QTest::newRow("OFULLSUBJECT and OFULLSUBJ") << "%OFULLSUBJECT/%OFULLSUBJ" << "Tea party/Tea party";
+        QTest::newRow("OMSGID") << "%OMSGID" << "<tea@example.org>";
+        QTest::newRow("OHEADER=") << "%OHEADER=\"X-Custom\"" << "hello there";
+        QTest::newRow("HEADER=") << "%HEADER=\"X-Custom\"" << "hello there";
+        QTest::newRow("HEADER( )") << "%HEADER( Subject )!" << "Tea party!";
+        QTest::newRow("HEADER( without blank is text") << "%HEADER(Subject)" << "%HEADER(Subject)";
+        QTest::newRow("absent header") << "[%OHEADER=\"X-None\"]" << "[]";
+        QTest::newRow("new message addresses") << "%TOADDR|%TOFNAME|%TOLNAME|%TOLIST"
+                                               << "Alice Liddell <alice@example.org>|Alice|Liddell|Alice Liddell <alice@example.org>";
+        QTest::newRow("new message from") << "%FROMADDR|%FROMNAME|%FROMFNAME|%FROMLNAME"
+                                          << "Bob Builder <bob@example.org>|Bob Builder|Bob|Builder";
+        QTest::newRow("new message without CC") << "[%CCADDR%CCNAME%CCFNAME%CCLNAME]" << "[]";
+        QTest::newRow("new message subject and id") << "%FULLSUBJECT %FULLSUBJ %MSGID"
+                                                    << "Re: Tea party Re: Tea party <reply@example.org>";
+        QTest::newRow("OADDRESSEESADDR") << "%OADDRESSEESADDR"
+                                         << "To: Bob Builder <bob@example.org>, carol@example.org\nCC: \"Doe, John\" <john@example.org>";
+        QTest::newRow("ODATEEN") << "%ODATEEN" << c.toString(date.date(), QLocale::LongFormat);
+        QTest::newRow("ODATE") << "%ODATE" << locale.toString(date.date(), QLocale::LongFormat);
+        QTest::newRow("ODATESHORT") << "%ODATESHORT" << locale.toString(date.date(), QLocale::ShortFormat);
+        QTest::newRow("ODOW") << "%ODOW" << locale.dayName(date.date().dayOfWeek(), QLocale::LongFormat);
+        QTest::newRow("OTIMELONGEN") << "%OTIMELONGEN" << c.toString(date.time(), QLocale::LongFormat);
+        QTest::newRow("OTIMELONG") << "%OTIMELONG" << locale.toString(date.time(), QLocale::LongFormat);
+        QTest::newRow("OTIME") << "%OTIME" << locale.toString(date.time(), QLocale::ShortFormat);
+        QTest::newRow("LANGUAGE= changes later dates") << "%LANGUAGE=\"de_DE\"%ODATE %ODOW"
+                                                       << QLocale(QStringLiteral("de_DE")).toString(date.date(), QLocale::LongFormat)
+                + QLatin1Char(' ') + QLocale(QStringLiteral("de_DE")).dayName(date.date().dayOfWeek());
+        QTest::newRow("LANGUAGE= leaves the EN forms") << "%LANGUAGE=\"de_DE\"%ODATEEN" << c.toString(date.date(), QLocale::LongFormat);
+        QTest::newRow("blank and nop") << "a%BLANKb%NOPc" << "abc";
+        QTest::newRow("clear") << "before%CLEARafter" << "after";
+        QTest::newRow("debug switches insert nothing") << "%DEBUG%DEBUGOFFx" << "x";
+        QTest::newRow("forced formats insert nothing") << "%FORCEDHTML%FORCEDPLAINx" << "x";
+        QTest::newRow("TEXT strips the signature in replies") << "%TEXT" << plainText();
+        QTest::newRow("OTEXT is TEXT") << "%OTEXT" << plainText();
+        QTest::newRow("TEXT followed by E") << "%TEXTE" << plainText() + QLatin1Char('E');
+        QTest::newRow("QUOTE") << "%QUOTE" << "> Hello Bob,\n> the tea is <ready> & hot, café.";
+        QTest::newRow("QUOTE followed by PIPE") << "%QUOTEPIPE" << "> Hello Bob,\n> the tea is <ready> & hot, café.PIPE";
+        QTest::newRow("signature") << "--\n%SIGNATURE" << "--\nBob\nBuilder & Co";
+        QTest::newRow("INSERT= relative to home") << "%INSERT=\"insert.txt\"" << "from <file> é\n";
+        QTest::newRow("PUT= with tilde") << "%PUT=\"~/insert.txt\"" << "from <file> é\n";
+        QTest::newRow("SYSTEM=") << "%SYSTEM=\"echo hi\"" << "hi\n";
+        QTest::newRow("SYSTEM= reading its input sees its end") << "[%SYSTEM=\"cat\"]" << "[]";
+        QTest::newRow("TEXTPIPE= through tr") << "%TEXTPIPE=\"tr a-z A-Z\"" << "HELLO BOB,\nTHE TEA IS <READY> & HOT, CAFé.\n\n";
+        QTest::newRow("TEXTPIPE= keeps UTF-8") << "%TEXTPIPE=\"cat\"" << plainText();
+        QTest::newRow("QUOTEPIPE=") << "%QUOTEPIPE=\"tr a-z A-Z\"" << "> HELLO BOB,\n> THE TEA IS <READY> & HOT, CAFé.";
+        QTest::newRow("MSGPIPE=") << "%MSGPIPE=\"grep ^Subject:\"" << "Subject: Tea party\n";
+        QTest::newRow("BODYPIPE=") << "abc %BODYPIPE=\"tr a-z A-Z\"" << "abc ABC ";
+        QTest::newRow("CLEARPIPE=") << "abc%CLEARPIPE=\"tr a-z A-Z\"!" << "ABC!";
+        QTest::newRow("two pipes in a row") << "%SYSTEM=\"echo one\"%SYSTEM=\"echo two\"" << "one\ntwo\n";
+    }
+    void commands()
+    {
+        QFETCH(QString, templateText);
+        QFETCH(QString, expected);
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), templateText,
+            [](StencilorJob *job) { job->setWordWrap(true, 80); });
+        QVERIFY(outcome.done);
+        QVERIFY2(outcome.errors.isEmpty(), qPrintable(outcome.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(outcome.plain(), expected);
+    }
+
+    void nowCommands()
+    {
+        const QDate before = QDate::currentDate();
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
+            QStringLiteral("%DATEEN|%DATE|%DATESHORT|%DOW|%TIMELONGEN"));
+        QVERIFY(outcome.done);
+        const QStringList parts = outcome.plain().split(QLatin1Char('|'));
+        QCOMPARE(parts.size(), 5);
+        QCOMPARE(parts.at(0), QLocale::c().toString(before, QLocale::LongFormat));
+        QCOMPARE(parts.at(1), QLocale().toString(before, QLocale::LongFormat));
+        QCOMPARE(parts.at(2), QLocale().toString(before, QLocale::ShortFormat));
+        QCOMPARE(parts.at(3), QLocale().dayName(before.dayOfWeek()));
+        QVERIFY(QTime::fromString(parts.at(4), QLocale::c().timeFormat(QLocale::LongFormat)).isValid()
+            || !parts.at(4).isEmpty());
+    }
+
+    void headersCommands()
+    {
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
+            QStringLiteral("%HEADERS==\n%QHEADERS"));
+        QVERIFY(outcome.done);
+        const QString plain = outcome.plain();
+        QVERIFY2(plain.startsWith(QStringLiteral("From: Alice Liddell <alice@example.org>\n")), qPrintable(plain));
+        QVERIFY(plain.contains(QStringLiteral("\n> Subject: Tea party\n")));
+        QVERIFY(plain.contains(QStringLiteral("==\n> From: Alice")));
+    }
+
+    void otextSize()
+    {
+        const auto original = loadMessage(QStringLiteral("plain.eml"));
+        const Outcome outcome = run(StencilorJob::Reply, original, QStringLiteral("%OTEXTSIZE"));
+        QCOMPARE(outcome.plain(), QString::number(original->body().size()));
+        QVERIFY(original->body().size() > 40);
+    }
+
+    void stripSignatureOnlyInReplies_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("strip");
+        QTest::addColumn<bool>("signatureKept");
+        QTest::newRow("reply") << int(StencilorJob::Reply) << true << false;
+        QTest::newRow("reply all") << int(StencilorJob::ReplyAll) << true << false;
+        QTest::newRow("reply, setting off") << int(StencilorJob::Reply) << false << true;
+        QTest::newRow("forward") << int(StencilorJob::Forward) << true << true;
+    }
+    void stripSignatureOnlyInReplies()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, strip);
+        QFETCH(bool, signatureKept);
+        StencilorSettings::self()->setStripSignature(strip);
+        const Outcome outcome = run(StencilorJob::Mode(mode), loadMessage(QStringLiteral("plain.eml")), QStringLiteral("%TEXT"));
+        QCOMPARE(outcome.plain().contains(QStringLiteral("-- \nAlice")), signatureKept);
+    }
+
+    void quoting_data()
+    {
+        QTest::addColumn<QString>("quoteString");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("smart");
+        QTest::newRow("initials prefix") << "%f| " << "line" << "AL| line" << true;
+        QTest::newRow("selection is quoted") << "> " << "picked text" << "> picked text" << true;
+        QTest::newRow("leading blank lines") << "> " << "\n\n  indented" << "> \n>   indented" << false;
+        QTest::newRow("smart quote rewraps") << "> " << QString(30, QLatin1Char('w')).append(QLatin1Char(' ')).repeated(4).trimmed()
+                                             << QStringLiteral("> %1 %1\n> %1 %1").arg(QString(30, QLatin1Char('w'))) << true;
+        QTest::newRow("without smart quote the line stays") << "> " << QString(30, QLatin1Char('w')).append(QLatin1Char(' ')).repeated(4).trimmed()
+                                             << QStringLiteral("> %1 %1 %1 %1").arg(QString(30, QLatin1Char('w'))) << false;
+    }
+    void quoting()
+    {
+        QFETCH(QString, quoteString);
+        QFETCH(QString, selection);
+        QFETCH(QString, expected);
+        QFETCH(bool, smart);
+        StencilorSettings::self()->setSmartQuote(smart);
+        {
+            Templates set(QStringLiteral("IDENTITY_%1").arg(mBob));
+            set.setUseCustomTemplates(true);
+            set.setTemplateReply(QStringLiteral("%QUOTE"));
+            set.setQuoteString(quoteString);
+            set.save();
+        }
+        Outcome outcome;
+        outcome.message = newReply();
+        auto job = new StencilorJob(outcome.message, StencilorJob::Reply);
+        job->setIdentityManager(&mIdentities);
+        job->setSelection(selection);
+        job->setWordWrap(true, 80);
+        connect(job, &StencilorJob::parsingDone, this, [&outcome]() { outcome.done = true; });
+        QSignalSpy destroyed(job, &QObject::destroyed);
+        job->process(loadMessage(QStringLiteral("plain.eml")), -1);
+        QVERIFY(destroyed.wait(30000));
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.plain(), expected);
+        Templates(QStringLiteral("IDENTITY_%1").arg(mBob)).setUseCustomTemplates(false);
+        Templates off(QStringLiteral("IDENTITY_%1").arg(mBob));
+        off.setUseCustomTemplates(false);
+        off.save();
+    }
+
+    void cursor_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("last after a line feed") << "Hi\n%CURSOR" << "Hi\n\n" << "3";
+        QTest::newRow("in the middle") << "ab%CURSORcd" << "abcd" << "2";
+        QTest::newRow("last without line feed") << "ab%CURSOR" << "ab" << "2";
+    }
+    void cursor()
+    {
+        QFETCH(QString, templateText);
+        QFETCH(QString, plain);
+        QFETCH(QString, position);
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), templateText);
+        QVERIFY(outcome.done);
+        QVERIFY(outcome.cursorSet);
+        QCOMPARE(outcome.plain(), plain);
+        auto header = outcome.message->headerByType("X-Pelorin-CursorPos");
+        QVERIFY(header);
+        QCOMPARE(header->asUnicodeString(), position);
+    }
+
+    void clearSetsCursorWithoutFlag()
+    {
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), QStringLiteral("x%CLEARy"));
+        QVERIFY(outcome.done);
+        QVERIFY(!outcome.cursorSet);
+        QCOMPARE(outcome.message->headerByType("X-Pelorin-CursorPos")->asUnicodeString(), QStringLiteral("0"));
+    }
+
+    void dictionaryHeader()
+    {
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
+            QStringLiteral("%DICTIONARYLANGUAGE=\"en_GB\"%DICTIONARYLANGUAGE=\"de_DE\"%DICTIONARYLANGUAGE=\"\"x"));
+        QCOMPARE(outcome.plain(), QStringLiteral("x"));
+        QCOMPARE(outcome.message->headersByType("X-Pelorin-Dictionary").size(), 1);
+        QCOMPARE(outcome.message->headerByType("X-Pelorin-Dictionary")->asUnicodeString(), QStringLiteral("de_DE"));
+    }
+
+    void failingCommandsAreReported_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("errorPart");
+        QTest::newRow("missing file") << "[%INSERT=\"/nonexistent/file.txt\"]" << "[]" << "/nonexistent/file.txt";
+        QTest::newRow("false") << "[%SYSTEM=\"false\"]" << "[]" << "exit code 1";
+        QTest::newRow("non-zero exit with output") << "[%SYSTEM=\"echo partial; exit 3\"]" << "[]" << "exit code 3";
+        QTest::newRow("sleep past the time-out") << "[%SYSTEM=\"sleep 30\"]after" << "[]after" << "in time";
+        QTest::newRow("clearpipe failing empties the body") << "text%CLEARPIPE=\"false\"!" << "!" << "false";
+    }
+    void failingCommandsAreReported()
+    {
+        QFETCH(QString, templateText);
+        QFETCH(QString, expected);
+        QFETCH(QString, errorPart);
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), templateText,
+            [](StencilorJob *job) { job->setPipeTimeout(std::chrono::milliseconds(1500)); });
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.plain(), expected);
+        QVERIFY(!outcome.errors.isEmpty());
+        QVERIFY2(outcome.errors.join(QLatin1Char('\n')).contains(errorPart), qPrintable(outcome.errors.join(QLatin1Char('\n'))));
+        QVERIFY(clock.elapsed() < 20000);
+    }
+
+    void debugShowsErrorBoxes()
+    {
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
+            QStringLiteral("%INSERT=\"/nonexistent/quiet\"%DEBUG%INSERT=\"/nonexistent/loud\"%DEBUGOFF%SYSTEM=\"false\""));
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.errors.size(), 3);
+        QStringList shown;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto box = qobject_cast<QMessageBox *>(widget); box && box->objectName() == QLatin1String("stencilorCommandError")) {
+                shown.append(box->text());
+                box->close();
+            }
+        }
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().contains(QStringLiteral("/nonexistent/loud")));
+    }
+
+    void pipesDoNotBlockTheEventLoop()
+    {
+        bool timerFired = false;
+        bool doneBeforeTimer = false;
+        Outcome outcome;
+        outcome.message = newReply();
+        {
+            CTemplates custom(QStringLiteral("test"));
+            custom.setContent(QStringLiteral("%SYSTEM=\"sleep 1; echo late\""));
+            custom.save();
+        }
+        auto job = new StencilorJob(outcome.message, StencilorJob::Reply);
+        job->setIdentityManager(&mIdentities);
+        connect(job, &StencilorJob::parsingDone, this, [&]() {
+            outcome.done = true;
+            doneBeforeTimer = !timerFired;
+        });
+        QTimer::singleShot(300, this, [&]() { timerFired = true; });
+        QSignalSpy destroyed(job, &QObject::destroyed);
+        job->process(QStringLiteral("test"), loadMessage(QStringLiteral("plain.eml")));
+        QVERIFY(!outcome.done);
+        QVERIFY(destroyed.wait(30000));
+        QVERIFY(outcome.done);
+        QVERIFY(!doneBeforeTimer);
+        QCOMPARE(outcome.plain(), QStringLiteral("late\n"));
+    }
+
+    void pipeBudgetIsShared()
+    {
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
+            QStringLiteral("%SYSTEM=\"sleep 30\"%SYSTEM=\"sleep 30; echo never\"x"),
+            [](StencilorJob *job) { job->setPipeTimeout(std::chrono::milliseconds(800)); });
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.plain(), QStringLiteral("x"));
+        QCOMPARE(outcome.errors.size(), 2);
+    }
+
+    void htmlBodies_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("template markup stays markup") << "<i>hi</i>\n" << "" << "<i>hi</i>\n" << "<i>hi</i><br />\n";
+        QTest::newRow("inserted values are escaped") << "%INSERT=\"insert.txt\"" << "" << "from <file> é\n"
+                                                     << "from &lt;file&gt; é<br />\n";
+        QTest::newRow("TEXT gives the body element") << "%TEXT" << "" << "Hello *Bob*\n" << "<p>Hello <b>Bob</b></p><img src=\"http://127.0.0.1:9/pixel.png\">\n";
+        QTest::newRow("QUOTE of a selection is escaped") << "%QUOTE" << "a <b> & c" << "> a <b> & c"
+                                                         << "<blockquote>a &lt;b&gt; &amp; c</blockquote>";
+        QTest::newRow("QUOTE without selection") << "%QUOTE" << "" << "> Hello *Bob*"
+                                                 << "<blockquote><p>Hello <b>Bob</b></p><img src=\"http://127.0.0.1:9/pixel.png\">\n</blockquote>";
+        QTest::newRow("signature") << "%SIGNATURE" << "" << "Bob\nBuilder & Co" << "Bob<br />Builder &amp; Co";
+        QTest::newRow("BODYPIPE= escapes its HTML output") << "<u>%BODYPIPE=\"tr a-z A-Z\"" << "" << "<u><U>" << "<u>&lt;U&gt;";
+        QTest::newRow("TEXTPIPE= HTML side") << "%TEXTPIPE=\"sed s/Bob/Robert/\"" << "" << "Hello *Robert*\n"
+                                             << "<p>Hello <b>Robert</b></p><img src=\"http://127.0.0.1:9/pixel.png\">\n";
+    }
+    void htmlBodies()
+    {
+        QFETCH(QString, templateText);
+        QFETCH(QString, selection);
+        QFETCH(QString, plain);
+        QFETCH(QString, html);
+        StencilorSettings::self()->setReplyUsingVisualFormat(true);
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("alternative.eml")), templateText,
+            [selection](StencilorJob *job) {
+                job->setReplyAsHtml(true);
+                job->setSelection(selection);
+            });
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.message->contentType()->mimeType(), QByteArray("multipart/alternative"));
+        QCOMPARE(outcome.message->contents().size(), 2);
+        QCOMPARE(outcome.message->contents().at(0)->contentType()->mimeType(), QByteArray("text/plain"));
+        QCOMPARE(outcome.message->contents().at(1)->contentType()->mimeType(), QByteArray("text/html"));
+        QCOMPARE(outcome.plain(), plain);
+        QCOMPARE(outcome.htmlBody(), html);
+        // The head of the original comes along once its HTML was used.
+        if (outcome.htmlBody().contains(QLatin1String("<p>Hello")))
+            QVERIFY2(outcome.html().startsWith(QStringLiteral("<html><head><style>b { color: red; }</style></head><body>")),
+            qPrintable(outcome.html()));
+    }
+
+    void htmlOnlyWhenAllowed_data()
+    {
+        QTest::addColumn<bool>("replyAsHtml");
+        QTest::addColumn<bool>("visualFormat");
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("hasHtml");
+        QTest::newRow("all on") << true << true << "%TEXT" << "alternative.eml" << true;
+        QTest::newRow("reply as HTML off") << false << true << "%TEXT" << "alternative.eml" << false;
+        QTest::newRow("setting off") << true << false << "%TEXT" << "alternative.eml" << false;
+        QTest::newRow("forced plain") << true << true << "%FORCEDPLAIN%TEXT" << "alternative.eml" << false;
+        QTest::newRow("forced HTML cancels forced plain") << true << true << "%FORCEDPLAIN%FORCEDHTML%TEXT" << "alternative.eml" << true;
+        QTest::newRow("plain original") << true << true << "%TEXT" << "plain.eml" << false;
+    }
+    void htmlOnlyWhenAllowed()
+    {
+        QFETCH(bool, replyAsHtml);
+        QFETCH(bool, visualFormat);
+        QFETCH(QString, templateText);
+        QFETCH(QString, file);
+        QFETCH(bool, hasHtml);
+        StencilorSettings::self()->setReplyUsingVisualFormat(visualFormat);
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(file), templateText,
+            [replyAsHtml](StencilorJob *job) { job->setReplyAsHtml(replyAsHtml); });
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.message->contentType()->mimeType(),
+            hasHtml ? QByteArray("multipart/alternative") : QByteArray("text/plain"));
+        if (!hasHtml) {
+            QCOMPARE(outcome.message->contentType()->charset(), QByteArray("UTF-8"));
+            QCOMPARE(outcome.message->contentTransferEncoding()->encoding(), ZuvoMime::Headers::CE8Bit);
+        }
+    }
+
+    void makeValidHtml_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("fragment") << "<p>x</p>" << "<html><head>@H@</head><body><p>x</p><br/></body></html>";
+        QTest::newRow("upper-case html tag") << "<HTML><BODY>x</BODY></HTML>" << "<HTML><BODY>x</BODY></HTML>";
+        QTest::newRow("html tag with attributes") << "<html lang=\"en\">x</html>" << "<html lang=\"en\">x</html>";
+        QTest::newRow("header element is no head") << "<header>x</header>"
+                                                   << "<html><head>@H@</head><body><header>x</header><br/></body></html>";
+        QTest::newRow("mixed-case body") << "<Body class=\"a\">x</Body>" << "<html><head>@H@</head><Body class=\"a\">x</Body></html>";
+        QTest::newRow("has head") << "<HEAD></HEAD><body>x</body>" << "<html><HEAD></HEAD><body>x</body></html>";
+    }
+    void makeValidHtml()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        // The head element comes from the extraction; a job that extracted nothing has none.
+        StencilorJob job(newReply(), StencilorJob::Reply);
+        QString text = body;
+        job.makeValidHtml(text);
+        QCOMPARE(text, QString(expected).replace(QLatin1String("@H@"), QString()));
+    }
+
+    void forwardAttachments()
+    {
+        const Outcome outcome = run(StencilorJob::Forward, loadMessage(QStringLiteral("attachments.eml")), QStringLiteral("%TEXT"));
+        QVERIFY(outcome.done);
+        QVERIFY(!outcome.encrypted);
+        const auto message = parseMessage(outcome.message->encodedContent());
+        QCOMPARE(message->contentType()->mimeType(), QByteArray("multipart/mixed"));
+        const auto parts = message->contents();
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts.at(0)->contentType()->mimeType(), QByteArray("text/plain"));
+        QCOMPARE(parts.at(0)->decodedText(), QStringLiteral("Three files attached.\n"));
+        QCOMPARE(parts.at(1)->contentType()->parameter(QStringLiteral("name")), QStringLiteral("first.txt"));
+        QCOMPARE(parts.at(2)->contentType()->parameter(QStringLiteral("name")), QStringLiteral("Attachment 2"));
+        QCOMPARE(parts.at(2)->decodedBody(), QByteArray("\x00\x01\x02\x03", 4));
+        QCOMPARE(parts.at(3)->contentType()->parameter(QStringLiteral("name")), QStringLiteral("third.txt"));
+        QCOMPARE(parts.at(3)->decodedText(), QStringLiteral("three"));
+
+        // An outside parser reads the same structure.
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+            QStringLiteral("import sys, email; m = email.message_from_bytes(sys.stdin.buffer.read()); "
+                           "print(m.get_content_type(), *[p.get_content_type() + '=' + str(p.get_param('name')) "
+                           "for p in m.get_payload()])")});
+        python.write(outcome.message->encodedContent());
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished(20000));
+        QCOMPARE(python.readAllStandardOutput().trimmed(),
+            QByteArray("multipart/mixed text/plain=None text/plain=first.txt application/octet-stream=Attachment 2 "
+                       "text/plain=third.txt"));
+    }
+
+    void replyDoesNotCarryAttachments()
+    {
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("attachments.eml")), QStringLiteral("%TEXT"));
+        QCOMPARE(outcome.message->contentType()->mimeType(), QByteArray("text/plain"));
+        QCOMPARE(outcome.plain(), QStringLiteral("Three files attached.\n"));
+    }
+
+    void inlineImagesAreKept()
+    {
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("related.eml")), QStringLiteral("Thanks"));
+        QVERIFY(outcome.done);
+        const auto message = parseMessage(outcome.message->encodedContent());
+        QCOMPARE(message->contentType()->mimeType(), QByteArray("multipart/related"));
+        QCOMPARE(message->contents().size(), 2);
+        QCOMPARE(message->contents().at(0)->decodedText(), QStringLiteral("Thanks"));
+        QCOMPARE(message->contents().at(1)->contentType()->mimeType(), QByteArray("image/png"));
+        QCOMPARE(message->contents().at(1)->contentID()->identifier(), QByteArray("dot@example.org"));
+        QVERIFY(message->contents().at(1)->decodedBody().startsWith("\x89PNG"));
+    }
+
+    void encryptedOriginal()
+    {
+        auto *fixture = ZuvoTest::GnuPGFixture::instance();
+        const QByteArray inner = "Content-Type: multipart/mixed; boundary=\"in\"\n\n--in\n"
+                                 "Content-Type: text/plain; charset=utf-8\n\nSecret plans.\n--in\n"
+                                 "Content-Type: text/plain; name=\"secret.txt\"\nContent-Disposition: attachment\n\n"
+                                 "hidden\n--in--\n";
+        bool ok = false;
+        const QByteArray armoured = fixture->gpg({QStringLiteral("--armor"), QStringLiteral("--recipient"),
+                                                     QString::fromLatin1(fixture->recipient().fingerprint),
+                                                     QStringLiteral("--encrypt")},
+            inner, &ok);
+        QVERIFY(ok);
+        const QByteArray data = "From: Alice Liddell <alice@example.org>\nTo: recipient@example.org\nSubject: Secret\n"
+                                "MIME-Version: 1.0\nContent-Type: multipart/encrypted; boundary=\"enc\"; "
+                                "protocol=\"application/pgp-encrypted\"\n\n--enc\nContent-Type: application/pgp-encrypted\n\n"
+                                "Version: 1\n\n--enc\nContent-Type: application/octet-stream; name=\"encrypted.asc\"\n\n"
+            + armoured + "\n--enc--\n";
+        const Outcome outcome = run(StencilorJob::Forward, parseMessage(data), QStringLiteral("%TEXT"),
+            [](StencilorJob *job) { job->setAllowDecryption(true); });
+        QVERIFY(outcome.done);
+        QVERIFY(outcome.encrypted);
+        QVERIFY2(outcome.plain().contains(QStringLiteral("Secret plans.")), qPrintable(outcome.plain()));
+        const auto message = parseMessage(outcome.message->encodedContent());
+        QCOMPARE(message->contentType()->mimeType(), QByteArray("multipart/mixed"));
+        bool found = false;
+        for (auto part : message->contents()) {
+            found = found || part->decodedText() == QStringLiteral("hidden");
+        }
+        QVERIFY(found);
+    }
+
+    void templateAddresses_data()
+    {
+        QTest::addColumn<QByteArray>("toHeader");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no To") << QByteArray() << "carol@example.org";
+        QTest::newRow("existing To") << QByteArray("To: dave@example.org\n") << "dave@example.org, carol@example.org";
+    }
+    void templateAddresses()
+    {
+        QFETCH(QByteArray, toHeader);
+        QFETCH(QString, expected);
+        {
+            CTemplates custom(QStringLiteral("test"));
+            custom.setTo(QStringLiteral("carol@example.org"));
+            custom.setCC(QStringLiteral("erin@example.org"));
+            custom.save();
+        }
+        const auto message = parseMessage("From: bob@example.org\n" + toHeader + "Subject: x\n\n");
+        const Outcome outcome = run(StencilorJob::NewMessage, loadMessage(QStringLiteral("plain.eml")), QStringLiteral("x"), {}, message);
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.message->to(false)->asUnicodeString(), expected);
+        QCOMPARE(outcome.message->cc(false)->asUnicodeString(), QStringLiteral("erin@example.org"));
+        CTemplates custom(QStringLiteral("test"));
+        custom.setTo(QString());
+        custom.setCC(QString());
+        custom.save();
+    }
+
+    void newMessageFallsBackToTheOriginalText()
+    {
+        const Outcome outcome = run(StencilorJob::NewMessage, loadMessage(QStringLiteral("plain.eml")), QStringLiteral("%BLANK"));
+        QVERIFY(outcome.done);
+        QVERIFY2(outcome.plain().contains(QStringLiteral("Hello Bob,")), qPrintable(outcome.plain()));
+        QVERIFY(outcome.plain().contains(QStringLiteral("café")));
+    }
+
+    void templateLookup_data()
+    {
+        QTest::addColumn<bool>("folderOn");
+        QTest::addColumn<QString>("folderTemplate");
+        QTest::addColumn<bool>("identityOn");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder") << true << "FOLDER %QUOTE" << true << "FOLDER | Hello Bob,\n| the tea is <ready> & hot, café.";
+        QTest::newRow("empty folder template falls through") << true << "" << true << "IDENTITY : Hello Bob,\n: the tea is <ready> & hot, café.";
+        QTest::newRow("folder off") << false << "FOLDER" << true << "IDENTITY : Hello Bob,\n: the tea is <ready> & hot, café.";
+        QTest::newRow("global") << false << "" << false << "GLOBAL > Hello Bob,\n> the tea is <ready> & hot, café.";
+    }
+    void templateLookup()
+    {
+        QFETCH(bool, folderOn);
+        QFETCH(QString, folderTemplate);
+        QFETCH(bool, identityOn);
+        QFETCH(QString, expected);
+        {
+            Templates folder(QStringLiteral("17"));
+            folder.setUseCustomTemplates(folderOn);
+            folder.setTemplateReply(folderTemplate);
+            folder.setQuoteString(QStringLiteral("| "));
+            folder.save();
+            Templates identity(QStringLiteral("IDENTITY_%1").arg(mBob));
+            identity.setUseCustomTemplates(identityOn);
+            identity.setTemplateReply(QStringLiteral("IDENTITY %QUOTE"));
+            identity.setQuoteString(QStringLiteral(": "));
+            identity.save();
+        }
+        StencilorSettings::self()->setTemplateReply(QStringLiteral("GLOBAL %QUOTE"));
+        Outcome outcome;
+        outcome.message = newReply();
+        auto job = new StencilorJob(outcome.message, StencilorJob::Reply);
+        job->setIdentityManager(&mIdentities);
+        connect(job, &StencilorJob::parsingDone, this, [&outcome]() { outcome.done = true; });
+        QSignalSpy destroyed(job, &QObject::destroyed);
+        job->process(loadMessage(QStringLiteral("plain.eml")), 17);
+        QVERIFY(destroyed.wait(30000));
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.plain(), expected);
+        Templates identity(QStringLiteral("IDENTITY_%1").arg(mBob));
+        identity.setUseCustomTemplates(false);
+        identity.save();
+        StencilorSettings::self()->setTemplateReply(DefaultTemplates::defaultReply());
+    }
+
+    void errorsEndTheJob()
+    {
+        // A null original through the normal entry: nothing to do, the message stays as it is.
+        {
+            auto message = newReply();
+            const QByteArray before = message->encodedContent();
+            auto job = new StencilorJob(message, StencilorJob::Reply);
+            job->setIdentityManager(&mIdentities);
+            QSignalSpy done(job, &StencilorJob::parsingDone);
+            job->process(MessagePtr(), -1);
+            QCOMPARE(done.count(), 1);
+            QCOMPARE(message->encodedContent(), before);
+        }
+        // A null original through the named entry, and a job without identity manager.
+        {
+            const Outcome outcome = run(StencilorJob::Reply, MessagePtr(), QStringLiteral("x"));
+            QVERIFY(outcome.failed);
+            QVERIFY(!outcome.errors.isEmpty());
+        }
+        {
+            Outcome outcome;
+            outcome.message = newReply();
+            auto job = new StencilorJob(outcome.message, StencilorJob::Reply);
+            QSignalSpy failed(job, &StencilorJob::parsingFailed);
+            QStringList errors;
+            connect(job, &StencilorJob::parsingFailed, this, [&]() { errors = job->errorMessages(); });
+            job->process(loadMessage(QStringLiteral("plain.eml")), -1);
+            QCOMPARE(failed.count(), 1);
+            QVERIFY(!errors.isEmpty());
+        }
+        // No text part to work from.
+        {
+            const Outcome outcome = run(StencilorJob::Reply,
+                parseMessage("From: a@example.org\nSubject: img\nMIME-Version: 1.0\nContent-Type: image/png\n"
+                             "Content-Disposition: attachment; filename=a.png\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n"),
+                QStringLiteral("%TEXT"));
+            QVERIFY(outcome.failed);
+            QCOMPARE(outcome.message->encodedContent(), newReply()->encodedContent());
+        }
+        // An extraction that does not report in time ends the job with an error.
+        {
+            const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("alternative.eml")), QStringLiteral("%TEXT"),
+                [](StencilorJob *job) { job->setExtractionTimeout(std::chrono::milliseconds(1)); });
+            QVERIFY(outcome.failed);
+            QCOMPARE(outcome.errors.size(), 1);
+        }
+    }
+};
+
+ZUVO_TEST_GUI_MAIN(StencilorJobTest)
+#include "tst_stencilorjob.moc"
