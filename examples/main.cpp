@@ -1,5 +1,7 @@
 // The example host: reads one message file, prints the part tree Arborel makes of it and, with
-// --html FILE, writes the HTML page the viewer would show for it to that file.
+// --html FILE, writes the HTML page the viewer would show for it to that file. With --view it
+// opens the viewer widget on the message; with --screenshot FILE it renders the message in the
+// viewer offscreen, saves a picture of it once the page has loaded and prints the page's text.
 #include "arborel/alternativemessagepart.h"
 #include "arborel/messagepart.h"
 #include "arborel/objecttreeparser.h"
@@ -14,6 +16,8 @@
 #include "vistrel/headers/headerstylemenumanager.h"
 #include "vistrel/headers/headerstyleplugin.h"
 #include "vistrel/headers/plainheaderstyle.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/viewer.h"
 
 #include "arborel/nodehelper.h"
 
@@ -23,6 +27,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QTextStream>
+#include <QTimer>
+#include <QWebEnginePage>
 
 #include <memory>
 
@@ -54,17 +60,77 @@ static void printPartTree(QTextStream &out, const Arborel::MessagePart *part, in
     }
 }
 
+// Shows the message in the viewer widget; with a screenshot path, saves a picture of the loaded
+// page there, prints the page's text and quits.
+static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Message> &message,
+    const QString &screenshotPath)
+{
+    Vistrel::Viewer viewer(nullptr);
+    viewer.resize(1000, 800);
+    viewer.setWindowTitle(QStringLiteral("zuvo-example-host"));
+    int result = 0;
+    if (!screenshotPath.isEmpty()) {
+        Vistrel::MailWebEngineView *view = viewer.mailWebEngineView();
+        QObject::connect(view, &QWebEngineView::loadFinished, &app,
+            [&, view](bool ok) {
+                if (!ok) {
+                    QTextStream(stderr) << "The page did not load." << Qt::endl;
+                    app.exit(1);
+                    return;
+                }
+                // The engine paints the loaded page on its next frames.
+                QTimer::singleShot(500, &app, [&, view]() {
+                    if (!viewer.saveMainFrameScreenshotInFile(screenshotPath)) {
+                        QTextStream(stderr) << "Cannot write " << screenshotPath << Qt::endl;
+                        app.exit(1);
+                        return;
+                    }
+                    view->page()->toPlainText([&](const QString &text) {
+                        QTextStream(stdout) << "Page text:" << Qt::endl << text << Qt::endl;
+                        app.exit(0);
+                    });
+                });
+            });
+        // A page that never loads must not hang the caller.
+        QTimer::singleShot(60000, &app, [&]() {
+            QTextStream(stderr) << "The page did not load in time." << Qt::endl;
+            app.exit(1);
+        });
+    }
+    viewer.show();
+    viewer.setMessage(message, Arborel::UpdateMode::Force);
+    result = app.exec();
+    return result;
+}
+
 int main(int argc, char *argv[])
 {
-    // The renderer needs fonts and a palette, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
     QCommandLineParser options;
     options.addHelpOption();
     options.addOption({ QStringLiteral("html"), QStringLiteral("Write the page to FILE."),
         QStringLiteral("FILE") });
+    options.addOption({ QStringLiteral("view"), QStringLiteral("Show the message in the viewer.") });
+    options.addOption({ QStringLiteral("screenshot"),
+        QStringLiteral("Save a picture of the message as the viewer shows it to FILE."),
+        QStringLiteral("FILE") });
+    {
+        // Options are read before the application exists: the viewer needs a screen, the other
+        // modes only fonts and a palette.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) {
+            arguments << QString::fromLocal8Bit(argv[i]);
+        }
+        options.parse(arguments);
+    }
+    const bool view = options.isSet(QStringLiteral("view"));
+    const bool screenshot = options.isSet(QStringLiteral("screenshot"));
+    if ((!view || screenshot) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (view || screenshot) {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+    QApplication app(argc, argv);
     options.addPositionalArgument(
         QStringLiteral("message"), QStringLiteral("The message file (.eml)."));
     options.process(app);
@@ -90,6 +156,10 @@ int main(int argc, char *argv[])
     stdOut << "Part tree:" << Qt::endl;
     if (parser.parsedPart()) {
         printPartTree(stdOut, parser.parsedPart().data(), 1);
+    }
+    if (view || screenshot) {
+        return showInViewer(app, message,
+            screenshot ? options.value(QStringLiteral("screenshot")) : QString());
     }
     if (!options.isSet(QStringLiteral("html"))) {
         return 0;

@@ -1,0 +1,150 @@
+#include "vistrel/viewer/mailwebengineview.h"
+
+#include "prismar/blockexternalresourcesurlinterceptor.h"
+#include "prismar/interceptormanager.h"
+#include "prismar/loadexternalreferencesurlinterceptor.h"
+#include "prismar/webenginepage.h"
+
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWheelEvent>
+
+using namespace Vistrel;
+
+namespace
+{
+// The script world of the viewer's own scripts, apart from any script of the page.
+constexpr quint32 viewerScriptWorld = QWebEngineScript::UserWorld + 1;
+}
+
+namespace Vistrel
+{
+class MailWebEngineViewPrivate
+{
+public:
+    Prismar::InterceptorManager *mInterceptorManager = nullptr;
+    Prismar::LoadExternalReferencesUrlInterceptor *mExternalReference = nullptr;
+    Prismar::BlockExternalResourcesUrlInterceptor *mBlockExternalResources = nullptr;
+};
+}
+
+MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
+    : Prismar::WebEngineView(parent)
+    , d(std::make_unique<MailWebEngineViewPrivate>())
+{
+    auto page = new Prismar::WebEnginePage(this);
+    setPage(page);
+    setFocusPolicy(Qt::WheelFocus);
+    // The page's own file URLs go through the request gate, which admits only the directories the
+    // viewer registered; a mail must not read the user's other files nor reach the network from
+    // local content.
+    QWebEngineSettings *settings = page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::XSSAuditingEnabled, true);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+    settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+
+    d->mInterceptorManager = new Prismar::InterceptorManager(this, ac, this);
+    d->mBlockExternalResources = new Prismar::BlockExternalResourcesUrlInterceptor(this);
+    d->mInterceptorManager->addInterceptor(d->mBlockExternalResources);
+    d->mExternalReference = new Prismar::LoadExternalReferencesUrlInterceptor(this);
+    d->mInterceptorManager->addInterceptor(d->mExternalReference);
+
+    connect(page, &Prismar::WebEnginePage::urlClicked, this, &MailWebEngineView::openUrl);
+}
+
+MailWebEngineView::~MailWebEngineView()
+{
+    // The profile outlives the view's interceptor.
+    page()->profile()->setUrlRequestInterceptor(nullptr);
+}
+
+void MailWebEngineView::setAllowExternalContent(bool b)
+{
+    d->mExternalReference->setAllowExternalContent(b);
+}
+
+bool MailWebEngineView::allowExternalContent() const
+{
+    return d->mExternalReference->allowExternalContent();
+}
+
+void MailWebEngineView::runJavaScriptInWordId(const QString &script)
+{
+    page()->runJavaScript(script, viewerScriptWorld);
+}
+
+void MailWebEngineView::scrollUp(int pixels)
+{
+    runJavaScriptInWordId(QStringLiteral("window.scrollBy(0, %1);").arg(-pixels));
+}
+
+void MailWebEngineView::scrollDown(int pixels)
+{
+    runJavaScriptInWordId(QStringLiteral("window.scrollBy(0, %1);").arg(pixels));
+}
+
+void MailWebEngineView::scrollPageDown(int percent)
+{
+    runJavaScriptInWordId(
+        QStringLiteral("window.scrollBy(0, window.innerHeight * %1 / 100);").arg(percent));
+}
+
+void MailWebEngineView::scrollPageUp(int percent)
+{
+    scrollPageDown(-percent);
+}
+
+void MailWebEngineView::scrollToAnchor(const QString &anchor)
+{
+    // The name goes in as a JSON string literal, so a crafted anchor cannot end the script.
+    QString quoted = anchor;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('"'), QLatin1String("\\\""))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('<'), QLatin1String("\\u003c"));
+    runJavaScriptInWordId(QStringLiteral(
+        "(function(){var e=document.getElementsByName(\"%1\")[0]||document.getElementById(\"%1\");"
+        "if(e){e.scrollIntoView(true);}})();")
+                              .arg(quoted));
+}
+
+void MailWebEngineView::scrollToRelativePosition(qreal pos)
+{
+    if (pos < 0) {
+        return;
+    }
+    runJavaScriptInWordId(QStringLiteral("window.scrollTo(window.scrollX, %1);").arg(pos));
+}
+
+void MailWebEngineView::isScrolledToBottom()
+{
+    page()->runJavaScript(QStringLiteral("(window.innerHeight + window.scrollY) >= "
+                                         "document.documentElement.scrollHeight - 1"),
+        viewerScriptWorld, [this](const QVariant &result) {
+            Q_EMIT pageIsScrolledToBottom(result.toBool());
+        });
+}
+
+void MailWebEngineView::forwardWheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int delta = event->angleDelta().y();
+        if (delta != 0) {
+            Q_EMIT zoomChangeRequested(delta > 0);
+        }
+        event->accept();
+    }
+}

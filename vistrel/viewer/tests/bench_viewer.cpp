@@ -1,0 +1,127 @@
+// How long the viewer takes from setMessage to the loaded page, for the bundled sample, a 1 MB
+// HTML mail and a mail of 2,000 parts, and the longest stall of the GUI thread's event loop
+// meanwhile. Run by hand in a Release build: bench_viewer [rounds]
+#include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/viewer.h"
+
+#include "zuvomime/message.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace
+{
+QByteArray sampleMail()
+{
+    QFile file(QStringLiteral(ZUVO_EXAMPLE_MESSAGE));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QByteArray largeHtmlMail()
+{
+    QByteArray html = "<html><body>";
+    int row = 0;
+    while (html.size() < 1024 * 1024) {
+        html += "<p>Row " + QByteArray::number(++row)
+            + ": the engine might act upon other things besides number.</p>\n";
+    }
+    html += "</body></html>";
+    return "From: a@example.org\nTo: b@example.org\nSubject: Large HTML\n"
+           "MIME-Version: 1.0\nContent-Type: text/html; charset=utf-8\n\n"
+        + html;
+}
+
+QByteArray manyPartsMail(int parts)
+{
+    QByteArray mail = "From: a@example.org\nTo: b@example.org\nSubject: Many parts\n"
+                      "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b\"\n\n";
+    for (int i = 0; i < parts; ++i) {
+        mail += "--b\nContent-Type: text/plain; charset=utf-8\n";
+        if (i > 0) {
+            mail += "Content-Disposition: attachment; filename=\"part" + QByteArray::number(i)
+                + ".txt\"\n";
+        }
+        mail += "\nPart " + QByteArray::number(i) + "\n";
+    }
+    mail += "--b--\n";
+    return mail;
+}
+
+struct Figures
+{
+    qint64 loadMs = 0;
+    qint64 longestStallMs = 0;
+};
+
+Figures showOnce(Vistrel::Viewer &viewer, const QByteArray &data)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(data);
+    message->parse();
+
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&]() {
+        longest = std::max(longest, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    auto connection = QObject::connect(viewer.mailWebEngineView(), &QWebEngineView::loadFinished,
+        &loop, [&]() { loop.quit(); });
+    ticker.start();
+    sinceTick.start();
+    clock.start();
+    viewer.setMessage(message, Arborel::UpdateMode::Delayed);
+    loop.exec();
+    Figures figures;
+    figures.loadMs = clock.elapsed();
+    longest = std::max(longest, sinceTick.elapsed());
+    figures.longestStallMs = longest;
+    QObject::disconnect(connection);
+    return figures;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    Vistrel::VistrelSettings::self();
+    Vistrel::Viewer viewer(nullptr);
+    viewer.resize(1000, 800);
+    viewer.show();
+
+    const QList<std::pair<QString, QByteArray>> mails = {
+        { QStringLiteral("sample"), sampleMail() },
+        { QStringLiteral("1 MB HTML"), largeHtmlMail() },
+        { QStringLiteral("2,000 parts"), manyPartsMail(2000) },
+    };
+    QTextStream out(stdout);
+    // The engine's first page pays for starting its render process.
+    showOnce(viewer, mails.constFirst().second);
+    for (const auto &[name, data] : mails) {
+        QList<qint64> loads;
+        qint64 stall = 0;
+        for (int i = 0; i < rounds; ++i) {
+            viewer.clear(Arborel::UpdateMode::Force);
+            const Figures figures = showOnce(viewer, data);
+            loads.append(figures.loadMs);
+            stall = std::max(stall, figures.longestStallMs);
+        }
+        std::sort(loads.begin(), loads.end());
+        out << name << " (" << data.size() << " bytes): median " << loads.at(loads.size() / 2)
+            << " ms to the loaded page, longest event-loop stall " << stall << " ms" << Qt::endl;
+    }
+    return 0;
+}

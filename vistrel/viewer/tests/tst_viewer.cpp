@@ -1,0 +1,732 @@
+// The viewer widget on the real engine, offscreen: the road from a message to the loaded page, the
+// update timer, the message-loaded handlers, display formats and external content, single parts,
+// and the mail web view's gates and zoom.
+#include "testsupport/testenvironment.h"
+
+#include "vistrel/render/webengineparthtmlwriter.h"
+#include "vistrel/safety/dkimviewermenu.h"
+#include "vistrel/safety/dkimwidgetinfo.h"
+#include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/abstractmessageloadedhandler.h"
+#include "vistrel/viewer/htmlstatusbar.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/messagedisplayformatattribute.h"
+#include "vistrel/viewer/viewer.h"
+#include "vistrel/viewer/viewer_p.h"
+
+#include "arborel/nodehelper.h"
+
+#include "olvenda/errorattribute.h"
+#include "olvenda/itemfetchjob.h"
+#include "olvenda/testing/store.h"
+
+#include "prismar/localfileaccess.h"
+
+#include "zuvomime/message.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWheelEvent>
+
+using namespace Vistrel;
+
+namespace
+{
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(ZUVO_TEST_DATA_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "missing fixture" << name;
+        return {};
+    }
+    return file.readAll();
+}
+
+std::shared_ptr<ZuvoMime::Message> parsed(const QByteArray &data)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(data);
+    message->parse();
+    return message;
+}
+
+std::shared_ptr<ZuvoMime::Message> message(const QString &name)
+{
+    return parsed(fixture(name));
+}
+
+Olvenda::Item storedItem(Olvenda::Item::Id id, const std::shared_ptr<ZuvoMime::Message> &msg)
+{
+    Olvenda::Item item(id);
+    item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+    item.setPayload(msg);
+    return item;
+}
+
+ViewerPrivate *controller(Viewer *viewer)
+{
+    return viewer->findChild<ViewerPrivate *>();
+}
+
+template <typename T> T runInPage(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 30000) {
+        QTest::qWait(10);
+    }
+    return result.value<T>();
+}
+
+QString pageText(QWebEngineView *view)
+{
+    QString result;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &text) {
+        result = text;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 30000) {
+        QTest::qWait(10);
+    }
+    return result;
+}
+
+QString pageHtml(QWebEngineView *view)
+{
+    QString result;
+    bool done = false;
+    view->page()->toHtml([&](const QString &html) {
+        result = html;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 30000) {
+        QTest::qWait(10);
+    }
+    return result;
+}
+
+class RecordingHandler : public AbstractMessageLoadedHandler
+{
+public:
+    void setItem(const Olvenda::Item &item) override { ids.append(item.id()); }
+    QList<Olvenda::Item::Id> ids;
+};
+
+// A viewer in a window with the count of pages its writer handed to the view.
+struct ShownViewer
+{
+    ShownViewer()
+        : viewer(nullptr)
+        , d(controller(&viewer))
+        , pages(d->mHtmlWriter, &WebEnginePartHtmlWriter::finished)
+        , loads(viewer.mailWebEngineView(), &QWebEngineView::loadFinished)
+    {
+        viewer.resize(800, 600);
+        viewer.show();
+    }
+    // Waits for the next page the view finishes loading.
+    bool waitForLoad()
+    {
+        const int before = loads.count();
+        QElapsedTimer timer;
+        timer.start();
+        while (loads.count() == before && timer.elapsed() < 30000) {
+            QTest::qWait(10);
+        }
+        return loads.count() > before;
+    }
+    bool show(const std::shared_ptr<ZuvoMime::Message> &msg)
+    {
+        viewer.setMessage(msg, Arborel::UpdateMode::Force);
+        return waitForLoad();
+    }
+    MailWebEngineView *view() const { return viewer.mailWebEngineView(); }
+
+    Viewer viewer;
+    ViewerPrivate *const d;
+    QSignalSpy pages;
+    QSignalSpy loads;
+};
+}
+
+class ViewerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        VistrelSettings::self();
+        VistrelSettings::setHtmlMail(false);
+        VistrelSettings::setHtmlLoadExternal(false);
+    }
+
+    void messageReachesThePage()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.d);
+        QVERIFY(shown.show(message(QStringLiteral("alternative.eml"))));
+        const QString text = pageText(shown.view());
+        // The header block precedes the body.
+        const int subject = text.indexOf(QLatin1String("The analytical engine"));
+        const int body = text.indexOf(QLatin1String("Dear Charles,"));
+        QVERIFY2(subject >= 0 && body > subject, qPrintable(text));
+        QVERIFY(text.contains(QLatin1String("Ada Lovelace")));
+        // A bare message gets a stand-alone item holding it, and no storage id.
+        QVERIFY(!shown.viewer.messageItem().isValid());
+        QCOMPARE(shown.viewer.messageItem().payload<std::shared_ptr<ZuvoMime::Message>>(),
+            shown.viewer.message());
+        const QImage picture = shown.view()->grab().toImage();
+        QVERIFY(!picture.isNull());
+    }
+
+    void clearShowsTheEmptyPage()
+    {
+        ShownViewer shown;
+        // Nothing held: clear writes nothing.
+        const int before = shown.pages.count();
+        shown.viewer.clear(Arborel::UpdateMode::Force);
+        QCOMPARE(shown.pages.count(), before);
+
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QVERIFY(pageText(shown.view()).contains(QLatin1String("Compilers at sea")));
+        shown.viewer.clear(Arborel::UpdateMode::Force);
+        QVERIFY(shown.waitForLoad());
+        QVERIFY(!shown.viewer.message());
+        QVERIFY(pageText(shown.view()).trimmed().isEmpty());
+    }
+
+    void sameMessageIsNotShownAgain()
+    {
+        ShownViewer shown;
+        const auto msg = message(QStringLiteral("plain.eml"));
+        QVERIFY(shown.show(msg));
+        const int pages = shown.pages.count();
+        shown.viewer.setMessage(msg, Arborel::UpdateMode::Force);
+        QCOMPARE(shown.pages.count(), pages);
+        QVERIFY(!shown.d->mUpdateReaderWinTimer->isActive());
+    }
+
+    void delayedUpdatesAreMerged()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        const int pages = shown.pages.count();
+        QTimer *timer = shown.d->mUpdateReaderWinTimer;
+
+        // Two requests in one turn: the first arms the timer at 0 ms, the second moves it to 150.
+        shown.viewer.update(Arborel::UpdateMode::Delayed);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 0);
+        shown.viewer.update(Arborel::UpdateMode::Delayed);
+        QCOMPARE(timer->interval(), 150);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.pages.count(), pages + 1, 5000);
+        QTest::qWait(200);
+        QCOMPARE(shown.pages.count(), pages + 1);
+
+        // A request after that render is a render of its own.
+        shown.viewer.update(Arborel::UpdateMode::Delayed);
+        QCOMPARE(timer->interval(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.pages.count(), pages + 2, 5000);
+
+        // A forced render while one is pending renders at once and cancels the pending one.
+        shown.viewer.update(Arborel::UpdateMode::Delayed);
+        shown.viewer.update(Arborel::UpdateMode::Force);
+        QCOMPARE(shown.pages.count(), pages + 3);
+        QVERIFY(!timer->isActive());
+        QTest::qWait(200);
+        QCOMPARE(shown.pages.count(), pages + 3);
+    }
+
+    void renderInsideRenderIsSkipped()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        const int pages = shown.pages.count();
+        shown.d->mRecursionCount = 1;
+        QTest::ignoreMessage(QtWarningMsg, "Danger, recursion while displaying a message!");
+        shown.d->updateReaderWin();
+        QCOMPARE(shown.pages.count(), pages);
+        shown.d->mRecursionCount = 0;
+        shown.d->updateReaderWin();
+        QCOMPARE(shown.pages.count(), pages + 1);
+    }
+
+    void loadedHandlersAreToldOncePerItem()
+    {
+        ShownViewer shown;
+        RecordingHandler handler;
+        shown.viewer.addMessageLoadedHandler(&handler);
+        shown.viewer.addMessageLoadedHandler(&handler);
+        shown.viewer.addMessageLoadedHandler(nullptr);
+
+        // A bare message never reaches the handlers.
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QVERIFY(handler.ids.isEmpty());
+
+        const auto first = storedItem(5, message(QStringLiteral("plain.eml")));
+        const auto second = storedItem(6, message(QStringLiteral("alternative.eml")));
+        shown.viewer.setMessageItem(first, Arborel::UpdateMode::Force);
+        QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ 5 }));
+        // A re-render of the same item does not tell them again.
+        shown.viewer.update(Arborel::UpdateMode::Force);
+        QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ 5 }));
+        shown.viewer.setMessageItem(second, Arborel::UpdateMode::Force);
+        shown.viewer.setMessageItem(first, Arborel::UpdateMode::Force);
+        QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ 5, 6, 5 }));
+
+        shown.viewer.removeMessageLoadedHandler(&handler);
+        shown.viewer.setMessageItem(second, Arborel::UpdateMode::Force);
+        QCOMPARE(handler.ids.size(), 3);
+    }
+
+    void itemWithoutMessageLeavesThePage()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        const int pages = shown.pages.count();
+        Olvenda::Item item(9);
+        item.setMimeType(QStringLiteral("text/calendar"));
+        item.setPayload(QByteArray("BEGIN:VCALENDAR"));
+        QTest::ignoreMessage(QtWarningMsg, "Payload is not a MessagePtr!");
+        shown.viewer.setMessageItem(item, Arborel::UpdateMode::Force);
+        QCOMPARE(shown.pages.count(), pages);
+        QVERIFY(!shown.viewer.message());
+        QVERIFY(pageText(shown.view()).contains(QLatin1String("Compilers at sea")));
+
+        // An invalid item resets the viewer and writes no page either.
+        shown.viewer.setMessageItem(Olvenda::Item(), Arborel::UpdateMode::Force);
+        QCOMPARE(shown.pages.count(), pages);
+    }
+
+    void storedErrorIsShownAboveTheMessage()
+    {
+        ShownViewer shown;
+        auto item = storedItem(11, message(QStringLiteral("plain.eml")));
+        item.addAttribute(new Olvenda::ErrorAttribute(QStringLiteral("Fetch failed: <quota>")));
+        shown.viewer.setMessageItem(item, Arborel::UpdateMode::Force);
+        QVERIFY(shown.waitForLoad());
+        const QString text = pageText(shown.view());
+        const int error = text.indexOf(QLatin1String("Fetch failed: <quota>"));
+        const int subject = text.indexOf(QLatin1String("Compilers at sea"));
+        QVERIFY2(error >= 0 && subject > error, qPrintable(text));
+        // The message text is escaped, not markup.
+        QVERIFY(pageHtml(shown.view()).contains(QLatin1String("Fetch failed: &lt;quota&gt;")));
+    }
+
+    void vCardLinkNeedsAContact_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("contact") << QStringLiteral("vcard.eml") << true;
+        QTest::newRow("no contact") << QStringLiteral("emptyvcard.eml") << false;
+        QTest::newRow("no vcard") << QStringLiteral("plain.eml") << false;
+    }
+
+    void vCardLinkNeedsAContact()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, link);
+        ShownViewer shown;
+        QVERIFY(shown.show(message(file)));
+        QCOMPARE(pageText(shown.view()).contains(QLatin1String("[vCard]")), link);
+    }
+
+    // With the default on, every explicit request loads; an encrypted message loads only on
+    // request; with the default off only a request loads.
+    void externalContentDecision_data()
+    {
+        QTest::addColumn<bool>("byDefault");
+        QTest::addColumn<bool>("requested");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("default off") << false << false << false;
+        QTest::newRow("default off, requested") << false << true << true;
+        QTest::newRow("default on") << true << false << true;
+        QTest::newRow("default on, requested") << true << true << true;
+    }
+
+    void externalContentDecision()
+    {
+        QFETCH(bool, byDefault);
+        QFETCH(bool, requested);
+        QFETCH(bool, loads);
+        ShownViewer shown;
+        shown.viewer.setHtmlLoadExtDefault(byDefault);
+        QVERIFY(shown.show(message(QStringLiteral("alternative.eml"))));
+        QVERIFY(!shown.viewer.htmlLoadExtOverride());
+        shown.viewer.setHtmlLoadExtOverride(requested);
+        shown.viewer.update(Arborel::UpdateMode::Force);
+        QCOMPARE(shown.viewer.htmlLoadExternal(), loads);
+        QCOMPARE(shown.view()->allowExternalContent(), loads);
+
+        // The contact's allow-remote preference is such a request.
+        shown.viewer.setHtmlLoadExtOverride(false);
+        shown.viewer.slotChangeDisplayMail(Viewer::UseGlobalSetting, true);
+        QVERIFY(shown.view()->allowExternalContent());
+
+        // Every new message starts without the request.
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QVERIFY(!shown.viewer.htmlLoadExtOverride());
+        QCOMPARE(shown.view()->allowExternalContent(), byDefault);
+    }
+
+    void encryptedMessageLoadsOnlyOnRequest()
+    {
+        ShownViewer shown;
+        shown.viewer.setHtmlLoadExtDefault(true);
+        QVERIFY(shown.show(message(QStringLiteral("alternative.eml"))));
+        Arborel::NodeHelper *helper = shown.d->mNodeHelper;
+        helper->setEncryptionState(shown.viewer.message().get(), Arborel::PelorinMsgFullyEncrypted);
+        QVERIFY(!shown.viewer.htmlLoadExternal());
+        shown.viewer.setHtmlLoadExtOverride(true);
+        QVERIFY(shown.viewer.htmlLoadExternal());
+    }
+
+    void displayFormatBelongsToTheMessage()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("alternative.eml"))));
+        QVERIFY(!shown.viewer.htmlMail());
+        QVERIFY(!pageHtml(shown.view()).contains(QLatin1String("<b>HTML</b>")));
+
+        // The sender's preference shows this message as HTML, at once.
+        const int pages = shown.pages.count();
+        shown.viewer.slotChangeDisplayMail(Viewer::Html, false);
+        QCOMPARE(shown.pages.count(), pages + 1);
+        QVERIFY(shown.viewer.htmlMail());
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::Html);
+        // The same preference again changes nothing and renders nothing.
+        shown.viewer.slotChangeDisplayMail(Viewer::Html, false);
+        QCOMPARE(shown.pages.count(), pages + 1);
+
+        // The next message of another sender is shown by the global setting again.
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::UseGlobalSetting);
+        QVERIFY(!shown.viewer.htmlMail());
+    }
+
+    // A click on the status bar steps through the modes the message offers.
+    void statusBarTogglesTheFormat()
+    {
+        ShownViewer shown;
+        HtmlStatusBar *bar = shown.d->mColorBar;
+        QVERIFY(shown.show(message(QStringLiteral("alternative.eml"))));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->mode(), Arborel::Util::MultipartPlain);
+        QCOMPARE(bar->availableModes().size(), 2);
+        QVERIFY(!pageHtml(shown.view()).contains(QLatin1String("<b>The analytical engine</b>")));
+
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::Html);
+        QVERIFY(bar->mode() == Arborel::Util::MultipartHtml || bar->mode() == Arborel::Util::Html);
+        QVERIFY(shown.waitForLoad());
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::Text);
+        QCOMPARE(bar->mode(), Arborel::Util::MultipartPlain);
+
+        // A plain message without alternatives has nothing to toggle.
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QVERIFY(bar->isNormal());
+        const int pages = shown.pages.count();
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QCOMPARE(shown.pages.count(), pages);
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::UseGlobalSetting);
+    }
+
+    void storedFormatIsTaken()
+    {
+        ShownViewer shown;
+        auto item = storedItem(21, message(QStringLiteral("alternative.eml")));
+        auto *format = new MessageDisplayFormatAttribute;
+        format->setMessageFormat(Viewer::Html);
+        format->setRemoteContent(true);
+        item.addAttribute(format);
+        shown.viewer.setMessageItem(item, Arborel::UpdateMode::Force);
+        QVERIFY(shown.waitForLoad());
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::Html);
+        QVERIFY(shown.viewer.htmlLoadExtOverride());
+        QVERIFY(shown.view()->allowExternalContent());
+
+        // An item without the attribute starts from the global setting.
+        shown.viewer.setMessageItem(
+            storedItem(22, message(QStringLiteral("alternative.eml"))), Arborel::UpdateMode::Force);
+        QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::UseGlobalSetting);
+        QVERIFY(!shown.view()->allowExternalContent());
+    }
+
+    void singlePartTitles_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file") << 1 << QStringLiteral("View Attachment: minutes.txt")
+                              << QStringLiteral("minutes.txt");
+        QTest::newRow("message") << 2 << QStringLiteral("Poetical science")
+                                 << QStringLiteral("Imagination is the discovering faculty.");
+        QTest::newRow("nameless") << 3 << QStringLiteral("before") << QString();
+    }
+
+    void singlePartTitles()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        ShownViewer viewer;
+        viewer.viewer.setWindowTitle(QStringLiteral("before"));
+        const auto msg = message(QStringLiteral("attachments.eml"));
+        QVERIFY(viewer.show(msg));
+        ZuvoMime::Content *part = msg->contents().at(index);
+        viewer.viewer.setMessagePart(part);
+        QCOMPARE(viewer.viewer.windowTitle(), title);
+        QVERIFY(viewer.waitForLoad());
+        const QString text = pageText(viewer.view());
+        if (!shown.isEmpty()) {
+            QVERIFY2(text.contains(shown), qPrintable(text));
+        }
+        // The part is shown alone, without the message around it.
+        QVERIFY2(!text.contains(QLatin1String("Minutes attached")), qPrintable(text));
+
+        // The held message takes precedence again at the next render.
+        viewer.viewer.update(Arborel::UpdateMode::Force);
+        QVERIFY(viewer.waitForLoad());
+        QVERIFY(pageText(viewer.view()).contains(QLatin1String("Minutes attached")));
+    }
+
+    // A shown mail reads local files only from the directories the viewer registered.
+    void localFilesStayInAllowedDirectories_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("registered directory") << true;
+        QTest::newRow("elsewhere") << false;
+    }
+
+    void localFilesStayInAllowedDirectories()
+    {
+        QFETCH(bool, allowed);
+        QTemporaryDir dir;
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = dir.filePath(QStringLiteral("secret.png"));
+        QVERIFY(image.save(path));
+        if (allowed) {
+            Prismar::LocalFileAccess::addAllowedDirectory(dir.path());
+        }
+        QByteArray data = fixture(QStringLiteral("localimage.eml"));
+        data.replace("@IMAGE@", QUrl::fromLocalFile(path).toEncoded());
+
+        ShownViewer shown;
+        VistrelSettings::setHtmlMail(true);
+        shown.viewer.readConfig();
+        QVERIFY(shown.show(parsed(data)));
+        VistrelSettings::setHtmlMail(false);
+        QVERIFY(pageText(shown.view()).contains(QLatin1String("Picture:")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runInPage<int>(shown.view(),
+                QStringLiteral("document.getElementById('pic') ? "
+                               "document.getElementById('pic').naturalWidth : -1")),
+            allowed ? 16 : 0, 5000);
+        if (allowed) {
+            Prismar::LocalFileAccess::removeAllowedDirectory(dir.path());
+        }
+    }
+
+    void ctrlWheelAsksForZoom()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QSignalSpy zoom(shown.view(), &MailWebEngineView::zoomChangeRequested);
+        QWidget *target = shown.view()->focusProxy() ? shown.view()->focusProxy() : shown.view();
+        const QPointF pos(50, 50);
+        QWheelEvent up(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton,
+            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &up);
+        QWheelEvent down(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &down);
+        QCOMPARE(zoom.count(), 2);
+        QCOMPARE(zoom.at(0).at(0).toBool(), true);
+        QCOMPARE(zoom.at(1).at(0).toBool(), false);
+        // Without Ctrl the wheel scrolls the page as usual.
+        QWheelEvent plain(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &plain);
+        QCOMPARE(zoom.count(), 2);
+    }
+
+    // A stored item without its body is fetched behind a status page.
+    void unloadedItemIsFetched()
+    {
+        Olvenda::Testing::Store::reset();
+        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item stored = Olvenda::Testing::Store::createItem(
+            storedItem(-1, message(QStringLiteral("plain.eml"))), folder);
+        QVERIFY(stored.isValid());
+
+        ShownViewer shown;
+        RecordingHandler handler;
+        shown.viewer.addMessageLoadedHandler(&handler);
+        shown.viewer.setMessageItem(Olvenda::Item(stored.id()), Arborel::UpdateMode::Force);
+        // The status page is up and the item not taken before the result arrives.
+        QVERIFY(!shown.d->mMsgDisplay);
+        QVERIFY(shown.d->mFetchJob);
+        QVERIFY(!shown.viewer.messageItem().isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(shown.view()).contains(QLatin1String("Compilers at sea")), 10000);
+        QCOMPARE(shown.viewer.messageItem().id(), stored.id());
+        QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ stored.id() }));
+    }
+
+    void failedFetchIsReported()
+    {
+        Olvenda::Testing::Store::reset();
+        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item stored = Olvenda::Testing::Store::createItem(
+            storedItem(-1, message(QStringLiteral("plain.eml"))), folder);
+        ShownViewer shown;
+        Olvenda::Testing::Store::failNextJob(
+            "Olvenda::ItemFetchJob", Olvenda::Job::Unknown, QStringLiteral("the store is gone"));
+        shown.viewer.setMessageItem(Olvenda::Item(stored.id()), Arborel::UpdateMode::Force);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(shown.view()).trimmed(),
+            QStringLiteral("Message loading failed: the store is gone."), 10000);
+        QVERIFY(!shown.viewer.message());
+    }
+
+    // When the selection moves on before a fetch returns, only the item now selected is shown
+    // and told to the handlers (which mark it as read).
+    void onlyTheLastSelectionIsShown()
+    {
+        Olvenda::Testing::Store::reset();
+        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item slow = Olvenda::Testing::Store::createItem(
+            storedItem(-1, message(QStringLiteral("alternative.eml"))), folder);
+        const Olvenda::Item fast = Olvenda::Testing::Store::createItem(
+            storedItem(-1, message(QStringLiteral("plain.eml"))), folder);
+
+        ShownViewer shown;
+        RecordingHandler handler;
+        shown.viewer.addMessageLoadedHandler(&handler);
+        Olvenda::Testing::Store::delayNextJob("Olvenda::ItemFetchJob", 20);
+        shown.viewer.setMessageItem(Olvenda::Item(slow.id()), Arborel::UpdateMode::Force);
+        shown.viewer.setMessageItem(Olvenda::Item(fast.id()), Arborel::UpdateMode::Force);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(shown.view()).contains(QLatin1String("Compilers at sea")), 10000);
+        // Long after the slow fetch would have answered.
+        QTest::qWait(500);
+        const QString text = pageText(shown.view());
+        QVERIFY2(text.contains(QLatin1String("Compilers at sea")), qPrintable(text));
+        QVERIFY(!text.contains(QLatin1String("The analytical engine")));
+        QCOMPARE(shown.viewer.messageItem().id(), fast.id());
+        QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ fast.id() }));
+
+        // A bare message shown while a fetch is pending stays, too.
+        Olvenda::Testing::Store::delayNextJob("Olvenda::ItemFetchJob", 20);
+        shown.viewer.setMessageItem(Olvenda::Item(slow.id()), Arborel::UpdateMode::Force);
+        shown.viewer.setMessage(message(QStringLiteral("vcard.eml")), Arborel::UpdateMode::Force);
+        QTest::qWait(500);
+        QVERIFY(pageText(shown.view()).contains(QLatin1String("My card")));
+        QCOMPARE(handler.ids, QList<Olvenda::Item::Id>({ fast.id() }));
+    }
+
+    void dkimMenuOnlyWhileChecking()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.viewer.dkimWidgetInfo());
+        VistrelSettings::setEnabledDkim(false);
+        QVERIFY(!shown.viewer.dkimViewerMenu());
+        VistrelSettings::setEnabledDkim(true);
+        DKIMViewerMenu *menu = shown.viewer.dkimViewerMenu();
+        QVERIFY(menu);
+        QCOMPARE(shown.viewer.dkimViewerMenu(), menu);
+        // A bare message has no stored key to update.
+        QVERIFY(!menu->menu()->actions().at(1)->isEnabled());
+        VistrelSettings::setEnabledDkim(false);
+    }
+
+    void dkimLabelIsClearedForEachMessage()
+    {
+        ShownViewer shown;
+        DKIMWidgetInfo *info = shown.viewer.dkimWidgetInfo();
+        info->setCurrentItemId(41);
+        Medulo::DKIMCheckSignatureJob::CheckSignatureResult verdict;
+        verdict.status = Medulo::DKIMCheckSignatureJob::DKIMStatus::Invalid;
+        info->setResult(verdict, 41);
+        QCOMPARE(info->result().status, Medulo::DKIMCheckSignatureJob::DKIMStatus::Invalid);
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QCOMPARE(info->currentItemId(), -1);
+        QCOMPARE(info->result().status, Medulo::DKIMCheckSignatureJob::DKIMStatus::Unknown);
+    }
+
+    void charsetOverride_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("codec");
+        QTest::newRow("none") << QString() << QByteArray();
+        QTest::newRow("auto") << QStringLiteral("Auto") << QByteArray();
+        QTest::newRow("known") << QStringLiteral("ISO-8859-1") << QByteArray("ISO-8859-1");
+        QTest::newRow("unknown") << QStringLiteral("x-no-such-charset") << QByteArray("UTF-8");
+    }
+
+    void charsetOverride()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, codec);
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        shown.viewer.setOverrideEncoding(encoding);
+        QCOMPARE(shown.viewer.overrideEncoding(), encoding);
+        QCOMPARE(shown.d->effectiveCodecName(), codec);
+        // The page was written again with the override and still shows the message.
+        QVERIFY(pageText(shown.view()).contains(QLatin1String("A ship in port")));
+    }
+
+    void scrollingAnEmptyViewer()
+    {
+        ShownViewer shown;
+        QSignalSpy bottom(&shown.viewer, &Viewer::pageIsScrolledToBottom);
+        shown.viewer.slotScrollUp();
+        shown.viewer.slotScrollDown();
+        shown.viewer.slotScrollPrior();
+        shown.viewer.slotScrollNext();
+        shown.viewer.slotJumpDown();
+        shown.viewer.atBottom();
+        QVERIFY(bottom.wait(10000));
+        QVERIFY(bottom.at(0).at(0).toBool());
+    }
+
+    void deleteMessageCarriesTheShownItem()
+    {
+        ShownViewer shown;
+        QSignalSpy deleted(&shown.viewer, qOverload<const Olvenda::Item &>(&Viewer::deleteMessage));
+        shown.viewer.deleteMessage();
+        QCOMPARE(deleted.count(), 1);
+        QVERIFY(!deleted.at(0).at(0).value<Olvenda::Item>().isValid());
+        shown.viewer.setMessageItem(
+            storedItem(31, message(QStringLiteral("plain.eml"))), Arborel::UpdateMode::Force);
+        shown.viewer.deleteMessage();
+        QCOMPARE(deleted.at(1).at(0).value<Olvenda::Item>().id(), 31);
+    }
+};
+
+ZUVO_TEST_GUI_MAIN(ViewerTest)
+
+#include "tst_viewer.moc"

@@ -1,0 +1,399 @@
+#include "vistrel/viewer/viewer.h"
+
+#include "vistrel/render/csshelper.h"
+#include "vistrel/support/vistrel_debug.h"
+#include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/viewer_p.h"
+
+#include "vistrel/headers/headerstylemenumanager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QImage>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QWebEnginePage>
+
+using namespace Vistrel;
+
+Viewer::Viewer(QWidget *parent, QWidget *mainWindow, ZuvoActionCollection *actionCollection)
+    : QWidget(parent)
+    , d_ptr(new ViewerPrivate(this, mainWindow, actionCollection))
+{
+    ViewerPrivate *d = d_ptr;
+    connect(d, &ViewerPrivate::moveMessageToTrash, this, &Viewer::moveMessageToTrash);
+    connect(d, &ViewerPrivate::pageIsScrolledToBottom, this, &Viewer::pageIsScrolledToBottom);
+    connect(d, &ViewerPrivate::showStatusBarMessage, this, &Viewer::showStatusBarMessage);
+    connect(d, &ViewerPrivate::popupMenu, this, &Viewer::popupMenu);
+    connect(d, &ViewerPrivate::urlClicked, this,
+        [this](const Olvenda::Item &item, const QUrl &url) { Q_EMIT urlClicked(item, url); });
+    connect(d, &ViewerPrivate::requestConfigSync, this, &Viewer::requestConfigSync);
+    connect(d, &ViewerPrivate::showReader, this, &Viewer::showReader);
+    connect(d, &ViewerPrivate::showMessage, this, &Viewer::showMessage);
+    connect(d, &ViewerPrivate::replyMessageTo, this, &Viewer::replyMessageTo);
+    connect(d, &ViewerPrivate::itemRemoved, this, &Viewer::itemRemoved);
+    connect(d, &ViewerPrivate::makeResourceOnline, this, &Viewer::makeResourceOnline);
+    connect(d, &ViewerPrivate::printingFinished, this, &Viewer::printingFinished);
+    connect(d, &ViewerPrivate::zoomChanged, this, &Viewer::zoomChanged);
+    connect(d, &ViewerPrivate::showNextMessage, this, &Viewer::showNextMessage);
+    connect(d, &ViewerPrivate::showPreviousMessage, this, &Viewer::showPreviousMessage);
+    connect(d, &ViewerPrivate::changeDisplayMail, this, [this](int format, bool loadExternal) {
+        slotChangeDisplayMail(static_cast<DisplayFormatMessage>(format), loadExternal);
+    });
+    clear(Arborel::UpdateMode::Delayed);
+    qApp->installEventFilter(this);
+}
+
+Viewer::~Viewer() = default;
+
+void Viewer::setMessage(const std::shared_ptr<ZuvoMime::Message> &message,
+    Arborel::UpdateMode updateMode)
+{
+    ViewerPrivate *d = d_ptr;
+    if (message == d->mMessage) {
+        return;
+    }
+    d->showBareMessage(message, updateMode);
+}
+
+void Viewer::setMessageItem(const Olvenda::Item &item, Arborel::UpdateMode updateMode)
+{
+    d_ptr->setMessageItem(item, updateMode);
+}
+
+Olvenda::ItemFetchJob *Viewer::createFetchJob(const Olvenda::Item &item)
+{
+    return d_ptr->createFetchJob(item);
+}
+
+void Viewer::enableMessageDisplay()
+{
+    d_ptr->enableMessageDisplay();
+    d_ptr->update(Arborel::UpdateMode::Force);
+}
+
+void Viewer::setMessagePart(ZuvoMime::Content *part)
+{
+    d_ptr->showSinglePart(part);
+}
+
+void Viewer::clear(Arborel::UpdateMode updateMode)
+{
+    ViewerPrivate *d = d_ptr;
+    if (d->mMessage) {
+        d->showBareMessage(nullptr, updateMode);
+    }
+}
+
+void Viewer::update(Arborel::UpdateMode updateMode)
+{
+    d_ptr->update(updateMode);
+}
+
+std::shared_ptr<ZuvoMime::Message> Viewer::message() const
+{
+    return d_ptr->mMessage;
+}
+
+Olvenda::Item Viewer::messageItem() const
+{
+    return d_ptr->mMessageItem;
+}
+
+QString Viewer::messagePath() const
+{
+    return d_ptr->mMessagePath;
+}
+
+void Viewer::setMessagePath(const QString &path)
+{
+    d_ptr->mMessagePath = path;
+}
+
+void Viewer::addMessageLoadedHandler(AbstractMessageLoadedHandler *handler)
+{
+    d_ptr->addMessageLoadedHandler(handler);
+}
+
+void Viewer::removeMessageLoadedHandler(AbstractMessageLoadedHandler *handler)
+{
+    d_ptr->removeMessageLoadedHandler(handler);
+}
+
+void Viewer::deleteMessage()
+{
+    Q_EMIT deleteMessage(d_ptr->mMessageItem);
+}
+
+Viewer::DisplayFormatMessage Viewer::displayFormatMessageOverwrite() const
+{
+    return d_ptr->mDisplayFormatMessageOverwrite;
+}
+
+void Viewer::setDisplayFormatMessageOverwrite(DisplayFormatMessage format)
+{
+    d_ptr->setDisplayFormatMessageOverwrite(format);
+}
+
+bool Viewer::htmlMail() const
+{
+    return d_ptr->htmlMail();
+}
+
+bool Viewer::htmlLoadExternal() const
+{
+    return d_ptr->effectiveLoadExternal();
+}
+
+void Viewer::setHtmlLoadExtDefault(bool loadExtDefault)
+{
+    d_ptr->mHtmlLoadExtDefault = loadExtDefault;
+}
+
+void Viewer::setHtmlLoadExtOverride(bool loadExtOverride)
+{
+    d_ptr->mHtmlLoadExtOverride = loadExtOverride;
+}
+
+bool Viewer::htmlLoadExtOverride() const
+{
+    return d_ptr->mHtmlLoadExtOverride;
+}
+
+void Viewer::setDecryptMessageOverwrite(bool overwrite)
+{
+    d_ptr->mDecryptMessageOverwrite = overwrite;
+}
+
+bool Viewer::showSignatureDetails() const
+{
+    return d_ptr->mShowSignatureDetails;
+}
+
+void Viewer::setShowSignatureDetails(bool showDetails)
+{
+    d_ptr->mShowSignatureDetails = showDetails;
+}
+
+bool Viewer::showEncryptionDetails() const
+{
+    return d_ptr->mShowEncryptionDetails;
+}
+
+void Viewer::setShowEncryptionDetails(bool showDetails)
+{
+    d_ptr->mShowEncryptionDetails = showDetails;
+}
+
+QString Viewer::overrideEncoding() const
+{
+    return d_ptr->mOverrideEncoding;
+}
+
+void Viewer::setOverrideEncoding(const QString &encoding)
+{
+    ViewerPrivate *d = d_ptr;
+    if (encoding == d->mOverrideEncoding) {
+        return;
+    }
+    d->mOverrideEncoding = encoding;
+    d->update(Arborel::UpdateMode::Force);
+}
+
+const AttachmentStrategy *Viewer::attachmentStrategy() const
+{
+    return d_ptr->mAttachmentStrategy;
+}
+
+void Viewer::setAttachmentStrategy(const AttachmentStrategy *strategy)
+{
+    ViewerPrivate *d = d_ptr;
+    if (!strategy || strategy == d->mAttachmentStrategy) {
+        return;
+    }
+    d->mAttachmentStrategy = strategy;
+    d->update(Arborel::UpdateMode::Force);
+}
+
+bool Viewer::printingMode() const
+{
+    return d_ptr->mPrinting;
+}
+
+void Viewer::setPrinting(bool enable)
+{
+    d_ptr->mPrinting = enable;
+}
+
+void Viewer::atBottom()
+{
+    d_ptr->mViewer->isScrolledToBottom();
+}
+
+void Viewer::selectAll()
+{
+    d_ptr->mViewer->page()->triggerAction(QWebEnginePage::SelectAll);
+}
+
+void Viewer::copySelectionToClipboard()
+{
+    d_ptr->mViewer->page()->triggerAction(QWebEnginePage::Copy);
+}
+
+QString Viewer::selectedText() const
+{
+    return d_ptr->mViewer->selectedText();
+}
+
+void Viewer::runJavaScript(const QString &script)
+{
+    d_ptr->mViewer->runJavaScriptInWordId(script);
+}
+
+bool Viewer::saveMainFrameScreenshotInFile(const QString &path)
+{
+    MailWebEngineView *view = d_ptr->mViewer;
+    const QImage image = view->grab().toImage();
+    if (image.isNull()) {
+        return false;
+    }
+    return image.save(path);
+}
+
+QUrl Viewer::urlClicked() const
+{
+    return d_ptr->mClickedUrl;
+}
+
+QUrl Viewer::imageUrlClicked() const
+{
+    return d_ptr->mImageUrl;
+}
+
+void Viewer::setPluginName(const QString &pluginName)
+{
+    d_ptr->mHeaderStyleMenuManager->setPluginName(pluginName);
+}
+
+HeaderStylePlugin *Viewer::headerStylePlugin() const
+{
+    return d_ptr->mHeaderStylePlugin;
+}
+
+CSSHelper *Viewer::cssHelper() const
+{
+    return d_ptr->mCSSHelper.get();
+}
+
+MailWebEngineView *Viewer::mailWebEngineView() const
+{
+    return d_ptr->mViewer;
+}
+
+DKIMWidgetInfo *Viewer::dkimWidgetInfo() const
+{
+    return d_ptr->mDkimWidgetInfo;
+}
+
+DKIMViewerMenu *Viewer::dkimViewerMenu()
+{
+    return d_ptr->dkimViewerMenu();
+}
+
+void Viewer::readConfig()
+{
+    d_ptr->readConfig();
+}
+
+void Viewer::writeConfig(bool withSync)
+{
+    VistrelSettings::self()->save();
+    if (withSync) {
+        Q_EMIT requestConfigSync();
+    }
+}
+
+void Viewer::slotScrollUp()
+{
+    d_ptr->mViewer->scrollUp(10);
+}
+
+void Viewer::slotScrollDown()
+{
+    d_ptr->mViewer->scrollDown(10);
+}
+
+void Viewer::slotScrollPrior()
+{
+    d_ptr->mViewer->scrollPageUp(80);
+}
+
+void Viewer::slotScrollNext()
+{
+    d_ptr->mViewer->scrollPageDown(80);
+}
+
+void Viewer::slotJumpDown()
+{
+    d_ptr->mViewer->scrollPageDown(100);
+}
+
+void Viewer::slotChangeDisplayMail(DisplayFormatMessage format, bool loadExternal)
+{
+    ViewerPrivate *d = d_ptr;
+    qCDebug(VISTREL_VIEWER_FORMAT_LOG) << "DisplayFormatMessage: " << format << " loadExternal "
+                                       << (loadExternal ? "true" : "false");
+    if (loadExternal == d->mHtmlLoadExtOverride && format == d->mDisplayFormatMessageOverwrite) {
+        return;
+    }
+    qCDebug(VISTREL_VIEWER_FORMAT_LOG) << "We will change format";
+    setHtmlLoadExtOverride(loadExternal);
+    setDisplayFormatMessageOverwrite(format);
+    d->update(Arborel::UpdateMode::Force);
+}
+
+bool Viewer::event(QEvent *e)
+{
+    if (e->type() == QEvent::PaletteChange) {
+        d_ptr->recreateCssHelper();
+        d_ptr->update(Arborel::UpdateMode::Force);
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+bool Viewer::eventFilter(QObject *obj, QEvent *event)
+{
+    if (obj == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        d_ptr->mForegroundError = QColor();
+        d_ptr->mBackgroundError = QColor();
+        d_ptr->recreateCssHelper();
+    }
+    return QWidget::eventFilter(obj, event);
+}
+
+void Viewer::resizeEvent(QResizeEvent *event)
+{
+    if (!d_ptr->mResizeTimer->isActive()) {
+        d_ptr->mResizeTimer->start(100);
+    }
+    QWidget::resizeEvent(event);
+}
+
+void Viewer::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    writeConfig(true);
+}
+
+void Viewer::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        d_ptr->recreateCssHelper();
+        d_ptr->update(Arborel::UpdateMode::Delayed);
+    }
+    QWidget::changeEvent(event);
+}

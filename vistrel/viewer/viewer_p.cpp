@@ -1,0 +1,703 @@
+#include "vistrel/viewer/viewer_p.h"
+
+#include "vistrel/headers/headerstrategy.h"
+#include "vistrel/headers/headerstyle.h"
+#include "vistrel/headers/headerstylemenumanager.h"
+#include "vistrel/headers/headerstyleplugin.h"
+#include "vistrel/headers/plainheaderstyle.h"
+#include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/safety/dkimviewermenu.h"
+#include "vistrel/safety/dkimwidgetinfo.h"
+#include "vistrel/render/csshelper.h"
+#include "vistrel/render/webengineparthtmlwriter.h"
+#include "vistrel/support/vistrel_debug.h"
+#include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/abstractmessageloadedhandler.h"
+#include "vistrel/viewer/htmlstatusbar.h"
+#include "vistrel/viewer/mailviewersource.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/messagedisplayformatattribute.h"
+
+#include "medulo/dkim/dkimmanager.h"
+
+#include "arborel/nodehelper.h"
+#include "arborel/objecttreeparser.h"
+
+#include "olvenda/errorattribute.h"
+#include "olvenda/itemfetchjob.h"
+#include "olvenda/itemfetchscope.h"
+#include "olvenda/mailfolderroles.h"
+#include "olvenda/mdnstateattribute.h"
+#include "olvenda/messageparts.h"
+#include "olvenda/session.h"
+#include "olvenda/messagestatus.h"
+
+#include "zuvocolorscheme/zuvocolorscheme.h"
+#include "zuvocontacts/vcardconverter.h"
+#include "zuvoi18n/zuvoi18n.h"
+#include "zuvomime/message.h"
+
+#include <QStringDecoder>
+#include <QTimer>
+#include <QHBoxLayout>
+
+using namespace Vistrel;
+
+namespace
+{
+// The header of the plain style with the rich strategy: what a page shows when no header-style
+// plug-in is installed, so that a message never loses its sender and subject.
+class BuiltinHeaderStylePlugin : public HeaderStylePlugin
+{
+public:
+    explicit BuiltinHeaderStylePlugin(QObject *parent)
+        : HeaderStylePlugin(parent)
+    { }
+    HeaderStyle *headerStyle() const override { return &mStyle; }
+    HeaderStrategy *headerStrategy() const override { return &mStrategy; }
+    QString name() const override { return QStringLiteral("plain"); }
+
+private:
+    mutable PlainHeaderStyle mStyle;
+    mutable RichHeaderStrategy mStrategy;
+};
+
+ZuvoMime::Content *findVCardChild(ZuvoMime::Content *node, const QByteArray &type)
+{
+    const auto children = node->contents();
+    for (ZuvoMime::Content *child : children) {
+        const auto *contentType = child->contentType(false);
+        if (contentType && contentType->mimeType() == type) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+}
+
+ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *ac)
+    : QObject(viewer)
+    , q(viewer)
+    , mMainWindow(mainWindow ? mainWindow : viewer)
+    , mActionCollection(ac)
+{
+    mSession = new Olvenda::Session(QByteArrayLiteral("MessageViewer-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
+    mNodeHelper = new Arborel::NodeHelper;
+    connect(mNodeHelper, &Arborel::NodeHelper::update, this, &ViewerPrivate::update);
+
+    auto layout = new QHBoxLayout(q);
+    layout->setContentsMargins({});
+    layout->setSpacing(0);
+    mColorBar = new HtmlStatusBar(q);
+    mColorBar->setObjectName(QStringLiteral("mColorBar"));
+    mColorBar->setFixedWidth(mColorBar->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 2);
+    mColorBar->hide();
+    layout->addWidget(mColorBar);
+    connect(mColorBar, &HtmlStatusBar::clicked, this, &ViewerPrivate::slotToggleHtmlMode);
+    mViewer = new MailWebEngineView(ac, q);
+    layout->addWidget(mViewer, 1);
+    connect(mViewer, &MailWebEngineView::pageIsScrolledToBottom, this,
+        &ViewerPrivate::pageIsScrolledToBottom);
+    // A click is handled after the view's own event processing.
+    connect(
+        mViewer, &MailWebEngineView::openUrl, this,
+        [this](const QUrl &url) {
+            mClickedUrl = url;
+            Q_EMIT urlClicked(mMessageItem, url);
+        },
+        Qt::QueuedConnection);
+
+    // The host places the label; it lives with the viewer.
+    mDkimWidgetInfo = new DKIMWidgetInfo(q);
+    mDkimWidgetInfo->hide();
+    mHtmlWriter = new WebEnginePartHtmlWriter(mViewer, this);
+    mAttachmentStrategy = AttachmentStrategy::smart();
+
+    mUpdateReaderWinTimer = new QTimer(this);
+    mUpdateReaderWinTimer->setObjectName(QStringLiteral("mUpdateReaderWinTimer"));
+    mUpdateReaderWinTimer->setSingleShot(true);
+    connect(mUpdateReaderWinTimer, &QTimer::timeout, this, &ViewerPrivate::updateReaderWin);
+    mResizeTimer = new QTimer(this);
+    mResizeTimer->setSingleShot(true);
+    connect(mResizeTimer, &QTimer::timeout, this, &ViewerPrivate::slotDelayedResize);
+
+    mBuiltinHeaderStylePlugin = new BuiltinHeaderStylePlugin(this);
+    mHeaderStyleMenuManager = new HeaderStyleMenuManager(ac, this);
+    connect(mHeaderStyleMenuManager, &HeaderStyleMenuManager::styleChanged, this,
+        [this](HeaderStylePlugin *plugin) {
+            setHeaderStylePlugin(plugin);
+            update(Arborel::UpdateMode::Force);
+        });
+
+    recreateCssHelper();
+    readConfig();
+}
+
+ViewerPrivate::~ViewerPrivate()
+{
+    mUpdateReaderWinTimer->stop();
+    // The page's files go with the node helper; the style objects are shared and must not keep
+    // a pointer to it.
+    if (HeaderStyle *style = mHeaderStylePlugin ? mHeaderStylePlugin->headerStyle() : nullptr) {
+        style->setNodeHelper(nullptr);
+        style->setSourceObject(nullptr);
+    }
+    delete mNodeHelper;
+}
+
+void ViewerPrivate::readConfig()
+{
+    VistrelSettings *settings = VistrelSettings::self();
+    mHtmlMailGlobalSetting = settings->htmlMail();
+    mHtmlLoadExtDefault = settings->htmlLoadExternal();
+    mShowEmoticons = settings->showEmoticons();
+    mUseFixedFont = settings->useFixedFont();
+    mHtmlHeadSettings.fixedFont = mUseFixedFont;
+    mAttachmentStrategy = AttachmentStrategy::create(settings->attachmentStrategy());
+    mHeaderStyleMenuManager->readConfig();
+    if (!mHeaderStylePlugin) {
+        setHeaderStylePlugin(nullptr);
+    }
+    recreateCssHelper();
+    update(Arborel::UpdateMode::Delayed);
+}
+
+void ViewerPrivate::setHeaderStylePlugin(HeaderStylePlugin *plugin)
+{
+    if (!plugin || !plugin->headerStyle() || !plugin->headerStrategy()) {
+        plugin = mBuiltinHeaderStylePlugin;
+    }
+    mHeaderStylePlugin = plugin;
+    if (mCSSHelper) {
+        mCSSHelper->setHeaderPlugin(plugin);
+    }
+}
+
+void ViewerPrivate::recreateCssHelper()
+{
+    mCSSHelper = std::make_unique<CSSHelper>(mViewer);
+    mCSSHelper->setHeaderPlugin(mHeaderStylePlugin);
+}
+
+void ViewerPrivate::resetForNewMessage()
+{
+    mDkimWidgetInfo->clear();
+    mHtmlLoadExtOverride = false;
+    // A format chosen for one message (a toggle, the sender's contact preference, a stored
+    // choice) belongs to that message; the next one starts from the global setting again.
+    mDisplayFormatMessageOverwrite = Viewer::UseGlobalSetting;
+    mClickedUrl.clear();
+    mImageUrl.clear();
+    if (!mMsgDisplay) {
+        mMsgDisplay = true;
+    }
+    mMessage.reset();
+    mNodeHelper->clear();
+    mMessagePartNode = nullptr;
+    mViewer->clearRelativePosition();
+    if (!mPrinting) {
+        mShowSignatureDetails = false;
+    }
+    if (mPrinting) {
+        VistrelSettings *settings = VistrelSettings::self();
+        mLevelQuote = settings->respectExpandCollapseSettings() && settings->showExpandQuotesMark()
+            ? settings->collapseQuoteLevelSpin() - 1
+            : -1;
+    }
+}
+
+void ViewerPrivate::showMessageItem(
+    const Olvenda::Item &item, Arborel::UpdateMode mode, bool keepExternalOverride)
+{
+    resetForNewMessage();
+    if (keepExternalOverride) {
+        mHtmlLoadExtOverride = true;
+    }
+    mMessageItem = item;
+    if (mMessageItem.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
+        if (!mPrinting && VistrelSettings::self()->enabledDkim()) {
+            startDkimCheck();
+        }
+        adoptMessage(mMessageItem.payload<std::shared_ptr<ZuvoMime::Message>>(), mode);
+    } else if (mMessageItem.isValid()) {
+        qCWarning(VISTREL_LOG) << "Payload is not a MessagePtr!";
+    }
+}
+
+void ViewerPrivate::setMessageItem(const Olvenda::Item &item, Arborel::UpdateMode mode)
+{
+    // While a fetch is pending the page shows the loading status, not the shown item: asking for
+    // that item again must show it again.
+    if (!mFetchJob && mMessageItem == item) {
+        return;
+    }
+    cancelPendingFetch();
+    if (item.isValid() && !item.loadedPayloadParts().contains(Olvenda::MessagePart::Body)) {
+        Olvenda::ItemFetchJob *job = createFetchJob(item);
+        mFetchJob = job;
+        connect(job, &ZuvoJob::result, q, [this](ZuvoJob *job) { onItemFetched(job); });
+        showStatusPage(zuvoi18n("Loading message..."));
+        return;
+    }
+    showMessageItem(item, mode);
+}
+
+Olvenda::ItemFetchJob *ViewerPrivate::createFetchJob(const Olvenda::Item &item)
+{
+    auto job = new Olvenda::ItemFetchJob(item, mSession);
+    Olvenda::ItemFetchScope &scope = job->fetchScope();
+    scope.fetchAllAttributes();
+    scope.setAncestorRetrieval(Olvenda::ItemFetchScope::Parent);
+    scope.fetchFullPayload();
+    scope.fetchAttribute<Olvenda::ErrorAttribute>();
+    scope.fetchAttribute<Olvenda::MDNStateAttribute>();
+    return job;
+}
+
+void ViewerPrivate::onItemFetched(ZuvoJob *job)
+{
+    // A result for an item the user has left since is dropped, so that neither the page nor the
+    // handlers that mark a message as read see it.
+    if (job != mFetchJob.data()) {
+        return;
+    }
+    mFetchJob.clear();
+    auto fetch = static_cast<Olvenda::ItemFetchJob *>(job);
+    if (job->error()) {
+        showStatusPage(zuvoi18n("Message loading failed: %1.", job->errorText()));
+    } else if (fetch->items().isEmpty()) {
+        showStatusPage(zuvoi18n("Message not found."));
+    } else {
+        showMessageItem(fetch->items().constFirst(), Arborel::UpdateMode::Delayed);
+    }
+}
+
+void ViewerPrivate::cancelPendingFetch()
+{
+    if (Olvenda::ItemFetchJob *job = mFetchJob.data()) {
+        mFetchJob.clear();
+        job->kill();
+    }
+}
+
+void ViewerPrivate::showStatusPage(const QString &text)
+{
+    mMsgDisplay = false;
+    mUpdateReaderWinTimer->stop();
+    // The page of the view itself, not of the message writer: it holds no message content.
+    mViewer->setHtml(mCSSHelper->htmlHead(mHtmlHeadSettings)
+        + QStringLiteral("<div class=\"statusPage\"><p>%1</p></div>").arg(text.toHtmlEscaped())
+        + mCSSHelper->endBodyHtml());
+}
+
+bool ViewerPrivate::isInOutgoingSpecialFolder() const
+{
+    const Olvenda::Collection parent = mMessageItem.parentCollection();
+    if (!parent.isValid()) {
+        return false;
+    }
+    auto *special = Olvenda::SpecialMailCollections::self();
+    for (const auto type : { Olvenda::SpecialMailCollections::SentMail,
+             Olvenda::SpecialMailCollections::Outbox, Olvenda::SpecialMailCollections::Templates,
+             Olvenda::SpecialMailCollections::Drafts }) {
+        if (special->defaultCollection(type) == parent) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ViewerPrivate::startDkimCheck()
+{
+    // The user's own outgoing mail has nothing to verify.
+    if (isInOutgoingSpecialFolder()) {
+        mDkimWidgetInfo->clear();
+        return;
+    }
+    mDkimWidgetInfo->setCurrentItemId(mMessageItem.id());
+    Medulo::DKIMManager::self()->checkDKim(mMessageItem);
+}
+
+DKIMViewerMenu *ViewerPrivate::dkimViewerMenu()
+{
+    if (!VistrelSettings::self()->enabledDkim()) {
+        return nullptr;
+    }
+    if (!mDkimViewerMenu) {
+        mDkimViewerMenu = new DKIMViewerMenu(this);
+        connect(mDkimViewerMenu, &DKIMViewerMenu::recheckSignature, this, [this]() {
+            if (mMessageItem.isValid()) {
+                mDkimWidgetInfo->setCurrentItemId(mMessageItem.id());
+                Medulo::DKIMManager::self()->recheckDKim(mMessageItem);
+            }
+        });
+        connect(mDkimViewerMenu, &DKIMViewerMenu::updateDkimKey, this,
+            []() { qCDebug(VISTREL_LOG) << "Update DKIM key requested"; });
+    }
+    mDkimViewerMenu->setEnableUpdateDkimKeyMenu(mMessageItem.isValid());
+    return mDkimViewerMenu;
+}
+
+void ViewerPrivate::enableMessageDisplay()
+{
+    if (mMsgDisplay) {
+        return;
+    }
+    mMsgDisplay = true;
+}
+
+void ViewerPrivate::showBareMessage(
+    const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode mode)
+{
+    cancelPendingFetch();
+    resetForNewMessage();
+    Olvenda::Item item;
+    item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+    item.setPayload(message);
+    mMessageItem = item;
+    adoptMessage(message, mode);
+}
+
+void ViewerPrivate::adoptMessage(
+    const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode mode)
+{
+    mMessage = message;
+    if (mMessage) {
+        mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
+    }
+    update(mode);
+}
+
+void ViewerPrivate::update(Arborel::UpdateMode mode)
+{
+    if (mode == Arborel::UpdateMode::Delayed) {
+        if (mUpdateReaderWinTimer->isActive()) {
+            mUpdateReaderWinTimer->start(150);
+        } else {
+            mUpdateReaderWinTimer->start(0);
+        }
+        return;
+    }
+    mUpdateReaderWinTimer->stop();
+    mViewer->saveRelativePosition();
+    updateReaderWin();
+}
+
+void ViewerPrivate::updateReaderWin()
+{
+    if (!mMsgDisplay) {
+        return;
+    }
+    if (mRecursionCount > 0) {
+        qCWarning(VISTREL_LOG) << "Danger, recursion while displaying a message!";
+        return;
+    }
+    ++mRecursionCount;
+    mViewer->setAllowExternalContent(effectiveLoadExternal());
+    mHtmlWriter->reset();
+    if (mMessage) {
+        mColorBar->show();
+        writeMessagePage();
+    } else if (mMessagePartNode) {
+        showSinglePart(mMessagePartNode);
+    } else {
+        mColorBar->hide();
+        mHtmlWriter->begin();
+        mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings) + mCSSHelper->endBodyHtml());
+        mHtmlWriter->end();
+    }
+    --mRecursionCount;
+}
+
+void ViewerPrivate::writeMessagePage()
+{
+    mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
+    if (const auto *format = mMessageItem.attribute<MessageDisplayFormatAttribute>()) {
+        mHtmlLoadExtOverride = format->remoteContent();
+        const auto stored = static_cast<Viewer::DisplayFormatMessage>(format->messageFormat());
+        if (stored != mDisplayFormatMessageOverwrite) {
+            setDisplayFormatMessageOverwrite(stored);
+        }
+        // The stored choice may have changed the answer the view got before this page.
+        mViewer->setAllowExternalContent(effectiveLoadExternal());
+    }
+    mHtmlHeadSettings.htmlFormat = htmlMail();
+    mHtmlWriter->begin();
+    mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings));
+    mColorBar->setMode(Arborel::Util::Normal, HtmlStatusBar::NoUpdate);
+
+    if (const auto *error = mMessageItem.attribute<Olvenda::ErrorAttribute>()) {
+        if (!mForegroundError.isValid()) {
+            const ZuvoColorScheme scheme(QPalette::Active, ZuvoColorScheme::View);
+            mForegroundError = scheme.foreground(ZuvoColorScheme::NegativeText).color();
+            mBackgroundError = scheme.background(ZuvoColorScheme::NegativeBackground).color();
+        }
+        mHtmlWriter->write(
+            QStringLiteral("<div style=\"background:%1;color:%2;border:1px solid %2\">%3</div>")
+                .arg(mBackgroundError.name(), mForegroundError.name(),
+                    error->message().toHtmlEscaped()));
+        mHtmlWriter->write(QStringLiteral("<p></p>"));
+    }
+
+    parseAndRender(mMessage.get());
+    mColorBar->refresh();
+    mHtmlWriter->write(mCSSHelper->endBodyHtml());
+    connect(mViewer, &QWebEngineView::loadFinished, this,
+        &ViewerPrivate::executeCustomScriptsAfterLoading, Qt::UniqueConnection);
+    connect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
+        &ViewerPrivate::slotMessageRendered, Qt::UniqueConnection);
+    mHtmlWriter->end();
+}
+
+void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
+{
+    mNodeHelper->removeTempFiles();
+
+    ZuvoMime::Content *vCardNode = findVCardChild(node, "text/x-vcard");
+    if (!vCardNode) {
+        vCardNode = findVCardChild(node, "text/directory");
+    }
+    if (vCardNode) {
+        const ZuvoContacts::VCardConverter converter;
+        if (converter.parseVCards(vCardNode->decodedBody()).isEmpty()) {
+            vCardNode = nullptr;
+        } else {
+            mNodeHelper->writeNodeToTempFile(vCardNode);
+        }
+    }
+
+    auto *message = dynamic_cast<ZuvoMime::Message *>(node);
+    if (mMessage) {
+        mNodeHelper->setNodeUnprocessed(mMessage.get(), true);
+    }
+    const bool onlyOneNode = node != mMessage.get();
+    MailViewerSource source(this);
+    Arborel::ObjectTreeParser parser(&source, mNodeHelper);
+    parser.setAllowAsync(!mPrinting);
+    parser.parseObjectTree(node, onlyOneNode);
+
+    if (message) {
+        mHtmlWriter->write(writeMessageHeader(message, vCardNode, true));
+    }
+    source.render(parser.parsedPart(), onlyOneNode);
+
+    mNodeHelper->setEncryptionState(node, mNodeHelper->overallEncryptionState(node));
+    const auto signature = mNodeHelper->overallSignatureState(node);
+    if (!(signature == Arborel::PelorinMsgNotSigned
+            && mNodeHelper->signatureState(node) != Arborel::PelorinMsgSignatureStateUnknown)) {
+        mNodeHelper->setSignatureState(node, signature);
+    }
+}
+
+QString ViewerPrivate::writeMessageHeader(
+    ZuvoMime::Message *message, ZuvoMime::Content *vCardNode, bool topLevel)
+{
+    if (!mHeaderStylePlugin) {
+        qCCritical(VISTREL_LOG) << "trying to writeMessageHeader() without a header style set!";
+        return {};
+    }
+    HeaderStyle *style = mHeaderStylePlugin->headerStyle();
+    style->setVCardName(vCardNode ? mNodeHelper->asHREF(vCardNode, QStringLiteral("body"))
+                                  : QString());
+    style->setHeaderStrategy(mHeaderStylePlugin->headerStrategy());
+    style->setPrinting(mPrinting);
+    style->setTopLevel(topLevel);
+    style->setAllowAsync(true);
+    style->setSourceObject(this);
+    style->setNodeHelper(mNodeHelper);
+    style->setAttachmentHtml(QString());
+    style->setReadOnlyMessage(!mMessageItem.isValid());
+    if (mMessageItem.isValid()) {
+        Olvenda::MessageStatus status;
+        status.setStatusFromFlags(mMessageItem.flags());
+        style->setMessageStatus(status);
+    } else {
+        // A message without storage item has no status; it must not show the last item's.
+        style->setMessageStatus(Olvenda::MessageStatus());
+    }
+    return style->format(message);
+}
+
+void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
+{
+    mUpdateReaderWinTimer->stop();
+    if (!node) {
+        return;
+    }
+    mMessagePartNode = node;
+    if (auto *inner = node->bodyAsMessage().get()) {
+        if (const auto *subject = inner->subject(false)) {
+            mMainWindow->setWindowTitle(subject->asUnicodeString());
+        }
+    } else {
+        QString name = Arborel::NodeHelper::fileName(node);
+        if (name.isEmpty()) {
+            if (const auto *description = node->contentDescription(false)) {
+                name = description->asUnicodeString();
+            }
+        }
+        if (!name.isEmpty()) {
+            mMainWindow->setWindowTitle(
+                zuvoi18nc("@title:window", "View Attachment: %1", name));
+        }
+    }
+    mHtmlWriter->begin();
+    mHtmlHeadSettings.htmlFormat = htmlMail();
+    mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings));
+    parseAndRender(node);
+    mHtmlWriter->write(mCSSHelper->endBodyHtml());
+    mHtmlWriter->end();
+}
+
+void ViewerPrivate::slotMessageRendered()
+{
+    if (!mMessageItem.isValid() || mMessageItem.id() == mPreviouslyViewedItemId) {
+        return;
+    }
+    mPreviouslyViewedItemId = mMessageItem.id();
+    const auto handlers = mMessageLoadedHandlers;
+    for (AbstractMessageLoadedHandler *handler : handlers) {
+        handler->setItem(mMessageItem);
+    }
+}
+
+void ViewerPrivate::executeCustomScriptsAfterLoading()
+{
+    disconnect(mViewer, &QWebEngineView::loadFinished, this,
+        &ViewerPrivate::executeCustomScriptsAfterLoading);
+    mViewer->scrollToRelativePosition(mViewer->relativePosition());
+    mViewer->clearRelativePosition();
+}
+
+void ViewerPrivate::slotDelayedResize()
+{
+    mViewer->setGeometry(0, 0, q->width(), q->height());
+}
+
+void ViewerPrivate::slotToggleHtmlMode()
+{
+    const QList<Arborel::Util::HtmlMode> modes = mColorBar->availableModes();
+    if (mColorBar->isNormal() || modes.size() < 2) {
+        return;
+    }
+    const int current = modes.indexOf(mColorBar->mode());
+    const Arborel::Util::HtmlMode next = current < 0 ? modes.constFirst() : modes.at((current + 1) % modes.size());
+    Viewer::DisplayFormatMessage format = Viewer::Unknown;
+    switch (next) {
+    case Arborel::Util::Html:
+    case Arborel::Util::MultipartHtml:
+        format = Viewer::Html;
+        break;
+    case Arborel::Util::MultipartPlain:
+        format = Viewer::Text;
+        break;
+    case Arborel::Util::MultipartIcal:
+        format = Viewer::ICal;
+        break;
+    case Arborel::Util::Normal:
+        break;
+    }
+    if (format != mDisplayFormatMessageOverwrite) {
+        setDisplayFormatMessageOverwrite(format);
+    }
+    mUpdateReaderWinTimer->stop();
+    mViewer->saveRelativePosition();
+    updateReaderWin();
+    mColorBar->setAvailableModes(modes);
+}
+
+bool ViewerPrivate::htmlMail() const
+{
+    if (mDisplayFormatMessageOverwrite != Viewer::UseGlobalSetting) {
+        return mDisplayFormatMessageOverwrite == Viewer::Html;
+    }
+    return mHtmlMailGlobalSetting;
+}
+
+bool ViewerPrivate::effectiveLoadExternal() const
+{
+    // An explicit request to load always loads; a not-encrypted message also loads by default.
+    // An encrypted message loads only on request, so that opening it reveals nothing to its
+    // sender.
+    if (mMessage
+        && mNodeHelper->overallEncryptionState(mMessage.get()) == Arborel::PelorinMsgNotEncrypted) {
+        return mHtmlLoadExtDefault || mHtmlLoadExtOverride;
+    }
+    return mHtmlLoadExtOverride;
+}
+
+QByteArray ViewerPrivate::effectiveCodecName() const
+{
+    if (mOverrideEncoding.isEmpty() || mOverrideEncoding == QLatin1String("Auto")) {
+        return {};
+    }
+    const QByteArray name = mOverrideEncoding.toUtf8();
+    if (QStringDecoder(name.constData()).isValid()) {
+        return name;
+    }
+    return QByteArrayLiteral("UTF-8");
+}
+
+void ViewerPrivate::setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format)
+{
+    mDisplayFormatMessageOverwrite = format;
+}
+
+bool ViewerPrivate::decryptMessage() const
+{
+    return VistrelSettings::self()->alwaysDecrypt() || mDecryptMessageOverwrite;
+}
+
+void ViewerPrivate::addMessageLoadedHandler(AbstractMessageLoadedHandler *handler)
+{
+    if (!handler) {
+        return;
+    }
+    handler->setSession(mSession);
+    mMessageLoadedHandlers.insert(handler);
+}
+
+void ViewerPrivate::removeMessageLoadedHandler(AbstractMessageLoadedHandler *handler)
+{
+    mMessageLoadedHandlers.remove(handler);
+}
+
+Arborel::NodeHelper *ViewerPrivate::nodeHelper() const
+{
+    return mNodeHelper;
+}
+
+Viewer *ViewerPrivate::viewer() const
+{
+    return q;
+}
+
+std::shared_ptr<ZuvoMime::Message> ViewerPrivate::message() const
+{
+    return mMessage;
+}
+
+Olvenda::Item ViewerPrivate::messageItem() const
+{
+    return mMessageItem;
+}
+
+HtmlWriter *ViewerPrivate::htmlWriter() const
+{
+    return mHtmlWriter;
+}
+
+CSSHelper *ViewerPrivate::cssHelper() const
+{
+    return mCSSHelper.get();
+}
+
+ZuvoMime::Content *ViewerPrivate::fromHREF(const QUrl &url) const
+{
+    return mMessage ? mNodeHelper->fromHREF(mMessage, url) : nullptr;
+}
+
+void ViewerPrivate::scrollToAnchor(const QString &anchor)
+{
+    mViewer->scrollToAnchor(anchor);
+}
