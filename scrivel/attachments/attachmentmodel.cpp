@@ -114,6 +114,9 @@ bool AttachmentModel::replaceAttachment(const Medulo::AttachmentPart::Ptr &oldPa
         return false;
     }
     d->parts[row] = newPart;
+    if (oldPart.data() != newPart.data()) {
+        d->tempDirs.erase(oldPart.data());
+    }
     Q_EMIT dataChanged(index(row, 0), index(row, LastColumn - 1));
     return true;
 }

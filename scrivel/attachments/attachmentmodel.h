@@ -53,7 +53,7 @@ public:
     void addAttachment(const Medulo::AttachmentPart::Ptr &part);
     bool updateAttachment(const Medulo::AttachmentPart::Ptr &part);
     bool replaceAttachment(const Medulo::AttachmentPart::Ptr &oldPart, const Medulo::AttachmentPart::Ptr &newPart);
-    // Also removes the temporary files a drag wrote for the part.
+    // Removing or replacing a part also removes the temporary files a drag wrote for it.
     bool removeAttachment(const Medulo::AttachmentPart::Ptr &part);
     QList<Medulo::AttachmentPart::Ptr> attachments() const;
 

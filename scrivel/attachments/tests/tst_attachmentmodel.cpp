@@ -326,6 +326,13 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(firstPath) && !QFile::exists(secondPath));
             QVERIFY(!QFileInfo::exists(QFileInfo(firstPath).absolutePath()));
             QVERIFY(QFile::exists(otherPath));
+
+            // So does replacing it, e.g. by its compressed form.
+            QVERIFY(model.replaceAttachment(other, makePart(QStringLiteral("b"), QStringLiteral("b.zip"))));
+            QVERIFY(!QFile::exists(otherPath));
+            std::unique_ptr<QMimeData> fourth(model.mimeData({model.index(0, 0)}));
+            otherPath = fourth->urls().at(0).toLocalFile();
+            QVERIFY(QFile::exists(otherPath));
         }
         QVERIFY(!QFile::exists(otherPath));
 
