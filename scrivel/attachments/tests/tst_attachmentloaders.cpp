@@ -45,9 +45,9 @@ Outcome run(Medulo::AttachmentLoadJob *job)
         outcome.part = load->attachmentPart();
     });
     job->start();
-    QTest::qWaitFor([&outcome] { return outcome.reported; }, 20000);
+    (void)QTest::qWaitFor([&outcome] { return outcome.reported; }, 20000);
     // The job goes away once it reported.
-    QTest::qWaitFor([&guard] { return guard.isNull(); }, 5000);
+    (void)QTest::qWaitFor([&guard] { return guard.isNull(); }, 5000);
     outcome.deleted = guard.isNull();
     return outcome;
 }
