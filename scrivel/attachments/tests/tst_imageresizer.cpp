@@ -1,0 +1,152 @@
+// Image attachments scaled to the configured bounds and labelled and named by the format that
+// was really written.
+#include "scrivel/attachments/imageresizer.h"
+
+#include "scrivel/assembly/scrivelsettings.h"
+
+#include "testsupport/testenvironment.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QTest>
+
+using namespace Scrivel;
+
+namespace
+{
+QByteArray encode(const char *format, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
+QByteArray detectedFormat(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).format();
+}
+}
+
+class ImageResizerTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        ZuvoTest::resetSingletons();
+        ScrivelSettings::setReduceImageToMaximum(true);
+        ScrivelSettings::setMaximumWidth(100);
+        ScrivelSettings::setMaximumHeight(100);
+        ScrivelSettings::setEnlargeImageToMinimum(false);
+        ScrivelSettings::setKeepImageRatio(false);
+        ScrivelSettings::setWriteFormat(QString());
+    }
+
+    void writesAndLabels_data()
+    {
+        QTest::addColumn<QByteArray>("sourceFormat");
+        QTest::addColumn<QByteArray>("mimeType");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("writeFormat");
+        QTest::addColumn<QByteArray>("expectedFormat");
+        QTest::addColumn<QByteArray>("expectedType");
+        QTest::addColumn<QString>("expectedName");
+        QTest::newRow("jpeg keeps its format") << QByteArray("JPG") << QByteArray("image/jpeg") << QStringLiteral("photo.jpg")
+                                               << QStringLiteral("PNG") << QByteArray("jpeg") << QByteArray("image/jpeg")
+                                               << QStringLiteral("photo.jpg");
+        QTest::newRow("png keeps its format") << QByteArray("PNG") << QByteArray("image/png") << QStringLiteral("a.png")
+                                              << QStringLiteral("JPG") << QByteArray("png") << QByteArray("image/png")
+                                              << QStringLiteral("a.png");
+        QTest::newRow("gif to default png") << QByteArray("BMP") << QByteArray("image/gif") << QStringLiteral("scan.gif")
+                                            << QString() << QByteArray("png") << QByteArray("image/png")
+                                            << QStringLiteral("scan.gif.png");
+        QTest::newRow("gif to JPG") << QByteArray("BMP") << QByteArray("image/gif") << QStringLiteral("Photo.JPEG")
+                                    << QStringLiteral("JPG") << QByteArray("jpeg") << QByteArray("image/jpeg")
+                                    << QStringLiteral("Photo.jpg");
+        // A lower-case setting writes JPEG data: the label must say so.
+        QTest::newRow("gif to lower-case jpg") << QByteArray("BMP") << QByteArray("image/gif") << QStringLiteral("scan.gif")
+                                               << QStringLiteral("jpg") << QByteArray("jpeg") << QByteArray("image/jpeg")
+                                               << QStringLiteral("scan.gif.jpg");
+    }
+    void writesAndLabels()
+    {
+        QFETCH(QByteArray, sourceFormat);
+        QFETCH(QByteArray, mimeType);
+        QFETCH(QString, name);
+        QFETCH(QString, writeFormat);
+        QFETCH(QByteArray, expectedFormat);
+        QFETCH(QByteArray, expectedType);
+        QFETCH(QString, expectedName);
+        ScrivelSettings::setWriteFormat(writeFormat);
+        ImageResizer resizer;
+        resizer.setName(name);
+        resizer.setMimetype(mimeType);
+        QVERIFY(resizer.loadImageFromData(encode(sourceFormat.constData(), 300, 200)));
+        QVERIFY(resizer.resizeImage());
+        const QByteArray out = resizer.imageArray();
+        QCOMPARE(detectedFormat(out), expectedFormat);
+        QCOMPARE(QImage::fromData(out).size(), QSize(100, 100));
+        QCOMPARE(resizer.mimetype(), expectedType);
+        QCOMPARE(resizer.generateNewName(), expectedName);
+    }
+
+    void bounds_data()
+    {
+        QTest::addColumn<bool>("keepRatio");
+        QTest::addColumn<bool>("enlarge");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("ratio kept") << true << false << 0 << QSize(300, 200) << QSize(100, 66);
+        QTest::newRow("ignored ratio") << false << false << 0 << QSize(300, 50) << QSize(100, 50);
+        QTest::newRow("minimum wins over maximum") << false << true << 150 << QSize(300, 200) << QSize(150, 150);
+        QTest::newRow("custom minimum") << false << true << -1 << QSize(300, 20) << QSize(520, 520);
+    }
+    void bounds()
+    {
+        QFETCH(bool, keepRatio);
+        QFETCH(bool, enlarge);
+        QFETCH(int, minimum);
+        QFETCH(QSize, source);
+        QFETCH(QSize, expected);
+        ScrivelSettings::setKeepImageRatio(keepRatio);
+        ScrivelSettings::setEnlargeImageToMinimum(enlarge);
+        ScrivelSettings::setMinimumWidth(minimum);
+        ScrivelSettings::setMinimumHeight(minimum);
+        ImageResizer resizer;
+        resizer.setMimetype("image/png");
+        QVERIFY(resizer.loadImageFromData(encode("PNG", source.width(), source.height())));
+        QVERIFY(resizer.resizeImage());
+        QCOMPARE(QImage::fromData(resizer.imageArray()).size(), expected);
+    }
+
+    void nothingToDo()
+    {
+        ImageResizer resizer;
+        resizer.setMimetype("image/png");
+        QVERIFY(!resizer.resizeImage());
+        QVERIFY(!resizer.loadImageFromData("not an image"));
+        QVERIFY(resizer.loadImageFromData(encode("PNG", 50, 50)));
+        // Already inside the bounds: nothing is written.
+        QVERIFY(!resizer.resizeImage());
+        QVERIFY(resizer.imageArray().isEmpty());
+        // An unset bound of 0 must not scale the image away.
+        ScrivelSettings::setMaximumWidth(0);
+        QVERIFY(resizer.loadImageFromData(encode("PNG", 300, 300)));
+        QVERIFY(!resizer.resizeImage());
+        ImageResizer unnamed;
+        QVERIFY(unnamed.generateNewName().isEmpty());
+        QVERIFY(unnamed.mimetype().isEmpty());
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(ImageResizerTest)
+#include "tst_imageresizer.moc"
