@@ -38,5 +38,6 @@ int main(int argc, char *argv[])
         }
     }
     std::fprintf(stderr, "replayed %d inputs\n", count);
-    return 0;
+    // An empty corpus would pass without testing anything.
+    return count > 0 ? 0 : 3;
 }
