@@ -1,28 +1,10 @@
 #include "vistrelconfiguresettingspluginmanager.h"
 
 #include "vistrel/support/pluginorder_p.h"
-#include "vistrel/support/vistrel_debug.h"
 #include "vistrel/support/vistrelconfiguresettingsplugin.h"
-
-#include "zuvocoreaddons/zuvopluginfactory.h"
-#include "zuvocoreaddons/zuvopluginmetadata.h"
-
-#include <QFileInfo>
 
 namespace Vistrel
 {
-namespace
-{
-struct ConfigureSettingsPluginEntry
-{
-    ZuvoPluginMetaData data;
-    Adlet::PluginUtilData pluginData;
-    QString metaDataFileNameBaseName;
-    QString metaDataFileName;
-    VistrelConfigureSettingsPlugin *plugin = nullptr;
-};
-}
-
 class VistrelConfigureSettingsPluginManagerPrivate
 {
 public:
@@ -33,38 +15,12 @@ public:
     void initializePluginList();
 
     VistrelConfigureSettingsPluginManager *const q;
-    QList<ConfigureSettingsPluginEntry> mPluginList;
-    QList<Adlet::PluginUtilData> mPluginDataList;
+    PluginOrder::OrderedPlugins<VistrelConfigureSettingsPlugin> mPlugins;
 };
 
 void VistrelConfigureSettingsPluginManagerPrivate::initializePluginList()
 {
-    const QList<ZuvoPluginMetaData> plugins
-        = ZuvoPluginMetaData::findPlugins(QStringLiteral("vexa6/vistrel/configuresettings"));
-    QList<int> orders;
-    for (auto it = plugins.crbegin(), end = plugins.crend(); it != end; ++it) {
-        ConfigureSettingsPluginEntry info;
-        info.pluginData = Adlet::PluginUtil::createPluginMetaData(*it);
-        info.metaDataFileNameBaseName = QFileInfo(it->fileName()).baseName();
-        info.metaDataFileName = it->fileName();
-        info.data = *it;
-        if (it->version() == QLatin1String("1.0")) {
-            mPluginList.insert(PluginOrder::insertOrder(orders, PluginOrder::orderOf(*it)), info);
-        } else {
-            qCWarning(VISTREL_LOG)
-                << "Plugin " << it->name()
-                << " doesn't have correction plugin version. It will not be loaded.";
-        }
-    }
-    for (ConfigureSettingsPluginEntry &entry : mPluginList) {
-        const auto result = ZuvoPluginFactory::instantiatePlugin<VistrelConfigureSettingsPlugin>(
-            entry.data, q, QVariantList { entry.metaDataFileName });
-        if (result.plugin) {
-            entry.plugin = result.plugin;
-            entry.pluginData.mHasConfigureDialog = true;
-            mPluginDataList.append(entry.pluginData);
-        }
-    }
+    mPlugins.load(QStringLiteral("vexa6/vistrel/configuresettings"), q);
 }
 
 VistrelConfigureSettingsPluginManager::VistrelConfigureSettingsPluginManager(QObject *parent)
@@ -84,18 +40,12 @@ VistrelConfigureSettingsPluginManager *VistrelConfigureSettingsPluginManager::se
 
 QList<VistrelConfigureSettingsPlugin *> VistrelConfigureSettingsPluginManager::pluginsList() const
 {
-    QList<VistrelConfigureSettingsPlugin *> lst;
-    for (const ConfigureSettingsPluginEntry &entry : std::as_const(d->mPluginList)) {
-        if (entry.plugin) {
-            lst.append(entry.plugin);
-        }
-    }
-    return lst;
+    return d->mPlugins.plugins();
 }
 
 QList<Adlet::PluginUtilData> VistrelConfigureSettingsPluginManager::pluginsDataList() const
 {
-    return d->mPluginDataList;
+    return d->mPlugins.dataList();
 }
 
 QString VistrelConfigureSettingsPluginManager::configGroupName() const
@@ -111,11 +61,6 @@ QString VistrelConfigureSettingsPluginManager::configPrefixSettingKey() const
 VistrelConfigureSettingsPlugin *VistrelConfigureSettingsPluginManager::pluginFromIdentifier(
     const QString &id)
 {
-    for (const ConfigureSettingsPluginEntry &entry : std::as_const(d->mPluginList)) {
-        if (entry.pluginData.mIdentifier == id) {
-            return entry.plugin;
-        }
-    }
-    return nullptr;
+    return d->mPlugins.pluginFromIdentifier(id);
 }
 }
