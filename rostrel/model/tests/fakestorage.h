@@ -116,7 +116,7 @@ public:
     }
     void updateMessageItemData(Rostrel::Core::MessageItem *item, int row) const override
     {
-        item->setStorageItem(Olvenda::Item(mMails[row].id));
+        item->setStorageItem(row < mItems.count() ? mItems[row] : Olvenda::Item(mMails[row].id));
         item->setStatus(Olvenda::MessageStatus::fromQInt32(mMails[row].status));
     }
     void setMessageItemStatus(Rostrel::Core::MessageItem *, int row, Olvenda::MessageStatus status) override
@@ -186,6 +186,9 @@ public:
     int mDelayMs = 0;
     qint64 mNextId = 0;
     QList<QPair<qint64, qint32>> mStatusWrites;
+    // Stored items that the storage keeps itself, as the storage service's models do; rows past
+    // the list get a new item.
+    QList<Olvenda::Item> mItems;
 };
 
 // Keeps the view state by item, as a tree view keeps it by persistent index.
