@@ -888,6 +888,9 @@ QMimeData *Model::mimeData(const QModelIndexList &indexes) const
 void ModelPrivate::planFill()
 {
     const int n = storageModel->rowCount(QModelIndex());
+    if (threading() != Aggregation::NoThreading) {
+        itemsByMessageId.reserve(size_t(n));
+    }
     bool canDisconnect = false;
     if (!filter && aggregation) {
         const auto policy = aggregation->threadExpandPolicy();
