@@ -545,6 +545,51 @@ private Q_SLOTS:
         QCOMPARE(rig.view.mCurrentMessage, rig.item("a"));
     }
 
+    void preSelectsSavedMessage()
+    {
+        Rig rig(Aggregation::NoThreading);
+        rig.storage.setMails(mails({"a;10", "b;20", "c;30"}));
+        rig.storage.savePreSelectedMessage(quint64(rig.storage.mMails[1].id));
+        QSignalSpy spy(rig.model.get(), &Model::statusMessage);
+        rig.model->setStorageModel(&rig.storage, PreSelectLastSelected);
+        rig.settle(spy);
+        QCOMPARE(rig.view.mCurrentMessage, rig.item("b"));
+        rig.storage.savePreSelectedMessage(0);
+        QCOMPARE(rig.storage.preSelectedMessage(), quint64(0));
+    }
+
+    void expandPolicies_data()
+    {
+        QTest::addColumn<int>("policy");
+        QTest::addColumn<bool>("unreadReply");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("always") << int(Aggregation::AlwaysExpandThreads) << false << true;
+        QTest::newRow("never") << int(Aggregation::NeverExpandThreads) << true << false;
+        QTest::newRow("unread reply") << int(Aggregation::ExpandThreadsWithUnreadMessages) << true << true;
+        QTest::newRow("read reply") << int(Aggregation::ExpandThreadsWithUnreadMessages) << false << false;
+    }
+    void expandPolicies()
+    {
+        QFETCH(int, policy);
+        QFETCH(bool, unreadReply);
+        QFETCH(bool, expanded);
+        Rig rig(Aggregation::PerfectOnly, Aggregation::NoGrouping, Aggregation::FavorInteractivity);
+        rig.aggregation.setThreadExpandPolicy(Aggregation::ThreadExpandPolicy(policy));
+        QList<FakeMail> list = mails({"A;1000;a", "B;2000;b;a"});
+        list[0].status = Olvenda::MessageStatus::statusRead().toQInt32();
+        list[1].status = unreadReply ? 0 : Olvenda::MessageStatus::statusRead().toQInt32();
+        rig.storage.setMails(list);
+        // Enough unread rows that the view stays connected and sees each expansion.
+        for (int i = 0; i < 1000; ++i) {
+            list << mail(QStringLiteral("x%1;%2;x%1").arg(i).arg(5000 + i));
+        }
+        rig.storage.setMails(list);
+        rig.bind();
+        QCOMPARE(rig.view.mExpanded.contains(rig.item("A")), expanded);
+        QCOMPARE(rig.view.mAnimatedExpansions, 0);
+        QVERIFY(rig.view.mAnimated);
+    }
+
     // A threaded, grouped folder fills with the view connected while a model tester watches every
     // notification, then takes insertions, removals and changes.
     void itemModelContract()
