@@ -266,7 +266,7 @@ void StorageModel::resetModelStorage()
 
 QModelIndex StorageModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (parent.isValid()) {
+    if (parent.isValid() || row < 0 || column != 0 || row >= rowCount()) {
         return {};
     }
     return createIndex(row, column);

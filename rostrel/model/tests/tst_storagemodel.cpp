@@ -132,6 +132,9 @@ private Q_SLOTS:
         QTRY_COMPARE(storage.rowCount(), 4);
         QCOMPARE(storage.rowCount(storage.index(0, 0)), 0);
         QVERIFY(!storage.index(0, 0, storage.index(0, 0)).isValid());
+        QVERIFY(!storage.index(0, 1).isValid());
+        QVERIFY(!storage.index(4, 0).isValid());
+        QVERIFY(!storage.index(-1, 0).isValid());
         QVERIFY(!storage.data(storage.index(0, 0), Qt::DisplayRole).isValid());
         QSignalSpy inserted(&storage, &QAbstractItemModel::rowsInserted);
         QVERIFY(storeFixture(QStringLiteral("invoice.eml"), mInbox).isValid());
