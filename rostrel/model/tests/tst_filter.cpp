@@ -246,9 +246,10 @@ private Q_SLOTS:
         QCOMPARE(loaded->identifier(), first.identifier());
         QCOMPARE(loaded->status().count(), 2);
         QCOMPARE(loaded->status().at(1).toQInt32(), Olvenda::MessageStatus::statusImportant().toQInt32());
-        QVERIFY(Filter::load(config, 1));
-        delete Filter::load(config, 1);
-        QVERIFY(!Filter::load(config, 2));
+        std::unique_ptr<Filter> loadedSecond(Filter::load(config, 1));
+        QVERIFY(loadedSecond);
+        QCOMPARE(loadedSecond->filterName(), QStringLiteral("Second"));
+        QVERIFY(!std::unique_ptr<Filter>(Filter::load(config, 2)));
 
         ZuvoConfigGroup bare(config, QStringLiteral("Filter_7"));
         bare.writeEntry(QStringLiteral("name"), QStringLiteral("bare"));
