@@ -641,6 +641,50 @@ private Q_SLOTS:
         QCOMPARE(rig.model->rowCount(), 3);
     }
 
+    // Rows arrive and leave while the first job is still reading: afterwards every storage row
+    // has its own message item, and no message is listed twice or lost.
+    void changesDuringFill_data()
+    {
+        QTest::addColumn<int>("insertAt");
+        QTest::addColumn<int>("removeAt");
+        QTest::newRow("insert before the current row") << 20 << -1;
+        QTest::newRow("insert after the current row") << 130 << -1;
+        QTest::newRow("remove across the current row") << -1 << 95;
+        QTest::newRow("remove ahead, insert behind") << 10 << 140;
+    }
+    void changesDuringFill()
+    {
+        QFETCH(int, insertAt);
+        QFETCH(int, removeAt);
+        Rig rig(Aggregation::NoThreading, Aggregation::NoGrouping, Aggregation::FavorSpeed);
+        QList<FakeMail> list;
+        for (int i = 0; i < 150; ++i) {
+            list << mail(QStringLiteral("m%1;%2").arg(i).arg(1000 + i));
+        }
+        rig.storage.setMails(list);
+        rig.storage.mDelayMs = 3;
+        QSignalSpy spy(rig.model.get(), &Model::statusMessage);
+        rig.model->setStorageModel(&rig.storage, PreSelectNone);
+        QVERIFY(rig.model->isLoading());
+        rig.storage.mDelayMs = 0;
+        if (insertAt >= 0) {
+            rig.storage.insertMails(insertAt, mails({"n1;5000", "n2;5001", "n3;5002"}));
+        }
+        if (removeAt >= 0) {
+            rig.storage.removeMails(removeAt, 10);
+        }
+        rig.settle(spy);
+        QCOMPARE(rig.model->rootItem()->childItemCount(), rig.storage.rowCount());
+        QSet<MessageItem *> seen;
+        for (int row = 0; row < rig.storage.rowCount(); ++row) {
+            MessageItem *mi = rig.model->messageItemForStorageRow(row);
+            QVERIFY2(mi, qPrintable(QString::number(row)));
+            QCOMPARE(mi->subject(), rig.storage.mMails[row].subject);
+            QVERIFY(!seen.contains(mi));
+            seen.insert(mi);
+        }
+    }
+
     // Binding another folder while the first one is still filling drops everything queued.
     void resetDuringFill()
     {
