@@ -413,6 +413,10 @@ void ModelPrivate::deleteDetachedQueued()
 
 void ModelPrivate::clear()
 {
+    if (!notificationTarget) {
+        // A job that disconnected the view opened a layout change; it is closed before the reset.
+        reconnectView();
+    }
     q->beginResetModel();
     fillTimer.stop();
     preSelectionMode = PreSelectNone;
@@ -1059,19 +1063,7 @@ bool ModelPrivate::stepJobs()
             return true;
         }
         if (job->disconnectView) {
-            notificationTarget = q;
-            view->modelAboutToEmitLayoutChanged();
-            QModelIndexList to;
-            to.reserve(disconnectedPersistent.size());
-            for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
-                auto *item = static_cast<Item *>(index.internalPointer());
-                to << (disconnectedAlive.contains(item) ? q->indexForItem(item, index.column()) : QModelIndex());
-            }
-            q->changePersistentIndexList(disconnectedPersistent, to);
-            disconnectedPersistent.clear();
-            disconnectedAlive.clear();
-            Q_EMIT q->layoutChanged();
-            view->modelEmittedLayoutChanged();
+            reconnectView();
             if (rootItem->childItems()) {
                 const QList<Item *> children = *rootItem->childItems();
                 for (Item *child : children) {
@@ -1094,6 +1086,23 @@ bool ModelPrivate::stepJobs()
     }
     Q_EMIT q->statusMessage(zuvoi18nc("@info:status Finished view fill", "Ready"));
     return false;
+}
+
+void ModelPrivate::reconnectView()
+{
+    notificationTarget = q;
+    view->modelAboutToEmitLayoutChanged();
+    QModelIndexList to;
+    to.reserve(disconnectedPersistent.size());
+    for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
+        auto *item = static_cast<Item *>(index.internalPointer());
+        to << (disconnectedAlive.contains(item) ? q->indexForItem(item, index.column()) : QModelIndex());
+    }
+    q->changePersistentIndexList(disconnectedPersistent, to);
+    disconnectedPersistent.clear();
+    disconnectedAlive.clear();
+    Q_EMIT q->layoutChanged();
+    view->modelEmittedLayoutChanged();
 }
 
 QString ModelPrivate::progressText(const ViewFillJob *job) const

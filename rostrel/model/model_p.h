@@ -112,6 +112,7 @@ public:
     void planFill();
     void runFillStep();
     bool stepJobs();
+    void reconnectView();
     bool runJobPasses(ViewFillJob *job, QElapsedTimer &clock);
     bool fillPass(ViewFillJob *job, QElapsedTimer &clock);
     bool cleanupPass(ViewFillJob *job, QElapsedTimer &clock);

@@ -710,6 +710,7 @@ private Q_SLOTS:
         // messages for the parent lookup when the next folder is bound.
         rig.storage.insertMails(40, list.mid(40));
         rig.storage.mDelayMs = 5;
+        QAbstractItemModelTester tester(rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         rig.model->setStorageModel(&rig.storage, PreSelectNone);
         QVERIFY(rig.model->isLoading());
         rig.bind(&other);
