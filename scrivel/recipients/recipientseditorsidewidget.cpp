@@ -136,4 +136,6 @@ void RecipientsEditorSideWidget::pickRecipient()
     p->clearSelection();
     mPickerPositioner->reposition();
     p->show();
+    // The window frame is known once the picker is shown; place it again with it.
+    mPickerPositioner->reposition();
 }

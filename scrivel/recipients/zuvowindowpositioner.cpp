@@ -3,6 +3,7 @@
 #include "scrivel/assembly/scrivel_debug.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -18,6 +19,10 @@ ZuvoWindowPositioner::ZuvoWindowPositioner(QWidget *anchor, QWidget *window, int
 
 void ZuvoWindowPositioner::reposition()
 {
+    // A window not shown yet takes its layout's minimum size only when shown; measure that size.
+    if (QLayout *layout = mWindow->layout()) {
+        layout->activate();
+    }
     const QSize frame = mWindow->frameGeometry().size();
     QPoint local;
     switch (mMode) {
