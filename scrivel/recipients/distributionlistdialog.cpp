@@ -156,7 +156,8 @@ void DistributionListDialog::setRecipients(const Recipient::List &recipients)
             QString name;
             QString email;
             ZuvoContacts::Addressee::parseEmailAddress(entry, name, email);
-            if (email.isEmpty()) {
+            // A text without an address (a bare name) has nothing to look up or to store.
+            if (email.isEmpty() || !email.contains(QLatin1Char('@'))) {
                 continue;
             }
             auto *job = new Olvenda::ContactSearchJob(this);
