@@ -123,6 +123,13 @@ private Q_SLOTS:
             << QStringLiteral(" a@example.org , bob") << QString()
             << QStringLiteral("a@example.org, Bob Builder <bob@example.org>")
             << QStringList{QStringLiteral("a@example.org"), QStringLiteral("bob@example.org")} << QStringList();
+        QTest::newRow("long display name")
+            << QStringLiteral("\"%1\" <long@example.org>").arg(QString(10000, QLatin1Char('n'))) << QString()
+            << QStringLiteral("\"%1\" <long@example.org>").arg(QString(10000, QLatin1Char('n')))
+            << QStringList{QStringLiteral("long@example.org")} << QStringList();
+        QTest::newRow("comment kept") << QStringLiteral("ann@example.org (Ann at work)") << QString()
+                                      << QStringLiteral("ann@example.org (Ann at work)")
+                                      << QStringList{QStringLiteral("ann@example.org")} << QStringList();
         QTest::newRow("international domain kept")
             << QStringLiteral("Jörg <jörg@bücher.example>") << QString()
             << QStringLiteral("Jörg <jörg@bücher.example>") << QStringList{QStringLiteral("jörg@bücher.example")}
@@ -166,6 +173,10 @@ private Q_SLOTS:
         QTest::newRow("bare name") << QStringLiteral("bob, zed") << QString() << QStringList{QStringLiteral("zed")};
         QTest::newRow("two names") << QStringLiteral("zed, a@example.org, quux") << QString()
                                    << QStringList{QStringLiteral("zed"), QStringLiteral("quux")};
+        QTest::newRow("unclosed angle bracket") << QStringLiteral("Ann <ann@example.org") << QStringLiteral("example.net")
+                                                << QStringList{QStringLiteral("Ann <ann@example.org")};
+        QTest::newRow("unbalanced quote") << QStringLiteral("\"Ann <ann@example.org>") << QStringLiteral("example.net")
+                                          << QStringList{QStringLiteral("\"Ann <ann@example.org>")};
         QTest::newRow("no local part for the domain")
             << QStringLiteral("\"Only A Name\" <>") << QStringLiteral("example.net") << QStringList{QStringLiteral("\"Only A Name\" <>")};
     }
