@@ -190,7 +190,14 @@ MultiplyingLineEditor::MultiplyingLineEditor(MultiplyingLineFactory *factory, QW
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-MultiplyingLineEditor::~MultiplyingLineEditor() = default;
+MultiplyingLineEditor::~MultiplyingLineEditor()
+{
+    // QWidget's destructor hides the editor and moves the focus before it deletes the lines; a
+    // line that reacts (an emptied line asking to go) must not reach this half-destroyed editor.
+    for (MultiplyingLine *line : std::as_const(d->lines)) {
+        line->disconnect(this);
+    }
+}
 
 MultiplyingLineFactory *MultiplyingLineEditor::factory() const
 {

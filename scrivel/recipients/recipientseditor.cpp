@@ -71,6 +71,12 @@ RecipientsEditor::RecipientsEditor(RecipientLineFactory *lineFactory, QWidget *p
 RecipientsEditor::~RecipientsEditor()
 {
     qApp->removeEventFilter(this);
+    // The lines outlive this part of the editor by a little; their signals must not reach it.
+    const auto all = lines();
+    for (Vexa::MultiplyingLine *line : all) {
+        line->disconnect(this);
+    }
+    d->sideWidget->disconnect(this);
 }
 
 bool RecipientsEditor::addRecipient(const QString &text, Recipient::Type type)

@@ -134,6 +134,23 @@ private Q_SLOTS:
         QVERIFY(mEditor->lines().constLast()->isEmpty());
     }
 
+    // Typing on after a comma carries on in a line of its own, of the same type.
+    void typingOnAfterAComma()
+    {
+        mEditor->show();
+        QApplication::setActiveWindow(mEditor.get());
+        QVERIFY(QTest::qWaitForWindowActive(mEditor.get()));
+        lineAt(*mEditor, 0)->setRecipientType(Recipient::BCC);
+        lineAt(*mEditor, 0)->activate();
+        // Key by key to whatever has the focus, as the user types.
+        for (const QChar c : QStringLiteral("ann@example.org, bob@example.org, carl@example.org")) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        }
+        QCOMPARE(mEditor->recipientStringList(Recipient::BCC),
+            QStringList({QStringLiteral("ann@example.org"), QStringLiteral("bob@example.org"), QStringLiteral("carl@example.org")}));
+        QVERIFY(mEditor->lines().constLast()->isEmpty());
+    }
+
     void splitStopsWhenFull()
     {
         ScrivelSettings::setMaximumRecipients(2);
@@ -337,6 +354,22 @@ private Q_SLOTS:
         Q_EMIT mEditor->sideWidget()->saveDistributionList();
         QCOMPARE(rows, 3);
         QVERIFY(!mEditor->findChild<Scrivel::DistributionListDialog *>());
+    }
+
+    // Closing the window moves the focus out of an emptied line, which then asks to be deleted;
+    // the editor going away must not take that call.
+    void destroyedWithFocusInAnEmptiedLine()
+    {
+        mEditor->show();
+        QApplication::setActiveWindow(mEditor.get());
+        QVERIFY(QTest::qWaitForWindowActive(mEditor.get()));
+        mEditor->addRecipient(QStringLiteral("a@example.org"), Recipient::To);
+        mEditor->addRecipient(QStringLiteral("b@example.org"), Recipient::To);
+        QCOMPARE(mEditor->lines().size(), 3);
+        lineAt(*mEditor, 1)->activate();
+        QVERIFY(lineAt(*mEditor, 1)->isActive());
+        lineAt(*mEditor, 1)->lineEdit()->clear();
+        mEditor.reset();
     }
 
     void factoryWithoutEditor()
