@@ -37,16 +37,21 @@ void MessageHelper::fillIdentityHeaders(const std::shared_ptr<ZuvoMime::Message>
     ZuvoMime::Message *msg = message.get();
 
     if (!ident.fullEmailAddr().isEmpty()) {
+        // Replaced, not added to: a forward starts from the original's head, and its author
+        // must not stay a sender (nor its Reply-To, Cc and Bcc recipients of the new message).
+        msg->from()->clear();
         msg->from()->addAddress(ident.primaryEmailAddress().toUtf8(), ident.fullName());
     } else {
         msg->removeHeader("From");
     }
     if (!ident.replyToAddr().isEmpty()) {
+        msg->replyTo()->clear();
         msg->replyTo()->addAddress(ident.replyToAddr().toUtf8());
     } else {
         msg->removeHeader("Reply-To");
     }
     if (!ident.bcc().isEmpty()) {
+        msg->bcc()->clear();
         for (const auto &mbox : ZuvoMime::Types::Mailbox::listFromUnicodeString(ident.bcc())) {
             msg->bcc()->addAddress(mbox);
         }
@@ -54,6 +59,7 @@ void MessageHelper::fillIdentityHeaders(const std::shared_ptr<ZuvoMime::Message>
         msg->removeHeader("Bcc");
     }
     if (!ident.cc().isEmpty()) {
+        msg->cc()->clear();
         for (const auto &mbox : ZuvoMime::Types::Mailbox::listFromUnicodeString(ident.cc())) {
             msg->cc()->addAddress(mbox);
         }

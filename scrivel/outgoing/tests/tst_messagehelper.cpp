@@ -51,8 +51,8 @@ private Q_SLOTS:
                                  << "" << "" << "";
         QTest::newRow("unknown id is default") << 99u << "Mia Me <me@example.org>" << "" << "" << ""
                                                << "" << "" << "" << "" << "";
-        // An existing Reply-To keeps its addresses and gets the identity's added.
-        QTest::newRow("work") << 2u << "Mia Work <mia@work.example>" << "r@example.com, replies@work.example"
+        // The identity's addresses replace what the message had (From, Reply-To, Cc, Bcc).
+        QTest::newRow("work") << 2u << "Mia Work <mia@work.example>" << "replies@work.example"
                               << "boss@work.example" << "archive@work.example, audit@work.example"
                               << "ACME Corp" << "2" << "3" << "17" << "";
         QTest::newRow("no sent copy") << 3u << "Mia Quiet <quiet@example.net>" << "" << "" << "" << ""
@@ -65,8 +65,7 @@ private Q_SLOTS:
         auto msg = parse("From: Old <old@example.com>\nTo: x@example.com\nSubject: old\n"
                          "Organization: Old Org\nX-Pelorin-Identity: 7\nX-Pelorin-Transport: 9\n"
                          "X-Pelorin-Fcc: 5\nX-Pelorin-FccDisabled: true\nReply-To: r@example.com\n"
-                         "Content-Type: text/html\n\nbody\n");
-        msg->removeHeader("From");
+                         "Cc: old-cc@example.com\nBcc: old-bcc@example.com\nContent-Type: text/html\n\nbody\n");
         MessageHelper::initHeader(msg, mManager, id);
         msg->assemble();
         const auto back = parse(msg->encodedContent());
