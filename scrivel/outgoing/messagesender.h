@@ -50,3 +50,5 @@ public:
     virtual bool doSendQueued(int customTransportId) = 0;
 };
 }
+
+Q_DECLARE_INTERFACE(Scrivel::MessageSender, "MessageSender")
