@@ -67,6 +67,9 @@ struct AgentState
     QList<QVariantList> calls;
     bool failNextCall = false;
     bool enabled = true;
+    // enabledAgent() is answered only by answerHeld(): an agent that hangs.
+    bool holdEnabledAnswer = false;
+    QList<QDBusMessage> held;
 };
 
 // QtDBus finds the call's context through the class that names QDBusContext as its own base, so
@@ -81,7 +84,27 @@ struct AgentState
             return true;                                                                             \
         }                                                                                            \
         return false;                                                                                \
-    }
+    }                                                                                                \
+    bool holdIfAsked()                                                                               \
+    {                                                                                                \
+        if (!holdEnabledAnswer) {                                                                    \
+            return false;                                                                            \
+        }                                                                                            \
+        setDelayedReply(true);                                                                       \
+        held << message();                                                                           \
+        return true;                                                                                 \
+    }                                                                                                \
+                                                                                                     \
+public:                                                                                              \
+    void answerHeld()                                                                                \
+    {                                                                                                \
+        for (const QDBusMessage &m : std::as_const(held)) {                                          \
+            QDBusConnection(QStringLiteral("agents")).send(m.createReply(enabled));                  \
+        }                                                                                            \
+        held.clear();                                                                                \
+    }                                                                                                \
+                                                                                                     \
+private:
 
 class SendLaterAgentDouble : public QObject, protected QDBusContext, public AgentState
 {
@@ -97,6 +120,7 @@ public Q_SLOTS:
     bool enabledAgent()
     {
         record({QStringLiteral("enabledAgent")});
+        holdIfAsked();
         return enabled;
     }
     QString printDebugInfo() { return QStringLiteral("double"); }
@@ -119,6 +143,7 @@ public Q_SLOTS:
     bool enabledAgent()
     {
         record({QStringLiteral("enabledAgent")});
+        holdIfAsked();
         return enabled;
     }
     QString printDebugInfo() { return QStringLiteral("double"); }

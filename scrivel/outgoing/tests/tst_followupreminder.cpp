@@ -7,6 +7,7 @@
 
 #include "outgoingtestutil.h"
 #include "privatebus.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "olvenda/collectioncombobox.h"
@@ -72,7 +73,11 @@ class FollowUpReminderTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(mBus.start(), "dbus-daemon could not be started"); }
+    void initTestCase()
+    {
+        ZUVO_REQUIRE_TOOL("dbus-daemon");
+        QVERIFY2(mBus.start(), "dbus-daemon could not be started");
+    }
     void cleanupTestCase() { mBus.stop(); }
 
     void init()

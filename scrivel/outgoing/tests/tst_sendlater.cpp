@@ -7,11 +7,14 @@
 #include "scrivel/outgoing/sendlaterutil.h"
 
 #include "privatebus.h"
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvowidgetsaddons/zuvodatecombobox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,6 +58,7 @@ class SendLaterTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        ZUVO_REQUIRE_TOOL("dbus-daemon");
         mBusRunning = mBus.start();
         QVERIFY2(mBusRunning, "dbus-daemon could not be started");
     }
@@ -65,6 +69,7 @@ private Q_SLOTS:
         mAgent.calls.clear();
         mAgent.failNextCall = false;
         mAgent.enabled = true;
+        mAgent.holdEnabledAnswer = false;
         unregisterAgent(mBus.agentConnection(), SendLaterUtil::agentServiceName(), SendLaterUtil::dbusPath());
     }
 
@@ -196,6 +201,24 @@ private Q_SLOTS:
         QTRY_COMPARE(answer, 1);
         mAgent.failNextCall = true;
         QVERIFY(!SendLaterUtil::sentLaterAgentEnabled());
+    }
+
+    void hangingAgentDoesNotFreeze()
+    {
+        registerDouble();
+        mAgent.holdEnabledAnswer = true;
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start(50);
+        QElapsedTimer clock;
+        clock.start();
+        // No answer: false after a short wait, far below the bus's own time-out, and the event
+        // loop went on meanwhile.
+        QVERIFY(!SendLaterUtil::sentLaterAgentEnabled());
+        QVERIFY(clock.elapsed() < 20000);
+        QVERIFY(ticks > 5);
+        mAgent.answerHeld();
     }
 
     void dialogWithoutRecord()
