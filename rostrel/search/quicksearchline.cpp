@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMetaMethod>
 #include <QVBoxLayout>
 
 using namespace Rostrel::Core;
@@ -132,7 +133,14 @@ QuickSearchLine::QuickSearchLine(QWidget *parent)
     });
     connect(d->searchEdit, &SearchLineStatus::forceLostFocus, this, &QuickSearchLine::forceLostFocus);
     connect(d->searchEdit, &SearchLineStatus::saveFilter, this, &QuickSearchLine::saveFilter);
-    connect(d->searchEdit, &SearchLineStatus::activateFilter, this, &QuickSearchLine::activateFilter);
+    connect(d->searchEdit, &SearchLineStatus::activateFilter, this, [this](Filter *f) {
+        // The receiver owns the filter; with none it would be lost.
+        if (isSignalConnected(QMetaMethod::fromSignal(&QuickSearchLine::activateFilter))) {
+            Q_EMIT activateFilter(f);
+        } else {
+            delete f;
+        }
+    });
     connect(d->searchMessageByButtons, &SearchMessageByButtons::searchOptionChanged, this, [this]() {
         d->searchEdit->setFilterActive(true);
         Q_EMIT searchOptionChanged();

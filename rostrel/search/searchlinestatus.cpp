@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QStringListModel>
 
 using namespace Rostrel::Core;
@@ -131,7 +132,12 @@ SearchLineStatus::SearchLineStatus(QWidget *parent)
 
     connect(FilterSavedManager::self(), &FilterSavedManager::activateFilter, this, [this](const QString &identifier) {
         if (Filter *f = FilterSavedManager::self()->loadFilter(identifier)) {
-            Q_EMIT activateFilter(f);
+            // The receiver owns the filter; with none it would be lost.
+            if (isSignalConnected(QMetaMethod::fromSignal(&SearchLineStatus::activateFilter))) {
+                Q_EMIT activateFilter(f);
+            } else {
+                delete f;
+            }
         } else {
             qCWarning(ROSTREL_LOG) << "Impossible to load Filter from identifier :" << identifier;
         }

@@ -21,6 +21,8 @@
 #include <QCompleter>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -385,11 +387,33 @@ private Q_SLOTS:
         Q_EMIT FilterSavedManager::self()->activateFilter(QStringLiteral("nothing"));
         QVERIFY(received.isEmpty());
 
+        // A bar whose host takes no filters drops them instead of losing them.
+        {
+            QuickSearchLine unconnected;
+            QMenu again;
+            FilterSavedManager::self()->fillMenu(&again);
+            again.actions().first()->trigger();
+            QCOMPARE(received.size(), 2);
+            received.clear();
+        }
+
         QSignalSpy save(&first.bar, &QuickSearchLine::saveFilter);
         auto filterMenu = first.line->findChild<FilterSavedMenu *>();
         Q_EMIT filterMenu->aboutToShow();
         filterMenu->actions().at(filterMenu->actions().size() - 3)->trigger();
         QCOMPARE(save.size(), 1);
+
+        // "Configure..." runs the configure dialog over the line, listing the saved filter.
+        int listed = -1;
+        QTimer::singleShot(0, qApp, [&listed, &first]() {
+            auto dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QCOMPARE(dlg->parentWidget(), first.line);
+            listed = dlg->findChild<QListWidget *>(QStringLiteral("mListFiltersWidget"))->count();
+            dlg->reject();
+        });
+        filterMenu->actions().last()->trigger();
+        QCOMPARE(listed, 1);
     }
 
     void filterBackground()
