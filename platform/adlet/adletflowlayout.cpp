@@ -10,10 +10,12 @@ class Adlet::AdletFlowLayoutPrivate
 public:
     explicit AdletFlowLayoutPrivate(AdletFlowLayout *qq)
         : q(qq)
-    {
-    }
+    { }
 
-    int gap(int own) const { return own >= 0 ? own : q->QLayout::spacing() < 0 ? 0 : q->QLayout::spacing(); }
+    int gap(int own) const
+    {
+        return own >= 0 ? own : q->QLayout::spacing() < 0 ? 0 : q->QLayout::spacing();
+    }
 
     // Places the visible items in rows inside rect; only measures when apply is false. Returns the
     // height used, margins included.
@@ -57,8 +59,7 @@ public:
 AdletFlowLayout::AdletFlowLayout(QWidget *parent)
     : QLayout(parent)
     , d(std::make_unique<AdletFlowLayoutPrivate>(this))
-{
-}
+{ }
 
 AdletFlowLayout::~AdletFlowLayout()
 {

@@ -25,7 +25,8 @@ ConfigureFiltersDialog::ConfigureFiltersDialog(QWidget *parent)
     connect(buttonBox, &QDialogButtonBox::rejected, this, &ConfigureFiltersDialog::reject);
     mainLayout->addWidget(buttonBox);
 
-    Adlet::LoadDialogSizeUtils::manageDialogSize(this, QStringLiteral("ConfigureFiltersDialog"), QSize(600, 400));
+    Adlet::LoadDialogSizeUtils::manageDialogSize(
+        this, QStringLiteral("ConfigureFiltersDialog"), QSize(600, 400));
 }
 
 ConfigureFiltersDialog::~ConfigureFiltersDialog() = default;

@@ -8,8 +8,7 @@ using namespace Rostrel::Core;
 
 ConfigureFiltersListWidget::ConfigureFiltersListWidget(QWidget *parent)
     : QListWidget(parent)
-{
-}
+{ }
 
 ConfigureFiltersListWidget::~ConfigureFiltersListWidget() = default;
 
@@ -23,5 +22,6 @@ void ConfigureFiltersListWidget::paintEvent(QPaintEvent *event)
     QFont font = p.font();
     font.setItalic(true);
     p.setFont(font);
-    p.drawText(QRect(0, 0, viewport()->width(), viewport()->height()), Qt::AlignCenter, zuvoi18n("No result found"));
+    p.drawText(QRect(0, 0, viewport()->width(), viewport()->height()), Qt::AlignCenter,
+        zuvoi18n("No result found"));
 }

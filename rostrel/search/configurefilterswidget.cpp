@@ -35,8 +35,10 @@ ConfigureFiltersWidget::ConfigureFiltersWidget(QWidget *parent)
     mainLayout->addWidget(d->listFiltersWidget);
 
     d->listFiltersWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(d->listFiltersWidget, &QListWidget::customContextMenuRequested, this, &ConfigureFiltersWidget::showContextMenu);
-    connect(d->listFiltersWidget, &QListWidget::itemDoubleClicked, this, &ConfigureFiltersWidget::editItem);
+    connect(d->listFiltersWidget, &QListWidget::customContextMenuRequested, this,
+        &ConfigureFiltersWidget::showContextMenu);
+    connect(d->listFiltersWidget, &QListWidget::itemDoubleClicked, this,
+        &ConfigureFiltersWidget::editItem);
     fillList();
 }
 
@@ -61,13 +63,11 @@ void ConfigureFiltersWidget::showContextMenu(const QPoint &pos)
         return;
     }
     QMenu menu(this);
-    menu.addAction(QIcon::fromTheme(QStringLiteral("edit-rename")), zuvoi18n("Configure..."), this, [this, item]() {
-        editItem(item);
-    });
+    menu.addAction(QIcon::fromTheme(QStringLiteral("edit-rename")), zuvoi18n("Configure..."), this,
+        [this, item]() { editItem(item); });
     menu.addSeparator();
-    menu.addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("Remove"), this, [this, item]() {
-        removeItem(item);
-    });
+    menu.addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("Remove"), this,
+        [this, item]() { removeItem(item); });
     menu.exec(QCursor::pos());
 }
 
@@ -100,9 +100,9 @@ void ConfigureFiltersWidget::removeItem(QListWidgetItem *listItem)
 {
     auto item = static_cast<FilterListWidgetItem *>(listItem);
     const QString identifier = item->identifier();
-    const int answer = ZuvoMessageBox::questionTwoActions(this, zuvoi18n("Do you want to delete this filter?"),
-                                                          zuvoi18nc("@title:window", "Remove Filter"),
-                                                          ZuvoStandardGuiItem::del(), ZuvoStandardGuiItem::cancel());
+    const int answer = ZuvoMessageBox::questionTwoActions(this,
+        zuvoi18n("Do you want to delete this filter?"), zuvoi18nc("@title:window", "Remove Filter"),
+        ZuvoStandardGuiItem::del(), ZuvoStandardGuiItem::cancel());
     if (answer != ZuvoMessageBox::PrimaryAction) {
         return;
     }

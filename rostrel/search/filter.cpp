@@ -19,8 +19,7 @@ int readInt(const ZuvoConfigGroup &grp, const QString &key)
 Filter::Filter(QObject *parent)
     : QObject(parent)
     , mIdentifier(ZuvoRandom::randomString(16))
-{
-}
+{ }
 
 Filter::~Filter() = default;
 
@@ -117,7 +116,8 @@ void Filter::setIconName(const QString &newIconName)
     mIconName = newIconName;
 }
 
-void Filter::save(const ZuvoSharedConfig::Ptr &config, const QString &filtername, const QString &iconName, int index)
+void Filter::save(const ZuvoSharedConfig::Ptr &config, const QString &filtername,
+    const QString &iconName, int index)
 {
     ZuvoConfigGroup general(config, QStringLiteral("General"));
     if (index == -1) {
@@ -156,7 +156,8 @@ Filter *Filter::load(const ZuvoSharedConfig::Ptr &config, int index)
 Filter *Filter::loadFromConfigGroup(const ZuvoConfigGroup &grp)
 {
     auto filter = new Filter;
-    filter->setSearchString(grp.readEntry(QStringLiteral("searchString"), QString()), readInt(grp, QStringLiteral("searchOptions")));
+    filter->setSearchString(grp.readEntry(QStringLiteral("searchString"), QString()),
+        readInt(grp, QStringLiteral("searchOptions")));
     filter->setTagId(grp.readEntry(QStringLiteral("tagId"), QStringList()));
     filter->setIdentifier(grp.readEntry(QStringLiteral("identifier"), QString()));
     filter->setFilterName(grp.readEntry(QStringLiteral("name"), QString()));

@@ -50,7 +50,8 @@ public:
 
     // Writes the filter as saved filter number index (-1: after the last one) and sets
     // "NumberFilter" to index + 1.
-    void save(const ZuvoSharedConfig::Ptr &config, const QString &filtername, const QString &iconName, int index = -1);
+    void save(const ZuvoSharedConfig::Ptr &config, const QString &filtername,
+        const QString &iconName, int index = -1);
     // Null when index is not below "NumberFilter"; the caller owns the result.
     [[nodiscard]] static Filter *load(const ZuvoSharedConfig::Ptr &config, int index);
     [[nodiscard]] static Filter *loadFromConfigGroup(const ZuvoConfigGroup &grp);

@@ -4,8 +4,7 @@ using namespace Rostrel::Core;
 
 FilterListWidgetItem::FilterListWidgetItem(QListWidget *parent)
     : QListWidgetItem(parent)
-{
-}
+{ }
 
 FilterListWidgetItem::~FilterListWidgetItem() = default;
 

@@ -28,7 +28,8 @@ FilterNameDialog::FilterNameDialog(QWidget *parent)
 
     QPushButton *okButton = buttonBox->button(QDialogButtonBox::Ok);
     okButton->setEnabled(false);
-    connect(mFilterNameWidget, &FilterNameWidget::updateOkButton, okButton, &QPushButton::setEnabled);
+    connect(
+        mFilterNameWidget, &FilterNameWidget::updateOkButton, okButton, &QPushButton::setEnabled);
 }
 
 FilterNameDialog::~FilterNameDialog() = default;

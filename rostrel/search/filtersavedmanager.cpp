@@ -29,13 +29,15 @@ QString groupName(int i)
 int numberOfFilters(const ZuvoSharedConfig::Ptr &config)
 {
     bool ok = false;
-    const int n = ZuvoConfigGroup(config, generalGroup).readEntry(numberKey, QString()).toInt(&ok, 10);
+    const int n
+        = ZuvoConfigGroup(config, generalGroup).readEntry(numberKey, QString()).toInt(&ok, 10);
     return ok ? n : 0;
 }
 
 const QRegularExpression &filterGroupPattern()
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("Filter_(\\d+)")));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("Filter_(\\d+)")));
     return pattern;
 }
 
@@ -66,8 +68,7 @@ Q_GLOBAL_STATIC(FilterSavedManager, s_filterSavedManager)
 
 FilterSavedManager::FilterSavedManager(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 FilterSavedManager::~FilterSavedManager() = default;
 
@@ -88,7 +89,8 @@ QStringList FilterSavedManager::existingFilterNames() const
     return names;
 }
 
-void FilterSavedManager::saveFilter(Filter *filter, const QString &filtername, const QString &iconName)
+void FilterSavedManager::saveFilter(
+    Filter *filter, const QString &filtername, const QString &iconName)
 {
     filter->save(ZuvoSharedConfig::openConfig(), filtername, iconName);
 }
@@ -101,11 +103,10 @@ void FilterSavedManager::fillMenu(QMenu *menu)
         const ZuvoConfigGroup grp(config, groupName(i));
         const QString iconName = grp.readEntry(iconKey, QString());
         QAction *action = menu->addAction(iconName.isEmpty() ? QIcon() : QIcon::fromTheme(iconName),
-                                          grp.readEntry(nameKey, QString()));
+            grp.readEntry(nameKey, QString()));
         const QString identifier = grp.readEntry(identifierKey, QString());
-        connect(action, &QAction::triggered, this, [this, identifier]() {
-            Q_EMIT activateFilter(identifier);
-        });
+        connect(action, &QAction::triggered, this,
+            [this, identifier]() { Q_EMIT activateFilter(identifier); });
     }
 }
 
@@ -117,8 +118,8 @@ QList<FilterSavedManager::FilterInfo> FilterSavedManager::filterInfos() const
     infos.reserve(qMax(n, 0));
     for (int i = 0; i < n; ++i) {
         const ZuvoConfigGroup grp(config, groupName(i));
-        infos.append({grp.readEntry(nameKey, QString()), grp.readEntry(identifierKey, QString()),
-                      grp.readEntry(iconKey, QString())});
+        infos.append({ grp.readEntry(nameKey, QString()), grp.readEntry(identifierKey, QString()),
+            grp.readEntry(iconKey, QString()) });
     }
     return infos;
 }
@@ -136,7 +137,8 @@ Filter *FilterSavedManager::loadFilter(const QString &identifier)
     return nullptr;
 }
 
-void FilterSavedManager::updateFilter(const QString &identifier, const QString &newName, const QString &newIconName)
+void FilterSavedManager::updateFilter(
+    const QString &identifier, const QString &newName, const QString &newIconName)
 {
     const ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig();
     const int n = numberOfFilters(config);
@@ -163,12 +165,12 @@ void FilterSavedManager::removeFilter(const QString &identifier)
     }
     const ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig();
     QStringList groups = filterGroups(config);
-    std::stable_sort(groups.begin(), groups.end(), [](const QString &a, const QString &b) {
-        return numberKeyOf(a) < numberKeyOf(b);
-    });
-    const auto removed = std::find_if(groups.cbegin(), groups.cend(), [&config, &identifier](const QString &group) {
-        return ZuvoConfigGroup(config, group).readEntry(identifierKey, QString()) == identifier;
-    });
+    std::stable_sort(groups.begin(), groups.end(),
+        [](const QString &a, const QString &b) { return numberKeyOf(a) < numberKeyOf(b); });
+    const auto removed = std::find_if(
+        groups.cbegin(), groups.cend(), [&config, &identifier](const QString &group) {
+            return ZuvoConfigGroup(config, group).readEntry(identifierKey, QString()) == identifier;
+        });
     if (removed == groups.cend()) {
         return;
     }

@@ -20,7 +20,8 @@ class ROSTREL_EXPORT FilterSavedManager : public QObject
 {
     Q_OBJECT
 public:
-    struct FilterInfo {
+    struct FilterInfo
+    {
         QString filterName;
         QString identifier;
         QString iconName;
@@ -40,7 +41,8 @@ public:
     // A new filter owned by the caller, or null when no saved filter has that identifier.
     [[nodiscard]] Filter *loadFilter(const QString &identifier);
     // An empty icon name keeps the stored one.
-    void updateFilter(const QString &identifier, const QString &newName, const QString &newIconName);
+    void updateFilter(
+        const QString &identifier, const QString &newName, const QString &newIconName);
     // Removes the one saved filter with that identifier and renumbers the others in their order.
     void removeFilter(const QString &identifier);
 

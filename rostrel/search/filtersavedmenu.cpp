@@ -19,16 +19,15 @@ FilterSavedMenu::FilterSavedMenu(QWidget *parent)
     : QMenu(parent)
     , d(std::make_unique<FilterSavedMenuPrivate>())
 {
-    d->saveAction = new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18nc("@action", "Save Filter..."), this);
+    d->saveAction = new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")),
+        zuvoi18nc("@action", "Save Filter..."), this);
     // The action itself is the context: a menu cuts every connection of an action to itself
     // when the action is removed, and rebuild() removes these two each time.
-    connect(d->saveAction, &QAction::triggered, d->saveAction, [this]() {
-        Q_EMIT saveFilter();
-    });
-    d->configureAction = new QAction(QIcon::fromTheme(QStringLiteral("settings-configure")), zuvoi18nc("@action", "Configure..."), this);
-    connect(d->configureAction, &QAction::triggered, d->configureAction, [this]() {
-        Q_EMIT configureFilters();
-    });
+    connect(d->saveAction, &QAction::triggered, d->saveAction, [this]() { Q_EMIT saveFilter(); });
+    d->configureAction = new QAction(QIcon::fromTheme(QStringLiteral("settings-configure")),
+        zuvoi18nc("@action", "Configure..."), this);
+    connect(d->configureAction, &QAction::triggered, d->configureAction,
+        [this]() { Q_EMIT configureFilters(); });
     connect(this, &QMenu::aboutToShow, this, &FilterSavedMenu::rebuild);
 }
 

@@ -23,8 +23,7 @@ class Rostrel::Core::QuickSearchLinePrivate
 public:
     explicit QuickSearchLinePrivate(QuickSearchLine *qq)
         : q(qq)
-    {
-    }
+    { }
 
     void selectFirstTag()
     {
@@ -127,11 +126,12 @@ QuickSearchLine::QuickSearchLine(QWidget *parent)
     connect(d->searchEdit, &SearchLineStatus::searchCommandActionRequested, this, [this]() {
         d->searchLineCommandWidget->setVisible(d->searchLineCommandWidget->isHidden());
     });
-    connect(d->searchLineCommandWidget, &SearchLineCommandWidget::insertCommand, d->searchEdit, &SearchLineStatus::slotInsertCommand);
-    connect(d->searchEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
-        d->textChanged(text);
-    });
-    connect(d->searchEdit, &SearchLineStatus::forceLostFocus, this, &QuickSearchLine::forceLostFocus);
+    connect(d->searchLineCommandWidget, &SearchLineCommandWidget::insertCommand, d->searchEdit,
+        &SearchLineStatus::slotInsertCommand);
+    connect(d->searchEdit, &QLineEdit::textChanged, this,
+        [this](const QString &text) { d->textChanged(text); });
+    connect(
+        d->searchEdit, &SearchLineStatus::forceLostFocus, this, &QuickSearchLine::forceLostFocus);
     connect(d->searchEdit, &SearchLineStatus::saveFilter, this, &QuickSearchLine::saveFilter);
     connect(d->searchEdit, &SearchLineStatus::activateFilter, this, [this](Filter *f) {
         // The receiver owns the filter; with none it would be lost.
@@ -141,19 +141,19 @@ QuickSearchLine::QuickSearchLine(QWidget *parent)
             delete f;
         }
     });
-    connect(d->searchMessageByButtons, &SearchMessageByButtons::searchOptionChanged, this, [this]() {
-        d->searchEdit->setFilterActive(true);
-        Q_EMIT searchOptionChanged();
-    });
-    connect(d->searchEdit, &SearchLineStatus::clearButtonClicked, this, [this]() {
-        d->clear();
-    });
-    connect(d->searchStatusButtons, &SearchStatusButtons::filterStatusChanged, this, [this](const QList<Olvenda::MessageStatus> &lst) {
-        d->lstStatus = lst;
-        d->statusChecked = !lst.isEmpty();
-        d->searchEdit->setFilterActive(true);
-        Q_EMIT statusButtonsClicked();
-    });
+    connect(
+        d->searchMessageByButtons, &SearchMessageByButtons::searchOptionChanged, this, [this]() {
+            d->searchEdit->setFilterActive(true);
+            Q_EMIT searchOptionChanged();
+        });
+    connect(d->searchEdit, &SearchLineStatus::clearButtonClicked, this, [this]() { d->clear(); });
+    connect(d->searchStatusButtons, &SearchStatusButtons::filterStatusChanged, this,
+        [this](const QList<Olvenda::MessageStatus> &lst) {
+            d->lstStatus = lst;
+            d->statusChecked = !lst.isEmpty();
+            d->searchEdit->setFilterActive(true);
+            Q_EMIT statusButtonsClicked();
+        });
 
     installEventFilter(this);
     d->tagFilterCombo->installEventFilter(this);

@@ -22,15 +22,18 @@ public:
     explicit SearchCollectionIndexingWarningPrivate(SearchCollectionIndexingWarning *qq)
         : q(qq)
         , indexedItems(new Olvenda::Search::Vexa::IndexedItems(qq))
-    {
-    }
+    { }
 
-    Olvenda::CollectionFetchJob *fetchFolders(const Olvenda::Collection::List &folders, bool recursive)
+    Olvenda::CollectionFetchJob *fetchFolders(
+        const Olvenda::Collection::List &folders, bool recursive)
     {
-        auto job = new Olvenda::CollectionFetchJob(folders, recursive ? Olvenda::CollectionFetchJob::Recursive : Olvenda::CollectionFetchJob::Base, q);
+        auto job = new Olvenda::CollectionFetchJob(folders,
+            recursive ? Olvenda::CollectionFetchJob::Recursive : Olvenda::CollectionFetchJob::Base,
+            q);
         Olvenda::CollectionFetchScope &scope = job->fetchScope();
         scope.setAncestorRetrieval(Olvenda::CollectionFetchScope::None);
-        scope.setContentMimeTypes({Olvenda::Collection::mimeType(), QStringLiteral("message/rfc822")});
+        scope.setContentMimeTypes(
+            { Olvenda::Collection::mimeType(), QStringLiteral("message/rfc822") });
         scope.setIncludeStatistics(true);
         currentJob = job;
         return job;
@@ -53,9 +56,8 @@ public:
         collections = fetch->collections();
         if (fetch->property("recursiveQuery").toBool()) {
             Olvenda::CollectionFetchJob *recursive = fetchFolders(collections, true);
-            QObject::connect(recursive, &ZuvoJob::result, q, [this](ZuvoJob *j) {
-                recursiveFetchFinished(j);
-            });
+            QObject::connect(
+                recursive, &ZuvoJob::result, q, [this](ZuvoJob *j) { recursiveFetchFinished(j); });
         } else {
             checkIndexing();
         }
@@ -82,13 +84,14 @@ public:
                 continue;
             }
             if (Commora::Util::isImapResource(col.resource())
-                && !col.cachePolicy().localParts().contains(QLatin1String("RFC822"), Qt::CaseSensitive)) {
+                && !col.cachePolicy().localParts().contains(
+                    QLatin1String("RFC822"), Qt::CaseSensitive)) {
                 continue;
             }
             const qint64 indexed = indexedItems->indexedItems(col.id());
             const qint64 count = col.statistics().count();
-            qCDebug(ROSTREL_LOG) << "Collection:" << col.displayName() << "(" << col.id() << "), count:" << count
-                                 << ", index:" << indexed;
+            qCDebug(ROSTREL_LOG) << "Collection:" << col.displayName() << "(" << col.id()
+                                 << "), count:" << count << ", index:" << indexed;
             if (count != indexed) {
                 q->animatedShow();
                 return;
@@ -109,9 +112,9 @@ SearchCollectionIndexingWarning::SearchCollectionIndexingWarning(QWidget *parent
 {
     setVisible(false);
     setWordWrap(true);
-    setText(zuvoi18n(
-        "Some of the search folders in this query are still being indexed or are excluded from indexing completely. The results "
-        "below may be incomplete."));
+    setText(zuvoi18n("Some of the search folders in this query are still being indexed or are "
+                     "excluded from indexing completely. The results "
+                     "below may be incomplete."));
     setCloseButtonVisible(true);
     setMessageType(Information);
 }
@@ -146,7 +149,5 @@ void SearchCollectionIndexingWarning::setCollection(const Olvenda::Collection &c
     }
     Olvenda::CollectionFetchJob *job = d->fetchFolders(queryCollections, false);
     job->setProperty("recursiveQuery", attr->isRecursive());
-    connect(job, &ZuvoJob::result, this, [this](ZuvoJob *j) {
-        d->baseFetchFinished(j);
-    });
+    connect(job, &ZuvoJob::result, this, [this](ZuvoJob *j) { d->baseFetchFinished(j); });
 }

@@ -154,7 +154,8 @@ public:
             return SearchLineCommand::Unknown;
         }
         return SearchLineCommand::mKeyList.value(
-            mText.mid(mFirstNonSpace, mLastNonSpace - mFirstNonSpace + 1), SearchLineCommand::Unknown);
+            mText.mid(mFirstNonSpace, mLastNonSpace - mFirstNonSpace + 1),
+            SearchLineCommand::Unknown);
     }
     // The keyword the text is exactly, or Unknown.
     [[nodiscard]] Type exactKeyword() const
@@ -177,8 +178,7 @@ class Parser
 public:
     explicit Parser(QList<SearchLineCommand::SearchLineInfo> &out)
         : mOut(out)
-    {
-    }
+    { }
 
     void run(const QString &text)
     {
@@ -277,19 +277,19 @@ private:
     {
         if (mPending.type == SearchLineCommand::Unknown) {
             if (!mCollected.isEmpty()) {
-                add({SearchLineCommand::Literal, mCollected.text()});
+                add({ SearchLineCommand::Literal, mCollected.text() });
             }
         } else if (mPending.type == SearchLineCommand::HasStateOrAttachment) {
             const Type keyword = mCollected.exactKeyword();
             if (keyword != SearchLineCommand::Unknown) {
-                add({keyword, mPending.argument});
+                add({ keyword, mPending.argument });
             }
         } else if (!mCollected.isEmpty()) {
             const Type split = trailingKeywordSplit();
             if (split != SearchLineCommand::Unknown) {
-                add({split, QString()});
+                add({ split, QString() });
             } else {
-                add({mPending.type, mCollected.text()});
+                add({ mPending.type, mCollected.text() });
             }
         }
     }
@@ -304,7 +304,8 @@ private:
             || text.endsWith(QLatin1String("has"))) {
             return SearchLineCommand::Unknown;
         }
-        for (auto it = SearchLineCommand::mKeyList.cbegin(); it != SearchLineCommand::mKeyList.cend(); ++it) {
+        for (auto it = SearchLineCommand::mKeyList.cbegin();
+             it != SearchLineCommand::mKeyList.cend(); ++it) {
             if (!text.endsWith(it.key())) {
                 continue;
             }
@@ -315,7 +316,7 @@ private:
             SearchLineCommand::SearchLineInfo info = mPending;
             info.argument = remainder;
             if (!remainder.isEmpty() && info.type == SearchLineCommand::Unknown) {
-                add({SearchLineCommand::Literal, remainder});
+                add({ SearchLineCommand::Literal, remainder });
             } else if (info.isValid()) {
                 add(info);
             }

@@ -17,7 +17,8 @@ class ROSTREL_EXPORT SearchLineCommand
 {
     Q_GADGET
 public:
-    enum SearchLineType : quint8 {
+    enum SearchLineType : quint8
+    {
         Unknown = 0,
         // What the parser holds after "is:" or "has:"; never a search term itself.
         HasStateOrAttachment,
@@ -54,7 +55,8 @@ public:
     };
     Q_ENUM(SearchLineType)
 
-    struct ROSTREL_EXPORT SearchLineInfo {
+    struct ROSTREL_EXPORT SearchLineInfo
+    {
         SearchLineType type = Unknown;
         QString argument;
 
@@ -106,5 +108,6 @@ private:
 Q_DECLARE_METATYPE(Rostrel::Core::SearchLineCommand)
 Q_DECLARE_TYPEINFO(Rostrel::Core::SearchLineCommand::SearchLineInfo, Q_RELOCATABLE_TYPE);
 
-ROSTREL_EXPORT QDebug operator<<(QDebug d, const Rostrel::Core::SearchLineCommand::SearchLineInfo &info);
+ROSTREL_EXPORT QDebug operator<<(
+    QDebug d, const Rostrel::Core::SearchLineCommand::SearchLineInfo &info);
 ROSTREL_EXPORT QDebug operator<<(QDebug d, const Rostrel::Core::SearchLineCommand &command);

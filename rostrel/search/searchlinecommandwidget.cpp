@@ -31,7 +31,8 @@ SearchLineCommandWidget::SearchLineCommandWidget(QWidget *parent)
     d->label->setWordWrap(true);
     mainLayout->addWidget(d->label);
 
-    connect(d->buttons, &SearchLineCommandButtonsWidget::insertCommand, this, &SearchLineCommandWidget::insertCommand);
+    connect(d->buttons, &SearchLineCommandButtonsWidget::insertCommand, this,
+        &SearchLineCommandWidget::insertCommand);
 }
 
 SearchLineCommandWidget::~SearchLineCommandWidget() = default;

@@ -31,17 +31,18 @@ class Rostrel::Core::SearchLineStatusPrivate
 public:
     explicit SearchLineStatusPrivate(SearchLineStatus *qq)
         : q(qq)
-    {
-    }
+    { }
 
     void updateLockAction()
     {
         if (locked) {
             lockAction->setIcon(QIcon::fromTheme(QStringLiteral("object-locked")));
-            lockAction->setToolTip(zuvoi18nc("@info:tooltip", "Prevent the quick search field from being cleared when changing folders"));
+            lockAction->setToolTip(zuvoi18nc("@info:tooltip",
+                "Prevent the quick search field from being cleared when changing folders"));
         } else {
             lockAction->setIcon(QIcon::fromTheme(QStringLiteral("object-unlocked")));
-            lockAction->setToolTip(zuvoi18nc("@info:tooltip", "Clear the quick search field when changing folders"));
+            lockAction->setToolTip(
+                zuvoi18nc("@info:tooltip", "Clear the quick search field when changing folders"));
         }
     }
 
@@ -57,7 +58,8 @@ public:
             return;
         }
         if (colorName.isEmpty()) {
-            const ZuvoStatefulBrush brush(ZuvoColorScheme::View, ZuvoColorScheme::PositiveBackground);
+            const ZuvoStatefulBrush brush(
+                ZuvoColorScheme::View, ZuvoColorScheme::PositiveBackground);
             colorName = brush.brush(q->palette()).color().name();
         }
         q->setStyleSheet(QStringLiteral("QLineEdit{ background-color:%1 }").arg(colorName));
@@ -90,34 +92,37 @@ SearchLineStatus::SearchLineStatus(QWidget *parent)
     d->completer->setModel(d->completionListModel);
     setCompleter(d->completer);
     for (int type = SearchLineCommand::To; type <= SearchLineCommand::Category; ++type) {
-        const QString text = SearchLineCommand::generateCommandText(SearchLineCommand::SearchLineType(type));
+        const QString text
+            = SearchLineCommand::generateCommandText(SearchLineCommand::SearchLineType(type));
         if (!text.isEmpty()) {
             d->commandTexts << text;
         }
     }
 
-    d->searchCommandAction = addAction(QIcon::fromTheme(QStringLiteral("settings-configure")), QLineEdit::TrailingPosition);
-    d->searchCommandAction->setToolTip(zuvoi18nc("@info:tooltip", "Show or Hide search command line"));
-    d->searchCommandAction->setWhatsThis(
-        zuvoi18nc("@info:whatsthis", "Toggle this button if you want show or hide search command line widget."));
-    connect(d->searchCommandAction, &QAction::triggered, this, &SearchLineStatus::searchCommandActionRequested);
+    d->searchCommandAction = addAction(
+        QIcon::fromTheme(QStringLiteral("settings-configure")), QLineEdit::TrailingPosition);
+    d->searchCommandAction->setToolTip(
+        zuvoi18nc("@info:tooltip", "Show or Hide search command line"));
+    d->searchCommandAction->setWhatsThis(zuvoi18nc("@info:whatsthis",
+        "Toggle this button if you want show or hide search command line widget."));
+    connect(d->searchCommandAction, &QAction::triggered, this,
+        &SearchLineStatus::searchCommandActionRequested);
 
     d->lockAction = addAction(QIcon(), QLineEdit::TrailingPosition);
     d->lockAction->setWhatsThis(zuvoi18nc("@info:whatsthis",
-                                          "Toggle this button if you want to keep your quick search locked when moving to other folders "
-                                          "or when narrowing the search by message status."));
-    connect(d->lockAction, &QAction::triggered, this, [this]() {
-        setLocked(!d->locked);
-    });
+        "Toggle this button if you want to keep your quick search locked when moving to other "
+        "folders "
+        "or when narrowing the search by message status."));
+    connect(d->lockAction, &QAction::triggered, this, [this]() { setLocked(!d->locked); });
     d->updateLockAction();
 
-    d->filterSavedAction = addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    d->filterSavedAction
+        = addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
     d->filterSavedAction->setToolTip(zuvoi18nc("@info:tooltip", "Saved Filter"));
     d->filterMenu = new FilterSavedMenu(this);
     d->filterSavedAction->setMenu(d->filterMenu);
-    connect(d->filterSavedAction, &QAction::triggered, this, [this]() {
-        d->filterMenu->popup(mapToGlobal(QPoint(0, height())));
-    });
+    connect(d->filterSavedAction, &QAction::triggered, this,
+        [this]() { d->filterMenu->popup(mapToGlobal(QPoint(0, height()))); });
     connect(d->filterMenu, &FilterSavedMenu::saveFilter, this, &SearchLineStatus::saveFilter);
     connect(d->filterMenu, &FilterSavedMenu::configureFilters, this, [this]() {
         ConfigureFiltersDialog dlg(this);
@@ -130,18 +135,20 @@ SearchLineStatus::SearchLineStatus(QWidget *parent)
         qCWarning(ROSTREL_LOG) << "Clear button name was changed ! Please verify qt code";
     }
 
-    connect(FilterSavedManager::self(), &FilterSavedManager::activateFilter, this, [this](const QString &identifier) {
-        if (Filter *f = FilterSavedManager::self()->loadFilter(identifier)) {
-            // The receiver owns the filter; with none it would be lost.
-            if (isSignalConnected(QMetaMethod::fromSignal(&SearchLineStatus::activateFilter))) {
-                Q_EMIT activateFilter(f);
+    connect(FilterSavedManager::self(), &FilterSavedManager::activateFilter, this,
+        [this](const QString &identifier) {
+            if (Filter *f = FilterSavedManager::self()->loadFilter(identifier)) {
+                // The receiver owns the filter; with none it would be lost.
+                if (isSignalConnected(QMetaMethod::fromSignal(&SearchLineStatus::activateFilter))) {
+                    Q_EMIT activateFilter(f);
+                } else {
+                    delete f;
+                }
             } else {
-                delete f;
+                qCWarning(ROSTREL_LOG)
+                    << "Impossible to load Filter from identifier :" << identifier;
             }
-        } else {
-            qCWarning(ROSTREL_LOG) << "Impossible to load Filter from identifier :" << identifier;
-        }
-    });
+        });
 }
 
 SearchLineStatus::~SearchLineStatus() = default;
@@ -192,7 +199,8 @@ void SearchLineStatus::keyPressEvent(QKeyEvent *e)
         d->lockAction->trigger();
         return;
     }
-    if (e->key() == Qt::Key_Escape && !(d->completer->popup() && d->completer->popup()->isVisible())) {
+    if (e->key() == Qt::Key_Escape
+        && !(d->completer->popup() && d->completer->popup()->isVisible())) {
         Q_EMIT forceLostFocus();
         return;
     }
@@ -206,10 +214,11 @@ void SearchLineStatus::contextMenuEvent(QContextMenuEvent *e)
         return;
     }
     popup->addSeparator();
-    popup->addAction(QIcon::fromTheme(QStringLiteral("edit-clear-locationbar-rtl")), zuvoi18n("Clear History"), this, [this]() {
-        d->listCompletionItem.clear();
-        d->updateCompleterModel({});
-    });
+    popup->addAction(QIcon::fromTheme(QStringLiteral("edit-clear-locationbar-rtl")),
+        zuvoi18n("Clear History"), this, [this]() {
+            d->listCompletionItem.clear();
+            d->updateCompleterModel({});
+        });
     popup->exec(e->globalPos());
 }
 

@@ -49,7 +49,8 @@ SearchMessageByButtons::SearchMessageByButtons(QWidget *parent)
     mainLayout->addStretch();
     changeSearchAgainstFromOrToText();
 
-    connect(d->buttonGroup, &QButtonGroup::idClicked, this, &SearchMessageByButtons::searchOptionChanged);
+    connect(d->buttonGroup, &QButtonGroup::idClicked, this,
+        &SearchMessageByButtons::searchOptionChanged);
 }
 
 SearchMessageByButtons::~SearchMessageByButtons() = default;
@@ -68,10 +69,12 @@ SearchMessageByButtons::SearchOptions SearchMessageByButtons::searchOptions() co
 
 void SearchMessageByButtons::setSearchOptions(SearchOptions opts)
 {
-    for (const SearchOption option : {SearchEveryWhere, SearchAgainstBody, SearchAgainstSubject, SearchAgainstBcc, SearchAgainstCc}) {
+    for (const SearchOption option : { SearchEveryWhere, SearchAgainstBody, SearchAgainstSubject,
+             SearchAgainstBcc, SearchAgainstCc }) {
         d->buttonGroup->button(option)->setChecked(opts & option);
     }
-    d->searchFromOrTo->setChecked(opts & (d->containsOutboundMessages ? SearchAgainstTo : SearchAgainstFrom));
+    d->searchFromOrTo->setChecked(
+        opts & (d->containsOutboundMessages ? SearchAgainstTo : SearchAgainstFrom));
 }
 
 void SearchMessageByButtons::clearFilter()

@@ -16,7 +16,8 @@ class ROSTREL_EXPORT SearchMessageByButtons : public QWidget
 {
     Q_OBJECT
 public:
-    enum SearchOption {
+    enum SearchOption
+    {
         SearchEveryWhere = 1,
         SearchAgainstBody = 2,
         SearchAgainstSubject = 4,

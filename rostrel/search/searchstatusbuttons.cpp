@@ -31,22 +31,29 @@ SearchStatusButtons::SearchStatusButtons(QWidget *parent)
     d->buttonGroup->setExclusive(false);
 
     const char *context = "@action:inmenu Status of a message";
-    const struct {
+    const struct
+    {
         const char *icon;
         QString toolTip;
         Olvenda::MessageStatus status;
     } buttons[] = {
-        {"mail-unread", zuvoi18nc(context, "Unread"), Olvenda::MessageStatus::statusUnread()},
-        {"mail-replied", zuvoi18nc(context, "Replied"), Olvenda::MessageStatus::statusReplied()},
-        {"mail-forwarded", zuvoi18nc(context, "Forwarded"), Olvenda::MessageStatus::statusForwarded()},
-        {"mail-mark-important", zuvoi18nc(context, "Important"), Olvenda::MessageStatus::statusImportant()},
-        {"mail-task", zuvoi18nc(context, "Action Item"), Olvenda::MessageStatus::statusToAct()},
-        {"mail-thread-watch", zuvoi18nc(context, "Watched"), Olvenda::MessageStatus::statusWatched()},
-        {"mail-thread-ignored", zuvoi18nc(context, "Ignored"), Olvenda::MessageStatus::statusIgnored()},
-        {"mail-attachment", zuvoi18nc(context, "Has Attachment"), Olvenda::MessageStatus::statusHasAttachment()},
-        {"mail-invitation", zuvoi18nc(context, "Has Invitation"), Olvenda::MessageStatus::statusHasInvitation()},
-        {"mail-mark-junk", zuvoi18nc(context, "Spam"), Olvenda::MessageStatus::statusSpam()},
-        {"mail-mark-notjunk", zuvoi18nc(context, "Ham"), Olvenda::MessageStatus::statusHam()},
+        { "mail-unread", zuvoi18nc(context, "Unread"), Olvenda::MessageStatus::statusUnread() },
+        { "mail-replied", zuvoi18nc(context, "Replied"), Olvenda::MessageStatus::statusReplied() },
+        { "mail-forwarded", zuvoi18nc(context, "Forwarded"),
+            Olvenda::MessageStatus::statusForwarded() },
+        { "mail-mark-important", zuvoi18nc(context, "Important"),
+            Olvenda::MessageStatus::statusImportant() },
+        { "mail-task", zuvoi18nc(context, "Action Item"), Olvenda::MessageStatus::statusToAct() },
+        { "mail-thread-watch", zuvoi18nc(context, "Watched"),
+            Olvenda::MessageStatus::statusWatched() },
+        { "mail-thread-ignored", zuvoi18nc(context, "Ignored"),
+            Olvenda::MessageStatus::statusIgnored() },
+        { "mail-attachment", zuvoi18nc(context, "Has Attachment"),
+            Olvenda::MessageStatus::statusHasAttachment() },
+        { "mail-invitation", zuvoi18nc(context, "Has Invitation"),
+            Olvenda::MessageStatus::statusHasInvitation() },
+        { "mail-mark-junk", zuvoi18nc(context, "Spam"), Olvenda::MessageStatus::statusSpam() },
+        { "mail-mark-notjunk", zuvoi18nc(context, "Ham"), Olvenda::MessageStatus::statusHam() },
     };
     for (const auto &entry : buttons) {
         auto button = new QToolButton(this);

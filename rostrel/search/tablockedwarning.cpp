@@ -12,7 +12,8 @@ TabLockedWarning::TabLockedWarning(QWidget *parent)
     setMessageType(Warning);
     setCloseButtonVisible(false);
     setPosition(Header);
-    setText(QStringLiteral("%1 <a href=\"unlock\">%2</a>").arg(zuvoi18n("Current Tab is locked."), zuvoi18n("(Unlock it)")));
+    setText(QStringLiteral("%1 <a href=\"unlock\">%2</a>")
+                .arg(zuvoi18n("Current Tab is locked."), zuvoi18n("(Unlock it)")));
     connect(this, &ZuvoMessageWidget::linkActivated, this, [this](const QString &contents) {
         if (contents == QLatin1String("unlock")) {
             Q_EMIT unlockTabRequested();

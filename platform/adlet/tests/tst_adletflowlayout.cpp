@@ -10,7 +10,8 @@ using Adlet::AdletFlowLayout;
 
 namespace
 {
-struct Row {
+struct Row
+{
     QWidget widget;
     AdletFlowLayout *layout = new AdletFlowLayout(&widget);
     QList<QPushButton *> buttons;
@@ -40,17 +41,23 @@ private Q_SLOTS:
         QTest::addColumn<QList<QPoint>>("positions");
 
         QTest::newRow("one row") << 250 << 0 << 0 << 20
-                                 << QList<QPoint>{{0, 0}, {50, 0}, {100, 0}, {150, 0}, {200, 0}};
-        QTest::newRow("two a row, no gaps") << 120 << 0 << 0 << 60
-                                            << QList<QPoint>{{0, 0}, {50, 0}, {0, 20}, {50, 20}, {0, 40}};
-        QTest::newRow("exact fit") << 100 << 0 << 0 << 60
-                                   << QList<QPoint>{{0, 0}, {50, 0}, {0, 20}, {50, 20}, {0, 40}};
-        QTest::newRow("gaps count") << 110 << 10 << 5 << 70
-                                    << QList<QPoint>{{0, 0}, {60, 0}, {0, 25}, {60, 25}, {0, 50}};
-        QTest::newRow("gap pushes to next row") << 109 << 10 << 5 << 120
-                                                << QList<QPoint>{{0, 0}, {0, 25}, {0, 50}, {0, 75}, {0, 100}};
-        QTest::newRow("narrower than a widget") << 30 << 0 << 0 << 100
-                                                << QList<QPoint>{{0, 0}, {0, 20}, {0, 40}, {0, 60}, {0, 80}};
+                                 << QList<QPoint> { { 0, 0 }, { 50, 0 }, { 100, 0 }, { 150, 0 },
+                                        { 200, 0 } };
+        QTest::newRow("two a row, no gaps")
+            << 120 << 0 << 0 << 60
+            << QList<QPoint> { { 0, 0 }, { 50, 0 }, { 0, 20 }, { 50, 20 }, { 0, 40 } };
+        QTest::newRow("exact fit")
+            << 100 << 0 << 0 << 60
+            << QList<QPoint> { { 0, 0 }, { 50, 0 }, { 0, 20 }, { 50, 20 }, { 0, 40 } };
+        QTest::newRow("gaps count")
+            << 110 << 10 << 5 << 70
+            << QList<QPoint> { { 0, 0 }, { 60, 0 }, { 0, 25 }, { 60, 25 }, { 0, 50 } };
+        QTest::newRow("gap pushes to next row")
+            << 109 << 10 << 5 << 120
+            << QList<QPoint> { { 0, 0 }, { 0, 25 }, { 0, 50 }, { 0, 75 }, { 0, 100 } };
+        QTest::newRow("narrower than a widget")
+            << 30 << 0 << 0 << 100
+            << QList<QPoint> { { 0, 0 }, { 0, 20 }, { 0, 40 }, { 0, 60 }, { 0, 80 } };
     }
     void wraps()
     {

@@ -15,7 +15,8 @@ using namespace Rostrel::Core;
 
 namespace
 {
-struct Saved {
+struct Saved
+{
     QString name;
     QString identifier;
     QString icon;
@@ -36,7 +37,8 @@ void writeFilter(const QString &group, const Saved &saved, const QString &search
     if (!saved.icon.isEmpty()) {
         grp.writeEntry("iconName", saved.icon);
     }
-    grp.writeEntry("searchString", search.isEmpty() ? saved.name + QStringLiteral(" words") : search);
+    grp.writeEntry(
+        "searchString", search.isEmpty() ? saved.name + QStringLiteral(" words") : search);
     grp.writeEntry("searchOptions", 4);
 }
 
@@ -53,10 +55,14 @@ void writeFilters(const QList<Saved> &filters, const QString &count)
 }
 
 // What a later process reads from the file.
-struct OnDisk {
-    ZuvoConfig file{config()->filePath(), ZuvoConfig::SimpleConfig};
+struct OnDisk
+{
+    ZuvoConfig file { config()->filePath(), ZuvoConfig::SimpleConfig };
 
-    QString number() const { return file.group(QStringLiteral("General")).readEntry("NumberFilter", QString()); }
+    QString number() const
+    {
+        return file.group(QStringLiteral("General")).readEntry("NumberFilter", QString());
+    }
     QStringList filterGroups() const
     {
         QStringList out;
@@ -70,14 +76,17 @@ struct OnDisk {
     }
     QString entry(int i, const char *key) const
     {
-        return file.group(QStringLiteral("Filter_%1").arg(i)).readEntry(QString::fromLatin1(key), QString());
+        return file.group(QStringLiteral("Filter_%1").arg(i))
+            .readEntry(QString::fromLatin1(key), QString());
     }
 };
 
-const Saved a{QStringLiteral("Alpha"), QStringLiteral("AAAAAAAAAAAAAAAA"), QStringLiteral("mail-flag")};
-const Saved b{QStringLiteral("Beta"), QStringLiteral("BBBBBBBBBBBBBBBB"), QStringLiteral("mail-tag")};
-const Saved c{QStringLiteral("Gamma"), QStringLiteral("CCCCCCCCCCCCCCCC"), QString()};
-const Saved noId{QStringLiteral("Old"), QString(), QString()};
+const Saved a { QStringLiteral("Alpha"), QStringLiteral("AAAAAAAAAAAAAAAA"),
+    QStringLiteral("mail-flag") };
+const Saved b { QStringLiteral("Beta"), QStringLiteral("BBBBBBBBBBBBBBBB"),
+    QStringLiteral("mail-tag") };
+const Saved c { QStringLiteral("Gamma"), QStringLiteral("CCCCCCCCCCCCCCCC"), QString() };
+const Saved noId { QStringLiteral("Old"), QString(), QString() };
 }
 
 class FilterSavedManagerTest : public QObject
@@ -99,15 +108,16 @@ private Q_SLOTS:
         QTest::newRow("not a number") << QStringLiteral("two") << QStringList();
         QTest::newRow("beyond 32 bits") << QStringLiteral("4294967298") << QStringList();
         QTest::newRow("negative") << QStringLiteral("-1") << QStringList();
-        QTest::newRow("one") << QStringLiteral("1") << QStringList{a.name};
-        QTest::newRow("both") << QStringLiteral("2") << QStringList{a.name, b.name};
-        QTest::newRow("more than there are") << QStringLiteral("3") << QStringList{a.name, b.name, QString()};
+        QTest::newRow("one") << QStringLiteral("1") << QStringList { a.name };
+        QTest::newRow("both") << QStringLiteral("2") << QStringList { a.name, b.name };
+        QTest::newRow("more than there are")
+            << QStringLiteral("3") << QStringList { a.name, b.name, QString() };
     }
     void countRule()
     {
         QFETCH(QString, count);
         QFETCH(QStringList, names);
-        writeFilters({a, b}, count);
+        writeFilters({ a, b }, count);
         QCOMPARE(FilterSavedManager::self()->existingFilterNames(), names);
         QCOMPARE(FilterSavedManager::self()->filterInfos().size(), names.size());
         QMenu menu;
@@ -117,8 +127,10 @@ private Q_SLOTS:
 
     void infosAndMenu()
     {
-        writeFilters({a, b, {a.name, QStringLiteral("DDDDDDDDDDDDDDDD"), QString()}}, QStringLiteral("3"));
-        const QList<FilterSavedManager::FilterInfo> infos = FilterSavedManager::self()->filterInfos();
+        writeFilters({ a, b, { a.name, QStringLiteral("DDDDDDDDDDDDDDDD"), QString() } },
+            QStringLiteral("3"));
+        const QList<FilterSavedManager::FilterInfo> infos
+            = FilterSavedManager::self()->filterInfos();
         QCOMPARE(infos.size(), 3);
         QCOMPARE(infos.at(1).filterName, b.name);
         QCOMPARE(infos.at(1).identifier, b.identifier);
@@ -134,7 +146,8 @@ private Q_SLOTS:
         QVERIFY(actions.at(2)->icon().isNull());
 
         // The identifier is the one read when the menu was filled.
-        ZuvoConfigGroup(config(), QStringLiteral("Filter_1")).writeEntry("identifier", QStringLiteral("changed"));
+        ZuvoConfigGroup(config(), QStringLiteral("Filter_1"))
+            .writeEntry("identifier", QStringLiteral("changed"));
         QSignalSpy spy(FilterSavedManager::self(), &FilterSavedManager::activateFilter);
         actions.at(1)->trigger();
         QCOMPARE(spy.size(), 1);
@@ -143,13 +156,15 @@ private Q_SLOTS:
 
     void saveAppends()
     {
-        writeFilters({a}, QStringLiteral("1"));
+        writeFilters({ a }, QStringLiteral("1"));
         Filter filter;
         filter.setSearchString(QStringLiteral("  report  "), 4);
-        filter.setStatus({Olvenda::MessageStatus::statusImportant()});
-        FilterSavedManager::self()->saveFilter(&filter, QStringLiteral("Reports"), QStringLiteral("mail-mark-important"));
+        filter.setStatus({ Olvenda::MessageStatus::statusImportant() });
+        FilterSavedManager::self()->saveFilter(
+            &filter, QStringLiteral("Reports"), QStringLiteral("mail-mark-important"));
 
-        QCOMPARE(FilterSavedManager::self()->existingFilterNames(), (QStringList{a.name, QStringLiteral("Reports")}));
+        QCOMPARE(FilterSavedManager::self()->existingFilterNames(),
+            (QStringList { a.name, QStringLiteral("Reports") }));
         const OnDisk disk;
         QCOMPARE(disk.number(), QStringLiteral("2"));
         QCOMPARE(disk.entry(1, "identifier"), filter.identifier());
@@ -162,14 +177,16 @@ private Q_SLOTS:
         QCOMPARE(loaded->currentOptions(), 4);
         QCOMPARE(loaded->filterName(), QStringLiteral("Reports"));
         QCOMPARE(loaded->status().size(), 1);
-        QCOMPARE(loaded->status().first().toQInt32(), Olvenda::MessageStatus::statusImportant().toQInt32());
+        QCOMPARE(loaded->status().first().toQInt32(),
+            Olvenda::MessageStatus::statusImportant().toQInt32());
     }
 
     void loadLooksAtGroupsNotTheCount()
     {
-        writeFilters({a}, QString());
+        writeFilters({ a }, QString());
         writeFilter(QStringLiteral("OldFilter_2"), c);
-        writeFilter(QStringLiteral("Filter_2x"), {c.name, QStringLiteral("EEEEEEEEEEEEEEEE"), QString()});
+        writeFilter(
+            QStringLiteral("Filter_2x"), { c.name, QStringLiteral("EEEEEEEEEEEEEEEE"), QString() });
         QVERIFY(FilterSavedManager::self()->existingFilterNames().isEmpty());
         std::unique_ptr<Filter> loaded(FilterSavedManager::self()->loadFilter(a.identifier));
         QVERIFY(loaded);
@@ -181,12 +198,15 @@ private Q_SLOTS:
 
     void rename()
     {
-        writeFilters({a, b}, QStringLiteral("2"));
+        writeFilters({ a, b }, QStringLiteral("2"));
         writeFilter(QStringLiteral("Filter_2"), c); // beyond the count
-        FilterSavedManager::self()->updateFilter(b.identifier, QStringLiteral("Renamed"), QString());
+        FilterSavedManager::self()->updateFilter(
+            b.identifier, QStringLiteral("Renamed"), QString());
         FilterSavedManager::self()->updateFilter(a.identifier, a.name, QStringLiteral("mail-new"));
-        FilterSavedManager::self()->updateFilter(c.identifier, QStringLiteral("Nope"), QStringLiteral("x"));
-        FilterSavedManager::self()->updateFilter(QStringLiteral("unknown"), QStringLiteral("Nope"), QStringLiteral("x"));
+        FilterSavedManager::self()->updateFilter(
+            c.identifier, QStringLiteral("Nope"), QStringLiteral("x"));
+        FilterSavedManager::self()->updateFilter(
+            QStringLiteral("unknown"), QStringLiteral("Nope"), QStringLiteral("x"));
 
         const OnDisk disk;
         QCOMPARE(disk.entry(1, "name"), QStringLiteral("Renamed"));
@@ -198,10 +218,10 @@ private Q_SLOTS:
 
     void removeRenumbers()
     {
-        writeFilters({a, b}, QStringLiteral("2"));
+        writeFilters({ a, b }, QStringLiteral("2"));
         FilterSavedManager::self()->removeFilter(a.identifier);
         const OnDisk disk;
-        QCOMPARE(disk.filterGroups(), QStringList{QStringLiteral("Filter_0")});
+        QCOMPARE(disk.filterGroups(), QStringList { QStringLiteral("Filter_0") });
         QCOMPARE(disk.number(), QStringLiteral("1"));
         QCOMPARE(disk.entry(0, "name"), b.name);
         QCOMPARE(disk.entry(0, "identifier"), b.identifier);
@@ -224,13 +244,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("removed");
         QTest::addColumn<QStringList>("names");
 
-        const QStringList all{a.name, noId.name, b.name, c.name};
-        QTest::newRow("count intact") << QStringLiteral("4") << b.identifier << QStringList{a.name, noId.name, c.name};
-        QTest::newRow("count missing") << QString() << b.identifier << QStringList{a.name, noId.name, c.name};
-        QTest::newRow("count damaged") << QStringLiteral("garbage") << a.identifier << QStringList{noId.name, b.name, c.name};
-        QTest::newRow("count too small") << QStringLiteral("1") << c.identifier << QStringList{a.name, noId.name, b.name};
-        QTest::newRow("count too large") << QStringLiteral("9") << a.identifier << QStringList{noId.name, b.name, c.name};
-        QTest::newRow("identifier matches nothing") << QStringLiteral("4") << QStringLiteral("ZZZZZZZZZZZZZZZZ") << all;
+        const QStringList all { a.name, noId.name, b.name, c.name };
+        QTest::newRow("count intact")
+            << QStringLiteral("4") << b.identifier << QStringList { a.name, noId.name, c.name };
+        QTest::newRow("count missing")
+            << QString() << b.identifier << QStringList { a.name, noId.name, c.name };
+        QTest::newRow("count damaged") << QStringLiteral("garbage") << a.identifier
+                                       << QStringList { noId.name, b.name, c.name };
+        QTest::newRow("count too small")
+            << QStringLiteral("1") << c.identifier << QStringList { a.name, noId.name, b.name };
+        QTest::newRow("count too large")
+            << QStringLiteral("9") << a.identifier << QStringList { noId.name, b.name, c.name };
+        QTest::newRow("identifier matches nothing")
+            << QStringLiteral("4") << QStringLiteral("ZZZZZZZZZZZZZZZZ") << all;
         QTest::newRow("empty identifier") << QStringLiteral("4") << QString() << all;
     }
     void removeLosesNothingElse()
@@ -238,9 +264,11 @@ private Q_SLOTS:
         QFETCH(QString, count);
         QFETCH(QString, removed);
         QFETCH(QStringList, names);
-        writeFilters({a, noId, b, c}, count);
-        writeFilter(QStringLiteral("OldFilter_2"), {QStringLiteral("Other"), QStringLiteral("OOOOOOOOOOOOOOOO"), QString()});
-        writeFilter(QStringLiteral("Filter_2x"), {QStringLiteral("Other"), QStringLiteral("XXXXXXXXXXXXXXXX"), QString()});
+        writeFilters({ a, noId, b, c }, count);
+        writeFilter(QStringLiteral("OldFilter_2"),
+            { QStringLiteral("Other"), QStringLiteral("OOOOOOOOOOOOOOOO"), QString() });
+        writeFilter(QStringLiteral("Filter_2x"),
+            { QStringLiteral("Other"), QStringLiteral("XXXXXXXXXXXXXXXX"), QString() });
         config()->sync();
         const QString before = OnDisk().number();
 
@@ -259,17 +287,19 @@ private Q_SLOTS:
             QCOMPARE(FilterSavedManager::self()->existingFilterNames(), names);
         }
         QVERIFY(disk.file.hasGroup(QStringLiteral("OldFilter_2")));
-        QCOMPARE(disk.file.group(QStringLiteral("Filter_2x")).readEntry("identifier", QString()), QStringLiteral("XXXXXXXXXXXXXXXX"));
+        QCOMPARE(disk.file.group(QStringLiteral("Filter_2x")).readEntry("identifier", QString()),
+            QStringLiteral("XXXXXXXXXXXXXXXX"));
         QVERIFY(!disk.file.hasGroup(QStringLiteral("Filter_3")) || names.size() == 4);
     }
 
     void removeKeepsEveryEntryAsWritten()
     {
-        writeFilters({a, b}, QStringLiteral("2"));
+        writeFilters({ a, b }, QStringLiteral("2"));
         ZuvoConfigGroup grp(config(), QStringLiteral("Filter_1"));
-        const QStringList tags{QStringLiteral("olvenda:?tag=1,2"), QStringLiteral("back\\slash"), QString()};
+        const QStringList tags { QStringLiteral("olvenda:?tag=1,2"), QStringLiteral("back\\slash"),
+            QString() };
         grp.writeEntry("tagId", tags);
-        grp.writeEntry("status", QVariant::fromValue(QList<int>{2, 4096}));
+        grp.writeEntry("status", QVariant::fromValue(QList<int> { 2, 4096 }));
         grp.writeEntry("searchString", QStringLiteral("  \"quoted, text\"\ttab\nline"));
         grp.writeEntry("futureKey", QStringLiteral("kept"));
         config()->sync();
@@ -279,8 +309,9 @@ private Q_SLOTS:
         const OnDisk disk;
         const ZuvoConfigGroup moved = disk.file.group(QStringLiteral("Filter_0"));
         QCOMPARE(moved.readEntry("tagId", QStringList()), tags);
-        QCOMPARE(moved.readEntry("status", QList<int>()), (QList<int>{2, 4096}));
-        QCOMPARE(moved.readEntry("searchString", QString()), QStringLiteral("  \"quoted, text\"\ttab\nline"));
+        QCOMPARE(moved.readEntry("status", QList<int>()), (QList<int> { 2, 4096 }));
+        QCOMPARE(moved.readEntry("searchString", QString()),
+            QStringLiteral("  \"quoted, text\"\ttab\nline"));
         QCOMPARE(moved.readEntry("futureKey", QString()), QStringLiteral("kept"));
         QVERIFY(!disk.file.hasGroup(QStringLiteral("Filter_1")));
     }
@@ -296,7 +327,8 @@ private Q_SLOTS:
         config()->sync();
         FilterSavedManager::self()->removeFilter(noId.identifier); // empty: nothing
         FilterSavedManager::self()->removeFilter(a.identifier);
-        QCOMPARE(FilterSavedManager::self()->existingFilterNames(), (QStringList{noId.name, b.name, c.name}));
+        QCOMPARE(FilterSavedManager::self()->existingFilterNames(),
+            (QStringList { noId.name, b.name, c.name }));
     }
 };
 

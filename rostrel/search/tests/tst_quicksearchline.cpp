@@ -19,10 +19,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,15 +37,17 @@ using Olvenda::MessageStatus;
 
 namespace
 {
-struct Bar {
+struct Bar
+{
     QuickSearchLine bar;
     SearchLineStatus *line = bar.findChild<SearchLineStatus *>(QStringLiteral("quicksearch"));
-    SearchStatusButtons *states = bar.findChild<SearchStatusButtons *>(QStringLiteral("mSearchStatusButtons"));
+    SearchStatusButtons *states
+        = bar.findChild<SearchStatusButtons *>(QStringLiteral("mSearchStatusButtons"));
     SearchMessageByButtons *against = bar.findChild<SearchMessageByButtons *>();
     SearchLineCommandWidget *commands = bar.findChild<SearchLineCommandWidget *>();
     QComboBox *combo = bar.findChild<QComboBox *>(QStringLiteral("mTagFilterCombo"));
-    QSignalSpy cleared{&bar, &QuickSearchLine::clearButtonClicked};
-    QSignalSpy edited{&bar, &QuickSearchLine::searchEditTextEdited};
+    QSignalSpy cleared { &bar, &QuickSearchLine::clearButtonClicked };
+    QSignalSpy edited { &bar, &QuickSearchLine::searchEditTextEdited };
 
     Bar()
     {
@@ -73,7 +75,8 @@ QStringList commandTexts()
 {
     QStringList out;
     for (int t = SearchLineCommand::To; t <= SearchLineCommand::Category; ++t) {
-        const QString text = SearchLineCommand::generateCommandText(SearchLineCommand::SearchLineType(t));
+        const QString text
+            = SearchLineCommand::generateCommandText(SearchLineCommand::SearchLineType(t));
         if (!text.isEmpty()) {
             out << text;
         }
@@ -101,7 +104,8 @@ private Q_SLOTS:
         QCOMPARE(line->placeholderText(), QStringLiteral("Search"));
         QVERIFY(line->isClearButtonEnabled());
         QVERIFY(!line->isEnabled());
-        QCOMPARE(line->property("_talmor_borders_sides").value<Qt::Edges>(), Qt::Edges(Qt::BottomEdge));
+        QCOMPARE(
+            line->property("_talmor_borders_sides").value<Qt::Edges>(), Qt::Edges(Qt::BottomEdge));
         QCOMPARE(int(line->property("_talmor_borders_sides").value<Qt::Edges>()), 8);
         QComboBox *combo = bar.tagFilterComboBox();
         QCOMPARE(combo->objectName(), QStringLiteral("mTagFilterCombo"));
@@ -115,17 +119,21 @@ private Q_SLOTS:
         const QList<QAction *> actions = line->actions();
         QCOMPARE(actions.size(), 3);
         QCOMPARE(actions.at(0)->toolTip(), QStringLiteral("Show or Hide search command line"));
-        QCOMPARE(actions.at(1)->toolTip(), QStringLiteral("Clear the quick search field when changing folders"));
+        QCOMPARE(actions.at(1)->toolTip(),
+            QStringLiteral("Clear the quick search field when changing folders"));
         QCOMPARE(actions.at(2)->toolTip(), QStringLiteral("Saved Filter"));
         QVERIFY(qobject_cast<FilterSavedMenu *>(actions.at(2)->menu()));
         QVERIFY(line->completer());
         QCOMPARE(line->completer()->caseSensitivity(), Qt::CaseInsensitive);
-        QVERIFY(static_cast<QStringListModel *>(line->completer()->model())->stringList().isEmpty());
+        QVERIFY(
+            static_cast<QStringListModel *>(line->completer()->model())->stringList().isEmpty());
     }
 
     void hiddenBySetting()
     {
-        ZuvoSharedConfig::openConfig()->group(QStringLiteral("RostrelView")).writeEntry("ShowQuickSearch", false);
+        ZuvoSharedConfig::openConfig()
+            ->group(QStringLiteral("RostrelView"))
+            .writeEntry("ShowQuickSearch", false);
         QVERIFY(!Rostrel::RostrelSettings::showQuickSearch());
         QuickSearchLine bar;
         QVERIFY(bar.searchEdit()->isHidden());
@@ -206,7 +214,8 @@ private Q_SLOTS:
         b.state(3)->click();
         b.line->setText(QStringLiteral("report"));
         b.against->findChildren<QToolButton *>().at(2)->click();
-        QCOMPARE(b.bar.searchOptions(), SearchMessageByButtons::SearchOptions(SearchMessageByButtons::SearchAgainstSubject));
+        QCOMPARE(b.bar.searchOptions(),
+            SearchMessageByButtons::SearchOptions(SearchMessageByButtons::SearchAgainstSubject));
 
         auto clearAction = b.line->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
         QVERIFY(clearAction);
@@ -223,7 +232,8 @@ private Q_SLOTS:
         QVERIFY(!b.state(3)->isChecked());
         QVERIFY(b.line->styleSheet().isEmpty());
         QVERIFY(!b.against->isVisible());
-        QCOMPARE(b.bar.searchOptions(), SearchMessageByButtons::SearchOptions(SearchMessageByButtons::SearchEveryWhere));
+        QCOMPARE(b.bar.searchOptions(),
+            SearchMessageByButtons::SearchOptions(SearchMessageByButtons::SearchEveryWhere));
         QVERIFY(b.line->locked()); // the lock survives
         QCOMPARE(b.bar.status().size(), 1); // the stored list too
     }
@@ -231,13 +241,13 @@ private Q_SLOTS:
     void resetFilterKeepsTextAndList()
     {
         Bar b;
-        b.combo->addItems({QStringLiteral("all"), QStringLiteral("tag")});
+        b.combo->addItems({ QStringLiteral("all"), QStringLiteral("tag") });
         b.bar.updateComboboxVisibility();
         QVERIFY(b.combo->isVisible());
         b.combo->setCurrentIndex(1);
         b.line->setLocked(true);
         b.line->setText(QStringLiteral("report"));
-        b.bar.setFilterMessageStatus({MessageStatus::statusImportant()});
+        b.bar.setFilterMessageStatus({ MessageStatus::statusImportant() });
         QVERIFY(b.state(3)->isChecked());
         b.cleared.clear();
         b.edited.clear();
@@ -260,12 +270,15 @@ private Q_SLOTS:
         QVERIFY(lock);
         lock->trigger();
         QVERIFY(b.line->locked());
-        QCOMPARE(lock->toolTip(), QStringLiteral("Prevent the quick search field from being cleared when changing folders"));
+        QCOMPARE(lock->toolTip(),
+            QStringLiteral(
+                "Prevent the quick search field from being cleared when changing folders"));
         b.line->setFocus();
         QTest::keyClick(b.line, Qt::Key_Q, Qt::ShiftModifier | Qt::AltModifier);
         QVERIFY(!b.line->locked());
         QVERIFY(b.line->text().isEmpty()); // the key was not typed
-        QCOMPARE(lock->toolTip(), QStringLiteral("Clear the quick search field when changing folders"));
+        QCOMPARE(
+            lock->toolTip(), QStringLiteral("Clear the quick search field when changing folders"));
         b.line->setLocked(true);
         QVERIFY(b.line->locked());
         b.line->setText(QStringLiteral("abc"));
@@ -298,7 +311,8 @@ private Q_SLOTS:
         b.bar.addCompletionItem(QStringLiteral("foo"));
         const QStringList commands = commandTexts();
         QCOMPARE(commands.size(), 24);
-        QCOMPARE(b.completions(), QStringList({QStringLiteral("foo"), QStringLiteral("bar")}) + commands);
+        QCOMPARE(b.completions(),
+            QStringList({ QStringLiteral("foo"), QStringLiteral("bar") }) + commands);
 
         for (int i = 0; i < 20; ++i) {
             b.bar.addCompletionItem(QStringLiteral("item%1").arg(i));
@@ -318,7 +332,8 @@ private Q_SLOTS:
             menu->close();
             clear->trigger();
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), b.line->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, QPoint(5, 5), b.line->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(b.line, &event);
         QCOMPARE(b.completions(), commands);
     }
@@ -379,11 +394,15 @@ private Q_SLOTS:
         QMenu menu;
         FilterSavedManager::self()->fillMenu(&menu);
         menu.actions().first()->trigger();
-        QCOMPARE(received, (QList<QString>{QStringLiteral("report"), QStringLiteral("report")}));
+        QCOMPARE(received, (QList<QString> { QStringLiteral("report"), QStringLiteral("report") }));
 
         received.clear();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Impossible to load Filter from identifier :.*nothing")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Impossible to load Filter from identifier :.*nothing")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("Impossible to load Filter from identifier :.*nothing")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("Impossible to load Filter from identifier :.*nothing")));
         Q_EMIT FilterSavedManager::self()->activateFilter(QStringLiteral("nothing"));
         QVERIFY(received.isEmpty());
 
@@ -419,8 +438,9 @@ private Q_SLOTS:
     void filterBackground()
     {
         Bar b;
-        b.bar.setFilterMessageStatus({MessageStatus::statusHam()});
-        const QRegularExpression sheet(QStringLiteral("^QLineEdit\\{ background-color:#[0-9a-f]{6} \\}$"));
+        b.bar.setFilterMessageStatus({ MessageStatus::statusHam() });
+        const QRegularExpression sheet(
+            QStringLiteral("^QLineEdit\\{ background-color:#[0-9a-f]{6} \\}$"));
         QVERIFY2(sheet.match(b.line->styleSheet()).hasMatch(), qPrintable(b.line->styleSheet()));
         b.line->setFilterActive(false);
         QVERIFY(b.line->styleSheet().isEmpty());
@@ -433,7 +453,8 @@ private Q_SLOTS:
         b.line->setFilterActive(false);
         b.bar.setSearchOptions(SearchMessageByButtons::SearchAgainstCc);
         QVERIFY(b.against->isVisible());
-        QCOMPARE(b.bar.searchOptions(), SearchMessageByButtons::SearchOptions(SearchMessageByButtons::SearchAgainstCc));
+        QCOMPARE(b.bar.searchOptions(),
+            SearchMessageByButtons::SearchOptions(SearchMessageByButtons::SearchAgainstCc));
         QVERIFY(!b.line->styleSheet().isEmpty());
 
         b.bar.setContainsOutboundMessages(true);
@@ -473,7 +494,8 @@ private Q_SLOTS:
         b.bar.focusQuickSearch(QString());
         QCOMPARE(b.line->text(), QStringLiteral("from:joe"));
 
-        for (QObject *target : {static_cast<QObject *>(&b.bar), static_cast<QObject *>(b.combo)}) {
+        for (QObject *target :
+            { static_cast<QObject *>(&b.bar), static_cast<QObject *>(b.combo) }) {
             QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
             override.ignore();
             QVERIFY(b.bar.eventFilter(target, &override));

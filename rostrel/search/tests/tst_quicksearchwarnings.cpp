@@ -32,9 +32,7 @@ QList<Olvenda::CollectionFetchJob *> jobsOf(QObject *warning)
 // Waits until the warning's fetches have reported and gone.
 bool settled(QObject *warning)
 {
-    return QTest::qWaitFor([warning]() {
-        return jobsOf(warning).isEmpty();
-    });
+    return QTest::qWaitFor([warning]() { return jobsOf(warning).isEmpty(); });
 }
 }
 
@@ -59,11 +57,11 @@ private Q_SLOTS:
         imap.setResource(QStringLiteral("olvenda_imap_resource_0"));
         Olvenda::CachePolicy headersOnly;
         headersOnly.setInheritFromParent(false);
-        headersOnly.setLocalParts({QStringLiteral("HEAD")});
+        headersOnly.setLocalParts({ QStringLiteral("HEAD") });
         imap.setCachePolicy(headersOnly);
         mImapHeaders = partialFolder(imap, QStringLiteral("imap headers"), root);
         Olvenda::CachePolicy whole = headersOnly;
-        whole.setLocalParts({QStringLiteral("HEAD"), QStringLiteral("RFC822")});
+        whole.setLocalParts({ QStringLiteral("HEAD"), QStringLiteral("RFC822") });
         imap.setCachePolicy(whole);
         mImapWhole = partialFolder(imap, QStringLiteral("imap whole"), root);
 
@@ -88,7 +86,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("blanks") << QStringLiteral("    ") << false;
         QTest::newRow("tab inside a word") << QStringLiteral("ab\tcd") << false;
-        QTest::newRow("two letters between blanks") << QStringLiteral("report  ab  summary") << true;
+        QTest::newRow("two letters between blanks")
+            << QStringLiteral("report  ab  summary") << true;
         QTest::newRow("word padded by a tab") << QStringLiteral("ab\t") << true;
     }
     void shortWords()
@@ -132,7 +131,8 @@ private Q_SLOTS:
         QVERIFY(notice.isHidden());
         QVERIFY(!notice.isCloseButtonVisible());
         QCOMPARE(notice.messageType(), ZuvoMessageWidget::Warning);
-        QCOMPARE(notice.text(), QStringLiteral("Current Tab is locked. <a href=\"unlock\">(Unlock it)</a>"));
+        QCOMPARE(notice.text(),
+            QStringLiteral("Current Tab is locked. <a href=\"unlock\">(Unlock it)</a>"));
         QSignalSpy spy(&notice, &TabLockedWarning::unlockTabRequested);
         Q_EMIT notice.linkActivated(QStringLiteral("http://example.org/"));
         Q_EMIT notice.linkActivated(QStringLiteral("Unlock"));
@@ -160,8 +160,10 @@ private Q_SLOTS:
         QTest::newRow("one folder behind") << QStringLiteral("complete partial") << false << true;
         QTest::newRow("sub-folder not looked at") << QStringLiteral("parent") << false << false;
         QTest::newRow("sub-folder behind, recursive") << QStringLiteral("parent") << true << true;
-        QTest::newRow("IMAP keeping headers only") << QStringLiteral("imapHeaders") << false << false;
-        QTest::newRow("IMAP keeping whole messages") << QStringLiteral("imapWhole") << false << true;
+        QTest::newRow("IMAP keeping headers only")
+            << QStringLiteral("imapHeaders") << false << false;
+        QTest::newRow("IMAP keeping whole messages")
+            << QStringLiteral("imapWhole") << false << true;
         QTest::newRow("hidden folder") << QStringLiteral("hidden complete") << false << false;
     }
     void indexing()
@@ -182,7 +184,7 @@ private Q_SLOTS:
         Olvenda::PersistentSearchAttribute *attr = nullptr;
         Collection search(424242);
         attr = search.attribute<Olvenda::PersistentSearchAttribute>(Collection::AddIfMissing);
-        attr->setQueryCollections({987654});
+        attr->setQueryCollections({ 987654 });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".+")));
         warning.setCollection(search);
         QVERIFY(settled(&warning));
@@ -210,10 +212,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("recursive");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("then an ordinary folder") << QStringLiteral("complete partial") << QString() << false << false;
-        QTest::newRow("then an indexed search") << QStringLiteral("partial") << QStringLiteral("complete") << false << false;
-        QTest::newRow("then a search behind") << QStringLiteral("complete") << QStringLiteral("partial") << false << true;
-        QTest::newRow("during the recursive step") << QStringLiteral("parent") << QStringLiteral("complete") << true << false;
+        QTest::newRow("then an ordinary folder")
+            << QStringLiteral("complete partial") << QString() << false << false;
+        QTest::newRow("then an indexed search")
+            << QStringLiteral("partial") << QStringLiteral("complete") << false << false;
+        QTest::newRow("then a search behind")
+            << QStringLiteral("complete") << QStringLiteral("partial") << false << true;
+        QTest::newRow("during the recursive step")
+            << QStringLiteral("parent") << QStringLiteral("complete") << true << false;
     }
     void staleResultsAreIgnored()
     {
@@ -246,7 +252,7 @@ private:
         value.setId(-1);
         value.setName(name);
         value.setParentCollection(parent);
-        value.setContentMimeTypes({QStringLiteral("message/rfc822"), Collection::mimeType()});
+        value.setContentMimeTypes({ QStringLiteral("message/rfc822"), Collection::mimeType() });
         const Collection folder = Store::createCollection(value);
         if (!folder.isValid() || Store::importMbox(ZUVO_TEST_DATA("four.mbox"), folder) != 4) {
             qWarning() << "could not fill" << name;
@@ -258,9 +264,10 @@ private:
 
     Collection searchFolder(const QString &names, bool recursive, qint64 id = 5000)
     {
-        const QHash<QString, Collection> byName{{QStringLiteral("complete"), mComplete},     {QStringLiteral("partial"), mPartial},
-                                                {QStringLiteral("parent"), mParent},         {QStringLiteral("imapHeaders"), mImapHeaders},
-                                                {QStringLiteral("imapWhole"), mImapWhole},   {QStringLiteral("hidden"), mHidden}};
+        const QHash<QString, Collection> byName { { QStringLiteral("complete"), mComplete },
+            { QStringLiteral("partial"), mPartial }, { QStringLiteral("parent"), mParent },
+            { QStringLiteral("imapHeaders"), mImapHeaders },
+            { QStringLiteral("imapWhole"), mImapWhole }, { QStringLiteral("hidden"), mHidden } };
         QList<qint64> ids;
         for (const QString &name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             ids << byName.value(name).id();

@@ -100,20 +100,25 @@ private Q_SLOTS:
     {
         FilterSavedMenu menu;
         Q_EMIT menu.aboutToShow();
-        QCOMPARE(texts(menu), (QStringList{QStringLiteral("Save Filter..."), QStringLiteral("--"), QStringLiteral("Configure...")}));
+        QCOMPARE(texts(menu),
+            (QStringList { QStringLiteral("Save Filter..."), QStringLiteral("--"),
+                QStringLiteral("Configure...") }));
     }
 
     void menuIsRebuiltOnEachShowing()
     {
-        writeFilters({{QStringLiteral("A"), QStringLiteral("idA")}, {QStringLiteral("B"), QStringLiteral("idB")}});
+        writeFilters({ { QStringLiteral("A"), QStringLiteral("idA") },
+            { QStringLiteral("B"), QStringLiteral("idB") } });
         FilterSavedMenu menu;
         Q_EMIT menu.aboutToShow();
-        const QStringList expected{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("--"), QStringLiteral("Save Filter..."),
-                                   QStringLiteral("--"), QStringLiteral("Configure...")};
+        const QStringList expected { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("--"),
+            QStringLiteral("Save Filter..."), QStringLiteral("--"),
+            QStringLiteral("Configure...") };
         QCOMPARE(texts(menu), expected);
         QPointer<QAction> oldA = menu.actions().first();
 
-        FilterSavedManager::self()->updateFilter(QStringLiteral("idB"), QStringLiteral("B2"), QString());
+        FilterSavedManager::self()->updateFilter(
+            QStringLiteral("idB"), QStringLiteral("B2"), QString());
         Q_EMIT menu.aboutToShow();
         QVERIFY(!oldA); // the old entries went with the rebuild
         QStringList renamed = expected;
@@ -148,7 +153,7 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         FilterNameDialog dlg;
         QVERIFY(!okButton(&dlg)->isEnabled());
-        dlg.setExistingFilterNames({QStringLiteral("Work"), QStringLiteral("Home")});
+        dlg.setExistingFilterNames({ QStringLiteral("Work"), QStringLiteral("Home") });
         nameField(&dlg)->setText(QStringLiteral("x"));
         nameField(&dlg)->clear();
         QTest::keyClicks(nameField(&dlg), text);
@@ -162,7 +167,7 @@ private Q_SLOTS:
         FilterNameDialog dlg;
         dlg.setFilterName(QStringLiteral("Work"));
         QVERIFY(okButton(&dlg)->isEnabled());
-        dlg.setExistingFilterNames({QStringLiteral("Work")});
+        dlg.setExistingFilterNames({ QStringLiteral("Work") });
         QVERIFY(okButton(&dlg)->isEnabled());
         QTest::keyClick(nameField(&dlg), Qt::Key_Space);
         QVERIFY(!okButton(&dlg)->isEnabled());
@@ -174,11 +179,13 @@ private Q_SLOTS:
 
     void configureDialogLists()
     {
-        writeFilters({{QStringLiteral("A"), QStringLiteral("idA"), QStringLiteral("mail-flag")}, {QStringLiteral("A"), QString()}});
+        writeFilters({ { QStringLiteral("A"), QStringLiteral("idA"), QStringLiteral("mail-flag") },
+            { QStringLiteral("A"), QString() } });
         ConfigureFiltersDialog dlg;
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Configure Filter"));
         QCOMPARE(dlg.size(), QSize(600, 400));
-        auto list = dlg.findChild<ConfigureFiltersListWidget *>(QStringLiteral("mListFiltersWidget"));
+        auto list
+            = dlg.findChild<ConfigureFiltersListWidget *>(QStringLiteral("mListFiltersWidget"));
         QVERIFY(list);
         QCOMPARE(list->count(), 2);
         auto first = static_cast<FilterListWidgetItem *>(list->item(0));
@@ -203,16 +210,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
 
         // The store is given a marker name first, so that a write shows.
-        QTest::newRow("rename trims") << QStringLiteral("  New  ") << QString() << true << QStringLiteral("New") << QStringLiteral("New");
-        QTest::newRow("same name and icon writes nothing") << QStringLiteral("A") << QStringLiteral("mail-flag") << true
-                                                           << QStringLiteral("A") << QStringLiteral("marker");
-        QTest::newRow("new icon only") << QStringLiteral("A") << QStringLiteral("mail-tag") << true << QStringLiteral("A")
-                                       << QStringLiteral("A");
-        QTest::newRow("blank name changes nothing") << QStringLiteral("   ") << QString() << true << QStringLiteral("A")
-                                                    << QStringLiteral("marker");
-        QTest::newRow("another filter's name is fine") << QStringLiteral("B") << QString() << true << QStringLiteral("B")
-                                                       << QStringLiteral("B");
-        QTest::newRow("cancelled") << QStringLiteral("New") << QString() << false << QStringLiteral("A") << QStringLiteral("marker");
+        QTest::newRow("rename trims") << QStringLiteral("  New  ") << QString() << true
+                                      << QStringLiteral("New") << QStringLiteral("New");
+        QTest::newRow("same name and icon writes nothing")
+            << QStringLiteral("A") << QStringLiteral("mail-flag") << true << QStringLiteral("A")
+            << QStringLiteral("marker");
+        QTest::newRow("new icon only") << QStringLiteral("A") << QStringLiteral("mail-tag") << true
+                                       << QStringLiteral("A") << QStringLiteral("A");
+        QTest::newRow("blank name changes nothing")
+            << QStringLiteral("   ") << QString() << true << QStringLiteral("A")
+            << QStringLiteral("marker");
+        QTest::newRow("another filter's name is fine")
+            << QStringLiteral("B") << QString() << true << QStringLiteral("B")
+            << QStringLiteral("B");
+        QTest::newRow("cancelled") << QStringLiteral("New") << QString() << false
+                                   << QStringLiteral("A") << QStringLiteral("marker");
     }
     void editing()
     {
@@ -222,7 +234,8 @@ private Q_SLOTS:
         QFETCH(QString, listed);
         QFETCH(QString, stored);
 
-        writeFilters({{QStringLiteral("A"), QStringLiteral("idA"), QStringLiteral("mail-flag")}, {QStringLiteral("B"), QStringLiteral("idB")}});
+        writeFilters({ { QStringLiteral("A"), QStringLiteral("idA"), QStringLiteral("mail-flag") },
+            { QStringLiteral("B"), QStringLiteral("idB") } });
         ConfigureFiltersWidget widget;
         auto list = widget.findChild<ConfigureFiltersListWidget *>();
         config()->group(QStringLiteral("Filter_0")).writeEntry("name", QStringLiteral("marker"));
@@ -249,7 +262,8 @@ private Q_SLOTS:
 
     void removingAsksFirst()
     {
-        writeFilters({{QStringLiteral("A"), QStringLiteral("idA")}, {QStringLiteral("B"), QStringLiteral("idB")}});
+        writeFilters({ { QStringLiteral("A"), QStringLiteral("idA") },
+            { QStringLiteral("B"), QStringLiteral("idB") } });
         ConfigureFiltersDialog dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -290,10 +304,12 @@ private Q_SLOTS:
         QVERIFY(chooseFromContextMenu(onFirst, QStringLiteral("Remove")));
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->item(0)->text(), QStringLiteral("B"));
-        QCOMPARE(FilterSavedManager::self()->existingFilterNames(), QStringList{QStringLiteral("B")});
+        QCOMPARE(
+            FilterSavedManager::self()->existingFilterNames(), QStringList { QStringLiteral("B") });
 
         // Blank space below the items opens no menu.
-        QVERIFY(!chooseFromContextMenu(QPoint(5, list->viewport()->height() - 3), QStringLiteral("Remove")));
+        QVERIFY(!chooseFromContextMenu(
+            QPoint(5, list->viewport()->height() - 3), QStringLiteral("Remove")));
     }
 
     void emptyListSaysSo()
@@ -306,7 +322,8 @@ private Q_SLOTS:
         // Something is painted in the middle of the empty list, and not once it has a row.
         const auto inkAt = [](const QImage &img) {
             int dark = 0;
-            const QRect middle(img.width() / 4, img.height() / 3, img.width() / 2, img.height() / 3);
+            const QRect middle(
+                img.width() / 4, img.height() / 3, img.width() / 2, img.height() / 3);
             const QRgb bg = img.pixel(2, img.height() - 3);
             for (int y = middle.top(); y < middle.bottom(); ++y) {
                 for (int x = middle.left(); x < middle.right(); ++x) {

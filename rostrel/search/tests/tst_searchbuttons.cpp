@@ -55,15 +55,16 @@ private Q_SLOTS:
         SearchStatusButtons buttons;
         const QList<QToolButton *> all = toolButtons(&buttons);
         QCOMPARE(all.size(), 11);
-        const QStringList tips = {QStringLiteral("Unread"), QStringLiteral("Replied"), QStringLiteral("Forwarded"),
-                                  QStringLiteral("Important"), QStringLiteral("Action Item"), QStringLiteral("Watched"),
-                                  QStringLiteral("Ignored"), QStringLiteral("Has Attachment"),
-                                  QStringLiteral("Has Invitation"), QStringLiteral("Spam"), QStringLiteral("Ham")};
-        const QList<MessageStatus> states = {
-            MessageStatus::statusUnread(),        MessageStatus::statusReplied(),  MessageStatus::statusForwarded(),
-            MessageStatus::statusImportant(),     MessageStatus::statusToAct(),    MessageStatus::statusWatched(),
-            MessageStatus::statusIgnored(),       MessageStatus::statusHasAttachment(),
-            MessageStatus::statusHasInvitation(), MessageStatus::statusSpam(),     MessageStatus::statusHam()};
+        const QStringList tips = { QStringLiteral("Unread"), QStringLiteral("Replied"),
+            QStringLiteral("Forwarded"), QStringLiteral("Important"), QStringLiteral("Action Item"),
+            QStringLiteral("Watched"), QStringLiteral("Ignored"), QStringLiteral("Has Attachment"),
+            QStringLiteral("Has Invitation"), QStringLiteral("Spam"), QStringLiteral("Ham") };
+        const QList<MessageStatus> states = { MessageStatus::statusUnread(),
+            MessageStatus::statusReplied(), MessageStatus::statusForwarded(),
+            MessageStatus::statusImportant(), MessageStatus::statusToAct(),
+            MessageStatus::statusWatched(), MessageStatus::statusIgnored(),
+            MessageStatus::statusHasAttachment(), MessageStatus::statusHasInvitation(),
+            MessageStatus::statusSpam(), MessageStatus::statusHam() };
         auto group = buttons.findChild<QButtonGroup *>(QStringLiteral("mButtonGroup"));
         QVERIFY(group);
         QVERIFY(!group->exclusive());
@@ -84,13 +85,13 @@ private Q_SLOTS:
         all.at(3)->click(); // Important first ...
         all.at(0)->click(); // ... then Unread: the list still follows the row.
         QCOMPARE(spy.size(), 2);
-        QCOMPARE(emitted(spy, 0), QList<qint32>{important});
-        QCOMPARE(emitted(spy, 1), (QList<qint32>{unread, important}));
+        QCOMPARE(emitted(spy, 0), QList<qint32> { important });
+        QCOMPARE(emitted(spy, 1), (QList<qint32> { unread, important }));
 
         all.at(3)->click();
         all.at(0)->click();
         QCOMPARE(spy.size(), 4);
-        QCOMPARE(emitted(spy, 2), QList<qint32>{unread});
+        QCOMPARE(emitted(spy, 2), QList<qint32> { unread });
         QVERIFY(emitted(spy, 3).isEmpty());
     }
 
@@ -99,12 +100,13 @@ private Q_SLOTS:
         SearchStatusButtons buttons;
         QSignalSpy spy(&buttons, &SearchStatusButtons::filterStatusChanged);
         const QList<QToolButton *> all = toolButtons(&buttons);
-        buttons.setFilterMessageStatus({MessageStatus::statusUnread()});
+        buttons.setFilterMessageStatus({ MessageStatus::statusUnread() });
 
         // A sent state has no button: logged and skipped, the rest still applied.
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("status not found.*%1").arg(MessageStatus::statusSent().toQInt32())));
-        buttons.setFilterMessageStatus({MessageStatus::statusSent(), MessageStatus::statusHam()});
+            QRegularExpression(QStringLiteral("status not found.*%1")
+                                   .arg(MessageStatus::statusSent().toQInt32())));
+        buttons.setFilterMessageStatus({ MessageStatus::statusSent(), MessageStatus::statusHam() });
         QVERIFY(all.at(0)->isChecked());
         QVERIFY(all.at(10)->isChecked());
         QVERIFY(!all.at(3)->isChecked());
@@ -116,9 +118,9 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), 0);
 
         // After a programmatic check, a click reports both.
-        buttons.setFilterMessageStatus({MessageStatus::statusHam()});
+        buttons.setFilterMessageStatus({ MessageStatus::statusHam() });
         all.at(0)->click();
-        QCOMPARE(emitted(spy, 0), (QList<qint32>{unread, ham}));
+        QCOMPARE(emitted(spy, 0), (QList<qint32> { unread, ham }));
     }
 
     void searchAgainstStartsWithFullMessage()
@@ -132,8 +134,10 @@ private Q_SLOTS:
         for (QToolButton *b : all) {
             texts << b->text();
         }
-        QCOMPARE(texts, (QStringList{QStringLiteral("Full Message"), QStringLiteral("Body"), QStringLiteral("Subject"),
-                                     QStringLiteral("From"), QStringLiteral("BCC"), QStringLiteral("CC")}));
+        QCOMPARE(texts,
+            (QStringList { QStringLiteral("Full Message"), QStringLiteral("Body"),
+                QStringLiteral("Subject"), QStringLiteral("From"), QStringLiteral("BCC"),
+                QStringLiteral("CC") }));
         auto group = buttons.findChild<QButtonGroup *>(QStringLiteral("mButtonGroup"));
         QVERIFY(group->exclusive());
         QCOMPARE(group->id(all.at(3)), int(SearchMessageByButtons::SearchAgainstTo));
@@ -213,8 +217,9 @@ private Q_SLOTS:
         QCOMPARE(all.last()->text(), QStringLiteral("Category"));
         QCOMPARE(all.last()->toolTip(), QStringLiteral("category:"));
         for (QPushButton *b : all) {
-            QVERIFY2(!b->toolTip().startsWith(QLatin1String("size")) && !b->toolTip().startsWith(QLatin1String("larger")),
-                     qPrintable(b->toolTip()));
+            QVERIFY2(!b->toolTip().startsWith(QLatin1String("size"))
+                    && !b->toolTip().startsWith(QLatin1String("larger")),
+                qPrintable(b->toolTip()));
         }
         QVERIFY(widget.findChild<Adlet::AdletFlowLayout *>(QStringLiteral("flowLayout")));
     }
@@ -223,7 +228,8 @@ private Q_SLOTS:
     {
         SearchLineCommandWidget panel;
         QSignalSpy spy(&panel, &SearchLineCommandWidget::insertCommand);
-        auto buttons = panel.findChild<SearchLineCommandButtonsWidget *>(QStringLiteral("mSearchLineCommandButtonsWidget"));
+        auto buttons = panel.findChild<SearchLineCommandButtonsWidget *>(
+            QStringLiteral("mSearchLineCommandButtonsWidget"));
         QVERIFY(buttons);
         buttons->findChild<QPushButton *>(QStringLiteral("is:unread "))->click();
         buttons->findChild<QPushButton *>(QStringLiteral("from:"))->click();
