@@ -65,6 +65,12 @@ private Q_SLOTS:
         imap.setCachePolicy(whole);
         mImapWhole = partialFolder(imap, QStringLiteral("imap whole"), root);
 
+        // Only IMAP folders are judged by what they keep locally.
+        Collection maildir;
+        maildir.setResource(QStringLiteral("olvenda_maildir_resource_0"));
+        maildir.setCachePolicy(headersOnly);
+        mMaildirHeaders = partialFolder(maildir, QStringLiteral("maildir headers"), root);
+
         Collection hidden;
         hidden.addAttribute(new Olvenda::EntityHiddenAttribute);
         mHidden = partialFolder(hidden, QStringLiteral("hidden"), root);
@@ -164,6 +170,8 @@ private Q_SLOTS:
             << QStringLiteral("imapHeaders") << false << false;
         QTest::newRow("IMAP keeping whole messages")
             << QStringLiteral("imapWhole") << false << true;
+        QTest::newRow("other resource keeping headers only")
+            << QStringLiteral("maildirHeaders") << false << true;
         QTest::newRow("hidden folder") << QStringLiteral("hidden complete") << false << false;
     }
     void indexing()
@@ -267,9 +275,14 @@ private:
         const QHash<QString, Collection> byName { { QStringLiteral("complete"), mComplete },
             { QStringLiteral("partial"), mPartial }, { QStringLiteral("parent"), mParent },
             { QStringLiteral("imapHeaders"), mImapHeaders },
-            { QStringLiteral("imapWhole"), mImapWhole }, { QStringLiteral("hidden"), mHidden } };
+            { QStringLiteral("imapWhole"), mImapWhole },
+            { QStringLiteral("maildirHeaders"), mMaildirHeaders },
+            { QStringLiteral("hidden"), mHidden } };
         QList<qint64> ids;
         for (const QString &name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!byName.contains(name)) {
+                qFatal("no test folder named %s", qPrintable(name));
+            }
             ids << byName.value(name).id();
         }
         Collection search(id);
@@ -286,6 +299,7 @@ private:
     Collection mChild;
     Collection mImapHeaders;
     Collection mImapWhole;
+    Collection mMaildirHeaders;
     Collection mHidden;
 };
 
