@@ -36,6 +36,13 @@ namespace
 // Guards the second run of the column application, shared by all views.
 bool gApplyingThemeColumnsAgain = false;
 
+// The read-state icon carries no clickable capability bit, yet it is one of the icons a click
+// toggles; treat it like the other status icons.
+bool reactsToClicks(const Rostrel::Core::Theme::ContentItem *ci)
+{
+    return ci && (ci->isClickable() || ci->type() == Rostrel::Core::Theme::ContentItem::UnreadReadIcon);
+}
+
 QPoint eventPos(const QMouseEvent *e)
 {
     const QPointF p = e->position();
@@ -1252,7 +1259,7 @@ void ViewPrivate::onPressed(QMouseEvent *e)
             break;
         case Qt::LeftButton: {
             const Theme::ContentItem *ci = mDelegate->hitContentItem();
-            if (!ci || !ci->isClickable()) {
+            if (!reactsToClicks(ci)) {
                 q->QTreeView::mousePressEvent(e);
                 break;
             }
@@ -1343,7 +1350,7 @@ void View::mouseDoubleClickEvent(QMouseEvent *e)
         QTreeView::mousePressEvent(e);
         if (e->button() == Qt::LeftButton) {
             const Theme::ContentItem *ci = d->mDelegate->hitContentItem();
-            if (ci && ci->isIcon() && ci->isClickable()) {
+            if (ci && ci->isIcon() && reactsToClicks(ci)) {
                 return;
             }
             d->mWidget->viewMessageActivated(static_cast<MessageItem *>(it));
