@@ -125,6 +125,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
 ViewerPrivate::~ViewerPrivate()
 {
     mUpdateReaderWinTimer->stop();
+    cancelPageInSlices();
     // The page's files go with the node helper; the style objects are shared and must not keep
     // a pointer to it.
     if (HeaderStyle *style = mHeaderStylePlugin ? mHeaderStylePlugin->headerStyle() : nullptr) {
@@ -153,6 +154,7 @@ void ViewerPrivate::recreateCssHelper()
 
 void ViewerPrivate::resetForNewMessage()
 {
+    cancelPageInSlices();
     mDkimWidgetInfo->clear();
     mWarningBars->resetForNewMessage();
     mScamSuspected = false;
@@ -302,6 +304,7 @@ void ViewerPrivate::updateReaderWin()
         return;
     }
     ++mRecursionCount;
+    cancelPageInSlices();
     mViewer->setAllowExternalContent(effectiveLoadExternal());
     mHtmlWriter->reset();
     if (mMessage) {
@@ -348,7 +351,16 @@ void ViewerPrivate::writeMessagePage()
         mHtmlWriter->write(QStringLiteral("<p></p>"));
     }
 
+    if (writesInSlices(mMessage.get())) {
+        writeMessagePageInSlices();
+        return;
+    }
     parseAndRender(mMessage.get());
+    finishMessagePage();
+}
+
+void ViewerPrivate::finishMessagePage()
+{
     mColorBar->refresh();
     mHtmlWriter->write(mCSSHelper->endBodyHtml());
     connect(mViewer, &QWebEngineView::loadFinished, this,
@@ -358,7 +370,7 @@ void ViewerPrivate::writeMessagePage()
     mHtmlWriter->end();
 }
 
-void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
+ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
 {
     mNodeHelper->removeTempFiles();
 
@@ -374,11 +386,29 @@ void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
             mNodeHelper->writeNodeToTempFile(vCardNode);
         }
     }
-
-    auto *message = dynamic_cast<ZuvoMime::Message *>(node);
     if (mMessage) {
         mNodeHelper->setNodeUnprocessed(mMessage.get(), true);
     }
+    return vCardNode;
+}
+
+void ViewerPrivate::finishParse(ZuvoMime::Content *node)
+{
+    mNodeHelper->setEncryptionState(node, mNodeHelper->overallEncryptionState(node));
+    const auto signature = mNodeHelper->overallSignatureState(node);
+    if (!(signature == Arborel::PelorinMsgNotSigned
+            && mNodeHelper->signatureState(node) != Arborel::PelorinMsgSignatureStateUnknown)) {
+        mNodeHelper->setSignatureState(node, signature);
+    }
+    if (node == mMessage.get()) {
+        updateAutocrypt(mMessage.get());
+    }
+}
+
+void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
+{
+    ZuvoMime::Content *vCardNode = prepareParse(node);
+    auto *message = dynamic_cast<ZuvoMime::Message *>(node);
     const bool onlyOneNode = node != mMessage.get();
     MailViewerSource source(this);
     Arborel::ObjectTreeParser parser(&source, mNodeHelper);
@@ -389,16 +419,7 @@ void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
         mHtmlWriter->write(writeMessageHeader(message, vCardNode, true));
     }
     source.render(parser.parsedPart(), onlyOneNode);
-
-    mNodeHelper->setEncryptionState(node, mNodeHelper->overallEncryptionState(node));
-    const auto signature = mNodeHelper->overallSignatureState(node);
-    if (!(signature == Arborel::PelorinMsgNotSigned
-            && mNodeHelper->signatureState(node) != Arborel::PelorinMsgSignatureStateUnknown)) {
-        mNodeHelper->setSignatureState(node, signature);
-    }
-    if (node == mMessage.get()) {
-        updateAutocrypt(mMessage.get());
-    }
+    finishParse(node);
 }
 
 QString ViewerPrivate::writeMessageHeader(

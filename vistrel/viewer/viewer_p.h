@@ -156,6 +156,18 @@ public:
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
+    // Before a parse: temporary files of the last page go, a vCard child is found (null when
+    // none holds a contact). After it: the node's crypto state and the Autocrypt update.
+    ZuvoMime::Content *prepareParse(ZuvoMime::Content *node);
+    void finishParse(ZuvoMime::Content *node);
+    // The end of a message page, once its body is written: the page goes to the view.
+    void finishMessagePage();
+    // A message of many parts is written over several turns of the event loop (parse and
+    // header, body, hand-over), so that showing it never holds the GUI thread for long; a newer
+    // render or another message drops the page in progress.
+    [[nodiscard]] bool writesInSlices(ZuvoMime::Content *node) const;
+    void writeMessagePageInSlices();
+    void cancelPageInSlices();
     // The header block; empty without a header style.
     QString writeMessageHeader(ZuvoMime::Message *message, ZuvoMime::Content *vCardNode,
         bool topLevel);
@@ -219,6 +231,13 @@ public:
     bool mUseFixedFont = false;
     int mLevelQuote = -1;
     int mRecursionCount = 0;
+    // Counts the pages begun, so that the slices of an older page see they are out of date.
+    quint64 mPageGeneration = 0;
+    struct PageInSlices;
+    struct PageInSlicesDeleter {
+        void operator()(PageInSlices *page) const;
+    };
+    std::unique_ptr<PageInSlices, PageInSlicesDeleter> mPageInSlices;
     QString mOverrideEncoding;
     const AttachmentStrategy *mAttachmentStrategy = nullptr;
     HtmlHeadSettings mHtmlHeadSettings;

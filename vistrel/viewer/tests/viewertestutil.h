@@ -82,6 +82,11 @@ struct ShownViewer
         }
         return loads.count() > before;
     }
+    bool show(const std::shared_ptr<ZuvoMime::Message> &msg)
+    {
+        viewer.setMessage(msg, Arborel::UpdateMode::Force);
+        return waitForLoad();
+    }
     bool showItem(const Olvenda::Item &item)
     {
         viewer.setMessageItem(item, Arborel::UpdateMode::Force);

@@ -1,0 +1,238 @@
+// The viewer's construction with and without the host's action collection, its actions, the
+// configuration read and written back, zoom and the override charset, on the real engine
+// offscreen.
+#include "testsupport/testenvironment.h"
+
+#include "viewertestutil.h"
+
+#include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/support/vistrelsettings.h"
+
+#include "medulo/core/medulosettings.h"
+
+#include "adlet/slidecontainer.h"
+#include "vocalis/texttospeechcontainerwidget.h"
+#include "zuvoxmlgui/zuvoselectaction.h"
+
+#include <QSplitter>
+
+using namespace Vistrel;
+using namespace ViewerTestUtil;
+
+class ViewerConfigTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        VistrelSettings::self();
+        VistrelSettings::setHtmlMail(false);
+        VistrelSettings::setZoomFactor(100);
+    }
+
+    void actionsInTheHostsCollection()
+    {
+        ShownViewer shown(true);
+        const QStringList names = { QStringLiteral("view_attachments"), QStringLiteral("view_attachments_as_icons"),
+            QStringLiteral("view_attachments_smart"), QStringLiteral("view_attachments_inline"),
+            QStringLiteral("view_attachments_hide"), QStringLiteral("view_attachments_headeronly"),
+            QStringLiteral("encoding"), QStringLiteral("pelorin_copy"), QStringLiteral("mark_all_text"),
+            QStringLiteral("copy_url"), QStringLiteral("open_url"), QStringLiteral("toggle_fixedfont"),
+            QStringLiteral("toggle_mimeparttree"), QStringLiteral("view_source"), QStringLiteral("save_message"),
+            QStringLiteral("save_message_display_format"), QStringLiteral("reset_message_display_format"),
+            QStringLiteral("scroll_up"), QStringLiteral("scroll_down"), QStringLiteral("scroll_up_more"),
+            QStringLiteral("scroll_down_more"), QStringLiteral("toggle_html_display_mode"),
+            QStringLiteral("load_external_reference"), QStringLiteral("speak_text"),
+            QStringLiteral("sharefold_share_text_menu"), QStringLiteral("copy_image_location"),
+            QStringLiteral("find_in_messages"), QStringLiteral("shareservice_menu"),
+            QStringLiteral("disable_emoticon"), QStringLiteral("development_tools") };
+        for (const QString &name : names) {
+            QVERIFY2(shown.actions->action(name), qPrintable(name));
+        }
+        QCOMPARE(shown.viewer.saveAsAction(), shown.actions->action(QStringLiteral("save_message")));
+        QCOMPARE(ZuvoActionCollection::defaultShortcut(shown.actions->action(QStringLiteral("toggle_fixedfont"))),
+            QKeySequence(Qt::Key_X));
+        QVERIFY(!ZuvoActionCollection::isShortcutsConfigurable(shown.viewer.copyImageLocation()));
+        // The help text of an action doubles as its tool tip.
+        QCOMPARE(shown.actions->action(QStringLiteral("load_external_reference"))->toolTip(),
+            QStringLiteral("Load external references from the Internet for this message."));
+        // Nothing is selected yet, so there is nothing to copy.
+        QVERIFY(!shown.viewer.copyAction()->isEnabled());
+        auto *encoding = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
+        QCOMPARE(encoding->currentItem(), 0);
+        QCOMPARE(encoding->items().constFirst(), QStringLiteral("Auto"));
+        // The widget tree: the reader box holds the read-aloud bar, the page and the find bar.
+        QVERIFY(shown.viewer.findChild<QSplitter *>(QStringLiteral("mSplitter")));
+        QVERIFY(shown.viewer.findChild<Vocalis::TextToSpeechContainerWidget *>(QStringLiteral("TextToSpeechContainerWidget")));
+        QVERIFY(shown.viewer.findChild<Adlet::SlideContainer *>(QStringLiteral("slidercontainer")));
+    }
+
+    void withoutActionCollection()
+    {
+        ShownViewer shown;
+        QVERIFY(!shown.viewer.copyAction());
+        QVERIFY(!shown.viewer.toggleFixFontAction());
+        QVERIFY(!shown.viewer.shareServiceUrlMenu());
+        QCOMPARE(shown.viewer.webViewZoomFactor(), -1.0);
+        shown.viewer.setZoomFactor(150);
+        QCOMPARE(shown.viewer.webViewZoomFactor(), -1.0);
+        QCOMPARE(shown.viewer.mainWindow(), &shown.viewer);
+    }
+
+    void zoomFromTheSettings_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("viewZoom");
+        QTest::newRow("in range") << 250.0 << 2.5;
+        QTest::newRow("too large") << 500.0 << 1.0;
+        QTest::newRow("too small") << 5.0 << 1.0;
+    }
+
+    void zoomFromTheSettings()
+    {
+        QFETCH(double, stored);
+        QFETCH(double, viewZoom);
+        VistrelSettings::setZoomFactor(stored);
+        ShownViewer shown(true);
+        QCOMPARE(shown.view()->zoomFactor(), viewZoom);
+        VistrelSettings::setZoomFactor(100);
+    }
+
+    void wheelZoomStaysInRange_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("two up from 280") << 280.0 << 2 << 300.0;
+        QTest::newRow("three up from 280") << 280.0 << 3 << 280.0;
+        QTest::newRow("one down from 20") << 20.0 << -1 << 10.0;
+        QTest::newRow("two down from 20") << 20.0 << -2 << 20.0;
+    }
+
+    void wheelZoomStaysInRange()
+    {
+        QFETCH(double, start);
+        QFETCH(int, steps);
+        QFETCH(double, zoom);
+        ShownViewer shown(true);
+        shown.viewer.setWebViewZoomFactor(start);
+        QSignalSpy changed(&shown.viewer, &Viewer::zoomChanged);
+        Q_EMIT shown.view()->wheelZoomChanged(steps);
+        QCOMPARE(shown.viewer.webViewZoomFactor(), zoom);
+        QCOMPARE(VistrelSettings::zoomFactor(), zoom);
+        QCOMPARE(changed.count(), zoom == start ? 0 : 1);
+        QCOMPARE(shown.view()->zoomFactor(), zoom / 100.0);
+        VistrelSettings::setZoomFactor(100);
+    }
+
+    void attachmentStrategyActions()
+    {
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
+        const int pages = shown.pages.count();
+        QAction *iconic = shown.actions->action(QStringLiteral("view_attachments_as_icons"));
+        iconic->trigger();
+        QCOMPARE(shown.viewer.attachmentStrategy(), AttachmentStrategy::iconic());
+        QCOMPARE(shown.pages.count(), pages + 1);
+        // The same strategy again renders nothing.
+        shown.actions->action(QStringLiteral("view_attachments_as_icons"))->trigger();
+        QCOMPARE(shown.pages.count(), pages + 1);
+        shown.viewer.writeConfig(false);
+        QCOMPARE(VistrelSettings::attachmentStrategy(), QStringLiteral("iconic"));
+        VistrelSettings::setAttachmentStrategy(QStringLiteral("smart"));
+    }
+
+    void overrideCharsetInTheMenu_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("isAuto");
+        QTest::newRow("known") << QStringLiteral("ISO-8859-1") << QStringLiteral("ISO-8859-1") << false;
+        QTest::newRow("unknown") << QStringLiteral("x-no-such-charset") << QString() << true;
+        QTest::newRow("empty") << QString() << QString() << true;
+    }
+
+    void overrideCharsetInTheMenu()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, kept);
+        QFETCH(bool, isAuto);
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        auto *menu = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
+        if (encoding.isEmpty()) {
+            // Clearing means something only after an override.
+            shown.d->setOverrideEncoding(QStringLiteral("ISO-8859-1"));
+            QVERIFY(menu->currentItem() != 0);
+        } else if (isAuto) {
+            menu->setCurrentItem(2);
+        }
+        if (!kept.isEmpty() || encoding.isEmpty()) {
+            shown.d->setOverrideEncoding(encoding);
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unknown override character encoding")));
+            shown.d->setOverrideEncoding(encoding);
+        }
+        QCOMPARE(shown.viewer.overrideEncoding(), kept);
+        QCOMPARE(menu->currentItem() == 0, isAuto);
+        QVERIFY(pageText(shown.view()).contains(QLatin1String("A ship in port")));
+    }
+
+    void globalOverrideCharsetIsTakenOnRead()
+    {
+        Medulo::MeduloSettings::self()->setOverrideCharacterEncoding(QStringLiteral("ISO-8859-1"));
+        ShownViewer shown(true);
+        QCOMPARE(shown.viewer.overrideEncoding(), QStringLiteral("ISO-8859-1"));
+        // A read with the same global value leaves a choice of the reader alone.
+        shown.d->setOverrideEncoding(QString());
+        shown.viewer.readConfig();
+        QCOMPARE(shown.viewer.overrideEncoding(), QString());
+        Medulo::MeduloSettings::self()->setOverrideCharacterEncoding(QString());
+    }
+
+    void writeConfigAndClose()
+    {
+        ShownViewer shown(true);
+        QSignalSpy sync(&shown.viewer, &Viewer::requestConfigSync);
+        shown.actions->action(QStringLiteral("disable_emoticon"))->trigger();
+        QVERIFY(!VistrelSettings::showEmoticons());
+        shown.viewer.setUseFixedFont(true);
+        QVERIFY(shown.viewer.toggleFixFontAction()->isChecked());
+        shown.viewer.writeConfig(false);
+        QCOMPARE(sync.count(), 0);
+        QVERIFY(VistrelSettings::useFixedFont());
+        shown.viewer.close();
+        QCOMPARE(sync.count(), 1);
+        // A new viewer starts from what was written.
+        ShownViewer next(true);
+        QVERIFY(next.viewer.isFixedFont());
+        QVERIFY(next.viewer.disableEmoticonAction()->isChecked());
+        VistrelSettings::setUseFixedFont(false);
+        VistrelSettings::setShowEmoticons(true);
+    }
+
+    void speakAndFindTakeTheSelection()
+    {
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        auto *speech = shown.viewer.findChild<Vocalis::TextToSpeechContainerWidget *>();
+        // Nothing selected: nothing to read.
+        shown.viewer.speakTextAction()->trigger();
+        QVERIFY(speech->queuedTexts().isEmpty());
+        shown.viewer.selectAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.view()->selectedText().isEmpty(), 5000);
+        QTRY_VERIFY(shown.viewer.copyAction()->isEnabled());
+        shown.viewer.speakTextAction()->trigger();
+        QCOMPARE(speech->queuedTexts().size(), 1);
+        QVERIFY(speech->queuedTexts().constFirst().contains(QLatin1String("A ship in port")));
+        auto *slider = shown.viewer.findChild<Adlet::SlideContainer *>();
+        QVERIFY(!slider->isVisible());
+        shown.viewer.findInMessageAction()->trigger();
+        QVERIFY(slider->isVisible());
+    }
+};
+
+ZUVO_TEST_GUI_MAIN(ViewerConfigTest)
+
+#include "tst_viewerconfig.moc"
