@@ -8,7 +8,12 @@
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/support/vistrelsettings.h"
 
+#include "medulo/core/autocryptrecipient.h"
+#include "medulo/core/autocryptstorage.h"
 #include "medulo/core/medulosettings.h"
+
+#include "zuvoidentitymanagement/identity.h"
+#include "zuvoidentitymanagement/identitymanager.h"
 
 #include "adlet/slidecontainer.h"
 #include "vocalis/texttospeechcontainerwidget.h"
@@ -210,6 +215,44 @@ private Q_SLOTS:
         QVERIFY(next.viewer.disableEmoticonAction()->isChecked());
         VistrelSettings::setUseFixedFont(false);
         VistrelSettings::setShowEmoticons(true);
+    }
+
+    // The sender's Autocrypt data is recorded only when the identity the message went to uses
+    // Autocrypt.
+    void autocryptUpdate_data()
+    {
+        QTest::addColumn<bool>("withManager");
+        QTest::addColumn<bool>("autocryptOn");
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<QByteArray>("from");
+        QTest::newRow("no identity manager") << false << false << false << QByteArray("alice1@example.org");
+        QTest::newRow("identity without autocrypt") << true << false << false << QByteArray("alice2@example.org");
+        QTest::newRow("identity with autocrypt") << true << true << true << QByteArray("alice3@example.org");
+    }
+
+    void autocryptUpdate()
+    {
+        QFETCH(bool, withManager);
+        QFETCH(bool, autocryptOn);
+        QFETCH(bool, recorded);
+        QFETCH(QByteArray, from);
+        const QByteArray raw = "From: Alice <" + from + ">\nTo: Bob <bob@example.org>\nSubject: Hello\n"
+            "Date: Thu, 31 Dec 2026 10:00:00 +0000\nMessage-ID: <ac-" + from + ">\nMIME-Version: 1.0\n"
+            "Autocrypt: addr=" + from + "; keydata=QUJDRA==\nContent-Type: text/plain; charset=utf-8\n\nHello Bob.\n";
+        auto msg = std::make_shared<ZuvoMime::Message>();
+        msg->setContent(raw);
+        msg->parse();
+
+        ZuvoIdentityManagementCore::IdentityManager manager;
+        ZuvoIdentityManagementCore::Identity bob(QStringLiteral("Bob"), QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
+        bob.setAutocryptEnabled(autocryptOn);
+        manager.addIdentity(bob);
+        ShownViewer shown;
+        if (withManager) {
+            shown.viewer.setIdentityManager(&manager);
+        }
+        QVERIFY(shown.show(msg));
+        QCOMPARE(bool(Medulo::AutocryptStorage::self()->getRecipient(from)), recorded);
     }
 
     void speakAndFindTakeTheSelection()
