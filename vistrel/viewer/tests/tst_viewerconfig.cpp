@@ -6,6 +6,7 @@
 #include "viewertestutil.h"
 
 #include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/support/viewerplugininterface.h"
 #include "vistrel/support/vistrelsettings.h"
 
 #include "medulo/core/autocryptrecipient.h"
@@ -23,6 +24,28 @@
 
 using namespace Vistrel;
 using namespace ViewerTestUtil;
+
+namespace
+{
+// A viewer tool that notes what the viewer told it, in order.
+class RecordingTool : public ViewerPluginInterface
+{
+public:
+    QStringList calls;
+    QString text;
+    void execute() override { calls << QStringLiteral("execute"); }
+    void setText(const QString &t) override
+    {
+        calls << QStringLiteral("text");
+        text = t;
+    }
+    void setUrl(const QUrl &) override { calls << QStringLiteral("url"); }
+    void setMessage(const std::shared_ptr<ZuvoMime::Message> &) override { calls << QStringLiteral("message"); }
+    void setMessageItem(const Olvenda::Item &) override { calls << QStringLiteral("item"); }
+    void setCurrentCollection(const Olvenda::Collection &) override { calls << QStringLiteral("collection"); }
+    SpecificFeatureTypes featureTypes() const override { return NeedMessage; }
+};
+}
 
 class ViewerConfigTest : public QObject
 {
@@ -253,6 +276,24 @@ private Q_SLOTS:
         }
         QVERIFY(shown.show(msg));
         QCOMPARE(bool(Medulo::AutocryptStorage::self()->getRecipient(from)), recorded);
+    }
+
+    void viewerToolIsToldInOrder()
+    {
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        RecordingTool tool;
+        shown.d->slotActivatePlugin(&tool);
+        // Nothing selected: no text.
+        QCOMPARE(tool.calls, QStringList({ QStringLiteral("message"), QStringLiteral("item"),
+            QStringLiteral("url"), QStringLiteral("collection"), QStringLiteral("execute") }));
+        shown.viewer.selectAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.view()->selectedText().isEmpty(), 5000);
+        tool.calls.clear();
+        shown.d->slotActivatePlugin(&tool);
+        QCOMPARE(tool.calls, QStringList({ QStringLiteral("message"), QStringLiteral("item"),
+            QStringLiteral("url"), QStringLiteral("collection"), QStringLiteral("text"), QStringLiteral("execute") }));
+        QVERIFY(tool.text.contains(QLatin1String("A ship in port")));
     }
 
     void speakAndFindTakeTheSelection()
