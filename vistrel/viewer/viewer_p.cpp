@@ -126,6 +126,7 @@ ViewerPrivate::~ViewerPrivate()
 {
     mUpdateReaderWinTimer->stop();
     cancelPageInSlices();
+    VistrelSettings::self()->save();
     // The page's files go with the node helper; the style objects are shared and must not keep
     // a pointer to it.
     if (HeaderStyle *style = mHeaderStylePlugin ? mHeaderStylePlugin->headerStyle() : nullptr) {

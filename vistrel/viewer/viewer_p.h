@@ -289,7 +289,8 @@ public:
 
     // Actions, null without action collection.
     Prismar::ZoomActionMenu *mZoomActionMenu = nullptr;
-    QAction *mCopyAction = nullptr;
+    // Parented to the host's collection, which may go first.
+    QPointer<QAction> mCopyAction;
     QAction *mSelectAllAction = nullptr;
     QAction *mCopyURLAction = nullptr;
     QAction *mUrlOpenAction = nullptr;

@@ -182,11 +182,12 @@ private Q_SLOTS:
         ShownViewer shown;
         QSignalSpy scanned(shown.view()->scamDetection(), &ScamDetectionWebEngine::resultScanDetection);
         QSignalSpy mayBeScam(shown.view(), &MailWebEngineView::messageMayBeAScam);
+        // The scan answers after the load, possibly while the test still waits for the load.
         QVERIFY(shown.show(message(QStringLiteral("scam.eml"))));
-        QVERIFY(scanned.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(scanned.count(), 1, 30000);
         QCOMPARE(mayBeScam.count(), 1);
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
-        QVERIFY(scanned.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(scanned.count(), 2, 30000);
         QCOMPARE(mayBeScam.count(), 1);
     }
 };
