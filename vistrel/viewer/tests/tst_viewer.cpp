@@ -554,16 +554,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("delta");
         QTest::addColumn<int>("steps");
-        QTest::newRow("two up") << 240 << 2;
-        QTest::newRow("one down") << -120 << -1;
+        QTest::addColumn<bool>("accessKeys");
+        QTest::newRow("two up") << 240 << 2 << true;
+        QTest::newRow("one down") << -120 << -1 << true;
         // A part of a step zooms nothing, but the event is still taken from the page.
-        QTest::newRow("half step") << 60 << 0;
+        QTest::newRow("half step") << 60 << 0 << true;
+        // Zooming does not depend on the access-key overlay.
+        QTest::newRow("without access keys") << 120 << 1 << false;
     }
 
     void ctrlWheelAsksForZoom()
     {
         QFETCH(int, delta);
         QFETCH(int, steps);
+        QFETCH(bool, accessKeys);
+        VistrelSettings::setAccessKeyEnabled(accessKeys);
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
         QSignalSpy zoom(shown.view(), &MailWebEngineView::wheelZoomChanged);
@@ -579,6 +584,7 @@ private Q_SLOTS:
             Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &plain);
         QCOMPARE(zoom.count(), 1);
+        VistrelSettings::setAccessKeyEnabled(true);
     }
 
     // A stored item without its body is fetched behind a status page.
