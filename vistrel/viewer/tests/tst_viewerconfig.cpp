@@ -6,6 +6,7 @@
 #include "viewertestutil.h"
 
 #include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/viewer/messagedisplayformatattribute.h"
 #include "vistrel/support/viewerplugininterface.h"
 #include "vistrel/support/vistrelsettings.h"
 
@@ -15,6 +16,8 @@
 
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvoidentitymanagement/identitymanager.h"
+
+#include "olvenda/testing/store.h"
 
 #include "adlet/slidecontainer.h"
 #include "vocalis/texttospeechcontainerwidget.h"
@@ -276,6 +279,33 @@ private Q_SLOTS:
         }
         QVERIFY(shown.show(msg));
         QCOMPARE(bool(Medulo::AutocryptStorage::self()->getRecipient(from)), recorded);
+    }
+
+    // The display format chosen for a stored message is written to it and removed again.
+    void saveAndResetDisplayFormat()
+    {
+        Olvenda::Testing::Store::reset();
+        const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item created = Olvenda::Testing::Store::createItem(itemFor(message(QStringLiteral("alternative.eml"))), inbox);
+        ShownViewer shown(true);
+        // Without a stored item there is nothing to write to.
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        shown.viewer.saveMessageDisplayFormatAction()->trigger();
+
+        QVERIFY(shown.showItem(Olvenda::Testing::Store::item(created.id())));
+        shown.viewer.setDisplayFormatMessageOverwrite(Viewer::Html);
+        shown.viewer.setHtmlLoadExtOverride(true);
+        shown.viewer.saveMessageDisplayFormatAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(Olvenda::Testing::Store::item(created.id()).hasAttribute<MessageDisplayFormatAttribute>(), 5000);
+        const Olvenda::Item written = Olvenda::Testing::Store::item(created.id());
+        QCOMPARE(written.attribute<MessageDisplayFormatAttribute>()->messageFormat(), int(Viewer::Html));
+        QVERIFY(written.attribute<MessageDisplayFormatAttribute>()->remoteContent());
+
+        // The attribute arrives with the item shown next time; resetting removes it.
+        shown.viewer.clear(Arborel::UpdateMode::Force);
+        QVERIFY(shown.showItem(written));
+        shown.viewer.resetMessageDisplayFormatAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!Olvenda::Testing::Store::item(created.id()).hasAttribute<MessageDisplayFormatAttribute>(), 5000);
     }
 
     void viewerToolIsToldInOrder()
