@@ -1,6 +1,7 @@
 #include "filter.h"
 
 #include "messageitem.h"
+#include "tagmanager.h"
 
 #include <olvenda/emailquery.h>
 #include <strux/converttext.h>
@@ -181,6 +182,201 @@ void Filter::runQuery(const QString &queryText, bool split)
         mMatchingItemIds.insert(it.id());
     }
 }
+
+#ifdef ROSTREL_FILTER_SEARCH_LINE
+void Filter::setSearchLineCommand(const SearchLineCommand &command)
+{
+    mMatchingItemIds.clear();
+    if (command.isEmpty()) {
+        return;
+    }
+    Olvenda::Search::Vexa::EmailQuery query;
+    mSearchTerms.clear();
+    QList<Olvenda::MessageStatus> states;
+    auto state = [&states](void (Olvenda::MessageStatus::*set)(bool)) {
+        Olvenda::MessageStatus status;
+        (status.*set)(true);
+        states << status;
+    };
+    const QList<SearchLineCommand::SearchLineInfo> infos = command.searchLineInfo();
+    for (const SearchLineCommand::SearchLineInfo &info : infos) {
+        switch (info.type) {
+        case SearchLineCommand::Literal: {
+            QStringList words;
+            for (const QString &part : info.argument.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (part.size() >= 3) {
+                    words << part;
+                }
+            }
+            mSearchTerms << words;
+            mSearchString = words.join(QLatin1Char(' '));
+            query.matches(mSearchString);
+            query.setSplitSearchMatchString(true);
+            break;
+        }
+        case SearchLineCommand::To:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.addTo(info.argument);
+            break;
+        case SearchLineCommand::Bcc:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.addBcc(info.argument);
+            break;
+        case SearchLineCommand::Cc:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.addCc(info.argument);
+            break;
+        case SearchLineCommand::From:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.addFrom(info.argument);
+            break;
+        case SearchLineCommand::Subject:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.subjectMatches(info.argument);
+            break;
+        case SearchLineCommand::Body:
+            mSearchString = info.argument;
+            query.bodyMatches(info.argument);
+            break;
+        case SearchLineCommand::HasAttachment:
+            state(&Olvenda::MessageStatus::setHasAttachment);
+            break;
+        case SearchLineCommand::HasInvitation:
+            state(&Olvenda::MessageStatus::setHasInvitation);
+            break;
+        case SearchLineCommand::IsImportant:
+            state(&Olvenda::MessageStatus::setImportant);
+            break;
+        case SearchLineCommand::IsRead:
+            state(&Olvenda::MessageStatus::setRead);
+            break;
+        case SearchLineCommand::IsUnRead:
+            states << Olvenda::MessageStatus::statusUnread();
+            break;
+        case SearchLineCommand::IsIgnored:
+            state(&Olvenda::MessageStatus::setIgnored);
+            break;
+        case SearchLineCommand::IsHam:
+            state(&Olvenda::MessageStatus::setHam);
+            break;
+        case SearchLineCommand::IsSpam:
+            state(&Olvenda::MessageStatus::setSpam);
+            break;
+        case SearchLineCommand::IsWatched:
+            state(&Olvenda::MessageStatus::setWatched);
+            break;
+        case SearchLineCommand::IsReplied:
+            state(&Olvenda::MessageStatus::setReplied);
+            break;
+        case SearchLineCommand::IsForwarded:
+            state(&Olvenda::MessageStatus::setForwarded);
+            break;
+        case SearchLineCommand::IsEncrypted:
+            state(&Olvenda::MessageStatus::setEncrypted);
+            break;
+        case SearchLineCommand::IsQueued:
+            state(&Olvenda::MessageStatus::setQueued);
+            break;
+        case SearchLineCommand::IsSent:
+            state(&Olvenda::MessageStatus::setSent);
+            break;
+        case SearchLineCommand::IsDeleted:
+            state(&Olvenda::MessageStatus::setDeleted);
+            break;
+        case SearchLineCommand::IsAction:
+            state(&Olvenda::MessageStatus::setToAct);
+            break;
+        case SearchLineCommand::Category: {
+            const QString id = TagManager::self()->tagIdFromName(info.argument);
+            mTagId << (id.isEmpty() ? info.argument : id);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    mStatus = states;
+    if (mCurrentFolder.isValid() && !mCurrentFolder.isVirtual()) {
+        query.addCollection(mCurrentFolder.id());
+    }
+    Olvenda::Search::Vexa::ResultIterator it = query.exec();
+    while (it.next()) {
+        mMatchingItemIds.insert(it.id());
+    }
+    Q_EMIT finished();
+}
+
+QList<SearchLineCommand::SearchLineInfo> Filter::searchLineCommands() const
+{
+    QList<SearchLineCommand::SearchLineInfo> infos;
+    auto add = [&infos](SearchLineCommand::SearchLineType type, const QString &argument) {
+        SearchLineCommand::SearchLineInfo info;
+        info.type = type;
+        info.argument = argument;
+        if (info.isValid()) {
+            infos << info;
+        }
+    };
+    if (mOptions & SearchAgainstBody) {
+        add(SearchLineCommand::Body, mSearchString);
+    }
+    if (mOptions & SearchAgainstSubject) {
+        add(SearchLineCommand::Subject, mSearchString);
+    }
+    if (mOptions & SearchAgainstBcc) {
+        add(SearchLineCommand::Bcc, mSearchString);
+    }
+    if (mOptions & SearchAgainstCc) {
+        add(SearchLineCommand::Cc, mSearchString);
+    }
+    for (const Olvenda::MessageStatus &status : mStatus) {
+        SearchLineCommand::SearchLineType type = SearchLineCommand::Unknown;
+        if (status.hasAttachment()) {
+            type = SearchLineCommand::HasAttachment;
+        } else if (status.hasInvitation()) {
+            type = SearchLineCommand::HasInvitation;
+        } else if (status.isImportant()) {
+            type = SearchLineCommand::IsImportant;
+        } else if (status.isEncrypted()) {
+            type = SearchLineCommand::IsEncrypted;
+        } else if (status.isReplied()) {
+            type = SearchLineCommand::IsReplied;
+        } else if (status.isForwarded()) {
+            type = SearchLineCommand::IsForwarded;
+        } else if (status.isRead()) {
+            type = SearchLineCommand::IsRead;
+        } else if (status.isIgnored()) {
+            type = SearchLineCommand::IsIgnored;
+        } else if (status.isSpam()) {
+            type = SearchLineCommand::IsSpam;
+        } else if (status.isHam()) {
+            type = SearchLineCommand::IsHam;
+        } else if (status.isQueued()) {
+            type = SearchLineCommand::IsQueued;
+        } else if (status.isSent()) {
+            type = SearchLineCommand::IsSent;
+        } else if (status.isDeleted()) {
+            type = SearchLineCommand::IsDeleted;
+        } else if (status.isWatched()) {
+            type = SearchLineCommand::IsWatched;
+        } else if (status.isToAct()) {
+            type = SearchLineCommand::IsAction;
+        }
+        if (type != SearchLineCommand::Unknown) {
+            add(type, QString());
+        }
+    }
+    SearchLineCommand parsed;
+    parsed.parseSearchLineCommand(mSearchString);
+    infos << parsed.searchLineInfo();
+    return infos;
+}
+#endif
 
 int Filter::currentOptions() const
 {

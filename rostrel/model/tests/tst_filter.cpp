@@ -258,6 +258,66 @@ private Q_SLOTS:
         QVERIFY(fromGroup->isEmpty());
     }
 
+    // The search-line language comes with the quick search; without it these have nothing to run.
+    void searchLineCommand()
+    {
+#ifndef ROSTREL_FILTER_SEARCH_LINE
+        QSKIP("no search-line language in this build");
+#else
+        const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        Filter filter;
+        QSignalSpy finished(&filter, &Filter::finished);
+        filter.setSearchLineCommand(SearchLineCommand());
+        QCOMPARE(finished.count(), 0);
+
+        filter.setCurrentFolder(inbox);
+        SearchLineCommand command;
+        command.setSearchLineInfo({{SearchLineCommand::Literal, QStringLiteral("ab quarterly")},
+                                   {SearchLineCommand::IsImportant, QString()},
+                                   {SearchLineCommand::IsUnRead, QString()},
+                                   {SearchLineCommand::Category, QStringLiteral("NoSuchTag")},
+                                   {SearchLineCommand::Date, QStringLiteral("2026-01-01")}});
+        filter.setSearchLineCommand(command);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(filter.searchString(), QStringLiteral("quarterly"));
+        QCOMPARE(filter.searchTerms(), QStringList{QStringLiteral("quarterly")});
+        QCOMPARE(filter.tagId(), QStringList{QStringLiteral("NoSuchTag")});
+        QCOMPARE(filter.status().count(), 2);
+        QVERIFY(filter.status().at(0).isImportant());
+        const EmailQuery q = EmailQuery::executedQueries().last();
+        QCOMPARE(q.matchString(), QStringLiteral("quarterly"));
+        QCOMPARE(q.collections(), QList<qint64>{inbox.id()});
+
+        // Only a state: a query still runs, restricted to the folder.
+        SearchLineCommand onlyDate;
+        onlyDate.setSearchLineInfo({{SearchLineCommand::Size, QStringLiteral("10")}});
+        const int before = int(EmailQuery::executedQueries().count());
+        filter.setSearchLineCommand(onlyDate);
+        QCOMPARE(EmailQuery::executedQueries().count(), before + 1);
+        QCOMPARE(finished.count(), 2);
+#endif
+    }
+
+    void backToSearchLine()
+    {
+#ifndef ROSTREL_FILTER_SEARCH_LINE
+        QSKIP("no search-line language in this build");
+#else
+        Filter filter;
+        filter.setSearchString(QStringLiteral("report"), Filter::SearchAgainstSubject | Filter::SearchAgainstCc | Filter::SearchAgainstTo);
+        filter.setStatus({Olvenda::MessageStatus::statusImportant()});
+        const QList<SearchLineCommand::SearchLineInfo> infos = filter.searchLineCommands();
+        QList<SearchLineCommand::SearchLineType> types;
+        for (const auto &info : infos) {
+            types << info.type;
+        }
+        QCOMPARE(types, (QList<SearchLineCommand::SearchLineType>{SearchLineCommand::Subject, SearchLineCommand::Cc, SearchLineCommand::IsImportant, SearchLineCommand::Literal}));
+        Filter empty;
+        empty.setCurrentOptions(Filter::SearchAgainstBody);
+        QVERIFY(empty.searchLineCommands().isEmpty());
+#endif
+    }
+
     void debugOutput()
     {
         Filter filter;

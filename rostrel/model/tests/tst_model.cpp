@@ -517,6 +517,57 @@ private Q_SLOTS:
         QVERIFY(rig.view.mHidden.isEmpty());
     }
 
+    // A change re-filters only the changed thread and never hides a row the user is looking at;
+    // the next whole-tree application does.
+    void subtreeFilterKeepsVisibleRows()
+    {
+        Rig rig(Aggregation::NoThreading);
+        const qint32 important = Olvenda::MessageStatus::statusImportant().toQInt32();
+        QList<FakeMail> list = mails({"a;1", "b;2"});
+        list[0].status = important;
+        rig.storage.setMails(list);
+        rig.bind();
+        Filter filter;
+        filter.setStatus({Olvenda::MessageStatus::statusImportant()});
+        rig.model->setFilter(&filter);
+        QVERIFY(!rig.view.mHidden.contains(rig.item("a")));
+        QVERIFY(rig.view.mHidden.contains(rig.item("b")));
+        rig.change([&] {
+            rig.storage.changeStatus(0, 0);
+        });
+        QVERIFY(!rig.view.mHidden.contains(rig.item("a")));
+        rig.change([&] {
+            rig.storage.changeStatus(1, important);
+        });
+        QVERIFY(!rig.view.mHidden.contains(rig.item("b")));
+        rig.model->setFilter(&filter);
+        QVERIFY(rig.view.mHidden.contains(rig.item("a")));
+        QVERIFY(!rig.view.mHidden.contains(rig.item("b")));
+    }
+
+    void recentGroupsExpand_data()
+    {
+        QTest::addColumn<qint64>("age");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("just under three days") << qint64(259200 - 120) << true;
+        QTest::newRow("three days") << qint64(259200 + 120) << false;
+    }
+    void recentGroupsExpand()
+    {
+        QFETCH(qint64, age);
+        QFETCH(bool, expanded);
+        Rig rig(Aggregation::NoThreading, Aggregation::GroupBySender);
+        rig.aggregation.setGroupExpandPolicy(Aggregation::ExpandRecentGroups);
+        FakeMail m = mail(QStringLiteral("m;0"));
+        m.date = QDateTime::currentSecsSinceEpoch() - age;
+        rig.storage.setMails({m});
+        rig.bind();
+        Item *header = rig.model->rootItem()->childItem(0);
+        QCOMPARE(header->type(), Item::GroupHeader);
+        QCOMPARE(static_cast<GroupHeaderItem *>(header)->label(), m.from);
+        QCOMPARE(rig.view.mExpanded.contains(header), expanded);
+    }
+
     void persistentSets()
     {
         Rig rig(Aggregation::NoThreading);
