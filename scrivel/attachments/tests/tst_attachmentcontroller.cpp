@@ -305,9 +305,16 @@ private Q_SLOTS:
             QCOMPARE(part->charset(), QByteArray("UTF-8"));
         }
         // Attaching the same file again adds no row, but still reports.
-        mController->addAttachmentUrlSync(QUrl::fromLocalFile(plain));
-        QCOMPARE(attached.size(), 3);
+        ZuvoMessageBox::Answer again(ZuvoMessageBox::Ok);
+        again.values = QStringList{plain};
+        ZuvoMessageBox::Testing::pushAnswer(again);
+        mController->showAddAttachmentFileDialog();
+        QTRY_COMPARE(attached.size(), 3);
         QCOMPARE(mModel->rowCount(), 2);
+        // The synchronous load has added its part when it returns.
+        mController->addAttachmentUrlSync(QUrl::fromLocalFile(folder + QStringLiteral("/inside.txt")));
+        QCOMPARE(mModel->rowCount(), 3);
+        QCOMPARE(mModel->attachments().constLast()->data(), QByteArray("x"));
         // A file that cannot be loaded: one error box.
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Ok));
         mController->addAttachments({QUrl::fromLocalFile(mDir->filePath(QStringLiteral("missing")))});
