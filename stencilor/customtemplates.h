@@ -58,7 +58,8 @@ class STENCILOR_EXPORT CustomTemplates : public QWidget
 {
     Q_OBJECT
 public:
-    enum Type
+    // A fixed underlying type: a stored value outside the list ("Unknown") stays representable.
+    enum Type : int
     {
         TUniversal,
         TReply,

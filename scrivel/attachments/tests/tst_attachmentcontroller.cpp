@@ -6,6 +6,7 @@
 
 #include "testsupport/testenvironment.h"
 #include "zuvoio/zuvoiotesting.h"
+#include "zuvomime/content.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 #include "zuvoxmlgui/zuvoactioncollection.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -319,6 +321,95 @@ private Q_SLOTS:
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Ok));
         mController->addAttachments({QUrl::fromLocalFile(mDir->filePath(QStringLiteral("missing")))});
         QTRY_COMPARE(ZuvoMessageBox::Testing::questions().constLast().title, QStringLiteral("Failed to attach file"));
+    }
+
+    // Viewing renders each selected part to MIME content for the host, in the order the jobs end.
+    void viewSelected()
+    {
+        Ptr a = makePart(QStringLiteral("a.txt"), "text/plain", "first");
+        Ptr b = makePart(QStringLiteral("b.png"), "image/png", "second");
+        mController->addAttachment(a);
+        mController->addAttachment(b);
+        QList<QByteArray> bodies;
+        connect(mController, &AttachmentControllerBase::showAttachment, this,
+                [&bodies](const std::shared_ptr<ZuvoMime::Content> &content, const QByteArray &charset) {
+                    QVERIFY(content);
+                    QVERIFY(charset.isEmpty());
+                    bodies.append(content->decodedBody());
+                });
+        mController->setSelectedParts({a, b});
+        QAction *view = nullptr;
+        for (QAction *action : mController->findChildren<QAction *>()) {
+            if (action->text() == QLatin1String("View")) {
+                view = action;
+            }
+        }
+        QVERIFY(view && view->isEnabled());
+        view->trigger();
+        QTRY_COMPARE(bodies.size(), 2);
+        QVERIFY(bodies.contains("first"));
+        QVERIFY(bodies.contains("second"));
+    }
+
+    // Reloading reads the part's source again and replaces the row; without a source it says so.
+    void reload()
+    {
+        const QString source = mDir->filePath(QStringLiteral("source.txt"));
+        write(source, "version 1");
+        mController->addAttachmentUrlSync(QUrl::fromLocalFile(source));
+        QCOMPARE(mModel->rowCount(), 1);
+        const Ptr loaded = mModel->attachments().first();
+        write(source, "version 2");
+        QAction *reloadAction = nullptr;
+        for (QAction *action : mController->findChildren<QAction *>()) {
+            if (action->text() == QLatin1String("Reload")) {
+                reloadAction = action;
+            }
+        }
+        QVERIFY(reloadAction);
+        mController->setSelectedParts({loaded});
+        reloadAction->trigger();
+        QTRY_COMPARE(mModel->attachments().first()->data(), QByteArray("version 2"));
+
+        Ptr pasted = makePart(QStringLiteral("pasted"), "text/plain", "x");
+        mController->addAttachment(pasted);
+        mController->setSelectedParts({pasted});
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Ok));
+        reloadAction->trigger();
+        QTRY_COMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+        QCOMPARE(ZuvoMessageBox::Testing::questions().first().title, QStringLiteral("Failed to reload attachment"));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().first().text, QStringLiteral("URL is empty."));
+    }
+
+    // The properties dialog writes into the part when accepted; the model redraws the row. The
+    // encrypt and sign choices follow what the model last announced.
+    void properties_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("rejected") << false;
+    }
+
+    void properties()
+    {
+        QFETCH(bool, accept);
+        Ptr part = makePart(QStringLiteral("old name"), "text/plain", "x");
+        mController->addAttachment(part);
+        mModel->setEncryptEnabled(true);
+        QSignalSpy rowChanged(mModel, &QAbstractItemModel::dataChanged);
+        bool encryptShown = false;
+        QTimer::singleShot(0, this, [&]() {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *encrypt = dialog->findChild<QWidget *>(QStringLiteral("encrypt"));
+            encryptShown = encrypt && encrypt->isEnabled();
+            dialog->findChild<QLineEdit *>(QStringLiteral("name"))->setText(QStringLiteral("new name"));
+            accept ? dialog->accept() : dialog->reject();
+        });
+        mController->attachmentProperties(part);
+        QVERIFY(encryptShown);
+        QCOMPARE(part->name(), accept ? QStringLiteral("new name") : QStringLiteral("old name"));
+        QCOMPARE(rowChanged.isEmpty(), !accept);
     }
 
     void ownVcardAndKeys()
