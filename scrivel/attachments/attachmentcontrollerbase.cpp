@@ -197,6 +197,10 @@ void AttachmentControllerBasePrivate::watchedFileChanged(EditorWatcher *watcher)
 
 void AttachmentControllerBasePrivate::loadJobResult(ZuvoJob *job, const QString &caption)
 {
+    // A load the user cancelled (the clipboard's name question) ends quietly.
+    if (job->error() == ZuvoJob::KilledJobError) {
+        return;
+    }
     if (job->error()) {
         ZuvoMessageBox::error(wParent, job->errorString(), caption);
         return;

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -410,6 +412,45 @@ private Q_SLOTS:
         QVERIFY(encryptShown);
         QCOMPARE(part->name(), accept ? QStringLiteral("new name") : QStringLiteral("old name"));
         QCOMPARE(rowChanged.isEmpty(), !accept);
+    }
+
+    // Text from the clipboard: a cancelled name question adds nothing and shows nothing.
+    void clipboard_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("named") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void clipboard()
+    {
+        QFETCH(bool, accept);
+        QApplication::clipboard()->setText(QStringLiteral("pasted words"));
+        QSignalSpy attached(mController, &AttachmentControllerBase::fileAttached);
+        bool asked = false;
+        // The job asks from the event loop: answer the question once it is up.
+        QTimer answerer;
+        answerer.setInterval(10);
+        connect(&answerer, &QTimer::timeout, this, [&]() {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (dialog) {
+                asked = true;
+                answerer.stop();
+                dialog->setTextValue(QStringLiteral("note.txt"));
+                accept ? dialog->accept() : dialog->reject();
+            }
+        });
+        answerer.start();
+        mController->showAttachClipBoard();
+        QTRY_VERIFY(asked);
+        QTest::qWait(100);
+        QCOMPARE(attached.size(), accept ? 1 : 0);
+        QCOMPARE(mModel->rowCount(), accept ? 1 : 0);
+        if (accept) {
+            QCOMPARE(mModel->attachments().first()->name(), QStringLiteral("note.txt"));
+            QCOMPARE(mModel->attachments().first()->data(), QByteArray("pasted words"));
+        }
+        QVERIFY(ZuvoMessageBox::Testing::questions().isEmpty());
     }
 
     void ownVcardAndKeys()
