@@ -1,12 +1,15 @@
 #include "vistrel/viewer/mailwebengineview.h"
 
+#include "vistrel/viewer/cidschemehandler.h"
+#include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
+
 #include "prismar/blockexternalresourcesurlinterceptor.h"
 #include "prismar/interceptormanager.h"
-#include "prismar/loadexternalreferencesurlinterceptor.h"
 #include "prismar/webenginepage.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineUrlScheme>
 #include <QWebEngineSettings>
 #include <QWheelEvent>
 
@@ -24,7 +27,8 @@ class MailWebEngineViewPrivate
 {
 public:
     Prismar::InterceptorManager *mInterceptorManager = nullptr;
-    Prismar::LoadExternalReferencesUrlInterceptor *mExternalReference = nullptr;
+    LoadExternalReferencesUrlInterceptor *mExternalReference = nullptr;
+    CidReferencesUrlInterceptor *mCidReference = nullptr;
     Prismar::BlockExternalResourcesUrlInterceptor *mBlockExternalResources = nullptr;
 };
 }
@@ -58,10 +62,28 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     d->mInterceptorManager = new Prismar::InterceptorManager(this, ac, this);
     d->mBlockExternalResources = new Prismar::BlockExternalResourcesUrlInterceptor(this);
     d->mInterceptorManager->addInterceptor(d->mBlockExternalResources);
-    d->mExternalReference = new Prismar::LoadExternalReferencesUrlInterceptor(this);
+    d->mExternalReference = new LoadExternalReferencesUrlInterceptor(this);
     d->mInterceptorManager->addInterceptor(d->mExternalReference);
+    connect(d->mExternalReference, &LoadExternalReferencesUrlInterceptor::urlBlocked, this,
+        &MailWebEngineView::urlBlocked);
+    d->mCidReference = new CidReferencesUrlInterceptor(this);
+    d->mInterceptorManager->addInterceptor(d->mCidReference);
+    installCidSchemeHandler();
 
     connect(page, &Prismar::WebEnginePage::urlClicked, this, &MailWebEngineView::openUrl);
+}
+
+void MailWebEngineView::installCidSchemeHandler()
+{
+    // The host registers the scheme before the engine starts; without it the profile refuses a
+    // handler, and "cid" requests fail as unknown anyway.
+    if (QWebEngineUrlScheme::schemeByName(QByteArrayLiteral("cid")).name().isEmpty()) {
+        return;
+    }
+    QWebEngineProfile *profile = page()->profile();
+    if (!profile->urlSchemeHandler(QByteArrayLiteral("cid"))) {
+        profile->installUrlSchemeHandler(QByteArrayLiteral("cid"), new CidSchemeHandler(profile));
+    }
 }
 
 MailWebEngineView::~MailWebEngineView()

@@ -42,11 +42,14 @@ Q_SIGNALS:
     void pageIsScrolledToBottom(bool atBottom);
     void openUrl(const QUrl &url);
     void zoomChangeRequested(bool zoomIn);
+    // A remote image that no remote-content rule covers was blocked.
+    void urlBlocked(const QUrl &url);
 
 protected:
     void forwardWheelEvent(QWheelEvent *event) override;
 
 private:
+    void installCidSchemeHandler();
     std::unique_ptr<MailWebEngineViewPrivate> const d;
 };
 }

@@ -17,6 +17,8 @@
 #include "vistrel/viewer/mailviewersource.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
+#include "vistrel/viewer/remotecontentmenu.h"
+#include "vistrel/render/viewercommandlink.h"
 
 #include "medulo/dkim/dkimmanager.h"
 
@@ -98,14 +100,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     layout->addWidget(mViewer, 1);
     connect(mViewer, &MailWebEngineView::pageIsScrolledToBottom, this,
         &ViewerPrivate::pageIsScrolledToBottom);
-    // A click is handled after the view's own event processing.
-    connect(
-        mViewer, &MailWebEngineView::openUrl, this,
-        [this](const QUrl &url) {
-            mClickedUrl = url;
-            Q_EMIT urlClicked(mMessageItem, url);
-        },
-        Qt::QueuedConnection);
+    setupLinkHandling();
 
     // The host places the label; it lives with the viewer.
     mDkimWidgetInfo = new DKIMWidgetInfo(q);
@@ -194,6 +189,9 @@ void ViewerPrivate::resetForNewMessage()
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
+    if (mRemoteContentMenu) {
+        mRemoteContentMenu->clearUrls();
+    }
     mViewer->clearRelativePosition();
     if (!mPrinting) {
         mShowSignatureDetails = false;
@@ -393,6 +391,7 @@ void ViewerPrivate::updateReaderWin()
         return;
     }
     ++mRecursionCount;
+    renewCommandToken();
     mViewer->setAllowExternalContent(effectiveLoadExternal());
     mHtmlWriter->reset();
     if (mMessage) {
@@ -451,6 +450,11 @@ void ViewerPrivate::writeMessagePage()
 
 void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
 {
+    if (mCommandToken.isEmpty()) {
+        renewCommandToken();
+    }
+    // The renderers mark the command links they write with the page's secret.
+    const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
     mNodeHelper->removeTempFiles();
 
     ZuvoMime::Content *vCardNode = findVCardChild(node, "text/x-vcard");

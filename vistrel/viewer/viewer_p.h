@@ -16,8 +16,15 @@
 
 #include <memory>
 
+class QAction;
 class QTimer;
 class QVBoxLayout;
+
+namespace Prismar
+{
+class LocalDataBaseManager;
+class WebHitTestResult;
+}
 
 namespace Arborel
 {
@@ -42,6 +49,7 @@ class HtmlWriter;
 class HeaderStyleMenuManager;
 class HeaderStylePlugin;
 class MailWebEngineView;
+class RemoteContentMenu;
 class WebEnginePartHtmlWriter;
 
 class VISTREL_EXPORT ViewerPrivate : public QObject
@@ -100,6 +108,42 @@ public:
     [[nodiscard]] CSSHelper *cssHelper() const;
     [[nodiscard]] ZuvoMime::Content *fromHREF(const QUrl &url) const;
     void scrollToAnchor(const QString &anchor);
+
+    // Link handling: hovering, clicks, right clicks, copying, the Safe Browsing gate and the
+    // viewer commands that the URL handlers run.
+    void setupLinkHandling();
+    // The secret of the page on screen, which the viewer's own command links carry.
+    [[nodiscard]] QString commandToken() const;
+    void renewCommandToken();
+    void setHtmlLoadExtOverride(bool override);
+    void setDecryptMessageOverwrite(bool overwrite);
+    void setShowSignatureDetails(bool showDetails);
+    void setShowEncryptionDetails(bool showDetails);
+    void scrollToAttachment(ZuvoMime::Content *node);
+    void openAttachment(ZuvoMime::Content *node, const QUrl &url);
+    void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p);
+    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls);
+    void checkPhishingUrl(const QUrl &url);
+    void runUrl(const QUrl &url);
+    [[nodiscard]] bool confirmMalwareUrl();
+    // The image under the last right click, "cid:" resolved to the embedded part.
+    [[nodiscard]] QUrl imageUrl() const;
+    void slotUrlOn(const QString &link);
+    void slotUrlOpen(const QUrl &url = QUrl());
+    void slotOpenUrl();
+    void slotUrlPopup(const Prismar::WebHitTestResult &result);
+    void slotUrlCopy();
+    void slotCopyImageLocation();
+    void slotCheckedUrlFinished(const QUrl &url, int status);
+    void slotLevelQuote(int level);
+    void slotHandleBlockedUrl(const QUrl &url);
+    [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
+    [[nodiscard]] Prismar::LocalDataBaseManager *phishingDatabase() const;
+
+    QString mCommandToken;
+    QAction *mCopyURLAction = nullptr;
+    Prismar::LocalDataBaseManager *mPhishingDatabase = nullptr;
+    RemoteContentMenu *mRemoteContentMenu = nullptr;
 
     // Message state.
     std::shared_ptr<ZuvoMime::Message> mMessage;
@@ -167,6 +211,8 @@ Q_SIGNALS:
     void popupMenu(const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl,
         const QPoint &mousePos);
     void urlClicked(const Olvenda::Item &item, const QUrl &url);
+    void displayPopupMenu(const Olvenda::Item &msg, const Prismar::WebHitTestResult &result,
+        const QPoint &mousePos);
     void requestConfigSync();
     void showReader(ZuvoMime::Content *aMsgPart, bool aHTML, const QString &encoding);
     void showMessage(const std::shared_ptr<ZuvoMime::Message> &message, const QString &encoding);
