@@ -41,8 +41,11 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     setPage(page);
     setFocusPolicy(Qt::WheelFocus);
     // The page's own file URLs go through the request gate, which admits only the directories the
-    // viewer registered; a mail must not read the user's other files nor reach the network from
-    // local content.
+    // viewer registered; a mail must not read the user's other files. Remote requests of the page
+    // pass the engine so that the interceptors decide them: remote images by the remote-content
+    // rules, style sheets and fonts only with external content allowed, scripts, frames and
+    // media never. With the engine refusing them outright, no rule and no "load external" click
+    // could ever load a picture.
     QWebEngineSettings *settings = page->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
@@ -50,7 +53,7 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
     settings->setAttribute(QWebEngineSettings::XSSAuditingEnabled, true);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
     settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);

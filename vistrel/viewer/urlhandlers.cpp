@@ -357,7 +357,8 @@ QString ContactUidURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) co
 
 bool HtmlAnchorHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
 {
-    if (!w || !url.host().isEmpty() || !url.hasFragment()) {
+    // A command link's fragment is its mark, not a place on the page.
+    if (!w || !url.host().isEmpty() || !url.hasFragment() || isPelorin(url)) {
         return false;
     }
     w->scrollToAnchor(url.fragment(QUrl::FullyDecoded));

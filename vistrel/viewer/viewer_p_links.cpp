@@ -187,7 +187,7 @@ void ViewerPrivate::slotUrlCopy()
         text = ZuvoEmailAddress::decodeMailtoUrl(mClickedUrl);
         status = zuvoi18n("Address copied to clipboard.");
     } else {
-        text = mClickedUrl.url();
+        text = mClickedUrl.url(QUrl::FullyEncoded);
         status = zuvoi18n("URL copied to clipboard.");
     }
     QClipboard *clipboard = QApplication::clipboard();
@@ -209,7 +209,7 @@ QUrl ViewerPrivate::imageUrl() const
 
 void ViewerPrivate::slotCopyImageLocation()
 {
-    QApplication::clipboard()->setText(imageUrl().url(), QClipboard::Clipboard);
+    QApplication::clipboard()->setText(imageUrl().url(QUrl::FullyEncoded), QClipboard::Clipboard);
 }
 
 void ViewerPrivate::checkPhishingUrl(const QUrl &url)
