@@ -41,13 +41,15 @@ void ViewerPrivate::setupLinkHandling()
     connect(mViewer, &MailWebEngineView::urlBlocked, this, &ViewerPrivate::slotHandleBlockedUrl);
 
     mPhishingDatabase = new Prismar::LocalDataBaseManager(this);
+    if (VistrelSettings::self()->checkPhishingUrl()) {
+        mPhishingDatabase->initialize();
+    }
     connect(mPhishingDatabase, &Prismar::LocalDataBaseManager::checkUrlFinished, this,
         [this](const QUrl &url, Prismar::CheckPhishingUrlUtil::UrlStatus status) {
             slotCheckedUrlFinished(url, status);
         });
 
-    mRemoteContentMenu = new RemoteContentMenu(mMainWindow);
-    mRemoteContentMenu->setParent(q, mRemoteContentMenu->windowFlags());
+    mRemoteContentMenu = new RemoteContentMenu(q);
     connect(mRemoteContentMenu, &RemoteContentMenu::updateEmail, this,
         [this]() { update(Arborel::UpdateMode::Force); });
 }

@@ -5,6 +5,8 @@
 #include "testsupport/testenvironment.h"
 
 #include "prismar/tests/loopbackhttpserver.h"
+#include "prismar/tests/safebrowsingfakeservice.h"
+#include "prismar/localdatabasemanager_p.h"
 
 #include "vistrel/render/viewercommandlink.h"
 #include "vistrel/support/vistrelsettings.h"
@@ -35,6 +37,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -268,6 +272,9 @@ private Q_SLOTS:
 
     void init()
     {
+        VistrelSettings::setHtmlMail(true);
+        VistrelSettings::setHtmlLoadExternal(false);
+        VistrelSettings::setCheckPhishingUrl(false);
         ZuvoMessageBox::Testing::reset();
         RemoteContentManager::self()->clear();
         OpenUrlWithManager::self()->clear();
@@ -386,6 +393,39 @@ private Q_SLOTS:
         // An old page's secret is worth nothing on the new page.
         shown.d->slotUrlOpen(QUrl(viewerLink));
         QVERIFY(!shown.d->mHtmlLoadExtOverride);
+    }
+
+    // Real mouse clicks on the page go the same way: the message's command link does nothing,
+    // its web link goes to the desktop, the viewer's own link acts.
+    void realClicksOnThePage()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("hostile-links.eml"))));
+        QSignalSpy online(&shown.viewer, &Viewer::makeResourceOnline);
+        DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("pelorin") });
+        QWidget *target = shown.view()->focusProxy();
+        QVERIFY(target);
+        const auto click = [&](const QString &selector) {
+            const QVariantList rect = runInPage<QVariantList>(shown.view(),
+                QStringLiteral("(function(){var r=document.querySelector(\"%1\")"
+                               ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                    .arg(selector));
+            if (rect.size() != 2) {
+                return false;
+            }
+            const QPoint point(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble()));
+            QTest::mouseClick(target, Qt::LeftButton, {}, point);
+            return true;
+        };
+        QVERIFY(click(QStringLiteral("#m-online")));
+        QVERIFY(click(QStringLiteral("#m-web")));
+        QTRY_COMPARE_WITH_TIMEOUT(launches.urls.size(), 1, 10000);
+        QCOMPARE(launches.urls.constFirst(), QUrl(QStringLiteral("https://www.example.com/offer")));
+        QCOMPARE(online.count(), 0);
+        QVERIFY(!shown.d->mHtmlLoadExtOverride);
+        QVERIFY(click(QStringLiteral(".inlineMessageError a")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.d->mHtmlLoadExtOverride, 10000);
+        QCOMPARE(shown.clicks.count(), 0);
     }
 
     // Quote markers of a plain-text message carry the secret as well, and keep their level.
@@ -801,6 +841,88 @@ private Q_SLOTS:
         QCOMPARE(launches.urls.size(), opens ? 1 : 0);
     }
 
+    // End to end with the Safe Browsing service on loopback: a listed site asks and opens only
+    // on Continue, a site the service does not list opens, a failed look-up opens with a notice.
+    // Each row checks a host of its own, so that no verdict comes from the client's cache.
+    void safeBrowsingWithTheService_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("listed, cancel") << QStringLiteral("r0.example.com") << 200 << true
+                                        << int(ZuvoMessageBox::SecondaryAction)
+                                        << QStringLiteral("malware") << false;
+        QTest::newRow("listed, continue") << QStringLiteral("r1.example.com") << 200 << true
+                                          << int(ZuvoMessageBox::PrimaryAction)
+                                          << QStringLiteral("malware") << true;
+        QTest::newRow("not listed") << QStringLiteral("r2.example.com") << 200 << false << 0
+                                    << QString() << true;
+        QTest::newRow("service error") << QStringLiteral("r3.example.com") << 500 << false << 0
+                                       << QStringLiteral("could not be checked") << true;
+    }
+
+    void safeBrowsingWithTheService()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, httpStatus);
+        QFETCH(bool, listed);
+        QFETCH(int, answer);
+        QFETCH(QString, notice);
+        QFETCH(bool, opens);
+        const auto hash = [](const QString &host) {
+            return QCryptographicHash::hash((host + QLatin1Char('/')).toLatin1(), QCryptographicHash::Sha256);
+        };
+        SafeBrowsingFakeService &service = mSafeBrowsing;
+        bool &started = mSafeBrowsingStarted;
+        service.clear();
+        if (!started) {
+            QVERIFY(service.start());
+            QList<QByteArray> prefixes = { QByteArray::fromHex("00000001") };
+            for (int i = 0; i < 4; ++i) {
+                prefixes.append(hash(QStringLiteral("r%1.example.com").arg(i)).left(4));
+            }
+            prefixes.append(QByteArray::fromHex("fffffff0"));
+            std::sort(prefixes.begin(), prefixes.end());
+            service.enqueue(SafeBrowsingFakeService::updateMethod,
+                SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), prefixes, {},
+                    QStringLiteral("s1"), prefixes, QStringLiteral("1800s")));
+        }
+        const QByteArray body = listed
+            ? QJsonDocument(SafeBrowsingFakeService::fullHashAnswer({ hash(host) })).toJson()
+            : QByteArray("{}");
+        service.enqueue(SafeBrowsingFakeService::fullHashMethod,
+            SafeBrowsingFakeService::Reply { httpStatus, body, false });
+        VistrelSettings::setCheckPhishingUrl(true);
+        QSignalSpy downloaded(Prismar::LocalDataBaseManagerPrivate::instance(),
+            &Prismar::LocalDataBaseManagerPrivate::downloadFinished);
+        ShownViewer shown;
+        if (!started) {
+            started = true;
+            QVERIFY(downloaded.wait(15000));
+            QCOMPARE(downloaded.constFirst().at(0).toBool(), true);
+        }
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        DesktopLaunches launches({ QStringLiteral("http") });
+        if (answer) {
+            ZuvoMessageBox::Testing::pushAnswer(answer);
+        }
+        QSignalSpy verdicts(shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+        const QUrl url(QStringLiteral("http://%1/").arg(host));
+        shown.d->slotUrlOpen(url);
+        QVERIFY(verdicts.count() == 1 || verdicts.wait(10000));
+        QTest::qWait(50);
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), notice.isEmpty() ? 0 : 1);
+        if (!notice.isEmpty()) {
+            QVERIFY2(questions.constFirst().text.contains(notice), qPrintable(questions.constFirst().text));
+        }
+        QCOMPARE(launches.urls, opens ? QList<QUrl>({ url }) : QList<QUrl>());
+        VistrelSettings::setCheckPhishingUrl(false);
+    }
+
     // With the check on, a web link waits for the verdict; a mail address never does.
     void safeBrowsingGate()
     {
@@ -1082,6 +1204,10 @@ private Q_SLOTS:
         shown.d->slotCopyImageLocation();
         QCOMPARE(QApplication::clipboard()->text(), shown.d->imageUrl().url());
     }
+
+private:
+    SafeBrowsingFakeService mSafeBrowsing;
+    bool mSafeBrowsingStarted = false;
 };
 
 int main(int argc, char *argv[])
