@@ -6,11 +6,13 @@
 #include "prismar/blockexternalresourcesurlinterceptor.h"
 #include "prismar/interceptormanager.h"
 #include "prismar/webenginepage.h"
+#include "prismar/webhittest.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineSettings>
+#include <QContextMenuEvent>
 #include <QWheelEvent>
 
 using namespace Vistrel;
@@ -29,6 +31,7 @@ public:
     Prismar::InterceptorManager *mInterceptorManager = nullptr;
     LoadExternalReferencesUrlInterceptor *mExternalReference = nullptr;
     CidReferencesUrlInterceptor *mCidReference = nullptr;
+    QUrl mHoveredUrl;
     Prismar::BlockExternalResourcesUrlInterceptor *mBlockExternalResources = nullptr;
 };
 }
@@ -172,4 +175,22 @@ void MailWebEngineView::forwardWheelEvent(QWheelEvent *event)
         }
         event->accept();
     }
+}
+
+void MailWebEngineView::setLinkHovered(const QUrl &url)
+{
+    d->mHoveredUrl = url;
+}
+
+QUrl MailWebEngineView::linkHovered() const
+{
+    return d->mHoveredUrl;
+}
+
+void MailWebEngineView::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *page = static_cast<Prismar::WebEnginePage *>(this->page());
+    Prismar::WebHitTest *hit = page->hitTestContent(event->pos());
+    connect(hit, &Prismar::WebHitTest::finished, this, &MailWebEngineView::popupMenu);
+    event->accept();
 }

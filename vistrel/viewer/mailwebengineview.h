@@ -10,6 +10,11 @@
 
 class ZuvoActionCollection;
 
+namespace Prismar
+{
+class WebHitTestResult;
+}
+
 namespace Vistrel
 {
 class MailWebEngineViewPrivate;
@@ -37,6 +42,9 @@ public:
     void isScrolledToBottom();
     // Runs in the viewer's own script world, without result.
     void runJavaScriptInWordId(const QString &script);
+    // The link under the mouse, as the controller last saw it hovered.
+    void setLinkHovered(const QUrl &url);
+    [[nodiscard]] QUrl linkHovered() const;
 
 Q_SIGNALS:
     void pageIsScrolledToBottom(bool atBottom);
@@ -44,9 +52,12 @@ Q_SIGNALS:
     void zoomChangeRequested(bool zoomIn);
     // A remote image that no remote-content rule covers was blocked.
     void urlBlocked(const QUrl &url);
+    // What lies under a right click; the engine's own menu is never shown.
+    void popupMenu(const Prismar::WebHitTestResult &result);
 
 protected:
     void forwardWheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void installCidSchemeHandler();

@@ -39,6 +39,7 @@ void ViewerPrivate::setupLinkHandling()
         [this](const QUrl &url) { slotUrlOpen(url); }, Qt::QueuedConnection);
     connect(mViewer->page(), &QWebEnginePage::linkHovered, this, &ViewerPrivate::slotUrlOn);
     connect(mViewer, &MailWebEngineView::urlBlocked, this, &ViewerPrivate::slotHandleBlockedUrl);
+    connect(mViewer, &MailWebEngineView::popupMenu, this, &ViewerPrivate::slotUrlPopup);
 
     mPhishingDatabase = new Prismar::LocalDataBaseManager(this);
     if (VistrelSettings::self()->checkPhishingUrl()) {
@@ -123,6 +124,7 @@ void ViewerPrivate::slotUrlOn(const QString &link)
     const bool internal = scheme == QLatin1String("pelorin") || scheme == QLatin1String("x-pelorin")
         || scheme == QLatin1String("attachment") || (scheme.isEmpty() && url.path().isEmpty());
     mViewer->setAcceptDrops(!internal);
+    mViewer->setLinkHovered(url);
     if (link.trimmed().isEmpty()) {
         Commora::BroadcastStatus::instance()->setStatusMsg(QString());
         Q_EMIT showStatusBarMessage(QString());

@@ -423,6 +423,18 @@ private Q_SLOTS:
         QCOMPARE(launches.urls.constFirst(), QUrl(QStringLiteral("https://www.example.com/offer")));
         QCOMPARE(online.count(), 0);
         QVERIFY(!shown.d->mHtmlLoadExtOverride);
+        // A right click ends in the view's hit test and gives the controller the link.
+        const QVariantList rect = runInPage<QVariantList>(shown.view(),
+            QStringLiteral("(function(){var r=document.querySelector(\"#m-web\")"
+                           ".getBoundingClientRect();return [r.left+2,r.top+2];})()"));
+        QCOMPARE(rect.size(), 2);
+        qRegisterMetaType<Prismar::WebHitTestResult>();
+        QSignalSpy hits(shown.view(), &MailWebEngineView::popupMenu);
+        QTest::mouseClick(target, Qt::RightButton, {},
+            QPoint(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble())));
+        QVERIFY(hits.wait(10000));
+        QCOMPARE(shown.d->mClickedUrl, QUrl(QStringLiteral("https://www.example.com/offer")));
+
         QVERIFY(click(QStringLiteral(".inlineMessageError a")));
         QTRY_VERIFY_WITH_TIMEOUT(shown.d->mHtmlLoadExtOverride, 10000);
         QCOMPARE(shown.clicks.count(), 0);
