@@ -3,6 +3,8 @@
 #include "vistrel/support/vistrel_debug.h"
 
 #include "zuvocoreaddons/zuvoshell.h"
+#include "zuvoi18n/zuvoi18n.h"
+#include "zuvowidgetsaddons/zuvomessagebox.h"
 
 #include <QProcess>
 
@@ -72,6 +74,7 @@ void OpenUrlWithJob::start()
     const QStringList args = arguments(mInfo.commandLine(), mUrl);
     if (!QProcess::startDetached(mInfo.command(), args)) {
         qCWarning(VISTREL_LOG) << "Could not start" << mInfo.command();
+        ZuvoMessageBox::error(nullptr, zuvoi18n("Could not start %1.", mInfo.command()));
     }
     deleteLater();
 }

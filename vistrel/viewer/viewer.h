@@ -8,6 +8,7 @@
 #include "arborel/enums.h"
 
 #include "olvenda/item.h"
+#include "prismar/webhittestresult.h"
 #include "zuvomime/message.h"
 
 #include <QUrl>
@@ -22,12 +23,14 @@ namespace Olvenda
 class ItemFetchJob;
 }
 
+
 namespace Vistrel
 {
 class AbstractMessageLoadedHandler;
 class AttachmentStrategy;
 class CSSHelper;
 class DKIMViewerMenu;
+class RemoteContentMenu;
 class DKIMWidgetInfo;
 class HeaderStylePlugin;
 class MailWebEngineView;
@@ -127,6 +130,8 @@ public:
     [[nodiscard]] DKIMWidgetInfo *dkimWidgetInfo() const;
     // Null while DKIM checking is off; owned by the viewer.
     [[nodiscard]] DKIMViewerMenu *dkimViewerMenu();
+    // The remote addresses blocked on the shown message, to authorize.
+    [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
 
     void readConfig();
     void writeConfig(bool withSync = true);
@@ -136,6 +141,8 @@ Q_SIGNALS:
     void pageIsScrolledToBottom(bool atBottom);
     void showStatusBarMessage(const QString &message);
     void popupMenu(const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl,
+        const QPoint &mousePos);
+    void displayPopupMenu(const Olvenda::Item &msg, const Prismar::WebHitTestResult &result,
         const QPoint &mousePos);
     void urlClicked(const Olvenda::Item &item, const QUrl &url);
     void requestConfigSync();

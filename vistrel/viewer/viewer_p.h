@@ -7,6 +7,7 @@
 #include "vistrel/vistrel_export.h"
 
 #include "olvenda/item.h"
+#include "prismar/webhittestresult.h"
 
 #include <QColor>
 #include <QObject>
@@ -23,7 +24,6 @@ class QVBoxLayout;
 namespace Prismar
 {
 class LocalDataBaseManager;
-class WebHitTestResult;
 }
 
 namespace Arborel

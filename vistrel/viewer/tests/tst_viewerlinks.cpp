@@ -46,6 +46,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -646,6 +647,36 @@ private Q_SLOTS:
         dispatcher->unregisterHandler(&generic);
     }
 
+    // Shift-click saves an attachment where the user says; a removed attachment is not taken.
+    void shiftClickSavesAttachments()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("saved.txt"));
+        ZuvoMessageBox::Answer answer(ZuvoMessageBox::Ok);
+        answer.text = target;
+        ZuvoMessageBox::Testing::pushAnswer(answer);
+        QVERIFY(URLHandlerDispatcher::instance()->handleShiftClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d));
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(!saved.readAll().isEmpty());
+
+        // Cancelled: still taken, nothing written.
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
+        QVERIFY(URLHandlerDispatcher::instance()->handleShiftClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d));
+
+        QVERIFY(shown.show(parsed("From: a@example.org\nSubject: gone\nMIME-Version: 1.0\n"
+                                  "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n"
+                                  "Content-Type: text/plain\n\nbody\n--b\n"
+                                  "Content-Type: text/x-moz-deleted; name=\"Deleted: a.pdf\"\n\n"
+                                  "removed\n--b--\n")));
+        QVERIFY(!URLHandlerDispatcher::instance()->handleShiftClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d));
+    }
+
     // Drags: attachments are taken, "cid" and internal pictures are withheld and end at the
     // audit-log handler without dragging anything.
     void dragAcceptance_data()
@@ -796,6 +827,25 @@ private Q_SLOTS:
         QCOMPARE(program.arguments(), expected);
         QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
         // The rule wins: no handler and no desktop saw the link.
+        QVERIFY(launches.urls.isEmpty());
+        QCOMPARE(shown.clicks.count(), 0);
+    }
+
+    // A program that cannot be started is reported; the link goes nowhere else.
+    void openWithMissingProgram()
+    {
+        OpenWithUrlInfo info;
+        info.setUrl(QStringLiteral("https://video.example"));
+        info.setCommand(QStringLiteral("/nonexistent/player"));
+        info.setCommandLine(QStringLiteral("%u"));
+        OpenUrlWithManager::self()->setOpenWithUrlInfo({ info });
+        ShownViewer shown;
+        DesktopLaunches launches({ QStringLiteral("https") });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not start")));
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("https://video.example/watch")));
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions.constFirst().text.contains(QLatin1String("/nonexistent/player")));
         QVERIFY(launches.urls.isEmpty());
         QCOMPARE(shown.clicks.count(), 0);
     }
