@@ -24,6 +24,8 @@
 #include "commora/broadcaststatus.h"
 #include "zuvoemailaddress/zuvoemailaddress.h"
 #include "zuvoi18n/zuvoi18n.h"
+#include "zuvoio/jobuidelegatefactory.h"
+#include "zuvoio/openurljob.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 
 #include <QAction>
@@ -267,7 +269,12 @@ void ViewerPrivate::runUrl(const QUrl &url)
     if (Util::openUrlWithDesktopServices(url)) {
         return;
     }
-    qCWarning(VISTREL_LOG) << "No program could open" << url.toDisplayString();
+    // A link never starts a program: executables are opened as text or refused.
+    auto job = new ZuvoIO::OpenUrlJob(url);
+    job->setUiDelegate(
+        ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingEnabled, q));
+    job->setRunExecutables(false);
+    job->start();
 }
 
 void ViewerPrivate::slotHandleBlockedUrl(const QUrl &url)
