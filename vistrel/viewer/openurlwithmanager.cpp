@@ -18,11 +18,11 @@ const char groupName[] = "OpenUrlWith";
 // Links the viewer handles itself, or that carry no host a rule could name.
 bool isExternalLink(const QUrl &url)
 {
-    static const QStringList internalSchemes = { QStringLiteral("pelorin"),
-        QStringLiteral("x-pelorin"), QStringLiteral("attachment"), QStringLiteral("cid"),
-        QStringLiteral("key"), QStringLiteral("uid"), QStringLiteral("mailto"),
-        QStringLiteral("data"), QStringLiteral("file"), QStringLiteral("help"),
-        QStringLiteral("qrc") };
+    static const QStringList internalSchemes
+        = { QStringLiteral("pelorin"), QStringLiteral("x-pelorin"), QStringLiteral("attachment"),
+              QStringLiteral("cid"), QStringLiteral("key"), QStringLiteral("uid"),
+              QStringLiteral("mailto"), QStringLiteral("data"), QStringLiteral("file"),
+              QStringLiteral("help"), QStringLiteral("qrc") };
     return !internalSchemes.contains(url.scheme()) && !url.host(QUrl::FullyDecoded).isEmpty();
 }
 }
@@ -78,8 +78,8 @@ void OpenUrlWithManager::loadShippedRules()
     const QStringList dirs = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
         QStringLiteral("vistrel/openurlwith/"), QStandardPaths::LocateDirectory);
     for (const QString &dir : dirs) {
-        const QStringList files = QDir(dir).entryList({ QStringLiteral("*.openurl") }, QDir::Files,
-            QDir::Name | QDir::IgnoreCase);
+        const QStringList files = QDir(dir).entryList(
+            { QStringLiteral("*.openurl") }, QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QString &file : files) {
             qCDebug(VISTREL_LOG) << "files: " << file;
             const QSettings settings(dir + QLatin1Char('/') + file, QSettings::IniFormat);

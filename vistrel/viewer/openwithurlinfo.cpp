@@ -61,9 +61,8 @@ bool OpenWithUrlInfo::isValid() const
 
 bool OpenWithUrlInfo::operator==(const OpenWithUrlInfo &other) const
 {
-    return mCommandLine == other.mCommandLine && mCommand == other.mCommand
-        && mUrl == other.mUrl && mIsLocalOpenWithInfo == other.mIsLocalOpenWithInfo
-        && mEnabled == other.mEnabled;
+    return mCommandLine == other.mCommandLine && mCommand == other.mCommand && mUrl == other.mUrl
+        && mIsLocalOpenWithInfo == other.mIsLocalOpenWithInfo && mEnabled == other.mEnabled;
 }
 
 QDebug operator<<(QDebug d, const Vistrel::OpenWithUrlInfo &t)

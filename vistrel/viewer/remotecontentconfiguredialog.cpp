@@ -138,7 +138,8 @@ void RemoteContentConfigureWidget::addRule(const RemoteContentInfo &info)
 {
     for (int i = 0; i < mTreeWidget->topLevelItemCount(); ++i) {
         if (mTreeWidget->topLevelItem(i)->text(0) == info.url()) {
-            ZuvoMessageBox::error(this, zuvoi18n("An entry already defines this url. Please modify it."),
+            ZuvoMessageBox::error(this,
+                zuvoi18n("An entry already defines this url. Please modify it."),
                 zuvoi18nc("@title:window", "Add new Url"));
             return;
         }

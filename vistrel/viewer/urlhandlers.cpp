@@ -332,10 +332,10 @@ bool ContactUidURLHandler::handleUrlContextMenu(
         return false;
     }
     QMenu menu;
-    QAction *open = menu.addAction(QIcon::fromTheme(QStringLiteral("view-vexa-contacts")),
-        zuvoi18n("&Open in Address Book"));
-    QAction *copy =
-        menu.addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("&Copy Email Address"));
+    QAction *open = menu.addAction(
+        QIcon::fromTheme(QStringLiteral("view-vexa-contacts")), zuvoi18n("&Open in Address Book"));
+    QAction *copy = menu.addAction(
+        QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("&Copy Email Address"));
     QAction *chosen = menu.exec(p);
     if (chosen == open) {
         openContact(uid);
@@ -461,8 +461,8 @@ QString AttachmentURLHandler::fileForDrag(ZuvoMime::Content *node, ViewerPrivate
 {
     if (const auto inner = encapsulatedMessage(node)) {
         const Olvenda::Item item = itemForMessage(inner);
-        const QString fileName = w->mNodeHelper->writeFileToTempFile(
-            node, Util::generateMboxFileName(item));
+        const QString fileName
+            = w->mNodeHelper->writeFileToTempFile(node, Util::generateMboxFileName(item));
         QFile::remove(fileName);
         ZuvoMBox::MBox mbox;
         if (!mbox.load(fileName)) {
@@ -704,8 +704,7 @@ QString InternalImageURLHandler::urlStatusText(const QUrl &, ViewerPrivate *) co
 
 bool InternalImageURLHandler::acceptsUrlDrag(const QUrl &url, ViewerPrivate *) const
 {
-    if (url.scheme() == QLatin1String("data")
-        && url.path().startsWith(QLatin1String("image"))) {
+    if (url.scheme() == QLatin1String("data") && url.path().startsWith(QLatin1String("image"))) {
         return true;
     }
     const QString picsPath = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
@@ -735,14 +734,15 @@ bool ZuvoRunURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
         []() { Commora::BroadcastStatus::instance()->setStatusMsg(QString()); });
 
     const QString mime = QMimeDatabase().mimeTypeForUrl(url).name();
-    static const QStringList executables = { QStringLiteral("application/x-desktop"),
-        QStringLiteral("application/x-executable"),
-        QStringLiteral("application/x-ms-dos-executable"),
-        QStringLiteral("application/x-shellscript") };
+    static const QStringList executables
+        = { QStringLiteral("application/x-desktop"), QStringLiteral("application/x-executable"),
+              QStringLiteral("application/x-ms-dos-executable"),
+              QStringLiteral("application/x-shellscript") };
     if (executables.contains(mime)) {
         const QString display = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
         const auto answer = ZuvoMessageBox::warningContinueCancel(nullptr,
-            zuvoi18n("Do you really want to execute <filename>%1</filename>?", display.toHtmlEscaped()),
+            zuvoi18n(
+                "Do you really want to execute <filename>%1</filename>?", display.toHtmlEscaped()),
             QString(), ZuvoGuiItem(zuvoi18nc("@action:button", "Execute")),
             ZuvoStandardGuiItem::cancel(), QString(),
             ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));

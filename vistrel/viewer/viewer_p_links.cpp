@@ -8,11 +8,11 @@
 #include "vistrel/support/util.h"
 #include "vistrel/support/vistrel_debug.h"
 #include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/openurlwithjob.h"
 #include "vistrel/viewer/openurlwithmanager.h"
 #include "vistrel/viewer/remotecontentmenu.h"
-#include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
 #include "vistrel/viewer/urlhandlerdispatcher.h"
 
 #include "arborel/nodehelper.h"
@@ -37,8 +37,9 @@ using namespace Vistrel;
 void ViewerPrivate::setupLinkHandling()
 {
     // A click is handled after the view's own event processing.
-    connect(mViewer, &MailWebEngineView::openUrl, this,
-        [this](const QUrl &url) { slotUrlOpen(url); }, Qt::QueuedConnection);
+    connect(
+        mViewer, &MailWebEngineView::openUrl, this, [this](const QUrl &url) { slotUrlOpen(url); },
+        Qt::QueuedConnection);
     connect(mViewer->page(), &QWebEnginePage::linkHovered, this, &ViewerPrivate::slotUrlOn);
     connect(mViewer, &MailWebEngineView::urlBlocked, this, &ViewerPrivate::slotHandleBlockedUrl);
     connect(mViewer, &MailWebEngineView::popupMenu, this, &ViewerPrivate::slotUrlPopup);
@@ -255,8 +256,8 @@ void ViewerPrivate::slotCheckedUrlFinished(const QUrl &url, int status)
     case Prismar::CheckPhishingUrlUtil::Unknown:
         qCWarning(VISTREL_LOG) << "Prismar::slotCheckedUrlFinished unknown error ";
         // The link opens all the same; the user is told that it went unchecked.
-        ZuvoMessageBox::error(mMainWindow,
-            zuvoi18n("The URL %1 could not be checked.", url.toString()), title);
+        ZuvoMessageBox::error(
+            mMainWindow, zuvoi18n("The URL %1 could not be checked.", url.toString()), title);
         break;
     default:
         break;

@@ -4,9 +4,9 @@
 // rules with their interceptor, menu and dialogs, and the "cid" images.
 #include "testsupport/testenvironment.h"
 
+#include "prismar/localdatabasemanager_p.h"
 #include "prismar/tests/loopbackhttpserver.h"
 #include "prismar/tests/safebrowsingfakeservice.h"
-#include "prismar/localdatabasemanager_p.h"
 
 #include "vistrel/render/viewercommandlink.h"
 #include "vistrel/support/vistrelsettings.h"
@@ -38,12 +38,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
-#include <QJsonDocument>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -209,7 +209,8 @@ public:
         : mName(name)
         , mTakes(takes)
     { }
-    bool handleClick(Viewer *, Arborel::Interface::BodyPart *part, const QString &path) const override
+    bool handleClick(
+        Viewer *, Arborel::Interface::BodyPart *part, const QString &path) const override
     {
         calls.append(mName + QLatin1Char(':') + path);
         lastType = part && part->content() && part->content()->contentType(false)
@@ -292,7 +293,8 @@ private Q_SLOTS:
         const QStringList links = { QStringLiteral("pelorin:showHTML"),
             QStringLiteral("pelorin:loadExternal"), QStringLiteral("pelorin:decryptMessage"),
             QStringLiteral("pelorin:goOnline"), QStringLiteral("pelorin:showSignatureDetails"),
-            QStringLiteral("pelorin:showEncryptionDetails"), QStringLiteral("pelorin:levelquote?2 "),
+            QStringLiteral("pelorin:showEncryptionDetails"),
+            QStringLiteral("pelorin:levelquote?2 "),
             QStringLiteral("pelorin:showAuditLog?log=gpg%3A%20Good%20signature"),
             QStringLiteral("key:0123ABCD") };
         const QStringList effects = { QStringLiteral("html"), QStringLiteral("external"),
@@ -300,8 +302,10 @@ private Q_SLOTS:
             QStringLiteral("encryption"), QStringLiteral("quote"), QStringLiteral("auditlog"),
             QStringLiteral("certhold") };
         for (int i = 0; i < links.size(); ++i) {
-            QTest::addRow("viewer %s", qPrintable(effects.at(i))) << links.at(i) << true << effects.at(i);
-            QTest::addRow("message %s", qPrintable(effects.at(i))) << links.at(i) << false << effects.at(i);
+            QTest::addRow("viewer %s", qPrintable(effects.at(i)))
+                << links.at(i) << true << effects.at(i);
+            QTest::addRow("message %s", qPrintable(effects.at(i)))
+                << links.at(i) << false << effects.at(i);
         }
     }
 
@@ -315,8 +319,9 @@ private Q_SLOTS:
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", certhold.dir.path().toUtf8() + ':' + oldPath);
         QStringList auditLogs;
-        Sigvard::AuditLogViewer::setTestHook(
-            [&auditLogs](Sigvard::AuditLogViewer *viewer) { auditLogs << viewer->displayedText(); });
+        Sigvard::AuditLogViewer::setTestHook([&auditLogs](Sigvard::AuditLogViewer *viewer) {
+            auditLogs << viewer->displayedText();
+        });
 
         ShownViewer shown;
         QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
@@ -330,7 +335,8 @@ private Q_SLOTS:
         shown.d->slotUrlOpen(QUrl(url));
 
         const bool act = viewerWritten;
-        QCOMPARE(shown.d->mDisplayFormatMessageOverwrite == Viewer::Html, act && effect == QLatin1String("html"));
+        QCOMPARE(shown.d->mDisplayFormatMessageOverwrite == Viewer::Html,
+            act && effect == QLatin1String("html"));
         QCOMPARE(shown.d->mHtmlLoadExtOverride, act && effect == QLatin1String("external"));
         QCOMPARE(shown.d->mDecryptMessageOverwrite, act && effect == QLatin1String("decrypt"));
         QCOMPARE(online.count(), act && effect == QLatin1String("online") ? 1 : 0);
@@ -408,8 +414,9 @@ private Q_SLOTS:
         QVERIFY(target);
         const auto click = [&](const QString &selector) {
             const QVariantList rect = runInPage<QVariantList>(shown.view(),
-                QStringLiteral("(function(){var r=document.querySelector(\"%1\")"
-                               ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                QStringLiteral(
+                    "(function(){var r=document.querySelector(\"%1\")"
+                    ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
                     .arg(selector));
             if (rect.size() != 2) {
                 return false;
@@ -523,9 +530,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("acceptDrops");
-        QTest::newRow("command") << QStringLiteral("pelorin:loadExternal")
-                                 << QStringLiteral("Load external references from the Internet for this message.")
-                                 << false;
+        QTest::newRow("command")
+            << QStringLiteral("pelorin:loadExternal")
+            << QStringLiteral("Load external references from the Internet for this message.")
+            << false;
         QTest::newRow("expand") << QStringLiteral("pelorin:levelquote?-1")
                                 << QStringLiteral("Expand all quoted text.") << false;
         QTest::newRow("collapse") << QStringLiteral("pelorin:levelquote?1")
@@ -534,12 +542,13 @@ private Q_SLOTS:
                                 << QStringLiteral("ada@example.org") << true;
         QTest::newRow("attachment") << QStringLiteral("attachment:2?place=body")
                                     << QStringLiteral("Attachment: minutes.txt") << false;
-        QTest::newRow("key") << QStringLiteral("key:ABCD") << QStringLiteral("Show certificate 0xABCD")
-                             << true;
+        QTest::newRow("key") << QStringLiteral("key:ABCD")
+                             << QStringLiteral("Show certificate 0xABCD") << true;
         QTest::newRow("web, untrimmed") << QStringLiteral(" https://www.example.com/ ")
                                         << QStringLiteral(" https://www.example.com/ ") << true;
         QTest::newRow("audit") << QStringLiteral("pelorin:showAuditLog?log=x")
-                               << QStringLiteral("Show GnuPG Audit Log for this operation") << false;
+                               << QStringLiteral("Show GnuPG Audit Log for this operation")
+                               << false;
         QTest::newRow("nothing") << QString() << QString() << false;
     }
 
@@ -583,7 +592,8 @@ private Q_SLOTS:
 
         shown.d->mClickedUrl = QUrl(QStringLiteral("https://www.example.com/a b"));
         shown.d->slotUrlCopy();
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("https://www.example.com/a%20b"));
+        QCOMPARE(
+            QApplication::clipboard()->text(), QStringLiteral("https://www.example.com/a%20b"));
         QCOMPARE(Commora::BroadcastStatus::instance()->statusMsg(),
             QStringLiteral("URL copied to clipboard."));
 
@@ -592,7 +602,8 @@ private Q_SLOTS:
         hit.insert(QStringLiteral("linkUrl"), QStringLiteral("https://www.example.com/menu"));
         shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
         shown.d->slotOpenUrl();
-        QCOMPARE(launches.urls, QList<QUrl>({ QUrl(QStringLiteral("https://www.example.com/menu")) }));
+        QCOMPARE(
+            launches.urls, QList<QUrl>({ QUrl(QStringLiteral("https://www.example.com/menu")) }));
 
         // A "pelorin" link gets no menu; a status page gets nothing.
         hit.insert(QStringLiteral("linkUrl"), QStringLiteral("pelorin:showHTML"));
@@ -623,9 +634,11 @@ private Q_SLOTS:
         QVERIFY(shown.show(fixture(QStringLiteral("vcard.eml"))));
         RecordingBodyPartHandler::calls.clear();
         const QUrl link(QStringLiteral("x-pelorin:/bodypart/7/attachment:2/show%20card?full=1"));
-        QCOMPARE(dispatcher->statusBarMessage(link, shown.d), QStringLiteral("vcard show card?full=1"));
+        QCOMPARE(
+            dispatcher->statusBarMessage(link, shown.d), QStringLiteral("vcard show card?full=1"));
         shown.d->slotUrlOpen(link);
-        QCOMPARE(RecordingBodyPartHandler::calls, QStringList({ QStringLiteral("vcard:show card?full=1") }));
+        QCOMPARE(RecordingBodyPartHandler::calls,
+            QStringList({ QStringLiteral("vcard:show card?full=1") }));
         QCOMPARE(RecordingBodyPartHandler::lastType, QStringLiteral("text/x-vcard"));
         QCOMPARE(shown.clicks.count(), 0);
 
@@ -709,35 +722,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::newRow("own host") << QStringLiteral("https://video.example/watch?v=1")
                                   << QStringLiteral("player");
-        QTest::newRow("other scheme, same host") << QStringLiteral("ftp://video.example/x")
-                                                 << QStringLiteral("player");
+        QTest::newRow("other scheme, same host")
+            << QStringLiteral("ftp://video.example/x") << QStringLiteral("player");
         QTest::newRow("disabled user rule, installed rule")
             << QStringLiteral("https://maps.example/") << QStringLiteral("shipped-maps");
-        QTest::newRow("user before installed") << QStringLiteral("https://docs.example/")
-                                               << QStringLiteral("user-docs");
+        QTest::newRow("user before installed")
+            << QStringLiteral("https://docs.example/") << QStringLiteral("user-docs");
         QTest::newRow("no rule") << QStringLiteral("https://else.example/") << QString();
         QTest::newRow("mailto") << QStringLiteral("mailto:ada@example.org") << QString();
         QTest::newRow("attachment") << QStringLiteral("attachment:2") << QString();
         QTest::newRow("cid") << QStringLiteral("cid:dot@example.org") << QString();
         QTest::newRow("command") << QStringLiteral("pelorin:loadExternal") << QString();
-        QTest::newRow("bodypart") << QStringLiteral("x-pelorin:/bodypart/1/attachment:2/x") << QString();
+        QTest::newRow("bodypart") << QStringLiteral("x-pelorin:/bodypart/1/attachment:2/x")
+                                  << QString();
     }
 
     void openWithRulesMatch()
     {
         QFETCH(QString, link);
         QFETCH(QString, command);
-        ZuvoConfigGroup group = ZuvoSharedConfig::openConfig()->group(QStringLiteral("OpenUrlWith"));
+        ZuvoConfigGroup group
+            = ZuvoSharedConfig::openConfig()->group(QStringLiteral("OpenUrlWith"));
         // The host-less rule "bare" would have caught every host-less link.
         group.writeEntry("Urls",
-            QStringList({ QStringLiteral("https://video.example"), QStringLiteral("https://maps.example"),
-                QStringLiteral("https://docs.example"), QStringLiteral("bare") }));
+            QStringList(
+                { QStringLiteral("https://video.example"), QStringLiteral("https://maps.example"),
+                    QStringLiteral("https://docs.example"), QStringLiteral("bare") }));
         group.writeEntry("Commands",
             QStringList({ QStringLiteral("player"), QStringLiteral("user-maps"),
                 QStringLiteral("user-docs"), QStringLiteral("catch-all") }));
         group.writeEntry("CommandLines", QStringList({ QStringLiteral("%u") }));
         group.writeEntry("EnabledCommandLines", QVariant(QVariantList({ true, false })));
-        const QString shipped = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        const QString shipped
+            = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
             + QStringLiteral("/vistrel/openurlwith");
         QDir().mkpath(shipped);
         {
@@ -752,9 +769,10 @@ private Q_SLOTS:
         }
         OpenUrlWithManager manager;
         QCOMPARE(manager.hosts(),
-            QStringList({ QStringLiteral("https://video.example"), QStringLiteral("https://maps.example"),
-                QStringLiteral("https://docs.example"), QStringLiteral("bare"),
-                QStringLiteral("https://docs.example"), QStringLiteral("https://maps.example") }));
+            QStringList({ QStringLiteral("https://video.example"),
+                QStringLiteral("https://maps.example"), QStringLiteral("https://docs.example"),
+                QStringLiteral("bare"), QStringLiteral("https://docs.example"),
+                QStringLiteral("https://maps.example") }));
         const OpenWithUrlInfo info = manager.openWith(QUrl(link));
         QCOMPARE(info.command(), command);
         QCOMPARE(info.isValid(), !command.isEmpty());
@@ -795,17 +813,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("link");
         QTest::addColumn<QStringList>("expected");
-        const QString nasty = QStringLiteral("https://video.example/a b?x='1'&y=\"2\";$(touch pwned)`id`");
+        const QString nasty
+            = QStringLiteral("https://video.example/a b?x='1'&y=\"2\";$(touch pwned)`id`");
         const QString encoded = QUrl(nasty).toString();
         QTest::newRow("hostile link") << QStringLiteral("%u") << nasty << QStringList({ encoded });
-        QTest::newRow("fixed arguments around") << QStringLiteral("--new-window '%u' \"x y\"") << nasty
-                                                << QStringList({ QStringLiteral("--new-window"), encoded,
-                                                       QStringLiteral("x y") });
+        QTest::newRow("fixed arguments around")
+            << QStringLiteral("--new-window '%u' \"x y\"") << nasty
+            << QStringList({ QStringLiteral("--new-window"), encoded, QStringLiteral("x y") });
         QTest::newRow("empty command line") << QString() << nasty << QStringList();
         QTest::newRow("no %u") << QStringLiteral("--private") << nasty
                                << QStringList({ QStringLiteral("--private") });
-        QTest::newRow("percent") << QStringLiteral("100%% %u") << QStringLiteral("https://video.example/")
-                                 << QStringList({ QStringLiteral("100%"), QStringLiteral("https://video.example/") });
+        QTest::newRow("percent") << QStringLiteral("100%% %u")
+                                 << QStringLiteral("https://video.example/")
+                                 << QStringList({ QStringLiteral("100%"),
+                                        QStringLiteral("https://video.example/") });
     }
 
     void openWithProgramArguments()
@@ -868,12 +889,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("opens");
         QTest::newRow("ok") << int(Prismar::CheckPhishingUrlUtil::Ok) << 0 << QString() << true;
-        QTest::newRow("malware, continue") << int(Prismar::CheckPhishingUrlUtil::MalWare)
-                                           << int(ZuvoMessageBox::PrimaryAction)
-                                           << QStringLiteral("This web site is a malware") << true;
-        QTest::newRow("malware, cancel") << int(Prismar::CheckPhishingUrlUtil::MalWare)
-                                         << int(ZuvoMessageBox::SecondaryAction)
-                                         << QStringLiteral("This web site is a malware") << false;
+        QTest::newRow("malware, continue")
+            << int(Prismar::CheckPhishingUrlUtil::MalWare) << int(ZuvoMessageBox::PrimaryAction)
+            << QStringLiteral("This web site is a malware") << true;
+        QTest::newRow("malware, cancel")
+            << int(Prismar::CheckPhishingUrlUtil::MalWare) << int(ZuvoMessageBox::SecondaryAction)
+            << QStringLiteral("This web site is a malware") << false;
         QTest::newRow("broken network") << int(Prismar::CheckPhishingUrlUtil::BrokenNetwork) << 0
                                         << QStringLiteral("The network is broken.") << true;
         QTest::newRow("invalid") << int(Prismar::CheckPhishingUrlUtil::InvalidUrl) << 0
@@ -898,7 +919,8 @@ private Q_SLOTS:
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), notice.isEmpty() ? 0 : 1);
         if (!notice.isEmpty()) {
-            QVERIFY2(questions.constFirst().text.contains(notice), qPrintable(questions.constFirst().text));
+            QVERIFY2(questions.constFirst().text.contains(notice),
+                qPrintable(questions.constFirst().text));
         }
         QCOMPARE(launches.urls.size(), opens ? 1 : 0);
     }
@@ -914,14 +936,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("listed, cancel") << QStringLiteral("r0.example.com") << 200 << true
-                                        << int(ZuvoMessageBox::SecondaryAction)
-                                        << QStringLiteral("malware") << false;
-        QTest::newRow("listed, continue") << QStringLiteral("r1.example.com") << 200 << true
-                                          << int(ZuvoMessageBox::PrimaryAction)
-                                          << QStringLiteral("malware") << true;
-        QTest::newRow("not listed") << QStringLiteral("r2.example.com") << 200 << false << 0
-                                    << QString() << true;
+        QTest::newRow("listed, cancel")
+            << QStringLiteral("r0.example.com") << 200 << true
+            << int(ZuvoMessageBox::SecondaryAction) << QStringLiteral("malware") << false;
+        QTest::newRow("listed, continue")
+            << QStringLiteral("r1.example.com") << 200 << true << int(ZuvoMessageBox::PrimaryAction)
+            << QStringLiteral("malware") << true;
+        QTest::newRow("not listed")
+            << QStringLiteral("r2.example.com") << 200 << false << 0 << QString() << true;
         QTest::newRow("service error") << QStringLiteral("r3.example.com") << 500 << false << 0
                                        << QStringLiteral("could not be checked") << true;
     }
@@ -935,7 +957,8 @@ private Q_SLOTS:
         QFETCH(QString, notice);
         QFETCH(bool, opens);
         const auto hash = [](const QString &host) {
-            return QCryptographicHash::hash((host + QLatin1Char('/')).toLatin1(), QCryptographicHash::Sha256);
+            return QCryptographicHash::hash(
+                (host + QLatin1Char('/')).toLatin1(), QCryptographicHash::Sha256);
         };
         SafeBrowsingFakeService &service = mSafeBrowsing;
         bool &started = mSafeBrowsingStarted;
@@ -971,7 +994,8 @@ private Q_SLOTS:
         if (answer) {
             ZuvoMessageBox::Testing::pushAnswer(answer);
         }
-        QSignalSpy verdicts(shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+        QSignalSpy verdicts(
+            shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
         const QUrl url(QStringLiteral("http://%1/").arg(host));
         shown.d->slotUrlOpen(url);
         QVERIFY(verdicts.count() == 1 || verdicts.wait(10000));
@@ -979,7 +1003,8 @@ private Q_SLOTS:
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), notice.isEmpty() ? 0 : 1);
         if (!notice.isEmpty()) {
-            QVERIFY2(questions.constFirst().text.contains(notice), qPrintable(questions.constFirst().text));
+            QVERIFY2(questions.constFirst().text.contains(notice),
+                qPrintable(questions.constFirst().text));
         }
         QCOMPARE(launches.urls, opens ? QList<QUrl>({ url }) : QList<QUrl>());
         VistrelSettings::setCheckPhishingUrl(false);
@@ -992,15 +1017,16 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("mailto") });
-        QSignalSpy verdicts(shown.d->phishingDatabase(),
-            &Prismar::LocalDataBaseManager::checkUrlFinished);
+        QSignalSpy verdicts(
+            shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
         shown.d->checkPhishingUrl(QUrl(QStringLiteral("mailto:ada@example.org")));
         QCOMPARE(launches.urls.size(), 1);
         // No service is configured here: the check ends without a verdict of Ok, and the link
         // still opens, with a notice.
         shown.d->slotUrlOpen(QUrl(QStringLiteral("https://www.example.com/checked")));
         QTRY_COMPARE_WITH_TIMEOUT(verdicts.count(), 1, 10000);
-        QCOMPARE(verdicts.constFirst().at(0).toUrl(), QUrl(QStringLiteral("https://www.example.com/checked")));
+        QCOMPARE(verdicts.constFirst().at(0).toUrl(),
+            QUrl(QStringLiteral("https://www.example.com/checked")));
         QTRY_COMPARE(launches.urls.size(), 2);
         VistrelSettings::setCheckPhishingUrl(false);
     }
@@ -1012,11 +1038,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("authorized");
         QTest::addColumn<bool>("blocked");
         QTest::addColumn<bool>("contains");
-        QTest::newRow("host rule") << QStringLiteral("https://img.example/a.png") << true << false << true;
-        QTest::newRow("first of two") << QStringLiteral("http://twice.example") << false << true << true;
-        QTest::newRow("text rule") << QStringLiteral("http://user@text.example") << true << false << true;
-        QTest::newRow("text rule, other scheme") << QStringLiteral("https://user@text.example") << false
-                                                 << false << false;
+        QTest::newRow("host rule")
+            << QStringLiteral("https://img.example/a.png") << true << false << true;
+        QTest::newRow("first of two")
+            << QStringLiteral("http://twice.example") << false << true << true;
+        QTest::newRow("text rule")
+            << QStringLiteral("http://user@text.example") << true << false << true;
+        QTest::newRow("text rule, other scheme")
+            << QStringLiteral("https://user@text.example") << false << false << false;
         QTest::newRow("case") << QStringLiteral("http://upper.example") << false << false << false;
         QTest::newRow("none") << QStringLiteral("http://none.example") << false << false << false;
     }
@@ -1029,7 +1058,8 @@ private Q_SLOTS:
         QFETCH(bool, contains);
         RemoteContentManager manager;
         manager.setRemoteContentInfo({ rule(QStringLiteral("img.example"), Authorized),
-            rule(QStringLiteral("twice.example"), Blocked), rule(QStringLiteral("twice.example"), Authorized),
+            rule(QStringLiteral("twice.example"), Blocked),
+            rule(QStringLiteral("twice.example"), Authorized),
             rule(QStringLiteral("http://user@text.example"), Authorized),
             rule(QStringLiteral("UPPER.example"), Authorized) });
         bool found = true;
@@ -1076,21 +1106,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reported");
         const int image = QWebEngineUrlRequestInfo::ResourceTypeImage;
         const int style = QWebEngineUrlRequestInfo::ResourceTypeStylesheet;
-        QTest::newRow("off, authorized host") << false << QStringLiteral("http://ok.example:8080/a.png?x=1")
-                                              << image << false << QString();
-        QTest::newRow("off, blocked host") << false << QStringLiteral("http://bad.example/a.png")
-                                           << image << true << QString();
-        QTest::newRow("off, no rule") << false << QStringLiteral("http://new.example:81/p/a.png?s=2")
-                                      << image << true
-                                      << QStringLiteral("http://new.example:81/p/a.png?s=2");
-        QTest::newRow("off, style sheet") << false << QStringLiteral("http://ok.example/s.css") << style
-                                          << true << QString();
-        QTest::newRow("on, blocked host") << true << QStringLiteral("http://bad.example/a.png") << image
-                                          << true << QString();
-        QTest::newRow("on, no rule") << true << QStringLiteral("http://new.example/a.png") << image
-                                     << false << QString();
-        QTest::newRow("data") << false << QStringLiteral("data:image/png;base64,AAAA") << image << false
-                              << QString();
+        QTest::newRow("off, authorized host")
+            << false << QStringLiteral("http://ok.example:8080/a.png?x=1") << image << false
+            << QString();
+        QTest::newRow("off, blocked host")
+            << false << QStringLiteral("http://bad.example/a.png") << image << true << QString();
+        QTest::newRow("off, no rule")
+            << false << QStringLiteral("http://new.example:81/p/a.png?s=2") << image << true
+            << QStringLiteral("http://new.example:81/p/a.png?s=2");
+        QTest::newRow("off, style sheet")
+            << false << QStringLiteral("http://ok.example/s.css") << style << true << QString();
+        QTest::newRow("on, blocked host")
+            << true << QStringLiteral("http://bad.example/a.png") << image << true << QString();
+        QTest::newRow("on, no rule")
+            << true << QStringLiteral("http://new.example/a.png") << image << false << QString();
+        QTest::newRow("data") << false << QStringLiteral("data:image/png;base64,AAAA") << image
+                              << false << QString();
         QTest::newRow("cid") << false << QStringLiteral("cid:dot@example.org") << image << false
                              << QString();
     }
@@ -1102,8 +1133,9 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(bool, blocks);
         QFETCH(QString, reported);
-        RemoteContentManager::self()->setRemoteContentInfo({ rule(QStringLiteral("ok.example"), Authorized),
-            rule(QStringLiteral("bad.example"), Blocked) });
+        RemoteContentManager::self()->setRemoteContentInfo(
+            { rule(QStringLiteral("ok.example"), Authorized),
+                rule(QStringLiteral("bad.example"), Blocked) });
         LoadExternalReferencesUrlInterceptor interceptor;
         interceptor.setAllowExternalContent(external);
         QSignalSpy blocked(&interceptor, &LoadExternalReferencesUrlInterceptor::urlBlocked);
@@ -1123,9 +1155,10 @@ private Q_SLOTS:
         LoopbackHttpServer server;
         QVERIFY(server.start());
         const QString host = server.url(QString()).toString(QUrl::RemovePort | QUrl::RemovePath);
-        const QByteArray html = "<html><body><img src=\"" + server.url(QStringLiteral("/a.png?x=1")).toEncoded()
-            + "\"></body></html>";
-        const auto msg = parsed("From: a@example.org\nSubject: pics\nContent-Type: text/html\n\n" + html);
+        const QByteArray html = "<html><body><img src=\""
+            + server.url(QStringLiteral("/a.png?x=1")).toEncoded() + "\"></body></html>";
+        const auto msg
+            = parsed("From: a@example.org\nSubject: pics\nContent-Type: text/html\n\n" + html);
 
         ShownViewer shown;
         QVERIFY(shown.show(msg));
@@ -1152,7 +1185,8 @@ private Q_SLOTS:
         // replaced.
         QTest::qWait(300);
         QVERIFY(server.requestedPaths().isEmpty());
-        RemoteContentManager::self()->setRemoteContentInfo({ rule(QStringLiteral("127.0.0.1"), Authorized) });
+        RemoteContentManager::self()->setRemoteContentInfo(
+            { rule(QStringLiteral("127.0.0.1"), Authorized) });
         shown.d->update(Arborel::UpdateMode::Force);
         QVERIFY(shown.waitForLoad());
         QTRY_COMPARE(server.requestedPaths(), QStringList({ QStringLiteral("/a.png?x=1") }));
@@ -1212,10 +1246,12 @@ private Q_SLOTS:
         widget->addRule(rule(QStringLiteral("A.example"), Authorized));
         QCOMPARE(tree->topLevelItemCount(), 3);
 
-        auto *item = static_cast<RemoteContentWidgetItem *>(tree->findItems(QStringLiteral("a.example"), Qt::MatchExactly).constFirst());
+        auto *item = static_cast<RemoteContentWidgetItem *>(
+            tree->findItems(QStringLiteral("a.example"), Qt::MatchExactly).constFirst());
         widget->modifyRule(item, rule(QStringLiteral("a.example"), Authorized));
         bool contains = false;
-        QVERIFY(RemoteContentManager::self()->isAuthorized(QUrl(QStringLiteral("http://a.example")), contains));
+        QVERIFY(RemoteContentManager::self()->isAuthorized(
+            QUrl(QStringLiteral("http://a.example")), contains));
         delete tree->findItems(QStringLiteral("b.example"), Qt::MatchExactly).constFirst();
 
         auto *box = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
@@ -1244,7 +1280,8 @@ private Q_SLOTS:
         dialog.setInfo(rule(QStringLiteral("x.example"), Blocked));
         QCOMPARE(dialog.info(), rule(QStringLiteral("x.example"), Blocked));
         // Unknown has no entry: the status stays.
-        dialog.setInfo(rule(QStringLiteral("x.example"), RemoteContentInfo::RemoteContentInfoStatus::Unknown));
+        dialog.setInfo(
+            rule(QStringLiteral("x.example"), RemoteContentInfo::RemoteContentInfoStatus::Unknown));
         QCOMPARE(dialog.info().status(), Blocked);
     }
 
@@ -1253,11 +1290,12 @@ private Q_SLOTS:
     {
         ShownViewer shown;
         QVERIFY(shown.show(fixture(QStringLiteral("related-cid.eml"))));
-        const QString probe = QStringLiteral(
-            "(function(){var i=document.getElementById(\"%1\");"
-            "return i?(i.complete?i.naturalWidth:-1):-2;})()");
-        QTRY_COMPARE_WITH_TIMEOUT(runInPage<int>(shown.view(), probe.arg(QStringLiteral("known"))), 6, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(runInPage<int>(shown.view(), probe.arg(QStringLiteral("unknown"))), 0, 10000);
+        const QString probe = QStringLiteral("(function(){var i=document.getElementById(\"%1\");"
+                                             "return i?(i.complete?i.naturalWidth:-1):-2;})()");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runInPage<int>(shown.view(), probe.arg(QStringLiteral("known"))), 6, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runInPage<int>(shown.view(), probe.arg(QStringLiteral("unknown"))), 0, 10000);
         // Copying the location of the picture gives the part's file.
         QVariantMap hit;
         hit.insert(QStringLiteral("imageUrl"), QStringLiteral("cid:dot@example.org"));
