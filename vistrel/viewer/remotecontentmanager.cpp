@@ -115,8 +115,11 @@ void RemoteContentManager::addRemoteContent(const RemoteContentInfo &info)
 
 void RemoteContentManager::replaceRemoteContent(const RemoteContentInfo &info)
 {
-    mRemoveContentInfo.removeIf(
-        [&info](const RemoteContentInfo &rule) { return rule.url() == info.url(); });
+    // A rule for the address's host decides the same look-ups as one for the address itself.
+    const QString host = QUrl(info.url(), QUrl::TolerantMode).host(QUrl::FullyDecoded);
+    mRemoveContentInfo.removeIf([&info, &host](const RemoteContentInfo &rule) {
+        return rule.url() == info.url() || (!host.isEmpty() && rule.url() == host);
+    });
     mRemoveContentInfo.append(info);
     writeSettings();
 }

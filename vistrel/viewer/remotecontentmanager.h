@@ -29,7 +29,8 @@ public:
     [[nodiscard]] bool isAuthorized(const QString &url) const;
 
     void addRemoteContent(const RemoteContentInfo &info);
-    // Puts the rule in place of every earlier rule for the same address, so that it decides.
+    // Puts the rule in place of every earlier rule for the same address or its host, so that it
+    // decides.
     void replaceRemoteContent(const RemoteContentInfo &info);
     [[nodiscard]] QList<RemoteContentInfo> remoteContentInfo() const;
     void setRemoteContentInfo(const QList<RemoteContentInfo> &remoteContentInfo);

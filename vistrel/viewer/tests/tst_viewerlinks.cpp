@@ -1168,6 +1168,8 @@ private Q_SLOTS:
 
         // A Blocked rule for the host: authorizing from the menu must replace it, not queue
         // behind it.
+        RemoteContentManager::self()->addRemoteContent(
+            rule(QStringLiteral("other.example"), Blocked));
         RemoteContentManager::self()->addRemoteContent(rule(QStringLiteral("127.0.0.1"), Blocked));
         RemoteContentManager::self()->addRemoteContent(rule(host, Blocked));
         RemoteContentMenu *menu = shown.d->remoteContentMenu();
@@ -1181,15 +1183,10 @@ private Q_SLOTS:
         QCOMPARE(actions.at(4), menu->configureAction());
         actions.at(0)->trigger();
         QVERIFY(shown.waitForLoad());
-        // The "127.0.0.1" host rule still comes first and blocks; the exact-text rule was
-        // replaced.
-        QTest::qWait(300);
-        QVERIFY(server.requestedPaths().isEmpty());
-        RemoteContentManager::self()->setRemoteContentInfo(
-            { rule(QStringLiteral("127.0.0.1"), Authorized) });
-        shown.d->update(Arborel::UpdateMode::Force);
-        QVERIFY(shown.waitForLoad());
         QTRY_COMPARE(server.requestedPaths(), QStringList({ QStringLiteral("/a.png?x=1") }));
+        QCOMPARE(RemoteContentManager::self()->remoteContentInfo(),
+            QList<RemoteContentInfo>(
+                { rule(QStringLiteral("other.example"), Blocked), rule(host, Authorized) }));
         bool contains = false;
         QVERIFY(RemoteContentManager::self()->isAuthorized(QUrl(host), contains));
         menu->updateMenu();
