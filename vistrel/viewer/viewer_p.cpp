@@ -18,6 +18,8 @@
 #include "vistrel/viewer/mailviewersource.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
+#include "vistrel/viewer/remotecontentmenu.h"
+#include "vistrel/render/viewercommandlink.h"
 
 #include "medulo/dkim/dkimmanager.h"
 
@@ -107,14 +109,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     createWidgets();
     createActions();
     initHtmlWidget();
-    // A click is handled after the view's own event processing.
-    connect(
-        mViewer, &MailWebEngineView::openUrl, this,
-        [this](const QUrl &url) {
-            mClickedUrl = url;
-            Q_EMIT urlClicked(mMessageItem, url);
-        },
-        Qt::QueuedConnection);
+    setupLinkHandling();
 
     recreateCssHelper();
     readConfig();
@@ -170,6 +165,9 @@ void ViewerPrivate::resetForNewMessage()
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
+    if (mRemoteContentMenu) {
+        mRemoteContentMenu->clearUrls();
+    }
     mViewer->clearRelativePosition();
     if (!mPrinting) {
         mShowSignatureDetails = false;
@@ -306,6 +304,7 @@ void ViewerPrivate::updateReaderWin()
     }
     ++mRecursionCount;
     cancelPageInSlices();
+    renewCommandToken();
     mViewer->setAllowExternalContent(effectiveLoadExternal());
     mHtmlWriter->reset();
     if (mMessage) {
@@ -373,6 +372,11 @@ void ViewerPrivate::finishMessagePage()
 
 ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
 {
+    if (mCommandToken.isEmpty()) {
+        renewCommandToken();
+    }
+    // The renderers mark the command links they write with the page's secret.
+    const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
     mNodeHelper->removeTempFiles();
 
     ZuvoMime::Content *vCardNode = findVCardChild(node, "text/x-vcard");
