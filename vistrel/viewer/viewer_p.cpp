@@ -305,6 +305,9 @@ void ViewerPrivate::updateReaderWin()
     ++mRecursionCount;
     cancelPageInSlices();
     renewCommandToken();
+    // The renderers mark the command links they write with the page's secret; a page written in
+    // slices takes the secret along into each slice.
+    const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
     mViewer->setAllowExternalContent(effectiveLoadExternal());
     mHtmlWriter->reset();
     if (mMessage) {
@@ -375,8 +378,6 @@ ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
     if (mCommandToken.isEmpty()) {
         renewCommandToken();
     }
-    // The renderers mark the command links they write with the page's secret.
-    const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
     mNodeHelper->removeTempFiles();
 
     ZuvoMime::Content *vCardNode = findVCardChild(node, "text/x-vcard");
@@ -413,6 +414,7 @@ void ViewerPrivate::finishParse(ZuvoMime::Content *node)
 void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
 {
     ZuvoMime::Content *vCardNode = prepareParse(node);
+    const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
     auto *message = dynamic_cast<ZuvoMime::Message *>(node);
     const bool onlyOneNode = node != mMessage.get();
     MailViewerSource source(this);

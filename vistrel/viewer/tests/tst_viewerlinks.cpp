@@ -294,7 +294,7 @@ private Q_SLOTS:
             QStringLiteral("pelorin:loadExternal"), QStringLiteral("pelorin:decryptMessage"),
             QStringLiteral("pelorin:goOnline"), QStringLiteral("pelorin:showSignatureDetails"),
             QStringLiteral("pelorin:showEncryptionDetails"),
-            QStringLiteral("pelorin:levelquote?2 "),
+            QStringLiteral("pelorin:levelquote?1 "),
             QStringLiteral("pelorin:showAuditLog?log=gpg%3A%20Good%20signature"),
             QStringLiteral("key:0123ABCD") };
         const QStringList effects = { QStringLiteral("html"), QStringLiteral("external"),
@@ -332,6 +332,9 @@ private Q_SLOTS:
         const QString url = viewerWritten
             ? link + QLatin1Char('#') + shown.d->commandToken()
             : link + QStringLiteral("#0123456789abcdef0123456789abcdef");
+        // The collapsed quote level comes from the settings; the link asks for another one.
+        const int levelBefore = shown.d->mLevelQuote;
+        QVERIFY(levelBefore != 1);
         shown.d->slotUrlOpen(QUrl(url));
 
         const bool act = viewerWritten;
@@ -342,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(online.count(), act && effect == QLatin1String("online") ? 1 : 0);
         QCOMPARE(shown.d->mShowSignatureDetails, act && effect == QLatin1String("signature"));
         QCOMPARE(shown.d->mShowEncryptionDetails, act && effect == QLatin1String("encryption"));
-        QCOMPARE(shown.d->mLevelQuote, act && effect == QLatin1String("quote") ? 2 : -1);
+        QCOMPARE(shown.d->mLevelQuote, act && effect == QLatin1String("quote") ? 1 : levelBefore);
         QCOMPARE(auditLogs.size(), act && effect == QLatin1String("auditlog") ? 1 : 0);
         if (!auditLogs.isEmpty()) {
             QCOMPARE(auditLogs.constFirst(), QStringLiteral("gpg: Good signature"));
@@ -458,7 +461,8 @@ private Q_SLOTS:
         const QString href = shown.attribute(QStringLiteral(".quotelevelmark a"));
         QVERIFY2(href.startsWith(QLatin1String("pelorin:levelquote?")), qPrintable(href));
         QVERIFY2(href.endsWith(QLatin1Char('#') + shown.d->commandToken()), qPrintable(href));
-        QCOMPARE(shown.d->mLevelQuote, -1);
+        // The level shown first comes from the settings; the marker collapses to level 0.
+        QVERIFY(shown.d->mLevelQuote != 0);
         shown.d->slotUrlOpen(QUrl(href));
         QCOMPARE(shown.d->mLevelQuote, 0);
         VistrelSettings::setShowExpandQuotesMark(false);
