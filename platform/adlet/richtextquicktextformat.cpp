@@ -93,10 +93,8 @@ RichTextQuickTextFormat::QuickTextFormatTypes RichTextQuickTextFormat::formatTyp
 
 void RichTextQuickTextFormat::requestFormat(QuickTextFormatType type)
 {
-    for (QToolButton *button : std::as_const(d->buttons)) {
-        if (button->property("formatType").toInt() == int(type)) {
-            button->click();
-        }
+    if (d->types.testFlag(type)) {
+        Q_EMIT quickTextFormatRequested(type);
     }
 }
 

@@ -40,7 +40,7 @@ public:
 
     // A disabled bar never shows (QWidget::setEnabled decides).
 
-    // Presses the button of a type, as a click would (tests, shortcuts); an absent type does
+    // Requests a type as its button would (tests, shortcuts); a type without a button does
     // nothing.
     void requestFormat(QuickTextFormatType type);
 

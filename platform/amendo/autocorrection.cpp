@@ -52,11 +52,16 @@ bool AutoCorrection::autocorrect(bool richMode, QTextDocument &document, int &po
     if (d->settings->isSingleSpaces() && inBlock > 0 && text.at(inBlock - 1).isSpace()) {
         return false;
     }
-    int start = inBlock;
+    // On demand the position stands after the blank that ends the word.
+    int wordEnd = inBlock;
+    while (wordEnd > 0 && text.at(wordEnd - 1).isSpace()) {
+        --wordEnd;
+    }
+    int start = wordEnd;
     while (start > 0 && !text.at(start - 1).isSpace()) {
         --start;
     }
-    const QString word = text.mid(start, inBlock - start);
+    const QString word = text.mid(start, wordEnd - start);
     const auto entries = d->settings->autocorrectEntries();
     const auto it = entries.constFind(word);
     if (word.isEmpty() || it == entries.constEnd()) {
@@ -64,9 +69,9 @@ bool AutoCorrection::autocorrect(bool richMode, QTextDocument &document, int &po
     }
     QTextCursor cursor(&document);
     cursor.setPosition(block.position() + start);
-    cursor.setPosition(block.position() + inBlock, QTextCursor::KeepAnchor);
+    cursor.setPosition(block.position() + wordEnd, QTextCursor::KeepAnchor);
     // The replacement keeps the word's character format.
     cursor.insertText(it.value());
-    position = cursor.position();
+    position += int(it.value().size() - word.size());
     return true;
 }

@@ -24,7 +24,7 @@ public:
     void processFrame(QTextFrame *frame);
     void processTable(QTextTable *table);
     void processBlock(const QTextBlock &block);
-    void processFragment(const QTextFragment &fragment);
+    void processFragment(const QTextFragment &fragment, bool inHeading);
     void closeListsTo(int depth);
 };
 
@@ -118,7 +118,7 @@ void MarkupDirectorPrivate::processBlock(const QTextBlock &block)
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (fragment.isValid()) {
-            processFragment(fragment);
+            processFragment(fragment, format.headingLevel() > 0);
         }
     }
     if (list) {
@@ -130,7 +130,7 @@ void MarkupDirectorPrivate::processBlock(const QTextBlock &block)
     }
 }
 
-void MarkupDirectorPrivate::processFragment(const QTextFragment &fragment)
+void MarkupDirectorPrivate::processFragment(const QTextFragment &fragment, bool inHeading)
 {
     const QTextCharFormat format = fragment.charFormat();
     if (format.isImageFormat()) {
@@ -147,7 +147,8 @@ void MarkupDirectorPrivate::processFragment(const QTextFragment &fragment)
         builder->beginAnchor(format.anchorHref(), names.isEmpty() ? QString() : names.first());
         closers.prepend([this] { builder->endAnchor(); });
     }
-    if (format.fontWeight() > QFont::Normal) {
+    // Headings are bold by themselves.
+    if (format.fontWeight() > QFont::Normal && !inHeading) {
         builder->beginStrong();
         closers.prepend([this] { builder->endStrong(); });
     }

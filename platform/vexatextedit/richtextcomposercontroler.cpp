@@ -141,6 +141,8 @@ QString cleaned(QString text)
     text.replace(QChar::Nbsp, QLatin1Char(' '));
     text.remove(QChar(0x00ad));
     text.remove(QChar(0x200b));
+    // Images have no plain form.
+    text.remove(QChar::ObjectReplacementCharacter);
     return text;
 }
 }

@@ -31,7 +31,7 @@ public:
     [[nodiscard]] bool isFormattingUsed() const;
 
     // The text (the editor's own when empty) with line separators as line breaks, non-breaking
-    // spaces as blanks and soft hyphens and zero-width spaces removed.
+    // spaces as blanks and soft hyphens, zero-width spaces and images removed.
     [[nodiscard]] QString toCleanPlainText(const QString &text = QString()) const;
     // The document's text (the editor's own when null) with the lines of its layout as hard
     // line breaks; blanks at a wrapping point are dropped. A document without layout gives its
