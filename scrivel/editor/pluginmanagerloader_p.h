@@ -66,7 +66,8 @@ public:
             if (it->version() == QLatin1String("1.0")) {
                 entries.append(entry);
             } else {
-                qCWarning(SCRIVEL_LOG) << "Plugin " << it->name() << " doesn't have correction plugin version. It will not be loaded.";
+                qCWarning(SCRIVEL_LOG).noquote()
+                    << QStringLiteral("Plugin %1 doesn't have correction plugin version. It will not be loaded.").arg(it->name());
             }
         }
         for (Entry<Plugin> &entry : entries) {
