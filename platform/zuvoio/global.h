@@ -28,6 +28,7 @@ enum Error
 {
     ERR_CANNOT_OPEN_FOR_READING = 101,
     ERR_CANNOT_OPEN_FOR_WRITING = 102,
+    ERR_CANNOT_LAUNCH_PROCESS = 103,
     ERR_INTERNAL = 104,
     ERR_MALFORMED_URL = 105,
     ERR_UNSUPPORTED_PROTOCOL = 106,
@@ -36,6 +37,7 @@ enum Error
     ERR_FILE_ALREADY_EXIST = 112,
     ERR_CANNOT_READ = 113,
     ERR_CONNECTION_BROKEN = 114,
+    ERR_CANNOT_WRITE = 115,
 };
 
 // A size for people, "1.5 KiB" style (1024-based units, one decimal, plain bytes without).

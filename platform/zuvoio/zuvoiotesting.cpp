@@ -1,5 +1,7 @@
 #include "zuvoiotesting.h"
 
+#include "launcher_p.h"
+
 #include <QDir>
 #include <QHash>
 
@@ -26,6 +28,7 @@ void setRemoteRoot(const QString &scheme, const QString &rootDir)
 void reset()
 {
     remoteRoots().clear();
+    Internal::resetLaunching();
 }
 }
 
