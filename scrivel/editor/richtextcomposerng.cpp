@@ -75,7 +75,8 @@ QString emSize(double points)
     return text;
 }
 
-bool isSpecialFormat(const QTextCursor &cursor, const QTextCharFormat &format)
+// Formats a typed blank must not carry: those of frames, images, lists, tables and cells.
+bool isSpecialFormat(const QTextCharFormat &format)
 {
     if (format.isFrameFormat() || format.isListFormat() || format.isTableFormat()
         || format.isTableCellFormat()) {
@@ -85,7 +86,6 @@ bool isSpecialFormat(const QTextCursor &cursor, const QTextCharFormat &format)
         || format.objectType() == QTextFormat::TableObject) {
         return true;
     }
-    Q_UNUSED(cursor)
     return false;
 }
 }
@@ -216,7 +216,7 @@ bool RichTextComposerNg::processModifyText(QKeyEvent *event)
     working.setPosition(position);
 
     const QString insert = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\n");
-    const bool withFormat = richText && !isSpecialFormat(working, initialFormat);
+    const bool withFormat = richText && !isSpecialFormat(initialFormat);
     auto insertCharacter = [&] {
         if (withFormat) {
             working.insertText(insert, initialFormat);

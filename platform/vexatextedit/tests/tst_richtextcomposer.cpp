@@ -9,6 +9,8 @@
 
 #include "testsupport/testenvironment.h"
 
+#include "spelvin/highlighter.h"
+
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -265,6 +267,18 @@ private Q_SLOTS:
         QCOMPARE(plainOf(editor.document()), QStringLiteral("*hello* world [https://world.example/]"));
         editor.composerControler()->manageLink();
         QTRY_VERIFY(editor.findChild<QWidget *>(QStringLiteral("linkdialog")));
+    }
+
+    void spellChecking()
+    {
+        RichTextComposer editor;
+        QVERIFY(!editor.highlighter());
+        editor.setSpellCheckingLanguage(QStringLiteral("de_DE"));
+        editor.setCheckSpellingEnabled(true);
+        QVERIFY(editor.highlighter());
+        QCOMPARE(editor.highlighter()->currentLanguage(), QStringLiteral("de_DE"));
+        editor.setCheckSpellingEnabled(false);
+        QVERIFY(!editor.highlighter());
     }
 
     void processModifyTextIsConsulted()
