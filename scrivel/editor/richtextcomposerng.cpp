@@ -251,17 +251,23 @@ void RichTextComposerNg::forceAutoCorrection(bool selectedText)
     const int initialPosition = textCursor().position();
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    // One correction step: quoted lines are skipped whole, other text word by word.
+    // One correction step: quoted lines are skipped whole, other text word by word. A step
+    // that cannot move (a quoted last line) goes to the end, so the walk always ends.
     auto step = [&](int &position) {
-        if (isLineQuoted(cursor.block().text())) {
-            cursor.movePosition(QTextCursor::NextBlock);
-        } else {
-            cursor.movePosition(QTextCursor::NextWord);
+        const int before = cursor.position();
+        const bool quoted = isLineQuoted(cursor.block().text());
+        cursor.movePosition(quoted ? QTextCursor::NextBlock : QTextCursor::NextWord);
+        if (cursor.position() <= before) {
+            cursor.movePosition(QTextCursor::End);
+            if (quoted) {
+                position = cursor.position();
+                return;
+            }
         }
         position = cursor.position();
-        const int before = position;
+        const int walked = position;
         d->autoCorrection->autocorrect(richText, *document(), position);
-        if (position != before) {
+        if (position != walked) {
             cursor.setPosition(position);
         }
     };
@@ -272,12 +278,8 @@ void RichTextComposerNg::forceAutoCorrection(bool selectedText)
         int position = start;
         // The stop moves with the text as corrections change its length.
         const int fromEnd = document()->characterCount() - end;
-        while (position < document()->characterCount() - fromEnd) {
-            const int previous = position;
+        while (position < document()->characterCount() - fromEnd && !cursor.atEnd()) {
             step(position);
-            if (position <= previous && cursor.atEnd()) {
-                break;
-            }
         }
     } else {
         cursor.movePosition(QTextCursor::Start);

@@ -195,6 +195,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("whole text") << QStringLiteral("teh cat (c) teh\n> teh quoted\nteh end") << false << 0 << 0
                                     << QStringLiteral("the cat © the\n> teh quoted\nthe end");
+        QTest::newRow("quoted last line") << QStringLiteral("teh\n> teh") << false << 0 << 0 << QStringLiteral("the\n> teh");
+        QTest::newRow("quoted last line, selected") << QStringLiteral("teh\n> teh") << true << 0 << 9
+                                                    << QStringLiteral("the\n> teh");
         QTest::newRow("selection only") << QStringLiteral("teh teh teh") << true << 4 << 7 << QStringLiteral("teh the teh");
         QTest::newRow("selected flag without selection") << QStringLiteral("teh teh") << true << -1 << -1
                                                          << QStringLiteral("the the");
