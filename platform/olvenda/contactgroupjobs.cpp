@@ -154,7 +154,10 @@ void ContactGroupExpandJob::doStart()
         const ContactGroup::ContactReference reference = d->group.contactReference(i);
         for (const Item &item : std::as_const(stored)) {
             Addressee contact = item.payload<Addressee>();
-            if (contact.uid().isEmpty() || contact.uid() != reference.uid()) {
+            // A reference names the contact by its uid, or (as lists saved from the composer
+            // do) by the item id of the stored contact.
+            const bool byUid = !contact.uid().isEmpty() && contact.uid() == reference.uid();
+            if (!byUid && QString::number(item.id()) != reference.uid()) {
                 continue;
             }
             if (!reference.preferredEmail().isEmpty()) {
