@@ -2,6 +2,7 @@
 
 #include "scrivel/assembly/util.h"
 #include "scrivel/attachments/attachmentmodel.h"
+#include "scrivel/recipients/recipientseditor.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,13 +13,15 @@ class Scrivel::ComposerViewBasePrivate
 {
 public:
     QPointer<AttachmentModel> attachmentModel;
+    QPointer<RecipientsEditor> recipientsEditor;
     QPointer<QWidget> parentWidget;
     QString from;
     QString subject;
-    QString to;
-    QString cc;
-    QString bcc;
-    QString replyTo;
+
+    QString recipients(Recipient::Type type) const
+    {
+        return recipientsEditor ? Util::cleanedUpHeaderString(recipientsEditor->recipientString(type)) : QString();
+    }
 };
 
 ComposerViewBase::ComposerViewBase(QObject *parent, QWidget *parentWidget)
@@ -60,44 +63,34 @@ QString ComposerViewBase::subject() const
     return Util::cleanedUpHeaderString(d->subject);
 }
 
-void ComposerViewBase::setTo(const QString &to)
+void ComposerViewBase::setRecipientsEditor(RecipientsEditor *editor)
 {
-    d->to = to;
+    d->recipientsEditor = editor;
 }
 
-void ComposerViewBase::setCc(const QString &cc)
+RecipientsEditor *ComposerViewBase::recipientsEditor() const
 {
-    d->cc = cc;
-}
-
-void ComposerViewBase::setBcc(const QString &bcc)
-{
-    d->bcc = bcc;
-}
-
-void ComposerViewBase::setReplyTo(const QString &replyTo)
-{
-    d->replyTo = replyTo;
+    return d->recipientsEditor;
 }
 
 QString ComposerViewBase::to() const
 {
-    return Util::cleanedUpHeaderString(d->to);
+    return d->recipients(Recipient::To);
 }
 
 QString ComposerViewBase::cc() const
 {
-    return Util::cleanedUpHeaderString(d->cc);
+    return d->recipients(Recipient::CC);
 }
 
 QString ComposerViewBase::bcc() const
 {
-    return Util::cleanedUpHeaderString(d->bcc);
+    return d->recipients(Recipient::BCC);
 }
 
 QString ComposerViewBase::replyTo() const
 {
-    return Util::cleanedUpHeaderString(d->replyTo);
+    return d->recipients(Recipient::ReplyTo);
 }
 
 QWidget *ComposerViewBase::parentWidgetForGui() const

@@ -1,5 +1,5 @@
 // The non-widget controller of one composer window. This holds the part of it that the editor's
-// snippet variables and plug-ins read: the From text, the subject, the recipients as typed and
+// snippet variables and plug-ins read: the From text, the subject, the recipients editor and
 // the attachment model. The send road builds on it.
 #pragma once
 
@@ -16,6 +16,7 @@ namespace Scrivel
 {
 class AttachmentModel;
 class ComposerViewBasePrivate;
+class RecipientsEditor;
 
 class SCRIVEL_EXPORT ComposerViewBase : public QObject
 {
@@ -50,12 +51,11 @@ public:
     void setSubject(const QString &subject);
     [[nodiscard]] QString subject() const;
 
-    // The recipient fields as the user typed them, each cleaned up as a header string. They
-    // stand for the recipients editor's texts until that editor is wired to the controller.
-    void setTo(const QString &to);
-    void setCc(const QString &cc);
-    void setBcc(const QString &bcc);
-    void setReplyTo(const QString &replyTo);
+    // Not owned; may be null.
+    void setRecipientsEditor(RecipientsEditor *editor);
+    [[nodiscard]] RecipientsEditor *recipientsEditor() const;
+    // The recipient fields as the user typed them in the recipients editor, each cleaned up as
+    // a header string; empty without an editor.
     [[nodiscard]] QString to() const;
     [[nodiscard]] QString cc() const;
     [[nodiscard]] QString bcc() const;
