@@ -18,6 +18,8 @@
 #include "textpart.h"
 #include "transparentjob.h"
 
+#include "scrivel/attachments/resizedimagecache_p.h"
+
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
 
@@ -138,8 +140,9 @@ QList<Medulo::AttachmentPart::Ptr> ComposerJob::attachmentParts() const
 void ComposerJob::addAttachmentPart(const Medulo::AttachmentPart::Ptr &part, bool autoresizeImage)
 {
     Q_D(ComposerJob);
-    Q_UNUSED(autoresizeImage)
-    d->attachmentParts.append(part);
+    // The message gets a resized copy; the caller's part (the one the attachment list shows)
+    // keeps its original data, so a later send starts from the original again.
+    d->attachmentParts.append(autoresizeImage ? ResizedImageCache::partForMessage(part) : part);
 }
 
 void ComposerJob::addAttachmentParts(
@@ -153,7 +156,8 @@ void ComposerJob::addAttachmentParts(
 void ComposerJob::removeAttachmentPart(const Medulo::AttachmentPart::Ptr &part)
 {
     Q_D(ComposerJob);
-    if (d->attachmentParts.removeAll(part) == 0) {
+    if (d->attachmentParts.removeAll(part) == 0
+        && d->attachmentParts.removeAll(ResizedImageCache::cachedCopy(part)) == 0) {
         qCCritical(SCRIVEL_LOG) << "Unknown attachment part" << part.data();
     }
 }

@@ -2,6 +2,8 @@
 // was really written.
 #include "scrivel/attachments/imageresizer.h"
 
+#include "scrivel/assembly/composerjob.h"
+
 #include "scrivel/assembly/scrivelsettings.h"
 
 #include "testsupport/testenvironment.h"
@@ -145,6 +147,61 @@ private Q_SLOTS:
         ImageResizer unnamed;
         QVERIFY(unnamed.generateNewName().isEmpty());
         QVERIFY(unnamed.mimetype().isEmpty());
+    }
+
+    // The message gets a resized copy, made once; the listed part keeps its original for the next
+    // send, and a retried send neither renames nor re-encodes again.
+    void composerResizesACopyOnce()
+    {
+        ScrivelSettings::setWriteFormat(QStringLiteral("jpg"));
+        ScrivelSettings::setRenameResizedImages(true);
+        ScrivelSettings::setRenameResizedImagesPattern(QStringLiteral("%n-small"));
+        const QByteArray original = encode("BMP", 300, 200);
+        QVERIFY(!original.isEmpty());
+        Medulo::AttachmentPart::Ptr part(new Medulo::AttachmentPart);
+        part->setName(QStringLiteral("photo.bmp"));
+        part->setFileName(QStringLiteral("photo.bmp"));
+        part->setMimeType("image/bmp");
+        part->setData(original);
+
+        auto message = [&part](bool resize) {
+            ComposerJob job;
+            job.addAttachmentPart(part, resize);
+            return job.attachmentParts().value(0);
+        };
+        const Medulo::AttachmentPart::Ptr first = message(true);
+        QVERIFY(first && first != part);
+        QCOMPARE(first->mimeType(), QByteArray("image/jpeg"));
+        QCOMPARE(detectedFormat(first->data()), QByteArray("jpeg"));
+        QCOMPARE(QImage::fromData(first->data()).size(), QSize(100, 100));
+        QCOMPARE(first->fileName(), QStringLiteral("photo.bmp-small"));
+        // The listed part is untouched.
+        QCOMPARE(part->data(), original);
+        QCOMPARE(part->name(), QStringLiteral("photo.bmp"));
+        QCOMPARE(part->mimeType(), QByteArray("image/bmp"));
+
+        // A retry, or the job of a second crypto format, gets the very same copy.
+        const Medulo::AttachmentPart::Ptr second = message(true);
+        QCOMPARE(second, first);
+        QCOMPARE(second->name(), first->name());
+        // Without resizing the message carries the part itself.
+        QCOMPARE(message(false), part);
+
+        // Removing the listed part from a job removes its copy.
+        {
+            ComposerJob job;
+            job.addAttachmentPart(part, true);
+            job.removeAttachmentPart(part);
+            QVERIFY(job.attachmentParts().isEmpty());
+        }
+
+        // New data or new settings make a new copy, from the original again.
+        ScrivelSettings::setMaximumWidth(50);
+        const Medulo::AttachmentPart::Ptr third = message(true);
+        QVERIFY(third != first);
+        QCOMPARE(QImage::fromData(third->data()).width(), 50);
+        part->setData(encode("BMP", 40, 40));
+        QCOMPARE(message(true), part);
     }
 };
 
