@@ -111,10 +111,51 @@ QString Signature::toPlainText() const
     return text;
 }
 
+QString Signature::withSeparator(bool *ok, QString *errorMessage) const
+{
+    const QString text = rawText(ok, errorMessage);
+    if (text.isEmpty()) {
+        return text;
+    }
+    const QString separator = isInlinedHtml() ? QStringLiteral("-- <br>") : QStringLiteral("-- \n");
+    if (text.startsWith(separator)) {
+        return text;
+    }
+    return separator + text;
+}
+
+bool Signature::isEnabledSignature() const
+{
+    return mEnabled && mType != Disabled;
+}
+
+void Signature::setEnabledSignature(bool enabled)
+{
+    mEnabled = enabled;
+}
+
+QList<Signature::EmbeddedImagePtr> Signature::embeddedImages() const
+{
+    return mImages;
+}
+
+void Signature::setEmbeddedImages(const QList<EmbeddedImagePtr> &images)
+{
+    mImages = images;
+}
+
+void Signature::addImage(const QImage &image, const QString &name)
+{
+    auto embedded = EmbeddedImagePtr::create();
+    embedded->image = image;
+    embedded->name = name;
+    mImages.append(embedded);
+}
+
 bool Signature::operator==(const Signature &other) const
 {
     return mType == other.mType && mText == other.mText && mPath == other.mPath
-        && mInlinedHtml == other.mInlinedHtml;
+        && mInlinedHtml == other.mInlinedHtml && mEnabled == other.mEnabled;
 }
 
 Signature ZuvoIdentityManagementCore::signatureOf(const Identity &identity)
@@ -125,13 +166,31 @@ Signature ZuvoIdentityManagementCore::signatureOf(const Identity &identity)
     signature.setText(map.value(QStringLiteral("text")).toString());
     signature.setPath(map.value(QStringLiteral("path")).toString());
     signature.setInlinedHtml(map.value(QStringLiteral("html")).toBool());
+    signature.setEnabledSignature(map.value(QStringLiteral("enabled"), true).toBool());
+    QList<Signature::EmbeddedImagePtr> images;
+    const QVariantList imageList = map.value(QStringLiteral("images")).toList();
+    for (const QVariant &entry : imageList) {
+        const QVariantMap image = entry.toMap();
+        auto embedded = Signature::EmbeddedImagePtr::create();
+        embedded->image = image.value(QStringLiteral("image")).value<QImage>();
+        embedded->name = image.value(QStringLiteral("name")).toString();
+        images.append(embedded);
+    }
+    signature.setEmbeddedImages(images);
     return signature;
 }
 
 void ZuvoIdentityManagementCore::setSignatureOf(Identity &identity, const Signature &signature)
 {
+    QVariantList images;
+    const QList<Signature::EmbeddedImagePtr> embedded = signature.embeddedImages();
+    for (const Signature::EmbeddedImagePtr &image : embedded) {
+        images.append(QVariantMap{{QStringLiteral("image"), image->image}, {QStringLiteral("name"), image->name}});
+    }
     identity.setProperty(signatureKey,
         QVariantMap{{QStringLiteral("type"), int(signature.type())},
             {QStringLiteral("text"), signature.text()}, {QStringLiteral("path"), signature.path()},
-            {QStringLiteral("html"), signature.isInlinedHtml()}});
+            {QStringLiteral("html"), signature.isInlinedHtml()},
+            {QStringLiteral("enabled"), signature.isEnabledSignature() || signature.type() == Signature::Disabled},
+            {QStringLiteral("images"), images}});
 }

@@ -4,6 +4,10 @@
 
 #include "zuvoidentitymanagement/zuvoidentitymanagement_export.h"
 
+#include <QFlags>
+#include <QImage>
+#include <QList>
+#include <QSharedPointer>
 #include <QString>
 
 namespace ZuvoIdentityManagementCore
@@ -18,6 +22,26 @@ public:
         Inlined = 1,
         FromFile = 2,
     };
+
+    // Where an editor puts the signature.
+    enum Placement {
+        Start = 0,
+        End = 1,
+        AtCursor = 2,
+    };
+    enum AddedTextFlag {
+        AddNothing = 0,
+        AddSeparator = 1,
+        AddNewLines = 2,
+    };
+    Q_DECLARE_FLAGS(AddedText, AddedTextFlag)
+
+    // An image an HTML signature shows, by the name its HTML uses.
+    struct EmbeddedImage {
+        QImage image;
+        QString name;
+    };
+    using EmbeddedImagePtr = QSharedPointer<EmbeddedImage>;
 
     Signature();
     // An inline plain-text signature.
@@ -38,6 +62,19 @@ public:
     [[nodiscard]] QString rawText(bool *ok = nullptr, QString *errorMessage = nullptr) const;
     // For inline HTML, the text without its markup; otherwise rawText().
     [[nodiscard]] QString toPlainText() const;
+    // rawText() behind the separator line: "-- \n", or "-- <br>" for HTML, so that the
+    // separator always ends right before the text. Empty when the text is; a text that already
+    // starts with the separator gets none.
+    [[nodiscard]] QString withSeparator(bool *ok = nullptr, QString *errorMessage = nullptr) const;
+
+    // Whether the signature is to be used; a signature keeps its text while switched off.
+    // Disabled-type signatures are never enabled.
+    [[nodiscard]] bool isEnabledSignature() const;
+    void setEnabledSignature(bool enabled);
+
+    [[nodiscard]] QList<EmbeddedImagePtr> embeddedImages() const;
+    void setEmbeddedImages(const QList<EmbeddedImagePtr> &images);
+    void addImage(const QImage &image, const QString &name);
 
     bool operator==(const Signature &other) const;
 
@@ -46,9 +83,13 @@ private:
     QString mText;
     QString mPath;
     bool mInlinedHtml = false;
+    bool mEnabled = true;
+    QList<EmbeddedImagePtr> mImages;
 };
 
 // The identity's signature (a disabled one when it has none) and its replacement.
 [[nodiscard]] ZUVOIDENTITYMANAGEMENT_EXPORT Signature signatureOf(const Identity &identity);
 ZUVOIDENTITYMANAGEMENT_EXPORT void setSignatureOf(Identity &identity, const Signature &signature);
 }
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ZuvoIdentityManagementCore::Signature::AddedText)

@@ -1,0 +1,66 @@
+// Writes a document as clean HTML without the <html> shell: <p> with its margins, <strong>,
+// <em>, <u>, <s>, spans for colours, font family and point size ("font-size:Npt;"), links,
+// lists, tables, rules and images; an empty paragraph carries a non-breaking space.
+#pragma once
+
+#include "vexatextedit/abstractmarkupbuilder.h"
+
+#include <memory>
+
+namespace VexaTextEdit
+{
+class TextHTMLBuilderPrivate;
+
+class VEXATEXTEDIT_EXPORT TextHTMLBuilder : public AbstractMarkupBuilder
+{
+public:
+    TextHTMLBuilder();
+    ~TextHTMLBuilder() override;
+
+    void beginStrong() override;
+    void endStrong() override;
+    void beginEmph() override;
+    void endEmph() override;
+    void beginUnderline() override;
+    void endUnderline() override;
+    void beginStrikeout() override;
+    void endStrikeout() override;
+    void beginForeground(const QBrush &brush) override;
+    void endForeground() override;
+    void beginBackground(const QBrush &brush) override;
+    void endBackground() override;
+    void beginFontFamily(const QString &family) override;
+    void endFontFamily() override;
+    void beginFontPointSize(int size) override;
+    void endFontPointSize() override;
+    void beginSuperscript() override;
+    void endSuperscript() override;
+    void beginSubscript() override;
+    void endSubscript() override;
+    void beginAnchor(const QString &href, const QString &name) override;
+    void endAnchor() override;
+    void beginParagraph(Qt::Alignment alignment, qreal top, qreal bottom, qreal left, qreal right) override;
+    void endParagraph() override;
+    void beginHeader(int level) override;
+    void endHeader(int level) override;
+    void addNewline() override;
+    void insertHorizontalRule(int width) override;
+    void insertImage(const QString &source, qreal width, qreal height) override;
+    void beginList(QTextListFormat::Style style) override;
+    void endList() override;
+    void beginListItem() override;
+    void endListItem() override;
+    void beginTable(int columns, int rows) override;
+    void endTable() override;
+    void beginTableRow() override;
+    void endTableRow() override;
+    void beginTableCell(int columnSpan, int rowSpan) override;
+    void endTableCell() override;
+    void appendLiteralText(const QString &text) override;
+
+    [[nodiscard]] QString getResult() override;
+
+private:
+    std::unique_ptr<TextHTMLBuilderPrivate> const d;
+};
+}

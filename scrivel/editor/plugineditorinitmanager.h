@@ -1,0 +1,43 @@
+// The editor-init plug-ins of the composer. One process-wide manager finds
+// the plug-in files, decides from the user's stored choices which are on and instantiates those.
+#pragma once
+
+#include "scrivel/scrivel_export.h"
+
+#include "adlet/pluginutil.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+namespace Scrivel
+{
+class PluginEditorInit;
+class PluginEditorInitManagerPrivate;
+
+class SCRIVEL_EXPORT PluginEditorInitManager : public QObject
+{
+    Q_OBJECT
+public:
+    // Loads the plug-ins at once.
+    explicit PluginEditorInitManager(QObject *parent = nullptr);
+    ~PluginEditorInitManager() override;
+
+    // The process-wide manager, loaded on the first call.
+    static PluginEditorInitManager *self();
+
+    // The instantiated plug-ins, in the reverse of the order the files were found; each knows
+    // whether it is enabled.
+    [[nodiscard]] QList<PluginEditorInit *> pluginsList() const;
+    // The records of the plug-ins of version "1.0", instantiated or switched off.
+    [[nodiscard]] QList<Adlet::PluginUtilData> pluginsDataList() const;
+    [[nodiscard]] QString configGroupName() const;
+    [[nodiscard]] QString configPrefixSettingKey() const;
+    // Null for an unknown identifier and for a plug-in that is switched off or failed to load.
+    [[nodiscard]] PluginEditorInit *pluginFromIdentifier(const QString &id) const;
+
+private:
+    std::unique_ptr<PluginEditorInitManagerPrivate> const d;
+};
+}
