@@ -367,7 +367,6 @@ void ComposerViewBase::autoSaveMessage()
 void ComposerViewBase::slotAutoSaveComposeResult(ZuvoJob *job)
 {
     auto *composer = static_cast<ComposerJob *>(job);
-    d->autoSaveJobs.removeAll(composer);
     if (job->error() == 103) {
         qCDebug(SCRIVEL_LOG) << "UserCancelledError.";
         Q_EMIT failed(zuvoi18n("Job cancelled by the user"), AutoSaveFailure);
@@ -384,6 +383,8 @@ void ComposerViewBase::slotAutoSaveComposeResult(ZuvoJob *job)
     if (d->autoSaveInterval > 0 && d->autoSaveTimer) {
         updateAutoSave();
     }
+    // Until here a Send waits: the write above may ask the user and spin an event loop.
+    d->autoSaveJobs.removeAll(composer);
     d->autoSaveFinished();
 }
 

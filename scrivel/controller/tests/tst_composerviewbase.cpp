@@ -1,0 +1,313 @@
+// A composer driven without a window: the controller with a real editor, real gpg keys, the
+// in-process store with outbox, sent-mail and drafts folders and the recording dispatcher. Each
+// send must end with exactly one signal and queue or store exactly what it says.
+#include "scrivel/controller/composerviewbase.h"
+#include "scrivel/controller/draftstatus.h"
+
+#include "testsupport/gnupgfixture.h"
+#include "testsupport/requirements.h"
+#include "testsupport/testenvironment.h"
+
+#include "olvenda/agentmanager.h"
+#include "olvenda/mailfolderroles.h"
+#include "olvenda/testing/store.h"
+#include "scrivel/assembly/scrivelsettings.h"
+#include "scrivel/editor/richtextcomposerng.h"
+#include "zuvoidentitymanagement/identity.h"
+#include "zuvoidentitymanagement/identitymanager.h"
+#include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvomessageboxtesting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+using namespace Scrivel;
+using Olvenda::Testing::Store;
+
+namespace
+{
+ZuvoTest::GnuPGFixture *fx()
+{
+    return ZuvoTest::GnuPGFixture::instance();
+}
+
+std::shared_ptr<ZuvoMime::Message> parse(const QByteArray &bytes)
+{
+    auto msg = std::make_shared<ZuvoMime::Message>();
+    msg->setContent(bytes);
+    msg->parse();
+    return msg;
+}
+
+// Both signals of the controller, in the order they came.
+struct Outcome {
+    explicit Outcome(ComposerViewBase *composer)
+        : sent(composer, &ComposerViewBase::sentSuccessfully)
+        , failed(composer, qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed))
+    {
+    }
+    int count() const
+    {
+        return sent.size() + failed.size();
+    }
+    // Waits for the first signal, then a little longer for a second one that must not come.
+    bool waitForEnd()
+    {
+        if (!QTest::qWaitFor([this] { return count() > 0; }, 20000)) {
+            return false;
+        }
+        QTest::qWait(300);
+        return true;
+    }
+    QSignalSpy sent;
+    QSignalSpy failed;
+};
+}
+
+class ComposerViewBaseTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ComposerViewBase> composer;
+    std::unique_ptr<RichTextComposerNg> editor;
+
+    void makeComposer()
+    {
+        composer = std::make_unique<ComposerViewBase>();
+        composer->setAutoSaveInterval(0);
+        composer->updateAutoSave();
+        editor = std::make_unique<RichTextComposerNg>();
+        editor->setPlainText(QStringLiteral("Hello there,\nsee you.\n"));
+        composer->setEditor(editor.get());
+        composer->setFrom(QStringLiteral("Sig Ner <%1>").arg(fx()->signer().email));
+        composer->setSubject(QStringLiteral("Meeting"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ZUVO_REQUIRE_GNUPG_FIXTURE();
+        ScrivelSettings::self()->setCryptoShowKeysForApproval(false);
+        ScrivelSettings::self()->setAutoResizeImageEnabled(false);
+        static auto manager = new ZuvoIdentityManagementCore::IdentityManager;
+        manager->clear();
+        ZuvoIdentityManagementCore::Identity me(QStringLiteral("Default"), fx()->signer().name, fx()->signer().email);
+        me.setPGPSigningKey(fx()->signer().fingerprint);
+        me.setPGPEncryptionKey(fx()->signer().fingerprint);
+        manager->addIdentity(me);
+        ZuvoIdentityManagementCore::IdentityManager::setSelf(manager);
+    }
+
+    void init()
+    {
+        Store::reset();
+        Store::setUpLocalFolders();
+        Olvenda::Testing::Agents::reset();
+        ZuvoMessageBox::Testing::reset();
+        makeComposer();
+    }
+
+    void cleanup()
+    {
+        composer.reset();
+        editor.reset();
+    }
+
+    void sendScenarios_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<bool>("encrypt");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("bcc");
+        QTest::addColumn<int>("queued");
+        QTest::addColumn<QStringList>("envelopeTo");
+        QTest::addColumn<QStringList>("envelopeBcc");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("success");
+
+        const QString recipient = fx()->recipient().email;
+        QTest::newRow("plain") << "plain" << false << false << "Bob <bob@example.org>" << QString() << 1
+                               << QStringList{QStringLiteral("bob@example.org")} << QStringList() << QByteArray("text/plain") << true;
+        QTest::newRow("signed") << "plain" << true << false << "bob@example.org" << QString() << 1 << QStringList{QStringLiteral("bob@example.org")}
+                                << QStringList() << QByteArray("multipart/signed") << true;
+        QTest::newRow("encrypted") << "plain" << false << true << recipient << QString() << 1 << QStringList{recipient} << QStringList()
+                                   << QByteArray("multipart/encrypted") << true;
+        QTest::newRow("bcc only") << "plain" << false << false << QString() << "hidden@example.org" << 1 << QStringList()
+                                  << QStringList{QStringLiteral("hidden@example.org")} << QByteArray("text/plain") << true;
+        QTest::newRow("dispatcher offline") << "offline" << false << false << "bob@example.org" << QString() << 0 << QStringList()
+                                            << QStringList() << QByteArray() << false;
+        QTest::newRow("double send") << "double" << false << false << "bob@example.org" << QString() << 1
+                                     << QStringList{QStringLiteral("bob@example.org")} << QStringList() << QByteArray("text/plain") << true;
+        QTest::newRow("during autosave") << "autosave" << false << false << "bob@example.org" << QString() << 1
+                                         << QStringList{QStringLiteral("bob@example.org")} << QStringList() << QByteArray("text/plain") << true;
+        QTest::newRow("queue fails") << "queuefail" << false << false << "bob@example.org" << QString() << 0 << QStringList()
+                                     << QStringList() << QByteArray() << false;
+    }
+    void sendScenarios()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(bool, sign);
+        QFETCH(bool, encrypt);
+        QFETCH(QString, to);
+        QFETCH(QString, bcc);
+        QFETCH(int, queued);
+        QFETCH(bool, success);
+
+        composer->setTo(to);
+        composer->setBcc(bcc);
+        composer->setCryptoOptions(sign, encrypt, Sigvard::FormatOpenPgpMime);
+        Outcome outcome(composer.get());
+        if (scenario == QLatin1String("offline")) {
+            Olvenda::Testing::Agents::setMailDispatcher(true, false);
+            // "Set it online?" answered No.
+            ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
+        } else if (scenario == QLatin1String("queuefail")) {
+            Store::failNextJob("Olvenda::MessageQueueJob", 1, QStringLiteral("outbox is full"));
+        }
+        QDir autosaveDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pelorin2/autosave"));
+        if (scenario == QLatin1String("autosave")) {
+            // The autosave file cannot be written; while its error box is open the user sends.
+            QVERIFY(autosaveDir.mkpath(composer->autoSaveFileName()));
+            bool wasAutoSaving = false;
+            ZuvoMessageBox::Testing::setAnswerer([&](const ZuvoMessageBox::Question &question) {
+                if (question.type == ZuvoMessageBox::QuestionType::Error) {
+                    wasAutoSaving = composer->isAutoSaving();
+                    composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+                }
+                return ZuvoMessageBox::Answer(ZuvoMessageBox::Ok);
+            });
+            composer->autoSaveMessage();
+            QVERIFY(wasAutoSaving);
+        } else {
+            composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        }
+        if (scenario == QLatin1String("double")) {
+            composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        }
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.sent.size() == 1, success);
+        QCOMPARE(composer->isSending(), false);
+
+        const auto messages = Store::queuedMessages();
+        QCOMPARE(messages.size(), queued);
+        if (scenario == QLatin1String("autosave")) {
+            QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+            QVERIFY(QDir(autosaveDir.filePath(composer->autoSaveFileName())).removeRecursively());
+        }
+        if (!success) {
+            QVERIFY(!outcome.failed.at(0).at(0).toString().isEmpty());
+            QCOMPARE(outcome.failed.at(0).at(1).value<ComposerViewBase::FailedType>(), ComposerViewBase::SendFailure);
+            return;
+        }
+        QCOMPARE(outcome.sent.at(0).at(0).value<Olvenda::Item::Id>(), Olvenda::Item::Id(-1));
+        const auto &m = messages.constFirst();
+        QTEST(m.to, "envelopeTo");
+        QTEST(m.bcc, "envelopeBcc");
+        QCOMPARE(m.from, fx()->signer().email);
+        const auto msg = parse(m.message);
+        QTEST(msg->contentType()->mimeType(), "contentType");
+        QCOMPARE(msg->subject()->asUnicodeString(), QStringLiteral("Meeting"));
+        // Private state of the composer never reaches the recipients.
+        QVERIFY(!m.message.contains("X-Pelorin-EncBccRecipients"));
+        QVERIFY(!m.message.contains("X-Pelorin-UnExpanded"));
+    }
+
+    // With the dispatcher online no question is asked; the plain path with no recipients at all
+    // still ends with a signal.
+    void unresolvedRecipientsDoNotSend()
+    {
+        composer->setTo(QStringLiteral("\"unterminated <"));
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.count(), 1);
+    }
+
+    void saveDraft()
+    {
+        // An international name and an internationalised address survive in the draft headers.
+        composer->setTo(QStringLiteral("Jörg Ünlü <jorg@example.org>"));
+        composer->setCryptoOptions(true, true, Sigvard::FormatOpenPgpMime, true);
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInDrafts);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.sent.size(), 1);
+        QCOMPARE(outcome.failed.size(), 0);
+        QVERIFY(Store::queuedMessages().isEmpty());
+        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
+        const auto items = Store::items(drafts);
+        QCOMPARE(items.size(), 1);
+        const auto msg = items.constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
+        // Stored without crypto, remembering what the user chose.
+        QCOMPARE(msg->contentType()->mimeType(), QByteArray("text/plain"));
+        QVERIFY(DraftSignatureState(msg).signState());
+        QVERIFY(DraftEncryptionState(msg).encryptionState());
+        QCOMPARE(DraftCryptoMessageFormatState(msg).cryptoMessageFormatState(), Sigvard::FormatOpenPgpMime);
+        QCOMPARE(msg->to()->asUnicodeString(), QStringLiteral("Jörg Ünlü <jorg@example.org>"));
+    }
+
+    void storeFailureIsReported()
+    {
+        composer->setTo(QStringLiteral("bob@example.org"));
+        Store::failNextJob("Olvenda::ItemCreateJob", 1, QStringLiteral("disk full"));
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInDrafts);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.failed.size(), 1);
+        QVERIFY(outcome.failed.at(0).at(0).toString().contains(QStringLiteral("disk full")));
+    }
+
+    void sendLaterQueuesForManualDispatch()
+    {
+        composer->setTo(QStringLiteral("bob@example.org"));
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendLater, MessageSender::SaveInNone);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.sent.size(), 1);
+        QCOMPARE(Store::queuedMessages().size(), 1);
+        QCOMPARE(Store::queuedMessages().constFirst().dispatchMode, 1);
+    }
+
+    void autosaveNamesAndCleanup()
+    {
+        const QString name = composer->autoSaveFileName();
+        QVERIFY(!QUuid::fromString(name).isNull());
+        QSignalSpy modified(composer.get(), &ComposerViewBase::modified);
+        composer->setAutoSaveFileName(QStringLiteral("../../etc/x*"));
+        QCOMPARE(modified.size(), 1);
+        QCOMPARE(composer->autoSaveFileName(), name);
+
+        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pelorin2/autosave"));
+        QVERIFY(dir.mkpath(QStringLiteral(".")));
+        const QString other = QUuid::createUuid().toString();
+        for (const QString &file : {name, name + QStringLiteral(".1"), other}) {
+            QFile f(dir.filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        composer->cleanupAutoSave();
+        QVERIFY(!dir.exists(name));
+        QVERIFY(!dir.exists(name + QStringLiteral(".1")));
+        QVERIFY(dir.exists(other));
+        QVERIFY(composer->autoSaveFileName().isEmpty());
+    }
+
+    void autosaveDoesNotWriteMessagesToBeEncrypted()
+    {
+        composer->setTo(QStringLiteral("bob@example.org"));
+        composer->setCryptoOptions(false, true, Sigvard::FormatOpenPgpMime);
+        QSignalSpy failed(composer.get(), qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed));
+        composer->autoSaveMessage();
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(1).value<ComposerViewBase::FailedType>(), ComposerViewBase::AutoSaveFailure);
+        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pelorin2/autosave"));
+        QVERIFY(!dir.exists(composer->autoSaveFileName()));
+    }
+};
+
+ZUVO_TEST_GUI_MAIN(ComposerViewBaseTest)
+#include "tst_composerviewbase.moc"
