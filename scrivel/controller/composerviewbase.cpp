@@ -1,6 +1,7 @@
 #include "composerviewbase.h"
 #include "composerviewbase_p.h"
 #include "draftstatus.h"
+#include "encbccrecipients_p.h"
 
 #include "commora/recentaddresses.h"
 #include "medulo/core/stringutil.h"
@@ -58,28 +59,6 @@ const char *const unexpandedHeaders[] = {
     "X-Pelorin-UnExpanded-Reply-To",
 };
 
-// The envelope recipients of one encrypted copy. Current copies list them as an address list;
-// copies written by earlier versions joined them with '%', which is also legal inside a local
-// part, so a '%' splits only an entry that then holds more than one '@'.
-QStringList encBccRecipients(const QString &value)
-{
-    ZuvoMime::Headers::To list;
-    list.fromUnicodeString(value);
-    QStringList result;
-    const auto mailboxes = list.mailboxes();
-    if (!value.contains(u',') && value.count(u'@') > 1) {
-        return Util::cleanEmailList(value.split(u'%'));
-    }
-    for (const ZuvoMime::Types::Mailbox &mailbox : mailboxes) {
-        const QString address = QString::fromUtf8(mailbox.address());
-        if (address.count(u'@') > 1) {
-            result += Util::cleanEmailList(address.split(u'%'));
-        } else {
-            result.append(address);
-        }
-    }
-    return result;
-}
 }
 
 ComposerViewBasePrivate::ComposerViewBasePrivate(ComposerViewBase *qq)
@@ -305,11 +284,12 @@ QStringList ComposerViewBasePrivate::recipientStrings(int type) const
     if (text.isEmpty()) {
         return {};
     }
-    ZuvoMime::Headers::To list;
-    list.fromUnicodeString(text);
     QStringList result;
-    for (const auto &mailbox : list.mailboxes()) {
-        result.append(mailbox.prettyAddress());
+    const QStringList entries = ZuvoEmailAddress::splitAddressList(text);
+    for (const QString &entry : entries) {
+        if (!entry.trimmed().isEmpty()) {
+            result.append(entry.trimmed());
+        }
     }
     return result;
 }
@@ -807,7 +787,7 @@ void ComposerViewBasePrivate::queueComposedMessage(const std::shared_ptr<ZuvoMim
         qjob->addressAttribute().setFrom(ZuvoEmailAddress::extractEmailAddress(info->from()));
     }
     if (auto encBcc = message->headerByType("X-Pelorin-EncBccRecipients")) {
-        const QStringList to = encBccRecipients(encBcc->asUnicodeString());
+        const QStringList to = EncBccRecipients::decode(encBcc->asUnicodeString());
         qjob->addressAttribute().setTo(to);
         message->removeHeader("X-Pelorin-EncBccRecipients");
         message->assemble();

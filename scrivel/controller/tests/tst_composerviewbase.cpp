@@ -216,15 +216,19 @@ private Q_SLOTS:
         QVERIFY(!m.message.contains("X-Pelorin-UnExpanded"));
     }
 
-    // With the dispatcher online no question is asked; the plain path with no recipients at all
-    // still ends with a signal.
+    // A name that resolves to no address stops the send: nothing is queued, and the one failure
+    // names the entry.
     void unresolvedRecipientsDoNotSend()
     {
-        composer->setTo(QStringLiteral("\"unterminated <"));
+        composer->setTo(QStringLiteral("bob@example.org, zed"));
         Outcome outcome(composer.get());
         composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
         QVERIFY(outcome.waitForEnd());
         QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.failed.size(), 1);
+        QVERIFY2(outcome.failed.at(0).at(0).toString().contains(QStringLiteral("zed")), qPrintable(outcome.failed.at(0).at(0).toString()));
+        QVERIFY(Store::queuedMessages().isEmpty());
+        QVERIFY(!composer->isSending());
     }
 
     void saveDraft()
