@@ -1,10 +1,20 @@
 #include "vistrel/viewer/mailwebengineview.h"
 
+#include "vistrel/safety/scamdetectionwebengine.h"
+#include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/viewer_p.h"
+
 #include "prismar/blockexternalresourcesurlinterceptor.h"
+#include "prismar/blocktrackingurlinterceptor.h"
 #include "prismar/interceptormanager.h"
 #include "prismar/loadexternalreferencesurlinterceptor.h"
+#include "prismar/webengineaccesskey.h"
 #include "prismar/webenginepage.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -23,9 +33,27 @@ namespace Vistrel
 class MailWebEngineViewPrivate
 {
 public:
+    QUrl mHoveredUrl;
+    QPoint mDragStartPosition;
+    ViewerPrivate *mViewer = nullptr;
+    Prismar::WebEngineAccessKey *mWebViewAccessKey = nullptr;
+    ScamDetectionWebEngine *mScamDetection = nullptr;
     Prismar::InterceptorManager *mInterceptorManager = nullptr;
     Prismar::LoadExternalReferencesUrlInterceptor *mExternalReference = nullptr;
     Prismar::BlockExternalResourcesUrlInterceptor *mBlockExternalResources = nullptr;
+    Prismar::BlockTrackingUrlInterceptor *mBlockTracking = nullptr;
+    // The drag of a link: armed by a press on a link a handler can drag, done once the handler
+    // dragged it; a release while armed and not dragged is a click.
+    bool mCanStartDrag = false;
+    bool mDragDone = false;
+    bool mPressedOnDraggableLink = false;
+
+    void resetDrag()
+    {
+        mCanStartDrag = false;
+        mDragDone = false;
+        mPressedOnDraggableLink = false;
+    }
 };
 }
 
@@ -35,7 +63,20 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
 {
     auto page = new Prismar::WebEnginePage(this);
     setPage(page);
-    setFocusPolicy(Qt::WheelFocus);
+
+    d->mWebViewAccessKey = new Prismar::WebEngineAccessKey(this, this);
+    d->mWebViewAccessKey->setActionCollection(ac);
+    d->mScamDetection = new ScamDetectionWebEngine(this);
+    connect(d->mScamDetection, &ScamDetectionWebEngine::messageMayBeAScam, this,
+        &MailWebEngineView::messageMayBeAScam);
+    connect(d->mWebViewAccessKey, &Prismar::WebEngineAccessKey::openUrl, this,
+        &MailWebEngineView::openUrl);
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (ok) {
+            slotLoadFinished();
+        }
+    });
+
     // The page's own file URLs go through the request gate, which admits only the directories the
     // viewer registered; a mail must not read the user's other files nor reach the network from
     // local content.
@@ -54,20 +95,44 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
     settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    settings->setFontFamily(QWebEngineSettings::StandardFont, font.family());
+    if (font.pixelSize() > 0) {
+        settings->setFontSize(QWebEngineSettings::DefaultFontSize, font.pixelSize());
+    }
 
     d->mInterceptorManager = new Prismar::InterceptorManager(this, ac, this);
     d->mBlockExternalResources = new Prismar::BlockExternalResourcesUrlInterceptor(this);
+    connect(d->mBlockExternalResources,
+        &Prismar::BlockExternalResourcesUrlInterceptor::formSubmittedForbidden, this,
+        &MailWebEngineView::formSubmittedForbidden);
     d->mInterceptorManager->addInterceptor(d->mBlockExternalResources);
     d->mExternalReference = new Prismar::LoadExternalReferencesUrlInterceptor(this);
+    connect(d->mExternalReference, &Prismar::LoadExternalReferencesUrlInterceptor::urlBlocked,
+        this, &MailWebEngineView::urlBlocked);
     d->mInterceptorManager->addInterceptor(d->mExternalReference);
+    d->mBlockTracking = new Prismar::BlockTrackingUrlInterceptor(this);
+    connect(d->mBlockTracking, &Prismar::BlockTrackingUrlInterceptor::trackingFound, this,
+        &Prismar::WebEngineView::mailTrackingFound);
+    d->mInterceptorManager->addInterceptor(d->mBlockTracking);
 
+    setFocusPolicy(Qt::WheelFocus);
     connect(page, &Prismar::WebEnginePage::urlClicked, this, &MailWebEngineView::openUrl);
+    connect(page, &QWebEnginePage::scrollPositionChanged, d->mWebViewAccessKey,
+        &Prismar::WebEngineAccessKey::hideAccessKeys);
+    readConfig();
 }
 
 MailWebEngineView::~MailWebEngineView()
 {
     // The profile outlives the view's interceptor.
     page()->profile()->setUrlRequestInterceptor(nullptr);
+}
+
+void MailWebEngineView::readConfig()
+{
+    d->mBlockTracking->setEnabledMailTrackingInterceptor(
+        VistrelSettings::self()->mailTrackingUrlEnabled());
 }
 
 void MailWebEngineView::setAllowExternalContent(bool b)
@@ -78,6 +143,46 @@ void MailWebEngineView::setAllowExternalContent(bool b)
 bool MailWebEngineView::allowExternalContent() const
 {
     return d->mExternalReference->allowExternalContent();
+}
+
+void MailWebEngineView::setViewer(ViewerPrivate *viewer)
+{
+    d->mViewer = viewer;
+}
+
+ViewerPrivate *MailWebEngineView::viewer() const
+{
+    return d->mViewer;
+}
+
+void MailWebEngineView::setLinkHovered(const QUrl &url)
+{
+    d->mHoveredUrl = url;
+}
+
+QUrl MailWebEngineView::linkHovered() const
+{
+    return d->mHoveredUrl;
+}
+
+ScamDetectionWebEngine *MailWebEngineView::scamDetection() const
+{
+    return d->mScamDetection;
+}
+
+void MailWebEngineView::slotShowDetails()
+{
+    d->mScamDetection->showDetails();
+}
+
+void MailWebEngineView::slotLoadFinished()
+{
+    d->mScamDetection->scanPage(page());
+}
+
+void MailWebEngineView::slotZoomChanged(qreal factor)
+{
+    setZoomFactor(factor);
 }
 
 void MailWebEngineView::runJavaScriptInWordId(const QString &script)
@@ -134,17 +239,105 @@ void MailWebEngineView::isScrolledToBottom()
     page()->runJavaScript(QStringLiteral("(window.innerHeight + window.scrollY) >= "
                                          "document.documentElement.scrollHeight - 1"),
         viewerScriptWorld, [this](const QVariant &result) {
-            Q_EMIT pageIsScrolledToBottom(result.toBool());
+            Q_EMIT pageIsScrolledToBottom(result.isValid() && result.toBool());
         });
+}
+
+void MailWebEngineView::resizeEvent(QResizeEvent *event)
+{
+    if (VistrelSettings::self()->accessKeyEnabled()) {
+        d->mWebViewAccessKey->resizeEvent(event);
+    }
+    Prismar::WebEngineView::resizeEvent(event);
 }
 
 void MailWebEngineView::forwardWheelEvent(QWheelEvent *event)
 {
+    if (VistrelSettings::self()->accessKeyEnabled()) {
+        d->mWebViewAccessKey->wheelEvent(event);
+    }
     if (event->modifiers() & Qt::ControlModifier) {
-        const int delta = event->angleDelta().y();
-        if (delta != 0) {
-            Q_EMIT zoomChangeRequested(delta > 0);
-        }
+        // Integer division: a part of a step zooms nothing, but the event is still taken.
+        Q_EMIT wheelZoomChanged(event->angleDelta().y() / 120);
         event->accept();
     }
+}
+
+void MailWebEngineView::forwardKeyPressEvent(QKeyEvent *event)
+{
+    if (event && hasFocus() && VistrelSettings::self()->accessKeyEnabled()) {
+        d->mWebViewAccessKey->keyPressEvent(event);
+    }
+}
+
+void MailWebEngineView::forwardKeyReleaseEvent(QKeyEvent *event)
+{
+    if (VistrelSettings::self()->accessKeyEnabled()) {
+        d->mWebViewAccessKey->keyReleaseEvent(event);
+    }
+}
+
+void MailWebEngineView::forwardMousePressEvent(QMouseEvent *event)
+{
+    if (!d->mViewer || d->mHoveredUrl.isEmpty() || event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        if (handleUrlShiftClick(d->mHoveredUrl)) {
+            event->accept();
+            return;
+        }
+    }
+    const bool draggable = acceptsUrlDrag(d->mHoveredUrl);
+    d->mCanStartDrag = draggable;
+    d->mPressedOnDraggableLink = draggable;
+    d->mDragDone = false;
+    d->mDragStartPosition = event->position().toPoint();
+    if (draggable) {
+        // The engine must not see a press it would turn into its own drag or click.
+        event->accept();
+    }
+}
+
+void MailWebEngineView::forwardMouseMoveEvent(QMouseEvent *event)
+{
+    if (!d->mViewer || d->mHoveredUrl.isEmpty() || !d->mCanStartDrag
+        || !(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    const int distance = (event->position().toPoint() - d->mDragStartPosition).manhattanLength();
+    if (distance > QApplication::startDragDistance()) {
+        if (handleUrlDrag(d->mHoveredUrl)) {
+            d->mCanStartDrag = false;
+            d->mDragDone = true;
+        }
+    }
+    event->accept();
+}
+
+void MailWebEngineView::forwardMouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (d->mPressedOnDraggableLink && !d->mDragDone && d->mHoveredUrl.isValid()) {
+        Q_EMIT static_cast<Prismar::WebEnginePage *>(page())->urlClicked(d->mHoveredUrl);
+        event->accept();
+    }
+    d->resetDrag();
+}
+
+bool MailWebEngineView::handleUrlShiftClick(const QUrl &url)
+{
+    return d->mViewer && d->mViewer->handleUrlShiftClick(url);
+}
+
+bool MailWebEngineView::acceptsUrlDrag(const QUrl &url)
+{
+    return d->mViewer && d->mViewer->acceptsUrlDrag(url);
+}
+
+bool MailWebEngineView::handleUrlDrag(const QUrl &url)
+{
+    return d->mViewer && d->mViewer->handleUrlDrag(url);
 }

@@ -1,5 +1,6 @@
 // The web view the viewer shows its pages in: the project's page with its gates on remote and
-// local content, zoom with Ctrl and the wheel, and scrolling helpers for the viewer's actions.
+// local content, the scam scan after every load, access keys, the drag and click handling of
+// links, zoom with Ctrl and the wheel, and scrolling helpers for the viewer's actions.
 #pragma once
 
 #include "vistrel/vistrel_export.h"
@@ -13,6 +14,8 @@ class ZuvoActionCollection;
 namespace Vistrel
 {
 class MailWebEngineViewPrivate;
+class ScamDetectionWebEngine;
+class ViewerPrivate;
 
 class VISTREL_EXPORT MailWebEngineView : public Prismar::WebEngineView
 {
@@ -26,6 +29,15 @@ public:
     void setAllowExternalContent(bool b);
     [[nodiscard]] bool allowExternalContent() const;
 
+    // The controller the link handlers act for; not owned.
+    void setViewer(ViewerPrivate *viewer);
+    [[nodiscard]] ViewerPrivate *viewer() const;
+    // The link under the mouse, as the page reported it; empty when none.
+    void setLinkHovered(const QUrl &url);
+    [[nodiscard]] QUrl linkHovered() const;
+    // Switches the tracker gate by the settings.
+    void readConfig();
+
     void scrollUp(int pixels);
     void scrollDown(int pixels);
     // A share of the view's height, in percent.
@@ -38,13 +50,37 @@ public:
     // Runs in the viewer's own script world, without result.
     void runJavaScriptInWordId(const QString &script);
 
+    [[nodiscard]] ScamDetectionWebEngine *scamDetection() const;
+
+public Q_SLOTS:
+    // The findings of the last scan in their dialog.
+    void slotShowDetails();
+    // Runs the scam scan on the page now shown.
+    void slotLoadFinished();
+    void slotZoomChanged(qreal factor);
+
 Q_SIGNALS:
-    void pageIsScrolledToBottom(bool atBottom);
+    // Whole steps of 120 eighths of a degree, with Ctrl held.
+    void wheelZoomChanged(int numSteps);
     void openUrl(const QUrl &url);
-    void zoomChangeRequested(bool zoomIn);
+    void urlBlocked(const QUrl &url);
+    void messageMayBeAScam();
+    void formSubmittedForbidden();
+    void pageIsScrolledToBottom(bool atBottom);
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void forwardWheelEvent(QWheelEvent *event) override;
+    void forwardKeyPressEvent(QKeyEvent *event) override;
+    void forwardKeyReleaseEvent(QKeyEvent *event) override;
+    void forwardMousePressEvent(QMouseEvent *event) override;
+    void forwardMouseMoveEvent(QMouseEvent *event) override;
+    void forwardMouseReleaseEvent(QMouseEvent *event) override;
+
+    // What the link handlers say about the hovered link; by default the controller asks them.
+    virtual bool handleUrlShiftClick(const QUrl &url);
+    virtual bool acceptsUrlDrag(const QUrl &url);
+    virtual bool handleUrlDrag(const QUrl &url);
 
 private:
     std::unique_ptr<MailWebEngineViewPrivate> const d;

@@ -1,6 +1,7 @@
 #include "vistrel/viewer/viewer.h"
 
 #include "vistrel/render/csshelper.h"
+#include "vistrel/safety/dkimwidgetinfo.h"
 #include "vistrel/support/vistrel_debug.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
@@ -8,7 +9,16 @@
 
 #include "vistrel/headers/headerstylemenumanager.h"
 
+#include "vistrel/support/util.h"
+
+#include "prismar/developertooldialog.h"
+#include "prismar/zoomactionmenu.h"
+#include "zuvoi18n/zuvoi18n.h"
+#include "zuvoxmlgui/zuvotoggleaction.h"
+
 #include <QApplication>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QClipboard>
 #include <QEvent>
 #include <QImage>
@@ -39,6 +49,7 @@ Viewer::Viewer(QWidget *parent, QWidget *mainWindow, ZuvoActionCollection *actio
     connect(d, &ViewerPrivate::zoomChanged, this, &Viewer::zoomChanged);
     connect(d, &ViewerPrivate::showNextMessage, this, &Viewer::showNextMessage);
     connect(d, &ViewerPrivate::showPreviousMessage, this, &Viewer::showPreviousMessage);
+    connect(d, &ViewerPrivate::sendResponse, this, &Viewer::sendResponse);
     connect(d, &ViewerPrivate::changeDisplayMail, this, [this](int format, bool loadExternal) {
         slotChangeDisplayMail(static_cast<DisplayFormatMessage>(format), loadExternal);
     });
@@ -66,6 +77,12 @@ void Viewer::setMessageItem(const Olvenda::Item &item, Arborel::UpdateMode updat
 Olvenda::ItemFetchJob *Viewer::createFetchJob(const Olvenda::Item &item)
 {
     return d_ptr->createFetchJob(item);
+}
+
+void Viewer::displaySplashPage(
+    const QString &templateName, const QHash<QString, QVariant> &data, const QByteArray &domain)
+{
+    d_ptr->displaySplashPage(templateName, data, domain);
 }
 
 void Viewer::enableMessageDisplay()
@@ -309,10 +326,7 @@ void Viewer::readConfig()
 
 void Viewer::writeConfig(bool withSync)
 {
-    VistrelSettings::self()->save();
-    if (withSync) {
-        Q_EMIT requestConfigSync();
-    }
+    d_ptr->writeConfig(withSync);
 }
 
 void Viewer::slotScrollUp()
@@ -342,16 +356,7 @@ void Viewer::slotJumpDown()
 
 void Viewer::slotChangeDisplayMail(DisplayFormatMessage format, bool loadExternal)
 {
-    ViewerPrivate *d = d_ptr;
-    qCDebug(VISTREL_VIEWER_FORMAT_LOG) << "DisplayFormatMessage: " << format << " loadExternal "
-                                       << (loadExternal ? "true" : "false");
-    if (loadExternal == d->mHtmlLoadExtOverride && format == d->mDisplayFormatMessageOverwrite) {
-        return;
-    }
-    qCDebug(VISTREL_VIEWER_FORMAT_LOG) << "We will change format";
-    setHtmlLoadExtOverride(loadExternal);
-    setDisplayFormatMessageOverwrite(format);
-    d->update(Arborel::UpdateMode::Force);
+    d_ptr->applyContactDisplayPreferences(format, loadExternal);
 }
 
 bool Viewer::event(QEvent *e)
@@ -371,6 +376,7 @@ bool Viewer::eventFilter(QObject *obj, QEvent *event)
         d_ptr->mForegroundError = QColor();
         d_ptr->mBackgroundError = QColor();
         d_ptr->recreateCssHelper();
+        d_ptr->mDkimWidgetInfo->updatePalette();
     }
     return QWidget::eventFilter(obj, event);
 }
@@ -396,4 +402,212 @@ void Viewer::changeEvent(QEvent *event)
         d_ptr->update(Arborel::UpdateMode::Delayed);
     }
     QWidget::changeEvent(event);
+}
+
+void Viewer::setIdentityManager(ZuvoIdentityManagementCore::IdentityManager *ident)
+{
+    d_ptr->mIdentityManager = ident;
+}
+
+void Viewer::setFolderIdentity(uint identity)
+{
+    d_ptr->mFolderIdentity = identity;
+}
+
+void Viewer::showMdnInformations(const QString &information, bool canDeny)
+{
+    d_ptr->showMdnInformations(information, canDeny);
+}
+
+void Viewer::mdnWarningAnimatedHide()
+{
+    d_ptr->mdnWarningAnimatedHide();
+}
+
+void Viewer::setZoomFactor(double zoomFactor)
+{
+    d_ptr->setZoomFactor(zoomFactor, true);
+}
+
+double Viewer::webViewZoomFactor() const
+{
+    return d_ptr->webViewZoomFactor();
+}
+
+void Viewer::setWebViewZoomFactor(double zoomFactor)
+{
+    d_ptr->setWebViewZoomFactor(zoomFactor);
+}
+
+void Viewer::slotZoomIn()
+{
+    if (d_ptr->mZoomActionMenu) {
+        d_ptr->mZoomActionMenu->slotZoomIn();
+    }
+}
+
+void Viewer::slotZoomOut()
+{
+    if (d_ptr->mZoomActionMenu) {
+        d_ptr->mZoomActionMenu->slotZoomOut();
+    }
+}
+
+void Viewer::slotZoomReset()
+{
+    if (d_ptr->mZoomActionMenu) {
+        d_ptr->mZoomActionMenu->slotZoomReset();
+    }
+}
+
+bool Viewer::isFixedFont() const
+{
+    return d_ptr->mUseFixedFont;
+}
+
+void Viewer::setUseFixedFont(bool useFixedFont)
+{
+    d_ptr->setUseFixedFont(useFixedFont);
+}
+
+void Viewer::slotFind()
+{
+    d_ptr->slotFind();
+}
+
+void Viewer::slotSaveMessage()
+{
+    const Olvenda::Item item = d_ptr->mMessageItem;
+    if (!item.isValid() || !item.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
+        return;
+    }
+    Util::saveMessageInMbox({ item }, d_ptr->mMainWindow);
+}
+
+void Viewer::slotShowMessageSource()
+{
+    ViewerPrivate *d = d_ptr;
+    if (!d->mMessage) {
+        return;
+    }
+    // A window of its own; it goes when the reader closes it.
+    auto source = new QPlainTextEdit;
+    source->setAttribute(Qt::WA_DeleteOnClose);
+    source->setReadOnly(true);
+    source->setWindowTitle(zuvoi18n("Message as Plain Text"));
+    source->setPlainText(QString::fromUtf8(d->mMessage->encodedContent()));
+    if (d->mUseFixedFont) {
+        source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    }
+    source->resize(600, 400);
+    source->show();
+}
+
+void Viewer::showDevelopmentTools()
+{
+    ViewerPrivate *d = d_ptr;
+    if (!d->mDeveloperToolDialog) {
+        d->mDeveloperToolDialog = new Prismar::DeveloperToolDialog(nullptr);
+        d->mDeveloperToolDialog->setAttribute(Qt::WA_DeleteOnClose);
+        d->mViewer->page()->setDevToolsPage(d->mDeveloperToolDialog->enginePage());
+        d->mViewer->page()->triggerAction(QWebEnginePage::InspectElement);
+    }
+    d->mDeveloperToolDialog->show();
+    d->mDeveloperToolDialog->raise();
+    d->mDeveloperToolDialog->activateWindow();
+}
+
+QList<QAction *> Viewer::viewerPluginActionList(int features) const
+{
+    return d_ptr->viewerPluginActionList(features);
+}
+
+QAction *Viewer::copyAction() const
+{
+    return d_ptr->mCopyAction;
+}
+
+QAction *Viewer::copyURLAction() const
+{
+    return d_ptr->mCopyURLAction;
+}
+
+QAction *Viewer::urlOpenAction() const
+{
+    return d_ptr->mUrlOpenAction;
+}
+
+QAction *Viewer::selectAllAction() const
+{
+    return d_ptr->mSelectAllAction;
+}
+
+QAction *Viewer::viewSourceAction() const
+{
+    return d_ptr->mViewSourceAction;
+}
+
+QAction *Viewer::saveAsAction() const
+{
+    return d_ptr->mSaveMessageAction;
+}
+
+QAction *Viewer::findInMessageAction() const
+{
+    return d_ptr->mFindInMessageAction;
+}
+
+QAction *Viewer::saveMessageDisplayFormatAction() const
+{
+    return d_ptr->mSaveMessageDisplayFormat;
+}
+
+QAction *Viewer::resetMessageDisplayFormatAction() const
+{
+    return d_ptr->mResetMessageDisplayFormat;
+}
+
+QAction *Viewer::disableEmoticonAction() const
+{
+    return d_ptr->mDisableEmoticonAction;
+}
+
+QAction *Viewer::toggleFixFontAction() const
+{
+    return d_ptr->mToggleFixedFontAction;
+}
+
+QAction *Viewer::toggleMimePartTreeAction() const
+{
+    return d_ptr->mToggleMimePartTreeAction;
+}
+
+QAction *Viewer::developmentToolsAction() const
+{
+    return d_ptr->mShowDevelopmentToolsAction;
+}
+
+QAction *Viewer::speakTextAction() const
+{
+    return d_ptr->mSpeakTextAction;
+}
+
+QAction *Viewer::copyImageLocation() const
+{
+    return d_ptr->mCopyImageLocation;
+}
+
+QAction *Viewer::shareTextAction() const
+{
+    return d_ptr->mShareTextAction;
+}
+
+QAction *Viewer::shareServiceUrlMenu() const
+{
+    return d_ptr->mShareServiceUrlMenu;
+}
+
+QWidget *Viewer::mainWindow() const
+{
+    return d_ptr->mMainWindow;
 }

@@ -8,6 +8,7 @@
 #include "arborel/enums.h"
 
 #include "olvenda/item.h"
+#include "vistrel/support/mdnwarningwidget.h"
 #include "zuvomime/message.h"
 
 #include <QUrl>
@@ -15,7 +16,13 @@
 
 #include <memory>
 
+class QAction;
 class ZuvoActionCollection;
+
+namespace ZuvoIdentityManagementCore
+{
+class IdentityManager;
+}
 
 namespace Olvenda
 {
@@ -69,6 +76,9 @@ public:
     [[nodiscard]] Olvenda::ItemFetchJob *createFetchJob(const Olvenda::Item &item);
     // Back from a status page to the message page.
     void enableMessageDisplay();
+    // A page of the installed splash theme instead of a message, until the next message.
+    void displaySplashPage(const QString &templateName, const QHash<QString, QVariant> &data,
+        const QByteArray &domain = QByteArray());
     // Shows one part alone, at once.
     void setMessagePart(ZuvoMime::Content *part);
     // The empty page, when a message is held.
@@ -128,6 +138,44 @@ public:
     // Null while DKIM checking is off; owned by the viewer.
     [[nodiscard]] DKIMViewerMenu *dkimViewerMenu();
 
+    // For the Autocrypt update of received messages; not owned, null switches it off.
+    void setIdentityManager(ZuvoIdentityManagementCore::IdentityManager *ident);
+    void setFolderIdentity(uint identity);
+
+    // The read-receipt request bar; an empty text hides it.
+    void showMdnInformations(const QString &information, bool canDeny);
+    void mdnWarningAnimatedHide();
+
+    // Zoom in percent; without action collection nothing happens and the factor is -1.
+    void setZoomFactor(double zoomFactor);
+    [[nodiscard]] double webViewZoomFactor() const;
+    void setWebViewZoomFactor(double zoomFactor);
+    [[nodiscard]] bool isFixedFont() const;
+    // Syncs the action; does not render again.
+    void setUseFixedFont(bool useFixedFont);
+    void showDevelopmentTools();
+    [[nodiscard]] QList<QAction *> viewerPluginActionList(int features) const;
+
+    // The viewer's actions, null without action collection.
+    [[nodiscard]] QAction *copyAction() const;
+    [[nodiscard]] QAction *copyURLAction() const;
+    [[nodiscard]] QAction *urlOpenAction() const;
+    [[nodiscard]] QAction *selectAllAction() const;
+    [[nodiscard]] QAction *viewSourceAction() const;
+    [[nodiscard]] QAction *saveAsAction() const;
+    [[nodiscard]] QAction *findInMessageAction() const;
+    [[nodiscard]] QAction *saveMessageDisplayFormatAction() const;
+    [[nodiscard]] QAction *resetMessageDisplayFormatAction() const;
+    [[nodiscard]] QAction *disableEmoticonAction() const;
+    [[nodiscard]] QAction *toggleFixFontAction() const;
+    [[nodiscard]] QAction *toggleMimePartTreeAction() const;
+    [[nodiscard]] QAction *developmentToolsAction() const;
+    [[nodiscard]] QAction *speakTextAction() const;
+    [[nodiscard]] QAction *copyImageLocation() const;
+    [[nodiscard]] QAction *shareTextAction() const;
+    [[nodiscard]] QAction *shareServiceUrlMenu() const;
+    [[nodiscard]] QWidget *mainWindow() const;
+
     void readConfig();
     void writeConfig(bool withSync = true);
 
@@ -149,6 +197,7 @@ Q_SIGNALS:
     void zoomChanged(double zoomFactor);
     void showNextMessage();
     void showPreviousMessage();
+    void sendResponse(Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
 
 public Q_SLOTS:
     void slotScrollUp();
@@ -156,6 +205,12 @@ public Q_SLOTS:
     void slotScrollPrior();
     void slotScrollNext();
     void slotJumpDown();
+    void slotFind();
+    void slotSaveMessage();
+    void slotShowMessageSource();
+    void slotZoomIn();
+    void slotZoomOut();
+    void slotZoomReset();
     void slotChangeDisplayMail(Vistrel::Viewer::DisplayFormatMessage format, bool loadExternal);
 
 protected:

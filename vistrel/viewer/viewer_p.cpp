@@ -8,6 +8,7 @@
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/safety/dkimviewermenu.h"
 #include "vistrel/safety/dkimwidgetinfo.h"
+#include "vistrel/safety/viewerwarningbars.h"
 #include "vistrel/render/csshelper.h"
 #include "vistrel/render/webengineparthtmlwriter.h"
 #include "vistrel/support/vistrel_debug.h"
@@ -31,6 +32,7 @@
 #include "olvenda/messageparts.h"
 #include "olvenda/session.h"
 #include "olvenda/messagestatus.h"
+#include "olvenda/monitor.h"
 
 #include "zuvocolorscheme/zuvocolorscheme.h"
 #include "zuvocontacts/vcardconverter.h"
@@ -81,23 +83,30 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     , mMainWindow(mainWindow ? mainWindow : viewer)
     , mActionCollection(ac)
 {
-    mSession = new Olvenda::Session(QByteArrayLiteral("MessageViewer-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
+    mSession = new Olvenda::Session(QByteArrayLiteral("Vistrel-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
     mNodeHelper = new Arborel::NodeHelper;
     connect(mNodeHelper, &Arborel::NodeHelper::update, this, &ViewerPrivate::update);
+    mMonitor = new Olvenda::Monitor(this);
 
-    auto layout = new QHBoxLayout(q);
-    layout->setContentsMargins({});
-    layout->setSpacing(0);
-    mColorBar = new HtmlStatusBar(q);
-    mColorBar->setObjectName(QStringLiteral("mColorBar"));
-    mColorBar->setFixedWidth(mColorBar->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 2);
-    mColorBar->hide();
-    layout->addWidget(mColorBar);
-    connect(mColorBar, &HtmlStatusBar::clicked, this, &ViewerPrivate::slotToggleHtmlMode);
-    mViewer = new MailWebEngineView(ac, q);
-    layout->addWidget(mViewer, 1);
-    connect(mViewer, &MailWebEngineView::pageIsScrolledToBottom, this,
-        &ViewerPrivate::pageIsScrolledToBottom);
+    // The host places the label; it lives with the viewer.
+    mDkimWidgetInfo = new DKIMWidgetInfo(q);
+    mDkimWidgetInfo->hide();
+    registerStorageAttributes();
+    mAttachmentStrategy = AttachmentStrategy::smart();
+
+    mUpdateReaderWinTimer = new QTimer(this);
+    mUpdateReaderWinTimer->setObjectName(QStringLiteral("mUpdateReaderWinTimer"));
+    mUpdateReaderWinTimer->setSingleShot(true);
+    connect(mUpdateReaderWinTimer, &QTimer::timeout, this, &ViewerPrivate::updateReaderWin);
+    mResizeTimer = new QTimer(this);
+    mResizeTimer->setObjectName(QStringLiteral("mResizeTimer"));
+    mResizeTimer->setSingleShot(true);
+    connect(mResizeTimer, &QTimer::timeout, this, &ViewerPrivate::slotDelayedResize);
+
+    mBuiltinHeaderStylePlugin = new BuiltinHeaderStylePlugin(this);
+    createWidgets();
+    createActions();
+    initHtmlWidget();
     // A click is handled after the view's own event processing.
     connect(
         mViewer, &MailWebEngineView::openUrl, this,
@@ -107,35 +116,17 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
         },
         Qt::QueuedConnection);
 
-    // The host places the label; it lives with the viewer.
-    mDkimWidgetInfo = new DKIMWidgetInfo(q);
-    mDkimWidgetInfo->hide();
-    mHtmlWriter = new WebEnginePartHtmlWriter(mViewer, this);
-    mAttachmentStrategy = AttachmentStrategy::smart();
-
-    mUpdateReaderWinTimer = new QTimer(this);
-    mUpdateReaderWinTimer->setObjectName(QStringLiteral("mUpdateReaderWinTimer"));
-    mUpdateReaderWinTimer->setSingleShot(true);
-    connect(mUpdateReaderWinTimer, &QTimer::timeout, this, &ViewerPrivate::updateReaderWin);
-    mResizeTimer = new QTimer(this);
-    mResizeTimer->setSingleShot(true);
-    connect(mResizeTimer, &QTimer::timeout, this, &ViewerPrivate::slotDelayedResize);
-
-    mBuiltinHeaderStylePlugin = new BuiltinHeaderStylePlugin(this);
-    mHeaderStyleMenuManager = new HeaderStyleMenuManager(ac, this);
-    connect(mHeaderStyleMenuManager, &HeaderStyleMenuManager::styleChanged, this,
-        [this](HeaderStylePlugin *plugin) {
-            setHeaderStylePlugin(plugin);
-            update(Arborel::UpdateMode::Force);
-        });
-
     recreateCssHelper();
     readConfig();
+    mLevelQuote = VistrelSettings::self()->collapseQuoteLevelSpin() - 1;
+    initMonitor();
 }
 
 ViewerPrivate::~ViewerPrivate()
 {
     mUpdateReaderWinTimer->stop();
+    cancelPageInSlices();
+    VistrelSettings::self()->save();
     // The page's files go with the node helper; the style objects are shared and must not keep
     // a pointer to it.
     if (HeaderStyle *style = mHeaderStylePlugin ? mHeaderStylePlugin->headerStyle() : nullptr) {
@@ -143,23 +134,6 @@ ViewerPrivate::~ViewerPrivate()
         style->setSourceObject(nullptr);
     }
     delete mNodeHelper;
-}
-
-void ViewerPrivate::readConfig()
-{
-    VistrelSettings *settings = VistrelSettings::self();
-    mHtmlMailGlobalSetting = settings->htmlMail();
-    mHtmlLoadExtDefault = settings->htmlLoadExternal();
-    mShowEmoticons = settings->showEmoticons();
-    mUseFixedFont = settings->useFixedFont();
-    mHtmlHeadSettings.fixedFont = mUseFixedFont;
-    mAttachmentStrategy = AttachmentStrategy::create(settings->attachmentStrategy());
-    mHeaderStyleMenuManager->readConfig();
-    if (!mHeaderStylePlugin) {
-        setHeaderStylePlugin(nullptr);
-    }
-    recreateCssHelper();
-    update(Arborel::UpdateMode::Delayed);
 }
 
 void ViewerPrivate::setHeaderStylePlugin(HeaderStylePlugin *plugin)
@@ -181,16 +155,18 @@ void ViewerPrivate::recreateCssHelper()
 
 void ViewerPrivate::resetForNewMessage()
 {
+    cancelPageInSlices();
     mDkimWidgetInfo->clear();
+    mWarningBars->resetForNewMessage();
+    mScamSuspected = false;
+    mContactRemoteContentPending = false;
     mHtmlLoadExtOverride = false;
     // A format chosen for one message (a toggle, the sender's contact preference, a stored
     // choice) belongs to that message; the next one starts from the global setting again.
     mDisplayFormatMessageOverwrite = Viewer::UseGlobalSetting;
     mClickedUrl.clear();
     mImageUrl.clear();
-    if (!mMsgDisplay) {
-        mMsgDisplay = true;
-    }
+    enableMessageDisplay();
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
@@ -213,6 +189,7 @@ void ViewerPrivate::showMessageItem(
     if (keepExternalOverride) {
         mHtmlLoadExtOverride = true;
     }
+    watchItem(item);
     mMessageItem = item;
     if (mMessageItem.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
         if (!mPrinting && VistrelSettings::self()->enabledDkim()) {
@@ -280,77 +257,12 @@ void ViewerPrivate::cancelPendingFetch()
     }
 }
 
-void ViewerPrivate::showStatusPage(const QString &text)
-{
-    mMsgDisplay = false;
-    mUpdateReaderWinTimer->stop();
-    // The page of the view itself, not of the message writer: it holds no message content.
-    mViewer->setHtml(mCSSHelper->htmlHead(mHtmlHeadSettings)
-        + QStringLiteral("<div class=\"statusPage\"><p>%1</p></div>").arg(text.toHtmlEscaped())
-        + mCSSHelper->endBodyHtml());
-}
-
-bool ViewerPrivate::isInOutgoingSpecialFolder() const
-{
-    const Olvenda::Collection parent = mMessageItem.parentCollection();
-    if (!parent.isValid()) {
-        return false;
-    }
-    auto *special = Olvenda::SpecialMailCollections::self();
-    for (const auto type : { Olvenda::SpecialMailCollections::SentMail,
-             Olvenda::SpecialMailCollections::Outbox, Olvenda::SpecialMailCollections::Templates,
-             Olvenda::SpecialMailCollections::Drafts }) {
-        if (special->defaultCollection(type) == parent) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ViewerPrivate::startDkimCheck()
-{
-    // The user's own outgoing mail has nothing to verify.
-    if (isInOutgoingSpecialFolder()) {
-        mDkimWidgetInfo->clear();
-        return;
-    }
-    mDkimWidgetInfo->setCurrentItemId(mMessageItem.id());
-    Medulo::DKIMManager::self()->checkDKim(mMessageItem);
-}
-
-DKIMViewerMenu *ViewerPrivate::dkimViewerMenu()
-{
-    if (!VistrelSettings::self()->enabledDkim()) {
-        return nullptr;
-    }
-    if (!mDkimViewerMenu) {
-        mDkimViewerMenu = new DKIMViewerMenu(this);
-        connect(mDkimViewerMenu, &DKIMViewerMenu::recheckSignature, this, [this]() {
-            if (mMessageItem.isValid()) {
-                mDkimWidgetInfo->setCurrentItemId(mMessageItem.id());
-                Medulo::DKIMManager::self()->recheckDKim(mMessageItem);
-            }
-        });
-        connect(mDkimViewerMenu, &DKIMViewerMenu::updateDkimKey, this,
-            []() { qCDebug(VISTREL_LOG) << "Update DKIM key requested"; });
-    }
-    mDkimViewerMenu->setEnableUpdateDkimKeyMenu(mMessageItem.isValid());
-    return mDkimViewerMenu;
-}
-
-void ViewerPrivate::enableMessageDisplay()
-{
-    if (mMsgDisplay) {
-        return;
-    }
-    mMsgDisplay = true;
-}
-
 void ViewerPrivate::showBareMessage(
     const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode mode)
 {
     cancelPendingFetch();
     resetForNewMessage();
+    watchItem(Olvenda::Item());
     Olvenda::Item item;
     item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));
     item.setPayload(message);
@@ -393,6 +305,7 @@ void ViewerPrivate::updateReaderWin()
         return;
     }
     ++mRecursionCount;
+    cancelPageInSlices();
     mViewer->setAllowExternalContent(effectiveLoadExternal());
     mHtmlWriter->reset();
     if (mMessage) {
@@ -439,7 +352,16 @@ void ViewerPrivate::writeMessagePage()
         mHtmlWriter->write(QStringLiteral("<p></p>"));
     }
 
+    if (writesInSlices(mMessage.get())) {
+        writeMessagePageInSlices();
+        return;
+    }
     parseAndRender(mMessage.get());
+    finishMessagePage();
+}
+
+void ViewerPrivate::finishMessagePage()
+{
     mColorBar->refresh();
     mHtmlWriter->write(mCSSHelper->endBodyHtml());
     connect(mViewer, &QWebEngineView::loadFinished, this,
@@ -449,7 +371,7 @@ void ViewerPrivate::writeMessagePage()
     mHtmlWriter->end();
 }
 
-void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
+ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
 {
     mNodeHelper->removeTempFiles();
 
@@ -465,11 +387,29 @@ void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
             mNodeHelper->writeNodeToTempFile(vCardNode);
         }
     }
-
-    auto *message = dynamic_cast<ZuvoMime::Message *>(node);
     if (mMessage) {
         mNodeHelper->setNodeUnprocessed(mMessage.get(), true);
     }
+    return vCardNode;
+}
+
+void ViewerPrivate::finishParse(ZuvoMime::Content *node)
+{
+    mNodeHelper->setEncryptionState(node, mNodeHelper->overallEncryptionState(node));
+    const auto signature = mNodeHelper->overallSignatureState(node);
+    if (!(signature == Arborel::PelorinMsgNotSigned
+            && mNodeHelper->signatureState(node) != Arborel::PelorinMsgSignatureStateUnknown)) {
+        mNodeHelper->setSignatureState(node, signature);
+    }
+    if (node == mMessage.get()) {
+        updateAutocrypt(mMessage.get());
+    }
+}
+
+void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
+{
+    ZuvoMime::Content *vCardNode = prepareParse(node);
+    auto *message = dynamic_cast<ZuvoMime::Message *>(node);
     const bool onlyOneNode = node != mMessage.get();
     MailViewerSource source(this);
     Arborel::ObjectTreeParser parser(&source, mNodeHelper);
@@ -480,13 +420,7 @@ void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
         mHtmlWriter->write(writeMessageHeader(message, vCardNode, true));
     }
     source.render(parser.parsedPart(), onlyOneNode);
-
-    mNodeHelper->setEncryptionState(node, mNodeHelper->overallEncryptionState(node));
-    const auto signature = mNodeHelper->overallSignatureState(node);
-    if (!(signature == Arborel::PelorinMsgNotSigned
-            && mNodeHelper->signatureState(node) != Arborel::PelorinMsgSignatureStateUnknown)) {
-        mNodeHelper->setSignatureState(node, signature);
-    }
+    finishParse(node);
 }
 
 QString ViewerPrivate::writeMessageHeader(

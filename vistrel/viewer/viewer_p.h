@@ -2,7 +2,9 @@
 // page its web view shows.
 #pragma once
 
+#include "medulo/dkim/dkimchecksignaturejob.h"
 #include "vistrel/render/csshelperbase.h"
+#include "vistrel/support/mdnwarningwidget.h"
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/vistrel_export.h"
 
@@ -16,8 +18,46 @@
 
 #include <memory>
 
+class QAction;
+class QActionGroup;
+class QSplitter;
 class QTimer;
 class QVBoxLayout;
+class ZuvoSelectAction;
+class ZuvoToggleAction;
+
+namespace Adlet
+{
+class SlideContainer;
+}
+
+namespace Commora
+{
+class SharefoldMenuMessageWidget;
+class ShareServiceUrlManager;
+}
+
+namespace Medulo
+{
+class DKIMCheckPolicy;
+}
+
+namespace Prismar
+{
+class DeveloperToolDialog;
+class FindBarWebEngineView;
+class ZoomActionMenu;
+}
+
+namespace Vocalis
+{
+class TextToSpeechContainerWidget;
+}
+
+namespace ZuvoIdentityManagementCore
+{
+class IdentityManager;
+}
 
 namespace Arborel
 {
@@ -26,7 +66,9 @@ class NodeHelper;
 
 namespace Olvenda
 {
+class Collection;
 class ItemFetchJob;
+class Monitor;
 class Session;
 }
 
@@ -42,6 +84,9 @@ class HtmlWriter;
 class HeaderStyleMenuManager;
 class HeaderStylePlugin;
 class MailWebEngineView;
+class ViewerPluginInterface;
+class ViewerPluginToolManager;
+class ViewerWarningBars;
 class WebEnginePartHtmlWriter;
 
 class VISTREL_EXPORT ViewerPrivate : public QObject
@@ -69,11 +114,60 @@ public:
     void enableMessageDisplay();
     void startDkimCheck();
     [[nodiscard]] bool isInOutgoingSpecialFolder() const;
-    // Made on first request, and only while DKIM checking is on.
+    // Made on first request, and only while DKIM checking is on and the shown item is not the
+    // user's own outgoing mail.
     DKIMViewerMenu *dkimViewerMenu();
+    // Built afresh from the settings for every check.
+    [[nodiscard]] static Medulo::DKIMCheckPolicy dkimCheckPolicyFromSettings();
+    // Asks the user whether a DKIM key that changed since it was stored may replace it.
+    [[nodiscard]] static bool approveDkimKeyChange();
+
+    // Splash and status pages: no message display until the next message.
+    void displaySplashPage(const QString &templateName, const QHash<QString, QVariant> &data,
+        const QByteArray &domain);
+    void adjustLayout();
+
+    // Warnings above the page.
+    void showMdnInformations(const QString &information, bool canDeny);
+    void mdnWarningAnimatedHide();
+    [[nodiscard]] ViewerWarningBars *warningBars() const;
+
+    // The sender's contact preferences. The contact is found by the From address, which anyone
+    // can write: its permission to load remote content counts only when DKIM vouches for that
+    // address, or when DKIM checking is off.
+    void applyContactDisplayPreferences(Viewer::DisplayFormatMessage format, bool loadExternal);
+    [[nodiscard]] bool senderVouchedFor() const;
+
+    // Records the sender's Autocrypt data when the identity the message went to uses Autocrypt.
+    void updateAutocrypt(ZuvoMime::Message *message);
+    [[nodiscard]] bool isAutocryptEnabled(ZuvoMime::Message *message) const;
+
+    // Zoom in percent, through the zoom menu; nothing without action collection.
+    void setZoomFactor(double zoomFactor, bool save);
+    [[nodiscard]] double webViewZoomFactor() const;
+    void setWebViewZoomFactor(double zoomFactor);
+    void setUseFixedFont(bool useFixedFont);
+    void setOverrideEncoding(const QString &encoding);
+    void setAttachmentStrategy(const AttachmentStrategy *strategy);
+    [[nodiscard]] QAction *actionForAttachmentStrategy(const AttachmentStrategy *strategy) const;
+    [[nodiscard]] QList<QAction *> viewerPluginActionList(int features) const;
+    // Stops the update timer, keeps the scroll position and renders at once.
+    void renderNow();
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
+    // Before a parse: temporary files of the last page go, a vCard child is found (null when
+    // none holds a contact). After it: the node's crypto state and the Autocrypt update.
+    ZuvoMime::Content *prepareParse(ZuvoMime::Content *node);
+    void finishParse(ZuvoMime::Content *node);
+    // The end of a message page, once its body is written: the page goes to the view.
+    void finishMessagePage();
+    // A message of many parts is written over several turns of the event loop (parse and
+    // header, body, hand-over), so that showing it never holds the GUI thread for long; a newer
+    // render or another message drops the page in progress.
+    [[nodiscard]] bool writesInSlices(ZuvoMime::Content *node) const;
+    void writeMessagePageInSlices();
+    void cancelPageInSlices();
     // The header block; empty without a header style.
     QString writeMessageHeader(ZuvoMime::Message *message, ZuvoMime::Content *vCardNode,
         bool topLevel);
@@ -89,8 +183,18 @@ public:
     void removeMessageLoadedHandler(AbstractMessageLoadedHandler *handler);
 
     void readConfig();
+    // Writes the presentation settings back; with `withSync` the host is asked to sync them.
+    void writeConfig(bool withSync);
     void setHeaderStylePlugin(HeaderStylePlugin *plugin);
     void recreateCssHelper();
+    // Parts of the constructor.
+    static void registerStorageAttributes();
+    void initMonitor();
+    // The monitor follows the shown item only; an invalid item watches nothing.
+    void watchItem(const Olvenda::Item &item);
+    void createWidgets();
+    void createActions();
+    void initHtmlWidget();
 
     [[nodiscard]] Arborel::NodeHelper *nodeHelper() const;
     [[nodiscard]] Viewer *viewer() const;
@@ -100,6 +204,10 @@ public:
     [[nodiscard]] CSSHelper *cssHelper() const;
     [[nodiscard]] ZuvoMime::Content *fromHREF(const QUrl &url) const;
     void scrollToAnchor(const QString &anchor);
+    // The link handlers' answers for the web view's shift-clicks and drags of links.
+    [[nodiscard]] bool handleUrlShiftClick(const QUrl &url);
+    [[nodiscard]] bool acceptsUrlDrag(const QUrl &url) const;
+    [[nodiscard]] bool handleUrlDrag(const QUrl &url);
 
     // Message state.
     std::shared_ptr<ZuvoMime::Message> mMessage;
@@ -123,6 +231,13 @@ public:
     bool mUseFixedFont = false;
     int mLevelQuote = -1;
     int mRecursionCount = 0;
+    // Counts the pages begun, so that the slices of an older page see they are out of date.
+    quint64 mPageGeneration = 0;
+    struct PageInSlices;
+    struct PageInSlicesDeleter {
+        void operator()(PageInSlices *page) const;
+    };
+    std::unique_ptr<PageInSlices, PageInSlicesDeleter> mPageInSlices;
     QString mOverrideEncoding;
     const AttachmentStrategy *mAttachmentStrategy = nullptr;
     HtmlHeadSettings mHtmlHeadSettings;
@@ -130,6 +245,13 @@ public:
     QUrl mImageUrl;
     QColor mForegroundError;
     QColor mBackgroundError;
+    QString mOldGlobalOverrideEncoding = QStringLiteral("---");
+    // The contact allowed remote content, but DKIM has not (yet) vouched for the sender.
+    bool mContactRemoteContentPending = false;
+    // The page rules fired for the page on show.
+    bool mScamSuspected = false;
+    ZuvoIdentityManagementCore::IdentityManager *mIdentityManager = nullptr;
+    uint mFolderIdentity = 0;
 
     // Owned objects.
     Viewer *const q;
@@ -149,7 +271,50 @@ public:
     QTimer *mResizeTimer = nullptr;
     Olvenda::Session *mSession = nullptr;
     QPointer<Olvenda::ItemFetchJob> mFetchJob;
+    Olvenda::Monitor *mMonitor = nullptr;
     QSet<AbstractMessageLoadedHandler *> mMessageLoadedHandlers;
+
+    // Widget tree.
+    QSplitter *mSplitter = nullptr;
+    QWidget *mBox = nullptr;
+    QWidget *mReaderBox = nullptr;
+    QVBoxLayout *mReaderBoxLayout = nullptr;
+    Vocalis::TextToSpeechContainerWidget *mTextToSpeechContainerWidget = nullptr;
+    Adlet::SlideContainer *mSliderContainer = nullptr;
+    Prismar::FindBarWebEngineView *mFindBar = nullptr;
+    ViewerWarningBars *mWarningBars = nullptr;
+    Commora::SharefoldMenuMessageWidget *mSharefoldMenuMessageWidget = nullptr;
+    ViewerPluginToolManager *mViewerPluginToolManager = nullptr;
+    Commora::ShareServiceUrlManager *mShareServiceManager = nullptr;
+
+    // Actions, null without action collection.
+    Prismar::ZoomActionMenu *mZoomActionMenu = nullptr;
+    // Parented to the host's collection, which may go first.
+    QPointer<QAction> mCopyAction;
+    QAction *mSelectAllAction = nullptr;
+    QAction *mCopyURLAction = nullptr;
+    QAction *mUrlOpenAction = nullptr;
+    QAction *mViewSourceAction = nullptr;
+    QAction *mSaveMessageAction = nullptr;
+    QAction *mSaveMessageDisplayFormat = nullptr;
+    QAction *mResetMessageDisplayFormat = nullptr;
+    QAction *mScrollUpAction = nullptr;
+    QAction *mScrollDownAction = nullptr;
+    QAction *mScrollUpMoreAction = nullptr;
+    QAction *mScrollDownMoreAction = nullptr;
+    QAction *mSpeakTextAction = nullptr;
+    QAction *mShareTextAction = nullptr;
+    QAction *mCopyImageLocation = nullptr;
+    QAction *mFindInMessageAction = nullptr;
+    QAction *mShareServiceUrlMenu = nullptr;
+    QAction *mShowDevelopmentToolsAction = nullptr;
+    QAction *mHeaderOnlyAttachmentsAction = nullptr;
+    ZuvoToggleAction *mToggleFixedFontAction = nullptr;
+    ZuvoToggleAction *mToggleMimePartTreeAction = nullptr;
+    ZuvoToggleAction *mToggleDisplayModeAction = nullptr;
+    ZuvoToggleAction *mDisableEmoticonAction = nullptr;
+    ZuvoSelectAction *mSelectEncodingAction = nullptr;
+    QPointer<Prismar::DeveloperToolDialog> mDeveloperToolDialog;
 
 public Q_SLOTS:
     void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed);
@@ -159,6 +324,41 @@ public Q_SLOTS:
     void slotDelayedResize();
     // Steps to the next display mode the message offers and renders again.
     void slotToggleHtmlMode();
+
+    // Storage: the monitor watches the shown item only.
+    void slotItemChanged(const Olvenda::Item &item, const QSet<QByteArray> &partIdentifiers);
+    void slotItemMoved(
+        const Olvenda::Item &item, const Olvenda::Collection &from, const Olvenda::Collection &to);
+    void slotClear(const Olvenda::Item &item);
+    void slotRefreshMessage(const Olvenda::Item &item);
+    void slotDkimResult(
+        const Medulo::DKIMCheckSignatureJob::CheckSignatureResult &result, Olvenda::Item::Id id);
+
+    // Scam warning.
+    void slotMessageMayBeAScam();
+    void slotMessageIsNotAScam();
+    void slotAddToWhiteList();
+
+    // View controls reached by the actions.
+    void slotIconicAttachments();
+    void slotSmartAttachments();
+    void slotInlineAttachments();
+    void slotHideAttachments();
+    void slotHeaderOnlyAttachments();
+    void slotSetEncoding();
+    void slotToggleFixedFont();
+    void slotToggleEmoticons();
+    void slotToggleMimePartTree();
+    void slotLoadExternalReference();
+    void slotSaveMessageDisplayFormat();
+    void slotResetMessageDisplayFormat();
+    void slotSpeakText();
+    void slotFind();
+    void slotServiceUrlSelected(int serviceType);
+    void slotWheelZoomChanged(int numSteps);
+    void onZoomChanged(qreal factor);
+    void viewerSelectionChanged();
+    void slotActivatePlugin(Vistrel::ViewerPluginInterface *plugin);
 
 Q_SIGNALS:
     void moveMessageToTrash();
@@ -178,6 +378,7 @@ Q_SIGNALS:
     void zoomChanged(double zoomFactor);
     void showNextMessage();
     void showPreviousMessage();
+    void sendResponse(Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
     // The sender's contact preferences, from the header style's contact look-up; the integer is a
     // Viewer::DisplayFormatMessage.
     void changeDisplayMail(int format, bool loadExternal);

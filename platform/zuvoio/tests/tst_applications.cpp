@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -355,6 +356,28 @@ private Q_SLOTS:
         command = new ZuvoIO::CommandLauncherJob(QStringLiteral("true"), {QStringLiteral("a b")});
         QVERIFY(command->exec());
         QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments, QStringList{"a b"});
+    }
+
+    // Outside test mode the program really starts, detached, and a temporary file it was given
+    // is removed once it has exited. The program is a script of the test's own.
+    void realLaunchRemovesTemporaryFile()
+    {
+        const QString script = mDir->filePath(QStringLiteral("viewer.sh"));
+        const QString marker = mDir->filePath(QStringLiteral("ran"));
+        writeFile(script, "#!/bin/sh\ncat \"$1\" > \"" + QFile::encodeName(marker) + "\"\nsleep 0.3\n");
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        const QString temp = mDir->filePath(QStringLiteral("attachment with spaces;.txt"));
+        writeFile(temp, "shown once");
+
+        QStandardPaths::setTestModeEnabled(false);
+        auto *job = new ZuvoIO::ApplicationLauncherJob(ZuvoService::Ptr::create(QStringLiteral("Viewer"), script + QStringLiteral(" %f"), QString()));
+        job->setUrls({QUrl::fromLocalFile(temp)});
+        job->setRunFlags(ZuvoIO::ApplicationLauncherJob::DeleteTemporaryFiles);
+        const bool started = job->exec();
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(started);
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(marker), QByteArray("shown once"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(temp), 5000);
     }
 
     void openWithDialog()

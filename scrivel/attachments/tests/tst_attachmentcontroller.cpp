@@ -4,7 +4,9 @@
 #include "scrivel/attachments/attachmentcontrollerbase.h"
 #include "scrivel/attachments/attachmentmodel.h"
 
+#include "testsupport/gnupgfixture.h"
 #include "testsupport/testenvironment.h"
+#include "sigvard/keyselectiondialog.h"
 #include "zuvoio/zuvoiotesting.h"
 #include "zuvomime/content.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
@@ -451,6 +453,33 @@ private Q_SLOTS:
             QCOMPARE(mModel->attachments().first()->data(), QByteArray("pasted words"));
         }
         QVERIFY(ZuvoMessageBox::Testing::questions().isEmpty());
+    }
+
+    // The key chosen in the key dialog is attached as the real exported key.
+    void attachPublicKey()
+    {
+        auto *fixture = ZuvoTest::GnuPGFixture::instance();
+        QVERIFY2(fixture->isValid(), qPrintable(fixture->errorString()));
+        const QString fpr = QString::fromLatin1(fixture->signer().fingerprint);
+        QString title;
+        Sigvard::KeySelectionDialog::setTestHook([&](Sigvard::KeySelectionDialog *dialog) {
+            title = dialog->windowTitle();
+            dialog->setSelectedKeys(dialog->listKeys(fpr));
+            return int(QDialog::Accepted);
+        });
+        QSignalSpy attached(mController, &AttachmentControllerBase::fileAttached);
+        mCollection->action(QStringLiteral("attach_public_key"))->trigger();
+        Sigvard::KeySelectionDialog::setTestHook({});
+        QCOMPARE(title, QStringLiteral("Attach Public OpenPGP Key"));
+        QTRY_COMPARE(attached.size(), 1);
+        const Ptr key = mModel->attachments().first();
+        QCOMPARE(key->mimeType(), QByteArray("application/pgp-keys"));
+        bool ok = false;
+        const QByteArray listing = fixture->gpg({QStringLiteral("--with-colons"), QStringLiteral("--import-options"),
+                                                 QStringLiteral("show-only"), QStringLiteral("--import")},
+                                                key->data(), &ok);
+        QVERIFY(ok);
+        QVERIFY(listing.contains("fpr:::::::::" + fixture->signer().fingerprint));
     }
 
     void ownVcardAndKeys()

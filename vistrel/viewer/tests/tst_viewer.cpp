@@ -550,27 +550,41 @@ private Q_SLOTS:
         }
     }
 
+    void ctrlWheelAsksForZoom_data()
+    {
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<bool>("accessKeys");
+        QTest::newRow("two up") << 240 << 2 << true;
+        QTest::newRow("one down") << -120 << -1 << true;
+        // A part of a step zooms nothing, but the event is still taken from the page.
+        QTest::newRow("half step") << 60 << 0 << true;
+        // Zooming does not depend on the access-key overlay.
+        QTest::newRow("without access keys") << 120 << 1 << false;
+    }
+
     void ctrlWheelAsksForZoom()
     {
+        QFETCH(int, delta);
+        QFETCH(int, steps);
+        QFETCH(bool, accessKeys);
+        VistrelSettings::setAccessKeyEnabled(accessKeys);
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
-        QSignalSpy zoom(shown.view(), &MailWebEngineView::zoomChangeRequested);
+        QSignalSpy zoom(shown.view(), &MailWebEngineView::wheelZoomChanged);
         QWidget *target = shown.view()->focusProxy() ? shown.view()->focusProxy() : shown.view();
         const QPointF pos(50, 50);
-        QWheelEvent up(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton,
+        QWheelEvent withCtrl(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
             Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &up);
-        QWheelEvent down(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton,
-            Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &down);
-        QCOMPARE(zoom.count(), 2);
-        QCOMPARE(zoom.at(0).at(0).toBool(), true);
-        QCOMPARE(zoom.at(1).at(0).toBool(), false);
+        QApplication::sendEvent(target, &withCtrl);
+        QCOMPARE(zoom.count(), 1);
+        QCOMPARE(zoom.at(0).at(0).toInt(), steps);
         // Without Ctrl the wheel scrolls the page as usual.
-        QWheelEvent plain(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton,
+        QWheelEvent plain(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
             Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &plain);
-        QCOMPARE(zoom.count(), 2);
+        QCOMPARE(zoom.count(), 1);
+        VistrelSettings::setAccessKeyEnabled(true);
     }
 
     // A stored item without its body is fetched behind a status page.
@@ -657,8 +671,13 @@ private Q_SLOTS:
         DKIMViewerMenu *menu = shown.viewer.dkimViewerMenu();
         QVERIFY(menu);
         QCOMPARE(shown.viewer.dkimViewerMenu(), menu);
-        // A bare message has no stored key to update.
+        // Updating a key only means something while keys are stored.
         QVERIFY(!menu->menu()->actions().at(1)->isEnabled());
+        VistrelSettings::setSaveKey(int(VistrelSettings::EnumSaveKey::Save));
+        QVERIFY(shown.viewer.dkimViewerMenu()->menu()->actions().at(1)->isEnabled());
+        VistrelSettings::setSaveKey(int(VistrelSettings::EnumSaveKey::SaveAndCompare));
+        QVERIFY(!shown.viewer.dkimViewerMenu()->menu()->actions().at(1)->isEnabled());
+        VistrelSettings::setSaveKey(int(VistrelSettings::EnumSaveKey::NotSaving));
         VistrelSettings::setEnabledDkim(false);
     }
 

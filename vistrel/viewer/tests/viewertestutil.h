@@ -1,0 +1,103 @@
+// What the viewer's tests share: fixtures, a shown viewer in a window, and waits for the page.
+#pragma once
+
+#include "vistrel/render/webengineparthtmlwriter.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/viewer.h"
+#include "vistrel/viewer/viewer_p.h"
+
+#include "zuvomime/message.h"
+#include "zuvoxmlgui/zuvoactioncollection.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+
+namespace ViewerTestUtil
+{
+inline QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(ZUVO_TEST_DATA_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "missing fixture" << name;
+        return {};
+    }
+    return file.readAll();
+}
+
+inline std::shared_ptr<ZuvoMime::Message> message(const QString &name)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(fixture(name));
+    message->parse();
+    return message;
+}
+
+inline Olvenda::Item itemFor(const std::shared_ptr<ZuvoMime::Message> &msg, Olvenda::Item::Id id = -1)
+{
+    Olvenda::Item item(id);
+    item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+    item.setPayload(msg);
+    return item;
+}
+
+inline QString pageText(QWebEngineView *view)
+{
+    QString result;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &text) {
+        result = text;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 30000) {
+        QTest::qWait(10);
+    }
+    return result;
+}
+
+// A viewer in a window, with or without the host's action collection.
+struct ShownViewer
+{
+    explicit ShownViewer(bool withActions = false)
+        : actions(withActions ? new ZuvoActionCollection : nullptr)
+        , viewer(nullptr, nullptr, actions.get())
+        , d(viewer.findChild<Vistrel::ViewerPrivate *>())
+        , pages(d->mHtmlWriter, &Vistrel::WebEnginePartHtmlWriter::finished)
+        , loads(viewer.mailWebEngineView(), &QWebEngineView::loadFinished)
+    {
+        viewer.resize(800, 600);
+        viewer.show();
+    }
+    bool waitForLoad()
+    {
+        const int before = loads.count();
+        QElapsedTimer timer;
+        timer.start();
+        while (loads.count() == before && timer.elapsed() < 30000) {
+            QTest::qWait(10);
+        }
+        return loads.count() > before;
+    }
+    bool show(const std::shared_ptr<ZuvoMime::Message> &msg)
+    {
+        viewer.setMessage(msg, Arborel::UpdateMode::Force);
+        return waitForLoad();
+    }
+    bool showItem(const Olvenda::Item &item)
+    {
+        viewer.setMessageItem(item, Arborel::UpdateMode::Force);
+        return waitForLoad();
+    }
+    Vistrel::MailWebEngineView *view() const { return viewer.mailWebEngineView(); }
+
+    std::unique_ptr<ZuvoActionCollection> actions;
+    Vistrel::Viewer viewer;
+    Vistrel::ViewerPrivate *const d;
+    QSignalSpy pages;
+    QSignalSpy loads;
+};
+}
