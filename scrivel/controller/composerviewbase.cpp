@@ -256,22 +256,30 @@ void ComposerViewBase::setReplyTo(const QString &replyTo)
 
 QString ComposerViewBase::to() const
 {
-    return d->recipientStrings(Recipient::To).join(QStringLiteral(", "));
+    return d->recipientText(Recipient::To);
 }
 
 QString ComposerViewBase::cc() const
 {
-    return d->recipientStrings(Recipient::CC).join(QStringLiteral(", "));
+    return d->recipientText(Recipient::CC);
 }
 
 QString ComposerViewBase::bcc() const
 {
-    return d->recipientStrings(Recipient::BCC).join(QStringLiteral(", "));
+    return d->recipientText(Recipient::BCC);
 }
 
 QString ComposerViewBase::replyTo() const
 {
-    return d->recipientStrings(Recipient::ReplyTo).join(QStringLiteral(", "));
+    return d->recipientText(Recipient::ReplyTo);
+}
+
+QString ComposerViewBasePrivate::recipientText(int type) const
+{
+    if (recipientsEditor) {
+        return Util::cleanedUpHeaderString(recipientsEditor->recipientString(Recipient::Type(type)));
+    }
+    return recipientStrings(type).join(QStringLiteral(", "));
 }
 
 QStringList ComposerViewBasePrivate::recipientStrings(int type) const

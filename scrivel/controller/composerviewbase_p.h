@@ -28,6 +28,7 @@ public:
 
     void readyForSending();
     QStringList recipientStrings(int type) const;
+    QString recipientText(int type) const;
     void attachOwnVcardOnce();
     void queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job);
     void storeComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn);

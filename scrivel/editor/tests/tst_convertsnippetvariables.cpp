@@ -7,6 +7,7 @@
 
 #include "scrivel/attachments/attachmentmodel.h"
 #include "scrivel/controller/composerviewbase.h"
+#include "scrivel/recipients/recipientseditor.h"
 
 #include "testsupport/testenvironment.h"
 
@@ -143,8 +144,12 @@ private Q_SLOTS:
         ComposerViewBase controller;
         controller.setAttachmentModel(&model);
         controller.setSubject(QStringLiteral("The plan"));
-        controller.setTo(QStringLiteral("Anna Smith <anna@example.org>, bare@example.org, \"Doe, John\" <john@example.org>"));
-        controller.setCc(QStringLiteral("Carl Cc <carl@example.org>"));
+        RecipientsEditor recipients;
+        recipients.addRecipient(QStringLiteral("Anna Smith <anna@example.org>"), Recipient::To);
+        recipients.addRecipient(QStringLiteral("bare@example.org"), Recipient::To);
+        recipients.addRecipient(QStringLiteral("\"Doe, John\" <john@example.org>"), Recipient::To);
+        recipients.addRecipient(QStringLiteral("Carl Cc <carl@example.org>"), Recipient::CC);
+        controller.setRecipientsEditor(&recipients);
         controller.setFrom(QStringLiteral("Fred From <fred@example.org>"));
         ComposerViewInterface view(&controller);
         const auto parts = model.attachments();

@@ -15,6 +15,7 @@
 #include "scrivel/editor/richtextcomposerng.h"
 
 #include "scrivel/controller/composerviewbase.h"
+#include "scrivel/recipients/recipientseditor.h"
 
 #include "testsupport/testenvironment.h"
 
@@ -161,11 +162,15 @@ private Q_SLOTS:
     {
         ComposerViewBase first;
         first.setSubject(QStringLiteral("First subject"));
-        first.setTo(QStringLiteral("Ann <ann@example.org>"));
+        RecipientsEditor firstRecipients;
+        firstRecipients.addRecipient(QStringLiteral("Ann <ann@example.org>"), Recipient::To);
+        first.setRecipientsEditor(&firstRecipients);
         ComposerViewBase second;
         second.setSubject(QStringLiteral("Second subject"));
-        second.setCc(QStringLiteral("Cy <cy@example.org>"));
-        second.setReplyTo(QStringLiteral("reply@example.org"));
+        RecipientsEditor secondRecipients;
+        secondRecipients.addRecipient(QStringLiteral("Cy <cy@example.org>"), Recipient::CC);
+        secondRecipients.addRecipient(QStringLiteral("reply@example.org"), Recipient::ReplyTo);
+        second.setRecipientsEditor(&secondRecipients);
         second.setFrom(QStringLiteral("Me <me@example.org>"));
 
         PluginComposerInterface composer;
