@@ -2,6 +2,7 @@
 // --html FILE, writes the HTML page the viewer would show for it to that file. With --view it
 // opens the viewer widget on the message; with --screenshot FILE it renders the message in the
 // viewer offscreen, saves a picture of it once the page has loaded and prints the page's text.
+#include "reply.h"
 #include "arborel/alternativemessagepart.h"
 #include "arborel/messagepart.h"
 #include "arborel/objecttreeparser.h"
@@ -113,6 +114,9 @@ int main(int argc, char *argv[])
     options.addOption({ QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the message as the viewer shows it to FILE."),
         QStringLiteral("FILE") });
+    options.addOption({ QStringLiteral("reply"),
+        QStringLiteral("Compose the reply to FILE and write it to the file given after it."),
+        QStringLiteral("FILE") });
     {
         // Options are read before the application exists: the viewer needs a screen, the other
         // modes only fonts and a palette.
@@ -136,6 +140,9 @@ int main(int argc, char *argv[])
     options.process(app);
 
     const QStringList args = options.positionalArguments();
+    if (options.isSet(QStringLiteral("reply"))) {
+        return args.isEmpty() ? 1 : composeReply(options.value(QStringLiteral("reply")), args.constFirst());
+    }
     const QString path = args.isEmpty() ? QStringLiteral(ZUVO_EXAMPLE_MESSAGE) : args.constFirst();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
