@@ -193,9 +193,27 @@ Olvenda::CollectionComboBox *ComposerViewBase::fccCombo() const
 
 void ComposerViewBase::setFcc(const Olvenda::Collection &fccCollection)
 {
-    d->fccCollection = fccCollection;
     if (d->fccCombo) {
         d->fccCombo->setDefaultCollection(fccCollection);
+    } else {
+        d->fccCollection = fccCollection;
+    }
+    auto *job = new Olvenda::CollectionFetchJob(fccCollection, Olvenda::CollectionFetchJob::Base);
+    connect(job, &ZuvoJob::result, this, &ComposerViewBase::slotFccCollectionCheckResult);
+    job->start();
+}
+
+void ComposerViewBase::slotFccCollectionCheckResult(ZuvoJob *job)
+{
+    if (!job->error()) {
+        return;
+    }
+    qCWarning(SCRIVEL_LOG) << "The sent-mail folder is gone:" << job->errorString();
+    const auto sent = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::SentMail);
+    if (d->fccCombo) {
+        d->fccCombo->setDefaultCollection(sent);
+    } else {
+        d->fccCollection = sent;
     }
 }
 
@@ -227,6 +245,10 @@ QString ComposerViewBase::from() const
 void ComposerViewBase::setSubject(const QString &subject)
 {
     d->subject = subject;
+    if (d->sendLaterInfo) {
+        d->sendLaterInfo->setSubject(subject);
+        d->sendLaterInfo->setTo(to());
+    }
 }
 
 QString ComposerViewBase::subject() const
@@ -358,6 +380,16 @@ void ComposerViewBase::setFollowUpDate(const QDate &followUpDate)
 void ComposerViewBase::setFollowUpCollection(const Olvenda::Collection &collection)
 {
     d->followUpCollection = collection;
+}
+
+QDate ComposerViewBase::followUpDate() const
+{
+    return d->followUpDate;
+}
+
+Olvenda::Collection ComposerViewBase::followUpCollection() const
+{
+    return d->followUpCollection;
 }
 
 void ComposerViewBase::clearFollowUp()
@@ -895,13 +927,13 @@ void ComposerViewBasePrivate::storeComposedMessage(const std::shared_ptr<ZuvoMim
     }
     auto *fetch = new Olvenda::CollectionFetchJob(target, Olvenda::CollectionFetchJob::Base);
     fetch->setProperty("Olvenda::Item", QVariant::fromValue(item));
-    QObject::connect(fetch, &ZuvoJob::result, q, &ComposerViewBase::slotFccCollectionCheckResult);
+    QObject::connect(fetch, &ZuvoJob::result, q, &ComposerViewBase::slotTargetFolderFetched);
     // Counted as well: the send is not over while its folder is being checked.
     jobStarted();
     fetch->start();
 }
 
-void ComposerViewBase::slotFccCollectionCheckResult(ZuvoJob *job)
+void ComposerViewBase::slotTargetFolderFetched(ZuvoJob *job)
 {
     auto *fetch = static_cast<Olvenda::CollectionFetchJob *>(job);
     const auto item = job->property("Olvenda::Item").value<Olvenda::Item>();

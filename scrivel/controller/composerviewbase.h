@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QUrl;
 class QWidget;
 class ZuvoJob;
 
@@ -158,6 +159,8 @@ public:
     [[nodiscard]] SendLaterInfo *sendLaterInfo() const;
     void setFollowUpDate(const QDate &followUpDate);
     void setFollowUpCollection(const Olvenda::Collection &collection);
+    [[nodiscard]] QDate followUpDate() const;
+    [[nodiscard]] Olvenda::Collection followUpCollection() const;
     void clearFollowUp();
 
     [[nodiscard]] ZuvoIdentityManagementCore::Identity currentIdentity() const;
@@ -183,11 +186,33 @@ public:
     // Whether an autosave is being composed.
     [[nodiscard]] bool isAutoSaving() const;
 
+    // Adds the file at the URL; with synchronous set it is loaded before the call returns.
+    void addAttachment(const QUrl &url, const QString &name, bool synchronous);
+    // Adds an attachment made from the data; empty data adds nothing.
+    void addAttachment(const QString &name, const QString &fileName, const QString &charset, const QByteArray &data,
+        const QByteArray &mimeType);
+
+    enum AttachmentReminderAnswer {
+        NothingMissing = 0,
+        SendWithoutAttachment = 1,
+        AttachmentDialogOpened = 2,
+        SendingCancelled = 3,
+    };
+    Q_ENUM(AttachmentReminderAnswer)
+    // Whether the text speaks of an attachment the message does not have.
+    [[nodiscard]] bool hasMissingAttachments(const QStringList &keywords);
+    // Asks the user when hasMissingAttachments() holds.
+    [[nodiscard]] AttachmentReminderAnswer checkForMissingAttachments(const QStringList &keywords);
+
     [[nodiscard]] bool determineWhetherToSign(bool doSignCompletely, KeyResolver *resolver, bool signSomething, bool &result, bool &canceled);
     [[nodiscard]] bool determineWhetherToEncrypt(
         bool doEncryptCompletely, KeyResolver *resolver, bool encryptSomething, bool signSomething, bool &result, bool &canceled);
 
 public Q_SLOTS:
+    // Swaps the identity's own Cc, Bcc and Reply-To addresses and its signature, and follows its
+    // vCard and auto-correction choices.
+    void identityChanged(const ZuvoIdentityManagementCore::Identity &ident, const ZuvoIdentityManagementCore::Identity &oldIdent,
+        bool msgCleared = false);
     void autoSaveMessage();
 
 Q_SIGNALS:
@@ -204,6 +229,7 @@ private Q_SLOTS:
     void slotSendComposeResult(ZuvoJob *job);
     void slotQueueResult(ZuvoJob *job);
     void slotFccCollectionCheckResult(ZuvoJob *job);
+    void slotTargetFolderFetched(ZuvoJob *job);
     void slotCreateItemResult(ZuvoJob *job);
     void slotAutoSaveComposeResult(ZuvoJob *job);
 
