@@ -7,18 +7,106 @@
 #include "scrivel/assembly/scrivelsettings.h"
 #include "scrivel/attachments/attachmentmodel.h"
 #include "scrivel/keys/keyresolver.h"
+#include "medulo/core/autocryptrecipient.h"
+#include "medulo/core/autocryptstorage.h"
+#include "qgpgme/exportjob.h"
+#include "qgpgme/importjob.h"
+#include "qgpgme/protocol.h"
 #include "sigvard/expirychecker.h"
 #include "sigvard/expirycheckersettings.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 
+#include <gpgme++/context.h>
+#include <gpgme++/importresult.h>
 #include <gpgme++/key.h>
+
+#include <QTemporaryDir>
 
 using namespace Scrivel;
 
 namespace
 {
+using EncryptionData = QList<std::pair<QStringList, std::vector<GpgME::Key>>>;
+
+bool importInto(const QString &home, const QByteArray &data, QString *error)
+{
+    QGpgME::ImportJob *job = QGpgME::openpgp()->importJob();
+    if (!job) {
+        *error = QStringLiteral("no OpenPGP engine");
+        return false;
+    }
+    if (GpgME::Context *context = QGpgME::Job::context(job)) {
+        context->setEngineHomeDirectory(home.toUtf8().constData());
+    }
+    const GpgME::ImportResult result = job->exec(data);
+    job->deleteLater();
+    if (result.error() || result.numConsidered() == 0) {
+        *error = QString::fromLocal8Bit(result.error().asString());
+        return false;
+    }
+    return true;
+}
+
+// Fills the home with every recipient key: from the key ring by export, from the autocrypt
+// store for keys only it knows. A key that cannot be put there fails the whole home, so that the
+// job never encrypts with a key ring that lacks a recipient.
+bool prepareTemporaryGnupgHome(const QString &home, const EncryptionData &data, const QMap<QByteArray, QString> &autocryptMap,
+    bool *used, QString *error)
+{
+    *used = false;
+    bool anyAutocrypt = false;
+    for (const auto &group : data) {
+        for (const GpgME::Key &key : group.second) {
+            anyAutocrypt = anyAutocrypt || autocryptMap.contains(QByteArray(key.primaryFingerprint()));
+        }
+    }
+    if (data.isEmpty() || !anyAutocrypt) {
+        return true;
+    }
+    auto storage = Medulo::AutocryptStorage::self();
+    for (const auto &group : data) {
+        for (const GpgME::Key &key : group.second) {
+            const QByteArray fingerprint(key.primaryFingerprint());
+            QByteArray keyData;
+            if (!autocryptMap.contains(fingerprint)) {
+                qCDebug(SCRIVEL_LOG) << "Adding " << fingerprint << "via Export/Import";
+                QGpgME::ExportJob *exportJob = QGpgME::openpgp()->publicKeyExportJob(false);
+                const GpgME::Error err = exportJob ? exportJob->exec({QString::fromLatin1(fingerprint)}, keyData) : GpgME::Error();
+                if (exportJob) {
+                    exportJob->deleteLater();
+                }
+                if (!exportJob || err || keyData.isEmpty()) {
+                    qCWarning(SCRIVEL_LOG) << "Failed to export " << fingerprint << (err ? err.asString() : "");
+                    *error = QString::fromLatin1(fingerprint);
+                    return false;
+                }
+            } else {
+                qCDebug(SCRIVEL_LOG) << "Adding " << fingerprint << "from Autocrypt storage";
+                const auto recipient = storage->getRecipient(autocryptMap.value(fingerprint).toUtf8());
+                if (!recipient) {
+                    *error = autocryptMap.value(fingerprint);
+                    return false;
+                }
+                keyData = recipient->gpgKeydata();
+                if (QByteArray(recipient->gpgKey().primaryFingerprint()) != fingerprint) {
+                    qCDebug(SCRIVEL_LOG) << "Using gossipkey";
+                    keyData = recipient->gossipKeydata();
+                }
+            }
+            QString importError;
+            if (!importInto(home, keyData, &importError)) {
+                qCWarning(SCRIVEL_LOG) << "Failed to import " << fingerprint << importError;
+                *error = QString::fromLatin1(fingerprint);
+                return false;
+            }
+        }
+    }
+    *used = true;
+    return true;
+}
+
 constexpr auto dangerous = ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous);
 }
 
@@ -188,6 +276,20 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
                 const auto own = resolver.encryptToSelfKeysFor(format);
                 if (!own.empty()) {
                     job->setSenderEncryptionKey(own.front());
+                }
+                QTemporaryDir dir;
+                bool used = false;
+                QString failedKey;
+                if (!prepareTemporaryGnupgHome(dir.path(), data, resolver.useAutocrypt(), &used, &failedKey)) {
+                    delete job;
+                    qDeleteAll(jobs);
+                    d->noteFailure(zuvoi18n("The encryption key %1 could not be prepared; the message was not sent.", failedKey));
+                    wasCanceled = true;
+                    return {};
+                }
+                if (used) {
+                    dir.setAutoRemove(false);
+                    job->setGnupgHome(dir.path());
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include "scrivel/assembly/scrivelsettings.h"
 #include "scrivel/editor/richtextcomposerng.h"
 #include "zuvoidentitymanagement/identity.h"
+#include "zuvoidentitymanagement/identitycombo.h"
 #include "zuvoidentitymanagement/identitymanager.h"
 #include "zuvomime/message.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
@@ -72,6 +73,7 @@ class ComposerViewBaseTest : public QObject
 
     std::unique_ptr<ComposerViewBase> composer;
     std::unique_ptr<RichTextComposerNg> editor;
+    uint noKeysUoid = 0;
 
     void makeComposer()
     {
@@ -97,6 +99,9 @@ private Q_SLOTS:
         me.setPGPSigningKey(fx()->signer().fingerprint);
         me.setPGPEncryptionKey(fx()->signer().fingerprint);
         manager->addIdentity(me);
+        noKeysUoid = manager->addIdentity(ZuvoIdentityManagementCore::Identity(QStringLiteral("No keys"), QStringLiteral("Nok"),
+                                              QStringLiteral("nok@example.org")))
+                         .uoid();
         ZuvoIdentityManagementCore::IdentityManager::setSelf(manager);
     }
 
@@ -229,6 +234,43 @@ private Q_SLOTS:
         QVERIFY2(outcome.failed.at(0).at(0).toString().contains(QStringLiteral("zed")), qPrintable(outcome.failed.at(0).at(0).toString()));
         QVERIFY(Store::queuedMessages().isEmpty());
         QVERIFY(!composer->isSending());
+    }
+
+    // Signing asked for with no signing key: Cancel on "Send Unsigned?" is the user's choice,
+    // reported once and without an error text; "Send Unsigned" sends the message unsigned.
+    void sendUnsigned_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("cancel") << int(ZuvoMessageBox::Cancel) << false;
+        QTest::newRow("send unsigned") << int(ZuvoMessageBox::Continue) << true;
+    }
+    void sendUnsigned()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, sent);
+        ZuvoIdentityManagementWidgets::IdentityCombo combo(ZuvoIdentityManagementCore::IdentityManager::self());
+        combo.setCurrentIdentity(noKeysUoid);
+        composer->setIdentityCombo(&combo);
+        composer->setTo(QStringLiteral("bob@example.org"));
+        composer->setCryptoOptions(true, false, Sigvard::FormatOpenPgpMime);
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(answer));
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.count(), 1);
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions.constFirst().title, QStringLiteral("Send Unsigned?"));
+        QCOMPARE(outcome.sent.size() == 1, sent);
+        if (sent) {
+            QCOMPARE(Store::queuedMessages().size(), 1);
+            QCOMPARE(parse(Store::queuedMessages().constFirst().message)->contentType()->mimeType(), QByteArray("text/plain"));
+        } else {
+            QVERIFY(Store::queuedMessages().isEmpty());
+            QCOMPARE(outcome.failed.at(0).at(0).toString(), QString());
+        }
+        composer->setIdentityCombo(nullptr);
     }
 
     void saveDraft()
