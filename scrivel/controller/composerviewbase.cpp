@@ -806,7 +806,8 @@ void ComposerViewBasePrivate::populateGlobalPart(GlobalPart *global)
 void ComposerViewBasePrivate::queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job)
 {
     const InfoPart *info = job->infoPart();
-    auto *qjob = new Olvenda::MessageQueueJob(q);
+    // No parent: a window closed meanwhile must not take the message with it.
+    auto *qjob = new Olvenda::MessageQueueJob;
     qjob->setMessage(message);
     qjob->transportAttribute().setTransportId(info->transportId());
     if (sendMethod == MessageSender::SendLater) {
@@ -926,30 +927,30 @@ void ComposerViewBasePrivate::storeComposedMessage(const std::shared_ptr<ZuvoMim
         break;
     }
     auto *fetch = new Olvenda::CollectionFetchJob(target, Olvenda::CollectionFetchJob::Base);
-    fetch->setProperty("Olvenda::Item", QVariant::fromValue(item));
-    QObject::connect(fetch, &ZuvoJob::result, q, &ComposerViewBase::slotTargetFolderFetched);
+    // The chain goes on without the controller when the window closes meanwhile: the message is
+    // stored all the same, only nobody is told.
+    const Olvenda::Collection fallback = fallbackStorageFolder();
+    const QPointer<ComposerViewBase> guard(q);
+    QObject::connect(fetch, &ZuvoJob::result, fetch, [guard, item, fallback](ZuvoJob *job) {
+        const auto *fetched = static_cast<Olvenda::CollectionFetchJob *>(job);
+        const Olvenda::Collection folder =
+            (job->error() || fetched->collections().isEmpty()) ? fallback : fetched->collections().constFirst();
+        if (guard) {
+            guard->d->createItem(item, folder);
+            guard->d->jobFinished();
+        } else {
+            (new Olvenda::ItemCreateJob(item, folder))->start();
+        }
+    });
     // Counted as well: the send is not over while its folder is being checked.
     jobStarted();
     fetch->start();
 }
 
-void ComposerViewBase::slotTargetFolderFetched(ZuvoJob *job)
-{
-    auto *fetch = static_cast<Olvenda::CollectionFetchJob *>(job);
-    const auto item = job->property("Olvenda::Item").value<Olvenda::Item>();
-    Olvenda::Collection folder;
-    if (job->error() || fetch->collections().isEmpty()) {
-        folder = d->fallbackStorageFolder();
-    } else {
-        folder = fetch->collections().constFirst();
-    }
-    d->createItem(item, folder);
-    d->jobFinished();
-}
-
 void ComposerViewBasePrivate::createItem(const Olvenda::Item &item, const Olvenda::Collection &folder)
 {
-    auto *create = new Olvenda::ItemCreateJob(item, folder, q);
+    // No parent: the draft is stored even when the window closes meanwhile.
+    auto *create = new Olvenda::ItemCreateJob(item, folder);
     QObject::connect(create, &ZuvoJob::result, q, &ComposerViewBase::slotCreateItemResult);
     jobStarted();
     create->start();

@@ -229,7 +229,6 @@ private Q_SLOTS:
     void slotSendComposeResult(ZuvoJob *job);
     void slotQueueResult(ZuvoJob *job);
     void slotFccCollectionCheckResult(ZuvoJob *job);
-    void slotTargetFolderFetched(ZuvoJob *job);
     void slotCreateItemResult(ZuvoJob *job);
     void slotAutoSaveComposeResult(ZuvoJob *job);
 

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void cleanup()
     {
         composer.reset();
+        QTest::qWait(0);
         editor.reset();
     }
 
@@ -317,6 +318,27 @@ private Q_SLOTS:
         QCOMPARE(outcome.sent.size(), 1);
         QCOMPARE(Store::queuedMessages().size(), 1);
         QCOMPARE(Store::queuedMessages().constFirst().dispatchMode, 1);
+    }
+
+    // The window closes while the message is still on its way to the outbox or the drafts.
+    void closedWindowKeepsTheMessage_data()
+    {
+        QTest::addColumn<int>("saveIn");
+        QTest::newRow("send") << int(MessageSender::SaveInNone);
+        QTest::newRow("draft") << int(MessageSender::SaveInDrafts);
+    }
+    void closedWindowKeepsTheMessage()
+    {
+        QFETCH(int, saveIn);
+        composer->setTo(QStringLiteral("bob@example.org"));
+        Store::delayNextJob("", 5);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveIn(saveIn));
+        composer.reset();
+        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
+        QVERIFY(QTest::qWaitFor([&] { return Store::queuedMessages().size() + Store::items(drafts).size() == 1; }, 5000));
+        QTest::qWait(100);
+        QCOMPARE(Store::queuedMessages().size(), saveIn == MessageSender::SaveInNone ? 1 : 0);
+        QCOMPARE(Store::items(drafts).size(), saveIn == MessageSender::SaveInNone ? 0 : 1);
     }
 
     void autosaveNamesAndCleanup()
