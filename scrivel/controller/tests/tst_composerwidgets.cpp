@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace Scrivel;
 using Olvenda::Testing::Store;
@@ -181,6 +182,34 @@ private Q_SLOTS:
         QCOMPARE(composer->checkForMissingAttachments(Util::AttachmentKeywords()),
             missing ? ComposerViewBase::SendWithoutAttachment : ComposerViewBase::NothingMissing);
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), missing ? 1 : 0);
+    }
+
+    // The own vCard goes into the attachment list once, however often the window saves or sends.
+    void ownVcardAttachedOnce()
+    {
+        QTemporaryDir dir;
+        const QString vcard = dir.filePath(QStringLiteral("mia.vcf"));
+        QFile file(vcard);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Mia\r\nEND:VCARD\r\n");
+        file.close();
+        ZuvoIdentityManagementCore::IdentityManager manager;
+        ZuvoIdentityManagementCore::Identity mia(QStringLiteral("Mia"), QStringLiteral("Mia"), QStringLiteral("mia@example.org"));
+        mia.setAttachVcard(true);
+        mia.setVCardFile(vcard);
+        manager.addIdentity(mia);
+        composer->setIdentityManager(&manager);
+        attachments->setIdentityHasOwnVcard(true);
+        attachments->setAttachOwnVcard(true);
+        recipients->addRecipient(QStringLiteral("ann@example.org"), Recipient::To);
+        editor->setPlainText(QStringLiteral("Hi\n"));
+        for (int i = 0; i < 2; ++i) {
+            QSignalSpy sent(composer.get(), &ComposerViewBase::sentSuccessfully);
+            composer->send(MessageSender::SendImmediate, MessageSender::SaveInDrafts);
+            QVERIFY(sent.wait(5000));
+            QCOMPARE(model->rowCount(), 1);
+        }
+        composer->setIdentityManager(nullptr);
     }
 
     void emptyDataAddsNothing()
