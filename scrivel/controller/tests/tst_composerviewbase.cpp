@@ -364,6 +364,34 @@ private Q_SLOTS:
         QVERIFY(composer->autoSaveFileName().isEmpty());
     }
 
+    // Two failed writes in a row tell the user once; a good write in between re-arms the notice,
+    // and the file then holds the message, readable by its owner only.
+    void autosaveWriteFailures()
+    {
+        composer->setTo(QStringLiteral("bob@example.org"));
+        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pelorin2/autosave"));
+        const QString name = composer->autoSaveFileName();
+        ZuvoMessageBox::Testing::setAnswerer([](const ZuvoMessageBox::Question &) {
+            return ZuvoMessageBox::Answer(ZuvoMessageBox::Ok);
+        });
+        QVERIFY(dir.mkpath(name));
+        composer->autoSaveMessage();
+        composer->autoSaveMessage();
+        QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+        QVERIFY(QDir(dir.filePath(name)).removeRecursively());
+        composer->autoSaveMessage();
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("bob@example.org"));
+        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+        file.close();
+        QVERIFY(file.remove());
+        QVERIFY(dir.mkpath(name));
+        composer->autoSaveMessage();
+        QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 2);
+        QVERIFY(QDir(dir.filePath(name)).removeRecursively());
+    }
+
     void autosaveDoesNotWriteMessagesToBeEncrypted()
     {
         composer->setTo(QStringLiteral("bob@example.org"));
