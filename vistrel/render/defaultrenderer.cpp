@@ -8,6 +8,7 @@
 #include "vistrel/render/messagepartrendererbase.h"
 #include "vistrel/render/messagepartrenderermanager.h"
 #include "vistrel/render/messagepartrendererregistry.h"
+#include "vistrel/render/viewercommandlink.h"
 #include "vistrel/render/zuvotexttemplatecallback.h"
 #include "vistrel/support/util.h"
 #include "vistrel/support/vistrel_debug.h"
@@ -517,7 +518,8 @@ void DefaultRendererPrivate::renderSigned(
     QString keyWithWithoutURL;
     if (cryptoProto) {
         const QString keyId = QString::fromLatin1(metaData.keyId).toHtmlEscaped();
-        keyWithWithoutURL = QStringLiteral("<a href=\"key:#%1\">0x%1</a>").arg(keyId);
+        keyWithWithoutURL = QStringLiteral("<a href=\"key:%1%2\">0x%1</a>")
+                                .arg(keyId, ViewerCommandLink::suffix());
     } else {
         keyWithWithoutURL = QLatin1String("0x") + QString::fromUtf8(metaData.keyId).toHtmlEscaped();
     }

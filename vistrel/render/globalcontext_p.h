@@ -10,11 +10,14 @@ class GlobalContext : public QObject
     Q_OBJECT
     Q_PROPERTY(QString dir READ layoutDirection)
     Q_PROPERTY(int iconSize READ iconSize)
+    Q_PROPERTY(QString commandLinkSuffix READ commandLinkSuffix)
 public:
     explicit GlobalContext(QObject *parent = nullptr);
 
     // Read at every look-up, so a page follows the layout direction of the moment.
     [[nodiscard]] QString layoutDirection() const;
     [[nodiscard]] int iconSize() const;
+    // The mark of the viewer's own command links on the page being written.
+    [[nodiscard]] QString commandLinkSuffix() const;
 };
 }

@@ -1,4 +1,5 @@
 #include "messagepartrenderermanager.h"
+#include "vistrel/render/viewercommandlink.h"
 
 #include "vistrel/render/globalcontext_p.h"
 #include "vistrel/render/zuvotexttemplatecallback.h"
@@ -114,6 +115,11 @@ QString GlobalContext::layoutDirection() const
 int GlobalContext::iconSize() const
 {
     return ZuvoIconLoader::global()->currentSize(ZuvoIconLoader::Desktop);
+}
+
+QString GlobalContext::commandLinkSuffix() const
+{
+    return ViewerCommandLink::suffix();
 }
 
 MessagePartRendererManager *MessagePartRendererManager::self()

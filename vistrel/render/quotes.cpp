@@ -3,6 +3,7 @@
 #include "vistrel/render/csshelperbase.h"
 #include "vistrel/render/htmlwriter.h"
 #include "vistrel/render/rendercontext.h"
+#include "vistrel/render/viewercommandlink.h"
 #include "vistrel/support/iconnamecache.h"
 
 #include "strux/struxtexttohtml.h"
@@ -182,15 +183,16 @@ void Vistrel::writeQuoteMarkedText(
                         if (!prevLineWasHidden) {
                             htmlStr += QStringLiteral("<div class=\"quotelevelmark\" >");
                             htmlStr += QStringLiteral(
-                                "<a href=\"pelorin:levelquote?%1 \"><img src=\"%2\"/></a>")
-                                           .arg(QString::number(-1), expandIconPath);
+                                "<a href=\"pelorin:levelquote?%1 %3\"><img src=\"%2\"/></a>")
+                                           .arg(QString::number(-1), expandIconPath, ViewerCommandLink::suffix());
                             htmlStr += QStringLiteral("</div><br/>");
                         }
                     } else {
                         htmlStr += QStringLiteral("<div class=\"quotelevelmark\" >");
                         htmlStr += QStringLiteral(
-                            "<a href=\"pelorin:levelquote?%1 \"><img src=\"%2\"/></a>")
-                                       .arg(QString::number(actQuoteLevel), collapseIconPath);
+                            "<a href=\"pelorin:levelquote?%1 %3\"><img src=\"%2\"/></a>")
+                                       .arg(QString::number(actQuoteLevel), collapseIconPath,
+                                           ViewerCommandLink::suffix());
                         htmlStr += QStringLiteral("</div>");
                         htmlStr += fontTagFor(actQuoteLevel);
                     }

@@ -3,13 +3,15 @@
 #include "vistrel/safety/scamdetectionwebengine.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/viewer_p.h"
+#include "vistrel/viewer/cidschemehandler.h"
+#include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
 
 #include "prismar/blockexternalresourcesurlinterceptor.h"
 #include "prismar/blocktrackingurlinterceptor.h"
 #include "prismar/interceptormanager.h"
-#include "prismar/loadexternalreferencesurlinterceptor.h"
 #include "prismar/webengineaccesskey.h"
 #include "prismar/webenginepage.h"
+#include "prismar/webhittest.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -17,7 +19,9 @@
 #include <QMouseEvent>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineUrlScheme>
 #include <QWebEngineSettings>
+#include <QContextMenuEvent>
 #include <QWheelEvent>
 
 using namespace Vistrel;
@@ -39,7 +43,8 @@ public:
     Prismar::WebEngineAccessKey *mWebViewAccessKey = nullptr;
     ScamDetectionWebEngine *mScamDetection = nullptr;
     Prismar::InterceptorManager *mInterceptorManager = nullptr;
-    Prismar::LoadExternalReferencesUrlInterceptor *mExternalReference = nullptr;
+    LoadExternalReferencesUrlInterceptor *mExternalReference = nullptr;
+    CidReferencesUrlInterceptor *mCidReference = nullptr;
     Prismar::BlockExternalResourcesUrlInterceptor *mBlockExternalResources = nullptr;
     Prismar::BlockTrackingUrlInterceptor *mBlockTracking = nullptr;
     // The drag of a link: armed by a press on a link a handler can drag, done once the handler
@@ -78,8 +83,11 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     });
 
     // The page's own file URLs go through the request gate, which admits only the directories the
-    // viewer registered; a mail must not read the user's other files nor reach the network from
-    // local content.
+    // viewer registered; a mail must not read the user's other files. Remote requests of the page
+    // pass the engine so that the interceptors decide them: remote images by the remote-content
+    // rules, style sheets and fonts only with external content allowed, scripts, frames and
+    // media never. With the engine refusing them outright, no rule and no "load external" click
+    // could ever load a picture.
     QWebEngineSettings *settings = page->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
@@ -87,7 +95,7 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
     settings->setAttribute(QWebEngineSettings::XSSAuditingEnabled, true);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
     settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
@@ -107,10 +115,13 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
         &Prismar::BlockExternalResourcesUrlInterceptor::formSubmittedForbidden, this,
         &MailWebEngineView::formSubmittedForbidden);
     d->mInterceptorManager->addInterceptor(d->mBlockExternalResources);
-    d->mExternalReference = new Prismar::LoadExternalReferencesUrlInterceptor(this);
-    connect(d->mExternalReference, &Prismar::LoadExternalReferencesUrlInterceptor::urlBlocked,
-        this, &MailWebEngineView::urlBlocked);
+    d->mExternalReference = new LoadExternalReferencesUrlInterceptor(this);
     d->mInterceptorManager->addInterceptor(d->mExternalReference);
+    connect(d->mExternalReference, &LoadExternalReferencesUrlInterceptor::urlBlocked, this,
+        &MailWebEngineView::urlBlocked);
+    d->mCidReference = new CidReferencesUrlInterceptor(this);
+    d->mInterceptorManager->addInterceptor(d->mCidReference);
+    installCidSchemeHandler();
     d->mBlockTracking = new Prismar::BlockTrackingUrlInterceptor(this);
     connect(d->mBlockTracking, &Prismar::BlockTrackingUrlInterceptor::trackingFound, this,
         &Prismar::WebEngineView::mailTrackingFound);
@@ -121,6 +132,19 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     connect(page, &QWebEnginePage::scrollPositionChanged, d->mWebViewAccessKey,
         &Prismar::WebEngineAccessKey::hideAccessKeys);
     readConfig();
+}
+
+void MailWebEngineView::installCidSchemeHandler()
+{
+    // The host registers the scheme before the engine starts; without it the profile refuses a
+    // handler, and "cid" requests fail as unknown anyway.
+    if (QWebEngineUrlScheme::schemeByName(QByteArrayLiteral("cid")).name().isEmpty()) {
+        return;
+    }
+    QWebEngineProfile *profile = page()->profile();
+    if (!profile->urlSchemeHandler(QByteArrayLiteral("cid"))) {
+        profile->installUrlSchemeHandler(QByteArrayLiteral("cid"), new CidSchemeHandler(profile));
+    }
 }
 
 MailWebEngineView::~MailWebEngineView()
@@ -340,4 +364,12 @@ bool MailWebEngineView::acceptsUrlDrag(const QUrl &url)
 bool MailWebEngineView::handleUrlDrag(const QUrl &url)
 {
     return d->mViewer && d->mViewer->handleUrlDrag(url);
+}
+
+void MailWebEngineView::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *page = static_cast<Prismar::WebEnginePage *>(this->page());
+    Prismar::WebHitTest *hit = page->hitTestContent(event->pos());
+    connect(hit, &Prismar::WebHitTest::finished, this, &MailWebEngineView::popupMenu);
+    event->accept();
 }

@@ -11,6 +11,11 @@
 
 class ZuvoActionCollection;
 
+namespace Prismar
+{
+class WebHitTestResult;
+}
+
 namespace Vistrel
 {
 class MailWebEngineViewPrivate;
@@ -67,6 +72,8 @@ Q_SIGNALS:
     void messageMayBeAScam();
     void formSubmittedForbidden();
     void pageIsScrolledToBottom(bool atBottom);
+    // What lies under a right click; the engine's own menu is never shown.
+    void popupMenu(const Prismar::WebHitTestResult &result);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -81,8 +88,10 @@ protected:
     virtual bool handleUrlShiftClick(const QUrl &url);
     virtual bool acceptsUrlDrag(const QUrl &url);
     virtual bool handleUrlDrag(const QUrl &url);
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void installCidSchemeHandler();
     std::unique_ptr<MailWebEngineViewPrivate> const d;
 };
 }

@@ -1,8 +1,11 @@
 #include "urlhandlerdispatcher.h"
 
-#include <QMultiHash>
+#include "vistrel/viewer/urlhandlers_p.h"
 
-#include <algorithm>
+#include <QPoint>
+#include <QUrl>
+
+#include <functional>
 
 using namespace Vistrel;
 
@@ -11,16 +14,44 @@ namespace Vistrel
 class URLHandlerDispatcherPrivate
 {
 public:
-    using Handlers = QMultiHash<QString, const BodyPartURLHandler *>;
-    Handlers mHandlers;
+    URLHandlerDispatcherPrivate()
+    {
+        mHandlers.emplace_back(std::make_unique<PelorinProtocolURLHandler>());
+        mHandlers.emplace_back(std::make_unique<ExpandCollapseQuoteURLManager>());
+        mHandlers.emplace_back(std::make_unique<SMimeURLHandler>());
+        mHandlers.emplace_back(std::make_unique<MailToURLHandler>());
+        mHandlers.emplace_back(std::make_unique<ContactUidURLHandler>());
+        mHandlers.emplace_back(std::make_unique<HtmlAnchorHandler>());
+        mHandlers.emplace_back(std::make_unique<AttachmentURLHandler>());
+        auto bodyParts = std::make_unique<BodyPartURLHandlerManager>();
+        mBodyPartManager = bodyParts.get();
+        mHandlers.emplace_back(std::move(bodyParts));
+        mHandlers.emplace_back(std::make_unique<ShowAuditLogURLHandler>());
+        mHandlers.emplace_back(std::make_unique<InternalImageURLHandler>());
+        mHandlers.emplace_back(std::make_unique<ZuvoRunURLHandler>());
+        mHandlers.emplace_back(std::make_unique<EmbeddedImageURLHandler>());
+    }
+
+    bool firstTrue(const std::function<bool(const Arborel::URLHandler *)> &ask) const
+    {
+        for (const auto &handler : mHandlers) {
+            if (ask(handler.get())) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::unique_ptr<Arborel::URLHandler>> mHandlers;
+    BodyPartURLHandlerManager *mBodyPartManager = nullptr;
 };
 }
 
-Q_GLOBAL_STATIC(URLHandlerDispatcher, s_urlHandlerDispatcher)
-
 URLHandlerDispatcher *URLHandlerDispatcher::instance()
 {
-    return s_urlHandlerDispatcher();
+    // Never destroyed: plug-ins may still unregister from their own static destructors.
+    static auto *dispatcher = new URLHandlerDispatcher;
+    return dispatcher;
 }
 
 URLHandlerDispatcher::URLHandlerDispatcher()
@@ -32,25 +63,55 @@ URLHandlerDispatcher::~URLHandlerDispatcher() = default;
 void URLHandlerDispatcher::registerHandler(
     const BodyPartURLHandler *handler, const QString &mimeType)
 {
-    if (!handler) {
-        return;
-    }
-    unregisterHandler(handler);
-    d->mHandlers.insert(mimeType, handler);
+    d->mBodyPartManager->registerHandler(handler, mimeType);
 }
 
 void URLHandlerDispatcher::unregisterHandler(const BodyPartURLHandler *handler)
 {
-    d->mHandlers.removeIf([handler](URLHandlerDispatcherPrivate::Handlers::iterator it) {
-        return it.value() == handler;
-    });
+    d->mBodyPartManager->unregisterHandler(handler);
 }
 
 QList<const BodyPartURLHandler *> URLHandlerDispatcher::bodyPartURLHandlers(
     const QString &mimeType) const
 {
-    QList<const BodyPartURLHandler *> result = d->mHandlers.values(mimeType);
-    // QMultiHash hands out the latest insertion first; keep registration order.
-    std::reverse(result.begin(), result.end());
-    return result;
+    return d->mBodyPartManager->handlers(mimeType.toLatin1());
+}
+
+bool URLHandlerDispatcher::handleClick(const QUrl &url, ViewerPrivate *w) const
+{
+    return d->firstTrue([&](const Arborel::URLHandler *h) { return h->handleUrlClick(url, w); });
+}
+
+bool URLHandlerDispatcher::handleShiftClick(const QUrl &url, ViewerPrivate *w) const
+{
+    return d->firstTrue(
+        [&](const Arborel::URLHandler *h) { return h->handleUrlShiftClick(url, w); });
+}
+
+bool URLHandlerDispatcher::handleContextMenuRequest(
+    const QUrl &url, const QPoint &p, ViewerPrivate *w) const
+{
+    return d->firstTrue(
+        [&](const Arborel::URLHandler *h) { return h->handleUrlContextMenu(url, p, w); });
+}
+
+bool URLHandlerDispatcher::acceptsDrag(const QUrl &url, ViewerPrivate *w) const
+{
+    return d->firstTrue([&](const Arborel::URLHandler *h) { return h->acceptsUrlDrag(url, w); });
+}
+
+bool URLHandlerDispatcher::handleDrag(const QUrl &url, ViewerPrivate *w) const
+{
+    return d->firstTrue([&](const Arborel::URLHandler *h) { return h->handleUrlDrag(url, w); });
+}
+
+QString URLHandlerDispatcher::statusBarMessage(const QUrl &url, ViewerPrivate *w) const
+{
+    for (const auto &handler : d->mHandlers) {
+        const QString text = handler->urlStatusText(url, w);
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return {};
 }

@@ -1,5 +1,7 @@
-// The process-wide dispatcher of clicks on links in rendered messages. Renderer plug-ins register
-// their body-part URL handlers here, per MIME type; the viewer asks the handlers in turn.
+// The process-wide dispatcher of the links on rendered messages: every hovered, clicked,
+// shift-clicked, right-clicked or dragged link is offered to the viewer's handlers in a fixed
+// order, and the first that takes it wins. Renderer plug-ins register their body-part URL
+// handlers here, per MIME type.
 #pragma once
 
 #include "vistrel/vistrel_export.h"
@@ -9,10 +11,14 @@
 
 #include <memory>
 
+class QPoint;
+class QUrl;
+
 namespace Vistrel
 {
 class BodyPartURLHandler;
 class URLHandlerDispatcherPrivate;
+class ViewerPrivate;
 
 class VISTREL_EXPORT URLHandlerDispatcher
 {
@@ -22,13 +28,22 @@ public:
     URLHandlerDispatcher();
     ~URLHandlerDispatcher();
 
-    // Handlers are not owned. A handler registered again moves to its new MIME type; a null
-    // handler is ignored.
+    // Handlers are not owned: plug-ins keep them for the life of the process. A handler
+    // registered again moves to the end of its new MIME type's list; a null handler is ignored.
     void registerHandler(const BodyPartURLHandler *handler, const QString &mimeType);
     void unregisterHandler(const BodyPartURLHandler *handler);
     // For an empty type, the handlers registered without a type.
     [[nodiscard]] QList<const BodyPartURLHandler *> bodyPartURLHandlers(
         const QString &mimeType) const;
+
+    // Each asks the handlers in order and answers for the first that took the link.
+    bool handleClick(const QUrl &url, ViewerPrivate *w) const;
+    bool handleShiftClick(const QUrl &url, ViewerPrivate *w) const;
+    bool handleContextMenuRequest(const QUrl &url, const QPoint &p, ViewerPrivate *w) const;
+    bool acceptsDrag(const QUrl &url, ViewerPrivate *w) const;
+    bool handleDrag(const QUrl &url, ViewerPrivate *w) const;
+    // The first non-empty text, else empty.
+    [[nodiscard]] QString statusBarMessage(const QUrl &url, ViewerPrivate *w) const;
 
 private:
     Q_DISABLE_COPY(URLHandlerDispatcher)

@@ -37,6 +37,7 @@ Viewer::Viewer(QWidget *parent, QWidget *mainWindow, ZuvoActionCollection *actio
     connect(d, &ViewerPrivate::pageIsScrolledToBottom, this, &Viewer::pageIsScrolledToBottom);
     connect(d, &ViewerPrivate::showStatusBarMessage, this, &Viewer::showStatusBarMessage);
     connect(d, &ViewerPrivate::popupMenu, this, &Viewer::popupMenu);
+    connect(d, &ViewerPrivate::displayPopupMenu, this, &Viewer::displayPopupMenu);
     connect(d, &ViewerPrivate::urlClicked, this,
         [this](const Olvenda::Item &item, const QUrl &url) { Q_EMIT urlClicked(item, url); });
     connect(d, &ViewerPrivate::requestConfigSync, this, &Viewer::requestConfigSync);
@@ -286,7 +287,12 @@ QUrl Viewer::urlClicked() const
 
 QUrl Viewer::imageUrlClicked() const
 {
-    return d_ptr->mImageUrl;
+    return d_ptr->imageUrl();
+}
+
+RemoteContentMenu *Viewer::remoteContentMenu() const
+{
+    return d_ptr->remoteContentMenu();
 }
 
 void Viewer::setPluginName(const QString &pluginName)

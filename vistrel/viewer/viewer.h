@@ -9,6 +9,7 @@
 
 #include "olvenda/item.h"
 #include "vistrel/support/mdnwarningwidget.h"
+#include "prismar/webhittestresult.h"
 #include "zuvomime/message.h"
 
 #include <QUrl>
@@ -29,12 +30,14 @@ namespace Olvenda
 class ItemFetchJob;
 }
 
+
 namespace Vistrel
 {
 class AbstractMessageLoadedHandler;
 class AttachmentStrategy;
 class CSSHelper;
 class DKIMViewerMenu;
+class RemoteContentMenu;
 class DKIMWidgetInfo;
 class HeaderStylePlugin;
 class MailWebEngineView;
@@ -137,6 +140,8 @@ public:
     [[nodiscard]] DKIMWidgetInfo *dkimWidgetInfo() const;
     // Null while DKIM checking is off; owned by the viewer.
     [[nodiscard]] DKIMViewerMenu *dkimViewerMenu();
+    // The remote addresses blocked on the shown message, to authorize.
+    [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
 
     // For the Autocrypt update of received messages; not owned, null switches it off.
     void setIdentityManager(ZuvoIdentityManagementCore::IdentityManager *ident);
@@ -184,6 +189,8 @@ Q_SIGNALS:
     void pageIsScrolledToBottom(bool atBottom);
     void showStatusBarMessage(const QString &message);
     void popupMenu(const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl,
+        const QPoint &mousePos);
+    void displayPopupMenu(const Olvenda::Item &msg, const Prismar::WebHitTestResult &result,
         const QPoint &mousePos);
     void urlClicked(const Olvenda::Item &item, const QUrl &url);
     void requestConfigSync();

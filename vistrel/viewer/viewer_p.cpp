@@ -18,6 +18,8 @@
 #include "vistrel/viewer/mailviewersource.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
+#include "vistrel/viewer/remotecontentmenu.h"
+#include "vistrel/render/viewercommandlink.h"
 
 #include "medulo/dkim/dkimmanager.h"
 
@@ -107,14 +109,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     createWidgets();
     createActions();
     initHtmlWidget();
-    // A click is handled after the view's own event processing.
-    connect(
-        mViewer, &MailWebEngineView::openUrl, this,
-        [this](const QUrl &url) {
-            mClickedUrl = url;
-            Q_EMIT urlClicked(mMessageItem, url);
-        },
-        Qt::QueuedConnection);
+    setupLinkHandling();
 
     recreateCssHelper();
     readConfig();
@@ -170,6 +165,9 @@ void ViewerPrivate::resetForNewMessage()
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
+    if (mRemoteContentMenu) {
+        mRemoteContentMenu->clearUrls();
+    }
     mViewer->clearRelativePosition();
     if (!mPrinting) {
         mShowSignatureDetails = false;
@@ -306,6 +304,10 @@ void ViewerPrivate::updateReaderWin()
     }
     ++mRecursionCount;
     cancelPageInSlices();
+    renewCommandToken();
+    // The renderers mark the command links they write with the page's secret; a page written in
+    // slices takes the secret along into each slice.
+    const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
     mViewer->setAllowExternalContent(effectiveLoadExternal());
     mHtmlWriter->reset();
     if (mMessage) {
@@ -373,6 +375,9 @@ void ViewerPrivate::finishMessagePage()
 
 ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
 {
+    if (mCommandToken.isEmpty()) {
+        renewCommandToken();
+    }
     mNodeHelper->removeTempFiles();
 
     ZuvoMime::Content *vCardNode = findVCardChild(node, "text/x-vcard");
@@ -409,6 +414,7 @@ void ViewerPrivate::finishParse(ZuvoMime::Content *node)
 void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
 {
     ZuvoMime::Content *vCardNode = prepareParse(node);
+    const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
     auto *message = dynamic_cast<ZuvoMime::Message *>(node);
     const bool onlyOneNode = node != mMessage.get();
     MailViewerSource source(this);

@@ -9,6 +9,7 @@
 #include "vistrel/vistrel_export.h"
 
 #include "olvenda/item.h"
+#include "prismar/webhittestresult.h"
 
 #include <QColor>
 #include <QObject>
@@ -59,6 +60,11 @@ namespace ZuvoIdentityManagementCore
 class IdentityManager;
 }
 
+namespace Prismar
+{
+class LocalDataBaseManager;
+}
+
 namespace Arborel
 {
 class NodeHelper;
@@ -87,6 +93,7 @@ class MailWebEngineView;
 class ViewerPluginInterface;
 class ViewerPluginToolManager;
 class ViewerWarningBars;
+class RemoteContentMenu;
 class WebEnginePartHtmlWriter;
 
 class VISTREL_EXPORT ViewerPrivate : public QObject
@@ -208,6 +215,41 @@ public:
     [[nodiscard]] bool handleUrlShiftClick(const QUrl &url);
     [[nodiscard]] bool acceptsUrlDrag(const QUrl &url) const;
     [[nodiscard]] bool handleUrlDrag(const QUrl &url);
+
+    // Link handling: hovering, clicks, right clicks, copying, the Safe Browsing gate and the
+    // viewer commands that the URL handlers run.
+    void setupLinkHandling();
+    // The secret of the page on screen, which the viewer's own command links carry.
+    [[nodiscard]] QString commandToken() const;
+    void renewCommandToken();
+    void setHtmlLoadExtOverride(bool override);
+    void setDecryptMessageOverwrite(bool overwrite);
+    void setShowSignatureDetails(bool showDetails);
+    void setShowEncryptionDetails(bool showDetails);
+    void scrollToAttachment(ZuvoMime::Content *node);
+    void openAttachment(ZuvoMime::Content *node, const QUrl &url);
+    void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p);
+    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls);
+    void checkPhishingUrl(const QUrl &url);
+    void runUrl(const QUrl &url);
+    [[nodiscard]] bool confirmMalwareUrl();
+    // The image under the last right click, "cid:" resolved to the embedded part.
+    [[nodiscard]] QUrl imageUrl() const;
+    void slotUrlOn(const QString &link);
+    void slotUrlOpen(const QUrl &url = QUrl());
+    void slotOpenUrl();
+    void slotUrlPopup(const Prismar::WebHitTestResult &result);
+    void slotUrlCopy();
+    void slotCopyImageLocation();
+    void slotCheckedUrlFinished(const QUrl &url, int status);
+    void slotLevelQuote(int level);
+    void slotHandleBlockedUrl(const QUrl &url);
+    [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
+    [[nodiscard]] Prismar::LocalDataBaseManager *phishingDatabase() const;
+
+    QString mCommandToken;
+    Prismar::LocalDataBaseManager *mPhishingDatabase = nullptr;
+    RemoteContentMenu *mRemoteContentMenu = nullptr;
 
     // Message state.
     std::shared_ptr<ZuvoMime::Message> mMessage;
@@ -367,6 +409,8 @@ Q_SIGNALS:
     void popupMenu(const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl,
         const QPoint &mousePos);
     void urlClicked(const Olvenda::Item &item, const QUrl &url);
+    void displayPopupMenu(const Olvenda::Item &msg, const Prismar::WebHitTestResult &result,
+        const QPoint &mousePos);
     void requestConfigSync();
     void showReader(ZuvoMime::Content *aMsgPart, bool aHTML, const QString &encoding);
     void showMessage(const std::shared_ptr<ZuvoMime::Message> &message, const QString &encoding);

@@ -1,6 +1,7 @@
 // The controller's widget tree, its actions and the configuration: what a viewer is built of,
 // what the host's menus trigger, and how settings are read and written back.
 #include "vistrel/viewer/viewer_p.h"
+#include "vistrel/viewer/urlhandlerdispatcher.h"
 
 #include "vistrel/headers/headerstyle.h"
 #include "vistrel/headers/headerstylemenumanager.h"
@@ -213,18 +214,10 @@ void ViewerPrivate::createActions()
 
     mCopyURLAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy Link Address"), this);
     ac->addAction(QStringLiteral("copy_url"), mCopyURLAction);
-    connect(mCopyURLAction, &QAction::triggered, this, [this]() {
-        if (!mClickedUrl.isEmpty()) {
-            QApplication::clipboard()->setText(mClickedUrl.toDisplayString());
-        }
-    });
+    connect(mCopyURLAction, &QAction::triggered, this, &ViewerPrivate::slotUrlCopy);
     mUrlOpenAction = new QAction(QIcon::fromTheme(QStringLiteral("document-open")), zuvoi18n("Open URL"), this);
     ac->addAction(QStringLiteral("open_url"), mUrlOpenAction);
-    connect(mUrlOpenAction, &QAction::triggered, this, [this]() {
-        if (!mClickedUrl.isEmpty()) {
-            Q_EMIT urlClicked(mMessageItem, mClickedUrl);
-        }
-    });
+    connect(mUrlOpenAction, &QAction::triggered, this, &ViewerPrivate::slotOpenUrl);
 
     mToggleFixedFontAction = new ZuvoToggleAction(zuvoi18n("Use Fi&xed Font"), this);
     ac->addAction(QStringLiteral("toggle_fixedfont"), mToggleFixedFontAction);
@@ -308,11 +301,7 @@ void ViewerPrivate::createActions()
         zuvoi18nc("@action", "Copy Image Location"), this);
     ac->addAction(QStringLiteral("copy_image_location"), mCopyImageLocation);
     ZuvoActionCollection::setShortcutsConfigurable(mCopyImageLocation, false);
-    connect(mCopyImageLocation, &QAction::triggered, this, [this]() {
-        if (!mImageUrl.isEmpty()) {
-            QApplication::clipboard()->setText(mImageUrl.url());
-        }
-    });
+    connect(mCopyImageLocation, &QAction::triggered, this, &ViewerPrivate::slotCopyImageLocation);
 
     mFindInMessageAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-find")), zuvoi18n("&Find in Message..."), this);
     ac->addAction(QStringLiteral("find_in_messages"), mFindInMessageAction);
@@ -687,19 +676,15 @@ QList<QAction *> ViewerPrivate::viewerPluginActionList(int features) const
 
 bool ViewerPrivate::handleUrlShiftClick(const QUrl &url)
 {
-    Q_UNUSED(url)
-    // The link handlers take shift-clicks once they are in place; until then the engine does.
-    return false;
+    return URLHandlerDispatcher::instance()->handleShiftClick(url, this);
 }
 
 bool ViewerPrivate::acceptsUrlDrag(const QUrl &url) const
 {
-    Q_UNUSED(url)
-    return false;
+    return URLHandlerDispatcher::instance()->acceptsDrag(url, const_cast<ViewerPrivate *>(this));
 }
 
 bool ViewerPrivate::handleUrlDrag(const QUrl &url)
 {
-    Q_UNUSED(url)
-    return false;
+    return URLHandlerDispatcher::instance()->handleDrag(url, this);
 }

@@ -3,6 +3,8 @@
 // parts, too long for one turn of the GUI thread.
 #include "vistrel/viewer/viewer_p.h"
 
+#include "vistrel/render/viewercommandlink.h"
+
 #include "vistrel/render/webengineparthtmlwriter.h"
 #include "vistrel/viewer/mailviewersource.h"
 
@@ -80,6 +82,7 @@ void ViewerPrivate::writeMessagePageInSlices()
             return;
         }
         ++mRecursionCount;
+        const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
         mPageInSlices->source->render(mPageInSlices->parser->parsedPart(), false);
         finishParse(mPageInSlices->message.get());
         --mRecursionCount;
@@ -88,6 +91,7 @@ void ViewerPrivate::writeMessagePageInSlices()
                 return;
             }
             ++mRecursionCount;
+            const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
             finishMessagePage();
             --mRecursionCount;
             mPageInSlices.reset();

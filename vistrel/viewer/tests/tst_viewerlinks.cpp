@@ -1,0 +1,1329 @@
+// The viewer's links on the real engine, offscreen: who takes a hovered, clicked or right-clicked
+// link, the viewer's own command links against the same links written by a message, the
+// open-URL-with rules with the program they start, the Safe Browsing gate, the remote-content
+// rules with their interceptor, menu and dialogs, and the "cid" images.
+#include "testsupport/testenvironment.h"
+
+#include "prismar/localdatabasemanager_p.h"
+#include "prismar/tests/loopbackhttpserver.h"
+#include "prismar/tests/safebrowsingfakeservice.h"
+
+#include "vistrel/render/viewercommandlink.h"
+#include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/bodyparturlhandler.h"
+#include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/openurlwithjob.h"
+#include "vistrel/viewer/openurlwithmanager.h"
+#include "vistrel/viewer/remotecontentconfiguredialog.h"
+#include "vistrel/viewer/remotecontentdialog.h"
+#include "vistrel/viewer/remotecontentmanager.h"
+#include "vistrel/viewer/remotecontentmenu.h"
+#include "vistrel/viewer/urlhandlerdispatcher.h"
+#include "vistrel/viewer/viewer.h"
+#include "vistrel/viewer/viewer_p.h"
+
+#include "arborel/bodypart.h"
+
+#include "commora/broadcaststatus.h"
+#include "prismar/checkphishingurlutil.h"
+#include "prismar/localdatabasemanager.h"
+#include "prismar/webhittestresult.h"
+#include "sigvard/auditlogviewer.h"
+#include "zuvoconfig/zuvoconfiggroup.h"
+#include "zuvoconfig/zuvosharedconfig.h"
+#include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvomessageboxtesting.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWebEngineScript>
+#include <QWebEngineUrlScheme>
+
+using namespace Vistrel;
+
+namespace
+{
+std::shared_ptr<ZuvoMime::Message> parsed(const QByteArray &data)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(data);
+    message->parse();
+    return message;
+}
+
+std::shared_ptr<ZuvoMime::Message> fixture(const QString &name)
+{
+    QFile file(QStringLiteral(ZUVO_TEST_DATA_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "missing fixture" << name;
+        return {};
+    }
+    return parsed(file.readAll());
+}
+
+template <typename T> T runInPage(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 30000) {
+        QTest::qWait(10);
+    }
+    return result.value<T>();
+}
+
+// Every URL handed to the desktop, by scheme.
+class DesktopLaunches : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DesktopLaunches(const QStringList &schemes)
+        : mSchemes(schemes)
+    {
+        for (const QString &scheme : schemes) {
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+        }
+    }
+    ~DesktopLaunches() override
+    {
+        for (const QString &scheme : std::as_const(mSchemes)) {
+            QDesktopServices::unsetUrlHandler(scheme);
+        }
+    }
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+
+private:
+    QStringList mSchemes;
+};
+
+// A program that writes its arguments, one a line, to a file beside it.
+struct RecordingProgram
+{
+    explicit RecordingProgram(const QString &name)
+    {
+        path = dir.filePath(name);
+        output = dir.filePath(name + QStringLiteral(".args"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+            + output.toUtf8() + ".tmp\"\nmv \"" + output.toUtf8() + ".tmp\" \"" + output.toUtf8()
+            + "\"\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The arguments of the last run; waits for it to end.
+    QStringList arguments(int timeoutMs = 10000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(output) && timer.elapsed() < timeoutMs) {
+            QTest::qWait(20);
+        }
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return { QStringLiteral("<not run>") };
+        }
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.constLast().isEmpty()) {
+            lines.removeLast();
+        }
+        return lines;
+    }
+    bool ran() const { return QFile::exists(output); }
+
+    QTemporaryDir dir;
+    QString path;
+    QString output;
+};
+
+struct ShownViewer
+{
+    ShownViewer()
+        : viewer(nullptr)
+        , d(viewer.findChild<ViewerPrivate *>())
+        , loads(viewer.mailWebEngineView(), &QWebEngineView::loadFinished)
+        , clicks(d, &ViewerPrivate::urlClicked)
+    {
+        viewer.resize(800, 600);
+        viewer.show();
+    }
+    bool waitForLoad()
+    {
+        const int before = loads.count();
+        QElapsedTimer timer;
+        timer.start();
+        while (loads.count() == before && timer.elapsed() < 30000) {
+            QTest::qWait(10);
+        }
+        return loads.count() > before;
+    }
+    bool show(const std::shared_ptr<ZuvoMime::Message> &msg)
+    {
+        viewer.setMessage(msg, Arborel::UpdateMode::Force);
+        return waitForLoad();
+    }
+    MailWebEngineView *view() const { return viewer.mailWebEngineView(); }
+    QString attribute(const QString &selector, const QString &name = QStringLiteral("href")) const
+    {
+        return runInPage<QString>(view(),
+            QStringLiteral("(function(){var e=document.querySelector(\"%1\");"
+                           "return e?e.getAttribute(\"%2\"):\"<none>\";})()")
+                .arg(selector, name));
+    }
+
+    Viewer viewer;
+    ViewerPrivate *const d;
+    QSignalSpy loads;
+    QSignalSpy clicks;
+};
+
+class RecordingBodyPartHandler : public BodyPartURLHandler
+{
+public:
+    RecordingBodyPartHandler(const QString &name, bool takes)
+        : mName(name)
+        , mTakes(takes)
+    { }
+    bool handleClick(
+        Viewer *, Arborel::Interface::BodyPart *part, const QString &path) const override
+    {
+        calls.append(mName + QLatin1Char(':') + path);
+        lastType = part && part->content() && part->content()->contentType(false)
+            ? QString::fromLatin1(part->content()->contentType(false)->mimeType())
+            : QString();
+        return mTakes;
+    }
+    bool handleContextMenuRequest(
+        Arborel::Interface::BodyPart *, const QString &, const QPoint &) const override
+    {
+        return mTakes;
+    }
+    QString statusBarMessage(Arborel::Interface::BodyPart *, const QString &path) const override
+    {
+        return mTakes ? mName + QLatin1Char(' ') + path : QString();
+    }
+    QString name() const override { return mName; }
+
+    static QStringList calls;
+    static QString lastType;
+
+private:
+    QString mName;
+    bool mTakes;
+};
+QStringList RecordingBodyPartHandler::calls;
+QString RecordingBodyPartHandler::lastType;
+
+RemoteContentInfo rule(const QString &url, RemoteContentInfo::RemoteContentInfoStatus status)
+{
+    RemoteContentInfo info;
+    info.setUrl(url);
+    info.setStatus(status);
+    return info;
+}
+
+constexpr auto Authorized = RemoteContentInfo::RemoteContentInfoStatus::Authorized;
+constexpr auto Blocked = RemoteContentInfo::RemoteContentInfoStatus::Blocked;
+
+QString configText()
+{
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("rc"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+}
+
+class ViewerLinksTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        VistrelSettings::self();
+        VistrelSettings::setHtmlMail(true);
+        VistrelSettings::setHtmlLoadExternal(false);
+        VistrelSettings::setCheckPhishingUrl(false);
+    }
+
+    void init()
+    {
+        VistrelSettings::setHtmlMail(true);
+        VistrelSettings::setHtmlLoadExternal(false);
+        VistrelSettings::setCheckPhishingUrl(false);
+        ZuvoMessageBox::Testing::reset();
+        RemoteContentManager::self()->clear();
+        OpenUrlWithManager::self()->clear();
+    }
+
+    // The command links that the viewer wrote act; the same links written by the message are
+    // taken, do nothing and reach neither the host nor any program.
+    void commandLinksByOrigin_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("viewerWritten");
+        QTest::addColumn<QString>("effect");
+
+        const QStringList links = { QStringLiteral("pelorin:showHTML"),
+            QStringLiteral("pelorin:loadExternal"), QStringLiteral("pelorin:decryptMessage"),
+            QStringLiteral("pelorin:goOnline"), QStringLiteral("pelorin:showSignatureDetails"),
+            QStringLiteral("pelorin:showEncryptionDetails"),
+            QStringLiteral("pelorin:levelquote?1 "),
+            QStringLiteral("pelorin:showAuditLog?log=gpg%3A%20Good%20signature"),
+            QStringLiteral("key:0123ABCD") };
+        const QStringList effects = { QStringLiteral("html"), QStringLiteral("external"),
+            QStringLiteral("decrypt"), QStringLiteral("online"), QStringLiteral("signature"),
+            QStringLiteral("encryption"), QStringLiteral("quote"), QStringLiteral("auditlog"),
+            QStringLiteral("certhold") };
+        for (int i = 0; i < links.size(); ++i) {
+            QTest::addRow("viewer %s", qPrintable(effects.at(i)))
+                << links.at(i) << true << effects.at(i);
+            QTest::addRow("message %s", qPrintable(effects.at(i)))
+                << links.at(i) << false << effects.at(i);
+        }
+    }
+
+    void commandLinksByOrigin()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, viewerWritten);
+        QFETCH(QString, effect);
+
+        RecordingProgram certhold(QStringLiteral("certhold"));
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", certhold.dir.path().toUtf8() + ':' + oldPath);
+        QStringList auditLogs;
+        Sigvard::AuditLogViewer::setTestHook([&auditLogs](Sigvard::AuditLogViewer *viewer) {
+            auditLogs << viewer->displayedText();
+        });
+
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QSignalSpy online(&shown.viewer, &Viewer::makeResourceOnline);
+        DesktopLaunches launches({ QStringLiteral("pelorin"), QStringLiteral("key") });
+
+        // A message can bring a fragment of its own, but not the page's secret.
+        const QString url = viewerWritten
+            ? link + QLatin1Char('#') + shown.d->commandToken()
+            : link + QStringLiteral("#0123456789abcdef0123456789abcdef");
+        // The collapsed quote level comes from the settings; the link asks for another one.
+        const int levelBefore = shown.d->mLevelQuote;
+        QVERIFY(levelBefore != 1);
+        shown.d->slotUrlOpen(QUrl(url));
+
+        const bool act = viewerWritten;
+        QCOMPARE(shown.d->mDisplayFormatMessageOverwrite == Viewer::Html,
+            act && effect == QLatin1String("html"));
+        QCOMPARE(shown.d->mHtmlLoadExtOverride, act && effect == QLatin1String("external"));
+        QCOMPARE(shown.d->mDecryptMessageOverwrite, act && effect == QLatin1String("decrypt"));
+        QCOMPARE(online.count(), act && effect == QLatin1String("online") ? 1 : 0);
+        QCOMPARE(shown.d->mShowSignatureDetails, act && effect == QLatin1String("signature"));
+        QCOMPARE(shown.d->mShowEncryptionDetails, act && effect == QLatin1String("encryption"));
+        QCOMPARE(shown.d->mLevelQuote, act && effect == QLatin1String("quote") ? 1 : levelBefore);
+        QCOMPARE(auditLogs.size(), act && effect == QLatin1String("auditlog") ? 1 : 0);
+        if (!auditLogs.isEmpty()) {
+            QCOMPARE(auditLogs.constFirst(), QStringLiteral("gpg: Good signature"));
+        }
+        if (act && effect == QLatin1String("certhold")) {
+            const QStringList args = certhold.arguments();
+            QCOMPARE(args.size(), 4);
+            QCOMPARE(args.at(0), QStringLiteral("--parent-windowid"));
+            QCOMPARE(args.at(2), QStringLiteral("--query"));
+            QCOMPARE(args.at(3), QStringLiteral("0123ABCD"));
+        } else {
+            QTest::qWait(100);
+            QVERIFY(!certhold.ran());
+        }
+        // Taken either way: neither the host nor the desktop sees a command link.
+        QTest::qWait(0);
+        QCOMPARE(shown.clicks.count(), 0);
+        QVERIFY(launches.urls.isEmpty());
+
+        Sigvard::AuditLogViewer::setTestHook({});
+        qputenv("PATH", oldPath);
+    }
+
+    // On the real page: the viewer's own note links carry the page's secret, the links of the
+    // message's HTML do not, and clicking either does only what the viewer wrote.
+    void renderedPageMarksOnlyTheViewersLinks()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("hostile-links.eml"))));
+        const QString token = shown.d->commandToken();
+        QVERIFY(!token.isEmpty());
+
+        const QString viewerLink = shown.attribute(QStringLiteral(".inlineMessageError a"));
+        QCOMPARE(viewerLink, QStringLiteral("pelorin:loadExternal#") + token);
+        const QStringList messageLinks = { QStringLiteral("#m-load"), QStringLiteral("#m-decrypt"),
+            QStringLiteral("#m-online"), QStringLiteral("#m-guess"), QStringLiteral("#m-audit"),
+            QStringLiteral("#m-key") };
+        QSignalSpy online(&shown.viewer, &Viewer::makeResourceOnline);
+        for (const QString &id : messageLinks) {
+            const QString href = shown.attribute(id);
+            QVERIFY2(!href.contains(token), qPrintable(href));
+            shown.d->slotUrlOpen(QUrl(href));
+        }
+        QVERIFY(!shown.d->mHtmlLoadExtOverride);
+        QVERIFY(!shown.d->mDecryptMessageOverwrite);
+        QCOMPARE(online.count(), 0);
+        QCOMPARE(shown.d->mDisplayFormatMessageOverwrite, Viewer::UseGlobalSetting);
+
+        // The viewer's link loads the external references and renders a page with a new secret.
+        shown.d->slotUrlOpen(QUrl(viewerLink));
+        QVERIFY(shown.d->mHtmlLoadExtOverride);
+        QVERIFY(shown.waitForLoad());
+        QVERIFY(shown.d->commandToken() != token);
+        shown.d->mHtmlLoadExtOverride = false;
+        // An old page's secret is worth nothing on the new page.
+        shown.d->slotUrlOpen(QUrl(viewerLink));
+        QVERIFY(!shown.d->mHtmlLoadExtOverride);
+    }
+
+    // Real mouse clicks on the page go the same way: the message's command link does nothing,
+    // its web link goes to the desktop, the viewer's own link acts.
+    void realClicksOnThePage()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("hostile-links.eml"))));
+        QSignalSpy online(&shown.viewer, &Viewer::makeResourceOnline);
+        DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("pelorin") });
+        QWidget *target = shown.view()->focusProxy();
+        QVERIFY(target);
+        const auto click = [&](const QString &selector) {
+            const QVariantList rect = runInPage<QVariantList>(shown.view(),
+                QStringLiteral(
+                    "(function(){var r=document.querySelector(\"%1\")"
+                    ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                    .arg(selector));
+            if (rect.size() != 2) {
+                return false;
+            }
+            const QPoint point(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble()));
+            QTest::mouseClick(target, Qt::LeftButton, {}, point);
+            return true;
+        };
+        QVERIFY(click(QStringLiteral("#m-online")));
+        QVERIFY(click(QStringLiteral("#m-web")));
+        QTRY_COMPARE_WITH_TIMEOUT(launches.urls.size(), 1, 10000);
+        QCOMPARE(launches.urls.constFirst(), QUrl(QStringLiteral("https://www.example.com/offer")));
+        QCOMPARE(online.count(), 0);
+        QVERIFY(!shown.d->mHtmlLoadExtOverride);
+        // A right click ends in the view's hit test and gives the controller the link.
+        const QVariantList rect = runInPage<QVariantList>(shown.view(),
+            QStringLiteral("(function(){var r=document.querySelector(\"#m-web\")"
+                           ".getBoundingClientRect();return [r.left+2,r.top+2];})()"));
+        QCOMPARE(rect.size(), 2);
+        qRegisterMetaType<Prismar::WebHitTestResult>();
+        QSignalSpy hits(shown.view(), &MailWebEngineView::popupMenu);
+        QTest::mouseClick(target, Qt::RightButton, {},
+            QPoint(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble())));
+        QVERIFY(hits.wait(10000));
+        QCOMPARE(shown.d->mClickedUrl, QUrl(QStringLiteral("https://www.example.com/offer")));
+
+        QVERIFY(click(QStringLiteral(".inlineMessageError a")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.d->mHtmlLoadExtOverride, 10000);
+        QCOMPARE(shown.clicks.count(), 0);
+    }
+
+    // Quote markers of a plain-text message carry the secret as well, and keep their level.
+    void quoteMarkersCarryTheSecret()
+    {
+        VistrelSettings::setShowExpandQuotesMark(true);
+        ShownViewer shown;
+        QVERIFY(shown.show(parsed("From: a@example.org\nSubject: q\nContent-Type: text/plain\n\n"
+                                  "> quoted\n> more\nanswer\n")));
+        const QString href = shown.attribute(QStringLiteral(".quotelevelmark a"));
+        QVERIFY2(href.startsWith(QLatin1String("pelorin:levelquote?")), qPrintable(href));
+        QVERIFY2(href.endsWith(QLatin1Char('#') + shown.d->commandToken()), qPrintable(href));
+        // The level shown first comes from the settings; the marker collapses to level 0.
+        QVERIFY(shown.d->mLevelQuote != 0);
+        shown.d->slotUrlOpen(QUrl(href));
+        QCOMPARE(shown.d->mLevelQuote, 0);
+        VistrelSettings::setShowExpandQuotesMark(false);
+    }
+
+    // Who takes a click that is not a command: attachments, anchors, mail addresses, web links.
+    void clicksReachTheirHandler_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("hostGetsIt");
+        QTest::addColumn<bool>("desktopGetsIt");
+        QTest::newRow("mailto") << QStringLiteral("mailto:ada@example.org") << true << false;
+        QTest::newRow("web") << QStringLiteral("https://www.example.com/a?b=c") << false << true;
+        QTest::newRow("anchor") << QStringLiteral("#section") << false << false;
+        QTest::newRow("anchor of another page")
+            << QStringLiteral("http://other.example/#section") << false << true;
+        QTest::newRow("attachment") << QStringLiteral("attachment:2?place=body") << false << false;
+        QTest::newRow("unknown attachment") << QStringLiteral("attachment:9") << true << false;
+        QTest::newRow("unknown command") << QStringLiteral("pelorin:selfDestruct") << true << false;
+        QTest::newRow("bodypart without node")
+            << QStringLiteral("x-pelorin:/bodypart/1/attachment:9/x") << true << false;
+    }
+
+    void clicksReachTheirHandler()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, hostGetsIt);
+        QFETCH(bool, desktopGetsIt);
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
+        DesktopLaunches launches({ QStringLiteral("http"), QStringLiteral("https"),
+            QStringLiteral("mailto"), QStringLiteral("attachment") });
+        shown.d->slotUrlOpen(QUrl(link));
+        QCOMPARE(shown.clicks.count(), hostGetsIt ? 1 : 0);
+        if (hostGetsIt) {
+            QCOMPARE(shown.clicks.constFirst().at(1).toUrl(), QUrl(link));
+        }
+        QCOMPARE(launches.urls.size(), desktopGetsIt ? 1 : 0);
+        if (desktopGetsIt) {
+            QCOMPARE(launches.urls.constFirst(), QUrl(link));
+        }
+    }
+
+    // A link to a desktop entry asks before anything opens; Cancel leaves it handled.
+    void executableLinksAskFirst()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("run.desktop"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=true\n");
+        file.close();
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        DesktopLaunches launches({ QStringLiteral("file") });
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
+        shown.d->slotUrlOpen(QUrl::fromLocalFile(path));
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions.constFirst().text.contains(path));
+        QVERIFY(questions.constFirst().buttons.contains(QStringLiteral("Execute")));
+        QVERIFY(launches.urls.isEmpty());
+        QCOMPARE(shown.clicks.count(), 0);
+    }
+
+    // Hovering: status texts, the link itself when no handler has one, drop acceptance.
+    void hoverStatus_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("acceptDrops");
+        QTest::newRow("command")
+            << QStringLiteral("pelorin:loadExternal")
+            << QStringLiteral("Load external references from the Internet for this message.")
+            << false;
+        QTest::newRow("expand") << QStringLiteral("pelorin:levelquote?-1")
+                                << QStringLiteral("Expand all quoted text.") << false;
+        QTest::newRow("collapse") << QStringLiteral("pelorin:levelquote?1")
+                                  << QStringLiteral("Collapse quoted text.") << false;
+        QTest::newRow("mailto") << QStringLiteral("mailto:ada%40example.org")
+                                << QStringLiteral("ada@example.org") << true;
+        QTest::newRow("attachment") << QStringLiteral("attachment:2?place=body")
+                                    << QStringLiteral("Attachment: minutes.txt") << false;
+        QTest::newRow("key") << QStringLiteral("key:ABCD")
+                             << QStringLiteral("Show certificate 0xABCD") << true;
+        QTest::newRow("web, untrimmed") << QStringLiteral(" https://www.example.com/ ")
+                                        << QStringLiteral(" https://www.example.com/ ") << true;
+        QTest::newRow("audit") << QStringLiteral("pelorin:showAuditLog?log=x")
+                               << QStringLiteral("Show GnuPG Audit Log for this operation")
+                               << false;
+        QTest::newRow("nothing") << QString() << QString() << false;
+    }
+
+    void hoverStatus()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, status);
+        QFETCH(bool, acceptDrops);
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
+        Commora::BroadcastStatus::instance()->setStatusMsg(QStringLiteral("busy"));
+        QSignalSpy messages(&shown.viewer, &Viewer::showStatusBarMessage);
+        shown.d->slotUrlOn(link);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.constFirst().at(0).toString(), status);
+        QCOMPARE(shown.view()->acceptDrops(), acceptDrops);
+        if (link.isEmpty()) {
+            QVERIFY(Commora::BroadcastStatus::instance()->statusMsg().isEmpty());
+        }
+    }
+
+    // Right clicks: the copy action's text, the host's menu signals, the copied text, nothing at
+    // all while a status page is shown.
+    void rightClicksAndCopies()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QSignalSpy popups(shown.d, &ViewerPrivate::popupMenu);
+        QSignalSpy hitPopups(shown.d, &ViewerPrivate::displayPopupMenu);
+
+        QVariantMap hit;
+        hit.insert(QStringLiteral("linkUrl"), QStringLiteral("mailto:ada%40example.org"));
+        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        // Without an action collection the host builds no menu.
+        QCOMPARE(popups.count(), 0);
+        QCOMPARE(shown.d->mClickedUrl, QUrl(QStringLiteral("mailto:ada%40example.org")));
+        shown.d->slotUrlCopy();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ada@example.org"));
+        QCOMPARE(Commora::BroadcastStatus::instance()->statusMsg(),
+            QStringLiteral("Address copied to clipboard."));
+
+        shown.d->mClickedUrl = QUrl(QStringLiteral("https://www.example.com/a b"));
+        shown.d->slotUrlCopy();
+        QCOMPARE(
+            QApplication::clipboard()->text(), QStringLiteral("https://www.example.com/a%20b"));
+        QCOMPARE(Commora::BroadcastStatus::instance()->statusMsg(),
+            QStringLiteral("URL copied to clipboard."));
+
+        // slotOpenUrl opens what was right-clicked last.
+        DesktopLaunches launches({ QStringLiteral("https") });
+        hit.insert(QStringLiteral("linkUrl"), QStringLiteral("https://www.example.com/menu"));
+        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        shown.d->slotOpenUrl();
+        QCOMPARE(
+            launches.urls, QList<QUrl>({ QUrl(QStringLiteral("https://www.example.com/menu")) }));
+
+        // A "pelorin" link gets no menu; a status page gets nothing.
+        hit.insert(QStringLiteral("linkUrl"), QStringLiteral("pelorin:showHTML"));
+        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        shown.d->showStatusPage(QStringLiteral("Loading"));
+        hit.insert(QStringLiteral("linkUrl"), QStringLiteral("https://www.example.com/late"));
+        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        QCOMPARE(shown.d->mClickedUrl, QUrl(QStringLiteral("pelorin:showHTML")));
+        QCOMPARE(hitPopups.count(), 0);
+    }
+
+    // Body-part links reach the plug-in handlers of the part's type first, then the generic
+    // ones; the part path keeps its query.
+    void bodyPartLinks()
+    {
+        auto *dispatcher = URLHandlerDispatcher::instance();
+        RecordingBodyPartHandler declining(QStringLiteral("declining"), false);
+        RecordingBodyPartHandler vcard(QStringLiteral("vcard"), true);
+        RecordingBodyPartHandler generic(QStringLiteral("generic"), true);
+        dispatcher->registerHandler(&generic, QString());
+        dispatcher->registerHandler(&vcard, QStringLiteral("text/calendar"));
+        // Registering again moves the handler to its new type.
+        dispatcher->registerHandler(&vcard, QStringLiteral("text/vcard"));
+        dispatcher->registerHandler(&declining, QStringLiteral("text/vcard"));
+        QVERIFY(dispatcher->bodyPartURLHandlers(QStringLiteral("text/calendar")).isEmpty());
+
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("vcard.eml"))));
+        RecordingBodyPartHandler::calls.clear();
+        const QUrl link(QStringLiteral("x-pelorin:/bodypart/7/attachment:2/show%20card?full=1"));
+        QCOMPARE(
+            dispatcher->statusBarMessage(link, shown.d), QStringLiteral("vcard show card?full=1"));
+        shown.d->slotUrlOpen(link);
+        QCOMPARE(RecordingBodyPartHandler::calls,
+            QStringList({ QStringLiteral("vcard:show card?full=1") }));
+        QCOMPARE(RecordingBodyPartHandler::lastType, QStringLiteral("text/x-vcard"));
+        QCOMPARE(shown.clicks.count(), 0);
+
+        // With the type's handlers gone, the generic one answers.
+        dispatcher->unregisterHandler(&vcard);
+        RecordingBodyPartHandler::calls.clear();
+        shown.d->slotUrlOpen(link);
+        QCOMPARE(RecordingBodyPartHandler::calls,
+            QStringList({ QStringLiteral("declining:show card?full=1"),
+                QStringLiteral("generic:show card?full=1") }));
+
+        // Anything but three pieces after "/bodypart/" is nobody's.
+        RecordingBodyPartHandler::calls.clear();
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("x-pelorin:/bodypart/7/attachment:2/a/b")));
+        QVERIFY(RecordingBodyPartHandler::calls.isEmpty());
+        QCOMPARE(shown.clicks.count(), 1);
+
+        dispatcher->unregisterHandler(&declining);
+        dispatcher->unregisterHandler(&generic);
+    }
+
+    // Shift-click saves an attachment where the user says; a removed attachment is not taken.
+    void shiftClickSavesAttachments()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("saved.txt"));
+        ZuvoMessageBox::Answer answer(ZuvoMessageBox::Ok);
+        answer.text = target;
+        ZuvoMessageBox::Testing::pushAnswer(answer);
+        QVERIFY(URLHandlerDispatcher::instance()->handleShiftClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d));
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(!saved.readAll().isEmpty());
+
+        // Cancelled: still taken, nothing written.
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
+        QVERIFY(URLHandlerDispatcher::instance()->handleShiftClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d));
+
+        QVERIFY(shown.show(parsed("From: a@example.org\nSubject: gone\nMIME-Version: 1.0\n"
+                                  "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n"
+                                  "Content-Type: text/plain\n\nbody\n--b\n"
+                                  "Content-Type: text/x-moz-deleted; name=\"Deleted: a.pdf\"\n\n"
+                                  "removed\n--b--\n")));
+        QVERIFY(!URLHandlerDispatcher::instance()->handleShiftClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d));
+    }
+
+    // Drags: attachments are taken, "cid" and internal pictures are withheld and end at the
+    // audit-log handler without dragging anything.
+    void dragAcceptance_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("accepts");
+        QTest::newRow("attachment") << QStringLiteral("attachment:2") << true;
+        QTest::newRow("cid") << QStringLiteral("cid:dot@example.org") << true;
+        QTest::newRow("data image") << QStringLiteral("data:image/png;base64,AAAA") << true;
+        QTest::newRow("web") << QStringLiteral("https://www.example.com/") << false;
+    }
+
+    void dragAcceptance()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, accepts);
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
+        QCOMPARE(URLHandlerDispatcher::instance()->acceptsDrag(QUrl(link), shown.d), accepts);
+        if (!link.startsWith(QLatin1String("attachment"))) {
+            QVERIFY(URLHandlerDispatcher::instance()->handleDrag(QUrl(link), shown.d));
+        }
+    }
+
+    // Open-URL-with rules: only their own host, only links that leave the viewer, the first
+    // enabled rule, user rules before installed ones.
+    void openWithRulesMatch_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("own host") << QStringLiteral("https://video.example/watch?v=1")
+                                  << QStringLiteral("player");
+        QTest::newRow("other scheme, same host")
+            << QStringLiteral("ftp://video.example/x") << QStringLiteral("player");
+        QTest::newRow("disabled user rule, installed rule")
+            << QStringLiteral("https://maps.example/") << QStringLiteral("shipped-maps");
+        QTest::newRow("user before installed")
+            << QStringLiteral("https://docs.example/") << QStringLiteral("user-docs");
+        QTest::newRow("no rule") << QStringLiteral("https://else.example/") << QString();
+        QTest::newRow("mailto") << QStringLiteral("mailto:ada@example.org") << QString();
+        QTest::newRow("attachment") << QStringLiteral("attachment:2") << QString();
+        QTest::newRow("cid") << QStringLiteral("cid:dot@example.org") << QString();
+        QTest::newRow("command") << QStringLiteral("pelorin:loadExternal") << QString();
+        QTest::newRow("bodypart") << QStringLiteral("x-pelorin:/bodypart/1/attachment:2/x")
+                                  << QString();
+    }
+
+    void openWithRulesMatch()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, command);
+        ZuvoConfigGroup group
+            = ZuvoSharedConfig::openConfig()->group(QStringLiteral("OpenUrlWith"));
+        // The host-less rule "bare" would have caught every host-less link.
+        group.writeEntry("Urls",
+            QStringList(
+                { QStringLiteral("https://video.example"), QStringLiteral("https://maps.example"),
+                    QStringLiteral("https://docs.example"), QStringLiteral("bare") }));
+        group.writeEntry("Commands",
+            QStringList({ QStringLiteral("player"), QStringLiteral("user-maps"),
+                QStringLiteral("user-docs"), QStringLiteral("catch-all") }));
+        group.writeEntry("CommandLines", QStringList({ QStringLiteral("%u") }));
+        group.writeEntry("EnabledCommandLines", QVariant(QVariantList({ true, false })));
+        const QString shipped
+            = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/vistrel/openurlwith");
+        QDir().mkpath(shipped);
+        {
+            QSettings maps(shipped + QStringLiteral("/b-maps.openurl"), QSettings::IniFormat);
+            maps.setValue(QStringLiteral("Url"), QStringLiteral("https://maps.example"));
+            maps.setValue(QStringLiteral("Command"), QStringLiteral("shipped-maps"));
+            QSettings docs(shipped + QStringLiteral("/a-docs.openurl"), QSettings::IniFormat);
+            docs.setValue(QStringLiteral("Url"), QStringLiteral("https://docs.example"));
+            docs.setValue(QStringLiteral("Command"), QStringLiteral("shipped-docs"));
+            QSettings broken(shipped + QStringLiteral("/c-broken.openurl"), QSettings::IniFormat);
+            broken.setValue(QStringLiteral("Url"), QStringLiteral("https://broken.example"));
+        }
+        OpenUrlWithManager manager;
+        QCOMPARE(manager.hosts(),
+            QStringList({ QStringLiteral("https://video.example"),
+                QStringLiteral("https://maps.example"), QStringLiteral("https://docs.example"),
+                QStringLiteral("bare"), QStringLiteral("https://docs.example"),
+                QStringLiteral("https://maps.example") }));
+        const OpenWithUrlInfo info = manager.openWith(QUrl(link));
+        QCOMPARE(info.command(), command);
+        QCOMPARE(info.isValid(), !command.isEmpty());
+        QCOMPARE(manager.alwaysRuleForHost(QUrl(link)), !command.isEmpty());
+        QDir(shipped).removeRecursively();
+    }
+
+    // User rules go back to the configuration file; installed rules never do.
+    void openWithRulesRoundTrip()
+    {
+        OpenUrlWithManager manager;
+        manager.clear();
+        OpenWithUrlInfo user;
+        user.setUrl(QStringLiteral("https://video.example"));
+        user.setCommand(QStringLiteral("player"));
+        user.setCommandLine(QStringLiteral("--new %u"));
+        user.setEnabled(false);
+        OpenWithUrlInfo installed;
+        installed.setUrl(QStringLiteral("https://maps.example"));
+        installed.setCommand(QStringLiteral("maps"));
+        installed.setIsLocalOpenWithInfo(false);
+        OpenWithUrlInfo second;
+        second.setUrl(QStringLiteral("https://docs.example"));
+        second.setCommand(QStringLiteral("docs"));
+        manager.setOpenWithUrlInfo({ user, installed, second });
+        manager.saveRules();
+
+        ZuvoSharedConfig::dropAll();
+        OpenUrlWithManager reread;
+        QCOMPARE(reread.openWithUrlInfo(), QList<OpenWithUrlInfo>({ user, second }));
+        QVERIFY(configText().contains(QLatin1String("maps")) == false);
+    }
+
+    // The program of a rule gets the link as exactly one argument, whatever the link holds; no
+    // shell takes part.
+    void openWithProgramArguments_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QStringList>("expected");
+        const QString nasty
+            = QStringLiteral("https://video.example/a b?x='1'&y=\"2\";$(touch pwned)`id`");
+        const QString encoded = QUrl(nasty).toString();
+        QTest::newRow("hostile link") << QStringLiteral("%u") << nasty << QStringList({ encoded });
+        QTest::newRow("fixed arguments around")
+            << QStringLiteral("--new-window '%u' \"x y\"") << nasty
+            << QStringList({ QStringLiteral("--new-window"), encoded, QStringLiteral("x y") });
+        QTest::newRow("empty command line") << QString() << nasty << QStringList();
+        QTest::newRow("no %u") << QStringLiteral("--private") << nasty
+                               << QStringList({ QStringLiteral("--private") });
+        QTest::newRow("percent") << QStringLiteral("100%% %u")
+                                 << QStringLiteral("https://video.example/")
+                                 << QStringList({ QStringLiteral("100%"),
+                                        QStringLiteral("https://video.example/") });
+    }
+
+    void openWithProgramArguments()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, link);
+        QFETCH(QStringList, expected);
+        RecordingProgram program(QStringLiteral("player"));
+        OpenWithUrlInfo info;
+        info.setUrl(QStringLiteral("https://video.example"));
+        info.setCommand(program.path);
+        info.setCommandLine(commandLine);
+        OpenUrlWithManager::self()->setOpenWithUrlInfo({ info });
+
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        DesktopLaunches launches({ QStringLiteral("https") });
+        shown.d->slotUrlOpen(QUrl(link));
+        QCOMPARE(program.arguments(), expected);
+        QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
+        // The rule wins: no handler and no desktop saw the link.
+        QVERIFY(launches.urls.isEmpty());
+        QCOMPARE(shown.clicks.count(), 0);
+    }
+
+    // A program that cannot be started is reported; the link goes nowhere else.
+    void openWithMissingProgram()
+    {
+        OpenWithUrlInfo info;
+        info.setUrl(QStringLiteral("https://video.example"));
+        info.setCommand(QStringLiteral("/nonexistent/player"));
+        info.setCommandLine(QStringLiteral("%u"));
+        OpenUrlWithManager::self()->setOpenWithUrlInfo({ info });
+        ShownViewer shown;
+        DesktopLaunches launches({ QStringLiteral("https") });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not start")));
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("https://video.example/watch")));
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions.constFirst().text.contains(QLatin1String("/nonexistent/player")));
+        QVERIFY(launches.urls.isEmpty());
+        QCOMPARE(shown.clicks.count(), 0);
+    }
+
+    void openWithJobNeedsRuleAndUrl()
+    {
+        QPointer<OpenUrlWithJob> job = new OpenUrlWithJob(nullptr);
+        QVERIFY(!job->canStart());
+        QTest::ignoreMessage(QtWarningMsg, " Impossible to start OpenUrlWithJob");
+        job->start();
+        QTRY_VERIFY(!job);
+    }
+
+    // The Safe Browsing answer: only malware with Cancel stops a link; a link that could not be
+    // checked opens and the user is told.
+    void safeBrowsingVerdicts_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("ok") << int(Prismar::CheckPhishingUrlUtil::Ok) << 0 << QString() << true;
+        QTest::newRow("malware, continue")
+            << int(Prismar::CheckPhishingUrlUtil::MalWare) << int(ZuvoMessageBox::PrimaryAction)
+            << QStringLiteral("This web site is a malware") << true;
+        QTest::newRow("malware, cancel")
+            << int(Prismar::CheckPhishingUrlUtil::MalWare) << int(ZuvoMessageBox::SecondaryAction)
+            << QStringLiteral("This web site is a malware") << false;
+        QTest::newRow("broken network") << int(Prismar::CheckPhishingUrlUtil::BrokenNetwork) << 0
+                                        << QStringLiteral("The network is broken.") << true;
+        QTest::newRow("invalid") << int(Prismar::CheckPhishingUrlUtil::InvalidUrl) << 0
+                                 << QStringLiteral("is not valid") << true;
+        QTest::newRow("unknown") << int(Prismar::CheckPhishingUrlUtil::Unknown) << 0
+                                 << QStringLiteral("could not be checked") << true;
+    }
+
+    void safeBrowsingVerdicts()
+    {
+        QFETCH(int, status);
+        QFETCH(int, answer);
+        QFETCH(QString, notice);
+        QFETCH(bool, opens);
+        ShownViewer shown;
+        DesktopLaunches launches({ QStringLiteral("https") });
+        if (answer) {
+            ZuvoMessageBox::Testing::pushAnswer(answer);
+        }
+        const QUrl url(QStringLiteral("https://www.example.com/x"));
+        shown.d->slotCheckedUrlFinished(url, status);
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), notice.isEmpty() ? 0 : 1);
+        if (!notice.isEmpty()) {
+            QVERIFY2(questions.constFirst().text.contains(notice),
+                qPrintable(questions.constFirst().text));
+        }
+        QCOMPARE(launches.urls.size(), opens ? 1 : 0);
+    }
+
+    // End to end with the Safe Browsing service on loopback: a listed site asks and opens only
+    // on Continue, a site the service does not list opens, a failed look-up opens with a notice.
+    // Each row checks a host of its own, so that no verdict comes from the client's cache.
+    void safeBrowsingWithTheService_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("listed, cancel")
+            << QStringLiteral("r0.example.com") << 200 << true
+            << int(ZuvoMessageBox::SecondaryAction) << QStringLiteral("malware") << false;
+        QTest::newRow("listed, continue")
+            << QStringLiteral("r1.example.com") << 200 << true << int(ZuvoMessageBox::PrimaryAction)
+            << QStringLiteral("malware") << true;
+        QTest::newRow("not listed")
+            << QStringLiteral("r2.example.com") << 200 << false << 0 << QString() << true;
+        QTest::newRow("service error") << QStringLiteral("r3.example.com") << 500 << false << 0
+                                       << QStringLiteral("could not be checked") << true;
+    }
+
+    void safeBrowsingWithTheService()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, httpStatus);
+        QFETCH(bool, listed);
+        QFETCH(int, answer);
+        QFETCH(QString, notice);
+        QFETCH(bool, opens);
+        const auto hash = [](const QString &host) {
+            return QCryptographicHash::hash(
+                (host + QLatin1Char('/')).toLatin1(), QCryptographicHash::Sha256);
+        };
+        SafeBrowsingFakeService &service = mSafeBrowsing;
+        bool &started = mSafeBrowsingStarted;
+        service.clear();
+        if (!started) {
+            QVERIFY(service.start());
+            QList<QByteArray> prefixes = { QByteArray::fromHex("00000001") };
+            for (int i = 0; i < 4; ++i) {
+                prefixes.append(hash(QStringLiteral("r%1.example.com").arg(i)).left(4));
+            }
+            prefixes.append(QByteArray::fromHex("fffffff0"));
+            std::sort(prefixes.begin(), prefixes.end());
+            service.enqueue(SafeBrowsingFakeService::updateMethod,
+                SafeBrowsingFakeService::updateAnswer(QStringLiteral("FULL_UPDATE"), prefixes, {},
+                    QStringLiteral("s1"), prefixes, QStringLiteral("1800s")));
+        }
+        const QByteArray body = listed
+            ? QJsonDocument(SafeBrowsingFakeService::fullHashAnswer({ hash(host) })).toJson()
+            : QByteArray("{}");
+        service.enqueue(SafeBrowsingFakeService::fullHashMethod,
+            SafeBrowsingFakeService::Reply { httpStatus, body, false });
+        VistrelSettings::setCheckPhishingUrl(true);
+        QSignalSpy downloaded(Prismar::LocalDataBaseManagerPrivate::instance(),
+            &Prismar::LocalDataBaseManagerPrivate::downloadFinished);
+        ShownViewer shown;
+        if (!started) {
+            started = true;
+            QVERIFY(downloaded.wait(15000));
+            QCOMPARE(downloaded.constFirst().at(0).toBool(), true);
+        }
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        DesktopLaunches launches({ QStringLiteral("http") });
+        if (answer) {
+            ZuvoMessageBox::Testing::pushAnswer(answer);
+        }
+        QSignalSpy verdicts(
+            shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+        const QUrl url(QStringLiteral("http://%1/").arg(host));
+        shown.d->slotUrlOpen(url);
+        QVERIFY(verdicts.count() == 1 || verdicts.wait(10000));
+        QTest::qWait(50);
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), notice.isEmpty() ? 0 : 1);
+        if (!notice.isEmpty()) {
+            QVERIFY2(questions.constFirst().text.contains(notice),
+                qPrintable(questions.constFirst().text));
+        }
+        QCOMPARE(launches.urls, opens ? QList<QUrl>({ url }) : QList<QUrl>());
+        VistrelSettings::setCheckPhishingUrl(false);
+    }
+
+    // With the check on, a web link waits for the verdict; a mail address never does.
+    void safeBrowsingGate()
+    {
+        VistrelSettings::setCheckPhishingUrl(true);
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("mailto") });
+        QSignalSpy verdicts(
+            shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+        shown.d->checkPhishingUrl(QUrl(QStringLiteral("mailto:ada@example.org")));
+        QCOMPARE(launches.urls.size(), 1);
+        // No service is configured here: the check ends without a verdict of Ok, and the link
+        // still opens, with a notice.
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("https://www.example.com/checked")));
+        QTRY_COMPARE_WITH_TIMEOUT(verdicts.count(), 1, 10000);
+        QCOMPARE(verdicts.constFirst().at(0).toUrl(),
+            QUrl(QStringLiteral("https://www.example.com/checked")));
+        QTRY_COMPARE(launches.urls.size(), 2);
+        VistrelSettings::setCheckPhishingUrl(false);
+    }
+
+    // Remote-content look-ups: by host or by the exact text, first rule wins, case matters.
+    void remoteContentLookups_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("authorized");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<bool>("contains");
+        QTest::newRow("host rule")
+            << QStringLiteral("https://img.example/a.png") << true << false << true;
+        QTest::newRow("first of two")
+            << QStringLiteral("http://twice.example") << false << true << true;
+        QTest::newRow("text rule")
+            << QStringLiteral("http://user@text.example") << true << false << true;
+        QTest::newRow("text rule, other scheme")
+            << QStringLiteral("https://user@text.example") << false << false << false;
+        QTest::newRow("case") << QStringLiteral("http://upper.example") << false << false << false;
+        QTest::newRow("none") << QStringLiteral("http://none.example") << false << false << false;
+    }
+
+    void remoteContentLookups()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, authorized);
+        QFETCH(bool, blocked);
+        QFETCH(bool, contains);
+        RemoteContentManager manager;
+        manager.setRemoteContentInfo({ rule(QStringLiteral("img.example"), Authorized),
+            rule(QStringLiteral("twice.example"), Blocked),
+            rule(QStringLiteral("twice.example"), Authorized),
+            rule(QStringLiteral("http://user@text.example"), Authorized),
+            rule(QStringLiteral("UPPER.example"), Authorized) });
+        bool found = true;
+        QCOMPARE(manager.isAuthorized(QUrl(url), found), authorized);
+        QCOMPARE(found, contains);
+        found = true;
+        QCOMPARE(manager.isBlocked(QUrl(url), found), blocked);
+        QCOMPARE(found, contains);
+    }
+
+    // Every change reaches the configuration file at once; Unknown rules are never written; an
+    // address in both lists reads back as blocked.
+    void remoteContentSavedOnChange()
+    {
+        auto *manager = RemoteContentManager::self();
+        manager->addRemoteContent(rule(QStringLiteral("img.example"), Authorized));
+        manager->addRemoteContent(rule(QStringLiteral("both.example"), Authorized));
+        manager->addRemoteContent(rule(QStringLiteral("both.example"), Blocked));
+        manager->addRemoteContent(rule(QStringLiteral("unknown.example"),
+            RemoteContentInfo::RemoteContentInfoStatus::Unknown));
+        // No destructor has run: the file already holds the rules.
+        const QString text = configText();
+        QVERIFY2(text.contains(QLatin1String("[RemoteContent]")), qPrintable(text));
+        QVERIFY(!text.contains(QLatin1String("unknown.example")));
+
+        ZuvoSharedConfig::dropAll();
+        RemoteContentManager reread;
+        QCOMPARE(reread.remoteContentInfo(),
+            QList<RemoteContentInfo>({ rule(QStringLiteral("both.example"), Blocked),
+                rule(QStringLiteral("img.example"), Authorized),
+                rule(QStringLiteral("both.example"), Authorized) }));
+        bool contains = false;
+        QVERIFY(reread.isBlocked(QUrl(QStringLiteral("http://both.example/x")), contains));
+    }
+
+    // The interceptor's decisions: rules by host with port, path and query ignored, a report for
+    // an image without rule while external content is off, local and data requests untouched.
+    void interceptorDecisions_data()
+    {
+        QTest::addColumn<bool>("external");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("blocks");
+        QTest::addColumn<QString>("reported");
+        const int image = QWebEngineUrlRequestInfo::ResourceTypeImage;
+        const int style = QWebEngineUrlRequestInfo::ResourceTypeStylesheet;
+        QTest::newRow("off, authorized host")
+            << false << QStringLiteral("http://ok.example:8080/a.png?x=1") << image << false
+            << QString();
+        QTest::newRow("off, blocked host")
+            << false << QStringLiteral("http://bad.example/a.png") << image << true << QString();
+        QTest::newRow("off, no rule")
+            << false << QStringLiteral("http://new.example:81/p/a.png?s=2") << image << true
+            << QStringLiteral("http://new.example:81/p/a.png?s=2");
+        QTest::newRow("off, style sheet")
+            << false << QStringLiteral("http://ok.example/s.css") << style << true << QString();
+        QTest::newRow("on, blocked host")
+            << true << QStringLiteral("http://bad.example/a.png") << image << true << QString();
+        QTest::newRow("on, no rule")
+            << true << QStringLiteral("http://new.example/a.png") << image << false << QString();
+        QTest::newRow("data") << false << QStringLiteral("data:image/png;base64,AAAA") << image
+                              << false << QString();
+        QTest::newRow("cid") << false << QStringLiteral("cid:dot@example.org") << image << false
+                             << QString();
+    }
+
+    void interceptorDecisions()
+    {
+        QFETCH(bool, external);
+        QFETCH(QString, url);
+        QFETCH(int, type);
+        QFETCH(bool, blocks);
+        QFETCH(QString, reported);
+        RemoteContentManager::self()->setRemoteContentInfo(
+            { rule(QStringLiteral("ok.example"), Authorized),
+                rule(QStringLiteral("bad.example"), Blocked) });
+        LoadExternalReferencesUrlInterceptor interceptor;
+        interceptor.setAllowExternalContent(external);
+        QSignalSpy blocked(&interceptor, &LoadExternalReferencesUrlInterceptor::urlBlocked);
+        QCOMPARE(interceptor.interceptRequest(
+                     QUrl(url), static_cast<QWebEngineUrlRequestInfo::ResourceType>(type)),
+            blocks);
+        QCOMPARE(blocked.count(), reported.isEmpty() ? 0 : 1);
+        if (!reported.isEmpty()) {
+            QCOMPARE(blocked.constFirst().at(0).toUrl(), QUrl(reported));
+        }
+    }
+
+    // On the real page: remote images load or stay away by rule, and the ones without rule end
+    // up in the remote-content menu, which authorizes them.
+    void remoteImagesOnThePage()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.start());
+        const QString host = server.url(QString()).toString(QUrl::RemovePort | QUrl::RemovePath);
+        const QByteArray html = "<html><body><img src=\""
+            + server.url(QStringLiteral("/a.png?x=1")).toEncoded() + "\"></body></html>";
+        const auto msg
+            = parsed("From: a@example.org\nSubject: pics\nContent-Type: text/html\n\n" + html);
+
+        ShownViewer shown;
+        QVERIFY(shown.show(msg));
+        QTest::qWait(300);
+        QVERIFY(server.requestedPaths().isEmpty());
+        QTRY_COMPARE(shown.d->remoteContentMenu()->urls(), QStringList({ host }));
+
+        // A Blocked rule for the host: authorizing from the menu must replace it, not queue
+        // behind it.
+        RemoteContentManager::self()->addRemoteContent(
+            rule(QStringLiteral("other.example"), Blocked));
+        RemoteContentManager::self()->addRemoteContent(rule(QStringLiteral("127.0.0.1"), Blocked));
+        RemoteContentManager::self()->addRemoteContent(rule(host, Blocked));
+        RemoteContentMenu *menu = shown.d->remoteContentMenu();
+        menu->updateMenu();
+        const QList<QAction *> actions = menu->actions();
+        QCOMPARE(actions.size(), 5);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("Authorize %1").arg(host));
+        QVERIFY(actions.at(1)->isSeparator());
+        QCOMPARE(actions.at(2)->text(), QStringLiteral("Authorize all Urls"));
+        QVERIFY(actions.at(3)->isSeparator());
+        QCOMPARE(actions.at(4), menu->configureAction());
+        actions.at(0)->trigger();
+        QVERIFY(shown.waitForLoad());
+        QTRY_COMPARE(server.requestedPaths(), QStringList({ QStringLiteral("/a.png?x=1") }));
+        QCOMPARE(RemoteContentManager::self()->remoteContentInfo(),
+            QList<RemoteContentInfo>(
+                { rule(QStringLiteral("other.example"), Blocked), rule(host, Authorized) }));
+        bool contains = false;
+        QVERIFY(RemoteContentManager::self()->isAuthorized(QUrl(host), contains));
+        menu->updateMenu();
+        QCOMPARE(menu->actions().size(), 1);
+    }
+
+    void remoteContentMenu()
+    {
+        RemoteContentMenu menu;
+        menu.updateMenu();
+        QCOMPARE(menu.actions(), QList<QAction *>({ menu.configureAction() }));
+        QCOMPARE(menu.title(), QStringLiteral("Remote Content"));
+        menu.appendUrl(QStringLiteral("http://a.example"));
+        menu.appendUrl(QStringLiteral("http://b.example"));
+        menu.appendUrl(QStringLiteral("http://a.example"));
+        QCOMPARE(menu.urls().size(), 2);
+        QSignalSpy updates(&menu, &RemoteContentMenu::updateEmail);
+        menu.updateMenu();
+        QCOMPARE(menu.actions().size(), 6);
+        menu.actions().at(3)->trigger();
+        QCOMPARE(updates.count(), 2);
+        menu.updateMenu();
+        QCOMPARE(menu.actions(), QList<QAction *>({ menu.configureAction() }));
+        QCOMPARE(RemoteContentManager::self()->remoteContentInfo(),
+            QList<RemoteContentInfo>({ rule(QStringLiteral("http://a.example"), Authorized),
+                rule(QStringLiteral("http://b.example"), Authorized) }));
+    }
+
+    // The configure widget: adding refuses exact duplicates; an edit decides at once; Ok keeps
+    // the table; Cancel puts the rules back as they were.
+    void configureDialog_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("ok") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    void configureDialog()
+    {
+        QFETCH(bool, accept);
+        const QList<RemoteContentInfo> before = { rule(QStringLiteral("a.example"), Blocked),
+            rule(QStringLiteral("b.example"), Authorized) };
+        RemoteContentManager::self()->setRemoteContentInfo(before);
+        RemoteContentConfigureDialog dialog;
+        auto *widget = dialog.findChild<RemoteContentConfigureWidget *>();
+        QVERIFY(widget);
+        QTreeWidget *tree = widget->treeWidget();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+
+        widget->addRule(rule(QStringLiteral("a.example"), Authorized));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+        QCOMPARE(ZuvoMessageBox::Testing::questions().constFirst().text,
+            QStringLiteral("An entry already defines this url. Please modify it."));
+        widget->addRule(rule(QStringLiteral("A.example"), Authorized));
+        QCOMPARE(tree->topLevelItemCount(), 3);
+
+        auto *item = static_cast<RemoteContentWidgetItem *>(
+            tree->findItems(QStringLiteral("a.example"), Qt::MatchExactly).constFirst());
+        widget->modifyRule(item, rule(QStringLiteral("a.example"), Authorized));
+        bool contains = false;
+        QVERIFY(RemoteContentManager::self()->isAuthorized(
+            QUrl(QStringLiteral("http://a.example")), contains));
+        delete tree->findItems(QStringLiteral("b.example"), Qt::MatchExactly).constFirst();
+
+        auto *box = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        if (accept) {
+            QCOMPARE(RemoteContentManager::self()->remoteContentInfo(),
+                QList<RemoteContentInfo>({ rule(QStringLiteral("A.example"), Authorized),
+                    rule(QStringLiteral("a.example"), Authorized) }));
+        } else {
+            QCOMPARE(RemoteContentManager::self()->remoteContentInfo(), before);
+        }
+    }
+
+    void ruleEditor()
+    {
+        RemoteContentDialog dialog;
+        QPushButton *ok = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                              ->button(QDialogButtonBox::Ok);
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("mLineEdit"));
+        QVERIFY(!ok->isEnabled());
+        edit->setText(QStringLiteral("   "));
+        QVERIFY(!ok->isEnabled());
+        edit->setText(QStringLiteral(" pics.example "));
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(dialog.info(), rule(QStringLiteral(" pics.example "), Authorized));
+        dialog.setInfo(rule(QStringLiteral("x.example"), Blocked));
+        QCOMPARE(dialog.info(), rule(QStringLiteral("x.example"), Blocked));
+        // Unknown has no entry: the status stays.
+        dialog.setInfo(
+            rule(QStringLiteral("x.example"), RemoteContentInfo::RemoteContentInfoStatus::Unknown));
+        QCOMPARE(dialog.info().status(), Blocked);
+    }
+
+    // "cid" images of a related part are redirected to the part; unknown ids fail.
+    void cidImages()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("related-cid.eml"))));
+        const QString probe = QStringLiteral("(function(){var i=document.getElementById(\"%1\");"
+                                             "return i?(i.complete?i.naturalWidth:-1):-2;})()");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runInPage<int>(shown.view(), probe.arg(QStringLiteral("known"))), 6, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runInPage<int>(shown.view(), probe.arg(QStringLiteral("unknown"))), 0, 10000);
+        // Copying the location of the picture gives the part's file.
+        QVariantMap hit;
+        hit.insert(QStringLiteral("imageUrl"), QStringLiteral("cid:dot@example.org"));
+        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(1, 1), QUrl(), hit));
+        QCOMPARE(shown.d->imageUrl().scheme(), QStringLiteral("file"));
+        shown.d->slotCopyImageLocation();
+        QCOMPARE(QApplication::clipboard()->text(), shown.d->imageUrl().url());
+    }
+
+private:
+    SafeBrowsingFakeService mSafeBrowsing;
+    bool mSafeBrowsingStarted = false;
+};
+
+int main(int argc, char *argv[])
+{
+    ZuvoTest::initTestEnvironment();
+    // The host registers the scheme of embedded parts before the engine starts.
+    QWebEngineUrlScheme cid(QByteArrayLiteral("cid"));
+    cid.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    cid.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(cid);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    ViewerLinksTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_viewerlinks.moc"

@@ -1,0 +1,793 @@
+#include "vistrel/viewer/urlhandlers_p.h"
+
+#include "vistrel/render/viewercommandlink.h"
+#include "vistrel/support/util.h"
+#include "vistrel/support/vistrel_debug.h"
+#include "vistrel/viewer/bodyparturlhandler.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/viewer.h"
+#include "vistrel/viewer/viewer_p.h"
+
+#include "arborel/nodehelper.h"
+#include "arborel/partnodebodypart.h"
+
+#include "adlet/executableutils.h"
+#include "commora/broadcaststatus.h"
+#include "olvenda/contactsearchjob.h"
+#include "olvenda/item.h"
+#include "olvenda/messageflags.h"
+#include "sigvard/auditlogviewer.h"
+#include "zuvoemailaddress/zuvoemailaddress.h"
+#include "zuvoi18n/zuvoi18n.h"
+#include "zuvombox/mbox.h"
+#include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvomessagebox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QFile>
+#include <QIcon>
+#include <QMenu>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrlQuery>
+
+using namespace Vistrel;
+
+namespace
+{
+bool isPelorin(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("pelorin");
+}
+
+// A command link that the viewer did not write: taken, so that nobody else acts on it, and left
+// without effect.
+bool refuseForeignCommand(const QUrl &url, ViewerPrivate *w)
+{
+    if (ViewerCommandLink::carriesToken(url, w->commandToken())) {
+        return false;
+    }
+    qCWarning(VISTREL_LOG) << "Ignoring a command link the viewer did not write:"
+                           << url.toDisplayString();
+    return true;
+}
+
+std::shared_ptr<ZuvoMime::Message> encapsulatedMessage(ZuvoMime::Content *node)
+{
+    ZuvoMime::Content *parent = node->parent();
+    if (parent && parent->bodyIsMessage()) {
+        return parent->bodyAsMessage();
+    }
+    return {};
+}
+
+// A stand-alone copy of an encapsulated message, as the item that saving and dragging write.
+Olvenda::Item itemForMessage(const std::shared_ptr<ZuvoMime::Message> &inner)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(inner->encodedContent());
+    message->parse();
+    Olvenda::Item item;
+    item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+    item.setPayload(message);
+    Olvenda::MessageFlags::copyMessageFlags(*message, item);
+    return item;
+}
+
+bool isDeleted(ZuvoMime::Content *node)
+{
+    const auto *ct = node->contentType(false);
+    return ct && ct->mimeType() == "text/x-moz-deleted";
+}
+}
+
+// --- viewer commands ---
+
+bool PelorinProtocolURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+{
+    if (!w || !isPelorin(url)) {
+        return false;
+    }
+    const QString path = url.path(QUrl::FullyDecoded);
+    static const QStringList commands = { QStringLiteral("showHTML"), QStringLiteral("goOnline"),
+        QStringLiteral("goResourceOnline"), QStringLiteral("loadExternal"),
+        QStringLiteral("decryptMessage"), QStringLiteral("showSignatureDetails"),
+        QStringLiteral("hideSignatureDetails"), QStringLiteral("showEncryptionDetails"),
+        QStringLiteral("hideEncryptionDetails") };
+    if (!commands.contains(path)) {
+        return false;
+    }
+    if (refuseForeignCommand(url, w)) {
+        return true;
+    }
+    if (path == QLatin1String("showHTML")) {
+        w->setDisplayFormatMessageOverwrite(Viewer::Html);
+        w->update(Arborel::UpdateMode::Force);
+    } else if (path == QLatin1String("goOnline")) {
+        Q_EMIT w->makeResourceOnline(Viewer::AllResources);
+    } else if (path == QLatin1String("goResourceOnline")) {
+        Q_EMIT w->makeResourceOnline(Viewer::SelectedResource);
+    } else if (path == QLatin1String("loadExternal")) {
+        w->setHtmlLoadExtOverride(true);
+        w->update(Arborel::UpdateMode::Force);
+    } else if (path == QLatin1String("decryptMessage")) {
+        w->setDecryptMessageOverwrite(true);
+        w->update(Arborel::UpdateMode::Force);
+    } else if (path == QLatin1String("showSignatureDetails")
+        || path == QLatin1String("hideSignatureDetails")) {
+        w->setShowSignatureDetails(path.startsWith(QLatin1String("show")));
+        w->update(Arborel::UpdateMode::Force);
+    } else {
+        w->setShowEncryptionDetails(path.startsWith(QLatin1String("show")));
+        w->update(Arborel::UpdateMode::Force);
+    }
+    return true;
+}
+
+bool PelorinProtocolURLHandler::handleUrlContextMenu(
+    const QUrl &url, const QPoint &, ViewerPrivate *) const
+{
+    return isPelorin(url);
+}
+
+QString PelorinProtocolURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+{
+    if (url.scheme() == QLatin1String("help")) {
+        return zuvoi18n("Open Documentation");
+    }
+    if (!isPelorin(url)) {
+        return {};
+    }
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (path == QLatin1String("showHTML")) {
+        return zuvoi18n("Turn on HTML rendering for this message.");
+    }
+    if (path == QLatin1String("goOnline")) {
+        return zuvoi18n("Work online.");
+    }
+    if (path == QLatin1String("loadExternal")) {
+        return zuvoi18n("Load external references from the Internet for this message.");
+    }
+    if (path == QLatin1String("decryptMessage")) {
+        return zuvoi18n("Decrypt message.");
+    }
+    if (path == QLatin1String("goResourceOnline")) {
+        return zuvoi18n("Make account online.");
+    }
+    if (path == QLatin1String("showSignatureDetails")) {
+        return zuvoi18n("Show signature details.");
+    }
+    if (path == QLatin1String("hideSignatureDetails")) {
+        return zuvoi18n("Hide signature details.");
+    }
+    if (path == QLatin1String("showEncryptionDetails")) {
+        return zuvoi18n("Show encryption details.");
+    }
+    if (path == QLatin1String("hideEncryptionDetails")) {
+        return zuvoi18n("Hide encryption details.");
+    }
+    return {};
+}
+
+// --- quote levels ---
+
+bool ExpandCollapseQuoteURLManager::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+{
+    if (!w || !isPelorin(url) || url.path(QUrl::FullyDecoded) != QLatin1String("levelquote")) {
+        return false;
+    }
+    if (refuseForeignCommand(url, w)) {
+        return true;
+    }
+    bool ok = false;
+    const int level = url.query(QUrl::FullyDecoded).trimmed().toInt(&ok);
+    if (ok) {
+        w->slotLevelQuote(level);
+    }
+    return true;
+}
+
+bool ExpandCollapseQuoteURLManager::handleUrlContextMenu(
+    const QUrl &, const QPoint &, ViewerPrivate *) const
+{
+    return false;
+}
+
+QString ExpandCollapseQuoteURLManager::urlStatusText(const QUrl &url, ViewerPrivate *) const
+{
+    if (!isPelorin(url) || url.path(QUrl::FullyDecoded) != QLatin1String("levelquote")) {
+        return {};
+    }
+    const QString query = url.query(QUrl::FullyDecoded);
+    if (query.isEmpty()) {
+        return {};
+    }
+    return query.startsWith(QLatin1Char('-')) ? zuvoi18n("Expand all quoted text.")
+                                              : zuvoi18n("Collapse quoted text.");
+}
+
+bool ExpandCollapseQuoteURLManager::handleUrlDrag(const QUrl &, ViewerPrivate *) const
+{
+    return false;
+}
+
+// --- certificates ---
+
+bool SMimeURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+{
+    if (!w || url.scheme() != QLatin1String("key")) {
+        return false;
+    }
+    const QString keyId = url.path(QUrl::FullyDecoded);
+    if (keyId.isEmpty()) {
+        return false;
+    }
+    // The query goes to the certificate manager; a message must not choose it.
+    if (refuseForeignCommand(url, w)) {
+        return true;
+    }
+    const QStringList args = { QStringLiteral("--parent-windowid"),
+        QString::number(static_cast<qlonglong>(w->mMainWindow->winId())), QStringLiteral("--query"),
+        keyId };
+    const QString exec = Adlet::ExecutableUtils::findExecutable(QStringLiteral("certhold"));
+    if (exec.isEmpty()) {
+        qCWarning(VISTREL_LOG) << "Could not find certhold executable in PATH";
+        ZuvoMessageBox::error(w->mMainWindow,
+            zuvoi18n("Could not start certificate manager. Please check your installation."),
+            zuvoi18n("Pelorin Error"));
+        return false;
+    }
+    QProcess::startDetached(exec, args);
+    return true;
+}
+
+bool SMimeURLHandler::handleUrlContextMenu(const QUrl &, const QPoint &, ViewerPrivate *) const
+{
+    return false;
+}
+
+QString SMimeURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+{
+    if (url.scheme() != QLatin1String("key")) {
+        return {};
+    }
+    const QString keyId = url.path(QUrl::FullyDecoded);
+    if (keyId.isEmpty()) {
+        return {};
+    }
+    return zuvoi18n("Show certificate 0x%1", keyId);
+}
+
+// --- mail addresses ---
+
+bool MailToURLHandler::handleUrlClick(const QUrl &, ViewerPrivate *) const
+{
+    return false;
+}
+
+bool MailToURLHandler::handleUrlContextMenu(const QUrl &, const QPoint &, ViewerPrivate *) const
+{
+    return false;
+}
+
+QString MailToURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+{
+    if (url.scheme() != QLatin1String("mailto")) {
+        return {};
+    }
+    return ZuvoEmailAddress::decodeMailtoUrl(url);
+}
+
+// --- contacts ---
+
+namespace
+{
+void copyContactAddress(const QString &uid)
+{
+    Olvenda::ContactSearchJob job;
+    job.setQuery(Olvenda::ContactSearchJob::ContactUid, uid, Olvenda::ContactSearchJob::ExactMatch);
+    job.setLimit(1);
+    if (!job.exec()) {
+        return;
+    }
+    const ZuvoContacts::Addressee::List contacts = job.contacts();
+    if (contacts.isEmpty()) {
+        return;
+    }
+    const QString fullEmail = contacts.constFirst().fullEmail();
+    QApplication::clipboard()->setText(fullEmail, QClipboard::Clipboard);
+    QApplication::clipboard()->setText(fullEmail, QClipboard::Selection);
+    Commora::BroadcastStatus::instance()->setStatusMsg(zuvoi18n("Address copied to clipboard."));
+}
+
+void openContact(const QString &uid)
+{
+    // The address book's open job is not part of this platform; the request is only recorded.
+    qCDebug(VISTREL_LOG) << "Open contact" << uid;
+}
+}
+
+bool ContactUidURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *) const
+{
+    if (url.scheme() != QLatin1String("uid")) {
+        return false;
+    }
+    openContact(url.path(QUrl::FullyDecoded));
+    return true;
+}
+
+bool ContactUidURLHandler::handleUrlContextMenu(
+    const QUrl &url, const QPoint &p, ViewerPrivate *) const
+{
+    if (url.scheme() != QLatin1String("uid")) {
+        return false;
+    }
+    const QString uid = url.path(QUrl::FullyDecoded);
+    if (uid.isEmpty()) {
+        return false;
+    }
+    QMenu menu;
+    QAction *open = menu.addAction(
+        QIcon::fromTheme(QStringLiteral("view-vexa-contacts")), zuvoi18n("&Open in Address Book"));
+    QAction *copy = menu.addAction(
+        QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("&Copy Email Address"));
+    QAction *chosen = menu.exec(p);
+    if (chosen == open) {
+        openContact(uid);
+    } else if (chosen == copy) {
+        copyContactAddress(uid);
+    }
+    return true;
+}
+
+QString ContactUidURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+{
+    if (url.scheme() != QLatin1String("uid")) {
+        return {};
+    }
+    return zuvoi18n("Lookup the contact in Marnio");
+}
+
+// --- in-page anchors ---
+
+bool HtmlAnchorHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+{
+    // A command link's fragment is its mark, not a place on the page.
+    if (!w || !url.host().isEmpty() || !url.hasFragment() || isPelorin(url)) {
+        return false;
+    }
+    w->scrollToAnchor(url.fragment(QUrl::FullyDecoded));
+    return true;
+}
+
+bool HtmlAnchorHandler::handleUrlContextMenu(const QUrl &, const QPoint &, ViewerPrivate *) const
+{
+    return false;
+}
+
+QString HtmlAnchorHandler::urlStatusText(const QUrl &, ViewerPrivate *) const
+{
+    return {};
+}
+
+// --- attachments ---
+
+ZuvoMime::Content *AttachmentURLHandler::nodeForUrl(const QUrl &url, ViewerPrivate *w)
+{
+    if (!w || !w->mMessage || url.scheme() != QLatin1String("attachment")) {
+        return nullptr;
+    }
+    return w->mNodeHelper->fromHREF(w->mMessage, url);
+}
+
+bool AttachmentURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+{
+    ZuvoMime::Content *node = nodeForUrl(url, w);
+    if (!node) {
+        return false;
+    }
+    const QString place = QUrlQuery(url).queryItemValue(QStringLiteral("place")).toLower();
+    if (place == QLatin1String("header")) {
+        w->scrollToAttachment(node);
+    }
+    w->openAttachment(node, w->mNodeHelper->tempFileUrlFromNode(node));
+    return true;
+}
+
+bool AttachmentURLHandler::handleUrlShiftClick(const QUrl &url, ViewerPrivate *w) const
+{
+    ZuvoMime::Content *node = nodeForUrl(url, w);
+    if (!node || isDeleted(node)) {
+        return false;
+    }
+    QList<QUrl> savedUrls;
+    bool saved = false;
+    if (const auto inner = encapsulatedMessage(node)) {
+        QUrl url;
+        saved = Util::saveMessageInMboxAndGetUrl(url, { itemForMessage(inner) }, w->q);
+        if (saved) {
+            savedUrls.append(url);
+        }
+    } else {
+        saved = Util::saveContentsToDisk(w->q, { node }, savedUrls);
+    }
+    if (saved && !savedUrls.isEmpty()) {
+        w->showOpenAttachmentFolderWidget(savedUrls);
+    }
+    return true;
+}
+
+bool AttachmentURLHandler::handleUrlContextMenu(
+    const QUrl &url, const QPoint &p, ViewerPrivate *w) const
+{
+    ZuvoMime::Content *node = nodeForUrl(url, w);
+    if (!node) {
+        return false;
+    }
+    w->showAttachmentPopup(node, w->mNodeHelper->tempFileUrlFromNode(node).path(), p);
+    return true;
+}
+
+QString AttachmentURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *w) const
+{
+    ZuvoMime::Content *node = nodeForUrl(url, w);
+    if (!node) {
+        return {};
+    }
+    const QString name = Arborel::NodeHelper::fileName(node);
+    if (!name.isEmpty()) {
+        return zuvoi18n("Attachment: %1", name);
+    }
+    if (const auto *message = dynamic_cast<ZuvoMime::Message *>(node)) {
+        if (const auto *subject = message->subject(false)) {
+            return zuvoi18n("Encapsulated Message (Subject: %1)", subject->asUnicodeString());
+        }
+        return zuvoi18n("Encapsulated Message");
+    }
+    return zuvoi18n("Unnamed attachment");
+}
+
+bool AttachmentURLHandler::acceptsUrlDrag(const QUrl &url, ViewerPrivate *w) const
+{
+    return nodeForUrl(url, w) != nullptr;
+}
+
+QString AttachmentURLHandler::fileForDrag(ZuvoMime::Content *node, ViewerPrivate *w)
+{
+    if (const auto inner = encapsulatedMessage(node)) {
+        const Olvenda::Item item = itemForMessage(inner);
+        const QString fileName
+            = w->mNodeHelper->writeFileToTempFile(node, Util::generateMboxFileName(item));
+        QFile::remove(fileName);
+        ZuvoMBox::MBox mbox;
+        if (!mbox.load(fileName)) {
+            qCWarning(VISTREL_LOG) << "MBOX: Impossible to open file";
+            return {};
+        }
+        if (!mbox.appendMessage(item.payload<std::shared_ptr<ZuvoMime::Message>>()).isValid()) {
+            qCWarning(VISTREL_LOG) << "MBOX: Unable to append message";
+            return {};
+        }
+        if (!mbox.save()) {
+            qCWarning(VISTREL_LOG) << "MBOX: Impossible to save file";
+            return {};
+        }
+        return fileName;
+    }
+    QString fileName;
+    if (node->hasHeader("Subject") && !node->contents().isEmpty()) {
+        fileName = w->mNodeHelper->writeNodeToTempFile(node->contents().constLast());
+    }
+    if (fileName.isEmpty()) {
+        fileName = w->mNodeHelper->tempFileUrlFromNode(node).toLocalFile();
+    }
+    return fileName;
+}
+
+bool AttachmentURLHandler::handleUrlDrag(const QUrl &url, ViewerPrivate *w) const
+{
+    ZuvoMime::Content *node = nodeForUrl(url, w);
+    if (!node || isDeleted(node)) {
+        return false;
+    }
+    const QString fileName = fileForDrag(node, w);
+    if (fileName.isEmpty()) {
+        return false;
+    }
+    QFile::setPermissions(fileName,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther);
+    auto *drag = new QDrag(w->q);
+    auto *mimeData = new QMimeData;
+    mimeData->setUrls({ QUrl::fromLocalFile(fileName) });
+    drag->setMimeData(mimeData);
+    const QString icon = Util::iconPathForContent(node, 16);
+    if (!icon.isEmpty()) {
+        drag->setPixmap(QIcon(icon).pixmap(16, 16));
+    }
+    drag->exec(Qt::MoveAction);
+    return true;
+}
+
+// --- body parts of renderer plug-ins ---
+
+void BodyPartURLHandlerManager::registerHandler(
+    const BodyPartURLHandler *handler, const QString &mimeType)
+{
+    if (!handler) {
+        return;
+    }
+    unregisterHandler(handler);
+    mHandlers[mimeType.toLatin1()].append(handler);
+}
+
+void BodyPartURLHandlerManager::unregisterHandler(const BodyPartURLHandler *handler)
+{
+    for (auto it = mHandlers.begin(); it != mHandlers.end();) {
+        it->removeAll(handler);
+        if (it->isEmpty()) {
+            it = mHandlers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+QList<const BodyPartURLHandler *> BodyPartURLHandlerManager::handlers(
+    const QByteArray &mimeType) const
+{
+    return mHandlers.value(mimeType);
+}
+
+bool BodyPartURLHandlerManager::locate(
+    const QUrl &url, ViewerPrivate *w, ZuvoMime::Content **node, QString *path) const
+{
+    if (!w || url.scheme() != QLatin1String("x-pelorin")) {
+        return false;
+    }
+    const QString urlPath = url.path(QUrl::FullyDecoded);
+    qCDebug(VISTREL_LOG) << "BodyPartURLHandler: urlPath ==" << urlPath;
+    static const QLatin1String prefix("/bodypart/");
+    if (!urlPath.startsWith(prefix)) {
+        return false;
+    }
+    const QStringList pieces = urlPath.mid(prefix.size()).split(QLatin1Char('/'));
+    if (pieces.size() != 3) {
+        return false;
+    }
+    QByteArray partPath = pieces.at(2).toLatin1();
+    if (url.hasQuery()) {
+        partPath += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    }
+    *path = QString::fromLatin1(QByteArray::fromPercentEncoding(partPath));
+    *node = w->mMessage ? w->mNodeHelper->fromHREF(w->mMessage, QUrl(pieces.at(1))) : nullptr;
+    return *node != nullptr;
+}
+
+QList<const BodyPartURLHandler *> BodyPartURLHandlerManager::handlersFor(
+    ZuvoMime::Content *node) const
+{
+    QList<const BodyPartURLHandler *> result;
+    if (const auto *ct = node->contentType(false)) {
+        QByteArray type = ct->mimeType();
+        if (type == "text/x-vcard") {
+            type = "text/vcard";
+        }
+        result = mHandlers.value(type);
+    }
+    result += mHandlers.value(QByteArray());
+    return result;
+}
+
+bool BodyPartURLHandlerManager::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+{
+    ZuvoMime::Content *node = nullptr;
+    QString path;
+    if (!locate(url, w, &node, &path)) {
+        return false;
+    }
+    Arborel::PartNodeBodyPart part(nullptr, nullptr, w->mMessage.get(), node, w->mNodeHelper);
+    const auto list = handlersFor(node);
+    for (const BodyPartURLHandler *handler : list) {
+        if (handler->handleClick(w->q, &part, path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BodyPartURLHandlerManager::handleUrlContextMenu(
+    const QUrl &url, const QPoint &p, ViewerPrivate *w) const
+{
+    ZuvoMime::Content *node = nullptr;
+    QString path;
+    if (!locate(url, w, &node, &path)) {
+        return false;
+    }
+    Arborel::PartNodeBodyPart part(nullptr, nullptr, w->mMessage.get(), node, w->mNodeHelper);
+    const auto list = handlersFor(node);
+    for (const BodyPartURLHandler *handler : list) {
+        if (handler->handleContextMenuRequest(&part, path, p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString BodyPartURLHandlerManager::urlStatusText(const QUrl &url, ViewerPrivate *w) const
+{
+    ZuvoMime::Content *node = nullptr;
+    QString path;
+    if (!locate(url, w, &node, &path)) {
+        return {};
+    }
+    Arborel::PartNodeBodyPart part(nullptr, nullptr, w->mMessage.get(), node, w->mNodeHelper);
+    const auto list = handlersFor(node);
+    for (const BodyPartURLHandler *handler : list) {
+        const QString text = handler->statusBarMessage(&part, path);
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return {};
+}
+
+// --- audit logs ---
+
+namespace
+{
+QString auditLogText(const QUrl &url)
+{
+    if (!isPelorin(url) || url.path(QUrl::FullyDecoded) != QLatin1String("showAuditLog")) {
+        return {};
+    }
+    return QUrlQuery(url).queryItemValue(QStringLiteral("log"), QUrl::FullyDecoded);
+}
+}
+
+bool ShowAuditLogURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+{
+    const QString log = auditLogText(url);
+    if (!w || log.isEmpty()) {
+        return false;
+    }
+    // A log that the message wrote would be shown as if GnuPG had said it.
+    if (refuseForeignCommand(url, w)) {
+        return true;
+    }
+    Sigvard::AuditLogViewer::showAuditLog(
+        w->mMainWindow, Sigvard::AuditLogEntry(log, GpgME::Error()));
+    return true;
+}
+
+bool ShowAuditLogURLHandler::handleUrlContextMenu(
+    const QUrl &url, const QPoint &, ViewerPrivate *) const
+{
+    return !auditLogText(url).isEmpty();
+}
+
+QString ShowAuditLogURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+{
+    if (auditLogText(url).isEmpty()) {
+        return {};
+    }
+    return zuvoi18n("Show GnuPG Audit Log for this operation");
+}
+
+bool ShowAuditLogURLHandler::handleUrlDrag(const QUrl &, ViewerPrivate *) const
+{
+    return true;
+}
+
+// --- internal pictures ---
+
+bool InternalImageURLHandler::handleUrlClick(const QUrl &, ViewerPrivate *) const
+{
+    return false;
+}
+
+bool InternalImageURLHandler::handleUrlContextMenu(
+    const QUrl &, const QPoint &, ViewerPrivate *) const
+{
+    return false;
+}
+
+QString InternalImageURLHandler::urlStatusText(const QUrl &, ViewerPrivate *) const
+{
+    return {};
+}
+
+bool InternalImageURLHandler::acceptsUrlDrag(const QUrl &url, ViewerPrivate *) const
+{
+    if (url.scheme() == QLatin1String("data") && url.path().startsWith(QLatin1String("image"))) {
+        return true;
+    }
+    const QString picsPath = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+        QStringLiteral("libvistrel/pics/"), QStandardPaths::LocateDirectory);
+    return !picsPath.isEmpty() && url.path().contains(picsPath);
+}
+
+bool InternalImageURLHandler::handleUrlDrag(const QUrl &, ViewerPrivate *) const
+{
+    return false;
+}
+
+// --- everything opened outside the viewer ---
+
+bool ZuvoRunURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+{
+    static const QStringList schemes = { QStringLiteral("http"), QStringLiteral("https"),
+        QStringLiteral("file"), QStringLiteral("ftp"), QStringLiteral("ftps"),
+        QStringLiteral("sftp"), QStringLiteral("smb"), QStringLiteral("fish"),
+        QStringLiteral("vnc"), QStringLiteral("tel"), QStringLiteral("geo"), QStringLiteral("sms"),
+        QStringLiteral("news"), QStringLiteral("help") };
+    if (!w || !schemes.contains(url.scheme())) {
+        return false;
+    }
+    Commora::BroadcastStatus::instance()->setStatusMsg(zuvoi18n("Opening URL..."));
+    QTimer::singleShot(2000, Commora::BroadcastStatus::instance(),
+        []() { Commora::BroadcastStatus::instance()->setStatusMsg(QString()); });
+
+    const QString mime = QMimeDatabase().mimeTypeForUrl(url).name();
+    static const QStringList executables
+        = { QStringLiteral("application/x-desktop"), QStringLiteral("application/x-executable"),
+              QStringLiteral("application/x-ms-dos-executable"),
+              QStringLiteral("application/x-shellscript") };
+    if (executables.contains(mime)) {
+        const QString display = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+        const auto answer = ZuvoMessageBox::warningContinueCancel(nullptr,
+            zuvoi18n(
+                "Do you really want to execute <filename>%1</filename>?", display.toHtmlEscaped()),
+            QString(), ZuvoGuiItem(zuvoi18nc("@action:button", "Execute")),
+            ZuvoStandardGuiItem::cancel(), QString(),
+            ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
+        if (answer != ZuvoMessageBox::Continue) {
+            return true;
+        }
+    }
+    w->checkPhishingUrl(url);
+    return true;
+}
+
+bool ZuvoRunURLHandler::handleUrlContextMenu(const QUrl &, const QPoint &, ViewerPrivate *) const
+{
+    return false;
+}
+
+QString ZuvoRunURLHandler::urlStatusText(const QUrl &, ViewerPrivate *) const
+{
+    return {};
+}
+
+// --- embedded pictures ---
+
+bool EmbeddedImageURLHandler::handleUrlClick(const QUrl &, ViewerPrivate *) const
+{
+    return false;
+}
+
+bool EmbeddedImageURLHandler::handleUrlContextMenu(
+    const QUrl &, const QPoint &, ViewerPrivate *) const
+{
+    return false;
+}
+
+QString EmbeddedImageURLHandler::urlStatusText(const QUrl &, ViewerPrivate *) const
+{
+    return {};
+}
+
+bool EmbeddedImageURLHandler::acceptsUrlDrag(const QUrl &url, ViewerPrivate *) const
+{
+    return url.scheme() == QLatin1String("cid");
+}
+
+bool EmbeddedImageURLHandler::handleUrlDrag(const QUrl &, ViewerPrivate *) const
+{
+    return false;
+}

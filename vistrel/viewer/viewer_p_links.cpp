@@ -1,0 +1,295 @@
+// The controller's link handling: what a hovered, clicked or right-clicked link does, the copy
+// actions, the Safe Browsing gate in front of links that leave the viewer, and the commands the
+// URL handlers run.
+#include "vistrel/viewer/viewer_p.h"
+
+#include "vistrel/render/viewercommandlink.h"
+#include "vistrel/render/webengineembedpart.h"
+#include "vistrel/support/util.h"
+#include "vistrel/support/vistrel_debug.h"
+#include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/openurlwithjob.h"
+#include "vistrel/viewer/openurlwithmanager.h"
+#include "vistrel/viewer/remotecontentmenu.h"
+#include "vistrel/viewer/urlhandlerdispatcher.h"
+
+#include "arborel/nodehelper.h"
+
+#include "prismar/localdatabasemanager.h"
+#include "prismar/webenginepage.h"
+#include "prismar/webhittestresult.h"
+
+#include "commora/broadcaststatus.h"
+#include "zuvoemailaddress/zuvoemailaddress.h"
+#include "zuvoi18n/zuvoi18n.h"
+#include "zuvoio/jobuidelegatefactory.h"
+#include "zuvoio/openurljob.h"
+#include "zuvowidgetsaddons/zuvomessagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+
+using namespace Vistrel;
+
+void ViewerPrivate::setupLinkHandling()
+{
+    // A click is handled after the view's own event processing.
+    connect(
+        mViewer, &MailWebEngineView::openUrl, this, [this](const QUrl &url) { slotUrlOpen(url); },
+        Qt::QueuedConnection);
+    connect(mViewer->page(), &QWebEnginePage::linkHovered, this, &ViewerPrivate::slotUrlOn);
+    connect(mViewer, &MailWebEngineView::urlBlocked, this, &ViewerPrivate::slotHandleBlockedUrl);
+    connect(mViewer, &MailWebEngineView::popupMenu, this, &ViewerPrivate::slotUrlPopup);
+
+    mPhishingDatabase = new Prismar::LocalDataBaseManager(this);
+    if (VistrelSettings::self()->checkPhishingUrl()) {
+        mPhishingDatabase->initialize();
+    }
+    connect(mPhishingDatabase, &Prismar::LocalDataBaseManager::checkUrlFinished, this,
+        [this](const QUrl &url, Prismar::CheckPhishingUrlUtil::UrlStatus status) {
+            slotCheckedUrlFinished(url, status);
+        });
+
+    mRemoteContentMenu = new RemoteContentMenu(q);
+    connect(mRemoteContentMenu, &RemoteContentMenu::updateEmail, this,
+        [this]() { update(Arborel::UpdateMode::Force); });
+}
+
+QString ViewerPrivate::commandToken() const
+{
+    return mCommandToken;
+}
+
+void ViewerPrivate::renewCommandToken()
+{
+    mCommandToken = ViewerCommandLink::createToken();
+}
+
+void ViewerPrivate::setHtmlLoadExtOverride(bool override)
+{
+    mHtmlLoadExtOverride = override;
+}
+
+void ViewerPrivate::setDecryptMessageOverwrite(bool overwrite)
+{
+    mDecryptMessageOverwrite = overwrite;
+}
+
+void ViewerPrivate::setShowSignatureDetails(bool showDetails)
+{
+    mShowSignatureDetails = showDetails;
+}
+
+void ViewerPrivate::setShowEncryptionDetails(bool showDetails)
+{
+    mShowEncryptionDetails = showDetails;
+}
+
+void ViewerPrivate::slotLevelQuote(int level)
+{
+    mLevelQuote = level;
+    update(Arborel::UpdateMode::Force);
+}
+
+void ViewerPrivate::scrollToAttachment(ZuvoMime::Content *node)
+{
+    // The renderer puts an anchor "att<index>" before every part it writes.
+    mViewer->scrollToAnchor(QLatin1String("att") + mNodeHelper->persistentIndex(node));
+}
+
+void ViewerPrivate::openAttachment(ZuvoMime::Content *node, const QUrl &url)
+{
+    // Opening goes through the attachment dialog of the attachment actions; until they are in
+    // place nothing is started from a click.
+    qCDebug(VISTREL_LOG) << "Open attachment requested" << mNodeHelper->persistentIndex(node)
+                         << url;
+}
+
+void ViewerPrivate::showAttachmentPopup(
+    ZuvoMime::Content *node, const QString &name, const QPoint &p)
+{
+    qCDebug(VISTREL_LOG) << "Attachment menu requested" << mNodeHelper->persistentIndex(node)
+                         << name << p;
+}
+
+void ViewerPrivate::showOpenAttachmentFolderWidget(const QList<QUrl> &urls)
+{
+    qCDebug(VISTREL_LOG) << "Saved" << urls;
+}
+
+void ViewerPrivate::slotUrlOn(const QString &link)
+{
+    const QUrl url(link, QUrl::TolerantMode);
+    const QString scheme = url.scheme();
+    const bool internal = scheme == QLatin1String("pelorin") || scheme == QLatin1String("x-pelorin")
+        || scheme == QLatin1String("attachment") || (scheme.isEmpty() && url.path().isEmpty());
+    mViewer->setAcceptDrops(!internal);
+    mViewer->setLinkHovered(url);
+    if (link.trimmed().isEmpty()) {
+        Commora::BroadcastStatus::instance()->setStatusMsg(QString());
+        Q_EMIT showStatusBarMessage(QString());
+        return;
+    }
+    QString message = URLHandlerDispatcher::instance()->statusBarMessage(url, this);
+    if (message.isEmpty()) {
+        message = link;
+    }
+    Q_EMIT showStatusBarMessage(message);
+}
+
+void ViewerPrivate::slotUrlOpen(const QUrl &url)
+{
+    if (!url.isEmpty()) {
+        mClickedUrl = url;
+    }
+    const OpenWithUrlInfo info = OpenUrlWithManager::self()->openWith(mClickedUrl);
+    if (info.isValid()) {
+        auto job = new OpenUrlWithJob(this);
+        job->setInfo(info);
+        job->setUrl(mClickedUrl);
+        job->start();
+        return;
+    }
+    if (!URLHandlerDispatcher::instance()->handleClick(mClickedUrl, this)) {
+        Q_EMIT urlClicked(mMessageItem, mClickedUrl);
+    }
+}
+
+void ViewerPrivate::slotOpenUrl()
+{
+    slotUrlOpen();
+}
+
+void ViewerPrivate::slotUrlPopup(const Prismar::WebHitTestResult &result)
+{
+    if (!mMsgDisplay) {
+        return;
+    }
+    mClickedUrl = result.linkUrl();
+    mImageUrl = result.imageUrl();
+    const QPoint pos = mViewer->mapToGlobal(result.pos());
+    if (URLHandlerDispatcher::instance()->handleContextMenuRequest(mClickedUrl, pos, this)) {
+        return;
+    }
+    if (!mActionCollection) {
+        return;
+    }
+    if (mCopyURLAction) {
+        mCopyURLAction->setText(mClickedUrl.scheme() == QLatin1String("mailto")
+                ? zuvoi18n("Copy Email Address")
+                : zuvoi18n("Copy Link Address"));
+    }
+    Q_EMIT displayPopupMenu(mMessageItem, result, pos);
+    Q_EMIT popupMenu(mMessageItem, mClickedUrl, mImageUrl, pos);
+}
+
+void ViewerPrivate::slotUrlCopy()
+{
+    QString text;
+    QString status;
+    if (mClickedUrl.scheme() == QLatin1String("mailto")) {
+        text = ZuvoEmailAddress::decodeMailtoUrl(mClickedUrl);
+        status = zuvoi18n("Address copied to clipboard.");
+    } else {
+        text = mClickedUrl.url(QUrl::FullyEncoded);
+        status = zuvoi18n("URL copied to clipboard.");
+    }
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection()) {
+        clipboard->setText(text, QClipboard::Selection);
+    }
+    Commora::BroadcastStatus::instance()->setStatusMsg(status);
+}
+
+QUrl ViewerPrivate::imageUrl() const
+{
+    if (mImageUrl.scheme() == QLatin1String("cid")) {
+        const QString url = WebEngineEmbedPart::self()->contentUrl(mImageUrl.path());
+        return url.isEmpty() ? QUrl() : QUrl(url);
+    }
+    return mImageUrl;
+}
+
+void ViewerPrivate::slotCopyImageLocation()
+{
+    QApplication::clipboard()->setText(imageUrl().url(QUrl::FullyEncoded), QClipboard::Clipboard);
+}
+
+void ViewerPrivate::checkPhishingUrl(const QUrl &url)
+{
+    if (VistrelSettings::self()->checkPhishingUrl() && url.scheme() != QLatin1String("mailto")) {
+        mPhishingDatabase->checkUrl(url);
+        return;
+    }
+    runUrl(url);
+}
+
+bool ViewerPrivate::confirmMalwareUrl()
+{
+    const auto answer = ZuvoMessageBox::warningTwoActions(mMainWindow,
+        zuvoi18n("This web site is a malware, do you want to continue to show it?"),
+        zuvoi18n("Malware"), ZuvoStandardGuiItem::cont(), ZuvoStandardGuiItem::cancel(), QString(),
+        ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
+    return answer != ZuvoMessageBox::SecondaryAction;
+}
+
+void ViewerPrivate::slotCheckedUrlFinished(const QUrl &url, int status)
+{
+    const QString title = zuvoi18n("Check Phishing URL");
+    switch (status) {
+    case Prismar::CheckPhishingUrlUtil::MalWare:
+        if (!confirmMalwareUrl()) {
+            return;
+        }
+        break;
+    case Prismar::CheckPhishingUrlUtil::BrokenNetwork:
+        ZuvoMessageBox::error(mMainWindow, zuvoi18n("The network is broken."), title);
+        break;
+    case Prismar::CheckPhishingUrlUtil::InvalidUrl:
+        ZuvoMessageBox::error(
+            mMainWindow, zuvoi18n("The URL %1 is not valid.", url.toString()), title);
+        break;
+    case Prismar::CheckPhishingUrlUtil::Unknown:
+        qCWarning(VISTREL_LOG) << "Prismar::slotCheckedUrlFinished unknown error ";
+        // The link opens all the same; the user is told that it went unchecked.
+        ZuvoMessageBox::error(
+            mMainWindow, zuvoi18n("The URL %1 could not be checked.", url.toString()), title);
+        break;
+    default:
+        break;
+    }
+    runUrl(url);
+}
+
+void ViewerPrivate::runUrl(const QUrl &url)
+{
+    if (Util::openUrlWithDesktopServices(url)) {
+        return;
+    }
+    // A link never starts a program: executables are opened as text or refused.
+    auto job = new ZuvoIO::OpenUrlJob(url);
+    job->setUiDelegate(
+        ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingEnabled, q));
+    job->setRunExecutables(false);
+    job->start();
+}
+
+void ViewerPrivate::slotHandleBlockedUrl(const QUrl &url)
+{
+    const QUrl reduced = LoadExternalReferencesUrlInterceptor::ruleUrl(url);
+    mRemoteContentMenu->appendUrl(reduced.toString());
+}
+
+RemoteContentMenu *ViewerPrivate::remoteContentMenu() const
+{
+    return mRemoteContentMenu;
+}
+
+Prismar::LocalDataBaseManager *ViewerPrivate::phishingDatabase() const
+{
+    return mPhishingDatabase;
+}
