@@ -13,6 +13,7 @@
 #include "olvenda/testing/store.h"
 #include "scrivel/assembly/scrivelsettings.h"
 #include "scrivel/editor/richtextcomposerng.h"
+#include "zuvocontacts/addressee.h"
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvoidentitymanagement/identitycombo.h"
 #include "zuvoidentitymanagement/identitymanager.h"
@@ -295,6 +296,45 @@ private Q_SLOTS:
         QVERIFY(DraftEncryptionState(msg).encryptionState());
         QCOMPARE(DraftCryptoMessageFormatState(msg).cryptoMessageFormatState(), Sigvard::FormatOpenPgpMime);
         QCOMPARE(msg->to()->asUnicodeString(), QStringLiteral("Jörg Ünlü <jorg@example.org>"));
+    }
+
+    // A nickname expanded into a name and address outside Latin-1: the draft remembers the
+    // expansion as encoded words, so the name reads back intact.
+    void draftKeepsExpansionsIntact()
+    {
+        Olvenda::Collection c;
+        c.setName(QStringLiteral("Contacts"));
+        c.setParentCollection(Olvenda::Collection::root());
+        c.setContentMimeTypes({ZuvoContacts::Addressee::mimeType()});
+        c.setRights(Olvenda::Collection::AllRights);
+        const Olvenda::Collection book = Store::createCollection(c);
+        QVERIFY(book.isValid());
+        ZuvoContacts::Addressee contact;
+        contact.setNameFromString(QStringLiteral("Jörg Ünlü 李"));
+        contact.insertEmail(QStringLiteral("jorg@example.org"), true);
+        contact.setNickName(QStringLiteral("jorg"));
+        Olvenda::Item item;
+        item.setMimeType(ZuvoContacts::Addressee::mimeType());
+        item.setPayload<ZuvoContacts::Addressee>(contact);
+        QVERIFY(Store::createItem(item, book).isValid());
+
+        composer->setTo(QStringLiteral("jorg"));
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInDrafts);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.sent.size(), 1);
+        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
+        const auto items = Store::items(drafts);
+        QCOMPARE(items.size(), 1);
+        const auto msg = items.constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
+        msg->assemble();
+        const auto reread = parse(msg->encodedContent());
+        const auto header = reread->headerByType("X-Pelorin-UnExpanded-To");
+        QVERIFY(header);
+        QVERIFY2(header->asUnicodeString().contains(QStringLiteral("Jörg Ünlü 李")), qPrintable(header->asUnicodeString()));
+        QVERIFY(header->asUnicodeString().contains(QStringLiteral("jorg@example.org")));
+        const QByteArray raw = header->as7BitString(false);
+        QVERIFY2(std::all_of(raw.cbegin(), raw.cend(), [](char ch) { return uchar(ch) < 0x80; }), raw.constData());
     }
 
     void storeFailureIsReported()
