@@ -13,6 +13,7 @@
 #include "olvenda/testing/store.h"
 #include "scrivel/assembly/scrivelsettings.h"
 #include "scrivel/editor/richtextcomposerng.h"
+#include "scrivel/outgoing/sendlaterinfo.h"
 #include "zuvocontacts/addressee.h"
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvoidentitymanagement/identitycombo.h"
@@ -335,6 +336,26 @@ private Q_SLOTS:
         QVERIFY(header->asUnicodeString().contains(QStringLiteral("jorg@example.org")));
         const QByteArray raw = header->as7BitString(false);
         QVERIFY2(std::all_of(raw.cbegin(), raw.cend(), [](char ch) { return uchar(ch) < 0x80; }), raw.constData());
+    }
+
+    // A message to be sent later is stored in the outbox and handed to the send-later agent; with
+    // no agent running the user learns that it was stored but not scheduled.
+    void sendLaterWithoutAgent()
+    {
+        composer->setTo(QStringLiteral("bob@example.org"));
+        auto *info = new SendLaterInfo;
+        info->setDateTime(QDateTime::currentDateTime().addDays(1));
+        composer->setSendLaterInfo(info);
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendLater, MessageSender::SaveInOutbox);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.count(), 1);
+        QCOMPARE(outcome.failed.size(), 1);
+        QVERIFY2(outcome.failed.at(0).at(0).toString().contains(QStringLiteral("could not be scheduled")),
+            qPrintable(outcome.failed.at(0).at(0).toString()));
+        const auto outbox = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Outbox);
+        QCOMPARE(Store::items(outbox).size(), 1);
+        QCOMPARE(info->itemId(), Store::items(outbox).constFirst().id());
     }
 
     void storeFailureIsReported()
