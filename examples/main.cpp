@@ -5,6 +5,9 @@
 // With --mbox FILE or --maildir DIR it imports that mail into a store of its own and shows the
 // folder in the message list beside the viewer; --screenshot then saves a picture of the window
 // once the first message is shown.
+// With --reply IN.eml OUT.eml it composes the reply to IN (template, quoting, signature) and
+// writes it to OUT.
+#include "reply.h"
 #include "arborel/alternativemessagepart.h"
 #include "arborel/messagepart.h"
 #include "arborel/objecttreeparser.h"
@@ -122,6 +125,9 @@ int main(int argc, char *argv[])
     options.addOption({ QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the message as the viewer shows it to FILE."),
         QStringLiteral("FILE") });
+    options.addOption({ QStringLiteral("reply"),
+        QStringLiteral("Compose the reply to FILE and write it to the file given after it."),
+        QStringLiteral("FILE") });
     {
         // Options are read before the application exists: the viewer needs a screen, the other
         // modes only fonts and a palette.
@@ -156,6 +162,9 @@ int main(int argc, char *argv[])
     options.process(app);
 
     const QStringList args = options.positionalArguments();
+    if (options.isSet(QStringLiteral("reply"))) {
+        return args.isEmpty() ? 1 : composeReply(options.value(QStringLiteral("reply")), args.constFirst());
+    }
     const QString path = args.isEmpty() ? QStringLiteral(ZUVO_EXAMPLE_MESSAGE) : args.constFirst();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -508,7 +508,8 @@ std::unique_ptr<Message> ComposerJobPrivate::groupHead(const QStringList &recipi
         head->appendHeader(copy);
     }
     Headers::Base *encBcc = Headers::createHeader("X-Pelorin-EncBccRecipients");
-    encBcc->fromUnicodeString(recipients.join(u'%'));
+    // An address list: a '%' may stand in a local part, so it cannot separate addresses.
+    encBcc->fromUnicodeString(recipients.join(QStringLiteral(", ")));
     head->appendHeader(encBcc);
     qCDebug(SCRIVEL_LOG) << "got one of multiple messages sending to:" << encBcc->asUnicodeString()
                          << "sending to recipients:" << recipients;

@@ -1,37 +1,102 @@
 #include "composerviewbase.h"
+#include "composerviewbase_p.h"
+#include "draftstatus.h"
+#include "encbccrecipients_p.h"
 
+#include "commora/recentaddresses.h"
+#include "medulo/core/stringutil.h"
+#include "olvenda/collectioncombobox.h"
+#include "olvenda/collectionfetchjob.h"
+#include "olvenda/itemcreatejob.h"
+#include "olvenda/mailfolderroles.h"
+#include "olvenda/messageflags.h"
+#include "olvenda/messagequeuejob.h"
+#include "scrivel/assembly/composerjob.h"
+#include "scrivel/assembly/globalpart.h"
+#include "scrivel/assembly/infopart.h"
+#include "scrivel/assembly/scrivel_debug.h"
+#include "scrivel/assembly/scrivelsettings.h"
 #include "scrivel/assembly/util.h"
+#include "scrivel/attachments/attachmentcontrollerbase.h"
 #include "scrivel/attachments/attachmentmodel.h"
+#include "scrivel/attachments/imageresizepolicy.h"
+#include "scrivel/editor/signaturecontroller.h"
+#include "spelvin/dictionarycombobox.h"
+#include "scrivel/editor/richtextcomposerng.h"
+#include "scrivel/outgoing/followupremindercreatejob.h"
+#include "scrivel/outgoing/sendlaterinfo.h"
+#include "scrivel/outgoing/sendlaterjob.h"
+#include "scrivel/recipients/emailaddressresolvejob_p.h"
 #include "scrivel/recipients/recipientseditor.h"
+#include "sendrix/transport.h"
+#include "sendrix/transportcombobox.h"
+#include "sendrix/transportmanager.h"
+#include "vexatextedit/richtextcomposercontroler.h"
+#include "zuvoemailaddress/zuvoemailaddress.h"
+#include "zuvoi18n/zuvoi18n.h"
+#include "zuvoidentitymanagement/identity.h"
+#include "zuvoidentitymanagement/identitycombo.h"
+#include "zuvoidentitymanagement/identitymanager.h"
+#include "zuvomime/headers.h"
+#include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvocursorsaver.h"
+#include "zuvowidgetsaddons/zuvomessagebox.h"
 
-#include <QPointer>
-#include <QWidget>
+#include <QDateTime>
+#include <QDir>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
 
 using namespace Scrivel;
 
-class Scrivel::ComposerViewBasePrivate
+namespace
 {
-public:
-    QPointer<AttachmentModel> attachmentModel;
-    QPointer<RecipientsEditor> recipientsEditor;
-    QPointer<QWidget> parentWidget;
-    QString from;
-    QString subject;
-
-    QString recipients(Recipient::Type type) const
-    {
-        return recipientsEditor ? Util::cleanedUpHeaderString(recipientsEditor->recipientString(type)) : QString();
-    }
+const char *const unexpandedHeaders[] = {
+    "X-Pelorin-UnExpanded-To",
+    "X-Pelorin-UnExpanded-CC",
+    "X-Pelorin-UnExpanded-BCC",
+    "X-Pelorin-UnExpanded-Reply-To",
 };
+
+}
+
+ComposerViewBasePrivate::ComposerViewBasePrivate(ComposerViewBase *qq)
+    : q(qq)
+    , m_msg(std::make_shared<ZuvoMime::Message>())
+{
+}
 
 ComposerViewBase::ComposerViewBase(QObject *parent, QWidget *parentWidget)
     : QObject(parent)
-    , d(new ComposerViewBasePrivate)
+    , d(new ComposerViewBasePrivate(this))
 {
     d->parentWidget = parentWidget;
+    d->prepareAutoSave();
 }
 
-ComposerViewBase::~ComposerViewBase() = default;
+ComposerViewBase::~ComposerViewBase()
+{
+    // Running composer jobs have no parent; their results must not reach a dead controller.
+    for (ComposerJob *job : std::as_const(d->composerJobs)) {
+        disconnect(job, nullptr, this, nullptr);
+    }
+    for (ComposerJob *job : std::as_const(d->autoSaveJobs)) {
+        disconnect(job, nullptr, this, nullptr);
+    }
+}
+
+// --- plain stores ---------------------------------------------------------------------------
+
+void ComposerViewBase::setAttachmentController(AttachmentControllerBase *controller)
+{
+    d->attachmentController = controller;
+}
+
+AttachmentControllerBase *ComposerViewBase::attachmentController() const
+{
+    return d->attachmentController;
+}
 
 void ComposerViewBase::setAttachmentModel(AttachmentModel *model)
 {
@@ -41,6 +106,130 @@ void ComposerViewBase::setAttachmentModel(AttachmentModel *model)
 AttachmentModel *ComposerViewBase::attachmentModel() const
 {
     return d->attachmentModel;
+}
+
+void ComposerViewBase::setSignatureController(SignatureController *controller)
+{
+    d->signatureController = controller;
+}
+
+SignatureController *ComposerViewBase::signatureController() const
+{
+    return d->signatureController;
+}
+
+void ComposerViewBase::setRecipientsEditor(RecipientsEditor *editor)
+{
+    d->recipientsEditor = editor;
+}
+
+RecipientsEditor *ComposerViewBase::recipientsEditor() const
+{
+    return d->recipientsEditor;
+}
+
+void ComposerViewBase::setIdentityCombo(ZuvoIdentityManagementWidgets::IdentityCombo *combo)
+{
+    d->identityCombo = combo;
+}
+
+ZuvoIdentityManagementWidgets::IdentityCombo *ComposerViewBase::identityCombo() const
+{
+    return d->identityCombo;
+}
+
+void ComposerViewBase::setIdentityManager(ZuvoIdentityManagementCore::IdentityManager *manager)
+{
+    d->identityManager = manager;
+}
+
+ZuvoIdentityManagementCore::IdentityManager *ComposerViewBase::identityManager() const
+{
+    return d->identityManager;
+}
+
+void ComposerViewBase::setEditor(RichTextComposerNg *editor)
+{
+    d->editor = editor;
+    if (editor) {
+        editor->document()->setModified(false);
+    }
+}
+
+RichTextComposerNg *ComposerViewBase::editor() const
+{
+    return d->editor;
+}
+
+void ComposerViewBase::setTransportCombo(Sendrix::TransportComboBox *combo)
+{
+    d->transportCombo = combo;
+}
+
+Sendrix::TransportComboBox *ComposerViewBase::transportComboBox() const
+{
+    return d->transportCombo;
+}
+
+void ComposerViewBase::setDictionary(Spelvin::DictionaryComboBox *dictionary)
+{
+    d->dictionary = dictionary;
+}
+
+Spelvin::DictionaryComboBox *ComposerViewBase::dictionary() const
+{
+    return d->dictionary;
+}
+
+void ComposerViewBase::setFccCombo(Olvenda::CollectionComboBox *combo)
+{
+    d->fccCombo = combo;
+}
+
+Olvenda::CollectionComboBox *ComposerViewBase::fccCombo() const
+{
+    return d->fccCombo;
+}
+
+void ComposerViewBase::setFcc(const Olvenda::Collection &fccCollection)
+{
+    if (d->fccCombo) {
+        d->fccCombo->setDefaultCollection(fccCollection);
+    } else {
+        d->fccCollection = fccCollection;
+    }
+    auto *job = new Olvenda::CollectionFetchJob(fccCollection, Olvenda::CollectionFetchJob::Base);
+    connect(job, &ZuvoJob::result, this, &ComposerViewBase::slotFccCollectionCheckResult);
+    job->start();
+}
+
+void ComposerViewBase::slotFccCollectionCheckResult(ZuvoJob *job)
+{
+    if (!job->error()) {
+        return;
+    }
+    qCWarning(SCRIVEL_LOG) << "The sent-mail folder is gone:" << job->errorString();
+    const auto sent = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::SentMail);
+    if (d->fccCombo) {
+        d->fccCombo->setDefaultCollection(sent);
+    } else {
+        d->fccCollection = sent;
+    }
+}
+
+QWidget *ComposerViewBase::parentWidgetForGui() const
+{
+    return d->parentWidget;
+}
+
+void ComposerViewBase::setParentWidgetForGui(QWidget *widget)
+{
+    d->parentWidget = widget;
+}
+
+std::shared_ptr<ZuvoMime::Message> ComposerViewBase::msg() const
+{
+    return d->m_msg;
 }
 
 void ComposerViewBase::setFrom(const QString &from)
@@ -56,6 +245,10 @@ QString ComposerViewBase::from() const
 void ComposerViewBase::setSubject(const QString &subject)
 {
     d->subject = subject;
+    if (d->sendLaterInfo) {
+        d->sendLaterInfo->setSubject(subject);
+        d->sendLaterInfo->setTo(to());
+    }
 }
 
 QString ComposerViewBase::subject() const
@@ -63,42 +256,786 @@ QString ComposerViewBase::subject() const
     return Util::cleanedUpHeaderString(d->subject);
 }
 
-void ComposerViewBase::setRecipientsEditor(RecipientsEditor *editor)
+void ComposerViewBase::setTo(const QString &to)
 {
-    d->recipientsEditor = editor;
+    d->to = to;
 }
 
-RecipientsEditor *ComposerViewBase::recipientsEditor() const
+void ComposerViewBase::setCc(const QString &cc)
 {
-    return d->recipientsEditor;
+    d->cc = cc;
+}
+
+void ComposerViewBase::setBcc(const QString &bcc)
+{
+    d->bcc = bcc;
+}
+
+void ComposerViewBase::setReplyTo(const QString &replyTo)
+{
+    d->replyTo = replyTo;
 }
 
 QString ComposerViewBase::to() const
 {
-    return d->recipients(Recipient::To);
+    return d->recipientText(Recipient::To);
 }
 
 QString ComposerViewBase::cc() const
 {
-    return d->recipients(Recipient::CC);
+    return d->recipientText(Recipient::CC);
 }
 
 QString ComposerViewBase::bcc() const
 {
-    return d->recipients(Recipient::BCC);
+    return d->recipientText(Recipient::BCC);
 }
 
 QString ComposerViewBase::replyTo() const
 {
-    return d->recipients(Recipient::ReplyTo);
+    return d->recipientText(Recipient::ReplyTo);
 }
 
-QWidget *ComposerViewBase::parentWidgetForGui() const
+QString ComposerViewBasePrivate::recipientText(int type) const
 {
-    return d->parentWidget;
+    if (recipientsEditor) {
+        return Util::cleanedUpHeaderString(recipientsEditor->recipientString(Recipient::Type(type)));
+    }
+    return recipientStrings(type).join(QStringLiteral(", "));
 }
 
-void ComposerViewBase::setParentWidgetForGui(QWidget *widget)
+QStringList ComposerViewBasePrivate::recipientStrings(int type) const
 {
-    d->parentWidget = widget;
+    if (recipientsEditor) {
+        return recipientsEditor->recipientStringList(Recipient::Type(type));
+    }
+    const QString *texts[] = {&to, &cc, &bcc, &replyTo};
+    const QString text = Util::cleanedUpHeaderString(*texts[type]);
+    if (text.isEmpty()) {
+        return {};
+    }
+    QStringList result;
+    const QStringList entries = ZuvoEmailAddress::splitAddressList(text);
+    for (const QString &entry : entries) {
+        if (!entry.trimmed().isEmpty()) {
+            result.append(entry.trimmed());
+        }
+    }
+    return result;
 }
+
+void ComposerViewBase::setCryptoOptions(bool sign, bool encrypt, Sigvard::CryptoMessageFormat format, bool neverEncryptDrafts)
+{
+    d->sign = sign;
+    d->encrypt = encrypt;
+    d->cryptoMessageFormat = format;
+    d->neverEncrypt = neverEncryptDrafts;
+}
+
+void ComposerViewBase::setMDNRequested(bool mdnRequested)
+{
+    d->mdnRequested = mdnRequested;
+}
+
+void ComposerViewBase::setUrgent(bool urgent)
+{
+    d->urgent = urgent;
+}
+
+void ComposerViewBase::setRequestDeleveryConfirmation(bool requestDeleveryConfirmation)
+{
+    d->requestDeleveryConfirmation = requestDeleveryConfirmation;
+}
+
+bool ComposerViewBase::requestDeleveryConfirmation() const
+{
+    return d->requestDeleveryConfirmation;
+}
+
+void ComposerViewBase::setOlvendaLookupEnabled(bool enabled)
+{
+    d->olvendaLookupEnabled = enabled;
+}
+
+void ComposerViewBase::setCustomHeader(const QMap<QByteArray, QString> &customHeader)
+{
+    d->customHeader = customHeader;
+}
+
+void ComposerViewBase::setSendLaterInfo(SendLaterInfo *info)
+{
+    d->sendLaterInfo.reset(info);
+}
+
+SendLaterInfo *ComposerViewBase::sendLaterInfo() const
+{
+    return d->sendLaterInfo.get();
+}
+
+void ComposerViewBase::setFollowUpDate(const QDate &followUpDate)
+{
+    d->followUpDate = followUpDate;
+}
+
+void ComposerViewBase::setFollowUpCollection(const Olvenda::Collection &collection)
+{
+    d->followUpCollection = collection;
+}
+
+QDate ComposerViewBase::followUpDate() const
+{
+    return d->followUpDate;
+}
+
+Olvenda::Collection ComposerViewBase::followUpCollection() const
+{
+    return d->followUpCollection;
+}
+
+void ComposerViewBase::clearFollowUp()
+{
+    d->followUpDate = QDate();
+    d->followUpCollection = Olvenda::Collection();
+}
+
+ZuvoIdentityManagementCore::Identity ComposerViewBase::currentIdentity() const
+{
+    auto *manager = d->identityManager ? d->identityManager : ZuvoIdentityManagementCore::IdentityManager::self();
+    const uint uoid = d->identityCombo ? d->identityCombo->currentIdentity() : 0;
+    return manager->identityForUoidOrDefault(uoid);
+}
+
+bool ComposerViewBase::isComposing() const
+{
+    return !d->composerJobs.isEmpty();
+}
+
+bool ComposerViewBase::isSending() const
+{
+    return d->sending;
+}
+
+// --- the end of a send ----------------------------------------------------------------------
+
+void ComposerViewBasePrivate::beginSend()
+{
+    sending = true;
+    sendError.clear();
+    sentItemId = -1;
+    pendingJobs = 0;
+}
+
+void ComposerViewBasePrivate::jobStarted()
+{
+    ++pendingJobs;
+}
+
+void ComposerViewBasePrivate::jobFinished()
+{
+    --pendingJobs;
+    qCDebug(SCRIVEL_LOG) << "pending jobs of this send:" << pendingJobs;
+    finishSendIfDone();
+}
+
+void ComposerViewBasePrivate::noteFailure(const QString &text)
+{
+    if (sendError.isNull()) {
+        sendError = text;
+    } else {
+        qCWarning(SCRIVEL_LOG) << "Another failure of the same send:" << text;
+    }
+}
+
+void ComposerViewBasePrivate::finishSendIfDone()
+{
+    if (!sending || pendingJobs > 0 || !composerJobs.isEmpty()) {
+        return;
+    }
+    sending = false;
+    if (!sendError.isNull()) {
+        const QString text = sendError;
+        sendError.clear();
+        Q_EMIT q->failed(text, ComposerViewBase::SendFailure);
+    } else {
+        Q_EMIT q->sentSuccessfully(sentItemId);
+    }
+}
+
+void ComposerViewBasePrivate::abortSend(const QString &text)
+{
+    noteFailure(text);
+    finishSendIfDone();
+}
+
+// --- the send road --------------------------------------------------------------------------
+
+bool ComposerViewBasePrivate::inlineCryptoSelected() const
+{
+    return (sign || encrypt) && cryptoMessageFormat == Sigvard::FormatInlineOpenPgp;
+}
+
+void ComposerViewBasePrivate::attachOwnVcardOnce()
+{
+    const auto identity = q->currentIdentity();
+    if (!attachmentController || !identity.attachVcard() || !attachmentController->attachOwnVcard()) {
+        return;
+    }
+    const QString file = identity.vCardFile();
+    if (file.isEmpty()) {
+        return;
+    }
+    if (file == attachedVcardFile && attachmentModel) {
+        // Still in the list from an earlier send or save of this window.
+        const QString name = QFileInfo(file).fileName();
+        const auto parts = attachmentModel->attachments();
+        for (const auto &part : parts) {
+            if (part->fileName() == name || part->name() == name) {
+                return;
+            }
+        }
+    }
+    attachmentController->addAttachmentUrlSync(QUrl::fromLocalFile(file));
+    attachedVcardFile = file;
+}
+
+void ComposerViewBase::send(MessageSender::SendMethod method, MessageSender::SaveIn saveIn, bool dispatcherCheck)
+{
+    if (d->sending) {
+        // The message could otherwise go twice; the running send ends with its own signal.
+        qCDebug(SCRIVEL_LOG) << "send: a send of this composer is still running; ignoring";
+        return;
+    }
+    if (isAutoSaving()) {
+        qCDebug(SCRIVEL_LOG) << "send: waiting for the running autosave";
+        d->sendAfterAutoSave = ComposerViewBasePrivate::PendingSend{method, saveIn, dispatcherCheck};
+        return;
+    }
+    d->beginSend();
+    d->sendMethod = method;
+    d->saveIn = saveIn;
+    const ZuvoCursorSaver saver(Qt::WaitCursor);
+
+    d->attachOwnVcardOnce();
+    saveMailSettings();
+
+    if (d->editor && d->editor->composerControler()->isFormattingUsed() && d->inlineCryptoSelected()) {
+        QString primary;
+        QString secondary;
+        if (!d->encrypt) {
+            primary = zuvoi18n("Sign (delete markup)");
+            secondary = zuvoi18n("&Keep markup, do not sign");
+        } else if (d->sign) {
+            primary = zuvoi18n("Sign/Encrypt (delete markup)");
+            secondary = zuvoi18n("&Keep markup, do not sign/encrypt");
+        } else {
+            primary = zuvoi18n("Encrypt (delete markup)");
+            secondary = zuvoi18n("&Keep markup, do not encrypt");
+        }
+        const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget,
+            zuvoi18n("<qt><p>Inline signing/encrypting of HTML messages is not possible;</p>"
+                  "<p>do you want to delete your markup?</p></qt>"),
+            zuvoi18n("Sign/Encrypt Message?"), ZuvoGuiItem(primary), ZuvoGuiItem(secondary),
+            ZuvoStandardGuiItem::cancel(), QString(), ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
+        if (answer == ZuvoMessageBox::Cancel) {
+            // The user's own cancel: no error text, but the send still ends with its signal.
+            d->abortSend(QString(""));
+            return;
+        }
+        if (answer == ZuvoMessageBox::SecondaryAction) {
+            d->sign = false;
+            d->encrypt = false;
+        } else {
+            Q_EMIT disableHtml(AlreadyConfirmed);
+        }
+    }
+
+    if (saveIn != MessageSender::SaveInNone && d->neverEncrypt) {
+        DraftSignatureState(d->m_msg).setState(d->sign);
+        DraftEncryptionState(d->m_msg).setState(d->encrypt);
+        DraftCryptoMessageFormatState(d->m_msg).setState(d->cryptoMessageFormat);
+    } else {
+        removeDraftCryptoHeaders(d->m_msg);
+    }
+
+    if (dispatcherCheck && method == MessageSender::SendImmediate && !Util::sendMailDispatcherIsOnline(d->parentWidget)) {
+        qCWarning(SCRIVEL_LOG) << "Impossible to set sendmaildispatcher online. Please verify it";
+        d->abortSend(zuvoi18n("The mail dispatcher is offline; the message was not sent."));
+        return;
+    }
+    d->readyForSending();
+}
+
+void ComposerViewBasePrivate::readyForSending()
+{
+    qCDebug(SCRIVEL_LOG) << "Entering readyForSending";
+    if (!m_msg) {
+        qCDebug(SCRIVEL_LOG) << "m_msg == 0!";
+        abortSend(zuvoi18n("There is no message to send."));
+        return;
+    }
+    if (!composerJobs.isEmpty()) {
+        qCDebug(SCRIVEL_LOG) << "ready for sending: Called while composer active; ignoring. Number of composer " << composerJobs.size();
+        return;
+    }
+    auto *job = new EmailAddressResolveJob(q);
+    const auto identity = q->currentIdentity();
+    if (!identity.isNull()) {
+        job->setDefaultDomainName(identity.defaultDomainName());
+    }
+    job->setFrom(Util::cleanedUpHeaderString(from));
+    job->setTo(recipientStrings(Recipient::To));
+    job->setCc(recipientStrings(Recipient::CC));
+    job->setBcc(recipientStrings(Recipient::BCC));
+    job->setReplyTo(recipientStrings(Recipient::ReplyTo));
+    QObject::connect(job, &ZuvoJob::result, q, &ComposerViewBase::slotEmailAddressResolved);
+    job->start();
+}
+
+void ComposerViewBase::slotEmailAddressResolved(ZuvoJob *job)
+{
+    auto *resolveJob = qobject_cast<EmailAddressResolveJob *>(job);
+    if (job->error()) {
+        // Sending to what could be resolved would drop or misaddress the rest: stop here.
+        qCWarning(SCRIVEL_LOG) << "An error occurred while resolving the email addresses:" << job->errorString();
+        d->abortSend(zuvoi18n("The addresses could not be resolved: %1", job->errorString()));
+        return;
+    }
+    const bool autoResize = ScrivelSettings::self()->autoResizeImageEnabled();
+    bool resizeAllowed = false;
+    if (d->saveIn != MessageSender::SaveInNone) {
+        d->expandedFrom = Util::cleanedUpHeaderString(d->from);
+        d->expandedTo.clear();
+        d->expandedCc.clear();
+        d->expandedBcc.clear();
+        d->expandedReplyTo.clear();
+        if (d->recipientsEditor) {
+            const auto recipients = d->recipientsEditor->recipients();
+            for (const auto &recipient : recipients) {
+                switch (recipient->type()) {
+                case Recipient::To:
+                    d->expandedTo << recipient->email();
+                    break;
+                case Recipient::CC:
+                    d->expandedCc << recipient->email();
+                    break;
+                case Recipient::BCC:
+                    d->expandedBcc << recipient->email();
+                    break;
+                case Recipient::ReplyTo:
+                    d->expandedReplyTo << recipient->email();
+                    break;
+                default:
+                    break;
+                }
+            }
+        } else {
+            d->expandedTo = d->recipientStrings(Recipient::To);
+            d->expandedCc = d->recipientStrings(Recipient::CC);
+            d->expandedBcc = d->recipientStrings(Recipient::BCC);
+            d->expandedReplyTo = d->recipientStrings(Recipient::ReplyTo);
+        }
+        const QStringList resolved[] = {resolveJob->expandedTo(), resolveJob->expandedCc(), resolveJob->expandedBcc(),
+            resolveJob->expandedReplyTo()};
+        const QStringList *typed[] = {&d->expandedTo, &d->expandedCc, &d->expandedBcc, &d->expandedReplyTo};
+        for (int i = 0; i < 4; ++i) {
+            QStringList unexpanded;
+            for (const QString &address : resolved[i]) {
+                if (!typed[i]->contains(address)) {
+                    unexpanded << address;
+                }
+            }
+            auto header = new ZuvoMime::Headers::Generic(unexpandedHeaders[i]);
+            // Encoded words keep names and international addresses of any script intact.
+            header->fromUnicodeString(unexpanded.join(QStringLiteral(", ")), "utf-8");
+            d->m_msg->setHeader(header);
+        }
+    } else {
+        d->expandedFrom = resolveJob->expandedFrom();
+        d->expandedTo = resolveJob->expandedTo();
+        d->expandedCc = resolveJob->expandedCc();
+        d->expandedBcc = resolveJob->expandedBcc();
+        d->expandedReplyTo = resolveJob->expandedReplyTo();
+        if (autoResize) {
+            const QStringList all = QStringList(d->expandedFrom) + d->expandedTo + d->expandedCc + d->expandedBcc + d->expandedReplyTo;
+            resizeAllowed = ImageResizePolicy().recipientsAllowResize(all);
+        }
+    }
+
+    if (d->neverEncrypt && d->saveIn != MessageSender::SaveInNone && !d->sendLaterInfo) {
+        auto *composer = new ComposerJob;
+        composer->setNoCrypto(true);
+        d->composerJobs = {composer};
+    } else {
+        bool wasCanceled = false;
+        d->composerJobs = generateCryptoMessages(wasCanceled);
+        if (wasCanceled) {
+            // Already reported once by the crypto decision.
+            d->finishSendIfDone();
+            return;
+        }
+    }
+    if (d->composerJobs.isEmpty()) {
+        d->abortSend(zuvoi18n("It was not possible to create a message composer."));
+        return;
+    }
+
+    bool resize = false;
+    if (resizeAllowed) {
+        if (!ScrivelSettings::self()->askBeforeResizing() || !d->attachmentModel) {
+            resize = true;
+        } else if (ImageResizePolicy().containsImage(d->attachmentModel->attachments())) {
+            resize = ZuvoMessageBox::warningTwoActions(d->parentWidget, zuvoi18n("Do you want to resize images?"),
+                         zuvoi18n("Auto Resize Images"), ZuvoGuiItem(zuvoi18n("Auto Resize")), ZuvoGuiItem(zuvoi18n("Do Not Resize")), QString(),
+                         ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous))
+                == ZuvoMessageBox::PrimaryAction;
+        }
+    }
+
+    const auto jobs = d->composerJobs;
+    for (ComposerJob *composer : jobs) {
+        fillComposer(composer, ExpandedRecipients, resize);
+        connect(composer, &ZuvoJob::result, this, &ComposerViewBase::slotSendComposeResult);
+        composer->start();
+        qCDebug(SCRIVEL_LOG) << "Started a composer for sending!";
+    }
+}
+
+void ComposerViewBase::fillComposer(ComposerJob *job)
+{
+    fillComposer(job, EditorRecipients, false);
+}
+
+void ComposerViewBase::fillComposer(ComposerJob *job, RecipientExpansion expansion, bool autoresize)
+{
+    d->populateGlobalPart(job->globalPart());
+    if (d->editor) {
+        d->editor->fillComposerTextPart(job->textPart());
+    }
+    d->populateInfoPart(job->infoPart(), expansion);
+    if (d->attachmentModel) {
+        job->addAttachmentParts(d->attachmentModel->attachments(), autoresize);
+    }
+}
+
+void ComposerViewBase::slotSendComposeResult(ZuvoJob *job)
+{
+    auto *composer = static_cast<ComposerJob *>(job);
+    if (job->error()) {
+        qCDebug(SCRIVEL_LOG) << "compose job might have error: " << job->error() << " errorString: " << job->errorString();
+        if (job->error() == 103) {
+            d->noteFailure(zuvoi18n("Job cancelled by the user"));
+        } else if (job->error() == 101) {
+            d->noteFailure(zuvoi18n("Could not compose message: %1 \n Please report this bug.", job->errorString()));
+        } else {
+            d->noteFailure(zuvoi18n("Could not compose message: %1", job->errorString()));
+        }
+    } else {
+        const auto messages = composer->resultMessages();
+        for (const auto &message : messages) {
+            if (d->saveIn == MessageSender::SaveInNone) {
+                d->queueComposedMessage(message, composer);
+            } else {
+                d->storeComposedMessage(message, d->saveIn);
+            }
+        }
+        if (!messages.isEmpty()) {
+            d->rememberRecipientAddresses(messages.constFirst());
+        }
+    }
+    if (!composer->gnupgHome().isEmpty()) {
+        QDir(composer->gnupgHome()).removeRecursively();
+    }
+    d->composerJobs.removeAll(composer);
+    d->finishSendIfDone();
+}
+
+// --- queueing and storing -------------------------------------------------------------------
+
+void ComposerViewBasePrivate::populateInfoPart(InfoPart *info, ComposerViewBase::RecipientExpansion expansion)
+{
+    if (fccCombo) {
+        info->setFcc(QString::number(fccCombo->currentCollection().id()));
+    } else if (fccCollection.isValid()) {
+        info->setFcc(QString::number(fccCollection.id()));
+    }
+    if (transportCombo) {
+        info->setTransportId(transportCombo->currentTransportId());
+    }
+    if (expansion == ComposerViewBase::EditorRecipients) {
+        info->setFrom(Util::cleanedUpHeaderString(from));
+        info->setTo(recipientStrings(Recipient::To));
+        info->setCc(recipientStrings(Recipient::CC));
+        info->setBcc(recipientStrings(Recipient::BCC));
+        info->setReplyTo(recipientStrings(Recipient::ReplyTo));
+    } else {
+        info->setFrom(expandedFrom);
+        info->setTo(expandedTo);
+        info->setCc(expandedCc);
+        info->setBcc(expandedBcc);
+        info->setReplyTo(expandedReplyTo);
+    }
+    info->setSubject(Util::cleanedUpHeaderString(subject));
+    info->setUserAgent(QStringLiteral("Pelorin"));
+    info->setUrgent(urgent);
+    if (auto inReplyTo = m_msg->headerByType("In-Reply-To")) {
+        info->setInReplyTo(inReplyTo->asUnicodeString());
+    }
+    if (auto references = m_msg->headerByType("References")) {
+        info->setReferences(references->asUnicodeString());
+    }
+    QList<ZuvoMime::Headers::Base *> extras;
+    for (const char *name : {"X-Pelorin-SignatureActionEnabled", "X-Pelorin-EncryptActionEnabled", "X-Pelorin-CryptoMessageFormat",
+             "X-Pelorin-UnExpanded-To", "X-Pelorin-UnExpanded-CC", "X-Pelorin-UnExpanded-BCC", "X-Pelorin-UnExpanded-Reply-To",
+             "Organization", "X-Pelorin-Identity", "X-Pelorin-Transport", "X-Pelorin-Fcc", "X-Pelorin-Drafts", "X-Pelorin-Templates",
+             "X-Pelorin-Link-Message", "X-Pelorin-Link-Type", "X-Face", "Face", "X-Pelorin-FccDisabled", "X-Pelorin-Identity-Name",
+             "X-Pelorin-Transport-Name"}) {
+        if (auto header = m_msg->headerByType(name)) {
+            extras << header;
+        }
+    }
+    info->setExtraHeaders(extras);
+}
+
+void ComposerViewBasePrivate::populateGlobalPart(GlobalPart *global)
+{
+    global->setParentWidgetForGui(parentWidget);
+    global->setMDNRequested(mdnRequested);
+    global->setRequestDeleveryConfirmation(requestDeleveryConfirmation);
+}
+
+void ComposerViewBasePrivate::queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job)
+{
+    const InfoPart *info = job->infoPart();
+    // No parent: a window closed meanwhile must not take the message with it.
+    auto *qjob = new Olvenda::MessageQueueJob;
+    qjob->setMessage(message);
+    qjob->transportAttribute().setTransportId(info->transportId());
+    if (sendMethod == MessageSender::SendLater) {
+        qjob->dispatchModeAttribute().setDispatchMode(Olvenda::DispatchModeAttribute::Manual);
+    }
+    if (message->headerByType("X-Pelorin-FccDisabled")) {
+        qjob->sentBehaviourAttribute().setSentBehaviour(Olvenda::SentBehaviourAttribute::Delete);
+    } else if (!info->fcc().isEmpty()) {
+        qjob->sentBehaviourAttribute().setSentBehaviour(Olvenda::SentBehaviourAttribute::MoveToCollection);
+        qjob->sentBehaviourAttribute().setMoveToCollection(Olvenda::Collection(info->fcc().toLongLong()));
+    } else {
+        qjob->sentBehaviourAttribute().setSentBehaviour(Olvenda::SentBehaviourAttribute::MoveToDefaultSentCollection);
+    }
+    const Sendrix::Transport *transport = Sendrix::TransportManager::self()->transportById(info->transportId(), true);
+    if (transport && transport->specifySenderOverwriteAddress()) {
+        qjob->addressAttribute().setFrom(ZuvoEmailAddress::extractEmailAddress(transport->senderOverwriteAddress()));
+    } else {
+        qjob->addressAttribute().setFrom(ZuvoEmailAddress::extractEmailAddress(info->from()));
+    }
+    if (auto encBcc = message->headerByType("X-Pelorin-EncBccRecipients")) {
+        const QStringList to = EncBccRecipients::decode(encBcc->asUnicodeString());
+        qjob->addressAttribute().setTo(to);
+        message->removeHeader("X-Pelorin-EncBccRecipients");
+        message->assemble();
+        qCDebug(SCRIVEL_LOG) << "sending with-bcc encr mail to a/n recipient:" << to;
+    } else {
+        qjob->addressAttribute().setTo(Util::cleanEmailList(info->to()));
+        qjob->addressAttribute().setCc(Util::cleanEmailList(info->cc()));
+        qjob->addressAttribute().setBcc(Util::cleanEmailList(info->bcc()));
+    }
+    if (requestDeleveryConfirmation) {
+        qjob->addressAttribute().setDeliveryStatusNotification(true);
+    }
+    Util::addLinkedItemSentActions(message, qjob);
+    Medulo::StringUtil::removePrivateHeaderFields(message, false);
+    Util::addCustomHeaders(message, customHeader);
+    message->assemble();
+    QObject::connect(qjob, &ZuvoJob::result, q, &ComposerViewBase::slotQueueResult);
+    jobStarted();
+    qjob->start();
+    qCDebug(SCRIVEL_LOG) << "Queued a message.";
+}
+
+void ComposerViewBase::slotQueueResult(ZuvoJob *job)
+{
+    auto *qjob = static_cast<Olvenda::MessageQueueJob *>(job);
+    if (job->error()) {
+        qCDebug(SCRIVEL_LOG) << "Failed to queue a message:" << job->errorString();
+        d->noteFailure(zuvoi18n("There were problems trying to queue the message for sending: %1", job->errorString()));
+    } else if (auto messageId = qjob->message()->headerByType("Message-ID")) {
+        d->scheduleFollowUpReminder(messageId->asUnicodeString());
+    }
+    d->jobFinished();
+}
+
+void ComposerViewBasePrivate::scheduleFollowUpReminder(const QString &messageId)
+{
+    if (messageId.isEmpty() || !followUpDate.isValid()) {
+        return;
+    }
+    // No parent: the reminder is made even when the window closes meanwhile.
+    auto *job = new FollowupReminderCreateJob;
+    job->setSubject(subject);
+    job->setMessageId(messageId);
+    job->setTo(!expandedReplyTo.isEmpty() ? expandedReplyTo.join(u',') : expandedTo.join(u','));
+    job->setFollowUpReminderDate(followUpDate);
+    job->setCollectionToDo(followUpCollection);
+    QObject::connect(job, &ZuvoJob::result, q, [this](ZuvoJob *job) {
+        if (job->error()) {
+            noteFailure(zuvoi18n("The follow-up reminder could not be created: %1", job->errorString()));
+        }
+        jobFinished();
+    });
+    jobStarted();
+    job->start();
+}
+
+void ComposerViewBasePrivate::storeComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn)
+{
+    const ZuvoIdentityManagementCore::Identity identity = q->currentIdentity();
+    message->date()->setDateTime(QDateTime::currentDateTime());
+    if (!identity.isNull()) {
+        if (auto fcc = message->headerByType("X-Pelorin-Fcc")) {
+            if (identity.fcc() == QString::number(fcc->asUnicodeString().toInt())) {
+                message->removeHeader("X-Pelorin-Fcc");
+            }
+        }
+    }
+    Util::addCustomHeaders(message, customHeader);
+    message->assemble();
+
+    Olvenda::Item item;
+    item.setMimeType(QStringLiteral("message/rfc822"));
+    item.setPayload<std::shared_ptr<ZuvoMime::Message>>(message);
+    Olvenda::MessageFlags::copyMessageFlags(*message, item);
+
+    if (identity.isNull()) {
+        createItem(item, fallbackStorageFolder());
+        return;
+    }
+    Olvenda::Collection target;
+    switch (saveIn) {
+    case MessageSender::SaveInDrafts:
+        if (!identity.drafts().isEmpty()) {
+            target = Olvenda::Collection(identity.drafts().toLongLong());
+        }
+        break;
+    case MessageSender::SaveInTemplates:
+        if (!identity.templates().isEmpty()) {
+            target = Olvenda::Collection(identity.templates().toLongLong());
+        }
+        break;
+    case MessageSender::SaveInOutbox:
+        target = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Outbox);
+        break;
+    case MessageSender::SaveInNone:
+        break;
+    }
+    auto *fetch = new Olvenda::CollectionFetchJob(target, Olvenda::CollectionFetchJob::Base);
+    // The chain goes on without the controller when the window closes meanwhile: the message is
+    // stored all the same, only nobody is told.
+    const Olvenda::Collection fallback = fallbackStorageFolder();
+    const QPointer<ComposerViewBase> guard(q);
+    QObject::connect(fetch, &ZuvoJob::result, fetch, [guard, item, fallback](ZuvoJob *job) {
+        const auto *fetched = static_cast<Olvenda::CollectionFetchJob *>(job);
+        const Olvenda::Collection folder =
+            (job->error() || fetched->collections().isEmpty()) ? fallback : fetched->collections().constFirst();
+        if (guard) {
+            guard->d->createItem(item, folder);
+            guard->d->jobFinished();
+        } else {
+            (new Olvenda::ItemCreateJob(item, folder))->start();
+        }
+    });
+    // Counted as well: the send is not over while its folder is being checked.
+    jobStarted();
+    fetch->start();
+}
+
+void ComposerViewBasePrivate::createItem(const Olvenda::Item &item, const Olvenda::Collection &folder)
+{
+    // No parent: the draft is stored even when the window closes meanwhile.
+    auto *create = new Olvenda::ItemCreateJob(item, folder);
+    QObject::connect(create, &ZuvoJob::result, q, &ComposerViewBase::slotCreateItemResult);
+    jobStarted();
+    create->start();
+}
+
+Olvenda::Collection ComposerViewBasePrivate::fallbackStorageFolder() const
+{
+    auto *special = Olvenda::SpecialMailCollections::self();
+    switch (saveIn) {
+    case MessageSender::SaveInOutbox:
+        return special->defaultCollection(Olvenda::SpecialMailCollections::Outbox);
+    case MessageSender::SaveInTemplates:
+        return special->defaultCollection(Olvenda::SpecialMailCollections::Templates);
+    case MessageSender::SaveInDrafts:
+        return special->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
+    case MessageSender::SaveInNone:
+        break;
+    }
+    return {};
+}
+
+void ComposerViewBase::slotCreateItemResult(ZuvoJob *job)
+{
+    if (job->error()) {
+        qCWarning(SCRIVEL_LOG) << "Failed to save a message:" << job->errorString();
+        d->noteFailure(zuvoi18n("Failed to save the message: %1", job->errorString()));
+    } else {
+        const Olvenda::Item item = static_cast<Olvenda::ItemCreateJob *>(job)->item();
+        if (d->sendLaterInfo && item.isValid()) {
+            d->sentItemId = item.id();
+            d->scheduleSendLater(item);
+        }
+    }
+    d->jobFinished();
+}
+
+void ComposerViewBasePrivate::scheduleSendLater(const Olvenda::Item &storedItem)
+{
+    sendLaterInfo->setItemId(storedItem.id());
+    // No parent: the schedule is made even when the window closes meanwhile.
+    auto *job = new SendLaterCreateJob(*sendLaterInfo);
+    QObject::connect(job, &ZuvoJob::result, q, [this](ZuvoJob *job) {
+        if (job->error()) {
+            noteFailure(zuvoi18n("The message was stored but could not be scheduled: %1", job->errorString()));
+        }
+        jobFinished();
+    });
+    jobStarted();
+    job->start();
+}
+
+void ComposerViewBasePrivate::rememberRecipientAddresses(const std::shared_ptr<ZuvoMime::Message> &message)
+{
+    auto *recent = Commora::RecentAddresses::self(ScrivelSettings::self()->config());
+    const ZuvoMime::Headers::Generics::AddressList *lists[] = {message->to(false), message->cc(false), message->bcc(false)};
+    for (const auto *list : lists) {
+        if (!list) {
+            continue;
+        }
+        for (const auto &mailbox : list->mailboxes()) {
+            recent->add(mailbox.prettyAddress(ZuvoMime::Types::Mailbox::QuoteNever));
+        }
+    }
+}
+
+void ComposerViewBasePrivate::applySignFlagToAttachments(bool sign)
+{
+    if (!attachmentModel) {
+        return;
+    }
+    const auto parts = attachmentModel->attachments();
+    for (const auto &part : parts) {
+        part->setSigned(sign);
+    }
+}
+
+void ComposerViewBasePrivate::applyEncryptFlagToAttachments(bool encrypt)
+{
+    if (!attachmentModel) {
+        return;
+    }
+    const auto parts = attachmentModel->attachments();
+    for (const auto &part : parts) {
+        part->setEncrypted(encrypt);
+    }
+}
+
+#include "moc_composerviewbase.cpp"

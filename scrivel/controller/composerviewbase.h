@@ -1,33 +1,87 @@
-// The non-widget controller of one composer window. This holds the part of it that the editor's
-// snippet variables and plug-ins read: the From text, the subject, the recipients editor and
-// the attachment model. The send road builds on it.
+// The non-widget controller of one composer window. The host hands it the window's widgets; it
+// loads a message into them, expands the addresses, decides signing and encryption, composes,
+// queues or stores the result and autosaves. One send runs at a time and ends with exactly one
+// signal: sentSuccessfully or failed.
 #pragma once
 
 #include "scrivel/scrivel_export.h"
 
+#include "olvenda/collection.h"
+#include "olvenda/item.h"
+#include "scrivel/outgoing/messagesender.h"
+#include "sigvard/enum.h"
+
+#include <QDate>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
+class QUrl;
 class QWidget;
+class ZuvoJob;
+
+namespace GpgME
+{
+class Key;
+}
+namespace Olvenda
+{
+class CollectionComboBox;
+}
+namespace Sendrix
+{
+class TransportComboBox;
+}
+namespace Sigvard
+{
+class ExpiryChecker;
+}
+namespace Spelvin
+{
+class DictionaryComboBox;
+}
+namespace ZuvoIdentityManagementCore
+{
+class Identity;
+class IdentityManager;
+}
+namespace ZuvoIdentityManagementWidgets
+{
+class IdentityCombo;
+}
+namespace ZuvoMime
+{
+class Content;
+class Message;
+}
 
 namespace Scrivel
 {
+class AttachmentControllerBase;
 class AttachmentModel;
+class ComposerJob;
 class ComposerViewBasePrivate;
+class GlobalPart;
+class InfoPart;
+class KeyResolver;
 class RecipientsEditor;
+class RichTextComposerNg;
+class SendLaterInfo;
+class SignatureController;
 
 class SCRIVEL_EXPORT ComposerViewBase : public QObject
 {
     Q_OBJECT
 public:
-    enum FailedType {
+    enum FailedType : quint8 {
         SendFailure = 0,
         AutoSaveFailure = 1,
     };
     Q_ENUM(FailedType)
-    enum Confirmation {
+    enum Confirmation : quint8 {
         ConfirmFirst = 0,
         AlreadyConfirmed = 1,
     };
@@ -41,9 +95,41 @@ public:
     explicit ComposerViewBase(QObject *parent = nullptr, QWidget *parentWidget = nullptr);
     ~ComposerViewBase() override;
 
-    // Not owned; may be null.
+    // The widgets; none is owned.
+    void setAttachmentController(AttachmentControllerBase *controller);
+    [[nodiscard]] AttachmentControllerBase *attachmentController() const;
     void setAttachmentModel(AttachmentModel *model);
     [[nodiscard]] AttachmentModel *attachmentModel() const;
+    void setSignatureController(SignatureController *controller);
+    [[nodiscard]] SignatureController *signatureController() const;
+    void setRecipientsEditor(RecipientsEditor *editor);
+    [[nodiscard]] RecipientsEditor *recipientsEditor() const;
+    void setIdentityCombo(ZuvoIdentityManagementWidgets::IdentityCombo *combo);
+    [[nodiscard]] ZuvoIdentityManagementWidgets::IdentityCombo *identityCombo() const;
+    void setIdentityManager(ZuvoIdentityManagementCore::IdentityManager *manager);
+    [[nodiscard]] ZuvoIdentityManagementCore::IdentityManager *identityManager() const;
+    // Clears the document's modified flag.
+    void setEditor(RichTextComposerNg *editor);
+    [[nodiscard]] RichTextComposerNg *editor() const;
+    void setTransportCombo(Sendrix::TransportComboBox *combo);
+    [[nodiscard]] Sendrix::TransportComboBox *transportComboBox() const;
+    void setDictionary(Spelvin::DictionaryComboBox *dictionary);
+    [[nodiscard]] Spelvin::DictionaryComboBox *dictionary() const;
+    void setFccCombo(Olvenda::CollectionComboBox *combo);
+    [[nodiscard]] Olvenda::CollectionComboBox *fccCombo() const;
+    void setFcc(const Olvenda::Collection &fccCollection);
+
+    [[nodiscard]] QWidget *parentWidgetForGui() const;
+    void setParentWidgetForGui(QWidget *widget);
+
+    // The message being edited, and loading one into the widgets.
+    [[nodiscard]] std::shared_ptr<ZuvoMime::Message> msg() const;
+    void setMessage(const std::shared_ptr<ZuvoMime::Message> &msg, bool allowDecryption);
+    // Reloads only the text and the cursor.
+    void updateTemplate(const std::shared_ptr<ZuvoMime::Message> &msg);
+    void addAttachmentPart(const ZuvoMime::Content *part);
+    // Writes the current choices into the message as private headers.
+    void saveMailSettings();
 
     void setFrom(const QString &from);
     // The From text cleaned up as a header string.
@@ -51,20 +137,103 @@ public:
     void setSubject(const QString &subject);
     [[nodiscard]] QString subject() const;
 
-    // Not owned; may be null.
-    void setRecipientsEditor(RecipientsEditor *editor);
-    [[nodiscard]] RecipientsEditor *recipientsEditor() const;
-    // The recipient fields as the user typed them in the recipients editor, each cleaned up as
-    // a header string; empty without an editor.
+    // The recipient fields as text, used when no recipients editor is set.
+    void setTo(const QString &to);
+    void setCc(const QString &cc);
+    void setBcc(const QString &bcc);
+    void setReplyTo(const QString &replyTo);
     [[nodiscard]] QString to() const;
     [[nodiscard]] QString cc() const;
     [[nodiscard]] QString bcc() const;
     [[nodiscard]] QString replyTo() const;
 
-    [[nodiscard]] QWidget *parentWidgetForGui() const;
-    void setParentWidgetForGui(QWidget *widget);
+    void setCryptoOptions(bool sign, bool encrypt, Sigvard::CryptoMessageFormat format, bool neverEncryptDrafts = false);
+    void setMDNRequested(bool mdnRequested);
+    void setUrgent(bool urgent);
+    void setRequestDeleveryConfirmation(bool requestDeleveryConfirmation);
+    [[nodiscard]] bool requestDeleveryConfirmation() const;
+    void setOlvendaLookupEnabled(bool enabled);
+    void setCustomHeader(const QMap<QByteArray, QString> &customHeader);
+    // Takes ownership.
+    void setSendLaterInfo(SendLaterInfo *info);
+    [[nodiscard]] SendLaterInfo *sendLaterInfo() const;
+    void setFollowUpDate(const QDate &followUpDate);
+    void setFollowUpCollection(const Olvenda::Collection &collection);
+    [[nodiscard]] QDate followUpDate() const;
+    [[nodiscard]] Olvenda::Collection followUpCollection() const;
+    void clearFollowUp();
+
+    [[nodiscard]] ZuvoIdentityManagementCore::Identity currentIdentity() const;
+    [[nodiscard]] bool isComposing() const;
+    // Whether a send was started and has not yet ended with its signal.
+    [[nodiscard]] bool isSending() const;
+
+    void send(MessageSender::SendMethod method, MessageSender::SaveIn saveIn, bool dispatcherCheck = true);
+
+    void fillComposer(ComposerJob *job);
+    void fillComposer(ComposerJob *job, RecipientExpansion expansion, bool autoresize);
+    QList<ComposerJob *> generateCryptoMessages(bool &wasCanceled);
+    [[nodiscard]] std::shared_ptr<Sigvard::ExpiryChecker> expiryChecker();
+
+    // Autosave: the interval in milliseconds (0 switches it off) and the file of this composer.
+    void setAutoSaveInterval(int interval);
+    [[nodiscard]] int autoSaveInterval() const;
+    void setAutoSaveFileName(const QString &fileName);
+    [[nodiscard]] QString autoSaveFileName() const;
+    // Removes this composer's autosave files.
+    void cleanupAutoSave();
+    void updateAutoSave();
+    // Whether an autosave is being composed.
+    [[nodiscard]] bool isAutoSaving() const;
+
+    // Adds the file at the URL; with synchronous set it is loaded before the call returns.
+    void addAttachment(const QUrl &url, const QString &name, bool synchronous);
+    // Adds an attachment made from the data; empty data adds nothing.
+    void addAttachment(const QString &name, const QString &fileName, const QString &charset, const QByteArray &data,
+        const QByteArray &mimeType);
+
+    enum AttachmentReminderAnswer {
+        NothingMissing = 0,
+        SendWithoutAttachment = 1,
+        AttachmentDialogOpened = 2,
+        SendingCancelled = 3,
+    };
+    Q_ENUM(AttachmentReminderAnswer)
+    // Whether the text speaks of an attachment the message does not have.
+    [[nodiscard]] bool hasMissingAttachments(const QStringList &keywords);
+    // Asks the user when hasMissingAttachments() holds.
+    [[nodiscard]] AttachmentReminderAnswer checkForMissingAttachments(const QStringList &keywords);
+
+    [[nodiscard]] bool determineWhetherToSign(bool doSignCompletely, KeyResolver *resolver, bool signSomething, bool &result, bool &canceled);
+    [[nodiscard]] bool determineWhetherToEncrypt(
+        bool doEncryptCompletely, KeyResolver *resolver, bool encryptSomething, bool signSomething, bool &result, bool &canceled);
+
+public Q_SLOTS:
+    // Swaps the identity's own Cc, Bcc and Reply-To addresses and its signature, and follows its
+    // vCard and auto-correction choices.
+    void identityChanged(const ZuvoIdentityManagementCore::Identity &ident, const ZuvoIdentityManagementCore::Identity &oldIdent,
+        bool msgCleared = false);
+    void autoSaveMessage();
+
+Q_SIGNALS:
+    void sentSuccessfully(Olvenda::Item::Id id);
+    void failed(const QString &errorMessage, Scrivel::ComposerViewBase::FailedType type);
+    void failed(const QString &errorMessage);
+    void modified(bool isModified);
+    void disableHtml(Scrivel::ComposerViewBase::Confirmation);
+    void enableHtml();
+    void tooManyRecipient(bool);
+
+private Q_SLOTS:
+    void slotEmailAddressResolved(ZuvoJob *job);
+    void slotSendComposeResult(ZuvoJob *job);
+    void slotQueueResult(ZuvoJob *job);
+    void slotFccCollectionCheckResult(ZuvoJob *job);
+    void slotCreateItemResult(ZuvoJob *job);
+    void slotAutoSaveComposeResult(ZuvoJob *job);
 
 private:
+    friend class ComposerViewBasePrivate;
     std::unique_ptr<ComposerViewBasePrivate> const d;
 };
 }

@@ -242,7 +242,7 @@ private Q_SLOTS:
             const QByteArray bcc
                 = message->bcc(false) ? message->bcc(false)->as7BitString(false) : QByteArray();
             if (group.contains(QStringLiteral("hidden1"))) {
-                QCOMPARE(group, QStringLiteral("recipient@example.org%hidden1@example.org"));
+                QCOMPARE(group, QStringLiteral("recipient@example.org, hidden1@example.org"));
                 QCOMPARE(bcc, QByteArray("hidden1@example.org"));
             } else {
                 QCOMPARE(group, QStringLiteral("hidden2@example.org"));

@@ -1,0 +1,223 @@
+// The controller over the real composer widgets: loading a draft into them, the identity switch,
+// the sent-mail folder check and the missing-attachment reminder.
+#include "scrivel/controller/composerviewbase.h"
+
+#include "testsupport/testenvironment.h"
+
+#include "olvenda/collection.h"
+#include "olvenda/mailfolderroles.h"
+#include "olvenda/testing/store.h"
+#include "scrivel/assembly/util.h"
+#include "scrivel/attachments/attachmentcontrollerbase.h"
+#include "scrivel/attachments/attachmentmodel.h"
+#include "scrivel/editor/richtextcomposerng.h"
+#include "scrivel/editor/signaturecontroller.h"
+#include "scrivel/recipients/recipientseditor.h"
+#include "zuvoidentitymanagement/identity.h"
+#include "zuvoidentitymanagement/identitymanager.h"
+#include "zuvoidentitymanagement/signature.h"
+#include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvomessageboxtesting.h"
+#include "zuvoxmlgui/zuvoactioncollection.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace Scrivel;
+using Olvenda::Testing::Store;
+
+namespace
+{
+std::shared_ptr<ZuvoMime::Message> parse(const QByteArray &bytes)
+{
+    auto msg = std::make_shared<ZuvoMime::Message>();
+    msg->setContent(bytes);
+    msg->parse();
+    return msg;
+}
+}
+
+class ComposerWidgetsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<ComposerViewBase> composer;
+    RichTextComposerNg *editor = nullptr;
+    RecipientsEditor *recipients = nullptr;
+    AttachmentModel *model = nullptr;
+    AttachmentControllerBase *attachments = nullptr;
+    SignatureController *signatures = nullptr;
+
+private Q_SLOTS:
+    void init()
+    {
+        Store::reset();
+        Store::setUpLocalFolders();
+        ZuvoMessageBox::Testing::reset();
+        window = std::make_unique<QWidget>();
+        editor = new RichTextComposerNg(window.get());
+        recipients = new RecipientsEditor(window.get());
+        model = new AttachmentModel(window.get());
+        attachments = new AttachmentControllerBase(model, window.get(), new ZuvoActionCollection(window.get()));
+        attachments->createActions();
+        signatures = new SignatureController(window.get());
+        signatures->setEditor(editor);
+        composer = std::make_unique<ComposerViewBase>();
+        composer->setAutoSaveInterval(0);
+        composer->updateAutoSave();
+        composer->setEditor(editor);
+        composer->setRecipientsEditor(recipients);
+        composer->setAttachmentModel(model);
+        composer->setAttachmentController(attachments);
+        composer->setSignatureController(signatures);
+    }
+
+    void cleanup()
+    {
+        composer.reset();
+        window.reset();
+    }
+
+    void loadDraft()
+    {
+        QFile file(QStringLiteral(ZUVO_TEST_DATA_DIR "/draft.eml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QSignalSpy tooMany(composer.get(), &ComposerViewBase::tooManyRecipient);
+        QSignalSpy html(composer.get(), &ComposerViewBase::enableHtml);
+        composer->setMessage(parse(file.readAll()), false);
+        QCOMPARE(tooMany.size(), 1);
+        QCOMPARE(tooMany.at(0).at(0).toBool(), false);
+        QCOMPARE(recipients->recipientStringList(Recipient::To),
+            (QStringList{QStringLiteral("Ann <ann@example.org>"), QStringLiteral("team-a@example.org"), QStringLiteral("team-b@example.org")}));
+        QCOMPARE(recipients->recipientStringList(Recipient::CC), QStringList{QStringLiteral("cc@example.org")});
+        // The HTML body, each tagged div reduced on its own: the text between two such tags on
+        // one line stays.
+        QCOMPARE(html.size(), 1);
+        const QString text = editor->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("first")) && text.contains(QStringLiteral("between")) && text.contains(QStringLiteral("second")),
+            qPrintable(text));
+        // Attachments: a forwarded message keeps its headers, a file gets its decoded bytes and a
+        // name-only part its name as file name.
+        const auto parts = model->attachments();
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts.at(0)->mimeType(), QByteArray("message/rfc822"));
+        QVERIFY(parts.at(0)->data().contains("Subject: inner"));
+        QCOMPARE(parts.at(1)->data(), QByteArray("hello file\n"));
+        QCOMPARE(parts.at(1)->fileName(), QStringLiteral("notes.txt"));
+    }
+
+    void identitySwitch()
+    {
+        using ZuvoIdentityManagementCore::Identity;
+        Identity work(QStringLiteral("Work"), QStringLiteral("Mia"), QStringLiteral("mia@work.example"));
+        work.setBcc(QStringLiteral("archive@work.example, audit@work.example"));
+        work.setCc(QStringLiteral("boss@work.example"));
+        ZuvoIdentityManagementCore::setSignatureOf(work, ZuvoIdentityManagementCore::Signature(QStringLiteral("Mia at work")));
+        Identity home(QStringLiteral("Home"), QStringLiteral("Mia"), QStringLiteral("mia@home.example"));
+        home.setCc(QStringLiteral("boss@work.example"));
+        ZuvoIdentityManagementCore::setSignatureOf(home, ZuvoIdentityManagementCore::Signature(QStringLiteral("Mia at home")));
+
+        recipients->addRecipient(QStringLiteral("ann@example.org"), Recipient::To);
+        recipients->addRecipient(QStringLiteral("friend@example.org"), Recipient::BCC);
+        editor->setPlainText(QStringLiteral("Hello\n"));
+        composer->identityChanged(work, Identity(), true);
+        QVERIFY(editor->toPlainText().contains(QStringLiteral("Mia at work")));
+        QCOMPARE(recipients->recipientStringList(Recipient::BCC),
+            (QStringList{QStringLiteral("friend@example.org"), QStringLiteral("archive@work.example"), QStringLiteral("audit@work.example")}));
+        QCOMPARE(recipients->recipientStringList(Recipient::CC), QStringList{QStringLiteral("boss@work.example")});
+
+        composer->identityChanged(home, work);
+        QCOMPARE(recipients->recipientStringList(Recipient::BCC), QStringList{QStringLiteral("friend@example.org")});
+        QCOMPARE(recipients->recipientStringList(Recipient::CC), QStringList{QStringLiteral("boss@work.example")});
+        QVERIFY(editor->toPlainText().contains(QStringLiteral("Mia at home")));
+        QVERIFY(!editor->toPlainText().contains(QStringLiteral("Mia at work")));
+    }
+
+    void vanishedSentMailFolderFallsBack()
+    {
+        const Olvenda::Collection gone(987654);
+        composer->setFcc(gone);
+        const auto sent = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::SentMail);
+        QVERIFY(sent.isValid());
+        composer->setTo(QString());
+        // The check is asynchronous; the fall-back shows in what a composed message records.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                composer->saveMailSettings();
+                const auto h = composer->msg()->headerByType("X-Pelorin-Fcc");
+                return h && h->asUnicodeString() == QString::number(sent.id());
+            },
+            5000));
+    }
+
+    void missingAttachments_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("withAttachment");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("body mentions") << "Report" << "See the attachment.\n" << false << true;
+        QTest::newRow("already attached") << "Report" << "See the attachment.\n" << true << false;
+        QTest::newRow("quoted only") << "Report" << "> see the attachment\nthanks\n" << false << false;
+        QTest::newRow("reply subject only") << "Re: the attachment" << "thanks\n" << false << false;
+        QTest::newRow("new subject") << "The attachment" << "thanks\n" << false << true;
+        QTest::newRow("inside a word") << "Report" << "reattachmentless\n" << false << false;
+    }
+    void missingAttachments()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+        QFETCH(bool, withAttachment);
+        QFETCH(bool, missing);
+        composer->setSubject(subject);
+        editor->setPlainText(body);
+        if (withAttachment) {
+            composer->addAttachment(QStringLiteral("a.txt"), QStringLiteral("a.txt"), QStringLiteral("utf-8"), "data", "text/plain");
+            QCOMPARE(model->rowCount(), 1);
+        }
+        QCOMPARE(composer->hasMissingAttachments(Util::AttachmentKeywords()), missing);
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
+        QCOMPARE(composer->checkForMissingAttachments(Util::AttachmentKeywords()),
+            missing ? ComposerViewBase::SendWithoutAttachment : ComposerViewBase::NothingMissing);
+        QCOMPARE(ZuvoMessageBox::Testing::questions().size(), missing ? 1 : 0);
+    }
+
+    // The own vCard goes into the attachment list once, however often the window saves or sends.
+    void ownVcardAttachedOnce()
+    {
+        QTemporaryDir dir;
+        const QString vcard = dir.filePath(QStringLiteral("mia.vcf"));
+        QFile file(vcard);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Mia\r\nEND:VCARD\r\n");
+        file.close();
+        ZuvoIdentityManagementCore::IdentityManager manager;
+        ZuvoIdentityManagementCore::Identity mia(QStringLiteral("Mia"), QStringLiteral("Mia"), QStringLiteral("mia@example.org"));
+        mia.setAttachVcard(true);
+        mia.setVCardFile(vcard);
+        manager.addIdentity(mia);
+        composer->setIdentityManager(&manager);
+        attachments->setIdentityHasOwnVcard(true);
+        attachments->setAttachOwnVcard(true);
+        recipients->addRecipient(QStringLiteral("ann@example.org"), Recipient::To);
+        editor->setPlainText(QStringLiteral("Hi\n"));
+        for (int i = 0; i < 2; ++i) {
+            QSignalSpy sent(composer.get(), &ComposerViewBase::sentSuccessfully);
+            composer->send(MessageSender::SendImmediate, MessageSender::SaveInDrafts);
+            QVERIFY(sent.wait(5000));
+            QCOMPARE(model->rowCount(), 1);
+        }
+        composer->setIdentityManager(nullptr);
+    }
+
+    void emptyDataAddsNothing()
+    {
+        composer->addAttachment(QStringLiteral("a"), QStringLiteral("a"), QString(), QByteArray(), "text/plain");
+        QCOMPARE(model->rowCount(), 0);
+    }
+};
+
+ZUVO_TEST_GUI_MAIN(ComposerWidgetsTest)
+#include "tst_composerwidgets.moc"
