@@ -1,16 +1,21 @@
 // Judges a screenshot of the example host: it must be a picture of some size whose pixels are
-// not all one colour, with enough of them differing from the background to hold text.
+// not all one colour, with enough of them differing from the background to hold text. Given a
+// region (x y width height) as well, it also counts the lines of text inside it: a message list
+// must show several painted rows there.
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QRect>
+
+#include <cstdlib>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: checkscreenshot FILE.png" << Qt::endl;
+    if (argc != 2 && argc != 6) {
+        err << "usage: checkscreenshot FILE.png [X Y WIDTH HEIGHT]" << Qt::endl;
         return 2;
     }
     const QImage image(QString::fromLocal8Bit(argv[1]));
@@ -39,5 +44,31 @@ int main(int argc, char *argv[])
     }
     QTextStream(stdout) << counts.size() << " colours, " << drawn << " of " << total
                         << " pixels drawn" << Qt::endl;
+    if (argc == 6) {
+        const QRect region = QRect(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]))
+                                 .intersected(image.rect());
+        // Text is dark on the list's light row backgrounds: a band of pixel lines holding dark
+        // pixels is one painted row.
+        int bands = 0;
+        bool inBand = false;
+        for (int y = region.top(); y <= region.bottom(); ++y) {
+            int ink = 0;
+            for (int x = region.left(); x <= region.right(); ++x) {
+                if (qGray(image.pixel(x, y)) < 110) {
+                    ++ink;
+                }
+            }
+            const bool inked = ink >= 3;
+            if (inked && !inBand) {
+                ++bands;
+            }
+            inBand = inked;
+        }
+        if (bands < 5) {
+            err << "the list shows " << bands << " painted rows" << Qt::endl;
+            return 1;
+        }
+        QTextStream(stdout) << bands << " painted rows in the list" << Qt::endl;
+    }
     return 0;
 }

@@ -2,6 +2,9 @@
 // --html FILE, writes the HTML page the viewer would show for it to that file. With --view it
 // opens the viewer widget on the message; with --screenshot FILE it renders the message in the
 // viewer offscreen, saves a picture of it once the page has loaded and prints the page's text.
+// With --mbox FILE or --maildir DIR it imports that mail into a store of its own and shows the
+// folder in the message list beside the viewer; --screenshot then saves a picture of the window
+// once the first message is shown.
 #include "arborel/alternativemessagepart.h"
 #include "arborel/messagepart.h"
 #include "arborel/objecttreeparser.h"
@@ -22,6 +25,8 @@
 #include "arborel/nodehelper.h"
 
 #include "zuvomime/message.h"
+
+#include "folderview.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -110,6 +115,10 @@ int main(int argc, char *argv[])
     options.addOption({ QStringLiteral("html"), QStringLiteral("Write the page to FILE."),
         QStringLiteral("FILE") });
     options.addOption({ QStringLiteral("view"), QStringLiteral("Show the message in the viewer.") });
+    options.addOption({ QStringLiteral("mbox"), QStringLiteral("Show the messages of the mbox FILE."),
+        QStringLiteral("FILE") });
+    options.addOption({ QStringLiteral("maildir"),
+        QStringLiteral("Show the messages of the Maildir folder DIR."), QStringLiteral("DIR") });
     options.addOption({ QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the message as the viewer shows it to FILE."),
         QStringLiteral("FILE") });
@@ -124,13 +133,24 @@ int main(int argc, char *argv[])
     }
     const bool view = options.isSet(QStringLiteral("view"));
     const bool screenshot = options.isSet(QStringLiteral("screenshot"));
-    if ((!view || screenshot) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    const QString folderPath = options.isSet(QStringLiteral("mbox"))
+        ? options.value(QStringLiteral("mbox"))
+        : options.value(QStringLiteral("maildir"));
+    const bool folder = !folderPath.isEmpty();
+    if ((!(view || folder) || screenshot) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    if (view || screenshot) {
+    if (view || screenshot || folder) {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
+    if (folder) {
+        useTemporaryStore();
+    }
     QApplication app(argc, argv);
+    if (folder) {
+        return showFolder(app, folderPath,
+            screenshot ? options.value(QStringLiteral("screenshot")) : QString());
+    }
     options.addPositionalArgument(
         QStringLiteral("message"), QStringLiteral("The message file (.eml)."));
     options.process(app);

@@ -1,0 +1,65 @@
+// Private part of the list view (not part of the API).
+#pragma once
+
+#include "delegate.h"
+#include "view.h"
+#include "viewmodeladapter.h"
+
+#include <QPointer>
+#include <QRubberBand>
+#include <QTimer>
+
+class QGesture;
+class QGestureEvent;
+class QTapGesture;
+class QTapAndHoldGesture;
+
+namespace Rostrel
+{
+namespace Core
+{
+class ViewPrivate
+{
+public:
+    ViewPrivate(View *owner, Widget *parent)
+        : q(owner)
+        , mWidget(parent)
+        , mModelViewAdapter(new ViewModelAdapter(owner))
+        , mDelegate(new Delegate(owner))
+    {
+    }
+
+    void expandFullThread(const QModelIndex &index);
+    void onPressed(QMouseEvent *e);
+    void gestureEvent(QGestureEvent *e);
+    void tapTriggered(QTapGesture *tap);
+    void tapAndHoldTriggered(QTapAndHoldGesture *tap);
+    void twoFingerTapTriggered(QGesture *tap);
+    [[nodiscard]] QString toolTipHtml(Item *item) const;
+    void growOrShrinkExistingSelection(const QModelIndex &newSelectedIndex, bool movingUp);
+
+    View *const q;
+    Widget *const mWidget;
+    ViewModelAdapter *mModelViewAdapter;
+    Model *mModel = nullptr;
+    Delegate *mDelegate;
+    const Aggregation *mAggregation = nullptr;
+    Theme *mTheme = nullptr;
+    bool mNeedToApplyThemeColumns = false;
+    Item *mLastCurrentItem = nullptr;
+    QPoint mMousePressPosition;
+    bool mSaveThemeColumnStateOnSectionResize = true;
+    QTimer *mSaveThemeColumnStateTimer = nullptr;
+    QTimer *mApplyThemeColumnsTimer = nullptr;
+    int mLastViewportWidth = -1;
+    bool mIgnoreUpdateGeometries = false;
+
+    bool mIsTouchEvent = false;
+    bool mMousePressed = false;
+    Qt::MouseEventSource mMouseEventSource = Qt::MouseEventNotSynthesized;
+    bool mTapAndHoldActive = false;
+    QRubberBand *mRubberBand = nullptr;
+    Qt::GestureType mTwoFingerTap = Qt::CustomGesture;
+};
+}
+}
