@@ -63,6 +63,7 @@ public:
     // Ids of the manager's sets this dialog has copied, so sets another dialog commits meanwhile
     // can be told apart from the ones deleted here.
     QSet<QString> mSeenManagerIds;
+    bool mCommitting = false;
 };
 }
 
@@ -196,7 +197,7 @@ void ConfigureAggregationsDialogPrivate::copyNewAggregationsIntoList()
     // Another dialog committed while this one is open: the sets it added are shown here too, so
     // OK here does not silently drop them.
     Manager *manager = Manager::instance();
-    if (!manager) {
+    if (!manager || mCommitting) {
         return;
     }
     for (const Aggregation *set : manager->aggregations()) {
@@ -443,6 +444,7 @@ void ConfigureAggregationsDialogPrivate::slotAcceptSets()
         storeEditedSet();
         copyNewAggregationsIntoList();
         mSetEditor->showAggregation(nullptr);
+        mCommitting = true;
         manager->removeAllAggregations();
         for (int i = 0; i < mSetList->count(); ++i) {
             AggregationListWidgetItem *item = aggregationItem(mSetList->item(i));
