@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Rostrel::Core;
 using namespace Rostrel::Utils;
 namespace Box = ZuvoMessageBox;
@@ -320,7 +322,8 @@ private Q_SLOTS:
     void hostileImport()
     {
         QTemporaryDir dir;
-        const QString good = makeSet(QStringLiteral("Good"))->saveToString();
+        const QString good
+            = std::unique_ptr<Aggregation>(makeSet(QStringLiteral("Good")))->saveToString();
         // A huge count over two real entries, one of them damaged; the walk must not follow the
         // count.
         const QString path = writeFile(dir.filePath(QStringLiteral("bad.cfg")),
