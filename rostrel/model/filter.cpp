@@ -183,7 +183,6 @@ void Filter::runQuery(const QString &queryText, bool split)
     }
 }
 
-#ifdef ROSTREL_FILTER_SEARCH_LINE
 void Filter::setSearchLineCommand(const SearchLineCommand &command)
 {
     mMatchingItemIds.clear();
@@ -376,7 +375,6 @@ QList<SearchLineCommand::SearchLineInfo> Filter::searchLineCommands() const
     infos << parsed.searchLineInfo();
     return infos;
 }
-#endif
 
 int Filter::currentOptions() const
 {

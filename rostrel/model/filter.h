@@ -9,10 +9,7 @@
 #include <olvenda/messagestatus.h>
 #include <zuvoconfig/zuvosharedconfig.h>
 
-#if __has_include("rostrel/search/searchlinecommand.h")
 #include "rostrel/search/searchlinecommand.h"
-#define ROSTREL_FILTER_SEARCH_LINE 1
-#endif
 
 #include <QDebug>
 #include <QObject>
@@ -68,13 +65,11 @@ public:
     void setCurrentFolder(const Olvenda::Collection &folder);
     [[nodiscard]] Olvenda::Collection currentFolder() const;
     [[nodiscard]] QStringList searchTerms() const;
-#ifdef ROSTREL_FILTER_SEARCH_LINE
     // Runs one full-text search for all text items of the command and emits finished, unless the
     // command is empty.
     void setSearchLineCommand(const SearchLineCommand &command);
     // The filter as search-line items: the searched fields, the states, then the parsed text.
     [[nodiscard]] QList<SearchLineCommand::SearchLineInfo> searchLineCommands() const;
-#endif
 
     [[nodiscard]] QString identifier() const;
     void setIdentifier(const QString &newIdentifier);

@@ -342,6 +342,11 @@ QList<Olvenda::MessageStatus> Widget::currentFilterStatus() const
     return d->mFilter ? d->mFilter->status() : QList<Olvenda::MessageStatus>();
 }
 
+QList<SearchLineCommand::SearchLineInfo> Widget::searchLineCommands() const
+{
+    return d->mFilter ? d->mFilter->searchLineCommands() : QList<SearchLineCommand::SearchLineInfo>();
+}
+
 QString Widget::currentFilterSearchString() const
 {
     return d->mFilter ? d->mFilter->searchString() : QString();
@@ -408,7 +413,32 @@ void Widget::searchTimerFired()
         d->mQuickSearchLine->addCompletionItem(text);
     }
     d->mFilter->setCurrentFolder(d->mCurrentFolder);
-    d->mFilter->setSearchString(text, int(d->mQuickSearchLine->searchOptions()));
+    SearchLineCommand command;
+    command.parseSearchLineCommand(text);
+    if (command.hasOnlyOneLiteralCommand()) {
+        // A lone word searches the fields the search-against buttons name.
+        const int options = int(d->mQuickSearchLine->searchOptions());
+        d->mFilter->setCurrentOptions(options);
+        SearchLineCommand::SearchLineInfo info;
+        info.argument = command.searchLineInfo().constFirst().argument;
+        const QList<QPair<int, SearchLineCommand::SearchLineType>> order = {
+            {SearchMessageByButtons::SearchEveryWhere, SearchLineCommand::Literal},
+            {SearchMessageByButtons::SearchAgainstSubject, SearchLineCommand::Subject},
+            {SearchMessageByButtons::SearchAgainstBody, SearchLineCommand::Body},
+            {SearchMessageByButtons::SearchAgainstFrom, SearchLineCommand::From},
+            {SearchMessageByButtons::SearchAgainstBcc, SearchLineCommand::Bcc},
+            {SearchMessageByButtons::SearchAgainstCc, SearchLineCommand::Cc},
+            {SearchMessageByButtons::SearchAgainstTo, SearchLineCommand::To},
+        };
+        for (const auto &entry : order) {
+            if (options & entry.first) {
+                info.type = entry.second;
+                break;
+            }
+        }
+        command.setSearchLineInfo({info});
+    }
+    d->mFilter->setSearchLineCommand(command);
     if (d->mFilter->isEmpty()) {
         resetFilter();
         return;

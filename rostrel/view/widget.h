@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rostrel/model/modelviewinterface.h"
+#include "rostrel/search/searchlinecommand.h"
 #include "rostrel/rostrel_export.h"
 
 #include <olvenda/collection.h>
@@ -49,6 +50,7 @@ public:
     void setFilter(Filter *filter);
     [[nodiscard]] QList<Olvenda::MessageStatus> currentFilterStatus() const;
     [[nodiscard]] QString currentFilterSearchString() const;
+    [[nodiscard]] QList<SearchLineCommand::SearchLineInfo> searchLineCommands() const;
     [[nodiscard]] int currentOptions() const;
     void focusQuickSearch(const QString &selectedText);
     [[nodiscard]] bool searchEditHasFocus() const;

@@ -258,12 +258,8 @@ private Q_SLOTS:
         QVERIFY(fromGroup->isEmpty());
     }
 
-    // The search-line language comes with the quick search; without it these have nothing to run.
     void searchLineCommand()
     {
-#ifndef ROSTREL_FILTER_SEARCH_LINE
-        QSKIP("no search-line language in this build");
-#else
         const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
         Filter filter;
         QSignalSpy finished(&filter, &Filter::finished);
@@ -295,14 +291,10 @@ private Q_SLOTS:
         filter.setSearchLineCommand(onlyDate);
         QCOMPARE(EmailQuery::executedQueries().count(), before + 1);
         QCOMPARE(finished.count(), 2);
-#endif
     }
 
     void backToSearchLine()
     {
-#ifndef ROSTREL_FILTER_SEARCH_LINE
-        QSKIP("no search-line language in this build");
-#else
         Filter filter;
         filter.setSearchString(QStringLiteral("report"), Filter::SearchAgainstSubject | Filter::SearchAgainstCc | Filter::SearchAgainstTo);
         filter.setStatus({Olvenda::MessageStatus::statusImportant()});
@@ -315,7 +307,6 @@ private Q_SLOTS:
         Filter empty;
         empty.setCurrentOptions(Filter::SearchAgainstBody);
         QVERIFY(empty.searchLineCommands().isEmpty());
-#endif
     }
 
     void debugOutput()

@@ -27,10 +27,12 @@ int main(int argc, char *argv[])
     widget->show();
     QTest::qWaitForWindowExposed(widget);
 
+    // The folder size can be given as the first argument.
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     auto *storage = new FakeStorageModel();
     QList<FakeMail> mails;
-    mails.reserve(100000);
-    for (int i = 0; i < 100000; ++i) {
+    mails.reserve(count);
+    for (int i = 0; i < count; ++i) {
         FakeMail m;
         m.subject = i % 5 ? QStringLiteral("Re: Topic %1").arg(i / 5) : QStringLiteral("Topic %1").arg(i / 5);
         m.date = 1600000000 + i * 60;
@@ -49,7 +51,7 @@ int main(int argc, char *argv[])
     while (view->model()->isLoading()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    out << "fill of 100000 messages: " << fill.elapsed() << " ms" << Qt::endl;
+    out << "fill of " << count << " messages: " << fill.elapsed() << " ms" << Qt::endl;
     view->setAllThreadsExpanded(true);
     QCoreApplication::processEvents();
 
