@@ -181,10 +181,12 @@ void ModelInvariantRowMapperPrivate::runLazyUpdate()
     int n = 0;
     while (shiftHistory) {
         RowShiftRecord *oldest = shiftHistory->first();
-        while (!oldest->rowMap->isEmpty()) {
-            const auto it = oldest->rowMap->begin();
+        // One walk over the map: looking for its first entry again after every erase would scan
+        // the emptied buckets each time.
+        auto it = oldest->rowMap->begin();
+        while (it != oldest->rowMap->end()) {
             ModelInvariantIndex *invariant = it.value();
-            oldest->rowMap->erase(it);
+            it = oldest->rowMap->erase(it);
             if (!invariant) {
                 continue;
             }

@@ -194,3 +194,8 @@ void ThreadingCache::forgetItem(MessageItem *item)
         mLoadedItems.remove(item->itemId());
     }
 }
+
+void ThreadingCache::clearLoadedItems()
+{
+    mLoadedItems.clear();
+}

@@ -33,6 +33,8 @@ public:
     // (the item is returned only once that parent is registered). Untouched while disabled.
     [[nodiscard]] MessageItem *cachedParentOf(const MessageItem *item, qint64 &parentId) const;
     void forgetItem(MessageItem *item);
+    // Forgets every registered item, keeping the recorded parents: the tree they belonged to is gone.
+    void clearLoadedItems();
 
     // The file of a storage id, relative to the cache location: the id escaped to one safe name.
     [[nodiscard]] static QString cacheFileName(const QString &id);

@@ -1,6 +1,6 @@
 #include "filtersavedmanager.h"
 
-#include "rostrel/search/filter.h"
+#include "rostrel/model/filter.h"
 
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"

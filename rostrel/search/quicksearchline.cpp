@@ -1,6 +1,6 @@
 #include "quicksearchline.h"
 
-#include "rostrel/search/filter.h"
+#include "rostrel/model/filter.h"
 #include "rostrel/search/searchlinecommand.h"
 #include "rostrel/search/searchlinecommandwidget.h"
 #include "rostrel/search/searchlinestatus.h"

@@ -2,7 +2,7 @@
 
 #include "rostrel/model/rostrel_debug.h"
 #include "rostrel/search/configurefiltersdialog.h"
-#include "rostrel/search/filter.h"
+#include "rostrel/model/filter.h"
 #include "rostrel/search/filtersavedmanager.h"
 #include "rostrel/search/filtersavedmenu.h"
 #include "rostrel/search/searchlinecommand.h"

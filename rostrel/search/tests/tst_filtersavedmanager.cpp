@@ -1,5 +1,5 @@
 // The saved filter store over the application's main configuration file.
-#include "rostrel/search/filter.h"
+#include "rostrel/model/filter.h"
 #include "rostrel/search/filtersavedmanager.h"
 #include "testsupport/testenvironment.h"
 

@@ -1,6 +1,6 @@
 // The quick search bar and its search line, shown offscreen: texts, the lock, the history, the
 // command panel, saved filters and the state buttons' survival of short texts.
-#include "rostrel/search/filter.h"
+#include "rostrel/model/filter.h"
 #include "rostrel/search/filtersavedmanager.h"
 #include "rostrel/search/filtersavedmenu.h"
 #include "rostrel/search/quicksearchline.h"

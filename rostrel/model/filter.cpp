@@ -1,0 +1,500 @@
+#include "filter.h"
+
+#include "messageitem.h"
+#include "tagmanager.h"
+
+#include <olvenda/emailquery.h>
+#include <strux/converttext.h>
+#include <zuvoconfig/zuvoconfiggroup.h>
+#include <zuvocoreaddons/zuvorandom.h>
+
+#include <QMetaEnum>
+
+using namespace Rostrel::Core;
+
+namespace
+{
+int intEntry(const ZuvoConfigGroup &group, const QString &key)
+{
+    bool ok = false;
+    const int value = group.readEntry(key, QString()).toInt(&ok);
+    return ok ? value : 0;
+}
+}
+
+Filter::Filter(QObject *parent)
+    : QObject(parent)
+    , mIdentifier(ZuvoRandom::randomString(16))
+{
+}
+
+Filter::~Filter() = default;
+
+void Filter::generateRandomIdentifier()
+{
+    mIdentifier = ZuvoRandom::randomString(16);
+}
+
+bool Filter::match(const MessageItem *item) const
+{
+    for (const Olvenda::MessageStatus &status : mStatus) {
+        if (!(status & item->status())) {
+            return false;
+        }
+    }
+    if (!mSearchString.isEmpty() && !mMatchingItemIds.contains(item->itemId())) {
+        const bool everywhere = mOptions & SearchEveryWhere;
+        const bool found = (containsAllTerms(item->subject()) && (everywhere || (mOptions & SearchAgainstSubject)))
+            || (containsAllTerms(item->sender()) && (everywhere || (mOptions & SearchAgainstFrom)))
+            || (containsAllTerms(item->receiver()) && (everywhere || (mOptions & SearchAgainstTo)));
+        if (!found) {
+            return false;
+        }
+    }
+    // A full-text hit carries the chosen tags like every other match.
+    for (const QString &tag : mTagId) {
+        if (!item->findTag(tag)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Filter::containsAllTerms(const QString &text) const
+{
+    if (mSearchTerms.isEmpty()) {
+        return false;
+    }
+    const QString normalized = Strux::ConvertText::normalize(text);
+    for (const QString &term : mSearchTerms) {
+        if (!normalized.contains(Strux::ConvertText::normalize(term), Qt::CaseInsensitive)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Filter::isEmpty() const
+{
+    return mStatus.isEmpty() && mSearchString.isEmpty() && mTagId.isEmpty();
+}
+
+void Filter::clear()
+{
+    mStatus.clear();
+    mSearchString.clear();
+    mTagId.clear();
+    mMatchingItemIds.clear();
+    mSearchTerms.clear();
+}
+
+QList<Olvenda::MessageStatus> Filter::status() const
+{
+    return mStatus;
+}
+
+void Filter::setStatus(const QList<Olvenda::MessageStatus> &lst)
+{
+    mStatus = lst;
+}
+
+QStringList Filter::tagId() const
+{
+    return mTagId;
+}
+
+void Filter::setTagId(const QStringList &tagId)
+{
+    mTagId = tagId;
+}
+
+void Filter::addTagId(const QString &tagId)
+{
+    mTagId << tagId;
+}
+
+QString Filter::searchString() const
+{
+    return mSearchString;
+}
+
+void Filter::setSearchString(const QString &search, int options)
+{
+    const QString trimmed = search.trimmed();
+    if (trimmed == mSearchString && options == mOptions) {
+        return;
+    }
+    mOptions = options;
+    mSearchString = trimmed;
+    mMatchingItemIds.clear();
+    if (trimmed.isEmpty()) {
+        return;
+    }
+    QString queryText;
+    bool split = true;
+    if (mSearchString.size() >= 2 && mSearchString.startsWith(QLatin1Char('"')) && mSearchString.endsWith(QLatin1Char('"'))) {
+        queryText = mSearchString.mid(1, mSearchString.size() - 2);
+        mSearchTerms = QStringList{queryText};
+        split = false;
+    } else {
+        const QStringList parts = mSearchString.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList words;
+        for (const QString &part : parts) {
+            if (part.size() >= 3) {
+                words << part;
+            }
+        }
+        queryText = words.join(QLatin1Char(' '));
+        // Only short words: the full-text index has nothing for them, but the shown fields can
+        // still hold them.
+        mSearchTerms = words.isEmpty() ? parts : words;
+    }
+    if (!queryText.trimmed().isEmpty()) {
+        runQuery(queryText, split);
+    }
+    Q_EMIT finished();
+}
+
+void Filter::runQuery(const QString &queryText, bool split)
+{
+    Olvenda::Search::Vexa::EmailQuery query;
+    if (mOptions & SearchEveryWhere) {
+        query.matches(queryText);
+        query.setSplitSearchMatchString(split);
+    } else if (mOptions & SearchAgainstSubject) {
+        query.subjectMatches(queryText);
+    } else if (mOptions & SearchAgainstBody) {
+        query.bodyMatches(queryText);
+    } else if (mOptions & SearchAgainstFrom) {
+        query.setFrom(queryText);
+    } else if (mOptions & SearchAgainstBcc) {
+        query.setBcc(QStringList{queryText});
+    } else if (mOptions & SearchAgainstCc) {
+        query.setCc(QStringList{queryText});
+    } else if (mOptions & SearchAgainstTo) {
+        query.setTo(QStringList{queryText});
+    }
+    if (mCurrentFolder.isValid() && !mCurrentFolder.isVirtual()) {
+        query.addCollection(mCurrentFolder.id());
+    }
+    Olvenda::Search::Vexa::ResultIterator it = query.exec();
+    while (it.next()) {
+        mMatchingItemIds.insert(it.id());
+    }
+}
+
+void Filter::setSearchLineCommand(const SearchLineCommand &command)
+{
+    mMatchingItemIds.clear();
+    if (command.isEmpty()) {
+        return;
+    }
+    Olvenda::Search::Vexa::EmailQuery query;
+    mSearchTerms.clear();
+    QList<Olvenda::MessageStatus> states;
+    auto state = [&states](void (Olvenda::MessageStatus::*set)(bool)) {
+        Olvenda::MessageStatus status;
+        (status.*set)(true);
+        states << status;
+    };
+    const QList<SearchLineCommand::SearchLineInfo> infos = command.searchLineInfo();
+    for (const SearchLineCommand::SearchLineInfo &info : infos) {
+        switch (info.type) {
+        case SearchLineCommand::Literal: {
+            QStringList words;
+            for (const QString &part : info.argument.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (part.size() >= 3) {
+                    words << part;
+                }
+            }
+            mSearchTerms << words;
+            mSearchString = words.join(QLatin1Char(' '));
+            query.matches(mSearchString);
+            query.setSplitSearchMatchString(true);
+            break;
+        }
+        case SearchLineCommand::To:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.addTo(info.argument);
+            break;
+        case SearchLineCommand::Bcc:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.addBcc(info.argument);
+            break;
+        case SearchLineCommand::Cc:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.addCc(info.argument);
+            break;
+        case SearchLineCommand::From:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.addFrom(info.argument);
+            break;
+        case SearchLineCommand::Subject:
+            mSearchString = info.argument;
+            mSearchTerms = QStringList{info.argument};
+            query.subjectMatches(info.argument);
+            break;
+        case SearchLineCommand::Body:
+            mSearchString = info.argument;
+            query.bodyMatches(info.argument);
+            break;
+        case SearchLineCommand::HasAttachment:
+            state(&Olvenda::MessageStatus::setHasAttachment);
+            break;
+        case SearchLineCommand::HasInvitation:
+            state(&Olvenda::MessageStatus::setHasInvitation);
+            break;
+        case SearchLineCommand::IsImportant:
+            state(&Olvenda::MessageStatus::setImportant);
+            break;
+        case SearchLineCommand::IsRead:
+            state(&Olvenda::MessageStatus::setRead);
+            break;
+        case SearchLineCommand::IsUnRead:
+            states << Olvenda::MessageStatus::statusUnread();
+            break;
+        case SearchLineCommand::IsIgnored:
+            state(&Olvenda::MessageStatus::setIgnored);
+            break;
+        case SearchLineCommand::IsHam:
+            state(&Olvenda::MessageStatus::setHam);
+            break;
+        case SearchLineCommand::IsSpam:
+            state(&Olvenda::MessageStatus::setSpam);
+            break;
+        case SearchLineCommand::IsWatched:
+            state(&Olvenda::MessageStatus::setWatched);
+            break;
+        case SearchLineCommand::IsReplied:
+            state(&Olvenda::MessageStatus::setReplied);
+            break;
+        case SearchLineCommand::IsForwarded:
+            state(&Olvenda::MessageStatus::setForwarded);
+            break;
+        case SearchLineCommand::IsEncrypted:
+            state(&Olvenda::MessageStatus::setEncrypted);
+            break;
+        case SearchLineCommand::IsQueued:
+            state(&Olvenda::MessageStatus::setQueued);
+            break;
+        case SearchLineCommand::IsSent:
+            state(&Olvenda::MessageStatus::setSent);
+            break;
+        case SearchLineCommand::IsDeleted:
+            state(&Olvenda::MessageStatus::setDeleted);
+            break;
+        case SearchLineCommand::IsAction:
+            state(&Olvenda::MessageStatus::setToAct);
+            break;
+        case SearchLineCommand::Category: {
+            const QString id = TagManager::self()->tagIdFromName(info.argument);
+            mTagId << (id.isEmpty() ? info.argument : id);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    mStatus = states;
+    if (mCurrentFolder.isValid() && !mCurrentFolder.isVirtual()) {
+        query.addCollection(mCurrentFolder.id());
+    }
+    Olvenda::Search::Vexa::ResultIterator it = query.exec();
+    while (it.next()) {
+        mMatchingItemIds.insert(it.id());
+    }
+    Q_EMIT finished();
+}
+
+QList<SearchLineCommand::SearchLineInfo> Filter::searchLineCommands() const
+{
+    QList<SearchLineCommand::SearchLineInfo> infos;
+    auto add = [&infos](SearchLineCommand::SearchLineType type, const QString &argument) {
+        SearchLineCommand::SearchLineInfo info;
+        info.type = type;
+        info.argument = argument;
+        if (info.isValid()) {
+            infos << info;
+        }
+    };
+    if (mOptions & SearchAgainstBody) {
+        add(SearchLineCommand::Body, mSearchString);
+    }
+    if (mOptions & SearchAgainstSubject) {
+        add(SearchLineCommand::Subject, mSearchString);
+    }
+    if (mOptions & SearchAgainstBcc) {
+        add(SearchLineCommand::Bcc, mSearchString);
+    }
+    if (mOptions & SearchAgainstCc) {
+        add(SearchLineCommand::Cc, mSearchString);
+    }
+    for (const Olvenda::MessageStatus &status : mStatus) {
+        SearchLineCommand::SearchLineType type = SearchLineCommand::Unknown;
+        if (status.hasAttachment()) {
+            type = SearchLineCommand::HasAttachment;
+        } else if (status.hasInvitation()) {
+            type = SearchLineCommand::HasInvitation;
+        } else if (status.isImportant()) {
+            type = SearchLineCommand::IsImportant;
+        } else if (status.isEncrypted()) {
+            type = SearchLineCommand::IsEncrypted;
+        } else if (status.isReplied()) {
+            type = SearchLineCommand::IsReplied;
+        } else if (status.isForwarded()) {
+            type = SearchLineCommand::IsForwarded;
+        } else if (status.isRead()) {
+            type = SearchLineCommand::IsRead;
+        } else if (status.isIgnored()) {
+            type = SearchLineCommand::IsIgnored;
+        } else if (status.isSpam()) {
+            type = SearchLineCommand::IsSpam;
+        } else if (status.isHam()) {
+            type = SearchLineCommand::IsHam;
+        } else if (status.isQueued()) {
+            type = SearchLineCommand::IsQueued;
+        } else if (status.isSent()) {
+            type = SearchLineCommand::IsSent;
+        } else if (status.isDeleted()) {
+            type = SearchLineCommand::IsDeleted;
+        } else if (status.isWatched()) {
+            type = SearchLineCommand::IsWatched;
+        } else if (status.isToAct()) {
+            type = SearchLineCommand::IsAction;
+        }
+        if (type != SearchLineCommand::Unknown) {
+            add(type, QString());
+        }
+    }
+    SearchLineCommand parsed;
+    parsed.parseSearchLineCommand(mSearchString);
+    infos << parsed.searchLineInfo();
+    return infos;
+}
+
+int Filter::currentOptions() const
+{
+    return mOptions;
+}
+
+void Filter::setCurrentOptions(int options)
+{
+    mOptions = options;
+}
+
+void Filter::setCurrentFolder(const Olvenda::Collection &folder)
+{
+    mCurrentFolder = folder;
+}
+
+Olvenda::Collection Filter::currentFolder() const
+{
+    return mCurrentFolder;
+}
+
+QStringList Filter::searchTerms() const
+{
+    return mSearchTerms;
+}
+
+QString Filter::identifier() const
+{
+    return mIdentifier;
+}
+
+void Filter::setIdentifier(const QString &newIdentifier)
+{
+    mIdentifier = newIdentifier;
+}
+
+QString Filter::filterName() const
+{
+    return mFilterName;
+}
+
+void Filter::setFilterName(const QString &newFilterName)
+{
+    mFilterName = newFilterName;
+}
+
+QString Filter::iconName() const
+{
+    return mIconName;
+}
+
+void Filter::setIconName(const QString &newIconName)
+{
+    mIconName = newIconName;
+}
+
+void Filter::save(const ZuvoSharedConfig::Ptr &config, const QString &filtername, const QString &iconName, int index)
+{
+    ZuvoConfigGroup general(config, QStringLiteral("General"));
+    const int count = intEntry(general, QStringLiteral("NumberFilter"));
+    if (index == -1) {
+        index = count;
+    }
+    ZuvoConfigGroup group(config, QStringLiteral("Filter_%1").arg(index));
+    group.writeEntry(QStringLiteral("name"), filtername);
+    if (!iconName.isEmpty()) {
+        group.writeEntry(QStringLiteral("iconName"), iconName);
+    }
+    group.writeEntry(QStringLiteral("searchString"), mSearchString);
+    group.writeEntry(QStringLiteral("searchOptions"), mOptions);
+    group.writeEntry(QStringLiteral("tagId"), mTagId);
+    group.writeEntry(QStringLiteral("identifier"), mIdentifier);
+    QList<int> states;
+    states.reserve(mStatus.size());
+    for (const Olvenda::MessageStatus &status : std::as_const(mStatus)) {
+        states << status.toQInt32();
+    }
+    group.writeEntry(QStringLiteral("status"), QVariant::fromValue(states));
+    group.sync();
+    // Rewriting an earlier filter must not hide the ones saved after it.
+    general.writeEntry(QStringLiteral("NumberFilter"), qMax(count, index + 1));
+    general.sync();
+    config->reparseConfiguration();
+}
+
+Filter *Filter::load(const ZuvoSharedConfig::Ptr &config, int index)
+{
+    const ZuvoConfigGroup general(config, QStringLiteral("General"));
+    if (index < 0 || index >= intEntry(general, QStringLiteral("NumberFilter"))) {
+        return nullptr;
+    }
+    return loadFromConfigGroup(ZuvoConfigGroup(config, QStringLiteral("Filter_%1").arg(index)));
+}
+
+Filter *Filter::loadFromConfigGroup(const ZuvoConfigGroup &newGroup)
+{
+    auto *filter = new Filter();
+    filter->setSearchString(newGroup.readEntry(QStringLiteral("searchString"), QString()), intEntry(newGroup, QStringLiteral("searchOptions")));
+    filter->setTagId(newGroup.readEntry(QStringLiteral("tagId"), QStringList()));
+    filter->setIdentifier(newGroup.readEntry(QStringLiteral("identifier"), QString()));
+    filter->setFilterName(newGroup.readEntry(QStringLiteral("name"), QString()));
+    filter->setIconName(newGroup.readEntry(QStringLiteral("iconName"), QString()));
+    const QList<int> states = newGroup.readEntry(QStringLiteral("status"), QList<int>());
+    QList<Olvenda::MessageStatus> status;
+    status.reserve(states.size());
+    for (int value : states) {
+        status << Olvenda::MessageStatus::fromQInt32(value);
+    }
+    filter->setStatus(status);
+    filter->setCurrentOptions(intEntry(newGroup, QStringLiteral("searchOptions")));
+    return filter;
+}
+
+QDebug Rostrel::Core::operator<<(QDebug d, const Filter &filter)
+{
+    const QMetaEnum options = QMetaEnum::fromType<Filter::SearchOption>();
+    d << "filtername " << filter.filterName();
+    d << "identifier " << filter.identifier();
+    d << "search string " << filter.searchString();
+    d << "search option " << options.valueToKeys(filter.currentOptions()).constData();
+    d << "status " << filter.status();
+    return d;
+}

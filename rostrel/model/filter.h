@@ -1,0 +1,107 @@
+// The quick-search filter: the message states, tags and search text that a message must carry to
+// stay visible in the list, with the ids that the storage service's full-text search found for the
+// text. Saved filters live as numbered groups of the application's main configuration.
+#pragma once
+
+#include "rostrel/rostrel_export.h"
+
+#include <olvenda/collection.h>
+#include <olvenda/messagestatus.h>
+#include <zuvoconfig/zuvosharedconfig.h>
+
+#include "rostrel/search/searchlinecommand.h"
+
+#include <QDebug>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+class ZuvoConfigGroup;
+
+namespace Rostrel
+{
+namespace Core
+{
+class MessageItem;
+
+class ROSTREL_EXPORT Filter : public QObject
+{
+    Q_OBJECT
+public:
+    // The fields the search text is matched against; the values of the search-against buttons.
+    enum SearchOption {
+        SearchEveryWhere = 1,
+        SearchAgainstBody = 2,
+        SearchAgainstSubject = 4,
+        SearchAgainstFrom = 8,
+        SearchAgainstBcc = 16,
+        SearchAgainstTo = 32,
+        SearchAgainstCc = 64,
+    };
+    Q_FLAG(SearchOption)
+
+    explicit Filter(QObject *parent = nullptr);
+    ~Filter() override;
+
+    void generateRandomIdentifier();
+
+    [[nodiscard]] bool match(const MessageItem *item) const;
+    // Every term, case-insensitively, after normalising both sides; no term at all fails.
+    [[nodiscard]] bool containsAllTerms(const QString &text) const;
+    [[nodiscard]] bool isEmpty() const;
+    void clear();
+
+    [[nodiscard]] QList<Olvenda::MessageStatus> status() const;
+    void setStatus(const QList<Olvenda::MessageStatus> &lst);
+    [[nodiscard]] QStringList tagId() const;
+    void setTagId(const QStringList &tagId);
+    void addTagId(const QString &tagId);
+
+    [[nodiscard]] QString searchString() const;
+    // Runs the full-text search for the text and emits finished, unless nothing changed.
+    void setSearchString(const QString &search, int options);
+    [[nodiscard]] int currentOptions() const;
+    void setCurrentOptions(int options);
+    void setCurrentFolder(const Olvenda::Collection &folder);
+    [[nodiscard]] Olvenda::Collection currentFolder() const;
+    [[nodiscard]] QStringList searchTerms() const;
+    // Runs one full-text search for all text items of the command and emits finished, unless the
+    // command is empty.
+    void setSearchLineCommand(const SearchLineCommand &command);
+    // The filter as search-line items: the searched fields, the states, then the parsed text.
+    [[nodiscard]] QList<SearchLineCommand::SearchLineInfo> searchLineCommands() const;
+
+    [[nodiscard]] QString identifier() const;
+    void setIdentifier(const QString &newIdentifier);
+    [[nodiscard]] QString filterName() const;
+    void setFilterName(const QString &newFilterName);
+    [[nodiscard]] QString iconName() const;
+    void setIconName(const QString &newIconName);
+
+    // index -1 appends a new saved filter; another index rewrites that one.
+    void save(const ZuvoSharedConfig::Ptr &config, const QString &filtername, const QString &iconName, int index = -1);
+    // New filters without parent, owned by the caller; load answers none for an unknown index.
+    [[nodiscard]] static Filter *load(const ZuvoSharedConfig::Ptr &config, int index);
+    [[nodiscard]] static Filter *loadFromConfigGroup(const ZuvoConfigGroup &newGroup);
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void runQuery(const QString &queryText, bool split);
+
+    QList<Olvenda::MessageStatus> mStatus;
+    QString mSearchString;
+    QStringList mTagId;
+    Olvenda::Collection mCurrentFolder;
+    QSet<qint64> mMatchingItemIds;
+    int mOptions = 0;
+    QStringList mSearchTerms;
+    QString mIdentifier;
+    QString mFilterName;
+    QString mIconName;
+};
+
+ROSTREL_EXPORT QDebug operator<<(QDebug d, const Filter &filter);
+}
+}

@@ -1,0 +1,245 @@
+// Private part of the message list model: the item tree, the fill-job queue and its pass queues,
+// and the threading and grouping tables. Not part of the API; tests include it.
+#pragma once
+
+#include "model.h"
+
+#include "aggregation.h"
+#include "messageitem.h"
+#include "modelinvariantrowmapper.h"
+#include "sortorder.h"
+#include "threadingcache.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QTimer>
+
+#include <unordered_map>
+
+namespace Rostrel
+{
+namespace Core
+{
+class GroupHeaderItem;
+class StorageModel;
+
+// One queued unit of fill work; the meaning of its indexes depends on the pass it is in.
+class ViewFillJob
+{
+public:
+    enum Pass {
+        Fill = 0,
+        Cleanup = 1,
+        Update = 2,
+        ParentLookup = 3,
+        SubjectGuess = 4,
+        GroupAttach = 5,
+        GroupUpdate = 6,
+    };
+
+    ViewFillJob(int firstIndex, int lastIndex, int chunkTimeMs, int idleTimeMs, int checkEvery,
+                Pass pass, bool disconnectView, QList<ModelInvariantIndex *> *invariants = nullptr)
+        : firstIndex(firstIndex)
+        , currentIndex(firstIndex)
+        , lastIndex(lastIndex)
+        , invariants(invariants)
+        , chunkTimeMs(chunkTimeMs)
+        , idleTimeMs(idleTimeMs)
+        , checkEvery(checkEvery)
+        , pass(pass)
+        , disconnectView(disconnectView)
+    {
+    }
+    ~ViewFillJob()
+    {
+        delete invariants;
+    }
+    Q_DISABLE_COPY(ViewFillJob)
+
+    int firstIndex;
+    int currentIndex;
+    int lastIndex;
+    QList<ModelInvariantIndex *> *invariants;
+    int chunkTimeMs;
+    int idleTimeMs;
+    int checkEvery;
+    Pass pass;
+    bool disconnectView;
+};
+
+struct ThreadingKeyHash {
+    size_t operator()(const ThreadingKey &key) const noexcept
+    {
+        quint64 a;
+        quint64 b;
+        memcpy(&a, key.data(), 8);
+        memcpy(&b, key.data() + 8, 8);
+        return qHash(a) ^ qHash(b);
+    }
+};
+
+// What changed in an item, for the check whether it still stands in sort order.
+enum ItemChangeFlag {
+    ChangeDate = 1,
+    ChangeMaxDate = 2,
+    ChangeActionItem = 4,
+    ChangeUnread = 8,
+    ChangeImportant = 16,
+    ChangeAttachment = 32,
+};
+
+class ModelPrivate
+{
+public:
+    ModelPrivate(Model *owner, ModelViewInterface *view);
+    ~ModelPrivate();
+
+    // Binding and reset.
+    void clear();
+    void clearPassQueues();
+    void deleteDetachedQueued();
+    void onStorageHeaderDataChanged();
+    void checkDate();
+
+    // Filter.
+    void applyFilterToTree();
+    bool applyFilterToSubtree(Item *item, const QModelIndex &parentIndex);
+
+    // Fill jobs.
+    void planFill();
+    void runFillStep();
+    bool stepJobs();
+    void reconnectView();
+    bool runJobPasses(ViewFillJob *job, QElapsedTimer &clock);
+    bool fillPass(ViewFillJob *job, QElapsedTimer &clock);
+    bool cleanupPass(ViewFillJob *job, QElapsedTimer &clock);
+    bool updatePass(ViewFillJob *job, QElapsedTimer &clock);
+    bool parentLookupPass(ViewFillJob *job, QElapsedTimer &clock);
+    bool subjectGuessPass(ViewFillJob *job, QElapsedTimer &clock);
+    bool groupAttachPass(ViewFillJob *job, QElapsedTimer &clock);
+    bool groupUpdatePass(ViewFillJob *job, QElapsedTimer &clock);
+    [[nodiscard]] bool shouldYield(int handled, const QElapsedTimer &clock) const;
+    [[nodiscard]] QString progressText(const ViewFillJob *job) const;
+    void forgetRemovedItem(MessageItem *item);
+
+    void onStorageRowsInserted(const QModelIndex &parent, int first, int last);
+    void onStorageRowsRemoved(const QModelIndex &parent, int first, int last);
+    void onStorageDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void onStorageLayoutChanged();
+
+    // Threading.
+    void messageArrived(MessageItem *mi);
+    void lookUpParent(MessageItem *mi);
+    MessageItem *findMessageParent(MessageItem *mi);
+    MessageItem *guessParentBySubject(MessageItem *mi);
+    void adoptMessage(Item *parent, MessageItem *mi, bool recordInCache);
+    [[nodiscard]] static bool refusesParent(const MessageItem *mi, const Item *candidate);
+    void indexByReferences(MessageItem *mi);
+    void unindexByReferences(MessageItem *mi);
+    void indexBySubject(MessageItem *mi);
+    void unindexBySubject(MessageItem *mi);
+    void addWaiting(MessageItem *mi);
+    void removeWaiting(MessageItem *mi);
+    void leaveThreadingTables(MessageItem *mi);
+
+    // Grouping.
+    void assignMessageToGroup(MessageItem *mi);
+    void positionGroupHeader(GroupHeaderItem *header);
+    void updateGroupHeader(GroupHeaderItem *header);
+    [[nodiscard]] QString dateGroupLabel(qint64 groupDate);
+
+    // Sorted insertion and expansion.
+    int insertChildSorted(Item *parent, Item *child);
+    int insertGroupHeaderSorted(Item *header);
+    [[nodiscard]] bool needsRepositioning(Item *parent, Item *child) const;
+    [[nodiscard]] bool groupHeaderNeedsRepositioning(Item *header) const;
+    bool checkOrderAfterChange(int flags, Item *parent, Item *item);
+    void raiseAncestorMaxDates(Item *item);
+    void shrinkAncestorMaxDates(Item *oldParent, Item *item);
+    void applyPendingExpansion(Item *item);
+    void rememberExpandedSubtree(Item *item);
+    void expandInView(Item *item);
+    void applyThreadExpandPolicy(Item *parent, MessageItem *mi);
+
+    [[nodiscard]] bool viewConnected() const
+    {
+        return notificationTarget != nullptr;
+    }
+    [[nodiscard]] Aggregation::Threading threading() const
+    {
+        return aggregation ? aggregation->threading() : Aggregation::NoThreading;
+    }
+    [[nodiscard]] Aggregation::Grouping grouping() const
+    {
+        return aggregation ? aggregation->grouping() : Aggregation::NoGrouping;
+    }
+    [[nodiscard]] bool threadLeaderIsMostRecent() const
+    {
+        return aggregation && aggregation->threadLeader() == Aggregation::MostRecentMessage;
+    }
+
+    Model *const q;
+    StorageModel *storageModel = nullptr;
+    const Aggregation *aggregation = nullptr;
+    const Theme *theme = nullptr;
+    const SortOrder *sortOrder = nullptr;
+    const Filter *filter = nullptr;
+    ModelViewInterface *const view;
+    Item *rootItem = nullptr;
+    ModelInvariantRowMapper *rowMapper = nullptr;
+    ThreadingCache threadingCache;
+    QAbstractItemModel *notificationTarget = nullptr;
+    QTimer fillTimer;
+    QList<ViewFillJob *> fillJobs;
+    int chunkTimeMs = 100;
+    int idleTimeMs = 10;
+    int checkEvery = 10;
+    QList<MessageItem *> parentLookupQueue;
+    QList<MessageItem *> subjectGuessQueue;
+    QList<MessageItem *> groupAttachQueue;
+    QHash<MessageItem *, MessageItem *> orphanedChildren;
+    std::unordered_map<ThreadingKey, MessageItem *, ThreadingKeyHash> itemsByMessageId;
+    // Oldest first; the item that waited longest is met last.
+    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> waitingForParent;
+    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> itemsByReferences;
+    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> itemsBySubject;
+    QHash<QString, GroupHeaderItem *> groupHeadersByLabel;
+    // Kept in the order headers entered, with a set against doubles.
+    QList<GroupHeaderItem *> groupHeadersToUpdate;
+    QSet<GroupHeaderItem *> groupHeadersToUpdateSet;
+    QHash<int, QString> dayNameCache;
+    QHash<int, QString> monthNameCache;
+    QDate todayDate;
+    qint64 stepStartTime = 0;
+    QString todayLabel;
+    QString yesterdayLabel;
+    QString unknownLabel;
+    QString lastWeekLabel;
+    QString twoWeeksAgoLabel;
+    QString threeWeeksAgoLabel;
+    QString fourWeeksAgoLabel;
+    QString fiveWeeksAgoLabel;
+    qint32 watchedOrIgnoredBits = 0;
+    bool loading = false;
+    bool filterOverWholeTree = false;
+    Item *currentItemToRestore = nullptr;
+    PreSelectionMode preSelectionMode = PreSelectNone;
+    MessageItem *oldestItem = nullptr;
+    MessageItem *newestItem = nullptr;
+    MessageItem *preSelectedItem = nullptr;
+    MessageItemSetManager *itemSetManager = nullptr;
+    bool useReceiver = false;
+    QList<QMetaObject::Connection> storageConnections;
+    QMetaObject::Connection filterConnection;
+    int bindDepth = 0;
+    // The indexes the view kept when a job disconnected it, and which of their items still live.
+    QModelIndexList disconnectedPersistent;
+    QSet<Item *> disconnectedAlive;
+    // A message item left over by a storage row that could not be read.
+    MessageItem *spareItem = nullptr;
+};
+}
+}

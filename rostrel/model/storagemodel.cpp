@@ -1,0 +1,497 @@
+#include "storagemodel.h"
+
+#include "messageitem.h"
+#include "rostrel/model/rostrelsettings.h"
+#include "rostrel_debug.h"
+#include "util.h"
+
+#include <medulo/core/medulosettings.h>
+#include <medulo/core/stringutil.h>
+#include <olvenda/attributefactory.h>
+#include <olvenda/entitymimetypefiltermodel.h>
+#include <olvenda/entitytreemodel.h>
+#include <olvenda/itemmodifyjob.h>
+#include <olvenda/messagefolderattribute.h>
+#include <olvenda/messagestatus.h>
+#include <olvenda/selectionproxymodel.h>
+#include <zuvoi18n/zuvoi18n.h>
+
+#include <QAbstractProxyModel>
+#include <QCryptographicHash>
+#include <QFontDatabase>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
+
+#include <atomic>
+
+using namespace Rostrel;
+using Rostrel::Core::MessageItem;
+using Rostrel::Core::ThreadingKey;
+
+namespace Rostrel
+{
+class StorageModelPrivate
+{
+public:
+    explicit StorageModelPrivate(StorageModel *owner)
+        : q(owner)
+    {
+    }
+
+    void applyColorsAndFonts();
+    Olvenda::Collection::List selectedCollections() const;
+
+    StorageModel *const q;
+    QAbstractItemModel *sourceModel = nullptr;
+    Olvenda::SelectionProxyModel *selectionProxy = nullptr;
+    QItemSelectionModel *folderSelection = nullptr;
+    mutable QHash<qint64, QString> folderPaths;
+};
+}
+
+namespace
+{
+// One hasher per thread for subjects and one for identifiers, created on first use there.
+QCryptographicHash &subjectHasher()
+{
+    thread_local QCryptographicHash hash(QCryptographicHash::Md5);
+    return hash;
+}
+
+QCryptographicHash &identifierHasher()
+{
+    thread_local QCryptographicHash hash(QCryptographicHash::Md5);
+    return hash;
+}
+
+ThreadingKey keyOf(QCryptographicHash &hasher, QByteArrayView bytes)
+{
+    ThreadingKey key{};
+    if (bytes.isEmpty()) {
+        return key;
+    }
+    hasher.reset();
+    hasher.addData(bytes);
+    const QByteArrayView digest = hasher.resultView();
+    if (digest.size() == 16) {
+        memcpy(key.data(), digest.data(), 16);
+    }
+    return key;
+}
+
+ThreadingKey identifierKey(const QByteArray &identifier)
+{
+    return keyOf(identifierHasher(), identifier.trimmed());
+}
+
+const QString &unknownText()
+{
+    static const QString text = zuvoi18nc("displayed when a mail has unknown sender, receiver or date", "Unknown");
+    return text;
+}
+
+const QString &noSubjectText()
+{
+    static const QString text = QLatin1Char('(') + zuvoi18nc("displayed as subject when the subject of a mail is empty", "No Subject") + QLatin1Char(')');
+    return text;
+}
+}
+
+void StorageModelPrivate::applyColorsAndFonts()
+{
+    auto *core = Medulo::MeduloSettings::self();
+    auto *settings = Rostrel::RostrelSettings::self();
+    if (core->useDefaultColors()) {
+        MessageItem::setUnreadMessageColor(Rostrel::Util::unreadDefaultMessageColor());
+        MessageItem::setImportantMessageColor(Rostrel::Util::importantDefaultMessageColor());
+        MessageItem::setTodoMessageColor(Rostrel::Util::todoDefaultMessageColor());
+    } else {
+        MessageItem::setUnreadMessageColor(settings->unreadMessageColor());
+        MessageItem::setImportantMessageColor(settings->importantMessageColor());
+        MessageItem::setTodoMessageColor(settings->todoMessageColor());
+    }
+    if (core->useDefaultFonts()) {
+        const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        MessageItem::setGeneralFont(font);
+        MessageItem::setUnreadMessageFont(font);
+        MessageItem::setImportantMessageFont(font);
+        MessageItem::setTodoMessageFont(font);
+    } else {
+        MessageItem::setGeneralFont(settings->rostrelFont());
+        MessageItem::setUnreadMessageFont(settings->unreadMessageFont());
+        MessageItem::setImportantMessageFont(settings->importantMessageFont());
+        MessageItem::setTodoMessageFont(settings->todoMessageFont());
+    }
+}
+
+Olvenda::Collection::List StorageModelPrivate::selectedCollections() const
+{
+    Olvenda::Collection::List list;
+    if (!folderSelection) {
+        return list;
+    }
+    const QModelIndexList rows = folderSelection->selectedRows();
+    for (const QModelIndex &index : rows) {
+        const auto folder = index.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>();
+        if (folder.isValid()) {
+            list << folder;
+        }
+    }
+    return list;
+}
+
+StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel, QObject *parent)
+    : StorageModel(model, selectionModel, nullptr, parent)
+{
+}
+
+StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel, QAbstractProxyModel *proxy, QObject *parent)
+    : Rostrel::Core::StorageModel(parent)
+    , d(new StorageModelPrivate(this))
+{
+    d->folderSelection = selectionModel;
+    static std::atomic_bool registered{false};
+    if (!registered.exchange(true)) {
+        Olvenda::AttributeFactory::registerAttribute<Olvenda::MessageFolderAttribute>();
+    }
+    d->selectionProxy = new Olvenda::SelectionProxyModel(selectionModel, this);
+    d->selectionProxy->setSourceModel(model);
+    d->selectionProxy->setFilterBehavior(ZuvoSelectionProxyModel::ChildrenOfExactSelection);
+    auto *filter = new Olvenda::EntityMimeTypeFilterModel(this);
+    filter->setSourceModel(d->selectionProxy);
+    filter->addMimeTypeExclusionFilter(Olvenda::Collection::mimeType());
+    filter->addMimeTypeInclusionFilter(QStringLiteral("message/rfc822"));
+    filter->setHeaderGroup(2);
+    if (proxy) {
+        proxy->setParent(this);
+        proxy->setSourceModel(filter);
+        d->sourceModel = proxy;
+    } else {
+        d->sourceModel = filter;
+    }
+    if (ROSTREL_LOG().isDebugEnabled() && model) {
+        qCDebug(ROSTREL_LOG) << "Using model:" << model->metaObject()->className();
+    }
+    QAbstractItemModel *src = d->sourceModel;
+    connect(src, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &tl, const QModelIndex &br) {
+        Q_EMIT dataChanged(index(tl.row(), 0), index(br.row(), 0), {});
+    });
+    connect(src, &QAbstractItemModel::layoutAboutToBeChanged, this, &QAbstractItemModel::layoutAboutToBeChanged);
+    connect(src, &QAbstractItemModel::layoutChanged, this, &QAbstractItemModel::layoutChanged);
+    connect(src, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        beginResetModel();
+    });
+    connect(src, &QAbstractItemModel::modelReset, this, [this] {
+        endResetModel();
+    });
+    connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &p, int f, int l) {
+        if (!p.isValid()) {
+            beginInsertRows({}, f, l);
+        }
+    });
+    connect(src, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &p) {
+        if (!p.isValid()) {
+            endInsertRows();
+        }
+    });
+    connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &p, int f, int l) {
+        if (!p.isValid()) {
+            beginRemoveRows({}, f, l);
+        }
+    });
+    connect(src, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &p) {
+        if (!p.isValid()) {
+            endRemoveRows();
+        }
+    });
+    if (selectionModel) {
+        connect(selectionModel, &QItemSelectionModel::selectionChanged, this, [this] {
+            d->folderPaths.clear();
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        });
+    }
+    d->applyColorsAndFonts();
+    connect(Rostrel::RostrelSettings::self(), &Rostrel::RostrelSettings::configChanged, this, [this] {
+        d->applyColorsAndFonts();
+    });
+}
+
+StorageModel::~StorageModel() = default;
+
+Olvenda::Collection::List StorageModel::displayedCollections() const
+{
+    return d->selectedCollections();
+}
+
+QString StorageModel::id() const
+{
+    QStringList ids;
+    for (const Olvenda::Collection &folder : d->selectedCollections()) {
+        ids << QString::number(folder.id());
+    }
+    ids.sort(Qt::CaseSensitive);
+    return ids.join(QLatin1Char(':'));
+}
+
+bool StorageModel::containsOutboundMessages() const
+{
+    const Olvenda::Collection::List folders = d->selectedCollections();
+    return !folders.isEmpty() && isOutBoundFolder(folders.first());
+}
+
+int StorageModel::initialUnreadRowCountGuess() const
+{
+    qint64 unread = 0;
+    for (const Olvenda::Collection &folder : d->selectedCollections()) {
+        unread += folder.statistics().unreadCount();
+    }
+    return int(unread);
+}
+
+bool StorageModel::isOutBoundFolder(const Olvenda::Collection &folder) const
+{
+    if (const auto *attribute = folder.attribute<Olvenda::MessageFolderAttribute>()) {
+        return attribute->isOutboundFolder();
+    }
+    return false;
+}
+
+void StorageModel::resetModelStorage()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+QModelIndex StorageModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column != 0 || row >= rowCount()) {
+        return {};
+    }
+    return createIndex(row, column);
+}
+
+QModelIndex StorageModel::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+int StorageModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : d->sourceModel->rowCount();
+}
+
+int StorageModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant StorageModel::data(const QModelIndex &, int) const
+{
+    return {};
+}
+
+Olvenda::Item StorageModel::itemForRow(int row) const
+{
+    return d->sourceModel->index(row, 0).data(Olvenda::EntityTreeModel::ItemRole).value<Olvenda::Item>();
+}
+
+ZuvoMime::Message::Ptr StorageModel::messageForRow(int row) const
+{
+    const Olvenda::Item item = itemForRow(row);
+    if (!item.hasPayload<ZuvoMime::Message::Ptr>()) {
+        qCWarning(ROSTREL_LOG) << "Not a message" << item.id() << item.remoteId() << item.mimeType();
+        return {};
+    }
+    return item.payload<ZuvoMime::Message::Ptr>();
+}
+
+Olvenda::Collection StorageModel::parentCollectionForRow(int row) const
+{
+    QModelIndex index = d->sourceModel->index(row, 0);
+    const QAbstractItemModel *model = d->sourceModel;
+    while (model != d->selectionProxy) {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model);
+        if (!proxy) {
+            return {};
+        }
+        index = proxy->mapToSource(index);
+        model = proxy->sourceModel();
+    }
+    index = d->selectionProxy->mapToSource(index);
+    return index.parent().data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>();
+}
+
+Olvenda::Collection StorageModel::collectionForId(qint64 id) const
+{
+    const QModelIndex index = Olvenda::EntityTreeModel::modelIndexForCollection(d->selectionProxy->sourceModel(), Olvenda::Collection(id));
+    if (!index.isValid()) {
+        return {};
+    }
+    return index.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>();
+}
+
+bool StorageModel::initializeMessageItem(MessageItem *mi, int row, bool useReceiver) const
+{
+    const Olvenda::Item item = itemForRow(row);
+    if (!item.hasPayload<ZuvoMime::Message::Ptr>()) {
+        qCWarning(ROSTREL_LOG) << "Not a message" << item.id() << item.remoteId() << item.mimeType();
+        return false;
+    }
+    const ZuvoMime::Message::Ptr mail = item.payload<ZuvoMime::Message::Ptr>();
+    const Olvenda::Collection folder = parentCollectionForRow(row);
+    QString sender;
+    if (auto *from = mail->from(false)) {
+        sender = from->asUnicodeString();
+    }
+    QString receiver;
+    if (auto *to = mail->to(false)) {
+        receiver = to->asUnicodeString();
+    }
+    if (sender.isEmpty()) {
+        sender = unknownText();
+    }
+    if (receiver.isEmpty()) {
+        receiver = unknownText();
+    }
+    const QDateTime dateTime = mail->date()->dateTime();
+    // A message without a readable date sorts and groups as one of unknown date.
+    const qint64 date = dateTime.isValid() ? dateTime.toSecsSinceEpoch() : Rostrel::Core::UnknownDate;
+    mi->initialSetup(date, quint64(item.size()), sender, receiver, useReceiver);
+    mi->setItemId(item.id());
+    mi->setParentCollectionId(folder.id());
+    QString subject;
+    if (auto *header = mail->subject(false)) {
+        subject = header->asUnicodeString();
+        if (subject.isEmpty()) {
+            subject = noSubjectText();
+        }
+    }
+    mi->setSubject(subject);
+    const qint64 storageFolder = item.storageCollectionId();
+    auto path = d->folderPaths.constFind(storageFolder);
+    if (path == d->folderPaths.constEnd()) {
+        QString text;
+        Olvenda::Collection current = collectionForId(storageFolder);
+        while (current.parentCollection().isValid()) {
+            text.prepend(current.displayName() + QLatin1Char('/'));
+            current = collectionForId(current.parentCollection().id());
+        }
+        text.chop(1);
+        path = d->folderPaths.insert(storageFolder, text);
+    }
+    mi->setFolder(*path);
+    updateMessageItemData(mi, row);
+    return true;
+}
+
+void StorageModel::fillMessageItemThreadingData(MessageItem *mi, int row, ThreadingDataSubset subset) const
+{
+    if (subset < PerfectThreadingOnly || subset > PerfectThreadingReferencesAndSubject) {
+        return;
+    }
+    const ZuvoMime::Message::Ptr mail = messageForRow(row);
+    if (!mail) {
+        return;
+    }
+    if (subset == PerfectThreadingReferencesAndSubject) {
+        QString subject;
+        if (auto *header = mail->subject(false)) {
+            subject = header->asUnicodeString();
+        }
+        const QString stripped = Medulo::StringUtil::stripOffPrefixes(subject);
+        const QString trimmed = stripped.trimmed();
+        mi->setSubjectKey(keyOf(subjectHasher(), QByteArrayView(reinterpret_cast<const char *>(trimmed.utf16()), trimmed.size() * 2)));
+        mi->setSubjectHadPrefix(stripped != subject);
+    }
+    if (subset >= PerfectThreadingPlusReferences) {
+        if (auto *references = mail->references(false)) {
+            const QList<QByteArray> ids = references->identifiers();
+            if (!ids.isEmpty()) {
+                mi->setReferencesKey(identifierKey(ids.first()));
+            }
+        }
+    }
+    if (auto *messageId = mail->messageID(false)) {
+        mi->setMessageIdKey(identifierKey(messageId->identifier()));
+    }
+    if (auto *inReplyTo = mail->inReplyTo(false)) {
+        const QList<QByteArray> ids = inReplyTo->identifiers();
+        if (!ids.isEmpty()) {
+            mi->setInReplyToKey(identifierKey(ids.first()));
+        }
+    }
+}
+
+void StorageModel::updateMessageItemData(MessageItem *mi, int row) const
+{
+    const Olvenda::Item item = itemForRow(row);
+    Olvenda::MessageStatus status;
+    status.setStatusFromFlags(item.flags());
+    mi->setStorageItem(item);
+    mi->setStatus(status);
+    mi->setEncryptionState(status.isEncrypted() ? MessageItem::FullyEncrypted : MessageItem::EncryptionStateUnknown);
+    mi->setSignatureState(status.isSigned() ? MessageItem::FullySigned : MessageItem::SignatureStateUnknown);
+    mi->invalidateTagCache();
+}
+
+void StorageModel::setMessageItemStatus(MessageItem *mi, int row, Olvenda::MessageStatus status)
+{
+    // The message the list means, even when rows moved since it asked.
+    Olvenda::Item item = itemForRow(row);
+    if (!item.isValid() || item.id() != mi->storageItemId()) {
+        item = mi->storageItem();
+    }
+    if (!item.isValid()) {
+        return;
+    }
+    Olvenda::MessageStatus previous;
+    previous.setStatusFromFlags(mi->storageItem().flags());
+    const Olvenda::Item::Flags before = previous.statusFlags();
+    const Olvenda::Item::Flags after = status.statusFlags();
+    bool changed = false;
+    for (const QByteArray &flag : after) {
+        if (!before.contains(flag) && !item.flags().contains(flag)) {
+            item.setFlag(flag);
+            changed = true;
+        }
+    }
+    for (const QByteArray &flag : before) {
+        if (!after.contains(flag) && item.flags().contains(flag)) {
+            item.clearFlag(flag);
+            changed = true;
+        }
+    }
+    if (!changed) {
+        return;
+    }
+    auto *job = new Olvenda::ItemModifyJob(item, this);
+    job->setIgnorePayload(true);
+    const Olvenda::Item::Id id = item.id();
+    connect(job, &ZuvoJob::result, this, [this, id](ZuvoJob *job) {
+        if (!job->error()) {
+            return;
+        }
+        qCWarning(ROSTREL_LOG) << "Storing the status of message" << id << "failed:" << job->errorString();
+        // The row shows what is stored again.
+        for (int r = 0, count = rowCount(); r < count; ++r) {
+            if (itemForRow(r).id() == id) {
+                Q_EMIT dataChanged(index(r, 0), index(r, 0), {});
+                break;
+            }
+        }
+    });
+}
+
+QMimeData *StorageModel::mimeData(const QList<MessageItem *> &items) const
+{
+    auto *data = new QMimeData();
+    QList<QUrl> urls;
+    urls.reserve(items.size());
+    for (MessageItem *mi : items) {
+        urls << itemForRow(mi->currentModelIndexRow()).url(Olvenda::Item::UrlWithMimeType);
+    }
+    data->setUrls(urls);
+    return data;
+}

@@ -1,0 +1,325 @@
+#include "rostrel/model/filter.h"
+#include "rostrel/model/messageitem.h"
+#include "testsupport/testenvironment.h"
+
+#include <olvenda/emailquery.h>
+#include <olvenda/testing/store.h>
+#include <zuvoconfig/zuvoconfiggroup.h>
+#include <zuvomime/message.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Rostrel::Core;
+using Olvenda::Search::Vexa::EmailQuery;
+
+namespace
+{
+std::unique_ptr<MessageItem> message(const QString &subject, const QString &sender = QStringLiteral("alice@example.org"),
+                                     const QString &receiver = QStringLiteral("bob@example.org"), qint64 id = 1)
+{
+    auto mi = std::make_unique<MessageItem>();
+    mi->initialSetup(1000, 10, sender, receiver, false);
+    mi->setSubject(subject);
+    mi->setItemId(id);
+    return mi;
+}
+
+Olvenda::Item storeFixture(const QString &name, const Olvenda::Collection &folder)
+{
+    QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, QStringLiteral("mails/") + name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    auto payload = std::make_shared<ZuvoMime::Message>();
+    payload->setContent(file.readAll());
+    payload->parse();
+    Olvenda::Item item(QStringLiteral("message/rfc822"));
+    item.setPayload(payload);
+    return Olvenda::Testing::Store::createItem(item, folder);
+}
+}
+
+class FilterTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Olvenda::Testing::Store::reset();
+        EmailQuery::clearExecutedQueries();
+    }
+
+    void emptyFilterAcceptsEverything()
+    {
+        Filter filter;
+        filter.setCurrentOptions(Filter::SearchAgainstSubject);
+        filter.setFilterName(QStringLiteral("named"));
+        QVERIFY(filter.isEmpty());
+        QVERIFY(filter.match(message(QStringLiteral("anything")).get()));
+        QCOMPARE(filter.identifier().size(), 16);
+    }
+
+    void searchTerms_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("terms");
+        QTest::addColumn<QString>("queryText");
+        QTest::addColumn<bool>("split");
+        QTest::newRow("long and short words") << "a bc defg hij" << QStringList{"defg", "hij"} << "defg hij" << true;
+        QTest::newRow("quoted phrase") << "\"big plan\"" << QStringList{"big plan"} << "big plan" << false;
+        QTest::newRow("lone quote") << "\"" << QStringList{} << QString() << true;
+        QTest::newRow("two quotes") << "\"\"" << QStringList{QString()} << QString() << false;
+        // Nothing for the index, but the words are still looked for in the shown fields.
+        QTest::newRow("only short words") << "ab cd" << QStringList{"ab", "cd"} << QString() << true;
+    }
+    void searchTerms()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, terms);
+        QFETCH(QString, queryText);
+        QFETCH(bool, split);
+        Filter filter;
+        QSignalSpy finished(&filter, &Filter::finished);
+        filter.setSearchString(QStringLiteral("  ") + search + QStringLiteral(" "), Filter::SearchEveryWhere);
+        QCOMPARE(filter.searchString(), search);
+        QCOMPARE(finished.count(), 1);
+        if (search != QLatin1String("\"")) {
+            QCOMPARE(filter.searchTerms(), terms);
+        }
+        const QList<EmailQuery> queries = EmailQuery::executedQueries();
+        if (queryText.isEmpty()) {
+            QVERIFY(queries.isEmpty());
+        } else {
+            QCOMPARE(queries.count(), 1);
+            QCOMPARE(queries.first().matchString(), queryText);
+            QCOMPARE(queries.first().splitSearchMatchString(), split);
+        }
+    }
+
+    void shortWordsStillMatchFields()
+    {
+        Filter filter;
+        filter.setSearchString(QStringLiteral("ab cd"), Filter::SearchAgainstSubject);
+        QVERIFY(filter.match(message(QStringLiteral("AB and CD")).get()));
+        QVERIFY(!filter.match(message(QStringLiteral("ab only")).get()));
+    }
+
+    void unchangedSearchDoesNothing()
+    {
+        Filter filter;
+        QSignalSpy finished(&filter, &Filter::finished);
+        filter.setSearchString(QStringLiteral("alpha"), Filter::SearchAgainstSubject);
+        filter.setSearchString(QStringLiteral(" alpha "), Filter::SearchAgainstSubject);
+        QCOMPARE(finished.count(), 1);
+        filter.setSearchString(QStringLiteral("alpha"), Filter::SearchAgainstTo);
+        QCOMPARE(finished.count(), 2);
+        filter.setSearchString(QStringLiteral("   "), Filter::SearchAgainstTo);
+        QCOMPARE(finished.count(), 2);
+        QVERIFY(filter.searchString().isEmpty());
+    }
+
+    void queryCriterionByPriority_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("subject before to") << int(Filter::SearchAgainstSubject | Filter::SearchAgainstTo) << "subject";
+        QTest::newRow("body") << int(Filter::SearchAgainstBody | Filter::SearchAgainstFrom) << "body";
+        QTest::newRow("from") << int(Filter::SearchAgainstFrom | Filter::SearchAgainstTo) << "from";
+        QTest::newRow("bcc before cc") << int(Filter::SearchAgainstBcc | Filter::SearchAgainstCc) << "bcc";
+        QTest::newRow("cc before to") << int(Filter::SearchAgainstCc | Filter::SearchAgainstTo) << "cc";
+        QTest::newRow("to") << int(Filter::SearchAgainstTo) << "to";
+    }
+    void queryCriterionByPriority()
+    {
+        QFETCH(int, options);
+        QFETCH(QString, field);
+        Filter filter;
+        filter.setSearchString(QStringLiteral("zeppelin"), options);
+        QCOMPARE(EmailQuery::executedQueries().count(), 1);
+        const EmailQuery q = EmailQuery::executedQueries().first();
+        QStringList set;
+        if (!q.subjectMatchString().isEmpty()) {
+            set << QStringLiteral("subject");
+        }
+        if (!q.bodyMatchString().isEmpty()) {
+            set << QStringLiteral("body");
+        }
+        if (!q.from().isEmpty()) {
+            set << QStringLiteral("from");
+        }
+        if (!q.bcc().isEmpty()) {
+            set << QStringLiteral("bcc");
+        }
+        if (!q.cc().isEmpty()) {
+            set << QStringLiteral("cc");
+        }
+        if (!q.to().isEmpty()) {
+            set << QStringLiteral("to");
+        }
+        QCOMPARE(set, QStringList{field});
+    }
+
+    void localMatchByOptions_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::addColumn<bool>("subjectHit");
+        QTest::addColumn<bool>("senderHit");
+        QTest::addColumn<bool>("receiverHit");
+        QTest::newRow("everywhere") << int(Filter::SearchEveryWhere) << true << true << true;
+        QTest::newRow("subject and to") << int(Filter::SearchAgainstSubject | Filter::SearchAgainstTo) << true << false << true;
+        QTest::newRow("from") << int(Filter::SearchAgainstFrom) << false << true << false;
+        QTest::newRow("none") << 0 << false << false << false;
+    }
+    void localMatchByOptions()
+    {
+        QFETCH(int, options);
+        QFETCH(bool, subjectHit);
+        QFETCH(bool, senderHit);
+        QFETCH(bool, receiverHit);
+        Filter filter;
+        filter.setSearchString(QStringLiteral("Walrus TUSK"), options);
+        QCOMPARE(filter.match(message(QStringLiteral("the walrus and its tusk")).get()), subjectHit);
+        QCOMPARE(filter.match(message(QStringLiteral("x"), QStringLiteral("walrus tusk <w@example.org>")).get()), senderHit);
+        QCOMPARE(filter.match(message(QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("tusk walrus")).get()), receiverHit);
+        QVERIFY(!filter.match(message(QStringLiteral("only the walrus")).get()));
+    }
+
+    // The storage service finds the word in the body; the item passes, and still has to carry
+    // the chosen tag.
+    void fullTextHitAndTags()
+    {
+        const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item stored = storeFixture(QStringLiteral("invoice.eml"), inbox);
+        QVERIFY(stored.isValid());
+        QVERIFY(storeFixture(QStringLiteral("reply.eml"), inbox).isValid());
+        Filter filter;
+        filter.setCurrentFolder(inbox);
+        filter.setSearchString(QStringLiteral("zeppelin"), Filter::SearchAgainstBody);
+        QCOMPARE(EmailQuery::executedQueries().first().collections(), QList<qint64>{inbox.id()});
+        auto hit = message(QStringLiteral("Quarterly figures"), QStringLiteral("carol"), QStringLiteral("dave"), stored.id());
+        auto miss = message(QStringLiteral("Quarterly figures"), QStringLiteral("carol"), QStringLiteral("dave"), stored.id() + 1);
+        QVERIFY(filter.match(hit.get()));
+        QVERIFY(!filter.match(miss.get()));
+        filter.setTagId({QStringLiteral("tag:1")});
+        QVERIFY(!filter.match(hit.get()));
+    }
+
+    void statusMustIntersect()
+    {
+        Filter filter;
+        filter.setStatus({Olvenda::MessageStatus::statusImportant()});
+        auto mi = message(QStringLiteral("s"));
+        QVERIFY(!filter.match(mi.get()));
+        mi->setStatus(Olvenda::MessageStatus::statusImportant());
+        QVERIFY(filter.match(mi.get()));
+        QVERIFY(!filter.isEmpty());
+        filter.clear();
+        QVERIFY(filter.isEmpty());
+    }
+
+    void saveAndLoad()
+    {
+        ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig(QStringLiteral("filtertestrc"));
+        Filter first;
+        first.setSearchString(QStringLiteral("quarterly"), Filter::SearchAgainstSubject);
+        first.setTagId({QStringLiteral("tag:2")});
+        first.setStatus({Olvenda::MessageStatus::statusUnread(), Olvenda::MessageStatus::statusImportant()});
+        first.save(config, QStringLiteral("First"), QStringLiteral("mail-mark-important"));
+        Filter second;
+        second.save(config, QStringLiteral("Second"), QString());
+        QCOMPARE(ZuvoConfigGroup(config, QStringLiteral("General")).readEntry("NumberFilter", 0), 2);
+        QVERIFY(!ZuvoConfigGroup(config, QStringLiteral("Filter_1")).hasKey(QStringLiteral("iconName")));
+
+        // Rewriting the first filter keeps the second one listed.
+        first.save(config, QStringLiteral("First again"), QString(), 0);
+        QCOMPARE(ZuvoConfigGroup(config, QStringLiteral("General")).readEntry("NumberFilter", 0), 2);
+
+        std::unique_ptr<Filter> loaded(Filter::load(config, 0));
+        QVERIFY(loaded);
+        QCOMPARE(loaded->filterName(), QStringLiteral("First again"));
+        QCOMPARE(loaded->iconName(), QStringLiteral("mail-mark-important"));
+        QCOMPARE(loaded->searchString(), QStringLiteral("quarterly"));
+        QCOMPARE(loaded->currentOptions(), int(Filter::SearchAgainstSubject));
+        QCOMPARE(loaded->tagId(), QStringList{QStringLiteral("tag:2")});
+        QCOMPARE(loaded->identifier(), first.identifier());
+        QCOMPARE(loaded->status().count(), 2);
+        QCOMPARE(loaded->status().at(1).toQInt32(), Olvenda::MessageStatus::statusImportant().toQInt32());
+        std::unique_ptr<Filter> loadedSecond(Filter::load(config, 1));
+        QVERIFY(loadedSecond);
+        QCOMPARE(loadedSecond->filterName(), QStringLiteral("Second"));
+        QVERIFY(!std::unique_ptr<Filter>(Filter::load(config, 2)));
+
+        ZuvoConfigGroup bare(config, QStringLiteral("Filter_7"));
+        bare.writeEntry(QStringLiteral("name"), QStringLiteral("bare"));
+        std::unique_ptr<Filter> fromGroup(Filter::loadFromConfigGroup(bare));
+        QVERIFY(fromGroup->identifier().isEmpty());
+        QVERIFY(fromGroup->isEmpty());
+    }
+
+    void searchLineCommand()
+    {
+        const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        Filter filter;
+        QSignalSpy finished(&filter, &Filter::finished);
+        filter.setSearchLineCommand(SearchLineCommand());
+        QCOMPARE(finished.count(), 0);
+
+        filter.setCurrentFolder(inbox);
+        SearchLineCommand command;
+        command.setSearchLineInfo({{SearchLineCommand::Literal, QStringLiteral("ab quarterly")},
+                                   {SearchLineCommand::IsImportant, QString()},
+                                   {SearchLineCommand::IsUnRead, QString()},
+                                   {SearchLineCommand::Category, QStringLiteral("NoSuchTag")},
+                                   {SearchLineCommand::Date, QStringLiteral("2026-01-01")}});
+        filter.setSearchLineCommand(command);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(filter.searchString(), QStringLiteral("quarterly"));
+        QCOMPARE(filter.searchTerms(), QStringList{QStringLiteral("quarterly")});
+        QCOMPARE(filter.tagId(), QStringList{QStringLiteral("NoSuchTag")});
+        QCOMPARE(filter.status().count(), 2);
+        QVERIFY(filter.status().at(0).isImportant());
+        const EmailQuery q = EmailQuery::executedQueries().last();
+        QCOMPARE(q.matchString(), QStringLiteral("quarterly"));
+        QCOMPARE(q.collections(), QList<qint64>{inbox.id()});
+
+        // Only a state: a query still runs, restricted to the folder.
+        SearchLineCommand onlyDate;
+        onlyDate.setSearchLineInfo({{SearchLineCommand::Size, QStringLiteral("10")}});
+        const int before = int(EmailQuery::executedQueries().count());
+        filter.setSearchLineCommand(onlyDate);
+        QCOMPARE(EmailQuery::executedQueries().count(), before + 1);
+        QCOMPARE(finished.count(), 2);
+    }
+
+    void backToSearchLine()
+    {
+        Filter filter;
+        filter.setSearchString(QStringLiteral("report"), Filter::SearchAgainstSubject | Filter::SearchAgainstCc | Filter::SearchAgainstTo);
+        filter.setStatus({Olvenda::MessageStatus::statusImportant()});
+        const QList<SearchLineCommand::SearchLineInfo> infos = filter.searchLineCommands();
+        QList<SearchLineCommand::SearchLineType> types;
+        for (const auto &info : infos) {
+            types << info.type;
+        }
+        QCOMPARE(types, (QList<SearchLineCommand::SearchLineType>{SearchLineCommand::Subject, SearchLineCommand::Cc, SearchLineCommand::IsImportant, SearchLineCommand::Literal}));
+        Filter empty;
+        empty.setCurrentOptions(Filter::SearchAgainstBody);
+        QVERIFY(empty.searchLineCommands().isEmpty());
+    }
+
+    void debugOutput()
+    {
+        Filter filter;
+        filter.setFilterName(QStringLiteral("mine"));
+        filter.setCurrentOptions(Filter::SearchAgainstSubject | Filter::SearchAgainstTo);
+        QString text;
+        QDebug(&text) << filter;
+        QVERIFY2(text.contains(QLatin1String("filtername")) && text.contains(QLatin1String("mine")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("SearchAgainstSubject|SearchAgainstTo")), qPrintable(text));
+    }
+};
+
+ZUVO_TEST_CORE_MAIN(FilterTest)
+#include "tst_filter.moc"
