@@ -101,6 +101,8 @@ MailSourceViewTextBrowserWidget::MailSourceViewTextBrowserWidget(const QString &
     layout->addWidget(mSliderContainer);
 
     auto shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    // Two panes share the window when the HTML tab is shown; each answers only for itself.
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, &MailSourceViewTextBrowserWidget::slotFind);
 }
 

@@ -173,6 +173,19 @@ private Q_SLOTS:
         QCOMPARE(findBar->text(), QStringLiteral("earlier"));
     }
 
+    void findShortcutReachesThePaneInFocus()
+    {
+        qputenv("VEXA_DEBUGGING", "1");
+        MailSourcePrismar dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.setRawSource(QStringLiteral("raw text"));
+        dialog.rawBrowser()->textBrowser()->setFocus();
+        QTest::keyClick(dialog.rawBrowser()->textBrowser(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(dialog.rawBrowser()->findChild<FindBarSourceView *>(QStringLiteral("findbar"))->isVisible());
+        QVERIFY(!dialog.htmlBrowser()->findChild<FindBarSourceView *>(QStringLiteral("findbar"))->isVisible());
+    }
+
     void speakTextReadsSelectionOrAll()
     {
         MailSourceViewTextBrowserWidget pane(QStringLiteral("Email"));
