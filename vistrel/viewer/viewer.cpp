@@ -4,6 +4,8 @@
 #include "vistrel/safety/dkimwidgetinfo.h"
 #include "vistrel/support/vistrel_debug.h"
 #include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/mailsourceprismar.h"
+#include "vistrel/viewer/mailsourcetext.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer_p.h"
 
@@ -496,16 +498,16 @@ void Viewer::slotShowMessageSource()
     if (!d->mMessage) {
         return;
     }
-    // A window of its own; it goes when the reader closes it.
-    auto source = new QPlainTextEdit;
-    source->setAttribute(Qt::WA_DeleteOnClose);
-    source->setReadOnly(true);
+    // A window of its own without a parent: it outlives the viewer and goes when the reader
+    // closes it.
+    auto source = new MailSourcePrismar;
+    d->mMailSourceDialog = source;
     source->setWindowTitle(zuvoi18n("Message as Plain Text"));
-    source->setPlainText(QString::fromUtf8(d->mMessage->encodedContent()));
+    source->setRawSource(MailSourceText::decode(d->mMessage->encodedContent()));
+    source->setDisplayedSource(d->mViewer->page());
     if (d->mUseFixedFont) {
-        source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        source->setFixedFont();
     }
-    source->resize(600, 400);
     source->show();
 }
 

@@ -83,6 +83,7 @@ class ZuvoJob;
 namespace Vistrel
 {
 class CSSHelper;
+class MailSourcePrismar;
 class DKIMViewerMenu;
 class DKIMWidgetInfo;
 class HtmlStatusBar;
@@ -357,6 +358,7 @@ public:
     ZuvoToggleAction *mDisableEmoticonAction = nullptr;
     ZuvoSelectAction *mSelectEncodingAction = nullptr;
     QPointer<Prismar::DeveloperToolDialog> mDeveloperToolDialog;
+    QPointer<MailSourcePrismar> mMailSourceDialog;
 
 public Q_SLOTS:
     void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed);
