@@ -15,7 +15,10 @@
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/abstractmessageloadedhandler.h"
 #include "vistrel/viewer/htmlstatusbar.h"
+#include "vistrel/viewer/mailsourceprismar.h"
+#include "prismar/developertooldialog.h"
 #include "vistrel/viewer/mailviewersource.h"
+#include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
 #include "vistrel/viewer/remotecontentmenu.h"
@@ -44,6 +47,9 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QHBoxLayout>
+#include <QSplitter>
+
+#include <utility>
 
 using namespace Vistrel;
 
@@ -119,6 +125,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
 
 ViewerPrivate::~ViewerPrivate()
 {
+    delete mDeveloperToolDialog.data();
     mUpdateReaderWinTimer->stop();
     cancelPageInSlices();
     VistrelSettings::self()->save();
@@ -127,6 +134,11 @@ ViewerPrivate::~ViewerPrivate()
     if (HeaderStyle *style = mHeaderStylePlugin ? mHeaderStylePlugin->headerStyle() : nullptr) {
         style->setNodeHelper(nullptr);
         style->setSourceObject(nullptr);
+    }
+    // The source windows show what the viewer showed; they do not outlive it.
+    const auto sourceViewers = std::exchange(mSourceViewers, {});
+    for (const QPointer<MailSourcePrismar> &source : sourceViewers) {
+        delete source.data();
     }
     delete mNodeHelper;
 }
@@ -165,6 +177,7 @@ void ViewerPrivate::resetForNewMessage()
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
+    setMimePartTreeRoot(nullptr);
     if (mRemoteContentMenu) {
         mRemoteContentMenu->clearUrls();
     }
@@ -274,6 +287,7 @@ void ViewerPrivate::adoptMessage(
     mMessage = message;
     if (mMessage) {
         mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
+        setMimePartTreeRoot(mMessage.get());
     }
     update(mode);
 }
@@ -317,6 +331,7 @@ void ViewerPrivate::updateReaderWin()
         showSinglePart(mMessagePartNode);
     } else {
         mColorBar->hide();
+        mMimePartTree->hide();
         mHtmlWriter->begin();
         mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings) + mCSSHelper->endBodyHtml());
         mHtmlWriter->end();
@@ -326,6 +341,7 @@ void ViewerPrivate::updateReaderWin()
 
 void ViewerPrivate::writeMessagePage()
 {
+    showHideMimeTree();
     mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
     if (const auto *format = mMessageItem.attribute<MessageDisplayFormatAttribute>()) {
         mHtmlLoadExtOverride = format->remoteContent();
@@ -364,6 +380,8 @@ void ViewerPrivate::writeMessagePage()
 
 void ViewerPrivate::finishMessagePage()
 {
+    // The parse may have added decrypted parts, which the tree shows too.
+    setMimePartTreeRoot(mMessage.get());
     mColorBar->refresh();
     mHtmlWriter->write(mCSSHelper->endBodyHtml());
     connect(mViewer, &QWebEngineView::loadFinished, this,
@@ -409,6 +427,7 @@ void ViewerPrivate::finishParse(ZuvoMime::Content *node)
     if (node == mMessage.get()) {
         updateAutocrypt(mMessage.get());
     }
+    showHideMimeTree();
 }
 
 void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
@@ -511,7 +530,7 @@ void ViewerPrivate::executeCustomScriptsAfterLoading()
 
 void ViewerPrivate::slotDelayedResize()
 {
-    mViewer->setGeometry(0, 0, q->width(), q->height());
+    mSplitter->setGeometry(0, 0, q->width(), q->height());
 }
 
 void ViewerPrivate::slotToggleHtmlMode()

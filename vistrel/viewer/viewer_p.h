@@ -21,6 +21,7 @@
 
 class QAction;
 class QActionGroup;
+class QModelIndex;
 class QSplitter;
 class QTimer;
 class QVBoxLayout;
@@ -91,6 +92,7 @@ class HtmlWriter;
 class HeaderStyleMenuManager;
 class HeaderStylePlugin;
 class MailWebEngineView;
+class MimePartTreeView;
 class ViewerPluginInterface;
 class ViewerPluginToolManager;
 class ViewerWarningBars;
@@ -134,6 +136,12 @@ public:
     void displaySplashPage(const QString &templateName, const QHash<QString, QVariant> &data,
         const QByteArray &domain);
     void adjustLayout();
+    // The message-structure tree: hidden while it has no rows, else shown as the setting says.
+    void showHideMimeTree();
+    [[nodiscard]] bool mimePartTreeIsEmpty() const;
+    // The tree shows a copy of the message with its decrypted parts merged in.
+    void setMimePartTreeRoot(ZuvoMime::Content *node);
+    void createMimePartTree();
 
     // Warnings above the page.
     void showMdnInformations(const QString &information, bool canDeny);
@@ -161,6 +169,9 @@ public:
     [[nodiscard]] QList<QAction *> viewerPluginActionList(int features) const;
     // Stops the update timer, keeps the scroll position and renders at once.
     void renderNow();
+    void showMessageSource();
+    void showDevelopmentTools();
+    void exportToPdf(const QString &path);
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
@@ -319,6 +330,7 @@ public:
 
     // Widget tree.
     QSplitter *mSplitter = nullptr;
+    MimePartTreeView *mMimePartTree = nullptr;
     QWidget *mBox = nullptr;
     QWidget *mReaderBox = nullptr;
     QVBoxLayout *mReaderBoxLayout = nullptr;
@@ -358,7 +370,8 @@ public:
     ZuvoToggleAction *mDisableEmoticonAction = nullptr;
     ZuvoSelectAction *mSelectEncodingAction = nullptr;
     QPointer<Prismar::DeveloperToolDialog> mDeveloperToolDialog;
-    QPointer<MailSourcePrismar> mMailSourceDialog;
+    // Top-level windows of their own; they go with the viewer unless the reader closed them.
+    QList<QPointer<MailSourcePrismar>> mSourceViewers;
 
 public Q_SLOTS:
     void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed);
@@ -393,6 +406,8 @@ public Q_SLOTS:
     void slotToggleFixedFont();
     void slotToggleEmoticons();
     void slotToggleMimePartTree();
+    void slotMimePartSelected(const QModelIndex &index);
+    void saveSplitterSizes();
     void slotLoadExternalReference();
     void slotSaveMessageDisplayFormat();
     void slotResetMessageDisplayFormat();
@@ -403,6 +418,8 @@ public Q_SLOTS:
     void onZoomChanged(qreal factor);
     void viewerSelectionChanged();
     void slotActivatePlugin(Vistrel::ViewerPluginInterface *plugin);
+    void slotSettingsChanged();
+    void slotGeneralFontChanged();
 
 Q_SIGNALS:
     void moveMessageToTrash();
