@@ -6,6 +6,7 @@
 #include "viewertestutil.h"
 
 #include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/render/csshelper.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailsourceprismar.h"
 #include "vistrel/viewer/mailsourceviewtextbrowserwidget.h"
@@ -29,6 +30,7 @@
 #include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 using namespace Vistrel;
@@ -47,6 +49,22 @@ MimePartTreeView *treeOf(const ShownViewer &shown)
 QSplitter *splitterOf(const ShownViewer &shown)
 {
     return shown.viewer.findChild<QSplitter *>(QStringLiteral("mSplitter"));
+}
+
+QVariant runInPage(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 30000) {
+        QTest::qWait(10);
+    }
+    return result;
 }
 
 // Waits for the page a render hands to the engine, and gives its text.
@@ -459,6 +477,54 @@ private Q_SLOTS:
         shown.viewer.slotFind();
         QVERIFY(shown.d->mFindBar->text().contains(QLatin1String("A ship in port")));
         QTRY_VERIFY(shown.d->mFindBar->isVisible());
+    }
+
+    // The reader's choice in the encoding menu; "Auto" goes back to each part's own charset.
+    void overrideCharsetFromTheMenu()
+    {
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("latin1-8bit.eml"))));
+        auto *menu = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
+        const QList<QAction *> items = menu->actions();
+        QAction *koi8 = nullptr;
+        for (QAction *item : items) {
+            if (item->text().contains(QLatin1String("KOI8-R"), Qt::CaseInsensitive)) {
+                koi8 = item;
+            }
+        }
+        QVERIFY(koi8);
+        koi8->trigger();
+        QVERIFY(shown.waitForLoad());
+        QCOMPARE(shown.viewer.overrideEncoding(), Arborel::NodeHelper::encodingForName(koi8->text()));
+        QVERIFY(pageText(shown.view()).contains(QStringLiteral("caf\u0418 \u042e huit")));
+        items.constFirst()->trigger();
+        QCOMPARE(menu->currentItem(), 0);
+        QCOMPARE(shown.viewer.overrideEncoding(), QString());
+        QVERIFY(shown.waitForLoad());
+        QVERIFY(pageText(shown.view()).contains(QStringLiteral("caf\u00e9 \u00e0 huit")));
+    }
+
+    void fixedFontToggle()
+    {
+        VistrelSettings::setUseFixedFont(false);
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        const QString script = QStringLiteral("getComputedStyle(document.body).fontFamily");
+        const QString proportional = runInPage(shown.view(), script).toString();
+        QVERIFY(!proportional.isEmpty());
+        const int pages = shown.pages.count();
+        shown.viewer.toggleFixFontAction()->trigger();
+        QVERIFY(shown.viewer.isFixedFont());
+        // At once, not soon.
+        QCOMPARE(shown.pages.count(), pages + 1);
+        QVERIFY(shown.waitForLoad());
+        const QString fixed = runInPage(shown.view(), script).toString();
+        QVERIFY2(fixed != proportional, qPrintable(fixed));
+        QVERIFY2(fixed.contains(shown.viewer.cssHelper()->bodyFont(true, false).family()), qPrintable(fixed));
+        // The host's setter follows the flag and the action without drawing again.
+        shown.viewer.setUseFixedFont(false);
+        QVERIFY(!shown.viewer.toggleFixFontAction()->isChecked());
+        QCOMPARE(shown.pages.count(), pages + 1);
     }
 };
 
