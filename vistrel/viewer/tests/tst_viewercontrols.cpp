@@ -22,6 +22,8 @@
 #include "zuvoxmlgui/zuvoselectaction.h"
 #include "zuvoxmlgui/zuvotoggleaction.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
@@ -525,6 +527,46 @@ private Q_SLOTS:
         shown.viewer.setUseFixedFont(false);
         QVERIFY(!shown.viewer.toggleFixFontAction()->isChecked());
         QCOMPARE(shown.pages.count(), pages + 1);
+    }
+
+    void emoticonToggle()
+    {
+        VistrelSettings::setShowEmoticons(true);
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("smiley.eml"))));
+        const QString smiley = QStringLiteral("\U0001F642");
+        QString text = pageText(shown.view());
+        QVERIFY2(text.contains(smiley), qPrintable(text));
+        QAction *disable = shown.viewer.disableEmoticonAction();
+        QVERIFY(!disable->isChecked());
+        disable->trigger();
+        QVERIFY(disable->isChecked());
+        QVERIFY(!VistrelSettings::showEmoticons());
+        QVERIFY(shown.waitForLoad());
+        text = pageText(shown.view());
+        QVERIFY2(!text.contains(smiley), qPrintable(text));
+        QVERIFY(text.contains(QLatin1String("fine :-) and")));
+        disable->trigger();
+        QVERIFY(VistrelSettings::showEmoticons());
+        QVERIFY(shown.waitForLoad());
+        QVERIFY(pageText(shown.view()).contains(smiley));
+    }
+
+    void copyTakesTheSelection()
+    {
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
+        QApplication::clipboard()->clear();
+        QAction *copy = shown.viewer.copyAction();
+        QVERIFY(!copy->isEnabled());
+        shown.viewer.selectAllAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(copy->isEnabled(), 5000);
+        copy->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().contains(QLatin1String("A ship in port")), 5000);
+        // Through the host's call as well.
+        QApplication::clipboard()->clear();
+        shown.viewer.copySelectionToClipboard();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().contains(QLatin1String("A ship in port")), 5000);
     }
 };
 
