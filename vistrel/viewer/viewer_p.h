@@ -91,6 +91,7 @@ class HtmlWriter;
 class HeaderStyleMenuManager;
 class HeaderStylePlugin;
 class MailWebEngineView;
+class ShowNextMessageWidget;
 class ViewerPluginInterface;
 class ViewerPluginToolManager;
 class ViewerWarningBars;
@@ -359,6 +360,20 @@ public:
     ZuvoSelectAction *mSelectEncodingAction = nullptr;
     QPointer<Prismar::DeveloperToolDialog> mDeveloperToolDialog;
     QPointer<MailSourcePrismar> mMailSourceDialog;
+
+    // Printing, PDF export and the next/previous bar. The print entries render the item for
+    // printing first; the print itself starts once the page is in the view.
+    void printMessage(const Olvenda::Item &item);
+    void printPreviewMessage(const Olvenda::Item &item);
+    void slotPrintMessage();
+    void slotPrintPreview();
+    void exportToPdf(const QString &path);
+    // The subject made fit for a file name.
+    [[nodiscard]] static QString printDocumentName(const QString &subject);
+    // Follows the latest call: the bar shows exactly while several messages are selected.
+    void hasMultiMessages(bool multiMessages);
+    void updateShowMultiMessagesButton(bool enableNext, bool enablePrevious);
+    ShowNextMessageWidget *mShowNextMessageWidget = nullptr;
 
 public Q_SLOTS:
     void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed);
