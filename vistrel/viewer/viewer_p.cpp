@@ -165,6 +165,7 @@ void ViewerPrivate::resetForNewMessage()
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
+    releaseAttachmentFiles();
     if (mRemoteContentMenu) {
         mRemoteContentMenu->clearUrls();
     }
@@ -445,7 +446,7 @@ QString ViewerPrivate::writeMessageHeader(
     style->setAllowAsync(true);
     style->setSourceObject(this);
     style->setNodeHelper(mNodeHelper);
-    style->setAttachmentHtml(QString());
+    style->setAttachmentHtml(attachmentListHtml());
     style->setReadOnlyMessage(!mMessageItem.isValid());
     if (mMessageItem.isValid()) {
         Olvenda::MessageStatus status;
