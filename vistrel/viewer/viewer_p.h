@@ -458,6 +458,9 @@ public Q_SLOTS:
     void slotOpenWithDialog();
     void slotOpenWithDialogCurrentContent();
     void slotSaveMessage();
+    // The part menus: the tree's rows (a position in its viewport) and one part of it.
+    void slotMimeTreeContextMenuRequested(const QPoint &pos);
+    void showContextMenu(ZuvoMime::Content *content, const QPoint &pos);
 
 Q_SIGNALS:
     void moveMessageToTrash();

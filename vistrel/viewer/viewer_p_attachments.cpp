@@ -21,6 +21,7 @@
 #include "olvenda/itemmodifyjob.h"
 #include "olvenda/job.h"
 #include "olvenda/messageflags.h"
+#include "olvenda/session.h"
 #include "prismar/webenginescript.h"
 
 #include "zuvocolorscheme/zuvocolorscheme.h"

@@ -94,13 +94,6 @@ void ViewerPrivate::slotLevelQuote(int level)
     update(Arborel::UpdateMode::Force);
 }
 
-void ViewerPrivate::showAttachmentPopup(
-    ZuvoMime::Content *node, const QString &name, const QPoint &p)
-{
-    qCDebug(VISTREL_LOG) << "Attachment menu requested" << mNodeHelper->persistentIndex(node)
-                         << name << p;
-}
-
 void ViewerPrivate::slotUrlOn(const QString &link)
 {
     const QUrl url(link, QUrl::TolerantMode);
