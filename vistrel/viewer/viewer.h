@@ -18,6 +18,7 @@
 #include <memory>
 
 class QAction;
+class QAbstractItemModel;
 class ZuvoActionCollection;
 
 namespace ZuvoIdentityManagementCore
@@ -177,6 +178,9 @@ public:
     // Syncs the action; does not render again.
     void setUseFixedFont(bool useFixedFont);
     void showDevelopmentTools();
+    // Asks for the page setup, then writes the shown page to `path`.
+    void exportToPdf(const QString &path);
+    [[nodiscard]] QList<QAction *> interceptorUrlActions(const Prismar::WebHitTestResult &result) const;
     [[nodiscard]] QList<QAction *> viewerPluginActionList(int features) const;
 
     // The viewer's actions, null without action collection.
@@ -198,6 +202,9 @@ public:
     [[nodiscard]] QAction *shareTextAction() const;
     [[nodiscard]] QAction *shareServiceUrlMenu() const;
     [[nodiscard]] QWidget *mainWindow() const;
+    // The message-structure tree's model; no top-level row while no message is shown.
+    [[nodiscard]] QAbstractItemModel *messageTreeModel() const;
+    [[nodiscard]] bool mimePartTreeIsEmpty() const;
 
     void readConfig();
     void writeConfig(bool withSync = true);

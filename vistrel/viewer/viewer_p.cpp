@@ -15,7 +15,10 @@
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/abstractmessageloadedhandler.h"
 #include "vistrel/viewer/htmlstatusbar.h"
+#include "vistrel/viewer/mailsourceprismar.h"
+#include "prismar/developertooldialog.h"
 #include "vistrel/viewer/mailviewersource.h"
+#include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
 #include "vistrel/viewer/remotecontentmenu.h"
@@ -44,6 +47,9 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QHBoxLayout>
+#include <QSplitter>
+
+#include <utility>
 
 using namespace Vistrel;
 
@@ -119,6 +125,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
 
 ViewerPrivate::~ViewerPrivate()
 {
+    delete mDeveloperToolDialog.data();
     mUpdateReaderWinTimer->stop();
     cancelPageInSlices();
     VistrelSettings::self()->save();
@@ -127,6 +134,11 @@ ViewerPrivate::~ViewerPrivate()
     if (HeaderStyle *style = mHeaderStylePlugin ? mHeaderStylePlugin->headerStyle() : nullptr) {
         style->setNodeHelper(nullptr);
         style->setSourceObject(nullptr);
+    }
+    // The source windows show what the viewer showed; they do not outlive it.
+    const auto sourceViewers = std::exchange(mSourceViewers, {});
+    for (const QPointer<MailSourcePrismar> &source : sourceViewers) {
+        delete source.data();
     }
     delete mNodeHelper;
 }
@@ -166,6 +178,7 @@ void ViewerPrivate::resetForNewMessage()
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
     releaseAttachmentFiles();
+    setMimePartTreeRoot(nullptr);
     if (mRemoteContentMenu) {
         mRemoteContentMenu->clearUrls();
     }
@@ -275,6 +288,7 @@ void ViewerPrivate::adoptMessage(
     mMessage = message;
     if (mMessage) {
         mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
+        setMimePartTreeRoot(mMessage.get());
     }
     update(mode);
 }
@@ -318,6 +332,7 @@ void ViewerPrivate::updateReaderWin()
         showSinglePart(mMessagePartNode);
     } else {
         mColorBar->hide();
+        mMimePartTree->hide();
         mHtmlWriter->begin();
         mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings) + mCSSHelper->endBodyHtml());
         mHtmlWriter->end();
@@ -327,6 +342,7 @@ void ViewerPrivate::updateReaderWin()
 
 void ViewerPrivate::writeMessagePage()
 {
+    showHideMimeTree();
     mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
     if (const auto *format = mMessageItem.attribute<MessageDisplayFormatAttribute>()) {
         mHtmlLoadExtOverride = format->remoteContent();
@@ -365,6 +381,8 @@ void ViewerPrivate::writeMessagePage()
 
 void ViewerPrivate::finishMessagePage()
 {
+    // The parse may have added decrypted parts, which the tree shows too.
+    setMimePartTreeRoot(mMessage.get());
     mColorBar->refresh();
     mHtmlWriter->write(mCSSHelper->endBodyHtml());
     connect(mViewer, &QWebEngineView::loadFinished, this,
@@ -410,6 +428,7 @@ void ViewerPrivate::finishParse(ZuvoMime::Content *node)
     if (node == mMessage.get()) {
         updateAutocrypt(mMessage.get());
     }
+    showHideMimeTree();
 }
 
 void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
@@ -512,7 +531,7 @@ void ViewerPrivate::executeCustomScriptsAfterLoading()
 
 void ViewerPrivate::slotDelayedResize()
 {
-    mViewer->setGeometry(0, 0, q->width(), q->height());
+    mSplitter->setGeometry(0, 0, q->width(), q->height());
 }
 
 void ViewerPrivate::slotToggleHtmlMode()

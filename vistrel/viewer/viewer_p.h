@@ -24,6 +24,7 @@
 class QAction;
 class QActionGroup;
 class QFontMetrics;
+class QModelIndex;
 class QSplitter;
 class QTimer;
 class QVBoxLayout;
@@ -139,6 +140,12 @@ public:
     void displaySplashPage(const QString &templateName, const QHash<QString, QVariant> &data,
         const QByteArray &domain);
     void adjustLayout();
+    // The message-structure tree: hidden while it has no rows, else shown as the setting says.
+    void showHideMimeTree();
+    [[nodiscard]] bool mimePartTreeIsEmpty() const;
+    // The tree shows a copy of the message with its decrypted parts merged in.
+    void setMimePartTreeRoot(ZuvoMime::Content *node);
+    void createMimePartTree();
 
     // Warnings above the page.
     void showMdnInformations(const QString &information, bool canDeny);
@@ -166,6 +173,9 @@ public:
     [[nodiscard]] QList<QAction *> viewerPluginActionList(int features) const;
     // Stops the update timer, keeps the scroll position and renders at once.
     void renderNow();
+    void showMessageSource();
+    void showDevelopmentTools();
+    void exportToPdf(const QString &path);
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
@@ -282,7 +292,6 @@ public:
     void releaseAttachmentFiles();
 
     ZuvoMime::Content *mCurrentContent = nullptr;
-    MimePartTreeView *mMimePartTree = nullptr;
     Adlet::OpenSavedFileFolderWidget *mOpenSavedFileFolderWidget = nullptr;
     QColor mBackgroundAttachment;
     const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies = std::make_unique<AttachmentTemporaryFiles>();
@@ -358,6 +367,7 @@ public:
 
     // Widget tree.
     QSplitter *mSplitter = nullptr;
+    MimePartTreeView *mMimePartTree = nullptr;
     QWidget *mBox = nullptr;
     QWidget *mReaderBox = nullptr;
     QVBoxLayout *mReaderBoxLayout = nullptr;
@@ -397,7 +407,8 @@ public:
     ZuvoToggleAction *mDisableEmoticonAction = nullptr;
     ZuvoSelectAction *mSelectEncodingAction = nullptr;
     QPointer<Prismar::DeveloperToolDialog> mDeveloperToolDialog;
-    QPointer<MailSourcePrismar> mMailSourceDialog;
+    // Top-level windows of their own; they go with the viewer unless the reader closed them.
+    QList<QPointer<MailSourcePrismar>> mSourceViewers;
 
 public Q_SLOTS:
     void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed);
@@ -432,6 +443,8 @@ public Q_SLOTS:
     void slotToggleFixedFont();
     void slotToggleEmoticons();
     void slotToggleMimePartTree();
+    void slotMimePartSelected(const QModelIndex &index);
+    void saveSplitterSizes();
     void slotLoadExternalReference();
     void slotSaveMessageDisplayFormat();
     void slotResetMessageDisplayFormat();
@@ -442,6 +455,8 @@ public Q_SLOTS:
     void onZoomChanged(qreal factor);
     void viewerSelectionChanged();
     void slotActivatePlugin(Vistrel::ViewerPluginInterface *plugin);
+    void slotSettingsChanged();
+    void slotGeneralFontChanged();
 
     // Attachment actions; the slots without argument act on the parts selected in the tree.
     void slotHandleAttachment(int action);

@@ -389,7 +389,7 @@ bool ViewerPrivate::deleteAttachment(ZuvoMime::Content *node, bool showWarning)
         return false;
     }
     if (mMimePartTree) {
-        mMimePartTree->setRoot(mNodeHelper->messageWithExtraContent(mMessage.get()));
+        setMimePartTreeRoot(mMessage.get());
     }
     // The write keeps the revision check: a flag set elsewhere since the message was shown is
     // not overwritten; the user hears of the conflict instead.

@@ -20,6 +20,7 @@
 #include "vistrel/viewer/htmlstatusbar.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
+#include "vistrel/viewer/mimeparttreeview.h"
 
 #include "medulo/core/medulosettings.h"
 
@@ -80,6 +81,7 @@ void ViewerPrivate::createWidgets()
     mSplitter->setObjectName(QStringLiteral("mSplitter"));
     mSplitter->setChildrenCollapsible(false);
     layout->addWidget(mSplitter);
+    createMimePartTree();
 
     mBox = new QWidget(mSplitter);
     auto boxLayout = new QHBoxLayout(mBox);
@@ -138,6 +140,7 @@ void ViewerPrivate::createWidgets()
         &ViewerPrivate::slotAddToWhiteList);
     connect(mWarningBars, &ViewerWarningBars::sendResponse, this, &ViewerPrivate::sendResponse);
     mShareServiceManager = new Commora::ShareServiceUrlManager(this);
+    mSplitter->setStretchFactor(mSplitter->indexOf(mMimePartTree), 0);
 }
 
 void ViewerPrivate::createActions()
@@ -401,6 +404,7 @@ void ViewerPrivate::writeConfig(bool withSync)
     if (mAttachmentStrategy) {
         settings->setAttachmentStrategy(mAttachmentStrategy->name());
     }
+    saveSplitterSizes();
     settings->save();
     if (withSync) {
         Q_EMIT requestConfigSync();
@@ -542,13 +546,6 @@ void ViewerPrivate::slotToggleEmoticons()
         mHeaderStylePlugin->headerStyle()->setShowEmoticons(mShowEmoticons);
     }
     renderNow();
-}
-
-void ViewerPrivate::slotToggleMimePartTree()
-{
-    if (mToggleMimePartTreeAction) {
-        VistrelSettings::self()->setMimeTreeMode2(mToggleMimePartTreeAction->isChecked() ? 1 : 0);
-    }
 }
 
 void ViewerPrivate::slotLoadExternalReference()
