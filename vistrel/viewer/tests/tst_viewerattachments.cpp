@@ -10,6 +10,7 @@
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/attachmentdialog.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
+#include "vistrel/support/util.h"
 #include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/urlhandlerdispatcher.h"
 
@@ -32,7 +33,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
 #include <QMimeData>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -158,6 +162,77 @@ MimePartTreeView *treeOf(ShownViewer &shown)
     return shown.d->mMimePartTree;
 }
 
+// What the next context menu offered; with `trigger` that entry is chosen, else the menu closes.
+struct SeenMenu {
+    bool shown = false;
+    QStringList entries;
+    QStringList disabled;
+    QStringList openWith;
+};
+
+QList<QPointer<QTimer>> &menuWatchers()
+{
+    static QList<QPointer<QTimer>> watchers;
+    return watchers;
+}
+
+// A watcher that saw no menu must not take the next test's.
+void dropMenuWatchers()
+{
+    for (const QPointer<QTimer> &timer : std::as_const(menuWatchers())) {
+        delete timer.data();
+    }
+    menuWatchers().clear();
+}
+
+std::shared_ptr<SeenMenu> watchNextMenu(const QString &trigger = QString())
+{
+    dropMenuWatchers();
+    auto seen = std::make_shared<SeenMenu>();
+    auto timer = new QTimer;
+    menuWatchers().append(timer);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [seen, timer, trigger]() {
+        auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            return;
+        }
+        seen->shown = true;
+        QAction *chosen = nullptr;
+        const auto actions = menu->actions();
+        for (QAction *action : actions) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            seen->entries.append(action->text());
+            if (!action->isEnabled()) {
+                seen->disabled.append(action->text());
+            }
+            if (action->menu()) {
+                const auto inner = action->menu()->actions();
+                for (QAction *a : inner) {
+                    if (!a->isSeparator()) {
+                        seen->openWith.append(a->text());
+                    }
+                }
+            }
+            if (action->text() == trigger) {
+                chosen = action;
+            }
+        }
+        timer->deleteLater();
+        timer->stop();
+        menu->close();
+        if (chosen) {
+            chosen->trigger();
+        }
+    });
+    timer->start();
+    // Nothing pops up: the watcher goes after a while.
+    QTimer::singleShot(3000, timer, [timer]() { timer->deleteLater(); });
+    return seen;
+}
+
 Olvenda::Item stored(const QString &fixtureName)
 {
     const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
@@ -187,6 +262,7 @@ private Q_SLOTS:
 
     void init()
     {
+        dropMenuWatchers();
         ZuvoMessageBox::Testing::reset();
         ZuvoMessageBox::forgetAllAnswers();
         ZuvoIO::Testing::reset();
@@ -813,6 +889,191 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
         QCOMPARE(shown.d->attachmentListHtml(), QString());
+    }
+
+    // --- part menus ---
+
+    void pagePopup_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("storedWritable");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("deleteEnabled");
+        const QString openWith = QStringLiteral("&Open With");
+        QTest::newRow("text, writable folder")
+            << QStringLiteral("openables.eml") << true << 1
+            << QStringList { openWith, QStringLiteral("View"), QStringLiteral("Scroll To"), QStringLiteral("Save As..."),
+                   QStringLiteral("Copy"), QStringLiteral("Delete Attachment"), QStringLiteral("Properties") }
+            << true;
+        QTest::newRow("pdf, read-only folder")
+            << QStringLiteral("openables.eml") << false << 4
+            << QStringList { openWith, QStringLiteral("Scroll To"), QStringLiteral("Save As..."), QStringLiteral("Copy"),
+                   QStringLiteral("Delete Attachment"), QStringLiteral("Properties") }
+            << false;
+        // -1: the part inside the forwarded message.
+        QTest::newRow("inside a forwarded message")
+            << QStringLiteral("attachments.eml") << true << -1
+            << QStringList { openWith, QStringLiteral("View"), QStringLiteral("Scroll To"), QStringLiteral("Save As..."),
+                   QStringLiteral("Copy"), QStringLiteral("Delete Attachment"), QStringLiteral("Properties") }
+            << false;
+    }
+
+    void pagePopup()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, storedWritable);
+        QFETCH(int, part);
+        QFETCH(QStringList, entries);
+        QFETCH(bool, deleteEnabled);
+        Olvenda::Collection wanted;
+        wanted.setName(QStringLiteral("inbox"));
+        wanted.setParentCollection(Olvenda::Collection::root());
+        wanted.setContentMimeTypes({ QString::fromLatin1(ZuvoMime::Message::mimeType()) });
+        wanted.setRights(Olvenda::Collection::AllRights);
+        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(wanted);
+        QVERIFY(folder.isValid());
+        const Olvenda::Item created = Olvenda::Testing::Store::createItem(itemFor(message(fixture)), folder);
+        ShownViewer shown;
+        QVERIFY(shown.showItem(Olvenda::Testing::Store::item(created.id())));
+        if (!storedWritable) {
+            // The store lets nobody put a message into a read-only folder; the item is shown as
+            // one found there.
+            Olvenda::Item inReadOnly = shown.d->mMessageItem;
+            Olvenda::Collection readOnly = inReadOnly.parentCollection();
+            readOnly.setRights(Olvenda::Collection::ReadOnly);
+            inReadOnly.setParentCollection(readOnly);
+            shown.d->mMessageItem = inReadOnly;
+            QVERIFY(!shown.d->mMessageItem.parentCollection().rights());
+        }
+        ZuvoMime::Content *node = part >= 0 ? shown.d->mMessage->contents().at(part)
+                                            : shown.d->mMessage->contents().at(2)->bodyAsMessage().get();
+        const auto seen = watchNextMenu();
+        QVERIFY(URLHandlerDispatcher::instance()->handleContextMenuRequest(
+            QUrl(QStringLiteral("attachment:") + shown.d->mNodeHelper->persistentIndex(node)), QPoint(10, 10), shown.d));
+        QVERIFY(seen->shown);
+        QCOMPARE(shown.d->mCurrentContent, node);
+        QCOMPARE(seen->entries, entries);
+        QCOMPARE(!seen->disabled.contains(QStringLiteral("Delete Attachment")), deleteEnabled);
+        QVERIFY(seen->openWith.contains(QStringLiteral("&Other Application...")));
+    }
+
+    // The entries act on the part right-clicked; a removed part has no menu anywhere.
+    void pagePopupActs()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
+        auto seen = watchNextMenu(QStringLiteral("Copy"));
+        shown.d->showAttachmentPopup(shown.d->mMessage->contents().at(4), QString(), QPoint(5, 5));
+        QVERIFY(seen->shown);
+        QTRY_VERIFY(QApplication::clipboard()->mimeData()->data(QStringLiteral("application/pdf")).startsWith("%PDF"));
+
+        // The text part's open-with list holds the editor, the script's too (never the shell).
+        seen = watchNextMenu();
+        shown.d->showAttachmentPopup(shown.d->mMessage->contents().at(2), QString(), QPoint(5, 5));
+        QVERIFY(seen->openWith.contains(QStringLiteral("Test Editor")));
+        QVERIFY(!seen->openWith.contains(QStringLiteral("Test Shell")));
+
+        QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
+        ZuvoMime::Content *pdf = shown.d->mMessage->contents().at(4);
+        QVERIFY(Util::deleteAttachment(pdf));
+        ZuvoMime::Content *placeholder = shown.d->mMessage->contents().constLast();
+        QCOMPARE(placeholder->contentType()->mimeType(), QByteArray("text/x-moz-deleted"));
+        seen = watchNextMenu();
+        shown.d->showAttachmentPopup(placeholder, QString(), QPoint(5, 5));
+        QTest::qWait(100);
+        QVERIFY(!seen->shown);
+    }
+
+    void treeMenu()
+    {
+        const Olvenda::Item item = stored(QStringLiteral("openables.eml"));
+        ShownViewer shown;
+        QVERIFY(shown.showItem(item));
+        MimePartTreeView *tree = treeOf(shown);
+        const QModelIndex top = tree->model()->index(0, 0);
+
+        // The message itself: only saving all its attachments.
+        tree->selectionModel()->select(top, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        auto seen = watchNextMenu();
+        shown.d->showContextMenu(static_cast<ZuvoMime::Content *>(top.internalPointer()), QPoint(1, 1));
+        QVERIFY(seen->shown);
+        QCOMPARE(seen->entries, QStringList { QStringLiteral("Save All Attachments...") });
+
+        // One leaf selected: everything, and delete enabled.
+        const QModelIndex pdf = tree->model()->index(4, 0, top);
+        tree->selectionModel()->select(pdf, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        seen = watchNextMenu();
+        shown.d->showContextMenu(static_cast<ZuvoMime::Content *>(pdf.internalPointer()), QPoint(1, 1));
+        QCOMPARE(seen->entries,
+            (QStringList { QStringLiteral("Save &As..."), QStringLiteral("&Open With"), QStringLiteral("View"),
+                QStringLiteral("Save All Attachments..."), QStringLiteral("Copy"), QStringLiteral("Delete Attachment"),
+                QStringLiteral("Properties") }));
+        QVERIFY(seen->disabled.isEmpty());
+
+        // Two selected: no delete; the entries act on the whole selection.
+        tree->selectionModel()->select(tree->model()->index(1, 0, top), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        seen = watchNextMenu(QStringLiteral("Copy"));
+        shown.d->showContextMenu(static_cast<ZuvoMime::Content *>(pdf.internalPointer()), QPoint(1, 1));
+        QCOMPARE(seen->disabled, QStringList { QStringLiteral("Delete Attachment") });
+        QTRY_COMPARE(QApplication::clipboard()->mimeData()->urls().size(), 2);
+
+        // A multipart message without attachments: its top row offers nothing.
+        QVERIFY(shown.show(message(QStringLiteral("alternative.eml"))));
+        tree = treeOf(shown);
+        seen = watchNextMenu();
+        shown.d->showContextMenu(static_cast<ZuvoMime::Content *>(tree->model()->index(0, 0).internalPointer()), QPoint(1, 1));
+        QTest::qWait(100);
+        QVERIFY(!seen->shown);
+    }
+
+    // The tree's slots act on every selected row.
+    void treeSlotsActOnTheSelection()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
+        MimePartTreeView *tree = treeOf(shown);
+        const QModelIndex top = tree->model()->index(0, 0);
+        tree->selectionModel()->select(tree->model()->index(1, 0, top), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree->selectionModel()->select(tree->model()->index(4, 0, top), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(tree->selectedContents().size(), 2);
+
+        QSignalSpy readers(shown.d, &ViewerPrivate::showReader);
+        shown.d->slotAttachmentView();
+        QCOMPARE(readers.size(), 2);
+
+        // The tree's own open goes to the preferred application at once.
+        shown.d->slotAttachmentOpen();
+        QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 2);
+        QStringList firstArguments;
+        for (const auto &request : ZuvoIO::Testing::launchRequests()) {
+            firstArguments.append(request.arguments.value(0));
+        }
+        firstArguments.sort();
+        QCOMPARE(firstArguments, (QStringList { QStringLiteral("--edit"), QStringLiteral("--pdf") }));
+
+        // Save as: a folder for several parts.
+        QTemporaryDir dir;
+        Answer folder(ZuvoMessageBox::Ok);
+        folder.text = dir.path();
+        ZuvoMessageBox::Testing::pushAnswer(folder);
+        shown.d->slotAttachmentSaveAs();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("notes.txt"))));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("report.pdf"))));
+        auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(QStringLiteral("opensavefilefolderwidget"));
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->urls().size(), 2);
+
+        // Open with from one chosen application works on one row only.
+        QAction chooser;
+        chooser.setData(QVariant::fromValue(ZuvoApplicationTrader::preferredService(QStringLiteral("application/pdf"))));
+        shown.d->slotOpenWithAction(&chooser);
+        QTest::qWait(50);
+        QCOMPARE(ZuvoIO::Testing::launchRequests().size(), 2);
+        tree->selectionModel()->select(tree->model()->index(1, 0, top), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        shown.d->slotOpenWithAction(&chooser);
+        QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 3);
+        QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments.value(0), QStringLiteral("--pdf"));
     }
 
     // A contact card is shown in the viewer instead of an application.
