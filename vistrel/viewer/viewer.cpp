@@ -476,11 +476,22 @@ void Viewer::slotFind()
 
 void Viewer::slotSaveMessage()
 {
-    const Olvenda::Item item = d_ptr->mMessageItem;
-    if (!item.isValid() || !item.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
-        return;
-    }
-    Util::saveMessageInMbox({ item }, d_ptr->mMainWindow);
+    d_ptr->slotSaveMessage();
+}
+
+void Viewer::slotAttachmentSaveAs()
+{
+    d_ptr->slotAttachmentSaveAs();
+}
+
+void Viewer::slotAttachmentSaveAll()
+{
+    d_ptr->slotAttachmentSaveAll();
+}
+
+void Viewer::showOpenAttachmentFolderWidget(const QList<QUrl> &urls)
+{
+    d_ptr->showOpenAttachmentFolderWidget(urls);
 }
 
 void Viewer::slotShowMessageSource()

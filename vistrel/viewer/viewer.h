@@ -65,6 +65,22 @@ public:
     };
     Q_ENUM(ResourceOnlineMode)
 
+    // What the attachment actions do with a part; values as stored.
+    enum AttachmentAction
+    {
+        Open = 1,
+        OpenWith = 2,
+        View = 3,
+        Save = 4,
+        Properties = 5,
+        Delete = 6,
+        Copy = 7,
+        ScrollTo = 8,
+        ReplyMessageToAuthor = 9,
+        ReplyMessageToAll = 10,
+    };
+    Q_ENUM(AttachmentAction)
+
     // The main window and the action collection may be null.
     explicit Viewer(QWidget *parent, QWidget *mainWindow = nullptr,
         ZuvoActionCollection *actionCollection = nullptr);
@@ -150,6 +166,8 @@ public:
     [[nodiscard]] HeaderStylePlugin *headerStylePlugin() const;
     [[nodiscard]] CSSHelper *cssHelper() const;
     [[nodiscard]] MailWebEngineView *mailWebEngineView() const;
+    // The bar above the page that offers the folder of the saved attachments.
+    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls);
     // The DKIM verdict label of the shown item, for the host to place.
     [[nodiscard]] DKIMWidgetInfo *dkimWidgetInfo() const;
     // Null while DKIM checking is off; owned by the viewer.
@@ -232,6 +250,8 @@ public Q_SLOTS:
     void slotJumpDown();
     void slotFind();
     void slotSaveMessage();
+    void slotAttachmentSaveAs();
+    void slotAttachmentSaveAll();
     void slotShowMessageSource();
     void slotZoomIn();
     void slotZoomOut();

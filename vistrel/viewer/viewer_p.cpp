@@ -181,6 +181,7 @@ void ViewerPrivate::resetForNewMessage()
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
+    releaseAttachmentFiles();
     setMimePartTreeRoot(nullptr);
     if (mRemoteContentMenu) {
         mRemoteContentMenu->clearUrls();
@@ -468,7 +469,7 @@ QString ViewerPrivate::writeMessageHeader(
     style->setAllowAsync(true);
     style->setSourceObject(this);
     style->setNodeHelper(mNodeHelper);
-    style->setAttachmentHtml(QString());
+    style->setAttachmentHtml(attachmentListHtml());
     style->setReadOnlyMessage(!mMessageItem.isValid());
     if (mMessageItem.isValid()) {
         Olvenda::MessageStatus status;

@@ -5,11 +5,13 @@
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "vistrel/render/csshelperbase.h"
 #include "vistrel/support/mdnwarningwidget.h"
+#include "vistrel/viewer/attachmenttemporaryfiles_p.h"
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/vistrel_export.h"
 
 #include "olvenda/item.h"
 #include "prismar/webhittestresult.h"
+#include "zuvoio/zuvoservice.h"
 
 #include <QColor>
 #include <QObject>
@@ -21,6 +23,7 @@
 
 class QAction;
 class QActionGroup;
+class QFontMetrics;
 class QModelIndex;
 class QSplitter;
 class QTimer;
@@ -30,6 +33,7 @@ class ZuvoToggleAction;
 
 namespace Adlet
 {
+class OpenSavedFileFolderWidget;
 class SlideContainer;
 }
 
@@ -259,6 +263,39 @@ public:
     [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
     [[nodiscard]] Prismar::LocalDataBaseManager *phishingDatabase() const;
 
+    // Attachment actions. Opening asks first (the attachment dialog); files made for other
+    // programs are private and go when the viewer changes message or closes.
+    void attachmentOpen(ZuvoMime::Content *node);
+    // A null application lets the user choose one.
+    void attachmentOpenWith(ZuvoMime::Content *node, const ZuvoService::Ptr &offer = {});
+    void attachmentView(ZuvoMime::Content *node);
+    // False when the user declined or the part could not be replaced; the store's answer comes
+    // later, to itemModifiedResult.
+    bool deleteAttachment(ZuvoMime::Content *node, bool showWarning = true);
+    void itemModifiedResult(ZuvoJob *job);
+    void saveAttachment(ZuvoMime::Content *node);
+    void copyAttachments(const QList<ZuvoMime::Content *> &contents);
+    void replyMessageToAuthor(ZuvoMime::Content *node);
+    void replyMessageToAll(ZuvoMime::Content *node);
+    // `fileType` is an Adlet::OpenSavedFileFolderWidget::FileType.
+    void showSavedFileFolderWidget(const QList<QUrl> &urls, int fileType);
+    [[nodiscard]] QString attachmentListHtml();
+    [[nodiscard]] QString attachmentQuickList(
+        ZuvoMime::Content *node, const QColor &color, const QFontMetrics &metrics);
+    // The application for the part's type; none for a contact card, which is shown here instead.
+    [[nodiscard]] ZuvoService::Ptr getServiceOffer(ZuvoMime::Content *node, bool *shownInViewer);
+    [[nodiscard]] bool isNodeOfShownMessage(const ZuvoMime::Content *node) const;
+    [[nodiscard]] QList<ZuvoMime::Content *> extraContentsOfShownMessage() const;
+    [[nodiscard]] QList<ZuvoMime::Content *> selectedMimeParts() const;
+    void readAttachmentColors();
+    // The message is going: its popup part and the copies made for other programs go with it.
+    void releaseAttachmentFiles();
+
+    ZuvoMime::Content *mCurrentContent = nullptr;
+    Adlet::OpenSavedFileFolderWidget *mOpenSavedFileFolderWidget = nullptr;
+    QColor mBackgroundAttachment;
+    const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies = std::make_unique<AttachmentTemporaryFiles>();
+
     QString mCommandToken;
     Prismar::LocalDataBaseManager *mPhishingDatabase = nullptr;
     RemoteContentMenu *mRemoteContentMenu = nullptr;
@@ -434,6 +471,25 @@ public Q_SLOTS:
     void slotActivatePlugin(Vistrel::ViewerPluginInterface *plugin);
     void slotSettingsChanged();
     void slotGeneralFontChanged();
+
+    // Attachment actions; the slots without argument act on the parts selected in the tree.
+    void slotHandleAttachment(int action);
+    void slotAttachmentOpen();
+    void slotAttachmentOpenWith();
+    void slotAttachmentView();
+    void slotAttachmentSaveAs();
+    void slotAttachmentSaveAll();
+    void slotAttachmentCopy();
+    void slotAttachmentDelete();
+    void slotAttachmentProperties();
+    void slotOpenWithAction(QAction *action);
+    void slotOpenWithActionCurrentContent(QAction *action);
+    void slotOpenWithDialog();
+    void slotOpenWithDialogCurrentContent();
+    void slotSaveMessage();
+    // The part menus: the tree's rows (a position in its viewport) and one part of it.
+    void slotMimeTreeContextMenuRequested(const QPoint &pos);
+    void showContextMenu(ZuvoMime::Content *content, const QPoint &pos);
 
 Q_SIGNALS:
     void moveMessageToTrash();
