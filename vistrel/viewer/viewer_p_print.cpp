@@ -6,6 +6,7 @@
 #include "vistrel/viewer/printmessage.h"
 #include "vistrel/viewer/shownextmessagewidget.h"
 
+#include "adlet/opensavedfilefolderwidget.h"
 #include "prismar/webengineexportpdfpagejob.h"
 
 #include "zuvomime/message.h"
@@ -99,7 +100,9 @@ void ViewerPrivate::exportToPdf(const QString &path)
 {
     auto job = new Prismar::WebEngineExportPdfPageJob(this);
     connect(job, &Prismar::WebEngineExportPdfPageJob::exportToPdfSuccess, this,
-        [this, path]() { showOpenAttachmentFolderWidget({ QUrl::fromLocalFile(path) }); });
+        [this, path]() {
+            showSavedFileFolderWidget({ QUrl::fromLocalFile(path) }, Adlet::OpenSavedFileFolderWidget::Pdf);
+        });
     job->setEngineView(mViewer);
     job->setPdfPath(path);
     job->start();

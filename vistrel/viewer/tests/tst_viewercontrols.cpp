@@ -17,6 +17,7 @@
 
 #include "arborel/nodehelper.h"
 
+#include "adlet/opensavedfilefolderwidget.h"
 #include "prismar/developertooldialog.h"
 #include "prismar/findbarwebengineview.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
@@ -381,6 +382,12 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
+        // The bar above the page offers the folder of the written file.
+        auto *saved = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(QStringLiteral("opensavefilefolderwidget"));
+        QVERIFY(saved);
+        QTRY_VERIFY(!saved->isHidden());
+        QCOMPARE(saved->urls(), QList<QUrl>({ QUrl::fromLocalFile(path) }));
+        QCOMPARE(saved->fileType(), Adlet::OpenSavedFileFolderWidget::Pdf);
     }
 
     void overrideCharsetFromTheHost_data()
