@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
@@ -35,6 +36,7 @@
 #include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -220,6 +222,14 @@ private Q_SLOTS:
             QVERIFY2(dragged.at(1) > before.at(1), qPrintable(QStringLiteral("%1 -> %2").arg(before.at(1)).arg(dragged.at(1))));
             QCOMPARE(VistrelSettings::mimePaneHeight(), dragged.at(1));
             QCOMPARE(VistrelSettings::messagePaneHeight(), dragged.at(0));
+            // Sizes set without a drag are written with the configuration.
+            splitter->setSizes({ dragged.at(0) - 20, dragged.at(1) + 20 });
+            const QList<int> set = splitter->sizes();
+            QVERIFY(VistrelSettings::mimePaneHeight() != set.at(1));
+            shown.viewer.writeConfig(false);
+            QCOMPARE(VistrelSettings::mimePaneHeight(), set.at(1));
+            QCOMPARE(VistrelSettings::messagePaneHeight(), set.at(0));
+            dragged = set;
         }
         // A new viewer of the same size starts with the sizes the reader left.
         ShownViewer next(true);
@@ -309,12 +319,23 @@ private Q_SLOTS:
                 QVERIFY(window && !window->parent() && window->isVisible());
                 QVERIFY(window->rawBrowser()->textBrowser()->toPlainText().contains(QLatin1String("A ship in port")));
             }
+            QVERIFY(windows.constFirst()->rawBrowser()->textBrowser()->font() != QFontDatabase::systemFont(QFontDatabase::FixedFont));
             // One the reader closes goes at once; the list forgets it.
             windows.constFirst()->close();
             QTRY_VERIFY(windows.constFirst().isNull());
+            // With the fixed font on, the source is shown in it too.
+            shown.viewer.setUseFixedFont(true);
+            shown.viewer.slotShowMessageSource();
+            QCOMPARE(shown.d->mSourceViewers.constLast()->rawBrowser()->textBrowser()->font(),
+                QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            windows = shown.d->mSourceViewers;
         }
-        // The other one does not outlive the viewer.
-        QVERIFY(windows.constLast().isNull());
+        VistrelSettings::setUseFixedFont(false);
+        // The others do not outlive the viewer.
+        QCOMPARE(windows.size(), 2);
+        for (const QPointer<MailSourcePrismar> &window : std::as_const(windows)) {
+            QVERIFY(window.isNull());
+        }
     }
 
     void developmentToolsOnce()
@@ -620,6 +641,24 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(pageText(shown.view()).contains(QLatin1String("The vault code is 1843.")), 30000);
         // The message itself is not changed by what the tree shows.
         QCOMPARE(msg->contents().size(), 2);
+    }
+
+    // A resize of the viewer reaches its splitter once the resizes stop; the page stays in its
+    // pane above the tree.
+    void resizeKeepsThePageInItsPane()
+    {
+        VistrelSettings::setMimeTreeMode2(kAlways);
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
+        QTRY_VERIFY(treeOf(shown)->isVisible());
+        shown.viewer.resize(700, 500);
+        shown.viewer.resize(900, 700);
+        QVERIFY(shown.d->mResizeTimer->isActive());
+        QTRY_VERIFY(!shown.d->mResizeTimer->isActive());
+        QCOMPARE(splitterOf(shown)->geometry(), shown.viewer.rect());
+        QTest::qWait(50);
+        QVERIFY(shown.view()->geometry().bottom() <= shown.d->mReaderBox->rect().bottom());
+        QVERIFY(shown.view()->height() < shown.viewer.height() - treeOf(shown)->height());
     }
 };
 
