@@ -27,6 +27,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -345,6 +346,18 @@ private Q_SLOTS:
         const QString failure = pdfText(second);
         QVERIFY2(failure.contains(QStringLiteral("Could not generate print preview.")),
             qPrintable(failure));
+        // One line in 20-pixel type (15 points at screen resolution) at the top left.
+        const QString boxes = run(QStringLiteral("pdftotext"),
+            { QStringLiteral("-bbox"), second, QStringLiteral("-") });
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">Could</word>"));
+        const QRegularExpressionMatch match = word.match(boxes);
+        QVERIFY2(match.hasMatch(), qPrintable(boxes));
+        const double left = match.captured(1).toDouble();
+        const double top = match.captured(2).toDouble();
+        const double height = match.captured(3).toDouble() - top;
+        QVERIFY2(left < 80 && top < 80, qPrintable(boxes));
+        QVERIFY2(height > 12 && height < 20, qPrintable(boxes));
     }
 
     void previewWithoutViewEnds()
