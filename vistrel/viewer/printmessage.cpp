@@ -133,7 +133,12 @@ PrintMessage::~PrintMessage()
         d->waitLoop->quit();
     }
     if (d->previewDialog) {
+        // The dialog may be asking us for its pages right now, and its parent may be about to
+        // delete it (a viewer going deletes this object first): it leaves its parent and goes
+        // once it has returned.
         disconnect(d->previewDialog, nullptr, this, nullptr);
+        d->previewDialog->hide();
+        d->previewDialog->setParent(nullptr);
         d->previewDialog->deleteLater();
     }
     const bool enginePaints = d->printing && d->pdfFile.isEmpty();

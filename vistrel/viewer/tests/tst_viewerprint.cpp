@@ -93,11 +93,13 @@ ZuvoMessageBox::Answer printInto(const QString &pdf)
     return answer;
 }
 
-QPrintPreviewDialog *openPreview()
+// A preview being set up paints before it shows.
+QPrintPreviewDialog *openPreview(bool shownOnly = true)
 {
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget *widget : widgets) {
-        if (auto dialog = qobject_cast<QPrintPreviewDialog *>(widget); dialog && dialog->isVisible()) {
+        if (auto dialog = qobject_cast<QPrintPreviewDialog *>(widget);
+            dialog && (dialog->isVisible() || !shownOnly)) {
             return dialog;
         }
     }
@@ -240,6 +242,60 @@ private Q_SLOTS:
         shown.viewer.printMessage(itemFor(message(QStringLiteral("print.eml"))));
         QVERIFY(QTest::qWaitFor([&]() { return finished.count() == 1; }, 60000));
         QVERIFY(pdfText(next).contains(kSubject));
+    }
+
+    void viewerDestroyedInThePrintDialog()
+    {
+        QTemporaryDir dir;
+        auto viewer = new Viewer(nullptr);
+        viewer->show();
+        const QPointer<Viewer> guard(viewer);
+        const QPointer<QWebEngineView> view(viewer->mailWebEngineView());
+        QVERIFY(QTest::qWaitFor([&]() {
+            return !viewer->mailWebEngineView()->page()->isLoading();
+        }));
+        viewer->setMessage(message(QStringLiteral("print.eml")), Arborel::UpdateMode::Force);
+        const QString pdf = dir.filePath(QStringLiteral("never.pdf"));
+        // The host closes the viewer while the dialog is open, then the user accepts.
+        ZuvoMessageBox::Testing::setAnswerer([&](const ZuvoMessageBox::Question &) {
+            delete guard.data();
+            return printInto(pdf);
+        });
+        QTest::qWait(500);
+        viewer->print();
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 30000);
+        QVERIFY(view.isNull());
+        QTest::qWait(500);
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    void viewerDestroyedWhilePreviewPaints()
+    {
+        auto viewer = new Viewer(nullptr);
+        viewer->resize(800, 600);
+        viewer->show();
+        const QPointer<Viewer> guard(viewer);
+        const QPointer<QWebEngineView> view(viewer->mailWebEngineView());
+        QSignalSpy finished(viewer, &Viewer::printingFinished);
+        bool paintedFirst = false;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            if (const QPointer<QPrintPreviewDialog> dialog = openPreview(false)) {
+                poll.stop();
+                paintedFirst = !finished.isEmpty();
+                delete guard.data();
+                if (dialog) {
+                    dialog->reject();
+                }
+            }
+        });
+        poll.start();
+        viewer->printPreviewMessage(itemFor(message(QStringLiteral("print.eml"))));
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 60000);
+        QVERIFY(!paintedFirst);
+        QTRY_COMPARE(openPreviewCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 30000);
     }
 
     void previewShowsThePage()
