@@ -13,12 +13,14 @@
 #include "viewertestutil.h"
 
 #include "commora/sharefoldmenumessagewidget.h"
+#include "commora/shareserviceurlmanager.h"
 #include "prismar/webengineexportpdfpagejob.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 #include "zuvoxmlgui/zuvoactioncollection.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -122,6 +125,13 @@ int openPreviewCount()
 class ViewerPrintTest : public QObject
 {
     Q_OBJECT
+
+public Q_SLOTS:
+    // The desktop's URL handler, for the share services.
+    void captureUrl(const QUrl &url) { mOpenedUrls.append(url); }
+
+private:
+    QList<QUrl> mOpenedUrls;
 
 private Q_SLOTS:
     void initTestCase()
@@ -483,6 +493,47 @@ private Q_SLOTS:
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Re-entry angle checked")));
         QCOMPARE(shown.viewer.findChildren<Commora::SharefoldMenuMessageWidget *>().size(), 1);
         QCOMPARE(bar->messageType(), ZuvoMessageWidget::Information);
+    }
+
+    void shareServiceGetsTheClickedLink_data()
+    {
+        QTest::addColumn<int>("service");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("mail") << int(Commora::ShareServiceUrlManager::Mail) << QStringLiteral("mailto")
+                              << QStringLiteral("body");
+        QTest::newRow("pocket") << int(Commora::ShareServiceUrlManager::Pocket)
+                                << QStringLiteral("https") << QStringLiteral("url");
+    }
+
+    void shareServiceGetsTheClickedLink()
+    {
+        QFETCH(int, service);
+        QFETCH(QString, scheme);
+        QFETCH(QString, key);
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("print.eml"))));
+        const QUrl link(QStringLiteral("https://example.org/report?quarter=3&part=4"));
+        shown.d->mClickedUrl = link;
+        mOpenedUrls.clear();
+        QDesktopServices::setUrlHandler(scheme, this, "captureUrl");
+        QAction *menuAction = shown.actions->action(QStringLiteral("shareservice_menu"));
+        QVERIFY(menuAction && menuAction->menu());
+        QAction *target = nullptr;
+        const auto entries = menuAction->menu()->actions();
+        for (QAction *entry : entries) {
+            if (entry->data().toInt() == service) {
+                target = entry;
+            }
+        }
+        QVERIFY(target);
+        target->trigger();
+        QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(mOpenedUrls.size(), 1);
+        QCOMPARE(mOpenedUrls.at(0).scheme(), scheme);
+        // The link's own query stays inside its value.
+        QCOMPARE(QUrlQuery(mOpenedUrls.at(0)).queryItemValue(key, QUrl::FullyDecoded),
+            link.toString());
     }
 
     void nextMessageRowStartsDisabled()
