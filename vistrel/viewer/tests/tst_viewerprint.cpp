@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,17 +77,34 @@ int darkPixels(const QImage &image)
 }
 
 // The first page turned into a picture.
-int inkOnFirstPage(const QString &pdf)
+QImage firstPage(const QString &pdf)
 {
     const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/page");
+    QFile::remove(prefix + QStringLiteral(".png"));
     run(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"),
         QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
         QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix });
-    const QImage page(prefix + QStringLiteral(".png"));
-    if (page.isNull()) {
-        return -1;
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+int inkOnFirstPage(const QString &pdf)
+{
+    const QImage page = firstPage(pdf);
+    return page.isNull() ? -1 : darkPixels(page);
+}
+
+int greenPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.green() > 120 && colour.red() < 80 && colour.blue() < 80) {
+                ++count;
+            }
+        }
     }
-    return darkPixels(page);
+    return count;
 }
 
 ZuvoMessageBox::Answer printInto(const QString &pdf)
@@ -185,6 +203,35 @@ private Q_SLOTS:
         QVERIFY2(text.contains(kSubject), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("café talk tomorrow")), qPrintable(text));
         QVERIFY(inkOnFirstPage(pdf) > 100);
+    }
+
+    void printElementBackground_data()
+    {
+        QTest::addColumn<bool>("backgrounds");
+        QTest::newRow("with backgrounds") << true;
+        QTest::newRow("without backgrounds") << false;
+    }
+
+    void printElementBackground()
+    {
+        QFETCH(bool, backgrounds);
+        VistrelSettings::setHtmlMail(true);
+        const auto restore = qScopeGuard([]() { VistrelSettings::setHtmlMail(false); });
+        ShownViewer shown;
+        shown.viewer.setPrintElementBackground(backgrounds);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("background.pdf"));
+        ZuvoMessageBox::Testing::pushAnswer(printInto(pdf));
+        QSignalSpy finished(&shown.viewer, &Viewer::printingFinished);
+        shown.viewer.printMessage(itemFor(message(QStringLiteral("background.eml"))));
+        QVERIFY(QTest::qWaitFor([&]() { return finished.count() == 1; }, 60000));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Priority displays stay green.")));
+        const int green = greenPixels(firstPage(pdf));
+        if (backgrounds) {
+            QVERIFY2(green > 1000, qPrintable(QString::number(green)));
+        } else {
+            QCOMPARE(green, 0);
+        }
     }
 
     void printWithoutMessageDoesNothing()
