@@ -3,6 +3,7 @@
 // files are judged by poppler's pdftotext and pdftoppm.
 #include "testsupport/testenvironment.h"
 
+#include "viewertestutil.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/printmessage.h"
@@ -10,7 +11,6 @@
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/viewer_p.h"
 #include "vistrel/viewer/viewersharefoldmenuwidget.h"
-#include "viewertestutil.h"
 
 #include "commora/sharefoldmenumessagewidget.h"
 #include "commora/shareserviceurlmanager.h"
@@ -59,8 +59,9 @@ QString run(const QString &program, const QStringList &arguments)
 
 QString pdfText(const QString &pdf)
 {
-    return run(QStringLiteral("pdftotext"), { QStringLiteral("-f"), QStringLiteral("1"),
-        QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
+    return run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+            QStringLiteral("-") });
 }
 
 int darkPixels(const QImage &image)
@@ -81,9 +82,10 @@ QImage firstPage(const QString &pdf)
 {
     const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/page");
     QFile::remove(prefix + QStringLiteral(".png"));
-    run(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"),
-        QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-        QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix });
+    run(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+            QStringLiteral("-singlefile"), pdf, prefix });
     return QImage(prefix + QStringLiteral(".png"));
 }
 
@@ -132,7 +134,8 @@ int openPreviewCount()
     int count = 0;
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget *widget : widgets) {
-        if (auto dialog = qobject_cast<QPrintPreviewDialog *>(widget); dialog && dialog->isVisible()) {
+        if (auto dialog = qobject_cast<QPrintPreviewDialog *>(widget);
+            dialog && dialog->isVisible()) {
             ++count;
         }
     }
@@ -308,9 +311,8 @@ private Q_SLOTS:
         viewer->show();
         const QPointer<Viewer> guard(viewer);
         const QPointer<QWebEngineView> view(viewer->mailWebEngineView());
-        QVERIFY(QTest::qWaitFor([&]() {
-            return !viewer->mailWebEngineView()->page()->isLoading();
-        }));
+        QVERIFY(
+            QTest::qWaitFor([&]() { return !viewer->mailWebEngineView()->page()->isLoading(); }));
         viewer->setMessage(message(QStringLiteral("print.eml")), Arborel::UpdateMode::Force);
         const QString pdf = dir.filePath(QStringLiteral("never.pdf"));
         // The host closes the viewer while the dialog is open, then the user accepts.
@@ -460,10 +462,11 @@ private Q_SLOTS:
         QVERIFY2(failure.contains(QStringLiteral("Could not generate print preview.")),
             qPrintable(failure));
         // One line in 20-pixel type (15 points at screen resolution) at the top left.
-        const QString boxes = run(QStringLiteral("pdftotext"),
-            { QStringLiteral("-bbox"), second, QStringLiteral("-") });
-        const QRegularExpression word(QStringLiteral(
-            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">Could</word>"));
+        const QString boxes = run(
+            QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), second, QStringLiteral("-") });
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                           "yMax=\"([0-9.]+)\">Could</word>"));
         const QRegularExpressionMatch match = word.match(boxes);
         QVERIFY2(match.hasMatch(), qPrintable(boxes));
         const double left = match.captured(1).toDouble();
@@ -521,7 +524,8 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("print.eml"))));
         QAction *shareAction = shown.actions->action(QStringLiteral("sharefold_share_text_menu"));
         QVERIFY(shareAction && shareAction->menu());
-        auto clipboardTarget = shareAction->menu()->findChild<QAction *>(QStringLiteral("shareclipboard"));
+        auto clipboardTarget
+            = shareAction->menu()->findChild<QAction *>(QStringLiteral("shareclipboard"));
         QVERIFY(clipboardTarget);
         QVERIFY(!shown.viewer.findChild<Commora::SharefoldMenuMessageWidget *>());
 
@@ -537,7 +541,8 @@ private Q_SLOTS:
         shown.viewer.selectAll();
         QTRY_VERIFY(!shown.view()->selectedText().isEmpty());
         clipboardTarget->trigger();
-        QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Re-entry angle checked")));
+        QVERIFY(
+            QApplication::clipboard()->text().contains(QStringLiteral("Re-entry angle checked")));
         QCOMPARE(shown.viewer.findChildren<Commora::SharefoldMenuMessageWidget *>().size(), 1);
         QCOMPARE(bar->messageType(), ZuvoMessageWidget::Information);
     }
@@ -547,8 +552,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("service");
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("key");
-        QTest::newRow("mail") << int(Commora::ShareServiceUrlManager::Mail) << QStringLiteral("mailto")
-                              << QStringLiteral("body");
+        QTest::newRow("mail") << int(Commora::ShareServiceUrlManager::Mail)
+                              << QStringLiteral("mailto") << QStringLiteral("body");
         QTest::newRow("pocket") << int(Commora::ShareServiceUrlManager::Pocket)
                                 << QStringLiteral("https") << QStringLiteral("url");
     }
@@ -579,8 +584,8 @@ private Q_SLOTS:
         QCOMPARE(mOpenedUrls.size(), 1);
         QCOMPARE(mOpenedUrls.at(0).scheme(), scheme);
         // The link's own query stays inside its value.
-        QCOMPARE(QUrlQuery(mOpenedUrls.at(0)).queryItemValue(key, QUrl::FullyDecoded),
-            link.toString());
+        QCOMPARE(
+            QUrlQuery(mOpenedUrls.at(0)).queryItemValue(key, QUrl::FullyDecoded), link.toString());
     }
 
     void nextMessageRowStartsDisabled()
