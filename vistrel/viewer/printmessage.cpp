@@ -29,9 +29,11 @@ constexpr char kPrintingProperty[] = "_vistrel_printing";
 // for a PDF file it writes itself.
 void clearPrintingOnReport(QWebEngineView *view)
 {
-    QObject::connect(view, &QWebEngineView::printFinished, view,
+    QObject::connect(
+        view, &QWebEngineView::printFinished, view,
         [view]() { view->setProperty(kPrintingProperty, false); }, Qt::SingleShotConnection);
-    QObject::connect(view, &QWebEngineView::pdfPrintingFinished, view,
+    QObject::connect(
+        view, &QWebEngineView::pdfPrintingFinished, view,
         [view]() { view->setProperty(kPrintingProperty, false); }, Qt::SingleShotConnection);
 }
 
@@ -66,8 +68,8 @@ public:
         if (engineMayPaint) {
             ++mWaits;
             if (printingView) {
-                connect(printingView, &QWebEngineView::printFinished, this,
-                    &PrinterKeeper::release, Qt::SingleShotConnection);
+                connect(printingView, &QWebEngineView::printFinished, this, &PrinterKeeper::release,
+                    Qt::SingleShotConnection);
             }
         }
         if (mWaits == 0) {
@@ -133,7 +135,12 @@ PrintMessage::~PrintMessage()
         d->waitLoop->quit();
     }
     if (d->previewDialog) {
+        // The dialog may be asking us for its pages right now, and its parent may be about to
+        // delete it (a viewer going deletes this object first): it leaves its parent and goes
+        // once it has returned.
         disconnect(d->previewDialog, nullptr, this, nullptr);
+        d->previewDialog->hide();
+        d->previewDialog->setParent(nullptr);
         d->previewDialog->deleteLater();
     }
     const bool enginePaints = d->printing && d->pdfFile.isEmpty();
@@ -248,8 +255,8 @@ void PrintMessage::printPreview()
     d->previewDialog = new QPrintPreviewDialog(d->printer.get(), d->parentWidget);
     d->previewDialog->setWindowTitle(zuvoi18n("Print Document"));
     d->previewDialog->resize(800, 750);
-    connect(d->previewDialog, &QPrintPreviewDialog::paintRequested, this,
-        &PrintMessage::printDocument);
+    connect(
+        d->previewDialog, &QPrintPreviewDialog::paintRequested, this, &PrintMessage::printDocument);
     d->previewDialog->exec();
     if (!self) {
         return;

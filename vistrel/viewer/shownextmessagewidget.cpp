@@ -18,8 +18,8 @@ ShowNextMessageWidget::ShowNextMessageWidget(QWidget *parent)
 
     mPreviousMessage->setObjectName(QStringLiteral("previous_message"));
     mPreviousMessage->setEnabled(false);
-    connect(mPreviousMessage, &QPushButton::clicked, this,
-        &ShowNextMessageWidget::showPreviousMessage);
+    connect(
+        mPreviousMessage, &QPushButton::clicked, this, &ShowNextMessageWidget::showPreviousMessage);
     mainLayout->addWidget(mPreviousMessage);
 
     mainLayout->addStretch(1);

@@ -22,19 +22,19 @@ using namespace Vistrel;
 void ViewerPrivate::printMessage(const Olvenda::Item &item)
 {
     // Once per render, however often asked meanwhile.
-    disconnect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
-        &ViewerPrivate::slotPrintMessage);
-    connect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
-        &ViewerPrivate::slotPrintMessage);
+    disconnect(
+        mHtmlWriter, &WebEnginePartHtmlWriter::finished, this, &ViewerPrivate::slotPrintMessage);
+    connect(
+        mHtmlWriter, &WebEnginePartHtmlWriter::finished, this, &ViewerPrivate::slotPrintMessage);
     showMessageItem(item, Arborel::UpdateMode::Force, mHtmlLoadExtOverride);
 }
 
 void ViewerPrivate::printPreviewMessage(const Olvenda::Item &item)
 {
-    disconnect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
-        &ViewerPrivate::slotPrintPreview);
-    connect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
-        &ViewerPrivate::slotPrintPreview);
+    disconnect(
+        mHtmlWriter, &WebEnginePartHtmlWriter::finished, this, &ViewerPrivate::slotPrintPreview);
+    connect(
+        mHtmlWriter, &WebEnginePartHtmlWriter::finished, this, &ViewerPrivate::slotPrintPreview);
     showMessageItem(item, Arborel::UpdateMode::Force, mHtmlLoadExtOverride);
 }
 
@@ -48,8 +48,8 @@ QString ViewerPrivate::printDocumentName(const QString &subject)
 
 void ViewerPrivate::slotPrintMessage()
 {
-    disconnect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
-        &ViewerPrivate::slotPrintMessage);
+    disconnect(
+        mHtmlWriter, &WebEnginePartHtmlWriter::finished, this, &ViewerPrivate::slotPrintMessage);
     if (!mMessage) {
         return;
     }
@@ -58,7 +58,8 @@ void ViewerPrivate::slotPrintMessage()
     printMessage->setParentWidget(q);
     printMessage->setView(mViewer);
     const auto *subject = mMessage->subject(false);
-    printMessage->setDocumentName(printDocumentName(subject ? subject->asUnicodeString() : QString()));
+    printMessage->setDocumentName(
+        printDocumentName(subject ? subject->asUnicodeString() : QString()));
     // The writer has only handed the page over: printing now would print the page before it. And
     // the print waits with events running, during which the viewer may go; it starts from the
     // event loop, so that no frame of the viewer lies beneath the wait.
@@ -70,7 +71,8 @@ void ViewerPrivate::slotPrintMessage()
     };
     // Called by the writer, the page has just been handed to the view and is still loading.
     if (sender() == mHtmlWriter || mViewer->page()->isLoading()) {
-        connect(mViewer, &QWebEngineView::loadFinished, printMessage,
+        connect(
+            mViewer, &QWebEngineView::loadFinished, printMessage,
             [start]() { QTimer::singleShot(0, start); }, Qt::SingleShotConnection);
     } else {
         QTimer::singleShot(0, printMessage, start);
@@ -79,8 +81,8 @@ void ViewerPrivate::slotPrintMessage()
 
 void ViewerPrivate::slotPrintPreview()
 {
-    disconnect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
-        &ViewerPrivate::slotPrintPreview);
+    disconnect(
+        mHtmlWriter, &WebEnginePartHtmlWriter::finished, this, &ViewerPrivate::slotPrintPreview);
     if (!mMessage) {
         return;
     }
@@ -90,8 +92,8 @@ void ViewerPrivate::slotPrintPreview()
         printMessage->setView(mViewer);
         // Connected first: the preview reports while it is open. Nothing of the viewer is
         // touched after it, since the viewer may be gone by then.
-        connect(printMessage, &PrintMessage::printingFinished, this,
-            &ViewerPrivate::printingFinished);
+        connect(
+            printMessage, &PrintMessage::printingFinished, this, &ViewerPrivate::printingFinished);
         printMessage->printPreview();
     });
 }

@@ -3,6 +3,7 @@
 // files are judged by poppler's pdftotext and pdftoppm.
 #include "testsupport/testenvironment.h"
 
+#include "viewertestutil.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/printmessage.h"
@@ -10,15 +11,16 @@
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/viewer_p.h"
 #include "vistrel/viewer/viewersharefoldmenuwidget.h"
-#include "viewertestutil.h"
 
 #include "commora/sharefoldmenumessagewidget.h"
+#include "commora/shareserviceurlmanager.h"
 #include "prismar/webengineexportpdfpagejob.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 #include "zuvoxmlgui/zuvoactioncollection.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
@@ -27,10 +29,13 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -54,8 +59,9 @@ QString run(const QString &program, const QStringList &arguments)
 
 QString pdfText(const QString &pdf)
 {
-    return run(QStringLiteral("pdftotext"), { QStringLiteral("-f"), QStringLiteral("1"),
-        QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
+    return run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+            QStringLiteral("-") });
 }
 
 int darkPixels(const QImage &image)
@@ -72,17 +78,35 @@ int darkPixels(const QImage &image)
 }
 
 // The first page turned into a picture.
-int inkOnFirstPage(const QString &pdf)
+QImage firstPage(const QString &pdf)
 {
     const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/page");
-    run(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"),
-        QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-        QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix });
-    const QImage page(prefix + QStringLiteral(".png"));
-    if (page.isNull()) {
-        return -1;
+    QFile::remove(prefix + QStringLiteral(".png"));
+    run(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+            QStringLiteral("-singlefile"), pdf, prefix });
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+int inkOnFirstPage(const QString &pdf)
+{
+    const QImage page = firstPage(pdf);
+    return page.isNull() ? -1 : darkPixels(page);
+}
+
+int greenPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.green() > 120 && colour.red() < 80 && colour.blue() < 80) {
+                ++count;
+            }
+        }
     }
-    return darkPixels(page);
+    return count;
 }
 
 ZuvoMessageBox::Answer printInto(const QString &pdf)
@@ -92,11 +116,13 @@ ZuvoMessageBox::Answer printInto(const QString &pdf)
     return answer;
 }
 
-QPrintPreviewDialog *openPreview()
+// A preview being set up paints before it shows.
+QPrintPreviewDialog *openPreview(bool shownOnly = true)
 {
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget *widget : widgets) {
-        if (auto dialog = qobject_cast<QPrintPreviewDialog *>(widget); dialog && dialog->isVisible()) {
+        if (auto dialog = qobject_cast<QPrintPreviewDialog *>(widget);
+            dialog && (dialog->isVisible() || !shownOnly)) {
             return dialog;
         }
     }
@@ -108,7 +134,8 @@ int openPreviewCount()
     int count = 0;
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget *widget : widgets) {
-        if (auto dialog = qobject_cast<QPrintPreviewDialog *>(widget); dialog && dialog->isVisible()) {
+        if (auto dialog = qobject_cast<QPrintPreviewDialog *>(widget);
+            dialog && dialog->isVisible()) {
             ++count;
         }
     }
@@ -119,6 +146,13 @@ int openPreviewCount()
 class ViewerPrintTest : public QObject
 {
     Q_OBJECT
+
+public Q_SLOTS:
+    // The desktop's URL handler, for the share services.
+    void captureUrl(const QUrl &url) { mOpenedUrls.append(url); }
+
+private:
+    QList<QUrl> mOpenedUrls;
 
 private Q_SLOTS:
     void initTestCase()
@@ -172,6 +206,35 @@ private Q_SLOTS:
         QVERIFY2(text.contains(kSubject), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("café talk tomorrow")), qPrintable(text));
         QVERIFY(inkOnFirstPage(pdf) > 100);
+    }
+
+    void printElementBackground_data()
+    {
+        QTest::addColumn<bool>("backgrounds");
+        QTest::newRow("with backgrounds") << true;
+        QTest::newRow("without backgrounds") << false;
+    }
+
+    void printElementBackground()
+    {
+        QFETCH(bool, backgrounds);
+        VistrelSettings::setHtmlMail(true);
+        const auto restore = qScopeGuard([]() { VistrelSettings::setHtmlMail(false); });
+        ShownViewer shown;
+        shown.viewer.setPrintElementBackground(backgrounds);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("background.pdf"));
+        ZuvoMessageBox::Testing::pushAnswer(printInto(pdf));
+        QSignalSpy finished(&shown.viewer, &Viewer::printingFinished);
+        shown.viewer.printMessage(itemFor(message(QStringLiteral("background.eml"))));
+        QVERIFY(QTest::qWaitFor([&]() { return finished.count() == 1; }, 60000));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Priority displays stay green.")));
+        const int green = greenPixels(firstPage(pdf));
+        if (backgrounds) {
+            QVERIFY2(green > 1000, qPrintable(QString::number(green)));
+        } else {
+            QCOMPARE(green, 0);
+        }
     }
 
     void printWithoutMessageDoesNothing()
@@ -239,6 +302,59 @@ private Q_SLOTS:
         shown.viewer.printMessage(itemFor(message(QStringLiteral("print.eml"))));
         QVERIFY(QTest::qWaitFor([&]() { return finished.count() == 1; }, 60000));
         QVERIFY(pdfText(next).contains(kSubject));
+    }
+
+    void viewerDestroyedInThePrintDialog()
+    {
+        QTemporaryDir dir;
+        auto viewer = new Viewer(nullptr);
+        viewer->show();
+        const QPointer<Viewer> guard(viewer);
+        const QPointer<QWebEngineView> view(viewer->mailWebEngineView());
+        QVERIFY(
+            QTest::qWaitFor([&]() { return !viewer->mailWebEngineView()->page()->isLoading(); }));
+        viewer->setMessage(message(QStringLiteral("print.eml")), Arborel::UpdateMode::Force);
+        const QString pdf = dir.filePath(QStringLiteral("never.pdf"));
+        // The host closes the viewer while the dialog is open, then the user accepts.
+        ZuvoMessageBox::Testing::setAnswerer([&](const ZuvoMessageBox::Question &) {
+            delete guard.data();
+            return printInto(pdf);
+        });
+        QTest::qWait(500);
+        viewer->print();
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 30000);
+        QVERIFY(view.isNull());
+        QTest::qWait(500);
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    void viewerDestroyedWhilePreviewPaints()
+    {
+        auto viewer = new Viewer(nullptr);
+        viewer->resize(800, 600);
+        viewer->show();
+        const QPointer<Viewer> guard(viewer);
+        const QPointer<QWebEngineView> view(viewer->mailWebEngineView());
+        QSignalSpy finished(viewer, &Viewer::printingFinished);
+        bool paintedFirst = false;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            if (const QPointer<QPrintPreviewDialog> dialog = openPreview(false)) {
+                poll.stop();
+                paintedFirst = !finished.isEmpty();
+                delete guard.data();
+                if (dialog) {
+                    dialog->reject();
+                }
+            }
+        });
+        poll.start();
+        viewer->printPreviewMessage(itemFor(message(QStringLiteral("print.eml"))));
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 60000);
+        QVERIFY(!paintedFirst);
+        QTRY_COMPARE(openPreviewCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 30000);
     }
 
     void previewShowsThePage()
@@ -345,6 +461,19 @@ private Q_SLOTS:
         const QString failure = pdfText(second);
         QVERIFY2(failure.contains(QStringLiteral("Could not generate print preview.")),
             qPrintable(failure));
+        // One line in 20-pixel type (15 points at screen resolution) at the top left.
+        const QString boxes = run(
+            QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), second, QStringLiteral("-") });
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                           "yMax=\"([0-9.]+)\">Could</word>"));
+        const QRegularExpressionMatch match = word.match(boxes);
+        QVERIFY2(match.hasMatch(), qPrintable(boxes));
+        const double left = match.captured(1).toDouble();
+        const double top = match.captured(2).toDouble();
+        const double height = match.captured(3).toDouble() - top;
+        QVERIFY2(left < 80 && top < 80, qPrintable(boxes));
+        QVERIFY2(height > 12 && height < 20, qPrintable(boxes));
     }
 
     void previewWithoutViewEnds()
@@ -395,7 +524,8 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("print.eml"))));
         QAction *shareAction = shown.actions->action(QStringLiteral("sharefold_share_text_menu"));
         QVERIFY(shareAction && shareAction->menu());
-        auto clipboardTarget = shareAction->menu()->findChild<QAction *>(QStringLiteral("shareclipboard"));
+        auto clipboardTarget
+            = shareAction->menu()->findChild<QAction *>(QStringLiteral("shareclipboard"));
         QVERIFY(clipboardTarget);
         QVERIFY(!shown.viewer.findChild<Commora::SharefoldMenuMessageWidget *>());
 
@@ -411,9 +541,51 @@ private Q_SLOTS:
         shown.viewer.selectAll();
         QTRY_VERIFY(!shown.view()->selectedText().isEmpty());
         clipboardTarget->trigger();
-        QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Re-entry angle checked")));
+        QVERIFY(
+            QApplication::clipboard()->text().contains(QStringLiteral("Re-entry angle checked")));
         QCOMPARE(shown.viewer.findChildren<Commora::SharefoldMenuMessageWidget *>().size(), 1);
         QCOMPARE(bar->messageType(), ZuvoMessageWidget::Information);
+    }
+
+    void shareServiceGetsTheClickedLink_data()
+    {
+        QTest::addColumn<int>("service");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("mail") << int(Commora::ShareServiceUrlManager::Mail)
+                              << QStringLiteral("mailto") << QStringLiteral("body");
+        QTest::newRow("pocket") << int(Commora::ShareServiceUrlManager::Pocket)
+                                << QStringLiteral("https") << QStringLiteral("url");
+    }
+
+    void shareServiceGetsTheClickedLink()
+    {
+        QFETCH(int, service);
+        QFETCH(QString, scheme);
+        QFETCH(QString, key);
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(QStringLiteral("print.eml"))));
+        const QUrl link(QStringLiteral("https://example.org/report?quarter=3&part=4"));
+        shown.d->mClickedUrl = link;
+        mOpenedUrls.clear();
+        QDesktopServices::setUrlHandler(scheme, this, "captureUrl");
+        QAction *menuAction = shown.actions->action(QStringLiteral("shareservice_menu"));
+        QVERIFY(menuAction && menuAction->menu());
+        QAction *target = nullptr;
+        const auto entries = menuAction->menu()->actions();
+        for (QAction *entry : entries) {
+            if (entry->data().toInt() == service) {
+                target = entry;
+            }
+        }
+        QVERIFY(target);
+        target->trigger();
+        QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(mOpenedUrls.size(), 1);
+        QCOMPARE(mOpenedUrls.at(0).scheme(), scheme);
+        // The link's own query stays inside its value.
+        QCOMPARE(
+            QUrlQuery(mOpenedUrls.at(0)).queryItemValue(key, QUrl::FullyDecoded), link.toString());
     }
 
     void nextMessageRowStartsDisabled()
