@@ -504,11 +504,6 @@ void Viewer::showDevelopmentTools()
     d_ptr->showDevelopmentTools();
 }
 
-void Viewer::exportToPdf(const QString &path)
-{
-    d_ptr->exportToPdf(path);
-}
-
 QList<QAction *> Viewer::interceptorUrlActions(const Prismar::WebHitTestResult &result) const
 {
     return d_ptr->mViewer->interceptorUrlActions(result);

@@ -136,6 +136,19 @@ public:
     void setAttachmentStrategy(const AttachmentStrategy *strategy);
     [[nodiscard]] bool printingMode() const;
     void setPrinting(bool enable);
+    // Print or preview the page shown now; the item variants render the item for printing first.
+    // Each ends with printingFinished once the page went to the printer.
+    void print();
+    void printPreview();
+    void printMessage(const Olvenda::Item &item);
+    void printPreviewMessage(const Olvenda::Item &item);
+    void setPrintElementBackground(bool printElementBackground);
+    // Asks for the page setup, then writes the page to `path`.
+    void exportToPdf(const QString &path);
+    // The next/previous bar: shown while several messages are selected, with the buttons the
+    // host enables.
+    void hasMultiMessages(bool multiMessages);
+    void updateShowMultiMessagesButton(bool enableNext, bool enablePrevious);
 
     void atBottom();
     void selectAll();
@@ -178,8 +191,6 @@ public:
     // Syncs the action; does not render again.
     void setUseFixedFont(bool useFixedFont);
     void showDevelopmentTools();
-    // Asks for the page setup, then writes the shown page to `path`.
-    void exportToPdf(const QString &path);
     [[nodiscard]] QList<QAction *> interceptorUrlActions(const Prismar::WebHitTestResult &result) const;
     [[nodiscard]] QList<QAction *> viewerPluginActionList(int features) const;
 

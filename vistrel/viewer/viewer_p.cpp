@@ -1,4 +1,5 @@
 #include "vistrel/viewer/viewer_p.h"
+#include "vistrel/viewer/printmessage_p.h"
 
 #include "vistrel/headers/headerstrategy.h"
 #include "vistrel/headers/headerstyle.h"
@@ -126,6 +127,9 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
 ViewerPrivate::~ViewerPrivate()
 {
     delete mDeveloperToolDialog.data();
+    if (deferViewDeletionWhilePrinting(mViewer)) {
+        mViewer->setViewer(nullptr);
+    }
     mUpdateReaderWinTimer->stop();
     cancelPageInSlices();
     VistrelSettings::self()->save();

@@ -97,6 +97,7 @@ class HeaderStyleMenuManager;
 class HeaderStylePlugin;
 class MailWebEngineView;
 class MimePartTreeView;
+class ShowNextMessageWidget;
 class ViewerPluginInterface;
 class ViewerPluginToolManager;
 class ViewerWarningBars;
@@ -175,7 +176,6 @@ public:
     void renderNow();
     void showMessageSource();
     void showDevelopmentTools();
-    void exportToPdf(const QString &path);
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
@@ -409,6 +409,20 @@ public:
     QPointer<Prismar::DeveloperToolDialog> mDeveloperToolDialog;
     // Top-level windows of their own; they go with the viewer unless the reader closed them.
     QList<QPointer<MailSourcePrismar>> mSourceViewers;
+
+    // Printing, PDF export and the next/previous bar. The print entries render the item for
+    // printing first; the print itself starts once the page is in the view.
+    void printMessage(const Olvenda::Item &item);
+    void printPreviewMessage(const Olvenda::Item &item);
+    void slotPrintMessage();
+    void slotPrintPreview();
+    void exportToPdf(const QString &path);
+    // The subject made fit for a file name.
+    [[nodiscard]] static QString printDocumentName(const QString &subject);
+    // Follows the latest call: the bar shows exactly while several messages are selected.
+    void hasMultiMessages(bool multiMessages);
+    void updateShowMultiMessagesButton(bool enableNext, bool enablePrevious);
+    ShowNextMessageWidget *mShowNextMessageWidget = nullptr;
 
 public Q_SLOTS:
     void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed);

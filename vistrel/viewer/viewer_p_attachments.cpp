@@ -383,7 +383,7 @@ bool ViewerPrivate::deleteAttachment(ZuvoMime::Content *node, bool showWarning)
         return false;
     }
     if (mMimePartTree) {
-        mMimePartTree->clearModel();
+        setMimePartTreeRoot(nullptr);
     }
     if (!Util::deleteAttachment(target)) {
         return false;

@@ -21,6 +21,7 @@
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
 #include "vistrel/viewer/mimeparttreeview.h"
+#include "vistrel/viewer/viewersharefoldmenuwidget.h"
 
 #include "medulo/core/medulosettings.h"
 
@@ -53,25 +54,6 @@
 #include <QWebEngineSettings>
 
 using namespace Vistrel;
-
-namespace
-{
-// The share menu hands on what the reader selected on the page.
-class SelectionShare : public Commora::SharefoldMenuWidget
-{
-public:
-    SelectionShare(MailWebEngineView *view, QWidget *parentWidget, QObject *parent)
-        : Commora::SharefoldMenuWidget(parentWidget, parent)
-        , mView(view)
-    { }
-
-protected:
-    QByteArray text() override { return mView ? mView->selectedText().toUtf8() : QByteArray(); }
-
-private:
-    QPointer<MailWebEngineView> mView;
-};
-}
 
 void ViewerPrivate::createWidgets()
 {
@@ -285,12 +267,14 @@ void ViewerPrivate::createActions()
     mShareTextAction = new QAction(QIcon::fromTheme(QStringLiteral("document-share")),
         zuvoi18nc("@action", "Share Text..."), this);
     ac->addAction(QStringLiteral("sharefold_share_text_menu"), mShareTextAction);
-    auto share = new SelectionShare(mViewer, mViewer, this);
+    auto share = new ViewerSharefoldMenuWidget(mViewer, this);
     mShareTextAction->setMenu(share->menu());
+    share->setViewer(mViewer);
     const auto shareBar = [this]() {
         if (!mSharefoldMenuMessageWidget) {
             mSharefoldMenuMessageWidget = new Commora::SharefoldMenuMessageWidget(mReaderBox);
             mSharefoldMenuMessageWidget->setObjectName(QStringLiteral("mSharefoldMenuMessageWidget"));
+            mSharefoldMenuMessageWidget->setPosition(ZuvoMessageWidget::Header);
             mReaderBoxLayout->insertWidget(0, mSharefoldMenuMessageWidget);
         }
         return mSharefoldMenuMessageWidget;

@@ -1,5 +1,5 @@
 // Windows and files the viewer makes from the page it shows: the message source, the page
-// inspector and the PDF export; and the redraws that follow settings and fonts.
+// inspector; and the redraws that follow settings and fonts.
 #include "vistrel/viewer/viewer_p.h"
 
 #include "vistrel/render/csshelper.h"
@@ -8,7 +8,6 @@
 #include "vistrel/viewer/mailwebengineview.h"
 
 #include "prismar/developertooldialog.h"
-#include "prismar/webengineexportpdfpagejob.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
 
@@ -47,16 +46,6 @@ void ViewerPrivate::showDevelopmentTools()
     mDeveloperToolDialog->show();
     mDeveloperToolDialog->raise();
     mDeveloperToolDialog->activateWindow();
-}
-
-void ViewerPrivate::exportToPdf(const QString &path)
-{
-    auto job = new Prismar::WebEngineExportPdfPageJob(this);
-    connect(job, &Prismar::WebEngineExportPdfPageJob::exportToPdfSuccess, this,
-        [this, path]() { showOpenAttachmentFolderWidget({ QUrl::fromLocalFile(path) }); });
-    job->setEngineView(mViewer);
-    job->setPdfPath(path);
-    job->start();
 }
 
 void ViewerPrivate::slotSettingsChanged()

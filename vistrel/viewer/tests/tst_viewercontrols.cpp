@@ -1,6 +1,7 @@
 // The viewer's view controls on the real engine offscreen: the message-structure tree in the
 // viewer's splitter (visibility, toggle, the part chosen in it, the sizes remembered), and the
 // presentation controls the host's actions reach.
+#include "testsupport/gnupgfixture.h"
 #include "testsupport/testenvironment.h"
 
 #include "viewertestutil.h"
@@ -16,12 +17,14 @@
 
 #include "arborel/nodehelper.h"
 
+#include "adlet/opensavedfilefolderwidget.h"
 #include "prismar/developertooldialog.h"
 #include "prismar/findbarwebengineview.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 #include "zuvoxmlgui/zuvoselectaction.h"
 #include "zuvoxmlgui/zuvotoggleaction.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
@@ -34,6 +37,8 @@
 #include <QTextBrowser>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <functional>
 
 using namespace Vistrel;
 using namespace ViewerTestUtil;
@@ -86,6 +91,7 @@ class ViewerControlsTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        ZUVO_REQUIRE_GNUPG_FIXTURE();
         VistrelSettings::self();
         VistrelSettings::setHtmlMail(false);
     }
@@ -376,6 +382,12 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
+        // The bar above the page offers the folder of the written file.
+        auto *saved = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(QStringLiteral("opensavefilefolderwidget"));
+        QVERIFY(saved);
+        QTRY_VERIFY(!saved->isHidden());
+        QCOMPARE(saved->urls(), QList<QUrl>({ QUrl::fromLocalFile(path) }));
+        QCOMPARE(saved->fileType(), Adlet::OpenSavedFileFolderWidget::Pdf);
     }
 
     void overrideCharsetFromTheHost_data()
@@ -567,6 +579,47 @@ private Q_SLOTS:
         QApplication::clipboard()->clear();
         shown.viewer.copySelectionToClipboard();
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().contains(QLatin1String("A ship in port")), 5000);
+    }
+
+    // What the parse decrypts shows in the tree too, below the encrypted part.
+    void treeShowsDecryptedParts()
+    {
+        bool ok = false;
+        const QByteArray armoured = ZuvoTest::GnuPGFixture::instance()->gpg({ QStringLiteral("--armor"),
+            QStringLiteral("--trust-model"), QStringLiteral("always"), QStringLiteral("--recipient"),
+            QString::fromLatin1(ZuvoTest::GnuPGFixture::instance()->recipient().fingerprint),
+            QStringLiteral("--encrypt") }, QByteArrayLiteral("Content-Type: text/plain; charset=utf-8\n\nThe vault code is 1843.\n"), &ok);
+        QVERIFY(ok);
+        const QByteArray raw = QByteArrayLiteral("From: Ada <ada@example.org>\nTo: recipient@example.org\n"
+            "Subject: Sealed\nMIME-Version: 1.0\nContent-Type: multipart/encrypted; boundary=\"enc\"; "
+            "protocol=\"application/pgp-encrypted\"\n\n--enc\nContent-Type: application/pgp-encrypted\n\nVersion: 1\n"
+            "\n--enc\nContent-Type: application/octet-stream; name=\"encrypted.asc\"\n\n")
+            + armoured + "\n--enc--\n";
+        auto msg = std::make_shared<ZuvoMime::Message>();
+        msg->setContent(raw);
+        msg->parse();
+        VistrelSettings::setMimeTreeMode2(kAlways);
+        ShownViewer shown(true);
+        shown.viewer.setDecryptMessageOverwrite(true);
+        QVERIFY(shown.show(msg));
+        QAbstractItemModel *model = shown.viewer.messageTreeModel();
+        const auto findText = [model](const QByteArray &needle) {
+            std::function<bool(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+                for (int row = 0; row < model->rowCount(parent); ++row) {
+                    const QModelIndex index = model->index(row, 0, parent);
+                    auto *content = index.data(MimeTreeModel::ContentRole).value<ZuvoMime::Content *>();
+                    if ((content && content->contents().isEmpty() && content->decodedBody().contains(needle)) || walk(index)) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            return walk(QModelIndex());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(findText(QByteArrayLiteral("The vault code is 1843.")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(shown.view()).contains(QLatin1String("The vault code is 1843.")), 30000);
+        // The message itself is not changed by what the tree shows.
+        QCOMPARE(msg->contents().size(), 2);
     }
 };
 
