@@ -33,6 +33,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QMimeData>
@@ -628,6 +629,23 @@ private Q_SLOTS:
         QVERIFY(data->urls().size() >= 4);
         QVERIFY(data->hasFormat(QStringLiteral("application/pdf")));
         QVERIFY(data->data(QStringLiteral("application/pdf")).startsWith("%PDF-1.4"));
+    }
+
+    // A part dragged from the page is a file for the user alone.
+    void dragFromThePageIsPrivate()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
+        // The drag runs its own loop until the mouse is released or Escape is pressed.
+        QTimer::singleShot(200, &shown.viewer, [&shown]() {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(shown.viewer.windowHandle(), &press);
+        });
+        QVERIFY(URLHandlerDispatcher::instance()->handleDrag(QUrl(QStringLiteral("attachment:5")), shown.d));
+        const QString file = shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(4)).toLocalFile();
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(mode(file), privateFile);
+        QCOMPARE(mode(QFileInfo(file).absolutePath()), privateDir);
     }
 
     // --- deleting ---
