@@ -463,15 +463,16 @@ void ViewerPrivate::copyAttachments(const QList<ZuvoMime::Content *> &contents)
         urls.append(QUrl::fromLocalFile(copy));
         const QByteArray type = mimeTypeOf(node);
         const QString format = type.isEmpty() ? QStringLiteral("text/plain") : QString::fromLatin1(type);
+        const auto *ct = node->contentType(false);
+        const bool isText = !ct || ct->isText();
+        // Text goes as text, decoded by its charset; other data as the bytes of its type.
+        if (isText && !data->hasText()) {
+            data->setText(node->decodedText());
+        }
         if (!data->hasFormat(format)) {
             QFile in(copy);
             if (in.open(QIODevice::ReadOnly)) {
-                const QByteArray bytes = in.readAll();
-                data->setData(format, bytes);
-                const auto *ct = node->contentType(false);
-                if ((!ct || ct->isText()) && !data->hasText()) {
-                    data->setText(node->decodedText());
-                }
+                data->setData(format, in.readAll());
             }
         }
     }

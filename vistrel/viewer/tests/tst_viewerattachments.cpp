@@ -33,6 +33,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QMimeData>
@@ -231,6 +232,14 @@ std::shared_ptr<SeenMenu> watchNextMenu(const QString &trigger = QString())
     // Nothing pops up: the watcher goes after a while.
     QTimer::singleShot(3000, timer, [timer]() { timer->deleteLater(); });
     return seen;
+}
+
+std::shared_ptr<ZuvoMime::Message> parsedMessage(const QByteArray &data)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(data);
+    message->parse();
+    return message;
 }
 
 Olvenda::Item stored(const QString &fixtureName)
@@ -598,6 +607,16 @@ private Q_SLOTS:
         QApplication::clipboard()->setText(QStringLiteral("something else"));
         QTRY_VERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()));
 
+        // Text is decoded by its charset: Latin-1 and KOI8-R parts read right.
+        {
+            ShownViewer latin;
+            QVERIFY(latin.show(message(QStringLiteral("latin1-8bit.eml"))));
+            latin.d->copyAttachments({ latin.d->mMessage->contents().at(0) });
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Rendez-vous au caf\u00e9 \u00e0 huit heures."));
+            latin.d->copyAttachments({ latin.d->mMessage->contents().at(1) });
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
+        }
+
         // Several parts from the tree: every file, and the data of each type once.
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
@@ -610,6 +629,23 @@ private Q_SLOTS:
         QVERIFY(data->urls().size() >= 4);
         QVERIFY(data->hasFormat(QStringLiteral("application/pdf")));
         QVERIFY(data->data(QStringLiteral("application/pdf")).startsWith("%PDF-1.4"));
+    }
+
+    // A part dragged from the page is a file for the user alone.
+    void dragFromThePageIsPrivate()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
+        // The drag runs its own loop until the mouse is released or Escape is pressed.
+        QTimer::singleShot(200, &shown.viewer, [&shown]() {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(shown.viewer.windowHandle(), &press);
+        });
+        QVERIFY(URLHandlerDispatcher::instance()->handleDrag(QUrl(QStringLiteral("attachment:5")), shown.d));
+        const QString file = shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(4)).toLocalFile();
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(mode(file), privateFile);
+        QCOMPARE(mode(QFileInfo(file).absolutePath()), privateDir);
     }
 
     // --- deleting ---
@@ -1074,6 +1110,86 @@ private Q_SLOTS:
         shown.d->slotOpenWithAction(&chooser);
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 3);
         QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments.value(0), QStringLiteral("--pdf"));
+    }
+
+    // --- saving, properties, external bodies ---
+
+    // A part is written as it is; a forwarded message becomes an mbox that Python's mailbox
+    // module reads back; the whole message too.
+    void saveActions()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
+        QTemporaryDir dir;
+
+        shown.d->mCurrentContent = shown.d->mMessage->contents().at(1);
+        Answer file(ZuvoMessageBox::Ok);
+        file.text = dir.filePath(QStringLiteral("minutes.txt"));
+        ZuvoMessageBox::Testing::pushAnswer(file);
+        shown.d->slotHandleAttachment(Viewer::Save);
+        QFile minutes(file.text);
+        QVERIFY(minutes.open(QIODevice::ReadOnly));
+        QCOMPARE(minutes.readAll(), QByteArray("Item one: nanoseconds."));
+
+        shown.d->mCurrentContent = shown.d->mMessage->contents().at(2)->bodyAsMessage().get();
+        Answer mbox(ZuvoMessageBox::Ok);
+        mbox.text = dir.filePath(QStringLiteral("note.mbox"));
+        ZuvoMessageBox::Testing::pushAnswer(mbox);
+        shown.d->slotHandleAttachment(Viewer::Save);
+        auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(QStringLiteral("opensavefilefolderwidget"));
+        QVERIFY(bar);
+        QCOMPARE(bar->urls(), QList<QUrl> { QUrl::fromLocalFile(mbox.text) });
+
+        Answer whole(ZuvoMessageBox::Ok);
+        whole.text = dir.filePath(QStringLiteral("whole.mbox"));
+        ZuvoMessageBox::Testing::pushAnswer(whole);
+        shown.d->slotSaveMessage();
+
+        const QString script = QStringLiteral(
+            "import mailbox, sys\n"
+            "for path in sys.argv[1:]:\n"
+            "    for m in mailbox.mbox(path):\n"
+            "        print(m['Subject'])\n");
+        QProcess python;
+        python.start(QStringLiteral("python3"), { QStringLiteral("-c"), script, mbox.text, whole.text });
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+            (QStringList { QStringLiteral("Poetical science"), QStringLiteral("The minutes and a forwarded note") }));
+    }
+
+    void propertiesDialog()
+    {
+        QWidget mainWindow;
+        Viewer viewer(nullptr, &mainWindow);
+        auto d = viewer.findChild<ViewerPrivate *>();
+        viewer.setMessage(message(QStringLiteral("attachments.eml")), Arborel::UpdateMode::Force);
+        QVERIFY(d->mMessage);
+        d->mCurrentContent = d->mMessage->contents().at(1);
+        d->slotHandleAttachment(Viewer::Properties);
+        auto dialogs = mainWindow.findChildren<QDialog *>();
+        QCOMPARE(dialogs.size(), 1);
+        QPointer<QDialog> dialog = dialogs.constFirst();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+    }
+
+    // An external body opens its address, as a web page, through the platform and asks nothing.
+    void externalBodyOpensItsAddress()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(parsedMessage(
+            "From: a@example.org\nSubject: big file\nMIME-Version: 1.0\n"
+            "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\nsee link\n--b\n"
+            "Content-Type: message/external-body; access-type=URL; url=\"https://files.example.org/big.iso\"\n\n"
+            "Content-Type: application/octet-stream\n\n--b--\n")));
+        shown.d->openAttachment(shown.d->mMessage->contents().at(1), QUrl());
+        QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
+        QCOMPARE(ZuvoIO::Testing::launchRequests().constFirst().urls,
+            QList<QUrl> { QUrl(QStringLiteral("https://files.example.org/big.iso")) });
+        QVERIFY(openQuestions().isEmpty());
     }
 
     // A contact card is shown in the viewer instead of an application.
