@@ -1,0 +1,701 @@
+#include "rostrel/editors/themecontentitemsourcelabel.h"
+#include "rostrel/editors/themepreviewdelegate.h"
+#include "rostrel/editors/themepreviewwidget.h"
+#include "rostrel/editors/themepreviewwidget_p.h"
+#include "rostrel/model/manager.h"
+#include "rostrel/model/messageitem.h"
+#include "testsupport/testenvironment.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+#include <memory>
+
+using namespace Rostrel::Core;
+using namespace Rostrel::Utils;
+using CI = Theme::ContentItem;
+
+Q_DECLARE_METATYPE(CI::Type)
+
+namespace
+{
+// Opens up the sample items the preview paints.
+class SampleProbe : public ThemePreviewDelegate
+{
+public:
+    using ThemePreviewDelegate::itemFromIndex;
+    using ThemePreviewDelegate::ThemePreviewDelegate;
+};
+
+CI *item(CI::Type type, bool bold = false)
+{
+    auto ci = new CI(type);
+    ci->setBold(bold);
+    return ci;
+}
+
+Theme::Row *row(const QList<CI *> &left, const QList<CI *> &right = {})
+{
+    auto r = new Theme::Row();
+    for (CI *ci : left) {
+        r->addLeftItem(ci);
+    }
+    for (CI *ci : right) {
+        r->addRightItem(ci);
+    }
+    return r;
+}
+
+Theme::Column *column(const QString &label, const QList<Theme::Row *> &messageRows,
+    const QList<Theme::Row *> &groupRows, bool visibleByDefault = true)
+{
+    auto c = new Theme::Column();
+    c->setLabel(label);
+    c->setVisibleByDefault(visibleByDefault);
+    for (Theme::Row *r : messageRows) {
+        c->addMessageRow(r);
+    }
+    for (Theme::Row *r : groupRows) {
+        c->addGroupHeaderRow(r);
+    }
+    return c;
+}
+
+// The named one-column setups of the drop and drag tests.
+std::unique_ptr<Theme> makeTheme(const QString &setup)
+{
+    auto theme = std::make_unique<Theme>(QStringLiteral("Preview"), QString());
+    if (setup == QLatin1String("empty")) {
+        theme->addColumn(column(QStringLiteral("One"), { row({}) }, { row({}) }));
+    } else if (setup == QLatin1String("sender-left")) {
+        theme->addColumn(column(QStringLiteral("One"), { row({ item(CI::Sender) }) },
+            { row({ item(CI::GroupHeaderLabel) }) }));
+    } else if (setup == QLatin1String("icons-right")) {
+        theme->addColumn(column(QStringLiteral("One"),
+            { row({}, { item(CI::UnreadReadIcon), item(CI::ImportantIcon) }) },
+            { row({ item(CI::GroupHeaderLabel) }) }));
+    } else if (setup == QLatin1String("two-message-rows")) {
+        theme->addColumn(column(QStringLiteral("One"),
+            { row({ item(CI::Sender, true) }), row({ item(CI::Date) }) },
+            { row({ item(CI::GroupHeaderLabel) }) }));
+    } else if (setup == QLatin1String("two-items")) {
+        theme->addColumn(
+            column(QStringLiteral("One"), { row({ item(CI::Sender, true), item(CI::Date) }) },
+                { row({ item(CI::GroupHeaderLabel) }) }));
+    }
+    return theme;
+}
+
+QString rowLayout(const Theme::Row *r)
+{
+    QStringList left;
+    QStringList right;
+    for (const CI *ci : r->leftItems()) {
+        left.append(CI::description(ci->type()));
+    }
+    for (const CI *ci : r->rightItems()) {
+        right.append(CI::description(ci->type()));
+    }
+    return QStringLiteral("[%1|%2]").arg(left.join(QLatin1Char(',')), right.join(QLatin1Char(',')));
+}
+
+// "M[left|right][...] G[...]": the message rows, then the group header rows of the column.
+QString columnLayout(const Theme::Column *c)
+{
+    QString out = QStringLiteral("M");
+    for (const Theme::Row *r : c->messageRows()) {
+        out += rowLayout(r);
+    }
+    out += QStringLiteral(" G");
+    for (const Theme::Row *r : c->groupHeaderRows()) {
+        out += rowLayout(r);
+    }
+    return out;
+}
+
+QMimeData *typeData(const QByteArray &payload)
+{
+    auto data = new QMimeData();
+    data->setData(QLatin1String(contentItemTypeMimeType()), payload);
+    return data;
+}
+
+QByteArray payloadOf(CI::Type type)
+{
+    const qint32 value = type;
+    return QByteArray(reinterpret_cast<const char *>(&value), sizeof(value));
+}
+}
+
+class ThemePreviewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Theme> mTheme;
+    std::unique_ptr<ThemePreviewWidget> mPreview;
+
+    ThemePreviewDelegate *delegate() const
+    {
+        return qobject_cast<ThemePreviewDelegate *>(mPreview->itemDelegate());
+    }
+    ThemePreviewWidgetPrivate *state() const
+    {
+        return ThemePreviewWidgetPrivate::get(mPreview.get());
+    }
+    QTreeWidgetItem *sampleRow(bool message) const
+    {
+        QTreeWidgetItem *header = mPreview->topLevelItem(0);
+        return message ? header->child(0) : header;
+    }
+
+    void showPreview(const QString &setup)
+    {
+        mTheme = makeTheme(setup);
+        mPreview = std::make_unique<ThemePreviewWidget>();
+        mPreview->resize(500, 200);
+        mPreview->showTheme(mTheme.get());
+        mPreview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mPreview.get()));
+    }
+
+    // The first row of the sample row's theme rows, as the delegate lays it out.
+    QRect rowRect(bool message) const
+    {
+        const QRect cell = mPreview->visualItemRect(sampleRow(message));
+        delegate()->hitTest(QPoint(cell.left() + 4, cell.top() + 4), false);
+        return delegate()->hitRowRect();
+    }
+
+    // Scans the row for the item of that type.
+    QRect itemRect(bool message, CI::Type type) const
+    {
+        const QRect rr = rowRect(message);
+        for (int x = rr.left(); x <= rr.right(); ++x) {
+            for (int y = rr.top(); y <= rr.bottom(); ++y) {
+                if (delegate()->hitTest(QPoint(x, y), true) && delegate()->hitContentItem()
+                    && delegate()->hitContentItem()->type() == type) {
+                    return delegate()->hitContentItemRect();
+                }
+            }
+        }
+        return {};
+    }
+
+    bool sendDrag(QEvent::Type type, const QPoint &pos, QMimeData *data)
+    {
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent e(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(mPreview->viewport(), &e);
+            return e.isAccepted();
+        }
+        if (type == QEvent::DragMove) {
+            QDragMoveEvent e(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(mPreview->viewport(), &e);
+            return e.isAccepted();
+        }
+        QDropEvent e(QPointF(pos), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mPreview->viewport(), &e);
+        return e.isAccepted();
+    }
+
+    void sendMouse(
+        QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, QPointF(pos), QPointF(mPreview->viewport()->mapToGlobal(pos)), button,
+            buttons, Qt::NoModifier);
+        QApplication::sendEvent(mPreview->viewport(), &e);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        mPreview.reset();
+        mTheme.reset();
+    }
+
+    void sampleItems()
+    {
+        QTreeWidget tree;
+        auto top = new QTreeWidgetItem(&tree);
+        new QTreeWidgetItem(top);
+        SampleProbe probe(&tree);
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+
+        Item *header = probe.itemFromIndex(tree.model()->index(0, 0));
+        QCOMPARE(header->type(), Item::GroupHeader);
+        QCOMPARE(static_cast<GroupHeaderItem *>(header)->label(), QStringLiteral("Message Group"));
+        QCOMPARE(header->maxDate() - header->date(), qint64(31337));
+        QVERIFY(header->date() >= before - 5 && header->date() <= before + 5);
+        // Anything that is not a child row is the header, the invalid index too.
+        QCOMPARE(probe.itemFromIndex(QModelIndex()), header);
+
+        Item *message = probe.itemFromIndex(tree.model()->index(0, 0, tree.model()->index(0, 0)));
+        QCOMPARE(message->type(), Item::Message);
+        QCOMPARE(message->parent(), header);
+        QCOMPARE(header->childItemCount(), 1);
+        auto *sample = static_cast<MessageItem *>(message);
+        QCOMPARE(sample->size(), quint64(201527));
+        QCOMPARE(sample->sender(), QStringLiteral("Sender"));
+        QCOMPARE(sample->receiver(), QStringLiteral("Receiver"));
+        QCOMPARE(sample->folder(), QStringLiteral("Folder"));
+        QCOMPARE(sample->subject(), header->subject());
+        QVERIFY(sample->subject().startsWith(QStringLiteral("Very long subject very long")));
+        QCOMPARE(sample->signatureState(), MessageItem::FullySigned);
+        QCOMPARE(sample->encryptionState(), MessageItem::FullyEncrypted);
+        // Bound to a row, so the list painter treats it as a live message.
+        QVERIFY(sample->isValid());
+        QStringList tags;
+        for (const MessageItem::Tag *tag : sample->tagList()) {
+            tags.append(tag->name());
+            QVERIFY(tag->id().isEmpty());
+        }
+        QCOMPARE(tags,
+            QStringList({ QStringLiteral("Sample Tag 1"), QStringLiteral("Sample Tag 2"),
+                QStringLiteral("Sample Tag 3") }));
+        const Olvenda::MessageStatus &status = sample->status();
+        QVERIFY(!status.isQueued());
+        QVERIFY(!status.isSent());
+        QVERIFY(status.isSpam());
+        QVERIFY(status.isWatched());
+        QVERIFY(status.hasInvitation());
+        QVERIFY(status.isImportant());
+        QVERIFY(status.hasAttachment());
+        QVERIFY(status.isToAct());
+    }
+
+    // No list widget is registered, so the option-set manager does not exist while the sample
+    // dates and sizes are formatted for painting.
+    void paintsWithoutListWidget()
+    {
+        QVERIFY(!Manager::instance());
+        Theme theme(QStringLiteral("Everything"), QString());
+        theme.addColumn(column(QStringLiteral("Texts"),
+            { row({ item(CI::Subject) }, { item(CI::Date), item(CI::Size) }),
+                row({ item(CI::SenderOrReceiver), item(CI::Folder) }, { item(CI::MaxDate) }) },
+            { row({ item(CI::GroupHeaderLabel) }, { item(CI::Date), item(CI::MaxDate) }) }));
+        theme.addColumn(column(QStringLiteral("Icons"),
+            { row({ item(CI::CombinedStatusIcon), item(CI::AttachmentIcon),
+                item(CI::SignatureStateIcon), item(CI::EncryptionStateIcon), item(CI::MessageTags),
+                item(CI::ImportantIcon), item(CI::InvitationIcon) }) },
+            { row({ item(CI::ExpandCollapseIcon) }) }));
+        ThemePreviewWidget preview;
+        preview.resize(600, 200);
+        preview.showTheme(&theme);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+
+        const QImage shot = preview.viewport()->grab().toImage();
+        const QRgb background = shot.pixel(shot.width() - 1, shot.height() - 1);
+        int painted = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                painted += shot.pixel(x, y) != background;
+            }
+        }
+        QVERIFY2(painted > 200, qPrintable(QString::number(painted)));
+        QVERIFY(!Manager::instance());
+
+        // Both sample rows are there, the message row below the expanded header row.
+        QTreeWidgetItem *header = preview.topLevelItem(0);
+        QVERIFY(header->isExpanded());
+        QCOMPARE(header->flags(), Qt::ItemFlags(Qt::ItemIsEnabled));
+        QVERIFY(preview.visualItemRect(header->child(0)).top()
+            >= preview.visualItemRect(header).bottom());
+    }
+
+    void headerLabels()
+    {
+        Theme theme(QStringLiteral("Labels"), QString());
+        theme.addColumn(
+            column(QStringLiteral("Subject"), { row({ item(CI::Subject) }) }, {}, true));
+        theme.addColumn(column(QStringLiteral("Size"), { row({ item(CI::Size) }) }, {}, false));
+        ThemePreviewWidget preview;
+        preview.showTheme(&theme);
+        QCOMPARE(preview.columnCount(), 2);
+        QCOMPARE(preview.headerItem()->text(0), QStringLiteral("Subject (Visible)"));
+        QCOMPARE(preview.headerItem()->text(1), QStringLiteral("Size"));
+        QVERIFY(!preview.header()->sectionsMovable());
+        QCOMPARE(preview.sizeHint(), QSize(350, 180));
+
+        // A null theme paints nothing and leaves the tree as it was.
+        preview.showTheme(nullptr);
+        QVERIFY(!delegate_of(preview)->theme());
+        preview.showTheme(&theme);
+        QVERIFY(delegate_of(preview)->theme() == &theme);
+    }
+
+    void columnWidths()
+    {
+        // A text column first, then an icon column; only the text column takes spare room.
+        auto makeWide = [] {
+            auto theme = std::make_unique<Theme>(QStringLiteral("Widths"), QString());
+            theme->addColumn(column(QStringLiteral("Subject"), { row({ item(CI::Subject) }) }, {}));
+            theme->addColumn(
+                column(QStringLiteral("Icon"), { row({ item(CI::UnreadReadIcon) }) }, {}));
+            return theme;
+        };
+        auto first = makeWide();
+        auto second = makeWide();
+        ThemePreviewWidget preview;
+        preview.resize(500, 200);
+        preview.showTheme(first.get());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+
+        const int viewportWidth = preview.viewport()->width();
+        QHeaderView *header = preview.header();
+        const int iconHint
+            = delegate_of(preview)->sizeHintForItemTypeAndColumn(Item::Message, 1).width();
+        QCOMPARE(iconHint, 16 + 2 + 4);
+        // Nearly all of the viewport is handed out: the halves go to the one text column.
+        const int fitted = header->sectionSize(0);
+        QVERIFY2(fitted + iconHint + 2 >= viewportWidth - 5
+                && fitted + iconHint + 2 <= viewportWidth - 4,
+            qPrintable(
+                QStringLiteral("%1 + %2 in %3").arg(fitted).arg(iconHint).arg(viewportWidth)));
+
+        // A resize and a refresh keep the widths; another theme fits them anew.
+        preview.resize(800, 200);
+        QTRY_VERIFY(preview.viewport()->width() > viewportWidth);
+        QCOMPARE(header->sectionSize(0), fitted);
+        preview.showTheme(first.get());
+        QCOMPARE(header->sectionSize(0), fitted);
+        preview.showTheme(second.get());
+        QVERIFY(header->sectionSize(0) > fitted + 200);
+    }
+
+    void drop_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("messageRow");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<CI::Type>("target"); // the item that "where" is relative to
+        QTest::addColumn<CI::Type>("type");
+        QTest::addColumn<QString>("layout"); // empty: refused
+        QTest::addColumn<QString>("marker");
+
+        const CI::Type none = CI::Subject;
+        QTest::newRow("expand icon on message row")
+            << "empty" << true << "left" << none << CI::ExpandCollapseIcon << QString() << "";
+        QTest::newRow("subject on header row")
+            << "empty" << false << "left" << none << CI::Subject << QString() << "";
+        QTest::newRow("sender/receiver on header row")
+            << "empty" << false << "left" << none << CI::SenderOrReceiver << QString() << "";
+        QTest::newRow("date on header row, left half")
+            << "empty" << false << "left" << none << CI::Date << "M[|] G[Date|]"
+            << "L";
+        QTest::newRow("max date on message row, right half")
+            << "empty" << true << "right" << none << CI::MaxDate << "M[|Max Date] G[|]"
+            << "R";
+        QTest::newRow("top edge, left half: new row above")
+            << "sender-left" << true << "top-left" << none << CI::Date
+            << "M[Date|][Sender|] G[Group Header Label|]"
+            << "TL";
+        QTest::newRow("top edge, right half: new row above")
+            << "sender-left" << true << "top-right" << none << CI::Date
+            << "M[|Date][Sender|] G[Group Header Label|]"
+            << "TR";
+        QTest::newRow("bottom edge, right half: new row below")
+            << "sender-left" << true << "bottom-right" << none << CI::Date
+            << "M[Sender|][|Date] G[Group Header Label|]"
+            << "BR";
+        QTest::newRow("bottom edge of header row, left half")
+            << "sender-left" << false << "bottom-left" << none << CI::Date
+            << "M[Sender|] G[Group Header Label|][Date|]"
+            << "BL";
+        QTest::newRow("on item, left half") << "sender-left" << true << "on-left" << CI::Sender
+                                            << CI::Date << "M[Date,Sender|] G[Group Header Label|]"
+                                            << "l";
+        QTest::newRow("on item, right half") << "sender-left" << true << "on-right" << CI::Sender
+                                             << CI::Date << "M[Sender,Date|] G[Group Header Label|]"
+                                             << "r";
+        QTest::newRow("past left item, near")
+            << "sender-left" << true << "past-near" << CI::Sender << CI::Date
+            << "M[Sender,Date|] G[Group Header Label|]"
+            << "r";
+        QTest::newRow("past left item, far: first right item")
+            << "sender-left" << true << "past-far" << CI::Sender << CI::Date
+            << "M[Sender|Date] G[Group Header Label|]"
+            << "R";
+        QTest::newRow("right item, left half")
+            << "icons-right" << true << "on-left" << CI::ImportantIcon << CI::Date
+            << "M[|Unread/Read Icon,Important Icon,Date] G[Group Header Label|]"
+            << "l";
+        QTest::newRow("right item, right half")
+            << "icons-right" << true << "on-right" << CI::ImportantIcon << CI::Date
+            << "M[|Unread/Read Icon,Date,Important Icon] G[Group Header Label|]"
+            << "r";
+        QTest::newRow("before right item, near")
+            << "icons-right" << true << "before-near" << CI::ImportantIcon << CI::Date
+            << "M[|Unread/Read Icon,Important Icon,Date] G[Group Header Label|]"
+            << "l";
+        QTest::newRow("before right item, far: first left item")
+            << "icons-right" << true << "before-far" << CI::ImportantIcon << CI::Date
+            << "M[Date|Unread/Read Icon,Important Icon] G[Group Header Label|]"
+            << "L";
+    }
+    void drop()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, messageRow);
+        QFETCH(QString, where);
+        QFETCH(CI::Type, target);
+        QFETCH(CI::Type, type);
+        QFETCH(QString, layout);
+        QFETCH(QString, marker);
+
+        showPreview(setup);
+        const QString before = columnLayout(mTheme->column(0));
+        const QRect rr = rowRect(messageRow);
+        QVERIFY(rr.isValid());
+        const int L = rr.left();
+        const int T = rr.top();
+        const int R = rr.right();
+        const int B = rr.bottom();
+        const int M = L + (R - L + 1) / 2;
+        const int mid = rr.center().y();
+        QRect ir;
+        if (where.startsWith(QLatin1String("on")) || where.startsWith(QLatin1String("past"))
+            || where.startsWith(QLatin1String("before"))) {
+            ir = itemRect(messageRow, target);
+            QVERIFY(ir.isValid());
+        }
+        QPoint p;
+        if (where == QLatin1String("left")) {
+            p = QPoint(L + 5, mid);
+        } else if (where == QLatin1String("right")) {
+            p = QPoint(R - 5, mid);
+        } else if (where == QLatin1String("top-left")) {
+            p = QPoint(L + 5, T + 1);
+        } else if (where == QLatin1String("top-right")) {
+            p = QPoint(R - 5, T + 1);
+        } else if (where == QLatin1String("bottom-left")) {
+            p = QPoint(L + 5, B - 1);
+        } else if (where == QLatin1String("bottom-right")) {
+            p = QPoint(R - 5, B - 1);
+        } else if (where == QLatin1String("on-left")) {
+            p = QPoint(ir.left() + 1, ir.center().y());
+        } else if (where == QLatin1String("on-right")) {
+            p = QPoint(ir.right() - 1, ir.center().y());
+        } else if (where == QLatin1String("past-near")) {
+            p = QPoint(ir.right() + 3, ir.center().y());
+        } else if (where == QLatin1String("past-far")) {
+            p = QPoint(R - 2, ir.center().y());
+        } else if (where == QLatin1String("before-near")) {
+            p = QPoint(ir.left() - 2, ir.center().y());
+        } else if (where == QLatin1String("before-far")) {
+            p = QPoint(L + 2, ir.center().y());
+        }
+        QVERIFY(p.y() >= T + 3 || where.startsWith(QLatin1String("top")));
+        QVERIFY(p.y() <= B - 3 || where.startsWith(QLatin1String("bottom")));
+
+        std::unique_ptr<QMimeData> data(createContentItemTypeMimeData(type));
+        QCOMPARE(data->data(QLatin1String(contentItemTypeMimeType())), payloadOf(type));
+        QVERIFY(sendDrag(QEvent::DragEnter, p, data.get()));
+        const bool accepted = sendDrag(QEvent::DragMove, p, data.get());
+        QCOMPARE(accepted, !layout.isEmpty());
+
+        // The drop marker shown during the move.
+        ThemePreviewWidgetPrivate *s = state();
+        QLine expected;
+        if (marker == QLatin1String("L")) {
+            expected = QLine(L, T, L, B);
+        } else if (marker == QLatin1String("R")) {
+            expected = QLine(R, T, R, B);
+        } else if (marker == QLatin1String("l")) {
+            expected = QLine(ir.left(), ir.top(), ir.left(), ir.bottom());
+        } else if (marker == QLatin1String("r")) {
+            expected = QLine(ir.right(), ir.top(), ir.right(), ir.bottom());
+        } else if (marker == QLatin1String("TL")) {
+            expected = QLine(L, T, M, T);
+        } else if (marker == QLatin1String("TR")) {
+            expected = QLine(R, T, M, T);
+        } else if (marker == QLatin1String("BL")) {
+            expected = QLine(L, B, M, B);
+        } else if (marker == QLatin1String("BR")) {
+            expected = QLine(R, B, M, B);
+        }
+        if (marker.isEmpty()) {
+            QCOMPARE(s->mDropLineStart, s->mDropLineEnd);
+        } else {
+            QCOMPARE(QLine(s->mDropLineStart, s->mDropLineEnd), expected);
+        }
+
+        QCOMPARE(sendDrag(QEvent::Drop, p, data.get()), !layout.isEmpty());
+        QCOMPARE(columnLayout(mTheme->column(0)), layout.isEmpty() ? before : layout);
+        QCOMPARE(s->mDropLineStart, s->mDropLineEnd);
+    }
+
+    void dropFlags_data()
+    {
+        QTest::addColumn<CI::Type>("type");
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<bool>("soften");
+        QTest::newRow("clickable icon") << CI::ImportantIcon << false << true;
+        QTest::newRow("icon that can be disabled") << CI::AttachmentIcon << true << false;
+        QTest::newRow("text") << CI::Subject << false << false;
+    }
+    void dropFlags()
+    {
+        QFETCH(CI::Type, type);
+        QFETCH(bool, hide);
+        QFETCH(bool, soften);
+        showPreview(QStringLiteral("empty"));
+        const QRect rr = rowRect(true);
+        const QPoint p(rr.left() + 5, rr.center().y());
+        std::unique_ptr<QMimeData> data(createContentItemTypeMimeData(type));
+        QVERIFY(sendDrag(QEvent::DragEnter, p, data.get()));
+        QVERIFY(sendDrag(QEvent::DragMove, p, data.get()));
+        QVERIFY(sendDrag(QEvent::Drop, p, data.get()));
+        const QList<CI *> &items = mTheme->column(0)->messageRows().first()->leftItems();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->type(), type);
+        QCOMPARE(items.first()->hideWhenDisabled(), hide);
+        QCOMPARE(items.first()->softenByBlendingWhenDisabled(), soften);
+        QVERIFY(!items.first()->useCustomColor());
+        QVERIFY(!items.first()->isBold());
+    }
+
+    void refusedDrags_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("entered");
+        QTest::newRow("8-byte payload")
+            << (payloadOf(CI::Date) + payloadOf(CI::Date)) << false << true;
+        QTest::newRow("empty payload") << QByteArray() << false << true;
+        QTest::newRow("locked preview") << payloadOf(CI::Date) << true << true;
+    }
+    void refusedDrags()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, locked);
+        QFETCH(bool, entered);
+        showPreview(QStringLiteral("empty"));
+        mPreview->setReadOnly(locked);
+        const QString before = columnLayout(mTheme->column(0));
+        const QRect rr = rowRect(true);
+        const QPoint p(rr.left() + 5, rr.center().y());
+        std::unique_ptr<QMimeData> data(typeData(payload));
+        QCOMPARE(sendDrag(QEvent::DragEnter, p, data.get()), entered);
+        sendDrag(QEvent::DragMove, p, data.get());
+        QCOMPARE(state()->mDropLineStart, state()->mDropLineEnd);
+        QVERIFY(!sendDrag(QEvent::Drop, p, data.get()));
+        QCOMPARE(columnLayout(mTheme->column(0)), before);
+
+        // A drag of something else is not even entered.
+        QMimeData text;
+        text.setText(QStringLiteral("Subject"));
+        QVERIFY(!sendDrag(QEvent::DragEnter, p, &text));
+        QVERIFY(!sendDrag(QEvent::Drop, p, &text));
+        QCOMPARE(columnLayout(mTheme->column(0)), before);
+    }
+
+    void dragOut_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("messageRow");
+        QTest::addColumn<CI::Type>("type");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("only item of the only message row")
+            << "sender-left" << true << CI::Sender << "M[|] G[Group Header Label|]";
+        QTest::newRow("only item of one of two message rows")
+            << "two-message-rows" << true << CI::Sender << "M[Date|] G[Group Header Label|]";
+        QTest::newRow("one of two items")
+            << "two-items" << true << CI::Sender << "M[Date|] G[Group Header Label|]";
+        QTest::newRow("only item of the only header row")
+            << "sender-left" << false << CI::GroupHeaderLabel << "M[Sender|] G[|]";
+    }
+    void dragOut()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, messageRow);
+        QFETCH(CI::Type, type);
+        QFETCH(QString, layout);
+        showPreview(setup);
+        const QRect ir = itemRect(messageRow, type);
+        QVERIFY(ir.isValid());
+        const QPoint p = ir.center();
+
+        // A press picks the item and frames it; a move of at most 4 pixels keeps it.
+        sendMouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(state()->mPickedItemRect, ir);
+        QCOMPARE(state()->mPickedItem->type(), type);
+        sendMouse(QEvent::MouseMove, p + QPoint(2, 2), Qt::NoButton, Qt::LeftButton);
+        QVERIFY(state()->mPickedItem);
+
+        // Further, the item leaves the theme; the drag itself finds no target here.
+        sendMouse(QEvent::MouseMove, p + QPoint(4, 2), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(columnLayout(mTheme->column(0)), layout);
+        QVERIFY(!state()->mPickedItem);
+        QVERIFY(!state()->mPickedItemRect.isValid());
+        sendMouse(QEvent::MouseButtonRelease, p + QPoint(4, 2), Qt::LeftButton, Qt::NoButton);
+
+        // Dropped back, it comes as a new item with the flags of any drop: the bold is gone.
+        const QRect rr = rowRect(messageRow);
+        const QPoint left(rr.left() + 1, rr.center().y());
+        std::unique_ptr<QMimeData> data(createContentItemTypeMimeData(type));
+        QVERIFY(sendDrag(QEvent::DragEnter, left, data.get()));
+        QVERIFY(sendDrag(QEvent::DragMove, left, data.get()));
+        QVERIFY(sendDrag(QEvent::Drop, left, data.get()));
+        const Theme::Column *c = mTheme->column(0);
+        const Theme::Row *back = (messageRow ? c->messageRows() : c->groupHeaderRows()).first();
+        const CI *again = back->leftItems().first();
+        QCOMPARE(again->type(), type);
+        QVERIFY(!again->isBold());
+    }
+
+    void lockedPreviewKeepsItems()
+    {
+        showPreview(QStringLiteral("sender-left"));
+        mPreview->setReadOnly(true);
+        const QString before = columnLayout(mTheme->column(0));
+        const QPoint p = itemRect(true, CI::Sender).center();
+        sendMouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(!state()->mPickedItem);
+        sendMouse(QEvent::MouseMove, p + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, p + QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(columnLayout(mTheme->column(0)), before);
+    }
+
+    void pressOnEmptyPartClearsPick()
+    {
+        showPreview(QStringLiteral("sender-left"));
+        const QRect ir = itemRect(true, CI::Sender);
+        sendMouse(QEvent::MouseButtonPress, ir.center(), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, ir.center(), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(state()->mPickedItem);
+        const QRect rr = rowRect(true);
+        const QPoint empty(rr.right() - 3, rr.center().y());
+        sendMouse(QEvent::MouseButtonPress, empty, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!state()->mPickedItem);
+        QVERIFY(!state()->mPickedItemRect.isValid());
+    }
+
+    void sourceLabel()
+    {
+        ThemeContentItemSourceLabel label(nullptr, CI::ImportantIcon);
+        QCOMPARE(label.itemType(), CI::ImportantIcon);
+        QCOMPARE(label.frameStyle(), int(QFrame::StyledPanel | QFrame::Raised));
+        std::unique_ptr<QMimeData> data(createContentItemTypeMimeData(label.itemType()));
+        QCOMPARE(data->formats(), QStringList(QLatin1String(contentItemTypeMimeType())));
+        QCOMPARE(data->data(QLatin1String(contentItemTypeMimeType())).size(), 4);
+        QCOMPARE(
+            data->data(QLatin1String(contentItemTypeMimeType())), payloadOf(CI::ImportantIcon));
+    }
+
+private:
+    static ThemePreviewDelegate *delegate_of(const ThemePreviewWidget &preview)
+    {
+        return qobject_cast<ThemePreviewDelegate *>(preview.itemDelegate());
+    }
+};
+
+ZUVO_TEST_GUI_MAIN(ThemePreviewTest)
+#include "tst_themepreview.moc"
