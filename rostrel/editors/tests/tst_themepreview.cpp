@@ -1,3 +1,4 @@
+#include "rostrel/editors/themecolumnpropertiesdialog.h"
 #include "rostrel/editors/themecontentitemsourcelabel.h"
 #include "rostrel/editors/themepreviewdelegate.h"
 #include "rostrel/editors/themepreviewwidget.h"
@@ -7,13 +8,20 @@
 #include "testsupport/testenvironment.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
+#include <functional>
 #include <memory>
 
 using namespace Rostrel::Core;
@@ -171,12 +179,12 @@ class ThemePreviewTest : public QObject
         return delegate()->hitRowRect();
     }
 
-    // Scans the row for the item of that type.
+    // Scans the sample row for the item of that type.
     QRect itemRect(bool message, CI::Type type) const
     {
-        const QRect rr = rowRect(message);
-        for (int x = rr.left(); x <= rr.right(); ++x) {
-            for (int y = rr.top(); y <= rr.bottom(); ++y) {
+        const QRect cell = mPreview->visualItemRect(sampleRow(message));
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
                 if (delegate()->hitTest(QPoint(x, y), true) && delegate()->hitContentItem()
                     && delegate()->hitContentItem()->type() == type) {
                     return delegate()->hitContentItemRect();
@@ -210,6 +218,238 @@ class ThemePreviewTest : public QObject
             buttons, Qt::NoModifier);
         QApplication::sendEvent(mPreview->viewport(), &e);
     }
+
+    // "Entry | #Section | Sub!>{A*,B} | -": * checked, ! disabled.
+    static QString describeMenu(const QMenu *menu, const QString &separator = QStringLiteral(" | "))
+    {
+        QStringList parts;
+        const auto subMenus = menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly);
+        for (const QAction *a : menu->actions()) {
+            const QString state = QString::fromLatin1(a->isChecked() ? "*" : "")
+                + QString::fromLatin1(a->isEnabled() ? "" : "!");
+            const QMenu *sub = nullptr;
+            for (const QMenu *m : subMenus) {
+                if (m->menuAction() == a) {
+                    sub = m;
+                }
+            }
+            if (a->isSeparator()) {
+                parts.append(
+                    a->text().isEmpty() ? QStringLiteral("-") : QLatin1Char('#') + a->text());
+            } else if (sub) {
+                parts.append(a->text() + state + QStringLiteral(">{")
+                    + describeMenu(sub, QStringLiteral(",")) + QLatin1Char('}'));
+            } else {
+                parts.append(a->text() + state);
+            }
+        }
+        return parts.join(separator);
+    }
+
+    static QAction *findEntry(QMenu *menu, const QString &path)
+    {
+        const QStringList steps = path.split(QLatin1Char('/'));
+        QMenu *current = menu;
+        for (int i = 0; i < steps.size(); ++i) {
+            QAction *found = nullptr;
+            for (QAction *a : current->actions()) {
+                if (a->text() == steps[i]) {
+                    found = a;
+                }
+            }
+            if (!found) {
+                return nullptr;
+            }
+            if (i == steps.size() - 1) {
+                return found;
+            }
+            current = nullptr;
+            for (QMenu *m : menu->findChildren<QMenu *>()) {
+                if (m->menuAction() == found) {
+                    current = m;
+                }
+            }
+            if (!current) {
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    // Opens a menu with `open` and describes it; when `path` is given the entry is chosen the way
+    // a click does: the menu closes, then the entry triggers. "none" when no menu opened.
+    QString runMenu(const std::function<void()> &open, const QString &path = QString())
+    {
+        QString seen = QStringLiteral("none");
+        QTimer::singleShot(0, this, [&] {
+            auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu) {
+                return;
+            }
+            seen = describeMenu(menu);
+            QAction *entry = path.isEmpty() ? nullptr : findEntry(menu, path);
+            if (!path.isEmpty() && !entry) {
+                seen += QStringLiteral(" (no entry ") + path + QLatin1Char(')');
+            }
+            menu->hide();
+            if (entry) {
+                entry->trigger();
+            }
+        });
+        open();
+        QCoreApplication::processEvents();
+        return seen;
+    }
+
+    // Answers the next modal dialog: a colour dialog with the colour (cancel when invalid), a
+    // column dialog with the label (cancel when null). Records what the dialog showed first.
+    void answerNextDialog(const QColor &color, const QString &label, QString *shown)
+    {
+        // Polls, because the dialog opens only once the menu is closed and its entry triggered.
+        auto poll = new QTimer(this);
+        poll->setInterval(10);
+        auto tries = std::make_shared<int>(0);
+        connect(poll, &QTimer::timeout, this, [=] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto dlg = qobject_cast<QColorDialog *>(modal)) {
+                *shown = dlg->currentColor().name();
+                if (color.isValid()) {
+                    dlg->setCurrentColor(color);
+                    dlg->accept();
+                } else {
+                    dlg->reject();
+                }
+            } else if (auto dlg = qobject_cast<ThemeColumnPropertiesDialog *>(modal)) {
+                auto field = dlg->findChild<QLineEdit *>();
+                *shown = dlg->windowTitle() + QLatin1Char(':') + field->text();
+                if (label.isNull()) {
+                    dlg->reject();
+                } else {
+                    field->setText(label);
+                    dlg->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                }
+            } else if (++*tries < 500) {
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+        });
+        poll->start();
+    }
+
+    void showMenuTheme()
+    {
+        mTheme = std::make_unique<Theme>(QStringLiteral("Menus"), QString());
+        auto sender = item(CI::Sender);
+        sender->setCustomColor(QColor(0, 255, 0));
+        auto important = item(CI::ImportantIcon);
+        important->setSoftenByBlendingWhenDisabled(true);
+        auto label = item(CI::GroupHeaderLabel);
+        label->setUseCustomColor(true);
+        label->setCustomColor(QColor(0, 0, 255));
+        mTheme->addColumn(column(QStringLiteral("One"),
+            { row({ sender }, { important }), row({ item(CI::Subject) }) }, { row({ label }) }));
+        mTheme->setGroupHeaderBackgroundMode(Theme::AutoColor);
+        mTheme->setGroupHeaderBackgroundColor(QColor(0x12, 0x34, 0x56));
+        mTheme->setGroupHeaderBackgroundStyle(Theme::StyledJoinedRect);
+        mPreview = std::make_unique<ThemePreviewWidget>();
+        mPreview->resize(500, 200);
+        mPreview->showTheme(mTheme.get());
+        mPreview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mPreview.get()));
+    }
+
+    QPoint menuTarget(const QString &target)
+    {
+        if (target == QLatin1String("sender")) {
+            return itemRect(true, CI::Sender).center();
+        }
+        if (target == QLatin1String("important")) {
+            return itemRect(true, CI::ImportantIcon).center();
+        }
+        if (target == QLatin1String("subject")) {
+            return itemRect(true, CI::Subject).center();
+        }
+        if (target == QLatin1String("label")) {
+            return itemRect(false, CI::GroupHeaderLabel).center();
+        }
+        if (target == QLatin1String("message-empty")) {
+            const QRect s = itemRect(true, CI::Sender);
+            const QRect i = itemRect(true, CI::ImportantIcon);
+            return QPoint((s.right() + i.left()) / 2, s.center().y());
+        }
+        const QRect rr = rowRect(false);
+        return QPoint(rr.right() - 3, rr.center().y());
+    }
+
+    const CI *menuItem(const QString &target) const
+    {
+        const Theme::Column *c = mTheme->column(0);
+        if (target == QLatin1String("sender")) {
+            return c->messageRows()[0]->leftItems().first();
+        }
+        if (target == QLatin1String("important")) {
+            return c->messageRows()[0]->rightItems().first();
+        }
+        if (target == QLatin1String("subject")) {
+            return c->messageRows()[1]->leftItems().first();
+        }
+        return c->groupHeaderRows()[0]->leftItems().first();
+    }
+
+    static QString itemState(const CI *ci)
+    {
+        int flags = 0;
+        flags |= ci->hideWhenDisabled() ? CI::HideWhenDisabled : 0;
+        flags |= ci->softenByBlendingWhenDisabled() ? CI::SoftenByBlendingWhenDisabled : 0;
+        flags |= ci->useCustomColor() ? CI::UseCustomColor : 0;
+        flags |= ci->isBold() ? CI::IsBold : 0;
+        flags |= ci->isItalic() ? CI::IsItalic : 0;
+        flags |= ci->softenByBlending() ? CI::SoftenByBlending : 0;
+        return QStringLiteral("flags=%1 color=%2").arg(flags).arg(ci->customColor().name());
+    }
+
+    QString themeState() const
+    {
+        return QStringLiteral("mode=%1 color=%2 style=%3")
+            .arg(int(mTheme->groupHeaderBackgroundMode()))
+            .arg(mTheme->groupHeaderBackgroundColor().name())
+            .arg(int(mTheme->groupHeaderBackgroundStyle()));
+    }
+
+    QString columnLabels() const
+    {
+        QStringList labels;
+        for (const Theme::Column *c : mTheme->columns()) {
+            labels.append(c->label());
+        }
+        return labels.join(QLatin1Char(','));
+    }
+    void showColumnsTheme(int count)
+    {
+        mTheme = std::make_unique<Theme>(QStringLiteral("Columns"), QString());
+        for (int i = 0; i < count; ++i) {
+            // Only the first column is visible by default.
+            mTheme->addColumn(column(
+                QString(QLatin1Char('A' + i)), { row({ item(CI::Size) }) }, { row({}) }, i != 1));
+        }
+        mPreview = std::make_unique<ThemePreviewWidget>();
+        mPreview->resize(500, 200);
+        mPreview->showTheme(mTheme.get());
+        mPreview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mPreview.get()));
+    }
+
+    void headerContextMenu(int section)
+    {
+        QHeaderView *h = mPreview->header();
+        const QPoint pos(
+            h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, pos, h->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(h->viewport(), &e);
+    }
+
+    const CI *state_picked() const { return state()->mPickedItem; }
 
 private Q_SLOTS:
     void cleanup()
@@ -688,6 +928,297 @@ private Q_SLOTS:
         QCOMPARE(data->data(QLatin1String(contentItemTypeMimeType())).size(), 4);
         QCOMPARE(
             data->data(QLatin1String(contentItemTypeMimeType())), payloadOf(CI::ImportantIcon));
+    }
+
+    void itemMenu_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<QString>("menu");
+
+        const QString styles = QStringLiteral(
+            "Plain Rectangles,Plain Joined Rectangle,Rounded Rectangles,Rounded Joined Rectangle,"
+            "Gradient Rectangles,Gradient Joined Rectangle,Styled Rectangles,Styled Joined "
+            "Rectangles*");
+        const QString groupHeader
+            = QStringLiteral("#Group Header | Background Color>{None,Automatic*,Custom...} | "
+                             "Background Style>{")
+            + styles + QLatin1Char('}');
+        QTest::newRow("subject")
+            << "subject" << false
+            << "#Subject | Soften | Font>{Bold,Italic} | Foreground Color>{Default*,Custom...}";
+        QTest::newRow("important icon")
+            << "important" << false
+            << "#Important Icon | When Disabled>{Hide,Keep Empty Space,Keep Softened Icon*}";
+        QTest::newRow("empty part of the message row") << "message-empty" << false << "none";
+        QTest::newRow("empty part of the group header row")
+            << "header-empty" << false << groupHeader;
+        QTest::newRow("group header label")
+            << "label" << false
+            << QStringLiteral("#Group Header Label | Soften | Font>{Bold,Italic} | Foreground "
+                              "Color>{Default,Custom...*} | ")
+                + groupHeader;
+        QTest::newRow("no background, no style")
+            << "header-empty" << true
+            << QStringLiteral("#Group Header | Background Color>{None*,Automatic,Custom...} | "
+                              "Background Style!>{")
+                + styles + QLatin1Char('}');
+    }
+    void itemMenu()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, transparent);
+        QFETCH(QString, menu);
+        showMenuTheme();
+        if (transparent) {
+            mTheme->setGroupHeaderBackgroundMode(Theme::Transparent);
+            mPreview->showTheme(mTheme.get());
+        }
+        const QPoint p = menuTarget(target);
+        QCOMPARE(runMenu([&] {
+            sendMouse(QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+        }),
+            menu);
+        sendMouse(QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+
+        // A locked preview opens no menu.
+        mPreview->setReadOnly(true);
+        QCOMPARE(runMenu([&] {
+            sendMouse(QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+        }),
+            QStringLiteral("none"));
+        sendMouse(QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+    }
+
+    void itemMenuChoices_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QColor>("answer"); // for a colour dialog; invalid cancels
+        QTest::addColumn<QString>("dialogShowed"); // empty: no dialog
+        QTest::addColumn<QString>("state"); // of the item, or of the theme for header targets
+        QTest::addColumn<bool>("refreshed");
+
+        const QColor cancel;
+        QTest::newRow("soften") << "sender"
+                                << "Soften" << cancel << ""
+                                << "flags=32 color=#00ff00" << true;
+        QTest::newRow("bold") << "sender"
+                              << "Font/Bold" << cancel << ""
+                              << "flags=8 color=#00ff00" << true;
+        QTest::newRow("italic") << "subject"
+                                << "Font/Italic" << cancel << ""
+                                << "flags=16 color=#000000" << true;
+        QTest::newRow("custom colour cancelled")
+            << "sender"
+            << "Foreground Color/Custom..." << cancel << "#00ff00"
+            << "flags=0 color=#00ff00" << false;
+        QTest::newRow("custom colour chosen")
+            << "sender"
+            << "Foreground Color/Custom..." << QColor(255, 0, 0) << "#00ff00"
+            << "flags=4 color=#ff0000" << true;
+        QTest::newRow("default colour") << "label"
+                                        << "Foreground Color/Default" << cancel << ""
+                                        << "flags=0 color=#0000ff" << true;
+        QTest::newRow("hide when disabled") << "important"
+                                            << "When Disabled/Hide" << cancel << ""
+                                            << "flags=1 color=#000000" << true;
+        QTest::newRow("keep empty space when disabled")
+            << "important"
+            << "When Disabled/Keep Empty Space" << cancel << ""
+            << "flags=0 color=#000000" << true;
+        QTest::newRow("no background") << "header-empty"
+                                       << "Background Color/None" << cancel << ""
+                                       << "mode=0 color=#123456 style=7" << true;
+        QTest::newRow("custom background cancelled")
+            << "header-empty"
+            << "Background Color/Custom..." << cancel << "#123456"
+            << "mode=1 color=#123456 style=7" << false;
+        QTest::newRow("custom background chosen")
+            << "header-empty"
+            << "Background Color/Custom..." << QColor(0xab, 0xcd, 0xef) << "#123456"
+            << "mode=2 color=#abcdef style=7" << true;
+        QTest::newRow("background style") << "header-empty"
+                                          << "Background Style/Rounded Rectangles" << cancel << ""
+                                          << "mode=1 color=#123456 style=2" << true;
+    }
+    void itemMenuChoices()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, path);
+        QFETCH(QColor, answer);
+        QFETCH(QString, dialogShowed);
+        QFETCH(QString, state);
+        QFETCH(bool, refreshed);
+        showMenuTheme();
+        const bool onHeader = target == QLatin1String("header-empty");
+        const CI *ci = onHeader ? nullptr : menuItem(target);
+        const QPoint p = menuTarget(target);
+
+        QString shown;
+        if (!dialogShowed.isEmpty()) {
+            answerNextDialog(answer, QString(), &shown);
+        }
+        const QString menu = runMenu(
+            [&] { sendMouse(QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton); },
+            path);
+        QVERIFY2(!menu.contains(QLatin1String("no entry")) && menu != QLatin1String("none"),
+            qPrintable(menu));
+        sendMouse(QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+        QCOMPARE(shown, dialogShowed);
+        QCOMPARE(onHeader ? themeState() : itemState(ci), state);
+        // A refresh shows the theme again, which drops the pick.
+        QCOMPARE(state_picked() == nullptr, refreshed || onHeader);
+    }
+
+    void fontChoiceWithoutChangeKeepsPicture()
+    {
+        showMenuTheme();
+        const QPoint p = menuTarget(QStringLiteral("sender"));
+        sendMouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(state_picked());
+        // An action whose check state already matches the item, and one with no integer data.
+        QAction same(QStringLiteral("Bold"));
+        same.setData(int(CI::IsBold));
+        same.setCheckable(true);
+        same.setChecked(false);
+        QVERIFY(QMetaObject::invokeMethod(
+            mPreview.get(), "slotFontMenuTriggered", Q_ARG(QAction *, &same)));
+        QAction junk(QStringLiteral("Junk"));
+        junk.setData(QStringLiteral("bold"));
+        for (const char *slot : { "slotFontMenuTriggered", "slotDisabledFlagsMenuTriggered",
+                 "slotForegroundColorMenuTriggered", "slotGroupHeaderBackgroundModeMenuTriggered",
+                 "slotGroupHeaderBackgroundStyleMenuTriggered" }) {
+            QVERIFY(QMetaObject::invokeMethod(mPreview.get(), slot, Q_ARG(QAction *, &junk)));
+        }
+        QVERIFY(state_picked());
+        QCOMPARE(
+            itemState(menuItem(QStringLiteral("sender"))), QStringLiteral("flags=0 color=#00ff00"));
+        QCOMPARE(themeState(), QStringLiteral("mode=1 color=#123456 style=7"));
+    }
+
+    void headerMenu_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("first of four") << 4 << 0
+                                       << "Column Properties... | Add Column... | Delete Column! | "
+                                          "- | Move Column to Left! | Move Column to Right";
+        QTest::newRow("second of four") << 4 << 1
+                                        << "Column Properties... | Add Column... | Delete Column | "
+                                           "- | Move Column to Left | Move Column to Right";
+        QTest::newRow("last of four") << 4 << 3
+                                      << "Column Properties... | Add Column... | Delete Column | - "
+                                         "| Move Column to Left | Move Column to Right!";
+        QTest::newRow("single column") << 1 << 0
+                                       << "Column Properties... | Add Column... | Delete Column! | "
+                                          "- | Move Column to Left! | Move Column to Right!";
+    }
+    void headerMenu()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, section);
+        QFETCH(QString, menu);
+        showColumnsTheme(columns);
+        QCOMPARE(runMenu([&] { headerContextMenu(section); }), menu);
+        QVERIFY(state()->mPickedColumn == mTheme->column(section));
+
+        mPreview->setReadOnly(true);
+        QCOMPARE(runMenu([&] { headerContextMenu(section); }), QStringLiteral("none"));
+        mPreview->setReadOnly(false);
+        mPreview->showTheme(nullptr);
+        QCOMPARE(runMenu([&] { headerContextMenu(section); }), QStringLiteral("none"));
+    }
+
+    void headerChoices_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("label"); // typed into the column dialog; null cancels
+        QTest::addColumn<QString>("dialogShowed");
+        QTest::addColumn<QString>("labels");
+        QTest::addColumn<QString>("headerTexts");
+        QTest::newRow("add after the second")
+            << 1 << "Add Column..."
+            << "Extra"
+            << "Add New Column:New Column"
+            << "A,B,Extra,C,D"
+            << "A (Visible),B,Extra (Visible),C (Visible),D (Visible)";
+        QTest::newRow("add cancelled")
+            << 1 << "Add Column..." << QString() << "Add New Column:New Column"
+            << "A,B,C,D"
+            << "A (Visible),B,C (Visible),D (Visible)";
+        QTest::newRow("properties") << 1 << "Column Properties..."
+                                    << "Bee"
+                                    << "Column Properties:B"
+                                    << "A,Bee,C,D"
+                                    << "A (Visible),Bee,C (Visible),D (Visible)";
+        QTest::newRow("properties of a visible column")
+            << 2 << "Column Properties..."
+            << "Sea"
+            << "Column Properties:C"
+            << "A,B,Sea,D"
+            << "A (Visible),B,Sea (Visible),D (Visible)";
+        QTest::newRow("properties cancelled")
+            << 1 << "Column Properties..." << QString() << "Column Properties:B"
+            << "A,B,C,D"
+            << "A (Visible),B,C (Visible),D (Visible)";
+        QTest::newRow("delete") << 1 << "Delete Column" << QString() << ""
+                                << "A,C,D"
+                                << "A (Visible),C (Visible),D (Visible)";
+        QTest::newRow("move left") << 1 << "Move Column to Left" << QString() << ""
+                                   << "B,A,C,D"
+                                   << "B,A (Visible),C (Visible),D (Visible)";
+        QTest::newRow("move right") << 1 << "Move Column to Right" << QString() << ""
+                                    << "A,C,B,D"
+                                    << "A (Visible),C (Visible),B,D (Visible)";
+        QTest::newRow("move right from the last") << 3 << "Move Column to Right" << QString() << ""
+                                                  << "A,B,C,D"
+                                                  << "A (Visible),B,C (Visible),D (Visible)";
+    }
+    void headerChoices()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, path);
+        QFETCH(QString, label);
+        QFETCH(QString, dialogShowed);
+        QFETCH(QString, labels);
+        QFETCH(QString, headerTexts);
+        showColumnsTheme(4);
+        QString shown;
+        if (!dialogShowed.isEmpty()) {
+            answerNextDialog(QColor(), label, &shown);
+        }
+        const QString menu = runMenu([&] { headerContextMenu(section); }, path);
+        QVERIFY2(!menu.contains(QLatin1String("no entry")), qPrintable(menu));
+        QCOMPARE(shown, dialogShowed);
+        QCOMPARE(columnLabels(), labels);
+        QCOMPARE(mPreview->columnCount(), int(mTheme->columns().size()));
+        QStringList texts;
+        for (int i = 0; i < mPreview->columnCount(); ++i) {
+            texts.append(mPreview->headerItem()->text(i));
+        }
+        QCOMPARE(texts.join(QLatin1Char(',')), headerTexts);
+        if (path == QLatin1String("Add Column...")) {
+            // The new column, kept or dropped, is the picked one no longer when dropped.
+            QCOMPARE(state()->mPickedColumn == nullptr, label.isNull());
+            if (!label.isNull()) {
+                const Theme::Column *added = mTheme->column(2);
+                QVERIFY(added->visibleByDefault());
+                QCOMPARE(added->messageRows().size(), 1);
+                QCOMPARE(added->groupHeaderRows().size(), 1);
+            }
+        }
+    }
+
+    void firstColumnIsNeverDeleted()
+    {
+        showColumnsTheme(2);
+        runMenu([&] { headerContextMenu(0); });
+        QVERIFY(QMetaObject::invokeMethod(mPreview.get(), "slotDeleteColumn"));
+        QCOMPARE(columnLabels(), QStringLiteral("A,B"));
     }
 
 private:
