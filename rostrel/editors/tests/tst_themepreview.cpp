@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QImage>
@@ -923,11 +924,86 @@ private Q_SLOTS:
         ThemeContentItemSourceLabel label(nullptr, CI::ImportantIcon);
         QCOMPARE(label.itemType(), CI::ImportantIcon);
         QCOMPARE(label.frameStyle(), int(QFrame::StyledPanel | QFrame::Raised));
-        std::unique_ptr<QMimeData> data(createContentItemTypeMimeData(label.itemType()));
-        QCOMPARE(data->formats(), QStringList(QLatin1String(contentItemTypeMimeType())));
-        QCOMPARE(data->data(QLatin1String(contentItemTypeMimeType())).size(), 4);
+        label.resize(100, 30);
+        auto mouse = [&](QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
+                         Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(pos), QPointF(label.mapToGlobal(pos)), button, buttons,
+                Qt::NoModifier);
+            QApplication::sendEvent(&label, &e);
+        };
+        auto startedDrag = [&]() -> QDrag * { return label.findChild<QDrag *>(); };
+
+        // Only the left button sets where a drag starts from; 4 pixels away is not yet a drag.
+        mouse(QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonPress, QPoint(40, 10), Qt::RightButton,
+            Qt::LeftButton | Qt::RightButton);
+        mouse(QEvent::MouseMove, QPoint(12, 12), Qt::NoButton, Qt::LeftButton);
+        QVERIFY(!startedDrag());
+        mouse(QEvent::MouseMove, QPoint(30, 10), Qt::NoButton, Qt::RightButton);
+        QVERIFY(!startedDrag());
+
+        mouse(QEvent::MouseMove, QPoint(13, 12), Qt::NoButton, Qt::LeftButton);
+        QDrag *drag = startedDrag();
+        QVERIFY(drag);
+        QCOMPARE(drag->supportedActions(), Qt::CopyAction);
         QCOMPARE(
-            data->data(QLatin1String(contentItemTypeMimeType())), payloadOf(CI::ImportantIcon));
+            drag->mimeData()->formats(), QStringList(QLatin1String(contentItemTypeMimeType())));
+        QCOMPARE(drag->mimeData()->data(QLatin1String(contentItemTypeMimeType())),
+            payloadOf(CI::ImportantIcon));
+        // The finished drag goes away by itself.
+        QTRY_VERIFY(!startedDrag());
+    }
+
+    // The picked item is framed and the drop place marked, in black on the viewport.
+    void framesAndMarkers()
+    {
+        showPreview(QStringLiteral("icons-right"));
+        const QRect icon = itemRect(true, CI::ImportantIcon);
+        auto pixel = [&](const QPoint &p) {
+            return QColor(mPreview->viewport()->grab().toImage().pixel(p));
+        };
+        // No icon theme is installed here, so the icon's own pixels are the background.
+        QVERIFY(pixel(icon.topLeft()) != QColor(Qt::black));
+        sendMouse(QEvent::MouseButtonPress, icon.center(), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, icon.center(), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(pixel(icon.topLeft()), QColor(Qt::black));
+        QCOMPARE(pixel(icon.bottomRight() + QPoint(1, 1)), QColor(Qt::black));
+
+        // A move of a drag drops the frame and marks the row's left edge.
+        const QRect rr = rowRect(true);
+        const QPoint far(rr.left() + 2, icon.center().y());
+        std::unique_ptr<QMimeData> data(createContentItemTypeMimeData(CI::Date));
+        QVERIFY(sendDrag(QEvent::DragEnter, far, data.get()));
+        QVERIFY(sendDrag(QEvent::DragMove, far, data.get()));
+        const QImage shot = mPreview->viewport()->grab().toImage();
+        QVERIFY(QColor(shot.pixel(icon.topLeft())) != QColor(Qt::black));
+        QCOMPARE(QColor(shot.pixel(QPoint(rr.left(), rr.center().y()))), QColor(Qt::black));
+        QCOMPARE(QColor(shot.pixel(QPoint(rr.left() + 1, rr.center().y()))), QColor(Qt::black));
+    }
+
+    // A row side holds as many items as a theme can store, and no more.
+    void fullRowRefusesDrops()
+    {
+        mTheme = std::make_unique<Theme>(QStringLiteral("Full"), QString());
+        QList<CI *> spacers;
+        for (int i = 0; i < Theme::MaxStoredCount; ++i) {
+            spacers.append(item(CI::HorizontalSpacer));
+        }
+        mTheme->addColumn(column(QStringLiteral("One"), { row(spacers) }, { row({}) }));
+        mPreview = std::make_unique<ThemePreviewWidget>();
+        mPreview->resize(500, 200);
+        mPreview->showTheme(mTheme.get());
+        mPreview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mPreview.get()));
+
+        const QRect rr = rowRect(true);
+        const QPoint p(rr.left() + 3, rr.center().y());
+        std::unique_ptr<QMimeData> data(createContentItemTypeMimeData(CI::Date));
+        QVERIFY(sendDrag(QEvent::DragEnter, p, data.get()));
+        QVERIFY(sendDrag(QEvent::DragMove, p, data.get()));
+        QVERIFY(!sendDrag(QEvent::Drop, p, data.get()));
+        QCOMPARE(
+            mTheme->column(0)->messageRows().first()->leftItems().size(), Theme::MaxStoredCount);
     }
 
     void itemMenu_data()
