@@ -830,6 +830,10 @@ private Q_SLOTS:
             << (payloadOf(CI::Date) + payloadOf(CI::Date)) << false << true;
         QTest::newRow("empty payload") << QByteArray() << false << true;
         QTest::newRow("locked preview") << payloadOf(CI::Date) << true << true;
+        // Message, text and colour capabilities, but no type this version knows.
+        const qint32 unknown = 0xd00ff;
+        QTest::newRow("unknown type") << QByteArray(reinterpret_cast<const char *>(&unknown),
+            sizeof(unknown)) << false << true;
     }
     void refusedDrags()
     {
