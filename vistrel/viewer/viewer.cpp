@@ -373,10 +373,7 @@ bool Viewer::event(QEvent *e)
 bool Viewer::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == qApp && event->type() == QEvent::ApplicationPaletteChange) {
-        d_ptr->mForegroundError = QColor();
-        d_ptr->mBackgroundError = QColor();
-        d_ptr->recreateCssHelper();
-        d_ptr->mDkimWidgetInfo->updatePalette();
+        d_ptr->slotApplicationPaletteChanged();
     }
     return QWidget::eventFilter(obj, event);
 }

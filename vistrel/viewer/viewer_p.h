@@ -471,6 +471,8 @@ public Q_SLOTS:
     void slotActivatePlugin(Vistrel::ViewerPluginInterface *plugin);
     void slotSettingsChanged();
     void slotGeneralFontChanged();
+    // New scheme colours for the next page and the DKIM label; the page on show stays as it is.
+    void slotApplicationPaletteChanged();
 
     // Attachment actions; the slots without argument act on the parts selected in the tree.
     void slotHandleAttachment(int action);

@@ -3,6 +3,7 @@
 #include "vistrel/viewer/viewer_p.h"
 
 #include "vistrel/render/csshelper.h"
+#include "vistrel/safety/dkimwidgetinfo.h"
 #include "vistrel/viewer/mailsourceprismar.h"
 #include "vistrel/viewer/mailsourcetext.h"
 #include "vistrel/viewer/mailwebengineview.h"
@@ -59,4 +60,14 @@ void ViewerPrivate::slotGeneralFontChanged()
     if (mMessage) {
         update(Arborel::UpdateMode::Delayed);
     }
+}
+
+void ViewerPrivate::slotApplicationPaletteChanged()
+{
+    readAttachmentColors();
+    if (mCSSHelper) {
+        mCSSHelper->updateColor();
+    }
+    recreateCssHelper();
+    mDkimWidgetInfo->updatePalette();
 }

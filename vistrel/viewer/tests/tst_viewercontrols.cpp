@@ -20,6 +20,7 @@
 #include "adlet/opensavedfilefolderwidget.h"
 #include "prismar/developertooldialog.h"
 #include "prismar/findbarwebengineview.h"
+#include "zuvocolorscheme/zuvocolorscheme.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 #include "zuvoxmlgui/zuvoselectaction.h"
 #include "zuvoxmlgui/zuvotoggleaction.h"
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QProcess>
 #include <QSplitter>
@@ -66,6 +68,22 @@ QVariant runInPage(QWebEngineView *view, const QString &script)
     bool done = false;
     view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
         result = v;
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 30000) {
+        QTest::qWait(10);
+    }
+    return result;
+}
+
+QString pageHtml(QWebEngineView *view)
+{
+    QString result;
+    bool done = false;
+    view->page()->toHtml([&](const QString &html) {
+        result = html;
         done = true;
     });
     QElapsedTimer timer;
@@ -659,6 +677,35 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(shown.view()->geometry().bottom() <= shown.d->mReaderBox->rect().bottom());
         QVERIFY(shown.view()->height() < shown.viewer.height() - treeOf(shown)->height());
+    }
+
+    // A new application palette reaches the attachment list of the next page, not only the
+    // error box.
+    void applicationPaletteRecoloursTheNextPage()
+    {
+        const QPalette original = QApplication::palette();
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
+        const auto base = []() {
+            return ZuvoColorScheme(QPalette::Active, ZuvoColorScheme::View)
+                .background(ZuvoColorScheme::NormalBackground).color().name();
+        };
+        const QString oldBase = base();
+        QString html = pageHtml(shown.view());
+        QVERIFY2(html.contains(QLatin1String("background:") + oldBase), qPrintable(html));
+
+        QPalette palette = original;
+        palette.setColor(QPalette::Base, QColor(0x20, 0x30, 0x40));
+        palette.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xe0));
+        QApplication::setPalette(palette);
+        const QString newBase = base();
+        QVERIFY(newBase != oldBase);
+        shown.viewer.update(Arborel::UpdateMode::Force);
+        QVERIFY(shown.waitForLoad());
+        html = pageHtml(shown.view());
+        QApplication::setPalette(original);
+        QVERIFY2(html.contains(QLatin1String("background:") + newBase), qPrintable(html));
+        QVERIFY(!html.contains(QLatin1String("background:") + oldBase));
     }
 };
 
