@@ -707,6 +707,37 @@ private Q_SLOTS:
         QVERIFY2(html.contains(QLatin1String("background:") + newBase), qPrintable(html));
         QVERIFY(!html.contains(QLatin1String("background:") + oldBase));
     }
+
+    void loadExternalReferences_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("loads");
+        // A plain-text message has nothing to load.
+        QTest::newRow("plain text") << QStringLiteral("plain.eml") << false;
+        QTest::newRow("html alternative") << QStringLiteral("alternative.eml") << true;
+    }
+
+    void loadExternalReferences()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, loads);
+        VistrelSettings::setHtmlLoadExternal(false);
+        ShownViewer shown(true);
+        QVERIFY(shown.show(message(fixture)));
+        QVERIFY(!shown.view()->allowExternalContent());
+        QAction *load = shown.actions->action(QStringLiteral("load_external_reference"));
+        const int pages = shown.pages.count();
+        load->trigger();
+        QCOMPARE(shown.viewer.htmlLoadExtOverride(), loads);
+        QCOMPARE(shown.view()->allowExternalContent(), loads);
+        QCOMPARE(shown.pages.count(), pages + (loads ? 1 : 0));
+        // Once is enough.
+        load->trigger();
+        QCOMPARE(shown.pages.count(), pages + (loads ? 1 : 0));
+        // The next message starts without.
+        QVERIFY(shown.show(message(fixture)));
+        QVERIFY(!shown.viewer.htmlLoadExtOverride());
+    }
 };
 
 ZUVO_TEST_GUI_MAIN(ViewerControlsTest)
