@@ -2,6 +2,8 @@
 
 #include "optionchoices.h"
 #include "rostrel/model/theme.h"
+#include "themecontentitemsourcelabel.h"
+#include "themepreviewwidget.h"
 
 #include <zuvoi18n/zuvoi18n.h>
 #include <zuvowidgetsaddons/zuvotextedit.h>
@@ -9,7 +11,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -93,22 +94,6 @@ std::optional<Theme::StatusPixmap> sourcePixmap(Theme::ContentItem::Type type)
         return std::nullopt;
     }
 }
-
-QLabel *createSourceLabel(QWidget *parent, Theme::ContentItem::Type type)
-{
-    Q_UNUSED(type)
-    auto label = new QLabel(parent);
-    label->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    return label;
-}
-
-// Stands where the live preview goes until that widget is available.
-QWidget *createPreview(QWidget *parent)
-{
-    auto pane = new QWidget(parent);
-    pane->setMinimumHeight(80);
-    return pane;
-}
 }
 
 ThemeEditor::ThemeEditor(QWidget *parent)
@@ -126,7 +111,7 @@ ThemeEditor::ThemeEditor(QWidget *parent)
         // Its pixmaps are those of a theme with default settings; each label keeps its own copy.
         const Theme pixmapSource;
         for (const SourceCell &cell : sourceCells) {
-            QLabel *label = createSourceLabel(gb, cell.type);
+            auto label = new ThemeContentItemSourceLabel(gb, cell.type);
             const QString description = Theme::ContentItem::description(cell.type);
             if (const auto pixmap = sourcePixmap(cell.type)) {
                 if (const QPixmap *pm = pixmapSource.pixmap(*pixmap)) {
@@ -140,7 +125,7 @@ ThemeEditor::ThemeEditor(QWidget *parent)
         }
     }
 
-    mPreviewPane = createPreview(tab);
+    mPreviewPane = new ThemePreviewWidget(tab);
     tabg->addWidget(mPreviewPane, 1, 0);
 
     auto l = new QLabel(tab);
@@ -197,6 +182,7 @@ void ThemeEditor::updateIconSizeAffixes(int value)
 void ThemeEditor::showTheme(Theme *theme)
 {
     mEditedTheme = theme;
+    mPreviewPane->showTheme(theme);
     if (!theme) {
         setEnabled(false);
         return;
@@ -216,6 +202,7 @@ Theme *ThemeEditor::shownTheme() const
 
 void ThemeEditor::setReadOnly(bool readOnly)
 {
+    mPreviewPane->setReadOnly(readOnly);
     mHeaderPolicyBox->setEnabled(!readOnly);
     mIconSizeBox->setEnabled(!readOnly);
     OptionSetEditor::setReadOnly(readOnly);
@@ -248,5 +235,5 @@ void ThemeEditor::slotIconSizeSpinBoxValueChanged(int val)
         return;
     }
     mEditedTheme->setIconSize(val);
-    mPreviewPane->update();
+    mPreviewPane->showTheme(mEditedTheme);
 }

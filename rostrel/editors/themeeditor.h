@@ -16,6 +16,8 @@ class Theme;
 }
 namespace Utils
 {
+class ThemePreviewWidget;
+
 class ROSTREL_EXPORT ThemeEditor : public OptionSetEditor
 {
     Q_OBJECT
@@ -43,7 +45,7 @@ private:
     void updateIconSizeAffixes(int value);
 
     Core::Theme *mEditedTheme = nullptr;
-    QWidget *mPreviewPane = nullptr;
+    ThemePreviewWidget *mPreviewPane = nullptr;
     QComboBox *mHeaderPolicyBox = nullptr;
     QSpinBox *mIconSizeBox = nullptr;
 };

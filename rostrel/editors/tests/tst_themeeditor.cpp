@@ -1,14 +1,18 @@
+#include "rostrel/editors/themecontentitemsourcelabel.h"
 #include "rostrel/editors/themeeditor.h"
+#include "rostrel/editors/themepreviewwidget.h"
 #include "rostrel/model/theme.h"
 #include "testsupport/testenvironment.h"
 
 #include <zuvowidgetsaddons/zuvotextedit.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -43,6 +47,40 @@ QComboBox *headerBox(ThemeEditor &ed)
 QSpinBox *iconBox(ThemeEditor &ed)
 {
     return ed.findChild<QSpinBox *>();
+}
+
+ThemePreviewWidget *preview(ThemeEditor &ed)
+{
+    return ed.findChild<ThemePreviewWidget *>();
+}
+
+// The sample message row of the preview, laid out on screen.
+QRect messageRowRect(ThemeEditor &ed)
+{
+    ThemePreviewWidget *p = preview(ed);
+    QTreeWidgetItem *header = p->topLevelItem(0);
+    return header && header->childCount() ? p->visualItemRect(header->child(0)) : QRect();
+}
+
+bool dropOnMessageRow(ThemeEditor &ed, Theme::ContentItem::Type type)
+{
+    const QRect row = messageRowRect(ed);
+    const QPoint pos(row.left() + 3, row.center().y());
+    std::unique_ptr<QMimeData> data(createContentItemTypeMimeData(type));
+    QWidget *viewport = preview(ed)->viewport();
+    QDragEnterEvent enter(pos, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
+int messageItemCount(const Theme &theme)
+{
+    const Theme::Row *row = theme.column(0)->messageRows().first();
+    return int(row->leftItems().size() + row->rightItems().size());
 }
 }
 
@@ -102,8 +140,9 @@ private Q_SLOTS:
         QCOMPARE(grid->itemAtPosition(1, 5), nullptr);
         QLayoutItem *cell = grid->itemAtPosition(row, column);
         QVERIFY(cell);
-        auto label = qobject_cast<QLabel *>(cell->widget());
+        auto label = qobject_cast<ThemeContentItemSourceLabel *>(cell->widget());
         QVERIFY(label);
+        QCOMPARE(int(label->itemType()), type);
         const QString description
             = Theme::ContentItem::description(static_cast<Theme::ContentItem::Type>(type));
         QCOMPARE(label->toolTip(), description);
@@ -113,9 +152,9 @@ private Q_SLOTS:
             QCOMPARE(label->text(), description);
         }
         for (int i = 0; i < grid->count(); ++i) {
-            auto other = qobject_cast<QLabel *>(grid->itemAt(i)->widget());
-            QVERIFY(other->toolTip()
-                != Theme::ContentItem::description(Theme::ContentItem::GroupHeaderLabel));
+            auto other = qobject_cast<ThemeContentItemSourceLabel *>(grid->itemAt(i)->widget());
+            QVERIFY(other);
+            QVERIFY(other->itemType() != Theme::ContentItem::GroupHeaderLabel);
         }
     }
 
@@ -227,6 +266,51 @@ private Q_SLOTS:
         QCOMPARE(iconBox(ed)->value(), 20);
     }
 
+    void previewFollowsTheLock_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void previewFollowsTheLock()
+    {
+        QFETCH(bool, readOnly);
+        ThemeEditor ed(nullptr);
+        auto theme = makeTheme(readOnly);
+        ed.setCurrentIndex(1);
+        ed.resize(800, 600);
+        ed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ed));
+        ed.showTheme(theme.get());
+        QVERIFY(messageRowRect(ed).isValid());
+        QCOMPARE(dropOnMessageRow(ed, Theme::ContentItem::AttachmentIcon), !readOnly);
+        QCOMPARE(messageItemCount(*theme), readOnly ? 1 : 2);
+
+        // Locking and unlocking by hand follows the same road.
+        ed.setReadOnly(!readOnly);
+        QCOMPARE(dropOnMessageRow(ed, Theme::ContentItem::Size), readOnly);
+        QCOMPARE(messageItemCount(*theme), 2);
+    }
+
+    void iconSizeRepaintsPreview()
+    {
+        ThemeEditor ed(nullptr);
+        auto theme = makeTheme();
+        theme->column(0)->messageRows().first()->addRightItem(
+            new Theme::ContentItem(Theme::ContentItem::AttachmentIcon));
+        ed.setCurrentIndex(1);
+        ed.resize(800, 600);
+        ed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ed));
+        ed.showTheme(theme.get());
+        iconBox(ed)->setValue(16);
+        const int small = messageRowRect(ed).height();
+        iconBox(ed)->setValue(64);
+        QCOMPARE(theme->iconSize(), 64);
+        QVERIFY2(messageRowRect(ed).height() > small,
+            qPrintable(QStringLiteral("%1 -> %2").arg(small).arg(messageRowRect(ed).height())));
+    }
+
     void nullThemeDisables()
     {
         ThemeEditor ed(nullptr);
@@ -234,6 +318,7 @@ private Q_SLOTS:
         ed.showTheme(theme.get());
         ed.showTheme(nullptr);
         QVERIFY(!ed.isEnabled());
+        QVERIFY(!preview(ed)->isEnabled());
         QCOMPARE(ed.shownTheme(), nullptr);
         QSignalSpy named(&ed, &ThemeEditor::themeNameChanged);
         ed.nameField()->setText(QStringLiteral("Elsewhere"));
