@@ -639,6 +639,13 @@ private Q_SLOTS:
         auto dlg = new ConfigureThemesDialog;
         QPointer<QDialog> guard(dlg);
         QCOMPARE(list(dlg)->count(), 0);
+        // A new theme is shown and painted in the preview with no list widget anywhere.
+        click(dlg, "New Theme");
+        QVERIFY(editor(dlg)->shownTheme());
+        editor(dlg)->setCurrentIndex(1);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QVERIFY(!dlg->grab().isNull());
         QSignalSpy ok(dlg, &ConfigureThemesDialog::okClicked);
         clickOk(dlg);
         QCOMPARE(ok.count(), 1);
