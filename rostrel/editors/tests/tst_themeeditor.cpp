@@ -160,8 +160,8 @@ private Q_SLOTS:
 
     void showAndStore()
     {
-        ThemeEditor ed(nullptr);
         auto theme = makeTheme();
+        ThemeEditor ed(nullptr);
         QSignalSpy named(&ed, &ThemeEditor::themeNameChanged);
         ed.showTheme(theme.get());
         QCOMPARE(named.count(), 0);
@@ -193,8 +193,8 @@ private Q_SLOTS:
 
     void typingWritesNameAtOnce()
     {
-        ThemeEditor ed(nullptr);
         auto theme = makeTheme();
+        ThemeEditor ed(nullptr);
         ed.showTheme(theme.get());
         QSignalSpy named(&ed, &ThemeEditor::themeNameChanged);
         ed.nameField()->selectAll();
@@ -222,8 +222,8 @@ private Q_SLOTS:
         QFETCH(int, value);
         QFETCH(int, shown);
         QFETCH(QString, text);
-        ThemeEditor ed(nullptr);
         auto theme = makeTheme();
+        ThemeEditor ed(nullptr);
         ed.showTheme(theme.get());
         iconBox(ed)->setValue(value);
         QCOMPARE(iconBox(ed)->value(), shown);
@@ -235,9 +235,9 @@ private Q_SLOTS:
 
     void readOnlyThemeKeepsItsValues()
     {
-        ThemeEditor ed(nullptr);
         auto writable = makeTheme();
         auto locked = makeTheme(true);
+        ThemeEditor ed(nullptr);
         locked->setIconSize(32);
         ed.showTheme(writable.get());
         ed.showTheme(locked.get());
@@ -275,8 +275,8 @@ private Q_SLOTS:
     void previewFollowsTheLock()
     {
         QFETCH(bool, readOnly);
-        ThemeEditor ed(nullptr);
         auto theme = makeTheme(readOnly);
+        ThemeEditor ed(nullptr);
         ed.setCurrentIndex(1);
         ed.resize(800, 600);
         ed.show();
@@ -294,8 +294,8 @@ private Q_SLOTS:
 
     void iconSizeRepaintsPreview()
     {
-        ThemeEditor ed(nullptr);
         auto theme = makeTheme();
+        ThemeEditor ed(nullptr);
         theme->column(0)->messageRows().first()->addRightItem(
             new Theme::ContentItem(Theme::ContentItem::AttachmentIcon));
         ed.setCurrentIndex(1);
@@ -313,8 +313,8 @@ private Q_SLOTS:
 
     void nullThemeDisables()
     {
-        ThemeEditor ed(nullptr);
         auto theme = makeTheme();
+        ThemeEditor ed(nullptr);
         ed.showTheme(theme.get());
         ed.showTheme(nullptr);
         QVERIFY(!ed.isEnabled());
