@@ -610,6 +610,25 @@ private Q_SLOTS:
         QVERIFY(header->sectionSize(0) > fitted + 200);
     }
 
+    void fontChangeDropsRowSizes()
+    {
+        Theme theme(QStringLiteral("Sizes"), QString());
+        theme.addColumn(column(QStringLiteral("Wide"), { row({ item(CI::Subject) }) }, {}));
+        theme.addColumn(column(QStringLiteral("Narrow"), { row({ item(CI::Size) }) }, {}));
+        ThemePreviewWidget preview;
+        preview.showTheme(&theme);
+        const QModelIndex message = preview.model()->index(0, 1, preview.model()->index(0, 0));
+        const QModelIndex wideMessage = message.siblingAtColumn(0);
+        ThemePreviewDelegate *painter = delegate_of(preview);
+        // Rows of one kind share their size: the first column asked answers for all.
+        const QSize wide = painter->sizeHint(QStyleOptionViewItem(), wideMessage);
+        QCOMPARE(painter->sizeHint(QStyleOptionViewItem(), message), wide);
+        QFont font = preview.font();
+        font.setPointSize(font.pointSize() + 3);
+        preview.setFont(font);
+        QCOMPARE(painter->sizeHint(QStyleOptionViewItem(), message).width(), 64 + 4);
+    }
+
     void drop_data()
     {
         QTest::addColumn<QString>("setup");
@@ -811,6 +830,10 @@ private Q_SLOTS:
             << (payloadOf(CI::Date) + payloadOf(CI::Date)) << false << true;
         QTest::newRow("empty payload") << QByteArray() << false << true;
         QTest::newRow("locked preview") << payloadOf(CI::Date) << true << true;
+        // Message, text and colour capabilities, but no type this version knows.
+        const qint32 unknown = 0xd00ff;
+        QTest::newRow("unknown type") << QByteArray(reinterpret_cast<const char *>(&unknown),
+            sizeof(unknown)) << false << true;
     }
     void refusedDrags()
     {
