@@ -254,6 +254,29 @@ private Q_SLOTS:
         QVERIFY(managerTheme(QStringLiteral("New Theme 2")));
     }
 
+    void okCommitsBeforeItSignals()
+    {
+        auto dlg = new ConfigureThemesDialog;
+        QPointer<QDialog> guard(dlg);
+        click(dlg, "New Theme");
+        QSignalSpy changed(Manager::instance(), &Manager::themesChanged);
+        bool seenAtSignal = false;
+        int resultAtSignal = -1;
+        connect(dlg, &ConfigureThemesDialog::okClicked, this, [&]() {
+            seenAtSignal = managerTheme(QStringLiteral("New Theme")) != nullptr;
+            resultAtSignal = dlg->result();
+        });
+        dlg->show();
+        clickOk(dlg);
+        QVERIFY(seenAtSignal);
+        QCOMPARE(resultAtSignal, int(QDialog::Rejected));
+        QCOMPARE(changed.count(), 1);
+        QTRY_VERIFY(guard.isNull());
+        // The manager owns what the dialog handed over.
+        QCOMPARE(managerTheme(QStringLiteral("New Theme"))->column(0)->label(),
+            QStringLiteral("New Column"));
+    }
+
     void cloneNumbersNamesAndUnlocks()
     {
         auto dlg = new ConfigureThemesDialog;
