@@ -62,7 +62,10 @@ void WebEngineExportPdfPageJob::start()
         && d->mWebEngineView) {
         d->mWebEngineView->page()->printToPdf(
             printer->outputFileName(), printer->pageLayout(), QPageRanges());
+        return;
     }
+    // Cancelled: nothing will report, so the job ends here.
+    deleteLater();
 }
 
 void WebEngineExportPdfPageJob::slotExportPdfFinished(const QString &filePath, bool success)

@@ -503,6 +503,20 @@ private Q_SLOTS:
         QVERIFY(inkOnFirstPage(pdf) > 100);
     }
 
+    void cancelledExportWritesNothing()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("print.eml"))));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("export.pdf"));
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
+        shown.viewer.exportToPdf(pdf);
+        QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+        QTRY_VERIFY(!shown.d->findChild<Prismar::WebEngineExportPdfPageJob *>());
+        QTest::qWait(500);
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
     void shareOffersTheSelection()
     {
         ViewerSharefoldMenuWidget noView(nullptr);
