@@ -37,8 +37,7 @@ class Rostrel::Widget::WidgetPrivate
 public:
     explicit WidgetPrivate(Widget *owner)
         : q(owner)
-    {
-    }
+    { }
 
     [[nodiscard]] Rostrel::StorageModel *storage() const
     {
@@ -96,7 +95,8 @@ namespace
 {
 ZuvoConfigGroup rostrelViewGroup()
 {
-    return ZuvoConfigGroup(Rostrel::RostrelSettings::self()->config(), QStringLiteral("RostrelView"));
+    return ZuvoConfigGroup(
+        Rostrel::RostrelSettings::self()->config(), QStringLiteral("RostrelView"));
 }
 }
 
@@ -137,23 +137,28 @@ void Rostrel::Widget::setQuickSearchClickMessage(const QString &msg)
 
 // ---- navigation, handed to the view ----
 
-bool Rostrel::Widget::selectNextMessageItem(MessageTypeFilter messageTypeFilter, ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
+bool Rostrel::Widget::selectNextMessageItem(MessageTypeFilter messageTypeFilter,
+    ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
 {
-    return view()->selectNextMessageItem(messageTypeFilter, existingSelectionBehaviour, centerItem, loop);
+    return view()->selectNextMessageItem(
+        messageTypeFilter, existingSelectionBehaviour, centerItem, loop);
 }
 
-bool Rostrel::Widget::selectPreviousMessageItem(MessageTypeFilter messageTypeFilter, ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem,
-                                                bool loop)
+bool Rostrel::Widget::selectPreviousMessageItem(MessageTypeFilter messageTypeFilter,
+    ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
 {
-    return view()->selectPreviousMessageItem(messageTypeFilter, existingSelectionBehaviour, centerItem, loop);
+    return view()->selectPreviousMessageItem(
+        messageTypeFilter, existingSelectionBehaviour, centerItem, loop);
 }
 
-bool Rostrel::Widget::focusNextMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
+bool Rostrel::Widget::focusNextMessageItem(
+    MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
 {
     return view()->focusNextMessageItem(messageTypeFilter, centerItem, loop);
 }
 
-bool Rostrel::Widget::focusPreviousMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
+bool Rostrel::Widget::focusPreviousMessageItem(
+    MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
 {
     return view()->focusPreviousMessageItem(messageTypeFilter, centerItem, loop);
 }
@@ -208,7 +213,8 @@ ZuvoMime::Message::Ptr Rostrel::Widget::currentMessage() const
     return model && row >= 0 ? model->messageForRow(row) : ZuvoMime::Message::Ptr();
 }
 
-QList<ZuvoMime::Message::Ptr> Rostrel::Widget::selectionAsRostrel(bool includeCollapsedChildren) const
+QList<ZuvoMime::Message::Ptr> Rostrel::Widget::selectionAsRostrel(
+    bool includeCollapsedChildren) const
 {
     QList<ZuvoMime::Message::Ptr> result;
     Rostrel::StorageModel *model = d->storage();
@@ -227,7 +233,8 @@ QList<ZuvoMime::Message::Ptr> Rostrel::Widget::selectionAsRostrel(bool includeCo
     return result;
 }
 
-QList<Olvenda::Item> Rostrel::Widget::selectionAsMessageItemList(bool includeCollapsedChildren) const
+QList<Olvenda::Item> Rostrel::Widget::selectionAsMessageItemList(
+    bool includeCollapsedChildren) const
 {
     return d->itemsFor(view()->selectionAsMessageItemList(includeCollapsedChildren));
 }
@@ -253,8 +260,9 @@ QList<Olvenda::Item> Rostrel::Widget::currentThreadAsRostrel() const
     return d->itemsFor(view()->currentThreadAsMessageItemList());
 }
 
-bool Rostrel::Widget::getSelectionStats(QList<Olvenda::Item> &selectedItems, QList<Olvenda::Item> &selectedVisibleItems, bool *allSelectedBelongToSameThread,
-                                        bool includeCollapsedChildren) const
+bool Rostrel::Widget::getSelectionStats(QList<Olvenda::Item> &selectedItems,
+    QList<Olvenda::Item> &selectedVisibleItems, bool *allSelectedBelongToSameThread,
+    bool includeCollapsedChildren) const
 {
     if (!d->storage()) {
         return false;
@@ -279,7 +287,8 @@ bool Rostrel::Widget::getSelectionStats(QList<Olvenda::Item> &selectedItems, QLi
         if (first) {
             topmost = mi->topmostMessage();
             first = false;
-        } else if (allSelectedBelongToSameThread && *allSelectedBelongToSameThread && mi->topmostMessage() != topmost) {
+        } else if (allSelectedBelongToSameThread && *allSelectedBelongToSameThread
+            && mi->topmostMessage() != topmost) {
             *allSelectedBelongToSameThread = false;
         }
     }
@@ -288,7 +297,8 @@ bool Rostrel::Widget::getSelectionStats(QList<Olvenda::Item> &selectedItems, QLi
 
 // ---- persistent sets ----
 
-MessageItemSetReference Rostrel::Widget::selectionAsPersistentSet(bool includeCollapsedChildren) const
+MessageItemSetReference Rostrel::Widget::selectionAsPersistentSet(
+    bool includeCollapsedChildren) const
 {
     const QList<MessageItem *> items = view()->selectionAsMessageItemList(includeCollapsedChildren);
     if (items.isEmpty()) {
@@ -371,7 +381,8 @@ void Rostrel::Widget::viewMessageCollapsed(MessageItem *msg)
     }
 }
 
-void Rostrel::Widget::viewMessageStatusChangeRequest(MessageItem *msg, Olvenda::MessageStatus set, Olvenda::MessageStatus clear)
+void Rostrel::Widget::viewMessageStatusChangeRequest(
+    MessageItem *msg, Olvenda::MessageStatus set, Olvenda::MessageStatus clear)
 {
     const Olvenda::Item item = d->itemFor(msg);
     if (item.isValid()) {
@@ -379,19 +390,22 @@ void Rostrel::Widget::viewMessageStatusChangeRequest(MessageItem *msg, Olvenda::
     }
 }
 
-void Rostrel::Widget::viewRostrelContextPopupRequest(const QList<MessageItem *> &, const QPoint &globalPos)
+void Rostrel::Widget::viewRostrelContextPopupRequest(
+    const QList<MessageItem *> &, const QPoint &globalPos)
 {
     // The host's actions work on the selection, so the items of the request are not needed.
     if (!d->mXmlGuiClient || !d->mXmlGuiClient->factory()) {
         return;
     }
-    QWidget *container = d->mXmlGuiClient->factory()->container(QStringLiteral("olvenda_rostrel_contextmenu"), d->mXmlGuiClient);
+    QWidget *container = d->mXmlGuiClient->factory()->container(
+        QStringLiteral("olvenda_rostrel_contextmenu"), d->mXmlGuiClient);
     if (auto *menu = qobject_cast<QMenu *>(container)) {
         menu->exec(globalPos);
     }
 }
 
-void Rostrel::Widget::viewGroupHeaderContextPopupRequest(GroupHeaderItem *ghi, const QPoint &globalPos)
+void Rostrel::Widget::viewGroupHeaderContextPopupRequest(
+    GroupHeaderItem *ghi, const QPoint &globalPos)
 {
     if (!ghi) {
         return;
@@ -401,21 +415,23 @@ void Rostrel::Widget::viewGroupHeaderContextPopupRequest(GroupHeaderItem *ghi, c
     QMenu menu(this);
     if (view()->isExpanded(d->mGroupHeaderItemIndex)) {
         QAction *act = menu.addAction(zuvoi18n("Collapse Group"));
-        connect(act, &QAction::triggered, this, [this] {
-            view()->collapseIndex(d->mGroupHeaderItemIndex);
-        });
+        connect(act, &QAction::triggered, this,
+            [this] { view()->collapseIndex(d->mGroupHeaderItemIndex); });
     } else {
         QAction *act = menu.addAction(zuvoi18n("Expand Group"));
-        connect(act, &QAction::triggered, this, [this] {
-            view()->expandIndex(d->mGroupHeaderItemIndex);
-        });
+        connect(act, &QAction::triggered, this,
+            [this] { view()->expandIndex(d->mGroupHeaderItemIndex); });
     }
     menu.addSeparator();
-    connect(menu.addAction(zuvoi18n("Expand All Groups")), &QAction::triggered, view(), &View::slotExpandAllGroups);
-    connect(menu.addAction(zuvoi18n("Collapse All Groups")), &QAction::triggered, view(), &View::slotCollapseAllGroups);
+    connect(menu.addAction(zuvoi18n("Expand All Groups")), &QAction::triggered, view(),
+        &View::slotExpandAllGroups);
+    connect(menu.addAction(zuvoi18n("Collapse All Groups")), &QAction::triggered, view(),
+        &View::slotCollapseAllGroups);
     menu.addSeparator();
-    connect(menu.addAction(zuvoi18n("Expand All Threads")), &QAction::triggered, view(), &View::slotExpandAllThreads);
-    connect(menu.addAction(zuvoi18n("Collapse All Threads")), &QAction::triggered, view(), &View::slotCollapseAllThreads);
+    connect(menu.addAction(zuvoi18n("Expand All Threads")), &QAction::triggered, view(),
+        &View::slotExpandAllThreads);
+    connect(menu.addAction(zuvoi18n("Collapse All Threads")), &QAction::triggered, view(),
+        &View::slotCollapseAllThreads);
     menu.exec(globalPos);
 }
 
@@ -488,9 +504,11 @@ void Rostrel::Widget::viewDropEvent(QDropEvent *e)
         move = true;
     } else {
         QMenu menu;
-        QAction *moveAction = menu.addAction(QIcon::fromTheme(QStringLiteral("edit-move"), QIcon::fromTheme(QStringLiteral("go-jump"))),
-                                             zuvoi18n("&Move Here"));
-        QAction *copyAction = menu.addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("&Copy Here"));
+        QAction *moveAction = menu.addAction(QIcon::fromTheme(QStringLiteral("edit-move"),
+                                                 QIcon::fromTheme(QStringLiteral("go-jump"))),
+            zuvoi18n("&Move Here"));
+        QAction *copyAction
+            = menu.addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("&Copy Here"));
         menu.addSeparator();
         menu.addAction(QIcon::fromTheme(QStringLiteral("dialog-cancel")), zuvoi18n("C&ancel"));
         QPointer<Widget> guard(this);
@@ -507,7 +525,8 @@ void Rostrel::Widget::viewDropEvent(QDropEvent *e)
     d->startTransfer(urls, displayedFolder(), move);
 }
 
-void Rostrel::Widget::WidgetPrivate::startTransfer(const QList<QUrl> &urls, const Olvenda::Collection &target, bool move)
+void Rostrel::Widget::WidgetPrivate::startTransfer(
+    const QList<QUrl> &urls, const Olvenda::Collection &target, bool move)
 {
     Olvenda::Item::List items;
     items.reserve(urls.size());
@@ -525,9 +544,11 @@ void Rostrel::Widget::WidgetPrivate::startTransfer(const QList<QUrl> &urls, cons
         if (!finished->error()) {
             return;
         }
-        qCWarning(ROSTREL_LOG) << (move ? "Moving" : "Copying") << "dropped messages failed:" << finished->errorString();
-        const QString text = move ? zuvoi18n("Could not move the messages: %1", finished->errorString())
-                                  : zuvoi18n("Could not copy the messages: %1", finished->errorString());
+        qCWarning(ROSTREL_LOG) << (move ? "Moving" : "Copying")
+                               << "dropped messages failed:" << finished->errorString();
+        const QString text = move
+            ? zuvoi18n("Could not move the messages: %1", finished->errorString())
+            : zuvoi18n("Could not copy the messages: %1", finished->errorString());
         ZuvoMessageBox::error(q, text);
     });
 }
@@ -571,7 +592,8 @@ void Rostrel::Widget::viewStartDragRequest()
     auto *drag = new QDrag(view()->viewport());
     drag->setMimeData(mimeData);
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    const QIcon icon = QIcon::fromTheme(urls.size() == 1 ? QStringLiteral("mail-message") : QStringLiteral("document-multiple"));
+    const QIcon icon = QIcon::fromTheme(
+        urls.size() == 1 ? QStringLiteral("mail-message") : QStringLiteral("document-multiple"));
     const QPixmap pixmap = icon.pixmap(size, size);
     if (!pixmap.isNull()) {
         drag->setPixmap(pixmap);
@@ -595,7 +617,7 @@ void Rostrel::Widget::onTagsFetched(const Olvenda::Tag::List &tags)
     const QStringList selected = tagSelected.split(QLatin1Char(','));
     const int iconSize = 16;
     addMessageTagItem(QIcon::fromTheme(QStringLiteral("mail-flag")).pixmap(iconSize, iconSize),
-                      zuvoi18nc("Item in list of Olvenda tags, to show all e-mails", "All"), QVariant());
+        zuvoi18nc("Item in list of Olvenda tags, to show all e-mails", "All"), QVariant());
 
     QStringList delivered;
     for (const Olvenda::Tag &tag : tags) {
@@ -638,9 +660,11 @@ void Rostrel::Widget::WidgetPrivate::writeSelectedTags(const QStringList &urls)
 // before the store was ready). Dropping such a tag from the setting would erase the user's
 // choice, so a tag is dropped only once the store confirms it is gone; as long as one is not
 // confirmed, the setting stays as it is.
-void Rostrel::Widget::WidgetPrivate::confirmTagsGone(const QStringList &delivered, const QStringList &missing)
+void Rostrel::Widget::WidgetPrivate::confirmTagsGone(
+    const QStringList &delivered, const QStringList &missing)
 {
-    struct Check {
+    struct Check
+    {
         quint64 generation = 0;
         int pending = 0;
         bool allGone = true;
@@ -662,7 +686,8 @@ void Rostrel::Widget::WidgetPrivate::confirmTagsGone(const QStringList &delivere
             if (finished->error() != Olvenda::Job::NotFound) {
                 check->allGone = false;
             }
-            if (--check->pending == 0 && check->allGone && check->generation == mTagListGeneration) {
+            if (--check->pending == 0 && check->allGone
+                && check->generation == mTagListGeneration) {
                 writeSelectedTags(check->delivered);
             }
         });

@@ -43,13 +43,18 @@ public:
     void setQuickSearchClickMessage(const QString &msg);
 
     bool selectNextMessageItem(Rostrel::Core::MessageTypeFilter messageTypeFilter,
-                               Rostrel::Core::ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop);
+        Rostrel::Core::ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem,
+        bool loop);
     bool selectPreviousMessageItem(Rostrel::Core::MessageTypeFilter messageTypeFilter,
-                                   Rostrel::Core::ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop);
-    bool focusNextMessageItem(Rostrel::Core::MessageTypeFilter messageTypeFilter, bool centerItem, bool loop);
-    bool focusPreviousMessageItem(Rostrel::Core::MessageTypeFilter messageTypeFilter, bool centerItem, bool loop);
+        Rostrel::Core::ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem,
+        bool loop);
+    bool focusNextMessageItem(
+        Rostrel::Core::MessageTypeFilter messageTypeFilter, bool centerItem, bool loop);
+    bool focusPreviousMessageItem(
+        Rostrel::Core::MessageTypeFilter messageTypeFilter, bool centerItem, bool loop);
     void selectFocusedMessageItem(bool centerItem);
-    bool selectFirstMessageItem(Rostrel::Core::MessageTypeFilter messageTypeFilter, bool centerItem);
+    bool selectFirstMessageItem(
+        Rostrel::Core::MessageTypeFilter messageTypeFilter, bool centerItem);
     bool selectLastMessageItem(Rostrel::Core::MessageTypeFilter messageTypeFilter, bool centerItem);
     void setCurrentThreadExpanded(bool expand);
     void setAllThreadsExpanded(bool expand);
@@ -60,19 +65,26 @@ public:
     // The current message (selected if it was not), as a stored item; invalid when none.
     [[nodiscard]] Olvenda::Item currentItem() const;
     [[nodiscard]] ZuvoMime::Message::Ptr currentMessage() const;
-    [[nodiscard]] QList<ZuvoMime::Message::Ptr> selectionAsRostrel(bool includeCollapsedChildren = true) const;
-    [[nodiscard]] QList<Olvenda::Item> selectionAsMessageItemList(bool includeCollapsedChildren = true) const;
-    [[nodiscard]] QList<qint64> selectionAsListMessageId(bool includeCollapsedChildren = true) const;
-    [[nodiscard]] QList<qint64> selectionAsMessageItemListId(bool includeCollapsedChildren = true) const;
+    [[nodiscard]] QList<ZuvoMime::Message::Ptr> selectionAsRostrel(
+        bool includeCollapsedChildren = true) const;
+    [[nodiscard]] QList<Olvenda::Item> selectionAsMessageItemList(
+        bool includeCollapsedChildren = true) const;
+    [[nodiscard]] QList<qint64> selectionAsListMessageId(
+        bool includeCollapsedChildren = true) const;
+    [[nodiscard]] QList<qint64> selectionAsMessageItemListId(
+        bool includeCollapsedChildren = true) const;
     [[nodiscard]] QList<Olvenda::Item> currentThreadAsRostrel() const;
     // False (lists untouched) without a storage model.
-    bool getSelectionStats(QList<Olvenda::Item> &selectedItems, QList<Olvenda::Item> &selectedVisibleItems, bool *allSelectedBelongToSameThread,
-                           bool includeCollapsedChildren = true) const;
+    bool getSelectionStats(QList<Olvenda::Item> &selectedItems,
+        QList<Olvenda::Item> &selectedVisibleItems, bool *allSelectedBelongToSameThread,
+        bool includeCollapsedChildren = true) const;
 
     // -1 when there is nothing to keep.
-    [[nodiscard]] Rostrel::Core::MessageItemSetReference selectionAsPersistentSet(bool includeCollapsedChildren = true) const;
+    [[nodiscard]] Rostrel::Core::MessageItemSetReference selectionAsPersistentSet(
+        bool includeCollapsedChildren = true) const;
     [[nodiscard]] Rostrel::Core::MessageItemSetReference currentThreadAsPersistentSet() const;
-    [[nodiscard]] QList<Olvenda::Item> itemListFromPersistentSet(Rostrel::Core::MessageItemSetReference ref);
+    [[nodiscard]] QList<Olvenda::Item> itemListFromPersistentSet(
+        Rostrel::Core::MessageItemSetReference ref);
     void markMessageItemsAsAboutToBeRemoved(Rostrel::Core::MessageItemSetReference ref, bool bMark);
     void deletePersistentSet(Rostrel::Core::MessageItemSetReference ref);
 
@@ -82,7 +94,8 @@ Q_SIGNALS:
     void selectionChanged();
     void messageExpanded(const Olvenda::Item &item);
     void messageCollapsed(const Olvenda::Item &item);
-    void messageStatusChangeRequest(const Olvenda::Item &item, const Olvenda::MessageStatus &set, const Olvenda::MessageStatus &clear);
+    void messageStatusChangeRequest(const Olvenda::Item &item, const Olvenda::MessageStatus &set,
+        const Olvenda::MessageStatus &clear);
 
 public:
     // Hooks of the view.
@@ -91,13 +104,16 @@ public:
     void viewSelectionChanged() override;
     void viewMessageExpanded(Rostrel::Core::MessageItem *msg) override;
     void viewMessageCollapsed(Rostrel::Core::MessageItem *msg) override;
-    void viewRostrelContextPopupRequest(const QList<Rostrel::Core::MessageItem *> &selectedItems, const QPoint &globalPos) override;
-    void viewGroupHeaderContextPopupRequest(Rostrel::Core::GroupHeaderItem *group, const QPoint &globalPos) override;
+    void viewRostrelContextPopupRequest(
+        const QList<Rostrel::Core::MessageItem *> &selectedItems, const QPoint &globalPos) override;
+    void viewGroupHeaderContextPopupRequest(
+        Rostrel::Core::GroupHeaderItem *group, const QPoint &globalPos) override;
     void viewDragEnterEvent(QDragEnterEvent *e) override;
     void viewDragMoveEvent(QDragMoveEvent *e) override;
     void viewDropEvent(QDropEvent *e) override;
     void viewStartDragRequest() override;
-    void viewMessageStatusChangeRequest(Rostrel::Core::MessageItem *msg, Olvenda::MessageStatus set, Olvenda::MessageStatus clear) override;
+    void viewMessageStatusChangeRequest(Rostrel::Core::MessageItem *msg, Olvenda::MessageStatus set,
+        Olvenda::MessageStatus clear) override;
 
 private Q_SLOTS:
     void onTagsFetched(const Olvenda::Tag::List &tags);

@@ -52,7 +52,8 @@ const QString kMailType = QStringLiteral("message/rfc822");
 
 ZuvoConfigGroup viewGroup()
 {
-    return ZuvoConfigGroup(Rostrel::RostrelSettings::self()->config(), QStringLiteral("RostrelView"));
+    return ZuvoConfigGroup(
+        Rostrel::RostrelSettings::self()->config(), QStringLiteral("RostrelView"));
 }
 
 // Runs `action` on the next popup menu that opens, from the event loop.
@@ -92,16 +93,19 @@ bool installIconTheme(const QTemporaryDir &dir, const QHash<QString, QColor> &ic
     if (!index.open(QIODevice::WriteOnly)) {
         return false;
     }
-    index.write("[Icon Theme]\nName=rostreltest\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.write("[Icon "
+                "Theme]\nName=rostreltest\nDirectories=16x16/actions\n\n[16x16/"
+                "actions]\nSize=16\nType=Fixed\n");
     index.close();
     for (auto it = icons.cbegin(); it != icons.cend(); ++it) {
         QImage image(16, 16, QImage::Format_ARGB32);
         image.fill(it.value());
-        if (!image.save(base + QStringLiteral("/16x16/actions/") + it.key() + QStringLiteral(".png"))) {
+        if (!image.save(
+                base + QStringLiteral("/16x16/actions/") + it.key() + QStringLiteral(".png"))) {
             return false;
         }
     }
-    QIcon::setThemeSearchPaths({dir.path()});
+    QIcon::setThemeSearchPaths({ dir.path() });
     QIcon::setThemeName(QStringLiteral("rostreltest"));
     return true;
 }
@@ -148,17 +152,15 @@ class StorageListWidgetTest : public QObject
     {
         return static_cast<Rostrel::StorageModel *>(mWidget->storageModel());
     }
-    View *view() const
-    {
-        return mWidget->view();
-    }
-    Olvenda::Collection folder(const QString &name, Olvenda::Collection::Rights rights = Olvenda::Collection::AllRights)
+    View *view() const { return mWidget->view(); }
+    Olvenda::Collection folder(
+        const QString &name, Olvenda::Collection::Rights rights = Olvenda::Collection::AllRights)
     {
         Olvenda::Collection c;
         c.setName(name);
         c.setParentCollection(mLocal);
         c.setRights(rights);
-        c.setContentMimeTypes({kMailType, Olvenda::Collection::mimeType()});
+        c.setContentMimeTypes({ kMailType, Olvenda::Collection::mimeType() });
         return Olvenda::Testing::Store::createCollection(c);
     }
     void select(const QList<Olvenda::Collection> &folders)
@@ -166,10 +168,12 @@ class StorageListWidgetTest : public QObject
         QItemSelection selection;
         for (const Olvenda::Collection &c : folders) {
             QModelIndex index;
-            QTRY_VERIFY((index = Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), c)).isValid());
+            QTRY_VERIFY((index = Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), c))
+                            .isValid());
             selection.select(index, index);
         }
-        mFolders->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        mFolders->select(
+            selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     // Shows the folders threaded, every thread open, oldest first.
     void show(const QList<Olvenda::Collection> &folders, int expectedMessages)
@@ -177,9 +181,10 @@ class StorageListWidgetTest : public QObject
         select(folders);
         mWidget->setStorageModel(new Rostrel::StorageModel(mTree.get(), mFolders.get()));
         QTRY_COMPARE(storage()->rowCount(), expectedMessages);
-        mAggregation = std::make_unique<Aggregation>(QStringLiteral("test"), QString(), Aggregation::NoGrouping, Aggregation::AlwaysExpandGroups,
-                                                     Aggregation::PerfectReferencesAndSubject, Aggregation::TopmostMessage,
-                                                     Aggregation::AlwaysExpandThreads, Aggregation::FavorSpeed, false);
+        mAggregation = std::make_unique<Aggregation>(QStringLiteral("test"), QString(),
+            Aggregation::NoGrouping, Aggregation::AlwaysExpandGroups,
+            Aggregation::PerfectReferencesAndSubject, Aggregation::TopmostMessage,
+            Aggregation::AlwaysExpandThreads, Aggregation::FavorSpeed, false);
         view()->setAggregation(mAggregation.get());
         view()->reload();
         QTRY_VERIFY(!view()->model()->isLoading());
@@ -220,7 +225,8 @@ class StorageListWidgetTest : public QObject
     {
         view()->selectionModel()->clearSelection();
         for (const QString &subject : subjects) {
-            view()->selectionModel()->select(indexOf(subject), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            view()->selectionModel()->select(
+                indexOf(subject), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
     static QList<qint64> ids(const QList<Olvenda::Item> &items)
@@ -257,7 +263,8 @@ class StorageListWidgetTest : public QObject
     }
     bool drop(QMimeData *data, Qt::DropActions actions, Qt::KeyboardModifiers modifiers)
     {
-        QDropEvent event(QPointF(view()->viewport()->rect().center()), actions, data, Qt::LeftButton, modifiers);
+        QDropEvent event(
+            QPointF(view()->viewport()->rect().center()), actions, data, Qt::LeftButton, modifiers);
         event.ignore();
         view()->viewport()->setFocus();
         mWidget->viewDropEvent(&event);
@@ -267,7 +274,9 @@ class StorageListWidgetTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(Olvenda::Testing::Store::open(QDir(ZuvoTest::testRoot()).filePath(QStringLiteral("store-%1.sqlite").arg(++mStoreNumber))));
+        QVERIFY(Olvenda::Testing::Store::open(
+            QDir(ZuvoTest::testRoot())
+                .filePath(QStringLiteral("store-%1.sqlite").arg(++mStoreNumber))));
         mLocal = Olvenda::Testing::Store::createCollection(QStringLiteral("Local"));
         mInbox = folder(QStringLiteral("inbox"));
         mArchive = folder(QStringLiteral("archive"));
@@ -300,10 +309,12 @@ private Q_SLOTS:
 
     void modelsStayConsistent()
     {
-        select({mInbox});
+        select({ mInbox });
         auto *model = new Rostrel::StorageModel(mTree.get(), mFolders.get());
-        QAbstractItemModelTester storageTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester listTester(view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester storageTester(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester listTester(
+            view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         mWidget->setStorageModel(model);
         QTRY_COMPARE(model->rowCount(), 4);
         QTRY_VERIFY(!view()->model()->isLoading());
@@ -317,21 +328,22 @@ private Q_SLOTS:
     void displayedFolder()
     {
         QVERIFY(!mWidget->displayedFolder().isValid());
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         QCOMPARE(mWidget->displayedFolder().id(), mInbox.id());
-        show({mInbox, mArchive}, 4);
+        show({ mInbox, mArchive }, 4);
         QVERIFY(!mWidget->displayedFolder().isValid());
     }
 
     void selectingAndActivating()
     {
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         QSignalSpy selected(mWidget, &Rostrel::Widget::messageSelected);
         QSignalSpy activated(mWidget, &Rostrel::Widget::messageActivated);
 
         view()->setCurrentMessageItem(message(QStringLiteral("Budget")));
         QTRY_VERIFY(!selected.isEmpty());
-        QCOMPARE(selected.last().at(0).value<Olvenda::Item>().id(), stored(QStringLiteral("Budget")).id());
+        QCOMPARE(selected.last().at(0).value<Olvenda::Item>().id(),
+            stored(QStringLiteral("Budget")).id());
         QCOMPARE(mWidget->currentItem().id(), stored(QStringLiteral("Budget")).id());
         QCOMPARE(mWidget->currentMessage()->subject()->asUnicodeString(), QStringLiteral("Budget"));
 
@@ -342,7 +354,8 @@ private Q_SLOTS:
         QVERIFY(activated.isEmpty());
         mWidget->viewMessageActivated(message(QStringLiteral("Budget")));
         QCOMPARE(activated.size(), 1);
-        QCOMPARE(activated.first().at(0).value<Olvenda::Item>().id(), stored(QStringLiteral("Budget")).id());
+        QCOMPARE(activated.first().at(0).value<Olvenda::Item>().id(),
+            stored(QStringLiteral("Budget")).id());
 
         // No message means an invalid item, and nothing is activated afterwards.
         selected.clear();
@@ -355,7 +368,7 @@ private Q_SLOTS:
 
     void selectionChangeWithoutCurrentMessage()
     {
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         QSignalSpy changed(mWidget, &Rostrel::Widget::selectionChanged);
         QSignalSpy selected(mWidget, &Rostrel::Widget::messageSelected);
         view()->selectionModel()->clear();
@@ -367,7 +380,8 @@ private Q_SLOTS:
         QVERIFY(!selected.first().at(0).value<Olvenda::Item>().isValid());
 
         // A current message that lost its selection is selected again, and nothing invalid is sent.
-        view()->selectionModel()->setCurrentIndex(indexOf(QStringLiteral("Offsite")), QItemSelectionModel::NoUpdate);
+        view()->selectionModel()->setCurrentIndex(
+            indexOf(QStringLiteral("Offsite")), QItemSelectionModel::NoUpdate);
         view()->selectionModel()->clearSelection();
         selected.clear();
         mWidget->viewSelectionChanged();
@@ -379,33 +393,37 @@ private Q_SLOTS:
 
     void forwardedHooks()
     {
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         const qint64 budget = stored(QStringLiteral("Budget")).id();
         QSignalSpy expanded(mWidget, &Rostrel::Widget::messageExpanded);
         QSignalSpy collapsed(mWidget, &Rostrel::Widget::messageCollapsed);
         QSignalSpy status(mWidget, &Rostrel::Widget::messageStatusChangeRequest);
         mWidget->viewMessageExpanded(message(QStringLiteral("Budget")));
         mWidget->viewMessageCollapsed(message(QStringLiteral("Budget")));
-        mWidget->viewMessageStatusChangeRequest(message(QStringLiteral("Budget")), Olvenda::MessageStatus::statusImportant(),
-                                                Olvenda::MessageStatus::statusRead());
+        mWidget->viewMessageStatusChangeRequest(message(QStringLiteral("Budget")),
+            Olvenda::MessageStatus::statusImportant(), Olvenda::MessageStatus::statusRead());
         mWidget->viewMessageExpanded(nullptr);
         mWidget->viewMessageCollapsed(nullptr);
-        mWidget->viewMessageStatusChangeRequest(nullptr, Olvenda::MessageStatus::statusImportant(), {});
+        mWidget->viewMessageStatusChangeRequest(
+            nullptr, Olvenda::MessageStatus::statusImportant(), {});
         QCOMPARE(expanded.size(), 1);
         QCOMPARE(expanded.first().at(0).value<Olvenda::Item>().id(), budget);
         QCOMPARE(collapsed.size(), 1);
         QCOMPARE(collapsed.first().at(0).value<Olvenda::Item>().id(), budget);
         QCOMPARE(status.size(), 1);
         QCOMPARE(status.first().at(0).value<Olvenda::Item>().id(), budget);
-        QCOMPARE(status.first().at(1).value<Olvenda::MessageStatus>().toQInt32(), Olvenda::MessageStatus::statusImportant().toQInt32());
-        QCOMPARE(status.first().at(2).value<Olvenda::MessageStatus>().toQInt32(), Olvenda::MessageStatus::statusRead().toQInt32());
+        QCOMPARE(status.first().at(1).value<Olvenda::MessageStatus>().toQInt32(),
+            Olvenda::MessageStatus::statusImportant().toQInt32());
+        QCOMPARE(status.first().at(2).value<Olvenda::MessageStatus>().toQInt32(),
+            Olvenda::MessageStatus::statusRead().toQInt32());
     }
 
     void selectionConversions()
     {
-        show({mInbox}, 4);
-        selectSubjects({QStringLiteral("Budget"), QStringLiteral("Re: Offsite")});
-        const QList<qint64> expected = idsOf({QStringLiteral("Budget"), QStringLiteral("Re: Offsite")});
+        show({ mInbox }, 4);
+        selectSubjects({ QStringLiteral("Budget"), QStringLiteral("Re: Offsite") });
+        const QList<qint64> expected
+            = idsOf({ QStringLiteral("Budget"), QStringLiteral("Re: Offsite") });
         QCOMPARE(ids(mWidget->selectionAsMessageItemList()), expected);
         QList<qint64> listIds = mWidget->selectionAsListMessageId();
         std::sort(listIds.begin(), listIds.end());
@@ -416,10 +434,12 @@ private Q_SLOTS:
             subjects.append(m->subject()->asUnicodeString());
         }
         subjects.sort();
-        QCOMPARE(subjects, QStringList({QStringLiteral("Budget"), QStringLiteral("Re: Offsite")}));
+        QCOMPARE(
+            subjects, QStringList({ QStringLiteral("Budget"), QStringLiteral("Re: Offsite") }));
 
         view()->setCurrentMessageItem(message(QStringLiteral("Re: Budget")));
-        QCOMPARE(ids(mWidget->currentThreadAsRostrel()), idsOf({QStringLiteral("Budget"), QStringLiteral("Re: Budget")}));
+        QCOMPARE(ids(mWidget->currentThreadAsRostrel()),
+            idsOf({ QStringLiteral("Budget"), QStringLiteral("Re: Budget") }));
 
         mWidget->selectAll();
         QCOMPARE(mWidget->selectionAsMessageItemList().size(), 4);
@@ -430,20 +450,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("subjects");
         QTest::addColumn<bool>("sameThread");
         QTest::newRow("nothing") << QStringList() << true;
-        QTest::newRow("one thread") << QStringList{QStringLiteral("Budget"), QStringLiteral("Re: Budget")} << true;
-        QTest::newRow("two threads") << QStringList{QStringLiteral("Re: Budget"), QStringLiteral("Offsite")} << false;
+        QTest::newRow("one thread")
+            << QStringList { QStringLiteral("Budget"), QStringLiteral("Re: Budget") } << true;
+        QTest::newRow("two threads")
+            << QStringList { QStringLiteral("Re: Budget"), QStringLiteral("Offsite") } << false;
     }
     void selectionStats()
     {
         QFETCH(QStringList, subjects);
         QFETCH(bool, sameThread);
-        QList<Olvenda::Item> selected{Olvenda::Item(1)};
-        QList<Olvenda::Item> visible{Olvenda::Item(1)};
+        QList<Olvenda::Item> selected { Olvenda::Item(1) };
+        QList<Olvenda::Item> visible { Olvenda::Item(1) };
         bool flag = false;
         QVERIFY(!mWidget->getSelectionStats(selected, visible, &flag));
         QCOMPARE(selected.size(), 1);
 
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         selectSubjects(subjects);
         QVERIFY(mWidget->getSelectionStats(selected, visible, &flag));
         QCOMPARE(flag, sameThread);
@@ -461,14 +483,15 @@ private Q_SLOTS:
 
     void persistentSets()
     {
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         view()->selectionModel()->clear();
         QCOMPARE(mWidget->selectionAsPersistentSet(), MessageItemSetReference(-1));
 
-        selectSubjects({QStringLiteral("Budget"), QStringLiteral("Offsite")});
+        selectSubjects({ QStringLiteral("Budget"), QStringLiteral("Offsite") });
         const MessageItemSetReference ref = mWidget->selectionAsPersistentSet();
         QVERIFY(ref != -1);
-        QCOMPARE(ids(mWidget->itemListFromPersistentSet(ref)), idsOf({QStringLiteral("Budget"), QStringLiteral("Offsite")}));
+        QCOMPARE(ids(mWidget->itemListFromPersistentSet(ref)),
+            idsOf({ QStringLiteral("Budget"), QStringLiteral("Offsite") }));
         mWidget->markMessageItemsAsAboutToBeRemoved(ref, true);
         QVERIFY(message(QStringLiteral("Budget"))->aboutToBeRemoved());
         mWidget->markMessageItemsAsAboutToBeRemoved(ref, false);
@@ -477,7 +500,7 @@ private Q_SLOTS:
         // The set follows the store: a removed message leaves it.
         const qint64 budget = stored(QStringLiteral("Budget")).id();
         QVERIFY(Olvenda::Testing::Store::removeItem(stored(QStringLiteral("Offsite"))));
-        QTRY_COMPARE(ids(mWidget->itemListFromPersistentSet(ref)), QList<qint64>{budget});
+        QTRY_COMPARE(ids(mWidget->itemListFromPersistentSet(ref)), QList<qint64> { budget });
         mWidget->deletePersistentSet(ref);
         QVERIFY(mWidget->itemListFromPersistentSet(ref).isEmpty());
 
@@ -494,19 +517,39 @@ private Q_SLOTS:
         QTest::addColumn<QList<QUrl>>("urls");
         QTest::addColumn<bool>("accepted");
         const Olvenda::Item someItem(4711);
-        QTest::newRow("stored message") << "archive" << QList<QUrl>{itemUrl(someItem)} << true;
-        QTest::newRow("no urls") << "archive" << QList<QUrl>{} << true;
-        QTest::newRow("two folders shown") << "inbox+archive" << QList<QUrl>{itemUrl(someItem)} << false;
-        QTest::newRow("folder without create right") << "readonly" << QList<QUrl>{itemUrl(someItem)} << false;
-        QTest::newRow("type the folder does not take") << "archive" << QList<QUrl>{itemUrl(someItem, QStringLiteral("text/calendar"))} << false;
-        QTest::newRow("no type") << "archive" << QList<QUrl>{itemUrl(someItem, QString())} << false;
-        QTest::newRow("a folder") << "archive" << QList<QUrl>{QUrl(QStringLiteral("olvenda:?collection=2&type=message/rfc822"))} << false;
+        QTest::newRow("stored message") << "archive" << QList<QUrl> { itemUrl(someItem) } << true;
+        QTest::newRow("no urls") << "archive" << QList<QUrl> {} << true;
+        QTest::newRow("two folders shown")
+            << "inbox+archive" << QList<QUrl> { itemUrl(someItem) } << false;
+        QTest::newRow("folder without create right")
+            << "readonly" << QList<QUrl> { itemUrl(someItem) } << false;
+        QTest::newRow("type the folder does not take")
+            << "archive" << QList<QUrl> { itemUrl(someItem, QStringLiteral("text/calendar")) }
+            << false;
+        QTest::newRow("no type") << "archive" << QList<QUrl> { itemUrl(someItem, QString()) }
+                                 << false;
+        QTest::newRow("a folder") << "archive"
+                                  << QList<QUrl> { QUrl(QStringLiteral(
+                                         "olvenda:?collection=2&type=message/rfc822")) }
+                                  << false;
         QTest::newRow("file of another program")
-            << "archive" << QList<QUrl>{QUrl(QStringLiteral("file:///tmp/mail.eml?item=3&type=message/rfc822"))} << false;
-        QTest::newRow("web page") << "archive" << QList<QUrl>{QUrl(QStringLiteral("https://example.org/?item=3&type=message/rfc822"))} << false;
-        QTest::newRow("a tag") << "archive" << QList<QUrl>{QUrl(QStringLiteral("olvenda:?tag=1&type=message/rfc822"))} << false;
-        QTest::newRow("one bad among good") << "archive"
-                                            << QList<QUrl>{itemUrl(someItem), QUrl(QStringLiteral("file:///etc/passwd?type=message/rfc822"))} << false;
+            << "archive"
+            << QList<QUrl> { QUrl(
+                   QStringLiteral("file:///tmp/mail.eml?item=3&type=message/rfc822")) }
+            << false;
+        QTest::newRow("web page") << "archive"
+                                  << QList<QUrl> { QUrl(QStringLiteral(
+                                         "https://example.org/?item=3&type=message/rfc822")) }
+                                  << false;
+        QTest::newRow("a tag") << "archive"
+                               << QList<QUrl> { QUrl(
+                                      QStringLiteral("olvenda:?tag=1&type=message/rfc822")) }
+                               << false;
+        QTest::newRow("one bad among good")
+            << "archive"
+            << QList<QUrl> { itemUrl(someItem),
+                   QUrl(QStringLiteral("file:///etc/passwd?type=message/rfc822")) }
+            << false;
     }
     void dragAcceptance()
     {
@@ -523,7 +566,8 @@ private Q_SLOTS:
             shown.append(mArchive);
         }
         if (folders == QLatin1String("readonly")) {
-            shown.append(folder(QStringLiteral("readonly"), Olvenda::Collection::CanChangeItem | Olvenda::Collection::CanDeleteItem));
+            shown.append(folder(QStringLiteral("readonly"),
+                Olvenda::Collection::CanChangeItem | Olvenda::Collection::CanDeleteItem));
         }
         show(shown, count);
         std::unique_ptr<QMimeData> data(urlData(urls));
@@ -541,12 +585,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("inInbox");
         QTest::addColumn<int>("inArchive");
         const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
-        QTest::newRow("ctrl copies") << both << Qt::KeyboardModifiers(Qt::ControlModifier) << QString() << 4 << 2;
-        QTest::newRow("shift moves") << both << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString() << 2 << 2;
-        QTest::newRow("copy only offered") << Qt::DropActions(Qt::CopyAction) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString() << 4 << 2;
-        QTest::newRow("menu: move") << both << Qt::KeyboardModifiers() << QStringLiteral("&Move Here") << 2 << 2;
-        QTest::newRow("menu: copy") << both << Qt::KeyboardModifiers() << QStringLiteral("&Copy Here") << 4 << 2;
-        QTest::newRow("menu: cancel") << both << Qt::KeyboardModifiers() << QStringLiteral("C&ancel") << 4 << 0;
+        QTest::newRow("ctrl copies")
+            << both << Qt::KeyboardModifiers(Qt::ControlModifier) << QString() << 4 << 2;
+        QTest::newRow("shift moves")
+            << both << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString() << 2 << 2;
+        QTest::newRow("copy only offered")
+            << Qt::DropActions(Qt::CopyAction) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+            << QString() << 4 << 2;
+        QTest::newRow("menu: move")
+            << both << Qt::KeyboardModifiers() << QStringLiteral("&Move Here") << 2 << 2;
+        QTest::newRow("menu: copy")
+            << both << Qt::KeyboardModifiers() << QStringLiteral("&Copy Here") << 4 << 2;
+        QTest::newRow("menu: cancel")
+            << both << Qt::KeyboardModifiers() << QStringLiteral("C&ancel") << 4 << 0;
     }
     void drop()
     {
@@ -555,8 +606,9 @@ private Q_SLOTS:
         QFETCH(QString, menuEntry);
         QFETCH(int, inInbox);
         QFETCH(int, inArchive);
-        show({mArchive}, 0);
-        std::unique_ptr<QMimeData> data(urlData({itemUrl(stored(QStringLiteral("Budget"))), itemUrl(stored(QStringLiteral("Offsite")))}));
+        show({ mArchive }, 0);
+        std::unique_ptr<QMimeData> data(urlData({ itemUrl(stored(QStringLiteral("Budget"))),
+            itemUrl(stored(QStringLiteral("Offsite"))) }));
         bool menuShown = false;
         if (!menuEntry.isEmpty()) {
             onNextPopup([&](QMenu *menu) {
@@ -565,7 +617,9 @@ private Q_SLOTS:
                 for (QAction *a : menu->actions()) {
                     entries.append(a->isSeparator() ? QStringLiteral("-") : a->text());
                 }
-                QCOMPARE(entries, QStringList({QStringLiteral("&Move Here"), QStringLiteral("&Copy Here"), QStringLiteral("-"), QStringLiteral("C&ancel")}));
+                QCOMPARE(entries,
+                    QStringList({ QStringLiteral("&Move Here"), QStringLiteral("&Copy Here"),
+                        QStringLiteral("-"), QStringLiteral("C&ancel") }));
                 clickMenuEntry(menu, menuEntry);
             });
         }
@@ -587,18 +641,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("jobClass");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QString>("text");
-        QTest::newRow("copy") << QByteArray("Olvenda::ItemCopyJob") << Qt::KeyboardModifiers(Qt::ControlModifier) << QStringLiteral("Could not copy the messages: disk full");
-        QTest::newRow("move") << QByteArray("Olvenda::ItemMoveJob") << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringLiteral("Could not move the messages: disk full");
+        QTest::newRow("copy") << QByteArray("Olvenda::ItemCopyJob")
+                              << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << QStringLiteral("Could not copy the messages: disk full");
+        QTest::newRow("move") << QByteArray("Olvenda::ItemMoveJob")
+                              << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                              << QStringLiteral("Could not move the messages: disk full");
     }
     void failedTransferIsShown()
     {
         QFETCH(QByteArray, jobClass);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, text);
-        show({mArchive}, 0);
-        Olvenda::Testing::Store::failNextJob(jobClass, Olvenda::Job::StoreFailed, QStringLiteral("disk full"));
+        show({ mArchive }, 0);
+        Olvenda::Testing::Store::failNextJob(
+            jobClass, Olvenda::Job::StoreFailed, QStringLiteral("disk full"));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
-        std::unique_ptr<QMimeData> data(urlData({itemUrl(stored(QStringLiteral("Budget")))}));
+        std::unique_ptr<QMimeData> data(urlData({ itemUrl(stored(QStringLiteral("Budget"))) }));
         QVERIFY(drop(data.get(), Qt::CopyAction | Qt::MoveAction, modifiers));
         QTRY_COMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
         const ZuvoMessageBox::Question question = ZuvoMessageBox::Testing::questions().constFirst();
@@ -611,7 +670,7 @@ private Q_SLOTS:
 
     void dropOfOtherDataIsIgnored()
     {
-        show({mArchive}, 0);
+        show({ mArchive }, 0);
         std::unique_ptr<QMimeData> data(urlData({}));
         QTest::ignoreMessage(QtWarningMsg, "Could not decode drag data!");
         QVERIFY(!drop(data.get(), Qt::CopyAction | Qt::MoveAction, Qt::ControlModifier));
@@ -625,11 +684,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("deleteRight");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<Qt::DropActions>("actions");
-        QTest::newRow("one message") << QStringList{QStringLiteral("Budget")} << true << "mail-message" << (Qt::CopyAction | Qt::MoveAction);
-        QTest::newRow("two messages") << QStringList{QStringLiteral("Budget"), QStringLiteral("Offsite")} << true << "document-multiple"
-                                      << (Qt::CopyAction | Qt::MoveAction);
-        QTest::newRow("folder without delete right") << QStringList{QStringLiteral("Offsite")} << false << "mail-message"
-                                                     << Qt::DropActions(Qt::CopyAction);
+        QTest::newRow("one message") << QStringList { QStringLiteral("Budget") } << true
+                                     << "mail-message" << (Qt::CopyAction | Qt::MoveAction);
+        QTest::newRow("two messages")
+            << QStringList { QStringLiteral("Budget"), QStringLiteral("Offsite") } << true
+            << "document-multiple" << (Qt::CopyAction | Qt::MoveAction);
+        QTest::newRow("folder without delete right")
+            << QStringList { QStringLiteral("Offsite") } << false << "mail-message"
+            << Qt::DropActions(Qt::CopyAction);
     }
     void startDrag()
     {
@@ -638,17 +700,19 @@ private Q_SLOTS:
         QFETCH(QString, icon);
         QFETCH(Qt::DropActions, actions);
         QTemporaryDir iconDir;
-        const QHash<QString, QColor> colours{{QStringLiteral("mail-message"), Qt::red}, {QStringLiteral("document-multiple"), Qt::blue}};
+        const QHash<QString, QColor> colours { { QStringLiteral("mail-message"), Qt::red },
+            { QStringLiteral("document-multiple"), Qt::blue } };
         QVERIFY(installIconTheme(iconDir, colours));
         Olvenda::Collection source = mInbox;
         if (!deleteRight) {
-            source = folder(QStringLiteral("keep"), Olvenda::Collection::CanCreateItem | Olvenda::Collection::CanChangeItem);
+            source = folder(QStringLiteral("keep"),
+                Olvenda::Collection::CanCreateItem | Olvenda::Collection::CanChangeItem);
             for (const Olvenda::Item &item : Olvenda::Testing::Store::items(mInbox)) {
                 QVERIFY(Olvenda::Testing::Store::moveItem(item, source));
             }
             std::swap(source, mInbox);
         }
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         selectSubjects(subjects);
 
         // The offscreen platform ends a drag at once; the drag object lives until the event loop
@@ -681,12 +745,11 @@ private Q_SLOTS:
 
     void noDragWithoutSelection()
     {
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         view()->selectionModel()->clear();
         bool dragged = false;
-        QTimer::singleShot(0, this, [&] {
-            dragged = view()->viewport()->findChild<QDrag *>() != nullptr;
-        });
+        QTimer::singleShot(
+            0, this, [&] { dragged = view()->viewport()->findChild<QDrag *>() != nullptr; });
         mWidget->viewStartDragRequest();
         QTest::qWait(20);
         QVERIFY(!dragged);
@@ -695,9 +758,10 @@ private Q_SLOTS:
 
     void messageContextMenu()
     {
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         // Without a client nothing opens.
-        mWidget->viewRostrelContextPopupRequest({message(QStringLiteral("Budget"))}, QPoint(10, 10));
+        mWidget->viewRostrelContextPopupRequest(
+            { message(QStringLiteral("Budget")) }, QPoint(10, 10));
         QVERIFY(!QApplication::activePopupWidget());
 
         ZuvoXMLGUIFactory factory;
@@ -712,14 +776,15 @@ private Q_SLOTS:
             shown = menu;
             menu->close();
         });
-        mWidget->viewRostrelContextPopupRequest({message(QStringLiteral("Budget"))}, QPoint(10, 10));
+        mWidget->viewRostrelContextPopupRequest(
+            { message(QStringLiteral("Budget")) }, QPoint(10, 10));
         QCOMPARE(shown, &hostMenu);
         mWidget->setXmlGuiClient(nullptr);
     }
 
     void groupHeaderMenu()
     {
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
         mAggregation->setGrouping(Aggregation::GroupBySender);
         view()->setAggregation(mAggregation.get());
         view()->reload();
@@ -739,13 +804,13 @@ private Q_SLOTS:
         });
         mWidget->viewGroupHeaderContextPopupRequest(header, QPoint(10, 10));
         QCOMPARE(entries,
-                 QStringList({QStringLiteral("Collapse Group"), QStringLiteral("-"), QStringLiteral("Expand All Groups"), QStringLiteral("Collapse All Groups"),
-                              QStringLiteral("-"), QStringLiteral("Expand All Threads"), QStringLiteral("Collapse All Threads")}));
+            QStringList({ QStringLiteral("Collapse Group"), QStringLiteral("-"),
+                QStringLiteral("Expand All Groups"), QStringLiteral("Collapse All Groups"),
+                QStringLiteral("-"), QStringLiteral("Expand All Threads"),
+                QStringLiteral("Collapse All Threads") }));
         QVERIFY(!view()->isExpanded(group));
 
-        onNextPopup([&](QMenu *menu) {
-            clickMenuEntry(menu, QStringLiteral("Expand Group"));
-        });
+        onNextPopup([&](QMenu *menu) { clickMenuEntry(menu, QStringLiteral("Expand Group")); });
         mWidget->viewGroupHeaderContextPopupRequest(header, QPoint(10, 10));
         QVERIFY(view()->isExpanded(group));
 
@@ -759,7 +824,8 @@ private Q_SLOTS:
     void quickSearchPlaceholder()
     {
         mWidget->setQuickSearchClickMessage(QStringLiteral("Search in Inbox"));
-        QCOMPARE(qobject_cast<QLineEdit *>(mWidget->quickSearch())->placeholderText(), QStringLiteral("Search in Inbox"));
+        QCOMPARE(qobject_cast<QLineEdit *>(mWidget->quickSearch())->placeholderText(),
+            QStringLiteral("Search in Inbox"));
         mWidget->setFolderIcon(QIcon::fromTheme(QStringLiteral("folder")));
         QCOMPARE(mWidget->folderIcon().name(), QIcon::fromTheme(QStringLiteral("folder")).name());
     }
@@ -771,14 +837,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("failCheck");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("written");
-        QTest::newRow("nothing chosen") << "" << "all" << false << QStringList() << "";
-        QTest::newRow("chosen tags exist") << "work,private" << "all" << false << QStringList{"All", "Work", "Private"} << "work,private";
-        QTest::newRow("deleted tag is dropped") << "work,gone" << "all" << false << QStringList{"All", "Work"} << "work";
-        QTest::newRow("partial list keeps the setting") << "work,private" << "partial" << false << QStringList{"All", "Work"} << "work,private";
-        QTest::newRow("partial list and a deleted tag") << "gone,private,work" << "partial" << false << QStringList{"All", "Work"}
-                                                         << "gone,private,work";
-        QTest::newRow("failed check keeps the setting") << "work,gone" << "all" << true << QStringList{"All", "Work"} << "work,gone";
-        QTest::newRow("empty list keeps the setting") << "work" << "none" << false << QStringList{"All"} << "work";
+        QTest::newRow("nothing chosen") << ""
+                                        << "all" << false << QStringList() << "";
+        QTest::newRow("chosen tags exist")
+            << "work,private"
+            << "all" << false << QStringList { "All", "Work", "Private" } << "work,private";
+        QTest::newRow("deleted tag is dropped")
+            << "work,gone"
+            << "all" << false << QStringList { "All", "Work" } << "work";
+        QTest::newRow("partial list keeps the setting")
+            << "work,private"
+            << "partial" << false << QStringList { "All", "Work" } << "work,private";
+        QTest::newRow("partial list and a deleted tag")
+            << "gone,private,work"
+            << "partial" << false << QStringList { "All", "Work" } << "gone,private,work";
+        QTest::newRow("failed check keeps the setting")
+            << "work,gone"
+            << "all" << true << QStringList { "All", "Work" } << "work,gone";
+        QTest::newRow("empty list keeps the setting")
+            << "work"
+            << "none" << false << QStringList { "All" } << "work";
     }
     void tagFilter()
     {
@@ -789,15 +867,18 @@ private Q_SLOTS:
         QFETCH(QString, written);
 
         Olvenda::Tag work(QStringLiteral("Work"));
-        work.attribute<Olvenda::TagAttribute>(Olvenda::Tag::AddIfMissing)->setIconName(QStringLiteral("folder-work"));
+        work.attribute<Olvenda::TagAttribute>(Olvenda::Tag::AddIfMissing)
+            ->setIconName(QStringLiteral("folder-work"));
         work = Olvenda::Testing::Store::createTag(work);
-        const Olvenda::Tag priv = Olvenda::Testing::Store::createTag(Olvenda::Tag(QStringLiteral("Private")));
-        const Olvenda::Tag gone = Olvenda::Testing::Store::createTag(Olvenda::Tag(QStringLiteral("Gone")));
+        const Olvenda::Tag priv
+            = Olvenda::Testing::Store::createTag(Olvenda::Tag(QStringLiteral("Private")));
+        const Olvenda::Tag gone
+            = Olvenda::Testing::Store::createTag(Olvenda::Tag(QStringLiteral("Gone")));
         QVERIFY(work.isValid() && priv.isValid() && gone.isValid());
         QVERIFY(Olvenda::Testing::Store::removeTag(gone));
-        const QHash<QString, QString> urlOf{{QStringLiteral("work"), work.url().toString()},
-                                            {QStringLiteral("private"), priv.url().toString()},
-                                            {QStringLiteral("gone"), gone.url().toString()}};
+        const QHash<QString, QString> urlOf { { QStringLiteral("work"), work.url().toString() },
+            { QStringLiteral("private"), priv.url().toString() },
+            { QStringLiteral("gone"), gone.url().toString() } };
         auto urls = [&](const QString &names) {
             QStringList result;
             for (const QString &name : names.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -813,13 +894,14 @@ private Q_SLOTS:
         viewGroup().writeEntry("TagSelected", urls(setting));
         viewGroup().sync();
         if (failCheck) {
-            Olvenda::Testing::Store::failNextJob("Olvenda::TagFetchJob", Olvenda::Job::StoreFailed, QStringLiteral("store busy"));
+            Olvenda::Testing::Store::failNextJob(
+                "Olvenda::TagFetchJob", Olvenda::Job::StoreFailed, QStringLiteral("store busy"));
         }
         Olvenda::Tag::List delivered;
         if (delivery == QLatin1String("all")) {
             delivered = Olvenda::Testing::Store::tags();
         } else if (delivery == QLatin1String("partial")) {
-            delivered = {work};
+            delivered = { work };
         }
         Q_EMIT TagManager::self()->tagsFetched(delivered);
         QTRY_VERIFY(mWidget->findChildren<Olvenda::TagFetchJob *>().isEmpty());
@@ -843,13 +925,14 @@ private Q_SLOTS:
     // The tags the store really delivers fill the filter, and picking one filters the list.
     void tagFilterFromTheStore()
     {
-        Olvenda::Tag work = Olvenda::Testing::Store::createTag(Olvenda::Tag(QStringLiteral("Work")));
+        Olvenda::Tag work
+            = Olvenda::Testing::Store::createTag(Olvenda::Tag(QStringLiteral("Work")));
         Olvenda::Item budget = stored(QStringLiteral("Budget"));
         budget.setTag(work);
         Olvenda::Testing::Store::modifyItem(budget);
         viewGroup().writeEntry("TagSelected", work.url().toString());
         viewGroup().sync();
-        show({mInbox}, 4);
+        show({ mInbox }, 4);
 
         QSignalSpy fetched(TagManager::self(), &TagManager::tagsFetched);
         TagManager::self()->reloadTags();
@@ -860,8 +943,10 @@ private Q_SLOTS:
         combo->setCurrentIndex(1);
         QTRY_VERIFY(!view()->model()->isLoading());
         QVERIFY(message(QStringLiteral("Budget")));
-        QVERIFY(!view()->isRowHidden(indexOf(QStringLiteral("Budget")).row(), indexOf(QStringLiteral("Budget")).parent()));
-        QVERIFY(view()->isRowHidden(indexOf(QStringLiteral("Offsite")).row(), indexOf(QStringLiteral("Offsite")).parent()));
+        QVERIFY(!view()->isRowHidden(
+            indexOf(QStringLiteral("Budget")).row(), indexOf(QStringLiteral("Budget")).parent()));
+        QVERIFY(view()->isRowHidden(
+            indexOf(QStringLiteral("Offsite")).row(), indexOf(QStringLiteral("Offsite")).parent()));
         QCOMPARE(viewGroup().readEntry("TagSelected", QString()), work.url().toString());
     }
 };

@@ -37,10 +37,7 @@ class WidgetSearchTest : public QObject
     Widget *mWidget = nullptr;
     int mStoreNumber = 0;
 
-    QLineEdit *searchLine() const
-    {
-        return qobject_cast<QLineEdit *>(mWidget->quickSearch());
-    }
+    QLineEdit *searchLine() const { return qobject_cast<QLineEdit *>(mWidget->quickSearch()); }
     void clickState(const QString &toolTip)
     {
         for (QToolButton *button : mWidget->quickSearchLine()->findChildren<QToolButton *>()) {
@@ -76,8 +73,11 @@ class WidgetSearchTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(Olvenda::Testing::Store::open(QDir(ZuvoTest::testRoot()).filePath(QStringLiteral("search-%1.sqlite").arg(++mStoreNumber))));
-        const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        QVERIFY(Olvenda::Testing::Store::open(
+            QDir(ZuvoTest::testRoot())
+                .filePath(QStringLiteral("search-%1.sqlite").arg(++mStoreNumber))));
+        const Olvenda::Collection inbox
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
         QCOMPARE(Olvenda::Testing::Store::importMbox(ZUVO_TEST_DATA("search.mbox"), inbox), 4);
         mMonitor = std::make_unique<Olvenda::Monitor>();
         mMonitor->setAllMonitored(true);
@@ -86,7 +86,8 @@ private Q_SLOTS:
         QTRY_VERIFY(mTree->isFullyPopulated());
         mFolders = std::make_unique<QItemSelectionModel>(mTree.get());
         QModelIndex index;
-        QTRY_VERIFY((index = Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), inbox)).isValid());
+        QTRY_VERIFY((index = Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), inbox))
+                        .isValid());
         mFolders->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
         mWidget = new Widget(nullptr);
@@ -96,9 +97,10 @@ private Q_SLOTS:
         auto *storage = new Rostrel::StorageModel(mTree.get(), mFolders.get());
         mWidget->setStorageModel(storage);
         QTRY_COMPARE(storage->rowCount(), 4);
-        mAggregation = std::make_unique<Aggregation>(QStringLiteral("flat"), QString(), Aggregation::NoGrouping, Aggregation::AlwaysExpandGroups,
-                                                     Aggregation::NoThreading, Aggregation::TopmostMessage, Aggregation::NeverExpandThreads,
-                                                     Aggregation::FavorSpeed, false);
+        mAggregation = std::make_unique<Aggregation>(QStringLiteral("flat"), QString(),
+            Aggregation::NoGrouping, Aggregation::AlwaysExpandGroups, Aggregation::NoThreading,
+            Aggregation::TopmostMessage, Aggregation::NeverExpandThreads, Aggregation::FavorSpeed,
+            false);
         mWidget->view()->setAggregation(mAggregation.get());
         mWidget->view()->reload();
         QTRY_VERIFY(!mWidget->view()->model()->isLoading());
@@ -120,23 +122,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("unread");
         QTest::addColumn<QStringList>("visible");
-        const QStringList unread{QStringLiteral("Budget draft"), QStringLiteral("Offsite")};
-        QTest::newRow("text") << "Budget" << false << QStringList{QStringLiteral("Budget"), QStringLiteral("Budget draft")};
-        QTest::newRow("text and unread") << "Budget" << true << QStringList{QStringLiteral("Budget draft")};
-        QTest::newRow("unread, then text") << "Offsite" << true << QStringList{QStringLiteral("Offsite")};
+        const QStringList unread { QStringLiteral("Budget draft"), QStringLiteral("Offsite") };
+        QTest::newRow("text") << "Budget" << false
+                              << QStringList { QStringLiteral("Budget"),
+                                     QStringLiteral("Budget draft") };
+        QTest::newRow("text and unread")
+            << "Budget" << true << QStringList { QStringLiteral("Budget draft") };
+        QTest::newRow("unread, then text")
+            << "Offsite" << true << QStringList { QStringLiteral("Offsite") };
         QTest::newRow("too short, unread") << "Bu" << true << unread;
         QTest::newRow("short quoted, unread") << "\"Bu\"" << true << unread;
         QTest::newRow("blanks, unread") << "     " << true << unread;
-        QTest::newRow("too short alone") << "Bu" << false
-                                         << QStringList{QStringLiteral("Budget"), QStringLiteral("Budget draft"), QStringLiteral("Lunch"),
-                                                        QStringLiteral("Offsite")};
+        QTest::newRow("too short alone")
+            << "Bu" << false
+            << QStringList { QStringLiteral("Budget"), QStringLiteral("Budget draft"),
+                   QStringLiteral("Lunch"), QStringLiteral("Offsite") };
     }
     void searchWithStates()
     {
         QFETCH(QString, text);
         QFETCH(bool, unread);
         QFETCH(QStringList, visible);
-        QAbstractItemModelTester tester(mWidget->view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            mWidget->view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         if (unread) {
             clickState(QStringLiteral("Unread"));
             QTRY_COMPARE(visibleSubjects().size(), 2);
@@ -144,7 +152,8 @@ private Q_SLOTS:
         type(text);
         QTRY_COMPARE(visibleSubjects(), visible);
         if (unread) {
-            QCOMPARE(mWidget->currentFilterStatus(), QList<Olvenda::MessageStatus>{Olvenda::MessageStatus::statusUnread()});
+            QCOMPARE(mWidget->currentFilterStatus(),
+                QList<Olvenda::MessageStatus> { Olvenda::MessageStatus::statusUnread() });
         }
     }
 
@@ -153,14 +162,15 @@ private Q_SLOTS:
     {
         clickState(QStringLiteral("Unread"));
         type(QStringLiteral("Offsite"));
-        QTRY_COMPARE(visibleSubjects(), QStringList{QStringLiteral("Offsite")});
+        QTRY_COMPARE(visibleSubjects(), QStringList { QStringLiteral("Offsite") });
         QTest::keyClick(searchLine(), Qt::Key_End);
         for (int i = 0; i < 5; ++i) {
             QTest::keyClick(searchLine(), Qt::Key_Backspace);
         }
         QCOMPARE(searchLine()->text(), QStringLiteral("Of"));
         QVERIFY(QMetaObject::invokeMethod(mWidget, "searchTimerFired"));
-        QTRY_COMPARE(visibleSubjects(), QStringList({QStringLiteral("Budget draft"), QStringLiteral("Offsite")}));
+        QTRY_COMPARE(visibleSubjects(),
+            QStringList({ QStringLiteral("Budget draft"), QStringLiteral("Offsite") }));
         QVERIFY(mWidget->currentFilterSearchString().isEmpty());
 
         // Without a state either, nothing is filtered any more.
