@@ -7,6 +7,7 @@
 #include "rostrel/model/rostrelsettings.h"
 #include "rostrel/model/storagemodel.h"
 #include "rostrel/model/tagmanager.h"
+#include "rostrel/search/quicksearchline.h"
 
 #include <olvenda/itemcopyjob.h>
 #include <olvenda/itemmovejob.h>
@@ -20,6 +21,7 @@
 #include <zuvoxmlgui/zuvoxmlguifactory.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDrag>
 #include <QDropEvent>
@@ -28,6 +30,8 @@
 #include <QPointer>
 #include <QStyle>
 #include <QUrlQuery>
+
+#include <optional>
 
 using namespace Rostrel;
 using namespace Rostrel::Core;
@@ -616,6 +620,10 @@ void Rostrel::Widget::onTagsFetched(const Olvenda::Tag::List &tags)
     }
     const QStringList selected = tagSelected.split(QLatin1Char(','));
     const int iconSize = 16;
+    // The refill has already reconnected the combo; the first entry of the empty combo would
+    // become current and reset the user's quick search. The remembered entry is chosen again
+    // below.
+    std::optional<QSignalBlocker> blocker(std::in_place, quickSearchLine()->tagFilterComboBox());
     addMessageTagItem(QIcon::fromTheme(QStringLiteral("mail-flag")).pixmap(iconSize, iconSize),
         zuvoi18nc("Item in list of Olvenda tags, to show all e-mails", "All"), QVariant());
 
@@ -634,6 +642,8 @@ void Rostrel::Widget::onTagsFetched(const Olvenda::Tag::List &tags)
         }
         addMessageTagItem(QIcon::fromTheme(iconName).pixmap(iconSize, iconSize), tag.name(), url);
     }
+
+    blocker.reset();
 
     QStringList missing;
     for (const QString &url : selected) {

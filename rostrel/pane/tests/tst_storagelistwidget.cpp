@@ -949,6 +949,35 @@ private Q_SLOTS:
             indexOf(QStringLiteral("Offsite")).row(), indexOf(QStringLiteral("Offsite")).parent()));
         QCOMPARE(viewGroup().readEntry("TagSelected", QString()), work.url().toString());
     }
+
+    // Tags change in the store while the user searches: the filled-in tag filter must not
+    // throw the search away.
+    void quickSearchSurvivesATagChange()
+    {
+        const Olvenda::Tag work
+            = Olvenda::Testing::Store::createTag(Olvenda::Tag(QStringLiteral("Work")));
+        viewGroup().writeEntry("TagSelected", work.url().toString());
+        viewGroup().sync();
+        show({ mInbox }, 4);
+        QTest::qWait(50);
+        QTRY_VERIFY(TagManager::self()->findChildren<Olvenda::TagFetchJob *>().isEmpty());
+
+        auto *line = qobject_cast<QLineEdit *>(mWidget->quickSearch());
+        QTest::keyClicks(line, QStringLiteral("Offsite"));
+        QVERIFY(QMetaObject::invokeMethod(mWidget, "searchTimerFired"));
+        const QModelIndex budget = indexOf(QStringLiteral("Budget"));
+        QTRY_VERIFY(view()->isRowHidden(budget.row(), budget.parent()));
+
+        QSignalSpy fetched(TagManager::self(), &TagManager::tagsFetched);
+        QVERIFY(Olvenda::Testing::Store::createTag(Olvenda::Tag(QStringLiteral("Home"))).isValid());
+        QTRY_VERIFY(!fetched.isEmpty());
+        QTRY_COMPARE(mWidget->quickSearchLine()->tagFilterComboBox()->count(), 2);
+        QCOMPARE(line->text(), QStringLiteral("Offsite"));
+        QVERIFY(!mWidget->currentFilterSearchString().isEmpty());
+        QVERIFY(view()->isRowHidden(budget.row(), budget.parent()));
+        const QModelIndex offsite = indexOf(QStringLiteral("Offsite"));
+        QVERIFY(!view()->isRowHidden(offsite.row(), offsite.parent()));
+    }
 };
 
 ZUVO_TEST_GUI_MAIN(StorageListWidgetTest)
