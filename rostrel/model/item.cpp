@@ -178,6 +178,17 @@ void Item::setIndexGuess(int index)
     d_ptr->mThisItemIndexGuess = index;
 }
 
+void Item::refreshChildIndexGuesses()
+{
+    if (!d_ptr->mChildItems) {
+        return;
+    }
+    const QList<Item *> &list = *d_ptr->mChildItems;
+    for (int row = 0, count = int(list.count()); row < count; ++row) {
+        list.at(row)->d_ptr->mThisItemIndexGuess = row;
+    }
+}
+
 Item *Item::itemBelowChild(Item *child)
 {
     const int row = indexOfChildItem(child);

@@ -57,6 +57,8 @@ public:
     // The child's row; -1 when it is not a child. Repairs the child's cached row on the way.
     int indexOfChildItem(Item *child) const;
     void setIndexGuess(int index);
+    // Sets the cached row of every child: after many insertions or removals at once.
+    void refreshChildIndexGuesses();
 
     [[nodiscard]] Item *itemBelowChild(Item *child);
     [[nodiscard]] Item *itemBelow();

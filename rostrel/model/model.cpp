@@ -1039,22 +1039,26 @@ bool ModelPrivate::stepJobs()
         chunkTimeMs = job->chunkTimeMs;
         idleTimeMs = job->idleTimeMs;
         checkEvery = qMax(1, job->checkEvery);
+        // A job that keeps the view connected still tells it of one step as one layout change:
+        // every row notification makes the item model visit each persistent index the view keeps
+        // (one per expanded thread), which made large folders fill in quadratic time. Between
+        // steps the view is connected and up to date. The filter needs the connected view.
+        const bool stepDisconnected = !job->disconnectView && !filter && notificationTarget;
         if (job->disconnectView) {
             if (notificationTarget) {
-                // The view hears of the whole job as one layout change when it ends; the indexes
-                // it keeps are moved to their items' new places then.
-                Q_EMIT q->layoutAboutToBeChanged();
-                disconnectedPersistent = q->persistentIndexList();
-                disconnectedAlive.clear();
-                for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
-                    disconnectedAlive.insert(static_cast<Item *>(index.internalPointer()));
-                }
-                notificationTarget = nullptr;
+                // The view hears of the whole job as one layout change when it ends.
+                disconnectView();
             }
         } else {
+            if (stepDisconnected) {
+                disconnectView();
+            }
             view->setIgnoreUpdateGeometries(true);
         }
         if (runJobPasses(job, clock)) {
+            if (stepDisconnected) {
+                reconnectViewAndExpand();
+            }
             Q_EMIT q->statusMessage(progressText(job));
             if (!job->disconnectView) {
                 view->setIgnoreUpdateGeometries(false);
@@ -1062,17 +1066,10 @@ bool ModelPrivate::stepJobs()
             }
             return true;
         }
-        if (job->disconnectView) {
-            reconnectView();
-            if (rootItem->childItems()) {
-                const QList<Item *> children = *rootItem->childItems();
-                for (Item *child : children) {
-                    if (child->expandState() == Item::ExpandPending) {
-                        applyPendingExpansion(child);
-                    }
-                }
-            }
-        } else {
+        if (job->disconnectView || stepDisconnected) {
+            reconnectViewAndExpand();
+        }
+        if (!job->disconnectView) {
             view->setIgnoreUpdateGeometries(false);
             view->updateGeometries();
         }
@@ -1088,10 +1085,34 @@ bool ModelPrivate::stepJobs()
     return false;
 }
 
+void ModelPrivate::disconnectView()
+{
+    // The indexes the view keeps are moved to their items' new places when it is reconnected.
+    Q_EMIT q->layoutAboutToBeChanged();
+    disconnectedPersistent = q->persistentIndexList();
+    disconnectedAlive.clear();
+    for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
+        disconnectedAlive.insert(static_cast<Item *>(index.internalPointer()));
+    }
+    notificationTarget = nullptr;
+}
+
 void ModelPrivate::reconnectView()
 {
     notificationTarget = q;
     view->modelAboutToEmitLayoutChanged();
+    // Rows moved by many insertions at once: the cached rows of the kept items' siblings are set
+    // once per parent, instead of each being searched for from a row that is far off.
+    QSet<Item *> parents;
+    for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
+        auto *item = static_cast<Item *>(index.internalPointer());
+        if (disconnectedAlive.contains(item) && item->parent()) {
+            parents.insert(item->parent());
+        }
+    }
+    for (Item *parent : std::as_const(parents)) {
+        parent->refreshChildIndexGuesses();
+    }
     QModelIndexList to;
     to.reserve(disconnectedPersistent.size());
     for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
@@ -1103,6 +1124,19 @@ void ModelPrivate::reconnectView()
     disconnectedAlive.clear();
     Q_EMIT q->layoutChanged();
     view->modelEmittedLayoutChanged();
+}
+
+void ModelPrivate::reconnectViewAndExpand()
+{
+    reconnectView();
+    if (rootItem->childItems()) {
+        const QList<Item *> children = *rootItem->childItems();
+        for (Item *child : children) {
+            if (child->expandState() == Item::ExpandPending) {
+                applyPendingExpansion(child);
+            }
+        }
+    }
 }
 
 QString ModelPrivate::progressText(const ViewFillJob *job) const

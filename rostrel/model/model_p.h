@@ -112,7 +112,11 @@ public:
     void planFill();
     void runFillStep();
     bool stepJobs();
+    // The view hears of what follows as one layout change, sent by reconnectView().
+    void disconnectView();
     void reconnectView();
+    // reconnectView(), then the expansions that waited for the view.
+    void reconnectViewAndExpand();
     bool runJobPasses(ViewFillJob *job, QElapsedTimer &clock);
     bool fillPass(ViewFillJob *job, QElapsedTimer &clock);
     bool cleanupPass(ViewFillJob *job, QElapsedTimer &clock);

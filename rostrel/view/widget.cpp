@@ -1,5 +1,7 @@
 #include "widget.h"
 
+#include "rostrel/editors/configureaggregationsdialog.h"
+#include "rostrel/editors/configurethemesdialog.h"
 #include "rostrel/model/aggregation.h"
 #include "rostrel/model/filter.h"
 #include "rostrel/model/manager.h"
@@ -658,9 +660,10 @@ void Widget::themeSelected(bool)
 
 void Widget::configureThemes()
 {
-    // The theme editors live in the appearance-editor part of the library and are opened by the
-    // host application; the list itself only offers the entry.
-    qCDebug(ROSTREL_LOG) << "Configure themes requested for" << d->mLastThemeId;
+    // Shown without waiting; the dialog deletes itself when closed.
+    auto dialog = new Rostrel::Utils::ConfigureThemesDialog(window());
+    dialog->selectTheme(d->mLastThemeId);
+    dialog->show();
 }
 
 void Widget::aggregationMenuAboutToShow()
@@ -704,7 +707,9 @@ void Widget::aggregationSelected(bool)
     }
     const QString id = act->data().toString();
     if (id.isEmpty()) {
-        qCDebug(ROSTREL_LOG) << "Configure aggregations requested for" << d->mLastAggregationId;
+        auto dialog = new Rostrel::Utils::ConfigureAggregationsDialog(window());
+        dialog->selectAggregation(d->mLastAggregationId);
+        dialog->show();
         return;
     }
     if (!d->mStorageModel) {

@@ -1,16 +1,10 @@
 #include "composerviewbase.h"
 #include "composerviewbase_p.h"
 #include "draftstatus.h"
-#include "encbccrecipients_p.h"
 
-#include "commora/recentaddresses.h"
-#include "medulo/core/stringutil.h"
 #include "olvenda/collectioncombobox.h"
 #include "olvenda/collectionfetchjob.h"
-#include "olvenda/itemcreatejob.h"
 #include "olvenda/mailfolderroles.h"
-#include "olvenda/messageflags.h"
-#include "olvenda/messagequeuejob.h"
 #include "scrivel/assembly/composerjob.h"
 #include "scrivel/assembly/globalpart.h"
 #include "scrivel/assembly/infopart.h"
@@ -23,14 +17,10 @@
 #include "scrivel/editor/signaturecontroller.h"
 #include "spelvin/dictionarycombobox.h"
 #include "scrivel/editor/richtextcomposerng.h"
-#include "scrivel/outgoing/followupremindercreatejob.h"
 #include "scrivel/outgoing/sendlaterinfo.h"
-#include "scrivel/outgoing/sendlaterjob.h"
 #include "scrivel/recipients/emailaddressresolvejob_p.h"
 #include "scrivel/recipients/recipientseditor.h"
-#include "sendrix/transport.h"
 #include "sendrix/transportcombobox.h"
-#include "sendrix/transportmanager.h"
 #include "vexatextedit/richtextcomposercontroler.h"
 #include "zuvoemailaddress/zuvoemailaddress.h"
 #include "zuvoi18n/zuvoi18n.h"
@@ -42,8 +32,7 @@
 #include "zuvowidgetsaddons/zuvocursorsaver.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 
-#include <QDateTime>
-#include <QDir>
+#include <QFileInfo>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
@@ -77,10 +66,8 @@ ComposerViewBase::ComposerViewBase(QObject *parent, QWidget *parentWidget)
 
 ComposerViewBase::~ComposerViewBase()
 {
-    // Running composer jobs have no parent; their results must not reach a dead controller.
-    for (ComposerJob *job : std::as_const(d->composerJobs)) {
-        disconnect(job, nullptr, this, nullptr);
-    }
+    // A running send goes on in its operation, which no longer reports to anyone. A running
+    // autosave has no parent; its result must not reach a dead controller.
     for (ComposerJob *job : std::as_const(d->autoSaveJobs)) {
         disconnect(job, nullptr, this, nullptr);
     }
@@ -407,7 +394,7 @@ ZuvoIdentityManagementCore::Identity ComposerViewBase::currentIdentity() const
 
 bool ComposerViewBase::isComposing() const
 {
-    return !d->composerJobs.isEmpty();
+    return d->sendOperation && d->sendOperation->isComposing();
 }
 
 bool ComposerViewBase::isSending() const
@@ -422,19 +409,6 @@ void ComposerViewBasePrivate::beginSend()
     sending = true;
     sendError.clear();
     sentItemId = -1;
-    pendingJobs = 0;
-}
-
-void ComposerViewBasePrivate::jobStarted()
-{
-    ++pendingJobs;
-}
-
-void ComposerViewBasePrivate::jobFinished()
-{
-    --pendingJobs;
-    qCDebug(SCRIVEL_LOG) << "pending jobs of this send:" << pendingJobs;
-    finishSendIfDone();
 }
 
 void ComposerViewBasePrivate::noteFailure(const QString &text)
@@ -448,7 +422,7 @@ void ComposerViewBasePrivate::noteFailure(const QString &text)
 
 void ComposerViewBasePrivate::finishSendIfDone()
 {
-    if (!sending || pendingJobs > 0 || !composerJobs.isEmpty()) {
+    if (!sending || sendOperation) {
         return;
     }
     sending = false;
@@ -464,6 +438,38 @@ void ComposerViewBasePrivate::finishSendIfDone()
 void ComposerViewBasePrivate::abortSend(const QString &text)
 {
     noteFailure(text);
+    finishSendIfDone();
+}
+
+void ComposerViewBasePrivate::startSendOperation(const QList<ComposerJob *> &jobs)
+{
+    SendOperation::Settings settings;
+    settings.sendMethod = sendMethod;
+    settings.saveIn = saveIn;
+    settings.customHeader = customHeader;
+    settings.requestDeleveryConfirmation = requestDeleveryConfirmation;
+    settings.identity = q->currentIdentity();
+    settings.subject = subject;
+    settings.expandedTo = expandedTo;
+    settings.expandedReplyTo = expandedReplyTo;
+    settings.followUpDate = followUpDate;
+    settings.followUpCollection = followUpCollection;
+    settings.sendLaterInfo = sendLaterInfo;
+    auto *operation = new SendOperation(settings);
+    sendOperation = operation;
+    QObject::connect(operation, &SendOperation::finished, q, [this](const QString &error, Olvenda::Item::Id id) {
+        sendOperationFinished(error, id);
+    });
+    operation->start(jobs);
+}
+
+void ComposerViewBasePrivate::sendOperationFinished(const QString &error, Olvenda::Item::Id id)
+{
+    sendOperation = nullptr;
+    if (!error.isNull()) {
+        noteFailure(error);
+    }
+    sentItemId = id;
     finishSendIfDone();
 }
 
@@ -573,8 +579,8 @@ void ComposerViewBasePrivate::readyForSending()
         abortSend(zuvoi18n("There is no message to send."));
         return;
     }
-    if (!composerJobs.isEmpty()) {
-        qCDebug(SCRIVEL_LOG) << "ready for sending: Called while composer active; ignoring. Number of composer " << composerJobs.size();
+    if (sendOperation) {
+        qCDebug(SCRIVEL_LOG) << "ready for sending: Called while a send is running; ignoring.";
         return;
     }
     auto *job = new EmailAddressResolveJob(q);
@@ -661,20 +667,21 @@ void ComposerViewBase::slotEmailAddressResolved(ZuvoJob *job)
         }
     }
 
+    QList<ComposerJob *> jobs;
     if (d->neverEncrypt && d->saveIn != MessageSender::SaveInNone && !d->sendLaterInfo) {
         auto *composer = new ComposerJob;
         composer->setNoCrypto(true);
-        d->composerJobs = {composer};
+        jobs = {composer};
     } else {
         bool wasCanceled = false;
-        d->composerJobs = generateCryptoMessages(wasCanceled);
+        jobs = generateCryptoMessages(wasCanceled);
         if (wasCanceled) {
             // Already reported once by the crypto decision.
             d->finishSendIfDone();
             return;
         }
     }
-    if (d->composerJobs.isEmpty()) {
+    if (jobs.isEmpty()) {
         d->abortSend(zuvoi18n("It was not possible to create a message composer."));
         return;
     }
@@ -691,13 +698,10 @@ void ComposerViewBase::slotEmailAddressResolved(ZuvoJob *job)
         }
     }
 
-    const auto jobs = d->composerJobs;
-    for (ComposerJob *composer : jobs) {
+    for (ComposerJob *composer : std::as_const(jobs)) {
         fillComposer(composer, ExpandedRecipients, resize);
-        connect(composer, &ZuvoJob::result, this, &ComposerViewBase::slotSendComposeResult);
-        composer->start();
-        qCDebug(SCRIVEL_LOG) << "Started a composer for sending!";
     }
+    d->startSendOperation(jobs);
 }
 
 void ComposerViewBase::fillComposer(ComposerJob *job)
@@ -715,38 +719,6 @@ void ComposerViewBase::fillComposer(ComposerJob *job, RecipientExpansion expansi
     if (d->attachmentModel) {
         job->addAttachmentParts(d->attachmentModel->attachments(), autoresize);
     }
-}
-
-void ComposerViewBase::slotSendComposeResult(ZuvoJob *job)
-{
-    auto *composer = static_cast<ComposerJob *>(job);
-    if (job->error()) {
-        qCDebug(SCRIVEL_LOG) << "compose job might have error: " << job->error() << " errorString: " << job->errorString();
-        if (job->error() == 103) {
-            d->noteFailure(zuvoi18n("Job cancelled by the user"));
-        } else if (job->error() == 101) {
-            d->noteFailure(zuvoi18n("Could not compose message: %1 \n Please report this bug.", job->errorString()));
-        } else {
-            d->noteFailure(zuvoi18n("Could not compose message: %1", job->errorString()));
-        }
-    } else {
-        const auto messages = composer->resultMessages();
-        for (const auto &message : messages) {
-            if (d->saveIn == MessageSender::SaveInNone) {
-                d->queueComposedMessage(message, composer);
-            } else {
-                d->storeComposedMessage(message, d->saveIn);
-            }
-        }
-        if (!messages.isEmpty()) {
-            d->rememberRecipientAddresses(messages.constFirst());
-        }
-    }
-    if (!composer->gnupgHome().isEmpty()) {
-        QDir(composer->gnupgHome()).removeRecursively();
-    }
-    d->composerJobs.removeAll(composer);
-    d->finishSendIfDone();
 }
 
 // --- queueing and storing -------------------------------------------------------------------
@@ -801,219 +773,6 @@ void ComposerViewBasePrivate::populateGlobalPart(GlobalPart *global)
     global->setParentWidgetForGui(parentWidget);
     global->setMDNRequested(mdnRequested);
     global->setRequestDeleveryConfirmation(requestDeleveryConfirmation);
-}
-
-void ComposerViewBasePrivate::queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job)
-{
-    const InfoPart *info = job->infoPart();
-    // No parent: a window closed meanwhile must not take the message with it.
-    auto *qjob = new Olvenda::MessageQueueJob;
-    qjob->setMessage(message);
-    qjob->transportAttribute().setTransportId(info->transportId());
-    if (sendMethod == MessageSender::SendLater) {
-        qjob->dispatchModeAttribute().setDispatchMode(Olvenda::DispatchModeAttribute::Manual);
-    }
-    if (message->headerByType("X-Pelorin-FccDisabled")) {
-        qjob->sentBehaviourAttribute().setSentBehaviour(Olvenda::SentBehaviourAttribute::Delete);
-    } else if (!info->fcc().isEmpty()) {
-        qjob->sentBehaviourAttribute().setSentBehaviour(Olvenda::SentBehaviourAttribute::MoveToCollection);
-        qjob->sentBehaviourAttribute().setMoveToCollection(Olvenda::Collection(info->fcc().toLongLong()));
-    } else {
-        qjob->sentBehaviourAttribute().setSentBehaviour(Olvenda::SentBehaviourAttribute::MoveToDefaultSentCollection);
-    }
-    const Sendrix::Transport *transport = Sendrix::TransportManager::self()->transportById(info->transportId(), true);
-    if (transport && transport->specifySenderOverwriteAddress()) {
-        qjob->addressAttribute().setFrom(ZuvoEmailAddress::extractEmailAddress(transport->senderOverwriteAddress()));
-    } else {
-        qjob->addressAttribute().setFrom(ZuvoEmailAddress::extractEmailAddress(info->from()));
-    }
-    if (auto encBcc = message->headerByType("X-Pelorin-EncBccRecipients")) {
-        const QStringList to = EncBccRecipients::decode(encBcc->asUnicodeString());
-        qjob->addressAttribute().setTo(to);
-        message->removeHeader("X-Pelorin-EncBccRecipients");
-        message->assemble();
-        qCDebug(SCRIVEL_LOG) << "sending with-bcc encr mail to a/n recipient:" << to;
-    } else {
-        qjob->addressAttribute().setTo(Util::cleanEmailList(info->to()));
-        qjob->addressAttribute().setCc(Util::cleanEmailList(info->cc()));
-        qjob->addressAttribute().setBcc(Util::cleanEmailList(info->bcc()));
-    }
-    if (requestDeleveryConfirmation) {
-        qjob->addressAttribute().setDeliveryStatusNotification(true);
-    }
-    Util::addLinkedItemSentActions(message, qjob);
-    Medulo::StringUtil::removePrivateHeaderFields(message, false);
-    Util::addCustomHeaders(message, customHeader);
-    message->assemble();
-    QObject::connect(qjob, &ZuvoJob::result, q, &ComposerViewBase::slotQueueResult);
-    jobStarted();
-    qjob->start();
-    qCDebug(SCRIVEL_LOG) << "Queued a message.";
-}
-
-void ComposerViewBase::slotQueueResult(ZuvoJob *job)
-{
-    auto *qjob = static_cast<Olvenda::MessageQueueJob *>(job);
-    if (job->error()) {
-        qCDebug(SCRIVEL_LOG) << "Failed to queue a message:" << job->errorString();
-        d->noteFailure(zuvoi18n("There were problems trying to queue the message for sending: %1", job->errorString()));
-    } else if (auto messageId = qjob->message()->headerByType("Message-ID")) {
-        d->scheduleFollowUpReminder(messageId->asUnicodeString());
-    }
-    d->jobFinished();
-}
-
-void ComposerViewBasePrivate::scheduleFollowUpReminder(const QString &messageId)
-{
-    if (messageId.isEmpty() || !followUpDate.isValid()) {
-        return;
-    }
-    // No parent: the reminder is made even when the window closes meanwhile.
-    auto *job = new FollowupReminderCreateJob;
-    job->setSubject(subject);
-    job->setMessageId(messageId);
-    job->setTo(!expandedReplyTo.isEmpty() ? expandedReplyTo.join(u',') : expandedTo.join(u','));
-    job->setFollowUpReminderDate(followUpDate);
-    job->setCollectionToDo(followUpCollection);
-    QObject::connect(job, &ZuvoJob::result, q, [this](ZuvoJob *job) {
-        if (job->error()) {
-            noteFailure(zuvoi18n("The follow-up reminder could not be created: %1", job->errorString()));
-        }
-        jobFinished();
-    });
-    jobStarted();
-    job->start();
-}
-
-void ComposerViewBasePrivate::storeComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn)
-{
-    const ZuvoIdentityManagementCore::Identity identity = q->currentIdentity();
-    message->date()->setDateTime(QDateTime::currentDateTime());
-    if (!identity.isNull()) {
-        if (auto fcc = message->headerByType("X-Pelorin-Fcc")) {
-            if (identity.fcc() == QString::number(fcc->asUnicodeString().toInt())) {
-                message->removeHeader("X-Pelorin-Fcc");
-            }
-        }
-    }
-    Util::addCustomHeaders(message, customHeader);
-    message->assemble();
-
-    Olvenda::Item item;
-    item.setMimeType(QStringLiteral("message/rfc822"));
-    item.setPayload<std::shared_ptr<ZuvoMime::Message>>(message);
-    Olvenda::MessageFlags::copyMessageFlags(*message, item);
-
-    if (identity.isNull()) {
-        createItem(item, fallbackStorageFolder());
-        return;
-    }
-    Olvenda::Collection target;
-    switch (saveIn) {
-    case MessageSender::SaveInDrafts:
-        if (!identity.drafts().isEmpty()) {
-            target = Olvenda::Collection(identity.drafts().toLongLong());
-        }
-        break;
-    case MessageSender::SaveInTemplates:
-        if (!identity.templates().isEmpty()) {
-            target = Olvenda::Collection(identity.templates().toLongLong());
-        }
-        break;
-    case MessageSender::SaveInOutbox:
-        target = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Outbox);
-        break;
-    case MessageSender::SaveInNone:
-        break;
-    }
-    auto *fetch = new Olvenda::CollectionFetchJob(target, Olvenda::CollectionFetchJob::Base);
-    // The chain goes on without the controller when the window closes meanwhile: the message is
-    // stored all the same, only nobody is told.
-    const Olvenda::Collection fallback = fallbackStorageFolder();
-    const QPointer<ComposerViewBase> guard(q);
-    QObject::connect(fetch, &ZuvoJob::result, fetch, [guard, item, fallback](ZuvoJob *job) {
-        const auto *fetched = static_cast<Olvenda::CollectionFetchJob *>(job);
-        const Olvenda::Collection folder =
-            (job->error() || fetched->collections().isEmpty()) ? fallback : fetched->collections().constFirst();
-        if (guard) {
-            guard->d->createItem(item, folder);
-            guard->d->jobFinished();
-        } else {
-            (new Olvenda::ItemCreateJob(item, folder))->start();
-        }
-    });
-    // Counted as well: the send is not over while its folder is being checked.
-    jobStarted();
-    fetch->start();
-}
-
-void ComposerViewBasePrivate::createItem(const Olvenda::Item &item, const Olvenda::Collection &folder)
-{
-    // No parent: the draft is stored even when the window closes meanwhile.
-    auto *create = new Olvenda::ItemCreateJob(item, folder);
-    QObject::connect(create, &ZuvoJob::result, q, &ComposerViewBase::slotCreateItemResult);
-    jobStarted();
-    create->start();
-}
-
-Olvenda::Collection ComposerViewBasePrivate::fallbackStorageFolder() const
-{
-    auto *special = Olvenda::SpecialMailCollections::self();
-    switch (saveIn) {
-    case MessageSender::SaveInOutbox:
-        return special->defaultCollection(Olvenda::SpecialMailCollections::Outbox);
-    case MessageSender::SaveInTemplates:
-        return special->defaultCollection(Olvenda::SpecialMailCollections::Templates);
-    case MessageSender::SaveInDrafts:
-        return special->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
-    case MessageSender::SaveInNone:
-        break;
-    }
-    return {};
-}
-
-void ComposerViewBase::slotCreateItemResult(ZuvoJob *job)
-{
-    if (job->error()) {
-        qCWarning(SCRIVEL_LOG) << "Failed to save a message:" << job->errorString();
-        d->noteFailure(zuvoi18n("Failed to save the message: %1", job->errorString()));
-    } else {
-        const Olvenda::Item item = static_cast<Olvenda::ItemCreateJob *>(job)->item();
-        if (d->sendLaterInfo && item.isValid()) {
-            d->sentItemId = item.id();
-            d->scheduleSendLater(item);
-        }
-    }
-    d->jobFinished();
-}
-
-void ComposerViewBasePrivate::scheduleSendLater(const Olvenda::Item &storedItem)
-{
-    sendLaterInfo->setItemId(storedItem.id());
-    // No parent: the schedule is made even when the window closes meanwhile.
-    auto *job = new SendLaterCreateJob(*sendLaterInfo);
-    QObject::connect(job, &ZuvoJob::result, q, [this](ZuvoJob *job) {
-        if (job->error()) {
-            noteFailure(zuvoi18n("The message was stored but could not be scheduled: %1", job->errorString()));
-        }
-        jobFinished();
-    });
-    jobStarted();
-    job->start();
-}
-
-void ComposerViewBasePrivate::rememberRecipientAddresses(const std::shared_ptr<ZuvoMime::Message> &message)
-{
-    auto *recent = Commora::RecentAddresses::self(ScrivelSettings::self()->config());
-    const ZuvoMime::Headers::Generics::AddressList *lists[] = {message->to(false), message->cc(false), message->bcc(false)};
-    for (const auto *list : lists) {
-        if (!list) {
-            continue;
-        }
-        for (const auto &mailbox : list->mailboxes()) {
-            recent->add(mailbox.prettyAddress(ZuvoMime::Types::Mailbox::QuoteNever));
-        }
-    }
 }
 
 void ComposerViewBasePrivate::applySignFlagToAttachments(bool sign)

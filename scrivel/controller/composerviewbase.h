@@ -226,10 +226,7 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void slotEmailAddressResolved(ZuvoJob *job);
-    void slotSendComposeResult(ZuvoJob *job);
-    void slotQueueResult(ZuvoJob *job);
     void slotFccCollectionCheckResult(ZuvoJob *job);
-    void slotCreateItemResult(ZuvoJob *job);
     void slotAutoSaveComposeResult(ZuvoJob *job);
 
 private:

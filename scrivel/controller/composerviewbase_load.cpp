@@ -336,9 +336,8 @@ void ComposerViewBase::autoSaveMessage()
     if (d->autoSaveTimer) {
         d->autoSaveTimer->stop();
     }
-    if (!d->composerJobs.isEmpty() || !d->autoSaveJobs.isEmpty() || d->sending) {
-        qCDebug(SCRIVEL_LOG) << "Autosave: Called while composer active; ignoring. Number of composer "
-                             << d->composerJobs.size() + d->autoSaveJobs.size();
+    if (isComposing() || !d->autoSaveJobs.isEmpty() || d->sending) {
+        qCDebug(SCRIVEL_LOG) << "Autosave: Called while composer active; ignoring.";
         if (d->autoSaveInterval > 0) {
             updateAutoSave();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composerviewbase.h"
+#include "sendoperation_p.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,28 +18,22 @@ class ComposerViewBasePrivate
 public:
     explicit ComposerViewBasePrivate(ComposerViewBase *qq);
 
-    // What the current send has left to do, and how it ends.
+    // How the current send ends: failures before composing are noted here, the rest of the road
+    // runs in the send operation.
     void beginSend();
-    void jobStarted();
-    void jobFinished();
     // The first failure is the one reported; later ones of the same send are only logged.
     void noteFailure(const QString &text);
     void finishSendIfDone();
     void abortSend(const QString &text);
+    void startSendOperation(const QList<ComposerJob *> &jobs);
+    void sendOperationFinished(const QString &error, Olvenda::Item::Id id);
 
     void readyForSending();
     QStringList recipientStrings(int type) const;
     QString recipientText(int type) const;
     void attachOwnVcardOnce();
-    void queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job);
-    void storeComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn);
-    void createItem(const Olvenda::Item &item, const Olvenda::Collection &folder);
-    void rememberRecipientAddresses(const std::shared_ptr<ZuvoMime::Message> &message);
     void populateInfoPart(InfoPart *info, ComposerViewBase::RecipientExpansion expansion);
     void populateGlobalPart(GlobalPart *global);
-    Olvenda::Collection fallbackStorageFolder() const;
-    void scheduleFollowUpReminder(const QString &messageId);
-    void scheduleSendLater(const Olvenda::Item &storedItem);
     bool inlineCryptoSelected() const;
 
     void prepareAutoSave();
@@ -64,7 +59,8 @@ public:
     QPointer<Olvenda::CollectionComboBox> fccCombo;
     Olvenda::Collection fccCollection;
     QPointer<QWidget> parentWidget;
-    QList<ComposerJob *> composerJobs;
+    // The running send's operation; it outlives this controller when the window closes.
+    QPointer<SendOperation> sendOperation;
     bool sign = false;
     bool encrypt = false;
     bool neverEncrypt = false;
@@ -85,7 +81,6 @@ public:
     QStringList expandedBcc;
     QStringList expandedReplyTo;
     QMap<QByteArray, QString> customHeader;
-    int pendingJobs = 0;
     QTimer *autoSaveTimer = nullptr;
     QString m_autoSaveUUID;
     bool autoSaveErrorShown = false;
@@ -96,7 +91,8 @@ public:
     std::shared_ptr<Sigvard::ExpiryChecker> expiryChecker;
     QDate followUpDate;
     Olvenda::Collection followUpCollection;
-    std::unique_ptr<SendLaterInfo> sendLaterInfo;
+    // Shared with a running send operation, which writes the stored item's id into it.
+    std::shared_ptr<SendLaterInfo> sendLaterInfo;
 
     // One send at a time: set from the Send until its closing signal.
     bool sending = false;

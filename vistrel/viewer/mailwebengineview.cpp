@@ -373,3 +373,8 @@ void MailWebEngineView::contextMenuEvent(QContextMenuEvent *event)
     connect(hit, &Prismar::WebHitTest::finished, this, &MailWebEngineView::popupMenu);
     event->accept();
 }
+
+QList<QAction *> MailWebEngineView::interceptorUrlActions(const Prismar::WebHitTestResult &result) const
+{
+    return d->mInterceptorManager->interceptorUrlActions(result);
+}

@@ -56,6 +56,8 @@ public:
     void runJavaScriptInWordId(const QString &script);
 
     [[nodiscard]] ScamDetectionWebEngine *scamDetection() const;
+    // What the request interceptors offer in a context menu for the hit.
+    [[nodiscard]] QList<QAction *> interceptorUrlActions(const Prismar::WebHitTestResult &result) const;
 
 public Q_SLOTS:
     // The findings of the last scan in their dialog.

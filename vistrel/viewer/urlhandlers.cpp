@@ -499,9 +499,9 @@ bool AttachmentURLHandler::handleUrlDrag(const QUrl &url, ViewerPrivate *w) cons
     if (fileName.isEmpty()) {
         return false;
     }
-    QFile::setPermissions(fileName,
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-            | QFileDevice::ReadOther);
+    // The file may hold decrypted data: the receiving program runs as the user, nobody else
+    // needs to read it.
+    QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     auto *drag = new QDrag(w->q);
     auto *mimeData = new QMimeData;
     mimeData->setUrls({ QUrl::fromLocalFile(fileName) });

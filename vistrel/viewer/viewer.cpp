@@ -7,6 +7,8 @@
 #include "vistrel/viewer/mailsourceprismar.h"
 #include "vistrel/viewer/mailsourcetext.h"
 #include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/mimeparttreeview.h"
+#include "vistrel/viewer/mimetreemodel.h"
 #include "vistrel/viewer/viewer_p.h"
 
 #include "vistrel/headers/headerstylemenumanager.h"
@@ -214,12 +216,7 @@ QString Viewer::overrideEncoding() const
 
 void Viewer::setOverrideEncoding(const QString &encoding)
 {
-    ViewerPrivate *d = d_ptr;
-    if (encoding == d->mOverrideEncoding) {
-        return;
-    }
-    d->mOverrideEncoding = encoding;
-    d->update(Arborel::UpdateMode::Force);
+    d_ptr->setOverrideEncoding(encoding);
 }
 
 const AttachmentStrategy *Viewer::attachmentStrategy() const
@@ -229,12 +226,7 @@ const AttachmentStrategy *Viewer::attachmentStrategy() const
 
 void Viewer::setAttachmentStrategy(const AttachmentStrategy *strategy)
 {
-    ViewerPrivate *d = d_ptr;
-    if (!strategy || strategy == d->mAttachmentStrategy) {
-        return;
-    }
-    d->mAttachmentStrategy = strategy;
-    d->update(Arborel::UpdateMode::Force);
+    d_ptr->setAttachmentStrategy(strategy);
 }
 
 bool Viewer::printingMode() const
@@ -381,10 +373,7 @@ bool Viewer::event(QEvent *e)
 bool Viewer::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == qApp && event->type() == QEvent::ApplicationPaletteChange) {
-        d_ptr->mForegroundError = QColor();
-        d_ptr->mBackgroundError = QColor();
-        d_ptr->recreateCssHelper();
-        d_ptr->mDkimWidgetInfo->updatePalette();
+        d_ptr->slotApplicationPaletteChanged();
     }
     return QWidget::eventFilter(obj, event);
 }
@@ -406,8 +395,7 @@ void Viewer::closeEvent(QCloseEvent *event)
 void Viewer::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
-        d_ptr->recreateCssHelper();
-        d_ptr->update(Arborel::UpdateMode::Delayed);
+        d_ptr->slotGeneralFontChanged();
     }
     QWidget::changeEvent(event);
 }
@@ -485,44 +473,37 @@ void Viewer::slotFind()
 
 void Viewer::slotSaveMessage()
 {
-    const Olvenda::Item item = d_ptr->mMessageItem;
-    if (!item.isValid() || !item.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
-        return;
-    }
-    Util::saveMessageInMbox({ item }, d_ptr->mMainWindow);
+    d_ptr->slotSaveMessage();
+}
+
+void Viewer::slotAttachmentSaveAs()
+{
+    d_ptr->slotAttachmentSaveAs();
+}
+
+void Viewer::slotAttachmentSaveAll()
+{
+    d_ptr->slotAttachmentSaveAll();
+}
+
+void Viewer::showOpenAttachmentFolderWidget(const QList<QUrl> &urls)
+{
+    d_ptr->showOpenAttachmentFolderWidget(urls);
 }
 
 void Viewer::slotShowMessageSource()
 {
-    ViewerPrivate *d = d_ptr;
-    if (!d->mMessage) {
-        return;
-    }
-    // A window of its own without a parent: it outlives the viewer and goes when the reader
-    // closes it.
-    auto source = new MailSourcePrismar;
-    d->mMailSourceDialog = source;
-    source->setWindowTitle(zuvoi18n("Message as Plain Text"));
-    source->setRawSource(MailSourceText::decode(d->mMessage->encodedContent()));
-    source->setDisplayedSource(d->mViewer->page());
-    if (d->mUseFixedFont) {
-        source->setFixedFont();
-    }
-    source->show();
+    d_ptr->showMessageSource();
 }
 
 void Viewer::showDevelopmentTools()
 {
-    ViewerPrivate *d = d_ptr;
-    if (!d->mDeveloperToolDialog) {
-        d->mDeveloperToolDialog = new Prismar::DeveloperToolDialog(nullptr);
-        d->mDeveloperToolDialog->setAttribute(Qt::WA_DeleteOnClose);
-        d->mViewer->page()->setDevToolsPage(d->mDeveloperToolDialog->enginePage());
-        d->mViewer->page()->triggerAction(QWebEnginePage::InspectElement);
-    }
-    d->mDeveloperToolDialog->show();
-    d->mDeveloperToolDialog->raise();
-    d->mDeveloperToolDialog->activateWindow();
+    d_ptr->showDevelopmentTools();
+}
+
+QList<QAction *> Viewer::interceptorUrlActions(const Prismar::WebHitTestResult &result) const
+{
+    return d_ptr->mViewer->interceptorUrlActions(result);
 }
 
 QList<QAction *> Viewer::viewerPluginActionList(int features) const
@@ -618,4 +599,14 @@ QAction *Viewer::shareServiceUrlMenu() const
 QWidget *Viewer::mainWindow() const
 {
     return d_ptr->mMainWindow;
+}
+
+QAbstractItemModel *Viewer::messageTreeModel() const
+{
+    return d_ptr->mMimePartTree->mimePartModel();
+}
+
+bool Viewer::mimePartTreeIsEmpty() const
+{
+    return d_ptr->mimePartTreeIsEmpty();
 }

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QAction;
+class QAbstractItemModel;
 class ZuvoActionCollection;
 
 namespace ZuvoIdentityManagementCore
@@ -63,6 +64,22 @@ public:
         SelectedResource = 1,
     };
     Q_ENUM(ResourceOnlineMode)
+
+    // What the attachment actions do with a part; values as stored.
+    enum AttachmentAction
+    {
+        Open = 1,
+        OpenWith = 2,
+        View = 3,
+        Save = 4,
+        Properties = 5,
+        Delete = 6,
+        Copy = 7,
+        ScrollTo = 8,
+        ReplyMessageToAuthor = 9,
+        ReplyMessageToAll = 10,
+    };
+    Q_ENUM(AttachmentAction)
 
     // The main window and the action collection may be null.
     explicit Viewer(QWidget *parent, QWidget *mainWindow = nullptr,
@@ -119,6 +136,19 @@ public:
     void setAttachmentStrategy(const AttachmentStrategy *strategy);
     [[nodiscard]] bool printingMode() const;
     void setPrinting(bool enable);
+    // Print or preview the page shown now; the item variants render the item for printing first.
+    // Each ends with printingFinished once the page went to the printer.
+    void print();
+    void printPreview();
+    void printMessage(const Olvenda::Item &item);
+    void printPreviewMessage(const Olvenda::Item &item);
+    void setPrintElementBackground(bool printElementBackground);
+    // Asks for the page setup, then writes the page to `path`.
+    void exportToPdf(const QString &path);
+    // The next/previous bar: shown while several messages are selected, with the buttons the
+    // host enables.
+    void hasMultiMessages(bool multiMessages);
+    void updateShowMultiMessagesButton(bool enableNext, bool enablePrevious);
 
     void atBottom();
     void selectAll();
@@ -136,6 +166,8 @@ public:
     [[nodiscard]] HeaderStylePlugin *headerStylePlugin() const;
     [[nodiscard]] CSSHelper *cssHelper() const;
     [[nodiscard]] MailWebEngineView *mailWebEngineView() const;
+    // The bar above the page that offers the folder of the saved attachments.
+    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls);
     // The DKIM verdict label of the shown item, for the host to place.
     [[nodiscard]] DKIMWidgetInfo *dkimWidgetInfo() const;
     // Null while DKIM checking is off; owned by the viewer.
@@ -159,6 +191,7 @@ public:
     // Syncs the action; does not render again.
     void setUseFixedFont(bool useFixedFont);
     void showDevelopmentTools();
+    [[nodiscard]] QList<QAction *> interceptorUrlActions(const Prismar::WebHitTestResult &result) const;
     [[nodiscard]] QList<QAction *> viewerPluginActionList(int features) const;
 
     // The viewer's actions, null without action collection.
@@ -180,6 +213,9 @@ public:
     [[nodiscard]] QAction *shareTextAction() const;
     [[nodiscard]] QAction *shareServiceUrlMenu() const;
     [[nodiscard]] QWidget *mainWindow() const;
+    // The message-structure tree's model; no top-level row while no message is shown.
+    [[nodiscard]] QAbstractItemModel *messageTreeModel() const;
+    [[nodiscard]] bool mimePartTreeIsEmpty() const;
 
     void readConfig();
     void writeConfig(bool withSync = true);
@@ -214,6 +250,8 @@ public Q_SLOTS:
     void slotJumpDown();
     void slotFind();
     void slotSaveMessage();
+    void slotAttachmentSaveAs();
+    void slotAttachmentSaveAll();
     void slotShowMessageSource();
     void slotZoomIn();
     void slotZoomOut();

@@ -1,4 +1,5 @@
 #include "vistrel/viewer/viewer_p.h"
+#include "vistrel/viewer/printmessage_p.h"
 
 #include "vistrel/headers/headerstrategy.h"
 #include "vistrel/headers/headerstyle.h"
@@ -15,7 +16,10 @@
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/abstractmessageloadedhandler.h"
 #include "vistrel/viewer/htmlstatusbar.h"
+#include "vistrel/viewer/mailsourceprismar.h"
+#include "prismar/developertooldialog.h"
 #include "vistrel/viewer/mailviewersource.h"
+#include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
 #include "vistrel/viewer/remotecontentmenu.h"
@@ -44,6 +48,9 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <QHBoxLayout>
+#include <QSplitter>
+
+#include <utility>
 
 using namespace Vistrel;
 
@@ -119,6 +126,10 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
 
 ViewerPrivate::~ViewerPrivate()
 {
+    delete mDeveloperToolDialog.data();
+    if (deferViewDeletionWhilePrinting(mViewer)) {
+        mViewer->setViewer(nullptr);
+    }
     mUpdateReaderWinTimer->stop();
     cancelPageInSlices();
     VistrelSettings::self()->save();
@@ -127,6 +138,11 @@ ViewerPrivate::~ViewerPrivate()
     if (HeaderStyle *style = mHeaderStylePlugin ? mHeaderStylePlugin->headerStyle() : nullptr) {
         style->setNodeHelper(nullptr);
         style->setSourceObject(nullptr);
+    }
+    // The source windows show what the viewer showed; they do not outlive it.
+    const auto sourceViewers = std::exchange(mSourceViewers, {});
+    for (const QPointer<MailSourcePrismar> &source : sourceViewers) {
+        delete source.data();
     }
     delete mNodeHelper;
 }
@@ -165,6 +181,8 @@ void ViewerPrivate::resetForNewMessage()
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
+    releaseAttachmentFiles();
+    setMimePartTreeRoot(nullptr);
     if (mRemoteContentMenu) {
         mRemoteContentMenu->clearUrls();
     }
@@ -274,6 +292,7 @@ void ViewerPrivate::adoptMessage(
     mMessage = message;
     if (mMessage) {
         mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
+        setMimePartTreeRoot(mMessage.get());
     }
     update(mode);
 }
@@ -317,6 +336,7 @@ void ViewerPrivate::updateReaderWin()
         showSinglePart(mMessagePartNode);
     } else {
         mColorBar->hide();
+        mMimePartTree->hide();
         mHtmlWriter->begin();
         mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings) + mCSSHelper->endBodyHtml());
         mHtmlWriter->end();
@@ -326,6 +346,7 @@ void ViewerPrivate::updateReaderWin()
 
 void ViewerPrivate::writeMessagePage()
 {
+    showHideMimeTree();
     mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
     if (const auto *format = mMessageItem.attribute<MessageDisplayFormatAttribute>()) {
         mHtmlLoadExtOverride = format->remoteContent();
@@ -364,6 +385,8 @@ void ViewerPrivate::writeMessagePage()
 
 void ViewerPrivate::finishMessagePage()
 {
+    // The parse may have added decrypted parts, which the tree shows too.
+    setMimePartTreeRoot(mMessage.get());
     mColorBar->refresh();
     mHtmlWriter->write(mCSSHelper->endBodyHtml());
     connect(mViewer, &QWebEngineView::loadFinished, this,
@@ -409,6 +432,7 @@ void ViewerPrivate::finishParse(ZuvoMime::Content *node)
     if (node == mMessage.get()) {
         updateAutocrypt(mMessage.get());
     }
+    showHideMimeTree();
 }
 
 void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
@@ -445,7 +469,7 @@ QString ViewerPrivate::writeMessageHeader(
     style->setAllowAsync(true);
     style->setSourceObject(this);
     style->setNodeHelper(mNodeHelper);
-    style->setAttachmentHtml(QString());
+    style->setAttachmentHtml(attachmentListHtml());
     style->setReadOnlyMessage(!mMessageItem.isValid());
     if (mMessageItem.isValid()) {
         Olvenda::MessageStatus status;
@@ -511,7 +535,7 @@ void ViewerPrivate::executeCustomScriptsAfterLoading()
 
 void ViewerPrivate::slotDelayedResize()
 {
-    mViewer->setGeometry(0, 0, q->width(), q->height());
+    mSplitter->setGeometry(0, 0, q->width(), q->height());
 }
 
 void ViewerPrivate::slotToggleHtmlMode()

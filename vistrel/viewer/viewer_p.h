@@ -5,11 +5,13 @@
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "vistrel/render/csshelperbase.h"
 #include "vistrel/support/mdnwarningwidget.h"
+#include "vistrel/viewer/attachmenttemporaryfiles_p.h"
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/vistrel_export.h"
 
 #include "olvenda/item.h"
 #include "prismar/webhittestresult.h"
+#include "zuvoio/zuvoservice.h"
 
 #include <QColor>
 #include <QObject>
@@ -21,6 +23,8 @@
 
 class QAction;
 class QActionGroup;
+class QFontMetrics;
+class QModelIndex;
 class QSplitter;
 class QTimer;
 class QVBoxLayout;
@@ -29,6 +33,7 @@ class ZuvoToggleAction;
 
 namespace Adlet
 {
+class OpenSavedFileFolderWidget;
 class SlideContainer;
 }
 
@@ -91,6 +96,8 @@ class HtmlWriter;
 class HeaderStyleMenuManager;
 class HeaderStylePlugin;
 class MailWebEngineView;
+class MimePartTreeView;
+class ShowNextMessageWidget;
 class ViewerPluginInterface;
 class ViewerPluginToolManager;
 class ViewerWarningBars;
@@ -134,6 +141,12 @@ public:
     void displaySplashPage(const QString &templateName, const QHash<QString, QVariant> &data,
         const QByteArray &domain);
     void adjustLayout();
+    // The message-structure tree: hidden while it has no rows, else shown as the setting says.
+    void showHideMimeTree();
+    [[nodiscard]] bool mimePartTreeIsEmpty() const;
+    // The tree shows a copy of the message with its decrypted parts merged in.
+    void setMimePartTreeRoot(ZuvoMime::Content *node);
+    void createMimePartTree();
 
     // Warnings above the page.
     void showMdnInformations(const QString &information, bool canDeny);
@@ -161,6 +174,8 @@ public:
     [[nodiscard]] QList<QAction *> viewerPluginActionList(int features) const;
     // Stops the update timer, keeps the scroll position and renders at once.
     void renderNow();
+    void showMessageSource();
+    void showDevelopmentTools();
 
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
@@ -248,6 +263,39 @@ public:
     [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
     [[nodiscard]] Prismar::LocalDataBaseManager *phishingDatabase() const;
 
+    // Attachment actions. Opening asks first (the attachment dialog); files made for other
+    // programs are private and go when the viewer changes message or closes.
+    void attachmentOpen(ZuvoMime::Content *node);
+    // A null application lets the user choose one.
+    void attachmentOpenWith(ZuvoMime::Content *node, const ZuvoService::Ptr &offer = {});
+    void attachmentView(ZuvoMime::Content *node);
+    // False when the user declined or the part could not be replaced; the store's answer comes
+    // later, to itemModifiedResult.
+    bool deleteAttachment(ZuvoMime::Content *node, bool showWarning = true);
+    void itemModifiedResult(ZuvoJob *job);
+    void saveAttachment(ZuvoMime::Content *node);
+    void copyAttachments(const QList<ZuvoMime::Content *> &contents);
+    void replyMessageToAuthor(ZuvoMime::Content *node);
+    void replyMessageToAll(ZuvoMime::Content *node);
+    // `fileType` is an Adlet::OpenSavedFileFolderWidget::FileType.
+    void showSavedFileFolderWidget(const QList<QUrl> &urls, int fileType);
+    [[nodiscard]] QString attachmentListHtml();
+    [[nodiscard]] QString attachmentQuickList(
+        ZuvoMime::Content *node, const QColor &color, const QFontMetrics &metrics);
+    // The application for the part's type; none for a contact card, which is shown here instead.
+    [[nodiscard]] ZuvoService::Ptr getServiceOffer(ZuvoMime::Content *node, bool *shownInViewer);
+    [[nodiscard]] bool isNodeOfShownMessage(const ZuvoMime::Content *node) const;
+    [[nodiscard]] QList<ZuvoMime::Content *> extraContentsOfShownMessage() const;
+    [[nodiscard]] QList<ZuvoMime::Content *> selectedMimeParts() const;
+    void readAttachmentColors();
+    // The message is going: its popup part and the copies made for other programs go with it.
+    void releaseAttachmentFiles();
+
+    ZuvoMime::Content *mCurrentContent = nullptr;
+    Adlet::OpenSavedFileFolderWidget *mOpenSavedFileFolderWidget = nullptr;
+    QColor mBackgroundAttachment;
+    const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies = std::make_unique<AttachmentTemporaryFiles>();
+
     QString mCommandToken;
     Prismar::LocalDataBaseManager *mPhishingDatabase = nullptr;
     RemoteContentMenu *mRemoteContentMenu = nullptr;
@@ -319,6 +367,7 @@ public:
 
     // Widget tree.
     QSplitter *mSplitter = nullptr;
+    MimePartTreeView *mMimePartTree = nullptr;
     QWidget *mBox = nullptr;
     QWidget *mReaderBox = nullptr;
     QVBoxLayout *mReaderBoxLayout = nullptr;
@@ -358,7 +407,22 @@ public:
     ZuvoToggleAction *mDisableEmoticonAction = nullptr;
     ZuvoSelectAction *mSelectEncodingAction = nullptr;
     QPointer<Prismar::DeveloperToolDialog> mDeveloperToolDialog;
-    QPointer<MailSourcePrismar> mMailSourceDialog;
+    // Top-level windows of their own; they go with the viewer unless the reader closed them.
+    QList<QPointer<MailSourcePrismar>> mSourceViewers;
+
+    // Printing, PDF export and the next/previous bar. The print entries render the item for
+    // printing first; the print itself starts once the page is in the view.
+    void printMessage(const Olvenda::Item &item);
+    void printPreviewMessage(const Olvenda::Item &item);
+    void slotPrintMessage();
+    void slotPrintPreview();
+    void exportToPdf(const QString &path);
+    // The subject made fit for a file name.
+    [[nodiscard]] static QString printDocumentName(const QString &subject);
+    // Follows the latest call: the bar shows exactly while several messages are selected.
+    void hasMultiMessages(bool multiMessages);
+    void updateShowMultiMessagesButton(bool enableNext, bool enablePrevious);
+    ShowNextMessageWidget *mShowNextMessageWidget = nullptr;
 
 public Q_SLOTS:
     void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed);
@@ -393,6 +457,8 @@ public Q_SLOTS:
     void slotToggleFixedFont();
     void slotToggleEmoticons();
     void slotToggleMimePartTree();
+    void slotMimePartSelected(const QModelIndex &index);
+    void saveSplitterSizes();
     void slotLoadExternalReference();
     void slotSaveMessageDisplayFormat();
     void slotResetMessageDisplayFormat();
@@ -403,6 +469,29 @@ public Q_SLOTS:
     void onZoomChanged(qreal factor);
     void viewerSelectionChanged();
     void slotActivatePlugin(Vistrel::ViewerPluginInterface *plugin);
+    void slotSettingsChanged();
+    void slotGeneralFontChanged();
+    // New scheme colours for the next page and the DKIM label; the page on show stays as it is.
+    void slotApplicationPaletteChanged();
+
+    // Attachment actions; the slots without argument act on the parts selected in the tree.
+    void slotHandleAttachment(int action);
+    void slotAttachmentOpen();
+    void slotAttachmentOpenWith();
+    void slotAttachmentView();
+    void slotAttachmentSaveAs();
+    void slotAttachmentSaveAll();
+    void slotAttachmentCopy();
+    void slotAttachmentDelete();
+    void slotAttachmentProperties();
+    void slotOpenWithAction(QAction *action);
+    void slotOpenWithActionCurrentContent(QAction *action);
+    void slotOpenWithDialog();
+    void slotOpenWithDialogCurrentContent();
+    void slotSaveMessage();
+    // The part menus: the tree's rows (a position in its viewport) and one part of it.
+    void slotMimeTreeContextMenuRequested(const QPoint &pos);
+    void showContextMenu(ZuvoMime::Content *content, const QPoint &pos);
 
 Q_SIGNALS:
     void moveMessageToTrash();

@@ -20,6 +20,8 @@
 #include "vistrel/viewer/htmlstatusbar.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/messagedisplayformatattribute.h"
+#include "vistrel/viewer/mimeparttreeview.h"
+#include "vistrel/viewer/viewersharefoldmenuwidget.h"
 
 #include "medulo/core/medulosettings.h"
 
@@ -53,25 +55,6 @@
 
 using namespace Vistrel;
 
-namespace
-{
-// The share menu hands on what the reader selected on the page.
-class SelectionShare : public Commora::SharefoldMenuWidget
-{
-public:
-    SelectionShare(MailWebEngineView *view, QWidget *parentWidget, QObject *parent)
-        : Commora::SharefoldMenuWidget(parentWidget, parent)
-        , mView(view)
-    { }
-
-protected:
-    QByteArray text() override { return mView ? mView->selectedText().toUtf8() : QByteArray(); }
-
-private:
-    QPointer<MailWebEngineView> mView;
-};
-}
-
 void ViewerPrivate::createWidgets()
 {
     auto layout = new QVBoxLayout(q);
@@ -80,6 +63,7 @@ void ViewerPrivate::createWidgets()
     mSplitter->setObjectName(QStringLiteral("mSplitter"));
     mSplitter->setChildrenCollapsible(false);
     layout->addWidget(mSplitter);
+    createMimePartTree();
 
     mBox = new QWidget(mSplitter);
     auto boxLayout = new QHBoxLayout(mBox);
@@ -138,6 +122,7 @@ void ViewerPrivate::createWidgets()
         &ViewerPrivate::slotAddToWhiteList);
     connect(mWarningBars, &ViewerWarningBars::sendResponse, this, &ViewerPrivate::sendResponse);
     mShareServiceManager = new Commora::ShareServiceUrlManager(this);
+    mSplitter->setStretchFactor(mSplitter->indexOf(mMimePartTree), 0);
 }
 
 void ViewerPrivate::createActions()
@@ -282,12 +267,14 @@ void ViewerPrivate::createActions()
     mShareTextAction = new QAction(QIcon::fromTheme(QStringLiteral("document-share")),
         zuvoi18nc("@action", "Share Text..."), this);
     ac->addAction(QStringLiteral("sharefold_share_text_menu"), mShareTextAction);
-    auto share = new SelectionShare(mViewer, mViewer, this);
+    auto share = new ViewerSharefoldMenuWidget(mViewer, this);
     mShareTextAction->setMenu(share->menu());
+    share->setViewer(mViewer);
     const auto shareBar = [this]() {
         if (!mSharefoldMenuMessageWidget) {
             mSharefoldMenuMessageWidget = new Commora::SharefoldMenuMessageWidget(mReaderBox);
             mSharefoldMenuMessageWidget->setObjectName(QStringLiteral("mSharefoldMenuMessageWidget"));
+            mSharefoldMenuMessageWidget->setPosition(ZuvoMessageWidget::Header);
             mReaderBoxLayout->insertWidget(0, mSharefoldMenuMessageWidget);
         }
         return mSharefoldMenuMessageWidget;
@@ -401,6 +388,7 @@ void ViewerPrivate::writeConfig(bool withSync)
     if (mAttachmentStrategy) {
         settings->setAttachmentStrategy(mAttachmentStrategy->name());
     }
+    saveSplitterSizes();
     settings->save();
     if (withSync) {
         Q_EMIT requestConfigSync();
@@ -542,13 +530,6 @@ void ViewerPrivate::slotToggleEmoticons()
         mHeaderStylePlugin->headerStyle()->setShowEmoticons(mShowEmoticons);
     }
     renderNow();
-}
-
-void ViewerPrivate::slotToggleMimePartTree()
-{
-    if (mToggleMimePartTreeAction) {
-        VistrelSettings::self()->setMimeTreeMode2(mToggleMimePartTreeAction->isChecked() ? 1 : 0);
-    }
 }
 
 void ViewerPrivate::slotLoadExternalReference()

@@ -94,32 +94,6 @@ void ViewerPrivate::slotLevelQuote(int level)
     update(Arborel::UpdateMode::Force);
 }
 
-void ViewerPrivate::scrollToAttachment(ZuvoMime::Content *node)
-{
-    // The renderer puts an anchor "att<index>" before every part it writes.
-    mViewer->scrollToAnchor(QLatin1String("att") + mNodeHelper->persistentIndex(node));
-}
-
-void ViewerPrivate::openAttachment(ZuvoMime::Content *node, const QUrl &url)
-{
-    // Opening goes through the attachment dialog of the attachment actions; until they are in
-    // place nothing is started from a click.
-    qCDebug(VISTREL_LOG) << "Open attachment requested" << mNodeHelper->persistentIndex(node)
-                         << url;
-}
-
-void ViewerPrivate::showAttachmentPopup(
-    ZuvoMime::Content *node, const QString &name, const QPoint &p)
-{
-    qCDebug(VISTREL_LOG) << "Attachment menu requested" << mNodeHelper->persistentIndex(node)
-                         << name << p;
-}
-
-void ViewerPrivate::showOpenAttachmentFolderWidget(const QList<QUrl> &urls)
-{
-    qCDebug(VISTREL_LOG) << "Saved" << urls;
-}
-
 void ViewerPrivate::slotUrlOn(const QString &link)
 {
     const QUrl url(link, QUrl::TolerantMode);

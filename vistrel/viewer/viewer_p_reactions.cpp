@@ -285,14 +285,6 @@ void ViewerPrivate::enableMessageDisplay()
     adjustLayout();
 }
 
-void ViewerPrivate::adjustLayout()
-{
-    // The status bar belongs to a message page; splash pages go without it.
-    if (!mMsgDisplay) {
-        mColorBar->hide();
-    }
-}
-
 ViewerWarningBars *ViewerPrivate::warningBars() const
 {
     return mWarningBars;

@@ -1,7 +1,9 @@
 #include "rostrel/editors/aggregationcombobox.h"
 #include "rostrel/editors/aggregationconfigbutton.h"
 #include "rostrel/editors/configureaggregationsdialog.h"
+#include "rostrel/editors/configurethemesdialog.h"
 #include "rostrel/editors/themecombobox.h"
+#include "rostrel/editors/themeconfigbutton.h"
 #include "rostrel/model/manager.h"
 #include "rostrel/model/rostrelsettings.h"
 #include "testsupport/testenvironment.h"
@@ -59,10 +61,12 @@ QStringList texts(const QComboBox &box)
 }
 
 // Answers the modal dialog the button opens, once it is up.
-void answerDialog(bool accept, QString *selectedName = nullptr)
+template <typename Dialog = ConfigureAggregationsDialog>
+void answerDialog(bool accept, QString *selectedName = nullptr,
+    const QString &newText = QStringLiteral("New Aggregation"))
 {
-    QTimer::singleShot(0, [accept, selectedName]() {
-        auto dlg = qobject_cast<ConfigureAggregationsDialog *>(QApplication::activeModalWidget());
+    QTimer::singleShot(0, [accept, selectedName, newText]() {
+        QDialog *dlg = qobject_cast<Dialog *>(QApplication::activeModalWidget());
         QVERIFY(dlg);
         auto list = dlg->findChild<QListWidget *>();
         if (selectedName && list->currentItem()) {
@@ -71,7 +75,7 @@ void answerDialog(bool accept, QString *selectedName = nullptr)
         if (accept) {
             auto newButton = dlg->findChildren<QPushButton *>();
             for (QPushButton *b : newButton) {
-                if (b->text() == QLatin1String("New Aggregation")) {
+                if (b->text() == newText) {
                     b->click();
                 }
             }
@@ -104,7 +108,7 @@ private Q_SLOTS:
             Manager::unregisterWidget(fakeWidget());
         }
         for (const char *g : { "RostrelView::Aggregations", "RostrelView::StorageModelAggregations",
-                 "RostrelView::StorageModelThemes" }) {
+                 "RostrelView::StorageModelThemes", "RostrelView::Themes" }) {
             group(g).deleteGroup();
         }
         ZuvoTest::resetSingletons();
@@ -236,6 +240,45 @@ private Q_SLOTS:
         QCOMPARE(box->count(), 6);
         QVERIFY(texts(*box).contains(QStringLiteral("New Aggregation")));
         QCOMPARE(box->currentIndex(), 0);
+    }
+
+    void themeButtonOpensDialogAndRefills()
+    {
+        QWidget window;
+        auto box = new ThemeComboBox(&window);
+        auto button = new ThemeConfigButton(&window, box);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("Configure..."));
+        const int themes = box->count();
+        QVERIFY(themes > 1);
+        QSignalSpy done(button, &ThemeConfigButton::configureDialogCompleted);
+        box->setCurrentIndex(themes - 1);
+        const QString chosen = box->currentText();
+
+        QString shown;
+        answerDialog<ConfigureThemesDialog>(false, &shown, QStringLiteral("New Theme"));
+        Q_EMIT button->pressed();
+        QCOMPARE(shown, chosen);
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(box->currentText(), chosen);
+        QCOMPARE(box->count(), themes);
+
+        answerDialog<ConfigureThemesDialog>(true, nullptr, QStringLiteral("New Theme"));
+        Q_EMIT button->pressed();
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(box->count(), themes + 1);
+        QVERIFY(texts(*box).contains(QStringLiteral("New Theme")));
+        QCOMPARE(box->currentIndex(), 0);
+    }
+
+    void themeButtonWithoutManagerIsDisabled()
+    {
+        Manager::unregisterWidget(fakeWidget());
+        ThemeComboBox box(nullptr);
+        ThemeConfigButton bound(nullptr, &box);
+        ThemeConfigButton alone(nullptr);
+        QVERIFY(!bound.isEnabled());
+        QVERIFY(!alone.isEnabled());
     }
 };
 

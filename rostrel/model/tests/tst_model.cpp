@@ -679,6 +679,69 @@ private Q_SLOTS:
         QVERIFY(rig.view.mAnimatedExpansions == 0);
     }
 
+    // A fill that keeps the view connected runs over several steps, new threads landing above the
+    // ones already shown: afterwards the view's kept indexes (the current one included) still name
+    // their own items at their new rows, and every thread is open, already between the steps.
+    void connectedFillKeepsIndexesAndExpansions()
+    {
+        Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate, Aggregation::FavorInteractivity);
+        rig.aggregation.setThreadExpandPolicy(Aggregation::AlwaysExpandThreads);
+        rig.aggregation.setGroupExpandPolicy(Aggregation::AlwaysExpandGroups);
+        rig.sortOrder.setMessageSortDirection(SortOrder::Descending);
+        QList<FakeMail> list;
+        for (int i = 0; i < 600; ++i) {
+            FakeMail m;
+            m.subject = (i % 3 ? QStringLiteral("Re: topic %1") : QStringLiteral("topic %1")).arg(i / 3);
+            m.date = daysAgo(12 - i / 50, 0) + i * 60;
+            m.messageId = QStringLiteral("m%1").arg(i);
+            if (i % 3) {
+                m.inReplyTo = QStringLiteral("m%1").arg(i - 1);
+            }
+            list << m;
+        }
+        rig.storage.setMails(list);
+        rig.storage.mDelayMs = 1;
+        QAbstractItemModelTester tester(rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy status(rig.model.get(), &Model::statusMessage);
+        rig.model->setStorageModel(&rig.storage, PreSelectNone);
+        QTRY_VERIFY(rig.model->rowCount() > 0);
+        QVERIFY(rig.model->isLoading());
+
+        QList<std::pair<QPersistentModelIndex, Item *>> kept;
+        std::function<void(const QModelIndex &)> keep = [&](const QModelIndex &parent) {
+            for (int row = 0; row < rig.model->rowCount(parent); ++row) {
+                const QModelIndex index = rig.model->index(row, 0, parent);
+                kept.append({QPersistentModelIndex(index), static_cast<Item *>(index.internalPointer())});
+                // Open already while the fill goes on.
+                QVERIFY(!rig.model->hasChildren(index) || rig.view.isExpanded(index));
+                keep(index);
+            }
+        };
+        keep(QModelIndex());
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(kept.size() > 1);
+        Item *current = kept.constLast().second;
+        rig.selection->setCurrentIndex(kept.constLast().first, QItemSelectionModel::NoUpdate);
+
+        rig.settle(status);
+        QVERIFY(!rig.model->isLoading());
+        QCOMPARE(rig.model->rootItem()->childItemCount(), 12);
+        for (const auto &[index, item] : std::as_const(kept)) {
+            QVERIFY(index.isValid());
+            QCOMPARE(index.internalPointer(), item);
+            QCOMPARE(QModelIndex(index), rig.model->indexForItem(item, 0));
+        }
+        QCOMPARE(rig.selection->currentIndex().internalPointer(), current);
+        for (int row = 0; row < rig.storage.rowCount(); ++row) {
+            MessageItem *mi = rig.model->messageItemForStorageRow(row);
+            QVERIFY(mi && mi->parent());
+            QCOMPARE(QModelIndex(rig.model->indexForItem(mi, 0)).internalPointer(), mi);
+            for (Item *up = mi->parent(); up != rig.model->rootItem(); up = up->parent()) {
+                QVERIFY2(rig.view.isExpanded(rig.model->indexForItem(up, 0)), qPrintable(mi->subject()));
+            }
+        }
+    }
+
     void disconnectedFillIsOneLayoutChange()
     {
         Rig rig(Aggregation::NoThreading, Aggregation::NoGrouping, Aggregation::FavorInteractivity);

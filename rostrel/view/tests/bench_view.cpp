@@ -51,7 +51,10 @@ int main(int argc, char *argv[])
     while (view->model()->isLoading()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    out << "fill of " << count << " messages: " << fill.elapsed() << " ms" << Qt::endl;
+    const qint64 filled = fill.elapsed();
+    Item::SubtreeStats stats;
+    view->model()->rootItem()->subtreeStats(stats);
+    out << "fill of " << count << " messages: " << filled << " ms (" << stats.descendants << " items in the tree)" << Qt::endl;
     view->setAllThreadsExpanded(true);
     QCoreApplication::processEvents();
 

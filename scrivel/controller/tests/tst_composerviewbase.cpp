@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 using namespace Scrivel;
 using Olvenda::Testing::Store;
@@ -42,6 +43,34 @@ std::shared_ptr<ZuvoMime::Message> parse(const QByteArray &bytes)
     msg->setContent(bytes);
     msg->parse();
     return msg;
+}
+
+// gpg's status lines for the detached signature of a multipart/signed message. The signed bytes
+// are cut out of the raw text by the boundary, independent of the MIME library.
+QByteArray verifySigned(const QByteArray &raw)
+{
+    const auto msg = parse(raw);
+    if (msg->contentType()->mimeType() != "multipart/signed" || msg->contents().size() != 2) {
+        return {};
+    }
+    const QByteArray text = QByteArray(raw).replace("\r\n", "\n");
+    const QByteArray delimiter = "\n--" + msg->contentType()->boundary();
+    const qsizetype first = text.indexOf(delimiter);
+    const qsizetype start = first < 0 ? -1 : text.indexOf('\n', first + 1) + 1;
+    const qsizetype end = start <= 0 ? -1 : text.indexOf(delimiter, start - 1);
+    if (end < 0) {
+        return {};
+    }
+    QTemporaryFile data;
+    QTemporaryFile signature;
+    if (!data.open() || !signature.open()) {
+        return {};
+    }
+    data.write(text.mid(start, end - start).replace("\n", "\r\n"));
+    data.flush();
+    signature.write(msg->contents().at(1)->decodedBody());
+    signature.flush();
+    return fx()->gpg({QStringLiteral("--status-fd"), QStringLiteral("1"), QStringLiteral("--verify"), signature.fileName(), data.fileName()});
 }
 
 // Both signals of the controller, in the order they came.
@@ -400,6 +429,54 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(Store::queuedMessages().size(), saveIn == MessageSender::SaveInNone ? 1 : 0);
         QCOMPARE(Store::items(drafts).size(), saveIn == MessageSender::SaveInNone ? 0 : 1);
+    }
+
+    // The window closes while gpg still signs and encrypts: the message is queued or stored all
+    // the same, readable by the recipient and signed by the sender, and nothing outlives the send
+    // (the sanitizer run checks for leaks).
+    void closedWindowDuringComposition_data()
+    {
+        QTest::addColumn<int>("saveIn");
+        QTest::newRow("send") << int(MessageSender::SaveInNone);
+        QTest::newRow("draft") << int(MessageSender::SaveInDrafts);
+    }
+    void closedWindowDuringComposition()
+    {
+        QFETCH(int, saveIn);
+        composer->setTo(QStringLiteral("Rec Ipient <%1>").arg(fx()->recipient().email));
+        composer->setCryptoOptions(true, true, Sigvard::FormatOpenPgpMime);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveIn(saveIn));
+        QVERIFY(composer->isComposing());
+        composer.reset();
+
+        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
+        QVERIFY(QTest::qWaitFor([&] { return Store::queuedMessages().size() + Store::items(drafts).size() > 0; }, 20000));
+        QTest::qWait(300);
+        QByteArray raw;
+        if (saveIn == MessageSender::SaveInNone) {
+            QCOMPARE(Store::queuedMessages().size(), 1);
+            QVERIFY(Store::items(drafts).isEmpty());
+            const auto queued = Store::queuedMessages().constFirst();
+            QCOMPARE(queued.to, QStringList{fx()->recipient().email});
+            raw = queued.message;
+        } else {
+            QVERIFY(Store::queuedMessages().isEmpty());
+            QCOMPARE(Store::items(drafts).size(), 1);
+            const auto msg = Store::items(drafts).constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
+            msg->assemble();
+            raw = msg->encodedContent();
+        }
+        const auto msg = parse(raw);
+        QCOMPARE(msg->contentType()->mimeType(), QByteArray("multipart/encrypted"));
+        QCOMPARE(msg->subject()->asUnicodeString(), QStringLiteral("Meeting"));
+        const ZuvoMime::Content *cipher = msg->contents().value(1);
+        QVERIFY(cipher);
+        bool ok = false;
+        const QByteArray plain = fx()->gpg({QStringLiteral("--decrypt")}, cipher->decodedBody(), &ok);
+        QVERIFY(ok);
+        const QByteArray status = verifySigned(plain);
+        QVERIFY2(status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
+        QVERIFY2(plain.contains("Hello there,"), plain.constData());
     }
 
     void autosaveNamesAndCleanup()

@@ -274,7 +274,7 @@ private Q_SLOTS:
         ViewerTestUtil::ShownViewer shown;
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("latin1-8bit.eml"))));
         shown.viewer.slotShowMessageSource();
-        QPointer<MailSourcePrismar> dialog = shown.d->mMailSourceDialog;
+        QPointer<MailSourcePrismar> dialog = shown.d->mSourceViewers.constLast();
         QVERIFY(dialog);
         QVERIFY(!dialog->parent());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Message as Plain Text"));
