@@ -5,6 +5,7 @@
 #include "rostrel/model/storagemodel.h"
 #include "rostrel/pane/pane.h"
 #include "rostrel/pane/widget.h"
+#include "rostrel/search/quicksearchline.h"
 #include "rostrel/view/view.h"
 #include "testsupport/testenvironment.h"
 
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -424,6 +426,20 @@ private Q_SLOTS:
         QCOMPARE(pane.lastSelection->parent(), pane.currentWidget());
         pane.createNewTab();
         QCOMPARE(pane.made, 2);
+    }
+
+    void placeholderReachesEveryTab()
+    {
+        auto pane = makePane(true);
+        pane->createNewTab();
+        pane->setQuickSearchClickMessage(QStringLiteral("Find in this folder"));
+        pane->createNewTab();
+        for (int i = 0; i < pane->count(); ++i) {
+            auto *tab = qobject_cast<Rostrel::Widget *>(pane->widget(i));
+            auto *edit = qobject_cast<QLineEdit *>(tab->quickSearchLine()->searchEdit());
+            QVERIFY(edit);
+            QCOMPARE(edit->placeholderText(), QStringLiteral("Find in this folder"));
+        }
     }
 
     // ---- actions ----
