@@ -200,7 +200,8 @@ Core::StorageModel *Pane::createStorageModel(QAbstractItemModel *model, QItemSel
 
 bool Pane::eventFilter(QObject *object, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    // Middle clicks on the tab bar are swallowed: they neither switch nor close tabs.
+    if (object == tabBar() && event->type() == QEvent::MouseButtonPress) {
         auto *mouseEvent = static_cast<QMouseEvent *>(event);
         if (mouseEvent->button() == Qt::MiddleButton) {
             return true;
