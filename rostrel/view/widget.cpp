@@ -408,7 +408,9 @@ void Widget::searchTimerFired()
         d->mFilter = new Filter();
     }
     SearchLineStatus *line = d->searchLine();
-    const QString text = line ? line->text() : QString();
+    // A text too short to search means no text search; the chosen states and tag still apply.
+    const QString lineText = line ? line->text() : QString();
+    const QString text = QuickSearchLine::isSearchableText(lineText) ? lineText : QString();
     if (!text.isEmpty()) {
         d->mQuickSearchLine->addCompletionItem(text);
     }
@@ -439,6 +441,20 @@ void Widget::searchTimerFired()
         command.setSearchLineInfo({info});
     }
     d->mFilter->setSearchLineCommand(command);
+    QList<Olvenda::MessageStatus> states;
+    if (command.isEmpty()) {
+        // The command leaves the filter untouched then; drop what the last text asked for.
+        d->mFilter->setSearchString(QString(), d->mFilter->currentOptions());
+    } else {
+        states = d->mFilter->status();
+    }
+    // The command replaces the filter's states with its own; the state buttons' choice stays.
+    for (const Olvenda::MessageStatus &status : d->mQuickSearchLine->status()) {
+        if (!states.contains(status)) {
+            states.append(status);
+        }
+    }
+    d->mFilter->setStatus(states);
     if (d->mFilter->isEmpty()) {
         resetFilter();
         return;
