@@ -140,9 +140,11 @@ Widget::~Widget()
     Manager::unregisterWidget(this);
     delete d->mSearchTimer;
     d->mSearchTimer = nullptr;
-    // The view keeps pointers to these until it is destroyed with its children; give it none.
+    // The view keeps pointers to these until it is destroyed with its children, and closing the
+    // window still lays it out; give it none.
     d->mView->setTheme(nullptr);
     d->mView->setAggregation(nullptr);
+    d->mView->setSortOrder(nullptr);
     delete d->mTheme;
     delete d->mAggregation;
     delete d->mFilter;
