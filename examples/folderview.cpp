@@ -1,19 +1,18 @@
 #include "folderview.h"
 
-#include "rostrel/model/messageitem.h"
 #include "rostrel/model/model.h"
-#include "rostrel/model/storagemodel.h"
+#include "rostrel/pane/pane.h"
 #include "rostrel/view/view.h"
 #include "rostrel/view/widget.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
 
 #include <olvenda/collectionfetchjob.h>
-#include <olvenda/entitymimetypefiltermodel.h>
 #include <olvenda/entitytreemodel.h>
 #include <olvenda/itemfetchscope.h>
 #include <olvenda/mailimportjob.h>
 #include <olvenda/monitor.h>
+#include <zuvomime/message.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,32 +21,15 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-#include <QTreeView>
 
-#include <functional>
 #include <memory>
 
 namespace
 {
-// The list of one folder; the selected message goes to the viewer.
-class FolderList : public Rostrel::Core::Widget
+Rostrel::Core::Widget *currentList(Rostrel::Pane *pane)
 {
-public:
-    using Widget::Widget;
-    std::function<void(Rostrel::Core::MessageItem *, const std::shared_ptr<ZuvoMime::Message> &)> onMessage;
-
-    void viewMessageSelected(Rostrel::Core::MessageItem *msg) override
-    {
-        auto *storage = static_cast<Rostrel::StorageModel *>(storageModel());
-        if (!msg || !storage || !msg->isValid() || !onMessage) {
-            return;
-        }
-        const auto message = storage->messageForRow(msg->currentModelIndexRow());
-        if (message) {
-            onMessage(msg, message);
-        }
-    }
-};
+    return qobject_cast<Rostrel::Core::Widget *>(pane->currentWidget());
+}
 }
 
 void useTemporaryStore()
@@ -70,22 +52,36 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
     QSplitter window;
     window.setWindowTitle(QStringLiteral("zuvo-example-host — %1").arg(QFileInfo(path).fileName()));
     window.resize(1400, 800);
-    auto *folders = new QTreeView(&window);
-    folders->setModel(&tree);
-    folders->setSelectionModel(&folderSelection);
-    folders->setHeaderHidden(true);
-    auto *list = new FolderList(&window);
+    // The folder selection is the host's; the pane shows what it selects and keeps it on the
+    // folder of its current tab.
+    auto *pane = new Rostrel::Pane(false, &tree, &folderSelection, &window);
     auto *viewer = new Vistrel::Viewer(&window);
-    window.addWidget(folders);
-    window.addWidget(list);
+    window.addWidget(pane);
     window.addWidget(viewer);
-    window.setSizes({200, 600, 600});
+    window.setSizes({700, 700});
+
+    QObject::connect(&folderSelection, &QItemSelectionModel::selectionChanged, pane, [&]() {
+        const QModelIndexList rows = folderSelection.selectedRows();
+        if (rows.size() != 1) {
+            return;
+        }
+        const auto collection = rows.first().data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>();
+        pane->setCurrentFolder(collection, rows.first());
+    });
 
     bool shown = false;
-    list->onMessage = [&](Rostrel::Core::MessageItem *item, const std::shared_ptr<ZuvoMime::Message> &message) {
-        out << "Message shown: " << item->subject() << Qt::endl;
+    QObject::connect(pane, &Rostrel::Pane::messageSelected, viewer, [&](const Olvenda::Item &item) {
+        if (!item.isValid()) {
+            return;
+        }
+        const ZuvoMime::Message::Ptr message =
+            item.hasPayload<ZuvoMime::Message::Ptr>() ? item.payload<ZuvoMime::Message::Ptr>() : pane->currentMessage();
+        if (!message) {
+            return;
+        }
+        out << "Message shown: " << message->subject()->asUnicodeString() << Qt::endl;
         viewer->setMessage(message, Arborel::UpdateMode::Force);
-    };
+    });
     if (!screenshotPath.isEmpty()) {
         QObject::connect(viewer->mailWebEngineView(), &QWebEngineView::loadFinished, &app, [&](bool ok) {
             if (!ok || shown) {
@@ -94,7 +90,8 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
             shown = true;
             // The engine paints the loaded page on its next frames.
             QTimer::singleShot(500, &app, [&]() {
-                const QRect area(list->view()->viewport()->mapTo(&window, QPoint(0, 0)), list->view()->viewport()->size());
+                QWidget *viewport = currentList(pane)->view()->viewport();
+                const QRect area(viewport->mapTo(&window, QPoint(0, 0)), viewport->size());
                 if (!window.grab().save(screenshotPath)) {
                     err << "Cannot write " << screenshotPath << Qt::endl;
                     app.exit(1);
@@ -122,18 +119,17 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
             poll->stop();
             poll->deleteLater();
             folderSelection.select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            list->setStorageModel(new Rostrel::StorageModel(&tree, &folderSelection, list));
             auto *loaded = new QTimer(&app);
             loaded->setInterval(20);
             QObject::connect(loaded, &QTimer::timeout, &app, [&, loaded]() {
-                Rostrel::Core::Model *model = list->view()->model();
+                Rostrel::Core::Model *model = currentList(pane)->view()->model();
                 if (model->isLoading() || model->rowCount() == 0) {
                     return;
                 }
                 loaded->stop();
                 loaded->deleteLater();
-                if (!list->view()->currentMessageItem(false)) {
-                    list->view()->selectFirstMessageItem(Rostrel::Core::AnyMessage, true);
+                if (!currentList(pane)->view()->currentMessageItem(false)) {
+                    pane->selectFirstMessageItem(Rostrel::Core::AnyMessage, true);
                 }
             });
             loaded->start();

@@ -1,5 +1,5 @@
 // The example host's folder mode: imports an mbox file or a Maildir folder into a store of its own
-// and shows it in the message list beside the viewer.
+// and shows it in the tabbed message list pane beside the viewer.
 #pragma once
 
 #include <QString>
