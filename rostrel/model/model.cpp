@@ -1331,6 +1331,9 @@ bool ModelPrivate::cleanupPass(ViewFillJob *job, QElapsedTimer &clock)
         if (mi == currentItemToRestore) {
             currentItemToRestore = nullptr;
         }
+        // A fill step may run with the view disconnected: its kept indexes must not reach a
+        // message that is gone (nor a new one born at the same address).
+        disconnectedAlive.remove(mi);
         delete mi;
         ++job->currentIndex;
         if (job->currentIndex <= job->lastIndex && shouldYield(job->currentIndex, clock)) {
