@@ -4,6 +4,7 @@
 #include "rostrel/model/theme.h"
 #include "themeeditor.h"
 #include "themelistwidget.h"
+#include "optionsetfile_p.h"
 
 #include <zuvoconfig/zuvoconfig.h>
 #include <zuvoconfig/zuvoconfiggroup.h>
@@ -373,32 +374,8 @@ void ConfigureThemesDialogPrivate::slotImportThemes()
     if (path.isEmpty()) {
         return;
     }
-    ZuvoConfig config(path);
-    if (!config.hasGroup(groupName)) {
-        return;
-    }
-    const ZuvoConfigGroup grp(&config, groupName);
-    const int count = grp.readEntry("Count", 0);
-    // Walk the keys the file really holds: "Count" comes from outside and may be anything.
-    static const QRegularExpression setKey(QStringLiteral("^Set(0|[1-9][0-9]{0,8})$"));
-    QList<int> indexes;
-    for (const QString &key : grp.keyList()) {
-        const QRegularExpressionMatch m = setKey.match(key);
-        if (m.hasMatch()) {
-            const int i = m.captured(1).toInt();
-            if (i < count) {
-                indexes.append(i);
-            }
-        }
-    }
-    std::sort(indexes.begin(), indexes.end());
-
     int refused = 0;
-    for (int i : std::as_const(indexes)) {
-        const QString data = grp.readEntry(QStringLiteral("Set%1").arg(i), QString());
-        if (data.isEmpty()) {
-            continue;
-        }
+    for (const QString &data : OptionSetFile::read(path, groupName)) {
         auto set = std::make_unique<Theme>();
         if (!set->loadFromString(data)) {
             ++refused;
@@ -429,24 +406,14 @@ void ConfigureThemesDialogPrivate::slotExportThemes()
     if (path.isEmpty()) {
         return;
     }
-    bool written = false;
-    {
-        ZuvoConfig config(path);
-        ZuvoConfigGroup grp(&config, groupName);
-        QStringList sets;
-        for (QListWidgetItem *it : selected) {
-            ThemeListWidgetItem *item = themeItem(it);
-            if (item && item->theme()) {
-                sets.append(item->theme()->saveToString());
-            }
+    QStringList sets;
+    for (QListWidgetItem *it : selected) {
+        ThemeListWidgetItem *item = themeItem(it);
+        if (item && item->theme()) {
+            sets.append(item->theme()->saveToString());
         }
-        grp.writeEntry("Count", int(sets.size()), ZuvoConfig::Persistent);
-        for (int i = 0; i < sets.size(); ++i) {
-            grp.writeEntry(QStringLiteral("Set%1").arg(i), sets.at(i), ZuvoConfig::Persistent);
-        }
-        written = config.sync();
     }
-    if (!written) {
+    if (!OptionSetFile::write(path, groupName, sets)) {
         ZuvoMessageBox::error(q, zuvoi18n("The themes could not be written to \"%1\".", path),
             zuvoi18nc("@title:window", "Export Theme"));
     }
