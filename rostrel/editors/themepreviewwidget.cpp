@@ -24,40 +24,6 @@ using namespace Rostrel::Utils;
 
 namespace
 {
-// A drag may come from another program; an item of a type this version does not know would make
-// the whole theme unreadable once stored.
-bool isKnownType(qint32 value)
-{
-    switch (static_cast<Theme::ContentItem::Type>(value)) {
-    case Theme::ContentItem::Subject:
-    case Theme::ContentItem::Date:
-    case Theme::ContentItem::SenderOrReceiver:
-    case Theme::ContentItem::Sender:
-    case Theme::ContentItem::Receiver:
-    case Theme::ContentItem::Size:
-    case Theme::ContentItem::UnreadReadIcon:
-    case Theme::ContentItem::AttachmentIcon:
-    case Theme::ContentItem::RepliedForwardedIcon:
-    case Theme::ContentItem::GroupHeaderLabel:
-    case Theme::ContentItem::ActionItemIcon:
-    case Theme::ContentItem::ImportantIcon:
-    case Theme::ContentItem::SpamHamIcon:
-    case Theme::ContentItem::WatchedIgnoredIcon:
-    case Theme::ContentItem::ExpandCollapseIcon:
-    case Theme::ContentItem::EncryptionStateIcon:
-    case Theme::ContentItem::SignatureStateIcon:
-    case Theme::ContentItem::VerticalSeparationLine:
-    case Theme::ContentItem::HorizontalSpacer:
-    case Theme::ContentItem::MaxDate:
-    case Theme::ContentItem::CombinedStatusIcon:
-    case Theme::ContentItem::MessageTags:
-    case Theme::ContentItem::InvitationIcon:
-    case Theme::ContentItem::Folder:
-        return true;
-    }
-    return false;
-}
-
 // The type carried by a content item drag, or false for a drag of anything else.
 bool typeFromMimeData(const QMimeData *data, Theme::ContentItem::Type &type)
 {
@@ -71,7 +37,9 @@ bool typeFromMimeData(const QMimeData *data, Theme::ContentItem::Type &type)
         return false;
     }
     std::memcpy(&value, payload.constData(), sizeof(value));
-    if (!isKnownType(value)) {
+    // A drag may come from another program; an item of a type this version does not know would
+    // make the whole theme unreadable once stored.
+    if (!Theme::ContentItem::isKnownType(value)) {
         return false;
     }
     type = static_cast<Theme::ContentItem::Type>(value);

@@ -27,38 +27,6 @@ constexpr int IsIcon = 0x400000;
 constexpr int IsSpacer = 0x800000;
 constexpr int IsClickable = 0x1000000;
 
-bool isKnownType(int type)
-{
-    switch (type) {
-    case Theme::ContentItem::Subject:
-    case Theme::ContentItem::Date:
-    case Theme::ContentItem::SenderOrReceiver:
-    case Theme::ContentItem::Sender:
-    case Theme::ContentItem::Receiver:
-    case Theme::ContentItem::Size:
-    case Theme::ContentItem::UnreadReadIcon:
-    case Theme::ContentItem::AttachmentIcon:
-    case Theme::ContentItem::RepliedForwardedIcon:
-    case Theme::ContentItem::GroupHeaderLabel:
-    case Theme::ContentItem::ActionItemIcon:
-    case Theme::ContentItem::ImportantIcon:
-    case Theme::ContentItem::SpamHamIcon:
-    case Theme::ContentItem::WatchedIgnoredIcon:
-    case Theme::ContentItem::ExpandCollapseIcon:
-    case Theme::ContentItem::EncryptionStateIcon:
-    case Theme::ContentItem::SignatureStateIcon:
-    case Theme::ContentItem::VerticalSeparationLine:
-    case Theme::ContentItem::HorizontalSpacer:
-    case Theme::ContentItem::MaxDate:
-    case Theme::ContentItem::CombinedStatusIcon:
-    case Theme::ContentItem::MessageTags:
-    case Theme::ContentItem::InvitationIcon:
-    case Theme::ContentItem::Folder:
-        return true;
-    default:
-        return false;
-    }
-}
 
 template<typename T>
 bool insertLimited(QList<T *> &list, int idx, T *entry)
@@ -162,6 +130,39 @@ bool Theme::ContentItem::applicableToMessageItems(Type type)
 bool Theme::ContentItem::applicableToGroupHeaderItems(Type type)
 {
     return type & ApplicableToGroupHeaderItems;
+}
+
+bool Theme::ContentItem::isKnownType(int type)
+{
+    switch (type) {
+    case Theme::ContentItem::Subject:
+    case Theme::ContentItem::Date:
+    case Theme::ContentItem::SenderOrReceiver:
+    case Theme::ContentItem::Sender:
+    case Theme::ContentItem::Receiver:
+    case Theme::ContentItem::Size:
+    case Theme::ContentItem::UnreadReadIcon:
+    case Theme::ContentItem::AttachmentIcon:
+    case Theme::ContentItem::RepliedForwardedIcon:
+    case Theme::ContentItem::GroupHeaderLabel:
+    case Theme::ContentItem::ActionItemIcon:
+    case Theme::ContentItem::ImportantIcon:
+    case Theme::ContentItem::SpamHamIcon:
+    case Theme::ContentItem::WatchedIgnoredIcon:
+    case Theme::ContentItem::ExpandCollapseIcon:
+    case Theme::ContentItem::EncryptionStateIcon:
+    case Theme::ContentItem::SignatureStateIcon:
+    case Theme::ContentItem::VerticalSeparationLine:
+    case Theme::ContentItem::HorizontalSpacer:
+    case Theme::ContentItem::MaxDate:
+    case Theme::ContentItem::CombinedStatusIcon:
+    case Theme::ContentItem::MessageTags:
+    case Theme::ContentItem::InvitationIcon:
+    case Theme::ContentItem::Folder:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString Theme::ContentItem::description(Type type)
@@ -284,7 +285,7 @@ bool Theme::ContentItem::load(QDataStream &stream, int)
     qint32 type = 0;
     stream >> type;
     mType = static_cast<Type>(type);
-    if (!isKnownType(type)) {
+    if (!ContentItem::isKnownType(type)) {
         qCDebug(ROSTREL_LOG) << "Invalid content item type";
         return false;
     }

@@ -74,6 +74,9 @@ public:
         static bool applicableToMessageItems(Type type);
         static bool applicableToGroupHeaderItems(Type type);
         static QString description(Type type);
+        // False for a value no version of this library has written: a theme read from a file or a
+        // drag may carry anything.
+        static bool isKnownType(int type);
 
         [[nodiscard]] bool hideWhenDisabled() const;
         void setHideWhenDisabled(bool hide);

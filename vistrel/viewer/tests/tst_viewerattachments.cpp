@@ -51,22 +51,6 @@ namespace
 using Question = ZuvoMessageBox::Question;
 using Answer = ZuvoMessageBox::Answer;
 
-QVariant runInPage(QWebEngineView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
-    }
-    return result;
-}
-
 // Every URL handed to the desktop.
 class DesktopLaunches : public QObject
 {

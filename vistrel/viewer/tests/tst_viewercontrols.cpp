@@ -62,38 +62,6 @@ QSplitter *splitterOf(const ShownViewer &shown)
     return shown.viewer.findChild<QSplitter *>(QStringLiteral("mSplitter"));
 }
 
-QVariant runInPage(QWebEngineView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
-    }
-    return result;
-}
-
-QString pageHtml(QWebEngineView *view)
-{
-    QString result;
-    bool done = false;
-    view->page()->toHtml([&](const QString &html) {
-        result = html;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
-    }
-    return result;
-}
-
 // Waits for the page a render hands to the engine, and gives its text.
 QString shownText(ShownViewer &shown)
 {

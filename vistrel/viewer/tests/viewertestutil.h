@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 namespace ViewerTestUtil
 {
@@ -43,6 +44,16 @@ inline Olvenda::Item itemFor(const std::shared_ptr<ZuvoMime::Message> &msg, Olve
     return item;
 }
 
+// Lets the event loop run until the engine has answered, for 30 s at the most.
+inline void waitForAnswer(const bool &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 30000) {
+        QTest::qWait(10);
+    }
+}
+
 inline QString pageText(QWebEngineView *view)
 {
     QString result;
@@ -51,11 +62,32 @@ inline QString pageText(QWebEngineView *view)
         result = text;
         done = true;
     });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
-    }
+    waitForAnswer(done);
+    return result;
+}
+
+inline QString pageHtml(QWebEngineView *view)
+{
+    QString result;
+    bool done = false;
+    view->page()->toHtml([&](const QString &html) {
+        result = html;
+        done = true;
+    });
+    waitForAnswer(done);
+    return result;
+}
+
+// Runs a script in the viewer's own script world and gives its value.
+inline QVariant runInPage(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    waitForAnswer(done);
     return result;
 }
 
