@@ -10,7 +10,12 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,20 +34,97 @@ std::vector<QByteArray> &homesToStop()
     return *homes;
 }
 
+// Waits for a child that leads its own process group for at most the given time; a child still
+// running then is killed with its group (gpgconf's own helpers among them).
+bool waitBounded(pid_t pid, int milliseconds)
+{
+    int status = 0;
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return true;
+        }
+        usleep(20 * 1000);
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
+// The agents serving a home, found by their command line, which names it.
+std::vector<pid_t> agentsOf(const QByteArray &home)
+{
+    std::vector<pid_t> found;
+    DIR *proc = opendir("/proc");
+    if (!proc) {
+        return found;
+    }
+    const std::string homeArgument = std::string("--homedir") + '\0' + home.constData() + '\0';
+    while (const dirent *entry = readdir(proc)) {
+        char *end = nullptr;
+        const long pid = strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0') {
+            continue;
+        }
+        const std::string path = std::string("/proc/") + entry->d_name + "/cmdline";
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        close(fd);
+        // A zombie has an empty command line; it holds nothing any more.
+        if (n <= 0) {
+            continue;
+        }
+        const std::string cmdline(buffer, size_t(n));
+        if (cmdline.rfind("gpg-agent", 0) == 0 && cmdline.find(homeArgument) != std::string::npos) {
+            found.push_back(pid_t(pid));
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+// An agent that does not answer gpgconf would outlive the test and keep CTest waiting on the
+// output it may still hold: after a grace period it is killed, and said so.
+void killRemainingAgents(const QByteArray &home)
+{
+    for (int waited = 0; waited < 2000; waited += 50) {
+        if (agentsOf(home).empty()) {
+            return;
+        }
+        usleep(50 * 1000);
+    }
+    for (const pid_t pid : agentsOf(home)) {
+        fprintf(stderr, "GnuPG fixture: the agent %ld of %s did not stop; killed\n", long(pid),
+            home.constData());
+        kill(pid, SIGKILL);
+    }
+}
+
 void stopAgents()
 {
     // fork/exec rather than QProcess: this runs after the application object is gone.
     for (const QByteArray &home : homesToStop()) {
         const pid_t pid = fork();
         if (pid == 0) {
+            setpgid(0, 0);
+            // Nothing left behind may hold the test's output, on which CTest waits.
+            const int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, STDIN_FILENO);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+            }
             setenv("GNUPGHOME", home.constData(), 1);
             execlp("gpgconf", "gpgconf", "--kill", "all", static_cast<char *>(nullptr));
             _exit(127);
         }
-        if (pid > 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
+        if (pid > 0 && !waitBounded(pid, 10000)) {
+            fprintf(stderr, "GnuPG fixture: gpgconf --kill all did not end for %s\n", home.constData());
         }
+        killRemainingAgents(home);
     }
 }
 
@@ -372,6 +454,24 @@ QByteArray GnuPGFixture::gpgsm(
 {
     return d->run(QStringLiteral("gpgsm"), QStringList { QStringLiteral("--batch") } + arguments,
         input, ok, home.isEmpty() ? d->home : home);
+}
+
+QString GnuPGFixture::agentState() const
+{
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GNUPGHOME"), d->home);
+    proc.setProcessEnvironment(env);
+    proc.start(QStringLiteral("gpg-connect-agent"),
+        { QStringLiteral("--no-autostart"), QStringLiteral("GETINFO pid"), QStringLiteral("/bye") });
+    if (!proc.waitForFinished(5000)) {
+        proc.kill();
+        proc.waitForFinished(1000);
+        return QStringLiteral("the agent of %1 did not answer within 5 s").arg(d->home);
+    }
+    const QString out = QString::fromLocal8Bit(proc.readAllStandardOutput() + proc.readAllStandardError())
+                            .simplified();
+    return QStringLiteral("the agent of %1 answered: %2").arg(d->home, out);
 }
 
 GnuPGFixture *GnuPGFixture::instance()

@@ -76,6 +76,10 @@ public:
     QByteArray gpgsm(const QStringList &arguments, const QByteArray &input = QByteArray(),
         bool *ok = nullptr, const QString &home = QString()) const;
 
+    // For the message of a failed check: whether the agent of the fixture's home answers within a
+    // few seconds, and its process ID when it does. Never starts an agent.
+    QString agentState() const;
+
     // A new, empty GnuPG home below the test tree (for operations on a key ring of their own);
     // its agent is stopped at exit as well.
     QString createEmptyHome(const QString &name) const;

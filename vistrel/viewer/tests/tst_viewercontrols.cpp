@@ -20,6 +20,7 @@
 #include "adlet/opensavedfilefolderwidget.h"
 #include "prismar/developertooldialog.h"
 #include "prismar/findbarwebengineview.h"
+#include "sigvard/keycache.h"
 #include "zuvocolorscheme/zuvocolorscheme.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 #include "zuvoxmlgui/zuvoselectaction.h"
@@ -28,6 +29,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
@@ -605,6 +607,13 @@ private Q_SLOTS:
         auto msg = std::make_shared<ZuvoMime::Message>();
         msg->setContent(raw);
         msg->parse();
+        // The key cache is listed first, so that the agent serves the decryption alone.
+        const std::shared_ptr<Sigvard::KeyCache> keyCache = Sigvard::KeyCache::mutableInstance();
+        if (!keyCache->initialized()) {
+            keyCache->reload();
+            QTRY_VERIFY2_WITH_TIMEOUT(keyCache->initialized(),
+                qPrintable(ZuvoTest::GnuPGFixture::instance()->agentState()), 30000);
+        }
         VistrelSettings::setMimeTreeMode2(kAlways);
         ShownViewer shown(true);
         shown.viewer.setDecryptMessageOverwrite(true);
@@ -623,7 +632,14 @@ private Q_SLOTS:
             };
             return walk(QModelIndex());
         };
-        QTRY_VERIFY_WITH_TIMEOUT(findText(QByteArrayLiteral("The vault code is 1843.")), 30000);
+        QElapsedTimer waited;
+        waited.start();
+        while (!findText(QByteArrayLiteral("The vault code is 1843.")) && waited.elapsed() < 30000) {
+            QTest::qWait(20);
+        }
+        // A decryption that never ends is most often an agent that stopped answering.
+        QVERIFY2(findText(QByteArrayLiteral("The vault code is 1843.")),
+            qPrintable(ZuvoTest::GnuPGFixture::instance()->agentState()));
         QTRY_VERIFY_WITH_TIMEOUT(pageText(shown.view()).contains(QLatin1String("The vault code is 1843.")), 30000);
         // The message itself is not changed by what the tree shows.
         QCOMPARE(msg->contents().size(), 2);
