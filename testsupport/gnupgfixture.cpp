@@ -456,22 +456,50 @@ QByteArray GnuPGFixture::gpgsm(
         input, ok, home.isEmpty() ? d->home : home);
 }
 
-QString GnuPGFixture::agentState() const
+namespace
+{
+// Asks the agent of a home for its process ID; false when it did not answer in time.
+bool askAgent(const QString &home, QString *answer)
 {
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("GNUPGHOME"), d->home);
+    env.insert(QStringLiteral("GNUPGHOME"), home);
     proc.setProcessEnvironment(env);
     proc.start(QStringLiteral("gpg-connect-agent"),
         { QStringLiteral("--no-autostart"), QStringLiteral("GETINFO pid"), QStringLiteral("/bye") });
     if (!proc.waitForFinished(5000)) {
         proc.kill();
         proc.waitForFinished(1000);
+        return false;
+    }
+    *answer = QString::fromLocal8Bit(proc.readAllStandardOutput() + proc.readAllStandardError())
+                  .simplified();
+    return true;
+}
+}
+
+QString GnuPGFixture::agentState() const
+{
+    QString answer;
+    if (!askAgent(d->home, &answer)) {
         return QStringLiteral("the agent of %1 did not answer within 5 s").arg(d->home);
     }
-    const QString out = QString::fromLocal8Bit(proc.readAllStandardOutput() + proc.readAllStandardError())
-                            .simplified();
-    return QStringLiteral("the agent of %1 answered: %2").arg(d->home, out);
+    return QStringLiteral("the agent of %1 answered: %2").arg(d->home, answer);
+}
+
+bool GnuPGFixture::restartSilentAgent() const
+{
+    QString answer;
+    if (askAgent(d->home, &answer)) {
+        return true;
+    }
+    const QByteArray home = QFile::encodeName(d->home);
+    for (const pid_t pid : agentsOf(home)) {
+        qWarning().noquote() << "GnuPG fixture: the agent" << pid << "of" << d->home
+                             << "did not answer within 5 s; killed";
+        kill(pid, SIGKILL);
+    }
+    return false;
 }
 
 GnuPGFixture *GnuPGFixture::instance()

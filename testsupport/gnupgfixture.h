@@ -79,6 +79,9 @@ public:
     // For the message of a failed check: whether the agent of the fixture's home answers within a
     // few seconds, and its process ID when it does. Never starts an agent.
     QString agentState() const;
+    // An agent of the fixture's home that does not answer within a few seconds is killed (with a
+    // warning that says so); the next operation starts a new one. False when one had to go.
+    bool restartSilentAgent() const;
 
     // A new, empty GnuPG home below the test tree (for operations on a key ring of their own);
     // its agent is stopped at exit as well.

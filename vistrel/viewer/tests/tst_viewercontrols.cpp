@@ -607,6 +607,9 @@ private Q_SLOTS:
         auto msg = std::make_shared<ZuvoMime::Message>();
         msg->setContent(raw);
         msg->parse();
+        // What is checked here is the viewer, not the agent: one that stopped answering during the
+        // tests before is replaced (with a warning).
+        ZuvoTest::GnuPGFixture::instance()->restartSilentAgent();
         // The key cache is listed first, so that the agent serves the decryption alone.
         const std::shared_ptr<Sigvard::KeyCache> keyCache = Sigvard::KeyCache::mutableInstance();
         if (!keyCache->initialized()) {
