@@ -84,6 +84,7 @@ void Filter::clear()
     mStatus.clear();
     mSearchString.clear();
     mTagId.clear();
+    mCommandTagIds.clear();
     mMatchingItemIds.clear();
     mSearchTerms.clear();
 }
@@ -106,6 +107,7 @@ QStringList Filter::tagId() const
 void Filter::setTagId(const QStringList &tagId)
 {
     mTagId = tagId;
+    mCommandTagIds.clear();
 }
 
 void Filter::addTagId(const QString &tagId)
@@ -186,6 +188,12 @@ void Filter::runQuery(const QString &queryText, bool split)
 void Filter::setSearchLineCommand(const SearchLineCommand &command)
 {
     mMatchingItemIds.clear();
+    // Each command stands for the whole text typed so far: the categories of the one before go,
+    // a tag chosen in the tag list stays.
+    for (const QString &id : std::as_const(mCommandTagIds)) {
+        mTagId.removeOne(id);
+    }
+    mCommandTagIds.clear();
     if (command.isEmpty()) {
         return;
     }
@@ -292,7 +300,9 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
             break;
         case SearchLineCommand::Category: {
             const QString id = TagManager::self()->tagIdFromName(info.argument);
-            mTagId << (id.isEmpty() ? info.argument : id);
+            const QString tag = id.isEmpty() ? info.argument : id;
+            mTagId << tag;
+            mCommandTagIds << tag;
             break;
         }
         default:

@@ -93,6 +93,8 @@ private:
     QList<Olvenda::MessageStatus> mStatus;
     QString mSearchString;
     QStringList mTagId;
+    // The part of mTagId the last typed command asked for; the rest was chosen apart from it.
+    QStringList mCommandTagIds;
     Olvenda::Collection mCurrentFolder;
     QSet<qint64> mMatchingItemIds;
     int mOptions = 0;

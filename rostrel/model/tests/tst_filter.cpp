@@ -293,6 +293,33 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 2);
     }
 
+    // Editing the typed text from one category to another searches for the new one only; a tag
+    // chosen in the tag list is kept through every command.
+    void typedCategoriesFollowTheText()
+    {
+        Filter filter;
+        filter.setTagId({QStringLiteral("chosen")});
+        const auto category = [](const QString &name) {
+            SearchLineCommand command;
+            command.setSearchLineInfo({{SearchLineCommand::Category, name}});
+            return command;
+        };
+        filter.setSearchLineCommand(category(QStringLiteral("first")));
+        QCOMPARE(filter.tagId(), (QStringList{QStringLiteral("chosen"), QStringLiteral("first")}));
+        filter.setSearchLineCommand(category(QStringLiteral("second")));
+        QCOMPARE(filter.tagId(), (QStringList{QStringLiteral("chosen"), QStringLiteral("second")}));
+        // The same tag typed as the chosen one: one of each, and the chosen one outlives the text.
+        filter.setSearchLineCommand(category(QStringLiteral("chosen")));
+        QCOMPARE(filter.tagId(), (QStringList{QStringLiteral("chosen"), QStringLiteral("chosen")}));
+        filter.setSearchLineCommand(SearchLineCommand());
+        QCOMPARE(filter.tagId(), QStringList{QStringLiteral("chosen")});
+        // A new choice in the tag list replaces everything, typed categories included.
+        filter.setSearchLineCommand(category(QStringLiteral("first")));
+        filter.setTagId({QStringLiteral("other")});
+        filter.setSearchLineCommand(category(QStringLiteral("second")));
+        QCOMPARE(filter.tagId(), (QStringList{QStringLiteral("other"), QStringLiteral("second")}));
+    }
+
     void backToSearchLine()
     {
         Filter filter;
