@@ -3,6 +3,7 @@
 #include "vistrel/render/viewercommandlink.h"
 #include "vistrel/support/util.h"
 #include "vistrel/support/vistrel_debug.h"
+#include "vistrel/viewer/attachmentnodes_p.h"
 #include "vistrel/viewer/bodyparturlhandler.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
@@ -37,6 +38,7 @@
 #include <QUrlQuery>
 
 using namespace Vistrel;
+using namespace Vistrel::AttachmentNodes;
 
 namespace
 {
@@ -55,34 +57,6 @@ bool refuseForeignCommand(const QUrl &url, ViewerPrivate *w)
     qCWarning(VISTREL_LOG) << "Ignoring a command link the viewer did not write:"
                            << url.toDisplayString();
     return true;
-}
-
-std::shared_ptr<ZuvoMime::Message> encapsulatedMessage(ZuvoMime::Content *node)
-{
-    ZuvoMime::Content *parent = node->parent();
-    if (parent && parent->bodyIsMessage()) {
-        return parent->bodyAsMessage();
-    }
-    return {};
-}
-
-// A stand-alone copy of an encapsulated message, as the item that saving and dragging write.
-Olvenda::Item itemForMessage(const std::shared_ptr<ZuvoMime::Message> &inner)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(inner->encodedContent());
-    message->parse();
-    Olvenda::Item item;
-    item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));
-    item.setPayload(message);
-    Olvenda::MessageFlags::copyMessageFlags(*message, item);
-    return item;
-}
-
-bool isDeleted(ZuvoMime::Content *node)
-{
-    const auto *ct = node->contentType(false);
-    return ct && ct->mimeType() == "text/x-moz-deleted";
 }
 }
 

@@ -40,7 +40,6 @@
 #include "olvenda/messagestatus.h"
 #include "olvenda/monitor.h"
 
-#include "zuvocolorscheme/zuvocolorscheme.h"
 #include "zuvocontacts/vcardconverter.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
@@ -364,9 +363,7 @@ void ViewerPrivate::writeMessagePage()
 
     if (const auto *error = mMessageItem.attribute<Olvenda::ErrorAttribute>()) {
         if (!mForegroundError.isValid()) {
-            const ZuvoColorScheme scheme(QPalette::Active, ZuvoColorScheme::View);
-            mForegroundError = scheme.foreground(ZuvoColorScheme::NegativeText).color();
-            mBackgroundError = scheme.background(ZuvoColorScheme::NegativeBackground).color();
+            readAttachmentColors();
         }
         mHtmlWriter->write(
             QStringLiteral("<div style=\"background:%1;color:%2;border:1px solid %2\">%3</div>")

@@ -8,6 +8,7 @@
 #include "vistrel/support/util.h"
 #include "vistrel/support/vistrel_debug.h"
 #include "vistrel/viewer/attachmentdialog.h"
+#include "vistrel/viewer/attachmentnodes_p.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/mimeparttreeview.h"
@@ -49,44 +50,10 @@
 #include <QVBoxLayout>
 
 using namespace Vistrel;
+using namespace Vistrel::AttachmentNodes;
 
 namespace
 {
-const char deletedType[] = "text/x-moz-deleted";
-
-QByteArray mimeTypeOf(const ZuvoMime::Content *node)
-{
-    const auto *ct = node ? node->contentType(false) : nullptr;
-    return ct ? ct->mimeType().toLower() : QByteArray();
-}
-
-std::shared_ptr<ZuvoMime::Message> encapsulatedMessageOf(ZuvoMime::Content *node)
-{
-    ZuvoMime::Content *parent = node ? node->parent() : nullptr;
-    if (parent && parent->bodyIsMessage()) {
-        return parent->bodyAsMessage();
-    }
-    return {};
-}
-
-// A stand-alone copy of an encapsulated message.
-std::shared_ptr<ZuvoMime::Message> copyOfMessage(const std::shared_ptr<ZuvoMime::Message> &inner)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(inner->encodedContent());
-    message->parse();
-    return message;
-}
-
-Olvenda::Item itemForMessage(const std::shared_ptr<ZuvoMime::Message> &message)
-{
-    Olvenda::Item item;
-    item.setPayload(message);
-    Olvenda::MessageFlags::copyMessageFlags(*message, item);
-    item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));
-    return item;
-}
-
 // The type whose preferred application may open the file. A program, script or desktop entry,
 // by the sender's label or by the file's data, never reaches an application that would run it:
 // the text ones go to the text application, the binary ones to none.
@@ -115,12 +82,18 @@ QString typeNameOfFile(const QUrl &url)
     return Arborel::Util::mimetype(name).name();
 }
 
+void showPropertiesDialog(ZuvoMime::Content *node, QWidget *parent)
+{
+    auto dialog = new Medulo::AttachmentPropertiesDialog(node, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
 // What the clipboard gets for copied attachments: the data itself under each part's type, and
 // private copies of the files for programs that take file names. The copies live exactly as
 // long as the clipboard holds this data.
 class AttachmentClipboardData : public QMimeData
 {
-    Q_OBJECT
 public:
     AttachmentTemporaryFiles files;
 };
@@ -128,7 +101,7 @@ public:
 
 void ViewerPrivate::openAttachment(ZuvoMime::Content *node, const QUrl &url)
 {
-    if (!node || mimeTypeOf(node) == deletedType) {
+    if (!node || isDeleted(node)) {
         return;
     }
     if (mimeTypeOf(node) == "message/external-body") {
@@ -141,8 +114,8 @@ void ViewerPrivate::openAttachment(ZuvoMime::Content *node, const QUrl &url)
             return;
         }
     }
-    if (const auto inner = encapsulatedMessageOf(node)) {
-        Q_EMIT showMessage(copyOfMessage(inner), mOverrideEncoding);
+    if (const auto inner = encapsulatedMessage(node)) {
+        Q_EMIT showMessage(standaloneCopy(inner), mOverrideEncoding);
         return;
     }
 
@@ -187,13 +160,9 @@ void ViewerPrivate::openAttachment(ZuvoMime::Content *node, const QUrl &url)
             attachmentOpen(node);
         }
         break;
-    case AttachmentDialog::Save: {
-        QList<QUrl> urls;
-        if (Util::saveContentsToDisk(mMainWindow, { node }, urls)) {
-            showSavedFileFolderWidget(urls, Adlet::OpenSavedFileFolderWidget::Attachment);
-        }
+    case AttachmentDialog::Save:
+        saveAttachment(node);
         break;
-    }
     default:
         qCDebug(VISTREL_LOG) << "Canceled opening attachment";
         break;
@@ -312,7 +281,6 @@ void ViewerPrivate::attachmentOpenWith(ZuvoMime::Content *node, const ZuvoServic
             // The node helper's own file: it stays for the page, only the copy would go.
             return;
         }
-        QFile::remove(path);
         mAttachmentCopies->remove(directory);
     });
     job->start();
@@ -323,7 +291,7 @@ void ViewerPrivate::attachmentView(ZuvoMime::Content *node)
     if (!node) {
         return;
     }
-    if (const auto inner = encapsulatedMessageOf(node)) {
+    if (const auto inner = encapsulatedMessage(node)) {
         Q_EMIT showMessage(inner, mOverrideEncoding);
         return;
     }
@@ -429,9 +397,9 @@ void ViewerPrivate::itemModifiedResult(ZuvoJob *job)
 
 void ViewerPrivate::saveAttachment(ZuvoMime::Content *node)
 {
-    if (const auto inner = encapsulatedMessageOf(node)) {
+    if (const auto inner = encapsulatedMessage(node)) {
         QUrl url;
-        if (Util::saveMessageInMboxAndGetUrl(url, { itemForMessage(copyOfMessage(inner)) }, mMainWindow)) {
+        if (Util::saveMessageInMboxAndGetUrl(url, { itemForMessage(inner) }, mMainWindow)) {
             showSavedFileFolderWidget({ url }, Adlet::OpenSavedFileFolderWidget::Attachment);
         }
         return;
@@ -502,14 +470,14 @@ void ViewerPrivate::scrollToAttachment(ZuvoMime::Content *node)
 
 void ViewerPrivate::replyMessageToAuthor(ZuvoMime::Content *node)
 {
-    if (const auto inner = encapsulatedMessageOf(node)) {
+    if (const auto inner = encapsulatedMessage(node)) {
         Q_EMIT replyMessageTo(inner, false);
     }
 }
 
 void ViewerPrivate::replyMessageToAll(ZuvoMime::Content *node)
 {
-    if (const auto inner = encapsulatedMessageOf(node)) {
+    if (const auto inner = encapsulatedMessage(node)) {
         Q_EMIT replyMessageTo(inner, true);
     }
 }
@@ -579,7 +547,13 @@ QString ViewerPrivate::attachmentQuickList(
     QString html;
     const auto children = node->contents();
     if (!children.isEmpty()) {
-        const QString inner = attachmentQuickList(children.constFirst(), shifted(color), metrics);
+        // Each child a shade on from the one before it.
+        QString inner;
+        QColor childColor = color;
+        for (ZuvoMime::Content *child : children) {
+            childColor = shifted(childColor);
+            inner += attachmentQuickList(child, childColor, metrics);
+        }
         if (!inner.isEmpty()) {
             const bool topLevel = node == mMessage.get();
             QString margin = QStringLiteral("padding:2px; margin:2px; ");
@@ -624,13 +598,6 @@ QString ViewerPrivate::attachmentQuickList(
     for (ZuvoMime::Content *extra : extras) {
         html += attachmentQuickList(extra, color, metrics);
     }
-    if (ZuvoMime::Content *parent = node->parent()) {
-        const auto siblings = parent->contents();
-        const qsizetype position = siblings.indexOf(node);
-        if (position >= 0 && position + 1 < siblings.size()) {
-            html += attachmentQuickList(siblings.at(position + 1), shifted(color), metrics);
-        }
-    }
     return html;
 }
 
@@ -652,12 +619,9 @@ void ViewerPrivate::slotHandleAttachment(int action)
     case Viewer::Save:
         saveAttachment(mCurrentContent);
         break;
-    case Viewer::Properties: {
-        auto dialog = new Medulo::AttachmentPropertiesDialog(mCurrentContent, mMainWindow);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->show();
+    case Viewer::Properties:
+        showPropertiesDialog(mCurrentContent, mMainWindow);
         break;
-    }
     case Viewer::Delete:
         if (!deleteAttachment(mCurrentContent)) {
             qCWarning(VISTREL_LOG) << "Impossible to delete attachment";
@@ -745,9 +709,7 @@ void ViewerPrivate::slotAttachmentProperties()
 {
     const auto contents = selectedMimeParts();
     for (ZuvoMime::Content *content : contents) {
-        auto dialog = new Medulo::AttachmentPropertiesDialog(content, mMainWindow);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->show();
+        showPropertiesDialog(content, mMainWindow);
     }
 }
 
@@ -792,4 +754,3 @@ void ViewerPrivate::slotSaveMessage()
     }
 }
 
-#include "viewer_p_attachments.moc"

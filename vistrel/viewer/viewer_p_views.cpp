@@ -65,9 +65,7 @@ void ViewerPrivate::slotGeneralFontChanged()
 void ViewerPrivate::slotApplicationPaletteChanged()
 {
     readAttachmentColors();
-    if (mCSSHelper) {
-        mCSSHelper->updateColor();
-    }
+    // A new helper reads the palette's colours as it is made.
     recreateCssHelper();
     mDkimWidgetInfo->updatePalette();
 }

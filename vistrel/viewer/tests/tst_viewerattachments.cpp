@@ -218,14 +218,6 @@ std::shared_ptr<SeenMenu> watchNextMenu(const QString &trigger = QString())
     return seen;
 }
 
-std::shared_ptr<ZuvoMime::Message> parsedMessage(const QByteArray &data)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(data);
-    message->parse();
-    return message;
-}
-
 Olvenda::Item stored(const QString &fixtureName)
 {
     const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
@@ -1164,7 +1156,7 @@ private Q_SLOTS:
     void externalBodyOpensItsAddress()
     {
         ShownViewer shown;
-        QVERIFY(shown.show(parsedMessage(
+        QVERIFY(shown.show(parsed(
             "From: a@example.org\nSubject: big file\nMIME-Version: 1.0\n"
             "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\nsee link\n--b\n"
             "Content-Type: message/external-body; access-type=URL; url=\"https://files.example.org/big.iso\"\n\n"

@@ -32,10 +32,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QImage>
 #include <QPalette>
 #include <QPointer>
-#include <QProcess>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTemporaryDir>
@@ -370,26 +368,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, 30000);
         QTest::qWait(200);
         // Judged by poppler: the page carries the subject and the body as text, and ink.
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
-        QVERIFY(text.waitForFinished(30000));
-        QCOMPARE(text.exitCode(), 0);
-        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        const QString words = pdfText(path);
         QVERIFY2(words.contains(QLatin1String("Compilers at sea")), qPrintable(words));
         QVERIFY2(words.contains(QLatin1String("A ship in port")), qPrintable(words));
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"),
-            QStringLiteral("-singlefile"), QStringLiteral("-r"), QStringLiteral("40"), path, dir.filePath(QStringLiteral("page")) });
-        QVERIFY(render.waitForFinished(30000));
-        QCOMPARE(render.exitCode(), 0);
-        const QImage page(dir.filePath(QStringLiteral("page.png")));
-        QVERIFY(!page.isNull());
-        int dark = 0;
-        for (int y = 0; y < page.height(); ++y) {
-            for (int x = 0; x < page.width(); ++x) {
-                dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
-            }
-        }
+        const int dark = inkOnFirstPage(path);
         QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
         // The bar above the page offers the folder of the written file.
         auto *saved = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(QStringLiteral("opensavefilefolderwidget"));

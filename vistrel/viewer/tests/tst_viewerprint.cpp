@@ -46,55 +46,6 @@ namespace
 {
 const QString kSubject = QStringLiteral("Quarterly report 3/4: figures?");
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString &pdf)
-{
-    return run(QStringLiteral("pdftotext"),
-        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
-            QStringLiteral("-") });
-}
-
-int darkPixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 128) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
-
-// The first page turned into a picture.
-QImage firstPage(const QString &pdf)
-{
-    const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/page");
-    QFile::remove(prefix + QStringLiteral(".png"));
-    run(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
-            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-            QStringLiteral("-singlefile"), pdf, prefix });
-    return QImage(prefix + QStringLiteral(".png"));
-}
-
-int inkOnFirstPage(const QString &pdf)
-{
-    const QImage page = firstPage(pdf);
-    return page.isNull() ? -1 : darkPixels(page);
-}
-
 int greenPixels(const QImage &image)
 {
     int count = 0;
@@ -462,7 +413,7 @@ private Q_SLOTS:
         QVERIFY2(failure.contains(QStringLiteral("Could not generate print preview.")),
             qPrintable(failure));
         // One line in 20-pixel type (15 points at screen resolution) at the top left.
-        const QString boxes = run(
+        const QString boxes = runTool(
             QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), second, QStringLiteral("-") });
         const QRegularExpression word(
             QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "

@@ -9,8 +9,12 @@
 #include "zuvomime/message.h"
 #include "zuvoxmlgui/zuvoactioncollection.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -28,12 +32,69 @@ inline QByteArray fixture(const QString &name)
     return file.readAll();
 }
 
-inline std::shared_ptr<ZuvoMime::Message> message(const QString &name)
+inline std::shared_ptr<ZuvoMime::Message> parsed(const QByteArray &data)
 {
     auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(fixture(name));
+    message->setContent(data);
     message->parse();
     return message;
+}
+
+inline std::shared_ptr<ZuvoMime::Message> message(const QString &name)
+{
+    return parsed(fixture(name));
+}
+
+// A tool's standard output; empty (with a warning) when it failed.
+inline QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of a PDF's first page, as poppler reads it.
+inline QString pdfText(const QString &pdf)
+{
+    return runTool(QStringLiteral("pdftotext"),
+        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+            QStringLiteral("-") });
+}
+
+inline int darkPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// The first page turned into a picture.
+inline QImage firstPage(const QString &pdf)
+{
+    const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/page");
+    QFile::remove(prefix + QStringLiteral(".png"));
+    runTool(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+            QStringLiteral("-singlefile"), pdf, prefix });
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// Dark pixels on the first page; -1 when it could not be turned into a picture.
+inline int inkOnFirstPage(const QString &pdf)
+{
+    const QImage page = firstPage(pdf);
+    return page.isNull() ? -1 : darkPixels(page);
 }
 
 inline Olvenda::Item itemFor(const std::shared_ptr<ZuvoMime::Message> &msg, Olvenda::Item::Id id = -1)
