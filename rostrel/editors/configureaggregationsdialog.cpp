@@ -6,8 +6,6 @@
 #include "rostrel/model/aggregation.h"
 #include "rostrel/model/manager.h"
 
-#include <zuvoconfig/zuvoconfig.h>
-#include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvoi18n/zuvoi18n.h>
 #include <zuvowidgetsaddons/zuvomessagebox.h>
 
@@ -16,11 +14,8 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace Rostrel::Core;
 using namespace Rostrel::Utils;

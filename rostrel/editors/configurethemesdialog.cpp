@@ -4,10 +4,9 @@
 #include "rostrel/model/theme.h"
 #include "themeeditor.h"
 #include "themelistwidget.h"
+#include "newcolumn_p.h"
 #include "optionsetfile_p.h"
 
-#include <zuvoconfig/zuvoconfig.h>
-#include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvoi18n/zuvoi18n.h>
 #include <zuvowidgetsaddons/zuvomessagebox.h>
 #include <zuvowidgetsaddons/zuvostandardguiitem.h>
@@ -17,11 +16,8 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace Rostrel::Core;
 using namespace Rostrel::Utils;
@@ -303,12 +299,7 @@ void ConfigureThemesDialogPrivate::slotNewTheme()
 {
     Theme set;
     set.setName(uniqueNameForTheme(zuvoi18n("New Theme")));
-    auto column = new Theme::Column();
-    column->setLabel(zuvoi18n("New Column"));
-    column->setVisibleByDefault(true);
-    column->addMessageRow(new Theme::Row());
-    column->addGroupHeaderRow(new Theme::Row());
-    set.addColumn(column);
+    set.addColumn(newDefaultColumn().release());
     auto item = new ThemeListWidgetItem(mSetList, new Theme(set));
     mSetList->clearSelection();
     mSetList->setCurrentItem(item);

@@ -1,5 +1,6 @@
 #include "themepreviewwidget.h"
 #include "themepreviewwidget_p.h"
+#include "newcolumn_p.h"
 
 #include "themecolumnpropertiesdialog.h"
 #include "themecontentitemsourcelabel.h"
@@ -397,6 +398,7 @@ void ThemePreviewWidget::setReadOnly(bool readOnly)
 
 void ThemePreviewWidget::showTheme(Theme *theme)
 {
+    // Every redraw goes through here, and forgets what was picked.
     d->mPickedItem = nullptr;
     d->mPickedItemRect = QRect();
     d->clearMarker();
@@ -553,9 +555,6 @@ void ThemePreviewWidget::dropEvent(QDropEvent *e)
     item.release();
 
     e->acceptProposedAction();
-    d->mPickedItemRect = QRect();
-    d->clearMarker();
-    d->mPickedItem = nullptr;
     d->refresh();
 }
 
@@ -613,9 +612,6 @@ void ThemePreviewWidget::mouseMoveEvent(QMouseEvent *e)
             delete row;
         }
     }
-    d->mPickedItem = nullptr;
-    d->mPickedItemRect = QRect();
-    d->clearMarker();
     d->refresh();
 
     // Dropped back onto the preview it becomes a new item of the same type; anywhere else it is
@@ -688,11 +684,7 @@ void ThemePreviewWidget::slotAddColumn()
         }
     }
 
-    auto column = std::make_unique<Theme::Column>();
-    column->setLabel(zuvoi18n("New Column"));
-    column->setVisibleByDefault(true);
-    column->addMessageRow(new Theme::Row());
-    column->addGroupHeaderRow(new Theme::Row());
+    auto column = newDefaultColumn();
     d->mPickedColumn = column.get();
 
     ThemeColumnPropertiesDialog dialog(this, column.get(), zuvoi18n("Add New Column"));
@@ -702,9 +694,6 @@ void ThemePreviewWidget::slotAddColumn()
         return;
     }
     column.release();
-    d->mPickedItem = nullptr;
-    d->mPickedItemRect = QRect();
-    d->clearMarker();
     d->refresh();
 }
 
@@ -717,9 +706,6 @@ void ThemePreviewWidget::slotColumnProperties()
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    d->mPickedItem = nullptr;
-    d->mPickedItemRect = QRect();
-    d->clearMarker();
     d->refresh();
 }
 
@@ -736,9 +722,6 @@ void ThemePreviewWidget::slotDeleteColumn()
     theme->removeColumn(d->mPickedColumn);
     delete d->mPickedColumn;
     d->mPickedColumn = nullptr;
-    d->mPickedItem = nullptr;
-    d->mPickedItemRect = QRect();
-    d->clearMarker();
     d->refresh();
 }
 

@@ -195,6 +195,10 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
     }
     mCommandTagIds.clear();
     if (command.isEmpty()) {
+        // Nothing typed: nothing the text asked for stays.
+        mSearchString.clear();
+        mSearchTerms.clear();
+        mStatus.clear();
         return;
     }
     Olvenda::Search::Vexa::EmailQuery query;

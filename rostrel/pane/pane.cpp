@@ -438,11 +438,8 @@ void Pane::PanePrivate::onTabContextMenuRequest(const QPoint &pos)
             }
         }
         for (Widget *other : std::as_const(others)) {
-            other->saveCurrentSelection();
-            mWidgetSelectionModel.remove(other);
-            delete other;
+            closeTab(other);
         }
-        updateTabControls();
     } else if (action == closeTabAction) {
         closeTab(w);
     } else if (action == lockTabAction) {

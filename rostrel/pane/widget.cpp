@@ -31,8 +31,6 @@
 #include <QStyle>
 #include <QUrlQuery>
 
-#include <optional>
-
 using namespace Rostrel;
 using namespace Rostrel::Core;
 
@@ -623,7 +621,7 @@ void Rostrel::Widget::onTagsFetched(const Olvenda::Tag::List &tags)
     // The refill has already reconnected the combo; the first entry of the empty combo would
     // become current and reset the user's quick search. The remembered entry is chosen again
     // below.
-    std::optional<QSignalBlocker> blocker(std::in_place, quickSearchLine()->tagFilterComboBox());
+    QSignalBlocker blocker(quickSearchLine()->tagFilterComboBox());
     addMessageTagItem(QIcon::fromTheme(QStringLiteral("mail-flag")).pixmap(iconSize, iconSize),
         zuvoi18nc("Item in list of Olvenda tags, to show all e-mails", "All"), QVariant());
 
@@ -643,7 +641,7 @@ void Rostrel::Widget::onTagsFetched(const Olvenda::Tag::List &tags)
         addMessageTagItem(QIcon::fromTheme(iconName).pixmap(iconSize, iconSize), tag.name(), url);
     }
 
-    blocker.reset();
+    blocker.unblock();
 
     QStringList missing;
     for (const QString &url : selected) {

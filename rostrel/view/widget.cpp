@@ -445,13 +445,7 @@ void Widget::searchTimerFired()
         command.setSearchLineInfo({info});
     }
     d->mFilter->setSearchLineCommand(command);
-    QList<Olvenda::MessageStatus> states;
-    if (command.isEmpty()) {
-        // The command leaves the filter untouched then; drop what the last text asked for.
-        d->mFilter->setSearchString(QString(), d->mFilter->currentOptions());
-    } else {
-        states = d->mFilter->status();
-    }
+    QList<Olvenda::MessageStatus> states = d->mFilter->status();
     // The command replaces the filter's states with its own; the state buttons' choice stays.
     for (const Olvenda::MessageStatus &status : d->mQuickSearchLine->status()) {
         if (!states.contains(status)) {
