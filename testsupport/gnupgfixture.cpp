@@ -86,8 +86,18 @@ std::vector<pid_t> agentsOf(const QByteArray &home)
     return found;
 }
 
+// Says why on standard error, which works with and without the application object.
+void killAgentsOf(const QByteArray &home, const char *why)
+{
+    for (const pid_t pid : agentsOf(home)) {
+        fprintf(stderr, "GnuPG fixture: the agent %ld of %s %s; killed\n", long(pid), home.constData(),
+            why);
+        kill(pid, SIGKILL);
+    }
+}
+
 // An agent that does not answer gpgconf would outlive the test and keep CTest waiting on the
-// output it may still hold: after a grace period it is killed, and said so.
+// output it may still hold: after a grace period it is killed.
 void killRemainingAgents(const QByteArray &home)
 {
     for (int waited = 0; waited < 2000; waited += 50) {
@@ -96,11 +106,7 @@ void killRemainingAgents(const QByteArray &home)
         }
         usleep(50 * 1000);
     }
-    for (const pid_t pid : agentsOf(home)) {
-        fprintf(stderr, "GnuPG fixture: the agent %ld of %s did not stop; killed\n", long(pid),
-            home.constData());
-        kill(pid, SIGKILL);
-    }
+    killAgentsOf(home, "did not stop");
 }
 
 void stopAgents()
@@ -493,12 +499,7 @@ bool GnuPGFixture::restartSilentAgent() const
     if (askAgent(d->home, &answer)) {
         return true;
     }
-    const QByteArray home = QFile::encodeName(d->home);
-    for (const pid_t pid : agentsOf(home)) {
-        qWarning().noquote() << "GnuPG fixture: the agent" << pid << "of" << d->home
-                             << "did not answer within 5 s; killed";
-        kill(pid, SIGKILL);
-    }
+    killAgentsOf(QFile::encodeName(d->home), "did not answer within 5 s");
     return false;
 }
 

@@ -80,7 +80,8 @@ public:
     // few seconds, and its process ID when it does. Never starts an agent.
     QString agentState() const;
     // An agent of the fixture's home that does not answer within a few seconds is killed (with a
-    // warning that says so); the next operation starts a new one. False when one had to go.
+    // line on standard error that says so); the next operation starts a new one. False when one
+    // had to go.
     bool restartSilentAgent() const;
 
     // A new, empty GnuPG home below the test tree (for operations on a key ring of their own);

@@ -60,15 +60,14 @@ public:
     // Whether a composer job of this send is still running.
     [[nodiscard]] bool isComposing() const;
 
-    void queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job);
-    void storeComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn);
-
 Q_SIGNALS:
     // Once, after the last job: a null error for success, else the first failure (an empty text
     // is the user's own cancel). The id is the stored item's when the send-later agent got it.
     void finished(const QString &error, Olvenda::Item::Id id);
 
 private:
+    void queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job);
+    void storeComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn);
     void slotComposeResult(ZuvoJob *job);
     void slotQueueResult(ZuvoJob *job);
     void slotCreateItemResult(ZuvoJob *job);
