@@ -5,18 +5,18 @@
 #include "rostrel/model/rostrelsettings.h"
 #include "testsupport/testenvironment.h"
 
+#include "dialogtestutil.h"
+
 #include <zuvoconfig/zuvoconfig.h>
 #include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvowidgetsaddons/zuvomessageboxtesting.h>
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +26,7 @@
 using namespace Rostrel::Core;
 using namespace Rostrel::Utils;
 namespace Box = ZuvoMessageBox;
+using namespace DialogTestUtil;
 
 namespace
 {
@@ -74,29 +75,6 @@ QListWidgetItem *entry(QDialog *dlg, const QString &text)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-QPushButton *button(QDialog *dlg, const QString &text)
-{
-    for (QPushButton *b : dlg->findChildren<QPushButton *>()) {
-        if (b->text() == text) {
-            return b;
-        }
-    }
-    return nullptr;
-}
-
-void click(QDialog *dlg, const char *text)
-{
-    QPushButton *b = button(dlg, QString::fromLatin1(text));
-    QVERIFY2(b, text);
-    b->click();
-}
-
-void clickOk(QDialog *dlg)
-{
-    auto box = dlg->findChild<QDialogButtonBox *>();
-    box->button(QDialogButtonBox::Ok)->click();
-}
-
 void pick(QDialog *dlg, const QString &text)
 {
     QListWidgetItem *item = entry(dlg, text);
@@ -104,14 +82,6 @@ void pick(QDialog *dlg, const QString &text)
     list(dlg)->setCurrentItem(item);
 }
 
-QString writeFile(const QString &path, const QString &contents)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(contents.toUtf8());
-    }
-    return path;
-}
 }
 
 class ConfigureAggregationsDialogTest : public QObject
@@ -282,9 +252,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("sets.cfg"));
         auto dlg = new ConfigureAggregationsDialog;
         list(dlg)->selectAll();
-        Box::Answer answer(Box::Ok);
-        answer.text = path;
-        Box::Testing::pushAnswer(answer);
+        answerFile(path);
         click(dlg, "Export Aggregation...");
 
         {
@@ -303,7 +271,7 @@ private Q_SLOTS:
                     QStringLiteral("Built in"), QStringLiteral("Fast"), QStringLiteral("Slow") }));
         }
 
-        Box::Testing::pushAnswer(answer);
+        answerFile(path);
         click(dlg, "Import Aggregation...");
         QCOMPARE(list(dlg)->count(), 6);
         auto imported
@@ -331,9 +299,7 @@ private Q_SLOTS:
                            "0000cafe00zz\nSet7=\n")
                 .arg(good));
         auto dlg = new ConfigureAggregationsDialog;
-        Box::Answer answer(Box::Ok);
-        answer.text = path;
-        Box::Testing::pushAnswer(answer);
+        answerFile(path);
         QElapsedTimer timer;
         timer.start();
         click(dlg, "Import Aggregation...");
@@ -363,9 +329,7 @@ private Q_SLOTS:
         const QString path = writeFile(dir.filePath(QStringLiteral("f.cfg")),
             contents.contains(QLatin1String("%1")) ? contents.arg(set->saveToString()) : contents);
         auto dlg = new ConfigureAggregationsDialog;
-        Box::Answer answer(Box::Ok);
-        answer.text = path;
-        Box::Testing::pushAnswer(answer);
+        answerFile(path);
         click(dlg, "Import Aggregation...");
         QCOMPARE(list(dlg)->count(), 3);
         QCOMPARE(Box::Testing::questions().size(), 1);
@@ -380,9 +344,7 @@ private Q_SLOTS:
         // A path below a plain file cannot be written, whoever runs the test.
         const QString blocker
             = writeFile(dir.filePath(QStringLiteral("plain")), QStringLiteral("x"));
-        Box::Answer answer(Box::Ok);
-        answer.text = blocker + QStringLiteral("/sets.cfg");
-        Box::Testing::pushAnswer(answer);
+        answerFile(blocker + QStringLiteral("/sets.cfg"));
         click(dlg, "Export Aggregation...");
         const auto questions = Box::Testing::questions();
         QCOMPARE(questions.size(), 2);

@@ -6,18 +6,18 @@
 #include "rostrel/model/theme.h"
 #include "testsupport/testenvironment.h"
 
+#include "dialogtestutil.h"
+
 #include <zuvoconfig/zuvoconfig.h>
 #include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvowidgetsaddons/zuvomessageboxtesting.h>
 #include <zuvowidgetsaddons/zuvotextedit.h>
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -28,6 +28,7 @@
 using namespace Rostrel::Core;
 using namespace Rostrel::Utils;
 namespace Box = ZuvoMessageBox;
+using namespace DialogTestUtil;
 
 namespace
 {
@@ -102,28 +103,6 @@ ThemeListWidgetItem *entry(QDialog *dlg, const QString &text)
     return found.isEmpty() ? nullptr : static_cast<ThemeListWidgetItem *>(found.first());
 }
 
-QPushButton *button(QDialog *dlg, const char *text)
-{
-    for (QPushButton *b : dlg->findChildren<QPushButton *>()) {
-        if (b->text() == QLatin1String(text)) {
-            return b;
-        }
-    }
-    return nullptr;
-}
-
-void click(QDialog *dlg, const char *text)
-{
-    QPushButton *b = button(dlg, text);
-    QVERIFY2(b, text);
-    b->click();
-}
-
-void clickOk(QDialog *dlg)
-{
-    dlg->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-}
-
 void pick(QDialog *dlg, const QString &text)
 {
     QListWidgetItem *item = entry(dlg, text);
@@ -131,21 +110,6 @@ void pick(QDialog *dlg, const QString &text)
     list(dlg)->setCurrentItem(item);
 }
 
-void answerFile(const QString &path)
-{
-    Box::Answer answer(Box::Ok);
-    answer.text = path;
-    Box::Testing::pushAnswer(answer);
-}
-
-QString writeFile(const QString &path, const QString &contents)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(contents.toUtf8());
-    }
-    return path;
-}
 }
 
 class ConfigureThemesDialogTest : public QObject
