@@ -3,6 +3,7 @@
 // send must end with exactly one signal and queue or store exactly what it says.
 #include "scrivel/controller/composerviewbase.h"
 #include "scrivel/controller/draftstatus.h"
+#include "scrivel/assembly/tests/cryptoassemblytestutil.h"
 
 #include "testsupport/gnupgfixture.h"
 #include "testsupport/requirements.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 using namespace Scrivel;
 using Olvenda::Testing::Store;
@@ -53,24 +53,14 @@ QByteArray verifySigned(const QByteArray &raw)
     if (msg->contentType()->mimeType() != "multipart/signed" || msg->contents().size() != 2) {
         return {};
     }
-    const QByteArray text = QByteArray(raw).replace("\r\n", "\n");
-    const QByteArray delimiter = "\n--" + msg->contentType()->boundary();
-    const qsizetype first = text.indexOf(delimiter);
-    const qsizetype start = first < 0 ? -1 : text.indexOf('\n', first + 1) + 1;
-    const qsizetype end = start <= 0 ? -1 : text.indexOf(delimiter, start - 1);
-    if (end < 0) {
+    const QList<QByteArray> parts = CryptoAssemblyTest::rawParts(
+        QByteArray(raw).replace("\r\n", "\n"), msg->contentType()->boundary());
+    if (parts.size() != 2) {
         return {};
     }
-    QTemporaryFile data;
-    QTemporaryFile signature;
-    if (!data.open() || !signature.open()) {
-        return {};
-    }
-    data.write(text.mid(start, end - start).replace("\n", "\r\n"));
-    data.flush();
-    signature.write(msg->contents().at(1)->decodedBody());
-    signature.flush();
-    return fx()->gpg({QStringLiteral("--status-fd"), QStringLiteral("1"), QStringLiteral("--verify"), signature.fileName(), data.fileName()});
+    return CryptoAssemblyTest::status(false,
+        { QStringLiteral("--verify"), CryptoAssemblyTest::writeTemp(msg->contents().at(1)->decodedBody()),
+            CryptoAssemblyTest::writeTemp(QByteArray(parts.at(0)).replace("\n", "\r\n")) });
 }
 
 // Both signals of the controller, in the order they came.
