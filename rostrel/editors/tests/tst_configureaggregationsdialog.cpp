@@ -125,6 +125,7 @@ private Q_SLOTS:
         pick(dlg, QStringLiteral("Fast"));
         click(dlg, "Clone Aggregation");
         pick(dlg, QStringLiteral("Slow"));
+        Box::Testing::pushAnswer(Box::Answer(Box::PrimaryAction));
         click(dlg, "Delete Aggregation");
         Box::Answer exportTo(Box::Ok);
         exportTo.text = dir.filePath(QStringLiteral("x.cfg"));
@@ -170,10 +171,24 @@ private Q_SLOTS:
         QVERIFY(managerNames().contains(QStringLiteral("Built in 2")));
     }
 
+    void percentInNameIsKept()
+    {
+        // The counter goes after the name; a "%1" the user typed is not a place for it.
+        Manager *m = Manager::instance();
+        m->addAggregation(makeSet(QStringLiteral("Top %1")));
+        m->commitAggregations();
+        auto dlg = new ConfigureAggregationsDialog;
+        pick(dlg, QStringLiteral("Top %1"));
+        click(dlg, "Clone Aggregation");
+        QVERIFY(entry(dlg, QStringLiteral("Top %1 2")));
+        dlg->reject();
+    }
+
     void deleteKeepsOneAndReadOnly()
     {
         auto dlg = new ConfigureAggregationsDialog;
         list(dlg)->selectAll();
+        Box::Testing::pushAnswer(Box::Answer(Box::PrimaryAction));
         click(dlg, "Delete Aggregation");
         // The walk stops once a single entry is left; the built-in set always stays.
         QCOMPARE(list(dlg)->count(), 1);
@@ -201,15 +216,64 @@ private Q_SLOTS:
         auto dlg = new ConfigureAggregationsDialog;
         pick(dlg, QStringLiteral("B"));
         list(dlg)->selectAll();
+        Box::Testing::pushAnswer(Box::Answer(Box::PrimaryAction));
         click(dlg, "Delete Aggregation");
         QCOMPARE(list(dlg)->count(), 1);
-        // The editor shows the survivor, not a deleted set.
+        // The editor never keeps a deleted set.
         auto editor = dlg->findChild<AggregationEditor *>();
-        auto survivor = static_cast<AggregationListWidgetItem *>(list(dlg)->item(0));
-        QVERIFY(editor->shownAggregation() == nullptr
-            || editor->shownAggregation() == survivor->aggregation());
+        QCOMPARE(editor->shownAggregation(), nullptr);
         clickOk(dlg);
         QCOMPARE(Manager::instance()->aggregations().size(), 1);
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("left");
+
+        const QStringList all { QStringLiteral("Built in"), QStringLiteral("Fast"),
+            QStringLiteral("Slow") };
+        QTest::newRow("one, confirmed")
+            << QStringList { QStringLiteral("Slow") } << int(Box::PrimaryAction)
+            << QStringLiteral("Do you want to delete \"Slow\"?")
+            << QStringList { QStringLiteral("Built in"), QStringLiteral("Fast") };
+        QTest::newRow("one, cancelled")
+            << QStringList { QStringLiteral("Slow") } << int(Box::SecondaryAction)
+            << QStringLiteral("Do you want to delete \"Slow\"?") << all;
+        QTest::newRow("several, confirmed")
+            << QStringList { QStringLiteral("Slow"), QStringLiteral("Built in") }
+            << int(Box::PrimaryAction)
+            << QStringLiteral("Do you want to delete selected aggregations?")
+            << QStringList { QStringLiteral("Built in"), QStringLiteral("Fast") };
+        QTest::newRow("several, closed")
+            << QStringList { QStringLiteral("Slow"), QStringLiteral("Fast") } << int(Box::Cancel)
+            << QStringLiteral("Do you want to delete selected aggregations?") << all;
+    }
+    void deleteAsksFirst()
+    {
+        QFETCH(QStringList, selection);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(QStringList, left);
+
+        auto dlg = new ConfigureAggregationsDialog;
+        list(dlg)->clearSelection();
+        for (const QString &name : selection) {
+            entry(dlg, name)->setSelected(true);
+        }
+        Box::Testing::pushAnswer(Box::Answer(answer));
+        click(dlg, "Delete Aggregation");
+        const auto asked = Box::Testing::questions();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().type, Box::QuestionType::QuestionTwoActions);
+        QCOMPARE(asked.first().text, question);
+        QCOMPARE(asked.first().title, QStringLiteral("Delete Aggregation"));
+        QCOMPARE(asked.first().parent.data(), dlg);
+        QCOMPARE(listTexts(dlg), left);
+        clickOk(dlg);
+        QCOMPARE(managerNames(), left);
     }
 
     void typedNameIsMadeUnique()
