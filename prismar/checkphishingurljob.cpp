@@ -95,28 +95,20 @@ QByteArray CheckPhishingUrlJob::jsonRequest() const
 void CheckPhishingUrlJob::slotCheckUrlFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        // An error page, even an empty object, says nothing about the URL.
-        SafeBrowsingRequest::logError(reply);
+    if (const std::optional<QByteArray> body = SafeBrowsingRequest::replyBody(reply)) {
+        parse(*body);
+    } else {
         report(CheckPhishingUrlUtil::Unknown);
-        return;
     }
-    parse(reply->readAll());
 }
 
 void CheckPhishingUrlJob::parse(const QByteArray &replyStr)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(replyStr);
-    if (document.isNull()) {
-        report(CheckPhishingUrlUtil::Unknown);
+    QJsonArray matches;
+    if (const auto settled = SafeBrowsingRequest::settledAnswer(replyStr, &matches)) {
+        report(*settled);
         return;
     }
-    const QJsonObject top = document.object();
-    if (top.isEmpty()) {
-        report(CheckPhishingUrlUtil::Ok);
-        return;
-    }
-    const QJsonArray matches = top.value(QStringLiteral("matches")).toArray();
     if (matches.count() == 1) {
         const QJsonObject match = matches.at(0).toObject();
         const QString threatType = match.value(QStringLiteral("threatType")).toString();

@@ -3,6 +3,7 @@
 #include "checkphishingurlutil.h"
 #include "prismar_debug.h"
 
+#include <QJsonDocument>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 
@@ -64,4 +65,28 @@ void SafeBrowsingRequest::logError(const QNetworkReply *reply)
                            << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
                                   reply->error())
                            << " error string : " << errorText(reply);
+}
+
+std::optional<QByteArray> SafeBrowsingRequest::replyBody(QNetworkReply *reply)
+{
+    if (reply->error() != QNetworkReply::NoError) {
+        logError(reply);
+        return std::nullopt;
+    }
+    return reply->readAll();
+}
+
+std::optional<CheckPhishingUrlUtil::UrlStatus> SafeBrowsingRequest::settledAnswer(
+    const QByteArray &body, QJsonArray *matches)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (document.isNull()) {
+        return CheckPhishingUrlUtil::Unknown;
+    }
+    const QJsonObject top = document.object();
+    if (top.isEmpty()) {
+        return CheckPhishingUrlUtil::Ok;
+    }
+    *matches = top.value(QStringLiteral("matches")).toArray();
+    return std::nullopt;
 }

@@ -2,10 +2,14 @@
 // request headers, the client object of the body and error texts fit for the log.
 #pragma once
 
+#include "checkphishingurlutil.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -23,5 +27,13 @@ QJsonObject threatInfo(const QJsonArray &threatEntries);
 QString errorText(const QNetworkReply *reply);
 // Logs a failed reply without the API key.
 void logError(const QNetworkReply *reply);
+// The body of a look-up's reply; nothing (and a line in the log) when the reply failed, which
+// says nothing about the URL, whatever the error page holds.
+[[nodiscard]] std::optional<QByteArray> replyBody(QNetworkReply *reply);
+// What a look-up's answer settles before its matches are read: a body that is no JSON says
+// nothing (Unknown), an empty object means no match at all (Ok). Otherwise nothing, and
+// `matches` holds the answer's "matches".
+[[nodiscard]] std::optional<CheckPhishingUrlUtil::UrlStatus> settledAnswer(
+    const QByteArray &body, QJsonArray *matches);
 }
 }

@@ -117,28 +117,20 @@ QByteArray SearchFullHashJob::jsonRequest() const
 void SearchFullHashJob::slotCheckUrlFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        // Without an answer nothing is known about the URL, whatever the error page says.
-        SafeBrowsingRequest::logError(reply);
+    if (const std::optional<QByteArray> body = SafeBrowsingRequest::replyBody(reply)) {
+        parse(*body);
+    } else {
         report(CheckPhishingUrlUtil::Unknown);
-        return;
     }
-    parse(reply->readAll());
 }
 
 void SearchFullHashJob::parse(const QByteArray &replyStr)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(replyStr);
-    if (document.isNull()) {
-        report(CheckPhishingUrlUtil::Unknown);
+    QJsonArray matches;
+    if (const auto settled = SafeBrowsingRequest::settledAnswer(replyStr, &matches)) {
+        report(*settled);
         return;
     }
-    const QJsonObject top = document.object();
-    if (top.isEmpty()) {
-        report(CheckPhishingUrlUtil::Ok);
-        return;
-    }
-    const QJsonArray matches = top.value(QStringLiteral("matches")).toArray();
     if (matches.isEmpty()) {
         report(CheckPhishingUrlUtil::Ok);
         return;
