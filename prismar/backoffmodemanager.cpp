@@ -5,9 +5,8 @@
 
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
-#include "zuvocoreaddons/zuvotesthooks.h"
+#include "zuvocoreaddons/zuvoappsingleton.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QTimer>
 
@@ -26,9 +25,6 @@ public:
 
 namespace
 {
-BackOffModeManager *sInstance = nullptr;
-bool sDestroyed = false;
-
 ZuvoConfigGroup backOffGroup()
 {
     return ZuvoConfigGroup(ZuvoSharedConfig::openConfig(CheckPhishingUrlUtil::configFileName()),
@@ -50,23 +46,8 @@ BackOffModeManager::~BackOffModeManager() = default;
 
 BackOffModeManager *BackOffModeManager::self()
 {
-    if (!sInstance && !sDestroyed) {
-        sInstance = new BackOffModeManager;
-        static const bool registered = [] {
-            qAddPostRoutine([] {
-                delete sInstance;
-                sInstance = nullptr;
-                sDestroyed = true;
-            });
-            ZuvoTestHooks::registerReset([] {
-                delete sInstance;
-                sInstance = nullptr;
-            });
-            return true;
-        }();
-        Q_UNUSED(registered)
-    }
-    return sInstance;
+    return ZuvoAppSingleton<BackOffModeManager>::get(
+        [] { return new BackOffModeManager; }, ZuvoAppSingletonAfterExit::Nothing);
 }
 
 void BackOffModeManager::load()

@@ -5,9 +5,8 @@
 
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
-#include "zuvocoreaddons/zuvotesthooks.h"
+#include "zuvocoreaddons/zuvoappsingleton.h"
 
-#include <QCoreApplication>
 #include <QMap>
 
 using namespace Prismar;
@@ -69,11 +68,6 @@ public:
 };
 }
 
-namespace
-{
-CheckPhishingUrlCache *sInstance = nullptr;
-}
-
 CheckPhishingUrlCache::CheckPhishingUrlCache(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<CheckPhishingUrlCachePrivate>())
@@ -83,22 +77,7 @@ CheckPhishingUrlCache::~CheckPhishingUrlCache() = default;
 
 CheckPhishingUrlCache *CheckPhishingUrlCache::self()
 {
-    if (!sInstance) {
-        sInstance = new CheckPhishingUrlCache;
-        static const bool registered = [] {
-            qAddPostRoutine([] {
-                delete sInstance;
-                sInstance = nullptr;
-            });
-            ZuvoTestHooks::registerReset([] {
-                delete sInstance;
-                sInstance = nullptr;
-            });
-            return true;
-        }();
-        Q_UNUSED(registered)
-    }
-    return sInstance;
+    return ZuvoAppSingleton<CheckPhishingUrlCache>::get([] { return new CheckPhishingUrlCache; });
 }
 
 void CheckPhishingUrlCache::addCheckingUrlResult(

@@ -5,9 +5,8 @@
 
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
-#include "zuvocoreaddons/zuvotesthooks.h"
+#include "zuvocoreaddons/zuvoappsingleton.h"
 
-#include <QCoreApplication>
 #include <QMap>
 
 using namespace Prismar;
@@ -89,11 +88,6 @@ public:
 };
 }
 
-namespace
-{
-HashCacheManager *sInstance = nullptr;
-}
-
 HashCacheManager::HashCacheManager(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<HashCacheManagerPrivate>())
@@ -103,22 +97,7 @@ HashCacheManager::~HashCacheManager() = default;
 
 HashCacheManager *HashCacheManager::self()
 {
-    if (!sInstance) {
-        sInstance = new HashCacheManager;
-        static const bool registered = [] {
-            qAddPostRoutine([] {
-                delete sInstance;
-                sInstance = nullptr;
-            });
-            ZuvoTestHooks::registerReset([] {
-                delete sInstance;
-                sInstance = nullptr;
-            });
-            return true;
-        }();
-        Q_UNUSED(registered)
-    }
-    return sInstance;
+    return ZuvoAppSingleton<HashCacheManager>::get([] { return new HashCacheManager; });
 }
 
 void HashCacheManager::clearCache()

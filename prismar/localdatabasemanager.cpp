@@ -11,9 +11,8 @@
 #include "commora/networkmanager.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
-#include "zuvocoreaddons/zuvotesthooks.h"
+#include "zuvocoreaddons/zuvoappsingleton.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
@@ -24,9 +23,6 @@ using namespace Prismar;
 
 namespace
 {
-LocalDataBaseManagerPrivate *sShared = nullptr;
-bool sExited = false;
-
 // Timers take milliseconds as an int; a later refresh waits for the next start instead.
 constexpr qint64 maximumTimerSeconds = 24 * 24 * 3600;
 
@@ -39,23 +35,8 @@ ZuvoConfigGroup generalGroup()
 
 LocalDataBaseManagerPrivate *LocalDataBaseManagerPrivate::instance()
 {
-    if (!sShared && !sExited) {
-        sShared = new LocalDataBaseManagerPrivate;
-        static const bool registered = [] {
-            qAddPostRoutine([] {
-                delete sShared;
-                sShared = nullptr;
-                sExited = true;
-            });
-            ZuvoTestHooks::registerReset([] {
-                delete sShared;
-                sShared = nullptr;
-            });
-            return true;
-        }();
-        Q_UNUSED(registered)
-    }
-    return sShared;
+    return ZuvoAppSingleton<LocalDataBaseManagerPrivate>::get(
+        [] { return new LocalDataBaseManagerPrivate; }, ZuvoAppSingletonAfterExit::Nothing);
 }
 
 QString LocalDataBaseManagerPrivate::databasePath()

@@ -5,9 +5,8 @@
 #include "medulo_dkimchecker_debug.h"
 
 #include "olvenda/attributefactory.h"
-#include "zuvocoreaddons/zuvotesthooks.h"
+#include "zuvocoreaddons/zuvoappsingleton.h"
 
-#include <QCoreApplication>
 #include <QMetaEnum>
 
 using namespace Medulo;
@@ -59,19 +58,8 @@ DKIMManager::~DKIMManager() = default;
 
 DKIMManager *DKIMManager::self()
 {
-    static std::unique_ptr<DKIMManager> instance;
-    if (!instance) {
-        instance.reset(new DKIMManager);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            // Its running checks are its children; they go while the application object still
-            // exists.
-            qAddPostRoutine([] { instance.reset(); });
-            ZuvoTestHooks::registerReset([] { instance.reset(); });
-        }
-    }
-    return instance.get();
+    // Its running checks are its children; they go while the application object still exists.
+    return ZuvoAppSingleton<DKIMManager>::get([] { return new DKIMManager; });
 }
 
 DKIMCheckPolicy DKIMManager::policy() const

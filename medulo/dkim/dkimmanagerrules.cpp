@@ -4,9 +4,8 @@
 
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
-#include "zuvocoreaddons/zuvotesthooks.h"
+#include "zuvocoreaddons/zuvoappsingleton.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 using namespace Medulo;
@@ -124,18 +123,8 @@ DKIMManagerRules::~DKIMManagerRules()
 
 DKIMManagerRules *DKIMManagerRules::self()
 {
-    static std::unique_ptr<DKIMManagerRules> instance;
-    if (!instance) {
-        instance.reset(new DKIMManagerRules);
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            // Written back while the application object goes, when the configuration still works.
-            qAddPostRoutine([] { instance.reset(); });
-            ZuvoTestHooks::registerReset([] { instance.reset(); });
-        }
-    }
-    return instance.get();
+    // Written back while the application object goes, when the configuration still works.
+    return ZuvoAppSingleton<DKIMManagerRules>::get([] { return new DKIMManagerRules; });
 }
 
 QList<DKIMRule> DKIMManagerRules::rules() const
