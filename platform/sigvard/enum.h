@@ -3,6 +3,7 @@
 
 #include "sigvard/sigvard_export.h"
 
+#include <QFlags>
 #include <QString>
 
 #include <gpgme++/global.h>
@@ -20,6 +21,8 @@ enum CryptoMessageFormat
 };
 constexpr unsigned OpenPgpFormatsMask = FormatInlineOpenPgp | FormatOpenPgpMime;
 constexpr unsigned SmimeFormatsMask = FormatSmime | FormatSmimeOpaque;
+// A set of formats, where a single value may also be a set (FormatAny).
+Q_DECLARE_FLAGS(CryptoMessageFormats, CryptoMessageFormat)
 
 // Outcome of a signing or encryption decision.
 enum Action

@@ -113,7 +113,8 @@ public:
     };
 
     KeyResolver(bool encryptToSelf, bool showApprovalDialog, bool opportunisticEncryption,
-        unsigned allowedFormats, const std::shared_ptr<Sigvard::ExpiryChecker> &expiryChecker);
+        Sigvard::CryptoMessageFormats allowedFormats,
+        const std::shared_ptr<Sigvard::ExpiryChecker> &expiryChecker);
     ~KeyResolver();
     KeyResolver(const KeyResolver &) = delete;
     KeyResolver &operator=(const KeyResolver &) = delete;
