@@ -6,6 +6,8 @@
 #include "olvenda/collectioncombobox.h"
 #include "olvenda/collectionfetchjob.h"
 #include "olvenda/mailfolderroles.h"
+#include "qgpgme/keylistjob.h"
+#include "qgpgme/protocol.h"
 #include "scrivel/assembly/composerjob.h"
 #include "scrivel/assembly/globalpart.h"
 #include "scrivel/assembly/infopart.h"
@@ -32,6 +34,8 @@
 #include "zuvomime/message.h"
 #include "zuvowidgetsaddons/zuvocursorsaver.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
+
+#include <gpgme++/key.h>
 
 #include <QFileInfo>
 #include <QTextDocument>
@@ -100,13 +104,31 @@ QStringList resolvedLists(const EmailAddressResolveJob *job, int type)
     }
 }
 
+// The user's own OpenPGP key for the encryption to self of a stored draft; null when the identity
+// names none that can encrypt.
+GpgME::Key ownEncryptionKey(const ZuvoIdentityManagementCore::Identity &identity)
+{
+    if (identity.pgpEncryptionKey().isEmpty()) {
+        return {};
+    }
+    std::unique_ptr<QGpgME::KeyListJob> job(QGpgME::openpgp()->keyListJob(false, false, true));
+    std::vector<GpgME::Key> keys;
+    job->exec({ QString::fromLatin1(identity.pgpEncryptionKey()) }, false, keys);
+    for (const GpgME::Key &key : keys) {
+        if (key.canEncrypt() && !key.isRevoked() && !key.isExpired() && !key.isDisabled()) {
+            return key;
+        }
+    }
+    return {};
+}
+
 // The window of this send closed while its addresses were being resolved: nobody is left to
 // decide on signing and encryption or to ask the user, so the message as the window held it when
 // the user pressed the button goes to the drafts folder (a template to the templates folder),
 // with the crypto choices remembered, and the host is told.
 void storeAfterClosedWindow(ComposerJob *job, const EmailAddressResolveJob *resolved,
     const std::shared_ptr<ZuvoMime::Message> &msg, SendOperation::Settings settings, bool sign,
-    bool encrypt, Sigvard::CryptoMessageFormat format)
+    bool encrypt, bool neverEncrypt, Sigvard::CryptoMessageFormat format)
 {
     const bool wasTemplate = settings.saveIn == MessageSender::SaveInTemplates;
     const bool wasSend = settings.saveIn == MessageSender::SaveInNone
@@ -131,10 +153,29 @@ void storeAfterClosedWindow(ComposerJob *job, const EmailAddressResolveJob *reso
     DraftCryptoMessageFormatState(msg).setState(format);
     // The headers written above replaced older objects of the same names.
     job->infoPart()->setExtraHeaders(extraHeadersOf(msg));
+    bool storedInClear = false;
+    if (encrypt && !neverEncrypt) {
+        // A message meant to be encrypted does not lie in a folder in the clear: it is
+        // encrypted to the user's own key, which needs no question.
+        const GpgME::Key own = ownEncryptionKey(settings.identity);
+        if (own.isNull()) {
+            storedInClear = true;
+        } else {
+            job->setNoCrypto(false);
+            job->setCryptoMessageFormat(Sigvard::FormatOpenPgpMime);
+            job->setSignAndEncrypt(false, true);
+            job->setEncryptionKeys({ { QStringList{ settings.identity.primaryEmailAddress() }, { own } } });
+            const auto parts = job->attachmentParts();
+            for (const auto &part : parts) {
+                part->setSigned(false);
+                part->setEncrypted(true);
+            }
+        }
+    }
 
     auto *operation = new SendOperation(settings);
     QObject::connect(operation, &SendOperation::finished, ClosedComposerNotifier::self(),
-        [wasSend, wasTemplate](const QString &error) {
+        [wasSend, wasTemplate, storedInClear](const QString &error) {
             QString text;
             if (!error.isNull()) {
                 text = zuvoi18n("The composer window was closed before the recipients' addresses "
@@ -150,6 +191,11 @@ void storeAfterClosedWindow(ComposerJob *job, const EmailAddressResolveJob *reso
             } else {
                 text = zuvoi18n("The composer window was closed before the recipients' addresses "
                                 "were resolved; the draft was saved.");
+            }
+            if (error.isNull() && storedInClear) {
+                text += u' '
+                    + zuvoi18n("It was stored unencrypted: no encryption key of your own is set "
+                               "up for this identity.");
             }
             qCWarning(SCRIVEL_LOG) << text;
             Q_EMIT ClosedComposerNotifier::self()->notice(text, !error.isNull());
@@ -716,7 +762,7 @@ void ComposerViewBasePrivate::readyForSending()
     fallback->setNoCrypto(true);
     QObject::connect(job, &ZuvoJob::result, job,
         [controller = QPointer<ComposerViewBase>(q), fallback, msg = m_msg,
-            settings = sendSettings(), sign = sign, encrypt = encrypt,
+            settings = sendSettings(), sign = sign, encrypt = encrypt, neverEncrypt = neverEncrypt,
             format = cryptoMessageFormat](ZuvoJob *finished) {
             if (controller) {
                 controller->slotEmailAddressResolved(finished);
@@ -724,7 +770,7 @@ void ComposerViewBasePrivate::readyForSending()
             }
             fallback->setParent(nullptr);
             storeAfterClosedWindow(fallback, static_cast<EmailAddressResolveJob *>(finished), msg,
-                settings, sign, encrypt, format);
+                settings, sign, encrypt, neverEncrypt, format);
         });
     job->start();
 }

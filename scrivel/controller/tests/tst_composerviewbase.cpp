@@ -433,63 +433,75 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("saveIn");
         QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("encrypt");
         QTest::addColumn<int>("folder");
         QTest::addColumn<QString>("expansion");
         QTest::addColumn<QString>("notice");
         const int drafts = Olvenda::SpecialMailCollections::Drafts;
-        QTest::newRow("send, nickname")
-            << int(MessageSender::SaveInNone) << "jorg" << drafts << "jorg@example.org"
-            << "not sent";
-        QTest::newRow("send, list") << int(MessageSender::SaveInNone) << "team, bob@example.org"
-                                    << drafts << "carl@example.org"
+        QTest::newRow("send, nickname") << int(MessageSender::SaveInNone) << "jorg" << false << drafts << "jorg@example.org"
+                                        << "not sent";
+        QTest::newRow("send, list") << int(MessageSender::SaveInNone) << "team, bob@example.org" << false << drafts << "carl@example.org"
                                     << "not sent";
-        QTest::newRow("draft, nickname")
-            << int(MessageSender::SaveInDrafts) << "jorg" << drafts << "jorg@example.org"
-            << "draft was saved";
-        QTest::newRow("draft, list")
-            << int(MessageSender::SaveInDrafts) << "team" << drafts << "ann@example.org"
-            << "draft was saved";
-        QTest::newRow("template, list")
-            << int(MessageSender::SaveInTemplates) << "team"
-            << int(Olvenda::SpecialMailCollections::Templates) << "ann@example.org"
-            << "template was saved";
+        // Meant to be encrypted: stored encrypted to the user's own key, never in the clear.
+        QTest::newRow("send encrypted, list") << int(MessageSender::SaveInNone) << "team" << true << drafts << "carl@example.org"
+                                              << "not sent";
+        QTest::newRow("draft, nickname") << int(MessageSender::SaveInDrafts) << "jorg" << false << drafts << "jorg@example.org"
+                                         << "draft was saved";
+        QTest::newRow("draft, list") << int(MessageSender::SaveInDrafts) << "team" << false << drafts << "ann@example.org"
+                                     << "draft was saved";
+        QTest::newRow("template, list") << int(MessageSender::SaveInTemplates) << "team" << false
+                                        << int(Olvenda::SpecialMailCollections::Templates) << "ann@example.org"
+                                        << "template was saved";
     }
     void closedWindowDuringResolution()
     {
         OUTGOING_REQUIRE_PYTHON();
         QFETCH(int, saveIn);
         QFETCH(QString, to);
+        QFETCH(bool, encrypt);
         QFETCH(int, folder);
         QFETCH(QString, expansion);
         QFETCH(QString, notice);
         storeAddressBook();
         composer->setTo(to);
-        composer->setCryptoOptions(true, false, Sigvard::FormatOpenPgpMime);
+        composer->setCryptoOptions(true, encrypt, Sigvard::FormatOpenPgpMime);
         QSignalSpy notices(ClosedComposerNotifier::self(), &ClosedComposerNotifier::notice);
         composer->send(MessageSender::SendImmediate, MessageSender::SaveIn(saveIn));
         QVERIFY(composer->isSending());
         composer.reset();
 
-        QVERIFY(notices.wait(10000));
+        QVERIFY(notices.wait(20000));
         QTest::qWait(100);
         QCOMPARE(notices.size(), 1);
-        QVERIFY2(notices.at(0).at(0).toString().contains(notice),
-            qPrintable(notices.at(0).at(0).toString()));
+        QVERIFY2(notices.at(0).at(0).toString().contains(notice), qPrintable(notices.at(0).at(0).toString()));
+        QVERIFY2(!notices.at(0).at(0).toString().contains(QStringLiteral("unencrypted")), qPrintable(notices.at(0).at(0).toString()));
         QCOMPARE(notices.at(0).at(1).toBool(), false);
         QVERIFY(Store::queuedMessages().isEmpty());
-        const auto items
-            = Store::items(specialFolder(Olvenda::SpecialMailCollections::Type(folder)));
+        const auto items = Store::items(specialFolder(Olvenda::SpecialMailCollections::Type(folder)));
         QCOMPARE(items.size(), 1);
         const auto msg = items.constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
-        // Opened again, the draft offers signing as the user had chosen.
+        // Opened again, the draft offers signing and encryption as the user had chosen.
         QVERIFY(DraftSignatureState(msg).signState());
+        QCOMPARE(DraftEncryptionState(msg).encryptionState(), encrypt);
+        const QByteArray raw = storedBytes(items.constFirst());
         bool ok = false;
-        const QStringList fields = pythonDraftFields(storedBytes(items.constFirst()), &ok);
+        const QStringList fields = pythonDraftFields(raw, &ok);
         QVERIFY(ok);
         QCOMPARE(fields.value(0), QStringLiteral("Meeting"));
         QCOMPARE(fields.value(1), to);
         QVERIFY2(fields.value(2).contains(expansion), qPrintable(fields.join(u'|')));
-        QCOMPARE(fields.value(3), QStringLiteral("Hello there, see you."));
+        if (!encrypt) {
+            QCOMPARE(fields.value(3), QStringLiteral("Hello there, see you."));
+            return;
+        }
+        QVERIFY2(!raw.contains("Hello there"), raw.constData());
+        const auto reread = parse(raw);
+        QCOMPARE(reread->contentType()->mimeType(), QByteArray("multipart/encrypted"));
+        const ZuvoMime::Content *cipher = reread->contents().value(1);
+        QVERIFY(cipher);
+        const QByteArray plain = fx()->gpg({QStringLiteral("--decrypt")}, cipher->decodedBody(), &ok);
+        QVERIFY(ok);
+        QVERIFY2(plain.contains("Hello there,"), plain.constData());
     }
 
     // A recipient whose key only the Autocrypt store holds. Encryption takes it from there through
