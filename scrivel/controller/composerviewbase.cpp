@@ -220,8 +220,10 @@ ComposerViewBase::ComposerViewBase(QObject *parent, QWidget *parentWidget)
 
 ComposerViewBase::~ComposerViewBase()
 {
-    // A running send goes on in its operation, which no longer reports to anyone. A running
-    // autosave has no parent; its result must not reach a dead controller.
+    // A running send goes on in its operation, which no longer reports to anyone; one still
+    // resolving addresses stores its message in the drafts folder and reports through
+    // ClosedComposerNotifier. A running autosave has no parent; its result must not reach a dead
+    // controller.
     for (ComposerJob *job : std::as_const(d->autoSaveJobs)) {
         disconnect(job, nullptr, this, nullptr);
     }
