@@ -378,7 +378,8 @@ void ComposerJobPrivate::buildContentTree()
         auto *sign = new SignJob(q);
         sign->setCryptoMessageFormat(cryptoMessageFormat);
         sign->setSigningKeys(signingKeys);
-        sign->setGnupgHome(gnupgHome);
+        // The temporary home holds the recipients' public keys only; the secret key is in the
+        // user's own key ring.
         sign->appendSubjob(current);
         sign->setSkeletonMessage(skeletonMessage.get());
         current = sign;
@@ -426,7 +427,6 @@ void ComposerJobPrivate::buildInlineTree(ContentJobBase *mainJob)
     auto *sign = new SignJob(q);
     sign->setSigningKeys(signingKeys);
     sign->setCryptoMessageFormat(cryptoMessageFormat);
-    sign->setGnupgHome(gnupgHome);
     sign->appendSubjob(mainJob);
     ContentJobBase *top = sign;
     if (!attachmentParts.isEmpty()) {
@@ -458,7 +458,7 @@ QList<ContentJobBase *> ComposerJobPrivate::makeGroupEncryptJobs(ContentJobBase 
             seJob->setEncryptionKeys(group.second);
             seJob->setRecipients(group.first);
             seJob->setSkeletonMessage(skeletonMessage.get());
-            seJob->setGnupgHome(gnupgHome);
+            // Signs with the user's secret key: never the temporary home of public keys.
             job = seJob;
         } else {
             auto *eJob = new EncryptJob(q);
@@ -588,7 +588,6 @@ void ComposerJobPrivate::wrapLateAttachments(std::unique_ptr<Content> node,
             auto *sign = new SignJob(q);
             sign->setCryptoMessageFormat(cryptoMessageFormat);
             sign->setSigningKeys(signingKeys);
-            sign->setGnupgHome(gnupgHome);
             sign->appendSubjob(new AttachmentJob(part, q));
             if (part->isEncrypted()) {
                 qCDebug(SCRIVEL_LOG) << "adding sign + encrypt job for late attachment";

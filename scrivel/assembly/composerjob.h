@@ -68,7 +68,8 @@ public:
     // The identity's Autocrypt choice, written as prefer-encrypt=mutual.
     void setAutocryptPreferEncrypted(bool preferEncrypted);
     void setSenderEncryptionKey(const GpgME::Key &senderKey);
-    // The GnuPG home of every crypto job of this composition (empty: the engine's default).
+    // The GnuPG home of the encryption and Autocrypt header jobs of this composition (empty: the
+    // engine's default). Signing always uses the user's own key ring, where the secret key is.
     void setGnupgHome(const QString &home);
     QString gnupgHome() const;
 

@@ -1,10 +1,13 @@
 #include "composerviewbase.h"
+#include "closedcomposernotifier.h"
 #include "composerviewbase_p.h"
 #include "draftstatus.h"
 
 #include "olvenda/collectioncombobox.h"
 #include "olvenda/collectionfetchjob.h"
 #include "olvenda/mailfolderroles.h"
+#include "qgpgme/keylistjob.h"
+#include "qgpgme/protocol.h"
 #include "scrivel/assembly/composerjob.h"
 #include "scrivel/assembly/globalpart.h"
 #include "scrivel/assembly/infopart.h"
@@ -32,6 +35,8 @@
 #include "zuvowidgetsaddons/zuvocursorsaver.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 
+#include <gpgme++/key.h>
+
 #include <QFileInfo>
 #include <QTextDocument>
 #include <QTimer>
@@ -48,6 +53,155 @@ const char *const unexpandedHeaders[] = {
     "X-Pelorin-UnExpanded-Reply-To",
 };
 
+// The loaded message's headers that the composer job copies into what it makes.
+QList<ZuvoMime::Headers::Base *> extraHeadersOf(const std::shared_ptr<ZuvoMime::Message> &msg)
+{
+    QList<ZuvoMime::Headers::Base *> extras;
+    for (const char *name : { "X-Pelorin-SignatureActionEnabled", "X-Pelorin-EncryptActionEnabled",
+             "X-Pelorin-CryptoMessageFormat", "X-Pelorin-UnExpanded-To", "X-Pelorin-UnExpanded-CC",
+             "X-Pelorin-UnExpanded-BCC", "X-Pelorin-UnExpanded-Reply-To", "Organization",
+             "X-Pelorin-Identity", "X-Pelorin-Transport", "X-Pelorin-Fcc", "X-Pelorin-Drafts",
+             "X-Pelorin-Templates", "X-Pelorin-Link-Message", "X-Pelorin-Link-Type", "X-Face",
+             "Face", "X-Pelorin-FccDisabled", "X-Pelorin-Identity-Name",
+             "X-Pelorin-Transport-Name" }) {
+        if (auto header = msg->headerByType(name)) {
+            extras << header;
+        }
+    }
+    return extras;
+}
+
+// A saved draft keeps the recipients as typed; what their names expanded to is remembered in
+// the unexpanded headers, one per field, each written even when empty.
+void writeUnexpandedHeaders(const std::shared_ptr<ZuvoMime::Message> &msg,
+    const QStringList (&typed)[4], const QStringList (&resolved)[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        QStringList unexpanded;
+        for (const QString &address : resolved[i]) {
+            if (!typed[i].contains(address)) {
+                unexpanded << address;
+            }
+        }
+        auto header = new ZuvoMime::Headers::Generic(unexpandedHeaders[i]);
+        // Encoded words keep names and international addresses of any script intact.
+        header->fromUnicodeString(unexpanded.join(QStringLiteral(", ")), "utf-8");
+        msg->setHeader(header);
+    }
+}
+
+QStringList resolvedLists(const EmailAddressResolveJob *job, int type)
+{
+    switch (type) {
+    case Recipient::To:
+        return job->expandedTo();
+    case Recipient::CC:
+        return job->expandedCc();
+    case Recipient::BCC:
+        return job->expandedBcc();
+    default:
+        return job->expandedReplyTo();
+    }
+}
+
+// The user's own OpenPGP key for the encryption to self of a stored draft; null when the identity
+// names none that can encrypt.
+GpgME::Key ownEncryptionKey(const ZuvoIdentityManagementCore::Identity &identity)
+{
+    if (identity.pgpEncryptionKey().isEmpty()) {
+        return {};
+    }
+    std::unique_ptr<QGpgME::KeyListJob> job(QGpgME::openpgp()->keyListJob(false, false, true));
+    std::vector<GpgME::Key> keys;
+    job->exec({ QString::fromLatin1(identity.pgpEncryptionKey()) }, false, keys);
+    for (const GpgME::Key &key : keys) {
+        if (key.canEncrypt() && !key.isRevoked() && !key.isExpired() && !key.isDisabled()) {
+            return key;
+        }
+    }
+    return {};
+}
+
+// The window of this send closed while its addresses were being resolved: nobody is left to
+// decide on signing and encryption or to ask the user, so the message as the window held it when
+// the user pressed the button goes to the drafts folder (a template to the templates folder),
+// with the crypto choices remembered, and the host is told.
+void storeAfterClosedWindow(ComposerJob *job, const EmailAddressResolveJob *resolved,
+    const std::shared_ptr<ZuvoMime::Message> &msg, SendOperation::Settings settings, bool sign,
+    bool encrypt, bool neverEncrypt, Sigvard::CryptoMessageFormat format)
+{
+    const bool wasTemplate = settings.saveIn == MessageSender::SaveInTemplates;
+    const bool wasSend = settings.saveIn == MessageSender::SaveInNone
+        || settings.saveIn == MessageSender::SaveInOutbox;
+    settings.saveIn = wasTemplate ? MessageSender::SaveInTemplates : MessageSender::SaveInDrafts;
+    // Nothing is scheduled or reminded of a message that did not go out.
+    settings.sendLaterInfo.reset();
+    settings.followUpDate = QDate();
+    if (resolved->error()) {
+        qCWarning(SCRIVEL_LOG) << "Addresses of a closed composer could not be resolved:"
+                               << resolved->errorString();
+    }
+    const InfoPart *info = job->infoPart();
+    const QStringList typed[4] = { info->to(), info->cc(), info->bcc(), info->replyTo() };
+    QStringList expanded[4];
+    for (int i = 0; i < 4; ++i) {
+        expanded[i] = resolvedLists(resolved, i);
+    }
+    writeUnexpandedHeaders(msg, typed, expanded);
+    DraftSignatureState(msg).setState(sign);
+    DraftEncryptionState(msg).setState(encrypt);
+    DraftCryptoMessageFormatState(msg).setState(format);
+    // The headers written above replaced older objects of the same names.
+    job->infoPart()->setExtraHeaders(extraHeadersOf(msg));
+    bool storedInClear = false;
+    if (encrypt && !neverEncrypt) {
+        // A message meant to be encrypted does not lie in a folder in the clear: it is
+        // encrypted to the user's own key, which needs no question.
+        const GpgME::Key own = ownEncryptionKey(settings.identity);
+        if (own.isNull()) {
+            storedInClear = true;
+        } else {
+            job->setNoCrypto(false);
+            job->setCryptoMessageFormat(Sigvard::FormatOpenPgpMime);
+            job->setSignAndEncrypt(false, true);
+            job->setEncryptionKeys({ { QStringList{ settings.identity.primaryEmailAddress() }, { own } } });
+            const auto parts = job->attachmentParts();
+            for (const auto &part : parts) {
+                part->setSigned(false);
+                part->setEncrypted(true);
+            }
+        }
+    }
+
+    auto *operation = new SendOperation(settings);
+    QObject::connect(operation, &SendOperation::finished, ClosedComposerNotifier::self(),
+        [wasSend, wasTemplate, storedInClear](const QString &error) {
+            QString text;
+            if (!error.isNull()) {
+                text = zuvoi18n("The composer window was closed before the recipients' addresses "
+                                "were resolved, and the message could not be saved: %1",
+                    error);
+            } else if (wasSend) {
+                text = zuvoi18n("The composer window was closed before the recipients' addresses "
+                                "were resolved: the message was not sent. It waits in the drafts "
+                                "folder.");
+            } else if (wasTemplate) {
+                text = zuvoi18n("The composer window was closed before the recipients' addresses "
+                                "were resolved; the template was saved.");
+            } else {
+                text = zuvoi18n("The composer window was closed before the recipients' addresses "
+                                "were resolved; the draft was saved.");
+            }
+            if (error.isNull() && storedInClear) {
+                text += u' '
+                    + zuvoi18n("It was stored unencrypted: no encryption key of your own is set "
+                               "up for this identity.");
+            }
+            qCWarning(SCRIVEL_LOG) << text;
+            Q_EMIT ClosedComposerNotifier::self()->notice(text, !error.isNull());
+        });
+    operation->start({ job });
+}
 }
 
 ComposerViewBasePrivate::ComposerViewBasePrivate(ComposerViewBase *qq)
@@ -66,8 +220,10 @@ ComposerViewBase::ComposerViewBase(QObject *parent, QWidget *parentWidget)
 
 ComposerViewBase::~ComposerViewBase()
 {
-    // A running send goes on in its operation, which no longer reports to anyone. A running
-    // autosave has no parent; its result must not reach a dead controller.
+    // A running send goes on in its operation, which no longer reports to anyone; one still
+    // resolving addresses stores its message in the drafts folder and reports through
+    // ClosedComposerNotifier. A running autosave has no parent; its result must not reach a dead
+    // controller.
     for (ComposerJob *job : std::as_const(d->autoSaveJobs)) {
         disconnect(job, nullptr, this, nullptr);
     }
@@ -441,7 +597,7 @@ void ComposerViewBasePrivate::abortSend(const QString &text)
     finishSendIfDone();
 }
 
-void ComposerViewBasePrivate::startSendOperation(const QList<ComposerJob *> &jobs)
+SendOperation::Settings ComposerViewBasePrivate::sendSettings() const
 {
     SendOperation::Settings settings;
     settings.sendMethod = sendMethod;
@@ -455,7 +611,13 @@ void ComposerViewBasePrivate::startSendOperation(const QList<ComposerJob *> &job
     settings.followUpDate = followUpDate;
     settings.followUpCollection = followUpCollection;
     settings.sendLaterInfo = sendLaterInfo;
-    auto *operation = new SendOperation(settings);
+    settings.parentWidget = parentWidget;
+    return settings;
+}
+
+void ComposerViewBasePrivate::startSendOperation(const QList<ComposerJob *> &jobs)
+{
+    auto *operation = new SendOperation(sendSettings());
     sendOperation = operation;
     QObject::connect(operation, &SendOperation::finished, q, [this](const QString &error, Olvenda::Item::Id id) {
         sendOperationFinished(error, id);
@@ -583,7 +745,8 @@ void ComposerViewBasePrivate::readyForSending()
         qCDebug(SCRIVEL_LOG) << "ready for sending: Called while a send is running; ignoring.";
         return;
     }
-    auto *job = new EmailAddressResolveJob(q);
+    // No parent: a window closed while the addresses are resolved must not take the send along.
+    auto *job = new EmailAddressResolveJob;
     const auto identity = q->currentIdentity();
     if (!identity.isNull()) {
         job->setDefaultDomainName(identity.defaultDomainName());
@@ -593,7 +756,24 @@ void ComposerViewBasePrivate::readyForSending()
     job->setCc(recipientStrings(Recipient::CC));
     job->setBcc(recipientStrings(Recipient::BCC));
     job->setReplyTo(recipientStrings(Recipient::ReplyTo));
-    QObject::connect(job, &ZuvoJob::result, q, &ComposerViewBase::slotEmailAddressResolved);
+
+    // The message as the window holds it now, for the case that the window is gone when the
+    // addresses are known. It goes with the resolve job unless it is needed.
+    auto *fallback = new ComposerJob(job);
+    q->fillComposer(fallback, ComposerViewBase::EditorRecipients, false);
+    fallback->setNoCrypto(true);
+    QObject::connect(job, &ZuvoJob::result, job,
+        [controller = QPointer<ComposerViewBase>(q), fallback, msg = m_msg,
+            settings = sendSettings(), sign = sign, encrypt = encrypt, neverEncrypt = neverEncrypt,
+            format = cryptoMessageFormat](ZuvoJob *finished) {
+            if (controller) {
+                controller->slotEmailAddressResolved(finished);
+                return;
+            }
+            fallback->setParent(nullptr);
+            storeAfterClosedWindow(fallback, static_cast<EmailAddressResolveJob *>(finished), msg,
+                settings, sign, encrypt, neverEncrypt, format);
+        });
     job->start();
 }
 
@@ -601,10 +781,13 @@ void ComposerViewBase::slotEmailAddressResolved(ZuvoJob *job)
 {
     auto *resolveJob = qobject_cast<EmailAddressResolveJob *>(job);
     if (job->error()) {
-        // Sending to what could be resolved would drop or misaddress the rest: stop here.
         qCWarning(SCRIVEL_LOG) << "An error occurred while resolving the email addresses:" << job->errorString();
-        d->abortSend(zuvoi18n("The addresses could not be resolved: %1", job->errorString()));
-        return;
+        if (d->saveIn == MessageSender::SaveInNone) {
+            // Sending to what could be resolved would drop or misaddress the rest: stop here.
+            d->abortSend(zuvoi18n("The addresses could not be resolved: %1", job->errorString()));
+            return;
+        }
+        // A draft or a template keeps the names as typed, to be resolved when it is sent.
     }
     const bool autoResize = ScrivelSettings::self()->autoResizeImageEnabled();
     bool resizeAllowed = false;
@@ -640,21 +823,11 @@ void ComposerViewBase::slotEmailAddressResolved(ZuvoJob *job)
             d->expandedBcc = d->recipientStrings(Recipient::BCC);
             d->expandedReplyTo = d->recipientStrings(Recipient::ReplyTo);
         }
-        const QStringList resolved[] = {resolveJob->expandedTo(), resolveJob->expandedCc(), resolveJob->expandedBcc(),
-            resolveJob->expandedReplyTo()};
-        const QStringList *typed[] = {&d->expandedTo, &d->expandedCc, &d->expandedBcc, &d->expandedReplyTo};
-        for (int i = 0; i < 4; ++i) {
-            QStringList unexpanded;
-            for (const QString &address : resolved[i]) {
-                if (!typed[i]->contains(address)) {
-                    unexpanded << address;
-                }
-            }
-            auto header = new ZuvoMime::Headers::Generic(unexpandedHeaders[i]);
-            // Encoded words keep names and international addresses of any script intact.
-            header->fromUnicodeString(unexpanded.join(QStringLiteral(", ")), "utf-8");
-            d->m_msg->setHeader(header);
-        }
+        const QStringList resolved[4] = { resolveJob->expandedTo(), resolveJob->expandedCc(),
+            resolveJob->expandedBcc(), resolveJob->expandedReplyTo() };
+        const QStringList typed[4]
+            = { d->expandedTo, d->expandedCc, d->expandedBcc, d->expandedReplyTo };
+        writeUnexpandedHeaders(d->m_msg, typed, resolved);
     } else {
         d->expandedFrom = resolveJob->expandedFrom();
         d->expandedTo = resolveJob->expandedTo();
@@ -755,17 +928,7 @@ void ComposerViewBasePrivate::populateInfoPart(InfoPart *info, ComposerViewBase:
     if (auto references = m_msg->headerByType("References")) {
         info->setReferences(references->asUnicodeString());
     }
-    QList<ZuvoMime::Headers::Base *> extras;
-    for (const char *name : {"X-Pelorin-SignatureActionEnabled", "X-Pelorin-EncryptActionEnabled", "X-Pelorin-CryptoMessageFormat",
-             "X-Pelorin-UnExpanded-To", "X-Pelorin-UnExpanded-CC", "X-Pelorin-UnExpanded-BCC", "X-Pelorin-UnExpanded-Reply-To",
-             "Organization", "X-Pelorin-Identity", "X-Pelorin-Transport", "X-Pelorin-Fcc", "X-Pelorin-Drafts", "X-Pelorin-Templates",
-             "X-Pelorin-Link-Message", "X-Pelorin-Link-Type", "X-Face", "Face", "X-Pelorin-FccDisabled", "X-Pelorin-Identity-Name",
-             "X-Pelorin-Transport-Name"}) {
-        if (auto header = m_msg->headerByType(name)) {
-            extras << header;
-        }
-    }
-    info->setExtraHeaders(extras);
+    info->setExtraHeaders(extraHeadersOf(m_msg));
 }
 
 void ComposerViewBasePrivate::populateGlobalPart(GlobalPart *global)

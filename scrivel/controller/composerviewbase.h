@@ -1,7 +1,8 @@
 // The non-widget controller of one composer window. The host hands it the window's widgets; it
 // loads a message into them, expands the addresses, decides signing and encryption, composes,
 // queues or stores the result and autosaves. One send runs at a time and ends with exactly one
-// signal: sentSuccessfully or failed.
+// signal: sentSuccessfully or failed. A controller destroyed during a send loses no message: see
+// ClosedComposerNotifier.
 #pragma once
 
 #include "scrivel/scrivel_export.h"

@@ -26,6 +26,7 @@
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 
 #include <QDir>
@@ -55,6 +56,29 @@ QString stripDivIds(const QString &html)
     QString result = html;
     result.replace(divId, QStringLiteral("<div>"));
     return result;
+}
+
+// Every part of the loaded message that is not its main text, in message order. The platform's
+// attachment list leaves out the part that stands where the main text would, which loses the
+// attachment of a message that is only a PDF or a forwarded message, or that has a PDF before
+// its text.
+void collectNonTextParts(ZuvoMime::Content *node, ZuvoMime::Content *root,
+    const ZuvoMime::Content *text, QList<ZuvoMime::Content *> &out)
+{
+    const auto *type = node->contentType(false);
+    if (type && type->isMultipart()) {
+        const auto children = node->contents();
+        for (ZuvoMime::Content *child : children) {
+            collectNonTextParts(child, root, text, out);
+        }
+        return;
+    }
+    if (node == text || ZuvoMime::isCryptoPart(node)) {
+        return;
+    }
+    if (ZuvoMime::isAttachment(node) || node == root || node == root->mainBodyPart()) {
+        out.append(node);
+    }
 }
 
 bool isAutoSaveName(const QString &name)
@@ -118,8 +142,9 @@ void ComposerViewBase::setMessage(const std::shared_ptr<ZuvoMime::Message> &msg,
     for (const ZuvoMime::Content *part : extra) {
         addAttachmentPart(part);
     }
-    const auto attachments = content->attachments();
-    for (const ZuvoMime::Content *part : attachments) {
+    QList<ZuvoMime::Content *> attachments;
+    collectNonTextParts(content.get(), content.get(), content->textContent(), attachments);
+    for (const ZuvoMime::Content *part : std::as_const(attachments)) {
         addAttachmentPart(part);
     }
 
@@ -205,7 +230,28 @@ void ComposerViewBase::addAttachmentPart(const ZuvoMime::Content *part)
     auto attachment = Medulo::AttachmentPart::Ptr(new Medulo::AttachmentPart);
     const auto *type = part->contentType(false);
     if (type && (type->mimeType() == "multipart/digest" || type->mimeType() == "message/rfc822")) {
-        attachment->setData(part->encodedContent());
+        if (part->parent()) {
+            attachment->setData(part->encodedContent());
+        } else {
+            // A whole message that is a forwarded one: the entity is its MIME headers and body,
+            // not the outer message's own From, Subject and private headers.
+            ZuvoMime::Content entity;
+            const auto headers = part->headers();
+            for (const ZuvoMime::Headers::Base *header : headers) {
+                if (QByteArray(header->type()).toLower().startsWith("content-")) {
+                    auto *copy = ZuvoMime::Headers::createHeader(header->type());
+                    copy->from7BitString(header->as7BitString(false));
+                    entity.appendHeader(copy);
+                }
+            }
+            // The body as it came, cut from the whole (a parsed encapsulated message keeps no
+            // body of its own).
+            const QByteArray whole = part->encodedContent();
+            const qsizetype end = whole.indexOf("\n\n");
+            entity.setEncodedBody(end < 0 ? QByteArray() : whole.mid(end + 2));
+            entity.assemble();
+            attachment->setData(entity.encodedContent());
+        }
     } else {
         attachment->setData(part->decodedBody());
     }

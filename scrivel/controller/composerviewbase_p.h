@@ -25,6 +25,8 @@ public:
     void noteFailure(const QString &text);
     void finishSendIfDone();
     void abortSend(const QString &text);
+    // What the send operation needs of this window, read now.
+    SendOperation::Settings sendSettings() const;
     void startSendOperation(const QList<ComposerJob *> &jobs);
     void sendOperationFinished(const QString &error, Olvenda::Item::Id id);
 

@@ -2,7 +2,6 @@
 #include "encbccrecipients_p.h"
 
 #include "commora/recentaddresses.h"
-#include "medulo/core/stringutil.h"
 #include "olvenda/collectionfetchjob.h"
 #include "olvenda/itemcreatejob.h"
 #include "olvenda/mailfolderroles.h"
@@ -14,6 +13,7 @@
 #include "scrivel/assembly/scrivelsettings.h"
 #include "scrivel/assembly/util.h"
 #include "scrivel/outgoing/followupremindercreatejob.h"
+#include "scrivel/outgoing/outboxqueuejob_p.h"
 #include "scrivel/outgoing/sendlaterinfo.h"
 #include "scrivel/outgoing/sendlaterjob.h"
 #include "sendrix/transport.h"
@@ -22,6 +22,7 @@
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvomessagebox.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,6 +96,10 @@ void SendOperation::slotComposeResult(ZuvoJob *job)
         } else {
             noteFailure(zuvoi18n("Could not compose message: %1", job->errorString()));
         }
+    } else if (m_settings.saveIn == MessageSender::SaveInNone
+        && !unprotectedAttachmentsAccepted(composer)) {
+        // The user's own cancel: no error text. Nothing of this send goes out.
+        noteFailure(QStringLiteral(""));
     } else {
         const auto messages = composer->resultMessages();
         for (const auto &message : messages) {
@@ -115,10 +120,42 @@ void SendOperation::slotComposeResult(ZuvoJob *job)
     jobFinished();
 }
 
+bool SendOperation::unprotectedAttachmentsAccepted(const ComposerJob *job)
+{
+    const auto parts = job->unprotectedAttachmentParts();
+    if (parts.isEmpty() || m_unprotected == Unprotected::Accepted) {
+        return true;
+    }
+    if (m_unprotected == Unprotected::Refused) {
+        return false;
+    }
+    QStringList names;
+    for (const auto &part : parts) {
+        const QString name = !part->fileName().isEmpty() ? part->fileName()
+            : !part->name().isEmpty()                    ? part->name()
+                                                         : QString::fromLatin1(part->mimeType());
+        // A file name is outside text: it must not become markup in the question.
+        names << name.toHtmlEscaped();
+    }
+    const int answer = ZuvoMessageBox::warningContinueCancel(m_settings.parentWidget,
+        zuvoi18n("<qt><p>Inline OpenPGP signs and encrypts the text only. These attachments would "
+                 "be sent neither signed nor encrypted:</p><p>%1</p><p>Send them unprotected?</p>"
+                 "</qt>",
+            names.join(QStringLiteral("<br/>"))),
+        zuvoi18n("Unprotected Attachments"), ZuvoGuiItem(zuvoi18n("Send &Unprotected")),
+        ZuvoStandardGuiItem::cancel(), QString(),
+        ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
+    m_unprotected
+        = answer == ZuvoMessageBox::Continue ? Unprotected::Accepted : Unprotected::Refused;
+    return m_unprotected == Unprotected::Accepted;
+}
+
 void SendOperation::queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job)
 {
     const InfoPart *info = job->infoPart();
-    auto *qjob = new Olvenda::MessageQueueJob;
+    // Bcc and the private headers are dropped when the job starts; the envelope keeps the
+    // blind recipients.
+    auto *qjob = new OutboxQueueJob;
     qjob->setMessage(message);
     qjob->transportAttribute().setTransportId(info->transportId());
     if (m_settings.sendMethod == MessageSender::SendLater) {
@@ -141,8 +178,6 @@ void SendOperation::queueComposedMessage(const std::shared_ptr<ZuvoMime::Message
     if (auto encBcc = message->headerByType("X-Pelorin-EncBccRecipients")) {
         const QStringList to = EncBccRecipients::decode(encBcc->asUnicodeString());
         qjob->addressAttribute().setTo(to);
-        message->removeHeader("X-Pelorin-EncBccRecipients");
-        message->assemble();
         qCDebug(SCRIVEL_LOG) << "sending with-bcc encr mail to a/n recipient:" << to;
     } else {
         qjob->addressAttribute().setTo(Util::cleanEmailList(info->to()));
@@ -153,7 +188,6 @@ void SendOperation::queueComposedMessage(const std::shared_ptr<ZuvoMime::Message
         qjob->addressAttribute().setDeliveryStatusNotification(true);
     }
     Util::addLinkedItemSentActions(message, qjob);
-    Medulo::StringUtil::removePrivateHeaderFields(message, false);
     Util::addCustomHeaders(message, m_settings.customHeader);
     message->assemble();
     connect(qjob, &ZuvoJob::result, this, &SendOperation::slotQueueResult);

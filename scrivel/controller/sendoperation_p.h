@@ -13,11 +13,13 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class QWidget;
 class ZuvoJob;
 
 namespace ZuvoMime
@@ -48,6 +50,8 @@ public:
         Olvenda::Collection followUpCollection;
         // Shared with the controller, which shows the stored item's id in it.
         std::shared_ptr<SendLaterInfo> sendLaterInfo;
+        // Parent of the questions asked on the way; gone with the window.
+        QPointer<QWidget> parentWidget;
     };
 
     explicit SendOperation(const Settings &settings);
@@ -69,6 +73,9 @@ private:
     void queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job);
     void storeComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn);
     void slotComposeResult(ZuvoJob *job);
+    // Whether the user lets attachments go out that inline OpenPGP left unprotected; asked once
+    // per send, before the first such message is queued.
+    bool unprotectedAttachmentsAccepted(const ComposerJob *job);
     void slotQueueResult(ZuvoJob *job);
     void slotCreateItemResult(ZuvoJob *job);
 
@@ -87,5 +94,12 @@ private:
     QString m_error;
     Olvenda::Item::Id m_itemId = -1;
     bool m_finished = false;
+    enum class Unprotected
+    {
+        NotAsked,
+        Accepted,
+        Refused
+    };
+    Unprotected m_unprotected = Unprotected::NotAsked;
 };
 }

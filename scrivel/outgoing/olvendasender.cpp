@@ -1,8 +1,8 @@
 #include "olvendasender.h"
 
 #include "messagehelper.h"
+#include "outboxqueuejob_p.h"
 
-#include "medulo/core/stringutil.h"
 #include "olvenda/agentmanager.h"
 #include "olvenda/collection.h"
 #include "olvenda/messagequeuejob.h"
@@ -95,25 +95,6 @@ void chooseSentBehaviour(const ZuvoMime::Message *msg, Olvenda::SentBehaviourAtt
     }
     attr.setSentBehaviour(Olvenda::SentBehaviourAttribute::MoveToDefaultSentCollection);
 }
-
-// Nothing private leaves the outbox: what the headers said now lives in the job's attributes.
-void removePrivateHeaders(const std::shared_ptr<ZuvoMime::Message> &msg)
-{
-    Medulo::StringUtil::removePrivateHeaderFields(msg, true);
-    const auto headers = msg->headers();
-    QList<QByteArray> names;
-    for (const ZuvoMime::Headers::Base *h : headers) {
-        const QByteArray name(h->type());
-        if (name.startsWith("X-Pelorin-") || name.toLower().startsWith("x-pelorin-")) {
-            names << name;
-        }
-    }
-    for (const QByteArray &name : std::as_const(names)) {
-        msg->removeHeader(name.constData());
-    }
-    msg->removeHeader("Bcc");
-    msg->removeHeader("Resent-Bcc");
-}
 }
 
 OlvendaSender::OlvendaSender(QObject *parent)
@@ -187,7 +168,9 @@ bool OlvendaSender::doSend(const std::shared_ptr<ZuvoMime::Message> &message, sh
         from = ZuvoEmailAddress::extractEmailAddress(fromHeader->asUnicodeString());
     }
 
-    auto qjob = new Olvenda::MessageQueueJob(this);
+    // Bcc, Resent-Bcc and the private headers stay behind when the job starts: the envelope
+    // above is all that is left of them.
+    auto qjob = new OutboxQueueJob(this);
     qjob->sentBehaviourAttribute() = sentBehaviour;
     qjob->setMessage(message);
     qjob->transportAttribute().setTransportId(transport->id());
@@ -200,8 +183,6 @@ bool OlvendaSender::doSend(const std::shared_ptr<ZuvoMime::Message> &message, sh
     qjob->addressAttribute().setBcc(bcc);
 
     Util::addLinkedItemSentActions(message, qjob);
-    removePrivateHeaders(message);
-    message->assemble();
 
     connect(qjob, &ZuvoJob::result, this, &OlvendaSender::slotQueueJobResult);
     d->mPendingJobs.insert(qjob);

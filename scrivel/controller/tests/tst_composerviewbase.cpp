@@ -1,29 +1,40 @@
 // A composer driven without a window: the controller with a real editor, real gpg keys, the
 // in-process store with outbox, sent-mail and drafts folders and the recording dispatcher. Each
 // send must end with exactly one signal and queue or store exactly what it says.
+#include "scrivel/assembly/tests/cryptoassemblytestutil.h"
 #include "scrivel/controller/composerviewbase.h"
 #include "scrivel/controller/draftstatus.h"
-#include "scrivel/assembly/tests/cryptoassemblytestutil.h"
+#include "scrivel/outgoing/tests/outgoingtestutil.h"
 
 #include "testsupport/gnupgfixture.h"
 #include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
+#include "medulo/core/autocryptrecipient.h"
+#include "medulo/core/autocryptstorage.h"
 #include "olvenda/agentmanager.h"
 #include "olvenda/mailfolderroles.h"
 #include "olvenda/testing/store.h"
 #include "scrivel/assembly/scrivelsettings.h"
+#include "scrivel/attachments/attachmentcontrollerbase.h"
+#include "scrivel/attachments/attachmentmodel.h"
+#include "scrivel/controller/closedcomposernotifier.h"
 #include "scrivel/editor/richtextcomposerng.h"
 #include "scrivel/outgoing/sendlaterinfo.h"
 #include "zuvocontacts/addressee.h"
+#include "zuvocontacts/contactgroup.h"
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvoidentitymanagement/identitycombo.h"
 #include "zuvoidentitymanagement/identitymanager.h"
 #include "zuvomime/message.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
+#include "zuvoxmlgui/zuvoactioncollection.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -63,6 +74,74 @@ QByteArray verifySigned(const QByteArray &raw)
             CryptoAssemblyTest::writeTemp(QByteArray(parts.at(0)).replace("\n", "\r\n")) });
 }
 
+// The header names Python's email package reads from the bytes, one a line, lower-case.
+QByteArrayList pythonHeaderNames(const QByteArray &raw, bool *ok)
+{
+    const QByteArray out = OutgoingTest::python(
+        "import sys, email, email.policy\n"
+        "m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+        "print('\\n'.join(k.lower() for k in m.keys()))\n",
+        raw, ok);
+    return out.trimmed().split('\n');
+}
+
+// An address book with a nickname outside Latin-1 ("jorg") and a contact group ("team").
+void storeAddressBook()
+{
+    Olvenda::Collection c;
+    c.setName(QStringLiteral("Contacts"));
+    c.setParentCollection(Olvenda::Collection::root());
+    c.setContentMimeTypes(
+        { ZuvoContacts::Addressee::mimeType(), ZuvoContacts::ContactGroup::mimeType() });
+    c.setRights(Olvenda::Collection::AllRights);
+    const Olvenda::Collection book = Store::createCollection(c);
+    QVERIFY(book.isValid());
+    ZuvoContacts::Addressee contact;
+    contact.setNameFromString(QStringLiteral("Jörg Ünlü 李"));
+    contact.insertEmail(QStringLiteral("jorg@example.org"), true);
+    contact.setNickName(QStringLiteral("jorg"));
+    Olvenda::Item item;
+    item.setMimeType(ZuvoContacts::Addressee::mimeType());
+    item.setPayload<ZuvoContacts::Addressee>(contact);
+    QVERIFY(Store::createItem(item, book).isValid());
+    ZuvoContacts::ContactGroup group(QStringLiteral("team"));
+    group.append(ZuvoContacts::ContactGroup::Data(
+        QStringLiteral("Ann Example"), QStringLiteral("ann@example.org")));
+    group.append(ZuvoContacts::ContactGroup::Data(
+        QStringLiteral("Carl"), QStringLiteral("carl@example.org")));
+    Olvenda::Item groupItem;
+    groupItem.setMimeType(ZuvoContacts::ContactGroup::mimeType());
+    groupItem.setPayload<ZuvoContacts::ContactGroup>(group);
+    QVERIFY(Store::createItem(groupItem, book).isValid());
+}
+
+Olvenda::Collection specialFolder(Olvenda::SpecialMailCollections::Type type)
+{
+    return Olvenda::SpecialMailCollections::self()->defaultCollection(type);
+}
+
+// The stored message's bytes as they would be written out.
+QByteArray storedBytes(const Olvenda::Item &item)
+{
+    const auto msg = item.payload<std::shared_ptr<ZuvoMime::Message>>();
+    msg->assemble();
+    return msg->encodedContent();
+}
+
+// Subject, To, the unexpanded To and the first text/plain body as Python's email package reads
+// them, one a line.
+QStringList pythonDraftFields(const QByteArray &raw, bool *ok)
+{
+    const QByteArray out = OutgoingTest::python(
+        "import sys, email, email.policy\n"
+        "m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+        "b = m.get_body(('plain',))\n"
+        "print(m['subject']); print(m['to']); print(m['x-pelorin-unexpanded-to'])\n"
+        "print((b.get_content() if b else '').replace('\\n', ' ').strip())\n",
+        raw, ok);
+    return QString::fromUtf8(out).trimmed().split(u'\n');
+}
+
 // Both signals of the controller, in the order they came.
 struct Outcome {
     explicit Outcome(ComposerViewBase *composer)
@@ -95,6 +174,10 @@ class ComposerViewBaseTest : public QObject
     std::unique_ptr<ComposerViewBase> composer;
     std::unique_ptr<RichTextComposerNg> editor;
     uint noKeysUoid = 0;
+    uint autocryptUoid = 0;
+    // A peer whose key only the Autocrypt store knows; its secret key lives in a home of its own.
+    QString peerHome;
+    QByteArray peerKeyData;
 
     void makeComposer()
     {
@@ -123,7 +206,27 @@ private Q_SLOTS:
         noKeysUoid = manager->addIdentity(ZuvoIdentityManagementCore::Identity(QStringLiteral("No keys"), QStringLiteral("Nok"),
                                               QStringLiteral("nok@example.org")))
                          .uoid();
+        ZuvoIdentityManagementCore::Identity autocrypt(
+            QStringLiteral("Autocrypt"), fx()->signer().name, fx()->signer().email);
+        autocrypt.setPGPSigningKey(fx()->signer().fingerprint);
+        autocrypt.setPGPEncryptionKey(fx()->signer().fingerprint);
+        autocrypt.setAutocryptEnabled(true);
+        autocryptUoid = manager->addIdentity(autocrypt).uoid();
         ZuvoIdentityManagementCore::IdentityManager::setSelf(manager);
+
+        peerHome = fx()->createEmptyHome(QStringLiteral("autocrypt-peer"));
+        bool ok = false;
+        fx()->gpg({ QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
+                      QStringLiteral("--passphrase"), QString(), QStringLiteral("--quick-gen-key"),
+                      QStringLiteral("Pia Peer <pia@autocrypt.example>"),
+                      QStringLiteral("future-default"), QStringLiteral("default"),
+                      QStringLiteral("never") },
+            {}, &ok, peerHome);
+        QVERIFY(ok);
+        peerKeyData
+            = fx()->gpg({ QStringLiteral("--export"), QStringLiteral("pia@autocrypt.example") }, {},
+                &ok, peerHome);
+        QVERIFY(ok && !peerKeyData.isEmpty());
     }
 
     void init()
@@ -164,6 +267,22 @@ private Q_SLOTS:
                                    << QByteArray("multipart/encrypted") << true;
         QTest::newRow("bcc only") << "plain" << false << false << QString() << "hidden@example.org" << 1 << QStringList()
                                   << QStringList{QStringLiteral("hidden@example.org")} << QByteArray("text/plain") << true;
+        QTest::newRow("to and bcc")
+            << "plain" << false << false << "Bob <bob@example.org>"
+            << "Hid Den <hidden@example.org>, x@example.net" << 1
+            << QStringList { QStringLiteral("bob@example.org") }
+            << QStringList { QStringLiteral("hidden@example.org"), QStringLiteral("x@example.net") }
+            << QByteArray("text/plain") << true;
+        QTest::newRow("undisclosed recipients")
+            << "plain" << false << false << "undisclosed-recipients:;"
+            << "hidden@example.org" << 1 << QStringList()
+            << QStringList { QStringLiteral("hidden@example.org") } << QByteArray("text/plain")
+            << true;
+        QTest::newRow("signed with bcc")
+            << "plain" << true << false << "bob@example.org"
+            << "hidden@example.org" << 1 << QStringList { QStringLiteral("bob@example.org") }
+            << QStringList { QStringLiteral("hidden@example.org") }
+            << QByteArray("multipart/signed") << true;
         QTest::newRow("dispatcher offline") << "offline" << false << false << "bob@example.org" << QString() << 0 << QStringList()
                                             << QStringList() << QByteArray() << false;
         QTest::newRow("double send") << "double" << false << false << "bob@example.org" << QString() << 1
@@ -175,6 +294,7 @@ private Q_SLOTS:
     }
     void sendScenarios()
     {
+        OUTGOING_REQUIRE_PYTHON();
         QFETCH(QString, scenario);
         QFETCH(bool, sign);
         QFETCH(bool, encrypt);
@@ -238,9 +358,20 @@ private Q_SLOTS:
         const auto msg = parse(m.message);
         QTEST(msg->contentType()->mimeType(), "contentType");
         QCOMPARE(msg->subject()->asUnicodeString(), QStringLiteral("Meeting"));
-        // Private state of the composer never reaches the recipients.
-        QVERIFY(!m.message.contains("X-Pelorin-EncBccRecipients"));
-        QVERIFY(!m.message.contains("X-Pelorin-UnExpanded"));
+        // Neither the blind recipients nor the composer's private state reach the recipients:
+        // what Python reads from the outbox bytes has no Bcc and no private header.
+        QVERIFY(!m.message.contains("X-Pelorin-"));
+        bool ok = false;
+        const QByteArrayList names = pythonHeaderNames(m.message, &ok);
+        QVERIFY(ok);
+        QVERIFY2(names.contains("subject") && names.contains("from"), names.join(' ').constData());
+        for (const QByteArray &name : names) {
+            QVERIFY2(name != "bcc" && name != "resent-bcc" && !name.startsWith("x-pelorin-"),
+                name.constData());
+        }
+        if (!bcc.isEmpty()) {
+            QVERIFY2(!m.message.contains("hidden@example.org"), m.message.constData());
+        }
     }
 
     // A name that resolves to no address stops the send: nothing is queued, and the one failure
@@ -256,6 +387,272 @@ private Q_SLOTS:
         QVERIFY2(outcome.failed.at(0).at(0).toString().contains(QStringLiteral("zed")), qPrintable(outcome.failed.at(0).at(0).toString()));
         QVERIFY(Store::queuedMessages().isEmpty());
         QVERIFY(!composer->isSending());
+    }
+
+    // A bare name that resolves to nothing stops a send, never the saving of a draft or a
+    // template: it is stored with the names as typed.
+    void unresolvedRecipientsStillSave_data()
+    {
+        QTest::addColumn<int>("saveIn");
+        QTest::addColumn<int>("folder");
+        QTest::newRow("draft") << int(MessageSender::SaveInDrafts)
+                               << int(Olvenda::SpecialMailCollections::Drafts);
+        QTest::newRow("template") << int(MessageSender::SaveInTemplates)
+                                  << int(Olvenda::SpecialMailCollections::Templates);
+    }
+    void unresolvedRecipientsStillSave()
+    {
+        OUTGOING_REQUIRE_PYTHON();
+        QFETCH(int, saveIn);
+        QFETCH(int, folder);
+        composer->setTo(QStringLiteral("bob@example.org, zed"));
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveIn(saveIn));
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.failed.size(), 0);
+        QCOMPARE(outcome.sent.size(), 1);
+        QVERIFY(Store::queuedMessages().isEmpty());
+        const auto items
+            = Store::items(specialFolder(Olvenda::SpecialMailCollections::Type(folder)));
+        QCOMPARE(items.size(), 1);
+        bool ok = false;
+        const QStringList fields = pythonDraftFields(storedBytes(items.constFirst()), &ok);
+        QVERIFY(ok);
+        QCOMPARE(fields.value(0), QStringLiteral("Meeting"));
+        QVERIFY2(fields.value(1).contains(QStringLiteral("bob@example.org"))
+                && fields.value(1).contains(QStringLiteral("zed")),
+            qPrintable(fields.join(u'|')));
+        QCOMPARE(fields.value(3), QStringLiteral("Hello there, see you."));
+    }
+
+    // The window closes while a nickname or a contact group is still being resolved. Nothing is
+    // lost: a send lands in the drafts folder (it did not go out, and the host is told), a draft
+    // or a template is saved where it was meant to go; each with the names as typed and their
+    // expansions remembered.
+    void closedWindowDuringResolution_data()
+    {
+        QTest::addColumn<int>("saveIn");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("encrypt");
+        QTest::addColumn<int>("folder");
+        QTest::addColumn<QString>("expansion");
+        QTest::addColumn<QString>("notice");
+        const int drafts = Olvenda::SpecialMailCollections::Drafts;
+        QTest::newRow("send, nickname") << int(MessageSender::SaveInNone) << "jorg" << false << drafts << "jorg@example.org"
+                                        << "not sent";
+        QTest::newRow("send, list") << int(MessageSender::SaveInNone) << "team, bob@example.org" << false << drafts << "carl@example.org"
+                                    << "not sent";
+        // Meant to be encrypted: stored encrypted to the user's own key, never in the clear.
+        QTest::newRow("send encrypted, list") << int(MessageSender::SaveInNone) << "team" << true << drafts << "carl@example.org"
+                                              << "not sent";
+        QTest::newRow("draft, nickname") << int(MessageSender::SaveInDrafts) << "jorg" << false << drafts << "jorg@example.org"
+                                         << "draft was saved";
+        QTest::newRow("draft, list") << int(MessageSender::SaveInDrafts) << "team" << false << drafts << "ann@example.org"
+                                     << "draft was saved";
+        QTest::newRow("template, list") << int(MessageSender::SaveInTemplates) << "team" << false
+                                        << int(Olvenda::SpecialMailCollections::Templates) << "ann@example.org"
+                                        << "template was saved";
+    }
+    void closedWindowDuringResolution()
+    {
+        OUTGOING_REQUIRE_PYTHON();
+        QFETCH(int, saveIn);
+        QFETCH(QString, to);
+        QFETCH(bool, encrypt);
+        QFETCH(int, folder);
+        QFETCH(QString, expansion);
+        QFETCH(QString, notice);
+        storeAddressBook();
+        composer->setTo(to);
+        composer->setCryptoOptions(true, encrypt, Sigvard::FormatOpenPgpMime);
+        QSignalSpy notices(ClosedComposerNotifier::self(), &ClosedComposerNotifier::notice);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveIn(saveIn));
+        QVERIFY(composer->isSending());
+        composer.reset();
+
+        QVERIFY(notices.wait(20000));
+        QTest::qWait(100);
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.at(0).at(0).toString().contains(notice), qPrintable(notices.at(0).at(0).toString()));
+        QVERIFY2(!notices.at(0).at(0).toString().contains(QStringLiteral("unencrypted")), qPrintable(notices.at(0).at(0).toString()));
+        QCOMPARE(notices.at(0).at(1).toBool(), false);
+        QVERIFY(Store::queuedMessages().isEmpty());
+        const auto items = Store::items(specialFolder(Olvenda::SpecialMailCollections::Type(folder)));
+        QCOMPARE(items.size(), 1);
+        const auto msg = items.constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
+        // Opened again, the draft offers signing and encryption as the user had chosen.
+        QVERIFY(DraftSignatureState(msg).signState());
+        QCOMPARE(DraftEncryptionState(msg).encryptionState(), encrypt);
+        const QByteArray raw = storedBytes(items.constFirst());
+        bool ok = false;
+        const QStringList fields = pythonDraftFields(raw, &ok);
+        QVERIFY(ok);
+        QCOMPARE(fields.value(0), QStringLiteral("Meeting"));
+        QCOMPARE(fields.value(1), to);
+        QVERIFY2(fields.value(2).contains(expansion), qPrintable(fields.join(u'|')));
+        if (!encrypt) {
+            QCOMPARE(fields.value(3), QStringLiteral("Hello there, see you."));
+            return;
+        }
+        QVERIFY2(!raw.contains("Hello there"), raw.constData());
+        const auto reread = parse(raw);
+        QCOMPARE(reread->contentType()->mimeType(), QByteArray("multipart/encrypted"));
+        const ZuvoMime::Content *cipher = reread->contents().value(1);
+        QVERIFY(cipher);
+        const QByteArray plain = fx()->gpg({QStringLiteral("--decrypt")}, cipher->decodedBody(), &ok);
+        QVERIFY(ok);
+        QVERIFY2(plain.contains("Hello there,"), plain.constData());
+    }
+
+    // A recipient whose key only the Autocrypt store holds. Encryption takes it from there through
+    // a temporary key ring, signing the user's own secret key: gpg finds the signature good and
+    // the peer reads the message with its own key.
+    void autocryptPeer_data()
+    {
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<bool>("encrypt");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("sign") << true << false << QByteArray("multipart/signed");
+        QTest::newRow("sign and encrypt") << true << true << QByteArray("multipart/encrypted");
+        QTest::newRow("encrypt") << false << true << QByteArray("multipart/encrypted");
+    }
+    void autocryptPeer()
+    {
+        QFETCH(bool, sign);
+        QFETCH(bool, encrypt);
+        QJsonObject peer;
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        peer.insert(QStringLiteral("addr"), QStringLiteral("pia@autocrypt.example"));
+        peer.insert(QStringLiteral("prefer_encrypt"), true);
+        peer.insert(QStringLiteral("count_have_ach"), 1);
+        peer.insert(QStringLiteral("count_no_ach"), 0);
+        peer.insert(QStringLiteral("last_seen"), now);
+        peer.insert(QStringLiteral("counting_since"), now);
+        peer.insert(QStringLiteral("keydata"), QString::fromLatin1(peerKeyData.toBase64()));
+        peer.insert(QStringLiteral("autocrypt_timestamp"), now);
+        Medulo::AutocryptStorage::self()
+            ->addRecipient("pia@autocrypt.example")
+            ->fromJson(QJsonDocument(peer).toJson());
+
+        ZuvoIdentityManagementWidgets::IdentityCombo combo(
+            ZuvoIdentityManagementCore::IdentityManager::self());
+        combo.setCurrentIdentity(autocryptUoid);
+        composer->setIdentityCombo(&combo);
+        composer->setTo(QStringLiteral("Pia Peer <pia@autocrypt.example>"));
+        composer->setCryptoOptions(sign, encrypt, Sigvard::FormatOpenPgpMime);
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QVERIFY(outcome.waitForEnd());
+        QVERIFY2(outcome.failed.isEmpty(), qPrintable(outcome.failed.value(0).value(0).toString()));
+        QCOMPARE(outcome.sent.size(), 1);
+        composer->setIdentityCombo(nullptr);
+        QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 0);
+
+        QCOMPARE(Store::queuedMessages().size(), 1);
+        const auto queued = Store::queuedMessages().constFirst();
+        QCOMPARE(queued.to, QStringList { QStringLiteral("pia@autocrypt.example") });
+        const auto msg = parse(queued.message);
+        QTEST(msg->contentType()->mimeType(), "contentType");
+        QVERIFY(msg->hasHeader("Autocrypt"));
+        QByteArray plain = queued.message;
+        if (encrypt) {
+            const ZuvoMime::Content *cipher = msg->contents().value(1);
+            QVERIFY(cipher);
+            bool ok = false;
+            plain
+                = fx()->gpg({ QStringLiteral("--decrypt") }, cipher->decodedBody(), &ok, peerHome);
+            QVERIFY(ok);
+        }
+        if (sign) {
+            const QByteArray status = verifySigned(plain);
+            QVERIFY2(
+                status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
+        }
+        QVERIFY2(plain.contains("Hello there,"), plain.constData());
+    }
+
+    // Inline OpenPGP protects the text only: before attachments go out beside it unsigned and
+    // unencrypted the user is asked, the files named, and the answer holds. OpenPGP/MIME signs
+    // them along and asks nothing.
+    void unprotectedAttachments_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("inline, send unprotected")
+            << int(Sigvard::FormatInlineOpenPgp) << int(ZuvoMessageBox::Continue) << true << true;
+        QTest::newRow("inline, cancel")
+            << int(Sigvard::FormatInlineOpenPgp) << int(ZuvoMessageBox::Cancel) << true << false;
+        QTest::newRow("OpenPGP/MIME")
+            << int(Sigvard::FormatOpenPgpMime) << int(ZuvoMessageBox::Cancel) << false << true;
+    }
+    void unprotectedAttachments()
+    {
+        QFETCH(int, format);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, queued);
+        QWidget window;
+        AttachmentModel model;
+        AttachmentControllerBase attachments(&model, &window, new ZuvoActionCollection(&window));
+        composer->setAttachmentModel(&model);
+        composer->setAttachmentController(&attachments);
+        const QByteArray pdf = "%PDF-1.4\n% not really a document\n%%EOF\n";
+        composer->addAttachment(QStringLiteral("report.pdf"), QStringLiteral("report.pdf"),
+            QString(), pdf, "application/pdf");
+        composer->addAttachment(QStringLiteral("<b>notes</b>.txt"),
+            QStringLiteral("<b>notes</b>.txt"), QStringLiteral("utf-8"), "notes\n", "text/plain");
+        QCOMPARE(model.attachments().size(), 2);
+        for (const auto &part : model.attachments()) {
+            // Marked for signing, as the user would: inline OpenPGP still cannot sign them.
+            part->setSigned(true);
+        }
+        composer->setTo(QStringLiteral("bob@example.org"));
+        composer->setCryptoOptions(true, false, Sigvard::CryptoMessageFormat(format));
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(answer));
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.count(), 1);
+        composer->setAttachmentModel(nullptr);
+        composer->setAttachmentController(nullptr);
+
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(questions.constFirst().title, QStringLiteral("Unprotected Attachments"));
+            const QString text = questions.constFirst().text;
+            QVERIFY2(text.contains(QStringLiteral("report.pdf"))
+                    && text.contains(QStringLiteral("&lt;b&gt;notes&lt;/b&gt;.txt")),
+                qPrintable(text));
+        }
+        QCOMPARE(Store::queuedMessages().size(), queued ? 1 : 0);
+        if (!queued) {
+            QCOMPARE(outcome.failed.size(), 1);
+            QCOMPARE(outcome.failed.at(0).at(0).toString(), QString());
+            return;
+        }
+        QCOMPARE(outcome.sent.size(), 1);
+        const QByteArray raw = Store::queuedMessages().constFirst().message;
+        const auto msg = parse(raw);
+        if (format == Sigvard::FormatInlineOpenPgp) {
+            // The text is clear-signed, the attachments travel beside it as they were.
+            QCOMPARE(msg->contentType()->mimeType(), QByteArray("multipart/mixed"));
+            QCOMPARE(msg->contents().size(), 3);
+            bool ok = false;
+            const QByteArray status = fx()->gpg(
+                { QStringLiteral("--status-fd"), QStringLiteral("1"), QStringLiteral("--verify") },
+                msg->contents().at(0)->decodedBody(), &ok);
+            QVERIFY2(
+                status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
+            QCOMPARE(msg->contents().at(1)->decodedBody(), pdf);
+        } else {
+            QCOMPARE(msg->contentType()->mimeType(), QByteArray("multipart/signed"));
+            const QByteArray status = verifySigned(raw);
+            QVERIFY2(
+                status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
+        }
     }
 
     // Signing asked for with no signing key: Cancel on "Send Unsigned?" is the user's choice,
@@ -322,21 +719,7 @@ private Q_SLOTS:
     // expansion as encoded words, so the name reads back intact.
     void draftKeepsExpansionsIntact()
     {
-        Olvenda::Collection c;
-        c.setName(QStringLiteral("Contacts"));
-        c.setParentCollection(Olvenda::Collection::root());
-        c.setContentMimeTypes({ZuvoContacts::Addressee::mimeType()});
-        c.setRights(Olvenda::Collection::AllRights);
-        const Olvenda::Collection book = Store::createCollection(c);
-        QVERIFY(book.isValid());
-        ZuvoContacts::Addressee contact;
-        contact.setNameFromString(QStringLiteral("Jörg Ünlü 李"));
-        contact.insertEmail(QStringLiteral("jorg@example.org"), true);
-        contact.setNickName(QStringLiteral("jorg"));
-        Olvenda::Item item;
-        item.setMimeType(ZuvoContacts::Addressee::mimeType());
-        item.setPayload<ZuvoContacts::Addressee>(contact);
-        QVERIFY(Store::createItem(item, book).isValid());
+        storeAddressBook();
 
         composer->setTo(QStringLiteral("jorg"));
         Outcome outcome(composer.get());

@@ -12,6 +12,7 @@
 #include "scrivel/attachments/attachmentmodel.h"
 #include "scrivel/editor/richtextcomposerng.h"
 #include "scrivel/editor/signaturecontroller.h"
+#include "scrivel/outgoing/tests/outgoingtestutil.h"
 #include "scrivel/recipients/recipientseditor.h"
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvoidentitymanagement/identitymanager.h"
@@ -35,6 +36,37 @@ std::shared_ptr<ZuvoMime::Message> parse(const QByteArray &bytes)
     msg->setContent(bytes);
     msg->parse();
     return msg;
+}
+
+QByteArray readFixture(const QString &name)
+{
+    QFile file(QStringLiteral(ZUVO_TEST_DATA_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every part that is not a main text, as Python's email package reads it, one a line: the type,
+// the file name and the SHA-256 of the decoded bytes (of the whole encapsulated message for a
+// forwarded one). Text parts without a file name are the main text and are left out.
+QByteArrayList pythonNonTextParts(const QByteArray &raw, bool *ok)
+{
+    const QByteArray out = OutgoingTest::python(
+        "import sys, hashlib, email, email.policy\n"
+        "m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+        "def walk(p):\n"
+        "    t = p.get_content_type()\n"
+        "    if t == 'message/rfc822':\n"
+        "        data = p.get_payload(0).as_bytes()\n"
+        "    elif p.is_multipart():\n"
+        "        for c in p.get_payload(): walk(c)\n"
+        "        return\n"
+        "    elif p.get_content_maintype() == 'text' and not p.get_filename():\n"
+        "        return\n"
+        "    else:\n"
+        "        data = p.get_payload(decode=True) or b''\n"
+        "    print(t, p.get_filename(), hashlib.sha256(data).hexdigest(), sep='|')\n"
+        "walk(m)\n",
+        raw, ok);
+    return out.trimmed().split('\n');
 }
 }
 
@@ -106,6 +138,79 @@ private Q_SLOTS:
         QVERIFY(parts.at(0)->data().contains("Subject: inner"));
         QCOMPARE(parts.at(1)->data(), QByteArray("hello file\n"));
         QCOMPARE(parts.at(1)->fileName(), QStringLiteral("notes.txt"));
+    }
+
+    // A draft, template or resend whose first part is not its text: every other part comes back
+    // as an attachment, in message order and with its bytes unchanged, and a draft saved from
+    // the window carries them on. Python reads the same parts from the loaded and the saved
+    // message.
+    void leadingAttachmentsSurviveLoading_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArrayList>("types");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("only a PDF")
+            << "pdf-only.eml" << QByteArrayList { "application/pdf" } << QString();
+        QTest::newRow("only a forwarded message")
+            << "rfc822-only.eml" << QByteArrayList { "message/rfc822" } << QString();
+        QTest::newRow("PDF, text, forwarded message")
+            << "pdf-then-text.eml" << QByteArrayList { "application/pdf", "message/rfc822" }
+            << "Here is the report, and the original below.";
+    }
+    void leadingAttachmentsSurviveLoading()
+    {
+        OUTGOING_REQUIRE_PYTHON();
+        QFETCH(QString, file);
+        QFETCH(QByteArrayList, types);
+        QFETCH(QString, text);
+        const QByteArray raw = readFixture(file);
+        QVERIFY(!raw.isEmpty());
+        composer->setMessage(parse(raw), false);
+
+        const auto parts = model->attachments();
+        QByteArrayList loadedTypes;
+        for (const auto &part : parts) {
+            loadedTypes << part->mimeType();
+        }
+        QCOMPARE(loadedTypes, types);
+        QCOMPARE(editor->toPlainText().trimmed(), text);
+        for (const auto &part : parts) {
+            if (part->mimeType() == "application/pdf") {
+                QVERIFY(part->data().startsWith("%PDF-1.4"));
+                QCOMPARE(part->fileName(), QStringLiteral("report.pdf"));
+            } else {
+                // The forwarded message as it was, none of the outer message's own headers.
+                QVERIFY2(part->data().contains("Subject: The original\n")
+                        && part->data().contains("\nThe forwarded words."),
+                    part->data().constData());
+                QVERIFY2(!part->data().contains("Subject: Fwd")
+                        && !part->data().contains("Message-ID: <rfc822-only"),
+                    part->data().constData());
+            }
+        }
+
+        bool ok = false;
+        const QByteArrayList original = pythonNonTextParts(raw, &ok);
+        QVERIFY(ok);
+        QCOMPARE(original.size(), types.size());
+        composer->setFrom(QStringLiteral("Mia <mia@example.org>"));
+        QSignalSpy sent(composer.get(), &ComposerViewBase::sentSuccessfully);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInDrafts);
+        QVERIFY(sent.wait(10000));
+        const auto drafts = Store::items(Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::Drafts));
+        QCOMPARE(drafts.size(), 1);
+        const auto draft = drafts.constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
+        draft->assemble();
+        const QByteArray saved = draft->encodedContent();
+        QCOMPARE(pythonNonTextParts(saved, &ok), original);
+        QVERIFY(ok);
+        if (types.contains("message/rfc822")) {
+            QVERIFY2(
+                saved.contains("Subject: The original\nDate: Wed, 30 Dec 2026 09:00:00 "
+                               "+0000\nMessage-ID: <original@example.org>\n\nThe forwarded words."),
+                saved.constData());
+        }
     }
 
     void identitySwitch()
