@@ -19,6 +19,7 @@
 #include "vexatextedit/richtextcomposerimages.h"
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvoidentitymanagement/identitymanager.h"
+#include "zuvoidentitymanagement/signature.h"
 #include "zuvomime/message.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 #include "zuvoxmlgui/zuvoactioncollection.h"
@@ -307,6 +308,17 @@ private Q_SLOTS:
         editor->composerImages()->loadImage(
             QImage::fromData(png), QStringLiteral("noise.png"), QStringLiteral("noise.png"));
         editor->textCursor().insertImage(QStringLiteral("noise.png"));
+        // An HTML signature with its own picture.
+        const QImage logo = noiseImage().scaled(120, 120);
+        ZuvoIdentityManagementCore::Signature signature;
+        signature.setType(ZuvoIdentityManagementCore::Signature::Inlined);
+        signature.setInlinedHtml(true);
+        signature.setText(QStringLiteral("<p><b>Sig Ner</b></p><p><img src=\"logo.png\"></p>"));
+        signature.addImage(logo, QStringLiteral("logo.png"));
+        signature.setEnabledSignature(true);
+        editor->insertSignature(signature, ZuvoIdentityManagementCore::Signature::End,
+            ZuvoIdentityManagementCore::Signature::AddSeparator
+                | ZuvoIdentityManagementCore::Signature::AddNewLines);
         composer->setCryptoOptions(sign, false, Sigvard::FormatOpenPgpMime);
 
         const QByteArray raw = sendAndFetch();
@@ -324,10 +336,16 @@ private Q_SLOTS:
                      .toString(),
             QStringLiteral("multipart/alternative"));
         const QJsonObject image = nodeOfType(answer, QStringLiteral("image/png"));
-        QCOMPARE(AssemblyTest::pythonBody(image).size(),
-            QImage::fromData(png).isNull() ? 0 : AssemblyTest::pythonBody(image).size());
-        QVERIFY(!QImage::fromData(AssemblyTest::pythonBody(image)).isNull());
         QCOMPARE(QImage::fromData(AssemblyTest::pythonBody(image)), QImage::fromData(png));
+        // The signature's picture is the related part after it, its bytes intact too.
+        const QJsonArray nodes = answer.value(QStringLiteral("nodes")).toArray();
+        const auto logoNode
+            = std::find_if(nodes.cbegin(), nodes.cend(), [&](const QJsonValue &node) {
+                  return node.toObject().value(QStringLiteral("filename")).toString()
+                      == QLatin1String("logo.png");
+              });
+        QVERIFY(logoNode != nodes.cend());
+        QCOMPARE(QImage::fromData(AssemblyTest::pythonBody(logoNode->toObject())), logo);
         const QString cid = image.value(QStringLiteral("contentId"))
                                 .toString()
                                 .remove(QLatin1Char('<'))
@@ -363,6 +381,9 @@ private Q_SLOTS:
         QCOMPARE(QStringList(firstParagraph.mid(0, firstParagraph.indexOf(QString())))
                      .join(QLatin1Char(' ')),
             QStringLiteral("*Hello* /there/, ") + paragraph);
+        // Filled up to the column, not wrapped short of it.
+        QVERIFY(std::any_of(firstParagraph.cbegin(), firstParagraph.cend(),
+            [](const QString &line) { return line.size() > 70; }));
         // The paragraphs are apart; the URL is whole on its line.
         QVERIFY2(plain.contains(QStringLiteral("\n\nSecond paragraph")), qPrintable(plain));
         QVERIFY2(lines.contains(longUrl + QStringLiteral("]."))
