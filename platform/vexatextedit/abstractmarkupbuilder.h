@@ -43,6 +43,9 @@ public:
     virtual void endParagraph() = 0;
     virtual void beginHeader(int level) = 0;
     virtual void endHeader(int level) = 0;
+    // Quoted text around the blocks that follow; quotes nest.
+    virtual void beginBlockQuote() = 0;
+    virtual void endBlockQuote() = 0;
     // A line separator inside a paragraph.
     virtual void addNewline() = 0;
     virtual void insertHorizontalRule(int width) = 0;
@@ -54,11 +57,13 @@ public:
     virtual void beginListItem() = 0;
     virtual void endListItem() = 0;
 
-    virtual void beginTable(int columns, int rows) = 0;
+    // border and cellPadding in pixels, 0 for none.
+    virtual void beginTable(int columns, int rows, qreal border, qreal cellPadding) = 0;
     virtual void endTable() = 0;
     virtual void beginTableRow() = 0;
     virtual void endTableRow() = 0;
-    virtual void beginTableCell(int columnSpan, int rowSpan) = 0;
+    // A header cell names its column or row (a "th" of HTML).
+    virtual void beginTableCell(int columnSpan, int rowSpan, bool header) = 0;
     virtual void endTableCell() = 0;
 
     // Text of the document, to be escaped as the markup needs.

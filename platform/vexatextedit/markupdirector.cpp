@@ -20,13 +20,42 @@ public:
     AbstractMarkupBuilder *builder = nullptr;
     // The lists open around the current block, outermost first.
     QList<QTextList *> openLists;
+    // How deep the current block is quoted.
+    int quoteDepth = 0;
+    // Header cells are bold by themselves, as headings are.
+    bool inHeaderCell = false;
 
     void processFrame(QTextFrame *frame);
     void processTable(QTextTable *table);
     void processBlock(const QTextBlock &block);
     void processFragment(const QTextFragment &fragment, bool inHeading);
     void closeListsTo(int depth);
+    void quoteTo(int depth);
+    int quoteDepthOf(const QTextBlock &block) const;
 };
+
+void MarkupDirectorPrivate::quoteTo(int depth)
+{
+    for (; quoteDepth < depth; ++quoteDepth) {
+        builder->beginBlockQuote();
+    }
+    for (; quoteDepth > depth; --quoteDepth) {
+        builder->endBlockQuote();
+    }
+}
+
+// A quoted block is marked, and indented by one step a level. The document forgets the mark on
+// a block after a nested quote ends, so the indent carries a quote on while one is open.
+int MarkupDirectorPrivate::quoteDepthOf(const QTextBlock &block) const
+{
+    constexpr qreal quoteIndent = 40;
+    const QTextBlockFormat format = block.blockFormat();
+    const int byIndent = qRound(format.leftMargin() / quoteIndent);
+    if (format.hasProperty(QTextFormat::BlockQuoteLevel) && format.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+        return qMax(1, byIndent);
+    }
+    return quoteDepth > 0 ? qMin(quoteDepth, byIndent) : 0;
+}
 
 void MarkupDirectorPrivate::closeListsTo(int depth)
 {
@@ -41,6 +70,7 @@ void MarkupDirectorPrivate::processFrame(QTextFrame *frame)
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (QTextFrame *child = it.currentFrame()) {
             closeListsTo(0);
+            quoteTo(0);
             if (auto *table = qobject_cast<QTextTable *>(child)) {
                 processTable(table);
             } else {
@@ -51,11 +81,14 @@ void MarkupDirectorPrivate::processFrame(QTextFrame *frame)
         }
     }
     closeListsTo(0);
+    quoteTo(0);
 }
 
 void MarkupDirectorPrivate::processTable(QTextTable *table)
 {
-    builder->beginTable(table->columns(), table->rows());
+    const QTextTableFormat format = table->format();
+    builder->beginTable(table->columns(), table->rows(),
+        format.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : format.border(), format.cellPadding());
     for (int row = 0; row < table->rows(); ++row) {
         builder->beginTableRow();
         for (int column = 0; column < table->columns(); ++column) {
@@ -64,8 +97,15 @@ void MarkupDirectorPrivate::processTable(QTextTable *table)
             if (cell.row() != row || cell.column() != column) {
                 continue;
             }
-            builder->beginTableCell(cell.columnSpan(), cell.rowSpan());
+            // A header cell ("th") is one the document makes bold as a whole, or one of the
+            // header rows.
+            const QTextCharFormat cellFormat = cell.format();
+            const bool header = row < format.headerRowCount()
+                || (cellFormat.hasProperty(QTextFormat::FontWeight) && cellFormat.fontWeight() >= QFont::Bold);
+            builder->beginTableCell(cell.columnSpan(), cell.rowSpan(), header);
+            inHeaderCell = header;
             const QList<QTextList *> outer = std::exchange(openLists, {});
+            const int outerQuote = std::exchange(quoteDepth, 0);
             for (auto it = cell.begin(); !it.atEnd(); ++it) {
                 if (it.currentFrame()) {
                     continue;
@@ -73,7 +113,10 @@ void MarkupDirectorPrivate::processTable(QTextTable *table)
                 processBlock(it.currentBlock());
             }
             closeListsTo(0);
+            quoteTo(0);
+            inHeaderCell = false;
             openLists = outer;
+            quoteDepth = outerQuote;
             builder->endTableCell();
         }
         builder->endTableRow();
@@ -88,6 +131,11 @@ void MarkupDirectorPrivate::processBlock(const QTextBlock &block)
         closeListsTo(0);
         builder->insertHorizontalRule(format.property(QTextFormat::BlockTrailingHorizontalRulerWidth).toInt());
         return;
+    }
+    const int depth = quoteDepthOf(block);
+    if (depth != quoteDepth) {
+        closeListsTo(0);
+        quoteTo(depth);
     }
     QTextList *list = block.textList();
     if (list) {
@@ -111,14 +159,16 @@ void MarkupDirectorPrivate::processBlock(const QTextBlock &block)
         if (format.headingLevel() > 0) {
             builder->beginHeader(format.headingLevel());
         } else {
+            // A quote's own indent is said by the quote.
+            const qreal left = qMax<qreal>(0, format.leftMargin() - 40 * quoteDepth);
             builder->beginParagraph(format.alignment(), format.topMargin(), format.bottomMargin(),
-                format.leftMargin(), format.rightMargin());
+                left, quoteDepth > 0 ? 0 : format.rightMargin());
         }
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (fragment.isValid()) {
-            processFragment(fragment, format.headingLevel() > 0);
+            processFragment(fragment, format.headingLevel() > 0 || inHeaderCell);
         }
     }
     if (list) {
@@ -220,5 +270,6 @@ void MarkupDirector::processDocument(QTextDocument *document)
         return;
     }
     d->openLists.clear();
+    d->quoteDepth = 0;
     d->processFrame(document->rootFrame());
 }

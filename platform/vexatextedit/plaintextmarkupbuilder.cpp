@@ -20,6 +20,26 @@ public:
     bool inCell = false;
     QString cell;
     QStringList rowCells;
+    // Quoted text is marked with one ">" a level, as mail readers and writers expect.
+    int quoteDepth = 0;
+    int lastLineDepth = 0;
+    bool lastLineBlank = true;
+    // Whether the block before asked for space below it, and the open paragraph's own ask.
+    bool gapPending = false;
+    bool paragraphGap = false;
+
+    static QString quoteMarks(int depth)
+    {
+        return depth > 0 ? QString(depth, QLatin1Char('>')) + QLatin1Char(' ') : QString();
+    }
+
+    void appendLine(const QString &text)
+    {
+        const QString marks = quoteMarks(quoteDepth);
+        lines.append(text.isEmpty() ? marks.trimmed() : marks + text);
+        lastLineDepth = quoteDepth;
+        lastLineBlank = text.isEmpty();
+    }
 
     void endLine()
     {
@@ -29,9 +49,20 @@ public:
             }
             cell += line;
         } else {
-            lines.append(line);
+            appendLine(line);
         }
         line.clear();
+    }
+
+    // A blank line between two blocks that the document shows apart; between an answer and a
+    // quote it belongs to the less quoted side.
+    void separate(bool wanted)
+    {
+        if (wanted && !inCell && !lines.isEmpty() && !lastLineBlank) {
+            lines.append(quoteMarks(qMin(lastLineDepth, quoteDepth)).trimmed());
+            lastLineBlank = true;
+        }
+        gapPending = false;
     }
 
     QString itemMarker(List &list) const
@@ -194,22 +225,42 @@ void PlainTextMarkupBuilder::endAnchor()
     }
 }
 
-void PlainTextMarkupBuilder::beginParagraph(Qt::Alignment, qreal, qreal, qreal, qreal)
+void PlainTextMarkupBuilder::beginParagraph(Qt::Alignment, qreal top, qreal bottom, qreal, qreal)
 {
+    d->separate(top > 0 || d->gapPending);
+    d->paragraphGap = bottom > 0;
 }
 
 void PlainTextMarkupBuilder::endParagraph()
 {
-    d->endLine();
+    // An empty paragraph next to a blank line is that blank line.
+    if (!(d->line.isEmpty() && d->lastLineBlank && !d->lines.isEmpty() && !d->inCell)) {
+        d->endLine();
+    }
+    d->gapPending = d->paragraphGap;
 }
 
 void PlainTextMarkupBuilder::beginHeader(int)
 {
+    d->separate(true);
 }
 
 void PlainTextMarkupBuilder::endHeader(int)
 {
     d->endLine();
+    d->gapPending = true;
+}
+
+void PlainTextMarkupBuilder::beginBlockQuote()
+{
+    ++d->quoteDepth;
+}
+
+void PlainTextMarkupBuilder::endBlockQuote()
+{
+    if (d->quoteDepth > 0) {
+        --d->quoteDepth;
+    }
 }
 
 void PlainTextMarkupBuilder::addNewline()
@@ -222,6 +273,7 @@ void PlainTextMarkupBuilder::insertHorizontalRule(int)
     if (!d->line.isEmpty()) {
         d->endLine();
     }
+    d->separate(d->gapPending);
     d->line = QStringLiteral("--------------------");
     d->endLine();
 }
@@ -247,6 +299,9 @@ void PlainTextMarkupBuilder::beginListItem()
     if (d->lists.isEmpty()) {
         return;
     }
+    if (d->lists.size() == 1 && d->lists.constLast().counter == 0) {
+        d->separate(d->gapPending);
+    }
     d->line += QString((d->lists.size() - 1) * 2, QLatin1Char(' ')) + d->itemMarker(d->lists.last());
 }
 
@@ -255,7 +310,7 @@ void PlainTextMarkupBuilder::endListItem()
     d->endLine();
 }
 
-void PlainTextMarkupBuilder::beginTable(int, int)
+void PlainTextMarkupBuilder::beginTable(int, int, qreal, qreal)
 {
 }
 
@@ -270,11 +325,11 @@ void PlainTextMarkupBuilder::beginTableRow()
 
 void PlainTextMarkupBuilder::endTableRow()
 {
-    d->lines.append(d->rowCells.join(QLatin1Char('\t')));
+    d->appendLine(d->rowCells.join(QLatin1Char('\t')));
     d->rowCells.clear();
 }
 
-void PlainTextMarkupBuilder::beginTableCell(int, int)
+void PlainTextMarkupBuilder::beginTableCell(int, int, bool)
 {
     d->inCell = true;
     d->cell.clear();
@@ -301,7 +356,7 @@ QString PlainTextMarkupBuilder::getResult()
 {
     QStringList lines = d->lines;
     if (!d->line.isEmpty()) {
-        lines.append(d->line);
+        lines.append(PlainTextMarkupBuilderPrivate::quoteMarks(d->quoteDepth) + d->line);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -43,6 +43,8 @@ public:
     void endParagraph() override;
     void beginHeader(int level) override;
     void endHeader(int level) override;
+    void beginBlockQuote() override;
+    void endBlockQuote() override;
     void addNewline() override;
     void insertHorizontalRule(int width) override;
     void insertImage(const QString &source, qreal width, qreal height) override;
@@ -50,11 +52,11 @@ public:
     void endList() override;
     void beginListItem() override;
     void endListItem() override;
-    void beginTable(int columns, int rows) override;
+    void beginTable(int columns, int rows, qreal border, qreal cellPadding) override;
     void endTable() override;
     void beginTableRow() override;
     void endTableRow() override;
-    void beginTableCell(int columnSpan, int rowSpan) override;
+    void beginTableCell(int columnSpan, int rowSpan, bool header) override;
     void endTableCell() override;
     void appendLiteralText(const QString &text) override;
 

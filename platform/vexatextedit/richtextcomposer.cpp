@@ -1,5 +1,7 @@
 #include "richtextcomposer.h"
 
+#include "markupdirector.h"
+#include "plaintextmarkupbuilder.h"
 #include "richtextcomposercontroler.h"
 #include "richtextcomposerimages.h"
 
@@ -51,14 +53,21 @@ void RichTextComposer::switchToPlainText()
     d->mode = Plain;
     const bool modified = document()->isModified();
     const int position = textCursor().position();
-    // Through the document's own plain text, so line separators become line breaks and
-    // images drop out.
-    setPlainText(document()->toPlainText());
+    // The same text the plain alternative of an HTML message carries: link addresses, list
+    // marks, quotes and table rows stay. Images have no plain form; whoever keeps them is told.
+    const ImageList shownImages = composerImages()->embeddedImages();
+    PlainTextMarkupBuilder builder;
+    MarkupDirector director(&builder);
+    director.processDocument(document());
+    setPlainText(d->controler->toCleanPlainText(builder.getResult()));
     document()->setModified(modified);
     QTextCursor cursor = textCursor();
     cursor.setPosition(qMin(position, document()->characterCount() - 1));
     setTextCursor(cursor);
     setAcceptRichText(false);
+    if (!shownImages.isEmpty()) {
+        Q_EMIT embeddedImagesRemoved(shownImages);
+    }
     Q_EMIT textModeChanged(Plain);
 }
 

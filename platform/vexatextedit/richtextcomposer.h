@@ -4,6 +4,8 @@
 
 #include "vexatextedit/vexatextedit_export.h"
 
+#include "vexatextedit/richtextcomposerimages.h"
+
 #include "plumeq/richtexteditor.h"
 
 #include <memory>
@@ -48,6 +50,8 @@ public:
 
 Q_SIGNALS:
     void textModeChanged(VexaTextEdit::RichTextComposer::Mode mode);
+    // The switch to plain text took these images out of the text.
+    void embeddedImagesRemoved(const VexaTextEdit::ImageList &images);
 
 protected:
     // Consulted for every key press before the editor handles it; true means handled.

@@ -6,6 +6,7 @@
 #include "zuvoi18n/zuvoi18n.h"
 
 #include <QInputDialog>
+#include <QTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -94,8 +95,11 @@ bool charFormatUsed(const QTextCharFormat &format, const QTextCharFormat &base)
 bool blockFormatUsed(const QTextBlock &block)
 {
     const QTextBlockFormat format = block.blockFormat();
+    // A quote is formatting too: sent as plain text from the editor's own text, it would lose
+    // what marks it as quoted.
     if (block.textList() || format.headingLevel() > 0 || format.indent() > 0
-        || format.textIndent() != 0
+        || format.textIndent() != 0 || format.leftMargin() > 0
+        || format.intProperty(QTextFormat::BlockQuoteLevel) > 0
         || format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
         return true;
     }
@@ -152,9 +156,109 @@ QString RichTextComposerControler::toCleanPlainText(const QString &text) const
     return cleaned(text.isEmpty() ? d->composer->toPlainText() : text);
 }
 
+namespace
+{
+// The quote marks (">" and the blanks between them) a line starts with; a wrapped quoted line
+// carries them on every piece, so what was quoted does not read as the answer.
+QStringView quoteMarks(QStringView line)
+{
+    if (!line.startsWith(QLatin1Char('>'))) {
+        return {};
+    }
+    qsizetype end = 0;
+    while (end < line.size() && (line.at(end) == QLatin1Char('>') || line.at(end) == QLatin1Char(' '))) {
+        ++end;
+    }
+    return line.first(end);
+}
+
+// One line broken at blanks so that no piece is longer than column, as far as the words allow:
+// a word longer than the column (a long URL) stays whole on a line of its own, since a break
+// inside it would change the word. The line's indent stays on its first piece.
+void appendWrappedLine(QString &out, QStringView line, int column)
+{
+    const QStringView marks = quoteMarks(line);
+    QStringView rest = line.mid(marks.size());
+    const qsizetype room = qMax<qsizetype>(column - marks.size(), 1);
+    out += marks;
+    qsizetype indent = 0;
+    while (indent < rest.size() && rest.at(indent) == QLatin1Char(' ')) {
+        ++indent;
+    }
+    while (rest.size() > room) {
+        // The last blank that leaves the piece within the room; failing that, the first after.
+        qsizetype cut = -1;
+        for (qsizetype i = room; i > indent; --i) {
+            if (rest.at(i) == QLatin1Char(' ')) {
+                cut = i;
+                break;
+            }
+        }
+        if (cut < 0) {
+            cut = rest.indexOf(QLatin1Char(' '), qMax(room, indent));
+            if (cut < 0) {
+                break;
+            }
+        }
+        qsizetype pieceEnd = cut;
+        while (pieceEnd > indent && rest.at(pieceEnd - 1) == QLatin1Char(' ')) {
+            --pieceEnd;
+        }
+        qsizetype next = cut;
+        while (next < rest.size() && rest.at(next) == QLatin1Char(' ')) {
+            ++next;
+        }
+        out += rest.first(pieceEnd);
+        rest = rest.mid(next);
+        indent = 0;
+        if (rest.isEmpty()) {
+            return;
+        }
+        out += QLatin1Char('\n');
+        out += marks;
+    }
+    out += rest;
+}
+}
+
+QString RichTextComposerControler::wrapText(const QString &text, int column)
+{
+    if (column <= 0) {
+        return text;
+    }
+    QString result;
+    result.reserve(text.size() + text.size() / qMax(column, 1) + 1);
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) {
+            end = text.size();
+        }
+        if (start > 0) {
+            result += QLatin1Char('\n');
+        }
+        appendWrappedLine(result, QStringView(text).mid(start, end - start), column);
+        start = end + 1;
+    }
+    return result;
+}
+
 QString RichTextComposerControler::toWrappedPlainText(QTextDocument *document) const
 {
     QTextDocument *doc = document ? document : d->composer->document();
+    if (d->composer->lineWrapMode() == QTextEdit::FixedColumnWidth) {
+        // Wrapping at a fixed column is a matter of characters, not of the pixels of a layout
+        // (which breaks inside words once the line has no room, and depends on the font).
+        QString text;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            if (block != doc->begin()) {
+                text += QLatin1Char('\n');
+            }
+            text += block.text();
+        }
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        return cleaned(wrapText(text, d->composer->lineWrapColumnOrWidth()));
+    }
     QString result;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         if (block != doc->begin()) {

@@ -33,10 +33,13 @@ public:
     // The text (the editor's own when empty) with line separators as line breaks, non-breaking
     // spaces as blanks and soft hyphens, zero-width spaces and images removed.
     [[nodiscard]] QString toCleanPlainText(const QString &text = QString()) const;
-    // The document's text (the editor's own when null) with the lines of its layout as hard
-    // line breaks; blanks at a wrapping point are dropped. A document without layout gives its
-    // lines as they stand.
+    // The document's text (the editor's own when null) with the editor's line wrap as hard line
+    // breaks: at blanks by the fixed column when the editor wraps at one, else the lines of the
+    // document's layout. Blanks at a wrapping point are dropped.
     [[nodiscard]] QString toWrappedPlainText(QTextDocument *document = nullptr) const;
+    // Each line of text broken at blanks into lines of at most column characters; a word longer
+    // than that stays whole, and a quoted line's marks (">") start each of its pieces.
+    [[nodiscard]] static QString wrapText(const QString &text, int column);
 
     // Asks for the link of the selection (or the word at the cursor) without blocking; the
     // answer goes through updateLink().

@@ -12,6 +12,8 @@ public:
     // Whether the open paragraph or item has shown anything yet.
     bool blockEmpty = true;
     QStringList mListTags;
+    // "td" or "th" of each open cell.
+    QStringList cellTags;
 
     static QString escaped(const QString &text)
     {
@@ -197,6 +199,16 @@ void TextHTMLBuilder::endHeader(int level)
     d->text += QStringLiteral("</h%1>\n").arg(qBound(1, level, 6));
 }
 
+void TextHTMLBuilder::beginBlockQuote()
+{
+    d->text += QStringLiteral("<blockquote>\n");
+}
+
+void TextHTMLBuilder::endBlockQuote()
+{
+    d->text += QStringLiteral("</blockquote>\n");
+}
+
 void TextHTMLBuilder::addNewline()
 {
     d->text += QStringLiteral("<br />");
@@ -288,9 +300,17 @@ void TextHTMLBuilder::endListItem()
     d->text += QStringLiteral("</li>\n");
 }
 
-void TextHTMLBuilder::beginTable(int, int)
+void TextHTMLBuilder::beginTable(int, int, qreal border, qreal cellPadding)
 {
-    d->text += QStringLiteral("<table>\n");
+    d->text += QStringLiteral("<table");
+    if (border > 0) {
+        // Collapsed, as the editor draws it: one line between two cells.
+        d->text += QStringLiteral(" border=\"%1\" style=\"border-collapse:collapse;\"").arg(qRound(border));
+    }
+    if (cellPadding > 0) {
+        d->text += QStringLiteral(" cellpadding=\"%1\"").arg(qRound(cellPadding));
+    }
+    d->text += QStringLiteral(">\n");
 }
 
 void TextHTMLBuilder::endTable()
@@ -308,9 +328,10 @@ void TextHTMLBuilder::endTableRow()
     d->text += QStringLiteral("</tr>\n");
 }
 
-void TextHTMLBuilder::beginTableCell(int columnSpan, int rowSpan)
+void TextHTMLBuilder::beginTableCell(int columnSpan, int rowSpan, bool header)
 {
-    d->text += QStringLiteral("<td");
+    d->cellTags.append(header ? QStringLiteral("th") : QStringLiteral("td"));
+    d->text += QLatin1Char('<') + d->cellTags.constLast();
     if (columnSpan > 1) {
         d->text += QStringLiteral(" colspan=\"%1\"").arg(columnSpan);
     }
@@ -322,7 +343,7 @@ void TextHTMLBuilder::beginTableCell(int columnSpan, int rowSpan)
 
 void TextHTMLBuilder::endTableCell()
 {
-    d->text += QStringLiteral("</td>");
+    d->text += QStringLiteral("</%1>").arg(d->cellTags.isEmpty() ? QStringLiteral("td") : d->cellTags.takeLast());
 }
 
 void TextHTMLBuilder::appendLiteralText(const QString &text)

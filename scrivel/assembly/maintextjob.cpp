@@ -117,11 +117,12 @@ SinglepartJob *MainTextJobPrivate::createImageJob(
     job->contentType()->setMimeType(imageMimeType(*image));
     job->contentType()->setName(image->imageName);
     job->contentTransferEncoding()->setEncoding(Headers::CEbase64);
-    job->setDataIsEncoded(true);
+    // The editor keeps the image as one base64 line; the part's own encoder writes the lines of
+    // 76 that relays and signatures survive.
     const QByteArray cid = image->contentID.toLatin1();
     job->contentID()->setIdentifier(cid);
     qCDebug(SCRIVEL_LOG) << "cid" << cid;
-    job->setData(image->image);
+    job->setData(QByteArray::fromBase64(image->image));
     return job;
 }
 

@@ -151,7 +151,11 @@ void SinglepartJob::process()
         content->appendHeader(d->contentType.release());
     }
 
-    if (d->dataIsEncoded) {
+    if (d->dataIsEncoded && contentTransferEncoding()->encoding() == Headers::CEbase64) {
+        // Base64 handed over in one line (or lines of any length) would pass RFC 5322's 998
+        // characters; it is written again in lines of 76.
+        content->setBody(QByteArray::fromBase64(d->data));
+    } else if (d->dataIsEncoded) {
         content->setEncodedBody(d->data);
     } else {
         content->setBody(d->data);

@@ -38,6 +38,7 @@
 #include <gpgme++/key.h>
 
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
@@ -293,9 +294,21 @@ ZuvoIdentityManagementCore::IdentityManager *ComposerViewBase::identityManager()
 
 void ComposerViewBase::setEditor(RichTextComposerNg *editor)
 {
+    if (d->editor) {
+        disconnect(d->editor, &VexaTextEdit::RichTextComposer::embeddedImagesRemoved, this, nullptr);
+    }
     d->editor = editor;
     if (editor) {
         editor->document()->setModified(false);
+        // Images the switch to plain text takes out of the text are sent as attachments, so
+        // nothing the user put in is lost.
+        connect(editor, &VexaTextEdit::RichTextComposer::embeddedImagesRemoved, this, [this](const VexaTextEdit::ImageList &images) {
+            const QMimeDatabase db;
+            for (const auto &image : images) {
+                const QByteArray data = QByteArray::fromBase64(image->image);
+                addAttachment(image->imageName, image->imageName, QString(), data, db.mimeTypeForData(data).name().toLatin1());
+            }
+        });
     }
 }
 

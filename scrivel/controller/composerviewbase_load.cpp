@@ -166,6 +166,7 @@ void ComposerViewBase::setMessage(const std::shared_ptr<ZuvoMime::Message> &msg,
             d->editor->setHtml(stripDivIds(html));
             Q_EMIT enableHtml();
             d->loadEmbeddedImages(msg.get());
+            d->editor->removeUnloadedContent();
         } else {
             d->editor->setPlainText(parser.plainTextContent());
         }
@@ -190,6 +191,7 @@ void ComposerViewBase::updateTemplate(const std::shared_ptr<ZuvoMime::Message> &
         d->editor->setHtml(parser.htmlContent());
         Q_EMIT enableHtml();
         d->loadEmbeddedImages(msg.get());
+        d->editor->removeUnloadedContent();
     } else {
         d->editor->setPlainText(parser.plainTextContent());
     }

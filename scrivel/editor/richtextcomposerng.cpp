@@ -18,6 +18,7 @@
 
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -340,6 +341,81 @@ void RichTextComposerNg::fillComposerTextPart(TextPart *textPart)
         textPart->setCleanHtml(html);
         textPart->setEmbeddedImages(controler->composerImages()->embeddedImages());
     }
+}
+
+namespace
+{
+bool isScriptLink(const QString &href)
+{
+    // Browsers drop blanks and control characters before the scheme ("java\tscript:" runs too).
+    QString scheme;
+    for (const QChar c : href) {
+        if (c == QLatin1Char(':')) {
+            break;
+        }
+        if (c.unicode() > 0x20) {
+            scheme += c.toLower();
+        }
+    }
+    return scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript")
+        || scheme == QLatin1String("livescript") || scheme == QLatin1String("data");
+}
+
+bool isKeptImage(const QString &name, const QSet<QString> &loaded)
+{
+    // An image carried in its own src is no request to anybody.
+    return loaded.contains(name) || name.startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive);
+}
+}
+
+void RichTextComposerNg::removeUnloadedContent()
+{
+    QSet<QString> loaded;
+    const VexaTextEdit::ImageList images = composerImages()->loadedImages();
+    for (const auto &image : images) {
+        loaded.insert(image->imageName);
+    }
+    QList<std::pair<int, int>> doomedImages;
+    QList<std::pair<int, int>> scriptLinks;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) {
+                continue;
+            }
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat() && !isKeptImage(format.toImageFormat().name(), loaded)) {
+                doomedImages.append({fragment.position(), fragment.length()});
+            } else if (!format.anchorHref().isEmpty() && isScriptLink(format.anchorHref())) {
+                scriptLinks.append({fragment.position(), fragment.length()});
+            }
+        }
+    }
+    if (doomedImages.isEmpty() && scriptLinks.isEmpty()) {
+        return;
+    }
+    const bool modified = document()->isModified();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (const auto &[position, length] : std::as_const(scriptLinks)) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        format.setAnchor(false);
+        format.setAnchorHref(QString());
+        format.setAnchorNames({});
+        format.setFontUnderline(false);
+        format.clearForeground();
+        cursor.setCharFormat(format);
+    }
+    // From the end, so the positions of the ones before stay right.
+    for (auto it = doomedImages.crbegin(); it != doomedImages.crend(); ++it) {
+        cursor.setPosition(it->first);
+        cursor.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    document()->setModified(modified);
 }
 
 void RichTextComposerNg::fixHtmlFontSize(QString &html) const

@@ -43,6 +43,10 @@ public:
     // The editor's HTML with empty paragraphs given a non-breaking space and zero margins, and
     // lists without their zero left margin.
     [[nodiscard]] QString toCleanHtml() const;
+    // Takes out of a loaded message what must not be sent on from it: images that are not
+    // among the editor's loaded images (remote ones that were never fetched, broken ones) and
+    // links to script; a link's text stays.
+    void removeUnloadedContent();
     // Rewrites point font sizes of spans as em (12pt being 1em).
     void fixHtmlFontSize(QString &html) const;
 

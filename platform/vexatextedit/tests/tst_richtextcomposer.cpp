@@ -47,7 +47,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QStringList>("htmlParts");
 
-        QTest::newRow("paragraphs") << QStringLiteral("<p>one</p><p>two</p>") << QStringLiteral("one\ntwo")
+        QTest::newRow("paragraphs") << QStringLiteral("<p>one</p><p>two</p>") << QStringLiteral("one\n\ntwo")
                                     << QStringList{QStringLiteral(">one</p>\n"), QStringLiteral(">two</p>\n")};
         QTest::newRow("bold italic") << QStringLiteral("<p>a <b>bold</b> and <i>slanted</i></p>")
                                      << QStringLiteral("a *bold* and /slanted/")
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QTest::newRow("link shown as its url") << QStringLiteral("<p><a href=\"https://a.example/\">https://a.example/</a></p>")
                                                << QStringLiteral("https://a.example/") << QStringList{};
         QTest::newRow("bullet list") << QStringLiteral("<ul><li>one</li><li>two</li></ul><p>after</p>")
-                                     << QStringLiteral("* one\n* two\nafter")
+                                     << QStringLiteral("* one\n* two\n\nafter")
                                      << QStringList{QStringLiteral("<ul style=\"list-style-type:disc;\">\n<li>one</li>\n<li>two</li>\n</ul>\n")};
         QTest::newRow("numbered list") << QStringLiteral("<ol><li>one</li><li>two</li><li>three</li></ol>")
                                        << QStringLiteral("1. one\n2. two\n3. three")
@@ -86,10 +86,23 @@ private Q_SLOTS:
         QTest::newRow("table") << QStringLiteral("<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>")
                                << QStringLiteral("\na\tb\nc\td\n")
                                << QStringList{QStringLiteral("<table>\n<tr><td>"), QStringLiteral("</td></tr>\n</table>")};
-        QTest::newRow("rule") << QStringLiteral("<p>a</p><hr><p>b</p>") << QStringLiteral("a\n--------------------\nb")
+        QTest::newRow("rule") << QStringLiteral("<p>a</p><hr><p>b</p>") << QStringLiteral("a\n\n--------------------\n\nb")
                               << QStringList{QStringLiteral("<hr")};
-        QTest::newRow("header") << QStringLiteral("<h2>Title</h2><p>x</p>") << QStringLiteral("Title\nx")
+        QTest::newRow("header") << QStringLiteral("<h2>Title</h2><p>x</p>") << QStringLiteral("Title\n\nx")
                                 << QStringList{QStringLiteral("<h2>Title</h2>")};
+        QTest::newRow("lines without space between") << QStringLiteral("<p style=\"margin:0\">one</p><p style=\"margin:0\">two</p>")
+                                                     << QStringLiteral("one\ntwo") << QStringList{};
+        QTest::newRow("quote") << QStringLiteral("<p>answer</p><blockquote><p>quoted</p><p>more</p></blockquote><p>after</p>")
+                               << QStringLiteral("answer\n\n> quoted\n>\n> more\n\nafter")
+                               << QStringList{QStringLiteral("<blockquote>\n<p"), QStringLiteral(">more</p>\n</blockquote>\n<p")};
+        QTest::newRow("nested quote") << QStringLiteral("<blockquote><p>one</p><blockquote><p>two</p></blockquote><p>three</p></blockquote><p>out</p>")
+                                      << QStringLiteral("> one\n>\n>> two\n>\n> three\n\nout")
+                                      << QStringList{QStringLiteral(">one</p>\n<blockquote>\n<p"), QStringLiteral(">two</p>\n</blockquote>\n<p"),
+                                                     QStringLiteral("margin-left:0px;margin-right:0px;\">three</p>\n</blockquote>\n<p")};
+        QTest::newRow("table with header and border") << QStringLiteral("<table border=\"1\" cellpadding=\"3\"><tr><th>k</th><th>v</th></tr><tr><td><b>a</b></td><td>1</td></tr></table>")
+                                                      << QStringLiteral("\nk\tv\n*a*\t1\n")
+                                                      << QStringList{QStringLiteral("<table border=\"1\" style=\"border-collapse:collapse;\" cellpadding=\"3\">"),
+                                                                     QStringLiteral("<tr><th>"), QStringLiteral("</th></tr>"), QStringLiteral("<tr><td><p")};
         QTest::newRow("centred") << QStringLiteral("<p align=\"center\">mid</p>") << QStringLiteral("mid")
                                  << QStringList{QStringLiteral("text-align:center;")};
     }
@@ -130,7 +143,8 @@ private Q_SLOTS:
         QVERIFY(editor.composerControler()->isFormattingUsed());
         editor.switchToPlainText();
         QCOMPARE(editor.textMode(), RichTextComposer::Plain);
-        QCOMPARE(editor.toPlainText(), QStringLiteral("bold text"));
+        // The text of the plain alternative.
+        QCOMPARE(editor.toPlainText(), QStringLiteral("*bold* text"));
         editor.activateRichText();
         QVERIFY(!editor.composerControler()->isFormattingUsed());
     }
@@ -148,6 +162,7 @@ private Q_SLOTS:
         QTest::newRow("centred") << QStringLiteral("<p align=\"center\">x</p>") << true;
         QTest::newRow("colour") << QStringLiteral("<p><span style=\"color:#00ff00\">x</span></p>") << true;
         QTest::newRow("size") << QStringLiteral("<p><span style=\"font-size:20pt\">x</span></p>") << true;
+        QTest::newRow("quote") << QStringLiteral("<p>answer</p><blockquote><p>quoted</p></blockquote>") << true;
     }
 
     void formattingUsed()
@@ -218,6 +233,50 @@ private Q_SLOTS:
         QTextDocument unlaid;
         unlaid.setPlainText(QStringLiteral("one\ntwo"));
         QCOMPARE(editor.composerControler()->toWrappedPlainText(&unlaid), QStringLiteral("one\ntwo"));
+    }
+
+    void wrapText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("wrapped");
+        QTest::newRow("short") << QStringLiteral("a b c") << 10 << QStringLiteral("a b c");
+        QTest::newRow("at the last blank") << QStringLiteral("aaa bbbb cc dddd") << 10 << QStringLiteral("aaa bbbb\ncc dddd");
+        QTest::newRow("exactly the column") << QStringLiteral("aaaa bbbbb cc") << 10 << QStringLiteral("aaaa bbbbb\ncc");
+        QTest::newRow("long word stays whole") << QStringLiteral("go https://example.org/very/long now") << 10
+                                               << QStringLiteral("go\nhttps://example.org/very/long\nnow");
+        QTest::newRow("long first word") << QStringLiteral("abcdefghijklmno p") << 5 << QStringLiteral("abcdefghijklmno\np");
+        QTest::newRow("blank runs at the break") << QStringLiteral("aaaa    bbbb") << 6 << QStringLiteral("aaaa\nbbbb");
+        QTest::newRow("indent kept") << QStringLiteral("   aa bb cc") << 8 << QStringLiteral("   aa bb\ncc");
+        QTest::newRow("quote marks repeated") << QStringLiteral("> aaa bbb ccc ddd") << 10 << QStringLiteral("> aaa bbb\n> ccc ddd");
+        QTest::newRow("nested quote") << QStringLiteral(">> aaa bbb ccc") << 10 << QStringLiteral(">> aaa bbb\n>> ccc");
+        QTest::newRow("lines apart") << QStringLiteral("aa bb cc\n\ndd ee") << 5 << QStringLiteral("aa bb\ncc\n\ndd ee");
+        QTest::newRow("no wrap") << QStringLiteral("aa bb cc") << 0 << QStringLiteral("aa bb cc");
+    }
+    void wrapText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, column);
+        QTEST(RichTextComposerControler::wrapText(text, column), "wrapped");
+    }
+
+    // The fixed column wraps at blanks, whatever the font makes of the line.
+    void wrappedAtFixedColumn()
+    {
+        RichTextComposer editor;
+        editor.setLineWrapMode(QTextEdit::FixedColumnWidth);
+        editor.setLineWrapColumnOrWidth(78);
+        QStringList words;
+        for (int i = 0; i < 40; ++i) {
+            words << QStringLiteral("word%1").arg(i);
+        }
+        editor.setPlainText(words.join(QLatin1Char(' ')));
+        const QStringList lines = editor.composerControler()->toWrappedPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4);
+        for (const QString &line : lines) {
+            QVERIFY2(line.size() <= 78 && !line.endsWith(QLatin1Char(' ')), qPrintable(line));
+        }
+        QCOMPARE(lines.join(QLatin1Char(' ')), words.join(QLatin1Char(' ')));
     }
 
     void imagesLoadedAndShown()

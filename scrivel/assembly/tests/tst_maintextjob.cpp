@@ -202,6 +202,8 @@ private Q_SLOTS:
         const std::unique_ptr<Content> body = run(part);
         QVERIFY(body);
         QCOMPARE(body->contentType(false)->mimeType(), QByteArray("multipart/related"));
+        // The root's type, as a receiver needs it to find the root.
+        QCOMPARE(body->contentType(false)->parameter(QStringLiteral("type")), QStringLiteral("multipart/alternative"));
         const QList<Content *> children = body->contents();
         QCOMPARE(children.count(), 4);
         QCOMPARE(
@@ -225,6 +227,12 @@ private Q_SLOTS:
             QCOMPARE(img->contentTransferEncoding(false)->encoding(), Headers::CEbase64);
             QCOMPARE(img->contentID(false)->identifier(), ids.at(i));
             QCOMPARE(img->decodedBody(), data.at(i));
+            img->assemble();
+            const QList<QByteArray> lines = img->encodedBody().trimmed().split('\n');
+            for (const QByteArray &line : lines) {
+                QVERIFY2(line.size() <= 76, line.constData());
+            }
+            QVERIFY(img->encodedBody().size() < 78 || lines.size() > 1);
             QVERIFY(!img->hasHeader("Content-Disposition"));
             QVERIFY(!img->hasHeader("Content-Description"));
         }

@@ -345,7 +345,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("improve");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("improved plain text") << true << QStringLiteral("a *bold* word\n* item");
+        QTest::newRow("improved plain text") << true << QStringLiteral("a *bold* word\n\n* item");
         QTest::newRow("controller plain text") << false << QStringLiteral("a bold word\nitem");
     }
 
