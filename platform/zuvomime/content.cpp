@@ -552,8 +552,16 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
                 pos = eol;
                 continue;
             }
+            if (pos == 0 && !isBlankChar(data[0]) && !content.startsWith("From ")) {
+                // The first line is no field: there is no head, and all of it is body text
+                // (dropping it would lose what the sender wrote).
+                headEnd = 0;
+                bodyStart = 0;
+                break;
+            }
             if (!fieldSeen || isBlankChar(data[pos])) {
-                pos = eol; // lines before the first field, or a folded continuation
+                pos = eol; // an mbox "From " line or a stray fold before the first field, or a
+                           // folded continuation
                 continue;
             }
             // A delimiter line ("--...") is never part of a fold: the run up to it is a preamble.

@@ -577,6 +577,16 @@ private Q_SLOTS:
             << QByteArray("From a@example.com Mon Mar  4 09:12:00 2024\nSubject: hi\n\nbody\n")
             << QByteArray("From a@example.com Mon Mar  4 09:12:00 2024\nSubject: hi\n")
             << QByteArray("body\n");
+        // A first line that is no field: no head at all, every line kept as body text.
+        QTest::newRow("no field first")
+            << QByteArray("Dear Bob,\nthe notes: see below.\n\nAnn\n") << QByteArray()
+            << QByteArray("Dear Bob,\nthe notes: see below.\n\nAnn\n");
+        QTest::newRow("no field first, then a fold")
+            << QByteArray("Send the notes to\n\tnotes@example.org\nTo: bob\n")
+            << QByteArray() << QByteArray("Send the notes to\n\tnotes@example.org\nTo: bob\n");
+        QTest::newRow("no field first, CRLF")
+            << QByteArray("Send the notes to\r\n\tnotes@example.org\r\n") << QByteArray()
+            << QByteArray("Send the notes to\n\tnotes@example.org\n");
         QTest::newRow("head only")
             << QByteArray("Subject: hi\nTo: b@example.com\n")
             << QByteArray("Subject: hi\nTo: b@example.com\n") << QByteArray();
@@ -603,6 +613,33 @@ private Q_SLOTS:
         again.parse();
         QCOMPARE(again.decodedBody(), body);
         QCOMPARE(again.subject()->asUnicodeString(), QStringLiteral("changed"));
+    }
+
+    void noHeadAgreesWithPythonEmail()
+    {
+        // Python's email reads a message whose first line is no field as a body without head.
+        const QString file = ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, QStringLiteral("no-head.eml"));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import email, sys\n"
+                               "m = email.message_from_bytes(open(sys.argv[1], 'rb').read())\n"
+                               "sys.stdout.buffer.write(str(len(m.keys())).encode() + b'\\n')\n"
+                               "sys.stdout.buffer.write(m.get_payload(decode=True))\n"),
+                file });
+        if (!python.waitForStarted()) {
+            ZUVO_SKIP_MISSING("python3 is not installed");
+        }
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(python.exitCode(), 0);
+        const QByteArray out = python.readAllStandardOutput();
+        const qsizetype nl = out.indexOf('\n');
+        QCOMPARE(out.left(nl), QByteArray("0"));
+        auto m = load(QStringLiteral("no-head.eml"));
+        QVERIFY(m->head().isEmpty());
+        QCOMPARE(m->decodedBody(), out.mid(nl + 1));
+        QCOMPARE(m->decodedText(), QString::fromUtf8(out.mid(nl + 1)));
+        QCOMPARE(m->encodedContent(), readFixture(QStringLiteral("no-head.eml")));
     }
 
     void partHeadsWithoutBlankLine()
