@@ -433,16 +433,17 @@ private Q_SLOTS:
     }
 
     // Any sender can write Authentication-Results fields into a message: only the servers the
-    // user trusts count, and without such servers only the field the receiving server added.
+    // user trusts count, and without such servers none.
     void shouldReadTrustedFields_data()
     {
         QTest::addColumn<QStringList>("servers");
         QTest::addColumn<QString>("authservId");
         QTest::addColumn<QStringList>("sdids");
 
-        QTest::newRow("no trusted server: topmost field only")
-            << QStringList {} << QStringLiteral("mx.example.org")
-            << QStringList { QStringLiteral("example.com"), QString() };
+        // Not even the topmost field: the sender may have written it where a receiving server
+        // that does not remove forged fields left it on top.
+        QTest::newRow("no trusted server: no field")
+            << QStringList {} << QString() << QStringList {};
         QTest::newRow("trusted servers, bottom first")
             << QStringList { QStringLiteral("MX.example.org"),
                    QStringLiteral(" relay.example.com ") }
@@ -523,8 +524,9 @@ private Q_SLOTS:
     void shouldUseRelaxedParsing()
     {
         const QByteArray head = "Authentication-Results: a.example; dkim=pass header.b=ab/cd\n";
-        QVERIFY(runJob(head, {}, false).listAuthStatusInfo().constFirst().header.isEmpty());
-        QCOMPARE(runJob(head, {}, true).listAuthStatusInfo().constFirst().header.size(), 1);
+        const QStringList servers { QStringLiteral("a.example") };
+        QVERIFY(runJob(head, servers, false).listAuthStatusInfo().constFirst().header.isEmpty());
+        QCOMPARE(runJob(head, servers, true).listAuthStatusInfo().constFirst().header.size(), 1);
     }
 
     void shouldAnswerWithoutFields()
@@ -562,7 +564,7 @@ private Q_SLOTS:
     {
         auto job = new DKIMCheckAuthenticationStatusJob(this);
         job->setHeaderParser(parsedHead("Authentication-Results: a.example; spf=pass\n"));
-        job->setAuthenticationServers({});
+        job->setAuthenticationServers({ QStringLiteral("a.example") });
         DKIMAuthenticationStatusInfo received;
         connect(
             job, &DKIMCheckAuthenticationStatusJob::result, this,
