@@ -972,7 +972,7 @@ void Content::assemble()
         if (ct->boundary().isEmpty()) {
             ct->setBoundary(multiPartBoundary());
         }
-        if (ct->mimeType().isEmpty()) {
+        if (!ct->hasMimeType()) {
             ct->setMimeType(QByteArrayLiteral("multipart/mixed"));
         }
     }

@@ -657,6 +657,45 @@ private Q_SLOTS:
             m->contents().at(1)->decodedText(), QStringLiteral("A part that has its blank line."));
     }
 
+    // A Content-Type without a type is text/plain (RFC 2045 5.2) to whoever asks: the tree,
+    // the text lookup and the type tests agree, and the bytes stay as received.
+    void contentTypeWithoutType_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QByteArray("Subject: a\nContent-Type:\n\nhello\n")
+                               << QStringLiteral("hello\n");
+        QTest::newRow("blank") << QByteArray("Subject: a\nContent-Type:   \n\nhello\n")
+                               << QStringLiteral("hello\n");
+        QTest::newRow("parameters only")
+            << QByteArray("Subject: a\nContent-Type: ; charset=iso-8859-1\n\ncaf\xe9\n")
+            << QStringLiteral("café\n");
+        QTest::newRow("a part with parameters only")
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\n"
+                          "Content-Type: ;charset=iso-8859-1\n\ncaf\xe9\n--b--\n")
+            << QStringLiteral("café");
+    }
+    void contentTypeWithoutType()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, text);
+        Message m;
+        m.setContent(raw);
+        m.parse();
+        Content *node = m.contents().isEmpty() ? &m : m.contents().at(0);
+        const Headers::ContentType *ct = node->contentType(false);
+        QVERIFY(ct);
+        QCOMPARE(ct->mimeType(), QByteArray("text/plain"));
+        QCOMPARE(ct->mediaType(), QByteArray("text"));
+        QCOMPARE(ct->subType(), QByteArray("plain"));
+        QVERIFY(ct->isText());
+        QVERIFY(ct->isPlainText());
+        QCOMPARE(m.textContent(), node);
+        QCOMPARE(m.mainBodyPart("text/plain"), node);
+        QCOMPARE(node->decodedText(), text);
+        QCOMPARE(m.encodedContent(), raw);
+    }
+
     void contentTypeTypos()
     {
         auto m = load(QStringLiteral("content-type-typos.eml"));

@@ -620,6 +620,9 @@ private Q_SLOTS:
         QTest::newRow("no subtype")
             << QByteArray("text; charset=koi8-r") << QByteArray("text/plain")
             << QStringLiteral("charset") << QStringLiteral("koi8-r");
+        QTest::newRow("parameters only")
+            << QByteArray("; charset=iso-8859-2") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("iso-8859-2");
         QTest::newRow("no media type")
             << QByteArray("/html; charset=utf-8") << QByteArray("text/plain")
             << QStringLiteral("charset") << QStringLiteral("utf-8");
@@ -651,7 +654,15 @@ private Q_SLOTS:
         QVERIFY(empty.isText());
         QVERIFY(empty.isPlainText());
         QVERIFY(!empty.isHTMLText());
-        QCOMPARE(empty.mimeType(), QByteArray());
+        // Every accessor gives the same default; the header still writes nothing.
+        QCOMPARE(empty.mimeType(), QByteArray("text/plain"));
+        QCOMPARE(empty.mediaType(), QByteArray("text"));
+        QCOMPARE(empty.subType(), QByteArray("plain"));
+        QVERIFY(empty.isMimeType("text/plain"));
+        QVERIFY(empty.isMediatype("text"));
+        QVERIFY(empty.isSubtype("plain"));
+        QVERIFY(!empty.hasMimeType());
+        QVERIFY(empty.isEmpty());
         Headers::ContentType ct;
         ct.setMimeType("Multipart/Signed");
         ct.setParameter(QStringLiteral("protocol"), QStringLiteral("application/pgp-signature"));
