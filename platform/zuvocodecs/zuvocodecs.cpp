@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -254,9 +255,10 @@ QByteArray encodeWhole(const QByteArray &charset, QStringView text, bool *error 
     return out;
 }
 
-// Splits text into pieces of whole characters whose encoded forms fit an encoded word.
-QList<QByteArray> encodeChunks(
-    const QString &text, const QByteArray &charset, bool useB, bool addressHeader, qsizetype room)
+// Splits text into pieces of whole characters whose encoded forms fit an encoded word: the
+// first piece within firstRoom, the others within room.
+QList<QByteArray> encodeChunks(const QString &text, const QByteArray &charset, bool useB,
+    bool addressHeader, qsizetype firstRoom, qsizetype room)
 {
     QList<QByteArray> chunks;
     if (!isShiftingCharset(charset.toLower())) {
@@ -276,7 +278,7 @@ QList<QByteArray> encodeChunks(
                 = useB ? QByteArray() : ZuvoCodecs::qEncode(bytes, addressHeader);
             const qsizetype size
                 = useB ? (raw.size() + bytes.size() + 2) / 3 * 4 : q.size() + qBytes.size();
-            if (size > room && !raw.isEmpty()) {
+            if (size > (chunks.isEmpty() ? firstRoom : room) && !raw.isEmpty()) {
                 chunks.append(useB ? raw.toBase64() : q);
                 raw.clear();
                 q.clear();
@@ -306,7 +308,7 @@ QList<QByteArray> encodeChunks(
         // Combining marks stay with their base character where that fits.
         const QString next = current + text.mid(i, len);
         const QByteArray encoded = encodePiece(next);
-        if (encoded.size() > room && !current.isEmpty()) {
+        if (encoded.size() > (chunks.isEmpty() ? firstRoom : room) && !current.isEmpty()) {
             chunks.append(currentEncoded);
             current = text.mid(i, len);
             currentEncoded = encodePiece(current);
@@ -735,7 +737,8 @@ QString decodeRFC2047String(const QString &text)
     return decodeRFC2047String(QByteArrayView(text.toUtf8()));
 }
 
-QByteArray encodeRFC2047String(const QString &text, const QByteArray &charset, bool addressHeader)
+QByteArray encodeRFC2047String(
+    const QString &text, const QByteArray &charset, bool addressHeader, qsizetype column)
 {
     // Split at blanks; runs of words that need encoding (with the blanks between them) become
     // encoded words, the rest stays readable.
@@ -792,7 +795,15 @@ QByteArray encodeRFC2047String(const QString &text, const QByteArray &charset, b
         out += words.at(i).toLatin1();
         out += ' ';
     }
-    const QList<QByteArray> chunks = encodeChunks(middle, cs, useB, addressHeader, room);
+    // The first word ends by column 78 when that leaves room for a few characters; otherwise
+    // the line is folded before it. Every later word starts a folded line of its own.
+    constexpr qsizetype lineLimit = 78;
+    constexpr qsizetype minRoom = 16;
+    qsizetype firstRoom = std::min(room, lineLimit - column - out.size() - prefix.size() - 2);
+    if (firstRoom < minRoom) {
+        firstRoom = room;
+    }
+    const QList<QByteArray> chunks = encodeChunks(middle, cs, useB, addressHeader, firstRoom, room);
     for (qsizetype c = 0; c < chunks.size(); ++c) {
         if (c > 0) {
             out += ' ';

@@ -375,7 +375,9 @@ void Unstructured::parse(const QByteArray &value)
 
 QByteArray Unstructured::generate() const
 {
-    return ZuvoCodecs::encodeRFC2047String(d->text, rfc2047Charset());
+    // The value follows "Name: " on the first line of the field.
+    return ZuvoCodecs::encodeRFC2047String(
+        d->text, rfc2047Charset(), false, qsizetype(std::strlen(type())) + 2);
 }
 
 // ---- MailboxList
