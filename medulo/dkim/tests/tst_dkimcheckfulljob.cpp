@@ -166,7 +166,8 @@ private Q_SLOTS:
         policy.setSaveDkimResult(true);
         policy.setAutogenerateRule(true);
         policy.setUseAuthenticationResults(true);
-        DKIMManagerAuthenticationServer::self()->setServerList({ QStringLiteral("mx.example.net") });
+        DKIMManagerAuthenticationServer::self()->setServerList(
+            { QStringLiteral("mx.example.net") });
         const QByteArray mail
             = "Authentication-Results: mx.example.net; dkim=pass header.d=example.org "
               "header.i=@example.org\n"

@@ -582,8 +582,8 @@ private Q_SLOTS:
             << QByteArray("Dear Bob,\nthe notes: see below.\n\nAnn\n") << QByteArray()
             << QByteArray("Dear Bob,\nthe notes: see below.\n\nAnn\n");
         QTest::newRow("no field first, then a fold")
-            << QByteArray("Send the notes to\n\tnotes@example.org\nTo: bob\n")
-            << QByteArray() << QByteArray("Send the notes to\n\tnotes@example.org\nTo: bob\n");
+            << QByteArray("Send the notes to\n\tnotes@example.org\nTo: bob\n") << QByteArray()
+            << QByteArray("Send the notes to\n\tnotes@example.org\nTo: bob\n");
         QTest::newRow("no field first, CRLF")
             << QByteArray("Send the notes to\r\n\tnotes@example.org\r\n") << QByteArray()
             << QByteArray("Send the notes to\n\tnotes@example.org\n");

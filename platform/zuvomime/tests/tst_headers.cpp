@@ -792,7 +792,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("charset");
-        QTest::newRow("Cyrillic, short") << QStringLiteral("Отчёт за первый квартал") << QByteArray("utf-8");
+        QTest::newRow("Cyrillic, short")
+            << QStringLiteral("Отчёт за первый квартал") << QByteArray("utf-8");
         QTest::newRow("Cyrillic, long")
             << QStringLiteral("Отчёт за первый квартал и планы на второй: сроки, бюджет, "
                               "ответственные лица и всё остальное, что обсуждали")
