@@ -592,8 +592,8 @@ void DKIMCheckSignatureJobPrivate::checkNextSignature()
     const QString &value = current.header.headerValue;
     if (!current.dkimInfo.parseDKIM(value)) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to parse header" << value;
-        current.status = DKIMStatus::Invalid;
-        signatureDone();
+        // An empty value has nothing to name; any other refusal is a tag given twice.
+        failSignature(value.isEmpty() ? DKIMError::Any : DKIMError::DuplicateTag);
         return;
     }
     const DKIMInfo &info = current.dkimInfo;
@@ -799,8 +799,17 @@ void DKIMCheckSignatureJobPrivate::parseDKIMKeyRecord(
         lastRecord = current.dkimKeyRecord;
     } else {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to parse key record " << str;
-        current.status = DKIMStatus::Invalid;
-        signatureDone();
+        switch (current.dkimKeyRecord.parseError()) {
+        case DKIMKeyRecord::ParseError::DuplicateTag:
+            failSignature(DKIMError::DuplicateTag);
+            break;
+        case DKIMKeyRecord::ParseError::Version:
+            failSignature(DKIMError::InvalidKeyVersion);
+            break;
+        default:
+            failSignature(DKIMError::Any);
+            break;
+        }
         return;
     }
     const DKIMKeyRecord &record = current.dkimKeyRecord;
