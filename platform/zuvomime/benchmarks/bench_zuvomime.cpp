@@ -288,6 +288,36 @@ void BM_BigMessage(benchmark::State &state)
 }
 BENCHMARK(BM_BigMessage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Writing a parsed big message back after a change to its head, as a client does when it saves
+// an edited message: the peak beside the input (which the caller holds, so it is not counted
+// here) is the written form and what encoding needs on top of it.
+void BM_BigMessageEncode(benchmark::State &state)
+{
+    const QByteArray &raw = bigMessage(int(state.range(0)));
+    double encodePeak = 0;
+    qsizetype written = 0;
+    for (auto _ : state) {
+        ZuvoMime::Message m;
+        m.setContent(raw);
+        m.parse();
+        m.subject()->fromUnicodeString(QStringLiteral("Changed subject"));
+        PeakScope peak;
+        {
+            m.assemble();
+            const QByteArray out = m.encodedContent();
+            written = out.size();
+            benchmark::DoNotOptimize(out.constData());
+        }
+        encodePeak = double(peak.peakAbove()) / double(raw.size());
+    }
+    state.SetBytesProcessed(state.iterations() * raw.size());
+    state.SetLabel(state.range(0) ? "CRLF" : "LF");
+    state.counters["encode_peak_beside_input"] = encodePeak;
+    state.counters["output_per_input"] = double(written) / double(raw.size());
+    state.counters["input_MB"] = double(raw.size()) / (1 << 20);
+}
+BENCHMARK(BM_BigMessageEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 #ifdef ZUVO_BENCH_WITH_GMIME
 // The same walk through GMime: every header's decoded value, the sender and recipient lists and
 // the date of each message, every text part as text and every other leaf decoded.
