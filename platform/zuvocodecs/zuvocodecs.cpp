@@ -4,9 +4,14 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtAlgorithms>
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -487,13 +492,38 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
     const char *p = data.data();
     char *lineStart = o;
     for (qsizetype i = 0; i < n; ++i) {
-        // Runs of plain bytes move at once; only '=' and line ends need a look.
+        // Runs of plain bytes move at once; only '=' and line ends need a look. The output never
+        // runs ahead of the input, so a block can be stored whole before its end is known: what
+        // lies past the run is written over later (or cut off at the end).
         qsizetype run = i;
-        while (run < n && !qpSpecial.value[static_cast<unsigned char>(p[run])]) {
-            ++run;
+        qsizetype copied = i; // the input bytes [i, copied) are in the output already
+        bool found = false;
+#if defined(__SSE2__)
+        while (n - run >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + run));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('=')),
+                _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                    _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+            const unsigned mask = unsigned(_mm_movemask_epi8(special));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + (run - i)), block);
+            copied = run + 16;
+            if (mask != 0) {
+                run += qCountTrailingZeroBits(mask);
+                found = true;
+                break;
+            }
+            run += 16;
+        }
+#endif
+        if (!found) {
+            while (run < n && !qpSpecial.value[static_cast<unsigned char>(p[run])]) {
+                ++run;
+            }
+        }
+        if (run > copied) {
+            std::memcpy(o + (copied - i), p + copied, size_t(run - copied));
         }
         if (run > i) {
-            std::memcpy(o, p + i, size_t(run - i));
             o += run - i;
             i = run;
             if (i >= n) {
