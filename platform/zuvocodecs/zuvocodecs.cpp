@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace
 {
@@ -379,10 +382,59 @@ QByteArray base64Encode(QByteArrayView data, bool lineBreaks)
     return out;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZUVOCODECS_BASE64_AVX2 1
+// Whole blocks of 32 alphabet characters into 24 bytes each, until a block holds anything else
+// (a line break, padding): the characters are mapped to their values through nibble look-ups,
+// and the values packed by multiply-adds. Returns the input taken; o moves past the bytes
+// written. Each block stores 32 bytes: the output needs 8 bytes of room past its end.
+__attribute__((target("avx2"))) qsizetype base64DecodeBlocks(
+    const unsigned char *p, qsizetype n, char *&o)
+{
+    // A character is in the alphabet when the look-ups by its low and its high nibble share no
+    // bit; its value is the character plus the offset looked up by its high nibble ('/' has one
+    // of its own).
+    const __m256i lowLut = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+        0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+        0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i highLut = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10,
+        0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+        0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i offsetLut = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i mask2F = _mm256_set1_epi8(0x2f);
+    const __m256i pack = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2,
+        1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    qsizetype i = 0;
+    while (n - i >= 32) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(in, 4), mask2F);
+        const __m256i low = _mm256_shuffle_epi8(lowLut, _mm256_and_si256(in, mask2F));
+        if (!_mm256_testz_si256(low, _mm256_shuffle_epi8(highLut, high))) {
+            break;
+        }
+        const __m256i offset
+            = _mm256_shuffle_epi8(offsetLut, _mm256_add_epi8(_mm256_cmpeq_epi8(in, mask2F), high));
+        const __m256i values = _mm256_add_epi8(in, offset);
+        const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+        const __m256i groups = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(groups, pack), lanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(o), bytes);
+        o += 24;
+        i += 32;
+    }
+    return i;
+}
+#endif
+
 QByteArray base64Decode(QByteArrayView data)
 {
     QByteArray out;
-    out.resize(data.size() / 4 * 3 + 3);
+    out.resize(data.size() / 4 * 3 + 3 + 32);
+#if defined(ZUVOCODECS_BASE64_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
     char *o = out.data();
     const auto *p = reinterpret_cast<const unsigned char *>(data.data());
     const qsizetype n = data.size();
@@ -391,6 +443,11 @@ QByteArray base64Decode(QByteArrayView data)
     int sextets = 0; // held in acc, 0 to 3
     while (i < n) {
         if (sextets == 0) {
+#if defined(ZUVOCODECS_BASE64_AVX2)
+            if (avx2) {
+                i += base64DecodeBlocks(p + i, n - i, o);
+            }
+#endif
             // Whole groups of four alphabet characters, the common case between line breaks.
             while (i + 4 <= n) {
                 const quint32 v = base64Groups.shifted[0][p[i]] | base64Groups.shifted[1][p[i + 1]]

@@ -128,6 +128,21 @@ private Q_SLOTS:
             QCOMPARE(QByteArray(enc).replace('\n', ""), data.toBase64());
         }
         QCOMPARE(ZuvoCodecs::base64Encode("hello", false), QByteArray("aGVsbG8="));
+        // Without line breaks, every length up to a few blocks of 32 characters and a long one;
+        // and a character outside the alphabet at every place of the first blocks.
+        for (int len = 0; len <= 200000; len = len < 100 ? len + 1 : len * 10) {
+            QByteArray data(len, Qt::Uninitialized);
+            for (char &c : data) {
+                c = char(rng.bounded(256));
+            }
+            QCOMPARE(ZuvoCodecs::base64Decode(data.toBase64()), data);
+            if (len == 100) {
+                for (int pos = 0; pos < 70; ++pos) {
+                    const QByteArray junk = data.toBase64().insert(pos, pos % 2 ? '*' : '\n');
+                    QCOMPARE(ZuvoCodecs::base64Decode(junk), data);
+                }
+            }
+        }
     }
 
     void quotedPrintableDecode_data()
