@@ -71,25 +71,25 @@ public:
         qsizetype versionEnd = -1;
         bool inFws = false;
         bool fwsFromBreak = false; // white space that starts with a line break holds one only
-        for (qsizetype p = digitsEnd; p < n;) {
-            const QChar c = at(p);
-            if (c == QLatin1Char(' ') && (p == digitsEnd || at(p - 1) != QLatin1Char('\n'))) {
-                versionEnd = p + 1;
+        for (qsizetype q = digitsEnd; q < n;) {
+            const QChar c = at(q);
+            if (c == QLatin1Char(' ') && (q == digitsEnd || at(q - 1) != QLatin1Char('\n'))) {
+                versionEnd = q + 1;
             }
             if (isBlank(c)) {
                 fwsFromBreak = inFws && fwsFromBreak;
                 inFws = true;
-                ++p;
-            } else if (isFoldAt(p)) {
+                ++q;
+            } else if (isFoldAt(q)) {
                 if (inFws && fwsFromBreak) {
                     break;
                 }
                 fwsFromBreak = !inFws;
                 inFws = true;
-                p += 2;
-            } else if (const qsizetype e = commentEnd(p); e >= 0) {
+                q += 2;
+            } else if (const qsizetype close = commentEnd(q); close >= 0) {
                 inFws = false;
-                p = e;
+                q = close;
             } else {
                 break;
             }
