@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 using namespace Medulo;
 
@@ -98,21 +101,27 @@ private:
     qint64 mWritten = 0;
     qint64 mUsed = 0;
     bool mFailed = false;
-    char mBuffer[32768];
+    char mBuffer[4096];
 };
 
 // The relaxed form in one pass over the whole body: a line's trailing blanks and a carriage
 // return before its line feed go, every inner run of blanks becomes one space, and empty lines
 // are held back until content follows. Most text is words with single spaces between them: such
-// text inside a line is copied 16 bytes at a time.
-void writeRelaxedBody(Sink &sink, const char *p, const char *const end)
+// text inside a line is copied a whole vector register at a time (16 bytes, or 32 where the
+// processor has AVX2), the rest byte by byte.
+struct RelaxedWriter
 {
+    Sink &sink;
+    const char *p;
+    const char *const end;
     qint64 heldBack = 0;
     // The current line has content written; a run of blanks is pending (written as one space
     // only when content follows on the same line).
     bool content = false;
     bool blank = false;
-    const auto scalar = [&](const char *stop) {
+
+    void scalar(const char *stop)
+    {
         while (p < stop) {
             const char c = *p++;
             if (c == '\n') {
@@ -142,29 +151,24 @@ void writeRelaxedBody(Sink &sink, const char *p, const char *const end)
                 sink.put(c);
             }
         }
-    };
-#if defined(__SSE2__)
-    while (end - p >= 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const auto maskOf = [&block](char c) {
-            return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
-        };
-        const unsigned spaces = maskOf(' ');
-        const unsigned special = maskOf('\t') | maskOf('\r') | maskOf('\n');
-        const unsigned repeated = spaces & ((spaces << 1) | (blank ? 1u : 0u));
-        const unsigned stops = special | repeated | (content ? 0u : 1u);
-        // The bytes before the first stop (the start of a line, a line end, a tab or a blank
-        // after a blank) are words and single spaces: copied whole, as a block without a stop
-        // is. The stop itself goes byte by byte.
-        const int plain = stops != 0 ? int(qCountTrailingZeroBits(stops)) : 16;
+    }
+
+    // The bytes of a block before its first stop (the start of a line, a line end, a tab or a
+    // blank after a blank) are words and single spaces: copied whole, as a block without a stop
+    // is. The stop itself goes byte by byte. spaces and stops have one bit per byte of the block;
+    // store writes the whole block at the cursor it is given.
+    template <int width, typename Store>
+    void takeBlock(unsigned spaces, unsigned stops, Store store)
+    {
+        const int plain = stops != 0 ? int(qCountTrailingZeroBits(stops)) : width;
         if (plain > 0) {
-            sink.ensureRoom(17);
+            sink.ensureRoom(width + 1);
             char *const start = sink.cursor();
             char *o = start;
             if (blank) {
                 *o++ = ' ';
             }
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), block);
+            store(o);
             // A space at the end of the copied bytes may be a trailing blank of the line.
             blank = (spaces >> (plain - 1)) & 1;
             o += blank ? plain - 1 : plain;
@@ -175,12 +179,87 @@ void writeRelaxedBody(Sink &sink, const char *p, const char *const end)
             scalar(p + 1);
         }
     }
-#endif
-    scalar(end);
-    // A last line without its line feed gets one; trailing empty lines are not part of the form.
-    if (content) {
-        sink.lineEnd();
+
+    void finish()
+    {
+        scalar(end);
+        // A last line without its line feed gets one; trailing empty lines are not part of the
+        // form.
+        if (content) {
+            sink.lineEnd();
+        }
     }
+};
+
+#if defined(__SSE2__)
+void relaxedBlocks16(RelaxedWriter &w)
+{
+    while (w.end - w.p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(w.p));
+        const unsigned spaces
+            = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')),
+            _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+        const unsigned repeated = spaces & ((spaces << 1) | (w.blank ? 1u : 0u));
+        const unsigned stops
+            = unsigned(_mm_movemask_epi8(special)) | repeated | (w.content ? 0u : 1u);
+        w.takeBlock<16>(spaces, stops,
+            [&block](char *o) { _mm_storeu_si128(reinterpret_cast<__m128i *>(o), block); });
+    }
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define MEDULO_DKIM_AVX2 1
+__attribute__((target("avx2"))) void relaxedBlocks32(RelaxedWriter &w)
+{
+    while (w.end - w.p >= 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(w.p));
+        const unsigned spaces
+            = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(' '))));
+        const __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\t')),
+            _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\r')),
+                _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'))));
+        const unsigned repeated = spaces & ((spaces << 1) | (w.blank ? 1u : 0u));
+        const unsigned stops
+            = unsigned(_mm256_movemask_epi8(special)) | repeated | (w.content ? 0u : 1u);
+        // Written out rather than through takeBlock: a function without the AVX2 target may not
+        // hold AVX2 code.
+        const int plain = stops != 0 ? int(qCountTrailingZeroBits(stops)) : 32;
+        if (plain > 0) {
+            w.sink.ensureRoom(33);
+            char *const start = w.sink.cursor();
+            char *o = start;
+            if (w.blank) {
+                *o++ = ' ';
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(o), block);
+            w.blank = (spaces >> (plain - 1)) & 1;
+            o += w.blank ? plain - 1 : plain;
+            w.sink.advance(o - start);
+            w.p += plain;
+        }
+        if (stops != 0) {
+            w.scalar(w.p + 1);
+        }
+    }
+}
+#endif
+
+void writeRelaxedBody(Sink &sink, const char *p, const char *const end)
+{
+    RelaxedWriter w { sink, p, end };
+#if defined(MEDULO_DKIM_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        relaxedBlocks32(w);
+    }
+#endif
+#if defined(__SSE2__)
+    relaxedBlocks16(w);
+#endif
+    w.finish();
 }
 }
 

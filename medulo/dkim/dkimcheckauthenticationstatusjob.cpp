@@ -42,34 +42,29 @@ void DKIMCheckAuthenticationStatusJob::start()
          value = d->headerParser.headerType(QStringLiteral("authentication-results"))) {
         fields.append(value);
     }
-    if (d->servers.isEmpty()) {
-        // The topmost field is the one our own receiving server added; any other may come from
-        // whoever wrote the message.
-        if (!fields.isEmpty() && !fields.constLast().isEmpty()) {
-            info.parseAuthenticationStatus(fields.constLast(), d->useRelaxedParsing);
+    // Only servers the user named are trusted (RFC 8601 section 5): a sender can write any
+    // field into the message before sending it, the name of our own receiving server included.
+    // With no server named, no field counts.
+    for (const QString &value : std::as_const(fields)) {
+        // A field of an unknown server, an empty one included, neither adds results nor ends
+        // the reading of the trusted ones.
+        DKIMAuthenticationStatusInfo fieldInfo;
+        const bool goOn = fieldInfo.parseAuthenticationStatus(value, d->useRelaxedParsing);
+        const QString id = fieldInfo.authservId().trimmed();
+        const bool trusted = !id.isEmpty()
+            && std::any_of(d->servers.cbegin(), d->servers.cend(), [&id](const QString &s) {
+                   return s.trimmed().compare(id, Qt::CaseInsensitive) == 0;
+               });
+        if (!trusted) {
+            qCDebug(MEDULO_DKIMCHECKER_LOG)
+                << "Authentication-Results of an untrusted server ignored:" << id;
+            continue;
         }
-    } else {
-        for (const QString &value : std::as_const(fields)) {
-            // A field of an unknown server, an empty one included, neither adds results nor ends
-            // the reading of the trusted ones.
-            DKIMAuthenticationStatusInfo fieldInfo;
-            const bool goOn = fieldInfo.parseAuthenticationStatus(value, d->useRelaxedParsing);
-            const QString id = fieldInfo.authservId().trimmed();
-            const bool trusted = !id.isEmpty()
-                && std::any_of(d->servers.cbegin(), d->servers.cend(), [&id](const QString &s) {
-                       return s.trimmed().compare(id, Qt::CaseInsensitive) == 0;
-                   });
-            if (!trusted) {
-                qCDebug(MEDULO_DKIMCHECKER_LOG)
-                    << "Authentication-Results of an untrusted server ignored:" << id;
-                continue;
-            }
-            info.setAuthservId(fieldInfo.authservId());
-            info.setAuthVersion(fieldInfo.authVersion());
-            info.setListAuthStatusInfo(info.listAuthStatusInfo() + fieldInfo.listAuthStatusInfo());
-            if (!goOn) {
-                break;
-            }
+        info.setAuthservId(fieldInfo.authservId());
+        info.setAuthVersion(fieldInfo.authVersion());
+        info.setListAuthStatusInfo(info.listAuthStatusInfo() + fieldInfo.listAuthStatusInfo());
+        if (!goOn) {
+            break;
         }
     }
     deleteLater();

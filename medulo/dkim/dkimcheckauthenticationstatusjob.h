@@ -34,8 +34,7 @@ public:
     void setUseRelaxedParsing(bool relaxed);
 
     // The authserv-ids whose fields are read (compared without case); at first those of
-    // DKIMManagerAuthenticationServer. While the list is empty only the topmost field counts:
-    // the one the receiving server added last.
+    // DKIMManagerAuthenticationServer. While the list is empty no field counts.
     [[nodiscard]] QStringList authenticationServers() const;
     void setAuthenticationServers(const QStringList &servers);
 

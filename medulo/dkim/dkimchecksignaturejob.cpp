@@ -6,6 +6,7 @@
 #include "dkimutil_p.h"
 #include "medulo_dkimchecker_debug.h"
 
+#include "zuvocodecs/zuvocodecs.h"
 #include "zuvoemailaddress/zuvoemailaddress.h"
 #include "zuvomime/message.h"
 
@@ -228,6 +229,25 @@ QByteArray withoutWhitespace(const QString &text)
     QByteArray out = text.toLatin1();
     out.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     return out;
+}
+
+// The bytes of a base64 tag value without its whitespace. Well-formed text (the alphabet, then
+// "=" padding to a whole quantum) goes through the faster decoder, which gives the same bytes;
+// anything else is read as QByteArray::fromBase64 reads it.
+QByteArray decodeBase64Value(const QByteArray &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == '=' && text.size() - end < 2) {
+        --end;
+    }
+    const bool padded = end < text.size();
+    bool wellFormed = end % 4 != 1 && (!padded || text.size() % 4 == 0);
+    for (qsizetype i = 0; wellFormed && i < end; ++i) {
+        const char c = text.at(i);
+        wellFormed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+            || c == '+' || c == '/';
+    }
+    return wellFormed ? ZuvoCodecs::base64Decode(text) : QByteArray::fromBase64(text);
 }
 
 bool isBase64Char(char c)
@@ -592,8 +612,8 @@ void DKIMCheckSignatureJobPrivate::checkNextSignature()
     const QString &value = current.header.headerValue;
     if (!current.dkimInfo.parseDKIM(value)) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to parse header" << value;
-        current.status = DKIMStatus::Invalid;
-        signatureDone();
+        // An empty value has nothing to name; any other refusal is a tag given twice.
+        failSignature(value.isEmpty() ? DKIMError::Any : DKIMError::DuplicateTag);
         return;
     }
     const DKIMInfo &info = current.dkimInfo;
@@ -799,8 +819,17 @@ void DKIMCheckSignatureJobPrivate::parseDKIMKeyRecord(
         lastRecord = current.dkimKeyRecord;
     } else {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Impossible to parse key record " << str;
-        current.status = DKIMStatus::Invalid;
-        signatureDone();
+        switch (current.dkimKeyRecord.parseError()) {
+        case DKIMKeyRecord::ParseError::DuplicateTag:
+            failSignature(DKIMError::DuplicateTag);
+            break;
+        case DKIMKeyRecord::ParseError::Version:
+            failSignature(DKIMError::InvalidKeyVersion);
+            break;
+        default:
+            failSignature(DKIMError::Any);
+            break;
+        }
         return;
     }
     const DKIMKeyRecord &record = current.dkimKeyRecord;
@@ -892,7 +921,7 @@ void DKIMCheckSignatureJobPrivate::verifyRSASignature()
         failSignature(DKIMError::InvalidBodyHashAlgorithm);
         return;
     }
-    const QByteArray signature = QByteArray::fromBase64(withoutWhitespace(info.signature()));
+    const QByteArray signature = decodeBase64Value(withoutWhitespace(info.signature()));
     VerifyResult verified
         = verifySignature(key.get(), md, signature, current.headerCanonizationResult);
     if (verified == VerifyResult::NotVerified
@@ -919,8 +948,7 @@ void DKIMCheckSignatureJobPrivate::verifyRSASignature()
 void DKIMCheckSignatureJobPrivate::verifyEd25519Signature(evp_pkey_st *key)
 {
     // RFC 8463: the Ed25519 signature is over the SHA-256 digest of the header input.
-    const QByteArray signature
-        = QByteArray::fromBase64(withoutWhitespace(current.dkimInfo.signature()));
+    const QByteArray signature = decodeBase64Value(withoutWhitespace(current.dkimInfo.signature()));
     const auto digestOf = [](const QByteArray &input) {
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;

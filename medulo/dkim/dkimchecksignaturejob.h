@@ -67,6 +67,10 @@ public:
         InvalidVersion = 22,
         // The key record's s= names no service that covers mail.
         KeyServiceNotEmail = 23,
+        // The key record's v= is not DKIM1, or not its first tag: the record is no DKIM1 key.
+        InvalidKeyVersion = 24,
+        // A tag is given twice in the signature or in the key record (RFC 6376 section 3.2).
+        DuplicateTag = 25,
     };
     Q_ENUM(DKIMError)
 

@@ -100,7 +100,7 @@ public:
         QByteArrayView name;
         QVarLengthArray<qsizetype, 4> positions;
     };
-    QVarLengthArray<NamedHeaders, 32> headersByName;
+    QVarLengthArray<NamedHeaders, 4> headersByName;
     // The position of name in headersByName, or -1.
     [[nodiscard]] qsizetype headerIndex(QByteArrayView name) const;
     QList<qsizetype> signatureIndexes;

@@ -13,6 +13,7 @@ public:
     QString service;
     QStringList hashAlgorithm;
     QStringList flags;
+    DKIMKeyRecord::ParseError parseError = DKIMKeyRecord::ParseError::None;
 };
 
 DKIMKeyRecord::DKIMKeyRecord()
@@ -25,8 +26,10 @@ DKIMKeyRecord::~DKIMKeyRecord() = default;
 
 bool DKIMKeyRecord::parseKey(const QString &key)
 {
+    d->parseError = ParseError::None;
     if (key.isEmpty()) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Error: trying to parse empty key";
+        d->parseError = ParseError::Empty;
         return false;
     }
     // A tag list like the signature's (RFC 6376 section 3.2): blanks may stand around "=", a name
@@ -43,12 +46,14 @@ bool DKIMKeyRecord::parseKey(const QString &key)
         const QString value = spec.mid(equals + 1).trimmed();
         if (names.contains(name)) {
             qCWarning(MEDULO_DKIMCHECKER_LOG) << "Key record tag given twice:" << name;
+            d->parseError = ParseError::DuplicateTag;
             return false;
         }
         names.append(name);
         if (name == QLatin1String("v")) {
             if (names.size() != 1 || value != QLatin1String("DKIM1")) {
                 qCWarning(MEDULO_DKIMCHECKER_LOG) << "Not a DKIM1 key record:" << value;
+                d->parseError = ParseError::Version;
                 return false;
             }
             d->version = value;
@@ -96,6 +101,11 @@ bool DKIMKeyRecord::parseKey(const QString &key)
         d->service = QStringLiteral("*");
     }
     return true;
+}
+
+DKIMKeyRecord::ParseError DKIMKeyRecord::parseError() const
+{
+    return d->parseError;
 }
 
 QString DKIMKeyRecord::version() const

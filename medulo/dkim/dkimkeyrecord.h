@@ -20,8 +20,21 @@ public:
     DKIMKeyRecord &operator=(const DKIMKeyRecord &other);
     ~DKIMKeyRecord();
 
-    // Fills the tags from a record text; false only for an empty text.
+    // Why parseKey refused a record text.
+    enum class ParseError
+    {
+        None,
+        Empty,
+        // A tag is given twice.
+        DuplicateTag,
+        // v= is not "DKIM1" or not the first tag: the record is no DKIM1 key.
+        Version,
+    };
+
+    // Fills the tags from a record text; false for an empty text, a tag given twice or a
+    // version other than DKIM1, with parseError() telling which.
     bool parseKey(const QString &key);
+    [[nodiscard]] ParseError parseError() const;
 
     [[nodiscard]] QString version() const;
     void setVersion(const QString &version);

@@ -4,8 +4,17 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtAlgorithms>
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace
 {
@@ -254,9 +263,10 @@ QByteArray encodeWhole(const QByteArray &charset, QStringView text, bool *error 
     return out;
 }
 
-// Splits text into pieces of whole characters whose encoded forms fit an encoded word.
-QList<QByteArray> encodeChunks(
-    const QString &text, const QByteArray &charset, bool useB, bool addressHeader, qsizetype room)
+// Splits text into pieces of whole characters whose encoded forms fit an encoded word: the
+// first piece within firstRoom, the others within room.
+QList<QByteArray> encodeChunks(const QString &text, const QByteArray &charset, bool useB,
+    bool addressHeader, qsizetype firstRoom, qsizetype room)
 {
     QList<QByteArray> chunks;
     if (!isShiftingCharset(charset.toLower())) {
@@ -276,7 +286,7 @@ QList<QByteArray> encodeChunks(
                 = useB ? QByteArray() : ZuvoCodecs::qEncode(bytes, addressHeader);
             const qsizetype size
                 = useB ? (raw.size() + bytes.size() + 2) / 3 * 4 : q.size() + qBytes.size();
-            if (size > room && !raw.isEmpty()) {
+            if (size > (chunks.isEmpty() ? firstRoom : room) && !raw.isEmpty()) {
                 chunks.append(useB ? raw.toBase64() : q);
                 raw.clear();
                 q.clear();
@@ -306,7 +316,7 @@ QList<QByteArray> encodeChunks(
         // Combining marks stay with their base character where that fits.
         const QString next = current + text.mid(i, len);
         const QByteArray encoded = encodePiece(next);
-        if (encoded.size() > room && !current.isEmpty()) {
+        if (encoded.size() > (chunks.isEmpty() ? firstRoom : room) && !current.isEmpty()) {
             chunks.append(currentEncoded);
             current = text.mid(i, len);
             currentEncoded = encodePiece(current);
@@ -372,10 +382,59 @@ QByteArray base64Encode(QByteArrayView data, bool lineBreaks)
     return out;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZUVOCODECS_BASE64_AVX2 1
+// Whole blocks of 32 alphabet characters into 24 bytes each, until a block holds anything else
+// (a line break, padding): the characters are mapped to their values through nibble look-ups,
+// and the values packed by multiply-adds. Returns the input taken; o moves past the bytes
+// written. Each block stores 32 bytes: the output needs 8 bytes of room past its end.
+__attribute__((target("avx2"))) qsizetype base64DecodeBlocks(
+    const unsigned char *p, qsizetype n, char *&o)
+{
+    // A character is in the alphabet when the look-ups by its low and its high nibble share no
+    // bit; its value is the character plus the offset looked up by its high nibble ('/' has one
+    // of its own).
+    const __m256i lowLut = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+        0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+        0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i highLut = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10,
+        0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+        0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i offsetLut = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i mask2F = _mm256_set1_epi8(0x2f);
+    const __m256i pack = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2,
+        1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    qsizetype i = 0;
+    while (n - i >= 32) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(in, 4), mask2F);
+        const __m256i low = _mm256_shuffle_epi8(lowLut, _mm256_and_si256(in, mask2F));
+        if (!_mm256_testz_si256(low, _mm256_shuffle_epi8(highLut, high))) {
+            break;
+        }
+        const __m256i offset
+            = _mm256_shuffle_epi8(offsetLut, _mm256_add_epi8(_mm256_cmpeq_epi8(in, mask2F), high));
+        const __m256i values = _mm256_add_epi8(in, offset);
+        const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+        const __m256i groups = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(groups, pack), lanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(o), bytes);
+        o += 24;
+        i += 32;
+    }
+    return i;
+}
+#endif
+
 QByteArray base64Decode(QByteArrayView data)
 {
     QByteArray out;
-    out.resize(data.size() / 4 * 3 + 3);
+    out.resize(data.size() / 4 * 3 + 3 + 32);
+#if defined(ZUVOCODECS_BASE64_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
     char *o = out.data();
     const auto *p = reinterpret_cast<const unsigned char *>(data.data());
     const qsizetype n = data.size();
@@ -384,6 +443,11 @@ QByteArray base64Decode(QByteArrayView data)
     int sextets = 0; // held in acc, 0 to 3
     while (i < n) {
         if (sextets == 0) {
+#if defined(ZUVOCODECS_BASE64_AVX2)
+            if (avx2) {
+                i += base64DecodeBlocks(p + i, n - i, o);
+            }
+#endif
             // Whole groups of four alphabet characters, the common case between line breaks.
             while (i + 4 <= n) {
                 const quint32 v = base64Groups.shifted[0][p[i]] | base64Groups.shifted[1][p[i + 1]]
@@ -485,13 +549,38 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
     const char *p = data.data();
     char *lineStart = o;
     for (qsizetype i = 0; i < n; ++i) {
-        // Runs of plain bytes move at once; only '=' and line ends need a look.
+        // Runs of plain bytes move at once; only '=' and line ends need a look. The output never
+        // runs ahead of the input, so a block can be stored whole before its end is known: what
+        // lies past the run is written over later (or cut off at the end).
         qsizetype run = i;
-        while (run < n && !qpSpecial.value[static_cast<unsigned char>(p[run])]) {
-            ++run;
+        qsizetype copied = i; // the input bytes [i, copied) are in the output already
+        bool found = false;
+#if defined(__SSE2__)
+        while (n - run >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + run));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('=')),
+                _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                    _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+            const unsigned mask = unsigned(_mm_movemask_epi8(special));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + (run - i)), block);
+            copied = run + 16;
+            if (mask != 0) {
+                run += qCountTrailingZeroBits(mask);
+                found = true;
+                break;
+            }
+            run += 16;
+        }
+#endif
+        if (!found) {
+            while (run < n && !qpSpecial.value[static_cast<unsigned char>(p[run])]) {
+                ++run;
+            }
+        }
+        if (run > copied) {
+            std::memcpy(o + (copied - i), p + copied, size_t(run - copied));
         }
         if (run > i) {
-            std::memcpy(o, p + i, size_t(run - i));
             o += run - i;
             i = run;
             if (i >= n) {
@@ -735,7 +824,8 @@ QString decodeRFC2047String(const QString &text)
     return decodeRFC2047String(QByteArrayView(text.toUtf8()));
 }
 
-QByteArray encodeRFC2047String(const QString &text, const QByteArray &charset, bool addressHeader)
+QByteArray encodeRFC2047String(
+    const QString &text, const QByteArray &charset, bool addressHeader, qsizetype column)
 {
     // Split at blanks; runs of words that need encoding (with the blanks between them) become
     // encoded words, the rest stays readable.
@@ -792,7 +882,15 @@ QByteArray encodeRFC2047String(const QString &text, const QByteArray &charset, b
         out += words.at(i).toLatin1();
         out += ' ';
     }
-    const QList<QByteArray> chunks = encodeChunks(middle, cs, useB, addressHeader, room);
+    // The first word ends by column 78 when that leaves room for a few characters; otherwise
+    // the line is folded before it. Every later word starts a folded line of its own.
+    constexpr qsizetype lineLimit = 78;
+    constexpr qsizetype minRoom = 16;
+    qsizetype firstRoom = std::min(room, lineLimit - column - out.size() - prefix.size() - 2);
+    if (firstRoom < minRoom) {
+        firstRoom = room;
+    }
+    const QList<QByteArray> chunks = encodeChunks(middle, cs, useB, addressHeader, firstRoom, room);
     for (qsizetype c = 0; c < chunks.size(); ++c) {
         if (c > 0) {
             out += ' ';

@@ -84,6 +84,40 @@ QByteArray toLF(const QByteArray &s)
     return out;
 }
 
+// The size toLF(s) has, and its bytes appended to out; both without a copy of s.
+template <typename Run> void forEachLFRun(const QByteArray &s, Run run)
+{
+    const char *p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype copied = 0;
+    const char *cr = n ? static_cast<const char *>(std::memchr(p, '\r', size_t(n))) : nullptr;
+    while (cr) {
+        const qsizetype i = cr - p;
+        qsizetype j = i;
+        while (j < n && p[j] == '\r') {
+            ++j;
+        }
+        if (j < n && p[j] == '\n') {
+            run(p + copied, i - copied);
+            copied = j;
+        }
+        cr = j < n ? static_cast<const char *>(std::memchr(p + j, '\r', size_t(n - j))) : nullptr;
+    }
+    run(p + copied, n - copied);
+}
+
+qsizetype lfSize(const QByteArray &s)
+{
+    qsizetype size = 0;
+    forEachLFRun(s, [&size](const char *, qsizetype len) { size += len; });
+    return size;
+}
+
+void appendLF(QByteArray &out, const QByteArray &s)
+{
+    forEachLFRun(s, [&out](const char *data, qsizetype len) { out.append(data, len); });
+}
+
 // The bytes [pos, pos + len) of src without copying them: the result shares src's buffer and
 // keeps it alive (it is not NUL-terminated, which QByteArray does not need). A part's body is
 // such a view of the message it was parsed from, so a parsed tree holds the input once.
@@ -343,39 +377,102 @@ QByteArray ContentPrivate::encodeLeafBody() const
 
 QByteArray ContentPrivate::generateMultipartBody() const
 {
+    Pieces pieces;
+    collectMultipartBody(pieces);
+    return joinPieces(pieces);
+}
+
+void ContentPrivate::collectMultipartBody(Pieces &pieces) const
+{
     QByteArray boundary;
     if (Headers::ContentType *ct = q->contentType(false)) {
         boundary = ct->boundary();
     }
-    QByteArray out;
     if (structureFromParse && !childrenChanged && boundary == parsedBoundary
         && delimiters.size() == children.size()) {
-        out = preamble;
+        pieces.append({ preamble });
         for (qsizetype i = 0; i < children.size(); ++i) {
-            out += delimiters.at(i);
-            out += children.at(i)->encodedContent();
-            out += partSuffixes.at(i);
+            pieces.append({ delimiters.at(i) });
+            get(children.at(i))->collectEncodedContent(pieces);
+            pieces.append({ partSuffixes.at(i) });
         }
-        out += closeLine;
-        out += epilogue;
-        return out;
+        pieces.append({ closeLine });
+        pieces.append({ epilogue });
+        return;
     }
     if (boundary.isEmpty()) {
         // An implicit assemble: a multipart needs a boundary to be written at all.
         boundary = multiPartBoundary();
         const_cast<Content *>(q)->contentType()->setBoundary(boundary);
     }
-    out = preamble;
-    if (!out.isEmpty() && !out.endsWith('\n')) {
-        out += '\n';
+    pieces.append({ preamble });
+    if (!preamble.isEmpty() && !preamble.endsWith('\n')) {
+        pieces.append({ QByteArrayLiteral("\n") });
     }
+    const QByteArray delimiter = "--" + boundary + '\n';
     for (const Content *c : children) {
-        out += "--" + boundary + '\n';
-        out += c->encodedContent();
-        out += '\n';
+        pieces.append({ delimiter });
+        get(c)->collectEncodedContent(pieces);
+        pieces.append({ QByteArrayLiteral("\n") });
     }
-    out += "--" + boundary + "--\n";
-    out += epilogue;
+    pieces.append({ "--" + boundary + "--\n" });
+    pieces.append({ epilogue });
+}
+
+void ContentPrivate::collectEncodedBody(Pieces &pieces) const
+{
+    if (bodyMessage || isMultipartNode()) {
+        if (rawEncodedBodyValid()) {
+            pieces.append({ rawEncodedBody });
+            return;
+        }
+        const Headers::contentEncoding enc = encoding();
+        if (enc == Headers::CEbase64 || enc == Headers::CEquPr) {
+            pieces.append({ transferEncode(
+                bodyMessage ? bodyMessage->encodedContent() : generateMultipartBody()) });
+        } else if (bodyMessage) {
+            get(bodyMessage.get())->collectEncodedContent(pieces);
+        } else {
+            collectMultipartBody(pieces);
+        }
+        return;
+    }
+    if (bodyDecoded) {
+        pieces.append({ transferEncode(body) });
+    } else {
+        pieces.append({ body, bodyCRLF });
+    }
+}
+
+void ContentPrivate::collectEncodedContent(Pieces &pieces) const
+{
+    pieces.append({ q->head() });
+    if (!(noSeparator && !headChanged() && !bodyChanged && !childrenChanged)) {
+        // Without the blank line only as received: a head without a body, a body without a
+        // head, or a body right after the head.
+        pieces.append({ QByteArrayLiteral("\n") });
+    }
+    collectEncodedBody(pieces);
+}
+
+QByteArray ContentPrivate::joinPieces(const Pieces &pieces)
+{
+    if (pieces.size() == 1 && !pieces.constFirst().lf) {
+        return pieces.constFirst().bytes; // shared, not copied
+    }
+    qsizetype size = 0;
+    for (const Piece &piece : pieces) {
+        size += piece.lf ? lfSize(piece.bytes) : piece.bytes.size();
+    }
+    QByteArray out;
+    out.reserve(size);
+    for (const Piece &piece : pieces) {
+        if (piece.lf) {
+            appendLF(out, piece.bytes);
+        } else {
+            out.append(piece.bytes);
+        }
+    }
     return out;
 }
 
@@ -552,8 +649,16 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
                 pos = eol;
                 continue;
             }
+            if (pos == 0 && !isBlankChar(data[0]) && !content.startsWith("From ")) {
+                // The first line is no field: there is no head, and all of it is body text
+                // (dropping it would lose what the sender wrote).
+                headEnd = 0;
+                bodyStart = 0;
+                break;
+            }
             if (!fieldSeen || isBlankChar(data[pos])) {
-                pos = eol; // lines before the first field, or a folded continuation
+                pos = eol; // an mbox "From " line or a stray fold before the first field, or a
+                           // folded continuation
                 continue;
             }
             // A delimiter line ("--...") is never part of a fold: the run up to it is a preamble.
@@ -904,33 +1009,17 @@ void Content::fromUnicodeString(const QString &s)
 
 QByteArray Content::encodedBody() const
 {
-    if (d->bodyMessage || d->isMultipartNode()) {
-        if (d->rawEncodedBodyValid()) {
-            return d->rawEncodedBody;
-        }
-        return d->transferEncode(
-            d->bodyMessage ? d->bodyMessage->encodedContent() : d->generateMultipartBody());
-    }
-    return d->encodeLeafBody();
+    ContentPrivate::Pieces pieces;
+    d->collectEncodedBody(pieces);
+    return ContentPrivate::joinPieces(pieces);
 }
 
 QByteArray Content::encodedContent(NewlineType newline) const
 {
-    const QByteArray h = head();
-    const QByteArray b = encodedBody();
-    QByteArray out;
-    if (d->noSeparator && !d->headChanged() && !d->bodyChanged && !d->childrenChanged) {
-        // As received: a head without a body, a body without a head, or a body right after the
-        // head without the blank line.
-        out.reserve(h.size() + b.size());
-        out += h;
-        out += b;
-    } else {
-        out.reserve(h.size() + 1 + b.size());
-        out += h;
-        out += '\n';
-        out += b;
-    }
+    // Written once into one buffer of the final size, not assembled part by part.
+    ContentPrivate::Pieces pieces;
+    d->collectEncodedContent(pieces);
+    const QByteArray out = ContentPrivate::joinPieces(pieces);
     if (newline == NewlineType::CRLF) {
         return LFtoCRLF(out);
     }
@@ -964,7 +1053,7 @@ void Content::assemble()
         if (ct->boundary().isEmpty()) {
             ct->setBoundary(multiPartBoundary());
         }
-        if (ct->mimeType().isEmpty()) {
+        if (!ct->hasMimeType()) {
             ct->setMimeType(QByteArrayLiteral("multipart/mixed"));
         }
     }

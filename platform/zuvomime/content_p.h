@@ -108,6 +108,20 @@ public:
     // The encoded leaf body in the LF form.
     QByteArray lfBody() const;
     QByteArray generateMultipartBody() const;
+
+    // The encoded form as the pieces it is made of: views of the parsed input where nothing
+    // changed, so that it is written once into one buffer sized beforehand. A piece marked lf
+    // is written in the LF form (it came with CRLF line ends).
+    struct Piece
+    {
+        QByteArray bytes;
+        bool lf = false;
+    };
+    using Pieces = QList<Piece>;
+    void collectEncodedContent(Pieces &pieces) const;
+    void collectEncodedBody(Pieces &pieces) const;
+    void collectMultipartBody(Pieces &pieces) const;
+    static QByteArray joinPieces(const Pieces &pieces);
     bool splitMultipart(const QByteArray &src, const QByteArray &boundary);
     void parseEncapsulated(const QByteArray &decoded);
     void setRaw(const QByteArray &head, const QByteArray &body, bool noSeparator);

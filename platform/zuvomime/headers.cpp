@@ -375,7 +375,9 @@ void Unstructured::parse(const QByteArray &value)
 
 QByteArray Unstructured::generate() const
 {
-    return ZuvoCodecs::encodeRFC2047String(d->text, rfc2047Charset());
+    // The value follows "Name: " on the first line of the field.
+    return ZuvoCodecs::encodeRFC2047String(
+        d->text, rfc2047Charset(), false, qsizetype(std::strlen(type())) + 2);
 }
 
 // ---- MailboxList
@@ -1216,11 +1218,13 @@ const char *ContentType::staticType()
     return "Content-Type";
 }
 
+// A header without a type (empty, or parameters only) reads as the RFC 2045 default,
+// text/plain, in every accessor: one answer, whichever a caller asks.
 QByteArray ContentType::mimeType() const
 {
     ensureParsed();
     if (d->mediaType.isEmpty()) {
-        return QByteArray();
+        return QByteArrayLiteral("text/plain");
     }
     if (d->subType.isEmpty()) {
         return d->mediaType;
@@ -1231,13 +1235,13 @@ QByteArray ContentType::mimeType() const
 QByteArray ContentType::mediaType() const
 {
     ensureParsed();
-    return d->mediaType;
+    return d->mediaType.isEmpty() ? QByteArrayLiteral("text") : d->mediaType;
 }
 
 QByteArray ContentType::subType() const
 {
     ensureParsed();
-    return d->subType;
+    return d->mediaType.isEmpty() ? QByteArrayLiteral("plain") : d->subType;
 }
 
 void ContentType::setMimeType(const QByteArray &mimeType)
@@ -1249,14 +1253,18 @@ void ContentType::setMimeType(const QByteArray &mimeType)
 
 bool ContentType::isMediatype(const char *mediatype) const
 {
-    ensureParsed();
-    return qstricmp(d->mediaType.constData(), mediatype) == 0;
+    return qstricmp(mediaType().constData(), mediatype) == 0;
 }
 
 bool ContentType::isSubtype(const char *subtype) const
 {
+    return qstricmp(subType().constData(), subtype) == 0;
+}
+
+bool ContentType::hasMimeType() const
+{
     ensureParsed();
-    return qstricmp(d->subType.constData(), subtype) == 0;
+    return !d->mediaType.isEmpty();
 }
 
 bool ContentType::isMimeType(const char *mimeType) const
@@ -1266,14 +1274,12 @@ bool ContentType::isMimeType(const char *mimeType) const
 
 bool ContentType::isText() const
 {
-    ensureParsed();
-    return d->mediaType.isEmpty() || isMediatype("text");
+    return isMediatype("text");
 }
 
 bool ContentType::isPlainText() const
 {
-    ensureParsed();
-    return d->mediaType.isEmpty() || (isMediatype("text") && isSubtype("plain"));
+    return isMediatype("text") && isSubtype("plain");
 }
 
 bool ContentType::isHTMLText() const

@@ -443,15 +443,18 @@ public:
     const char *type() const override;
     static const char *staticType();
 
-    // "type/subtype" as written (case kept); empty for an empty header.
+    // "type/subtype" as written (case kept); a header without a type (empty, created, or
+    // parameters only) reads as text/plain (the RFC 2045 default) here and in every test below,
+    // while isEmpty() and hasMimeType() still tell that nothing is written.
     QByteArray mimeType() const;
     QByteArray mediaType() const;
     QByteArray subType() const;
     // Keeps the parameters.
     void setMimeType(const QByteArray &mimeType);
+    // False while the header holds no type of its own.
+    bool hasMimeType() const;
 
-    // Case-insensitive tests; an empty header counts as text/plain for isText/isPlainText
-    // (the RFC 2045 default).
+    // Case-insensitive tests.
     bool isMediatype(const char *mediatype) const;
     bool isSubtype(const char *subtype) const;
     bool isMimeType(const char *mimeType) const;

@@ -75,6 +75,10 @@ QString errorText(Job::DKIMError error)
         return zuvoi18n("AUID is not in a subdomain of SDID");
     case 20:
         return zuvoi18n("Problem during converting public key");
+    case 24:
+        return zuvoi18n("The key record is not a DKIM1 key.");
+    case 25:
+        return zuvoi18n("A tag is given twice in the signature or its key record.");
     default:
         return {};
     }

@@ -1,7 +1,12 @@
 // Verification speed: a few thousand signed messages of everyday sizes checked one after the
 // other with a stored RSA-2048 key, as when a folder of mail from one signer is read.
 // Two corpora: everyday mail of about 5 KB on average, and larger mail of about 34 KB on average.
-// Usage: bench_dkimverify [count]   (Release build; the corpora are made once and kept)
+// Usage: bench_dkimverify [--count N] [--rounds N] [--corpus-dir DIR] [--only small|large]
+// (Release build; see --help). The corpora are signed into a temporary folder that is removed at
+// the end, or made once and kept in --corpus-dir.
+// Beside the figure it prints the crypto limit: what one core does when it only hashes each
+// message's body with SHA-256 and verifies one RSA-2048 signature per message (OpenSSL alone),
+// and the share of that limit the verifier reaches.
 // Measured (Release, one core of a shared AMD EPYC build machine with a load of 25 to 38, best of
 // 5 rounds, three runs): 34 KB corpus 9,400 to 10,800 messages/s, where the verifier that built
 // the canonical body first did 6,000 to 6,900 at the same time; 5 KB corpus 15,000 to 20,000.
@@ -17,14 +22,21 @@
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace Medulo;
 
@@ -50,14 +62,142 @@ QList<QByteArray> loadCorpus(const QString &path)
     }
     return messages;
 }
+
+// The cost no verifier can avoid, per message: SHA-256 over the body, SHA-256 over the signed
+// header input (taken as 600 bytes) and one RSA-2048 verification. Best of the rounds, in
+// messages per second; 0 when OpenSSL cannot load the key.
+double cryptoLimit(const QList<QByteArray> &corpus, const QString &pemPath, int rounds)
+{
+    QFile pemFile(pemPath);
+    if (!pemFile.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray pem = pemFile.readAll();
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(pem.constData(), int(pem.size())), BIO_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+    if (!key) {
+        return 0;
+    }
+    const QByteArray headerInput(600, 'h');
+    unsigned char signature[512];
+    size_t signatureLength = sizeof(signature);
+    {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(
+            EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        if (EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1
+            || EVP_DigestSign(ctx.get(), signature, &signatureLength,
+                   reinterpret_cast<const unsigned char *>(headerInput.constData()),
+                   size_t(headerInput.size()))
+                != 1) {
+            return 0;
+        }
+    }
+    // Verification with the public half only, as the verifier has it.
+    unsigned char *der = nullptr;
+    const int derLength = i2d_PUBKEY(key.get(), &der);
+    const unsigned char *derIn = der;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> publicKey(
+        d2i_PUBKEY(nullptr, &derIn, derLength), EVP_PKEY_free);
+    OPENSSL_free(der);
+    if (!publicKey) {
+        return 0;
+    }
+    double best = 0;
+    int verified = 0;
+    for (int round = 0; round < rounds + 1; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        verified = 0;
+        for (const QByteArray &message : corpus) {
+            const qsizetype bodyStart = message.indexOf("\n\n");
+            const QByteArrayView body
+                = bodyStart < 0 ? QByteArrayView() : QByteArrayView(message).sliced(bodyStart + 2);
+            unsigned char digest[EVP_MAX_MD_SIZE];
+            unsigned int digestLength = 0;
+            EVP_Digest(
+                body.data(), size_t(body.size()), digest, &digestLength, EVP_sha256(), nullptr);
+            std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(
+                EVP_MD_CTX_new(), EVP_MD_CTX_free);
+            EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, publicKey.get());
+            if (EVP_DigestVerify(ctx.get(), signature, signatureLength,
+                    reinterpret_cast<const unsigned char *>(headerInput.constData()),
+                    size_t(headerInput.size()))
+                == 1) {
+                ++verified;
+            }
+        }
+        if (round > 0) { // the first round warms the caches
+            best = std::max(best, corpus.size() / (double(timer.nsecsElapsed()) / 1e9));
+        }
+    }
+    return verified == corpus.size() ? best : 0;
+}
 }
 
 int main(int argc, char *argv[])
 {
     ZuvoTest::initTestEnvironment();
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 3000;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Measures DKIM verification of signed messages with a stored RSA-2048 key, against the "
+        "crypto limit of the same machine."));
+    parser.addHelpOption();
+    const QCommandLineOption countOption(QStringLiteral("count"),
+        QStringLiteral("Messages per corpus (default 3000)."), QStringLiteral("N"),
+        QStringLiteral("3000"));
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"),
+        QStringLiteral("Timed rounds; the best counts (default 5)."), QStringLiteral("N"),
+        QStringLiteral("5"));
+    const QCommandLineOption dirOption(QStringLiteral("corpus-dir"),
+        QStringLiteral("Folder that keeps the signed corpora between runs (default: a temporary "
+                       "folder, removed at the end)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"),
+        QStringLiteral("Measure one corpus: small (about 5 KB a message) or large (about 34 KB)."),
+        QStringLiteral("KIND"));
+    parser.addOptions({ countOption, roundsOption, dirOption, onlyOption });
+    parser.process(app);
     QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!parser.positionalArguments().isEmpty()) {
+        err << "unexpected argument: " << parser.positionalArguments().constFirst() << Qt::endl;
+        parser.showHelp(2);
+    }
+    bool ok = false;
+    const int count = parser.value(countOption).toInt(&ok);
+    if (!ok || count <= 0) {
+        err << "--count needs a positive number" << Qt::endl;
+        return 2;
+    }
+    const int rounds = parser.value(roundsOption).toInt(&ok);
+    if (!ok || rounds <= 0) {
+        err << "--rounds needs a positive number" << Qt::endl;
+        return 2;
+    }
+    QStringList kinds { QStringLiteral("small"), QStringLiteral("large") };
+    if (parser.isSet(onlyOption)) {
+        const QString only = parser.value(onlyOption);
+        if (!kinds.contains(only)) {
+            err << "--only takes small or large" << Qt::endl;
+            return 2;
+        }
+        kinds = { only };
+    }
+    QTemporaryDir temporary;
+    QString corpusDir = parser.value(dirOption);
+    if (corpusDir.isEmpty()) {
+        if (!temporary.isValid()) {
+            err << "no temporary folder: " << temporary.errorString() << Qt::endl;
+            return 1;
+        }
+        corpusDir = temporary.path();
+    } else if (!QDir().mkpath(corpusDir)) {
+        err << "cannot make " << corpusDir << Qt::endl;
+        return 1;
+    }
 
     const QString dataDir = QString::fromUtf8(ZUVO_TEST_DATA_DIR);
     QFile recordFile(dataDir + QStringLiteral("/rsa2048.txt"));
@@ -73,15 +213,15 @@ int main(int argc, char *argv[])
     DKIMCheckPolicy policy;
     policy.setSaveKey(1);
 
-    for (const char *kind : { "small", "large" }) {
-        const QString corpusPath = QCoreApplication::applicationDirPath()
-            + QStringLiteral("/dkim-bench-corpus-%1-%2.txt").arg(QLatin1String(kind)).arg(count);
+    for (const QString &kind : std::as_const(kinds)) {
+        const QString corpusPath
+            = corpusDir + QStringLiteral("/dkim-bench-corpus-%1-%2.txt").arg(kind).arg(count);
         if (!QFile::exists(corpusPath)) {
-            out << "Signing " << count << " " << kind << " messages with python3-dkim (once)..."
+            out << "Signing " << count << " " << kind << " messages with python3-dkim..."
                 << Qt::endl;
             const int rc = QProcess::execute(QStringLiteral("/usr/bin/python3"),
                 { dataDir + QStringLiteral("/makecorpus.py"), QString::number(count), corpusPath,
-                    QLatin1String(kind) });
+                    kind });
             if (rc != 0) {
                 out << "could not make the corpus" << Qt::endl;
                 return 1;
@@ -127,7 +267,7 @@ int main(int argc, char *argv[])
 
         verifyAll(); // warm-up: the key is decoded once, caches are filled
         double best = 0;
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             valid = checked = 0;
             QElapsedTimer timer;
             timer.start();
@@ -139,13 +279,21 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
+        const double limit = cryptoLimit(corpus, dataDir + QStringLiteral("/rsa2048.pem"), rounds);
         out << kind << " messages: " << messages.size() << ", average size "
             << (messages.empty() ? 0 : totalBytes / qint64(messages.size())) << " bytes"
             << Qt::endl;
         out << "  parsing (not part of the figure): " << qRound(messages.size() / (parseNs / 1e9))
             << " messages/s" << Qt::endl;
         out << "  verification with a stored RSA-2048 key: " << qRound(best)
-            << " messages/s (best of 5 rounds)" << Qt::endl;
+            << " messages/s (best of " << rounds << " rounds)" << Qt::endl;
+        if (limit > 0) {
+            out << "  crypto limit (SHA-256 of the body and one RSA-2048 verification each): "
+                << qRound(limit) << " messages/s; the verifier reaches "
+                << qRound(best * 100 / limit) << " % of it" << Qt::endl;
+        } else {
+            out << "  crypto limit: OpenSSL could not measure it" << Qt::endl;
+        }
     }
     return 0;
 }

@@ -254,6 +254,21 @@ private Q_SLOTS:
             << false << true << QStringLiteral("example.org") << 1
             << QList<Info> { entry("dkim", "pass", { { "header", "d", "a.example" } }),
                    entry("spf", "fail") };
+        QTest::newRow("comments everywhere")
+            << QStringLiteral(
+                   "example.org (a;b) 2 (c) ; dkim (x\\)\r\n y) / (v) 1 = (z) pass "
+                   "(a;b) reason (r) = (s) \"ok\" (t) header (u) . (w) d = (q) a.example")
+            << false << true << QStringLiteral("example.org") << 2
+            << QList<Info> { entry("dkim", "pass", { { "header", "d", "a.example" } }, "ok") };
+        QTest::newRow("quoted value followed by a comment")
+            << QStringLiteral("example.org; spf=pass smtp.mailfrom=\"a b\" (x) smtp.helo=h.example")
+            << false << true << QStringLiteral("example.org") << 1
+            << QList<Info> { entry("spf", "pass",
+                   { { "smtp", "mailfrom", "\"a b\"" }, { "smtp", "helo", "h.example" } }) };
+        QTest::newRow("unclosed comment ends the properties")
+            << QStringLiteral("example.org; dkim=pass (open header.d=a.example; spf=fail") << false
+            << true << QStringLiteral("example.org") << 1
+            << QList<Info> { entry("dkim", "pass"), entry("spf", "fail") };
         QTest::newRow("empty") << QString() << false << false << QString() << -1 << QList<Info> {};
 
         // The authserv-id is the first token of the value; what a field writes elsewhere names
@@ -433,16 +448,17 @@ private Q_SLOTS:
     }
 
     // Any sender can write Authentication-Results fields into a message: only the servers the
-    // user trusts count, and without such servers only the field the receiving server added.
+    // user trusts count, and without such servers none.
     void shouldReadTrustedFields_data()
     {
         QTest::addColumn<QStringList>("servers");
         QTest::addColumn<QString>("authservId");
         QTest::addColumn<QStringList>("sdids");
 
-        QTest::newRow("no trusted server: topmost field only")
-            << QStringList {} << QStringLiteral("mx.example.org")
-            << QStringList { QStringLiteral("example.com"), QString() };
+        // Not even the topmost field: the sender may have written it where a receiving server
+        // that does not remove forged fields left it on top.
+        QTest::newRow("no trusted server: no field")
+            << QStringList {} << QString() << QStringList {};
         QTest::newRow("trusted servers, bottom first")
             << QStringList { QStringLiteral("MX.example.org"),
                    QStringLiteral(" relay.example.com ") }
@@ -523,8 +539,9 @@ private Q_SLOTS:
     void shouldUseRelaxedParsing()
     {
         const QByteArray head = "Authentication-Results: a.example; dkim=pass header.b=ab/cd\n";
-        QVERIFY(runJob(head, {}, false).listAuthStatusInfo().constFirst().header.isEmpty());
-        QCOMPARE(runJob(head, {}, true).listAuthStatusInfo().constFirst().header.size(), 1);
+        const QStringList servers { QStringLiteral("a.example") };
+        QVERIFY(runJob(head, servers, false).listAuthStatusInfo().constFirst().header.isEmpty());
+        QCOMPARE(runJob(head, servers, true).listAuthStatusInfo().constFirst().header.size(), 1);
     }
 
     void shouldAnswerWithoutFields()
@@ -562,7 +579,7 @@ private Q_SLOTS:
     {
         auto job = new DKIMCheckAuthenticationStatusJob(this);
         job->setHeaderParser(parsedHead("Authentication-Results: a.example; spf=pass\n"));
-        job->setAuthenticationServers({});
+        job->setAuthenticationServers({ QStringLiteral("a.example") });
         DKIMAuthenticationStatusInfo received;
         connect(
             job, &DKIMCheckAuthenticationStatusJob::result, this,
@@ -602,6 +619,13 @@ private Q_SLOTS:
                 + QStringLiteral("a.").repeated(10000) + QStringLiteral("a@@");
         QTest::newRow("open comments")
             << QStringLiteral("a.example; dkim=pass ") + QStringLiteral("( ").repeated(10000);
+        QTest::newRow("closed comments") << QStringLiteral("a.example; dkim=pass ")
+                + QStringLiteral("(a comment \\) here) ").repeated(5000);
+        QTest::newRow("semicolons in an open comment")
+            << QStringLiteral("a.example; dkim=pass (") + QStringLiteral("; x").repeated(20000);
+        QTest::newRow("comments between results") << QStringLiteral("a.example")
+                + QStringLiteral("; (x) dkim (y) = (z) pass (w) header.d (v) = a.example")
+                      .repeated(2000);
         QTest::newRow("quoted pairs") << QStringLiteral("a.example; dkim=pass header.d=\"")
                 + QStringLiteral("\\ ").repeated(10000);
         QTest::newRow("resinfos") << QStringLiteral("a.example")

@@ -152,6 +152,7 @@ private Q_SLOTS:
         mDns.clear();
         mDns.setTxtRecord(keyName, mRecord.toLatin1());
         mDns.clearQueries();
+        DKIMManagerAuthenticationServer::self()->setServerList({});
         removeSettings();
         Olvenda::Testing::Store::reset();
         // As in the application: the manager exists before any check, and with it the attribute.
@@ -165,6 +166,8 @@ private Q_SLOTS:
         policy.setSaveDkimResult(true);
         policy.setAutogenerateRule(true);
         policy.setUseAuthenticationResults(true);
+        DKIMManagerAuthenticationServer::self()->setServerList(
+            { QStringLiteral("mx.example.net") });
         const QByteArray mail
             = "Authentication-Results: mx.example.net; dkim=pass header.d=example.org "
               "header.i=@example.org\n"
@@ -213,8 +216,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("use");
         QTest::addColumn<QStringList>("sdids");
         QTest::newRow("not asked") << QStringList() << false << QStringList();
-        QTest::newRow("no list: the topmost field")
-            << QStringList() << true << QStringList { QStringLiteral("forged.example") };
+        // No server named: the field the sender wrote on top is not trusted, nor any other.
+        QTest::newRow("no list: no field") << QStringList() << true << QStringList();
         QTest::newRow("trusted server only")
             << QStringList { QStringLiteral("MX.example.net") } << true
             << QStringList { QStringLiteral("example.org") };

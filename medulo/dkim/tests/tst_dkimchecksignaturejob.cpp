@@ -443,7 +443,9 @@ private Q_SLOTS:
         edited("unknown header canonicalisation", "c=relaxed/relaxed;", "c=strict/relaxed;", {},
             Status::Invalid, Error::InvalidHeaderCanonicalization);
         edited("tag given twice", "c=relaxed/relaxed;", "c=relaxed/relaxed; c=relaxed/relaxed;", {},
-            Status::Invalid, Error::Any);
+            Status::Invalid, Error::DuplicateTag);
+        edited("d= given twice", "d=example.org;", "d=example.org; d=example.net;", {},
+            Status::Invalid, Error::DuplicateTag);
         edited("no such key", "s=s2048;", "s=gone;", {}, Status::Invalid,
             Error::ImpossibleToDownloadKey);
         edited("server failure", "d=", "d=", "SERVFAIL", Status::Invalid,
@@ -481,8 +483,12 @@ private Q_SLOTS:
             Error::KeyServiceNotEmail);
         edited("key for mail", "d=", "d=", "S=email", Status::Valid, Error::Any);
         edited("key for every service", "d=", "d=", "S=*", Status::Valid, Error::Any);
-        edited("key record of another version", "d=", "d=", "V=DKIM2", Status::Invalid, Error::Any);
-        edited("key record version not first", "d=", "d=", "VLATE", Status::Invalid, Error::Any);
+        edited("key record of another version", "d=", "d=", "V=DKIM2", Status::Invalid,
+            Error::InvalidKeyVersion);
+        edited("key record version not first", "d=", "d=", "VLATE", Status::Invalid,
+            Error::InvalidKeyVersion);
+        edited("key record tag given twice", "d=", "d=", "v=DKIM1; k=rsa; k=rsa; p=AAAA",
+            Status::Invalid, Error::DuplicateTag);
         edited("key record with blanks around =", "d=", "d=", "BLANKS", Status::Valid, Error::Any);
         edited("undecodable key", "d=", "d=", "v=DKIM1; k=rsa; p=AAAAAAAAAAAA", Status::Invalid,
             Error::PublicKeyConversionError);

@@ -92,21 +92,33 @@ private Q_SLOTS:
     // tag given twice makes the list invalid.
     void shouldDiscardRecords_data()
     {
+        using Error = DKIMKeyRecord::ParseError;
         QTest::addColumn<QString>("text");
-        QTest::newRow("other version") << QStringLiteral("v=DKIM2; k=rsa; p=AAAA");
-        QTest::newRow("version in lower case") << QStringLiteral("v=dkim1; p=AAAA");
-        QTest::newRow("version not first") << QStringLiteral("k=rsa; v=DKIM1; p=AAAA");
-        QTest::newRow("empty version") << QStringLiteral("v=; p=AAAA");
-        QTest::newRow("duplicate key") << QStringLiteral("v=DKIM1; p=AAAA; p=BBBB");
-        QTest::newRow("duplicate type") << QStringLiteral("k=rsa; p=AAAA; k = ed25519");
+        QTest::addColumn<Error>("error");
+        QTest::newRow("other version")
+            << QStringLiteral("v=DKIM2; k=rsa; p=AAAA") << Error::Version;
+        QTest::newRow("version in lower case")
+            << QStringLiteral("v=dkim1; p=AAAA") << Error::Version;
+        QTest::newRow("version not first")
+            << QStringLiteral("k=rsa; v=DKIM1; p=AAAA") << Error::Version;
+        QTest::newRow("empty version") << QStringLiteral("v=; p=AAAA") << Error::Version;
+        QTest::newRow("duplicate key")
+            << QStringLiteral("v=DKIM1; p=AAAA; p=BBBB") << Error::DuplicateTag;
+        QTest::newRow("duplicate type")
+            << QStringLiteral("k=rsa; p=AAAA; k = ed25519") << Error::DuplicateTag;
     }
 
     void shouldDiscardRecords()
     {
         QFETCH(QString, text);
+        QFETCH(DKIMKeyRecord::ParseError, error);
         DKIMKeyRecord record;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
         QVERIFY(!record.parseKey(text));
+        QCOMPARE(record.parseError(), error);
+        // A good record parsed next leaves no error behind.
+        QVERIFY(record.parseKey(QStringLiteral("v=DKIM1; p=AAAA")));
+        QCOMPARE(record.parseError(), DKIMKeyRecord::ParseError::None);
     }
 
     void shouldRefuseEmptyRecordsAndCompare()
@@ -165,7 +177,8 @@ private Q_SLOTS:
     void shouldDownloadRecords()
     {
         if (!mDnsRunning) {
-            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING(
+                "no loopback address with a free port 53: the DNS responder cannot run");
         }
         const QByteArray longString(300, 'k');
         mDns.setTxtRecords(QStringLiteral("sel._domainkey.example.org"),
@@ -211,7 +224,8 @@ private Q_SLOTS:
     void shouldReportLookupErrors()
     {
         if (!mDnsRunning) {
-            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING(
+                "no loopback address with a free port 53: the DNS responder cannot run");
         }
         QFETCH(int, code);
         mDns.setResponseCode(

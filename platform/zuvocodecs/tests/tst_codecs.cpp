@@ -128,6 +128,21 @@ private Q_SLOTS:
             QCOMPARE(QByteArray(enc).replace('\n', ""), data.toBase64());
         }
         QCOMPARE(ZuvoCodecs::base64Encode("hello", false), QByteArray("aGVsbG8="));
+        // Without line breaks, every length up to a few blocks of 32 characters and a long one;
+        // and a character outside the alphabet at every place of the first blocks.
+        for (int len = 0; len <= 200000; len = len < 100 ? len + 1 : len * 10) {
+            QByteArray data(len, Qt::Uninitialized);
+            for (char &c : data) {
+                c = char(rng.bounded(256));
+            }
+            QCOMPARE(ZuvoCodecs::base64Decode(data.toBase64()), data);
+            if (len == 100) {
+                for (int pos = 0; pos < 70; ++pos) {
+                    const QByteArray junk = data.toBase64().insert(pos, pos % 2 ? '*' : '\n');
+                    QCOMPARE(ZuvoCodecs::base64Decode(junk), data);
+                }
+            }
+        }
     }
 
     void quotedPrintableDecode_data()
@@ -163,6 +178,19 @@ private Q_SLOTS:
             << QByteArray("a \r\r\nb=\r\r\nc\r\n") << QByteArray("a\nbc\n");
         QTest::newRow("CRs inside a line") << QByteArray("a\r\rb\r=\nc") << QByteArray("a\r\rb\rc");
         QTest::newRow("encoded CR kept") << QByteArray("a=0D\r\n") << QByteArray("a\r\n");
+        // Runs longer than a vector register, with the stops at every place in a block.
+        QTest::newRow("long lines")
+            << QByteArray("The quick brown fox jumps over the lazy dog, twice=\nand more text "
+                          "with =C3=A9 accents and blanks   \nthe next line of text is long "
+                          "enough to fill blocks\n")
+            << QByteArray("The quick brown fox jumps over the lazy dog, twiceand more text with "
+                          "\xc3\xa9 accents and blanks\nthe next line of text is long enough to "
+                          "fill blocks\n");
+        QTest::newRow("long lines, CRLF")
+            << QByteArray("0123456789abcdef0123456789abcde=3D0123456789abcdef\r\n0123456789abcdef "
+                          "0123456789abcdef   \r\nxyz")
+            << QByteArray("0123456789abcdef0123456789abcde=0123456789abcdef\n0123456789abcdef "
+                          "0123456789abcdef\nxyz");
     }
     void quotedPrintableDecode()
     {
@@ -196,6 +224,16 @@ private Q_SLOTS:
         QCOMPARE(ZuvoCodecs::quotedPrintableEncode("a ", true), QByteArray("a=20"));
         // Binary mode encodes line breaks.
         QCOMPARE(ZuvoCodecs::quotedPrintableEncode("a\nb\r", false), QByteArray("a=0Ab=0D"));
+        // Any bytes come back, whatever runs and escapes they make.
+        QRandomGenerator random(2045);
+        QByteArray bytes(200000, Qt::Uninitialized);
+        for (char &c : bytes) {
+            // Mostly plain text, with escapes, blanks and line breaks between.
+            const quint32 r = random.bounded(100);
+            c = r < 80 ? char('a' + r % 26) : r < 88 ? ' ' : char(random.bounded(256));
+        }
+        QCOMPARE(ZuvoCodecs::quotedPrintableDecode(ZuvoCodecs::quotedPrintableEncode(bytes, false)),
+            bytes);
     }
 
     void decodeRFC2047_data()

@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -288,6 +289,36 @@ void BM_BigMessage(benchmark::State &state)
 }
 BENCHMARK(BM_BigMessage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Writing a parsed big message back after a change to its head, as a client does when it saves
+// an edited message: the peak beside the input (which the caller holds, so it is not counted
+// here) is the written form and what encoding needs on top of it.
+void BM_BigMessageEncode(benchmark::State &state)
+{
+    const QByteArray &raw = bigMessage(int(state.range(0)));
+    double encodePeak = 0;
+    qsizetype written = 0;
+    for (auto _ : state) {
+        ZuvoMime::Message m;
+        m.setContent(raw);
+        m.parse();
+        m.subject()->fromUnicodeString(QStringLiteral("Changed subject"));
+        PeakScope peak;
+        {
+            m.assemble();
+            const QByteArray out = m.encodedContent();
+            written = out.size();
+            benchmark::DoNotOptimize(out.constData());
+        }
+        encodePeak = double(peak.peakAbove()) / double(raw.size());
+    }
+    state.SetBytesProcessed(state.iterations() * raw.size());
+    state.SetLabel(state.range(0) ? "CRLF" : "LF");
+    state.counters["encode_peak_beside_input"] = encodePeak;
+    state.counters["output_per_input"] = double(written) / double(raw.size());
+    state.counters["input_MB"] = double(raw.size()) / (1 << 20);
+}
+BENCHMARK(BM_BigMessageEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 #ifdef ZUVO_BENCH_WITH_GMIME
 // The same walk through GMime: every header's decoded value, the sender and recipient lists and
 // the date of each message, every text part as text and every other leaf decoded.
@@ -374,23 +405,48 @@ void gmimeInit()
     (void)done;
 }
 
+// Seconds that work takes.
+template <typename Work> double secondsOf(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration runs GMime and then ours on the same bytes, so that the two meet the same load;
+// the time reported is GMime's, the counter "gmime_per_zuvomime" how many times ours is faster.
 void BM_GMimeParseAndDecode(benchmark::State &state)
 {
     gmimeInit();
     const auto &c = corpusFor(int(state.range(0)));
+    double gmimeTotal = 0;
+    double oursTotal = 0;
     for (auto _ : state) {
-        for (const QByteArray &raw : c) {
-            GByteArray view;
-            if (GMimeMessage *m = gmimeParse(raw, &view)) {
-                gmimeDecodeMessage(m);
-                g_object_unref(m);
+        const double gmime = secondsOf([&c] {
+            for (const QByteArray &raw : c) {
+                GByteArray view;
+                if (GMimeMessage *m = gmimeParse(raw, &view)) {
+                    gmimeDecodeMessage(m);
+                    g_object_unref(m);
+                }
             }
-        }
+        });
+        oursTotal += secondsOf([&c] {
+            for (const QByteArray &raw : c) {
+                ZuvoMime::Message m;
+                m.setContent(raw);
+                m.parse();
+                decodeAll(&m);
+            }
+        });
+        gmimeTotal += gmime;
+        state.SetIterationTime(gmime);
     }
     state.SetBytesProcessed(state.iterations() * bytesOf(c));
     state.SetLabel(state.range(0) ? "CRLF" : "LF");
+    state.counters["gmime_per_zuvomime"] = oursTotal > 0 ? gmimeTotal / oursTotal : 0;
 }
-BENCHMARK(BM_GMimeParseAndDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GMimeParseAndDecode)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GMimeBigMessage(benchmark::State &state)
 {
@@ -398,26 +454,45 @@ void BM_GMimeBigMessage(benchmark::State &state)
     const QByteArray &raw = bigMessage(int(state.range(0)));
     double parsePeak = 0;
     double totalPeak = 0;
+    double gmimeTotal = 0;
+    double oursTotal = 0;
     for (auto _ : state) {
-        PeakScope peak;
+        double gmime = 0;
         {
-            GByteArray view;
-            GMimeMessage *m = gmimeParse(raw, &view);
-            parsePeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
-            if (m) {
-                gmimeDecodeMessage(m);
-                g_object_unref(m);
-            }
+            PeakScope peak;
+            gmime = secondsOf([&] {
+                GByteArray view;
+                GMimeMessage *m = gmimeParse(raw, &view);
+                parsePeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
+                if (m) {
+                    gmimeDecodeMessage(m);
+                    g_object_unref(m);
+                }
+            });
+            totalPeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
         }
-        totalPeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
+        oursTotal += secondsOf([&raw] {
+            ZuvoMime::Message m;
+            m.setContent(raw);
+            m.parse();
+            decodeAll(&m);
+        });
+        gmimeTotal += gmime;
+        state.SetIterationTime(gmime);
     }
     state.SetBytesProcessed(state.iterations() * raw.size());
     state.SetLabel(state.range(0) ? "CRLF" : "LF");
     state.counters["parse_peak_per_input"] = parsePeak;
     state.counters["peak_per_input"] = totalPeak;
     state.counters["input_MB"] = double(raw.size()) / (1 << 20);
+    state.counters["gmime_per_zuvomime"] = oursTotal > 0 ? gmimeTotal / oursTotal : 0;
 }
-BENCHMARK(BM_GMimeBigMessage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GMimeBigMessage)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 #endif
 }
 

@@ -577,6 +577,16 @@ private Q_SLOTS:
             << QByteArray("From a@example.com Mon Mar  4 09:12:00 2024\nSubject: hi\n\nbody\n")
             << QByteArray("From a@example.com Mon Mar  4 09:12:00 2024\nSubject: hi\n")
             << QByteArray("body\n");
+        // A first line that is no field: no head at all, every line kept as body text.
+        QTest::newRow("no field first")
+            << QByteArray("Dear Bob,\nthe notes: see below.\n\nAnn\n") << QByteArray()
+            << QByteArray("Dear Bob,\nthe notes: see below.\n\nAnn\n");
+        QTest::newRow("no field first, then a fold")
+            << QByteArray("Send the notes to\n\tnotes@example.org\nTo: bob\n") << QByteArray()
+            << QByteArray("Send the notes to\n\tnotes@example.org\nTo: bob\n");
+        QTest::newRow("no field first, CRLF")
+            << QByteArray("Send the notes to\r\n\tnotes@example.org\r\n") << QByteArray()
+            << QByteArray("Send the notes to\n\tnotes@example.org\n");
         QTest::newRow("head only")
             << QByteArray("Subject: hi\nTo: b@example.com\n")
             << QByteArray("Subject: hi\nTo: b@example.com\n") << QByteArray();
@@ -605,6 +615,33 @@ private Q_SLOTS:
         QCOMPARE(again.subject()->asUnicodeString(), QStringLiteral("changed"));
     }
 
+    void noHeadAgreesWithPythonEmail()
+    {
+        // Python's email reads a message whose first line is no field as a body without head.
+        const QString file = ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, QStringLiteral("no-head.eml"));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import email, sys\n"
+                               "m = email.message_from_bytes(open(sys.argv[1], 'rb').read())\n"
+                               "sys.stdout.buffer.write(str(len(m.keys())).encode() + b'\\n')\n"
+                               "sys.stdout.buffer.write(m.get_payload(decode=True))\n"),
+                file });
+        if (!python.waitForStarted()) {
+            ZUVO_SKIP_MISSING("python3 is not installed");
+        }
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(python.exitCode(), 0);
+        const QByteArray out = python.readAllStandardOutput();
+        const qsizetype nl = out.indexOf('\n');
+        QCOMPARE(out.left(nl), QByteArray("0"));
+        auto m = load(QStringLiteral("no-head.eml"));
+        QVERIFY(m->head().isEmpty());
+        QCOMPARE(m->decodedBody(), out.mid(nl + 1));
+        QCOMPARE(m->decodedText(), QString::fromUtf8(out.mid(nl + 1)));
+        QCOMPARE(m->encodedContent(), readFixture(QStringLiteral("no-head.eml")));
+    }
+
     void partHeadsWithoutBlankLine()
     {
         auto m = load(QStringLiteral("no-blank-line.eml"));
@@ -618,6 +655,45 @@ private Q_SLOTS:
             QStringLiteral("<p>The part's head ends here too.</p>\n<p>Its body has no field.</p>"));
         QCOMPARE(
             m->contents().at(1)->decodedText(), QStringLiteral("A part that has its blank line."));
+    }
+
+    // A Content-Type without a type is text/plain (RFC 2045 5.2) to whoever asks: the tree,
+    // the text lookup and the type tests agree, and the bytes stay as received.
+    void contentTypeWithoutType_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QByteArray("Subject: a\nContent-Type:\n\nhello\n")
+                               << QStringLiteral("hello\n");
+        QTest::newRow("blank") << QByteArray("Subject: a\nContent-Type:   \n\nhello\n")
+                               << QStringLiteral("hello\n");
+        QTest::newRow("parameters only")
+            << QByteArray("Subject: a\nContent-Type: ; charset=iso-8859-1\n\ncaf\xe9\n")
+            << QStringLiteral("café\n");
+        QTest::newRow("a part with parameters only")
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\n"
+                          "Content-Type: ;charset=iso-8859-1\n\ncaf\xe9\n--b--\n")
+            << QStringLiteral("café");
+    }
+    void contentTypeWithoutType()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, text);
+        Message m;
+        m.setContent(raw);
+        m.parse();
+        Content *node = m.contents().isEmpty() ? &m : m.contents().at(0);
+        const Headers::ContentType *ct = node->contentType(false);
+        QVERIFY(ct);
+        QCOMPARE(ct->mimeType(), QByteArray("text/plain"));
+        QCOMPARE(ct->mediaType(), QByteArray("text"));
+        QCOMPARE(ct->subType(), QByteArray("plain"));
+        QVERIFY(ct->isText());
+        QVERIFY(ct->isPlainText());
+        QCOMPARE(m.textContent(), node);
+        QCOMPARE(m.mainBodyPart("text/plain"), node);
+        QCOMPARE(node->decodedText(), text);
+        QCOMPARE(m.encodedContent(), raw);
     }
 
     void contentTypeTypos()

@@ -1,5 +1,6 @@
 // Header fields: folding and unfolding, encoded words, parameters, dates, identifiers, address
 // lists with groups, the header factory and the rules for setting, removing and creating headers.
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvomime/headerparsing.h"
@@ -7,6 +8,10 @@
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
 
+#include "zuvocodecs/zuvocodecs.h"
+
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace ZuvoMime;
@@ -620,6 +625,9 @@ private Q_SLOTS:
         QTest::newRow("no subtype")
             << QByteArray("text; charset=koi8-r") << QByteArray("text/plain")
             << QStringLiteral("charset") << QStringLiteral("koi8-r");
+        QTest::newRow("parameters only")
+            << QByteArray("; charset=iso-8859-2") << QByteArray("text/plain")
+            << QStringLiteral("charset") << QStringLiteral("iso-8859-2");
         QTest::newRow("no media type")
             << QByteArray("/html; charset=utf-8") << QByteArray("text/plain")
             << QStringLiteral("charset") << QStringLiteral("utf-8");
@@ -651,7 +659,15 @@ private Q_SLOTS:
         QVERIFY(empty.isText());
         QVERIFY(empty.isPlainText());
         QVERIFY(!empty.isHTMLText());
-        QCOMPARE(empty.mimeType(), QByteArray());
+        // Every accessor gives the same default; the header still writes nothing.
+        QCOMPARE(empty.mimeType(), QByteArray("text/plain"));
+        QCOMPARE(empty.mediaType(), QByteArray("text"));
+        QCOMPARE(empty.subType(), QByteArray("plain"));
+        QVERIFY(empty.isMimeType("text/plain"));
+        QVERIFY(empty.isMediatype("text"));
+        QVERIFY(empty.isSubtype("plain"));
+        QVERIFY(!empty.hasMimeType());
+        QVERIFY(empty.isEmpty());
         Headers::ContentType ct;
         ct.setMimeType("Multipart/Signed");
         ct.setParameter(QStringLiteral("protocol"), QStringLiteral("application/pgp-signature"));
@@ -767,6 +783,82 @@ private Q_SLOTS:
         back.setContent(m.encodedContent());
         back.parse();
         QVERIFY(!back.hasHeader("Bcc"));
+    }
+
+    // Long non-ASCII text goes out as several encoded words of at most 75 characters, split
+    // between whole characters, on folded lines of at most 78 columns; Python's email reads
+    // back the text that went in.
+    void longEncodedSubject_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("charset");
+        QTest::newRow("Cyrillic, short")
+            << QStringLiteral("Отчёт за первый квартал") << QByteArray("utf-8");
+        QTest::newRow("Cyrillic, long")
+            << QStringLiteral("Отчёт за первый квартал и планы на второй: сроки, бюджет, "
+                              "ответственные лица и всё остальное, что обсуждали")
+            << QByteArray("utf-8");
+        QTest::newRow("German, plain words first")
+            << QStringLiteral("Re: AW: Einladung zum Sommerfest – Grüße aus Köln, "
+                              "Düsseldorf, Mönchengladbach und Lüdenscheid für alle Kolleginnen")
+            << QByteArray("utf-8");
+        QTest::newRow("Japanese") << QStringLiteral("日本語のとても長い件名です。").repeated(4)
+                                  << QByteArray("utf-8");
+        QTest::newRow("emoji") << QStringLiteral("🎉🎂🎈").repeated(12) << QByteArray("utf-8");
+        QTest::newRow("Latin-1")
+            << QStringLiteral("Grüße, Äpfel und Öl für die Bäckerei").repeated(3)
+            << QByteArray("iso-8859-1");
+        QTest::newRow("ISO-2022-JP") << QStringLiteral("日本語の件名と長い説明です").repeated(3)
+                                     << QByteArray("iso-2022-jp");
+    }
+    void longEncodedSubject()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, charset);
+        Message m;
+        m.from()->fromUnicodeString(QStringLiteral("a@example.org"));
+        m.subject()->fromUnicodeString(text, charset);
+        m.assemble();
+        const QByteArray head = m.head();
+        static const QRegularExpression word(QStringLiteral("=\\?[^?]+\\?[BbQq]\\?[^?]*\\?="));
+        bool inSubject = false;
+        for (const QByteArray &line : head.split('\n')) {
+            if (!line.startsWith(' ')) {
+                inSubject = line.startsWith("Subject:");
+            }
+            if (!inSubject) {
+                continue;
+            }
+            QVERIFY2(line.size() <= 78, line.constData());
+            auto it = word.globalMatch(QString::fromLatin1(line));
+            while (it.hasNext()) {
+                const QString w = it.next().captured();
+                QVERIFY2(w.size() <= 75, qPrintable(w));
+                // Each word holds whole characters: it decodes alone without a replacement.
+                const QString alone = ZuvoCodecs::decodeRFC2047String(QByteArrayView(w.toLatin1()));
+                QVERIFY2(!alone.contains(QChar::ReplacementCharacter), qPrintable(w));
+            }
+        }
+        Message back;
+        back.setContent(m.encodedContent());
+        back.parse();
+        QCOMPARE(back.subject()->asUnicodeString(), text);
+
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import email, email.policy, sys\n"
+                               "m = email.message_from_bytes(sys.stdin.buffer.read(), "
+                               "policy=email.policy.default)\n"
+                               "sys.stdout.buffer.write(str(m['subject']).encode('utf-8'))\n") });
+        if (!python.waitForStarted()) {
+            ZUVO_SKIP_MISSING("python3 is not installed");
+        }
+        python.write(m.encodedContent());
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(python.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), text);
     }
 
     void unstructuredEncoding()

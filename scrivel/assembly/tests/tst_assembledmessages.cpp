@@ -341,9 +341,6 @@ private Q_SLOTS:
                 overlong = line;
             }
         }
-        QEXPECT_FAIL("Cyrillic",
-            "ZuvoMime writes one encoded word of more than 75 characters instead of splitting it",
-            Continue);
         QVERIFY2(overlong.isEmpty(), overlong.constData());
         for (const char c : bytes) {
             QVERIFY2(uchar(c) < 0x80, "8-bit byte in the message");
