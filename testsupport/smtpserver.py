@@ -11,6 +11,7 @@ import json
 import os
 import ssl
 import sys
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult
 
@@ -53,6 +54,8 @@ class Handler:
 
 
 def main():
+    # Logins over plain text are wanted here (to test them); aiosmtpd's warnings about it are noise.
+    warnings.simplefilter("ignore")
     parser = argparse.ArgumentParser()
     parser.add_argument("--dir", required=True)
     parser.add_argument("--mode", choices=["plain", "starttls", "tls"], default="plain")
