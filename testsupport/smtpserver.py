@@ -17,10 +17,11 @@ from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class Handler:
-    def __init__(self, directory, refused, drop):
+    def __init__(self, directory, refused, drop, hold):
         self.directory = directory
         self.refused = {address.lower() for address in refused}
         self.drop = drop
+        self.hold = hold
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -34,6 +35,11 @@ class Handler:
             # The connection breaks off after the message was sent, before the server answers.
             server.transport.abort()
             return "451 never seen"
+        if self.hold:
+            # The message is here; the answer waits until the test writes "release".
+            open(os.path.join(self.directory, "held"), "w").close()
+            while not os.path.exists(os.path.join(self.directory, "release")):
+                await asyncio.sleep(0.02)
         self.count += 1
         base = os.path.join(self.directory, str(self.count))
         with open(base + ".eml", "wb") as out:
@@ -64,6 +70,7 @@ def main():
     parser.add_argument("--login", help="user:password the server asks for")
     parser.add_argument("--refuse", action="append", default=[])
     parser.add_argument("--drop-on-data", action="store_true")
+    parser.add_argument("--hold-data", action="store_true")
     args = parser.parse_args()
 
     context = None
@@ -83,7 +90,7 @@ def main():
         session.zuvo_login = auth_data.login.decode()
         return AuthResult(success=True)
 
-    handler = Handler(args.dir, args.refuse, args.drop_on_data)
+    handler = Handler(args.dir, args.refuse, args.drop_on_data, args.hold_data)
 
     def factory():
         return SMTP(

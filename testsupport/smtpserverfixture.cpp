@@ -118,6 +118,9 @@ bool SmtpServerFixture::start(const Options &options)
     if (options.dropOnData) {
         arguments << QStringLiteral("--drop-on-data");
     }
+    if (options.holdData) {
+        arguments << QStringLiteral("--hold-data");
+    }
     d->process.setProcessChannelMode(QProcess::SeparateChannels);
     d->process.start(Python, arguments);
     if (!d->process.waitForStarted(10000)) {
@@ -168,6 +171,16 @@ QString SmtpServerFixture::certificateFile() const
 QString SmtpServerFixture::errorString() const
 {
     return d->error;
+}
+
+bool SmtpServerFixture::isHolding() const
+{
+    return QFile::exists(d->dir + QStringLiteral("/mail/held"));
+}
+
+void SmtpServerFixture::release()
+{
+    QFile(d->dir + QStringLiteral("/mail/release")).open(QIODevice::WriteOnly);
 }
 
 QList<SmtpServerFixture::Message> SmtpServerFixture::messages() const

@@ -1,7 +1,8 @@
 // A throw-away SMTP server for tests: Debian's aiosmtpd (testsupport/smtpserver.py run by
 // /usr/bin/python3) on a free port of 127.0.0.1, plain, with STARTTLS or with TLS from the first
 // byte (a self-signed certificate for 127.0.0.1 made with openssl at start), optionally asking
-// for a login, refusing chosen recipients or breaking the connection off when the message comes.
+// for a login, refusing chosen recipients, breaking the connection off when the message comes or
+// holding its answer back.
 // Every message it takes is kept with its envelope for the test to read. Stopped when the fixture
 // goes (and by itself when the test process dies).
 #pragma once
@@ -34,6 +35,8 @@ public:
         QString password;
         QStringList refusedRecipients;
         bool dropOnData = false;
+        // Takes the message but keeps its answer back until release().
+        bool holdData = false;
     };
     struct Message
     {
@@ -64,6 +67,10 @@ public:
     // The server's certificate (PEM) in TLS modes, for a client to trust.
     [[nodiscard]] QString certificateFile() const;
     [[nodiscard]] QString errorString() const;
+
+    // With holdData: whether a message came and waits for its answer, and the answer let go.
+    [[nodiscard]] bool isHolding() const;
+    void release();
 
     // The messages taken so far, in order.
     [[nodiscard]] QList<Message> messages() const;

@@ -361,6 +361,27 @@ private Q_SLOTS:
         QVERIFY(!item.hasAttribute<ErrorAttribute>());
     }
 
+    // While the server takes its time, the GUI thread goes on: the test's own event loop sees the
+    // message held at the server, with nothing reported yet.
+    void theGuiThreadRunsWhileTheServerTakesItsTime()
+    {
+        ZUVO_REQUIRE(SmtpServerFixture::toolsAvailable(), "python3-aiosmtpd or openssl is not installed");
+        SmtpServerFixture server;
+        SmtpServerFixture::Options options;
+        options.holdData = true;
+        QVERIFY2(server.start(options), qPrintable(server.errorString()));
+        useServer(server);
+        QSignalSpy sent(MailDispatcher::self(), &MailDispatcher::messageSent);
+        const Item::Id id = queue(1);
+        QTRY_VERIFY_WITH_TIMEOUT(server.isHolding(), 30000);
+        QVERIFY(sent.isEmpty());
+        QVERIFY(MailDispatcher::self()->isBusy());
+        QVERIFY(Testing::Store::item(id).hasFlag(MessageFlags::Queued));
+        server.release();
+        QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, 30000);
+        QCOMPARE(server.messages().size(), 1);
+    }
+
     void manualDispatchWaitsForTheUser()
     {
         ZUVO_REQUIRE(
