@@ -212,9 +212,8 @@ private Q_SLOTS:
         // Every line ends in CRLF on the wire, none in a bare LF or a doubled CR.
         QCOMPARE(message.data.count('\n'), message.data.count("\r\n"));
         QVERIFY(!message.data.contains("\r\r"));
-        QVERIFY(
-            message.data.contains("\r\n..two dots at the start\r\n.one dot at the start\r\n.\r\n")
-            || message.data.contains("\r\n.\r\n..two dots"));
+        // A lone dot would have ended the message early, a dot-stuffed line come back doubled.
+        QVERIFY(message.data.contains("\r\n.\r\n..two dots at the start\r\n.one dot at the start\r\nA line"));
         QVERIFY(message.data.contains("f\xc3\xbcr M\xc3\xa4rz"));
         QCOMPARE(message.from, QStringLiteral("alice@example.org"));
         QCOMPARE(message.recipients,
