@@ -213,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(message.data.count('\n'), message.data.count("\r\n"));
         QVERIFY(!message.data.contains("\r\r"));
         // A lone dot would have ended the message early, a dot-stuffed line come back doubled.
-        QVERIFY(message.data.contains("\r\n.\r\n..two dots at the start\r\n.one dot at the start\r\nA line"));
+        QVERIFY(message.data.contains(
+            "\r\n.\r\n..two dots at the start\r\n.one dot at the start\r\nA line"));
         QVERIFY(message.data.contains("f\xc3\xbcr M\xc3\xa4rz"));
         QCOMPARE(message.from, QStringLiteral("alice@example.org"));
         QCOMPARE(message.recipients,
@@ -364,7 +365,8 @@ private Q_SLOTS:
     // message held at the server, with nothing reported yet.
     void theGuiThreadRunsWhileTheServerTakesItsTime()
     {
-        ZUVO_REQUIRE(SmtpServerFixture::toolsAvailable(), "python3-aiosmtpd or openssl is not installed");
+        ZUVO_REQUIRE(
+            SmtpServerFixture::toolsAvailable(), "python3-aiosmtpd or openssl is not installed");
         SmtpServerFixture server;
         SmtpServerFixture::Options options;
         options.holdData = true;
