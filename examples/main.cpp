@@ -6,8 +6,10 @@
 // folder in the message list beside the viewer; --screenshot then saves a picture of the window
 // once the first message is shown.
 // With --reply IN.eml OUT.eml it composes the reply to IN (template, quoting, signature) and
-// writes it to OUT.
+// writes it to OUT. With --send DRAFT.eml --smtp URL it sends the draft through the composer
+// controller, the outbox and the mail dispatcher to that SMTP server (send.cpp).
 #include "reply.h"
+#include "send.h"
 #include "arborel/alternativemessagepart.h"
 #include "arborel/messagepart.h"
 #include "arborel/objecttreeparser.h"
@@ -128,6 +130,12 @@ int main(int argc, char *argv[])
     options.addOption({ QStringLiteral("reply"),
         QStringLiteral("Compose the reply to FILE and write it to the file given after it."),
         QStringLiteral("FILE") });
+    options.addOption({ QStringLiteral("send"),
+        QStringLiteral("Send the draft FILE through the composer and the outbox (with --smtp)."),
+        QStringLiteral("FILE") });
+    options.addOption({ QStringLiteral("smtp"),
+        QStringLiteral("The SMTP server to send through: smtp://[user[:password]@]host:port[?starttls] or smtps://…"),
+        QStringLiteral("URL") });
     {
         // Options are read before the application exists: the viewer needs a screen, the other
         // modes only fonts and a palette.
@@ -149,10 +157,14 @@ int main(int argc, char *argv[])
     if (view || screenshot || folder) {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
-    if (folder) {
+    const bool send = options.isSet(QStringLiteral("send"));
+    if (folder || send) {
         useTemporaryStore();
     }
     QApplication app(argc, argv);
+    if (send) {
+        return sendDraft(options.value(QStringLiteral("send")), options.value(QStringLiteral("smtp")));
+    }
     if (folder) {
         return showFolder(app, folderPath,
             screenshot ? options.value(QStringLiteral("screenshot")) : QString());

@@ -1,5 +1,8 @@
 #include "agentmanager.h"
 
+#include "olvenda/maildispatcher.h"
+#include "olvenda/maildispatcher_p.h"
+
 #include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvoi18n/zuvoi18n.h"
 
@@ -11,7 +14,7 @@ using namespace Olvenda;
 
 namespace
 {
-const QString MailDispatcher = QStringLiteral("olvenda_maildispatcher_agent");
+const QString MailDispatcherAgent = QStringLiteral("olvenda_maildispatcher_agent");
 
 struct DispatchState
 {
@@ -40,12 +43,12 @@ public:
     void defaults()
     {
         types = {
-            AgentType(MailDispatcher, QStringLiteral("Mail Dispatcher Agent")),
+            AgentType(MailDispatcherAgent, QStringLiteral("Mail Dispatcher Agent")),
             AgentType(QStringLiteral("olvenda_sendlater_agent"), QStringLiteral("Send Later Agent")),
             AgentType(QStringLiteral("olvenda_followupreminder_agent"), QStringLiteral("Follow-up Reminder Agent")),
             AgentType(QStringLiteral("olvenda_maildir_resource"), QStringLiteral("Maildir")),
         };
-        instances = { Entry { AgentInstance(MailDispatcher, types.constFirst()), true } };
+        instances = { Entry { AgentInstance(MailDispatcherAgent, types.constFirst()), true } };
     }
     Entry *find(const QString &identifier)
     {
@@ -204,12 +207,16 @@ void DispatcherInterface::dispatchManualTransport(int transportId)
     state.requests.append(transportId);
     if (state.handler) {
         state.handler(transportId);
+        return;
+    }
+    if (isValid()) {
+        MailDispatcher::self()->dispatchQueued(transportId);
     }
 }
 
 bool DispatcherInterface::isValid() const
 {
-    return AgentManager::self()->instance(MailDispatcher).isOnline();
+    return AgentManager::self()->instance(MailDispatcherAgent).isOnline();
 }
 
 QString ServerManager::agentServiceName(ServiceAgentType type, const QString &identifier)
@@ -229,17 +236,18 @@ void Testing::Agents::reset()
 {
     AgentManager::self()->d->defaults();
     dispatchState() = DispatchState();
+    resetMailDispatcher();
 }
 
 void Testing::Agents::setMailDispatcher(bool present, bool online)
 {
     AgentManager *manager = AgentManager::self();
     if (!present) {
-        manager->removeInstance(MailDispatcher);
+        manager->removeInstance(MailDispatcherAgent);
         return;
     }
-    manager->addInstance(MailDispatcher, manager->type(MailDispatcher), online);
-    manager->setOnline(MailDispatcher, online);
+    manager->addInstance(MailDispatcherAgent, manager->type(MailDispatcherAgent), online);
+    manager->setOnline(MailDispatcherAgent, online);
 }
 
 QList<int> Testing::Agents::dispatchRequests()

@@ -103,9 +103,9 @@ private:
     AgentInstance mInstance;
 };
 
-// Asks the mail dispatcher to send what waits in the outbox. The dispatcher of this process
-// records each request (Testing::Agents::dispatchRequests()) and hands it to the handler a test
-// installs; without one the messages stay in the outbox.
+// Asks the mail dispatcher to send what waits in the outbox (MailDispatcher, when its agent is
+// online). Each request is also recorded (Testing::Agents::dispatchRequests()); a handler that a
+// test installs takes the request instead of the dispatcher.
 class OLVENDA_EXPORT DispatcherInterface
 {
 public:
@@ -137,7 +137,7 @@ namespace Testing
 class OLVENDA_EXPORT Agents
 {
 public:
-    // Back to the mail dispatcher set up and online, no requests, no handler.
+    // Back to the mail dispatcher set up and online, no requests, no handler, nothing being sent.
     static void reset();
     static void setMailDispatcher(bool present, bool online = true);
     // One entry per request: the transport id, or -1 for "each through its own".

@@ -1,6 +1,7 @@
 #include "messagequeuejob.h"
 
 #include "olvenda/job_p.h"
+#include "olvenda/maildispatcher.h"
 #include "olvenda/mailfolderroles.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/queuerecord_p.h"
@@ -128,4 +129,5 @@ void MessageQueueJob::doStart()
         record.sentActions.append({ int(action.type()), action.value() });
     }
     QueueRecord::all().append(record);
+    MailDispatcher::self()->messageQueued(d->item.id(), d->dispatchMode);
 }

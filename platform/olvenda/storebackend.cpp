@@ -485,6 +485,21 @@ StoreResult StoreBackend::fetchItems(
     return result;
 }
 
+StoreResult StoreBackend::storedPayloadBytes(Item::Id id, QByteArray *out) const
+{
+    out->clear();
+    const StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
+    const auto it = mItems.find(id);
+    if (it == mItems.end()) {
+        return itemNotFound(id);
+    }
+    *out = storedPayload(it->second);
+    return result;
+}
+
 StoreResult StoreBackend::fetchCollectionItems(
     const Collection &collection, const ItemFetchScope &scope, Item::List *out) const
 {

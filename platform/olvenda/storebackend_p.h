@@ -142,6 +142,9 @@ public:
         const Item::List &items, const ItemFetchScope &scope, Item::List *out) const;
     StoreResult fetchCollectionItems(
         const Collection &collection, const ItemFetchScope &scope, Item::List *out) const;
+    // The payload of a stored item in the bytes it was stored as (for a message what goes out on
+    // the wire, untouched by a parse and a new assemble); empty when it has none.
+    StoreResult storedPayloadBytes(Item::Id id, QByteArray *out) const;
     StoreResult createItem(const Item &item, const Collection &collection, Item *out);
     StoreResult modifyItem(const Item &item, bool revisionCheck, bool ignorePayload, Item *out);
     StoreResult deleteItems(const Item::List &items, Item::List *out);

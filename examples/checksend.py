@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+"""Sends examples/data/draft.eml through the example host (--send, --smtp) to a throw-away SMTP
+server on loopback and has Python's email package judge what arrived against the draft: the same
+headers and text, the attachment's bytes, Bcc only in the envelope, no private header; then a
+refused recipient must leave the host with status 1 and a URL that is no SMTP URL with status 2.
+
+Usage: checksend.py HOST SERVER_SCRIPT DRAFT WORKDIR. Exits 77 (skipped) when aiosmtpd is missing,
+unless CI=true."""
+
+import email
+import email.policy
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+SKIP = 77
+
+
+def fail(text):
+    print("FAIL: " + text, file=sys.stderr)
+    sys.exit(1)
+
+
+def start_server(script, directory, *extra):
+    os.makedirs(directory, exist_ok=True)
+    server = subprocess.Popen(["/usr/bin/python3", script, "--dir", directory, *extra],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    line = server.stdout.readline().decode()
+    if not line.startswith("PORT "):
+        fail("the SMTP server did not come up")
+    return server, int(line.split()[1])
+
+
+def run_host(host, draft, url, password=None):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    if password is not None:
+        env["ZUVO_SMTP_PASSWORD"] = password
+    done = subprocess.run([host, "--send", draft, "--smtp", url], env=env,
+                          capture_output=True, timeout=180)
+    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
+
+
+def text_of(message):
+    part = message.get_body(preferencelist=("plain",))
+    lines = [line.rstrip() for line in part.get_content().splitlines()]
+    while lines and not lines[-1]:
+        lines.pop()
+    return lines
+
+
+def attachments_of(message):
+    # A text part's line ends are CRLF on the wire and may be LF in a stored draft: the same text.
+    def data(part):
+        payload = part.get_payload(decode=True)
+        return payload.replace(b"\r\n", b"\n") if part.get_content_maintype() == "text" else payload
+    return [(part.get_filename(), part.get_content_type(), data(part)) for part in message.iter_attachments()]
+
+
+def main():
+    host, script, draft_path, work = sys.argv[1:5]
+    try:
+        import aiosmtpd  # noqa: F401 -- only to know whether the server can run
+    except ImportError:
+        if os.environ.get("CI", "").lower() in ("true", "1"):
+            fail("CI=true, and python3-aiosmtpd is not installed")
+        print("python3-aiosmtpd is not installed; skipped")
+        sys.exit(SKIP)
+    shutil.rmtree(work, ignore_errors=True)
+
+    with open(draft_path, "rb") as f:
+        draft = email.message_from_bytes(f.read(), policy=email.policy.default)
+
+    # The main road: a login, the password out of the process list.
+    server, port = start_server(script, os.path.join(work, "taken"), "--login", "alice:s3cret")
+    try:
+        code, out, err = run_host(host, draft_path, "smtp://alice@127.0.0.1:%d" % port, "s3cret")
+    finally:
+        server.stdin.close()
+        server.wait(timeout=10)
+    if code != 0:
+        fail("the host did not send (status %d): %s %s" % (code, out, err))
+    if "s3cret" in out + err:
+        fail("the host printed the password")
+    mail = os.path.join(work, "taken")
+    with open(os.path.join(mail, "1.json")) as f:
+        envelope = json.load(f)
+    with open(os.path.join(mail, "1.eml"), "rb") as f:
+        raw = f.read()
+    if os.path.exists(os.path.join(mail, "2.json")):
+        fail("the message arrived twice")
+    if raw.count(b"\n") != raw.count(b"\r\n"):
+        fail("a line of the message did not end in CRLF on the wire")
+    arrived = email.message_from_bytes(raw, policy=email.policy.default)
+
+    if envelope["mail_from"] != "alice@example.org":
+        fail("envelope sender %r" % envelope["mail_from"])
+    if sorted(envelope["rcpt_tos"]) != ["bob@example.org", "carol@example.org", "dave@example.org"]:
+        fail("envelope recipients %r" % envelope["rcpt_tos"])
+    if envelope["auth_login"] != "alice":
+        fail("no login was made")
+    if arrived["Bcc"] is not None or b"dave@example.org" in raw:
+        fail("the Bcc recipient is visible in the message")
+    private = [name for name in arrived.keys() if name.lower().startswith("x-pelorin-")]
+    if private:
+        fail("private headers left the machine: %r" % private)
+    for name in ("From", "To", "Cc", "Subject"):
+        if str(arrived[name]) != str(draft[name]):
+            fail("%s: %r instead of %r" % (name, str(arrived[name]), str(draft[name])))
+    if arrived["Message-ID"] is None or arrived["Date"] is None:
+        fail("no Message-ID or Date")
+    if text_of(arrived) != text_of(draft):
+        fail("the text differs:\n%r\n%r" % (text_of(arrived), text_of(draft)))
+    if attachments_of(arrived) != attachments_of(draft):
+        fail("the attachments differ: %r instead of %r" % (attachments_of(arrived), attachments_of(draft)))
+    if arrived.defects or any(part.defects for part in arrived.walk()):
+        fail("Python's email found defects: %r" % [part.defects for part in arrived.walk()])
+
+    # A refused recipient: status 1, the server's reason, nothing taken.
+    server, port = start_server(script, os.path.join(work, "refused"), "--refuse", "carol@example.org")
+    try:
+        code, out, err = run_host(host, draft_path, "smtp://127.0.0.1:%d" % port)
+    finally:
+        server.stdin.close()
+        server.wait(timeout=10)
+    if code != 1 or "carol@example.org" not in err:
+        fail("a refused recipient gave status %d: %s %s" % (code, out, err))
+    if os.path.exists(os.path.join(work, "refused", "1.json")):
+        fail("the refused message was taken all the same")
+
+    code, out, err = run_host(host, draft_path, "http://127.0.0.1:1")
+    if code != 2:
+        fail("a URL that is no SMTP URL gave status %d: %s %s" % (code, out, err))
+    print("sent and judged")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,153 @@
+// --send DRAFT --smtp URL: loads a draft into the composer controller as the composer window does
+// (recipients editor, editor, attachments), presses Send and waits for the mail dispatcher to
+// deliver the outbox to the SMTP server of URL: "smtp://host:port" (plain), "smtp://…?starttls"
+// (STARTTLS required) or "smtps://host:port" (TLS), with "user:password@" for a login. A URL with
+// a user and no password takes the password from ZUVO_SMTP_PASSWORD, so it need not show in the
+// process list. The store is a temporary one (the host's folder mode uses the same).
+#include "send.h"
+
+#include "olvenda/maildispatcher.h"
+#include "olvenda/testing/store.h"
+#include "scrivel/attachments/attachmentcontrollerbase.h"
+#include "scrivel/attachments/attachmentmodel.h"
+#include "scrivel/controller/composerviewbase.h"
+#include "scrivel/editor/richtextcomposerng.h"
+#include "scrivel/recipients/recipientseditor.h"
+#include "sendrix/transportmanager.h"
+#include "zuvoidentitymanagement/identity.h"
+#include "zuvoidentitymanagement/identitymanager.h"
+#include "zuvomime/message.h"
+#include "zuvoxmlgui/zuvoactioncollection.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QWidget>
+
+#include <optional>
+
+namespace
+{
+// The transport a URL describes; none (and the reason) when it is not an SMTP URL.
+std::optional<Sendrix::Transport> transportFromUrl(const QString &text, QString *error)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("smtp") && scheme != QLatin1String("smtps"))) {
+        *error = QStringLiteral("Not an SMTP URL (smtp://host:port or smtps://host:port): ")
+            + url.toDisplayString(QUrl::RemovePassword);
+        return std::nullopt;
+    }
+    Sendrix::Transport transport(1, url.host());
+    transport.setHost(url.host());
+    if (url.port() > 0) {
+        transport.setPort(url.port());
+    }
+    if (scheme == QLatin1String("smtps")) {
+        transport.setEncryption(Sendrix::Transport::Tls);
+    } else if (QUrlQuery(url).hasQueryItem(QStringLiteral("starttls"))) {
+        transport.setEncryption(Sendrix::Transport::StartTls);
+    }
+    if (!url.userName().isEmpty()) {
+        transport.setRequiresAuthentication(true);
+        transport.setUserName(url.userName(QUrl::FullyDecoded));
+        transport.setPassword(url.password().isEmpty() ? qEnvironmentVariable("ZUVO_SMTP_PASSWORD")
+                                                       : url.password(QUrl::FullyDecoded));
+    }
+    return transport;
+}
+
+QString headerText(const ZuvoMime::Message &message, const char *name)
+{
+    const auto *header = message.headerByType(name);
+    return header ? header->asUnicodeString() : QString();
+}
+}
+
+int sendDraft(const QString &draftPath, const QString &smtpUrl)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QString error;
+    const std::optional<Sendrix::Transport> transport = transportFromUrl(smtpUrl, &error);
+    if (!transport) {
+        err << error << Qt::endl;
+        return 2;
+    }
+    QFile file(draftPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "Cannot open " << draftPath << ": " << file.errorString() << Qt::endl;
+        return 2;
+    }
+    auto draft = std::make_shared<ZuvoMime::Message>();
+    draft->setContent(file.readAll());
+    draft->parse();
+    const auto *from = draft->from(false);
+    if (!from || from->mailboxes().isEmpty()) {
+        err << draftPath << " has no From address to send from." << Qt::endl;
+        return 2;
+    }
+
+    Sendrix::TransportManager::self()->addTransport(*transport);
+    Olvenda::Testing::Store::setUpLocalFolders();
+
+    // The sender as the one identity of this host.
+    ZuvoIdentityManagementCore::IdentityManager identities;
+    const ZuvoMime::Types::Mailbox sender = from->mailboxes().constFirst();
+    identities.addIdentity(ZuvoIdentityManagementCore::Identity(
+        QStringLiteral("Default"), sender.name(), QString::fromUtf8(sender.address())));
+
+    // The composer window's parts, without the window.
+    QWidget window;
+    Scrivel::RecipientsEditor recipients(&window);
+    Scrivel::RichTextComposerNg editor(&window);
+    auto *attachments = new Scrivel::AttachmentModel(&window);
+    auto *actions = new ZuvoActionCollection(&window);
+    auto *attachmentController
+        = new Scrivel::AttachmentControllerBase(attachments, &window, actions);
+    attachmentController->createActions();
+    Scrivel::ComposerViewBase composer(nullptr, &window);
+    composer.setAutoSaveInterval(0);
+    composer.updateAutoSave();
+    composer.setIdentityManager(&identities);
+    composer.setRecipientsEditor(&recipients);
+    composer.setEditor(&editor);
+    composer.setAttachmentModel(attachments);
+    composer.setAttachmentController(attachmentController);
+    composer.setMessage(draft, false);
+    composer.setFrom(headerText(*draft, "From"));
+    composer.setSubject(headerText(*draft, "Subject"));
+
+    QEventLoop loop;
+    int status = 1;
+    auto finish = [&](int code, const QString &text) {
+        (code == 0 ? out : err) << text << Qt::endl;
+        status = code;
+        loop.quit();
+    };
+    QObject::connect(&composer,
+        qOverload<const QString &, Scrivel::ComposerViewBase::FailedType>(
+            &Scrivel::ComposerViewBase::failed),
+        &loop, [&](const QString &text) { finish(1, QStringLiteral("Not sent: ") + text); });
+    QObject::connect(&composer, &Scrivel::ComposerViewBase::sentSuccessfully, &loop, [&] {
+        out << "Queued in the outbox; sending to " << transport->host() << ':' << transport->port()
+            << Qt::endl;
+    });
+    QObject::connect(Olvenda::MailDispatcher::self(), &Olvenda::MailDispatcher::messageSent, &loop,
+        [&] { finish(0, QStringLiteral("Sent.")); });
+    QObject::connect(Olvenda::MailDispatcher::self(), &Olvenda::MailDispatcher::messageFailed,
+        &loop, [&](Olvenda::Item::Id, const QString &text) {
+            finish(1, QStringLiteral("Not sent, left in the outbox: ") + text);
+        });
+    // A server that never answers must not hold the caller for ever (libcurl gives up after a
+    // minute of silence; this is the last resort).
+    QTimer::singleShot(
+        150000, &loop, [&] { finish(1, QStringLiteral("Not sent: no answer in time.")); });
+    composer.send(Scrivel::MessageSender::SendImmediate, Scrivel::MessageSender::SaveInNone);
+    loop.exec();
+    return status;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Olvenda
+{
+// Forgets what waits and drops the delivery under way (its answer is ignored): for a test reset.
+void resetMailDispatcher();
+}

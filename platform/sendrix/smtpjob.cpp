@@ -1,0 +1,412 @@
+#include "smtpjob.h"
+
+#include "sendrix_debug.h"
+
+#include "zuvoi18n/zuvoi18n.h"
+
+#include <QFile>
+#include <QThread>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+using namespace Sendrix;
+
+namespace
+{
+// Everything the thread needs, copied: it never touches the job.
+struct Request
+{
+    QByteArray url;
+    bool startTls = false;
+    QByteArray trustedCertificates;
+    bool authenticate = false;
+    QByteArray userName;
+    QByteArray password;
+    QByteArray loginOptions;
+    QByteArray from;
+    QList<QByteArray> recipients;
+    QByteArray data;
+};
+
+struct Outcome
+{
+    std::atomic_bool cancelled { false };
+    CURLcode code = CURLE_OK;
+    long responseCode = 0;
+    QByteArray errorBuffer;
+    // The server's last reply line and the last command sent. Only MAIL and RCPT commands are kept
+    // whole; of every other command only its verb, so the login never lands here.
+    QByteArray lastReply;
+    QByteArray lastCommand;
+    bool quitting = false;
+};
+
+struct Transfer
+{
+    const Request *request;
+    Outcome *outcome;
+    qsizetype offset = 0;
+};
+
+size_t readData(char *buffer, size_t size, size_t count, void *userData)
+{
+    auto *transfer = static_cast<Transfer *>(userData);
+    const QByteArray &data = transfer->request->data;
+    const size_t n = std::min(size * count, size_t(data.size() - transfer->offset));
+    std::memcpy(buffer, data.constData() + transfer->offset, n);
+    transfer->offset += qsizetype(n);
+    return n;
+}
+
+int progress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Transfer *>(userData)->outcome->cancelled ? 1 : 0;
+}
+
+int watchConversation(CURL *, curl_infotype type, char *data, size_t size, void *userData)
+{
+    auto *outcome = static_cast<Transfer *>(userData)->outcome;
+    // What is said after QUIT (the farewell) would hide the answer that ended the conversation.
+    if (outcome->quitting) {
+        return 0;
+    }
+    if (type == CURLINFO_HEADER_IN) {
+        const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
+        if (!line.isEmpty()) {
+            outcome->lastReply = line;
+        }
+    } else if (type == CURLINFO_HEADER_OUT) {
+        const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
+        if (verb == "QUIT") {
+            outcome->quitting = true;
+        } else {
+            outcome->lastCommand = (verb == "MAIL" || verb == "RCPT") ? line : verb;
+        }
+    }
+    return 0;
+}
+
+// SMTP carries lines that end in CRLF; stored messages mostly end theirs in LF alone.
+QByteArray withCrlf(const QByteArray &data)
+{
+    QByteArray out;
+    out.reserve(data.size() + data.size() / 40 + 2);
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data.at(i);
+        if (c == '\n' && (i == 0 || data.at(i - 1) != '\r')) {
+            out += '\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+void wipe(QByteArray &secret)
+{
+    secret.fill('\0');
+    secret.clear();
+}
+
+void runConversation(Request request, Outcome *outcome)
+{
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        outcome->code = CURLE_FAILED_INIT;
+        wipe(request.password);
+        return;
+    }
+    Transfer transfer { &request, outcome };
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_slist *recipients = nullptr;
+    for (const QByteArray &recipient : std::as_const(request.recipients)) {
+        recipients = curl_slist_append(recipients, recipient.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A server that stops answering is given up after a minute of silence.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    if (request.startTls) {
+        // Required, not tried: a server (or someone in between) that hides STARTTLS must not get
+        // the message and the login in the clear.
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    }
+    if (!request.trustedCertificates.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, request.trustedCertificates.constData());
+    }
+    if (request.authenticate) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, request.userName.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.constData());
+        curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, request.loginOptions.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, request.from.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.data.size()));
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readData);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    // The conversation goes to our watcher only (never to stderr): it keeps the last reply to
+    // tell the user what the server said.
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchConversation);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+
+    outcome->code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome->responseCode);
+    outcome->errorBuffer = QByteArray(errorBuffer).trimmed();
+    if (outcome->errorBuffer.isEmpty()) {
+        outcome->errorBuffer = curl_easy_strerror(outcome->code);
+    }
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(recipients);
+    wipe(request.password);
+}
+
+// An envelope address goes into an SMTP command line: a line break would let the text add
+// commands of its own, and angle brackets would end the path early.
+bool usableAddress(const QString &address)
+{
+    if (address.trimmed().isEmpty()) {
+        return false;
+    }
+    for (const QChar c : address) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'<' || c == u'>' || c.isSpace()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}
+
+class Sendrix::SmtpJobPrivate
+{
+public:
+    Transport transport;
+    QString sender;
+    QStringList recipients;
+    QByteArray data;
+    QString serverResponse;
+    std::shared_ptr<Outcome> outcome;
+    bool started = false;
+
+    QString server() const
+    {
+        return transport.host() + QLatin1Char(':') + QString::number(transport.port());
+    }
+    // The job's error code and text for what the conversation ended with; 0 when delivered.
+    int classify(const Outcome &outcome, QString *text);
+};
+
+SmtpJob::SmtpJob(const Transport &transport, QObject *parent)
+    : ZuvoJob(parent)
+    , d(std::make_unique<SmtpJobPrivate>(SmtpJobPrivate { transport }))
+{ }
+
+SmtpJob::~SmtpJob()
+{
+    if (d->outcome) {
+        d->outcome->cancelled = true;
+    }
+}
+
+void SmtpJob::setSender(const QString &address)
+{
+    d->sender = address;
+}
+
+void SmtpJob::setRecipients(const QStringList &addresses)
+{
+    d->recipients = addresses;
+}
+
+void SmtpJob::setData(const QByteArray &message)
+{
+    d->data = message;
+}
+
+QString SmtpJob::serverResponse() const
+{
+    return d->serverResponse;
+}
+
+void SmtpJob::start()
+{
+    if (d->started) {
+        return;
+    }
+    d->started = true;
+    auto failNow = [this](int code, const QString &text) {
+        setError(code);
+        setErrorText(text);
+        QMetaObject::invokeMethod(this, &SmtpJob::emitResult, Qt::QueuedConnection);
+    };
+    const Transport &transport = d->transport;
+    if (transport.host().trimmed().isEmpty()) {
+        failNow(InvalidRequest,
+            zuvoi18n("The transport \"%1\" has no mail server set up.", transport.name()));
+        return;
+    }
+    if (d->recipients.isEmpty()) {
+        failNow(InvalidRequest, zuvoi18n("The message has no recipients."));
+        return;
+    }
+    for (const QString &address : std::as_const(d->recipients) + QStringList { d->sender }) {
+        if (!usableAddress(address)) {
+            failNow(InvalidRequest,
+                zuvoi18n("\"%1\" cannot be used as an address in the envelope.", address));
+            return;
+        }
+    }
+
+    QUrl url;
+    url.setScheme(transport.encryption() == Transport::Tls ? QStringLiteral("smtps")
+                                                           : QStringLiteral("smtp"));
+    url.setHost(transport.host().trimmed());
+    url.setPort(transport.port());
+    if (!url.isValid() || url.host().isEmpty()) {
+        failNow(InvalidRequest, zuvoi18n("\"%1\" is not a mail server name.", transport.host()));
+        return;
+    }
+    Request request;
+    request.url = url.toEncoded();
+    request.startTls = transport.encryption() == Transport::StartTls;
+    request.trustedCertificates = QFile::encodeName(transport.trustedCertificatesFile());
+    request.authenticate = transport.requiresAuthentication();
+    if (request.authenticate) {
+        request.userName = transport.userName().toUtf8();
+        request.password = transport.password().toUtf8();
+        switch (transport.authenticationType()) {
+        case Transport::Plain:
+            request.loginOptions = "AUTH=PLAIN";
+            break;
+        case Transport::Login:
+            request.loginOptions = "AUTH=LOGIN";
+            break;
+        case Transport::AnyAuthentication:
+            request.loginOptions = "AUTH=*";
+            break;
+        }
+    }
+    request.from = '<' + d->sender.toUtf8() + '>';
+    for (const QString &address : std::as_const(d->recipients)) {
+        request.recipients.append('<' + address.toUtf8() + '>');
+    }
+    request.data = withCrlf(d->data);
+
+    initialiseCurl();
+    auto outcome = std::make_shared<Outcome>();
+    d->outcome = outcome;
+    qCDebug(SENDRIX_LOG) << "Delivering" << request.data.size() << "bytes to" << d->server()
+                         << "for" << request.recipients.size() << "recipients";
+    // The thread owns its copy of the request and shares only the outcome: a job deleted meanwhile
+    // marks it cancelled, libcurl stops at its next progress call and the thread cleans up.
+    QThread *thread = QThread::create([request = std::move(request), outcome]() mutable {
+        runConversation(std::move(request), outcome.get());
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, outcome] {
+        if (outcome->cancelled) {
+            return;
+        }
+        QString text;
+        if (const int code = d->classify(*outcome, &text)) {
+            setError(code);
+            setErrorText(text);
+        }
+        emitResult();
+    });
+    thread->start();
+}
+
+int SmtpJobPrivate::classify(const Outcome &outcome, QString *textOut)
+{
+    serverResponse = QString::fromUtf8(outcome.lastReply);
+    if (outcome.code == CURLE_OK) {
+        qCDebug(SENDRIX_LOG) << "The server took the message:" << serverResponse;
+        return 0;
+    }
+    const QString detail = serverResponse.isEmpty() || outcome.responseCode < 400
+        ? QString::fromUtf8(outcome.errorBuffer)
+        : serverResponse;
+    int code = SmtpJob::ConnectionFailed;
+    QString text;
+    switch (outcome.code) {
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        code = SmtpJob::EncryptionFailed;
+        text = zuvoi18n(
+            "Could not set up an encrypted connection to the mail server %1: %2", server(), detail);
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+        text = zuvoi18n("Could not connect to the mail server %1: %2", server(), detail);
+        break;
+    case CURLE_LOGIN_DENIED:
+        code = SmtpJob::AuthenticationFailed;
+        text = zuvoi18n("The mail server %1 refused the login: %2", server(), detail);
+        break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_UPLOAD_FAILED:
+        if (outcome.responseCode >= 400) {
+            code = SmtpJob::Refused;
+            if (outcome.lastCommand.startsWith("RCPT")) {
+                text = zuvoi18n("The mail server %1 refused the recipient %2: %3", server(),
+                    QString::fromUtf8(outcome.lastCommand.mid(8).trimmed()), detail);
+            } else if (outcome.lastCommand.startsWith("MAIL")) {
+                text = zuvoi18n("The mail server %1 refused the sender %2: %3", server(),
+                    QString::fromUtf8(outcome.lastCommand.mid(10).trimmed()), detail);
+            } else {
+                text = zuvoi18n("The mail server %1 refused the message: %2", server(), detail);
+            }
+        } else {
+            code = SmtpJob::ConnectionLost;
+            text = zuvoi18n(
+                "The connection to the mail server %1 broke off before it took the message: %2",
+                server(), detail);
+        }
+        break;
+    default:
+        text
+            = zuvoi18n("Could not deliver the message to the mail server %1: %2", server(), detail);
+        break;
+    }
+    qCDebug(SENDRIX_LOG) << "Delivery failed:" << text;
+    *textOut = text;
+    return code;
+}
+
+bool SmtpJob::doKill()
+{
+    if (d->outcome) {
+        d->outcome->cancelled = true;
+    }
+    return true;
+}
