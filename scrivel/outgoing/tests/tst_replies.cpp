@@ -104,10 +104,21 @@ private Q_SLOTS:
         QTest::newRow("list: from list-post") << ReplyStrategy::ReplyList
                                               << QByteArray("From: ann@x.org\n" + list)
                                               << QStringList {"list@lists.example"} << QStringList() << true;
-        QTest::newRow("all: followup-to unfiltered")
+        QTest::newRow("all: followup-to without my own addresses")
             << ReplyStrategy::ReplyAll
-            << QByteArray("From: ann@x.org\nCc: c@z.org\nMail-Followup-To: a@x.org, me@example.org\n")
-            << QStringList {"a@x.org", "me@example.org"} << QStringList() << true;
+            << QByteArray("From: ann@x.org\nCc: c@z.org\nMail-Followup-To: a@x.org, Mia "
+                          "<ME@example.org>, quiet@example.net\n")
+            << QStringList { "a@x.org" } << QStringList() << true;
+        QTest::newRow("all: my own list post answered")
+            << ReplyStrategy::ReplyAll
+            << QByteArray("From: Mia <me@example.org>\nTo: list@lists.example\nCc: "
+                          "quiet@example.net, bob@y.org\n"
+                   + list)
+            << QStringList { "list@lists.example" } << QStringList { "bob@y.org" } << true;
+        QTest::newRow("all: sent by me, my other address among the recipients")
+            << ReplyStrategy::ReplyAll
+            << QByteArray("From: me@example.org\nTo: bob@y.org, quiet@example.net\n")
+            << QStringList { "bob@y.org" } << QStringList() << true;
         QTest::newRow("all: no list")
             << ReplyStrategy::ReplyAll
             << QByteArray("From: Ann <ann@x.org>\nTo: me@example.org, bob@y.org\nCc: carl@z.org, Mia <me@example.org>\n")
@@ -154,6 +165,17 @@ private Q_SLOTS:
             << "<d@x>";
         QTest::newRow("references without message id") << QByteArray("References: <a@x> <c@x>\n") << "<a@x> <c@x>"
                                                        << "None";
+        QTest::newRow("only in-reply-to") << QByteArray("In-Reply-To: <p@x>\n") << "<p@x>"
+                                          << "None";
+        QTest::newRow("in-reply-to and message id")
+            << QByteArray("In-Reply-To: <p@x>\nMessage-ID: <d@x>\n") << "<p@x> <d@x>"
+            << "<d@x>";
+        QTest::newRow("in-reply-to of two ids is no parent")
+            << QByteArray("In-Reply-To: <p@x> <q@x>\nMessage-ID: <d@x>\n") << "<d@x>"
+            << "<d@x>";
+        QTest::newRow("in-reply-to that is no id")
+            << QByteArray("In-Reply-To: your mail of Monday\n") << "None"
+            << "None";
     }
     void threading()
     {
