@@ -268,6 +268,53 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), 1);
     }
 
+    // The template job's verdict reaches the caller: a quote that could not be made is an error
+    // to show, never a reply that only looks finished.
+    void templateOutcomeReachesTheCaller_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QByteArray>("quoted");
+        QTest::newRow("text quoted")
+            << QByteArray("Content-Type: text/plain; charset=utf-8\n\nthe question\n") << ""
+            << QByteArray("> the question");
+        QTest::newRow("nothing to quote")
+            << QByteArray("MIME-Version: 1.0\nContent-Type: image/png\nContent-Disposition: "
+                          "attachment; filename=a.png\n"
+                          "Content-Transfer-Encoding: base64\n\niVBORw0KGgo=\n")
+            << "no text" << QByteArray();
+        QTest::newRow("original too big for the page") << QByteArray(
+            "MIME-Version: 1.0\nContent-Type: text/html; charset=utf-8\n\n<html><body><p>"
+            + QByteArray(3 << 20, 'y') + "</p></body></html>\n")
+                                                       << "did not load" << QByteArray();
+    }
+    void templateOutcomeReachesTheCaller()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QString, error);
+        QFETCH(QByteArray, quoted);
+        auto factory = new MessageFactoryNG(
+            parse("From: Ann <ann@x.org>\nTo: me@example.org\nSubject: T\n" + source), 7,
+            Olvenda::Collection(), this);
+        factory->setIdentityManager(mManager);
+        QSignalSpy spy(factory, &MessageFactoryNG::createReplyDone);
+        factory->createReplyAsync();
+        if (spy.isEmpty()) {
+            QVERIFY(spy.wait(30000));
+        }
+        QCOMPARE(spy.size(), 1);
+        const auto reply = spy.at(0).at(0).value<MessageFactoryNG::MessageReply>();
+        QVERIFY(reply.msg);
+        QCOMPARE(reply.error.isEmpty(), error.isEmpty());
+        QVERIFY2(reply.error.contains(error), qPrintable(reply.error));
+        QCOMPARE(factory->templateError(), reply.error);
+        QVERIFY(!reply.originalWasEncrypted);
+        if (!quoted.isEmpty()) {
+            QVERIFY2(reply.msg->encodedContent().contains(quoted),
+                reply.msg->encodedContent().constData());
+        }
+    }
+
     void factoryGoneDropsReply()
     {
         auto factory = new MessageFactoryNG(parse("From: ann@x.org\nSubject: G\n\nbody\n"), 1);
