@@ -34,9 +34,26 @@ int composeReply(const QString &inPath, const QString &outPath)
         err << "Cannot open " << inPath << ": " << in.errorString() << Qt::endl;
         return 1;
     }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        err << "Cannot read " << inPath << ": " << in.errorString() << Qt::endl;
+        return 1;
+    }
+    if (bytes.trimmed().isEmpty()) {
+        err << inPath << " is empty: there is no message to reply to." << Qt::endl;
+        return 1;
+    }
     auto original = std::make_shared<ZuvoMime::Message>();
-    original->setContent(in.readAll());
+    original->setContent(bytes);
     original->parse();
+    // Text without a head of header fields is no message: a reply to it would answer nobody.
+    if (original->headers().isEmpty()
+        || !(original->from(false) || original->headerByType("Sender") || original->subject(false)
+            || original->headerByType("Message-ID") || original->date(false))) {
+        err << inPath << " is not a mail message: it has no From, Sender, Subject, Message-ID or "
+            << "Date header." << Qt::endl;
+        return 1;
+    }
 
     // The one who answers: the message's first recipient, signing with their name.
     ZuvoIdentityManagementCore::IdentityManager identities;
@@ -68,6 +85,11 @@ int composeReply(const QString &inPath, const QString &outPath)
     }
     if (!reply.msg) {
         err << "No reply could be made." << Qt::endl;
+        return 1;
+    }
+    // A reply without its quote is not the reply that was asked for.
+    if (!reply.error.isEmpty()) {
+        err << "No reply was written: " << reply.error << Qt::endl;
         return 1;
     }
 
@@ -114,8 +136,8 @@ int composeReply(const QString &inPath, const QString &outPath)
     Medulo::StringUtil::removePrivateHeaderFields(composed, true);
     composed->assemble();
     QFile out(outPath);
-    const QByteArray bytes = composed->encodedContent();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+    const QByteArray written = composed->encodedContent();
+    if (!out.open(QIODevice::WriteOnly) || out.write(written) != written.size() || !out.flush()) {
         err << "Cannot write " << outPath << ": " << out.errorString() << Qt::endl;
         return 1;
     }

@@ -56,8 +56,9 @@ void StencilorExtractHtmlInfo::plainTextExtracted(bool success)
 {
     if (success) {
         mResult.plainText = mTemplateWebEngineViewExtractPlainText->plainText();
-    } else {
-        qCDebug(STENCILOR_LOG) << "Impossible to extract plaintext";
+    } else if (mTemplateWebEngineViewExtractPlainText) {
+        qCWarning(STENCILOR_LOG) << "The plain text of the original could not be extracted";
+        mResult.loadFailed = true;
     }
     if (!mHtmlForExtractingElements.isEmpty()) {
         mTemplateWebEngineViewExtractHtmlElement = new TemplateExtractHtmlElementFromMail;
@@ -77,8 +78,9 @@ void StencilorExtractHtmlInfo::elementsExtracted(bool success)
         mResult.bodyElement = mTemplateWebEngineViewExtractHtmlElement->bodyElement();
         mResult.headerElement = mTemplateWebEngineViewExtractHtmlElement->headerElement();
         mResult.htmlElement = mTemplateWebEngineViewExtractHtmlElement->htmlContent();
-    } else {
-        qCDebug(STENCILOR_LOG) << "Impossible to extract html element";
+    } else if (mTemplateWebEngineViewExtractHtmlElement) {
+        qCWarning(STENCILOR_LOG) << "The HTML elements of the original could not be extracted";
+        mResult.loadFailed = true;
     }
     Q_EMIT finished(mResult);
     deleteLater();

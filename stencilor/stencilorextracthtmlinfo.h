@@ -24,7 +24,8 @@ public:
     void setHtmlForExtractingElements(const QString &html);
     void setTemplate(const QString &templateText);
 
-    // Emits finished() exactly once: inside start() when both inputs are empty, else later.
+    // Emits finished() exactly once: inside start() when both inputs are empty, else later. A
+    // page that does not load marks the result loadFailed.
     void start();
 
 Q_SIGNALS:

@@ -7,4 +7,5 @@ void StencilorExtractHtmlInfoResult::clear()
     htmlElement.clear();
     plainText.clear();
     templateText.clear();
+    loadFailed = false;
 }

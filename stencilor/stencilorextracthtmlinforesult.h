@@ -14,6 +14,9 @@ struct STENCILOR_EXPORT StencilorExtractHtmlInfoResult {
     QString htmlElement;
     QString plainText;
     QString templateText;
+    // A page that was given something to read and did not load it: what was read is missing,
+    // and a quote built without it would silently lose the original's text.
+    bool loadFailed = false;
 };
 
 Q_DECLARE_METATYPE(StencilorExtractHtmlInfoResult)

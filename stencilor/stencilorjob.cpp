@@ -40,6 +40,46 @@ namespace
 const char cursorPosHeader[] = "X-Pelorin-CursorPos";
 const char dictionaryHeader[] = "X-Pelorin-Dictionary";
 
+// The body element an engine page makes of plain text written as "<body>" + the escaped text
+// with "<br />" for each line end + "</body></html>\n": what its serialiser writes back (only
+// "&", "<", ">" and no-break spaces escaped, carriage returns read as line feeds, NUL dropped,
+// the blank after the document appended to the body). Plain originals are read this way
+// without a page: one pass over the text, where a page costs time that grows with the text's
+// encoded size and refuses documents past its size limit.
+QString bodyElementOfPlainText(const QString &text)
+{
+    QString html;
+    html.reserve(text.size() + text.size() / 8 + 1);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            html += QLatin1String("&amp;");
+            break;
+        case u'<':
+            html += QLatin1String("&lt;");
+            break;
+        case u'>':
+            html += QLatin1String("&gt;");
+            break;
+        case 0xa0:
+            html += QLatin1String("&nbsp;");
+            break;
+        case u'\n':
+            html += QLatin1String("<br>");
+            break;
+        case u'\r':
+            html += QLatin1Char('\n');
+            break;
+        case 0:
+            break;
+        default:
+            html += c;
+        }
+    }
+    html += QLatin1Char('\n');
+    return html;
+}
+
 QString plainToHtml(const QString &text)
 {
     QString html = text.toHtmlEscaped();
@@ -420,7 +460,7 @@ void StencilorJob::processWithTemplate(const QString &templateText)
     const auto part = d->findTextPart();
     if (!part) {
         qCWarning(STENCILOR_LOG) << "Invalid message! mp is null ";
-        d->finish(false);
+        d->fail(zuvoi18nc("@info", "The original message has no text to apply the template to."));
         return;
     }
     QString plainText = part->plaintextContent();
@@ -433,6 +473,18 @@ void StencilorJob::processWithTemplate(const QString &templateText)
     } else {
         htmlElement = QStringLiteral("<html><head></head><body>%1</body></html>\n")
                           .arg(plainText.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br />")));
+    }
+
+    if (!part->isHtml()) {
+        StencilorExtractHtmlInfoResult result;
+        result.templateText = templateText;
+        result.plainText = plainText;
+        result.bodyElement = bodyElementOfPlainText(plainText);
+        result.htmlElement = htmlElement;
+        // Still from the event loop, as with a page: callers connect after process().
+        QMetaObject::invokeMethod(
+            this, [this, result] { slotExtractionFinished(result); }, Qt::QueuedConnection);
+        return;
     }
 
     auto job = new StencilorExtractHtmlInfo(this);
@@ -457,7 +509,14 @@ void StencilorJob::slotExtractionFinished(const StencilorExtractHtmlInfoResult &
     if (d->mFinished) {
         return;
     }
-    d->mExtractionTimer->stop();
+    if (d->mExtractionTimer) {
+        d->mExtractionTimer->stop();
+    }
+    if (result.loadFailed) {
+        d->fail(zuvoi18nc("@info",
+            "The original message could not be prepared for the template: its text did not load."));
+        return;
+    }
     d->mExtractHtmlInfoResult = result;
     d->mTemplate = result.templateText;
     d->mPos = 0;

@@ -27,6 +27,7 @@ void TemplateExtractHtmlElementFromMail::setHtmlContent(const QString &html)
 {
     clear();
     mHtmlContent = html;
+    mLoadReported = false;
     mPage->setHtml(html, QUrl());
 }
 
@@ -54,13 +55,46 @@ void TemplateExtractHtmlElementFromMail::clear()
 
 void TemplateExtractHtmlElementFromMail::pageLoaded(bool ok)
 {
+    // The document given is loaded once; later reports are of the document's own refreshes and
+    // links, which the page refuses.
+    if (mLoadReported) {
+        return;
+    }
+    mLoadReported = true;
     if (!ok) {
         Q_EMIT loadContentDone(false);
         return;
     }
+    // What is read goes into the user's reply, where the editor shows it and the recipient's
+    // reader renders it: nothing in it may run (scripts, event handlers, script links), send a
+    // form, or fetch from outside and so tell the sender that the mail was answered (remote
+    // images, sources, style sheets, frames, refreshes). Images of the message itself (cid:)
+    // and inline data stay. The page's own scripts never ran: the page has them off.
     const QString script = QStringLiteral(
-        "(function() {var res = {    body: document.getElementsByTagName('body')[0].innerHTML,    "
-        "header: document.getElementsByTagName('head')[0].innerHTML};return res;})()");
+        "(function() {"
+        "function local(u) { u = (u || '').trim().toLowerCase();"
+        "  return u.startsWith('cid:') || u.startsWith('data:'); }"
+        "document.querySelectorAll('script, noscript, form, input, button, select, textarea, "
+        "  iframe, frame, frameset, object, embed, applet, base, link, meta[http-equiv]')"
+        "  .forEach(function(e) { e.remove(); });"
+        "document.querySelectorAll('*').forEach(function(e) {"
+        "  Array.from(e.attributes).forEach(function(a) {"
+        "    var n = a.name.toLowerCase();"
+        "    if (n.startsWith('on') || n === 'srcset' || n === 'formaction' || n === 'ping'"
+        "        || ((n === 'href' || n === 'action' || n === 'xlink:href')"
+        "            && a.value.trim().toLowerCase().startsWith('javascript:'))"
+        "        || ((n === 'src' || n === 'background' || n === 'poster' || n === 'lowsrc')"
+        "            && !local(a.value))"
+        "        || (n === 'style' && "
+        "/url\\s*\\(\\s*['\"]?\\s*(?!cid:|data:)[^)'\"\\s]/i.test(a.value))) {"
+        "      e.removeAttribute(a.name);"
+        "    }"
+        "  });"
+        "});"
+        "document.querySelectorAll('img:not([src])').forEach(function(e) { e.remove(); });"
+        "var res = {    body: document.getElementsByTagName('body')[0].innerHTML,    "
+        "header: document.getElementsByTagName('head')[0].innerHTML,    "
+        "html: document.documentElement.outerHTML};return res;})()");
     QPointer<TemplateExtractHtmlElementFromMail> guard(this);
     mPage->runJavaScript(script, extractionWorld, [guard](const QVariant &result) {
         if (guard) {
@@ -79,5 +113,7 @@ void TemplateExtractHtmlElementFromMail::scriptResult(const QVariant &result)
     const QVariantMap map = result.toMap();
     mBodyElement = map.value(QStringLiteral("body")).toString();
     mHeaderElement = map.value(QStringLiteral("header")).toString();
+    // The whole document is what a body-less original falls back to: cleaned like the rest.
+    mHtmlContent = map.value(QStringLiteral("html")).toString();
     Q_EMIT loadContentDone(true);
 }

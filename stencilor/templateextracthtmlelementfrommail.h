@@ -34,5 +34,6 @@ private:
     QString mHeaderElement;
     QString mHtmlContent;
     TemplateWebEnginePage *const mPage;
+    bool mLoadReported = false;
 };
 }

@@ -19,6 +19,7 @@ TemplateExtractTextFromMail::~TemplateExtractTextFromMail() = default;
 void TemplateExtractTextFromMail::setHtml(const QString &html)
 {
     mExtractedPlainText.clear();
+    mLoadReported = false;
     mPage->setHtml(html, QUrl());
 }
 
@@ -29,6 +30,12 @@ QString TemplateExtractTextFromMail::plainText() const
 
 void TemplateExtractTextFromMail::pageLoaded(bool ok)
 {
+    // The document given is loaded once; later reports are of the document's own refreshes and
+    // links, which the page refuses.
+    if (mLoadReported) {
+        return;
+    }
+    mLoadReported = true;
     if (ok) {
         QPointer<TemplateExtractTextFromMail> guard(this);
         mPage->toPlainText([guard](const QString &text) {

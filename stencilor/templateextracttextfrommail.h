@@ -28,5 +28,6 @@ private:
 
     QString mExtractedPlainText;
     TemplateWebEnginePage *const mPage;
+    bool mLoadReported = false;
 };
 }

@@ -68,3 +68,13 @@ TemplateWebEnginePage::TemplateWebEnginePage(QObject *parent)
 }
 
 TemplateWebEnginePage::~TemplateWebEnginePage() = default;
+
+bool TemplateWebEnginePage::acceptNavigationRequest(
+    const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    Q_UNUSED(url)
+    Q_UNUSED(isMainFrame)
+    // setHtml() navigates as typed; the document's own refreshes, frames, links and forms do not.
+    // A refused one still reports a failed load: the extractors count only the first report.
+    return type == NavigationTypeTyped;
+}

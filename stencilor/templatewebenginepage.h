@@ -14,5 +14,10 @@ class STENCILOR_EXPORT TemplateWebEnginePage : public QWebEnginePage
 public:
     explicit TemplateWebEnginePage(QObject *parent = nullptr);
     ~TemplateWebEnginePage() override;
+
+protected:
+    // Only the document the page is given is loaded: a refresh or link of the mail would replace
+    // it by a blocked load, and the original's text would be lost.
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 };
 }

@@ -229,6 +229,9 @@ QString StringUtil::smartQuote(const QString &msg, int maxLineLength)
             oldIndent = indent;
         }
         if (indent != oldIndent) {
+            // The levels stay apart by a blank line only where the text had one: one added
+            // here would put a line into the quote that its writer never wrote.
+            const bool blankBefore = !part.isEmpty() && part.constLast().isEmpty();
             // An attribution line ("X wrote:") belongs above the new quote level, unflowed.
             QString fromLine;
             for (qsizetype i = part.size() - 1; i >= 0; --i) {
@@ -243,7 +246,12 @@ QString StringUtil::smartQuote(const QString &msg, int maxLineLength)
                 }
             }
             if (flushPart(result, part, oldIndent, width)) {
-                result += (oldIndent.length() > indent.length() ? indent : oldIndent) + newline;
+                if (!result.endsWith(newline)) {
+                    result += newline;
+                }
+                if (blankBefore) {
+                    result += (oldIndent.length() > indent.length() ? indent : oldIndent) + newline;
+                }
             }
             result += fromLine;
             oldIndent = indent;

@@ -6,8 +6,10 @@
 #include "protectedheadersjob.h"
 #include "scrivel_debug.h"
 
+#include "qgpgme/encryptjob.h"
 #include "qgpgme/protocol.h"
 #include "qgpgme/signencryptjob.h"
+#include "qgpgme/signjob.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
@@ -27,6 +29,12 @@ public:
 
     void operationResult(const GpgME::SigningResult &signingResult,
         const GpgME::EncryptionResult &encryptionResult, const QByteArray &cipherText);
+    // S/MIME in two steps, so the envelope holds a MIME entity (multipart/signed, or an opaque
+    // signed-data part) as every S/MIME reader expects: gpgsm has no combined operation, and the
+    // bare signature it would otherwise put in the envelope is no entity.
+    void startSmimeSigning(const QGpgME::Protocol *proto);
+    void smimeSigned(const GpgME::SigningResult &result, const QByteArray &signature);
+    void smimeEncrypted(const GpgME::EncryptionResult &result, const QByteArray &cipherText);
 
     std::vector<GpgME::Key> signers;
     std::vector<GpgME::Key> keys;
@@ -169,6 +177,11 @@ void SignEncryptJob::process()
     }
     qCDebug(SCRIVEL_LOG) << "creating signencrypt from:" << proto->name() << proto->displayName();
 
+    if (d->format & Sigvard::SmimeFormatsMask) {
+        d->startSmimeSigning(proto);
+        return;
+    }
+
     d->content->assemble();
     QByteArray bytes;
     if (d->format & Sigvard::FormatInlineOpenPgp) {
@@ -214,5 +227,73 @@ void SignEncryptJobPrivate::operationResult(const GpgME::SigningResult &signingR
     }
     const QByteArray hashName = signingResult.createdSignature(0).hashAlgorithmAsString();
     producedContent = Util::buildCryptoContent(content, cipherText, format, false, hashName);
+    q->emitResult();
+}
+
+void SignEncryptJobPrivate::startSmimeSigning(const QGpgME::Protocol *proto)
+{
+    Q_Q(SignEncryptJob);
+    const bool opaque = format & Sigvard::FormatSmimeOpaque;
+    content->assemble();
+    if (!opaque && CryptoJob::escapeLineStarts(content.get())) {
+        content->assemble();
+    }
+    // What the signature covers is what the reader checks it against: CRLF line ends.
+    const QByteArray bytes
+        = opaque ? content->encodedContent() : content->encodedContent(NewlineType::CRLF);
+    QGpgME::SignJob *job = proto->signJob(false, false);
+    CryptoJob::applyGnupgHome(job, gnupgHome);
+    QObject::connect(job, &QGpgME::SignJob::result, q,
+        [this](const GpgME::SigningResult &result, const QByteArray &signature) {
+            smimeSigned(result, signature);
+        });
+    const GpgME::Error err
+        = job->start(signers, bytes, opaque ? GpgME::NormalSignatureMode : GpgME::Detached);
+    if (err.code()) {
+        job->deleteLater();
+        CryptoJob::setGpgError(q, err);
+        q->emitResult();
+    }
+}
+
+void SignEncryptJobPrivate::smimeSigned(
+    const GpgME::SigningResult &result, const QByteArray &signature)
+{
+    Q_Q(SignEncryptJob);
+    if (result.error().code()) {
+        qCDebug(SCRIVEL_LOG) << "signing failed:" << result.error().asString();
+        CryptoJob::setGpgError(q, result.error());
+        q->emitResult();
+        return;
+    }
+    const QByteArray hashName = result.createdSignature(0).hashAlgorithmAsString();
+    content = Util::buildCryptoContent(content, signature, format, true, hashName);
+    content->assemble();
+    const QGpgME::Protocol *proto = CryptoJob::protocolFor(format);
+    QGpgME::EncryptJob *job = proto->encryptJob(false, false);
+    CryptoJob::applyGnupgHome(job, gnupgHome);
+    QObject::connect(job, &QGpgME::EncryptJob::result, q,
+        [this](const GpgME::EncryptionResult &encryption, const QByteArray &cipherText) {
+            smimeEncrypted(encryption, cipherText);
+        });
+    const GpgME::Error err = job->start(keys, content->encodedContent(NewlineType::CRLF), false);
+    if (err.code()) {
+        job->deleteLater();
+        CryptoJob::setGpgError(q, err);
+        q->emitResult();
+    }
+}
+
+void SignEncryptJobPrivate::smimeEncrypted(
+    const GpgME::EncryptionResult &result, const QByteArray &cipherText)
+{
+    Q_Q(SignEncryptJob);
+    if (result.error().code()) {
+        qCDebug(SCRIVEL_LOG) << "encrypting failed:" << result.error().asString();
+        CryptoJob::setGpgError(q, result.error());
+        q->emitResult();
+        return;
+    }
+    producedContent = Util::buildCryptoContent(content, cipherText, format, false, QByteArray());
     q->emitResult();
 }

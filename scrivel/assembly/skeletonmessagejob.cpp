@@ -4,10 +4,13 @@
 #include "infopart.h"
 #include "jobbase_p.h"
 
+#include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
 
 #include <QDateTime>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Scrivel;
 using namespace ZuvoMime;
@@ -33,7 +36,9 @@ public:
 namespace
 {
 // Each entry is read as one mailbox from its text; the header gets the mailboxes' encoded forms
-// joined by "," (encoded words in UTF-8, international domains in ACE form).
+// joined by ", " (encoded words in UTF-8, international domains in ACE form). The blank after
+// each comma is where the header is folded: without it sixty addresses make one line of
+// thousands of characters, past the 998 a line may hold.
 template <typename Header> void setAddressList(Message *message, const QStringList &entries)
 {
     QByteArray value;
@@ -41,13 +46,34 @@ template <typename Header> void setAddressList(Message *message, const QStringLi
         Types::Mailbox mailbox;
         mailbox.fromUnicodeString(entry);
         if (!value.isEmpty()) {
-            value += ',';
+            value += ", ";
         }
         value += mailbox.as7BitString("utf-8");
     }
     auto *header = new Header;
     header->from7BitString(value);
     message->setHeader(header);
+}
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The first entry whose local part is not ASCII: such an address can go neither into a 7-bit
+// header nor to a server that does not speak SMTPUTF8, which we do not; empty when none is.
+QString firstUnsendableAddress(const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        Types::Mailbox mailbox;
+        mailbox.fromUnicodeString(entry);
+        const Types::AddrSpec spec = mailbox.addrSpec();
+        if (!isAscii(spec.localPart)) {
+            // As the user wrote it: the quoting of the header form would only confuse.
+            return spec.domain.isEmpty() ? spec.localPart : spec.localPart + u'@' + spec.domain;
+        }
+    }
+    return QString();
 }
 
 void setGeneric(Message *message, const char *name, const QString &text)
@@ -61,6 +87,19 @@ void setGeneric(Message *message, const char *name, const QString &text)
 void SkeletonMessageJobPrivate::doStart()
 {
     Q_Q(SkeletonMessageJob);
+    message.reset();
+    for (const QStringList &entries : { QStringList { infoPart->from() }, infoPart->to(),
+             infoPart->cc(), infoPart->bcc(), infoPart->replyTo() }) {
+        if (const QString address = firstUnsendableAddress(entries); !address.isEmpty()) {
+            q->setError(JobBase::InputError);
+            q->setErrorText(zuvoi18n("The address \"%1\" cannot be used: its part before the "
+                                     "\"@\" holds characters that are not ASCII, which mail "
+                                     "servers do not accept here.",
+                address));
+            q->emitResult();
+            return;
+        }
+    }
     message = std::make_unique<Message>();
     Message *msg = message.get();
 

@@ -1,6 +1,7 @@
 // Builds the skeleton message of a composition: a message of top-level headers only (addresses,
 // subject, date, identifiers, routing, receipt requests, priority, threading, MIME-Version) from
-// which the head of every finished message is made.
+// which the head of every finished message is made. An address whose local part is not ASCII
+// fails the job with InputError and a text naming it; nothing else does.
 #pragma once
 
 #include "scrivel/assembly/jobbase.h"

@@ -260,6 +260,11 @@ void ComposerViewBase::addAttachmentPart(const ZuvoMime::Content *part)
     if (type) {
         attachment->setMimeType(type->mimeType());
         attachment->setName(type->name());
+        // The decoded bytes are in the part's own charset: without it they would go out
+        // labelled UTF-8, and a Latin-1 text would reach the recipient garbled.
+        if (type->isMediatype("text") && !type->charset().isEmpty()) {
+            attachment->setCharset(type->charset());
+        }
     }
     if (const auto *description = part->contentDescription(false)) {
         attachment->setDescription(description->asUnicodeString());

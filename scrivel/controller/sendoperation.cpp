@@ -173,16 +173,18 @@ void SendOperation::queueComposedMessage(const std::shared_ptr<ZuvoMime::Message
     if (transport && transport->specifySenderOverwriteAddress()) {
         qjob->addressAttribute().setFrom(ZuvoEmailAddress::extractEmailAddress(transport->senderOverwriteAddress()));
     } else {
-        qjob->addressAttribute().setFrom(ZuvoEmailAddress::extractEmailAddress(info->from()));
+        // The envelope names the addresses as the header does: international domains in ACE.
+        qjob->addressAttribute().setFrom(
+            Util::cleanUpEmailListAndEncoding({ info->from() }).value(0));
     }
     if (auto encBcc = message->headerByType("X-Pelorin-EncBccRecipients")) {
         const QStringList to = EncBccRecipients::decode(encBcc->asUnicodeString());
         qjob->addressAttribute().setTo(to);
         qCDebug(SCRIVEL_LOG) << "sending with-bcc encr mail to a/n recipient:" << to;
     } else {
-        qjob->addressAttribute().setTo(Util::cleanEmailList(info->to()));
-        qjob->addressAttribute().setCc(Util::cleanEmailList(info->cc()));
-        qjob->addressAttribute().setBcc(Util::cleanEmailList(info->bcc()));
+        qjob->addressAttribute().setTo(Util::cleanUpEmailListAndEncoding(info->to()));
+        qjob->addressAttribute().setCc(Util::cleanUpEmailListAndEncoding(info->cc()));
+        qjob->addressAttribute().setBcc(Util::cleanUpEmailListAndEncoding(info->bcc()));
     }
     if (m_settings.requestDeleveryConfirmation) {
         qjob->addressAttribute().setDeliveryStatusNotification(true);

@@ -2,9 +2,23 @@
 
 #include "scrivel/assembly/scrivelsettings.h"
 #include "stencilor/stencilorjob.h"
+#include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
 
 using namespace Scrivel;
+
+namespace
+{
+// What the user is told when the template could not be applied: the job's own texts, or a
+// general one when it gave none.
+QString templateFailure(const QStringList &errors)
+{
+    const QString what = errors.isEmpty()
+        ? zuvoi18n("The template could not be applied to the original message.")
+        : errors.join(QLatin1Char('\n'));
+    return zuvoi18n("The original message could not be quoted: %1", what);
+}
+}
 
 MessageFactoryReplyJob::MessageFactoryReplyJob(QObject *parent)
     : QObject(parent)
@@ -17,9 +31,13 @@ void MessageFactoryReplyJob::start()
 {
     auto parser = new Stencilor::StencilorJob(
         mMsg, mReplyAll ? Stencilor::StencilorJob::ReplyAll : Stencilor::StencilorJob::Reply, this);
-    // A failed template still delivers the reply as far as it was built.
-    connect(parser, &Stencilor::StencilorJob::parsingDone, this, &MessageFactoryReplyJob::slotReplyDone);
-    connect(parser, &Stencilor::StencilorJob::parsingFailed, this, &MessageFactoryReplyJob::slotReplyDone);
+    // A failed template still delivers the reply as far as it was built, but with what went
+    // wrong: a reply that lost its quote must never look like a finished one.
+    connect(parser, &Stencilor::StencilorJob::parsingDone, this,
+        [this, parser] { slotReplyDone(parser->originalWasEncrypted(), QString()); });
+    connect(parser, &Stencilor::StencilorJob::parsingFailed, this, [this, parser] {
+        slotReplyDone(parser->originalWasEncrypted(), templateFailure(parser->errorMessages()));
+    });
     parser->setIdentityManager(mIdentityManager);
     parser->setWordWrap(ScrivelSettings::wordWrap(), ScrivelSettings::lineWrapWidth());
     parser->setReplyAsHtml(mReplyAsHtml);
@@ -34,9 +52,9 @@ void MessageFactoryReplyJob::start()
     }
 }
 
-void MessageFactoryReplyJob::slotReplyDone()
+void MessageFactoryReplyJob::slotReplyDone(bool originalWasEncrypted, const QString &error)
 {
-    Q_EMIT replyDone(mMsg, mReplyAll);
+    Q_EMIT replyDone(mMsg, mReplyAll, originalWasEncrypted, error);
     deleteLater();
 }
 
@@ -50,10 +68,16 @@ MessageFactoryForwardJob::~MessageFactoryForwardJob() = default;
 void MessageFactoryForwardJob::start()
 {
     auto parser = new Stencilor::StencilorJob(mMsg, Stencilor::StencilorJob::Forward, this);
-    connect(parser, &Stencilor::StencilorJob::parsingDone, this, &MessageFactoryForwardJob::slotParsingDone);
-    connect(parser, &Stencilor::StencilorJob::parsingFailed, this, &MessageFactoryForwardJob::slotParsingDone);
+    connect(parser, &Stencilor::StencilorJob::parsingDone, this,
+        [this, parser] { slotParsingDone(parser->originalWasEncrypted(), QString()); });
+    connect(parser, &Stencilor::StencilorJob::parsingFailed, this, [this, parser] {
+        slotParsingDone(parser->originalWasEncrypted(), templateFailure(parser->errorMessages()));
+    });
     parser->setIdentityManager(mIdentityManager);
     parser->setSelection(mSelection);
+    // A forward carries the original's text on: an encrypted one is forwarded decrypted, and
+    // the flag it reports lets the composer default to encrypting the forward.
+    parser->setAllowDecryption(true);
     if (!mTemplate.isEmpty()) {
         parser->process(mTemplate, mOrigMsg, -1);
     } else {
@@ -61,9 +85,9 @@ void MessageFactoryForwardJob::start()
     }
 }
 
-void MessageFactoryForwardJob::slotParsingDone()
+void MessageFactoryForwardJob::slotParsingDone(bool originalWasEncrypted, const QString &error)
 {
-    Q_EMIT forwardDone(mMsg);
+    Q_EMIT forwardDone(mMsg, originalWasEncrypted, error);
     deleteLater();
 }
 

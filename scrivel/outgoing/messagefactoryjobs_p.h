@@ -40,10 +40,12 @@ public:
     void setReplyAsHtml(bool b) { mReplyAsHtml = b; }
 
 Q_SIGNALS:
-    void replyDone(const std::shared_ptr<ZuvoMime::Message> &msg, bool replyAll);
+    // error: empty when the template was applied, else the text to show the user.
+    void replyDone(const std::shared_ptr<ZuvoMime::Message> &msg, bool replyAll,
+        bool originalWasEncrypted, const QString &error);
 
 private:
-    void slotReplyDone();
+    void slotReplyDone(bool originalWasEncrypted, const QString &error);
 
     QString mSelection;
     QString mTemplate;
@@ -72,10 +74,11 @@ public:
     void setCollection(const Olvenda::Collection &c) { mCollection = c; }
 
 Q_SIGNALS:
-    void forwardDone(const std::shared_ptr<ZuvoMime::Message> &msg);
+    void forwardDone(const std::shared_ptr<ZuvoMime::Message> &msg, bool originalWasEncrypted,
+        const QString &error);
 
 private:
-    void slotParsingDone();
+    void slotParsingDone(bool originalWasEncrypted, const QString &error);
 
     QString mSelection;
     QString mTemplate;

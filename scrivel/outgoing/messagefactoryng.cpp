@@ -253,8 +253,14 @@ bool MessageFactoryNG::listIsMe(const QList<Mailbox> &list) const
 QByteArray MessageFactoryNG::replyReferences(const std::shared_ptr<ZuvoMime::Message> &msg)
 {
     const QByteArray refs = encodedValue(msg.get(), "References").trimmed();
-    const QByteArray msgId = encodedValue(msg.get(), "Message-ID");
+    const QByteArray msgId = encodedValue(msg.get(), "Message-ID").trimmed();
     if (refs.isEmpty()) {
+        // RFC 5322 3.6.4: a parent without References that answers one message gives that
+        // message's id first, so the thread keeps its root.
+        const QByteArray parentOf = encodedValue(msg.get(), "In-Reply-To").trimmed();
+        if (parentOf.count('<') == 1 && parentOf.startsWith('<') && parentOf.endsWith('>')) {
+            return msgId.isEmpty() ? parentOf : parentOf + ' ' + msgId;
+        }
         return msgId;
     }
     auto between = [&refs](qsizetype open, qsizetype close) {
@@ -370,6 +376,13 @@ void MessageFactoryNG::createReplyAsync()
             }
             ccList = withoutOwnAddresses(ccListOrig);
         }
+        // The user's own addresses leave every branch (the follow-up list and the author
+        // included): a reply to all does not go back to its writer, unless it has nobody else.
+        ccList = withoutOwnAddresses(ccList);
+        if (const QList<Mailbox> others = withoutOwnAddresses(toList);
+            !others.isEmpty() || !ccList.isEmpty()) {
+            toList = others;
+        }
         break;
     case ReplyStrategy::ReplyNone:
         break;
@@ -406,12 +419,28 @@ void MessageFactoryNG::createReplyAsync()
         job->setReplyAsHtml(mReplyAsHtml);
         job->start();
     } else {
-        finishReply(msg, replyAll);
+        finishReply(msg, replyAll, false, QString());
     }
 }
 
-void MessageFactoryNG::finishReply(const std::shared_ptr<ZuvoMime::Message> &msg, bool replyAll)
+QString MessageFactoryNG::templateError() const
 {
+    return mTemplateError;
+}
+
+bool MessageFactoryNG::originalWasEncrypted() const
+{
+    return mOriginalWasEncrypted;
+}
+
+void MessageFactoryNG::finishReply(const std::shared_ptr<ZuvoMime::Message> &msg, bool replyAll,
+    bool originalWasEncrypted, const QString &error)
+{
+    mTemplateError = error;
+    mOriginalWasEncrypted = originalWasEncrypted;
+    if (!error.isEmpty()) {
+        qCWarning(SCRIVEL_LOG) << "The reply was made without its quote:" << error;
+    }
     Util::addLinkInformation(msg, mId, Olvenda::MessageStatus::statusReplied());
     if (mParentFolderId > 0) {
         setGenericHeader(msg.get(), "X-Pelorin-Fcc", QString::number(mParentFolderId));
@@ -423,6 +452,8 @@ void MessageFactoryNG::finishReply(const std::shared_ptr<ZuvoMime::Message> &msg
     MessageReply reply;
     reply.msg = msg;
     reply.replyAll = replyAll;
+    reply.originalWasEncrypted = originalWasEncrypted;
+    reply.error = error;
     Q_EMIT createReplyDone(reply);
 }
 
@@ -439,6 +470,13 @@ void MessageFactoryNG::createForwardAsync()
         const QString oldContentType = msg->contentType()->asUnicodeString();
         MessageHelper::initFromSource(msg, mOrigMsg, mIdentityManager, identity);
         msg->contentType()->fromUnicodeString(oldContentType);
+        // A forward starts a thread of its own: with the original's ids it would sort into a
+        // thread of strangers, and with its list and follow-up headers a reply to it would go
+        // to them.
+        for (const char *name : { "Message-ID", "In-Reply-To", "References", "Mail-Followup-To",
+                 "Mail-Reply-To", "List-Post" }) {
+            msg->removeHeader(name);
+        }
         msg->assemble();
     } else {
         // A calendar or other non-text message goes along as the second part, after an empty
@@ -470,8 +508,14 @@ void MessageFactoryNG::createForwardAsync()
     job->start();
 }
 
-void MessageFactoryNG::finishForward(const std::shared_ptr<ZuvoMime::Message> &msg)
+void MessageFactoryNG::finishForward(
+    const std::shared_ptr<ZuvoMime::Message> &msg, bool originalWasEncrypted, const QString &error)
 {
+    mTemplateError = error;
+    mOriginalWasEncrypted = originalWasEncrypted;
+    if (!error.isEmpty()) {
+        qCWarning(SCRIVEL_LOG) << "The forward was made without the original's text:" << error;
+    }
     Util::addLinkInformation(msg, mId, Olvenda::MessageStatus::statusForwarded());
     msg->assemble();
     Q_EMIT createForwardDone(msg);
@@ -624,9 +668,21 @@ std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createRedirect(const QStrin
     const QDateTime now = QDateTime::currentDateTime();
     const QString newDate = QLocale::c().toString(now, QStringLiteral("ddd, ")) + now.toString(Qt::RFC2822Date);
 
-    msg->removeHeader("Resent-Cc");
-    msg->removeHeader("Resent-Bcc");
-    msg->removeHeader("Resent-Sender");
+    // One redirect block: the fields of an earlier redirect of ours would name other recipients.
+    for (const char *name : { "Resent-Message-ID", "Resent-Date", "Resent-From", "Resent-To",
+             "Resent-Cc", "Resent-Bcc", "Resent-Sender" }) {
+        msg->removeHeader(name);
+    }
+    // RFC 5322 3.6.6: the resent block goes before the message's other fields.
+    const QList<ZuvoMime::Headers::Base *> heads = msg->headers();
+    const QByteArray firstField
+        = heads.isEmpty() ? QByteArray() : QByteArray(heads.first()->type());
+    auto prependResent = [&msg, &firstField](const char *name, const QString &value) {
+        // The typed header of the name, so addresses are written as addresses (domains in ACE).
+        ZuvoMime::Headers::Base *header = ZuvoMime::Headers::createHeader(name);
+        header->fromUnicodeString(value);
+        msg->insertHeaderBefore(header, firstField.constData());
+    };
 
     // The id names the host that redirects; a message without Sender takes the identity's domain.
     QByteArray domain;
@@ -639,20 +695,20 @@ std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createRedirect(const QStrin
     }
     ZuvoMime::Headers::MessageID resentId;
     resentId.generate(domain);
-    setGenericHeader(msg.get(), "Resent-Message-ID", QString::fromLatin1(resentId.as7BitString(false)));
-    setGenericHeader(msg.get(), "Resent-Date", newDate);
-    setGenericHeader(msg.get(), "Resent-From", strFrom);
+    prependResent("Resent-Message-ID", QString::fromLatin1(resentId.as7BitString(false)));
+    prependResent("Resent-Date", newDate);
+    prependResent("Resent-From", strFrom);
     if (msg->to(false)) {
         auto to = new ZuvoMime::Headers::To;
         to->fromUnicodeString(unicodeValue(mOrigMsg.get(), "To"));
         msg->setHeader(to);
     }
-    setGenericHeader(msg.get(), "Resent-To", toStr);
+    prependResent("Resent-To", toStr);
     if (!ccStr.isEmpty()) {
-        setGenericHeader(msg.get(), "Resent-Cc", ccStr);
+        prependResent("Resent-Cc", ccStr);
     }
     if (!bccStr.isEmpty()) {
-        setGenericHeader(msg.get(), "Resent-Bcc", bccStr);
+        prependResent("Resent-Bcc", bccStr);
     }
     setGenericHeader(msg.get(), "X-Pelorin-Redirect-From", strByWayOf);
     if (transportId != -1) {

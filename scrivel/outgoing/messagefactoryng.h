@@ -55,6 +55,11 @@ public:
         std::shared_ptr<ZuvoMime::Message> msg = nullptr;
         // Whether the reply went to more than the author.
         bool replyAll = false;
+        // Whether the answered message was encrypted, so the composer can default to encrypting.
+        bool originalWasEncrypted = false;
+        // Empty when the reply was made as asked; else why its quote could not be made, for the
+        // host to show: the message is then only what could be built without it.
+        QString error;
     };
 
     MessageFactoryNG(const std::shared_ptr<ZuvoMime::Message> &origMsg, qint64 id,
@@ -81,8 +86,12 @@ public:
 
     // Result by createReplyDone.
     void createReplyAsync();
-    // Result by createForwardDone.
+    // Result by createForwardDone; the two below then tell how the template went.
     void createForwardAsync();
+    // Of the last reply or inline forward made: why the template could not be applied (empty
+    // when it was), and whether the original was encrypted. Valid from its done signal on.
+    [[nodiscard]] QString templateError() const;
+    [[nodiscard]] bool originalWasEncrypted() const;
     // The new message and one message/rfc822 part per item (the source message when there are
     // none); the caller owns the parts and attaches them. The forwarded messages are not changed.
     [[nodiscard]] std::pair<std::shared_ptr<ZuvoMime::Message>, QList<ZuvoMime::Content *>>
@@ -127,8 +136,10 @@ private:
         const QList<ZuvoMime::Types::Mailbox> &list) const;
     [[nodiscard]] bool listIsMe(const QList<ZuvoMime::Types::Mailbox> &list) const;
     [[nodiscard]] static QByteArray replyReferences(const std::shared_ptr<ZuvoMime::Message> &msg);
-    void finishReply(const std::shared_ptr<ZuvoMime::Message> &msg, bool replyAll);
-    void finishForward(const std::shared_ptr<ZuvoMime::Message> &msg);
+    void finishReply(const std::shared_ptr<ZuvoMime::Message> &msg, bool replyAll,
+        bool originalWasEncrypted, const QString &error);
+    void finishForward(const std::shared_ptr<ZuvoMime::Message> &msg, bool originalWasEncrypted,
+        const QString &error);
     [[nodiscard]] ZuvoMime::Content *forwardAttachmentPart(const std::shared_ptr<ZuvoMime::Message> &msg) const;
 
     ZuvoIdentityManagementCore::IdentityManager *mIdentityManager = nullptr;
@@ -142,6 +153,8 @@ private:
     bool mQuote = true;
     bool mReplyAsHtml = false;
     QList<ZuvoMime::Types::Mailbox> mMailingListAddresses;
+    QString mTemplateError;
+    bool mOriginalWasEncrypted = false;
     qint64 mId;
 };
 }

@@ -46,6 +46,14 @@ QStringList addrSpecTexts(const std::shared_ptr<ZuvoMime::Message> &msg, const c
     return result;
 }
 
+// Who redirects a message: it leaves as them, since with the author's address the submission
+// server refuses it and SPF and DMARC fail at the recipient.
+QStringList redirectingAddresses(const std::shared_ptr<ZuvoMime::Message> &msg)
+{
+    const QStringList sender = addrSpecTexts(msg, "Resent-Sender");
+    return sender.isEmpty() ? addrSpecTexts(msg, "Resent-From") : sender;
+}
+
 // The sent-mail folder an identity names; invalid when it names none that can exist.
 Olvenda::Collection identityFcc(const ZuvoIdentityManagementCore::Identity &identity)
 {
@@ -143,10 +151,12 @@ bool OlvendaSender::doSend(const std::shared_ptr<ZuvoMime::Message> &message, sh
     QStringList to;
     QStringList cc;
     QStringList bcc;
+    bool redirect = false;
     if (message->hasHeader("X-Pelorin-Recipients")) {
         to = addrSpecTexts(message, "X-Pelorin-Recipients");
         message->removeHeader("X-Pelorin-Recipients");
     } else if (message->hasHeader("Resent-To")) {
+        redirect = true;
         to = addrSpecTexts(message, "Resent-To");
         cc = addrSpecTexts(message, "Resent-Cc");
         bcc = addrSpecTexts(message, "Resent-Bcc");
@@ -164,6 +174,10 @@ bool OlvendaSender::doSend(const std::shared_ptr<ZuvoMime::Message> &message, sh
     QString from = senderText;
     if (transport->specifySenderOverwriteAddress()) {
         from = ZuvoEmailAddress::extractEmailAddress(transport->senderOverwriteAddress());
+    } else if (const QStringList resender
+               = redirect ? redirectingAddresses(message) : QStringList();
+               !resender.isEmpty()) {
+        from = resender.first();
     } else if (const auto fromHeader = message->from(false)) {
         from = ZuvoEmailAddress::extractEmailAddress(fromHeader->asUnicodeString());
     }

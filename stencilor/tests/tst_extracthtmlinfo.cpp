@@ -67,6 +67,37 @@ private Q_SLOTS:
         QCOMPARE(result.htmlElement, html);
     }
 
+    void cleansWhatItReads()
+    {
+        const QString html
+            = QStringLiteral("<html><head><script>var a;</script><meta http-equiv=\"refresh\" "
+                             "content=\"0\"><style>p {}</style></head>"
+                             "<body onload=\"x()\"><p onclick=\"x()\">text</p><img "
+                             "src=\"https://tracker.example/p.gif\">"
+                             "<img src=\"cid:pic@example.org\"><form><input name=\"a\"></form><a "
+                             "href=\" JavaScript:x()\">l</a>"
+                             "</body></html>");
+        const auto result = run(QString(), html);
+        QVERIFY(!result.loadFailed);
+        QCOMPARE(result.bodyElement,
+            QStringLiteral("<p>text</p><img src=\"cid:pic@example.org\"><a>l</a>"));
+        QCOMPARE(result.headerElement, QStringLiteral("<style>p {}</style>"));
+        // A body-less original falls back to the whole document: it is cleaned as well.
+        QVERIFY2(
+            !result.htmlElement.contains(QLatin1String("script")), qPrintable(result.htmlElement));
+        QVERIFY(result.htmlElement.contains(QLatin1String("<p>text</p>")));
+    }
+
+    void pageThatDoesNotLoadIsReported()
+    {
+        // Past the engine's size limit for a document given in place.
+        const QString html = QStringLiteral("<html><body><p>%1</p></body></html>")
+                                 .arg(QString(3 * 1024 * 1024, u'x'));
+        const auto result = run(html, html);
+        QVERIFY(result.loadFailed);
+        QVERIFY(result.bodyElement.isEmpty());
+    }
+
     void plainTextOnly()
     {
         const auto result = run(QStringLiteral("just text"), QString());

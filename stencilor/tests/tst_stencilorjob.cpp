@@ -2,6 +2,7 @@
 // signatures, files, pipes through real programs, and the MIME structure written back.
 #include "stencilor/ctemplates.h"
 #include "stencilor/defaulttemplates.h"
+#include "stencilor/stencilorextracthtmlinfo.h"
 #include "stencilor/stencilorjob.h"
 #include "stencilor/stencilorsettings.h"
 #include "stencilor/templates.h"
@@ -471,15 +472,23 @@ private Q_SLOTS:
         QTest::newRow("template markup stays markup") << "<i>hi</i>\n" << "" << "<i>hi</i>\n" << "<i>hi</i><br />\n";
         QTest::newRow("inserted values are escaped") << "%INSERT=\"insert.txt\"" << "" << "from <file> é\n"
                                                      << "from &lt;file&gt; é<br />\n";
-        QTest::newRow("TEXT gives the body element") << "%TEXT" << "" << "Hello *Bob*\n" << "<p>Hello <b>Bob</b></p><img src=\"http://127.0.0.1:9/pixel.png\">\n";
+        QTest::newRow("TEXT gives the body element") << "%TEXT"
+                                                     << ""
+                                                     << "Hello *Bob*\n"
+                                                     << "<p>Hello <b>Bob</b></p>\n";
         QTest::newRow("QUOTE of a selection is escaped") << "%QUOTE" << "a <b> & c" << "> a <b> & c"
                                                          << "<blockquote>a &lt;b&gt; &amp; c</blockquote>";
-        QTest::newRow("QUOTE without selection") << "%QUOTE" << "" << "> Hello *Bob*"
-                                                 << "<blockquote><p>Hello <b>Bob</b></p><img src=\"http://127.0.0.1:9/pixel.png\">\n</blockquote>";
+        QTest::newRow("QUOTE without selection")
+            << "%QUOTE"
+            << ""
+            << "> Hello *Bob*"
+            << "<blockquote><p>Hello <b>Bob</b></p>\n</blockquote>";
         QTest::newRow("signature") << "%SIGNATURE" << "" << "Bob\nBuilder & Co" << "Bob<br />Builder &amp; Co";
         QTest::newRow("BODYPIPE= escapes its HTML output") << "<u>%BODYPIPE=\"tr a-z A-Z\"" << "" << "<u><U>" << "<u>&lt;U&gt;";
-        QTest::newRow("TEXTPIPE= HTML side") << "%TEXTPIPE=\"sed s/Bob/Robert/\"" << "" << "Hello *Robert*\n"
-                                             << "<p>Hello <b>Robert</b></p><img src=\"http://127.0.0.1:9/pixel.png\">\n";
+        QTest::newRow("TEXTPIPE= HTML side") << "%TEXTPIPE=\"sed s/Bob/Robert/\""
+                                             << ""
+                                             << "Hello *Robert*\n"
+                                             << "<p>Hello <b>Robert</b></p>\n";
     }
     void htmlBodies()
     {
@@ -612,6 +621,71 @@ private Q_SLOTS:
         QCOMPARE(message->contents().at(1)->contentType()->mimeType(), QByteArray("image/png"));
         QCOMPARE(message->contents().at(1)->contentID()->identifier(), QByteArray("dot@example.org"));
         QVERIFY(message->contents().at(1)->decodedBody().startsWith("\x89PNG"));
+    }
+
+    // The quoted HTML goes into the user's editor and to the recipient: nothing of it may run,
+    // send or fetch; the message's own images and the text stay.
+    void quotedHtmlIsCleaned_data()
+    {
+        QTest::addColumn<QString>("templateText");
+        QTest::newRow("TEXT") << "%TEXT";
+        QTest::newRow("QUOTE") << "%QUOTE";
+    }
+    void quotedHtmlIsCleaned()
+    {
+        QFETCH(QString, templateText);
+        StencilorSettings::self()->setReplyUsingVisualFormat(true);
+        const Outcome outcome
+            = run(StencilorJob::Reply, loadMessage(QStringLiteral("hostile-html.eml")),
+                templateText, [](StencilorJob *job) { job->setReplyAsHtml(true); });
+        QVERIFY(outcome.done);
+        const QString html = outcome.html();
+        QVERIFY2(!html.isEmpty(), qPrintable(outcome.message->encodedContent()));
+        for (const char *gone :
+            { "<script", "leak", "SCRIPT TEXT", "onload", "onclick", "onmouseover", "onerror",
+                "javascript:", "track.gif", "127.0.0.1", "<form", "<input", "<button", "<iframe",
+                "srcset", "http-equiv", "<link", "Password", "Log in" }) {
+            QVERIFY2(!html.contains(QLatin1String(gone), Qt::CaseInsensitive),
+                qPrintable(QLatin1String(gone) + u'\n' + html));
+        }
+        for (const char *kept :
+            { "src=\"cid:logo@example.net\"", "src=\"data:image/gif;base64,", "Read ", "kept cell",
+                "href=\"https://example.net/more\"", "p { color: blue; }" }) {
+            QVERIFY2(
+                html.contains(QLatin1String(kept)), qPrintable(QLatin1String(kept) + u'\n' + html));
+        }
+    }
+
+    // Plain originals are read without a page: the HTML side of the reply is what the page made
+    // of the text (the engine's own serialisation), also for text the HTML parser treats specially.
+    void plainOriginalHtmlAsThePageMakesIt()
+    {
+        const QString text
+            = QStringLiteral("a < b & c > d \"q\" 'x'\r\nno\u00a0break\ttab\n\nlast é 漢字");
+        const QString escaped
+            = text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br />"));
+        auto info = new StencilorExtractHtmlInfo;
+        QSignalSpy extracted(info, &StencilorExtractHtmlInfo::finished);
+        info->setHtmlForExtractingElements(
+            QStringLiteral("<html><head></head><body>%1</body></html>\n").arg(escaped));
+        info->start();
+        QVERIFY(extracted.wait(30000));
+        const QString pageBody
+            = extracted.first().first().value<StencilorExtractHtmlInfoResult>().bodyElement;
+
+        auto original = parseMessage(
+            "From: Alice Liddell <alice@example.org>\nSubject: Plain\nMIME-Version: 1.0\n"
+            "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+            + text.toUtf8().toBase64() + "\n");
+        QString jobBody;
+        const Outcome outcome = run(
+            StencilorJob::Reply, original, QStringLiteral("%TEXT"), [&jobBody](StencilorJob *job) {
+                connect(job, &StencilorJob::parsingDone, job, [&jobBody, job] {
+                    jobBody = job->htmlMessageText(false, StencilorJob::SelectionIgnored);
+                });
+            });
+        QVERIFY(outcome.done);
+        QCOMPARE(jobBody, pageBody);
     }
 
     void encryptedOriginal()
@@ -765,7 +839,22 @@ private Q_SLOTS:
                              "Content-Disposition: attachment; filename=a.png\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n"),
                 QStringLiteral("%TEXT"));
             QVERIFY(outcome.failed);
+            QCOMPARE(outcome.errors.size(), 1);
             QCOMPARE(outcome.message->encodedContent(), newReply()->encodedContent());
+        }
+        // An original the extraction page cannot load: an error, never a quote left empty.
+        {
+            const QByteArray big
+                = "<html><body><p>" + QByteArray(3 * 1024 * 1024, 'x') + "</p></body></html>";
+            const Outcome outcome = run(StencilorJob::Reply,
+                parseMessage("From: a@example.org\nSubject: big\nMIME-Version: 1.0\n"
+                             "Content-Type: text/html; charset=utf-8\n\n"
+                    + big + "\n"),
+                QStringLiteral("%TEXT"));
+            QVERIFY(outcome.failed);
+            QCOMPARE(outcome.errors.size(), 1);
+            QVERIFY2(outcome.errors.first().contains(QLatin1String("did not load")),
+                qPrintable(outcome.errors.first()));
         }
         // An extraction that does not report in time ends the job with an error.
         {

@@ -206,19 +206,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("short lines unchanged")
             << "> first part\n> second part" << 78 << "> first part\n> second part";
-        QTest::newRow("separator between levels") << "> a\n> > b" << 78 << "> a\n> \n> > b";
-        QTest::newRow("back to the outer level") << "> > a\n> b" << 78 << "> > a\n> \n> b";
+        // A change of level adds no line of its own; a blank line of the text stays.
+        QTest::newRow("into a deeper level") << "> a\n> > b" << 78 << "> a\n> > b";
+        QTest::newRow("back to the outer level") << "> > a\n> b" << 78 << "> > a\n> b";
+        QTest::newRow("answer below a quoted line")
+            << "> > question\n> answer" << 78 << "> > question\n> answer";
+        QTest::newRow("unquoted answer below a quote")
+            << "> question\nanswer" << 78 << "> question\nanswer";
+        QTest::newRow("blank line between levels kept") << "> a\n\n> > b" << 78 << "> a\n> \n> > b";
+        QTest::newRow("blank quoted line between levels kept")
+            << "> > a\n>\n> b" << 78 << "> > a\n> \n> b";
         QTest::newRow("attribution line")
             << "On Monday X wrote:\n> text" << 78 << "On Monday X wrote:\n> text";
         QTest::newRow("quoted attribution")
-            << "> first\n> Ann wrote:\n> > inner" << 78 << "> first\n> \n> Ann wrote:\n> > inner";
+            << "> first\n> Ann wrote:\n> > inner" << 78 << "> first\n> Ann wrote:\n> > inner";
         QTest::newRow("empty quoted line kept") << "> a\n> >\n> b" << 78 << "> a\n> \n> b";
         QTest::newRow("leading and trailing empty lines dropped") << "\n\n> a\n\n\n" << 78 << "> a";
         QTest::newRow("trailing blanks removed") << "> a  \t\n> b" << 78 << "> a\n> b";
         QTest::newRow("blank run is no indentation")
             << "   indented text" << 78 << "   indented text";
         QTest::newRow("pipe and colon quote too")
-            << "| piped\n: coloned" << 78 << "| piped\n| \n: coloned";
+            << "| piped\n: coloned" << 78 << "| piped\n: coloned";
         // 24 and 22 characters at width 20: the first is at least W, the second at least W - 10,
         // so they are joined with one blank and wrapped anew.
         QTest::newRow("long lines joined and wrapped")

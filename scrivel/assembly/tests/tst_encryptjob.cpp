@@ -173,16 +173,47 @@ private Q_SLOTS:
             plain = fixture()->gpgsm({ QStringLiteral("--decrypt") }, cipher, &ok);
             QVERIFY(ok);
             if (sign) {
-                // The inner layer is an opaque signature over the node.
-                const QByteArray out = status(true,
-                    { QStringLiteral("--output"), writeTemp({}), QStringLiteral("--verify"),
-                        writeTemp(plain) },
-                    {}, &ok);
-                QVERIFY2(ok && out.contains("[GNUPG:] GOODSIG"), out.constData());
-                plain = fixture()->gpgsm(
-                    { QStringLiteral("--verify"), QStringLiteral("--output"), QStringLiteral("-") },
-                    plain, &ok);
-                QVERIFY(ok);
+                // The envelope holds a MIME entity, as S/MIME readers expect: multipart/signed,
+                // or an opaque signed-data part. openssl and gpgsm judge its signature.
+                QString detail;
+                QVERIFY2(opensslVerify(plain, &detail), qPrintable(detail));
+                auto entity = std::make_unique<Content>();
+                entity->setContent(CRLFtoLF(plain));
+                entity->parse();
+                if (fmt == Sigvard::FormatSmime) {
+                    QCOMPARE(entity->contentType()->mimeType(), QByteArray("multipart/signed"));
+                    QCOMPARE(entity->contentType()->parameter(QStringLiteral("protocol")),
+                        QStringLiteral("application/pkcs7-signature"));
+                    const QList<QByteArray> parts
+                        = rawParts(CRLFtoLF(plain), entity->contentType()->boundary());
+                    QCOMPARE(parts.size(), 2);
+                    QCOMPARE(entity->contents().size(), 2);
+                    const QByteArray out = status(true,
+                        { QStringLiteral("--verify"),
+                            writeTemp(entity->contents().at(1)->decodedBody()),
+                            writeTemp(LFtoCRLF(parts.at(0))) },
+                        {}, &ok);
+                    QVERIFY2(ok && out.contains("[GNUPG:] GOODSIG"), out.constData());
+                    // Signed as the sign job signs: lines that a transport may change are
+                    // protected by quoted-printable, the text stays the same.
+                    QCOMPARE(entity->contents().at(0)->decodedBody(), text);
+                    plain = LFtoCRLF(nodeBytes);
+                } else {
+                    QCOMPARE(
+                        entity->contentType()->mimeType(), QByteArray("application/pkcs7-mime"));
+                    QCOMPARE(entity->contentType()->parameter(QStringLiteral("smime-type")),
+                        QStringLiteral("signed-data"));
+                    const QByteArray der = entity->decodedBody();
+                    const QByteArray out = status(true,
+                        { QStringLiteral("--output"), writeTemp({}), QStringLiteral("--verify"),
+                            writeTemp(der) },
+                        {}, &ok);
+                    QVERIFY2(ok && out.contains("[GNUPG:] GOODSIG"), out.constData());
+                    plain = fixture()->gpgsm({ QStringLiteral("--verify"),
+                                                 QStringLiteral("--output"), QStringLiteral("-") },
+                        der, &ok);
+                    QVERIFY(ok);
+                }
             }
         } else {
             const QByteArray out = status(false,
@@ -209,12 +240,7 @@ private Q_SLOTS:
         QCOMPARE(verdict.encryptionState, Arborel::PelorinMsgFullyEncrypted);
         QVERIFY(verdict.decrypted);
         if (sign) {
-            // The reader's decrypt-and-verify does not look into the signed-data nested in an
-            // S/MIME envelope; gpgsm judged that signature above.
-            QEXPECT_FAIL(
-                "sign+encrypt S/MIME", "reader verifies no nested S/MIME signature", Continue);
-            QEXPECT_FAIL("sign+encrypt S/MIME opaque", "reader verifies no nested S/MIME signature",
-                Continue);
+            // Our own reader finds the signed entity inside the envelope and verifies it.
             QVERIFY(allValid(verdict.signatures));
         }
     }

@@ -119,7 +119,7 @@ private Q_SLOTS:
                 "X-Pelorin-Fcc", "X-Pelorin-Transport", "Message-ID", "Organization",
                 "Return-Receipt-To", "Disposition-Notification-To", "X-PRIORITY", "Priority",
                 "In-Reply-To", "References", "MIME-Version" }));
-        QCOMPARE(value(*message, "To"), QByteArray("Bob <bob@example.org>,carol@example.org"));
+        QCOMPARE(value(*message, "To"), QByteArray("Bob <bob@example.org>, carol@example.org"));
         QVERIFY(value(*message, "Cc")
                     .toLower()
                     .startsWith("=?utf-8?q?d=c3=b6rte_=c3=9cnal?= <doerte@example.org>"));
@@ -149,6 +149,92 @@ private Q_SLOTS:
             value(*message, "Return-Receipt-To"), QByteArray("Anna Sender <anna@example.org>"));
         QVERIFY(!message->hasHeader("Disposition-Notification-To"));
         QVERIFY(!message->hasHeader("Reply-To"));
+    }
+
+    // Many recipients: the field is folded within 78 columns and reads back whole.
+    void longAddressListsAreFolded()
+    {
+        QStringList cc;
+        QStringList expected;
+        for (int i = 0; i < 60; ++i) {
+            const QString address
+                = QStringLiteral("person%1@department%2.example.com").arg(i).arg(i % 7);
+            cc << (i % 3 ? address : QStringLiteral("Person Nummer %1 <%2>").arg(i).arg(address));
+            expected << (i % 3 ? address
+                               : QStringLiteral("Person Nummer %1 <%2>").arg(i).arg(address));
+        }
+        cc << QStringLiteral("Jürgen Grün <juergen@bücher.example>");
+        expected << QStringLiteral("Jürgen Grün <juergen@xn--bcher-kva.example>");
+        mInfo->setCc(cc);
+        std::unique_ptr<Message> message = build();
+        message->assemble();
+        const QByteArray block = message->headerByType("Cc")->toHeaderBlock();
+        const QList<QByteArray> lines = block.chopped(1).split('\n');
+        QVERIFY(lines.size() > 20);
+        for (const QByteArray &line : lines) {
+            QVERIFY2(line.size() <= 78, line.constData());
+        }
+        if (AssemblyTest::pythonAvailable()) {
+            QString error;
+            const QJsonObject answer = AssemblyTest::pythonParse(message->head() + "\n", &error);
+            QVERIFY2(!answer.isEmpty(), qPrintable(error));
+            QCOMPARE(AssemblyTest::pythonAddresses(answer, QStringLiteral("Cc")), expected);
+            QCOMPARE(answer.value(QStringLiteral("defects")).toArray().size(), 0);
+        }
+    }
+
+    // An address that cannot be written into a 7-bit header nor sent without SMTPUTF8: the job
+    // fails with a text that names it, and makes no message.
+    void nonAsciiLocalPartIsRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("to") << "to"
+                            << "jürgen@example.org";
+        QTest::newRow("cc with a name") << "cc"
+                                        << "Jürgen <jürgen@bücher.example>";
+        QTest::newRow("bcc") << "bcc"
+                             << "用户@example.org";
+        QTest::newRow("reply-to") << "replyTo"
+                                  << "grüße@example.org";
+        QTest::newRow("from") << "from"
+                              << "jürgen@example.org";
+    }
+    void nonAsciiLocalPartIsRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, address);
+        const QStringList list { QStringLiteral("ok@example.org"), address };
+        if (field == QLatin1String("to")) {
+            mInfo->setTo(list);
+        } else if (field == QLatin1String("cc")) {
+            mInfo->setCc(list);
+        } else if (field == QLatin1String("bcc")) {
+            mInfo->setBcc(list);
+        } else if (field == QLatin1String("replyTo")) {
+            mInfo->setReplyTo(list);
+        } else {
+            mInfo->setFrom(address);
+        }
+        auto *job = new SkeletonMessageJob(mInfo, mGlobal);
+        QSignalSpy result(job, &ZuvoJob::result);
+        std::unique_ptr<Message> message;
+        int error = 0;
+        QString text;
+        connect(job, &ZuvoJob::finished, this, [&] {
+            message = job->takeMessage();
+            error = job->error();
+            text = job->errorText();
+        });
+        job->start();
+        QCOMPARE(result.count(), 1);
+        QCOMPARE(error, int(JobBase::InputError));
+        Types::Mailbox mailbox;
+        mailbox.fromUnicodeString(address);
+        QVERIFY2(text.contains(QLatin1Char('"') + QString::fromUtf8(mailbox.address()).remove(u'"')
+                     + QLatin1Char('"')),
+            qPrintable(text));
+        QVERIFY(!message);
     }
 
     void transportAndFcc_data()

@@ -3,6 +3,7 @@
 #include "scrivel/outgoing/messagefactoryng.h"
 
 #include "outgoingtestutil.h"
+#include "testsupport/gnupgfixture.h"
 #include "testsupport/testenvironment.h"
 
 #include "olvenda/item.h"
@@ -107,6 +108,39 @@ private Q_SLOTS:
         QCOMPARE(header(fwd, "From"), QStringLiteral("Mia Work <mia@work.example>"));
         QCOMPARE(header(fwd, "Subject"), QStringLiteral("Fwd: Report"));
         QVERIFY(fwd->encodedContent().contains("AAECAw=="));
+    }
+
+    // A forward carries the original's text on: an encrypted original is decrypted for it, and
+    // the caller learns that it was encrypted, to default to encrypting the forward.
+    void encryptedOriginalIsForwardedDecrypted()
+    {
+        ZUVO_REQUIRE_GNUPG_FIXTURE();
+        auto *gpg = ZuvoTest::GnuPGFixture::instance();
+        bool ok = false;
+        const QByteArray armoured = gpg->gpg(
+            { QStringLiteral("--armor"), QStringLiteral("--recipient"),
+                QString::fromLatin1(gpg->recipient().fingerprint), QStringLiteral("--encrypt") },
+            "Content-Type: text/plain; charset=utf-8\n\nThe secret plans.\n", &ok);
+        QVERIFY(ok);
+        const auto source = parse(
+            "From: Ann <ann@x.org>\nTo: me@example.org\nSubject: Plans\nMessage-ID: <enc@x.org>\n"
+            "MIME-Version: 1.0\nContent-Type: multipart/encrypted; boundary=\"enc\"; "
+            "protocol=\"application/pgp-encrypted\"\n\n--enc\nContent-Type: "
+            "application/pgp-encrypted\n\n"
+            "Version: 1\n\n--enc\nContent-Type: application/octet-stream; "
+            "name=\"encrypted.asc\"\n\n"
+            + armoured + "\n--enc--\n");
+        MessageFactoryNG factory(source, 9);
+        factory.setIdentityManager(mManager);
+        QSignalSpy spy(&factory, &MessageFactoryNG::createForwardDone);
+        factory.createForwardAsync();
+        QVERIFY(!spy.isEmpty() || spy.wait(30000));
+        const auto fwd = spy.at(0).at(0).value<std::shared_ptr<ZuvoMime::Message>>();
+        QVERIFY(fwd);
+        QVERIFY2(factory.templateError().isEmpty(), qPrintable(factory.templateError()));
+        QVERIFY(factory.originalWasEncrypted());
+        QVERIFY2(
+            fwd->encodedContent().contains("The secret plans."), fwd->encodedContent().constData());
     }
 
     void attachedForward_data()

@@ -109,10 +109,26 @@ private Q_SLOTS:
             << QByteArray("From: me@example.org\nTo: bob@y.org\nCc: d@z.org\nResent-To: r@z.org\n"
                           "X-Pelorin-Recipients: only@z.org, also@z.org\n")
             << "me@example.org" << QStringList {"only@z.org", "also@z.org"} << QStringList() << QStringList();
-        QTest::newRow("redirect") << QByteArray("From: ann@x.org\nTo: me@example.org\nResent-To: r@z.org\n"
-                                                "Resent-Cc: rc@z.org\nResent-Bcc: rb@z.org\n")
-                                  << "ann@x.org" << QStringList {"r@z.org"} << QStringList {"rc@z.org"}
-                                  << QStringList {"rb@z.org"};
+        // A redirect leaves as the one who redirects, never as the author.
+        QTest::newRow("redirect") << QByteArray(
+            "Resent-From: Mia <me@example.org>\nResent-To: r@z.org\n"
+            "Resent-Cc: rc@z.org\nResent-Bcc: rb@z.org\n"
+            "From: ann@x.org\nTo: me@example.org\n")
+                                  << "me@example.org" << QStringList { "r@z.org" }
+                                  << QStringList { "rc@z.org" } << QStringList { "rb@z.org" };
+        QTest::newRow("redirect with resent-sender") << QByteArray(
+            "Resent-Sender: desk@example.org\nResent-From: me@example.org\nResent-To: r@z.org\n"
+            "From: ann@x.org\n") << "desk@example.org"
+                                                     << QStringList { "r@z.org" } << QStringList()
+                                                     << QStringList();
+        QTest::newRow("redirect without resent-from")
+            << QByteArray("Resent-To: r@z.org\nFrom: ann@x.org\n") << "ann@x.org"
+            << QStringList { "r@z.org" } << QStringList() << QStringList();
+        QTest::newRow("international domains in ace")
+            << QByteArray("From: me@xn--bcher-kva.example\nTo: =?utf-8?q?J=C3=BCrgen?= "
+                          "<juergen@xn--bcher-kva.example>\n")
+            << "me@xn--bcher-kva.example" << QStringList { "juergen@xn--bcher-kva.example" }
+            << QStringList() << QStringList();
         QTest::newRow("only bcc") << QByteArray("From: me@example.org\nBcc: hidden@z.org, other@z.org\n")
                                   << "me@example.org" << QStringList() << QStringList()
                                   << QStringList {"hidden@z.org", "other@z.org"};

@@ -104,10 +104,21 @@ private Q_SLOTS:
         QTest::newRow("list: from list-post") << ReplyStrategy::ReplyList
                                               << QByteArray("From: ann@x.org\n" + list)
                                               << QStringList {"list@lists.example"} << QStringList() << true;
-        QTest::newRow("all: followup-to unfiltered")
+        QTest::newRow("all: followup-to without my own addresses")
             << ReplyStrategy::ReplyAll
-            << QByteArray("From: ann@x.org\nCc: c@z.org\nMail-Followup-To: a@x.org, me@example.org\n")
-            << QStringList {"a@x.org", "me@example.org"} << QStringList() << true;
+            << QByteArray("From: ann@x.org\nCc: c@z.org\nMail-Followup-To: a@x.org, Mia "
+                          "<ME@example.org>, quiet@example.net\n")
+            << QStringList { "a@x.org" } << QStringList() << true;
+        QTest::newRow("all: my own list post answered")
+            << ReplyStrategy::ReplyAll
+            << QByteArray("From: Mia <me@example.org>\nTo: list@lists.example\nCc: "
+                          "quiet@example.net, bob@y.org\n"
+                   + list)
+            << QStringList { "list@lists.example" } << QStringList { "bob@y.org" } << true;
+        QTest::newRow("all: sent by me, my other address among the recipients")
+            << ReplyStrategy::ReplyAll
+            << QByteArray("From: me@example.org\nTo: bob@y.org, quiet@example.net\n")
+            << QStringList { "bob@y.org" } << QStringList() << true;
         QTest::newRow("all: no list")
             << ReplyStrategy::ReplyAll
             << QByteArray("From: Ann <ann@x.org>\nTo: me@example.org, bob@y.org\nCc: carl@z.org, Mia <me@example.org>\n")
@@ -154,6 +165,17 @@ private Q_SLOTS:
             << "<d@x>";
         QTest::newRow("references without message id") << QByteArray("References: <a@x> <c@x>\n") << "<a@x> <c@x>"
                                                        << "None";
+        QTest::newRow("only in-reply-to") << QByteArray("In-Reply-To: <p@x>\n") << "<p@x>"
+                                          << "None";
+        QTest::newRow("in-reply-to and message id")
+            << QByteArray("In-Reply-To: <p@x>\nMessage-ID: <d@x>\n") << "<p@x> <d@x>"
+            << "<d@x>";
+        QTest::newRow("in-reply-to of two ids is no parent")
+            << QByteArray("In-Reply-To: <p@x> <q@x>\nMessage-ID: <d@x>\n") << "<d@x>"
+            << "<d@x>";
+        QTest::newRow("in-reply-to that is no id")
+            << QByteArray("In-Reply-To: your mail of Monday\n") << "None"
+            << "None";
     }
     void threading()
     {
@@ -244,6 +266,53 @@ private Q_SLOTS:
             reply.msg->encodedContent().constData());
         QCOMPARE(header(reply.msg, "Subject"), QStringLiteral("Re: T"));
         QCOMPARE(spy.size(), 1);
+    }
+
+    // The template job's verdict reaches the caller: a quote that could not be made is an error
+    // to show, never a reply that only looks finished.
+    void templateOutcomeReachesTheCaller_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QByteArray>("quoted");
+        QTest::newRow("text quoted")
+            << QByteArray("Content-Type: text/plain; charset=utf-8\n\nthe question\n") << ""
+            << QByteArray("> the question");
+        QTest::newRow("nothing to quote")
+            << QByteArray("MIME-Version: 1.0\nContent-Type: image/png\nContent-Disposition: "
+                          "attachment; filename=a.png\n"
+                          "Content-Transfer-Encoding: base64\n\niVBORw0KGgo=\n")
+            << "no text" << QByteArray();
+        QTest::newRow("original too big for the page") << QByteArray(
+            "MIME-Version: 1.0\nContent-Type: text/html; charset=utf-8\n\n<html><body><p>"
+            + QByteArray(3 << 20, 'y') + "</p></body></html>\n")
+                                                       << "did not load" << QByteArray();
+    }
+    void templateOutcomeReachesTheCaller()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QString, error);
+        QFETCH(QByteArray, quoted);
+        auto factory = new MessageFactoryNG(
+            parse("From: Ann <ann@x.org>\nTo: me@example.org\nSubject: T\n" + source), 7,
+            Olvenda::Collection(), this);
+        factory->setIdentityManager(mManager);
+        QSignalSpy spy(factory, &MessageFactoryNG::createReplyDone);
+        factory->createReplyAsync();
+        if (spy.isEmpty()) {
+            QVERIFY(spy.wait(30000));
+        }
+        QCOMPARE(spy.size(), 1);
+        const auto reply = spy.at(0).at(0).value<MessageFactoryNG::MessageReply>();
+        QVERIFY(reply.msg);
+        QCOMPARE(reply.error.isEmpty(), error.isEmpty());
+        QVERIFY2(reply.error.contains(error), qPrintable(reply.error));
+        QCOMPARE(factory->templateError(), reply.error);
+        QVERIFY(!reply.originalWasEncrypted);
+        if (!quoted.isEmpty()) {
+            QVERIFY2(reply.msg->encodedContent().contains(quoted),
+                reply.msg->encodedContent().constData());
+        }
     }
 
     void factoryGoneDropsReply()

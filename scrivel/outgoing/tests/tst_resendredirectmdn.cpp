@@ -92,6 +92,40 @@ private Q_SLOTS:
         QTEST(msg->headerByType("X-Pelorin-FccDisabled") != nullptr, "fccDisabled");
         QCOMPARE(header(msg, "X-Pelorin-Link-Type"), QStringLiteral("forward"));
         QCOMPARE(header(msg, "X-Pelorin-Link-Message"), QStringLiteral("77"));
+
+        // The resent block stands before every other field, as one block, in the bytes too.
+        msg->assemble();
+        QList<QByteArray> names;
+        for (const QByteArray &line : msg->head().split('\n')) {
+            if (!line.isEmpty() && line.at(0) != ' ' && line.at(0) != '\t') {
+                names << line.left(line.indexOf(':')).toLower();
+            }
+        }
+        const qsizetype resentCount = 4 + (cc.isEmpty() ? 0 : 1) + (bcc.isEmpty() ? 0 : 1);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QVERIFY2((i < resentCount) == names.at(i).startsWith("resent-"),
+                names.join(',').constData());
+        }
+    }
+
+    void redirectInternational()
+    {
+        OUTGOING_REQUIRE_PYTHON();
+        auto factory = factoryFor(
+            "From: Ann <ann@x.org>\nTo: bob@y.org\nSubject: s\nMessage-ID: <m@x.org>\n\nbody\n");
+        const auto msg = factory->createRedirect(QStringLiteral("Jürgen <juergen@bücher.example>"));
+        QVERIFY(msg);
+        bool ok = false;
+        const QByteArray out = python(
+            "import sys, email, email.policy\n"
+            "m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+            "print(m['Resent-To'].addresses[0].addr_spec, "
+            "m['Resent-To'].addresses[0].display_name)\n"
+            "print(list(m.keys())[0])\n",
+            msg->encodedContent(), &ok);
+        QVERIFY(ok);
+        QCOMPARE(QString::fromUtf8(out),
+            QStringLiteral("juergen@xn--bcher-kva.example Jürgen\nResent-Message-ID\n"));
     }
 
     void redirectWithoutSource()
