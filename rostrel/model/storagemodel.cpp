@@ -410,6 +410,12 @@ void StorageModel::fillMessageItemThreadingData(MessageItem *mi, int row, Thread
             const QList<QByteArray> ids = references->identifiers();
             if (!ids.isEmpty()) {
                 mi->setReferencesKey(identifierKey(ids.first()));
+                QList<ThreadingKey> chain;
+                chain.reserve(ids.size());
+                for (const QByteArray &id : ids) {
+                    chain << identifierKey(id);
+                }
+                mi->setReferenceChain(chain);
             }
         }
     }
