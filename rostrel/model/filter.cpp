@@ -42,18 +42,46 @@ bool Filter::match(const MessageItem *item) const
             return false;
         }
     }
-    if (!mSearchString.isEmpty() && !mMatchingItemIds.contains(item->itemId())) {
-        const bool everywhere = mOptions & SearchEveryWhere;
-        const bool found = (containsAllTerms(item->subject()) && (everywhere || (mOptions & SearchAgainstSubject)))
-            || (containsAllTerms(item->sender()) && (everywhere || (mOptions & SearchAgainstFrom)))
-            || (containsAllTerms(item->receiver()) && (everywhere || (mOptions & SearchAgainstTo)));
-        if (!found) {
-            return false;
-        }
+    if (!mSearchString.isEmpty() && !passesText(item)) {
+        return false;
     }
     // A full-text hit carries the chosen tags like every other match.
     for (const QString &tag : mTagId) {
         if (!item->findTag(tag)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Filter::passesText(const MessageItem *item) const
+{
+    // For a message the index holds, its answer is the answer: a word that only appears inside
+    // another one, or in a field the command did not name, does not make it a hit.
+    const bool indexed = mIndexAsked && mIndexedItemIds.contains(item->itemId());
+    if (indexed && !mMatchingItemIds.contains(item->itemId())) {
+        return false;
+    }
+    for (const LocalTest &test : mLocalTests) {
+        if (indexed && test.indexed) {
+            continue;
+        }
+        const bool everywhere = test.fields & SearchEveryWhere;
+        auto has = [&test](const QString &text) {
+            const QString normalized = Strux::ConvertText::normalize(text);
+            for (const QString &term : test.terms) {
+                if (!normalized.contains(
+                        Strux::ConvertText::normalize(term), Qt::CaseInsensitive)) {
+                    return false;
+                }
+            }
+            return !test.terms.isEmpty();
+        };
+        const bool found
+            = ((everywhere || (test.fields & SearchAgainstSubject)) && has(item->subject()))
+            || ((everywhere || (test.fields & SearchAgainstFrom)) && has(item->sender()))
+            || ((everywhere || (test.fields & SearchAgainstTo)) && has(item->receiver()));
+        if (!found) {
             return false;
         }
     }
@@ -86,6 +114,9 @@ void Filter::clear()
     mTagId.clear();
     mCommandTagIds.clear();
     mMatchingItemIds.clear();
+    mIndexedItemIds.clear();
+    mIndexAsked = false;
+    mLocalTests.clear();
     mSearchTerms.clear();
 }
 
@@ -129,6 +160,9 @@ void Filter::setSearchString(const QString &search, int options)
     mOptions = options;
     mSearchString = trimmed;
     mMatchingItemIds.clear();
+    mIndexedItemIds.clear();
+    mIndexAsked = false;
+    mLocalTests.clear();
     if (trimmed.isEmpty()) {
         return;
     }
@@ -151,7 +185,10 @@ void Filter::setSearchString(const QString &search, int options)
         // still hold them.
         mSearchTerms = words.isEmpty() ? parts : words;
     }
-    if (!queryText.trimmed().isEmpty()) {
+    const bool asked = !queryText.trimmed().isEmpty();
+    // A criterion the index is not asked about is looked for in the fields the options name.
+    mLocalTests << LocalTest { mOptions, mSearchTerms, asked };
+    if (asked) {
         runQuery(queryText, split);
     }
     Q_EMIT finished();
@@ -179,15 +216,27 @@ void Filter::runQuery(const QString &queryText, bool split)
     if (mCurrentFolder.isValid() && !mCurrentFolder.isVirtual()) {
         query.addCollection(mCurrentFolder.id());
     }
+    mIndexAsked = true;
+    collectHits(query);
+}
+
+void Filter::collectHits(Olvenda::Search::Vexa::EmailQuery &query)
+{
     Olvenda::Search::Vexa::ResultIterator it = query.exec();
-    while (it.next()) {
-        mMatchingItemIds.insert(it.id());
+    const QList<qint64> hits = it.ids();
+    mMatchingItemIds = QSet<qint64>(hits.cbegin(), hits.cend());
+    if (mIndexAsked) {
+        const QList<qint64> indexed = Olvenda::Search::Vexa::EmailQuery::indexedItems();
+        mIndexedItemIds = QSet<qint64>(indexed.cbegin(), indexed.cend());
     }
 }
 
 void Filter::setSearchLineCommand(const SearchLineCommand &command)
 {
     mMatchingItemIds.clear();
+    mIndexedItemIds.clear();
+    mIndexAsked = false;
+    mLocalTests.clear();
     // Each command stands for the whole text typed so far: the categories of the one before go,
     // a tag chosen in the tag list stays.
     for (const QString &id : std::as_const(mCommandTagIds)) {
@@ -213,46 +262,84 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
     for (const SearchLineCommand::SearchLineInfo &info : infos) {
         switch (info.type) {
         case SearchLineCommand::Literal: {
+            // Quoted text is a phrase: its words next to each other, in that order.
+            QStringList parts;
+            QStringList phrases;
+            const QStringList pieces = info.argument.split(QLatin1Char('"'));
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                const bool quoted = i % 2 == 1 && i + 1 < pieces.size();
+                if (quoted) {
+                    if (!pieces.at(i).trimmed().isEmpty()) {
+                        phrases << pieces.at(i).trimmed();
+                    }
+                } else {
+                    parts << pieces.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                }
+            }
             QStringList words;
-            for (const QString &part : info.argument.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            for (const QString &part : std::as_const(parts)) {
                 if (part.size() >= 3) {
                     words << part;
                 }
             }
-            mSearchTerms << words;
-            mSearchString = words.join(QLatin1Char(' '));
-            query.matches(mSearchString);
-            query.setSplitSearchMatchString(true);
+            const bool asked = !words.isEmpty() || !phrases.isEmpty();
+            // Words too short for the index are looked for in the shown fields, as a typed
+            // search string's are.
+            const QStringList terms = (asked ? words : parts) + phrases;
+            mSearchTerms << terms;
+            mSearchString = terms.join(QLatin1Char(' '));
+            if (!words.isEmpty()) {
+                query.matches(words.join(QLatin1Char(' ')));
+                query.setSplitSearchMatchString(true);
+            }
+            for (const QString &phrase : std::as_const(phrases)) {
+                query.addPhrase(phrase);
+            }
+            mIndexAsked = mIndexAsked || asked;
+            mLocalTests << LocalTest { mOptions ? mOptions : int(SearchEveryWhere), terms, asked };
             break;
         }
         case SearchLineCommand::To:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.addTo(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { SearchAgainstTo, mSearchTerms, true };
             break;
         case SearchLineCommand::Bcc:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.addBcc(info.argument);
+            mIndexAsked = true;
+            // The list shows no copy recipients: only the index can tell.
+            mLocalTests << LocalTest { 0, mSearchTerms, true };
             break;
         case SearchLineCommand::Cc:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.addCc(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { 0, mSearchTerms, true };
             break;
         case SearchLineCommand::From:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.addFrom(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { SearchAgainstFrom, mSearchTerms, true };
             break;
         case SearchLineCommand::Subject:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.subjectMatches(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { SearchAgainstSubject, mSearchTerms, true };
             break;
         case SearchLineCommand::Body:
             mSearchString = info.argument;
             query.bodyMatches(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { 0, QStringList { info.argument }, true };
             break;
         case SearchLineCommand::HasAttachment:
             state(&Olvenda::MessageStatus::setHasAttachment);
@@ -317,10 +404,7 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
     if (mCurrentFolder.isValid() && !mCurrentFolder.isVirtual()) {
         query.addCollection(mCurrentFolder.id());
     }
-    Olvenda::Search::Vexa::ResultIterator it = query.exec();
-    while (it.next()) {
-        mMatchingItemIds.insert(it.id());
-    }
+    collectHits(query);
     Q_EMIT finished();
 }
 

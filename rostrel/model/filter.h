@@ -6,6 +6,7 @@
 #include "rostrel/rostrel_export.h"
 
 #include <olvenda/collection.h>
+#include <olvenda/emailquery.h>
 #include <olvenda/messagestatus.h>
 #include <zuvoconfig/zuvosharedconfig.h>
 
@@ -88,7 +89,19 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // What a message the index does not hold must show locally to pass: all terms in one of the
+    // fields (SearchAgainstSubject, SearchAgainstFrom, SearchAgainstTo; SearchEveryWhere for all
+    // three; none for a field the list does not show). `indexed`: the index answers this test
+    // for the messages it holds.
+    struct LocalTest
+    {
+        int fields = 0;
+        QStringList terms;
+        bool indexed = false;
+    };
     void runQuery(const QString &queryText, bool split);
+    void collectHits(Olvenda::Search::Vexa::EmailQuery &query);
+    [[nodiscard]] bool passesText(const MessageItem *item) const;
 
     QList<Olvenda::MessageStatus> mStatus;
     QString mSearchString;
@@ -97,6 +110,10 @@ private:
     QStringList mCommandTagIds;
     Olvenda::Collection mCurrentFolder;
     QSet<qint64> mMatchingItemIds;
+    // The messages the index holds, when a text criterion went to it.
+    QSet<qint64> mIndexedItemIds;
+    bool mIndexAsked = false;
+    QList<LocalTest> mLocalTests;
     int mOptions = 0;
     QStringList mSearchTerms;
     QString mIdentifier;

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void init()
     {
         Olvenda::Testing::Store::reset();
+        EmailQuery::setRecordExecutedQueries(true);
         EmailQuery::clearExecutedQueries();
     }
 
@@ -291,6 +292,98 @@ private Q_SLOTS:
         filter.setSearchLineCommand(onlyDate);
         QCOMPARE(EmailQuery::executedQueries().count(), before + 1);
         QCOMPARE(finished.count(), 2);
+    }
+
+    // Typed commands against the store's real index: the index's hits are the answer for the
+    // messages it holds; only a message it does not hold is looked for in the list's own fields,
+    // and only in the field the command names.
+    void commandsAgainstTheIndex_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        const QString patch = QStringLiteral("patch for the parser");
+        const QString lunch = QStringLiteral("lunch on friday");
+        const QString research = QStringLiteral("research notes");
+        const QString planning = QStringLiteral("planning the release");
+        const QString shortWords = QStringLiteral("ab cd sync");
+        const QString unindexed = QStringLiteral("patch not indexed yet");
+        QTest::newRow("subject and from")
+            << "subject:patch from:grace" << QStringList { patch, unindexed };
+        QTest::newRow("from alone") << "from:grace" << QStringList { patch, lunch, unindexed };
+        // The copy recipient is known to the index only; the sender Kowalski is not a cc.
+        QTest::newRow("cc") << "cc:kowalski" << QStringList { patch };
+        QTest::newRow("no match inside a word") << "sear" << QStringList {};
+        QTest::newRow("start of a word") << "resea" << QStringList { research };
+        QTest::newRow("phrase") << "\"release planning\"" << QStringList { research };
+        QTest::newRow("words in any order")
+            << "release planning" << QStringList { research, planning };
+        QTest::newRow("phrase and word")
+            << "notes \"release planning\"" << QStringList { research };
+        QTest::newRow("short words") << "ab cd" << QStringList { shortWords };
+        QTest::newRow("body") << "body:kettle" << QStringList { lunch };
+    }
+    void commandsAgainstTheIndex()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        const Olvenda::Collection inbox
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        struct Mail
+        {
+            QByteArray from;
+            QByteArray cc;
+            QString subject;
+            QByteArray body;
+        };
+        const QList<Mail> mails = {
+            { "Grace Hopper <grace@example.org>", "Jan Kowalski <jan@example.org>",
+                QStringLiteral("patch for the parser"), "see attached" },
+            { "Grace Hopper <grace@example.org>", "", QStringLiteral("lunch on friday"),
+                "bring the kettle" },
+            { "Jan Kowalski <jan@example.org>", "", QStringLiteral("research notes"),
+                "the release planning is done" },
+            { "Ada <ada@example.org>", "", QStringLiteral("planning the release"),
+                "a release needs planning" },
+            { "Ada <ada@example.org>", "", QStringLiteral("ab cd sync"), "nothing" },
+        };
+        std::vector<std::unique_ptr<MessageItem>> items;
+        for (const Mail &m : mails) {
+            QByteArray raw = "From: " + m.from + "\r\nTo: team@example.org\r\n";
+            if (!m.cc.isEmpty()) {
+                raw += "Cc: " + m.cc + "\r\n";
+            }
+            raw += "Subject: " + m.subject.toUtf8()
+                + "\r\nDate: Mon, 7 Dec 2026 09:00:00 +0000\r\n\r\n" + m.body + "\r\n";
+            auto payload = std::make_shared<ZuvoMime::Message>();
+            payload->setContent(raw);
+            payload->parse();
+            Olvenda::Item item(QStringLiteral("message/rfc822"));
+            item.setPayload(payload);
+            const Olvenda::Item stored = Olvenda::Testing::Store::createItem(item, inbox);
+            QVERIFY(stored.isValid());
+            items.push_back(message(m.subject, QString::fromUtf8(m.from),
+                QStringLiteral("team@example.org"), stored.id()));
+        }
+        // Listed, but not (yet) in the index.
+        items.push_back(message(QStringLiteral("patch not indexed yet"),
+            QStringLiteral("Grace <grace@example.org>"), QStringLiteral("Jan Kowalski"),
+            items.back()->itemId() + 100));
+
+        SearchLineCommand command;
+        command.parseSearchLineCommand(typed);
+        Filter filter;
+        filter.setCurrentFolder(inbox);
+        if (command.hasOnlyOneLiteralCommand()) {
+            filter.setCurrentOptions(Filter::SearchEveryWhere);
+        }
+        filter.setSearchLineCommand(command);
+        QStringList matched;
+        for (const auto &mi : items) {
+            if (filter.match(mi.get())) {
+                matched << mi->subject();
+            }
+        }
+        QCOMPARE(matched, shown);
     }
 
     // Editing the typed text from one category to another searches for the new one only; a tag
