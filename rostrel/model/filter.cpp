@@ -7,8 +7,11 @@
 #include <strux/converttext.h>
 #include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvocoreaddons/zuvorandom.h>
+#include <zuvoi18n/zuvoi18n.h>
 
+#include <QDateTime>
 #include <QMetaEnum>
+#include <QRegularExpression>
 
 using namespace Rostrel::Core;
 
@@ -42,6 +45,9 @@ bool Filter::match(const MessageItem *item) const
             return false;
         }
     }
+    if (!withinBounds(item)) {
+        return false;
+    }
     if (!mSearchString.isEmpty() && !passesText(item)) {
         return false;
     }
@@ -52,6 +58,119 @@ bool Filter::match(const MessageItem *item) const
         }
     }
     return true;
+}
+
+bool Filter::withinBounds(const MessageItem *item) const
+{
+    const auto size = qint64(item->size());
+    if ((mMinSize >= 0 && size < mMinSize) || (mMaxSize >= 0 && size > mMaxSize)) {
+        return false;
+    }
+    if (mMinDate < 0 && mMaxDate < 0) {
+        return true;
+    }
+    // A message of unknown date is neither old nor new.
+    if (item->date() == UnknownDate) {
+        return false;
+    }
+    return (mMinDate < 0 || item->date() >= mMinDate) && (mMaxDate < 0 || item->date() <= mMaxDate);
+}
+
+namespace
+{
+// "2048", "10K", "10KB", "2M", "1G" (units of 1024 bytes): the number and the unit's bytes.
+bool readSize(const QString &text, qint64 *number, qint64 *unit)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,12})\\s*([kmg]?)i?b?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch()) {
+        return false;
+    }
+    *number = m.captured(1).toLongLong();
+    const QString u = m.captured(2).toLower();
+    *unit = u.isEmpty()           ? 1
+        : u == QLatin1String("k") ? 1024
+        : u == QLatin1String("m") ? 1024 * 1024
+                                  : 1024LL * 1024 * 1024;
+    return true;
+}
+
+// "3d", "2w", "6m", "1y", "12h"; a bare number counts days. Months are 30 days, years 365.
+bool readAge(const QString &text, qint64 *seconds)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,6})\\s*([hdwmy]?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch()) {
+        return false;
+    }
+    const qint64 n = m.captured(1).toLongLong();
+    const QChar u = m.captured(2).isEmpty() ? QLatin1Char('d') : m.captured(2).at(0).toLower();
+    const qint64 day = 86400;
+    const qint64 unit = u == QLatin1Char('h') ? 3600
+        : u == QLatin1Char('w')               ? 7 * day
+        : u == QLatin1Char('m')               ? 30 * day
+        : u == QLatin1Char('y')               ? 365 * day
+                                              : day;
+    *seconds = n * unit;
+    return true;
+}
+
+void tighten(qint64 *bound, qint64 value, bool lower)
+{
+    if (*bound < 0 || (lower ? value > *bound : value < *bound)) {
+        *bound = value;
+    }
+}
+}
+
+bool Filter::addBound(const SearchLineCommand::SearchLineInfo &info, qint64 now)
+{
+    qint64 number = 0;
+    qint64 unit = 1;
+    qint64 age = 0;
+    switch (info.type) {
+    case SearchLineCommand::Larger:
+        if (!readSize(info.argument, &number, &unit)) {
+            return false;
+        }
+        tighten(&mMinSize, number * unit + 1, true);
+        return true;
+    case SearchLineCommand::Smaller:
+        if (!readSize(info.argument, &number, &unit)) {
+            return false;
+        }
+        tighten(&mMaxSize, qMax<qint64>(number * unit - 1, 0), false);
+        return true;
+    case SearchLineCommand::Size:
+        // As the Size column shows it: "size:10K" is any size from 10 KiB up to 11 KiB.
+        if (!readSize(info.argument, &number, &unit)) {
+            return false;
+        }
+        tighten(&mMinSize, number * unit, true);
+        tighten(&mMaxSize, (number + 1) * unit - 1, false);
+        return true;
+    case SearchLineCommand::OlderThan:
+        if (!readAge(info.argument, &age)) {
+            return false;
+        }
+        tighten(&mMaxDate, now - age, false);
+        return true;
+    case SearchLineCommand::NewerThan:
+        if (!readAge(info.argument, &age)) {
+            return false;
+        }
+        tighten(&mMinDate, now - age, true);
+        return true;
+    default:
+        return true;
+    }
+}
+
+QStringList Filter::refusedCommands() const
+{
+    return mRefused;
 }
 
 bool Filter::passesText(const MessageItem *item) const
@@ -104,7 +223,8 @@ bool Filter::containsAllTerms(const QString &text) const
 
 bool Filter::isEmpty() const
 {
-    return mStatus.isEmpty() && mSearchString.isEmpty() && mTagId.isEmpty();
+    return mStatus.isEmpty() && mSearchString.isEmpty() && mTagId.isEmpty() && mMinSize < 0
+        && mMaxSize < 0 && mMinDate < 0 && mMaxDate < 0;
 }
 
 void Filter::clear()
@@ -118,6 +238,8 @@ void Filter::clear()
     mIndexAsked = false;
     mLocalTests.clear();
     mSearchTerms.clear();
+    mMinSize = mMaxSize = mMinDate = mMaxDate = -1;
+    mRefused.clear();
 }
 
 QList<Olvenda::MessageStatus> Filter::status() const
@@ -237,6 +359,8 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
     mIndexedItemIds.clear();
     mIndexAsked = false;
     mLocalTests.clear();
+    mMinSize = mMaxSize = mMinDate = mMaxDate = -1;
+    mRefused.clear();
     // Each command stands for the whole text typed so far: the categories of the one before go,
     // a tag chosen in the tag list stays.
     for (const QString &id : std::as_const(mCommandTagIds)) {
@@ -258,6 +382,7 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
         (status.*set)(true);
         states << status;
     };
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QList<SearchLineCommand::SearchLineInfo> infos = command.searchLineInfo();
     for (const SearchLineCommand::SearchLineInfo &info : infos) {
         switch (info.type) {
@@ -388,6 +513,25 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
             break;
         case SearchLineCommand::IsAction:
             state(&Olvenda::MessageStatus::setToAct);
+            break;
+        case SearchLineCommand::Larger:
+        case SearchLineCommand::Smaller:
+        case SearchLineCommand::Size:
+        case SearchLineCommand::OlderThan:
+        case SearchLineCommand::NewerThan:
+            if (!addBound(info, now)) {
+                const QString keyword = SearchLineCommand::searchLineTypeToString(info.type);
+                mRefused << (info.type == SearchLineCommand::OlderThan
+                            || info.type == SearchLineCommand::NewerThan
+                        ? zuvoi18nc("@info:status",
+                            "\"%1:%2\" is not an age: use a number of days, or a number with h, d, "
+                            "w, m or y (3d, 2w, 1y).",
+                            keyword, info.argument)
+                        : zuvoi18nc("@info:status",
+                            "\"%1:%2\" is not a size: use a number of bytes, or a number with K, M "
+                            "or G (500K, 2M).",
+                            keyword, info.argument));
+            }
             break;
         case SearchLineCommand::Category: {
             const QString id = TagManager::self()->tagIdFromName(info.argument);

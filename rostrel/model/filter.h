@@ -69,6 +69,9 @@ public:
     // Runs one full-text search for all text items of the command and emits finished, unless the
     // command is empty.
     void setSearchLineCommand(const SearchLineCommand &command);
+    // What the last command asked for that cannot be searched ("larger:big"), one text per
+    // refused item, for the search line to show; those items filter nothing.
+    [[nodiscard]] QStringList refusedCommands() const;
     // The filter as search-line items: the searched fields, the states, then the parsed text.
     [[nodiscard]] QList<SearchLineCommand::SearchLineInfo> searchLineCommands() const;
 
@@ -101,6 +104,10 @@ private:
     };
     void runQuery(const QString &queryText, bool split);
     void collectHits(Olvenda::Search::Vexa::EmailQuery &query);
+    // Size and date bounds of larger:, smaller:, size:, older_than: and newer_than:; false for an
+    // argument that reads as no size or age.
+    bool addBound(const SearchLineCommand::SearchLineInfo &info, qint64 now);
+    [[nodiscard]] bool withinBounds(const MessageItem *item) const;
     [[nodiscard]] bool passesText(const MessageItem *item) const;
 
     QList<Olvenda::MessageStatus> mStatus;
@@ -114,6 +121,12 @@ private:
     QSet<qint64> mIndexedItemIds;
     bool mIndexAsked = false;
     QList<LocalTest> mLocalTests;
+    // Inclusive bounds; -1 where there is none. Dates in seconds since the epoch.
+    qint64 mMinSize = -1;
+    qint64 mMaxSize = -1;
+    qint64 mMinDate = -1;
+    qint64 mMaxDate = -1;
+    QStringList mRefused;
     int mOptions = 0;
     QStringList mSearchTerms;
     QString mIdentifier;

@@ -7,6 +7,7 @@
 #include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvomime/message.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -384,6 +385,83 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(matched, shown);
+    }
+
+    void sizeAndAge_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("refused");
+        // tiny: 500 bytes, 2 hours old; mid: 10.5 KiB, 10 days; huge: 3 MiB, 400 days.
+        QTest::newRow("larger bytes") << "larger:500" << QStringList { "mid", "huge" } << false;
+        QTest::newRow("larger K") << "larger:10K" << QStringList { "mid", "huge" } << false;
+        QTest::newRow("larger M") << "larger:1M" << QStringList { "huge" } << false;
+        QTest::newRow("smaller") << "smaller:11k" << QStringList { "tiny", "mid" } << false;
+        QTest::newRow("size as shown") << "size:10K" << QStringList { "mid" } << false;
+        QTest::newRow("size in bytes") << "size:500" << QStringList { "tiny" } << false;
+        QTest::newRow("older than days")
+            << "older_than:3d" << QStringList { "mid", "huge" } << false;
+        QTest::newRow("older than a year") << "older_than:1y" << QStringList { "huge" } << false;
+        QTest::newRow("newer than weeks")
+            << "newer_than:2w" << QStringList { "tiny", "mid" } << false;
+        QTest::newRow("newer than hours") << "newer_than:3h" << QStringList { "tiny" } << false;
+        QTest::newRow("range") << "larger:1K smaller:1M" << QStringList { "mid" } << false;
+        QTest::newRow("with a state")
+            << "older_than:5d is:important" << QStringList { "huge" } << false;
+        QTest::newRow("not a size")
+            << "larger:big" << QStringList { "tiny", "mid", "huge" } << true;
+        QTest::newRow("not an age")
+            << "older_than:yesterday" << QStringList { "tiny", "mid", "huge" } << true;
+    }
+    void sizeAndAge()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, refused);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        struct Row
+        {
+            QString name;
+            quint64 size;
+            qint64 age;
+        };
+        std::vector<std::unique_ptr<MessageItem>> items;
+        for (const Row &row : { Row { QStringLiteral("tiny"), 500, 2 * 3600 },
+                 Row { QStringLiteral("mid"), 10752, 10 * 86400 },
+                 Row { QStringLiteral("huge"), 3 * 1024 * 1024, 400 * 86400 } }) {
+            auto mi = std::make_unique<MessageItem>();
+            mi->initialSetup(now - row.age, row.size, QStringLiteral("a@example.org"),
+                QStringLiteral("b@example.org"), false);
+            mi->setSubject(row.name);
+            if (row.name == QLatin1String("huge")) {
+                mi->setStatus(Olvenda::MessageStatus::statusImportant());
+            }
+            items.push_back(std::move(mi));
+        }
+        auto unknownDate = std::make_unique<MessageItem>();
+        unknownDate->initialSetup(
+            UnknownDate, 10752, QStringLiteral("a"), QStringLiteral("b"), false);
+        SearchLineCommand command;
+        command.parseSearchLineCommand(typed);
+        Filter filter;
+        filter.setSearchLineCommand(command);
+        QStringList matched;
+        for (const auto &mi : items) {
+            if (filter.match(mi.get())) {
+                matched << mi->subject();
+            }
+        }
+        QCOMPARE(matched, shown);
+        QCOMPARE(!filter.refusedCommands().isEmpty(), refused);
+        if (refused) {
+            QVERIFY(filter.refusedCommands().first().contains(typed));
+        } else {
+            QVERIFY(!filter.isEmpty());
+        }
+        if (typed.contains(QLatin1String("_than"))) {
+            QVERIFY(!refused || filter.match(unknownDate.get()));
+            QVERIFY(refused || !filter.match(unknownDate.get()));
+        }
     }
 
     // Editing the typed text from one category to another searches for the new one only; a tag

@@ -157,6 +157,44 @@ private Q_SLOTS:
         }
     }
 
+    // What the typed command language leaves visible, with the store's index behind it.
+    void typedCommands_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<bool>("refused");
+        const QStringList all { QStringLiteral("Budget"), QStringLiteral("Budget draft"),
+            QStringLiteral("Lunch"), QStringLiteral("Offsite") };
+        QTest::newRow("subject and from")
+            << "subject:budget from:bob" << QStringList { QStringLiteral("Budget draft") } << false;
+        QTest::newRow("start of a word")
+            << "bud" << QStringList { QStringLiteral("Budget"), QStringLiteral("Budget draft") }
+            << false;
+        QTest::newRow("not inside a word") << "udget" << QStringList {} << false;
+        QTest::newRow("phrase") << "\"early draft\""
+                                << QStringList { QStringLiteral("Budget draft") } << false;
+        QTest::newRow("phrase, other order") << "\"draft early\"" << QStringList {} << false;
+        QTest::newRow("short words")
+            << "of si" << QStringList { QStringLiteral("Offsite") } << false;
+        QTest::newRow("larger") << "larger:1K" << QStringList {} << false;
+        QTest::newRow("smaller") << "smaller:1M" << all << false;
+        QTest::newRow("not a size") << "larger:big" << all << true;
+    }
+    void typedCommands()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, visible);
+        QFETCH(bool, refused);
+        type(text);
+        QTRY_COMPARE(visibleSubjects(), visible);
+        auto *message = mWidget->findChild<QWidget *>(QStringLiteral("refusedcommand"));
+        QVERIFY(message);
+        QCOMPARE(message->isVisibleTo(mWidget), refused);
+        type(QString());
+        QTRY_COMPARE(visibleSubjects().size(), 4);
+        QVERIFY(!message->isVisibleTo(mWidget));
+    }
+
     // Shortening a search below the searchable length drops the text part only.
     void shorteningTheTextKeepsTheStates()
     {
