@@ -115,7 +115,11 @@ void StorageModelPrivate::applyColorsAndFonts()
     if (core->useDefaultFonts()) {
         const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         MessageItem::setGeneralFont(font);
-        MessageItem::setUnreadMessageFont(font);
+        // Unread mail has to stand out from what was read, not only by a colour that can be
+        // fainter than the text around it.
+        QFont unread = font;
+        unread.setBold(true);
+        MessageItem::setUnreadMessageFont(unread);
         MessageItem::setImportantMessageFont(font);
         MessageItem::setTodoMessageFont(font);
     } else {

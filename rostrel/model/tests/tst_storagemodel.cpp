@@ -207,6 +207,22 @@ private Q_SLOTS:
         QCOMPARE(bare.date(), UnknownDate);
     }
 
+    // With the default fonts an unread message is drawn bold, a read one is not.
+    void unreadStandsOut()
+    {
+        Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+        select(mInbox);
+        QTRY_COMPARE(storage.rowCount(), 4);
+        for (int r = 0; r < storage.rowCount(); ++r) {
+            MessageItem mi;
+            QVERIFY(storage.initializeMessageItem(&mi, r, false));
+            QCOMPARE(mi.font().bold(), !mi.status().isRead());
+            if (!mi.status().isRead()) {
+                QVERIFY(mi.textColor().isValid());
+            }
+        }
+    }
+
     // The list writes one flag; a flag set in the store meanwhile stays, and nothing else is
     // touched.
     void statusWriteChangesOnlyChangedFlags()
