@@ -7,6 +7,8 @@
 #include "rostrel/view/widget.h"
 #include "testsupport/testenvironment.h"
 
+#include <medulo/core/dateformatter.h>
+#include <medulo/core/medulosettings.h>
 #include <olvenda/entitytreemodel.h>
 #include <olvenda/itemfetchscope.h>
 #include <olvenda/monitor.h>
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -155,6 +158,26 @@ private Q_SLOTS:
             QCOMPARE(mWidget->currentFilterStatus(),
                 QList<Olvenda::MessageStatus> { Olvenda::MessageStatus::statusUnread() });
         }
+    }
+
+    // A new date format reaches every list through the manager: the list is filled again.
+    void dateFormatReloadsTheList()
+    {
+        Model *model = mWidget->view()->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        const auto format = Medulo::MeduloSettingsBase::dateFormat();
+        Medulo::MeduloSettingsBase::setDateFormat(Medulo::DateFormatter::CustomFormat);
+        Medulo::MeduloSettingsBase::setCustomDateFormat(QStringLiteral("yyyy"));
+        Medulo::MeduloSettings::self()->save();
+        QTRY_VERIFY(!resets.isEmpty());
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(visibleSubjects().size(), 4);
+        const QModelIndex first = model->index(0, 0);
+        QCOMPARE(
+            static_cast<Item *>(first.internalPointer())->formattedDate(), QStringLiteral("2026"));
+        Medulo::MeduloSettingsBase::setDateFormat(format);
+        Medulo::MeduloSettingsBase::setCustomDateFormat(QString());
+        Medulo::MeduloSettings::self()->save();
     }
 
     // What the typed command language leaves visible, with the store's index behind it.
