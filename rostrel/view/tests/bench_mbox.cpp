@@ -55,7 +55,7 @@ QPair<qint64, qint64> memory()
             }
         }
     }
-    return {rss, peak};
+    return { rss, peak };
 }
 
 QString dataScript(const char *name)
@@ -100,11 +100,14 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     QTemporaryDir work;
-    QString mboxPath = argc > 3 ? QString::fromLocal8Bit(argv[2]) : work.filePath(QStringLiteral("threaded.mbox"));
-    QString parentsPath = argc > 3 ? QString::fromLocal8Bit(argv[3]) : work.filePath(QStringLiteral("threaded.parents"));
+    QString mboxPath = argc > 3 ? QString::fromLocal8Bit(argv[2])
+                                : work.filePath(QStringLiteral("threaded.mbox"));
+    QString parentsPath = argc > 3 ? QString::fromLocal8Bit(argv[3])
+                                   : work.filePath(QStringLiteral("threaded.parents"));
     if (argc <= 3) {
         QProcess gen;
-        gen.start(QStringLiteral("python3"), {dataScript("threadedmbox.py"), QString::number(count), mboxPath, parentsPath});
+        gen.start(QStringLiteral("python3"),
+            { dataScript("threadedmbox.py"), QString::number(count), mboxPath, parentsPath });
         if (!gen.waitForFinished(600000) || gen.exitCode() != 0) {
             out << "Cannot generate the mbox: " << gen.readAllStandardError() << Qt::endl;
             return 1;
@@ -124,7 +127,8 @@ int main(int argc, char *argv[])
             }
         }
     }
-    out << "mbox: " << trueParent.size() << " messages, " << QFileInfo(mboxPath).size() / (1024 * 1024) << " MiB" << Qt::endl;
+    out << "mbox: " << trueParent.size() << " messages, "
+        << QFileInfo(mboxPath).size() / (1024 * 1024) << " MiB" << Qt::endl;
 
     const auto base = memory();
     QElapsedTimer clock;
@@ -168,9 +172,10 @@ int main(int argc, char *argv[])
     widget->resize(1000, 800);
     widget->show();
     (void)QTest::qWaitForWindowExposed(widget);
-    Aggregation aggregation(QStringLiteral("bench"), QString(), Aggregation::NoGrouping, Aggregation::NeverExpandGroups,
-                            Aggregation::PerfectReferencesAndSubject, Aggregation::TopmostMessage, Aggregation::NeverExpandThreads,
-                            Aggregation::FavorSpeed, false);
+    Aggregation aggregation(QStringLiteral("bench"), QString(), Aggregation::NoGrouping,
+        Aggregation::NeverExpandGroups, Aggregation::PerfectReferencesAndSubject,
+        Aggregation::TopmostMessage, Aggregation::NeverExpandThreads, Aggregation::FavorSpeed,
+        false);
     folders.select(folderIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     auto *storage = new Rostrel::StorageModel(&tree, &folders);
     const qint64 bindStart = clock.elapsed();
@@ -179,8 +184,11 @@ int main(int argc, char *argv[])
     widget->view()->reload();
     View *view = widget->view();
     Model *model = view->model();
-    qint64 fillLongest = 0;
-    spinUntil([&] { return !model->isLoading() && messageItems(model->rootItem()) == trueParent.size(); }, fillLongest);
+    // The first fill step runs inside the binding.
+    qint64 fillLongest = clock.elapsed() - bindStart;
+    spinUntil(
+        [&] { return !model->isLoading() && messageItems(model->rootItem()) == trueParent.size(); },
+        fillLongest);
     view->viewport()->repaint();
     const qint64 shownMs = clock.elapsed();
     const auto afterFill = memory();
@@ -203,8 +211,9 @@ int main(int argc, char *argv[])
         }
         const QByteArray own = idOfItem.value(mi->itemId());
         const Item *parent = mi->parent();
-        const QByteArray shownParent =
-            parent && parent->type() == Item::Message ? idOfItem.value(static_cast<const MessageItem *>(parent)->itemId()) : QByteArray("-");
+        const QByteArray shownParent = parent && parent->type() == Item::Message
+            ? idOfItem.value(static_cast<const MessageItem *>(parent)->itemId())
+            : QByteArray("-");
         const QByteArray truth = trueParent.value(own, "?");
         if (truth != "-") {
             ++replies;
@@ -225,10 +234,13 @@ int main(int argc, char *argv[])
     const int before = messageItems(model->rootItem());
     QElapsedTimer t;
     t.start();
-    auto *remove = new Olvenda::ItemDeleteJob(doomed);
-    Q_UNUSED(remove);
+    (void)new Olvenda::ItemDeleteJob(doomed);
     qint64 removeLongest = 0;
-    spinUntil([&] { return !model->isLoading() && messageItems(model->rootItem()) == before - doomed.size(); }, removeLongest, 120000);
+    spinUntil(
+        [&] {
+            return !model->isLoading() && messageItems(model->rootItem()) == before - doomed.size();
+        },
+        removeLongest, 120000);
     view->viewport()->repaint();
     const qint64 removeMs = t.elapsed();
 
@@ -251,36 +263,47 @@ int main(int argc, char *argv[])
     const int beforeArrivals = messageItems(model->rootItem());
     t.start();
     bool arrivalsStored = false;
-    Olvenda::MailImportJob *arrivals = Olvenda::importMail(arrivalsPath, folderIndex.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>());
+    Olvenda::MailImportJob *arrivals = Olvenda::importMail(arrivalsPath,
+        folderIndex.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>());
     QObject::connect(arrivals, &Olvenda::Job::result, &app, [&] { arrivalsStored = true; });
     qint64 arriveLongest = 0;
-    spinUntil([&] { return arrivalsStored && !model->isLoading() && messageItems(model->rootItem()) == beforeArrivals + 1000; }, arriveLongest, 120000);
+    spinUntil(
+        [&] {
+            return arrivalsStored && !model->isLoading()
+                && messageItems(model->rootItem()) == beforeArrivals + 1000;
+        },
+        arriveLongest, 120000);
     view->viewport()->repaint();
     const qint64 arriveMs = t.elapsed();
 
     const auto end = memory();
     const double mib = 1024.0;
-    out << "import: " << importMs << " ms (" << inTreeMs << " ms with every item in the folder tree), longest event-loop turn " << importLongest
+    out << "import: " << importMs << " ms (" << inTreeMs
+        << " ms with every item in the folder tree), longest event-loop turn " << importLongest
         << " ms" << Qt::endl;
-    out << "list fill: " << shownMs - bindStart << " ms, longest event-loop turn " << fillLongest << " ms" << Qt::endl;
+    out << "list fill: " << shownMs - bindStart << " ms, longest event-loop turn " << fillLongest
+        << " ms" << Qt::endl;
     out << "store to shown, threaded, date-sorted list: " << shownMs << " ms" << Qt::endl;
-    out << "memory: " << afterFill.first / mib << " MiB resident, peak " << afterFill.second / mib << " MiB (at start " << base.first / mib
-        << " MiB)" << Qt::endl;
-    out << "per message: store and folder tree " << (afterImport.first - base.first) * 1024 / qMax(1, count) << " B, list model and view "
+    out << "memory: " << afterFill.first / mib << " MiB resident, peak " << afterFill.second / mib
+        << " MiB (at start " << base.first / mib << " MiB)" << Qt::endl;
+    out << "per message: store and folder tree "
+        << (afterImport.first - base.first) * 1024 / qMax(1, count) << " B, list model and view "
         << (afterFill.first - afterImport.first) * 1024 / qMax(1, count) << " B" << Qt::endl;
-    out << "parents right: " << right << " of " << trueParent.size() << " (" << rightAmongReplies << " of " << replies << " replies)"
+    out << "parents right: " << right << " of " << trueParent.size() << " (" << rightAmongReplies
+        << " of " << replies << " replies)" << Qt::endl;
+    out << "1,000 removals shown in " << removeMs << " ms (longest turn " << removeLongest << " ms)"
         << Qt::endl;
-    out << "1,000 removals shown in " << removeMs << " ms (longest turn " << removeLongest << " ms)" << Qt::endl;
-    out << "1,000 arrivals shown in " << arriveMs << " ms (longest turn " << arriveLongest << " ms)" << Qt::endl;
+    out << "1,000 arrivals shown in " << arriveMs << " ms (longest turn " << arriveLongest << " ms)"
+        << Qt::endl;
     out << "peak memory at the end: " << end.second / mib << " MiB" << Qt::endl;
 
     if (!QStandardPaths::findExecutable(QStringLiteral("neomutt")).isEmpty()) {
         QProcess neomutt;
-        neomutt.start(QStringLiteral("python3"), {dataScript("neomuttrun.py"), mboxPath});
+        neomutt.start(QStringLiteral("python3"), { dataScript("neomuttrun.py"), mboxPath });
         if (neomutt.waitForFinished(600000) && neomutt.exitCode() == 0) {
             const QList<QByteArray> f = neomutt.readAllStandardOutput().trimmed().split(' ');
-            out << "NeoMutt open, thread, sort and draw: " << qRound(f.value(0).toDouble() * 1000) << " ms, " << f.value(1).toLongLong() / mib
-                << " MiB peak" << Qt::endl;
+            out << "NeoMutt open, thread, sort and draw: " << qRound(f.value(0).toDouble() * 1000)
+                << " ms, " << f.value(1).toLongLong() / mib << " MiB peak" << Qt::endl;
         } else {
             out << "NeoMutt did not finish: " << neomutt.readAllStandardError() << Qt::endl;
         }
