@@ -10,6 +10,7 @@
 #include "testsupport/testenvironment.h"
 
 #include <olvenda/entitytreemodel.h>
+#include <olvenda/mailimportjob.h>
 #include <olvenda/messageflags.h>
 #include <olvenda/messagefolderattribute.h>
 #include <olvenda/monitor.h>
@@ -19,6 +20,7 @@
 #include <QAbstractItemModelTester>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -205,6 +207,45 @@ private Q_SLOTS:
         QCOMPARE(bare.subject(), QStringLiteral("(No Subject)"));
         QCOMPARE(bare.receiver(), QStringLiteral("Unknown"));
         QCOMPARE(bare.date(), UnknownDate);
+    }
+
+    // The size a row shows is that of the message as stored: an mbox's "From " separator line is
+    // no part of it. Python's mailbox module reads the same file as the judge.
+    void sizeLeavesOutTheMboxSeparator()
+    {
+        const QString path = ZUVO_TEST_DATA("sizes.mbox");
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import mailbox, sys\nm = mailbox.mbox(sys.argv[1])\nfor k in "
+                               "m.keys(): print(len(m.get_bytes(k)))"),
+                path });
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        QList<quint64> expected;
+        for (const QByteArray &line : python.readAllStandardOutput().trimmed().split('\n')) {
+            expected << line.toULongLong();
+        }
+        QCOMPARE(expected.size(), 3);
+
+        Olvenda::MailImportJob *job = Olvenda::importMail(path, mInbox);
+        QSignalSpy done(job, &Olvenda::Job::result);
+        QVERIFY(done.wait(30000));
+        QCOMPARE(job->error(), 0);
+        Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+        select(mInbox);
+        QTRY_COMPARE(storage.rowCount(), 4 + 3);
+        QList<quint64> sizes;
+        for (int r = 0; r < storage.rowCount(); ++r) {
+            if (storage.messageForRow(r)->messageID()->identifier().startsWith("size-")) {
+                MessageItem mi;
+                QVERIFY(storage.initializeMessageItem(&mi, r, false));
+                sizes << mi.size();
+            }
+        }
+        std::sort(sizes.begin(), sizes.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sizes, expected);
     }
 
     // With the default fonts an unread message is drawn bold, a read one is not.
