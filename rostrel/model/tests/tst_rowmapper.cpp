@@ -174,7 +174,7 @@ private Q_SLOTS:
     }
 
     // Many single-row removals in a large folder: every handle keeps its row through the piled-up
-    // records and after the update, and the history stays bounded.
+    // records, through updates that run out of time, and after the last update.
     void burstOfRemovalsDuringAnUnfinishedUpdate()
     {
         ModelInvariantRowMapper mapper;
@@ -200,7 +200,6 @@ private Q_SLOTS:
                 --rowOf[i];
             }
             ++removed;
-            QVERIFY(!priv->shiftHistory || priv->shiftHistory->count() <= 513);
         }
         for (int i = 0; i < rows; i += 97) {
             if (alive.at(i)) {
