@@ -7,6 +7,7 @@
 //
 //     bench_rostrel_mbox [COUNT [MBOX PARENTS]]
 #include "rostrel/model/aggregation.h"
+#include "rostrel/model/manager.h"
 #include "rostrel/model/messageitem.h"
 #include "rostrel/model/model.h"
 #include "rostrel/model/storagemodel.h"
@@ -172,16 +173,11 @@ int main(int argc, char *argv[])
     widget->resize(1000, 800);
     widget->show();
     (void)QTest::qWaitForWindowExposed(widget);
-    Aggregation aggregation(QStringLiteral("bench"), QString(), Aggregation::NoGrouping,
-        Aggregation::NeverExpandGroups, Aggregation::PerfectReferencesAndSubject,
-        Aggregation::TopmostMessage, Aggregation::NeverExpandThreads, Aggregation::FavorSpeed,
-        false);
     folders.select(folderIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     auto *storage = new Rostrel::StorageModel(&tree, &folders);
     const qint64 bindStart = clock.elapsed();
+    // As a user meets it: the folder's default aggregation (threaded), sorted by date.
     widget->setStorageModel(storage);
-    widget->view()->setAggregation(&aggregation);
-    widget->view()->reload();
     View *view = widget->view();
     Model *model = view->model();
     // The first fill step runs inside the binding.
@@ -281,6 +277,10 @@ int main(int argc, char *argv[])
     out << "import: " << importMs << " ms (" << inTreeMs
         << " ms with every item in the folder tree), longest event-loop turn " << importLongest
         << " ms" << Qt::endl;
+    bool privateAggregation = false;
+    out << "aggregation: "
+        << Manager::instance()->aggregationForStorageModel(storage, &privateAggregation)->name()
+        << Qt::endl;
     out << "list fill: " << shownMs - bindStart << " ms, longest event-loop turn " << fillLongest
         << " ms" << Qt::endl;
     out << "store to shown, threaded, date-sorted list: " << shownMs << " ms" << Qt::endl;
