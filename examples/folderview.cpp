@@ -101,11 +101,18 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
                 app.exit(0);
             });
         });
+    }
+    // The time to show a message counts from the end of the import: a large mbox takes long to
+    // import, and says how far it got meanwhile.
+    auto startShowTimeLimit = [&]() {
+        if (screenshotPath.isEmpty()) {
+            return;
+        }
         QTimer::singleShot(90000, &app, [&]() {
             err << "No message was shown in time." << Qt::endl;
             app.exit(1);
         });
-    }
+    };
 
     // Once the import is done and the folder is in the tree, it becomes the folder shown.
     auto showCollection = [&](const Olvenda::Collection &collection) {
@@ -139,6 +146,15 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
 
     Olvenda::MailImportJob *job = Olvenda::importMail(path);
     const QString folderName = QFileInfo(path).fileName();
+    qint64 lastPercent = -1;
+    QObject::connect(job, &Olvenda::MailImportJob::progress, &app,
+        [&](Olvenda::MailImportJob *, qint64 imported, qint64 total) {
+            const qint64 percent = total > 0 ? imported * 100 / total : 100;
+            if (percent / 10 != lastPercent / 10 || imported == total) {
+                lastPercent = percent;
+                out << "Importing: " << imported << " of " << total << " messages" << Qt::endl;
+            }
+        });
     QObject::connect(job, &Olvenda::Job::result, &app, [&, folderName](ZuvoJob *j) {
         auto *import = static_cast<Olvenda::MailImportJob *>(j);
         if (import->error()) {
@@ -147,6 +163,7 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
             return;
         }
         out << "Imported " << import->importedCount() << " messages" << Qt::endl;
+        startShowTimeLimit();
         auto *fetch = new Olvenda::CollectionFetchJob(Olvenda::Collection::root(), Olvenda::CollectionFetchJob::FirstLevel);
         QObject::connect(fetch, &Olvenda::Job::result, &app, [&, fetch, folderName](ZuvoJob *) {
             const Olvenda::Collection::List found = fetch->collections();

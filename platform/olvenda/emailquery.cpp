@@ -13,6 +13,12 @@ QList<EmailQuery> &executed()
     static QList<EmailQuery> queries;
     return queries;
 }
+
+bool &recording()
+{
+    static bool on = false;
+    return on;
+}
 }
 
 class Olvenda::Search::Vexa::EmailQueryPrivate
@@ -67,6 +73,16 @@ void EmailQuery::matches(const QString &match)
 void EmailQuery::setSplitSearchMatchString(bool split)
 {
     d->criteria.splitMatches = split;
+}
+
+void EmailQuery::addPhrase(const QString &phrase)
+{
+    d->criteria.phrases.append(phrase);
+}
+
+QStringList EmailQuery::phrases() const
+{
+    return d->criteria.phrases;
 }
 
 void EmailQuery::subjectMatches(const QString &subject)
@@ -186,12 +202,27 @@ int EmailQuery::limit() const
 
 ResultIterator EmailQuery::exec()
 {
-    executed().append(*this);
+    if (recording()) {
+        executed().append(*this);
+    }
     QList<qint64> ids = StoreBackend::self()->searchIndex()->search(d->criteria);
     if (d->limit > 0 && ids.size() > d->limit) {
         ids.resize(d->limit);
     }
     return ResultIterator(ids);
+}
+
+QList<qint64> EmailQuery::indexedItems()
+{
+    return StoreBackend::self()->searchIndex()->indexedItems();
+}
+
+void EmailQuery::setRecordExecutedQueries(bool record)
+{
+    recording() = record;
+    if (!record) {
+        executed().clear();
+    }
 }
 
 QList<EmailQuery> EmailQuery::executedQueries()

@@ -1,8 +1,8 @@
 // Full-text search over the stored messages: free text, subject, body, sender and recipients,
 // restricted to folders, run on the store's Xapian index. Words match case-insensitively as the
 // start of indexed words ("quart" finds "Quartal"); every criterion set must hold, and of a list
-// of addresses one must. Each query keeps the criteria it was given, and executed queries are
-// recorded for tests.
+// of addresses one must. Each query keeps the criteria it was given; a test can have executed
+// queries recorded.
 #pragma once
 
 #include "olvenda/olvenda_export.h"
@@ -46,6 +46,8 @@ public:
     // each word somewhere in the message.
     void matches(const QString &match);
     void setSplitSearchMatchString(bool split);
+    // The words next to each other, as given, in one field; every phrase added must be found.
+    void addPhrase(const QString &phrase);
     void subjectMatches(const QString &subject);
     void bodyMatches(const QString &body);
     void setFrom(const QString &from);
@@ -63,6 +65,7 @@ public:
 
     QString matchString() const;
     bool splitSearchMatchString() const;
+    QStringList phrases() const;
     QString subjectMatchString() const;
     QString bodyMatchString() const;
     QStringList from() const;
@@ -75,7 +78,13 @@ public:
     // Runs synchronously. A query without any criterion finds nothing.
     ResultIterator exec();
 
-    // Every query executed in this process since the last clear, in order.
+    // The ids of the stored messages that the index holds, in increasing order: for these a
+    // query's answer is complete, the others have not been indexed (yet).
+    static QList<qint64> indexedItems();
+
+    // Every query executed since recording was switched on and the list last cleared, in
+    // order. Off by default, so that nothing grows with each search.
+    static void setRecordExecutedQueries(bool record);
     static QList<EmailQuery> executedQueries();
     static void clearExecutedQueries();
 

@@ -288,6 +288,24 @@ qint64 SearchIndex::countInCollection(qint64 collection) const
     return 0;
 }
 
+QList<Item::Id> SearchIndex::indexedItems() const
+{
+    QList<Item::Id> ids;
+    if (!d->db) {
+        return ids;
+    }
+    try {
+        ids.reserve(qsizetype(d->db->get_doccount()));
+        for (auto it = d->db->allterms_begin(IdPrefix); it != d->db->allterms_end(IdPrefix); ++it) {
+            ids.append(std::stoll((*it).substr(IdPrefix.size())));
+        }
+    } catch (const Xapian::Error &e) {
+        d->fail("Cannot read the search index:", e);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
 {
     QList<Item::Id> ids;
@@ -295,12 +313,10 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
         return ids;
     }
     std::vector<Xapian::Query> parts;
-    if (!criteria.matches.isEmpty()) {
-        if (criteria.splitMatches) {
-            parts.push_back(SearchIndexPrivate::wordsQuery(std::string(), criteria.matches));
-        } else {
+    auto phraseQuery =
+        [](const QString &text) {
             // The words as given, next to each other, in one field.
-            const QStringList list = words(criteria.matches);
+            const QStringList list = words(text);
             std::vector<Xapian::Query> fields;
             for (const std::string &prefix :
                 { SubjectPrefix, BodyPrefix, FromPrefix, ToPrefix, CcPrefix, BccPrefix }) {
@@ -314,8 +330,20 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
                     fields.emplace_back(Xapian::Query::OP_PHRASE, terms.begin(), terms.end());
                 }
             }
-            parts.emplace_back(Xapian::Query::OP_OR, fields.begin(), fields.end());
+            if (fields.empty()) {
+                return Xapian::Query(Xapian::Query::MatchNothing);
+            }
+            return Xapian::Query(Xapian::Query::OP_OR, fields.begin(), fields.end());
+        };
+    if (!criteria.matches.isEmpty()) {
+        if (criteria.splitMatches) {
+            parts.push_back(SearchIndexPrivate::wordsQuery(std::string(), criteria.matches));
+        } else {
+            parts.push_back(phraseQuery(criteria.matches));
         }
+    }
+    for (const QString &phrase : criteria.phrases) {
+        parts.push_back(phraseQuery(phrase));
     }
     if (!criteria.subject.isEmpty()) {
         parts.push_back(SearchIndexPrivate::wordsQuery(SubjectPrefix, criteria.subject));

@@ -21,6 +21,8 @@ struct SearchCriteria
     // Any field; word by word when `splitMatches`, else the words as given.
     QString matches;
     bool splitMatches = false;
+    // Each one the words as given, next to each other, in one field.
+    QStringList phrases;
     QString subject;
     QString body;
     // A message matches a list when one of its entries matches.
@@ -33,8 +35,9 @@ struct SearchCriteria
 
     bool isEmpty() const
     {
-        return matches.isEmpty() && subject.isEmpty() && body.isEmpty() && from.isEmpty()
-            && to.isEmpty() && cc.isEmpty() && bcc.isEmpty() && collections.isEmpty();
+        return matches.isEmpty() && phrases.isEmpty() && subject.isEmpty() && body.isEmpty()
+            && from.isEmpty() && to.isEmpty() && cc.isEmpty() && bcc.isEmpty()
+            && collections.isEmpty();
     }
 };
 
@@ -64,6 +67,8 @@ public:
     qint64 countInCollection(qint64 collection) const;
     // Matching item ids in increasing order. An empty criteria set matches nothing.
     QList<Item::Id> search(const SearchCriteria &criteria) const;
+    // The ids of every item the index holds, in increasing order.
+    QList<Item::Id> indexedItems() const;
 
 private:
     std::unique_ptr<SearchIndexPrivate> const d;

@@ -7,8 +7,11 @@
 #include <strux/converttext.h>
 #include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvocoreaddons/zuvorandom.h>
+#include <zuvoi18n/zuvoi18n.h>
 
+#include <QDateTime>
 #include <QMetaEnum>
+#include <QRegularExpression>
 
 using namespace Rostrel::Core;
 
@@ -42,18 +45,162 @@ bool Filter::match(const MessageItem *item) const
             return false;
         }
     }
-    if (!mSearchString.isEmpty() && !mMatchingItemIds.contains(item->itemId())) {
-        const bool everywhere = mOptions & SearchEveryWhere;
-        const bool found = (containsAllTerms(item->subject()) && (everywhere || (mOptions & SearchAgainstSubject)))
-            || (containsAllTerms(item->sender()) && (everywhere || (mOptions & SearchAgainstFrom)))
-            || (containsAllTerms(item->receiver()) && (everywhere || (mOptions & SearchAgainstTo)));
-        if (!found) {
-            return false;
-        }
+    if (!withinBounds(item)) {
+        return false;
+    }
+    if (!mSearchString.isEmpty() && !passesText(item)) {
+        return false;
     }
     // A full-text hit carries the chosen tags like every other match.
     for (const QString &tag : mTagId) {
         if (!item->findTag(tag)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Filter::withinBounds(const MessageItem *item) const
+{
+    const auto size = qint64(item->size());
+    if ((mMinSize >= 0 && size < mMinSize) || (mMaxSize >= 0 && size > mMaxSize)) {
+        return false;
+    }
+    if (mMinDate < 0 && mMaxDate < 0) {
+        return true;
+    }
+    // A message of unknown date is neither old nor new.
+    if (item->date() == UnknownDate) {
+        return false;
+    }
+    return (mMinDate < 0 || item->date() >= mMinDate) && (mMaxDate < 0 || item->date() <= mMaxDate);
+}
+
+namespace
+{
+// "2048", "10K", "10KB", "2M", "1G" (units of 1024 bytes): the number and the unit's bytes.
+bool readSize(const QString &text, qint64 *number, qint64 *unit)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,12})\\s*([kmg]?)i?b?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch()) {
+        return false;
+    }
+    *number = m.captured(1).toLongLong();
+    const QString u = m.captured(2).toLower();
+    *unit = u.isEmpty()           ? 1
+        : u == QLatin1String("k") ? 1024
+        : u == QLatin1String("m") ? 1024 * 1024
+                                  : 1024LL * 1024 * 1024;
+    return true;
+}
+
+// "3d", "2w", "6m", "1y", "12h"; a bare number counts days. Months are 30 days, years 365.
+bool readAge(const QString &text, qint64 *seconds)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,6})\\s*([hdwmy]?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch()) {
+        return false;
+    }
+    const qint64 n = m.captured(1).toLongLong();
+    const QChar u = m.captured(2).isEmpty() ? QLatin1Char('d') : m.captured(2).at(0).toLower();
+    const qint64 day = 86400;
+    const qint64 unit = u == QLatin1Char('h') ? 3600
+        : u == QLatin1Char('w')               ? 7 * day
+        : u == QLatin1Char('m')               ? 30 * day
+        : u == QLatin1Char('y')               ? 365 * day
+                                              : day;
+    *seconds = n * unit;
+    return true;
+}
+
+void tighten(qint64 *bound, qint64 value, bool lower)
+{
+    if (*bound < 0 || (lower ? value > *bound : value < *bound)) {
+        *bound = value;
+    }
+}
+}
+
+bool Filter::addBound(const SearchLineCommand::SearchLineInfo &info, qint64 now)
+{
+    qint64 number = 0;
+    qint64 unit = 1;
+    qint64 age = 0;
+    switch (info.type) {
+    case SearchLineCommand::Larger:
+        if (!readSize(info.argument, &number, &unit)) {
+            return false;
+        }
+        tighten(&mMinSize, number * unit + 1, true);
+        return true;
+    case SearchLineCommand::Smaller:
+        if (!readSize(info.argument, &number, &unit)) {
+            return false;
+        }
+        tighten(&mMaxSize, qMax<qint64>(number * unit - 1, 0), false);
+        return true;
+    case SearchLineCommand::Size:
+        // As the Size column shows it: "size:10K" is any size from 10 KiB up to 11 KiB.
+        if (!readSize(info.argument, &number, &unit)) {
+            return false;
+        }
+        tighten(&mMinSize, number * unit, true);
+        tighten(&mMaxSize, (number + 1) * unit - 1, false);
+        return true;
+    case SearchLineCommand::OlderThan:
+        if (!readAge(info.argument, &age)) {
+            return false;
+        }
+        tighten(&mMaxDate, now - age, false);
+        return true;
+    case SearchLineCommand::NewerThan:
+        if (!readAge(info.argument, &age)) {
+            return false;
+        }
+        tighten(&mMinDate, now - age, true);
+        return true;
+    default:
+        return true;
+    }
+}
+
+QStringList Filter::refusedCommands() const
+{
+    return mRefused;
+}
+
+bool Filter::passesText(const MessageItem *item) const
+{
+    // For a message the index holds, its answer is the answer: a word that only appears inside
+    // another one, or in a field the command did not name, does not make it a hit.
+    const bool indexed = mIndexAsked && mIndexedItemIds.contains(item->itemId());
+    if (indexed && !mMatchingItemIds.contains(item->itemId())) {
+        return false;
+    }
+    for (const LocalTest &test : mLocalTests) {
+        if (indexed && test.indexed) {
+            continue;
+        }
+        const bool everywhere = test.fields & SearchEveryWhere;
+        auto has = [&test](const QString &text) {
+            const QString normalized = Strux::ConvertText::normalize(text);
+            for (const QString &term : test.terms) {
+                if (!normalized.contains(
+                        Strux::ConvertText::normalize(term), Qt::CaseInsensitive)) {
+                    return false;
+                }
+            }
+            return !test.terms.isEmpty();
+        };
+        const bool found
+            = ((everywhere || (test.fields & SearchAgainstSubject)) && has(item->subject()))
+            || ((everywhere || (test.fields & SearchAgainstFrom)) && has(item->sender()))
+            || ((everywhere || (test.fields & SearchAgainstTo)) && has(item->receiver()));
+        if (!found) {
             return false;
         }
     }
@@ -76,7 +223,8 @@ bool Filter::containsAllTerms(const QString &text) const
 
 bool Filter::isEmpty() const
 {
-    return mStatus.isEmpty() && mSearchString.isEmpty() && mTagId.isEmpty();
+    return mStatus.isEmpty() && mSearchString.isEmpty() && mTagId.isEmpty() && mMinSize < 0
+        && mMaxSize < 0 && mMinDate < 0 && mMaxDate < 0;
 }
 
 void Filter::clear()
@@ -86,7 +234,12 @@ void Filter::clear()
     mTagId.clear();
     mCommandTagIds.clear();
     mMatchingItemIds.clear();
+    mIndexedItemIds.clear();
+    mIndexAsked = false;
+    mLocalTests.clear();
     mSearchTerms.clear();
+    mMinSize = mMaxSize = mMinDate = mMaxDate = -1;
+    mRefused.clear();
 }
 
 QList<Olvenda::MessageStatus> Filter::status() const
@@ -129,6 +282,9 @@ void Filter::setSearchString(const QString &search, int options)
     mOptions = options;
     mSearchString = trimmed;
     mMatchingItemIds.clear();
+    mIndexedItemIds.clear();
+    mIndexAsked = false;
+    mLocalTests.clear();
     if (trimmed.isEmpty()) {
         return;
     }
@@ -151,7 +307,10 @@ void Filter::setSearchString(const QString &search, int options)
         // still hold them.
         mSearchTerms = words.isEmpty() ? parts : words;
     }
-    if (!queryText.trimmed().isEmpty()) {
+    const bool asked = !queryText.trimmed().isEmpty();
+    // A criterion the index is not asked about is looked for in the fields the options name.
+    mLocalTests << LocalTest { mOptions, mSearchTerms, asked };
+    if (asked) {
         runQuery(queryText, split);
     }
     Q_EMIT finished();
@@ -179,15 +338,29 @@ void Filter::runQuery(const QString &queryText, bool split)
     if (mCurrentFolder.isValid() && !mCurrentFolder.isVirtual()) {
         query.addCollection(mCurrentFolder.id());
     }
+    mIndexAsked = true;
+    collectHits(query);
+}
+
+void Filter::collectHits(Olvenda::Search::Vexa::EmailQuery &query)
+{
     Olvenda::Search::Vexa::ResultIterator it = query.exec();
-    while (it.next()) {
-        mMatchingItemIds.insert(it.id());
+    const QList<qint64> hits = it.ids();
+    mMatchingItemIds = QSet<qint64>(hits.cbegin(), hits.cend());
+    if (mIndexAsked) {
+        const QList<qint64> indexed = Olvenda::Search::Vexa::EmailQuery::indexedItems();
+        mIndexedItemIds = QSet<qint64>(indexed.cbegin(), indexed.cend());
     }
 }
 
 void Filter::setSearchLineCommand(const SearchLineCommand &command)
 {
     mMatchingItemIds.clear();
+    mIndexedItemIds.clear();
+    mIndexAsked = false;
+    mLocalTests.clear();
+    mMinSize = mMaxSize = mMinDate = mMaxDate = -1;
+    mRefused.clear();
     // Each command stands for the whole text typed so far: the categories of the one before go,
     // a tag chosen in the tag list stays.
     for (const QString &id : std::as_const(mCommandTagIds)) {
@@ -209,50 +382,89 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
         (status.*set)(true);
         states << status;
     };
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QList<SearchLineCommand::SearchLineInfo> infos = command.searchLineInfo();
     for (const SearchLineCommand::SearchLineInfo &info : infos) {
         switch (info.type) {
         case SearchLineCommand::Literal: {
+            // Quoted text is a phrase: its words next to each other, in that order.
+            QStringList parts;
+            QStringList phrases;
+            const QStringList pieces = info.argument.split(QLatin1Char('"'));
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                const bool quoted = i % 2 == 1 && i + 1 < pieces.size();
+                if (quoted) {
+                    if (!pieces.at(i).trimmed().isEmpty()) {
+                        phrases << pieces.at(i).trimmed();
+                    }
+                } else {
+                    parts << pieces.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                }
+            }
             QStringList words;
-            for (const QString &part : info.argument.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            for (const QString &part : std::as_const(parts)) {
                 if (part.size() >= 3) {
                     words << part;
                 }
             }
-            mSearchTerms << words;
-            mSearchString = words.join(QLatin1Char(' '));
-            query.matches(mSearchString);
-            query.setSplitSearchMatchString(true);
+            const bool asked = !words.isEmpty() || !phrases.isEmpty();
+            // Words too short for the index are looked for in the shown fields, as a typed
+            // search string's are.
+            const QStringList terms = (asked ? words : parts) + phrases;
+            mSearchTerms << terms;
+            mSearchString = terms.join(QLatin1Char(' '));
+            if (!words.isEmpty()) {
+                query.matches(words.join(QLatin1Char(' ')));
+                query.setSplitSearchMatchString(true);
+            }
+            for (const QString &phrase : std::as_const(phrases)) {
+                query.addPhrase(phrase);
+            }
+            mIndexAsked = mIndexAsked || asked;
+            mLocalTests << LocalTest { mOptions ? mOptions : int(SearchEveryWhere), terms, asked };
             break;
         }
         case SearchLineCommand::To:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.addTo(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { SearchAgainstTo, mSearchTerms, true };
             break;
         case SearchLineCommand::Bcc:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.addBcc(info.argument);
+            mIndexAsked = true;
+            // The list shows no copy recipients: only the index can tell.
+            mLocalTests << LocalTest { 0, mSearchTerms, true };
             break;
         case SearchLineCommand::Cc:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.addCc(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { 0, mSearchTerms, true };
             break;
         case SearchLineCommand::From:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.addFrom(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { SearchAgainstFrom, mSearchTerms, true };
             break;
         case SearchLineCommand::Subject:
             mSearchString = info.argument;
             mSearchTerms = QStringList{info.argument};
             query.subjectMatches(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { SearchAgainstSubject, mSearchTerms, true };
             break;
         case SearchLineCommand::Body:
             mSearchString = info.argument;
             query.bodyMatches(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { 0, QStringList { info.argument }, true };
             break;
         case SearchLineCommand::HasAttachment:
             state(&Olvenda::MessageStatus::setHasAttachment);
@@ -302,6 +514,25 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
         case SearchLineCommand::IsAction:
             state(&Olvenda::MessageStatus::setToAct);
             break;
+        case SearchLineCommand::Larger:
+        case SearchLineCommand::Smaller:
+        case SearchLineCommand::Size:
+        case SearchLineCommand::OlderThan:
+        case SearchLineCommand::NewerThan:
+            if (!addBound(info, now)) {
+                const QString keyword = SearchLineCommand::searchLineTypeToString(info.type);
+                mRefused << (info.type == SearchLineCommand::OlderThan
+                            || info.type == SearchLineCommand::NewerThan
+                        ? zuvoi18nc("@info:status",
+                            "\"%1:%2\" is not an age: use a number of days, or a number with h, d, "
+                            "w, m or y (3d, 2w, 1y).",
+                            keyword, info.argument)
+                        : zuvoi18nc("@info:status",
+                            "\"%1:%2\" is not a size: use a number of bytes, or a number with K, M "
+                            "or G (500K, 2M).",
+                            keyword, info.argument));
+            }
+            break;
         case SearchLineCommand::Category: {
             const QString id = TagManager::self()->tagIdFromName(info.argument);
             const QString tag = id.isEmpty() ? info.argument : id;
@@ -317,10 +548,7 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
     if (mCurrentFolder.isValid() && !mCurrentFolder.isVirtual()) {
         query.addCollection(mCurrentFolder.id());
     }
-    Olvenda::Search::Vexa::ResultIterator it = query.exec();
-    while (it.next()) {
-        mMatchingItemIds.insert(it.id());
-    }
+    collectHits(query);
     Q_EMIT finished();
 }
 

@@ -6,6 +6,7 @@
 #include "rostrel/rostrel_export.h"
 
 #include <olvenda/collection.h>
+#include <olvenda/emailquery.h>
 #include <olvenda/messagestatus.h>
 #include <zuvoconfig/zuvosharedconfig.h>
 
@@ -68,6 +69,9 @@ public:
     // Runs one full-text search for all text items of the command and emits finished, unless the
     // command is empty.
     void setSearchLineCommand(const SearchLineCommand &command);
+    // What the last command asked for that cannot be searched ("larger:big"), one text per
+    // refused item, for the search line to show; those items filter nothing.
+    [[nodiscard]] QStringList refusedCommands() const;
     // The filter as search-line items: the searched fields, the states, then the parsed text.
     [[nodiscard]] QList<SearchLineCommand::SearchLineInfo> searchLineCommands() const;
 
@@ -88,7 +92,23 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // What a message the index does not hold must show locally to pass: all terms in one of the
+    // fields (SearchAgainstSubject, SearchAgainstFrom, SearchAgainstTo; SearchEveryWhere for all
+    // three; none for a field the list does not show). `indexed`: the index answers this test
+    // for the messages it holds.
+    struct LocalTest
+    {
+        int fields = 0;
+        QStringList terms;
+        bool indexed = false;
+    };
     void runQuery(const QString &queryText, bool split);
+    void collectHits(Olvenda::Search::Vexa::EmailQuery &query);
+    // Size and date bounds of larger:, smaller:, size:, older_than: and newer_than:; false for an
+    // argument that reads as no size or age.
+    bool addBound(const SearchLineCommand::SearchLineInfo &info, qint64 now);
+    [[nodiscard]] bool withinBounds(const MessageItem *item) const;
+    [[nodiscard]] bool passesText(const MessageItem *item) const;
 
     QList<Olvenda::MessageStatus> mStatus;
     QString mSearchString;
@@ -97,6 +117,16 @@ private:
     QStringList mCommandTagIds;
     Olvenda::Collection mCurrentFolder;
     QSet<qint64> mMatchingItemIds;
+    // The messages the index holds, when a text criterion went to it.
+    QSet<qint64> mIndexedItemIds;
+    bool mIndexAsked = false;
+    QList<LocalTest> mLocalTests;
+    // Inclusive bounds; -1 where there is none. Dates in seconds since the epoch.
+    qint64 mMinSize = -1;
+    qint64 mMaxSize = -1;
+    qint64 mMinDate = -1;
+    qint64 mMaxDate = -1;
+    QStringList mRefused;
     int mOptions = 0;
     QStringList mSearchTerms;
     QString mIdentifier;

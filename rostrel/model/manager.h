@@ -34,7 +34,7 @@ public:
     static void registerWidget(Widget *pWidget);
     static void unregisterWidget(Widget *pWidget);
     [[nodiscard]] static Manager *instance();
-    // How a registered widget refills its view; set by the view layer, which owns both classes.
+    // Replaces how a registered widget refills its view (by default its view reloads); for tests.
     static void setWidgetReloader(const std::function<void(Widget *)> &reloader);
 
     [[nodiscard]] const Medulo::DateFormatter *dateFormatter() const;

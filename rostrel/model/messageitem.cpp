@@ -340,6 +340,16 @@ void MessageItem::setInReplyToKey(ThreadingKey key)
     dptr()->mInReplyToKey = key;
 }
 
+const QList<ThreadingKey> &MessageItem::referenceChain() const
+{
+    return dptr()->mReferenceChain;
+}
+
+void MessageItem::setReferenceChain(const QList<ThreadingKey> &keys)
+{
+    dptr()->mReferenceChain = keys;
+}
+
 ThreadingKey MessageItem::referencesKey() const
 {
     return dptr()->mReferencesKey;

@@ -103,6 +103,10 @@ public:
     void setInReplyToKey(ThreadingKey key);
     [[nodiscard]] ThreadingKey referencesKey() const;
     void setReferencesKey(ThreadingKey key);
+    // The keys of every id of References, oldest first: the last one names the parent, the ones
+    // before it the parent's ancestors.
+    [[nodiscard]] const QList<ThreadingKey> &referenceChain() const;
+    void setReferenceChain(const QList<ThreadingKey> &keys);
     [[nodiscard]] ThreadingKey subjectKey() const;
     void setSubjectKey(ThreadingKey key);
     [[nodiscard]] bool subjectHadPrefix() const;

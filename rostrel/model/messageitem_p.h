@@ -24,6 +24,7 @@ public:
     ThreadingKey mInReplyToKey{};
     ThreadingKey mReferencesKey{};
     ThreadingKey mSubjectKey{};
+    QList<ThreadingKey> mReferenceChain;
     Olvenda::Item mStorageItem;
     quint16 mThreadingStatus : 4;
     quint16 mEncryptionState : 4;

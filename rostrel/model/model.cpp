@@ -1319,7 +1319,9 @@ bool ModelPrivate::cleanupPass(ViewFillJob *job, QElapsedTimer &clock)
         while (Item *child = mi->firstChildItem()) {
             auto *cmi = static_cast<MessageItem *>(child);
             mi->takeChildItem(notificationTarget, cmi);
-            if (threading() != Aggregation::NoThreading && cmi->threadingStatus() == MessageItem::PerfectParentFound && !isZero(cmi->inReplyToKey())) {
+            if (threading() != Aggregation::NoThreading
+                && cmi->threadingStatus() == MessageItem::PerfectParentFound
+                && !isZero(waitKey(cmi))) {
                 addWaiting(cmi);
             }
             cmi->setThreadingStatus(MessageItem::ParentMissing);
@@ -1639,9 +1641,18 @@ void ModelPrivate::unindexBySubject(MessageItem *mi)
     }
 }
 
+ThreadingKey ModelPrivate::waitKey(const MessageItem *mi) const
+{
+    if (!isZero(mi->inReplyToKey()) || threading() < Aggregation::PerfectAndReferences
+        || mi->referenceChain().isEmpty()) {
+        return mi->inReplyToKey();
+    }
+    return mi->referenceChain().constLast();
+}
+
 void ModelPrivate::addWaiting(MessageItem *mi)
 {
-    QList<MessageItem *> &list = waitingForParent[mi->inReplyToKey()];
+    QList<MessageItem *> &list = waitingForParent[waitKey(mi)];
     if (!list.contains(mi)) {
         list << mi;
     }
@@ -1649,7 +1660,7 @@ void ModelPrivate::addWaiting(MessageItem *mi)
 
 void ModelPrivate::removeWaiting(MessageItem *mi)
 {
-    auto it = waitingForParent.find(mi->inReplyToKey());
+    auto it = waitingForParent.find(waitKey(mi));
     if (it == waitingForParent.end()) {
         return;
     }
@@ -1677,7 +1688,7 @@ void ModelPrivate::leaveThreadingTables(MessageItem *mi)
     }
     // Whatever its status became since it was entered: a message that turned non-threadable can
     // still wait there, and must not be found after it is gone.
-    if (!isZero(mi->inReplyToKey())) {
+    if (!isZero(waitKey(mi))) {
         removeWaiting(mi);
     }
 }
@@ -1844,6 +1855,19 @@ MessageItem *ModelPrivate::findMessageParent(MessageItem *mi)
         mi->setThreadingStatus(keyPresent ? MessageItem::ParentMissing : MessageItem::NonThreadable);
         return nullptr;
     }
+    // References lists the ancestors oldest first, the parent last: the nearest one loaded is
+    // the best parent there is. Without In-Reply-To the last id is the parent itself.
+    const QList<ThreadingKey> &chain = mi->referenceChain();
+    for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+        auto hit = itemsByMessageId.find(chain.at(i));
+        if (hit == itemsByMessageId.end() || refusesParent(mi, hit->second)) {
+            continue;
+        }
+        const bool parentItself = i == chain.size() - 1 && isZero(mi->inReplyToKey());
+        mi->setThreadingStatus(
+            parentItself ? MessageItem::PerfectParentFound : MessageItem::ImperfectParentFound);
+        return hit->second;
+    }
     if (!isZero(mi->referencesKey())) {
         auto hit = itemsByMessageId.find(mi->referencesKey());
         if (hit != itemsByMessageId.end()) {
@@ -1926,12 +1950,12 @@ void ModelPrivate::adoptMessage(Item *parent, MessageItem *mi, bool recordInCach
         switch (mi->threadingStatus()) {
         case MessageItem::ImperfectParentFound:
         case MessageItem::ParentMissing:
-            if (!isZero(mi->inReplyToKey())) {
+            if (!isZero(waitKey(mi))) {
                 addWaiting(mi);
             }
             break;
         case MessageItem::PerfectParentFound:
-            if (!isZero(mi->inReplyToKey())) {
+            if (!isZero(waitKey(mi))) {
                 removeWaiting(mi);
             }
             if (recordInCache && parent->type() == Item::Message) {

@@ -145,6 +145,9 @@ public:
     void unindexByReferences(MessageItem *mi);
     void indexBySubject(MessageItem *mi);
     void unindexBySubject(MessageItem *mi);
+    // The id a message waits for when its parent is not loaded: its In-Reply-To, else (threading
+    // by references) the last id of its References, which names the message it answers.
+    [[nodiscard]] ThreadingKey waitKey(const MessageItem *mi) const;
     void addWaiting(MessageItem *mi);
     void removeWaiting(MessageItem *mi);
     void leaveThreadingTables(MessageItem *mi);

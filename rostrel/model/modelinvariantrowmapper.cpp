@@ -12,6 +12,13 @@ namespace
 {
 // With this many records a lookup walks too far: bring every handle up to date at once.
 constexpr int MaxLazyRecords = 7;
+// Bringing every handle up to date moves each handle of the oldest record, and in a large folder
+// that record holds nearly all of them; after the move they sit in one record again, which is the
+// oldest one eight records later. A burst of single-row removals (a thousand messages deleted)
+// would so move every handle of the folder once per eight rows. While the oldest record is that
+// large, records pile up to this many before the update is forced; lookups walk them meanwhile.
+constexpr int MaxLazyRecordsOverLargeMaps = 512;
+constexpr int LargeMap = 4096;
 }
 
 ModelInvariantIndex::ModelInvariantIndex()
@@ -164,7 +171,9 @@ void ModelInvariantRowMapperPrivate::appendRecord(int firstMovedRow, int shift)
     ++currentSequence;
     currentRowMap = new QHash<int, ModelInvariantIndex *>;
 
-    if (shiftHistory->count() > MaxLazyRecords) {
+    const int limit = shiftHistory->first()->rowMap->size() > LargeMap ? MaxLazyRecordsOverLargeMaps
+                                                                       : MaxLazyRecords;
+    if (shiftHistory->count() > limit) {
         updateTimer->stop();
         runLazyUpdate();
     } else if (!updateTimer->isActive()) {

@@ -115,7 +115,11 @@ void StorageModelPrivate::applyColorsAndFonts()
     if (core->useDefaultFonts()) {
         const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         MessageItem::setGeneralFont(font);
-        MessageItem::setUnreadMessageFont(font);
+        // Unread mail has to stand out from what was read, not only by a colour that can be
+        // fainter than the text around it.
+        QFont unread = font;
+        unread.setBold(true);
+        MessageItem::setUnreadMessageFont(unread);
         MessageItem::setImportantMessageFont(font);
         MessageItem::setTodoMessageFont(font);
     } else {
@@ -410,6 +414,12 @@ void StorageModel::fillMessageItemThreadingData(MessageItem *mi, int row, Thread
             const QList<QByteArray> ids = references->identifiers();
             if (!ids.isEmpty()) {
                 mi->setReferencesKey(identifierKey(ids.first()));
+                QList<ThreadingKey> chain;
+                chain.reserve(ids.size());
+                for (const QByteArray &id : ids) {
+                    chain << identifierKey(id);
+                }
+                mi->setReferenceChain(chain);
             }
         }
     }

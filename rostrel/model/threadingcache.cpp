@@ -3,18 +3,23 @@
 #include "messageitem.h"
 #include "rostrel_debug.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
+#include <cstring>
+
 using namespace Rostrel::Core;
 
 namespace
 {
-constexpr qint32 CacheVersion = 1;
+// Version 1 files held bare id pairs that could not tell one store's messages from another's;
+// they are read as unknown and deleted.
+constexpr qint32 CacheVersion = 2;
 constexpr qint64 HeaderSize = 11;
-constexpr qint64 PairSize = 16;
+constexpr qint64 PairSize = 32;
 
 QString cacheDirectory()
 {
@@ -47,6 +52,29 @@ QString ThreadingCache::cacheFileName(const QString &id)
         }
     }
     return cacheDirectory() + QLatin1Char('/') + name;
+}
+
+quint64 ThreadingCache::messageKey(const MessageItem *item)
+{
+    const ThreadingKey id = item->messageIdKey();
+    quint64 key = 0;
+    memcpy(&key, id.data(), sizeof(key));
+    if (key != 0) {
+        return key;
+    }
+    // No Message-ID: what the list shows of the message stands for it.
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const qint64 date = item->date();
+    const quint64 size = item->size();
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(&date), sizeof(date)));
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof(size)));
+    for (const QString &text : { item->sender(), item->subject() }) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+        hash.addData(QByteArrayView("\0", 1));
+    }
+    const QByteArray digest = hash.result();
+    memcpy(&key, digest.constData(), sizeof(key));
+    return key == 0 ? 1 : key;
 }
 
 bool ThreadingCache::isEnabled() const
@@ -117,14 +145,14 @@ void ThreadingCache::load(const QString &id, const Aggregation *aggregation)
     }
     for (qint32 i = 0; i < count; ++i) {
         qint64 itemId = 0;
-        qint64 parentId = 0;
-        stream >> itemId >> parentId;
+        Entry entry;
+        stream >> itemId >> entry.parentId >> entry.itemKey >> entry.parentKey;
         if (stream.status() == QDataStream::ReadPastEnd) {
             discard("\tCache file unusable, data truncated");
             mParentIdOfItem.clear();
             return;
         }
-        mParentIdOfItem.insert(itemId, parentId);
+        mParentIdOfItem.insert(itemId, entry);
     }
     qCDebug(ROSTREL_LOG) << "Loaded" << count << "entries from threading cache";
 }
@@ -151,7 +179,7 @@ void ThreadingCache::save()
            << qint32(mParentIdOfItem.size());
     file.flush();
     for (auto it = mParentIdOfItem.cbegin(); it != mParentIdOfItem.cend(); ++it) {
-        stream << it.key() << it.value();
+        stream << it.key() << it.value().parentId << it.value().itemKey << it.value().parentKey;
     }
     qCDebug(ROSTREL_LOG) << "Saved" << mParentIdOfItem.count() << "cache entries";
 }
@@ -166,25 +194,39 @@ void ThreadingCache::registerItem(MessageItem *item)
 void ThreadingCache::recordParent(MessageItem *item, MessageItem *parent)
 {
     if (mEnabled) {
-        mParentIdOfItem.insert(item->itemId(), parent ? parent->itemId() : 0);
+        mParentIdOfItem.insert(item->itemId(),
+            Entry {
+                parent ? parent->itemId() : 0, messageKey(item), parent ? messageKey(parent) : 0 });
     }
 }
 
-MessageItem *ThreadingCache::cachedParentOf(const MessageItem *item, qint64 &parentId) const
+MessageItem *ThreadingCache::cachedParentOf(const MessageItem *item, qint64 &parentId)
 {
     if (!mEnabled) {
         return nullptr;
     }
-    const auto it = mParentIdOfItem.constFind(item->itemId());
-    if (it == mParentIdOfItem.cend()) {
+    const auto it = mParentIdOfItem.find(item->itemId());
+    if (it == mParentIdOfItem.end()) {
         parentId = -1;
         return nullptr;
     }
-    parentId = it.value();
-    if (parentId < 0) {
+    if (it->itemKey != messageKey(item)) {
+        // Another message under a reused id: what was learnt belongs to the old one.
+        mParentIdOfItem.erase(it);
+        parentId = -1;
         return nullptr;
     }
-    return mLoadedItems.value(parentId);
+    parentId = it->parentId;
+    if (parentId <= 0) {
+        return nullptr;
+    }
+    MessageItem *parent = mLoadedItems.value(parentId);
+    if (parent && messageKey(parent) != it->parentKey) {
+        mParentIdOfItem.erase(it);
+        parentId = -1;
+        return nullptr;
+    }
+    return parent;
 }
 
 void ThreadingCache::forgetItem(MessageItem *item)

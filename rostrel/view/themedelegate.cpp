@@ -538,7 +538,8 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                         i = i || mf.style() != QFont::StyleNormal;
                     }
                     painter->setFont(f.font(b, i));
-                    const QFontMetrics &em = f.metrics(ci->isBold(), ci->isItalic());
+                    // Measured in the face it is drawn in: an unread row is bold.
+                    const QFontMetrics &em = f.metrics(b, i);
                     const int width = r - l;
                     const QString elided = width > 0 ? em.elidedText(text, leftwards ? Qt::ElideLeft : Qt::ElideRight, width) : QString();
                     const QRect box(QPoint(l, top), QPoint(r - 1, top + f.normalHeight - 1));

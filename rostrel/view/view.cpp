@@ -16,7 +16,9 @@
 #include <zuvoi18n/zuvoi18n.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGestureEvent>
+#include <QGestureRecognizer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -53,6 +55,89 @@ QPoint eventPos(const QMouseEvent *e)
 }
 }
 
+namespace
+{
+// Two fingers put down together and lifted again without moving: a Control-click, which adds a
+// row to the selection or takes it out.
+class TwoFingerTap : public QGesture
+{
+public:
+    using QGesture::QGesture;
+    QElapsedTimer started;
+    bool two = false;
+};
+
+class TwoFingerTapRecognizer : public QGestureRecognizer
+{
+public:
+    QGesture *create(QObject *target) override
+    {
+        Q_UNUSED(target)
+        return new TwoFingerTap;
+    }
+
+    Result recognize(QGesture *state, QObject *watched, QEvent *event) override
+    {
+        Q_UNUSED(watched)
+        auto *tap = static_cast<TwoFingerTap *>(state);
+        // Longer, or further apart than this, is a scroll or a pinch rather than a tap.
+        constexpr qint64 maxMs = 500;
+        constexpr qreal maxMove = 20;
+        switch (event->type()) {
+        case QEvent::TouchBegin:
+            tap->started.start();
+            tap->two = false;
+            return MayBeGesture;
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: {
+            const auto *touch = static_cast<QTouchEvent *>(event);
+            const QList<QEventPoint> &points = touch->points();
+            if (points.size() > 2 || (tap->started.isValid() && tap->started.elapsed() > maxMs)) {
+                return CancelGesture;
+            }
+            if (points.size() == 2) {
+                if (!tap->two) {
+                    tap->two = true;
+                    tap->setHotSpot(
+                        (points.at(0).globalPressPosition() + points.at(1).globalPressPosition())
+                        / 2);
+                }
+                for (const QEventPoint &point : points) {
+                    if (point.state() != QEventPoint::Stationary
+                        && (point.globalPosition() - point.globalPressPosition()).manhattanLength()
+                            > maxMove) {
+                        return CancelGesture;
+                    }
+                }
+            }
+            if (event->type() == QEvent::TouchEnd) {
+                return tap->two ? FinishGesture : CancelGesture;
+            }
+            return tap->two ? TriggerGesture : MayBeGesture;
+        }
+        default:
+            return Ignore;
+        }
+    }
+
+    void reset(QGesture *state) override
+    {
+        auto *tap = static_cast<TwoFingerTap *>(state);
+        tap->two = false;
+        tap->started.invalidate();
+        QGestureRecognizer::reset(state);
+    }
+};
+
+Qt::GestureType twoFingerTapType()
+{
+    // Registered once per process; Qt owns the recogniser from then on.
+    static const Qt::GestureType type
+        = QGestureRecognizer::registerRecognizer(new TwoFingerTapRecognizer);
+    return type;
+}
+}
+
 View::View(Widget *pParent)
     : QTreeView(pParent)
     , d(new ViewPrivate(this, pParent))
@@ -69,6 +154,12 @@ View::View(Widget *pParent)
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     viewport()->setAcceptDrops(true);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    // With touch events taken, a tap and a tap-and-hold reach the list as gestures only.
+    viewport()->grabGesture(Qt::TapGesture);
+    viewport()->grabGesture(Qt::TapAndHoldGesture);
+    d->mTwoFingerTap = twoFingerTapType();
+    viewport()->grabGesture(d->mTwoFingerTap);
 
     d->mRubberBand = new QRubberBand(QRubberBand::Rectangle, this);
     d->mRubberBand->hide();
@@ -1336,6 +1427,27 @@ void View::mousePressEvent(QMouseEvent *e)
     }
 }
 
+bool View::viewportEvent(QEvent *e)
+{
+    // Touch lands on the viewport, which takes touch events for the two-finger tap: the press Qt
+    // makes from the first finger must be known as one.
+    if (e->type() == QEvent::TouchBegin) {
+        d->mIsTouchEvent = true;
+        d->mMousePressed = false;
+    }
+    return QTreeView::viewportEvent(e);
+}
+
+void View::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (std::exchange(d->mTwoFingerTapPressed, false)
+        && e->source() != Qt::MouseEventNotSynthesized) {
+        e->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(e);
+}
+
 void View::mouseDoubleClickEvent(QMouseEvent *e)
 {
     const QPoint pos = eventPos(e);
@@ -1610,7 +1722,11 @@ void ViewPrivate::tapTriggered(QTapGesture *tap)
         if (mRubberBand->isVisible()) {
             mRubberBand->hide();
         }
-        const QPoint pos = q->viewport()->mapFromGlobal(tap->position().toPoint());
+        // The tap's position is in the coordinates of the widget touched; its hot spot is on
+        // the screen.
+        const QPoint pos = tap->hasHotSpot()
+            ? q->viewport()->mapFromGlobal(tap->hotSpot().toPoint())
+            : tap->position().toPoint();
         const Qt::MouseButton button = mTapAndHoldActive ? Qt::RightButton : Qt::LeftButton;
         QMouseEvent press(QEvent::MouseButtonPress, pos, q->viewport()->mapToGlobal(pos), button, button, Qt::NoModifier);
         onPressed(&press);
@@ -1644,4 +1760,5 @@ void ViewPrivate::twoFingerTapTriggered(QGesture *tap)
     const QPoint pos = q->viewport()->mapFromGlobal(tap->hotSpot().toPoint());
     QMouseEvent press(QEvent::MouseButtonPress, pos, q->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
     onPressed(&press);
+    mTwoFingerTapPressed = true;
 }

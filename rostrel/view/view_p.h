@@ -58,6 +58,9 @@ public:
     bool mMousePressed = false;
     Qt::MouseEventSource mMouseEventSource = Qt::MouseEventNotSynthesized;
     bool mTapAndHoldActive = false;
+    // A two-finger tap made its Control-click: the release Qt makes from the lifted fingers
+    // must not turn the selection into that one row again.
+    bool mTwoFingerTapPressed = false;
     QRubberBand *mRubberBand = nullptr;
     Qt::GestureType mTwoFingerTap = Qt::CustomGesture;
 };

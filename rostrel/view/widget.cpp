@@ -22,6 +22,7 @@
 #include "view.h"
 
 #include <zuvoi18n/zuvoi18n.h>
+#include <zuvowidgetsaddons/zuvomessagewidget.h>
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -59,6 +60,8 @@ public:
 
     Widget *const q;
     QuickSearchWarning *mQuickSearchWarning = nullptr;
+    // Why an item of the typed command searches nothing ("larger:big").
+    ZuvoMessageWidget *mRefusedCommand = nullptr;
     SearchCollectionIndexingWarning *mSearchCollectionIndexingWarning = nullptr;
     TabLockedWarning *mTabLockedWarning = nullptr;
     QuickSearchLine *mQuickSearchLine = nullptr;
@@ -100,6 +103,13 @@ Widget::Widget(QWidget *pParent)
     layout->addWidget(d->mQuickSearchLine);
     d->mQuickSearchWarning = new QuickSearchWarning(this);
     layout->addWidget(d->mQuickSearchWarning);
+    d->mRefusedCommand = new ZuvoMessageWidget(this);
+    d->mRefusedCommand->setObjectName(QStringLiteral("refusedcommand"));
+    d->mRefusedCommand->setMessageType(ZuvoMessageWidget::Warning);
+    d->mRefusedCommand->setCloseButtonVisible(true);
+    d->mRefusedCommand->setWordWrap(true);
+    d->mRefusedCommand->hide();
+    layout->addWidget(d->mRefusedCommand);
     d->mSearchCollectionIndexingWarning = new SearchCollectionIndexingWarning(this);
     layout->addWidget(d->mSearchCollectionIndexingWarning);
     d->mTabLockedWarning = new TabLockedWarning(this);
@@ -324,6 +334,7 @@ void Widget::WidgetPrivate::dropFilter()
     mView->model()->setFilter(nullptr);
     mQuickSearchLine->resetFilter();
     mQuickSearchWarning->animatedHide();
+    mRefusedCommand->hide();
 }
 
 void Widget::resetFilter()
@@ -445,6 +456,15 @@ void Widget::searchTimerFired()
         command.setSearchLineInfo({info});
     }
     d->mFilter->setSearchLineCommand(command);
+    const QStringList refused = d->mFilter->refusedCommands();
+    const auto showRefused = [this, &refused] {
+        if (refused.isEmpty()) {
+            d->mRefusedCommand->hide();
+        } else {
+            d->mRefusedCommand->setText(refused.join(QLatin1Char('\n')));
+            d->mRefusedCommand->show();
+        }
+    };
     QList<Olvenda::MessageStatus> states = d->mFilter->status();
     // The command replaces the filter's states with its own; the state buttons' choice stays.
     for (const Olvenda::MessageStatus &status : d->mQuickSearchLine->status()) {
@@ -455,8 +475,10 @@ void Widget::searchTimerFired()
     d->mFilter->setStatus(states);
     if (d->mFilter->isEmpty()) {
         resetFilter();
+        showRefused();
         return;
     }
+    showRefused();
     d->mView->model()->setFilter(d->mFilter);
 }
 

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void init()
     {
         Testing::Store::reset();
+        Vexa::EmailQuery::setRecordExecutedQueries(true);
         Vexa::EmailQuery::clearExecutedQueries();
         mInbox = Testing::Store::createCollection(QStringLiteral("inbox"));
         mArchive = Testing::Store::createCollection(QStringLiteral("archive"));
@@ -158,6 +159,23 @@ private Q_SLOTS:
         QCOMPARE(executed.at(0).collections(), QList<qint64>({ mArchive.id(), mInbox.id() }));
         QVERIFY(executed.at(0).bodyMatchString().isEmpty());
         QVERIFY(executed.at(0).from().isEmpty());
+    }
+
+    // A process that searches all day must not keep every query it ran.
+    void recordsOnlyWhenAsked()
+    {
+        Vexa::EmailQuery::setRecordExecutedQueries(false);
+        Vexa::EmailQuery query;
+        query.subjectMatches(QStringLiteral("lunch"));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(run(query).size(), 1);
+        }
+        QVERIFY(Vexa::EmailQuery::executedQueries().isEmpty());
+        Vexa::EmailQuery::setRecordExecutedQueries(true);
+        QCOMPARE(run(query).size(), 1);
+        QCOMPARE(Vexa::EmailQuery::executedQueries().size(), 1);
+        QCOMPARE(Vexa::EmailQuery::indexedItems().size(),
+            Testing::Store::items(mInbox).size() + Testing::Store::items(mArchive).size());
     }
 
     void followsTheStore()

@@ -7,6 +7,7 @@
 #include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvomime/message.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void init()
     {
         Olvenda::Testing::Store::reset();
+        EmailQuery::setRecordExecutedQueries(true);
         EmailQuery::clearExecutedQueries();
     }
 
@@ -291,6 +293,175 @@ private Q_SLOTS:
         filter.setSearchLineCommand(onlyDate);
         QCOMPARE(EmailQuery::executedQueries().count(), before + 1);
         QCOMPARE(finished.count(), 2);
+    }
+
+    // Typed commands against the store's real index: the index's hits are the answer for the
+    // messages it holds; only a message it does not hold is looked for in the list's own fields,
+    // and only in the field the command names.
+    void commandsAgainstTheIndex_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        const QString patch = QStringLiteral("patch for the parser");
+        const QString lunch = QStringLiteral("lunch on friday");
+        const QString research = QStringLiteral("research notes");
+        const QString planning = QStringLiteral("planning the release");
+        const QString shortWords = QStringLiteral("ab cd sync");
+        const QString unindexed = QStringLiteral("patch not indexed yet");
+        QTest::newRow("subject and from")
+            << "subject:patch from:grace" << QStringList { patch, unindexed };
+        QTest::newRow("from alone") << "from:grace" << QStringList { patch, lunch, unindexed };
+        // The copy recipient is known to the index only; the sender Kowalski is not a cc.
+        QTest::newRow("cc") << "cc:kowalski" << QStringList { patch };
+        QTest::newRow("no match inside a word") << "sear" << QStringList {};
+        QTest::newRow("start of a word") << "resea" << QStringList { research };
+        QTest::newRow("phrase") << "\"release planning\"" << QStringList { research };
+        QTest::newRow("words in any order")
+            << "release planning" << QStringList { research, planning };
+        QTest::newRow("phrase and word")
+            << "notes \"release planning\"" << QStringList { research };
+        QTest::newRow("short words") << "ab cd" << QStringList { shortWords };
+        QTest::newRow("body") << "body:kettle" << QStringList { lunch };
+    }
+    void commandsAgainstTheIndex()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        const Olvenda::Collection inbox
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        struct Mail
+        {
+            QByteArray from;
+            QByteArray cc;
+            QString subject;
+            QByteArray body;
+        };
+        const QList<Mail> mails = {
+            { "Grace Hopper <grace@example.org>", "Jan Kowalski <jan@example.org>",
+                QStringLiteral("patch for the parser"), "see attached" },
+            { "Grace Hopper <grace@example.org>", "", QStringLiteral("lunch on friday"),
+                "bring the kettle" },
+            { "Jan Kowalski <jan@example.org>", "", QStringLiteral("research notes"),
+                "the release planning is done" },
+            { "Ada <ada@example.org>", "", QStringLiteral("planning the release"),
+                "a release needs planning" },
+            { "Ada <ada@example.org>", "", QStringLiteral("ab cd sync"), "nothing" },
+        };
+        std::vector<std::unique_ptr<MessageItem>> items;
+        for (const Mail &m : mails) {
+            QByteArray raw = "From: " + m.from + "\r\nTo: team@example.org\r\n";
+            if (!m.cc.isEmpty()) {
+                raw += "Cc: " + m.cc + "\r\n";
+            }
+            raw += "Subject: " + m.subject.toUtf8()
+                + "\r\nDate: Mon, 7 Dec 2026 09:00:00 +0000\r\n\r\n" + m.body + "\r\n";
+            auto payload = std::make_shared<ZuvoMime::Message>();
+            payload->setContent(raw);
+            payload->parse();
+            Olvenda::Item item(QStringLiteral("message/rfc822"));
+            item.setPayload(payload);
+            const Olvenda::Item stored = Olvenda::Testing::Store::createItem(item, inbox);
+            QVERIFY(stored.isValid());
+            items.push_back(message(m.subject, QString::fromUtf8(m.from),
+                QStringLiteral("team@example.org"), stored.id()));
+        }
+        // Listed, but not (yet) in the index.
+        items.push_back(message(QStringLiteral("patch not indexed yet"),
+            QStringLiteral("Grace <grace@example.org>"), QStringLiteral("Jan Kowalski"),
+            items.back()->itemId() + 100));
+
+        SearchLineCommand command;
+        command.parseSearchLineCommand(typed);
+        Filter filter;
+        filter.setCurrentFolder(inbox);
+        if (command.hasOnlyOneLiteralCommand()) {
+            filter.setCurrentOptions(Filter::SearchEveryWhere);
+        }
+        filter.setSearchLineCommand(command);
+        QStringList matched;
+        for (const auto &mi : items) {
+            if (filter.match(mi.get())) {
+                matched << mi->subject();
+            }
+        }
+        QCOMPARE(matched, shown);
+    }
+
+    void sizeAndAge_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("refused");
+        // tiny: 500 bytes, 2 hours old; mid: 10.5 KiB, 10 days; huge: 3 MiB, 400 days.
+        QTest::newRow("larger bytes") << "larger:500" << QStringList { "mid", "huge" } << false;
+        QTest::newRow("larger K") << "larger:10K" << QStringList { "mid", "huge" } << false;
+        QTest::newRow("larger M") << "larger:1M" << QStringList { "huge" } << false;
+        QTest::newRow("smaller") << "smaller:11k" << QStringList { "tiny", "mid" } << false;
+        QTest::newRow("size as shown") << "size:10K" << QStringList { "mid" } << false;
+        QTest::newRow("size in bytes") << "size:500" << QStringList { "tiny" } << false;
+        QTest::newRow("older than days")
+            << "older_than:3d" << QStringList { "mid", "huge" } << false;
+        QTest::newRow("older than a year") << "older_than:1y" << QStringList { "huge" } << false;
+        QTest::newRow("newer than weeks")
+            << "newer_than:2w" << QStringList { "tiny", "mid" } << false;
+        QTest::newRow("newer than hours") << "newer_than:3h" << QStringList { "tiny" } << false;
+        QTest::newRow("range") << "larger:1K smaller:1M" << QStringList { "mid" } << false;
+        QTest::newRow("with a state")
+            << "older_than:5d is:important" << QStringList { "huge" } << false;
+        QTest::newRow("not a size")
+            << "larger:big" << QStringList { "tiny", "mid", "huge" } << true;
+        QTest::newRow("not an age")
+            << "older_than:yesterday" << QStringList { "tiny", "mid", "huge" } << true;
+    }
+    void sizeAndAge()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, refused);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        struct Row
+        {
+            QString name;
+            quint64 size;
+            qint64 age;
+        };
+        std::vector<std::unique_ptr<MessageItem>> items;
+        for (const Row &row : { Row { QStringLiteral("tiny"), 500, 2 * 3600 },
+                 Row { QStringLiteral("mid"), 10752, 10 * 86400 },
+                 Row { QStringLiteral("huge"), 3 * 1024 * 1024, 400 * 86400 } }) {
+            auto mi = std::make_unique<MessageItem>();
+            mi->initialSetup(now - row.age, row.size, QStringLiteral("a@example.org"),
+                QStringLiteral("b@example.org"), false);
+            mi->setSubject(row.name);
+            if (row.name == QLatin1String("huge")) {
+                mi->setStatus(Olvenda::MessageStatus::statusImportant());
+            }
+            items.push_back(std::move(mi));
+        }
+        auto unknownDate = std::make_unique<MessageItem>();
+        unknownDate->initialSetup(
+            UnknownDate, 10752, QStringLiteral("a"), QStringLiteral("b"), false);
+        SearchLineCommand command;
+        command.parseSearchLineCommand(typed);
+        Filter filter;
+        filter.setSearchLineCommand(command);
+        QStringList matched;
+        for (const auto &mi : items) {
+            if (filter.match(mi.get())) {
+                matched << mi->subject();
+            }
+        }
+        QCOMPARE(matched, shown);
+        QCOMPARE(!filter.refusedCommands().isEmpty(), refused);
+        if (refused) {
+            QVERIFY(filter.refusedCommands().first().contains(typed));
+        } else {
+            QVERIFY(!filter.isEmpty());
+        }
+        if (typed.contains(QLatin1String("_than"))) {
+            QVERIFY(!refused || filter.match(unknownDate.get()));
+            QVERIFY(refused || !filter.match(unknownDate.get()));
+        }
     }
 
     // Editing the typed text from one category to another searches for the new one only; a tag

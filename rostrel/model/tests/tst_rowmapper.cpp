@@ -173,6 +173,48 @@ private Q_SLOTS:
                  qPrintable(failure));
     }
 
+    // Many single-row removals in a large folder: every handle keeps its row through the piled-up
+    // records, through updates that run out of time, and after the last update.
+    void burstOfRemovalsDuringAnUnfinishedUpdate()
+    {
+        ModelInvariantRowMapper mapper;
+        auto *priv = ModelInvariantRowMapperPrivate::get(&mapper);
+        constexpr int rows = 20000;
+        std::vector<std::unique_ptr<ModelInvariantIndex>> handles;
+        QList<int> rowOf;
+        for (int r = 0; r < rows; ++r) {
+            handles.push_back(std::make_unique<ModelInvariantIndex>());
+            mapper.createModelInvariantIndex(r, handles.back().get());
+            rowOf << r;
+        }
+        QList<bool> alive(rows, true);
+        int removed = 0;
+        for (int victim = 0; victim < rows && removed < 700; victim += 7) {
+            const int row = rowOf.at(victim);
+            std::unique_ptr<QList<ModelInvariantIndex *>> gone(mapper.storageRowsRemoved(row, 1));
+            QVERIFY(gone);
+            QCOMPARE(gone->size(), 1);
+            QCOMPARE(gone->first(), handles.at(victim).get());
+            alive[victim] = false;
+            for (int i = victim + 1; i < rows; ++i) {
+                --rowOf[i];
+            }
+            ++removed;
+        }
+        for (int i = 0; i < rows; i += 97) {
+            if (alive.at(i)) {
+                QCOMPARE(mapper.storageRowOf(handles.at(i).get()), rowOf.at(i));
+            }
+        }
+        QTRY_COMPARE(priv->shiftHistory, nullptr);
+        for (int i = 0; i < rows; ++i) {
+            if (alive.at(i)) {
+                QCOMPARE(mapper.storageRowOf(handles.at(i).get()), rowOf.at(i));
+                QCOMPARE(mapper.invariantAtStorageRow(rowOf.at(i)), handles.at(i).get());
+            }
+        }
+    }
+
     void otherMapper()
     {
         ModelInvariantRowMapper one;

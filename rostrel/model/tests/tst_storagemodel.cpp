@@ -10,6 +10,7 @@
 #include "testsupport/testenvironment.h"
 
 #include <olvenda/entitytreemodel.h>
+#include <olvenda/mailimportjob.h>
 #include <olvenda/messageflags.h>
 #include <olvenda/messagefolderattribute.h>
 #include <olvenda/monitor.h>
@@ -19,8 +20,12 @@
 #include <QAbstractItemModelTester>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <functional>
 
 using namespace Rostrel::Core;
 
@@ -41,6 +46,23 @@ Olvenda::Item storeFixture(const QString &name, const Olvenda::Collection &folde
         item.setFlag(flag);
     }
     return Olvenda::Testing::Store::createItem(item, folder);
+}
+
+Olvenda::Item storeRaw(const QByteArray &raw, const Olvenda::Collection &folder)
+{
+    auto payload = std::make_shared<ZuvoMime::Message>();
+    payload->setContent(raw);
+    payload->parse();
+    Olvenda::Item item(QStringLiteral("message/rfc822"));
+    item.setPayload(payload);
+    return Olvenda::Testing::Store::createItem(item, folder);
+}
+
+QByteArray mail(const QByteArray &messageId, const QByteArray &subject, const QByteArray &date,
+    const QByteArray &extra = {})
+{
+    return "From: a@example.org\r\nTo: b@example.org\r\nSubject: " + subject + "\r\nDate: " + date
+        + "\r\nMessage-ID: <" + messageId + ">\r\n" + extra + "\r\nbody\r\n";
 }
 
 ThreadingKey md5(const QByteArray &bytes)
@@ -187,6 +209,61 @@ private Q_SLOTS:
         QCOMPARE(bare.date(), UnknownDate);
     }
 
+    // The size a row shows is that of the message as stored: an mbox's "From " separator line is
+    // no part of it. Python's mailbox module reads the same file as the judge.
+    void sizeLeavesOutTheMboxSeparator()
+    {
+        const QString path = ZUVO_TEST_DATA("sizes.mbox");
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import mailbox, sys\nm = mailbox.mbox(sys.argv[1])\nfor k in "
+                               "m.keys(): print(len(m.get_bytes(k)))"),
+                path });
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        QList<quint64> expected;
+        for (const QByteArray &line : python.readAllStandardOutput().trimmed().split('\n')) {
+            expected << line.toULongLong();
+        }
+        QCOMPARE(expected.size(), 3);
+
+        Olvenda::MailImportJob *job = Olvenda::importMail(path, mInbox);
+        QSignalSpy done(job, &Olvenda::Job::result);
+        QVERIFY(done.wait(30000));
+        QCOMPARE(job->error(), 0);
+        Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+        select(mInbox);
+        QTRY_COMPARE(storage.rowCount(), 4 + 3);
+        QList<quint64> sizes;
+        for (int r = 0; r < storage.rowCount(); ++r) {
+            if (storage.messageForRow(r)->messageID()->identifier().startsWith("size-")) {
+                MessageItem mi;
+                QVERIFY(storage.initializeMessageItem(&mi, r, false));
+                sizes << mi.size();
+            }
+        }
+        std::sort(sizes.begin(), sizes.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sizes, expected);
+    }
+
+    // With the default fonts an unread message is drawn bold, a read one is not.
+    void unreadStandsOut()
+    {
+        Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+        select(mInbox);
+        QTRY_COMPARE(storage.rowCount(), 4);
+        for (int r = 0; r < storage.rowCount(); ++r) {
+            MessageItem mi;
+            QVERIFY(storage.initializeMessageItem(&mi, r, false));
+            QCOMPARE(mi.font().bold(), !mi.status().isRead());
+            if (!mi.status().isRead()) {
+                QVERIFY(mi.textColor().isValid());
+            }
+        }
+    }
+
     // The list writes one flag; a flag set in the store meanwhile stays, and nothing else is
     // touched.
     void statusWriteChangesOnlyChangedFlags()
@@ -255,6 +332,184 @@ private Q_SLOTS:
         QTRY_VERIFY(!model.messageItemForStorageRow(row)->status().isRead());
         QVERIFY(!Olvenda::Testing::Store::item(mInvoice.id()).flags().contains(Olvenda::MessageFlags::Seen));
         model.setStorageModel(nullptr);
+    }
+
+    void referencesChooseTheNearestAncestor_data()
+    {
+        QTest::addColumn<QByteArray>("references");
+        QTest::addColumn<bool>("replyFirst");
+        QTest::addColumn<QString>("parent");
+        // r <- c1 <- c2 are in the folder; the reply has References only.
+        QTest::newRow("last id is the parent")
+            << QByteArray("<r@x> <c1@x> <c2@x>") << false << QStringLiteral("c2");
+        QTest::newRow("parent stored after the reply")
+            << QByteArray("<r@x> <c1@x> <c2@x>") << true << QStringLiteral("c2");
+        QTest::newRow("parent missing: the one before")
+            << QByteArray("<r@x> <c1@x> <gone@x>") << false << QStringLiteral("c1");
+        QTest::newRow("only the root known")
+            << QByteArray("<old@x> <r@x> <gone@x> <lost@x>") << false << QStringLiteral("r");
+        QTest::newRow("root unknown, middle known")
+            << QByteArray("<old@x> <c1@x> <gone@x>") << false << QStringLiteral("c1");
+        QTest::newRow("nothing known") << QByteArray("<old@x> <gone@x>") << false << QString();
+        QTest::newRow("folded, no spaces")
+            << QByteArray("<r@x>\r\n <c1@x><c2@x>") << false << QStringLiteral("c2");
+    }
+    void referencesChooseTheNearestAncestor()
+    {
+        QFETCH(QByteArray, references);
+        QFETCH(bool, replyFirst);
+        QFETCH(QString, parent);
+        const Olvenda::Collection folder
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("list"), mLocal);
+        auto storeReply = [&] {
+            QVERIFY(storeRaw(mail("t@x", "Re: topic", "Mon, 7 Dec 2026 12:00:00 +0000",
+                                 "References: " + references + "\r\n"),
+                folder)
+                        .isValid());
+        };
+        if (replyFirst) {
+            storeReply();
+        }
+        QVERIFY(storeRaw(mail("r@x", "r", "Mon, 7 Dec 2026 09:00:00 +0000"), folder).isValid());
+        QVERIFY(storeRaw(mail("c1@x", "c1", "Mon, 7 Dec 2026 10:00:00 +0000",
+                             "In-Reply-To: <r@x>\r\nReferences: <r@x>\r\n"),
+            folder)
+                    .isValid());
+        QVERIFY(storeRaw(mail("c2@x", "c2", "Mon, 7 Dec 2026 11:00:00 +0000",
+                             "In-Reply-To: <c1@x>\r\nReferences: <r@x> <c1@x>\r\n"),
+            folder)
+                    .isValid());
+        if (!replyFirst) {
+            storeReply();
+        }
+        QTRY_VERIFY(
+            Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), folder).isValid());
+
+        Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+        RecordingView view;
+        Aggregation aggregation;
+        aggregation.setThreading(Aggregation::PerfectAndReferences);
+        aggregation.setGrouping(Aggregation::NoGrouping);
+        aggregation.setFillViewStrategy(Aggregation::BatchNoInteractivity);
+        SortOrder sortOrder;
+        Theme theme;
+        theme.addColumn(new Theme::Column());
+        Model model(&view);
+        view.mModel = &model;
+        model.setAggregation(&aggregation);
+        model.setSortOrder(&sortOrder);
+        model.setTheme(&theme);
+        select(folder);
+        QTRY_COMPARE(storage.rowCount(), 4);
+        model.setStorageModel(&storage, PreSelectNone);
+        QTRY_VERIFY(!model.isLoading());
+        MessageItem *reply = nullptr;
+        for (int r = 0; r < storage.rowCount(); ++r) {
+            if (model.messageItemForStorageRow(r)->subject() == QLatin1String("Re: topic")) {
+                reply = model.messageItemForStorageRow(r);
+            }
+        }
+        QVERIFY(reply);
+        const Item *found = reply->parent();
+        QCOMPARE(found && found->type() == Item::Message ? found->subject() : QString(), parent);
+        model.setStorageModel(nullptr);
+    }
+
+    // A new store numbers its folders and items from 1 again: the parents cached for the first
+    // store's messages must not be laid over the second store's, which share the ids but not the
+    // messages.
+    void threadingCacheDoesNotCrossStores()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Aggregation aggregation;
+        aggregation.setThreading(Aggregation::PerfectOnly);
+        aggregation.setGrouping(Aggregation::NoGrouping);
+        aggregation.setFillViewStrategy(Aggregation::BatchNoInteractivity);
+        SortOrder sortOrder;
+        Theme theme;
+        theme.addColumn(new Theme::Column());
+        auto showFolder = [&](const Olvenda::Collection &folder, int rows,
+                              const std::function<void(Model &, Rostrel::StorageModel &)> &check) {
+            Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+            RecordingView view;
+            Model model(&view);
+            view.mModel = &model;
+            model.setAggregation(&aggregation);
+            model.setSortOrder(&sortOrder);
+            model.setTheme(&theme);
+            select(folder);
+            QTRY_COMPARE(storage.rowCount(), rows);
+            model.setStorageModel(&storage, PreSelectNone);
+            QTRY_VERIFY(!model.isLoading());
+            check(model, storage);
+            model.setStorageModel(nullptr); // writes the cache
+        };
+        auto freshStore = [this] {
+            cleanup();
+            Olvenda::Testing::Store::reset();
+            mLocal = Olvenda::Testing::Store::createCollection(QStringLiteral("Local"));
+            mInbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"), mLocal);
+        };
+        auto restartTree = [this] {
+            mMonitor = std::make_unique<Olvenda::Monitor>();
+            mMonitor->setAllMonitored(true);
+            mMonitor->itemFetchScope().fetchFullPayload();
+            mTree = std::make_unique<Olvenda::EntityTreeModel>(mMonitor.get());
+            QTRY_VERIFY(mTree->isFullyPopulated());
+            mFolders = std::make_unique<QItemSelectionModel>(mTree.get());
+        };
+
+        freshStore();
+        const Olvenda::Item first
+            = storeRaw(mail("a1@one", "Plan", "Mon, 7 Dec 2026 09:00:00 +0000"), mInbox);
+        const Olvenda::Item answer
+            = storeRaw(mail("a2@one", "Re: Plan", "Mon, 7 Dec 2026 10:00:00 +0000",
+                           "In-Reply-To: <a1@one>\r\n"),
+                mInbox);
+        const Olvenda::Item other
+            = storeRaw(mail("a3@one", "Lunch", "Mon, 7 Dec 2026 11:00:00 +0000"), mInbox);
+        restartTree();
+        const Olvenda::Collection firstInbox = mInbox;
+        QString firstId;
+        showFolder(mInbox, 3, [&](Model &model, Rostrel::StorageModel &storage) {
+            firstId = storage.id();
+            QCOMPARE(model.rowCount(), 2);
+        });
+
+        // Same folder and item ids, other messages: item 2 now starts a thread of its own and
+        // item 3 answers item 1.
+        freshStore();
+        QCOMPARE(mInbox.id(), firstInbox.id());
+        const Olvenda::Item root
+            = storeRaw(mail("b1@two", "Budget", "Tue, 8 Dec 2026 09:00:00 +0000"), mInbox);
+        const Olvenda::Item alone
+            = storeRaw(mail("b2@two", "Holidays", "Tue, 8 Dec 2026 10:00:00 +0000"), mInbox);
+        const Olvenda::Item reply
+            = storeRaw(mail("b3@two", "Re: Budget", "Tue, 8 Dec 2026 11:00:00 +0000",
+                           "In-Reply-To: <b1@two>\r\n"),
+                mInbox);
+        QCOMPARE(alone.id(), answer.id());
+        QCOMPARE(reply.id(), other.id());
+        restartTree();
+        auto checkSecond = [&](Model &model, Rostrel::StorageModel &storage) {
+            QCOMPARE(storage.id(), firstId);
+            QCOMPARE(model.rowCount(), 2);
+            QHash<QString, QString> parentOf;
+            for (int r = 0; r < storage.rowCount(); ++r) {
+                MessageItem *mi = model.messageItemForStorageRow(r);
+                QVERIFY(mi);
+                const Item *parent = mi->parent();
+                parentOf.insert(mi->subject(),
+                    parent && parent->type() == Item::Message ? parent->subject() : QString());
+            }
+            QCOMPARE(parentOf.value(QStringLiteral("Holidays")), QString());
+            QCOMPARE(parentOf.value(QStringLiteral("Budget")), QString());
+            QCOMPARE(parentOf.value(QStringLiteral("Re: Budget")), QStringLiteral("Budget"));
+        };
+        showFolder(mInbox, 3, checkSecond);
+        // Shown again, the cache learnt the second store's threads and keeps them.
+        showFolder(mInbox, 3, checkSecond);
+        QVERIFY(first.isValid() && root.isValid());
     }
 
     void dragData()

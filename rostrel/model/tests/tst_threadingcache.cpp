@@ -2,14 +2,17 @@
 #include "rostrel/model/threadingcache.h"
 #include "testsupport/testenvironment.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace Rostrel::Core;
@@ -52,11 +55,22 @@ Aggregation aggregation(int grouping, int threading, int leader)
     return a;
 }
 
-std::unique_ptr<MessageItem> message(qint64 id)
+std::unique_ptr<MessageItem> message(qint64 id, const QByteArray &messageId = {})
 {
     auto item = std::make_unique<MessageItem>();
     item->setItemId(id);
+    if (!messageId.isEmpty()) {
+        ThreadingKey key {};
+        const QByteArray digest = QCryptographicHash::hash(messageId, QCryptographicHash::Md5);
+        memcpy(key.data(), digest.constData(), key.size());
+        item->setMessageIdKey(key);
+    }
     return item;
+}
+
+QString keyOf(const std::unique_ptr<MessageItem> &item)
+{
+    return QString::number(ThreadingCache::messageKey(item.get()));
 }
 }
 
@@ -78,8 +92,8 @@ private Q_SLOTS:
         } // saved on destruction
         QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/rostrel/threading/abc")));
         const QJsonObject o = decodeFile(QStringLiteral("abc"));
-        QCOMPARE(o.value(QStringLiteral("size")).toInt(), 43);
-        QCOMPARE(o.value(QStringLiteral("version")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("size")).toInt(), 11 + 2 * 32);
+        QCOMPARE(o.value(QStringLiteral("version")).toInt(), 2);
         QCOMPARE(o.value(QStringLiteral("grouping")).toInt(), 1);
         QCOMPARE(o.value(QStringLiteral("threading")).toInt(), 2);
         QCOMPARE(o.value(QStringLiteral("leader")).toInt(), 0);
@@ -87,6 +101,10 @@ private Q_SLOTS:
         const QJsonObject pairs = o.value(QStringLiteral("pairs")).toObject();
         QCOMPARE(pairs.value(QStringLiteral("7")).toInt(), 5);
         QCOMPARE(pairs.value(QStringLiteral("8")).toInt(), 0);
+        const QJsonObject keys = o.value(QStringLiteral("keys")).toObject();
+        QCOMPARE(keys.value(QStringLiteral("7")).toArray().at(0).toString(), keyOf(seven));
+        QCOMPARE(keys.value(QStringLiteral("7")).toArray().at(1).toString(), keyOf(five));
+        QCOMPARE(keys.value(QStringLiteral("8")).toArray().at(1).toString(), QStringLiteral("0"));
 
         // Read back: 7 waits for 5 until 5 is registered; 8 is a root.
         ThreadingCache cache;
@@ -111,7 +129,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("other thread leader") << QByteArray(R"({"grouping": 1, "threading": 2, "leader": 1, "pairs": [[7, 5]]})");
-        QTest::newRow("other version") << QByteArray(R"({"version": 2, "grouping": 1, "threading": 2, "pairs": [[7, 5]]})");
+        QTest::newRow("other version")
+            << QByteArray(R"({"version": 3, "grouping": 1, "threading": 2, "pairs": [[7, 5]]})");
+        // Bare id pairs cannot tell whose messages they describe.
+        QTest::newRow("old pairs without message keys")
+            << QByteArray(R"({"version": 1, "grouping": 1, "threading": 2, "pairs": [[7, 5]]})");
         QTest::newRow("count 3, two pairs") << QByteArray(R"({"grouping": 1, "threading": 2, "count": 3, "pairs": [[7, 5], [8, 0]]})");
         // Must be refused before anything is reserved for it.
         QTest::newRow("count 2^31-1") << QByteArray(R"({"grouping": 1, "threading": 2, "count": 2147483647, "pairs": [[7, 5]]})");
@@ -137,11 +159,14 @@ private Q_SLOTS:
 
     void emptyCountAndDuplicates()
     {
-        writeFile(QStringLiteral("dups"), R"({"threading": 1, "pairs": [[7, 5], [7, 6]]})");
+        auto seven = message(7);
+        writeFile(QStringLiteral("dups"),
+            QStringLiteral(R"({"threading": 1, "pairs": [[7, 5, %1, 0], [7, 6, %1, 0]]})")
+                .arg(keyOf(seven))
+                .toUtf8());
         const Aggregation a = aggregation(0, 1, 0);
         ThreadingCache cache;
         cache.load(QStringLiteral("dups"), &a);
-        auto seven = message(7);
         qint64 parentId = 0;
         (void)cache.cachedParentOf(seven.get(), parentId);
         QCOMPARE(parentId, 6); // a later pair wins
@@ -151,6 +176,73 @@ private Q_SLOTS:
         empty.load(QStringLiteral("nothing"), &a);
         empty.save();
         QCOMPARE(decodeFile(QStringLiteral("nothing")).value(QStringLiteral("size")).toInt(), 11);
+    }
+
+    // Another store, or a folder emptied and filled again, reuses item ids for other messages:
+    // what the cache says about an id holds only while the same messages stand behind it.
+    void entriesFollowTheMessages_data()
+    {
+        QTest::addColumn<QByteArray>("childThen");
+        QTest::addColumn<QByteArray>("parentThen");
+        QTest::addColumn<QByteArray>("childNow");
+        QTest::addColumn<QByteArray>("parentNow");
+        QTest::addColumn<qint64>("expectedId");
+        QTest::addColumn<bool>("parentFound");
+        QTest::newRow("same messages")
+            << QByteArray("c@a") << QByteArray("p@a") << QByteArray("c@a") << QByteArray("p@a")
+            << qint64(5) << true;
+        QTest::newRow("other message under the id")
+            << QByteArray("c@a") << QByteArray("p@a") << QByteArray("x@b") << QByteArray("p@a")
+            << qint64(-1) << false;
+        QTest::newRow("other parent under the id")
+            << QByteArray("c@a") << QByteArray("p@a") << QByteArray("c@a") << QByteArray("y@b")
+            << qint64(-1) << false;
+        // Without Message-IDs the date, size, sender and subject stand for the message.
+        QTest::newRow("no ids, same content")
+            << QByteArray() << QByteArray() << QByteArray() << QByteArray() << qint64(5) << true;
+        QTest::newRow("no ids, other subject")
+            << QByteArray() << QByteArray() << QByteArray("~other") << QByteArray() << qint64(-1)
+            << false;
+    }
+    void entriesFollowTheMessages()
+    {
+        QFETCH(QByteArray, childThen);
+        QFETCH(QByteArray, parentThen);
+        QFETCH(QByteArray, childNow);
+        QFETCH(QByteArray, parentNow);
+        QFETCH(qint64, expectedId);
+        QFETCH(bool, parentFound);
+        auto build = [](qint64 id, const QByteArray &messageId) {
+            if (messageId.startsWith('~')) {
+                auto item = message(id);
+                item->setSubject(QString::fromLatin1(messageId.mid(1)));
+                return item;
+            }
+            return message(id, messageId);
+        };
+        const Aggregation a = aggregation(0, 1, 0);
+        {
+            auto child = build(7, childThen);
+            auto parent = build(5, parentThen);
+            ThreadingCache cache;
+            cache.load(QStringLiteral("reused"), &a);
+            cache.recordParent(child.get(), parent.get());
+        }
+        auto child = build(7, childNow);
+        auto parent = build(5, parentNow);
+        ThreadingCache cache;
+        cache.load(QStringLiteral("reused"), &a);
+        cache.registerItem(parent.get());
+        qint64 parentId = 42;
+        MessageItem *found = cache.cachedParentOf(child.get(), parentId);
+        QCOMPARE(parentId, expectedId);
+        QCOMPARE(found, parentFound ? parent.get() : nullptr);
+        // A dropped entry stays dropped, and is not written back.
+        cache.save();
+        const QJsonObject pairs
+            = decodeFile(QStringLiteral("reused")).value(QStringLiteral("pairs")).toObject();
+        QCOMPARE(pairs.contains(QStringLiteral("7")), parentFound);
+        cache.setEnabled(false);
     }
 
     void disabledCacheDoesNothing()

@@ -321,6 +321,55 @@ private Q_SLOTS:
         QVERIFY(!sel.contains(item(QStringLiteral("M3"))));
     }
 
+    // Two fingers tapped on a row add it to the selection, as a Control-click does.
+    void twoFingerTapAddsToTheSelection()
+    {
+        QList<FakeMail> mails;
+        for (int i = 0; i < 4; ++i) {
+            FakeMail m;
+            m.subject = QStringLiteral("T%1").arg(i);
+            m.date = 1000 + i;
+            m.messageId = QStringLiteral("<t%1@x>").arg(i);
+            mails << m;
+        }
+        fill(mails);
+        view()->setCurrentMessageItem(item(QStringLiteral("T0")));
+        QCOMPARE(view()->selectionAsMessageItemList().count(), 1);
+        std::unique_ptr<QPointingDevice> screen(
+            QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen));
+        const QRect row = view()->visualRect(indexOf(item(QStringLiteral("T2"))));
+        const QPoint a(row.center().x() - 30, row.center().y());
+        const QPoint b(row.center().x() + 30, row.center().y());
+        QWidget *viewport = view()->viewport();
+        QTest::touchEvent(viewport, screen.get()).press(0, a, viewport);
+        QTest::touchEvent(viewport, screen.get()).stationary(0).press(1, b, viewport);
+        QTest::touchEvent(viewport, screen.get()).release(0, a, viewport).release(1, b, viewport);
+        QTRY_COMPARE(view()->selectionAsMessageItemList().count(), 2);
+        QVERIFY(view()->selectionAsMessageItemList().contains(item(QStringLiteral("T2"))));
+
+        // Fingers that move apart are not a tap.
+        const QRect other = view()->visualRect(indexOf(item(QStringLiteral("T3"))));
+        QTest::touchEvent(viewport, screen.get()).press(0, other.center(), viewport);
+        QTest::touchEvent(viewport, screen.get())
+            .stationary(0)
+            .press(1, other.center() + QPoint(20, 0), viewport);
+        QTest::touchEvent(viewport, screen.get())
+            .move(0, other.center() - QPoint(80, 0), viewport)
+            .move(1, other.center() + QPoint(100, 0), viewport);
+        QTest::touchEvent(viewport, screen.get())
+            .release(0, other.center() - QPoint(80, 0), viewport)
+            .release(1, other.center() + QPoint(100, 0), viewport);
+        QCoreApplication::processEvents();
+        QVERIFY(!view()->selectionAsMessageItemList().contains(item(QStringLiteral("T3"))));
+
+        // One finger still picks one row.
+        const QPoint one = view()->visualRect(indexOf(item(QStringLiteral("T1")))).center();
+        QTest::touchEvent(viewport, screen.get()).press(0, one, viewport);
+        QTest::touchEvent(viewport, screen.get()).release(0, one, viewport);
+        QTRY_COMPARE(view()->selectionAsMessageItemList(),
+            QList<MessageItem *> { item(QStringLiteral("T1")) });
+    }
+
     void collapsedSelectedThreadIsReportedWhole()
     {
         fill(threadedMails());

@@ -7,6 +7,8 @@
 #include "rostrel/view/widget.h"
 #include "testsupport/testenvironment.h"
 
+#include <medulo/core/dateformatter.h>
+#include <medulo/core/medulosettings.h>
 #include <olvenda/entitytreemodel.h>
 #include <olvenda/itemfetchscope.h>
 #include <olvenda/monitor.h>
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -155,6 +158,64 @@ private Q_SLOTS:
             QCOMPARE(mWidget->currentFilterStatus(),
                 QList<Olvenda::MessageStatus> { Olvenda::MessageStatus::statusUnread() });
         }
+    }
+
+    // A new date format reaches every list through the manager: the list is filled again.
+    void dateFormatReloadsTheList()
+    {
+        Model *model = mWidget->view()->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        const auto format = Medulo::MeduloSettingsBase::dateFormat();
+        Medulo::MeduloSettingsBase::setDateFormat(Medulo::DateFormatter::CustomFormat);
+        Medulo::MeduloSettingsBase::setCustomDateFormat(QStringLiteral("yyyy"));
+        Medulo::MeduloSettings::self()->save();
+        QTRY_VERIFY(!resets.isEmpty());
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(visibleSubjects().size(), 4);
+        const QModelIndex first = model->index(0, 0);
+        QCOMPARE(
+            static_cast<Item *>(first.internalPointer())->formattedDate(), QStringLiteral("2026"));
+        Medulo::MeduloSettingsBase::setDateFormat(format);
+        Medulo::MeduloSettingsBase::setCustomDateFormat(QString());
+        Medulo::MeduloSettings::self()->save();
+    }
+
+    // What the typed command language leaves visible, with the store's index behind it.
+    void typedCommands_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<bool>("refused");
+        const QStringList all { QStringLiteral("Budget"), QStringLiteral("Budget draft"),
+            QStringLiteral("Lunch"), QStringLiteral("Offsite") };
+        QTest::newRow("subject and from")
+            << "subject:budget from:bob" << QStringList { QStringLiteral("Budget draft") } << false;
+        QTest::newRow("start of a word")
+            << "bud" << QStringList { QStringLiteral("Budget"), QStringLiteral("Budget draft") }
+            << false;
+        QTest::newRow("not inside a word") << "udget" << QStringList {} << false;
+        QTest::newRow("phrase") << "\"early draft\""
+                                << QStringList { QStringLiteral("Budget draft") } << false;
+        QTest::newRow("phrase, other order") << "\"draft early\"" << QStringList {} << false;
+        QTest::newRow("short words")
+            << "of si" << QStringList { QStringLiteral("Offsite") } << false;
+        QTest::newRow("larger") << "larger:1K" << QStringList {} << false;
+        QTest::newRow("smaller") << "smaller:1M" << all << false;
+        QTest::newRow("not a size") << "larger:big" << all << true;
+    }
+    void typedCommands()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, visible);
+        QFETCH(bool, refused);
+        type(text);
+        QTRY_COMPARE(visibleSubjects(), visible);
+        auto *message = mWidget->findChild<QWidget *>(QStringLiteral("refusedcommand"));
+        QVERIFY(message);
+        QCOMPARE(message->isVisibleTo(mWidget), refused);
+        type(QString());
+        QTRY_COMPARE(visibleSubjects().size(), 4);
+        QVERIFY(!message->isVisibleTo(mWidget));
     }
 
     // Shortening a search below the searchable length drops the text part only.

@@ -2,9 +2,14 @@
 """Independent reader and writer of message-list threading cache files.
 
     threadingcache.py decode PATH          prints {"version", "grouping", "threading", "leader",
-                                           "count", "pairs": {item: parent}, "size"} as JSON
+                                           "count", "pairs": {item: parent}, "keys": {item: [item
+                                           key, parent key] as strings}, "size"} as JSON
     threadingcache.py encode PATH JSON     writes a file from the same keys; "pairs" is a list of
-                                           [item, parent] and "count" defaults to its length
+                                           [item, parent] or [item, parent, item key, parent key]
+                                           and "count" defaults to its length
+
+Version 2 records are four big-endian 64-bit numbers: item id, parent id, the item's message key
+and the parent's; version 1 records had the two ids only.
 """
 import json
 import struct
@@ -15,19 +20,30 @@ def decode(path):
     data = open(path, "rb").read()
     version, grouping, threading, leader, count = struct.unpack_from(">ibbbi", data, 0)
     pairs = {}
+    keys = {}
+    record = 32 if version == 2 else 16
     for i in range(count):
-        item, parent = struct.unpack_from(">qq", data, 11 + 16 * i)
+        if version == 2:
+            item, parent, item_key, parent_key = struct.unpack_from(">qqQQ", data, 11 + record * i)
+            keys[str(item)] = [str(item_key), str(parent_key)]
+        else:
+            item, parent = struct.unpack_from(">qq", data, 11 + record * i)
         pairs[str(item)] = parent
     return {"version": version, "grouping": grouping, "threading": threading, "leader": leader,
-            "count": count, "pairs": pairs, "size": len(data)}
+            "count": count, "pairs": pairs, "keys": keys, "size": len(data)}
 
 
 def encode(path, spec):
     pairs = spec.get("pairs", [])
-    out = struct.pack(">ibbbi", spec.get("version", 1), spec.get("grouping", 0), spec.get("threading", 0),
+    version = spec.get("version", 2)
+    out = struct.pack(">ibbbi", version, spec.get("grouping", 0), spec.get("threading", 0),
                       spec.get("leader", 0), spec.get("count", len(pairs)))
-    for item, parent in pairs:
-        out += struct.pack(">qq", item, parent)
+    for pair in pairs:
+        if version == 1:
+            out += struct.pack(">qq", pair[0], pair[1])
+        else:
+            item, parent, item_key, parent_key = (list(pair) + [0, 0])[:4]
+            out += struct.pack(">qqQQ", item, parent, item_key, parent_key)
     open(path, "wb").write(out)
 
 

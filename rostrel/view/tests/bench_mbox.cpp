@@ -1,0 +1,315 @@
+// Run by hand in a Release build: imports a generated threaded mbox (100,000 messages unless a
+// count is given) into a store of its own, shows it in the list widget threaded and sorted by
+// date, and prints the time and memory to a shown list, how many parents threading got right
+// against the generator's truth, the longest time the event loop was held during the fill, and
+// the time to show 1,000 removals and 1,000 arrivals. With NeoMutt installed, NeoMutt's time and
+// memory for opening, threading, sorting and drawing the same mbox are printed beside them.
+//
+//     bench_rostrel_mbox [COUNT [MBOX PARENTS]]
+#include "rostrel/model/aggregation.h"
+#include "rostrel/model/manager.h"
+#include "rostrel/model/messageitem.h"
+#include "rostrel/model/model.h"
+#include "rostrel/model/storagemodel.h"
+#include "rostrel/view/view.h"
+#include "rostrel/view/widget.h"
+#include "testsupport/testenvironment.h"
+
+#include <olvenda/entitytreemodel.h>
+#include <olvenda/itemdeletejob.h>
+#include <olvenda/itemfetchscope.h>
+#include <olvenda/mailimportjob.h>
+#include <olvenda/monitor.h>
+#include <zuvomime/message.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+#include <malloc.h>
+
+using namespace Rostrel::Core;
+
+namespace
+{
+// Resident and peak resident memory of the process, in KiB.
+QPair<qint64, qint64> memory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 rss = 0;
+    qint64 peak = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:")) {
+                rss = line.mid(6).trimmed().split(' ').first().toLongLong();
+            } else if (line.startsWith("VmHWM:")) {
+                peak = line.mid(6).trimmed().split(' ').first().toLongLong();
+            }
+        }
+    }
+    return { rss, peak };
+}
+
+QString dataScript(const char *name)
+{
+    return QStringLiteral(ZUVO_TEST_DATA_DIR "/") + QLatin1String(name);
+}
+
+// Runs the event loop until the condition holds; the longest turn is kept in `longest` (ms).
+bool spinUntil(const std::function<bool()> &done, qint64 &longest, int timeoutMs = 600000)
+{
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer turn;
+    while (!done()) {
+        if (total.elapsed() > timeoutMs) {
+            return false;
+        }
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longest = qMax(longest, turn.elapsed());
+    }
+    return true;
+}
+
+int messageItems(const Item *item)
+{
+    int n = 0;
+    if (const QList<Item *> *children = item->childItems()) {
+        for (const Item *child : *children) {
+            n += (child->type() == Item::Message ? 1 : 0) + messageItems(child);
+        }
+    }
+    return n;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    ZuvoTest::initTestEnvironment();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    QTemporaryDir work;
+    QString mboxPath = argc > 3 ? QString::fromLocal8Bit(argv[2])
+                                : work.filePath(QStringLiteral("threaded.mbox"));
+    QString parentsPath = argc > 3 ? QString::fromLocal8Bit(argv[3])
+                                   : work.filePath(QStringLiteral("threaded.parents"));
+    if (argc <= 3) {
+        QProcess gen;
+        gen.start(QStringLiteral("python3"),
+            { dataScript("threadedmbox.py"), QString::number(count), mboxPath, parentsPath });
+        if (!gen.waitForFinished(600000) || gen.exitCode() != 0) {
+            out << "Cannot generate the mbox: " << gen.readAllStandardError() << Qt::endl;
+            return 1;
+        }
+    }
+    QHash<QByteArray, QByteArray> trueParent;
+    {
+        QFile parents(parentsPath);
+        if (!parents.open(QIODevice::ReadOnly)) {
+            out << "Cannot read " << parentsPath << Qt::endl;
+            return 1;
+        }
+        for (const QByteArray &line : parents.readAll().split('\n')) {
+            const QList<QByteArray> f = line.split(' ');
+            if (f.size() == 2) {
+                trueParent.insert(f.at(0), f.at(1));
+            }
+        }
+    }
+    out << "mbox: " << trueParent.size() << " messages, "
+        << QFileInfo(mboxPath).size() / (1024 * 1024) << " MiB" << Qt::endl;
+
+    const auto base = memory();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 importLongest = 0;
+
+    Olvenda::Monitor monitor;
+    monitor.setAllMonitored(true);
+    monitor.itemFetchScope().fetchFullPayload();
+    Olvenda::EntityTreeModel tree(&monitor);
+    QItemSelectionModel folders(&tree);
+    Olvenda::MailImportJob *import = Olvenda::importMail(mboxPath);
+    bool imported = false;
+    Olvenda::Collection folder;
+    QObject::connect(import, &Olvenda::Job::result, &app, [&](ZuvoJob *job) {
+        imported = true;
+        if (job->error()) {
+            out << "Import failed: " << job->errorString() << Qt::endl;
+        }
+    });
+    if (!spinUntil([&] { return imported; }, importLongest) || import->error()) {
+        return 1;
+    }
+    const qint64 importMs = clock.elapsed();
+    QModelIndex folderIndex;
+    spinUntil(
+        [&] {
+            for (int r = 0; r < tree.rowCount(); ++r) {
+                const QModelIndex i = tree.index(r, 0);
+                if (i.data(Qt::DisplayRole).toString() == QFileInfo(mboxPath).fileName()) {
+                    folderIndex = i;
+                }
+            }
+            return folderIndex.isValid() && tree.rowCount(folderIndex) == trueParent.size();
+        },
+        importLongest);
+    const qint64 inTreeMs = clock.elapsed();
+    const auto afterImport = memory();
+
+    auto *widget = new Widget(nullptr);
+    widget->resize(1000, 800);
+    widget->show();
+    (void)QTest::qWaitForWindowExposed(widget);
+    folders.select(folderIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    auto *storage = new Rostrel::StorageModel(&tree, &folders);
+    const qint64 bindStart = clock.elapsed();
+    // As a user meets it: the folder's default aggregation (threaded), sorted by date.
+    widget->setStorageModel(storage);
+    View *view = widget->view();
+    Model *model = view->model();
+    // The first fill step runs inside the binding.
+    qint64 fillLongest = clock.elapsed() - bindStart;
+    spinUntil(
+        [&] { return !model->isLoading() && messageItems(model->rootItem()) == trueParent.size(); },
+        fillLongest);
+    view->viewport()->repaint();
+    const qint64 shownMs = clock.elapsed();
+    const auto afterFill = memory();
+
+    // Parents against the truth.
+    QHash<qint64, QByteArray> idOfItem;
+    for (int r = 0; r < storage->rowCount(); ++r) {
+        const ZuvoMime::Message::Ptr m = storage->messageForRow(r);
+        if (m && m->messageID(false)) {
+            idOfItem.insert(storage->itemForRow(r).id(), m->messageID(false)->identifier());
+        }
+    }
+    int right = 0;
+    int rightAmongReplies = 0;
+    int replies = 0;
+    for (int r = 0; r < storage->rowCount(); ++r) {
+        MessageItem *mi = model->messageItemForStorageRow(r);
+        if (!mi) {
+            continue;
+        }
+        const QByteArray own = idOfItem.value(mi->itemId());
+        const Item *parent = mi->parent();
+        const QByteArray shownParent = parent && parent->type() == Item::Message
+            ? idOfItem.value(static_cast<const MessageItem *>(parent)->itemId())
+            : QByteArray("-");
+        const QByteArray truth = trueParent.value(own, "?");
+        if (truth != "-") {
+            ++replies;
+        }
+        if (shownParent == truth) {
+            ++right;
+            if (truth != "-") {
+                ++rightAmongReplies;
+            }
+        }
+    }
+
+    // 1,000 removals, shown.
+    Olvenda::Item::List doomed;
+    for (int r = 0; r < storage->rowCount() && doomed.size() < 1000; r += 7) {
+        doomed << storage->itemForRow(r);
+    }
+    const int before = messageItems(model->rootItem());
+    QElapsedTimer t;
+    t.start();
+    (void)new Olvenda::ItemDeleteJob(doomed);
+    qint64 removeLongest = 0;
+    spinUntil(
+        [&] {
+            return !model->isLoading() && messageItems(model->rootItem()) == before - doomed.size();
+        },
+        removeLongest, 120000);
+    view->viewport()->repaint();
+    const qint64 removeMs = t.elapsed();
+
+    // 1,000 arrivals, shown: the first thousand messages of the mbox again.
+    QString arrivalsPath = work.filePath(QStringLiteral("arrivals.mbox"));
+    {
+        QFile in(mboxPath);
+        QFile outFile(arrivalsPath);
+        if (in.open(QIODevice::ReadOnly) && outFile.open(QIODevice::WriteOnly)) {
+            int n = 0;
+            while (!in.atEnd()) {
+                const QByteArray line = in.readLine();
+                if (line.startsWith("From ") && ++n > 1000) {
+                    break;
+                }
+                outFile.write(line);
+            }
+        }
+    }
+    const int beforeArrivals = messageItems(model->rootItem());
+    t.start();
+    bool arrivalsStored = false;
+    Olvenda::MailImportJob *arrivals = Olvenda::importMail(arrivalsPath,
+        folderIndex.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>());
+    QObject::connect(arrivals, &Olvenda::Job::result, &app, [&] { arrivalsStored = true; });
+    qint64 arriveLongest = 0;
+    spinUntil(
+        [&] {
+            return arrivalsStored && !model->isLoading()
+                && messageItems(model->rootItem()) == beforeArrivals + 1000;
+        },
+        arriveLongest, 120000);
+    view->viewport()->repaint();
+    const qint64 arriveMs = t.elapsed();
+
+    const auto end = memory();
+    const double mib = 1024.0;
+    out << "import: " << importMs << " ms (" << inTreeMs
+        << " ms with every item in the folder tree), longest event-loop turn " << importLongest
+        << " ms" << Qt::endl;
+    bool privateAggregation = false;
+    out << "aggregation: "
+        << Manager::instance()->aggregationForStorageModel(storage, &privateAggregation)->name()
+        << Qt::endl;
+    out << "list fill: " << shownMs - bindStart << " ms, longest event-loop turn " << fillLongest
+        << " ms" << Qt::endl;
+    out << "store to shown, threaded, date-sorted list: " << shownMs << " ms" << Qt::endl;
+    out << "memory: " << afterFill.first / mib << " MiB resident, peak " << afterFill.second / mib
+        << " MiB (at start " << base.first / mib << " MiB)" << Qt::endl;
+    out << "per message: store and folder tree "
+        << (afterImport.first - base.first) * 1024 / qMax(1, count) << " B, list model and view "
+        << (afterFill.first - afterImport.first) * 1024 / qMax(1, count) << " B" << Qt::endl;
+    out << "parents right: " << right << " of " << trueParent.size() << " (" << rightAmongReplies
+        << " of " << replies << " replies)" << Qt::endl;
+    out << "1,000 removals shown in " << removeMs << " ms (longest turn " << removeLongest << " ms)"
+        << Qt::endl;
+    out << "1,000 arrivals shown in " << arriveMs << " ms (longest turn " << arriveLongest << " ms)"
+        << Qt::endl;
+    out << "peak memory at the end: " << end.second / mib << " MiB" << Qt::endl;
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("neomutt")).isEmpty()) {
+        QProcess neomutt;
+        neomutt.start(QStringLiteral("python3"), { dataScript("neomuttrun.py"), mboxPath });
+        if (neomutt.waitForFinished(600000) && neomutt.exitCode() == 0) {
+            const QList<QByteArray> f = neomutt.readAllStandardOutput().trimmed().split(' ');
+            out << "NeoMutt open, thread, sort and draw: " << qRound(f.value(0).toDouble() * 1000)
+                << " ms, " << f.value(1).toLongLong() / mib << " MiB peak" << Qt::endl;
+        } else {
+            out << "NeoMutt did not finish: " << neomutt.readAllStandardError() << Qt::endl;
+        }
+    } else {
+        out << "NeoMutt is not installed: no pairing." << Qt::endl;
+    }
+    delete widget;
+    return 0;
+}
