@@ -152,6 +152,9 @@ int main(int argc, char *argv[])
     if (folder) {
         useTemporaryStore();
     }
+    // The engine learns its URL schemes once, before the application object exists: without
+    // "cid" the inline pictures of a message stay broken.
+    Vistrel::MailWebEngineView::initializeCustomScheme();
     QApplication app(argc, argv);
     if (folder) {
         return showFolder(app, folderPath,
