@@ -31,7 +31,9 @@
 #include "prismar/localdatabasemanager.h"
 #include "prismar/webhittestresult.h"
 #include "sigvard/auditlogviewer.h"
+#include "olvenda/testing/store.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
+#include "zuvocontacts/addressee.h"
 #include "zuvoconfig/zuvosharedconfig.h"
 #include "zuvoio/zuvoiotesting.h"
 #include "zuvomime/message.h"
@@ -667,6 +669,49 @@ private Q_SLOTS:
             shown.d->slotUrlOpen(url);
         }
         QCOMPARE(launches.urls, QList<QUrl>({ url }));
+    }
+
+    // A contact link opens the stored contact in the desktop's address book; a contact that is
+    // not stored is said to be missing.
+    void contactLinksOpenTheContact()
+    {
+        Olvenda::Testing::Store::reset();
+        Olvenda::Collection book;
+        book.setName(QStringLiteral("Address Book"));
+        book.setParentCollection(Olvenda::Collection::root());
+        book.setContentMimeTypes({ ZuvoContacts::Addressee::mimeType() });
+        book = Olvenda::Testing::Store::createCollection(book);
+        ZuvoContacts::Addressee ada;
+        ada.setUid(QStringLiteral("u-ada"));
+        ada.setNameFromString(QStringLiteral("Ada Lovelace"));
+        ada.insertEmail(QStringLiteral("ada@example.org"));
+        Olvenda::Item item(ZuvoContacts::Addressee::mimeType());
+        item.setPayload(ada);
+        QVERIFY(Olvenda::Testing::Store::createItem(item, book).isValid());
+        ZuvoIO::Testing::reset();
+
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QCOMPARE(URLHandlerDispatcher::instance()->statusBarMessage(
+                     QUrl(QStringLiteral("uid:u-ada")), shown.d),
+            QStringLiteral("Lookup the contact in Marnio"));
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("uid:u-ada")));
+        QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
+        const QList<QUrl> urls = ZuvoIO::Testing::launchRequests().constFirst().urls;
+        QCOMPARE(urls.size(), 1);
+        QFile card(urls.constFirst().toLocalFile());
+        QVERIFY(card.open(QIODevice::ReadOnly));
+        QVERIFY(card.readAll().contains("UID:u-ada"));
+        QVERIFY(ZuvoMessageBox::Testing::questions().isEmpty());
+
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("uid:u-nobody")));
+        QTRY_COMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+        const auto error = ZuvoMessageBox::Testing::questions().constFirst();
+        QCOMPARE(error.type, ZuvoMessageBox::QuestionType::Error);
+        QVERIFY2(error.text.contains(QLatin1String("u-nobody")), qPrintable(error.text));
+        QCOMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
+        QCOMPARE(shown.clicks.count(), 0);
+        ZuvoIO::Testing::reset();
     }
 
     // Hovering: status texts, the link itself when no handler has one, drop acceptance.
