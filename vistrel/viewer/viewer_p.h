@@ -88,6 +88,7 @@ class ZuvoJob;
 namespace Vistrel
 {
 class CSSHelper;
+class CSSHelperHolder;
 class MailSourcePrismar;
 class DKIMViewerMenu;
 class DKIMWidgetInfo;
@@ -353,7 +354,7 @@ public:
     DKIMViewerMenu *mDkimViewerMenu = nullptr;
     HtmlStatusBar *mColorBar = nullptr;
     WebEnginePartHtmlWriter *mHtmlWriter = nullptr;
-    std::unique_ptr<CSSHelper> mCSSHelper;
+    std::unique_ptr<CSSHelperHolder> mCSSHelperHolder;
     HeaderStyleMenuManager *mHeaderStyleMenuManager = nullptr;
     HeaderStylePlugin *mHeaderStylePlugin = nullptr;
     // The plain style, for when no header-style plug-in is installed.

@@ -258,9 +258,9 @@ void ViewerPrivate::displaySplashPage(
         // Without the installed theme the text must still reach the reader.
         const QString message = data.value(QStringLiteral("message")).toString();
         if (!message.isEmpty()) {
-            mViewer->setHtml(mCSSHelper->htmlHead(mHtmlHeadSettings)
+            mViewer->setHtml(cssHelper()->htmlHead(mHtmlHeadSettings)
                 + QStringLiteral("<div class=\"statusPage\"><p>%1</p></div>").arg(message.toHtmlEscaped())
-                + mCSSHelper->endBodyHtml());
+                + cssHelper()->endBodyHtml());
         }
     }
     mViewer->show();

@@ -50,6 +50,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -589,6 +590,12 @@ private Q_SLOTS:
             "[Default "
             "Applications]\ntext/plain=logeditor.desktop\ninode/directory=logeditor.desktop\n",
             false);
+        // Later tests must not find this editor or the real launcher.
+        const auto cleanup = qScopeGuard([&]() {
+            QFile::remove(mimeapps);
+            QFile::remove(apps + QStringLiteral("logeditor.desktop"));
+            ZuvoIO::Testing::reset();
+        });
         auto logged = [&log]() {
             QFile file(log);
             return file.open(QIODevice::ReadOnly)
@@ -628,10 +635,8 @@ private Q_SLOTS:
         for (const auto &start : starts) {
             QCOMPARE(start.program, editor);
         }
-        ZuvoIO::Testing::reset();
         QVERIFY(launches.urls.isEmpty());
         QCOMPARE(shown.clicks.count(), 0);
-        QFile::remove(mimeapps);
     }
 
     // Schemes that start some program of the desktop ask too; links to servers do not.
