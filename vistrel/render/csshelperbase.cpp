@@ -359,6 +359,8 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
                        .arg(screenHeaderFont, kScrollBarRules, extraScreenCss(screenHeaderFont),
                            colorName(palette.color(QPalette::Highlight)),
                            colorName(palette.color(QPalette::Window)));
+    // What only a printout shows, such as the full date beside an on-screen "Yesterday".
+    screenRules += QStringLiteral(".printonly {\n  display:none ! important;\n}\n\n");
     screenRules += quoteRules(d.get(), screenFont, true);
     screenRules += addressListRules(d.get());
 
@@ -379,7 +381,7 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
         "div.senderpic{\n  font-size:0.8em ! important;\n  border:1px solid black ! important;\n"
         "  background-color:#ffffff ! important;\n}\n\n"
         "div.senderstatus{\n  text-align:center ! important;\n}\n\n"
-        "div.noprint {\n  display:none ! important;\n}\n\n")
+        ".noprint {\n  display:none ! important;\n}\n\n")
                       .arg(printHeaderFont, extraPrintCss(printHeaderFont), inlineBoxes);
     printRules += quoteRules(d.get(), printFont, false);
     printRules += addressListRules(d.get());
