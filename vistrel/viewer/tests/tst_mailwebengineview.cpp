@@ -267,6 +267,22 @@ private Q_SLOTS:
             runInPage(&view, QStringLiteral("window.answer")).toString(), refusal, 10000);
     }
 
+    // The bar of a quote stands where its lines begin: on the right of Arabic, on the left of
+    // English, in one message.
+    void quoteBarsFollowTheTextDirection()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(parsed(
+            "From: a@example.org\nSubject: q\nContent-Type: text/plain; charset=utf-8\n\n"
+            "> \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85\n\n"
+            "Between the quotes\n\n> Hello there\n")));
+        const QString probe = QStringLiteral(
+            "(function(){var q=document.querySelectorAll('blockquote');var r=[];"
+            "for(var i=0;i<q.length;++i){var s=getComputedStyle(q[i]);"
+            "r.push(s.borderLeftWidth+'/'+s.borderRightWidth);}return r.join(' ');})()");
+        QCOMPARE(runInPage(shown.view(), probe).toString(), QStringLiteral("0px/2px 2px/0px"));
+    }
+
     void everyLoadIsScanned()
     {
         ShownViewer shown;
