@@ -211,6 +211,9 @@ public:
     void writeConfig(bool withSync);
     void setHeaderStylePlugin(HeaderStylePlugin *plugin);
     void recreateCssHelper();
+    // Fetches the keys of the message's DKIM signers again, replaces the stored ones and shows
+    // what came of it.
+    void updateDkimKeys();
     // Parts of the constructor.
     static void registerStorageAttributes();
     void initMonitor();
