@@ -18,7 +18,7 @@ packages=(
     publicsuffix python3-dkim python3-django python3-vobject dbus xvfb xauth fonts-dejavu-core
     libcompfaceg1-dev compface libxapian-dev libqt6sql6-sqlite libhunspell-dev hunspell-en-us
     libical-dev slapd ldap-utils libldap-dev qt6-speech-dev poppler-utils libgmime-3.0-dev
-    dnsmasq-base clang-14 libclang-rt-14-dev openssl python3
+    dnsmasq-base clang-14 libclang-rt-14-dev openssl python3 adwaita-icon-theme
 )
 
 install_missing() {
