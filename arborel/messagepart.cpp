@@ -145,9 +145,11 @@ QString MessagePart::makeLink(const QString &path) const
     }
     NodeHelper *helper = nodeHelper();
     const QString href = helper ? helper->asHREF(content()) : QString();
+    const QString secret = helper ? helper->linkSecret() : QString();
     return QStringLiteral("x-pelorin:/bodypart/%1/%2/%3")
-        .arg(QString::number(sLinkSerial++), href,
-            QString::fromLatin1(path.toLatin1().toPercentEncoding("/")));
+               .arg(QString::number(sLinkSerial++), href,
+                   QString::fromLatin1(path.toLatin1().toPercentEncoding("/")))
+        + (secret.isEmpty() ? QString() : QLatin1Char('#') + secret);
 }
 
 bool MessagePart::isRoot() const

@@ -79,7 +79,8 @@ public:
     QString attachmentIndex() const;
     // "attachment:<persistent index>?place=body".
     QString attachmentLink() const;
-    // "x-pelorin:/bodypart/<serial>/<attachment link>/<path>"; empty for an empty path.
+    // "x-pelorin:/bodypart/<serial>/<attachment link>/<path>", with "#" and the node helper's
+    // link secret when it has one; empty for an empty path.
     QString makeLink(const QString &path) const;
 
     bool isRoot() const;

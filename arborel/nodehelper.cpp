@@ -1105,3 +1105,13 @@ QString NodeHelper::extractAttachmentIndex(const QString &path) const
     }
     return result;
 }
+
+void NodeHelper::setLinkSecret(const QString &secret)
+{
+    d->mLinkSecret = secret;
+}
+
+QString NodeHelper::linkSecret() const
+{
+    return d->mLinkSecret;
+}

@@ -145,6 +145,11 @@ public:
         const std::shared_ptr<ZuvoMime::Message> &message, const QUrl &url) const;
     QString extractAttachmentIndex(const QString &path) const;
 
+    // The secret of the page being shown; MessagePart::makeLink appends it to the links it
+    // makes, so that the viewer can tell them from the same links written by a message.
+    void setLinkSecret(const QString &secret);
+    [[nodiscard]] QString linkSecret() const;
+
 Q_SIGNALS:
     // Re-emitted from asynchronous crypto mementos when they finish; the host parses again.
     void update(Arborel::UpdateMode mode);

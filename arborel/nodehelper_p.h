@@ -24,6 +24,8 @@ public:
         : q(qq)
     { }
 
+    QString mLinkSecret;
+
     struct ExtraContentOwner
     {
         const ZuvoMime::Content *key = nullptr;

@@ -1,7 +1,9 @@
 // Judges a screenshot of the example host: it must be a picture of some size whose pixels are
 // not all one colour, with enough of them differing from the background to hold text. Given a
 // region (x y width height) as well, it also counts the lines of text inside it: a message list
-// must show several painted rows there.
+// must show several painted rows there. Given --colour RRGGBB COUNT instead, at least COUNT pixels
+// must be of that colour (give or take a little for scaling): a picture of the message shows.
+#include <QColor>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
@@ -14,8 +16,10 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2 && argc != 6) {
-        err << "usage: checkscreenshot FILE.png [X Y WIDTH HEIGHT]" << Qt::endl;
+    const bool colourMode = argc == 5 && qstrcmp(argv[2], "--colour") == 0;
+    if (argc != 2 && argc != 6 && !colourMode) {
+        err << "usage: checkscreenshot FILE.png [X Y WIDTH HEIGHT | --colour RRGGBB COUNT]"
+            << Qt::endl;
         return 2;
     }
     const QImage image(QString::fromLocal8Bit(argv[1]));
@@ -44,6 +48,27 @@ int main(int argc, char *argv[])
     }
     QTextStream(stdout) << counts.size() << " colours, " << drawn << " of " << total
                         << " pixels drawn" << Qt::endl;
+    if (colourMode) {
+        const QColor wanted = QColor(QLatin1Char('#') + QString::fromLatin1(argv[3]));
+        const qint64 needed = atoll(argv[4]);
+        qint64 found = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (std::abs(qRed(pixel) - wanted.red()) <= 6
+                    && std::abs(qGreen(pixel) - wanted.green()) <= 6
+                    && std::abs(qBlue(pixel) - wanted.blue()) <= 6) {
+                    ++found;
+                }
+            }
+        }
+        if (found < needed) {
+            err << "only " << found << " pixels of " << wanted.name() << ", " << needed << " wanted"
+                << Qt::endl;
+            return 1;
+        }
+        QTextStream(stdout) << found << " pixels of " << wanted.name() << Qt::endl;
+    }
     if (argc == 6) {
         const QRect region = QRect(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]))
                                  .intersected(image.rect());

@@ -5,6 +5,8 @@
 // With --mbox FILE or --maildir DIR it imports that mail into a store of its own and shows the
 // folder in the message list beside the viewer; --screenshot then saves a picture of the window
 // once the first message is shown.
+// With DKIM checking on in the viewer's settings, the window shows the viewer's DKIM verdict below
+// the message, and --screenshot prints it too.
 // With --reply IN.eml OUT.eml it composes the reply to IN (template, quoting, signature) and
 // writes it to OUT. With --send DRAFT.eml --smtp URL it sends the draft through the composer
 // controller, the outbox and the mail dispatcher to that SMTP server (send.cpp).
@@ -24,10 +26,15 @@
 #include "vistrel/headers/headerstylemenumanager.h"
 #include "vistrel/headers/headerstyleplugin.h"
 #include "vistrel/headers/plainheaderstyle.h"
+#include "vistrel/safety/dkimwidgetinfo.h"
+#include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
 
 #include "arborel/nodehelper.h"
+
+#include "medulo/dkim/dkimcheckpolicy.h"
+#include "medulo/dkim/dkimmanager.h"
 
 #include "zuvomime/message.h"
 
@@ -36,8 +43,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QIcon>
+#include <QStandardPaths>
+#include <QFileInfo>
+#include <QLabel>
 #include <QTextStream>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 
 #include <memory>
@@ -70,36 +82,83 @@ static void printPartTree(QTextStream &out, const Arborel::MessagePart *part, in
     }
 }
 
-// Shows the message in the viewer widget; with a screenshot path, saves a picture of the loaded
-// page there, prints the page's text and quits.
+// The DKIM policy of the viewer's settings, for the check of a message that is not stored.
+static Medulo::DKIMCheckPolicy dkimPolicyFromSettings()
+{
+    Vistrel::VistrelSettings *settings = Vistrel::VistrelSettings::self();
+    Medulo::DKIMCheckPolicy policy;
+    policy.setVerifySignatureWhenOnlyTest(settings->verifySignatureWhenOnlyTest());
+    policy.setSaveKey(settings->saveKey());
+    policy.setCheckIfEmailShouldBeSigned(settings->checkIfEmailShouldBeSigned());
+    policy.setUseDMarc(settings->useDMarc());
+    policy.setUseDefaultRules(settings->useDefaultRules());
+    policy.setUseAuthenticationResults(settings->useAuthenticationResults());
+    policy.setUseRelaxedParsing(settings->useRelaxedParsingAuthenticationResults());
+    policy.setUseOnlyAuthenticationResults(settings->useOnlyAuthenticationResults());
+    policy.setPublicRsaTooSmallPolicy(settings->publicRsaTooSmall());
+    return policy;
+}
+
+// Shows the message in the viewer widget, with the viewer's DKIM verdict in a line below it while
+// DKIM checking is on; with a screenshot path, saves a picture of the window once the page has
+// loaded (and the verdict is in), prints the page's text and quits.
 static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Message> &message,
     const QString &screenshotPath)
 {
-    Vistrel::Viewer viewer(nullptr);
-    viewer.resize(1000, 800);
-    viewer.setWindowTitle(QStringLiteral("zuvo-example-host"));
+    QWidget window;
+    window.resize(1000, 800);
+    window.setWindowTitle(QStringLiteral("zuvo-example-host"));
+    auto layout = new QVBoxLayout(&window);
+    layout->setContentsMargins({});
+    Vistrel::Viewer viewer(&window);
+    layout->addWidget(&viewer, 1);
+    const bool checkDkim = Vistrel::VistrelSettings::self()->enabledDkim();
+    Vistrel::DKIMWidgetInfo *dkim = viewer.dkimWidgetInfo();
+    if (checkDkim && dkim) {
+        // The viewer keeps its verdict widget hidden for the host to place.
+        dkim->setParent(&window);
+        layout->addWidget(dkim);
+        dkim->show();
+    }
+    bool pageLoaded = false;
+    bool dkimDone = !checkDkim;
     int result = 0;
+    auto saveWhenReady = [&]() {
+        if (!pageLoaded || !dkimDone || screenshotPath.isEmpty()) {
+            return;
+        }
+        // The engine paints the loaded page on its next frames.
+        QTimer::singleShot(500, &app, [&]() {
+            if (!window.grab().save(screenshotPath)) {
+                QTextStream(stderr) << "Cannot write " << screenshotPath << Qt::endl;
+                app.exit(1);
+                return;
+            }
+            if (checkDkim && dkim) {
+                const QLabel *label = dkim->findChild<QLabel *>();
+                QTextStream(stdout) << "DKIM: " << label->text() << Qt::endl
+                                    << "DKIM colour: "
+                                    << label->palette().color(label->backgroundRole()).name()
+                                    << Qt::endl;
+            }
+            viewer.mailWebEngineView()->page()->toPlainText([&](const QString &text) {
+                QTextStream(stdout) << "Page text:" << Qt::endl << text << Qt::endl;
+                app.exit(0);
+            });
+        });
+    };
     if (!screenshotPath.isEmpty()) {
-        Vistrel::MailWebEngineView *view = viewer.mailWebEngineView();
-        QObject::connect(view, &QWebEngineView::loadFinished, &app,
-            [&, view](bool ok) {
+        QObject::connect(viewer.mailWebEngineView(), &QWebEngineView::loadFinished, &app,
+            [&](bool ok) {
                 if (!ok) {
                     QTextStream(stderr) << "The page did not load." << Qt::endl;
                     app.exit(1);
                     return;
                 }
-                // The engine paints the loaded page on its next frames.
-                QTimer::singleShot(500, &app, [&, view]() {
-                    if (!viewer.saveMainFrameScreenshotInFile(screenshotPath)) {
-                        QTextStream(stderr) << "Cannot write " << screenshotPath << Qt::endl;
-                        app.exit(1);
-                        return;
-                    }
-                    view->page()->toPlainText([&](const QString &text) {
-                        QTextStream(stdout) << "Page text:" << Qt::endl << text << Qt::endl;
-                        app.exit(0);
-                    });
-                });
+                if (!pageLoaded) {
+                    pageLoaded = true;
+                    saveWhenReady();
+                }
             });
         // A page that never loads must not hang the caller.
         QTimer::singleShot(60000, &app, [&]() {
@@ -107,10 +166,44 @@ static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Messa
             app.exit(1);
         });
     }
-    viewer.show();
+    window.show();
     viewer.setMessage(message, Arborel::UpdateMode::Force);
+    if (checkDkim) {
+        // A message read from a file is no stored item, which the viewer checks by itself; the
+        // host asks for its verdict the same way.
+        QObject::connect(Medulo::DKIMManager::self(), &Medulo::DKIMManager::result, &app,
+            [&]() {
+                if (!dkimDone) {
+                    dkimDone = true;
+                    saveWhenReady();
+                }
+            });
+        Medulo::DKIMManager::self()->setPolicy(dkimPolicyFromSettings());
+        Medulo::DKIMManager::self()->checkDKim(message);
+    }
     result = app.exec();
     return result;
+}
+
+// Without a desktop the icon theme is often none at all, and every attachment would show the same
+// placeholder; Debian's Adwaita theme then draws the pictures of the part types.
+static void useIconThemeFallback()
+{
+    const QString theme = QIcon::themeName();
+    if (!theme.isEmpty() && theme != QLatin1String("hicolor")) {
+        return;
+    }
+    // Without a platform theme Qt looks for themes in its resources only.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    const QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &dir : dataDirs) {
+        const QString icons = dir + QStringLiteral("/icons");
+        if (QFileInfo::exists(icons) && !searchPaths.contains(icons)) {
+            searchPaths.append(icons);
+        }
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
 int main(int argc, char *argv[])
@@ -161,7 +254,11 @@ int main(int argc, char *argv[])
     if (folder || send) {
         useTemporaryStore();
     }
+    // The engine learns its URL schemes once, before the application object exists: without
+    // "cid" the inline pictures of a message stay broken.
+    Vistrel::MailWebEngineView::initializeCustomScheme();
     QApplication app(argc, argv);
+    useIconThemeFallback();
     if (send) {
         return sendDraft(options.value(QStringLiteral("send")), options.value(QStringLiteral("smtp")));
     }

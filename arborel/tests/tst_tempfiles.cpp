@@ -240,6 +240,11 @@ private Q_SLOTS:
         QCOMPARE(second, QStringLiteral("x-pelorin:/bodypart/%1/attachment:2/x").arg(serial + 1));
         // The path travels as Latin-1.
         QVERIFY(part->makeLink(QStringLiteral("caf\u00e9")).endsWith(QStringLiteral("/caf%E9")));
+        // With the page's secret set, every link carries it as its fragment.
+        helper.setLinkSecret(QStringLiteral("s3cr3t"));
+        const QUrl secretLink(part->makeLink(QStringLiteral("x")));
+        QCOMPARE(secretLink.fragment(), QStringLiteral("s3cr3t"));
+        QCOMPARE(secretLink.path(), QStringLiteral("/bodypart/%1/attachment:2/x").arg(serial + 3));
     }
 
     void hostileNamesStayInside()

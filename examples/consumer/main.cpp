@@ -3,6 +3,7 @@
 #include "arborel/objecttreeparser.h"
 #include "arborel/simpleobjecttreesource.h"
 #include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/mailwebengineview.h"
 
 #include "zuvomime/message.h"
 
@@ -14,6 +15,9 @@
 
 int main(int argc, char *argv[])
 {
+    // A host that shows messages registers the scheme of their embedded parts before the
+    // application object exists, as the installed viewer documents.
+    Vistrel::MailWebEngineView::initializeCustomScheme();
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -72,7 +72,11 @@ private:
 QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddressLen)
 {
     static const QRegularExpression url(
-        QStringLiteral("(?<![\\w.@/])(?:(?:https?|ftp|file)://|mailto:|www\\.|ftp\\.)[^\\s<>\"]+"),
+        // A URL ends at any space, the no-break and wide spaces of other scripts included: a
+        // subject's "page\u00a0for Monday" must not become one link.
+        QStringLiteral("(?<![\\w.@/])(?:(?:https?|ftp|file)://|mailto:|www\\.|ftp\\.)"
+                       "[^\\s\\x{00a0}\\x{1680}\\x{2000}-\\x{200b}\\x{2028}\\x{2029}\\x{202f}"
+                       "\\x{205f}\\x{3000}\\x{feff}<>\"]+"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression address(
         QStringLiteral("(?<![\\w.%+\\-])[\\w.%+\\-]+@[\\w\\-]+(?:\\.[\\w\\-]+)+"));

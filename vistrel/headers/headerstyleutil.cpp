@@ -119,6 +119,19 @@ QString HeaderStyleUtil::dateString(const QDateTime &date, HeaderStyleUtilDateFo
     }
 }
 
+QString HeaderStyleUtil::dateHtml(const QDateTime &date, HeaderStyleUtilDateFormat screenFormat,
+    HeaderStyleUtilDateFormat printFormat) const
+{
+    const QString screen = dateString(date, screenFormat);
+    const QString print = dateString(date, printFormat);
+    if (screen == print) {
+        return strToHtml(screen);
+    }
+    return QLatin1String("<span class=\"noprint\">") + strToHtml(screen)
+        + QLatin1String("</span><span class=\"printonly\">") + strToHtml(print)
+        + QLatin1String("</span>");
+}
+
 QString HeaderStyleUtil::dateStr(const QDateTime &dateTime) const
 {
     return Medulo::DateFormatter::formatDate(

@@ -48,6 +48,10 @@ public:
     [[nodiscard]] QString directionOf(const QString &str) const;
     // The text as HTML, with links; markup in it is always escaped.
     [[nodiscard]] static QString strToHtml(const QString &str, int flags = 2);
+    // The date as HTML in the on-screen format; when that differs from the printable one (a
+    // relative "Yesterday"), a printout shows the printable one instead.
+    [[nodiscard]] QString dateHtml(const QDateTime &date, HeaderStyleUtilDateFormat screenFormat,
+        HeaderStyleUtilDateFormat printFormat = ShortDate) const;
     [[nodiscard]] QString dateString(ZuvoMime::Message *message, HeaderStyleUtilDateFormat dateFormat) const;
     [[nodiscard]] QString dateString(const QDateTime &date, HeaderStyleUtilDateFormat dateFormat) const;
     [[nodiscard]] QString dateStr(const QDateTime &dateTime) const;

@@ -76,9 +76,13 @@ QString PlainHeaderStyle::format(ZuvoMime::Message *message) const
             + d->mHeaderStyleUtil.subjectString(message, flags) + QLatin1String("</b></div>\n");
     }
     if (strategy->showHeader(QStringLiteral("date"))) {
-        const QString date = d->mHeaderStyleUtil.dateString(message,
-            isPrinting() ? HeaderStyleUtil::ShortDate : HeaderStyleUtil::CustomDate);
-        headerStr += zuvoi18n("Date: ") + HeaderStyleUtil::strToHtml(date) + QLatin1String("<br/>\n");
+        const ZuvoMime::Headers::Date *dateHeader = message->date(false);
+        const QDateTime dateTime = dateHeader ? dateHeader->dateTime() : QDateTime();
+        const QString date = isPrinting()
+            ? HeaderStyleUtil::strToHtml(
+                d->mHeaderStyleUtil.dateString(dateTime, HeaderStyleUtil::ShortDate))
+            : d->mHeaderStyleUtil.dateHtml(dateTime, HeaderStyleUtil::CustomDate);
+        headerStr += zuvoi18n("Date: ") + date + QLatin1String("<br/>\n");
     }
     if (strategy->showHeader(QStringLiteral("from"))) {
         headerStr += zuvoi18n("From: ") + anchor(message->from(true));

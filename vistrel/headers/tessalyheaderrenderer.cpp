@@ -107,7 +107,7 @@ void registerLookUps()
         MetaType::registerLookUp<QDateTime>([](const QDateTime &date, const QString &p) -> QVariant {
             const HeaderStyleUtil util;
             if (p == QLatin1String("str")) {
-                return escaped(util.dateStr(date));
+                return html(util.dateHtml(date, HeaderStyleUtil::CustomDate));
             }
             HeaderStyleUtil::HeaderStyleUtilDateFormat form;
             if (p == QLatin1String("short")) {
@@ -121,7 +121,13 @@ void registerLookUps()
             } else {
                 return QVariant();
             }
-            return html(HeaderStyleUtil::strToHtml(util.dateString(date, form)));
+            // A relative date ("Yesterday") means nothing on paper: printouts show the full one.
+            const bool relative = form == HeaderStyleUtil::FancyShortDate
+                || form == HeaderStyleUtil::FancyLongDate;
+            return html(relative ? util.dateHtml(date, form,
+                            form == HeaderStyleUtil::FancyShortDate ? HeaderStyleUtil::ShortDate
+                                                                    : HeaderStyleUtil::LongDate)
+                                 : HeaderStyleUtil::strToHtml(util.dateString(date, form)));
         });
     }
     if (!MetaType::lookUpRegistered(qMetaTypeId<QByteArray>())) {

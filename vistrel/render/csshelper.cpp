@@ -14,6 +14,20 @@
 
 using namespace Vistrel;
 
+namespace
+{
+// The hue of `base` turned by `degrees`, as saturated and as bright as `base`, which the scheme
+// made readable on its background; a grey has no hue to turn and keeps the scheme's shade.
+QColor turnedHue(const QColor &base, const QColor &shade, int degrees)
+{
+    const int hue = base.hsvHue();
+    if (hue < 0) {
+        return shade;
+    }
+    return QColor::fromHsv((hue + degrees) % 360, base.hsvSaturation(), base.value());
+}
+}
+
 CSSHelper::CSSHelper(const QPaintDevice *pd)
     : CSSHelperBase(pd)
 {
@@ -71,9 +85,13 @@ CSSHelper::CSSHelper(const QPaintDevice *pd)
 
     if (Medulo::MeduloSettings::self()->useDefaultColors()) {
         if (colors) {
-            d->mQuoteColor[0] = colors->quoteLevel1DefaultTextColor();
-            d->mQuoteColor[1] = colors->quoteLevel2DefaultTextColor();
-            d->mQuoteColor[2] = colors->quoteLevel3DefaultTextColor();
+            // The scheme's three defaults are one hue in three shades, which side by side read
+            // as one colour; the deeper levels turn the hue instead, so that a reply to a reply
+            // stands apart from the reply it answers.
+            const QColor first = colors->quoteLevel1DefaultTextColor();
+            d->mQuoteColor[0] = first;
+            d->mQuoteColor[1] = turnedHue(first, colors->quoteLevel2DefaultTextColor(), 100);
+            d->mQuoteColor[2] = turnedHue(first, colors->quoteLevel3DefaultTextColor(), 220);
         }
     } else {
         d->mLinkColor = reader.readEntry(QStringLiteral("LinkColor"), d->mLinkColor);

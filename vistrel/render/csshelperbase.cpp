@@ -122,8 +122,8 @@ QString blockquoteRules(const CSSHelperBasePrivate *d)
     for (int i = 0; i < 9; ++i) {
         blockQuote += QLatin1String("blockquote ");
         css += QStringLiteral(
-            "%2{\n  margin: 4pt 0 4pt 0;\n  padding: 0 0 0 1em;\n  border-left: 2px solid %1;\n  "
-            "unicode-bidi: plaintext\n}\n\n")
+            "%2{\n  margin: 4pt 0 4pt 0;\n  padding: 0;\n  padding-inline-start: 1em;\n"
+            "  border-inline-start: 2px solid %1;\n  unicode-bidi: plaintext\n}\n\n")
                    .arg(colorName(d->mQuoteColor[i % 3]), blockQuote);
     }
     css += QLatin1String(".quotemarks{\n  color:transparent;\n  font-size:0px;\n}\n\n");
@@ -359,6 +359,8 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
                        .arg(screenHeaderFont, kScrollBarRules, extraScreenCss(screenHeaderFont),
                            colorName(palette.color(QPalette::Highlight)),
                            colorName(palette.color(QPalette::Window)));
+    // What only a printout shows, such as the full date beside an on-screen "Yesterday".
+    screenRules += QStringLiteral(".printonly {\n  display:none ! important;\n}\n\n");
     screenRules += quoteRules(d.get(), screenFont, true);
     screenRules += addressListRules(d.get());
 
@@ -379,7 +381,7 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
         "div.senderpic{\n  font-size:0.8em ! important;\n  border:1px solid black ! important;\n"
         "  background-color:#ffffff ! important;\n}\n\n"
         "div.senderstatus{\n  text-align:center ! important;\n}\n\n"
-        "div.noprint {\n  display:none ! important;\n}\n\n")
+        ".noprint {\n  display:none ! important;\n}\n\n")
                       .arg(printHeaderFont, extraPrintCss(printHeaderFont), inlineBoxes);
     printRules += quoteRules(d.get(), printFont, false);
     printRules += addressListRules(d.get());
@@ -415,6 +417,16 @@ QString CSSHelperBase::extraCommonCss(const QString &headerFont) const
 QString CSSHelperBase::addStartBlockQuote(int numberBlock) const
 {
     return numberBlock > 0 ? QStringLiteral("<blockquote>").repeated(numberBlock) : QString();
+}
+
+QString CSSHelperBase::addStartBlockQuote(int numberBlock, Qt::LayoutDirection direction) const
+{
+    // A right-to-left quote is a right-to-left block: its bar stands on the right, where its
+    // lines begin.
+    if (direction != Qt::RightToLeft || numberBlock <= 0) {
+        return addStartBlockQuote(numberBlock);
+    }
+    return QStringLiteral("<blockquote dir=\"rtl\">").repeated(numberBlock);
 }
 
 QString CSSHelperBase::addEndBlockQuote(int numberBlock) const

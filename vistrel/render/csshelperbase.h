@@ -42,6 +42,8 @@ public:
     [[nodiscard]] QString extraCommonCss(const QString &headerFont) const;
 
     [[nodiscard]] QString addStartBlockQuote(int numberBlock) const;
+    // The same for quotes written in that direction.
+    [[nodiscard]] QString addStartBlockQuote(int numberBlock, Qt::LayoutDirection direction) const;
     [[nodiscard]] QString addEndBlockQuote(int numberBlock) const;
     // Level 0 is the outermost quote.
     [[nodiscard]] QString quoteFontTag(int level) const;

@@ -176,7 +176,8 @@ void Vistrel::writeQuoteMarkedText(
                 htmlStr += normalStartTag;
             } else {
                 if (actQuoteLevel > prevQuoteLevel) {
-                    htmlStr += cssHelper->addStartBlockQuote(actQuoteLevel - prevQuoteLevel);
+                    htmlStr += cssHelper->addStartBlockQuote(actQuoteLevel - prevQuoteLevel,
+                        isRightToLeft(line) ? Qt::RightToLeft : Qt::LeftToRight);
                 }
                 if (collapsing) {
                     if (actHidden) {
@@ -188,12 +189,16 @@ void Vistrel::writeQuoteMarkedText(
                             htmlStr += QStringLiteral("</div><br/>");
                         }
                     } else {
-                        htmlStr += QStringLiteral("<div class=\"quotelevelmark\" >");
-                        htmlStr += QStringLiteral(
-                            "<a href=\"pelorin:levelquote?%1 %3\"><img src=\"%2\"/></a>")
-                                       .arg(QString::number(actQuoteLevel), collapseIconPath,
-                                           ViewerCommandLink::suffix());
-                        htmlStr += QStringLiteral("</div>");
+                        // A quote gets its marker where it starts; back from a deeper quote,
+                        // the enclosing one already has its own above.
+                        if (actQuoteLevel > prevQuoteLevel) {
+                            htmlStr += QStringLiteral("<div class=\"quotelevelmark\" >");
+                            htmlStr += QStringLiteral(
+                                "<a href=\"pelorin:levelquote?%1 %3\"><img src=\"%2\"/></a>")
+                                           .arg(QString::number(actQuoteLevel), collapseIconPath,
+                                               ViewerCommandLink::suffix());
+                            htmlStr += QStringLiteral("</div>");
+                        }
                         htmlStr += fontTagFor(actQuoteLevel);
                     }
                 } else {

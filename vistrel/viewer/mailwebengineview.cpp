@@ -1,10 +1,12 @@
 #include "vistrel/viewer/mailwebengineview.h"
 
 #include "vistrel/safety/scamdetectionwebengine.h"
+#include "vistrel/support/vistrel_debug.h"
 #include "vistrel/support/vistrelsettings.h"
-#include "vistrel/viewer/viewer_p.h"
 #include "vistrel/viewer/cidschemehandler.h"
 #include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
+#include "vistrel/viewer/mailwebenginepage.h"
+#include "vistrel/viewer/viewer_p.h"
 
 #include "prismar/blockexternalresourcesurlinterceptor.h"
 #include "prismar/blocktrackingurlinterceptor.h"
@@ -14,14 +16,12 @@
 #include "prismar/webhittest.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineUrlScheme>
-#include <QWebEngineSettings>
-#include <QContextMenuEvent>
 #include <QWheelEvent>
 
 using namespace Vistrel;
@@ -66,7 +66,7 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     : Prismar::WebEngineView(parent)
     , d(std::make_unique<MailWebEngineViewPrivate>())
 {
-    auto page = new Prismar::WebEnginePage(this);
+    auto page = new MailWebEnginePage(this);
     setPage(page);
 
     d->mWebViewAccessKey = new Prismar::WebEngineAccessKey(this, this);
@@ -81,33 +81,6 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
             slotLoadFinished();
         }
     });
-
-    // The page's own file URLs go through the request gate, which admits only the directories the
-    // viewer registered; a mail must not read the user's other files. Remote requests of the page
-    // pass the engine so that the interceptors decide them: remote images by the remote-content
-    // rules, style sheets and fonts only with external content allowed, scripts, frames and
-    // media never. With the engine refusing them outright, no rule and no "load external" click
-    // could ever load a picture.
-    QWebEngineSettings *settings = page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::XSSAuditingEnabled, true);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-    settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
-    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    settings->setFontFamily(QWebEngineSettings::StandardFont, font.family());
-    if (font.pixelSize() > 0) {
-        settings->setFontSize(QWebEngineSettings::DefaultFontSize, font.pixelSize());
-    }
 
     d->mInterceptorManager = new Prismar::InterceptorManager(this, ac, this);
     d->mBlockExternalResources = new Prismar::BlockExternalResourcesUrlInterceptor(this);
@@ -134,11 +107,38 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     readConfig();
 }
 
+void MailWebEngineView::initializeCustomScheme()
+{
+    // Embedded parts are answered by the page itself: secure and local, so a message page may
+    // show them, and outside the page's content rules, which are written for remote content.
+    if (!QWebEngineUrlScheme::schemeByName(QByteArrayLiteral("cid")).name().isEmpty()) {
+        return;
+    }
+    QWebEngineUrlScheme cid(QByteArrayLiteral("cid"));
+    cid.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
+        | QWebEngineUrlScheme::LocalAccessAllowed
+        | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    cid.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(cid);
+}
+
+void MailWebEngineView::setPrintElementBackground(bool printElementBackground)
+{
+    static_cast<MailWebEnginePage *>(page())->setPrintElementBackground(printElementBackground);
+}
+
 void MailWebEngineView::installCidSchemeHandler()
 {
-    // The host registers the scheme before the engine starts; without it the profile refuses a
-    // handler, and "cid" requests fail as unknown anyway.
+    // The host registers the scheme before the engine starts (initializeCustomScheme); without it
+    // the profile refuses a handler, and "cid" requests fail as unknown anyway.
     if (QWebEngineUrlScheme::schemeByName(QByteArrayLiteral("cid")).name().isEmpty()) {
+        static bool warned = false;
+        if (!warned) {
+            warned = true;
+            qCWarning(VISTREL_LOG) << "The \"cid\" URL scheme is not registered: call "
+                                      "MailWebEngineView::initializeCustomScheme() before the "
+                                      "application object is made.";
+        }
         return;
     }
     QWebEngineProfile *profile = page()->profile();

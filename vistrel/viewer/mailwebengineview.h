@@ -30,6 +30,14 @@ public:
     explicit MailWebEngineView(ZuvoActionCollection *ac = nullptr, QWidget *parent = nullptr);
     ~MailWebEngineView() override;
 
+    // Registers the "cid" URL scheme of a message's embedded parts with the web engine. A host
+    // calls it once, before it makes its application object: the engine reads its schemes when
+    // it starts, and a viewer made without it shows broken pictures for inline parts.
+    static void initializeCustomScheme();
+
+    // Whether printouts and PDF exports carry the backgrounds of the page's elements.
+    void setPrintElementBackground(bool printElementBackground);
+
     // Remote style sheets, fonts and images load only while this is on.
     void setAllowExternalContent(bool b);
     [[nodiscard]] bool allowExternalContent() const;

@@ -64,11 +64,12 @@ public:
 
     QString sizeOfContent(ZuvoMime::Content *content) const
     {
-        const QByteArray body = content->body();
-        if (body.isEmpty()) {
+        // What the user gets when saving the part: the bytes after the transfer decoding, as
+        // the attachment list counts them; base64 would show a third more.
+        if (content->body().isEmpty()) {
             return {};
         }
-        return ZuvoIO::convertSize(body.size());
+        return ZuvoIO::convertSize(content->decodedBody().size());
     }
 
     QIcon iconForContent(ZuvoMime::Content *content) const

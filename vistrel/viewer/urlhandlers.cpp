@@ -17,9 +17,11 @@
 #include "olvenda/contactsearchjob.h"
 #include "olvenda/item.h"
 #include "olvenda/messageflags.h"
+#include "olvenda/openemailaddressjob.h"
 #include "sigvard/auditlogviewer.h"
 #include "zuvoemailaddress/zuvoemailaddress.h"
 #include "zuvoi18n/zuvoi18n.h"
+#include "zuvoio/openurljob.h"
 #include "zuvombox/mbox.h"
 #include "zuvomime/message.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
@@ -28,6 +30,7 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
@@ -281,8 +284,14 @@ void copyContactAddress(const QString &uid)
 
 void openContact(const QString &uid)
 {
-    // The address book's open job is not part of this platform; the request is only recorded.
-    qCDebug(VISTREL_LOG) << "Open contact" << uid;
+    auto job = new Olvenda::OpenEmailAddressJob(uid);
+    QObject::connect(job, &ZuvoJob::result, job, [job]() {
+        if (job->error()) {
+            qCWarning(VISTREL_LOG) << "Cannot open the contact:" << job->errorText();
+            ZuvoMessageBox::error(nullptr, job->errorText(), zuvoi18n("Open in Address Book"));
+        }
+    });
+    job->start();
 }
 }
 
@@ -332,7 +341,8 @@ QString ContactUidURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) co
 bool HtmlAnchorHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
 {
     // A command link's fragment is its mark, not a place on the page.
-    if (!w || !url.host().isEmpty() || !url.hasFragment() || isPelorin(url)) {
+    if (!w || !url.host().isEmpty() || !url.hasFragment() || isPelorin(url)
+        || url.scheme() == QLatin1String("x-pelorin")) {
         return false;
     }
     w->scrollToAnchor(url.fragment(QUrl::FullyDecoded));
@@ -521,7 +531,8 @@ QList<const BodyPartURLHandler *> BodyPartURLHandlerManager::handlers(
 bool BodyPartURLHandlerManager::locate(
     const QUrl &url, ViewerPrivate *w, ZuvoMime::Content **node, QString *path) const
 {
-    if (!w || url.scheme() != QLatin1String("x-pelorin")) {
+    if (!w || url.scheme() != QLatin1String("x-pelorin")
+        || !ViewerCommandLink::carriesToken(url, w->commandToken())) {
         return false;
     }
     const QString urlPath = url.path(QUrl::FullyDecoded);
@@ -560,6 +571,11 @@ QList<const BodyPartURLHandler *> BodyPartURLHandlerManager::handlersFor(
 
 bool BodyPartURLHandlerManager::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
 {
+    // A plug-in acts on the part a body-part link names (imports a key, answers an invitation);
+    // the same link written by a message must reach no plug-in and nobody else.
+    if (w && url.scheme() == QLatin1String("x-pelorin") && refuseForeignCommand(url, w)) {
+        return true;
+    }
     ZuvoMime::Content *node = nullptr;
     QString path;
     if (!locate(url, w, &node, &path)) {
@@ -578,6 +594,9 @@ bool BodyPartURLHandlerManager::handleUrlClick(const QUrl &url, ViewerPrivate *w
 bool BodyPartURLHandlerManager::handleUrlContextMenu(
     const QUrl &url, const QPoint &p, ViewerPrivate *w) const
 {
+    if (w && url.scheme() == QLatin1String("x-pelorin") && refuseForeignCommand(url, w)) {
+        return true;
+    }
     ZuvoMime::Content *node = nullptr;
     QString path;
     if (!locate(url, w, &node, &path)) {
@@ -693,6 +712,62 @@ bool InternalImageURLHandler::handleUrlDrag(const QUrl &, ViewerPrivate *) const
 
 // --- everything opened outside the viewer ---
 
+namespace
+{
+// A link to a server: a scheme that reaches another machine, with the machine named.
+bool leavesForTheNetwork(const QUrl &url)
+{
+    static const QStringList network
+        = { QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+              QStringLiteral("ftps"), QStringLiteral("sftp"), QStringLiteral("smb"),
+              QStringLiteral("fish"), QStringLiteral("vnc"), QStringLiteral("news") };
+    return network.contains(url.scheme()) && !url.host().isEmpty();
+}
+
+// A message may link to any file of this computer, or to a scheme that starts some program
+// (a dialler, a map, a help browser); its sender chose the target, so nothing of that opens
+// before the user has seen what it is. Programs, scripts and desktop entries are never started
+// from a message, whatever the answer: the most they get is to be shown as text.
+bool confirmLocalTarget(const QUrl &url, ViewerPrivate *w)
+{
+    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+    const QString escaped = target.toHtmlEscaped();
+    QString mime;
+    if (url.isLocalFile()) {
+        const QFileInfo info(target);
+        if (!info.isDir()) {
+            mime = info.exists()
+                ? ZuvoIO::detectedMimeType(target)
+                : QMimeDatabase().mimeTypeForFile(target, QMimeDatabase::MatchExtension).name();
+        }
+        if (ZuvoIO::isExecutableType(mime) || (info.isFile() && info.isExecutable())) {
+            const auto answer = ZuvoMessageBox::warningTwoActions(w->mMainWindow,
+                zuvoi18n("This message links to the program <filename>%1</filename> on this "
+                         "computer. Programs are never started from a message. Do you want to "
+                         "see it as text?",
+                    escaped),
+                zuvoi18n("Link to a Program"),
+                ZuvoGuiItem(zuvoi18nc("@action:button", "Show as Text")),
+                ZuvoStandardGuiItem::cancel(), QString(),
+                ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
+            return answer == ZuvoMessageBox::PrimaryAction;
+        }
+    }
+    const QString text = url.isLocalFile()
+        ? zuvoi18n("This message links to <filename>%1</filename> on this computer. Do you "
+                   "want to open it?",
+            escaped)
+        : zuvoi18n("This message links to <filename>%1</filename>, which opens another program "
+                   "rather than a web page. Do you want to open it?",
+            escaped);
+    const auto answer
+        = ZuvoMessageBox::warningTwoActions(w->mMainWindow, text, zuvoi18n("Open Link?"),
+            ZuvoGuiItem(zuvoi18nc("@action:button", "Open")), ZuvoStandardGuiItem::cancel(),
+            QString(), ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
+    return answer == ZuvoMessageBox::PrimaryAction;
+}
+}
+
 bool ZuvoRunURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
 {
     static const QStringList schemes = { QStringLiteral("http"), QStringLiteral("https"),
@@ -707,22 +782,8 @@ bool ZuvoRunURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
     QTimer::singleShot(2000, Commora::BroadcastStatus::instance(),
         []() { Commora::BroadcastStatus::instance()->setStatusMsg(QString()); });
 
-    const QString mime = QMimeDatabase().mimeTypeForUrl(url).name();
-    static const QStringList executables
-        = { QStringLiteral("application/x-desktop"), QStringLiteral("application/x-executable"),
-              QStringLiteral("application/x-ms-dos-executable"),
-              QStringLiteral("application/x-shellscript") };
-    if (executables.contains(mime)) {
-        const QString display = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
-        const auto answer = ZuvoMessageBox::warningContinueCancel(nullptr,
-            zuvoi18n(
-                "Do you really want to execute <filename>%1</filename>?", display.toHtmlEscaped()),
-            QString(), ZuvoGuiItem(zuvoi18nc("@action:button", "Execute")),
-            ZuvoStandardGuiItem::cancel(), QString(),
-            ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
-        if (answer != ZuvoMessageBox::Continue) {
-            return true;
-        }
+    if (!leavesForTheNetwork(url) && !confirmLocalTarget(url, w)) {
+        return true;
     }
     w->checkPhishingUrl(url);
     return true;

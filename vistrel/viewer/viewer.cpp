@@ -301,7 +301,7 @@ HeaderStylePlugin *Viewer::headerStylePlugin() const
 
 CSSHelper *Viewer::cssHelper() const
 {
-    return d_ptr->mCSSHelper.get();
+    return d_ptr->cssHelper();
 }
 
 MailWebEngineView *Viewer::mailWebEngineView() const

@@ -1,4 +1,6 @@
 #include "vistrel/viewer/viewer_p.h"
+
+#include "vistrel/viewer/csshelperholder_p.h"
 #include "vistrel/viewer/printmessage_p.h"
 
 #include "vistrel/headers/headerstrategy.h"
@@ -112,6 +114,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     connect(mResizeTimer, &QTimer::timeout, this, &ViewerPrivate::slotDelayedResize);
 
     mBuiltinHeaderStylePlugin = new BuiltinHeaderStylePlugin(this);
+    mCSSHelperHolder = std::make_unique<CSSHelperHolder>();
     createWidgets();
     createActions();
     initHtmlWidget();
@@ -152,15 +155,19 @@ void ViewerPrivate::setHeaderStylePlugin(HeaderStylePlugin *plugin)
         plugin = mBuiltinHeaderStylePlugin;
     }
     mHeaderStylePlugin = plugin;
-    if (mCSSHelper) {
-        mCSSHelper->setHeaderPlugin(plugin);
+    if (cssHelper()) {
+        cssHelper()->setHeaderPlugin(plugin);
     }
 }
 
 void ViewerPrivate::recreateCssHelper()
 {
-    mCSSHelper = std::make_unique<CSSHelper>(mViewer);
-    mCSSHelper->setHeaderPlugin(mHeaderStylePlugin);
+    mCSSHelperHolder->setPaintDevice(mViewer);
+    mCSSHelperHolder->recreateCssHelper();
+    // The first helper takes the style chosen before it existed; later ones keep their own.
+    if (!cssHelper()->headerPlugin()) {
+        cssHelper()->setHeaderPlugin(mHeaderStylePlugin);
+    }
 }
 
 void ViewerPrivate::resetForNewMessage()
@@ -337,7 +344,7 @@ void ViewerPrivate::updateReaderWin()
         mColorBar->hide();
         mMimePartTree->hide();
         mHtmlWriter->begin();
-        mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings) + mCSSHelper->endBodyHtml());
+        mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings) + cssHelper()->endBodyHtml());
         mHtmlWriter->end();
     }
     --mRecursionCount;
@@ -358,7 +365,7 @@ void ViewerPrivate::writeMessagePage()
     }
     mHtmlHeadSettings.htmlFormat = htmlMail();
     mHtmlWriter->begin();
-    mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings));
+    mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));
     mColorBar->setMode(Arborel::Util::Normal, HtmlStatusBar::NoUpdate);
 
     if (const auto *error = mMessageItem.attribute<Olvenda::ErrorAttribute>()) {
@@ -385,7 +392,7 @@ void ViewerPrivate::finishMessagePage()
     // The parse may have added decrypted parts, which the tree shows too.
     setMimePartTreeRoot(mMessage.get());
     mColorBar->refresh();
-    mHtmlWriter->write(mCSSHelper->endBodyHtml());
+    mHtmlWriter->write(cssHelper()->endBodyHtml());
     connect(mViewer, &QWebEngineView::loadFinished, this,
         &ViewerPrivate::executeCustomScriptsAfterLoading, Qt::UniqueConnection);
     connect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
@@ -504,9 +511,9 @@ void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
     }
     mHtmlWriter->begin();
     mHtmlHeadSettings.htmlFormat = htmlMail();
-    mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings));
+    mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));
     parseAndRender(node);
-    mHtmlWriter->write(mCSSHelper->endBodyHtml());
+    mHtmlWriter->write(cssHelper()->endBodyHtml());
     mHtmlWriter->end();
 }
 
@@ -650,7 +657,7 @@ HtmlWriter *ViewerPrivate::htmlWriter() const
 
 CSSHelper *ViewerPrivate::cssHelper() const
 {
-    return mCSSHelper.get();
+    return mCSSHelperHolder->cssHelper();
 }
 
 ZuvoMime::Content *ViewerPrivate::fromHREF(const QUrl &url) const

@@ -88,6 +88,7 @@ class ZuvoJob;
 namespace Vistrel
 {
 class CSSHelper;
+class CSSHelperHolder;
 class MailSourcePrismar;
 class DKIMViewerMenu;
 class DKIMWidgetInfo;
@@ -210,6 +211,9 @@ public:
     void writeConfig(bool withSync);
     void setHeaderStylePlugin(HeaderStylePlugin *plugin);
     void recreateCssHelper();
+    // Fetches the keys of the message's DKIM signers again, replaces the stored ones and shows
+    // what came of it.
+    void updateDkimKeys();
     // Parts of the constructor.
     static void registerStorageAttributes();
     void initMonitor();
@@ -353,7 +357,7 @@ public:
     DKIMViewerMenu *mDkimViewerMenu = nullptr;
     HtmlStatusBar *mColorBar = nullptr;
     WebEnginePartHtmlWriter *mHtmlWriter = nullptr;
-    std::unique_ptr<CSSHelper> mCSSHelper;
+    std::unique_ptr<CSSHelperHolder> mCSSHelperHolder;
     HeaderStyleMenuManager *mHeaderStyleMenuManager = nullptr;
     HeaderStylePlugin *mHeaderStylePlugin = nullptr;
     // The plain style, for when no header-style plug-in is installed.

@@ -464,7 +464,7 @@ void ViewerPrivate::scrollToAttachment(ZuvoMime::Content *node)
         "e.removeAttribute(\"style\");});"));
     if (!mNodeHelper->isNodeDisplayedHidden(node)) {
         mViewer->runJavaScriptInWordId(Prismar::WebEngineScript::setStyleToElement(anchor,
-            QStringLiteral("border:2px solid %1").arg(mCSSHelper->pgpWarnColor().name())));
+            QStringLiteral("border:2px solid %1").arg(cssHelper()->pgpWarnColor().name())));
     }
 }
 
@@ -519,7 +519,7 @@ QString ViewerPrivate::attachmentListHtml()
     if (!mMessage || !mHeaderStylePlugin) {
         return {};
     }
-    const QFontMetrics metrics(mCSSHelper->bodyFont(mHtmlHeadSettings.fixedFont, false));
+    const QFontMetrics metrics(cssHelper()->bodyFont(mHtmlHeadSettings.fixedFont, false));
     const QString list = attachmentQuickList(mMessage.get(), mBackgroundAttachment, metrics);
     if (list.isEmpty()) {
         return {};

@@ -66,6 +66,10 @@ QString ViewerPrivate::commandToken() const
 void ViewerPrivate::renewCommandToken()
 {
     mCommandToken = ViewerCommandLink::createToken();
+    // Body-part links of plug-ins are made through the node helper; they carry the same secret.
+    if (mNodeHelper) {
+        mNodeHelper->setLinkSecret(mCommandToken);
+    }
 }
 
 void ViewerPrivate::setHtmlLoadExtOverride(bool override)
@@ -241,7 +245,9 @@ void ViewerPrivate::slotCheckedUrlFinished(const QUrl &url, int status)
 
 void ViewerPrivate::runUrl(const QUrl &url)
 {
-    if (Util::openUrlWithDesktopServices(url)) {
+    // The desktop's own opener may run a script or desktop entry it is given; local files go
+    // only through our opener, which detects their type from their data.
+    if (!url.isLocalFile() && Util::openUrlWithDesktopServices(url)) {
         return;
     }
     // A link never starts a program: executables are opened as text or refused.

@@ -153,8 +153,7 @@ void Viewer::printPreviewMessage(const Olvenda::Item &item)
 
 void Viewer::setPrintElementBackground(bool printElementBackground)
 {
-    d_ptr->mViewer->settings()->setAttribute(
-        QWebEngineSettings::PrintElementBackgrounds, printElementBackground);
+    d_ptr->mViewer->setPrintElementBackground(printElementBackground);
 }
 
 void Viewer::exportToPdf(const QString &path)

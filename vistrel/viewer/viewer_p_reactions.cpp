@@ -22,6 +22,10 @@
 #include "medulo/core/util.h"
 #include "medulo/dkim/dkimcheckpolicy.h"
 #include "medulo/dkim/dkimmanager.h"
+#include "medulo/dkim/dkimmanagerkey.h"
+#include "medulo/dkim/dkimkeyrecord.h"
+#include "medulo/dkim/dkiminfo.h"
+#include "medulo/dkim/dkimdownloadkeyjob.h"
 #include "medulo/dkim/dkimresultattribute.h"
 
 #include "arborel/nodehelper.h"
@@ -41,7 +45,11 @@
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 #include "zuvowidgetsaddons/zuvostandardguiitem.h"
 
+#include "zuvomime/headers.h"
+#include "zuvomime/message.h"
+
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QTimer>
 
 using namespace Vistrel;
@@ -204,7 +212,7 @@ DKIMViewerMenu *ViewerPrivate::dkimViewerMenu()
             Medulo::DKIMManager::self()->recheckDKim(mMessageItem);
         });
         connect(mDkimViewerMenu, &DKIMViewerMenu::updateDkimKey, this,
-            []() { qCWarning(VISTREL_LOG) << " Unimplemented yet updateDkimKey"; });
+            &ViewerPrivate::updateDkimKeys);
         connect(mDkimViewerMenu, &DKIMViewerMenu::showDkimRules, this, [this]() {
             DKIMManageRulesDialog dialog(q);
             dialog.exec();
@@ -258,9 +266,9 @@ void ViewerPrivate::displaySplashPage(
         // Without the installed theme the text must still reach the reader.
         const QString message = data.value(QStringLiteral("message")).toString();
         if (!message.isEmpty()) {
-            mViewer->setHtml(mCSSHelper->htmlHead(mHtmlHeadSettings)
+            mViewer->setHtml(cssHelper()->htmlHead(mHtmlHeadSettings)
                 + QStringLiteral("<div class=\"statusPage\"><p>%1</p></div>").arg(message.toHtmlEscaped())
-                + mCSSHelper->endBodyHtml());
+                + cssHelper()->endBodyHtml());
         }
     }
     mViewer->show();
@@ -376,4 +384,81 @@ void ViewerPrivate::updateAutocrypt(ZuvoMime::Message *message)
         return;
     }
     Medulo::processAutocryptfromMail(Medulo::HeaderMixupNodeHelper(mNodeHelper, message));
+}
+
+void ViewerPrivate::updateDkimKeys()
+{
+    if (!mMessage) {
+        return;
+    }
+    const QString title = zuvoi18n("Update DKIM Key");
+    QList<std::pair<QString, QString>> signers;
+    const auto headers = mMessage->headersByType("DKIM-Signature");
+    for (const ZuvoMime::Headers::Base *header : headers) {
+        Medulo::DKIMInfo info;
+        if (info.parseDKIM(header->asUnicodeString())) {
+            const std::pair<QString, QString> signer(info.domain(), info.selector());
+            if (!signers.contains(signer)) {
+                signers.append(signer);
+            }
+        }
+    }
+    if (signers.isEmpty()) {
+        ZuvoMessageBox::information(q, zuvoi18n("This message carries no DKIM signature."), title);
+        return;
+    }
+    for (const auto &[domain, selector] : std::as_const(signers)) {
+        auto job = new Medulo::DKIMDownloadKeyJob(this);
+        job->setDomain(domain);
+        job->setSelector(selector);
+        connect(job, &Medulo::DKIMDownloadKeyJob::error, this,
+            [this, title, domain](const QString &error) {
+                ZuvoMessageBox::error(q,
+                    zuvoi18n("The DKIM key of %1 could not be fetched: %2", domain, error), title);
+            });
+        connect(job, &Medulo::DKIMDownloadKeyJob::success, this,
+            [this, title](const QList<QByteArray> &values, const QString &domain,
+                const QString &selector) {
+                QByteArray joined;
+                for (const QByteArray &value : values) {
+                    joined += value;
+                }
+                const QString record = QString::fromLocal8Bit(joined);
+                // What the DNS gave is stored only when it is a key: a broken or revoked record
+                // must not replace the key the user kept.
+                Medulo::DKIMKeyRecord parsed;
+                if (!parsed.parseKey(record) || parsed.publicKey().isEmpty()) {
+                    ZuvoMessageBox::error(q,
+                        zuvoi18n("The DNS holds no usable DKIM key for %1 (selector %2); the "
+                                 "stored key was kept.",
+                            domain, selector),
+                        title);
+                    return;
+                }
+                Medulo::KeyInfo key;
+                key.keyValue = record;
+                key.domain = domain;
+                key.selector = selector;
+                key.storedAtDateTime = QDateTime::currentDateTime();
+                const bool changed
+                    = Medulo::DKIMManagerKey::self()->keyValue(selector, domain) != record;
+                Medulo::DKIMManagerKey::self()->addKey(key);
+                ZuvoMessageBox::information(q,
+                    changed ? zuvoi18n("The DKIM key of %1 (selector %2) was updated.", domain,
+                                  selector)
+                            : zuvoi18n("The DKIM key of %1 (selector %2) is unchanged.", domain,
+                                  selector),
+                    title);
+                // The signature is checked again against the key now stored.
+                if (mMessageItem.isValid()) {
+                    mDkimWidgetInfo->setCurrentItemId(mMessageItem.id());
+                    Medulo::DKIMManager::self()->setPolicy(dkimCheckPolicyFromSettings());
+                    Medulo::DKIMManager::self()->recheckDKim(mMessageItem);
+                }
+            });
+        if (!job->start()) {
+            ZuvoMessageBox::error(
+                q, zuvoi18n("The DKIM key of %1 could not be fetched.", domain), title);
+        }
+    }
 }

@@ -143,6 +143,59 @@ private Q_SLOTS:
         QCOMPARE(util.subjectDirectionString(hebrew.get()), QStringLiteral("rtl"));
     }
 
+    // A link made from an address in the subject ends where the address does: the words after
+    // it stay text, in the subject's own order.
+    void subjectLinks_data()
+    {
+        QTest::addColumn<QByteArray>("subject");
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("words after") << QByteArray("Agenda https://example.org/page for Monday")
+                                     << "https://example.org/page" << " for Monday";
+        QTest::newRow("full stop") << QByteArray("See https://example.org/page. Thanks")
+                                   << "https://example.org/page" << ". Thanks";
+        QTest::newRow("parentheses") << QByteArray("Notes (https://example.org/notes) attached")
+                                     << "https://example.org/notes" << ") attached";
+        QTest::newRow("angle brackets") << QByteArray("Link <https://example.org/x> inside")
+                                        << "https://example.org/x" << "&gt; inside";
+        QTest::newRow("query") << QByteArray("Form https://example.org/f?a=1&b=2 tomorrow")
+                               << "https://example.org/f?a=1&amp;b=2" << " tomorrow";
+        QTest::newRow("encoded word")
+            << QByteArray("=?UTF-8?Q?Men=C3=BC_https://example.org/m_f=C3=BCr_heute?=")
+            << "https://example.org/m" << QStringLiteral(" f\u00fcr heute");
+        QTest::newRow("two links") << QByteArray("https://a.example/ and https://b.example/ both")
+                                   << "https://b.example/" << " both";
+        QTest::newRow("no-break space")
+            << QByteArray("=?UTF-8?Q?Agenda_https://example.org/page=C2=A0for_Monday?=")
+            << "https://example.org/page" << QStringLiteral("\u00a0for Monday");
+        QTest::newRow("ideographic space")
+            << QByteArray("=?UTF-8?Q?https://example.org/page=E3=80=80=E4=BC=9A=E8=AD=B0?=")
+            << "https://example.org/page" << QStringLiteral("\u3000\u4f1a\u8b70");
+        QTest::newRow("split encoded words")
+            << QByteArray("=?UTF-8?Q?see_https://example.org/a?= =?UTF-8?Q?_and_more?=")
+            << "https://example.org/a" << " and more";
+        QTest::newRow("www") << QByteArray("Visit www.example.org today")
+                             << "http://www.example.org" << " today";
+    }
+
+    void subjectLinks()
+    {
+        QFETCH(QByteArray, subject);
+        QFETCH(QString, href);
+        QFETCH(QString, after);
+        HeaderStyleUtil util;
+        auto m = messageFrom("Subject: " + subject + "\n\nbody\n");
+        for (const int flags : { 2, 2 | 4 }) {
+            const QString html = util.subjectString(m.get(), flags);
+            const QString open = QStringLiteral("<a href=\"%1\"").arg(href);
+            const int start = html.indexOf(open);
+            QVERIFY2(start >= 0, qPrintable(html));
+            const int end = html.indexOf(QLatin1String("</a>"), start);
+            QVERIFY2(end > start, qPrintable(html));
+            QVERIFY2(html.mid(end + 4).startsWith(after), qPrintable(html));
+        }
+    }
+
     void spamBarPixels_data()
     {
         QTest::addColumn<double>("percent");

@@ -124,6 +124,27 @@ const QList<Case> &cases()
                 return message("multipart/mixed; boundary=\"b\"", body + "--b--\n");
             },
             Arborel::Util::Normal },
+        // The sizes users sent in: a 3 MB log pasted into a mail, a 5 MB newsletter.
+        { "plain-3mb", "plain: a 3 MB body of quoted and unquoted lines", { 750000, 1500000, 3000000 },
+            "bytes",
+            [](qint64 n) {
+                return message("text/plain; charset=utf-8",
+                    repeatTo("> quoted line with http://example.org/ and bob@example.org\n"
+                             "An answer line of ordinary text, long enough to be a line.\n",
+                        n));
+            },
+            Arborel::Util::Normal },
+        { "html-5mb", "HTML: a 5 MB body, as the viewer shows it by default",
+            { 1250000, 2500000, 5000000 }, "bytes",
+            [](qint64 n) {
+                return message("text/html; charset=utf-8",
+                    "<html><body>"
+                        + repeatTo("<p>Some <b>text</b> with <a href=\"http://example.org/\">a "
+                                   "link</a> &amp; <i>more</i>.</p>\n",
+                            n)
+                        + "</body></html>");
+            },
+            Arborel::Util::Normal },
         { "plain-100mb", "plain: quoted and unquoted lines", { 25000000, 50000000, 100000000 },
             "bytes",
             [](qint64 n) {

@@ -7,6 +7,8 @@
 #include "vistrel/render/csshelperbase.h"
 #include "vistrel/render/csshelperbase_p.h"
 
+#include "medulo/core/colorutil.h"
+
 #include <QTest>
 
 using namespace Vistrel;
@@ -126,7 +128,27 @@ private Q_SLOTS:
         const QString css = helper.cssDefinitions(HtmlHeadSettings());
         QVERIFY(css.contains(
             QLatin1String("blockquote blockquote blockquote blockquote {\n  margin: 4pt 0 4pt 0;\n"
-                          "  padding: 0 0 0 1em;\n  border-left: 2px solid #111111;")));
+                          "  padding: 0;\n  padding-inline-start: 1em;\n"
+                          "  border-inline-start: 2px solid #111111;")));
+    }
+
+    // With the scheme's colours, the quote levels differ in hue, not only in shade, and stay as
+    // bright as the first level the scheme chose.
+    void defaultQuoteColorsDiffer()
+    {
+        const CSSHelper helper(nullptr);
+        const QColor levels[3] = { helper.quoteColor(0), helper.quoteColor(1), helper.quoteColor(2) };
+        QCOMPARE(levels[0], Medulo::ColorUtil::self()->quoteLevel1DefaultTextColor());
+        for (int i = 0; i < 3; ++i) {
+            for (int j = i + 1; j < 3; ++j) {
+                const int apart = qAbs(levels[i].hsvHue() - levels[j].hsvHue());
+                QVERIFY2(qMin(apart, 360 - apart) >= 60,
+                    qPrintable(levels[i].name() + QLatin1Char(' ') + levels[j].name()));
+            }
+            QCOMPARE(levels[i].value(), levels[0].value());
+        }
+        // Quoted text is written in them on the page.
+        QVERIFY(helper.cssDefinitions(HtmlHeadSettings()).contains(levels[1].name()));
     }
 
     void boldAndItalic_data()
@@ -243,7 +265,7 @@ private Q_SLOTS:
         const QString print = css.mid(css.indexOf(QLatin1String("@media print")));
         QVERIFY(!print.contains(QLatin1String("quotelevel")));
         QVERIFY(print.contains(QLatin1String("div.spamheader {\n  display:none ! important;\n}")));
-        QVERIFY(print.contains(QLatin1String("div.noprint {\n  display:none ! important;\n}")));
+        QVERIFY(print.contains(QLatin1String(".noprint {\n  display:none ! important;\n}")));
         QVERIFY(print.contains(QLatin1String(
             "div.inlineMessagePositive, div.inlineMessageInformation, "
             "div.inlineMessageWarning, div.inlineMessageError {\n  display:none ! important;")));

@@ -85,6 +85,11 @@ private Q_SLOTS:
                               << "<blockquote><div class=\"quotelevel1\"><div dir=\"ltr\"><span "
                                  "class=\"quotemarks\">|</span>"
                                  "<font color=\"#000000\">a</font></div></div></blockquote>";
+        QTest::newRow("right to left")
+            << QStringLiteral("> \u0645\u0631\u062d\u0628\u0627")
+            << QStringLiteral("<blockquote dir=\"rtl\"><div class=\"quotelevel1\"><div dir=\"rtl\"><span "
+                              "class=\"quotemarks\">></span><font color=\"#000000\">&nbsp;"
+                              "\u0645\u0631\u062d\u0628\u0627</font></div></div></blockquote>");
         QTest::newRow("marker after space")
             << " > a" << noquote + "<div dir=\"ltr\">&nbsp;&gt; a</div></div>";
         QTest::newRow("letter first")
@@ -121,6 +126,15 @@ private Q_SLOTS:
             + QStringLiteral("</blockquote>")));
         QVERIFY(!html.contains(QLatin1String(" b<")));
         QVERIFY(html.endsWith(QLatin1String("</div></div></blockquote>")));
+
+        // Back at level 0 after the hidden level-1 line, the quote goes on without a new marker.
+        QCOMPARE(html.count(QLatin1String("quotecollapse.png")), 1);
+
+        // Nothing hidden: one marker where each quote starts, none where an enclosing quote
+        // resumes after a deeper one.
+        const QString open = quoteMarked(QStringLiteral("> a\n> > b\n> c\nd\n> e"), true, 5);
+        QCOMPARE(open.count(QLatin1String("quotecollapse.png")), 3);
+        QVERIFY(open.contains(QLatin1String("levelquote?1 ")));
 
         // A text ending on a hidden line ends with the closing blockquotes only.
         const QString hiddenEnd = quoteMarked(QStringLiteral("> a\n> > b"), true, 1);

@@ -236,6 +236,28 @@ private Q_SLOTS:
         QCOMPARE(VistrelSettings::delayedMarkTime(), 7u);
     }
 
+    // A host sets values through the static setters before anything made the settings object;
+    // the object the viewer then reads holds them, the file's other values too.
+    void settersBeforeTheObjectExists()
+    {
+        QDir().mkpath(QFileInfo(configPath()).absolutePath());
+        QFile file(configPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Reader]\nheader-style=brief\n");
+        file.close();
+        Vistrel::VistrelSettingsBase::setHtmlMail(true);
+        VistrelSettings::setHtmlLoadExternal(true);
+        VistrelSettings *settings = VistrelSettings::self();
+        QCOMPARE(Vistrel::VistrelSettingsBase::self(), settings);
+        QVERIFY(settings->htmlMail());
+        QVERIFY(settings->htmlLoadExternal());
+        QCOMPARE(settings->headerStyle(), QStringLiteral("brief"));
+        // Later setters reach the same object.
+        VistrelSettings::setHtmlMail(false);
+        QVERIFY(!VistrelSettings::self()->htmlMail());
+        QCOMPARE(VistrelSettings::self(), settings);
+    }
+
     void collapseLevelBounds_data()
     {
         QTest::addColumn<QString>("stored");

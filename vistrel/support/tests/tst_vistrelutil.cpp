@@ -1,5 +1,7 @@
 // The HTML utilities and the icon name cache.
 #include "testsupport/testenvironment.h"
+#include "zuvocolorscheme/zuvoiconloader.h"
+#include "testsupport/requirements.h"
 
 #include "vistrel/support/iconnamecache.h"
 #include "vistrel/support/util.h"
@@ -11,6 +13,10 @@
 
 #include <QDesktopServices>
 #include <QImage>
+#include <QIcon>
+#include <QScopeGuard>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Vistrel;
@@ -254,6 +260,40 @@ private Q_SLOTS:
         settings->setAvatrelSupportEnabled(false);
         Util::readAvatarCacheConfig();
         QCOMPARE(cache->size(), 0);
+    }
+
+    // With a theme that draws only the families' pictures, a part of a type without its own
+    // picture gets its family's, not the placeholder every other part gets too.
+    void iconsFallBackToTheirFamily_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("pdf") << QStringLiteral("application-pdf") << QStringLiteral("x-office-document");
+        QTest::newRow("zip") << QStringLiteral("application-zip") << QStringLiteral("package-x-generic");
+        QTest::newRow("png") << QStringLiteral("image-png") << QStringLiteral("image-x-generic");
+        QTest::newRow("own picture") << QStringLiteral("text-html") << QStringLiteral("text-html");
+    }
+
+    void iconsFallBackToTheirFamily()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, picture);
+        ZUVO_REQUIRE(QDir(QStringLiteral("/usr/share/icons/Adwaita")).exists(),
+            "the adwaita-icon-theme package is not installed");
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString fallback = QIcon::fallbackThemeName();
+        const auto restore = qScopeGuard([&]() {
+            QIcon::setThemeSearchPaths(searchPaths);
+            QIcon::setFallbackThemeName(fallback);
+            ZuvoIconLoader::global()->reconfigure();
+        });
+        QIcon::setThemeSearchPaths({ QStringLiteral("/usr/share/icons") });
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        ZuvoIconLoader::global()->reconfigure();
+        // A size the cache has not seen, so that nothing earlier answers.
+        const QString path = IconNameCache::instance()->iconPath(name, 47);
+        QCOMPARE(QFileInfo(path).completeBaseName(), picture);
+        QVERIFY2(path.startsWith(QLatin1String("/usr/share/icons/Adwaita/")), qPrintable(path));
     }
 
     void iconNameCache()

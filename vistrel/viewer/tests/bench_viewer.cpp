@@ -1,6 +1,8 @@
 // How long the viewer takes from setMessage to the loaded page, for the bundled sample, a 1 MB
-// HTML mail and a mail of 2,000 parts, and the longest stall of the GUI thread's event loop
-// meanwhile. Run by hand in a Release build: bench_viewer [rounds]
+// HTML mail, a mail of 2,000 parts, a 3 MB plain body and a 5 MB HTML body, and the longest stall
+// of the GUI thread's event loop meanwhile; and, for the same pages, what the engine alone takes
+// to load them from a file in a bare view, which is the part of the time that is not ours. Run
+// by hand in a Release build: bench_viewer [rounds]
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
@@ -11,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QWebEnginePage>
 #include <QTimer>
 
 #include <algorithm>
@@ -55,6 +59,57 @@ QByteArray manyPartsMail(int parts)
     return mail;
 }
 
+QByteArray bigPlainMail()
+{
+    const QByteArray lines = "> quoted line with http://example.org/ and bob@example.org\n"
+                             "An answer line of ordinary text, long enough to be a line.\n";
+    return "From: a@example.org\nTo: b@example.org\nSubject: 3 MB plain\n"
+           "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\n\n"
+        + lines.repeated(3000000 / lines.size());
+}
+
+QByteArray bigHtmlMail()
+{
+    const QByteArray paragraph = "<p>Some <b>text</b> with <a href=\"http://example.org/\">a "
+                                 "link</a> &amp; <i>more</i>.</p>\n";
+    return "From: a@example.org\nTo: b@example.org\nSubject: 5 MB HTML\n"
+           "MIME-Version: 1.0\nContent-Type: text/html; charset=utf-8\n\n<html><body>"
+        + paragraph.repeated(5000000 / paragraph.size()) + "</body></html>";
+}
+
+// The engine alone: the page the viewer showed, loaded from a file into a bare view.
+qint64 engineOnly(const QString &html)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(html.toUtf8());
+    file.close();
+    QWebEngineView view;
+    view.resize(1000, 800);
+    view.show();
+    QEventLoop loop;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    view.load(QUrl::fromLocalFile(path));
+    loop.exec();
+    return clock.elapsed();
+}
+
+QString shownPage(Vistrel::Viewer &viewer)
+{
+    QString html;
+    QEventLoop loop;
+    viewer.mailWebEngineView()->page()->toHtml([&](const QString &page) {
+        html = page;
+        loop.quit();
+    });
+    loop.exec();
+    return html;
+}
+
 struct Figures
 {
     qint64 loadMs = 0;
@@ -95,6 +150,7 @@ Figures showOnce(Vistrel::Viewer &viewer, const QByteArray &data)
 
 int main(int argc, char *argv[])
 {
+    Vistrel::MailWebEngineView::initializeCustomScheme();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     Vistrel::VistrelSettings::self();
@@ -106,6 +162,8 @@ int main(int argc, char *argv[])
         { QStringLiteral("sample"), sampleMail() },
         { QStringLiteral("1 MB HTML"), largeHtmlMail() },
         { QStringLiteral("2,000 parts"), manyPartsMail(2000) },
+        { QStringLiteral("3 MB plain"), bigPlainMail() },
+        { QStringLiteral("5 MB HTML"), bigHtmlMail() },
     };
     QTextStream out(stdout);
     // The engine's first page pays for starting its render process.
@@ -120,8 +178,10 @@ int main(int argc, char *argv[])
             stall = std::max(stall, figures.longestStallMs);
         }
         std::sort(loads.begin(), loads.end());
+        const qint64 engine = engineOnly(shownPage(viewer));
         out << name << " (" << data.size() << " bytes): median " << loads.at(loads.size() / 2)
-            << " ms to the loaded page, longest event-loop stall " << stall << " ms" << Qt::endl;
+            << " ms to the loaded page, longest event-loop stall " << stall
+            << " ms; the engine alone loads the same page in " << engine << " ms" << Qt::endl;
     }
     return 0;
 }

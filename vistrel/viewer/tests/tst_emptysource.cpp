@@ -4,7 +4,11 @@
 
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/bufferedhtmlwriter.h"
+#include "vistrel/viewer/csshelperholder_p.h"
 #include "vistrel/viewer/emptysource.h"
+#include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/headers/headerstyleplugin.h"
+#include "vistrel/render/csshelper.h"
 
 #include "arborel/bodypartformatterfactory.h"
 #include "arborel/objecttreeparser.h"
@@ -23,6 +27,19 @@ const QByteArray kForward(
     "Content-Type: message/rfc822\nContent-Disposition: inline\n\n"
     "From: Carol <carol@example.org>\nSubject: Inner <b>subject</b>\n"
     "MIME-Version: 1.0\nContent-Type: text/plain\n\nInner text.\n--outer--\n");
+
+namespace
+{
+// A header style whose CSS is recognisable in the page head.
+class MarkedHeaderPlugin : public Vistrel::HeaderStylePlugin
+{
+public:
+    QString extraCommonCss(const QString &) const override
+    {
+        return QStringLiteral("div.markedheader {}\n");
+    }
+};
+}
 
 class WritingSource : public Vistrel::EmptySource
 {
@@ -78,6 +95,28 @@ private Q_SLOTS:
     }
 
     // The inner message's header comes from the subclass, escaped there as the viewer does.
+    // The holder's helper: none at first, then rebuilt on the paint device, keeping the header
+    // style's CSS across rebuilds.
+    void cssHelperHolder()
+    {
+        Vistrel::CSSHelperHolder holder;
+        QVERIFY(!holder.cssHelper());
+        holder.recreateCssHelper();
+        QVERIFY(holder.cssHelper());
+        QVERIFY(!holder.cssHelper()->headerPlugin());
+
+        MarkedHeaderPlugin plugin;
+        holder.cssHelper()->setHeaderPlugin(&plugin);
+        Vistrel::MailWebEngineView view;
+        holder.setPaintDevice(&view);
+        const Vistrel::CSSHelper *before = holder.cssHelper();
+        holder.recreateCssHelper();
+        QVERIFY(holder.cssHelper() != before);
+        QCOMPARE(holder.cssHelper()->headerPlugin(), &plugin);
+        QVERIFY(holder.cssHelper()->htmlHead(Vistrel::HtmlHeadSettings())
+                    .contains(QLatin1String("div.markedheader")));
+    }
+
     void encapsulatedHeaderFromSubclass()
     {
         ZuvoMime::Message message;

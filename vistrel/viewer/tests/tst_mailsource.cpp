@@ -21,7 +21,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
-#include <QWebEngineUrlScheme>
 
 using namespace Vistrel;
 
@@ -289,10 +288,7 @@ private Q_SLOTS:
 int main(int argc, char *argv[])
 {
     ZuvoTest::initTestEnvironment();
-    QWebEngineUrlScheme cid(QByteArrayLiteral("cid"));
-    cid.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    cid.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(cid);
+    MailWebEngineView::initializeCustomScheme();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     MailSourceTest tc;

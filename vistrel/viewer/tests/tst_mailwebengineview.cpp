@@ -8,8 +8,12 @@
 #include "vistrel/safety/scamdetectionwebengine.h"
 #include "vistrel/support/vistrelsettings.h"
 
+#include "vistrel/viewer/mailwebenginepage.h"
+
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 using namespace Vistrel;
 using namespace ViewerTestUtil;
@@ -175,6 +179,108 @@ private Q_SLOTS:
         QCOMPARE(view.shiftClicked, QList<QUrl>({ attachmentLink }));
         view.release();
         QCOMPARE(clicks.count(), 0);
+    }
+
+    // The page of every message switches off what a mail must not do, whoever made the view.
+    void pageSettings_data()
+    {
+        QTest::addColumn<int>("attribute");
+        QTest::addColumn<bool>("on");
+        using S = QWebEngineSettings;
+        QTest::newRow("scripts") << int(S::JavascriptEnabled) << false;
+        QTest::newRow("plug-ins") << int(S::PluginsEnabled) << false;
+        QTest::newRow("windows") << int(S::JavascriptCanOpenWindows) << false;
+        QTest::newRow("clipboard") << int(S::JavascriptCanAccessClipboard) << false;
+        QTest::newRow("paste") << int(S::JavascriptCanPaste) << false;
+        QTest::newRow("local storage") << int(S::LocalStorageEnabled) << false;
+        QTest::newRow("error pages") << int(S::ErrorPageEnabled) << false;
+        QTest::newRow("hyperlink auditing") << int(S::HyperlinkAuditingEnabled) << false;
+        QTest::newRow("full screen") << int(S::FullScreenSupportEnabled) << false;
+        QTest::newRow("WebGL") << int(S::WebGLEnabled) << false;
+        QTest::newRow("page icons") << int(S::AutoLoadIconsForPage) << false;
+        QTest::newRow("2D canvas acceleration") << int(S::Accelerated2dCanvasEnabled) << false;
+        QTest::newRow("focus on navigation") << int(S::FocusOnNavigationEnabled) << false;
+        QTest::newRow("insecure content") << int(S::AllowRunningInsecureContent) << false;
+        QTest::newRow("PDF viewer") << int(S::PdfViewerEnabled) << false;
+        QTest::newRow("navigation on drop") << int(S::NavigateOnDropEnabled) << false;
+        QTest::newRow("remote from local") << int(S::LocalContentCanAccessRemoteUrls) << true;
+        QTest::newRow("files from local") << int(S::LocalContentCanAccessFileUrls) << true;
+    }
+
+    void pageSettings()
+    {
+        QFETCH(int, attribute);
+        QFETCH(bool, on);
+        MailWebEngineView view;
+        QVERIFY(qobject_cast<MailWebEnginePage *>(view.page()));
+        const auto which = QWebEngineSettings::WebAttribute(attribute);
+        QCOMPARE(view.page()->settings()->testAttribute(which), on);
+        QCOMPARE(view.page()->profile()->persistentCookiesPolicy(),
+            QWebEngineProfile::NoPersistentCookies);
+        QCOMPARE(view.page()->profile()->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
+    }
+
+    void printBackgrounds()
+    {
+        MailWebEngineView view;
+        const auto backgrounds = QWebEngineSettings::PrintElementBackgrounds;
+        view.setPrintElementBackground(false);
+        QVERIFY(!view.page()->settings()->testAttribute(backgrounds));
+        view.setPrintElementBackground(true);
+        QVERIFY(view.page()->settings()->testAttribute(backgrounds));
+    }
+
+    // What a page asks for is refused at once: the page's own request sees the refusal, and
+    // nothing waits for an answer of the user.
+    void permissionRequestsDenied_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("notifications")
+            << QStringLiteral("Notification.requestPermission().then(function(p){done(p);});")
+            << QStringLiteral("denied");
+        QTest::newRow("location") << QStringLiteral(
+            "navigator.geolocation.getCurrentPosition(function(){done('granted');},"
+            "function(e){done('error ' + e.code);});")
+                                  << QStringLiteral("error 1");
+        // Camera, microphone and screen need devices or a user's gesture before the engine
+        // asks at all; they are refused by the same answer.
+    }
+
+    void permissionRequestsDenied()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, refusal);
+        MailWebEngineView view;
+        view.resize(400, 300);
+        view.show();
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        // A secure origin, where the engine offers every one of these requests.
+        view.setHtml(QStringLiteral("<html><body><p>Hello</p></body></html>"),
+            QUrl(QStringLiteral("https://mail.example.org/")));
+        QVERIFY(loaded.wait(30000));
+        QVERIFY(loaded.constFirst().constFirst().toBool());
+        runInPage(&view,
+            QStringLiteral("window.answer = null; function done(a) { window.answer = a; }")
+                + request);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runInPage(&view, QStringLiteral("window.answer")).toString(), refusal, 10000);
+    }
+
+    // The bar of a quote stands where its lines begin: on the right of Arabic, on the left of
+    // English, in one message.
+    void quoteBarsFollowTheTextDirection()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(parsed(
+            "From: a@example.org\nSubject: q\nContent-Type: text/plain; charset=utf-8\n\n"
+            "> \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85\n\n"
+            "Between the quotes\n\n> Hello there\n")));
+        const QString probe = QStringLiteral(
+            "(function(){var q=document.querySelectorAll('blockquote');var r=[];"
+            "for(var i=0;i<q.length;++i){var s=getComputedStyle(q[i]);"
+            "r.push(s.borderLeftWidth+'/'+s.borderRightWidth);}return r.join(' ');})()");
+        QCOMPARE(runInPage(shown.view(), probe).toString(), QStringLiteral("0px/2px 2px/0px"));
     }
 
     void everyLoadIsScanned()

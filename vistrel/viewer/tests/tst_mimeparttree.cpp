@@ -110,6 +110,8 @@ private Q_SLOTS:
         QCOMPARE(pdf.siblingAtColumn(1).data().toString(),
             QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")).comment());
         QVERIFY(!pdf.data(MimeTreeModel::MainBodyPartRole).toBool());
+        // The size of the decoded file, not of its 33 bytes of base64.
+        QCOMPARE(pdf.siblingAtColumn(2).data().toString(), QStringLiteral("22 B"));
 
         const QModelIndex untyped = model.index(2, 0, root);
         QCOMPARE(untyped.data().toString(), QStringLiteral("drafts/notes on the engine"));

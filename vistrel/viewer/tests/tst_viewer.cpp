@@ -1,6 +1,7 @@
 // The viewer widget on the real engine, offscreen: the road from a message to the loaded page, the
 // update timer, the message-loaded handlers, display formats and external content, single parts,
 // and the mail web view's gates and zoom.
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "vistrel/render/webengineparthtmlwriter.h"
@@ -16,6 +17,10 @@
 
 #include "arborel/nodehelper.h"
 
+#include "medulo/dkim/dkimdnslookup_p.h"
+#include "medulo/dkim/dkimmanagerkey.h"
+#include "medulo/dkim/tests/dnsresponder.h"
+
 #include "olvenda/errorattribute.h"
 #include "olvenda/itemfetchjob.h"
 #include "olvenda/testing/store.h"
@@ -23,6 +28,7 @@
 #include "prismar/localfileaccess.h"
 
 #include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +38,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -679,6 +686,57 @@ private Q_SLOTS:
         QVERIFY(!shown.viewer.dkimViewerMenu()->menu()->actions().at(1)->isEnabled());
         VistrelSettings::setSaveKey(int(VistrelSettings::EnumSaveKey::NotSaving));
         VistrelSettings::setEnabledDkim(false);
+    }
+
+    // "Update DKIM key" fetches the signer's key again and keeps what the DNS holds now in place
+    // of the stored key; a broken record or a name the DNS does not know leaves the stored key
+    // alone, and each outcome is told.
+    void updateDkimKeyReplacesTheStoredKey_data()
+    {
+        QTest::addColumn<QString>("published");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("new key") << QStringLiteral("rsa2048") << true << QStringLiteral("was updated");
+        QTest::newRow("revoked") << QStringLiteral("v=DKIM1; k=rsa; p=") << false
+                                 << QStringLiteral("no usable DKIM key for example.org");
+        QTest::newRow("unknown name") << QString() << false << QStringLiteral("example.org");
+    }
+
+    void updateDkimKeyReplacesTheStoredKey()
+    {
+        QFETCH(QString, published);
+        QFETCH(bool, replaced);
+        QFETCH(QString, told);
+        DnsResponder dns;
+        ZUVO_REQUIRE(dns.start(QHostAddress(QStringLiteral("127.0.0.71"))),
+            "no loopback address to serve DNS on port 53");
+        Medulo::DKIMDnsLookup::setNameserver(dns.address());
+        const auto restore = qScopeGuard([]() { Medulo::DKIMDnsLookup::setNameserver(QHostAddress()); });
+        const QString name = QStringLiteral("s2048._domainkey.example.org");
+        const QByteArray record = published == QLatin1String("rsa2048")
+            ? fixture(QStringLiteral("dkim-rsa2048.txt")).trimmed()
+            : published.toLatin1();
+        if (published.isEmpty()) {
+            dns.setResponseCode(name, DnsResponder::NameError);
+        } else {
+            dns.setTxtRecord(name, record);
+        }
+        const QString old = QStringLiteral("v=DKIM1; k=rsa; p=MFwwDQYJKoZIhvcNAQEBBQADSwAwSAJBAOLD");
+        Medulo::DKIMManagerKey::self()->addKey(
+            { old, QStringLiteral("s2048"), QStringLiteral("example.org"), {}, {} });
+
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("dkim-signed.eml"))));
+        ZuvoMessageBox::Testing::reset();
+        shown.d->updateDkimKeys();
+        QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 1, 10000);
+        const auto answer = ZuvoMessageBox::Testing::questions().constFirst();
+        QCOMPARE(answer.type, replaced ? ZuvoMessageBox::QuestionType::Information
+                                       : ZuvoMessageBox::QuestionType::Error);
+        QVERIFY2(answer.text.contains(told), qPrintable(answer.text));
+        QCOMPARE(dns.queries(), QStringList({ name }));
+        QCOMPARE(Medulo::DKIMManagerKey::self()->keyValue(QStringLiteral("s2048"), QStringLiteral("example.org")),
+            replaced ? QString::fromLatin1(record) : old);
     }
 
     void dkimLabelIsClearedForEachMessage()

@@ -18,6 +18,7 @@
 #include "zuvoidentitymanagement/identitymanager.h"
 
 #include "olvenda/testing/store.h"
+#include "zuvocoreaddons/zuvotesthooks.h"
 
 #include "adlet/slidecontainer.h"
 #include "vocalis/texttospeechcontainerwidget.h"
@@ -344,6 +345,18 @@ private Q_SLOTS:
         QVERIFY(!slider->isVisible());
         shown.viewer.findInMessageAction()->trigger();
         QVERIFY(slider->isVisible());
+    }
+
+    // Last: it starts the process's settings afresh. A host's setter called before any viewer
+    // or settings object exists is what the viewer made afterwards reads.
+    void settersBeforeTheViewerExist()
+    {
+        ZuvoTestHooks::resetAll();
+        Vistrel::VistrelSettingsBase::setHtmlMail(true);
+        Viewer viewer(nullptr);
+        QVERIFY(viewer.htmlMail());
+        QCOMPARE(Vistrel::VistrelSettingsBase::self(), VistrelSettings::self());
+        VistrelSettings::setHtmlMail(false);
     }
 };
 

@@ -24,14 +24,18 @@
 #include "vistrel/viewer/viewer_p.h"
 
 #include "arborel/bodypart.h"
+#include "arborel/nodehelper.h"
 
 #include "commora/broadcaststatus.h"
 #include "prismar/checkphishingurlutil.h"
 #include "prismar/localdatabasemanager.h"
 #include "prismar/webhittestresult.h"
 #include "sigvard/auditlogviewer.h"
+#include "olvenda/testing/store.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
+#include "zuvocontacts/addressee.h"
 #include "zuvoconfig/zuvosharedconfig.h"
+#include "zuvoio/zuvoiotesting.h"
 #include "zuvomime/message.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 
@@ -45,6 +49,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -54,7 +60,6 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWebEngineScript>
-#include <QWebEngineUrlScheme>
 
 using namespace Vistrel;
 
@@ -483,7 +488,13 @@ private Q_SLOTS:
         QTest::newRow("unknown attachment") << QStringLiteral("attachment:9") << true << false;
         QTest::newRow("unknown command") << QStringLiteral("pelorin:selfDestruct") << true << false;
         QTest::newRow("bodypart without node")
-            << QStringLiteral("x-pelorin:/bodypart/1/attachment:9/x") << true << false;
+            << QStringLiteral("x-pelorin:/bodypart/1/attachment:9/x#{secret}") << true << false;
+        // A body-part link the message wrote itself reaches neither a plug-in nor the host.
+        QTest::newRow("bodypart written by the message")
+            << QStringLiteral("x-pelorin:/bodypart/1/attachment:2/x") << false << false;
+        QTest::newRow("bodypart with a guessed secret")
+            << QStringLiteral("x-pelorin:/bodypart/1/attachment:2/x#0123456789abcdef") << false
+            << false;
     }
 
     void clicksReachTheirHandler()
@@ -495,6 +506,7 @@ private Q_SLOTS:
         QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
         DesktopLaunches launches({ QStringLiteral("http"), QStringLiteral("https"),
             QStringLiteral("mailto"), QStringLiteral("attachment") });
+        link.replace(QStringLiteral("{secret}"), shown.d->commandToken());
         shown.d->slotUrlOpen(QUrl(link));
         QCOMPARE(shown.clicks.count(), hostGetsIt ? 1 : 0);
         if (hostGetsIt) {
@@ -506,26 +518,205 @@ private Q_SLOTS:
         }
     }
 
-    // A link to a desktop entry asks before anything opens; Cancel leaves it handled.
-    void executableLinksAskFirst()
+    // A message's link to something on this computer opens only after a question naming it, and
+    // through the project's opener: the desktop's own opener is never handed a local file.
+    // Programs, scripts and desktop entries are never run, whatever the answer: "Show as Text"
+    // gives them to the text editor. The editor is a real program that logs what it was given;
+    // the script and the desktop entry would leave a mark if they ran.
+    void localLinksAskFirst_data()
     {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("agree");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("text file, opened")
+            << QStringLiteral("notes.txt") << true << QStringLiteral("Open");
+        QTest::newRow("text file, refused")
+            << QStringLiteral("notes.txt") << false << QStringLiteral("Open");
+        QTest::newRow("directory, opened")
+            << QStringLiteral("folder") << true << QStringLiteral("Open");
+        QTest::newRow("directory, refused")
+            << QStringLiteral("folder") << false << QStringLiteral("Open");
+        QTest::newRow("script, shown as text")
+            << QStringLiteral("run.sh") << true << QStringLiteral("Show as Text");
+        QTest::newRow("script, refused")
+            << QStringLiteral("run.sh") << false << QStringLiteral("Show as Text");
+        QTest::newRow("desktop entry, shown as text")
+            << QStringLiteral("run.desktop") << true << QStringLiteral("Show as Text");
+        QTest::newRow("desktop entry, refused")
+            << QStringLiteral("run.desktop") << false << QStringLiteral("Show as Text");
+        QTest::newRow("script without suffix, shown as text")
+            << QStringLiteral("installer") << true << QStringLiteral("Show as Text");
+    }
+
+    void localLinksAskFirst()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, agree);
+        QFETCH(QString, button);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("run.desktop"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Desktop Entry]\nType=Application\nExec=true\n");
-        file.close();
+        const QString mark = dir.filePath(QStringLiteral("ran"));
+        const QString log = dir.filePath(QStringLiteral("editor.log"));
+        auto write = [](const QString &path, const QByteArray &data, bool executable) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(data);
+            file.close();
+            if (executable) {
+                file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+        };
+        const QByteArray script = "#!/bin/sh\ntouch '" + mark.toUtf8() + "'\n";
+        write(dir.filePath(QStringLiteral("notes.txt")), "Shopping list\n", false);
+        write(dir.filePath(QStringLiteral("control.txt")), "control\n", false);
+        write(dir.filePath(QStringLiteral("run.sh")), script, true);
+        write(dir.filePath(QStringLiteral("installer")), script, true);
+        write(dir.filePath(QStringLiteral("run.desktop")),
+            "[Desktop Entry]\nType=Application\nName=Run\nExec=touch " + mark.toUtf8() + "\n",
+            true);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        // The desktop's text editor: logs every file it is given.
+        const QString editor = dir.filePath(QStringLiteral("editor"));
+        write(editor, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + log.toUtf8() + "'\n", true);
+        const QString apps
+            = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/");
+        QDir().mkpath(apps);
+        write(apps + QStringLiteral("logeditor.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Log Editor\nExec=" + editor.toUtf8()
+                + " %f\nMimeType=text/plain;inode/directory;\n",
+            false);
+        const QString mimeapps
+            = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list");
+        write(mimeapps,
+            "[Default "
+            "Applications]\ntext/plain=logeditor.desktop\ninode/directory=logeditor.desktop\n",
+            false);
+        // Later tests must not find this editor or the real launcher.
+        const auto cleanup = qScopeGuard([&]() {
+            QFile::remove(mimeapps);
+            QFile::remove(apps + QStringLiteral("logeditor.desktop"));
+            ZuvoIO::Testing::reset();
+        });
+        auto logged = [&log]() {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly)
+                ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                : QStringList();
+        };
+
+        // Programs really start here, so a script that was run would leave its mark.
+        ZuvoIO::Testing::reset();
+        ZuvoIO::Testing::setLauncher(
+            [](const QString &program, const QStringList &arguments, const QList<QUrl> &) {
+                return !program.isEmpty() && QProcess::startDetached(program, arguments);
+            });
         ShownViewer shown;
         QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("file") });
-        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
+        const QString path = dir.filePath(target);
+        ZuvoMessageBox::Testing::pushAnswer(
+            agree ? ZuvoMessageBox::PrimaryAction : ZuvoMessageBox::SecondaryAction);
         shown.d->slotUrlOpen(QUrl::fromLocalFile(path));
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), 1);
-        QVERIFY(questions.constFirst().text.contains(path));
-        QVERIFY(questions.constFirst().buttons.contains(QStringLiteral("Execute")));
+        QVERIFY2(
+            questions.constFirst().text.contains(path), qPrintable(questions.constFirst().text));
+        QCOMPARE(questions.constFirst().buttons.constFirst(), button);
+        QVERIFY(!questions.constFirst().buttons.contains(QStringLiteral("Execute")));
+
+        // A later link the user agrees to: once the editor has it, whatever the first click
+        // started has run too.
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::PrimaryAction);
+        const QString control = dir.filePath(QStringLiteral("control.txt"));
+        shown.d->slotUrlOpen(QUrl::fromLocalFile(control));
+        QTRY_VERIFY_WITH_TIMEOUT(logged().contains(control), 10000);
+        QCOMPARE(logged().contains(path), agree);
+        QVERIFY2(!QFile::exists(mark), "a program linked from the message was run");
+        const auto starts = ZuvoIO::Testing::launchRequests();
+        for (const auto &start : starts) {
+            QCOMPARE(start.program, editor);
+        }
         QVERIFY(launches.urls.isEmpty());
         QCOMPARE(shown.clicks.count(), 0);
+    }
+
+    // Schemes that start some program of the desktop ask too; links to servers do not.
+    void nonNetworkSchemesAskFirst_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("telephone") << QStringLiteral("tel:+441234567") << true;
+        QTest::newRow("help") << QStringLiteral("help:/pelorin/index.html") << true;
+        QTest::newRow("map") << QStringLiteral("geo:51.5,-0.12") << true;
+        QTest::newRow("share without server") << QStringLiteral("smb:/etc/passwd") << true;
+        QTest::newRow("web") << QStringLiteral("https://www.example.com/") << false;
+        QTest::newRow("share") << QStringLiteral("smb://fileserver/public") << false;
+    }
+
+    void nonNetworkSchemesAskFirst()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, asks);
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        const QUrl url(link);
+        DesktopLaunches launches({ url.scheme() });
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
+        shown.d->slotUrlOpen(url);
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), asks ? 1 : 0);
+        if (asks) {
+            QVERIFY2(questions.constFirst().text.contains(url.toDisplayString().toHtmlEscaped()),
+                qPrintable(questions.constFirst().text));
+            QVERIFY(launches.urls.isEmpty());
+            // Agreed to, the link reaches the desktop.
+            ZuvoMessageBox::Testing::reset();
+            ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::PrimaryAction);
+            shown.d->slotUrlOpen(url);
+        }
+        QCOMPARE(launches.urls, QList<QUrl>({ url }));
+    }
+
+    // A contact link opens the stored contact in the desktop's address book; a contact that is
+    // not stored is said to be missing.
+    void contactLinksOpenTheContact()
+    {
+        Olvenda::Testing::Store::reset();
+        Olvenda::Collection book;
+        book.setName(QStringLiteral("Address Book"));
+        book.setParentCollection(Olvenda::Collection::root());
+        book.setContentMimeTypes({ ZuvoContacts::Addressee::mimeType() });
+        book = Olvenda::Testing::Store::createCollection(book);
+        ZuvoContacts::Addressee ada;
+        ada.setUid(QStringLiteral("u-ada"));
+        ada.setNameFromString(QStringLiteral("Ada Lovelace"));
+        ada.insertEmail(QStringLiteral("ada@example.org"));
+        Olvenda::Item item(ZuvoContacts::Addressee::mimeType());
+        item.setPayload(ada);
+        QVERIFY(Olvenda::Testing::Store::createItem(item, book).isValid());
+        ZuvoIO::Testing::reset();
+
+        ShownViewer shown;
+        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QCOMPARE(URLHandlerDispatcher::instance()->statusBarMessage(
+                     QUrl(QStringLiteral("uid:u-ada")), shown.d),
+            QStringLiteral("Lookup the contact in Marnio"));
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("uid:u-ada")));
+        QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
+        const QList<QUrl> urls = ZuvoIO::Testing::launchRequests().constFirst().urls;
+        QCOMPARE(urls.size(), 1);
+        QFile card(urls.constFirst().toLocalFile());
+        QVERIFY(card.open(QIODevice::ReadOnly));
+        QVERIFY(card.readAll().contains("UID:u-ada"));
+        QVERIFY(ZuvoMessageBox::Testing::questions().isEmpty());
+
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("uid:u-nobody")));
+        QTRY_COMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+        const auto error = ZuvoMessageBox::Testing::questions().constFirst();
+        QCOMPARE(error.type, ZuvoMessageBox::QuestionType::Error);
+        QVERIFY2(error.text.contains(QLatin1String("u-nobody")), qPrintable(error.text));
+        QCOMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
+        QCOMPARE(shown.clicks.count(), 0);
+        ZuvoIO::Testing::reset();
     }
 
     // Hovering: status texts, the link itself when no handler has one, drop acceptance.
@@ -637,7 +828,16 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(fixture(QStringLiteral("vcard.eml"))));
         RecordingBodyPartHandler::calls.clear();
-        const QUrl link(QStringLiteral("x-pelorin:/bodypart/7/attachment:2/show%20card?full=1"));
+        // The plug-ins' links carry the page's secret, as the node helper makes them.
+        QCOMPARE(shown.d->mNodeHelper->linkSecret(), shown.d->commandToken());
+        const QString bare
+            = QStringLiteral("x-pelorin:/bodypart/7/attachment:2/show%20card?full=1");
+        // The same link without the secret, written by the message, reaches no plug-in.
+        QVERIFY(dispatcher->statusBarMessage(QUrl(bare), shown.d).isEmpty());
+        shown.d->slotUrlOpen(QUrl(bare));
+        QVERIFY(RecordingBodyPartHandler::calls.isEmpty());
+        QCOMPARE(shown.clicks.count(), 0);
+        const QUrl link(bare + QLatin1Char('#') + shown.d->commandToken());
         QCOMPARE(
             dispatcher->statusBarMessage(link, shown.d), QStringLiteral("vcard show card?full=1"));
         shown.d->slotUrlOpen(link);
@@ -656,7 +856,8 @@ private Q_SLOTS:
 
         // Anything but three pieces after "/bodypart/" is nobody's.
         RecordingBodyPartHandler::calls.clear();
-        shown.d->slotUrlOpen(QUrl(QStringLiteral("x-pelorin:/bodypart/7/attachment:2/a/b")));
+        shown.d->slotUrlOpen(QUrl(
+            QStringLiteral("x-pelorin:/bodypart/7/attachment:2/a/b#") + shown.d->commandToken()));
         QVERIFY(RecordingBodyPartHandler::calls.isEmpty());
         QCOMPARE(shown.clicks.count(), 1);
 
@@ -1315,10 +1516,7 @@ int main(int argc, char *argv[])
 {
     ZuvoTest::initTestEnvironment();
     // The host registers the scheme of embedded parts before the engine starts.
-    QWebEngineUrlScheme cid(QByteArrayLiteral("cid"));
-    cid.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    cid.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(cid);
+    MailWebEngineView::initializeCustomScheme();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     ViewerLinksTest tc;

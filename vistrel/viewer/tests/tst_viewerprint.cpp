@@ -159,6 +159,30 @@ private Q_SLOTS:
         QVERIFY(inkOnFirstPage(pdf) > 100);
     }
 
+    // On screen a recent date reads "Yesterday"; on paper it is the full date with its year.
+    void printoutsShowFullDates()
+    {
+        const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+        const QByteArray mail = "From: Ada <ada@example.org>\nTo: bob@example.org\n"
+                                "Subject: Notes from the meeting\nDate: "
+            + yesterday.toString(Qt::RFC2822Date).toLatin1()
+            + "\nContent-Type: text/plain\n\nThe notes.\n";
+        ShownViewer shown;
+        QVERIFY(shown.show(parsed(mail)));
+        QVERIFY2(pageText(shown.view()).contains(QLatin1String("Yesterday")),
+            qPrintable(pageText(shown.view())));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("dated.pdf"));
+        ZuvoMessageBox::Testing::pushAnswer(printInto(pdf));
+        QSignalSpy finished(&shown.viewer, &Viewer::printingFinished);
+        shown.viewer.printMessage(itemFor(parsed(mail)));
+        QVERIFY(QTest::qWaitFor([&]() { return finished.count() == 1; }, 60000));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QLatin1String("Notes from the meeting")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Yesterday")), qPrintable(text));
+        QVERIFY2(text.contains(QString::number(yesterday.date().year() % 100)), qPrintable(text));
+    }
+
     void printElementBackground_data()
     {
         QTest::addColumn<bool>("backgrounds");

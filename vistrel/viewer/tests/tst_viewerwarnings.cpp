@@ -234,8 +234,14 @@ private Q_SLOTS:
         QCOMPARE(shown.viewer.dkimWidgetInfo()->currentItemId(), item.id());
         QTRY_COMPARE_WITH_TIMEOUT(shown.viewer.dkimWidgetInfo()->result().status, DKIMStatus::EmailNotSigned, 10000);
 
-        QTest::ignoreMessage(QtWarningMsg, " Unimplemented yet updateDkimKey");
+        // Updating the key of a message without signature says so and fetches nothing.
+        ZuvoMessageBox::Testing::reset();
         entries.at(1)->trigger();
+        QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+        QCOMPARE(ZuvoMessageBox::Testing::questions().constFirst().type,
+            ZuvoMessageBox::QuestionType::Information);
+        QVERIFY(ZuvoMessageBox::Testing::questions().constFirst().text.contains(
+            QLatin1String("no DKIM signature")));
 
         // The rules open modally over the viewer.
         bool opened = false;
