@@ -257,6 +257,32 @@ private Q_SLOTS:
 
     // --- the question before opening ---
 
+    // Parts nested deeper than the MIME layer parses stay bytes; the viewer lists them as an
+    // attachment the reader can save, so hostile nesting hides nothing without a trace.
+    void tooDeepPartIsAnAttachment()
+    {
+        QByteArray data = "From: a@example.org\nSubject: deep\nMIME-Version: 1.0\n"
+                          "Content-Type: multipart/mixed; boundary=\"b0\"\n\n"
+                          "--b0\nContent-Type: text/plain\n\nshallow text\n";
+        for (int i = 0; i < 60; ++i) {
+            data += "--b" + QByteArray::number(i) + "\nContent-Type: multipart/mixed; boundary=\"b"
+                + QByteArray::number(i + 1) + "\"\n\n";
+        }
+        data += "--b60\nContent-Type: text/plain\n\ndeep text\n";
+        const auto msg = parsed(data);
+        ZuvoMime::Content *deepest = msg.get();
+        while (!deepest->contents().isEmpty()) {
+            deepest = deepest->contents().constLast();
+        }
+        QVERIFY(deepest->contentType()->isMultipart());
+        ShownViewer shown;
+        QVERIFY(shown.show(msg));
+        const QString html = pageHtml(shown.view());
+        QVERIFY(html.contains(QLatin1String("shallow text")));
+        QVERIFY2(html.contains(QLatin1String("attachment:") + deepest->index().toString()),
+            qPrintable(deepest->index().toString()));
+    }
+
     void dialogButtons_data()
     {
         QTest::addColumn<bool>("withOffer");
