@@ -336,6 +336,7 @@ void ViewerPrivate::updateReaderWin()
     } else {
         mColorBar->hide();
         mMimePartTree->hide();
+        mAttachmentListHtml.reset();
         mHtmlWriter->begin();
         mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings) + mCSSHelper->endBodyHtml());
         mHtmlWriter->end();
@@ -357,6 +358,7 @@ void ViewerPrivate::writeMessagePage()
         mViewer->setAllowExternalContent(effectiveLoadExternal());
     }
     mHtmlHeadSettings.htmlFormat = htmlMail();
+    mAttachmentListHtml.reset();
     mHtmlWriter->begin();
     mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings));
     mColorBar->setMode(Arborel::Util::Normal, HtmlStatusBar::NoUpdate);
@@ -502,6 +504,7 @@ void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
                 zuvoi18nc("@title:window", "View Attachment: %1", name));
         }
     }
+    mAttachmentListHtml.reset();
     mHtmlWriter->begin();
     mHtmlHeadSettings.htmlFormat = htmlMail();
     mHtmlWriter->write(mCSSHelper->htmlHead(mHtmlHeadSettings));

@@ -1,6 +1,7 @@
 // How long the viewer takes from setMessage to the loaded page, for the bundled sample, a 1 MB
 // HTML mail and a mail of 2,000 parts, and the longest stall of the GUI thread's event loop
-// meanwhile. Run by hand in a Release build: bench_viewer [rounds]
+// meanwhile. Run by hand in a Release build: bench_viewer [rounds] [all]; with "all" also hostile
+// shapes at two sizes each (a digest, a deep quote line, many links), one round each.
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
@@ -55,6 +56,38 @@ QByteArray manyPartsMail(int parts)
     return mail;
 }
 
+// A multipart/digest of that many short messages.
+QByteArray digestMail(int messages)
+{
+    QByteArray mail = "From: list@example.org\nTo: b@example.org\nSubject: Digest\n"
+                      "MIME-Version: 1.0\nContent-Type: multipart/digest; boundary=\"d\"\n\n";
+    for (int i = 0; i < messages; ++i) {
+        mail += "--d\n\nFrom: member" + QByteArray::number(i) + "@example.org\nSubject: Message "
+            + QByteArray::number(i) + "\n\nText of message " + QByteArray::number(i) + ".\n";
+    }
+    return mail + "--d--\n";
+}
+
+// One line of that many quote markers between two quoted lines.
+QByteArray deepQuoteMail(int markers)
+{
+    return "From: a@example.org\nTo: b@example.org\nSubject: Deep quote\n"
+           "Content-Type: text/plain; charset=utf-8\n\n> shallow\n"
+        + QByteArray(markers, '>') + " deep\n> shallow again\n";
+}
+
+// Plain text of that many links, a few to a line.
+QByteArray manyLinksMail(int links)
+{
+    QByteArray body;
+    for (int i = 0; i < links; ++i) {
+        body += "https://example.org/page/" + QByteArray::number(i) + ((i % 4 == 3) ? "\n" : " ");
+    }
+    return "From: a@example.org\nTo: b@example.org\nSubject: Links\n"
+           "Content-Type: text/plain; charset=utf-8\n\n"
+        + body;
+}
+
 struct Figures
 {
     qint64 loadMs = 0;
@@ -102,18 +135,35 @@ int main(int argc, char *argv[])
     viewer.resize(1000, 800);
     viewer.show();
 
-    const QList<std::pair<QString, QByteArray>> mails = {
+    struct Mail
+    {
+        QString name;
+        QByteArray data;
+        bool big = false; // one round only
+    };
+    QList<Mail> mails = {
         { QStringLiteral("sample"), sampleMail() },
         { QStringLiteral("1 MB HTML"), largeHtmlMail() },
         { QStringLiteral("2,000 parts"), manyPartsMail(2000) },
     };
+    // The hostile shapes, each at two sizes (only with "all" as the second argument).
+    if (argc > 2 && qstrcmp(argv[2], "all") == 0) {
+        mails += {
+            { QStringLiteral("digest of 2,500"), digestMail(2500), true },
+            { QStringLiteral("digest of 5,000"), digestMail(5000), true },
+            { QStringLiteral("quote line of 100,000 markers"), deepQuoteMail(100000), true },
+            { QStringLiteral("quote line of 1,000,000 markers"), deepQuoteMail(1000000), true },
+            { QStringLiteral("12,500 links"), manyLinksMail(12500), true },
+            { QStringLiteral("25,000 links"), manyLinksMail(25000), true },
+        };
+    }
     QTextStream out(stdout);
     // The engine's first page pays for starting its render process.
-    showOnce(viewer, mails.constFirst().second);
-    for (const auto &[name, data] : mails) {
+    showOnce(viewer, mails.constFirst().data);
+    for (const auto &[name, data, big] : mails) {
         QList<qint64> loads;
         qint64 stall = 0;
-        for (int i = 0; i < rounds; ++i) {
+        for (int i = 0; i < (big ? 1 : rounds); ++i) {
             viewer.clear(Arborel::UpdateMode::Force);
             const Figures figures = showOnce(viewer, data);
             loads.append(figures.loadMs);

@@ -7,10 +7,11 @@
 #include "viewertestutil.h"
 
 #include "vistrel/headers/headerstyleplugin.h"
+#include "vistrel/render/csshelper.h"
+#include "vistrel/support/util.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/attachmentdialog.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
-#include "vistrel/support/util.h"
 #include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/urlhandlerdispatcher.h"
 
@@ -887,6 +888,40 @@ private Q_SLOTS:
         QVERIFY(!shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(1)).isEmpty());
         // The header of the page carries it.
         QVERIFY(pageText(shown.view()).contains(QStringLiteral("report.pdf")));
+    }
+
+    // A digest's inner messages each have a header, and every header is given the message's
+    // list: it is built once a page, and the next page builds its own.
+    void digestHeadersShowThePagesList()
+    {
+        QByteArray digest = "From: list@example.org\nSubject: digest\nMIME-Version: 1.0\n"
+                            "Content-Type: multipart/digest; boundary=\"d\"\n\n";
+        for (int i = 0; i < 3; ++i) {
+            digest += "--d\n\nFrom: member" + QByteArray::number(i)
+                + "@example.org\nSubject: inner " + QByteArray::number(i)
+                + "\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"m\"\n\n"
+                  "--m\nContent-Type: text/plain\n\ntext\n--m\nContent-Type: application/pdf\n"
+                  "Content-Disposition: attachment; filename=\"inner"
+                + QByteArray::number(i) + ".pdf\"\n\n%PDF\n--m--\n";
+        }
+        digest += "--d--\n";
+        ShownViewer shown;
+        QVERIFY(shown.show(parsed(digest)));
+        const auto fresh = [&] {
+            return shown.d->mHeaderStylePlugin->attachmentHtml()
+                + shown.d->attachmentQuickList(shown.d->mMessage.get(),
+                    shown.d->mBackgroundAttachment,
+                    QFontMetrics(shown.d->mCSSHelper->bodyFont(false, false)));
+        };
+        const QString list = shown.d->attachmentListHtml();
+        QCOMPARE(list, fresh());
+        QVERIFY2(list.contains(QLatin1String("attachment:1.1.2?place=header")), qPrintable(list));
+
+        QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
+        const QString next = shown.d->attachmentListHtml();
+        QVERIFY(next.contains(QLatin1String("report.pdf")));
+        QCOMPARE(next, fresh());
+        QVERIFY(next != list);
     }
 
     // Siblings step 50 degrees of hue each from their parent's colour.
