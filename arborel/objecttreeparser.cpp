@@ -256,6 +256,7 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
     // a part decrypted earlier in it.
     if (d->mDepth == 1) {
         d->mHasPendingAsyncJobs = false;
+        d->mInlineCryptoBlocks = 0;
         d->mNodeHelper->clearOverrideHeaders();
     }
 

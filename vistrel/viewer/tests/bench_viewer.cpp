@@ -1,7 +1,7 @@
 // How long the viewer takes from setMessage to the loaded page, for the bundled sample, a 1 MB
 // HTML mail and a mail of 2,000 parts, and the longest stall of the GUI thread's event loop
-// meanwhile. Run by hand in a Release build: bench_viewer [rounds] [all]; with "all" also hostile
-// shapes at two sizes each (a digest, a deep quote line, many links), one round each.
+// meanwhile. Run by hand in a Release build: bench_viewer [rounds] [all|name]; then also
+// hostile shapes at two sizes each (a digest, a deep quote line, many links), one round each.
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
@@ -76,6 +76,19 @@ QByteArray deepQuoteMail(int markers)
         + QByteArray(markers, '>') + " deep\n> shallow again\n";
 }
 
+// HTML of that many links, a few to a paragraph.
+QByteArray manyHtmlLinksMail(int links)
+{
+    QByteArray body = "<html><body><p>";
+    for (int i = 0; i < links; ++i) {
+        body += "<a href=\"https://example.org/page/" + QByteArray::number(i) + "\">page "
+            + QByteArray::number(i) + "</a> " + ((i % 4 == 3) ? "</p><p>" : "");
+    }
+    return "From: a@example.org\nTo: b@example.org\nSubject: Links\n"
+           "Content-Type: text/html; charset=utf-8\n\n"
+        + body + "</p></body></html>";
+}
+
 // Plain text of that many links, a few to a line.
 QByteArray manyLinksMail(int links)
 {
@@ -146,16 +159,26 @@ int main(int argc, char *argv[])
         { QStringLiteral("1 MB HTML"), largeHtmlMail() },
         { QStringLiteral("2,000 parts"), manyPartsMail(2000) },
     };
-    // The hostile shapes, each at two sizes (only with "all" as the second argument).
-    if (argc > 2 && qstrcmp(argv[2], "all") == 0) {
-        mails += {
+    // The hostile shapes, each at two sizes: those whose name holds the second argument ("all"
+    // for every one).
+    if (argc > 2) {
+        QList<Mail> hostile = {
             { QStringLiteral("digest of 2,500"), digestMail(2500), true },
             { QStringLiteral("digest of 5,000"), digestMail(5000), true },
             { QStringLiteral("quote line of 100,000 markers"), deepQuoteMail(100000), true },
             { QStringLiteral("quote line of 1,000,000 markers"), deepQuoteMail(1000000), true },
             { QStringLiteral("12,500 links"), manyLinksMail(12500), true },
             { QStringLiteral("25,000 links"), manyLinksMail(25000), true },
+            { QStringLiteral("12,500 HTML links"), manyHtmlLinksMail(12500), true },
+            { QStringLiteral("25,000 HTML links"), manyHtmlLinksMail(25000), true },
+            { QStringLiteral("50,000 HTML links"), manyHtmlLinksMail(50000), true },
         };
+        const QString filter = QString::fromLocal8Bit(argv[2]);
+        for (const Mail &mail : std::as_const(hostile)) {
+            if (filter == QLatin1String("all") || mail.name.contains(filter)) {
+                mails.append(mail);
+            }
+        }
     }
     QTextStream out(stdout);
     // The engine's first page pays for starting its render process.
