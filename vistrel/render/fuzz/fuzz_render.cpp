@@ -15,7 +15,9 @@
 #include "zuvomime/message.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +28,13 @@ void ensureApplication()
 {
     if (qApp) {
         return;
+    }
+    // Attachments are written to temporary files on every render; on a disk their folders'
+    // making and removal take most of an execution. A folder of our own in memory keeps the
+    // fuzzer at thousands of executions a second.
+    static QTemporaryDir memoryTemp(QStringLiteral("/dev/shm/fuzz_render_XXXXXX"));
+    if (memoryTemp.isValid()) {
+        qputenv("TMPDIR", QFile::encodeName(memoryTemp.path()));
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
