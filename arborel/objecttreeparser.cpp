@@ -17,6 +17,7 @@
 #include "textmessagepart.h"
 #include "textmessagepart_p.h"
 
+#include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/util.h"
@@ -116,6 +117,7 @@ void ObjectTreeParser::parseObjectTree(ZuvoMime::Content *node, bool onlyThisNod
 {
     const TextContentScope textContentScope(node ? node->topLevel() : nullptr);
     d->mTopLevelContent = node;
+    d->mUnparsedContainers = 0;
     d->mParsedPart = buildPartTree(node, onlyThisNode);
     if (!d->mParsedPart) {
         return;
@@ -124,6 +126,15 @@ void ObjectTreeParser::parseObjectTree(ZuvoMime::Content *node, bool onlyThisNod
     settleFirstTextParts(d->mParsedPart);
     if (const auto textPart = topLevelTextPart(d->mParsedPart)) {
         d->mPlainTextContent = textPart->text();
+    }
+    if (d->mUnparsedContainers > 0) {
+        if (!d->mPlainTextContent.isEmpty() && !d->mPlainTextContent.endsWith(QLatin1Char('\n'))) {
+            d->mPlainTextContent += QLatin1Char('\n');
+        }
+        d->mPlainTextContent
+            += zuvoi18n("[%1 part(s) of this message could not be read (nested "
+                        "too deeply or malformed); they are shown as attachments.]\n",
+                d->mUnparsedContainers);
     }
 }
 
@@ -310,6 +321,7 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
 
         if (isUnparsedContainer(current)) {
             mimeType = "application/octet-stream";
+            ++d->mUnparsedContainers;
         }
 
         QString index;

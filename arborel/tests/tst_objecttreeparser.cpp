@@ -651,10 +651,15 @@ private Q_SLOTS:
         collect(otp.parsedPart().data());
         const QString text = otp.plainTextContent();
         QVERIFY2(text.contains(QLatin1String("shallow text")), qPrintable(text));
+        const QString notice = QStringLiteral("could not be read (nested too deeply or malformed)");
         if (levels <= 30) {
             QVERIFY(attachments.isEmpty());
+            QVERIFY(!text.contains(notice));
             return;
         }
+        // The text, which a reply quotes, says that something was not shown.
+        QVERIFY2(text.contains(QStringLiteral("[1 part(s) of this message ") + notice),
+            qPrintable(text));
         QCOMPARE(attachments.size(), 1);
         const AttachmentMessagePart *attachment = attachments.first();
         QVERIFY(attachment->neverDisplayInline());
