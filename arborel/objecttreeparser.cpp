@@ -17,7 +17,6 @@
 #include "textmessagepart.h"
 #include "textmessagepart_p.h"
 
-#include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/util.h"
@@ -41,7 +40,22 @@ bool isUnparsedContainer(ZuvoMime::Content *node)
         return false;
     }
     if (ct->isMultipart()) {
-        return true;
+        // Delimiters alone are an empty multipart, nothing left unread.
+        const QByteArray delimiter = "--" + ct->boundary();
+        const QByteArray closing = delimiter + "--";
+        const QByteArray body = node->body();
+        for (qsizetype start = 0; start < body.size();) {
+            qsizetype end = body.indexOf('\n', start);
+            if (end < 0) {
+                end = body.size();
+            }
+            const QByteArrayView line = QByteArrayView(body).sliced(start, end - start).trimmed();
+            if (!line.isEmpty() && line != delimiter && line != closing) {
+                return true;
+            }
+            start = end + 1;
+        }
+        return false;
     }
     return node->bodyIsMessage() && !node->bodyAsMessage();
 }
@@ -117,7 +131,6 @@ void ObjectTreeParser::parseObjectTree(ZuvoMime::Content *node, bool onlyThisNod
 {
     const TextContentScope textContentScope(node ? node->topLevel() : nullptr);
     d->mTopLevelContent = node;
-    d->mUnparsedContainers = 0;
     d->mParsedPart = buildPartTree(node, onlyThisNode);
     if (!d->mParsedPart) {
         return;
@@ -126,15 +139,6 @@ void ObjectTreeParser::parseObjectTree(ZuvoMime::Content *node, bool onlyThisNod
     settleFirstTextParts(d->mParsedPart);
     if (const auto textPart = topLevelTextPart(d->mParsedPart)) {
         d->mPlainTextContent = textPart->text();
-    }
-    if (d->mUnparsedContainers > 0) {
-        if (!d->mPlainTextContent.isEmpty() && !d->mPlainTextContent.endsWith(QLatin1Char('\n'))) {
-            d->mPlainTextContent += QLatin1Char('\n');
-        }
-        d->mPlainTextContent
-            += zuvoi18n("[%1 part(s) of this message could not be read (nested "
-                        "too deeply or malformed); they are shown as attachments.]\n",
-                d->mUnparsedContainers);
     }
 }
 
@@ -321,7 +325,6 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
 
         if (isUnparsedContainer(current)) {
             mimeType = "application/octet-stream";
-            ++d->mUnparsedContainers;
         }
 
         QString index;

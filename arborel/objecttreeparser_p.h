@@ -29,9 +29,6 @@ public:
     // minutes. The blocks of one parse past this many are shown as text, with a notice.
     static constexpr int maxInlineCryptoBlocks = 100;
     int mInlineCryptoBlocks = 0;
-    // Containers the MIME layer left as bytes, shown as attachments; the text says so, so that a
-    // reply quoting it does not pass over them in silence.
-    int mUnparsedContainers = 0;
 
     // The nodes being formatted, outermost first, with their indexes in the MIME tree. The walk
     // knows each node's position among its siblings, so a child's index is its parent's and

@@ -573,6 +573,18 @@ private Q_SLOTS:
         otp.parseObjectTree(message.get());
         QVERIFY(otp.parsedPart());
         QCOMPARE(otp.plainTextContent().trimmed(), QStringLiteral("First part, fine."));
+        // The multipart that never uses its boundary is kept as an attachment, its text with it.
+        bool kept = false;
+        std::function<void(const MessagePart *)> find = [&](const MessagePart *part) {
+            const auto attachment = qobject_cast<const AttachmentMessagePart *>(part);
+            kept = kept
+                || (attachment && attachment->content()->body().contains("no parts in here"));
+            for (const auto &child : part->subParts()) {
+                find(child.data());
+            }
+        };
+        find(otp.parsedPart().data());
+        QVERIFY(kept);
     }
 
     void deepNestingDoesNotCrash()
@@ -651,15 +663,10 @@ private Q_SLOTS:
         collect(otp.parsedPart().data());
         const QString text = otp.plainTextContent();
         QVERIFY2(text.contains(QLatin1String("shallow text")), qPrintable(text));
-        const QString notice = QStringLiteral("could not be read (nested too deeply or malformed)");
         if (levels <= 30) {
             QVERIFY(attachments.isEmpty());
-            QVERIFY(!text.contains(notice));
             return;
         }
-        // The text, which a reply quotes, says that something was not shown.
-        QVERIFY2(text.contains(QStringLiteral("[1 part(s) of this message ") + notice),
-            qPrintable(text));
         QCOMPARE(attachments.size(), 1);
         const AttachmentMessagePart *attachment = attachments.first();
         QVERIFY(attachment->neverDisplayInline());
