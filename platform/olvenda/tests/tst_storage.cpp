@@ -5,6 +5,7 @@
 
 #include "olvenda/collectionfetchjob.h"
 #include "olvenda/errorattribute.h"
+#include "olvenda/indexeditems.h"
 #include "olvenda/itemcreatejob.h"
 #include "olvenda/itemdeletejob.h"
 #include "olvenda/itemfetchjob.h"
@@ -498,6 +499,10 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.constFirst().payload<MessagePtr>()->subject()->asUnicodeString(),
             QStringLiteral("kept"));
+        // The index beside it cannot be written either; searching works from one in memory.
+        Search::Vexa::IndexedItems indexed;
+        QCOMPARE(indexed.indexedItems(folder.id()), 1);
+        QVERIFY(!indexed.isBehind());
 
         auto *create = new ItemCreateJob(messageItem("Subject: new\n\nx\n"), folder);
         QVERIFY(!create->exec());
