@@ -29,6 +29,37 @@ namespace
 {
 constexpr int maximumNestingDepth = 100;
 
+// A multipart or an attached message that the MIME layer left as bytes: nested past its depth or
+// part limits, or a multipart without its boundary. Walked as a container it would show nothing,
+// and hostile mail could hide text from the reader below the limit; as an attachment the reader
+// sees that something is there and may save it.
+bool isUnparsedContainer(ZuvoMime::Content *node)
+{
+    const auto ct = node->contentType(false);
+    if (!ct || !node->contents().isEmpty() || node->body().isEmpty()) {
+        return false;
+    }
+    if (ct->isMultipart()) {
+        // Delimiters alone are an empty multipart, nothing left unread.
+        const QByteArray delimiter = "--" + ct->boundary();
+        const QByteArray closing = delimiter + "--";
+        const QByteArray body = node->body();
+        for (qsizetype start = 0; start < body.size();) {
+            qsizetype end = body.indexOf('\n', start);
+            if (end < 0) {
+                end = body.size();
+            }
+            const QByteArrayView line = QByteArrayView(body).sliced(start, end - start).trimmed();
+            if (!line.isEmpty() && line != delimiter && line != closing) {
+                return true;
+            }
+            start = end + 1;
+        }
+        return false;
+    }
+    return node->bodyIsMessage() && !node->bodyAsMessage();
+}
+
 // Whether a node given a type by sniffing may now be its message's text content, which it was not
 // as application/octet-stream: a text, multipart or message node that is no attachment, or any
 // child of an alternative, whose text child is taken attachment or not.
@@ -240,6 +271,7 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
     // a part decrypted earlier in it.
     if (d->mDepth == 1) {
         d->mHasPendingAsyncJobs = false;
+        d->mInlineCryptoBlocks = 0;
         d->mNodeHelper->clearOverrideHeaders();
     }
 
@@ -291,6 +323,10 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
             }
         }
 
+        if (isUnparsedContainer(current)) {
+            mimeType = "application/octet-stream";
+        }
+
         QString index;
         if (!parent) {
             index = current->index().toString();
@@ -302,7 +338,8 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
         d->mWalk.append({ current, index });
         const auto part = formatNode(current, &processResult, QString::fromLatin1(mimeType));
         d->mWalk.removeLast();
-        // Only a multipart without children is refused by every formatter; it yields no part.
+        // Only a multipart without children and without bytes is refused by every formatter; it
+        // yields no part.
         result->appendSubPart(part);
         d->mNodeHelper->setNodeProcessed(current, false);
         processResult.adjustCryptoStatesOfNode(current);

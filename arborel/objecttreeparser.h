@@ -69,6 +69,7 @@ public:
     void appendHtmlContent(const QString &html);
 
 private:
+    friend class TextMessagePart;
     // Once the walk is over every node has its final type: tells each text part of the tree
     // whether it is its message's text content, asking each message once.
     static void settleFirstTextParts(const QSharedPointer<MessagePart> &root);

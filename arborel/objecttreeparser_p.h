@@ -25,6 +25,10 @@ public:
     // Hostile mail can nest parts without end; the walk gives up below this depth instead of
     // running out of stack.
     int mDepth = 0;
+    // Each inline OpenPGP block costs a GnuPG run: a message of thousands of blocks would take
+    // minutes. The blocks of one parse past this many are shown as text, with a notice.
+    static constexpr int maxInlineCryptoBlocks = 100;
+    int mInlineCryptoBlocks = 0;
 
     // The nodes being formatted, outermost first, with their indexes in the MIME tree. The walk
     // knows each node's position among its siblings, so a child's index is its parent's and

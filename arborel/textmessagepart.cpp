@@ -1,4 +1,6 @@
 #include "textmessagepart.h"
+
+#include "objecttreeparser_p.h"
 #include "textmessagepart_p.h"
 
 #include "arborel_debug.h"
@@ -114,8 +116,22 @@ void TextMessagePart::parseContent()
             return name + '-' + href.toLocal8Bit();
         };
 
+        ArmorBlockKind kind = block.kind();
+        if ((kind == ArmoredMessageBlock || kind == SignedTextBlock) && otp
+            && ++otp->d->mInlineCryptoBlocks > ObjectTreeParserPrivate::maxInlineCryptoBlocks) {
+            if (otp->d->mInlineCryptoBlocks == ObjectTreeParserPrivate::maxInlineCryptoBlocks + 1) {
+                appendSubPart(QSharedPointer<PlainTextBlockPart>::create(otp,
+                    zuvoi18n("[This message holds more than %1 OpenPGP blocks; the rest are "
+                             "shown as they were sent, neither decrypted nor verified.]\n",
+                        ObjectTreeParserPrivate::maxInlineCryptoBlocks)
+                        .toUtf8(),
+                    QByteArray("utf-8")));
+            }
+            kind = UnknownArmorBlock;
+        }
+
         MessagePart::Ptr appended;
-        switch (block.kind()) {
+        switch (kind) {
         case PlainTextBlock:
         // An armour without END line, or one of a kind we do not know, is no block of ours:
         // it is shown as it stands, so no text around it is lost.

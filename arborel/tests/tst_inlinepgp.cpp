@@ -11,6 +11,8 @@
 #include "arborel/signedmessagepart.h"
 #include "arborel/textmessagepart.h"
 
+#include <functional>
+
 using namespace Arborel;
 using namespace ArborelTest;
 
@@ -227,6 +229,60 @@ private Q_SLOTS:
                 QCOMPARE(encrypted->isDecryptable(), decrypt);
                 QVERIFY(encrypted->mementoName().startsWith("decryptverify-attachment:"));
             }
+        }
+    }
+
+    // One GnuPG run a block: past 100 blocks in one message the rest are shown as the text they
+    // are, after one notice, however the blocks are spread over the message's parts.
+    void inlineBlocksAreBounded_data()
+    {
+        QTest::addColumn<QList<int>>("blocksPerPart");
+        QTest::addColumn<int>("verified");
+        QTest::newRow("100 in one part") << QList<int> { 100 } << 100;
+        QTest::newRow("104 in one part") << QList<int> { 104 } << 100;
+        QTest::newRow("60 and 60 in two parts") << QList<int> { 60, 60 } << 100;
+    }
+
+    void inlineBlocksAreBounded()
+    {
+        QFETCH(QList<int>, blocksPerPart);
+        QFETCH(int, verified);
+        QByteArray data = headers("multipart/mixed; boundary=\"b\"") + "\n";
+        int total = 0;
+        for (const int blocks : blocksPerPart) {
+            data += "--b\nContent-Type: text/plain\n\n";
+            for (int i = 0; i < blocks; ++i) {
+                data += "Block " + QByteArray::number(++total) + ":\n" + signedText;
+            }
+        }
+        data += "--b--\n";
+        const auto message = messageFromBytes(data);
+        CryptoTestSource source;
+        NodeHelper helper;
+        for (int round = 0; round < 2; ++round) {
+            // The bound holds for each parse, the viewer's second one included.
+            ObjectTreeParser parser(&source, &helper);
+            parser.parseObjectTree(message.get());
+            int signedParts = 0;
+            QString text;
+            std::function<void(const MessagePart::Ptr &)> walk = [&](const MessagePart::Ptr &part) {
+                if (part.dynamicCast<SignedMessagePart>()) {
+                    ++signedParts;
+                } else if (part->subParts().isEmpty()) {
+                    text += part->text();
+                }
+                for (const auto &child : part->subParts()) {
+                    walk(child);
+                }
+            };
+            walk(parser.parsedPart());
+            QCOMPARE(signedParts, verified);
+            const bool capped = total > verified;
+            QCOMPARE(text.count(QLatin1String("more than 100 OpenPGP blocks")), capped ? 1 : 0);
+            // The blocks past the bound are there as text, markers and all.
+            QCOMPARE(
+                text.count(QLatin1String("-----BEGIN PGP SIGNED MESSAGE-----")), total - verified);
+            QVERIFY(text.contains(QStringLiteral("Block %1:").arg(total)));
         }
     }
 

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
+#include <functional>
 #include <iterator>
 
 using namespace Arborel;
@@ -572,6 +573,18 @@ private Q_SLOTS:
         otp.parseObjectTree(message.get());
         QVERIFY(otp.parsedPart());
         QCOMPARE(otp.plainTextContent().trimmed(), QStringLiteral("First part, fine."));
+        // The multipart that never uses its boundary is kept as an attachment, its text with it.
+        bool kept = false;
+        std::function<void(const MessagePart *)> find = [&](const MessagePart *part) {
+            const auto attachment = qobject_cast<const AttachmentMessagePart *>(part);
+            kept = kept
+                || (attachment && attachment->content()->body().contains("no parts in here"));
+            for (const auto &child : part->subParts()) {
+                find(child.data());
+            }
+        };
+        find(otp.parsedPart().data());
+        QVERIFY(kept);
     }
 
     void deepNestingDoesNotCrash()
@@ -590,6 +603,75 @@ private Q_SLOTS:
         ObjectTreeParser otp(&source);
         otp.parseObjectTree(message.get());
         QVERIFY(otp.parsedPart());
+    }
+
+    // Containers nested past the MIME layer's depth limit stay bytes; the reader still sees them
+    // as an attachment holding the rest of the message, never nothing.
+    void tooDeepPartsAreAttachments_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("levels");
+        const auto multiparts = [](int depth) {
+            QByteArray data = "From: a@example.org\nSubject: deep\nMIME-Version: 1.0\n"
+                              "Content-Type: multipart/mixed; boundary=\"b0\"\n\n"
+                              "--b0\nContent-Type: text/plain\n\nshallow text\n";
+            for (int i = 0; i < depth; ++i) {
+                data += "--b" + QByteArray::number(i)
+                    + "\nContent-Type: multipart/mixed; boundary=\"b" + QByteArray::number(i + 1)
+                    + "\"\n\n";
+            }
+            return data + "--b" + QByteArray::number(depth)
+                + "\nContent-Type: text/plain\n\ndeep text\n";
+        };
+        const auto messages = [](int depth) {
+            QByteArray data = "From: a@example.org\nSubject: deep\nMIME-Version: 1.0\n"
+                              "Content-Type: multipart/mixed; boundary=\"b\"\n\n"
+                              "--b\nContent-Type: text/plain\n\nshallow text\n--b\n";
+            for (int i = 0; i < depth; ++i) {
+                data += "Content-Type: message/rfc822\n\nSubject: level " + QByteArray::number(i)
+                    + "\n";
+            }
+            return data + "Content-Type: text/plain\n\ndeep text\n--b--\n";
+        };
+        QTest::newRow("multiparts 45 deep") << multiparts(45) << 45;
+        QTest::newRow("multiparts 1000 deep") << multiparts(1000) << 1000;
+        QTest::newRow("attached messages 45 deep") << messages(45) << 45;
+        QTest::newRow("attached messages 1000 deep") << messages(1000) << 1000;
+        // Within the limit the containers are walked as any other.
+        QTest::newRow("multiparts 30 deep") << multiparts(30) << 30;
+    }
+
+    void tooDeepPartsAreAttachments()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, levels);
+        const auto message = ArborelTest::messageFromBytes(data);
+        SimpleObjectTreeSource source;
+        ObjectTreeParser otp(&source);
+        otp.parseObjectTree(message.get());
+        QVERIFY(otp.parsedPart());
+        QList<const AttachmentMessagePart *> attachments;
+        std::function<void(const MessagePart *)> collect = [&](const MessagePart *part) {
+            const auto attachment = qobject_cast<const AttachmentMessagePart *>(part);
+            if (attachment && !attachment->content()->contentType()->isMediatype("text")) {
+                attachments << attachment;
+            }
+            for (const auto &child : part->subParts()) {
+                collect(child.data());
+            }
+        };
+        collect(otp.parsedPart().data());
+        const QString text = otp.plainTextContent();
+        QVERIFY2(text.contains(QLatin1String("shallow text")), qPrintable(text));
+        if (levels <= 30) {
+            QVERIFY(attachments.isEmpty());
+            return;
+        }
+        QCOMPARE(attachments.size(), 1);
+        const AttachmentMessagePart *attachment = attachments.first();
+        QVERIFY(attachment->neverDisplayInline());
+        QVERIFY(attachment->content()->body().contains("deep text"));
+        QVERIFY(!otp.nodeHelper()->isNodeDisplayedHidden(attachment->content()));
     }
 
     void mutatedMailDoesNotCrash()

@@ -80,6 +80,7 @@ public:
     bool scanMaildir(const QDir &dir, const QStringList &folder);
     void importBatch();
     Collection folderFor(const QStringList &path);
+    Collection childFolder(const Collection &parent, const QString &name, bool *made);
     void fail(int code, const QString &text)
     {
         q->setError(code);
@@ -100,6 +101,10 @@ public:
     Collection::List created;
     bool killed = false;
     QStringList unreadable;
+    // The host's import names its top-level folder after the source; the folder is made (or an
+    // earlier one of that name taken) only once the source passed its check, so that a refused
+    // or crashed import leaves nothing that stands in the way of the next attempt.
+    QString targetName;
     // Every Maildir folder found, parents first, messages or not.
     QList<QStringList> folderPaths;
 };
@@ -226,29 +231,42 @@ Collection MailImportJobPrivate::folderFor(const QStringList &path)
     if (!parent.isValid()) {
         return parent;
     }
+    bool made = false;
+    const Collection folder = childFolder(parent, path.last(), &made);
+    if (folder.isValid()) {
+        if (made) {
+            created.append(folder);
+        }
+        folders.insert(key, folder);
+    }
+    return folder;
+}
+
+Collection MailImportJobPrivate::childFolder(
+    const Collection &parent, const QString &name, bool *made)
+{
+    *made = false;
     StoreBackend *store = StoreBackend::self();
     // A folder of that name that is there already takes the messages.
     Collection::List children;
     store->fetchCollections({ parent }, StoreBackend::FirstLevel, CollectionFetchScope(), &children);
     for (const Collection &child : std::as_const(children)) {
-        if (child.name() == path.last()) {
-            folders.insert(key, child);
+        if (child.name() == name) {
             return child;
         }
     }
     Collection folder;
-    folder.setName(path.last());
+    folder.setName(name);
     folder.setParentCollection(parent);
     folder.setContentMimeTypes({ QString::fromLatin1(ZuvoMime::Message::mimeType()), Collection::mimeType() });
-    Collection made;
-    const StoreResult result = store->createCollection(folder, &made);
-    if (!result.ok()) {
-        fail(result.error, result.text);
+    Collection result;
+    const StoreResult stored = store->createCollection(folder, &result);
+    if (!stored.ok()) {
+        fail(stored.error, stored.text);
         return Collection();
     }
-    created.append(made);
-    folders.insert(key, made);
-    return made;
+    *made = true;
+    return result;
 }
 
 void MailImportJobPrivate::importBatch()
@@ -367,7 +385,8 @@ void MailImportJob::doStart()
         d->fail(ready.error, ready.text);
         return;
     }
-    if (!d->target.isValid() || !store->collectionExists(d->target.id())) {
+    if (d->targetName.isEmpty()
+        && (!d->target.isValid() || !store->collectionExists(d->target.id()))) {
         d->fail(StoreError::NotFound, zuvoi18n("Folder %1 does not exist", d->target.id()));
         return;
     }
@@ -400,6 +419,13 @@ void MailImportJob::doStart()
             return;
         }
     }
+    if (!d->targetName.isEmpty()) {
+        bool made = false;
+        d->target = d->childFolder(Collection::root(), d->targetName, &made);
+        if (!d->target.isValid()) {
+            return;
+        }
+    }
     // Folders come before their messages, so that empty Maildir folders exist too.
     for (const QStringList &folder : std::as_const(d->folderPaths)) {
         if (!d->folderFor(folder).isValid()) {
@@ -422,19 +448,12 @@ bool MailImportJob::doKill()
 
 MailImportJob *Olvenda::importMail(const QString &path, const Collection &target, QObject *parent)
 {
-    Collection destination = target;
-    if (!destination.isValid()) {
-        Collection folder;
-        folder.setName(QFileInfo(path).fileName());
-        folder.setParentCollection(Collection::root());
-        folder.setContentMimeTypes({ QString::fromLatin1(ZuvoMime::Message::mimeType()), Collection::mimeType() });
-        Collection made;
-        const StoreResult result = StoreBackend::self()->createCollection(folder, &made);
-        if (result.ok()) {
-            destination = made;
-        } else {
-            qCWarning(OLVENDA_LOG) << "Cannot make a folder for the import:" << result.text;
+    auto *job = new MailImportJob(path, target, parent);
+    if (!target.isValid()) {
+        job->d->targetName = QFileInfo(QDir::cleanPath(path)).fileName();
+        if (job->d->targetName.isEmpty()) {
+            job->d->targetName = path;
         }
     }
-    return new MailImportJob(path, destination, parent);
+    return job;
 }

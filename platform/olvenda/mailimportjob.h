@@ -53,12 +53,14 @@ protected:
 
 private:
     friend class MailImportJobPrivate;
+    friend MailImportJob *importMail(const QString &, const Collection &, QObject *);
     std::unique_ptr<MailImportJobPrivate> const d;
 };
 
-// For hosts: imports the mbox file or Maildir folder at `path` into a new top-level folder named
-// after it (or into `target` when given). The job starts by itself; connect to its result and
-// progress signals.
+// For hosts: imports the mbox file or Maildir folder at `path` into a top-level folder named
+// after it (or into `target` when given), made once the source passed its check; a folder of that
+// name that is there already (an earlier attempt's) takes the messages. The job starts by itself;
+// connect to its result and progress signals.
 OLVENDA_EXPORT MailImportJob *importMail(
     const QString &path, const Collection &target = Collection(), QObject *parent = nullptr);
 }

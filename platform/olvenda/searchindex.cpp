@@ -84,10 +84,27 @@ class Olvenda::SearchIndexPrivate
 {
 public:
     std::optional<Xapian::WritableDatabase> db;
+    QString path;
     QString error;
     bool commitScheduled = false;
     bool onDisk = false;
     QObject context;
+    // What changed since the last commit that reached the disk. A failed commit (a full disk)
+    // keeps it, so that catching up later knows what the index on disk misses.
+    QSet<Item::Id> pending;
+    bool rebuildPending = false;
+    bool behind = false;
+    std::function<void(bool)> behindChanged;
+
+    void setBehind(bool value)
+    {
+        if (behind != value) {
+            behind = value;
+            if (behindChanged) {
+                behindChanged(value);
+            }
+        }
+    }
 
     // All words of the text must be found in the field, each as the start of an indexed word.
     static Xapian::Query wordsQuery(const std::string &prefix, const QString &text)
@@ -136,7 +153,21 @@ SearchIndex::~SearchIndex()
 bool SearchIndex::open(const QString &path)
 {
     commit();
+    d->pending.clear();
+    d->rebuildPending = false;
+    d->setBehind(false);
+    return openDatabase(path);
+}
+
+bool SearchIndex::reopen()
+{
+    return openDatabase(d->path);
+}
+
+bool SearchIndex::openDatabase(const QString &path)
+{
     d->db.reset();
+    d->path = path;
     d->onDisk = !path.isEmpty();
     try {
         if (path.isEmpty()) {
@@ -163,6 +194,8 @@ void SearchIndex::clear()
     if (!d->db) {
         return;
     }
+    d->rebuildPending = true;
+    d->pending.clear();
     try {
         for (auto it = d->db->allterms_begin(IdPrefix); it != d->db->allterms_end(IdPrefix);
              ++it) {
@@ -200,10 +233,12 @@ void SearchIndex::indexMessage(Item::Id id, qint64 collection, const QByteArray 
     doc.add_boolean_term(idTerm(id));
     doc.add_boolean_term(folderTerm(collection));
     doc.set_data(std::to_string(id));
+    d->pending.insert(id);
     try {
         d->db->replace_document(idTerm(id), doc);
     } catch (const Xapian::Error &e) {
         d->fail("Cannot index a message:", e);
+        d->setBehind(true);
     }
 }
 
@@ -212,10 +247,12 @@ void SearchIndex::remove(Item::Id id)
     if (!d->db) {
         return;
     }
+    d->pending.insert(id);
     try {
         d->db->delete_document(idTerm(id));
     } catch (const Xapian::Error &e) {
         d->fail("Cannot take a message out of the search index:", e);
+        d->setBehind(true);
     }
 }
 
@@ -224,6 +261,7 @@ void SearchIndex::move(Item::Id id, qint64 collection)
     if (!d->db) {
         return;
     }
+    d->pending.insert(id);
     try {
         Xapian::PostingIterator post = d->db->postlist_begin(idTerm(id));
         if (post == d->db->postlist_end(idTerm(id))) {
@@ -245,6 +283,7 @@ void SearchIndex::move(Item::Id id, qint64 collection)
         d->db->replace_document(docid, doc);
     } catch (const Xapian::Error &e) {
         d->fail("Cannot move a message in the search index:", e);
+        d->setBehind(true);
     }
 }
 
@@ -261,13 +300,63 @@ void SearchIndex::commit()
 {
     d->commitScheduled = false;
     if (!d->db || !d->onDisk) {
+        d->pending.clear();
+        d->rebuildPending = false;
         return;
     }
     try {
         d->db->commit();
     } catch (const Xapian::Error &e) {
         d->fail("Cannot write the search index:", e);
+        d->setBehind(true);
+        return;
     }
+    // Behind, a commit that works writes only what the database still held after the failed
+    // one; what it lost is caught up from the store.
+    if (!d->behind) {
+        d->pending.clear();
+        d->rebuildPending = false;
+    }
+}
+
+bool SearchIndex::isBehind() const
+{
+    return d->behind;
+}
+
+QSet<Item::Id> SearchIndex::pendingItems() const
+{
+    return d->pending;
+}
+
+bool SearchIndex::rebuildPending() const
+{
+    return d->rebuildPending;
+}
+
+bool SearchIndex::commitCaughtUp()
+{
+    d->commitScheduled = false;
+    if (!d->db) {
+        return false;
+    }
+    if (d->onDisk) {
+        try {
+            d->db->commit();
+        } catch (const Xapian::Error &e) {
+            d->fail("Cannot write the search index:", e);
+            return false;
+        }
+    }
+    d->pending.clear();
+    d->rebuildPending = false;
+    d->setBehind(false);
+    return true;
+}
+
+void SearchIndex::setBehindChangedHandler(std::function<void(bool)> handler)
+{
+    d->behindChanged = std::move(handler);
 }
 
 qint64 SearchIndex::documentCount() const

@@ -7,9 +7,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace Olvenda
@@ -52,6 +54,8 @@ public:
 
     // An empty path opens an index in memory.
     bool open(const QString &path);
+    // The same index again, as last written to disk; what is pending is kept.
+    bool reopen();
     QString lastError() const;
 
     void clear();
@@ -63,6 +67,15 @@ public:
     void commitLater();
     void commit();
 
+    // Behind: a change could not be written (a full disk), so the index on disk misses the
+    // pending items (or all of them, when a rebuild is pending) until the store catches it up.
+    bool isBehind() const;
+    QSet<Item::Id> pendingItems() const;
+    bool rebuildPending() const;
+    // Commits after the store wrote the pending items again; no longer behind when it works.
+    bool commitCaughtUp();
+    void setBehindChangedHandler(std::function<void(bool)> handler);
+
     qint64 documentCount() const;
     qint64 countInCollection(qint64 collection) const;
     // Matching item ids in increasing order. An empty criteria set matches nothing.
@@ -71,6 +84,8 @@ public:
     QList<Item::Id> indexedItems() const;
 
 private:
+    bool openDatabase(const QString &path);
+
     std::unique_ptr<SearchIndexPrivate> const d;
 };
 }

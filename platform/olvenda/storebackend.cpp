@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QMetaObject>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -98,8 +99,72 @@ int depthFor(CollectionFetchScope::AncestorRetrieval retrieval)
 StoreBackend::StoreBackend()
     : mDb(std::make_unique<StoreDatabase>())
     , mIndex(std::make_unique<SearchIndex>())
+    , mIndexRetry(new QTimer(this))
 {
     addRoot();
+    // Space may come back without a change being stored; a change that was stored shows it has.
+    mIndexRetry->setSingleShot(true);
+    mIndexRetry->setInterval(std::chrono::seconds(30));
+    connect(mIndexRetry, &QTimer::timeout, this, &StoreBackend::catchUpSearchIndex);
+    mIndex->setBehindChangedHandler([this](bool behind) {
+        if (behind) {
+            qCWarning(OLVENDA_LOG) << "The search index could not be written; messages stay"
+                                   << "unsearchable until it catches up";
+            mIndexRetry->start();
+        } else {
+            mIndexRetry->stop();
+        }
+        Q_EMIT searchIndexBehindChanged(behind);
+    });
+}
+
+bool StoreBackend::isReadOnly() const
+{
+    return mDb->isReadOnly();
+}
+
+bool StoreBackend::isSearchIndexBehind() const
+{
+    return mIndex->isBehind();
+}
+
+void StoreBackend::catchUpSearchIndex()
+{
+    mCatchUpScheduled = false;
+    if (!mIndex->isBehind()) {
+        return;
+    }
+    // What the index holds in memory after a failed write is not known; what reached the disk
+    // is, and the store tells what it misses.
+    if (!mIndex->reopen()) {
+        mIndexRetry->start();
+        return;
+    }
+    if (mIndex->rebuildPending()) {
+        mIndex->clear();
+        for (const auto &entry : mItems) {
+            if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
+                mIndex->indexMessage(
+                    entry.first, entry.second.collection, storedPayload(entry.second));
+            }
+        }
+    } else {
+        const QSet<Item::Id> pending = mIndex->pendingItems();
+        for (const Item::Id id : pending) {
+            const auto it = mItems.find(id);
+            if (it != mItems.end() && it->second.payloadFormat == SearchIndex::messageFormat()) {
+                mIndex->indexMessage(id, it->second.collection, storedPayload(it->second));
+            } else {
+                mIndex->remove(id);
+            }
+        }
+    }
+    // A commit that fails again keeps the index behind and the timer going.
+    if (mIndex->commitCaughtUp()) {
+        qCInfo(OLVENDA_LOG) << "The search index caught up";
+    } else {
+        mIndexRetry->start();
+    }
 }
 
 StoreBackend::~StoreBackend() = default;
@@ -216,7 +281,12 @@ StoreResult StoreBackend::write(const QString &what, Writer &&writer)
         mDb->rollback();
         return result;
     }
-    return mDb->commit();
+    result = mDb->commit();
+    if (result.ok() && mIndex->isBehind() && !mCatchUpScheduled) {
+        mCatchUpScheduled = true;
+        QTimer::singleShot(0, this, &StoreBackend::catchUpSearchIndex);
+    }
+    return result;
 }
 
 QByteArray StoreBackend::storedPayload(const ItemRecord &record) const

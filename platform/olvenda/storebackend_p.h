@@ -20,6 +20,10 @@
 #include <map>
 #include <memory>
 
+QT_BEGIN_NAMESPACE
+class QTimer;
+QT_END_NAMESPACE
+
 namespace Olvenda
 {
 class Monitor;
@@ -133,7 +137,13 @@ public:
     // Why the store cannot be used now; ok when it can.
     StoreResult ready() const;
     StoreDatabase *database() const { return mDb.get(); }
+    // Opened for reading only (read-only media): every change is refused.
+    bool isReadOnly() const;
     SearchIndex *searchIndex() const;
+    // The full-text index misses changes it could not write (a full disk). It catches up from
+    // the store after the next change that was stored and on a timer, until a commit works.
+    bool isSearchIndexBehind() const;
+    void catchUpSearchIndex();
     // Stores many new items in one transaction: all or none. Notifications as for createItem.
     StoreResult createItems(const Item::List &items, const Collection &collection, Item::List *out);
 
@@ -191,6 +201,9 @@ public:
     void registerMonitor(Monitor *monitor);
     void unregisterMonitor(Monitor *monitor);
 
+Q_SIGNALS:
+    void searchIndexBehindChanged(bool behind);
+
 private:
     StoreBackend();
     ~StoreBackend() override;
@@ -227,6 +240,8 @@ private:
     std::unique_ptr<SearchIndex> mIndex;
     StoreResult mOpenResult;
     bool mOpenTried = false;
+    QTimer *mIndexRetry = nullptr;
+    bool mCatchUpScheduled = false;
 };
 
 // Error codes, the same as Olvenda::Job's.

@@ -6,13 +6,17 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 #include <atomic>
+
+#include <unistd.h>
 
 using namespace Olvenda;
 
@@ -120,6 +124,7 @@ void StoreDatabase::close()
         QSqlDatabase::removeDatabase(mConnection);
     }
     mPath.clear();
+    mReadOnly = false;
 }
 
 bool StoreDatabase::exec(const QString &sql)
@@ -174,6 +179,10 @@ StoreResult StoreDatabase::open(const QString &path)
             return StoreResult { StoreError::StoreFailed,
                 zuvoi18n("Cannot make the folder \"%1\" for the store", info.absolutePath()) };
         }
+    }
+    mReadOnly = !inMemory() && onReadOnlyMedia(path);
+    if (mReadOnly) {
+        return openReadOnly(path);
     }
     mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnection);
     mDb.setDatabaseName(path);
@@ -259,6 +268,79 @@ StoreResult StoreDatabase::open(const QString &path)
         close();
     }
     return result;
+}
+
+bool StoreDatabase::onReadOnlyMedia(const QString &path)
+{
+    // The write-ahead log lies beside the file, so a folder that takes no new file is as
+    // read-only as the file itself. access() asks the file system, which also knows a read-only
+    // mount (where even root may not write).
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(file.constData(), F_OK) == 0
+        && (::access(file.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0);
+}
+
+StoreResult StoreDatabase::openReadOnly(const QString &path)
+{
+    // Nobody can change a file on read-only media, so nothing needs locking, and the log that a
+    // reader of a store in write-ahead mode would otherwise make cannot be made: the file is read
+    // as it stands (a store closed cleanly has its whole log in it).
+    const QString openFailed = zuvoi18n("Cannot open the store");
+    mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnection);
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("immutable=1"));
+    mDb.setDatabaseName(QString::fromUtf8(url.toEncoded()));
+    mDb.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    QSqlQuery query;
+    int version = -1;
+    if (mDb.open()) {
+        query = QSqlQuery(mDb);
+        if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next()) {
+            version = query.value(0).toInt();
+        }
+    }
+    if (version < 0) {
+        mLastError
+            = mDb.isOpen() ? query.lastError().databaseText() : mDb.lastError().databaseText();
+        mLastCode = mDb.isOpen() ? query.lastError().nativeErrorCode().toInt()
+                                 : mDb.lastError().nativeErrorCode().toInt();
+        const StoreResult result = error(openFailed);
+        close();
+        return result;
+    }
+    QString format;
+    if (query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'format'")) && query.next()) {
+        format = query.value(0).toString();
+    }
+    StoreResult result;
+    if (format != QLatin1String(FormatName)) {
+        result = StoreResult { StoreError::StoreFailed,
+            zuvoi18n("The file \"%1\" is not a mail store; it was left as it is", path) };
+    } else if (version != SchemaVersion) {
+        // An older schema would have to be upgraded in place, a newer one is not ours to read.
+        result = StoreResult { StoreError::StoreFailed,
+            zuvoi18n("The store \"%1\" on read-only media has the schema %2; this version reads "
+                     "only %3 there",
+                path, version, SchemaVersion) };
+    }
+    query.finish();
+    query.clear();
+    if (!result.ok()) {
+        close();
+        return result;
+    }
+    qCInfo(OLVENDA_LOG) << "The store" << path << "is on read-only media; opened for reading only";
+    mPath = path;
+    return result;
+}
+
+StoreResult StoreDatabase::readOnlyError() const
+{
+    return StoreResult { StoreError::StoreFailed,
+        zuvoi18n("The store \"%1\" is on read-only media and was opened for reading only; "
+                 "nothing can be changed in it",
+            mPath) };
 }
 
 StoreResult StoreDatabase::createSchema()
@@ -387,6 +469,9 @@ StoreResult StoreDatabase::begin()
         mLastError = zuvoi18n("not open");
         mLastCode = 0;
         return error(zuvoi18n("Cannot write to the store"));
+    }
+    if (mReadOnly) {
+        return readOnlyError();
     }
     if (!exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         return error(zuvoi18n("Cannot write to the store"));

@@ -31,6 +31,9 @@ public:
     bool isOpen() const { return mDb.isOpen(); }
     QString path() const { return mPath; }
     bool inMemory() const { return mPath == memoryPath(); }
+    // A store on read-only media (or in a folder that takes no new file) is opened for reading
+    // only: everything can be read, every transaction is refused with a text that says why.
+    bool isReadOnly() const { return mReadOnly; }
 
     struct Contents
     {
@@ -79,6 +82,9 @@ public:
     bool setMaxPageCount(int pages);
 
 private:
+    static bool onReadOnlyMedia(const QString &path);
+    StoreResult openReadOnly(const QString &path);
+    StoreResult readOnlyError() const;
     StoreResult createSchema();
     StoreResult upgrade(int from);
     bool exec(const QString &sql);
@@ -86,6 +92,7 @@ private:
     QSqlDatabase mDb;
     QString mConnection;
     QString mPath;
+    bool mReadOnly = false;
     mutable QString mLastError;
     mutable int mLastCode = 0;
 };

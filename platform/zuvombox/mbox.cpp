@@ -56,23 +56,57 @@ public:
 
     QByteArray tail() const { return (fileTail + pending).right(2); }
 
+    // Read in chunks of this size into one buffer that is reused: a line is never copied, only
+    // its first bytes looked at, so scanning runs at the speed of memchr().
+    static constexpr qsizetype ScanChunk = 4 << 20;
+
     bool readEntries(QFile &file)
     {
         entries.clear();
         QList<std::pair<quint64, quint64>> seps; // start, length of the separator line
-        quint64 pos = 0;
+        quint64 pos = 0; // where the line being read starts
+        quint64 lineLength = 0;
+        char head[5];
+        qsizetype headSize = 0; // the line's first bytes, its newline included
         bool previousBlank = true; // the file start counts as a blank line before
-        while (!file.atEnd()) {
-            const QByteArray line = file.readLine(1 << 20);
-            if (line.isEmpty() && file.error() != QFileDevice::NoError) {
+        const auto endLine = [&] {
+            // A separator starts the file or follows a blank line.
+            if (previousBlank && headSize == 5 && std::memcmp(head, "From ", 5) == 0) {
+                seps.append({ pos, lineLength });
+            }
+            previousBlank = (lineLength == 1 && head[0] == '\n')
+                || (lineLength == 2 && head[0] == '\r' && head[1] == '\n');
+            pos += lineLength;
+            lineLength = 0;
+            headSize = 0;
+        };
+        QByteArray buffer(ScanChunk, Qt::Uninitialized);
+        for (;;) {
+            const qint64 got = file.read(buffer.data(), buffer.size());
+            if (got < 0) {
                 return false;
             }
-            // A separator starts the file or follows a blank line.
-            if (previousBlank && line.startsWith("From ")) {
-                seps.append({ pos, quint64(line.size()) });
+            if (got == 0) {
+                break;
             }
-            previousBlank = line == "\n" || line == "\r\n";
-            pos += quint64(line.size());
+            const char *p = buffer.constData();
+            const char *const end = p + got;
+            while (p < end) {
+                const char *newline
+                    = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+                const char *stop = newline ? newline + 1 : end;
+                for (const char *c = p; headSize < 5 && c < stop; ++c) {
+                    head[headSize++] = *c;
+                }
+                lineLength += quint64(stop - p);
+                p = stop;
+                if (newline) {
+                    endLine();
+                }
+            }
+        }
+        if (lineLength > 0) {
+            endLine();
         }
         fileSize = pos;
         for (qsizetype i = 0; i < seps.size(); ++i) {

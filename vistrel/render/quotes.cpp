@@ -8,6 +8,8 @@
 
 #include "strux/struxtexttohtml.h"
 
+#include <algorithm>
+
 using namespace Vistrel;
 
 namespace
@@ -16,6 +18,11 @@ bool isQuoteMarker(char c)
 {
     return c == '>' || c == '|';
 }
+
+// Quote levels deeper than this are shown at this level (their markers stay as written): each
+// level is one more nested block, and a line of a million '>' would otherwise nest a million
+// blocks, which the engine lays out in time that grows faster than the line.
+constexpr int maxShownQuoteLevel = 31;
 
 char latin1At(const QString &text, int pos)
 {
@@ -69,10 +76,10 @@ bool Vistrel::guessParagraphBreak(const QString &text, int pos)
     if (i >= nextLineEnd) {
         return true;
     }
-    int wordEnd = text.indexOf(QLatin1Char(' '), i);
-    if (wordEnd == -1 || wordEnd > nextLineEnd) {
-        wordEnd = nextLineEnd;
-    }
+    // Only the next line's first word counts: searching on past its end would make text with
+    // few spaces quadratic.
+    const qsizetype space = QStringView(text).mid(i, nextLineEnd - i).indexOf(QLatin1Char(' '));
+    const int wordEnd = space < 0 ? nextLineEnd : i + int(space);
     return prevLineLength + (wordEnd - i) <= 77;
 }
 
@@ -160,6 +167,7 @@ void Vistrel::writeQuoteMarkedText(
         } else {
             quoteLength = 0;
         }
+        actQuoteLevel = std::min(actQuoteLevel, maxShownQuoteLevel);
 
         const bool actHidden = collapsing && levelQuote >= 0 && actQuoteLevel >= levelQuote;
 

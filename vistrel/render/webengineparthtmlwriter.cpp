@@ -16,6 +16,29 @@ using namespace Vistrel;
 namespace
 {
 constexpr qsizetype kMaxInlinePageSize = 1000000;
+
+// setContent() hands the page to the engine as a data: URL, percent-encoded, and the engine drops
+// a URL longer than 2 MiB: a blank page with no word. What it limits is the encoded form, in which
+// every byte but the unreserved ones takes three characters, so 750 KB of CJK text (three bytes a
+// character, none unreserved) is already too long while 1 MB of ASCII is not.
+constexpr qsizetype kMaxEngineUrlSize = 2 * 1024 * 1024;
+constexpr char kContentType[] = "text/html;charset=UTF-8";
+
+qsizetype dataUrlSize(const QByteArray &html)
+{
+    qsizetype size = qsizetype(sizeof("data:") - 1) + qsizetype(sizeof(kContentType) - 1) + 1;
+    for (const char c : html) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        size += unreserved ? 1 : 3;
+    }
+    return size;
+}
+
+bool fitsInline(const QByteArray &html)
+{
+    return html.size() <= kMaxInlinePageSize && dataUrlSize(html) <= kMaxEngineUrlSize;
+}
 }
 
 namespace Vistrel
@@ -114,12 +137,12 @@ void WebEnginePartHtmlWriter::end()
         d->mStyleBody.clear();
     }
 
-    if (html.size() <= kMaxInlinePageSize) {
+    if (fitsInline(html)) {
         d->mHtmlView->setContent(
-            html, QStringLiteral("text/html;charset=UTF-8"), QUrl(QStringLiteral("file:///")));
+            html, QString::fromLatin1(kContentType), QUrl(QStringLiteral("file:///")));
         d->mHtmlView->show();
     } else {
-        // setContent() refuses pages beyond its limit; a file has none.
+        // The engine refuses pages beyond its URL limit; a file has none.
         d->createTemporaryFile();
         if (!d->mTempFile->open()) {
             qCWarning(VISTREL_LOG) << "Impossible to open temporary file";

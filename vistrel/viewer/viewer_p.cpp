@@ -343,6 +343,7 @@ void ViewerPrivate::updateReaderWin()
     } else {
         mColorBar->hide();
         mMimePartTree->hide();
+        mAttachmentListHtml.reset();
         mHtmlWriter->begin();
         mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings) + cssHelper()->endBodyHtml());
         mHtmlWriter->end();
@@ -364,6 +365,7 @@ void ViewerPrivate::writeMessagePage()
         mViewer->setAllowExternalContent(effectiveLoadExternal());
     }
     mHtmlHeadSettings.htmlFormat = htmlMail();
+    mAttachmentListHtml.reset();
     mHtmlWriter->begin();
     mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));
     mColorBar->setMode(Arborel::Util::Normal, HtmlStatusBar::NoUpdate);
@@ -509,6 +511,7 @@ void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
                 zuvoi18nc("@title:window", "View Attachment: %1", name));
         }
     }
+    mAttachmentListHtml.reset();
     mHtmlWriter->begin();
     mHtmlHeadSettings.htmlFormat = htmlMail();
     mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -298,6 +299,10 @@ public:
     ZuvoMime::Content *mCurrentContent = nullptr;
     Adlet::OpenSavedFileFolderWidget *mOpenSavedFileFolderWidget = nullptr;
     QColor mBackgroundAttachment;
+    // The attachment list of the page being written: every message header on the page shows the
+    // same one, and a digest of thousands of messages must not build it from the whole message for
+    // each.
+    std::optional<QString> mAttachmentListHtml;
     const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies = std::make_unique<AttachmentTemporaryFiles>();
 
     QString mCommandToken;

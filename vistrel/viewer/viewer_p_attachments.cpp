@@ -519,12 +519,13 @@ QString ViewerPrivate::attachmentListHtml()
     if (!mMessage || !mHeaderStylePlugin) {
         return {};
     }
+    if (mAttachmentListHtml) {
+        return *mAttachmentListHtml;
+    }
     const QFontMetrics metrics(cssHelper()->bodyFont(mHtmlHeadSettings.fixedFont, false));
     const QString list = attachmentQuickList(mMessage.get(), mBackgroundAttachment, metrics);
-    if (list.isEmpty()) {
-        return {};
-    }
-    return mHeaderStylePlugin->attachmentHtml() + list;
+    mAttachmentListHtml = list.isEmpty() ? QString() : mHeaderStylePlugin->attachmentHtml() + list;
+    return *mAttachmentListHtml;
 }
 
 QString ViewerPrivate::attachmentQuickList(

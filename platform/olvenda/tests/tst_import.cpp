@@ -233,6 +233,84 @@ private Q_SLOTS:
         QCOMPARE(Testing::Store::items(folder).size(), 3);
     }
 
+    // The host's folder is made only for a source that passed its check: a refused import leaves
+    // nothing behind, and the retry with the mended file works.
+    void aRefusedHostImportLeavesNoFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("broken");
+        QByteArray unquoted = fixture(QStringLiteral("three.mbox"));
+        unquoted.replace(">From the quoted line.", "\nFrom the quoted line.");
+        QTest::newRow("mbox") << QStringLiteral("retry.mbox") << unquoted;
+        QTest::newRow("Maildir named with a trailing slash")
+            << QStringLiteral("RetryMaildir/") << QByteArray();
+    }
+
+    void aRefusedHostImportLeavesNoFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, broken);
+        const QString path = mDir.filePath(name);
+        const QString folderName = QFileInfo(QDir::cleanPath(path)).fileName();
+        const bool maildir = broken.isEmpty();
+        if (maildir) {
+            makeMaildir(path);
+            QVERIFY(QFile::link(
+                mDir.filePath(QStringLiteral("gone")), path + QStringLiteral("/cur/dangling")));
+        } else {
+            QVERIFY(writeFile(QDir::cleanPath(path), broken));
+        }
+        const int before = Testing::Store::collections().size();
+        MailImportJob *job = importMail(path);
+        QVERIFY(!job->exec());
+        QVERIFY(!job->errorText().contains(QLatin1String("does not exist")));
+        QCOMPARE(Testing::Store::collections().size(), before);
+        QVERIFY(!child(Collection::root(), folderName).isValid());
+
+        if (maildir) {
+            QVERIFY(QFile::remove(path + QStringLiteral("/cur/dangling")));
+        } else {
+            QVERIFY(writeFile(QDir::cleanPath(path), fixture(QStringLiteral("three.mbox"))));
+        }
+        job = importMail(path);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        const Collection folder = child(Collection::root(), folderName);
+        QVERIFY(folder.isValid());
+        QCOMPARE(job->importedCount(), maildir ? 6 : 3);
+        QCOMPARE(Testing::Store::items(folder).size(), 3);
+    }
+
+    // An import that stopped half-way (the disk filled up, the program was killed) leaves its
+    // folder with the batches it stored; the next attempt takes that folder instead of failing.
+    void aRetryTakesTheFolderAnInterruptedImportLeft()
+    {
+        const QString store = mDir.filePath(QStringLiteral("interrupted.sqlite"));
+        QVERIFY(Testing::Store::open(store));
+        QByteArray mbox;
+        for (int i = 0; i < 40; ++i) {
+            mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\nSubject: message "
+                + QByteArray::number(i) + "\n\n" + QByteArray(8000, char('a' + i % 26)) + "\n\n";
+        }
+        const QString path = mDir.filePath(QStringLiteral("interrupted.mbox"));
+        QVERIFY(writeFile(path, mbox));
+        QVERIFY(Testing::Store::limitDatabaseSize(40));
+        MailImportJob *job = importMail(path);
+        job->setBatchSize(5);
+        QVERIFY(!job->exec());
+        const qint64 stored = job->importedCount();
+        QVERIFY(stored > 0 && stored < 40);
+
+        // Opened again with room to spare, as after a restart.
+        QVERIFY(Testing::Store::open(store));
+        const int before = Testing::Store::collections().size();
+        job = importMail(path);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(job->importedCount(), 40);
+        QCOMPARE(Testing::Store::collections().size(), before);
+        const Collection folder = child(Collection::root(), QStringLiteral("interrupted.mbox"));
+        QCOMPARE(Testing::Store::items(folder).size(), stored + 40);
+    }
+
 private:
     QTemporaryDir mDir;
     Collection mTarget;

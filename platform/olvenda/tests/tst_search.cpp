@@ -12,8 +12,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace Olvenda;
 using namespace Olvenda::Search;
@@ -237,6 +244,66 @@ private Q_SLOTS:
         QVERIFY(Testing::Store::open(path));
         QCOMPARE(run(query).size(), 1);
         QCOMPARE(Search::Vexa::IndexedItems().indexedItems(folder.id()), 3);
+    }
+
+    // A store reopened on a full disk cannot write the index it rebuilds: the host is told that
+    // the index is behind, and once there is room again it catches up without being asked.
+    void aFullDiskLeavesTheIndexBehindUntilItCatchesUp()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("store.sqlite"));
+        QVERIFY(Testing::Store::open(path));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const int count = 60;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray bytes = "Subject: report " + QByteArray::number(i) + "\n\nmarker"
+                + QByteArray::number(i) + " " + QByteArray(2000, char('a' + i % 26)) + "\n";
+            QVERIFY(Testing::Store::createItem(messageItem(bytes), folder).isValid());
+        }
+        Testing::Store::reset();
+        QVERIFY(QDir(path + QStringLiteral(".search")).removeRecursively());
+
+        // A file may not grow past a few kilobytes: the disk is full for the index, while the
+        // store, which is only read, opens.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto restore = qScopeGuard([&] {
+            limit.rlim_cur = unlimited;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Cannot write the search index")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unsearchable")));
+        QString error;
+        QVERIFY2(Testing::Store::open(path, &error), qPrintable(error));
+        Vexa::IndexedItems counter;
+        QSignalSpy behind(&counter, &Vexa::IndexedItems::behindChanged);
+        QVERIFY(counter.isBehind());
+
+        // Room again: the next change that is stored brings the index up to date.
+        limit.rlim_cur = unlimited;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        QVERIFY(Testing::Store::createItem(messageItem("Subject: later\n\nmarkerlater\n"), folder)
+                    .isValid());
+        QTRY_VERIFY(!counter.isBehind());
+        QCOMPARE(behind.size(), 1);
+        QCOMPARE(behind.constFirst().constFirst().toBool(), false);
+
+        // What caught up is on disk: the next process finds every message without rebuilding.
+        Testing::Store::reset();
+        QVERIFY(Testing::Store::open(path));
+        QCOMPARE(counter.indexedItems(folder.id()), count + 1);
+        for (const QString &word : { QStringLiteral("marker0"), QStringLiteral("marker59"),
+                 QStringLiteral("markerlater") }) {
+            Vexa::EmailQuery query;
+            query.bodyMatches(word);
+            QCOMPARE(run(query).size(), 1);
+        }
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "olvenda/collectionfetchjob.h"
 #include "olvenda/errorattribute.h"
+#include "olvenda/indexeditems.h"
 #include "olvenda/itemcreatejob.h"
 #include "olvenda/itemdeletejob.h"
 #include "olvenda/itemfetchjob.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -434,6 +436,87 @@ private Q_SLOTS:
         check();
         QVERIFY(Testing::Store::open(mPath));
         check();
+    }
+
+    // A store on read-only media (a read-only mount, or a folder and file without write
+    // permission) opens for reading; every change is refused with a text that says why.
+    void aStoreOnReadOnlyMediaOpensForReading_data()
+    {
+        QTest::addColumn<bool>("mount");
+        QTest::newRow("read-only mount") << true;
+        QTest::newRow("read-only folder") << false;
+    }
+
+    void aStoreOnReadOnlyMediaOpensForReading()
+    {
+        QFETCH(bool, mount);
+        // Permissions do not bind root; a mount needs it.
+        const bool root = ::geteuid() == 0;
+        if (mount != root) {
+            QSKIP(mount ? "mounting needs root" : "permissions do not bind root");
+        }
+        const QString source = mDir.filePath(QStringLiteral("media-%1").arg(mCounter));
+        QVERIFY(QDir().mkpath(source));
+        const QString path = source + QStringLiteral("/store.sqlite");
+        QVERIFY(Testing::Store::open(path));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Item kept
+            = Testing::Store::createItem(messageItem("Subject: kept\n\nbody\n"), folder);
+        QVERIFY(kept.isValid());
+        Testing::Store::reset();
+
+        QString readOnlyPath = path;
+        QString mountPoint;
+        const auto restore = qScopeGuard([&] {
+            Testing::Store::reset();
+            if (!mountPoint.isEmpty()) {
+                QProcess::execute(QStringLiteral("umount"), { mountPoint });
+            }
+            QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        if (mount) {
+            const QString point = mDir.filePath(QStringLiteral("mounted-%1").arg(mCounter));
+            QVERIFY(QDir().mkpath(point));
+            if (QProcess::execute(
+                    QStringLiteral("mount"), { QStringLiteral("--bind"), source, point })
+                != 0) {
+                QSKIP("bind mounts are not allowed here");
+            }
+            mountPoint = point;
+            QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                         { QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), point }),
+                0);
+            readOnlyPath = point + QStringLiteral("/store.sqlite");
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+            QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::ExeOwner));
+        }
+
+        QString error;
+        QVERIFY2(Testing::Store::open(readOnlyPath, &error), qPrintable(error));
+        const Item::List items = Testing::Store::items(folder);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.constFirst().payload<MessagePtr>()->subject()->asUnicodeString(),
+            QStringLiteral("kept"));
+        // The index beside it cannot be written either; searching works from one in memory.
+        Search::Vexa::IndexedItems indexed;
+        QCOMPARE(indexed.indexedItems(folder.id()), 1);
+        QVERIFY(!indexed.isBehind());
+
+        auto *create = new ItemCreateJob(messageItem("Subject: new\n\nx\n"), folder);
+        QVERIFY(!create->exec());
+        QCOMPARE(create->error(), int(Job::StoreFailed));
+        QVERIFY2(create->errorText().contains(QLatin1String("read-only media")),
+            qPrintable(create->errorText()));
+        Item changed = items.constFirst();
+        changed.setFlag(MessageFlags::Seen);
+        auto *modify = new ItemModifyJob(changed);
+        QVERIFY(!modify->exec());
+        QVERIFY(modify->errorText().contains(QLatin1String("read-only media")));
+        // Nothing was written beside the file either.
+        QCOMPARE(
+            QDir(source).entryList(QDir::Files), QStringList({ QStringLiteral("store.sqlite") }));
     }
 
     void theHeaderAloneIsReadAndNeverWrittenBack()

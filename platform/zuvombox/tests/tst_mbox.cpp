@@ -47,6 +47,62 @@ private Q_SLOTS:
             QStringLiteral("second"));
     }
 
+    // Files are scanned in chunks of a few MiB: separators and blank lines that straddle a chunk
+    // end, lines longer than a chunk, CRLF lines and a last line without its newline.
+    void separatorsWhereverTheyFall_data()
+    {
+        QTest::addColumn<int>("bodyLength");
+        QTest::addColumn<QByteArray>("newline");
+        const int chunk = 4 << 20;
+        // The first message's lines around its body, so that the second separator starts at the
+        // chunk end shifted by the row's amount.
+        const int around
+            = int(qstrlen("From a@example.org Mon Dec 28 10:00:00 2026\nSubject: first\n\n"
+                          "\nFrom inside the body, not after a blank line\n\n"));
+        for (const int shift : { -8, -3, -2, -1, 0, 1, 2, 3 }) {
+            QTest::addRow("second separator at chunk end %+d", shift)
+                << chunk + shift - around << QByteArray("\n");
+        }
+        // The blank line before the separator: its CR ends one chunk, its LF starts the next.
+        QTest::newRow("CRLF across the chunk end")
+            << chunk + 1 - (around + 6) << QByteArray("\r\n");
+        QTest::newRow("a line longer than two chunks") << 2 * chunk + 5 << QByteArray("\n");
+        QTest::newRow("short") << 10 << QByteArray("\n");
+    }
+
+    void separatorsWhereverTheyFall()
+    {
+        QFETCH(int, bodyLength);
+        QFETCH(QByteArray, newline);
+        const QByteArray first = "From a@example.org Mon Dec 28 10:00:00 2026" + newline
+            + "Subject: first" + newline + newline + QByteArray(bodyLength, 'x') + newline
+            + "From inside the body, not after a blank line" + newline + newline;
+        const QByteArray second = "From b@example.org Mon Dec 28 10:00:01 2026" + newline
+            + "Subject: second" + newline + newline + "last line without newline";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chunks.mbox"));
+        if (bodyLength > 1000 && bodyLength < 8 << 20) {
+            const qsizetype chunkEnd = 4 << 20;
+            QVERIFY(qAbs(first.size() - chunkEnd) <= 8);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(first + second);
+        file.close();
+        ZuvoMBox::MBox mbox;
+        QVERIFY(mbox.load(path));
+        const auto entries = mbox.entries();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(0).messageOffset(), 0u);
+        QCOMPARE(entries.at(1).messageOffset(), quint64(first.size()));
+        QCOMPARE(entries.at(1).separatorSize(),
+            quint64(qstrlen("From b@example.org Mon Dec 28 10:00:01 2026") + newline.size()));
+        QCOMPARE(mbox.readMessage(entries.at(1))->subject()->asUnicodeString(),
+            QStringLiteral("second"));
+        QCOMPARE(
+            mbox.readMessage(entries.at(0))->subject()->asUnicodeString(), QStringLiteral("first"));
+    }
+
     void appendAndSave()
     {
         QTemporaryDir dir;

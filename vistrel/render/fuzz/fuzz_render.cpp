@@ -1,7 +1,7 @@
 // libFuzzer entry point for the way from message bytes to the viewer page: the part tree is built
-// and rendered in every display mode, the plain text of the input read as HTML is taken, and each
-// line read as plain text goes through the text-to-HTML converter, which must never let markup of
-// the text through.
+// and rendered in a display mode (in every one when replaying), the plain text of the input read as
+// HTML is taken, and each line read as plain text goes through the text-to-HTML converter, which
+// must never let markup of the text through.
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/bufferedhtmlwriter.h"
 #include "vistrel/render/csshelperbase.h"
@@ -15,10 +15,13 @@
 #include "zuvomime/message.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -26,6 +29,13 @@ void ensureApplication()
 {
     if (qApp) {
         return;
+    }
+    // Attachments are written to temporary files on every render; on a disk their folders'
+    // making and removal take most of an execution. A folder of our own in memory keeps the
+    // fuzzer at thousands of executions a second.
+    static QTemporaryDir memoryTemp(QStringLiteral("/dev/shm/fuzz_render_XXXXXX"));
+    if (memoryTemp.isValid()) {
+        qputenv("TMPDIR", QFile::encodeName(memoryTemp.path()));
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -90,10 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ensureApplication();
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    render(input, Arborel::Util::Normal, Vistrel::AttachmentStrategy::smart());
-    render(input, Arborel::Util::Html, Vistrel::AttachmentStrategy::inlined());
-    render(input, Arborel::Util::MultipartPlain, Vistrel::AttachmentStrategy::iconic());
-    render(input, Arborel::Util::MultipartHtml, Vistrel::AttachmentStrategy::hidden());
+    // One display mode an execution, picked by the last byte: four renders of every input would
+    // cost the fuzzer three quarters of its speed, and the mutations reach every mode anyway.
+    // The replay renders each kept input in all four.
+    static const std::pair<Arborel::Util::HtmlMode, const Vistrel::AttachmentStrategy *> modes[] = {
+        { Arborel::Util::Normal, Vistrel::AttachmentStrategy::smart() },
+        { Arborel::Util::Html, Vistrel::AttachmentStrategy::inlined() },
+        { Arborel::Util::MultipartPlain, Vistrel::AttachmentStrategy::iconic() },
+        { Arborel::Util::MultipartHtml, Vistrel::AttachmentStrategy::hidden() },
+    };
+#ifdef ZUVO_FUZZ_REPLAY
+    for (const auto &[mode, strategy] : modes) {
+        render(input, mode, strategy);
+    }
+#else
+    const auto &[mode, strategy] = modes[size > 0 ? data[size - 1] % 4 : 0];
+    render(input, mode, strategy);
+#endif
 
     const QString text = QString::fromUtf8(input);
     plainTextOfHtml(text);

@@ -112,6 +112,18 @@ const QList<Case> &cases()
                     "text/plain; charset=utf-8", repeatTo("alice@example.org, ", n) + "\n");
             },
             Arborel::Util::Normal },
+        { "few-spaces", "plain: lines without spaces", { 1550000, 3100000, 6200000 }, "bytes",
+            [](qint64 n) {
+                return message("text/plain; charset=utf-8",
+                    repeatTo(QByteArray(60, 'x') + "\n" + QByteArray(20, 'y') + "\n", n));
+            },
+            Arborel::Util::Normal },
+        { "deep-quote", "plain: one line of quote markers", { 100000, 1000000, 4000000 }, "markers",
+            [](qint64 n) {
+                return message("text/plain; charset=utf-8",
+                    "> shallow\n" + QByteArray(int(n), '>') + " deep\n> shallow again\n");
+            },
+            Arborel::Util::Normal },
         // The parser keeps at most 10,000 parts of a multipart, so the sizes stop there.
         { "many-parts", "multipart/mixed of small attachments", { 2500, 5000, 10000 }, "parts",
             [](qint64 n) {

@@ -122,6 +122,44 @@ struct ShownMessage
     bool isLoaded = false;
 };
 
+// The engine's longest URL, and the part of the data: URL before the page itself.
+constexpr int kEngineLimit = 2 * 1024 * 1024;
+constexpr int kDataUrlPrefix = int(sizeof("data:text/html;charset=UTF-8,") - 1);
+
+const QByteArray kPagePrefix("<html><body><p id=\"marker\">big page</p><!--");
+const QByteArray kPageSuffix("--></body></html>");
+
+QByteArray asciiPage(int size)
+{
+    return kPagePrefix + QByteArray(size - kPagePrefix.size() - kPageSuffix.size(), 'x')
+        + kPageSuffix;
+}
+
+// A page of about `size` bytes of text made of one character.
+QByteArray textPage(const QByteArray &character, int size)
+{
+    QByteArray body;
+    body.reserve(size);
+    while (body.size() + character.size() <= size) {
+        body += character;
+    }
+    return QByteArray("<html><body><p id=\"marker\">big page</p><p>") + body
+        + QByteArray("</p></body></html>");
+}
+
+// A page whose percent-encoded form, as Qt encodes it, is exactly `encodedSize` characters.
+QByteArray encodedPage(int encodedSize)
+{
+    const int fixed = (kPagePrefix + kPageSuffix).toPercentEncoding().size();
+    const int rest = encodedSize - fixed;
+    // Each space costs three characters, each 'x' one.
+    const int spaces = rest / 3 - 1000;
+    const QByteArray page
+        = kPagePrefix + QByteArray(spaces, ' ') + QByteArray(rest - 3 * spaces, 'x') + kPageSuffix;
+    Q_ASSERT(page.toPercentEncoding().size() == encodedSize);
+    return page;
+}
+
 bool loadPage(WebEnginePartHtmlWriter *writer, QWebEngineView *view, const QByteArray &html)
 {
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
@@ -253,25 +291,55 @@ private Q_SLOTS:
 
     void pageWriterSizeLimit_data()
     {
-        QTest::addColumn<int>("size");
+        QTest::addColumn<QByteArray>("page");
         QTest::addColumn<bool>("throughFile");
-        QTest::newRow("exactly the limit") << 1000000 << false;
-        QTest::newRow("one byte more") << 1000001 << true;
+        QTest::newRow("exactly the limit") << asciiPage(1000000) << false;
+        QTest::newRow("one byte more") << asciiPage(1000001) << true;
+        // The engine's own limit counts the percent-encoded page: text of many non-ASCII bytes
+        // reaches it well below 1,000,000 bytes.
+        const QByteArray han("\xe6\xbc\xa2");
+        QTest::newRow("CJK 600 KB") << textPage(han, 600000) << false;
+        QTest::newRow("CJK 750 KB") << textPage(han, 750000) << true;
+        QTest::newRow("CJK 850 KB") << textPage(han, 850000) << true;
+        QTest::newRow("encoded at the engine's limit")
+            << encodedPage(kEngineLimit - kDataUrlPrefix) << false;
+        QTest::newRow("encoded one over the engine's limit")
+            << encodedPage(kEngineLimit - kDataUrlPrefix + 1) << true;
+    }
+
+    // The limit the writer goes by is the engine's: straight into the engine, the page at the
+    // limit loads and the one a character over it is refused.
+    void engineRefusesPagesOverItsLimit_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("at the limit") << encodedPage(kEngineLimit - kDataUrlPrefix) << true;
+        QTest::newRow("one over") << encodedPage(kEngineLimit - kDataUrlPrefix + 1) << false;
+    }
+
+    void engineRefusesPagesOverItsLimit()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, loads);
+        MailView view;
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.setContent(
+            page, QStringLiteral("text/html;charset=UTF-8"), QUrl(QStringLiteral("file:///")));
+        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        QCOMPARE(loaded.last().at(0).toBool(), loads);
+        QCOMPARE(pageHtml(&view).contains(QLatin1String("big page")), loads);
     }
 
     void pageWriterSizeLimit()
     {
-        QFETCH(int, size);
+        QFETCH(QByteArray, page);
         QFETCH(bool, throughFile);
         MailView view;
         Gates gates(&view);
         WebEnginePartHtmlWriter writer(&view);
-        const QByteArray prefix("<html><body><p id=\"marker\">big page</p><!--");
-        const QByteArray suffix("--></body></html>");
-        const QByteArray page
-            = prefix + QByteArray(size - prefix.size() - suffix.size(), 'x') + suffix;
-        QCOMPARE(page.size(), size);
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
         QVERIFY(loadPage(&writer, &view, page));
+        QVERIFY(loaded.last().at(0).toBool());
         QVERIFY(pageHtml(&view).contains(QLatin1String("big page")));
         const QString fileName = writer.temporaryFileName();
         QCOMPARE(!fileName.isEmpty(), throughFile);
@@ -298,6 +366,40 @@ private Q_SLOTS:
             QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(fileName)));
         }
         writer.end();
+    }
+
+    // Ordinary messages whose page lies between what the engine takes inline and the writer's
+    // own byte limit: every size shows, whichever road the page takes.
+    void messageOfEverySizeShows_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("marker");
+        const QByteArray han("\xe6\xbc\xa2");
+        for (const int size : { 600000, 700000, 750000, 800000, 850000, 1100000 }) {
+            QByteArray body;
+            body.reserve(size + size / 200);
+            for (int i = 0; body.size() < size; ++i) {
+                body += han;
+                if (i % 60 == 59) {
+                    body += '\n';
+                }
+            }
+            QTest::addRow("CJK text %d", size)
+                << QByteArray("From: Alice <alice@example.org>\nSubject: CJK\nMIME-Version: 1.0\n"
+                              "Content-Type: text/plain; charset=UTF-8\n"
+                              "Content-Transfer-Encoding: 8bit\n\nend marker first\n")
+                    + body
+                << QStringLiteral("end marker first");
+        }
+    }
+
+    void messageOfEverySizeShows()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, marker);
+        ShownMessage shown(message);
+        QVERIFY(shown.isLoaded);
+        QVERIFY2(pageHtml(&shown.view).contains(marker), qPrintable(shown.view.url().toString()));
     }
 
     // The gates are real: a page file outside the registered directories is not loaded, so the

@@ -160,6 +160,48 @@ private Q_SLOTS:
         QVERIFY(html.contains(QLatin1String("<br/><div dir=\"ltr\">latin</div>")));
     }
 
+    // However deep a line quotes, it nests at most 32 blocks; its markers stay as written and
+    // every block opened is closed.
+    void quoteDepthIsCapped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("blocks");
+        QTest::newRow("31 levels") << QString(31, QLatin1Char('>')) + " a" << 31;
+        QTest::newRow("32 levels") << QString(32, QLatin1Char('>')) + " a" << 32;
+        QTest::newRow("33 levels") << QString(33, QLatin1Char('>')) + " a" << 32;
+        QTest::newRow("10000 levels") << QString(10000, QLatin1Char('>')) + " a" << 32;
+        QTest::newRow("deep between shallow") << "> a\n" + QString(500, QLatin1Char('>'))
+                + " b\n>> c\n" + QString(40, QLatin1Char('|'))
+                + "\nd" << 32;
+    }
+
+    void quoteDepthIsCapped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, blocks);
+        for (const bool collapse : { false, true }) {
+            const QString html = quoteMarked(text, collapse, collapse ? 40 : -1);
+            int depth = 0;
+            int deepest = 0;
+            for (qsizetype at = html.indexOf(QLatin1String("blockquote>")); at >= 0;
+                 at = html.indexOf(QLatin1String("blockquote>"), at + 1)) {
+                depth += html.at(at - 1) == QLatin1Char('/') ? -1 : 1;
+                QVERIFY(depth >= 0);
+                deepest = std::max(deepest, depth);
+            }
+            QCOMPARE(depth, 0);
+            QCOMPARE(deepest, blocks);
+            // The markers are kept whole.
+            qsizetype longest = 0;
+            qsizetype run = 0;
+            for (const QChar c : text) {
+                run = c == QLatin1Char('>') ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            QVERIFY(html.contains(QString(longest, QLatin1Char('>'))));
+        }
+    }
+
     void guessParagraphBreak_data()
     {
         QTest::addColumn<QString>("text");
@@ -170,6 +212,11 @@ private Q_SLOTS:
         QTest::newRow("next empty") << "a\n\nb" << true;
         QTest::newRow("next only markers") << "a\n> >\nb" << true;
         QTest::newRow("last break") << "a\n" << false;
+        // Only the next line's first word counts, not a space lines further on.
+        QTest::newRow("next line one word, space further on")
+            << QString(70, QLatin1Char('a')) + "\nbbbbbbb\nc d" << true;
+        QTest::newRow("next line one long word, space further on")
+            << QString(70, QLatin1Char('a')) + "\nbbbbbbbb\nc d" << false;
     }
 
     void guessParagraphBreak()

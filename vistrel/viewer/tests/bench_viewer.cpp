@@ -2,7 +2,8 @@
 // HTML mail, a mail of 2,000 parts, a 3 MB plain body and a 5 MB HTML body, and the longest stall
 // of the GUI thread's event loop meanwhile; and, for the same pages, what the engine alone takes
 // to load them from a file in a bare view, which is the part of the time that is not ours. Run
-// by hand in a Release build: bench_viewer [rounds]
+// by hand in a Release build: bench_viewer [rounds] [all|name]; then also hostile shapes at two
+// sizes each (a digest, a deep quote line, many links), one round each.
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
@@ -15,8 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QWebEnginePage>
 #include <QTimer>
+#include <QWebEnginePage>
 
 #include <algorithm>
 
@@ -110,6 +111,51 @@ QString shownPage(Vistrel::Viewer &viewer)
     return html;
 }
 
+// A multipart/digest of that many short messages.
+QByteArray digestMail(int messages)
+{
+    QByteArray mail = "From: list@example.org\nTo: b@example.org\nSubject: Digest\n"
+                      "MIME-Version: 1.0\nContent-Type: multipart/digest; boundary=\"d\"\n\n";
+    for (int i = 0; i < messages; ++i) {
+        mail += "--d\n\nFrom: member" + QByteArray::number(i) + "@example.org\nSubject: Message "
+            + QByteArray::number(i) + "\n\nText of message " + QByteArray::number(i) + ".\n";
+    }
+    return mail + "--d--\n";
+}
+
+// One line of that many quote markers between two quoted lines.
+QByteArray deepQuoteMail(int markers)
+{
+    return "From: a@example.org\nTo: b@example.org\nSubject: Deep quote\n"
+           "Content-Type: text/plain; charset=utf-8\n\n> shallow\n"
+        + QByteArray(markers, '>') + " deep\n> shallow again\n";
+}
+
+// HTML of that many links, a few to a paragraph.
+QByteArray manyHtmlLinksMail(int links)
+{
+    QByteArray body = "<html><body><p>";
+    for (int i = 0; i < links; ++i) {
+        body += "<a href=\"https://example.org/page/" + QByteArray::number(i) + "\">page "
+            + QByteArray::number(i) + "</a> " + ((i % 4 == 3) ? "</p><p>" : "");
+    }
+    return "From: a@example.org\nTo: b@example.org\nSubject: Links\n"
+           "Content-Type: text/html; charset=utf-8\n\n"
+        + body + "</p></body></html>";
+}
+
+// Plain text of that many links, a few to a line.
+QByteArray manyLinksMail(int links)
+{
+    QByteArray body;
+    for (int i = 0; i < links; ++i) {
+        body += "https://example.org/page/" + QByteArray::number(i) + ((i % 4 == 3) ? "\n" : " ");
+    }
+    return "From: a@example.org\nTo: b@example.org\nSubject: Links\n"
+           "Content-Type: text/plain; charset=utf-8\n\n"
+        + body;
+}
+
 struct Figures
 {
     qint64 loadMs = 0;
@@ -158,20 +204,47 @@ int main(int argc, char *argv[])
     viewer.resize(1000, 800);
     viewer.show();
 
-    const QList<std::pair<QString, QByteArray>> mails = {
+    struct Mail
+    {
+        QString name;
+        QByteArray data;
+        bool big = false; // one round only
+    };
+    QList<Mail> mails = {
         { QStringLiteral("sample"), sampleMail() },
         { QStringLiteral("1 MB HTML"), largeHtmlMail() },
         { QStringLiteral("2,000 parts"), manyPartsMail(2000) },
-        { QStringLiteral("3 MB plain"), bigPlainMail() },
-        { QStringLiteral("5 MB HTML"), bigHtmlMail() },
+        { QStringLiteral("3 MB plain"), bigPlainMail(), true },
+        { QStringLiteral("5 MB HTML"), bigHtmlMail(), true },
     };
+    // The hostile shapes, each at two sizes: those whose name holds the second argument ("all"
+    // for every one).
+    if (argc > 2) {
+        QList<Mail> hostile = {
+            { QStringLiteral("digest of 2,500"), digestMail(2500), true },
+            { QStringLiteral("digest of 5,000"), digestMail(5000), true },
+            { QStringLiteral("quote line of 100,000 markers"), deepQuoteMail(100000), true },
+            { QStringLiteral("quote line of 1,000,000 markers"), deepQuoteMail(1000000), true },
+            { QStringLiteral("12,500 links"), manyLinksMail(12500), true },
+            { QStringLiteral("25,000 links"), manyLinksMail(25000), true },
+            { QStringLiteral("12,500 HTML links"), manyHtmlLinksMail(12500), true },
+            { QStringLiteral("25,000 HTML links"), manyHtmlLinksMail(25000), true },
+            { QStringLiteral("50,000 HTML links"), manyHtmlLinksMail(50000), true },
+        };
+        const QString filter = QString::fromLocal8Bit(argv[2]);
+        for (const Mail &mail : std::as_const(hostile)) {
+            if (filter == QLatin1String("all") || mail.name.contains(filter)) {
+                mails.append(mail);
+            }
+        }
+    }
     QTextStream out(stdout);
     // The engine's first page pays for starting its render process.
-    showOnce(viewer, mails.constFirst().second);
-    for (const auto &[name, data] : mails) {
+    showOnce(viewer, mails.constFirst().data);
+    for (const auto &[name, data, big] : mails) {
         QList<qint64> loads;
         qint64 stall = 0;
-        for (int i = 0; i < rounds; ++i) {
+        for (int i = 0; i < (big ? 1 : rounds); ++i) {
             viewer.clear(Arborel::UpdateMode::Force);
             const Figures figures = showOnce(viewer, data);
             loads.append(figures.loadMs);

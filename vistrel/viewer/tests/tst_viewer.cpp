@@ -207,6 +207,49 @@ private Q_SLOTS:
         QVERIFY(!picture.isNull());
     }
 
+    // Pages that the engine would refuse inline although they are under the writer's byte limit
+    // (its limit counts the page percent-encoded) show like any other.
+    void bigPagesShow_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("marker");
+        const QByteArray han("\xe6\xbc\xa2");
+        QByteArray line;
+        for (int i = 0; i < 60; ++i) {
+            line += han;
+        }
+        line += '\n';
+        QByteArray body;
+        while (body.size() < 800000) {
+            body += line;
+        }
+        QTest::newRow("800 KB of CJK text")
+            << QByteArray("From: Alice <alice@example.org>\nSubject: CJK\nMIME-Version: 1.0\n"
+                          "Content-Type: text/plain; charset=UTF-8\n"
+                          "Content-Transfer-Encoding: 8bit\n\nbody marker\n")
+                + body
+            << QStringLiteral("body marker");
+        QByteArray subject;
+        const QByteArray word = " =?UTF-8?B?" + line.left(line.size() - 1).toBase64() + "?=\n";
+        while (subject.size() < 1000000) {
+            subject += word;
+        }
+        QTest::newRow("long encoded Subject")
+            << QByteArray("From: Alice <alice@example.org>\nSubject: subject marker") + subject
+                + "MIME-Version: 1.0\nContent-Type: text/plain\n\nbody marker\n"
+            << QStringLiteral("subject marker");
+    }
+
+    void bigPagesShow()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, marker);
+        ShownViewer shown;
+        QVERIFY(shown.show(parsed(data)));
+        QVERIFY(shown.loads.last().at(0).toBool());
+        QVERIFY(pageText(shown.view()).contains(marker));
+    }
+
     void clearShowsTheEmptyPage()
     {
         ShownViewer shown;

@@ -7,10 +7,11 @@
 #include "viewertestutil.h"
 
 #include "vistrel/headers/headerstyleplugin.h"
+#include "vistrel/render/csshelper.h"
+#include "vistrel/support/util.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/attachmentdialog.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
-#include "vistrel/support/util.h"
 #include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/urlhandlerdispatcher.h"
 
@@ -256,6 +257,32 @@ private Q_SLOTS:
     }
 
     // --- the question before opening ---
+
+    // Parts nested deeper than the MIME layer parses stay bytes; the viewer lists them as an
+    // attachment the reader can save, so hostile nesting hides nothing without a trace.
+    void tooDeepPartIsAnAttachment()
+    {
+        QByteArray data = "From: a@example.org\nSubject: deep\nMIME-Version: 1.0\n"
+                          "Content-Type: multipart/mixed; boundary=\"b0\"\n\n"
+                          "--b0\nContent-Type: text/plain\n\nshallow text\n";
+        for (int i = 0; i < 60; ++i) {
+            data += "--b" + QByteArray::number(i) + "\nContent-Type: multipart/mixed; boundary=\"b"
+                + QByteArray::number(i + 1) + "\"\n\n";
+        }
+        data += "--b60\nContent-Type: text/plain\n\ndeep text\n";
+        const auto msg = parsed(data);
+        ZuvoMime::Content *deepest = msg.get();
+        while (!deepest->contents().isEmpty()) {
+            deepest = deepest->contents().constLast();
+        }
+        QVERIFY(deepest->contentType()->isMultipart());
+        ShownViewer shown;
+        QVERIFY(shown.show(msg));
+        const QString html = pageHtml(shown.view());
+        QVERIFY(html.contains(QLatin1String("shallow text")));
+        QVERIFY2(html.contains(QLatin1String("attachment:") + deepest->index().toString()),
+            qPrintable(deepest->index().toString()));
+    }
 
     void dialogButtons_data()
     {
@@ -861,6 +888,40 @@ private Q_SLOTS:
         QVERIFY(!shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(1)).isEmpty());
         // The header of the page carries it.
         QVERIFY(pageText(shown.view()).contains(QStringLiteral("report.pdf")));
+    }
+
+    // A digest's inner messages each have a header, and every header is given the message's
+    // list: it is built once a page, and the next page builds its own.
+    void digestHeadersShowThePagesList()
+    {
+        QByteArray digest = "From: list@example.org\nSubject: digest\nMIME-Version: 1.0\n"
+                            "Content-Type: multipart/digest; boundary=\"d\"\n\n";
+        for (int i = 0; i < 3; ++i) {
+            digest += "--d\n\nFrom: member" + QByteArray::number(i)
+                + "@example.org\nSubject: inner " + QByteArray::number(i)
+                + "\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"m\"\n\n"
+                  "--m\nContent-Type: text/plain\n\ntext\n--m\nContent-Type: application/pdf\n"
+                  "Content-Disposition: attachment; filename=\"inner"
+                + QByteArray::number(i) + ".pdf\"\n\n%PDF\n--m--\n";
+        }
+        digest += "--d--\n";
+        ShownViewer shown;
+        QVERIFY(shown.show(parsed(digest)));
+        const auto fresh = [&] {
+            return shown.d->mHeaderStylePlugin->attachmentHtml()
+                + shown.d->attachmentQuickList(shown.d->mMessage.get(),
+                    shown.d->mBackgroundAttachment,
+                    QFontMetrics(shown.d->mCSSHelper->bodyFont(false, false)));
+        };
+        const QString list = shown.d->attachmentListHtml();
+        QCOMPARE(list, fresh());
+        QVERIFY2(list.contains(QLatin1String("attachment:1.1.2?place=header")), qPrintable(list));
+
+        QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
+        const QString next = shown.d->attachmentListHtml();
+        QVERIFY(next.contains(QLatin1String("report.pdf")));
+        QCOMPARE(next, fresh());
+        QVERIFY(next != list);
     }
 
     // Siblings step 50 degrees of hue each from their parent's colour.
