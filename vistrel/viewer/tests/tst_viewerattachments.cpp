@@ -911,7 +911,7 @@ private Q_SLOTS:
             return shown.d->mHeaderStylePlugin->attachmentHtml()
                 + shown.d->attachmentQuickList(shown.d->mMessage.get(),
                     shown.d->mBackgroundAttachment,
-                    QFontMetrics(shown.d->mCSSHelper->bodyFont(false, false)));
+                    QFontMetrics(shown.d->cssHelper()->bodyFont(false, false)));
         };
         const QString list = shown.d->attachmentListHtml();
         QCOMPARE(list, fresh());
