@@ -38,11 +38,14 @@ AttachmentStrategy::Display smartDisplay(ZuvoMime::Content *node)
             return AttachmentStrategy::AsIcon;
         }
     }
+    // A part without a Content-Type is plain text (RFC 2045 5.2): most mail written before MIME,
+    // and much written by scripts, has none, and its body is the message, not an attachment.
     const auto *ct = node->contentType(false);
-    if (!ct || !ct->isText()) {
+    if (ct && !ct->isText()) {
         return AttachmentStrategy::AsIcon;
     }
-    if (ct->name().trimmed().isEmpty() && (!cd || cd->filename().trimmed().isEmpty())) {
+    const QString name = ct ? ct->name().trimmed() : QString();
+    if (name.isEmpty() && (!cd || cd->filename().trimmed().isEmpty())) {
         return AttachmentStrategy::Inline;
     }
     return AttachmentStrategy::AsIcon;

@@ -28,7 +28,10 @@ void build(Fixture &f, const QByteArray &parentType, const QByteArray &type, con
 {
     f.root.contentType(true)->setMimeType(parentType);
     f.child = new ZuvoMime::Content;
-    f.child->contentType(true)->setMimeType(type);
+    // An empty type leaves the part without a Content-Type header.
+    if (!type.isEmpty()) {
+        f.child->contentType(true)->setMimeType(type);
+    }
     if (!name.isEmpty()) {
         f.child->contentType(true)->setName(name);
     }
@@ -125,6 +128,15 @@ private Q_SLOTS:
         QTest::newRow("smart unnamed text")
             << "smart" << mixed << QByteArray("text/plain") << QString() << QByteArray()
             << QString() << int(AttachmentStrategy::Inline);
+        QTest::newRow("smart without content type")
+            << "smart" << mixed << QByteArray() << QString() << QByteArray() << QString()
+            << int(AttachmentStrategy::Inline);
+        QTest::newRow("smart without content type, attached")
+            << "smart" << mixed << QByteArray() << QString() << QByteArray("attachment")
+            << QString() << int(AttachmentStrategy::AsIcon);
+        QTest::newRow("smart without content type, file name")
+            << "smart" << mixed << QByteArray() << QString() << QByteArray("inline") << "a.txt"
+            << int(AttachmentStrategy::Inline);
         QTest::newRow("smart image")
             << "smart" << mixed << QByteArray("image/png") << QString() << QByteArray() << QString()
             << int(AttachmentStrategy::AsIcon);

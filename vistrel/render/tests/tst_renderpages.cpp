@@ -90,6 +90,9 @@ private Q_SLOTS:
 
         QTest::newRow("plain") << "plain.eml" << int(Arborel::Util::Normal) << "smart" << false
                                << 1;
+        // Mail written without MIME headers: its body is the text, not an attachment.
+        QTest::newRow("nomime") << "nomime.eml" << int(Arborel::Util::Normal) << "smart" << false
+                                << 1;
         QTest::newRow("quoted") << "quoted.eml" << int(Arborel::Util::Normal) << "smart" << false
                                 << 1;
         QTest::newRow("quoted-collapsed")
