@@ -1,3 +1,4 @@
+// Private to Arborel: not installed, not part of its API (tests may include it).
 // The built-in formatters of the registry. They keep no state: one instance serves every node.
 #pragma once
 

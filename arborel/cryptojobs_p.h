@@ -1,3 +1,4 @@
+// Private to Arborel: not installed, not part of its API (tests may include it).
 // What the crypto mementos share about their jobs: letting them go, and looking the signer's key
 // up once a signature is verified.
 #pragma once

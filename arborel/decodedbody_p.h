@@ -1,3 +1,4 @@
+// Private to Arborel: not installed, not part of its API (tests may include it).
 // Decoding a body costs about as much as parsing it. While one node is formatted, the type
 // sniffing and the formatters tried on it one after the other share one decoded copy.
 #pragma once

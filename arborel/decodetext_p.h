@@ -1,3 +1,4 @@
+// Private to Arborel: not installed, not part of its API (tests may include it).
 // Text of bytes in a charset named by the message or the user.
 #pragma once
 

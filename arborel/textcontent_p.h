@@ -1,3 +1,4 @@
+// Private to Arborel: not installed, not part of its API (tests may include it).
 // The message's text content (ZuvoMime::Content::textContent()) is asked for by every text part,
 // and finding it walks the message up to that part: in a message of attachments only, all of it.
 // One parse asks the message once.

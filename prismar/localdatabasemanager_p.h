@@ -1,3 +1,4 @@
+// Private to Prismar: not installed, not part of its API (tests may include it).
 // The state that every LocalDataBaseManager of the process shares: the database file, its client
 // state, the refresh schedule and the download in progress.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Prismar: not installed, not part of its API (tests may include it).
 // The interceptors that the enabled plug-ins made for one view.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Prismar: not installed, not part of its API (tests may include it).
 // Reads the bit stream of a Rice-Golomb coded set: little-endian 32-bit words, bits taken from
 // the least significant end.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Prismar: not installed, not part of its API (tests may include it).
 // What the three kinds of Safe Browsing request share: the access manager's safety settings, the
 // request headers, the client object of the body and error texts fit for the log.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Prismar: not installed, not part of its API (tests may include it).
 // The list of blocked trackers per company, opened from the tracker bar.
 #pragma once
 

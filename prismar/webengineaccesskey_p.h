@@ -1,3 +1,4 @@
+// Private to Prismar: not installed, not part of its API (tests may include it).
 // The records and rules behind access-key labels, apart from the widgets that show them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Prismar: not installed, not part of its API (tests may include it).
 // The page of a pop-up window: it never navigates and hands a clicked link back to the page that
 // asked for the pop-up.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Stencilor: not installed, not part of its API (tests may include it).
 // Not part of the library's interface: the state of one template job and its interpreter.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // The fields of an autocrypt peer, shared with the store that creates peers for new addresses.
 #pragma once
 

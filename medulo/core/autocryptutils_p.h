@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // Checks shared by the header processing and the peers it updates.
 #pragma once
 

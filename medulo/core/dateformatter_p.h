@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // Test seam of the date formatter: a fixed "today" for the relative form's reference date.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // The canonical body of a signature hashed in one pass over the body bytes as the message holds
 // them: neither the line ends are converted nor the canonical form is built first.
 #pragma once

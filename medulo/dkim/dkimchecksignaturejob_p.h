@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // State of the signature verification job: the signatures of the message and the one being
 // checked.
 #pragma once

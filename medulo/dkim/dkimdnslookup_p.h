@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // Where the DKIM and DMARC look-ups send their DNS queries. Production leaves the system resolver
 // in charge; tests point the look-ups at a responder of their own.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // Where the fields of a raw header block start and end, without copying them: the verifier looks
 // at every field's name and raw bytes, but needs the unfolded value of its signatures only.
 #pragma once

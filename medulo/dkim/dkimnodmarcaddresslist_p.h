@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // The senders whose domain answered that it publishes no usable DMARC record, so that their mail
 // is not looked up again. Loaded from "dkimsettingsrc" on first use; what a run added is written
 // back when the application object goes away. Only an answer counts: a sender whose look-up

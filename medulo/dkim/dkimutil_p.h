@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // Byte-level forms of the canonicalisations, used by the verification job so that a check does
 // not go through text conversions and regular expressions.
 #pragma once

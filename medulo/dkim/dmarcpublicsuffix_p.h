@@ -1,3 +1,4 @@
+// Private to Medulo: not installed, not part of its API (tests may include it).
 // The organisational domain of a domain name (RFC 7489, section 3.2), from the Public Suffix List
 // that the system installs ("publicsuffix/public_suffix_list.dat" in the data directories).
 #pragma once

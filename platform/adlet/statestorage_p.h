@@ -1,3 +1,4 @@
+// Private to Adlet: not installed, not part of its API (tests may include it).
 // The application's state configuration (window sizes and similar), kept apart from settings.
 #pragma once
 

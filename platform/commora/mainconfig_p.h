@@ -1,3 +1,4 @@
+// Private to Commora: not installed, not part of its API (tests may include it).
 // The application's main configuration file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Olvenda: not installed, not part of its API (tests may include it).
 // Attribute containers shared by items, collections and tags, and the stand-in for attribute
 // types the factory does not know.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Olvenda: not installed, not part of its API (tests may include it).
 #pragma once
 
 #include "olvenda/attributefactory_p.h"

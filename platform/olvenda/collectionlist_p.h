@@ -1,3 +1,4 @@
+// Private to Olvenda: not installed, not part of its API (tests may include it).
 // The folders of an entity model (or a proxy over one), flattened in tree order with their
 // paths, for the folder choosers.
 #pragma once

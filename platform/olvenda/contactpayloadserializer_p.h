@@ -1,3 +1,4 @@
+// Private to Olvenda: not installed, not part of its API (tests may include it).
 // Keeps contacts as vCard 4.0 and contact groups as a small JSON document, so address-book items
 // are on disk like messages and every fetch builds its own object from the stored bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Olvenda: not installed, not part of its API (tests may include it).
 // Keeps message payloads as their encoded bytes, so each fetch parses its own message object and
 // nobody shares (or changes) the stored one.
 #pragma once

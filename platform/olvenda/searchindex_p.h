@@ -1,3 +1,4 @@
+// Private to Olvenda: not installed, not part of its API (tests may include it).
 // The full-text index of the stored messages: subject, body, sender and recipients of each
 // message item, with its folder, in a Xapian database beside the store (or in memory for a store
 // in memory). It is derived data: the store builds it again whenever it does not match.

@@ -1,3 +1,4 @@
+// Private to Olvenda: not installed, not part of its API (tests may include it).
 // The in-process service: the folder tree, the items and tags, and the queue of change
 // notifications for monitors. One instance per process, used from the GUI thread only. Jobs and
 // the test fixture call it; nothing else does.

@@ -1,3 +1,4 @@
+// Private to Olvenda: not installed, not part of its API (tests may include it).
 // The store's records on disk: one SQLite database (write-ahead log, every change in one
 // transaction) that the in-process store loads at start and writes through on every change.
 // Message bytes stay on disk and are read when a fetch asks for them.

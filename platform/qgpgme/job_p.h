@@ -1,3 +1,4 @@
+// Private to QGpgMEQt6: not installed, not part of its API (tests may include it).
 // Worker plumbing shared by the jobs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to QGpgMEQt6: not installed, not part of its API (tests may include it).
 // The signing and encryption steps shared by the sign, encrypt and sign-encrypt jobs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Sigvard: not installed, not part of its API (tests may include it).
 // Texts taken from keys and addresses, shared by the messages and look-ups of this library.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to ZuvoConfig: not installed, not part of its API (tests may include it).
 // State of a ZuvoConfig: the parsed layers of the cascade and the changes not yet synced.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to ZuvoConfig: not installed, not part of its API (tests may include it).
 // Text forms of the value types a configuration entry can hold (see zuvoconfiggroup.h).
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to ZuvoConfig: not installed, not part of its API (tests may include it).
 // One parsed configuration file and its text form.
 //
 // The file format, kept stable because users' files outlive releases:

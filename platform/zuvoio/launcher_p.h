@@ -1,3 +1,4 @@
+// Private to ZuvoIO: not installed, not part of its API (tests may include it).
 // Private to ZuvoIO: the one place where its jobs start applications.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to ZuvoMBox: not installed, not part of its API (tests may include it).
 // State of an mbox entry; the mbox fills it in when it reads or appends entries.
 #pragma once
 

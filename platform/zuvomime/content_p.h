@@ -1,3 +1,4 @@
+// Private to ZuvoMime: not installed, not part of its API (tests may include it).
 // State of a MIME node. Parsed nodes keep the exact bytes they came from (head lines, multipart
 // delimiter lines, preamble, epilogue) so that unchanged nodes are written back byte for byte.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to ZuvoMime: not installed, not part of its API (tests may include it).
 // Internal helpers of the header tokenizer shared by the header classes.
 #pragma once
 

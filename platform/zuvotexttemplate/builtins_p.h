@@ -1,3 +1,4 @@
+// Private to ZuvoTextTemplate: not installed, not part of its API (tests may include it).
 // The tags and filters every template has: Django's core tags, the i18n tags and the filters.
 #pragma once
 

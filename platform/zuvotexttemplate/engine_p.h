@@ -1,3 +1,4 @@
+// Private to ZuvoTextTemplate: not installed, not part of its API (tests may include it).
 #pragma once
 
 #include "zuvotexttemplate/abstracttemplateloader.h"

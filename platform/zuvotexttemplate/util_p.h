@@ -1,3 +1,4 @@
+// Private to ZuvoTextTemplate: not installed, not part of its API (tests may include it).
 // Value handling shared by the nodes and filters: printing, truthiness, member look-up,
 // iteration and comparison with Django's rules.
 #pragma once

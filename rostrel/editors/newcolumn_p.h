@@ -1,3 +1,4 @@
+// Private to Rostrel: not installed, not part of its API (tests may include it).
 // The column a new theme starts with and the preview's "Add Column" offers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Rostrel: not installed, not part of its API (tests may include it).
 #pragma once
 
 #include <QString>

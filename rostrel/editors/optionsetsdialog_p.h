@@ -1,3 +1,4 @@
+// Private to Rostrel: not installed, not part of its API (tests may include it).
 // Private, not API: what the aggregations and the themes dialogs share. Both edit the manager's
 // whole collection of one kind of option set on copies; the kind supplies its texts, its list,
 // its editor and the few steps where the kinds really differ.

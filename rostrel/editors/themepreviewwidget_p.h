@@ -1,3 +1,4 @@
+// Private to Rostrel: not installed, not part of its API (tests may include it).
 // Internal state of ThemePreviewWidget; not part of the library's interface (tests read it).
 #pragma once
 

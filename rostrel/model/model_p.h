@@ -1,3 +1,4 @@
+// Private to Rostrel: not installed, not part of its API (tests may include it).
 // Private part of the message list model: the item tree, the fill-job queue and its pass queues,
 // and the threading and grouping tables. Not part of the API; tests include it.
 #pragma once

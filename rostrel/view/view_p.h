@@ -1,3 +1,4 @@
+// Private to Rostrel: not installed, not part of its API (tests may include it).
 // Private part of the list view (not part of the API).
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Not part of the API: the private side of the content jobs.
 #pragma once
 

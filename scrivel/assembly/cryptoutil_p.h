@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Not part of the API: the MIME structures that carry the output of signing and encryption
 // (inline OpenPGP, OpenPGP/MIME, S/MIME multipart/signed and application/pkcs7-mime). Used by the
 // sign and encrypt jobs of this library and by its tests.

@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Not part of the API. The store-and-notify rule every property setter of the part records
 // follows: only a real change is stored and announced, once, after storing.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Private to the library: the resized copies of image attachments. Resizing works on a copy, so
 // the part the attachment list shows keeps its original data for later sends; the copy is made
 // once per part, data and settings, so a retried send or a second crypto format reuses it

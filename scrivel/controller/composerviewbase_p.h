@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 #pragma once
 
 #include "composerviewbase.h"

@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // The envelope recipients that message assembly records on each encrypted copy of a message
 // sent to several recipient groups.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // The second half of one send: the composer jobs, then the queue or store jobs for what they
 // made, the follow-up reminder and the send-later schedule. It has no parent and deletes itself
 // once the last of its jobs has reported, so a window closed in the meantime loses no message:

@@ -1,5 +1,4 @@
-// Not part of the API.
-//
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // The loading shared by the composer's plug-in managers: find the plug-in files of a folder,
 // keep those of version "1.0", decide from the user's choices which are on, and instantiate
 // those that are.

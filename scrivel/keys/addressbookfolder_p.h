@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Asks the user for the address book folder that a new contact goes into. Not part of the API.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Private, not API: what the parts of the key resolution share. The resolver's policy (key
 // tests, preference counts and decisions) is in keyresolverpolicy.cpp, where keys come from (the
 // key ring, the contact preferences, the autocrypt store) in keyresolverkeys.cpp, what asks the

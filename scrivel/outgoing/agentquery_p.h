@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Asks an agent's enabledAgent() without blocking the thread on the bus's time-out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // The two one-shot jobs that run the reply and forward templates for the message factory; each
 // has no parent, reports once and deletes itself.
 #pragma once

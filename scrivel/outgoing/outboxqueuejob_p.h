@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // The one way the composer puts a message into the outbox. Whatever road built the message (the
 // sender object, a composer window, a resend), the queue job has read the envelope and the
 // private headers into its attributes by the time it starts; starting it removes from the message

@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Expands one contact group, found by its name, to its members' full addresses. Used by the
 // alias expansion only.
 #pragma once

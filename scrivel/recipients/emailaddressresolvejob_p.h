@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Expands the five address fields of a composition (From, To, Cc, Bcc, Reply-To) before it is
 // sent or saved: one alias expansion per field that holds something other than plain addresses,
 // all at once. Until a field's expansion succeeds its getter returns the field as set, so a

@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The values a theme template gets for the message's headers, and their labels. Internal to the
 // theme renderer (tests include it).
 #pragma once

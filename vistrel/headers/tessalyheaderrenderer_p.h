@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // Renders a theme's header template for one message: loads and caches the template by path,
 // size and modification time, and fills the "header" variable with everything a theme may show.
 // Internal to the theme styles (tests include it).

@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The fonts and colours of a CSSHelperBase, filled by CSSHelper (and by tests).
 #pragma once
 

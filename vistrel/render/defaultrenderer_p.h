@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The render context of a DefaultRenderer, with the per-class renderings the dispatch falls back
 // to.
 #pragma once

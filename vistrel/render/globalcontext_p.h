@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // What every part template sees as `global`.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The text a reader sees of an HTML body, for the page that shows a mail's HTML as plain text.
 #pragma once
 

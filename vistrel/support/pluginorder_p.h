@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The settings plug-ins of the viewer (configure-settings and check-before-deleting) in their
 // order: the place of a plug-in among those already accepted comes from the order value in its
 // metadata ("X-Zuvo-Vistrel-Configure-Order", -1 when absent), one before the first larger value,

@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // What the page's attachment links and the viewer's attachment actions both need to know of the
 // node they act on.
 #pragma once

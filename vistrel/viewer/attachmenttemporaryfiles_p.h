@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // Files of attachment data made for other programs — copies opened with an application — kept
 // private to the user and gone with the message they came from. Internal to the viewer.
 #pragma once

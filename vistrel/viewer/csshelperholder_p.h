@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The viewer controller's CSS helper, rebuilt when fonts or colours change: the new helper
 // measures on the viewer's web view and keeps the header style's plug-in of the one it replaces,
 // so that the header's own CSS survives the rebuild.

@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // Inside the viewer only: what the viewer does with its view when it goes while the view prints.
 #pragma once
 

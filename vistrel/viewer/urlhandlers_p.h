@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The viewer's own link handlers, in the order the dispatcher asks them. Not part of the API.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The controller behind each viewer widget: the viewer's state and the road from a message to the
 // page its web view shows.
 #pragma once
