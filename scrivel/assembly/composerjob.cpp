@@ -11,14 +11,13 @@
 #include "jobbase_p.h"
 #include "maintextjob.h"
 #include "multipartjob.h"
+#include "resizedimagecache_p.h"
 #include "scrivel_debug.h"
 #include "signencryptjob.h"
 #include "signjob.h"
 #include "skeletonmessagejob.h"
 #include "textpart.h"
 #include "transparentjob.h"
-
-#include "scrivel/attachments/resizedimagecache_p.h"
 
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"

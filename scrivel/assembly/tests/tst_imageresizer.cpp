@@ -1,6 +1,6 @@
 // Image attachments scaled to the configured bounds and labelled and named by the format that
 // was really written.
-#include "scrivel/attachments/imageresizer.h"
+#include "scrivel/assembly/imageresizer.h"
 
 #include "scrivel/assembly/composerjob.h"
 

@@ -1,5 +1,5 @@
 // Which parts are resized, how resized parts are renamed and which recipients allow resizing.
-#include "scrivel/attachments/imageresizepolicy.h"
+#include "scrivel/assembly/imageresizepolicy.h"
 
 #include "scrivel/assembly/scrivelsettings.h"
 
