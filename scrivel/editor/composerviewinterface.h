@@ -1,4 +1,5 @@
-// A read-only view of one composer window for snippet variables and plug-ins.
+// A read-only view of one composer window for snippet variables and plug-ins. It is defined in
+// scrivel/controller, beside the controller it reads, so that this folder does not include it.
 #pragma once
 
 #include "scrivel/scrivel_export.h"

@@ -1,9 +1,10 @@
-#include "composerviewinterface.h"
-
-#include "convertsnippetvariablesutil.h"
+// Plug-ins see the declaration beside them in the editor folder; what it reads is the controller's,
+// so the definition lives here, and the editor's plug-in side never includes the controller.
+#include "scrivel/editor/composerviewinterface.h"
 
 #include "scrivel/attachments/attachmentmodel.h"
 #include "scrivel/controller/composerviewbase.h"
+#include "scrivel/editor/convertsnippetvariablesutil.h"
 
 #include "zuvoio/global.h"
 
