@@ -10,7 +10,7 @@
 #include <olvenda/messagestatus.h>
 #include <zuvoconfig/zuvosharedconfig.h>
 
-#include "rostrel/search/searchlinecommand.h"
+#include "rostrel/model/searchlinecommand.h"
 
 #include <QDebug>
 #include <QObject>

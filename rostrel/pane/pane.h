@@ -6,8 +6,8 @@
 
 #include "rostrel/model/messageitemsetmanager.h"
 #include "rostrel/model/modelviewinterface.h"
+#include "rostrel/model/searchlinecommand.h"
 #include "rostrel/rostrel_export.h"
-#include "rostrel/search/searchlinecommand.h"
 #include "rostrel/view/view.h"
 
 #include <olvenda/collection.h>

@@ -1,7 +1,7 @@
 #include "quicksearchline.h"
 
 #include "rostrel/model/filter.h"
-#include "rostrel/search/searchlinecommand.h"
+#include "rostrel/model/searchlinecommand.h"
 #include "rostrel/search/searchlinecommandwidget.h"
 #include "rostrel/search/searchlinestatus.h"
 #include "rostrel/search/searchstatusbuttons.h"

@@ -1,7 +1,7 @@
 #include "searchlinecommandbuttonswidget.h"
 
 #include "rostrel/model/rostrel_debug.h"
-#include "rostrel/search/searchlinecommand.h"
+#include "rostrel/model/searchlinecommand.h"
 
 #include "adlet/adletflowlayout.h"
 #include "zuvoi18n/zuvoi18n.h"

@@ -1,11 +1,11 @@
 #include "searchlinestatus.h"
 
-#include "rostrel/model/rostrel_debug.h"
-#include "rostrel/search/configurefiltersdialog.h"
 #include "rostrel/model/filter.h"
+#include "rostrel/model/rostrel_debug.h"
+#include "rostrel/model/searchlinecommand.h"
+#include "rostrel/search/configurefiltersdialog.h"
 #include "rostrel/search/filtersavedmanager.h"
 #include "rostrel/search/filtersavedmenu.h"
-#include "rostrel/search/searchlinecommand.h"
 
 #include "zuvocolorscheme/zuvostatefulbrush.h"
 #include "zuvoi18n/zuvoi18n.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "rostrel/model/modelviewinterface.h"
-#include "rostrel/search/searchlinecommand.h"
+#include "rostrel/model/searchlinecommand.h"
 #include "rostrel/rostrel_export.h"
 
 #include <olvenda/collection.h>

@@ -1,10 +1,10 @@
 // The quick search bar and its search line, shown offscreen: texts, the lock, the history, the
 // command panel, saved filters and the state buttons' survival of short texts.
 #include "rostrel/model/filter.h"
+#include "rostrel/model/searchlinecommand.h"
 #include "rostrel/search/filtersavedmanager.h"
 #include "rostrel/search/filtersavedmenu.h"
 #include "rostrel/search/quicksearchline.h"
-#include "rostrel/search/searchlinecommand.h"
 #include "rostrel/search/searchlinecommandwidget.h"
 #include "rostrel/search/searchlinestatus.h"
 #include "rostrel/search/searchmessagebybuttons.h"

@@ -1,4 +1,4 @@
-#include "rostrel/search/searchlinecommand.h"
+#include "rostrel/model/searchlinecommand.h"
 #include "testsupport/testenvironment.h"
 #include "zuvoi18n/zuvoi18n.h"
 

@@ -1,6 +1,6 @@
 // Parse time per input size for the shapes that would make the parser quadratic; the time per
 // character should stay flat as the input grows.
-#include "rostrel/search/searchlinecommand.h"
+#include "rostrel/model/searchlinecommand.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
