@@ -2,8 +2,8 @@
 // header and one sample message instead of the items of a storage model.
 #pragma once
 
+#include "rostrel/editors/themedelegate.h"
 #include "rostrel/rostrel_export.h"
-#include "rostrel/view/themedelegate.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The list view's row painter: every index of the threaded model carries its item.
 #pragma once
 
-#include "themedelegate.h"
+#include "rostrel/editors/themedelegate.h"
 
 namespace Rostrel
 {

@@ -1,5 +1,5 @@
+#include "rostrel/editors/themedelegate.h"
 #include "rostrel/model/messageitem.h"
-#include "rostrel/view/themedelegate.h"
 #include "testsupport/testenvironment.h"
 
 #include <QApplication>
