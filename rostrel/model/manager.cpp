@@ -1,8 +1,6 @@
 #include "manager.h"
 
 #include "rostrel/model/rostrelsettings.h"
-#include "rostrel/view/view.h"
-#include "rostrel/view/widget.h"
 #include "rostrel_debug.h"
 #include "storagemodelbase.h"
 #include "util.h"
@@ -440,14 +438,14 @@ void Manager::reloadGlobalConfiguration()
 
 void Manager::reloadAllWidgets()
 {
+    if (!widgetReloader()) {
+        // Every date shown was formatted with the old format: the lists are filled again.
+        Q_EMIT widgetsReloadRequested();
+        return;
+    }
     const QList<Widget *> widgets = mWidgetList;
     for (Widget *widget : widgets) {
-        if (widgetReloader()) {
-            widgetReloader()(widget);
-        } else {
-            // Every date shown was formatted with the old format: the lists are filled again.
-            widget->view()->reload();
-        }
+        widgetReloader()(widget);
     }
 }
 

@@ -74,6 +74,9 @@ public:
 Q_SIGNALS:
     void aggregationsChanged();
     void themesChanged();
+    // The registered widgets refill their views; each connects itself when it registers, so that
+    // the manager does not reach up into the view.
+    void widgetsReloadRequested();
 
 public Q_SLOTS:
     void reloadGlobalConfiguration();

@@ -90,6 +90,8 @@ Widget::Widget(QWidget *pParent)
     Manager::registerWidget(this);
     connect(Manager::instance(), &Manager::aggregationsChanged, this, &Widget::aggregationsChanged);
     connect(Manager::instance(), &Manager::themesChanged, this, &Widget::themesChanged);
+    connect(
+        Manager::instance(), &Manager::widgetsReloadRequested, this, [this] { view()->reload(); });
 
     setAutoFillBackground(true);
     setObjectName(QStringLiteral("rostrelwidget"));
