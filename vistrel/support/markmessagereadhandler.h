@@ -1,7 +1,7 @@
 // Marks the message the viewer has just shown as read, at once or after the configured delay.
 #pragma once
 
-#include "vistrel/viewer/abstractmessageloadedhandler.h"
+#include "vistrel/support/abstractmessageloadedhandler.h"
 #include "vistrel/vistrel_export.h"
 
 #include <QObject>

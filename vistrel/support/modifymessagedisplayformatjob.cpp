@@ -1,7 +1,7 @@
 #include "modifymessagedisplayformatjob.h"
 
+#include "vistrel/support/messagedisplayformatattribute.h"
 #include "vistrel/support/vistrel_debug.h"
-#include "vistrel/viewer/messagedisplayformatattribute.h"
 
 #include "olvenda/item.h"
 #include "olvenda/itemmodifyjob.h"

@@ -3,6 +3,7 @@
 // answers, the sender's contact preferences and the Autocrypt update.
 #include "vistrel/viewer/viewer_p.h"
 
+#include "vistrel/render/csshelper.h"
 #include "vistrel/safety/dkimmanagerulesdialog.h"
 #include "vistrel/safety/dkimviewermenu.h"
 #include "vistrel/safety/dkimwidgetinfo.h"
@@ -10,12 +11,11 @@
 #include "vistrel/safety/scamdetectionreaction.h"
 #include "vistrel/safety/scamdetectionwarningwidget.h"
 #include "vistrel/safety/viewerwarningbars.h"
-#include "vistrel/render/csshelper.h"
+#include "vistrel/support/messagedisplayformatattribute.h"
 #include "vistrel/support/vistrel_debug.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/htmlstatusbar.h"
 #include "vistrel/viewer/mailwebengineview.h"
-#include "vistrel/viewer/messagedisplayformatattribute.h"
 
 #include "medulo/core/autocryptutils.h"
 #include "medulo/core/headermixupnodehelper.h"

@@ -3,9 +3,9 @@
 #include "testsupport/testenvironment.h"
 
 #include "vistrel/support/markmessagereadhandler.h"
+#include "vistrel/support/messagedisplayformatattribute.h"
 #include "vistrel/support/modifymessagedisplayformatjob.h"
 #include "vistrel/support/vistrelsettings.h"
-#include "vistrel/viewer/messagedisplayformatattribute.h"
 
 #include "olvenda/attributefactory.h"
 #include "olvenda/item.h"

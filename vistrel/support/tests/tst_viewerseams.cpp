@@ -2,8 +2,8 @@
 // display format of a message and the URL handler dispatcher.
 #include "testsupport/testenvironment.h"
 
+#include "vistrel/support/messagedisplayformatattribute.h"
 #include "vistrel/viewer/bodyparturlhandler.h"
-#include "vistrel/viewer/messagedisplayformatattribute.h"
 #include "vistrel/viewer/urlhandlerdispatcher.h"
 
 #include <QTest>

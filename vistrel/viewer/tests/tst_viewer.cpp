@@ -7,11 +7,11 @@
 #include "vistrel/render/webengineparthtmlwriter.h"
 #include "vistrel/safety/dkimviewermenu.h"
 #include "vistrel/safety/dkimwidgetinfo.h"
+#include "vistrel/support/abstractmessageloadedhandler.h"
+#include "vistrel/support/messagedisplayformatattribute.h"
 #include "vistrel/support/vistrelsettings.h"
-#include "vistrel/viewer/abstractmessageloadedhandler.h"
 #include "vistrel/viewer/htmlstatusbar.h"
 #include "vistrel/viewer/mailwebengineview.h"
-#include "vistrel/viewer/messagedisplayformatattribute.h"
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/viewer_p.h"
 

@@ -6,7 +6,7 @@
 #include "viewertestutil.h"
 
 #include "vistrel/render/attachmentstrategy.h"
-#include "vistrel/viewer/messagedisplayformatattribute.h"
+#include "vistrel/support/messagedisplayformatattribute.h"
 #include "vistrel/support/viewerplugininterface.h"
 #include "vistrel/support/vistrelsettings.h"
 
