@@ -5,8 +5,8 @@
 #include "vistrel/render/messagepartrendererbase.h"
 #include "vistrel/render/messagepartrenderplugin.h"
 #include "vistrel/render/textmessagepartrenderer.h"
+#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/support/vistrel_debug.h"
-#include "vistrel/viewer/urlhandlerdispatcher.h"
 
 #include "arborel/messagepart.h"
 

@@ -1,4 +1,6 @@
-#include "urlhandlerdispatcher.h"
+// The dispatcher is declared in vistrel/render, where the renderer registry hands it the plug-ins'
+// handlers; it is defined here because the handlers it builds are the viewer's.
+#include "vistrel/render/urlhandlerdispatcher.h"
 
 #include "vistrel/viewer/urlhandlers_p.h"
 

@@ -1,7 +1,7 @@
 // The controller's widget tree, its actions and the configuration: what a viewer is built of,
 // what the host's menus trigger, and how settings are read and written back.
+#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/viewer/viewer_p.h"
-#include "vistrel/viewer/urlhandlerdispatcher.h"
 
 #include "olvenda/session.h"
 #include "vistrel/headers/headerstyle.h"

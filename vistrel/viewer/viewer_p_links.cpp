@@ -3,6 +3,7 @@
 // URL handlers run.
 #include "vistrel/viewer/viewer_p.h"
 
+#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/render/viewercommandlink.h"
 #include "vistrel/render/webengineembedpart.h"
 #include "vistrel/support/util.h"
@@ -13,7 +14,6 @@
 #include "vistrel/viewer/openurlwithjob.h"
 #include "vistrel/viewer/openurlwithmanager.h"
 #include "vistrel/viewer/remotecontentmenu.h"
-#include "vistrel/viewer/urlhandlerdispatcher.h"
 
 #include "arborel/nodehelper.h"
 

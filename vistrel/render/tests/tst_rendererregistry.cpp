@@ -6,8 +6,8 @@
 #include "vistrel/render/messagepartrenderer.h"
 #include "vistrel/render/messagepartrendererregistry.h"
 #include "vistrel/render/textmessagepartrenderer.h"
+#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/viewer/bodyparturlhandler.h"
-#include "vistrel/viewer/urlhandlerdispatcher.h"
 
 #include "arborel/attachmentmessagepart.h"
 #include "arborel/htmlmessagepart.h"

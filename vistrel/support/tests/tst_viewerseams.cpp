@@ -2,9 +2,9 @@
 // display format of a message and the URL handler dispatcher.
 #include "testsupport/testenvironment.h"
 
+#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/support/messagedisplayformatattribute.h"
 #include "vistrel/viewer/bodyparturlhandler.h"
-#include "vistrel/viewer/urlhandlerdispatcher.h"
 
 #include <QTest>
 

@@ -8,12 +8,12 @@
 
 #include "vistrel/headers/headerstyleplugin.h"
 #include "vistrel/render/csshelper.h"
+#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/support/util.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/attachmentdialog.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
 #include "vistrel/viewer/mimeparttreeview.h"
-#include "vistrel/viewer/urlhandlerdispatcher.h"
 
 #include "adlet/opensavedfilefolderwidget.h"
 #include "arborel/nodehelper.h"

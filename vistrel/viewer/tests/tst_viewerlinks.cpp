@@ -8,6 +8,7 @@
 #include "prismar/tests/loopbackhttpserver.h"
 #include "prismar/tests/safebrowsingfakeservice.h"
 
+#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/render/viewercommandlink.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/bodyparturlhandler.h"
@@ -19,7 +20,6 @@
 #include "vistrel/viewer/remotecontentdialog.h"
 #include "vistrel/viewer/remotecontentmanager.h"
 #include "vistrel/viewer/remotecontentmenu.h"
-#include "vistrel/viewer/urlhandlerdispatcher.h"
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/viewer_p.h"
 

@@ -1,7 +1,8 @@
 // The process-wide dispatcher of the links on rendered messages: every hovered, clicked,
 // shift-clicked, right-clicked or dragged link is offered to the viewer's handlers in a fixed
 // order, and the first that takes it wins. Renderer plug-ins register their body-part URL
-// handlers here, per MIME type.
+// handlers here, per MIME type. Declared beside the renderer registry that registers them; defined
+// in vistrel/viewer beside the viewer's own handlers, which it builds and asks.
 #pragma once
 
 #include "vistrel/vistrel_export.h"
