@@ -12,6 +12,7 @@
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Scrivel;
@@ -298,6 +299,118 @@ private Q_SLOTS:
         const ReaderVerdict verdict = readerVerdict(message);
         QCOMPARE(verdict.encryptionState, Arborel::PelorinMsgFullyEncrypted);
         QVERIFY(verdict.decrypted);
+    }
+
+    // What is encrypted is the MIME entity in canonical form, CRLF line ends, on both roads: the
+    // reader parses that entity and checks a signature inside it (RFC 3156, RFC 8551). The node,
+    // a multipart with LF lines, comes from a content sub-job as in the composer's tree.
+    void encryptedEntityIsCanonical_data()
+    {
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<int>("format");
+        for (const bool sign : { false, true }) {
+            const char *kind = sign ? "sign+encrypt" : "encrypt";
+            QTest::addRow("%s OpenPGP/MIME", kind) << sign << int(Sigvard::FormatOpenPgpMime);
+            QTest::addRow("%s S/MIME", kind) << sign << int(Sigvard::FormatSmime);
+        }
+    }
+
+    void encryptedEntityIsCanonical()
+    {
+        QFETCH(bool, sign);
+        QFETCH(int, format);
+        const auto fmt = Sigvard::CryptoMessageFormat(format);
+        const bool smime = fmt & Sigvard::SmimeFormatsMask;
+        auto node = std::make_unique<Content>();
+        node->contentType()->setMimeType("multipart/mixed");
+        node->contentType()->setBoundary("canonical-boundary");
+        node->appendContent(textNode("First line.\nSecond line.\n").release());
+        node->appendContent(textNode("An attached note.\n").release());
+        node->assemble();
+        const QByteArray nodeBytes = node->encodedContent();
+        QVERIFY(nodeBytes.contains("Second line.\n") && !nodeBytes.contains('\r'));
+
+        std::unique_ptr<Message> head = skeleton();
+        ContentJobBase *job = makeJob(sign, fmt, { smime ? mSmime : mRecipient },
+            { smime ? mSmimeSecret : mSigner }, nullptr, head.get());
+        auto *source = new TransparentJob;
+        source->setContent(std::move(node));
+        job->appendSubjob(source);
+        QVERIFY(runJob(job));
+        QCOMPARE(job->error(), 0);
+        std::unique_ptr<Content> result = job->takeContent();
+        delete job;
+        QVERIFY(result);
+        result->assemble();
+
+        bool ok = false;
+        const QByteArray cipher = cipherTextOf(*AssemblyTest::reparsed(*result), fmt);
+        QByteArray plain;
+        if (smime) {
+            plain = fixture()->gpgsm({ QStringLiteral("--decrypt") }, cipher, &ok);
+            QVERIFY(ok);
+        } else {
+            const QByteArray out = status(false,
+                { QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--decrypt") },
+                cipher, &ok);
+            QVERIFY2(ok, out.constData());
+            QCOMPARE(out.contains("[GNUPG:] GOODSIG"), sign);
+            plain = fixture()->gpg({ QStringLiteral("--decrypt") }, cipher, &ok);
+            QVERIFY(ok);
+        }
+        QVERIFY(plain.contains("Second line.\r\n"));
+        QCOMPARE(plain.count('\n'), plain.count("\r\n"));
+        QCOMPARE(plain, LFtoCRLF(CRLFtoLF(plain)));
+
+        auto inner = std::make_unique<Content>();
+        inner->setContent(CRLFtoLF(plain));
+        inner->parse();
+        if (sign && smime) {
+            QCOMPARE(inner->contentType()->mimeType(), QByteArray("multipart/signed"));
+            QVERIFY(CRLFtoLF(plain).contains(nodeBytes));
+            return;
+        }
+        QCOMPARE(inner->contentType()->mimeType(), QByteArray("multipart/mixed"));
+        // Only OpenPGP/MIME carries the message's headers inside.
+        QCOMPARE(inner->hasHeader("Subject"), !smime);
+        QCOMPARE(inner->contents().size(), 2);
+        QCOMPARE(inner->contents().at(0)->decodedBody(), QByteArray("First line.\nSecond line.\n"));
+    }
+
+    // A group without keys ends the same way on both roads, before its content sub-job runs:
+    // nothing is built for a message nobody could read.
+    void missingKeysEndBeforeTheContent_data()
+    {
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<int>("format");
+        for (const bool sign : { false, true }) {
+            const char *kind = sign ? "sign+encrypt" : "encrypt";
+            QTest::addRow("%s inline OpenPGP", kind) << sign << int(Sigvard::FormatInlineOpenPgp);
+            QTest::addRow("%s OpenPGP/MIME", kind) << sign << int(Sigvard::FormatOpenPgpMime);
+            QTest::addRow("%s S/MIME", kind) << sign << int(Sigvard::FormatSmime);
+        }
+    }
+
+    void missingKeysEndBeforeTheContent()
+    {
+        QFETCH(bool, sign);
+        QFETCH(int, format);
+        const auto fmt = Sigvard::CryptoMessageFormat(format);
+        const bool smime = fmt & Sigvard::SmimeFormatsMask;
+        std::unique_ptr<Message> head = skeleton();
+        ContentJobBase *job
+            = makeJob(sign, fmt, {}, { smime ? mSmimeSecret : mSigner }, nullptr, head.get());
+        auto *source = new TransparentJob;
+        source->setContent(textNode("Hello\n"));
+        QSignalSpy sourceReported(source, &ZuvoJob::result);
+        job->appendSubjob(source);
+        QVERIFY(runJob(job));
+        QCOMPARE(job->error(), int(JobBase::InputError));
+        QCOMPARE(
+            job->errorText(), QStringLiteral("There are no keys to encrypt the message with."));
+        QVERIFY(sourceReported.isEmpty());
+        QVERIFY(!job->content());
+        delete job;
     }
 
     // Every path ends with exactly one report; nothing is produced.
