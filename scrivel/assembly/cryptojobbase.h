@@ -2,7 +2,8 @@
 // to protect (set directly or built by one content sub-job), its format, the header-only message
 // whose headers travel protected inside OpenPGP/MIME, and the GnuPG home. It runs them the one
 // way: for OpenPGP/MIME the protected headers job goes behind the content sub-job and gets its
-// node, then process() hands the bytes of the node to a QGpgME job.
+// node, then process() hands the bytes of the node to a QGpgME job. The two encrypting jobs add
+// their recipient group through EncryptingJobBase.
 //
 // Line ends: a MIME entity that is signed or encrypted (OpenPGP/MIME, S/MIME) goes to the engine in
 // canonical form, with CRLF line ends, on every road, because that is the form the reader checks a

@@ -34,13 +34,13 @@ public:
     // Ends the job when the QGpgME job did not start: then no result will come from it.
     void checkStarted(QGpgME::Job *job, const GpgME::Error &error);
 
-    // Takes the node of the content sub-job when none was set, assembles it and returns the
-    // back-end for the format; null, reported, when either is missing.
+    // Takes the collected node (the protected headers job's) when the job holds none, assembles
+    // it and returns the back-end for the format; null, reported, when either is missing.
     const QGpgME::Protocol *prepare();
     // The bytes a signature is made over. Before a detached signature the line starts a transport
     // may change are escaped in the node.
     QByteArray bytesToSign();
-    // The bytes that are encrypted.
+    // The bytes that are encrypted (the line-end rule is stated in cryptojobbase.h).
     QByteArray bytesToEncrypt() const;
     // Makes `node` the produced one and reports.
     void produce(std::unique_ptr<ZuvoMime::Content> node);
