@@ -86,6 +86,33 @@ QByteArray cipherTextOf(const Content &result, Sigvard::CryptoMessageFormat form
     }
     return result.decodedBody();
 }
+
+const char *formatName(Sigvard::CryptoMessageFormat format)
+{
+    switch (format) {
+    case Sigvard::FormatInlineOpenPgp:
+        return "inline OpenPGP";
+    case Sigvard::FormatOpenPgpMime:
+        return "OpenPGP/MIME";
+    case Sigvard::FormatSmime:
+        return "S/MIME";
+    default:
+        return "S/MIME opaque";
+    }
+}
+
+// Rows "encrypt <format>" and "sign+encrypt <format>": both roads for each format.
+void addRoadRows(const QList<Sigvard::CryptoMessageFormat> &formats)
+{
+    QTest::addColumn<bool>("sign");
+    QTest::addColumn<int>("format");
+    for (const bool sign : { false, true }) {
+        for (const Sigvard::CryptoMessageFormat format : formats) {
+            QTest::addRow("%s %s", sign ? "sign+encrypt" : "encrypt", formatName(format))
+                << sign << int(format);
+        }
+    }
+}
 }
 
 class EncryptJobTest : public QObject
@@ -111,15 +138,8 @@ private Q_SLOTS:
 
     void encryptsEachFormat_data()
     {
-        QTest::addColumn<bool>("sign");
-        QTest::addColumn<int>("format");
-        for (const bool sign : { false, true }) {
-            const char *kind = sign ? "sign+encrypt" : "encrypt";
-            QTest::addRow("%s inline OpenPGP", kind) << sign << int(Sigvard::FormatInlineOpenPgp);
-            QTest::addRow("%s OpenPGP/MIME", kind) << sign << int(Sigvard::FormatOpenPgpMime);
-            QTest::addRow("%s S/MIME", kind) << sign << int(Sigvard::FormatSmime);
-            QTest::addRow("%s S/MIME opaque", kind) << sign << int(Sigvard::FormatSmimeOpaque);
-        }
+        addRoadRows({ Sigvard::FormatInlineOpenPgp, Sigvard::FormatOpenPgpMime,
+            Sigvard::FormatSmime, Sigvard::FormatSmimeOpaque });
     }
 
     void encryptsEachFormat()
@@ -306,13 +326,7 @@ private Q_SLOTS:
     // a multipart with LF lines, comes from a content sub-job as in the composer's tree.
     void encryptedEntityIsCanonical_data()
     {
-        QTest::addColumn<bool>("sign");
-        QTest::addColumn<int>("format");
-        for (const bool sign : { false, true }) {
-            const char *kind = sign ? "sign+encrypt" : "encrypt";
-            QTest::addRow("%s OpenPGP/MIME", kind) << sign << int(Sigvard::FormatOpenPgpMime);
-            QTest::addRow("%s S/MIME", kind) << sign << int(Sigvard::FormatSmime);
-        }
+        addRoadRows({ Sigvard::FormatOpenPgpMime, Sigvard::FormatSmime });
     }
 
     void encryptedEntityIsCanonical()
@@ -381,14 +395,8 @@ private Q_SLOTS:
     // nothing is built for a message nobody could read.
     void missingKeysEndBeforeTheContent_data()
     {
-        QTest::addColumn<bool>("sign");
-        QTest::addColumn<int>("format");
-        for (const bool sign : { false, true }) {
-            const char *kind = sign ? "sign+encrypt" : "encrypt";
-            QTest::addRow("%s inline OpenPGP", kind) << sign << int(Sigvard::FormatInlineOpenPgp);
-            QTest::addRow("%s OpenPGP/MIME", kind) << sign << int(Sigvard::FormatOpenPgpMime);
-            QTest::addRow("%s S/MIME", kind) << sign << int(Sigvard::FormatSmime);
-        }
+        addRoadRows(
+            { Sigvard::FormatInlineOpenPgp, Sigvard::FormatOpenPgpMime, Sigvard::FormatSmime });
     }
 
     void missingKeysEndBeforeTheContent()
