@@ -78,6 +78,15 @@ ContentJobBase *makeJob(bool sign, Sigvard::CryptoMessageFormat format,
     return job;
 }
 
+// Gives the job a content sub-job that reports `node`, as in the composer's tree.
+TransparentJob *appendSource(ContentJobBase *job, std::unique_ptr<Content> node)
+{
+    auto *source = new TransparentJob;
+    source->setContent(std::move(node));
+    job->appendSubjob(source);
+    return source;
+}
+
 // The cipher text inside the produced structure.
 QByteArray cipherTextOf(const Content &result, Sigvard::CryptoMessageFormat format)
 {
@@ -85,6 +94,21 @@ QByteArray cipherTextOf(const Content &result, Sigvard::CryptoMessageFormat form
         return result.contents().value(1) ? result.contents().at(1)->decodedBody() : QByteArray();
     }
     return result.decodedBody();
+}
+
+// What gpg decrypts, and whether it found a good signature inside; its status lines are logged
+// when it fails.
+QByteArray gpgDecrypted(const QByteArray &cipher, bool *goodSignature, bool *ok)
+{
+    const QByteArray out = status(false,
+        { QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--decrypt") }, cipher,
+        ok);
+    if (!*ok) {
+        qWarning("gpg: %s", out.constData());
+        return {};
+    }
+    *goodSignature = out.contains("[GNUPG:] GOODSIG");
+    return fixture()->gpg({ QStringLiteral("--decrypt") }, cipher, ok);
 }
 
 const char *formatName(Sigvard::CryptoMessageFormat format)
@@ -237,13 +261,10 @@ private Q_SLOTS:
                 }
             }
         } else {
-            const QByteArray out = status(false,
-                { QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--decrypt") },
-                cipher, &ok);
-            QVERIFY2(ok, out.constData());
-            QCOMPARE(out.contains("[GNUPG:] GOODSIG"), sign);
-            plain = fixture()->gpg({ QStringLiteral("--decrypt") }, cipher, &ok);
+            bool goodSignature = false;
+            plain = gpgDecrypted(cipher, &goodSignature, &ok);
             QVERIFY(ok);
+            QCOMPARE(goodSignature, sign);
         }
         if (fmt == Sigvard::FormatInlineOpenPgp) {
             QCOMPARE(plain, text);
@@ -284,9 +305,7 @@ private Q_SLOTS:
         std::unique_ptr<Message> head = skeleton();
         ContentJobBase *job = makeJob(sign, Sigvard::FormatOpenPgpMime, { mRecipient }, { mSigner },
             nullptr, head.get(), obvoscate);
-        auto *source = new TransparentJob;
-        source->setContent(textNode("Meet at noon.\n"));
-        job->appendSubjob(source);
+        appendSource(job, textNode("Meet at noon.\n"));
         QVERIFY(runJob(job));
         QCOMPARE(job->error(), 0);
         std::unique_ptr<Content> result = job->takeContent();
@@ -347,9 +366,7 @@ private Q_SLOTS:
         std::unique_ptr<Message> head = skeleton();
         ContentJobBase *job = makeJob(sign, fmt, { smime ? mSmime : mRecipient },
             { smime ? mSmimeSecret : mSigner }, nullptr, head.get());
-        auto *source = new TransparentJob;
-        source->setContent(std::move(node));
-        job->appendSubjob(source);
+        appendSource(job, std::move(node));
         QVERIFY(runJob(job));
         QCOMPARE(job->error(), 0);
         std::unique_ptr<Content> result = job->takeContent();
@@ -364,13 +381,10 @@ private Q_SLOTS:
             plain = fixture()->gpgsm({ QStringLiteral("--decrypt") }, cipher, &ok);
             QVERIFY(ok);
         } else {
-            const QByteArray out = status(false,
-                { QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--decrypt") },
-                cipher, &ok);
-            QVERIFY2(ok, out.constData());
-            QCOMPARE(out.contains("[GNUPG:] GOODSIG"), sign);
-            plain = fixture()->gpg({ QStringLiteral("--decrypt") }, cipher, &ok);
+            bool goodSignature = false;
+            plain = gpgDecrypted(cipher, &goodSignature, &ok);
             QVERIFY(ok);
+            QCOMPARE(goodSignature, sign);
         }
         QVERIFY(plain.contains("Second line.\r\n"));
         QCOMPARE(plain.count('\n'), plain.count("\r\n"));
@@ -408,10 +422,7 @@ private Q_SLOTS:
         std::unique_ptr<Message> head = skeleton();
         ContentJobBase *job
             = makeJob(sign, fmt, {}, { smime ? mSmimeSecret : mSigner }, nullptr, head.get());
-        auto *source = new TransparentJob;
-        source->setContent(textNode("Hello\n"));
-        QSignalSpy sourceReported(source, &ZuvoJob::result);
-        job->appendSubjob(source);
+        QSignalSpy sourceReported(appendSource(job, textNode("Hello\n")), &ZuvoJob::result);
         QVERIFY(runJob(job));
         QCOMPARE(job->error(), int(JobBase::InputError));
         QCOMPARE(
