@@ -12,6 +12,7 @@
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Scrivel;
@@ -77,6 +78,15 @@ ContentJobBase *makeJob(bool sign, Sigvard::CryptoMessageFormat format,
     return job;
 }
 
+// Gives the job a content sub-job that reports `node`, as in the composer's tree.
+TransparentJob *appendSource(ContentJobBase *job, std::unique_ptr<Content> node)
+{
+    auto *source = new TransparentJob;
+    source->setContent(std::move(node));
+    job->appendSubjob(source);
+    return source;
+}
+
 // The cipher text inside the produced structure.
 QByteArray cipherTextOf(const Content &result, Sigvard::CryptoMessageFormat format)
 {
@@ -84,6 +94,48 @@ QByteArray cipherTextOf(const Content &result, Sigvard::CryptoMessageFormat form
         return result.contents().value(1) ? result.contents().at(1)->decodedBody() : QByteArray();
     }
     return result.decodedBody();
+}
+
+// What gpg decrypts, and whether it found a good signature inside; its status lines are logged
+// when it fails.
+QByteArray gpgDecrypted(const QByteArray &cipher, bool *goodSignature, bool *ok)
+{
+    const QByteArray out = status(false,
+        { QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--decrypt") }, cipher,
+        ok);
+    if (!*ok) {
+        qWarning("gpg: %s", out.constData());
+        return {};
+    }
+    *goodSignature = out.contains("[GNUPG:] GOODSIG");
+    return fixture()->gpg({ QStringLiteral("--decrypt") }, cipher, ok);
+}
+
+const char *formatName(Sigvard::CryptoMessageFormat format)
+{
+    switch (format) {
+    case Sigvard::FormatInlineOpenPgp:
+        return "inline OpenPGP";
+    case Sigvard::FormatOpenPgpMime:
+        return "OpenPGP/MIME";
+    case Sigvard::FormatSmime:
+        return "S/MIME";
+    default:
+        return "S/MIME opaque";
+    }
+}
+
+// Rows "encrypt <format>" and "sign+encrypt <format>": both roads for each format.
+void addRoadRows(const QList<Sigvard::CryptoMessageFormat> &formats)
+{
+    QTest::addColumn<bool>("sign");
+    QTest::addColumn<int>("format");
+    for (const bool sign : { false, true }) {
+        for (const Sigvard::CryptoMessageFormat format : formats) {
+            QTest::addRow("%s %s", sign ? "sign+encrypt" : "encrypt", formatName(format))
+                << sign << int(format);
+        }
+    }
 }
 }
 
@@ -110,15 +162,8 @@ private Q_SLOTS:
 
     void encryptsEachFormat_data()
     {
-        QTest::addColumn<bool>("sign");
-        QTest::addColumn<int>("format");
-        for (const bool sign : { false, true }) {
-            const char *kind = sign ? "sign+encrypt" : "encrypt";
-            QTest::addRow("%s inline OpenPGP", kind) << sign << int(Sigvard::FormatInlineOpenPgp);
-            QTest::addRow("%s OpenPGP/MIME", kind) << sign << int(Sigvard::FormatOpenPgpMime);
-            QTest::addRow("%s S/MIME", kind) << sign << int(Sigvard::FormatSmime);
-            QTest::addRow("%s S/MIME opaque", kind) << sign << int(Sigvard::FormatSmimeOpaque);
-        }
+        addRoadRows({ Sigvard::FormatInlineOpenPgp, Sigvard::FormatOpenPgpMime,
+            Sigvard::FormatSmime, Sigvard::FormatSmimeOpaque });
     }
 
     void encryptsEachFormat()
@@ -216,13 +261,10 @@ private Q_SLOTS:
                 }
             }
         } else {
-            const QByteArray out = status(false,
-                { QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--decrypt") },
-                cipher, &ok);
-            QVERIFY2(ok, out.constData());
-            QCOMPARE(out.contains("[GNUPG:] GOODSIG"), sign);
-            plain = fixture()->gpg({ QStringLiteral("--decrypt") }, cipher, &ok);
+            bool goodSignature = false;
+            plain = gpgDecrypted(cipher, &goodSignature, &ok);
             QVERIFY(ok);
+            QCOMPARE(goodSignature, sign);
         }
         if (fmt == Sigvard::FormatInlineOpenPgp) {
             QCOMPARE(plain, text);
@@ -263,9 +305,7 @@ private Q_SLOTS:
         std::unique_ptr<Message> head = skeleton();
         ContentJobBase *job = makeJob(sign, Sigvard::FormatOpenPgpMime, { mRecipient }, { mSigner },
             nullptr, head.get(), obvoscate);
-        auto *source = new TransparentJob;
-        source->setContent(textNode("Meet at noon.\n"));
-        job->appendSubjob(source);
+        appendSource(job, textNode("Meet at noon.\n"));
         QVERIFY(runJob(job));
         QCOMPARE(job->error(), 0);
         std::unique_ptr<Content> result = job->takeContent();
@@ -298,6 +338,98 @@ private Q_SLOTS:
         const ReaderVerdict verdict = readerVerdict(message);
         QCOMPARE(verdict.encryptionState, Arborel::PelorinMsgFullyEncrypted);
         QVERIFY(verdict.decrypted);
+    }
+
+    // What is encrypted is the MIME entity in canonical form, CRLF line ends, on both roads: the
+    // reader parses that entity and checks a signature inside it (RFC 3156, RFC 8551). The node,
+    // a multipart with LF lines, comes from a content sub-job as in the composer's tree.
+    void encryptedEntityIsCanonical_data()
+    {
+        addRoadRows({ Sigvard::FormatOpenPgpMime, Sigvard::FormatSmime });
+    }
+
+    void encryptedEntityIsCanonical()
+    {
+        QFETCH(bool, sign);
+        QFETCH(int, format);
+        const auto fmt = Sigvard::CryptoMessageFormat(format);
+        const bool smime = fmt & Sigvard::SmimeFormatsMask;
+        auto node = std::make_unique<Content>();
+        node->contentType()->setMimeType("multipart/mixed");
+        node->contentType()->setBoundary("canonical-boundary");
+        node->appendContent(textNode("First line.\nSecond line.\n").release());
+        node->appendContent(textNode("An attached note.\n").release());
+        node->assemble();
+        const QByteArray nodeBytes = node->encodedContent();
+        QVERIFY(nodeBytes.contains("Second line.\n") && !nodeBytes.contains('\r'));
+
+        std::unique_ptr<Message> head = skeleton();
+        ContentJobBase *job = makeJob(sign, fmt, { smime ? mSmime : mRecipient },
+            { smime ? mSmimeSecret : mSigner }, nullptr, head.get());
+        appendSource(job, std::move(node));
+        QVERIFY(runJob(job));
+        QCOMPARE(job->error(), 0);
+        std::unique_ptr<Content> result = job->takeContent();
+        delete job;
+        QVERIFY(result);
+        result->assemble();
+
+        bool ok = false;
+        const QByteArray cipher = cipherTextOf(*AssemblyTest::reparsed(*result), fmt);
+        QByteArray plain;
+        if (smime) {
+            plain = fixture()->gpgsm({ QStringLiteral("--decrypt") }, cipher, &ok);
+            QVERIFY(ok);
+        } else {
+            bool goodSignature = false;
+            plain = gpgDecrypted(cipher, &goodSignature, &ok);
+            QVERIFY(ok);
+            QCOMPARE(goodSignature, sign);
+        }
+        QVERIFY(plain.contains("Second line.\r\n"));
+        QCOMPARE(plain.count('\n'), plain.count("\r\n"));
+        QCOMPARE(plain, LFtoCRLF(CRLFtoLF(plain)));
+
+        auto inner = std::make_unique<Content>();
+        inner->setContent(CRLFtoLF(plain));
+        inner->parse();
+        if (sign && smime) {
+            QCOMPARE(inner->contentType()->mimeType(), QByteArray("multipart/signed"));
+            QVERIFY(CRLFtoLF(plain).contains(nodeBytes));
+            return;
+        }
+        QCOMPARE(inner->contentType()->mimeType(), QByteArray("multipart/mixed"));
+        // Only OpenPGP/MIME carries the message's headers inside.
+        QCOMPARE(inner->hasHeader("Subject"), !smime);
+        QCOMPARE(inner->contents().size(), 2);
+        QCOMPARE(inner->contents().at(0)->decodedBody(), QByteArray("First line.\nSecond line.\n"));
+    }
+
+    // A group without keys ends the same way on both roads, before its content sub-job runs:
+    // nothing is built for a message nobody could read.
+    void missingKeysEndBeforeTheContent_data()
+    {
+        addRoadRows(
+            { Sigvard::FormatInlineOpenPgp, Sigvard::FormatOpenPgpMime, Sigvard::FormatSmime });
+    }
+
+    void missingKeysEndBeforeTheContent()
+    {
+        QFETCH(bool, sign);
+        QFETCH(int, format);
+        const auto fmt = Sigvard::CryptoMessageFormat(format);
+        const bool smime = fmt & Sigvard::SmimeFormatsMask;
+        std::unique_ptr<Message> head = skeleton();
+        ContentJobBase *job
+            = makeJob(sign, fmt, {}, { smime ? mSmimeSecret : mSigner }, nullptr, head.get());
+        QSignalSpy sourceReported(appendSource(job, textNode("Hello\n")), &ZuvoJob::result);
+        QVERIFY(runJob(job));
+        QCOMPARE(job->error(), int(JobBase::InputError));
+        QCOMPARE(
+            job->errorText(), QStringLiteral("There are no keys to encrypt the message with."));
+        QVERIFY(sourceReported.isEmpty());
+        QVERIFY(!job->content());
+        delete job;
     }
 
     // Every path ends with exactly one report; nothing is produced.
