@@ -23,6 +23,8 @@
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/viewer_p.h"
 
+#include "viewertestutil.h"
+
 #include "arborel/bodypart.h"
 #include "arborel/nodehelper.h"
 
@@ -45,7 +47,6 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -85,18 +86,7 @@ std::shared_ptr<ZuvoMime::Message> fixture(const QString &name)
 
 template <typename T> T runInPage(QWebEngineView *view, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
-    }
-    return result.value<T>();
+    return ViewerTestUtil::runInPage(view, script).value<T>();
 }
 
 // Every URL handed to the desktop, by scheme.
@@ -144,11 +134,7 @@ struct RecordingProgram
     // The arguments of the last run; waits for it to end.
     QStringList arguments(int timeoutMs = 10000) const
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(output) && timer.elapsed() < timeoutMs) {
-            QTest::qWait(20);
-        }
+        QTest::qWaitFor([this]() { return QFile::exists(output); }, timeoutMs);
         QFile file(output);
         if (!file.open(QIODevice::ReadOnly)) {
             return { QStringLiteral("<not run>") };
@@ -166,33 +152,13 @@ struct RecordingProgram
     QString output;
 };
 
-struct ShownViewer
+// The shared shown viewer, with the links the viewer reports clicked.
+struct ShownViewer : ViewerTestUtil::ShownViewer
 {
     ShownViewer()
-        : viewer(nullptr)
-        , d(viewer.findChild<ViewerPrivate *>())
-        , loads(viewer.mailWebEngineView(), &QWebEngineView::loadFinished)
-        , clicks(d, &ViewerPrivate::urlClicked)
+        : clicks(d, &ViewerPrivate::urlClicked)
     {
-        viewer.resize(800, 600);
-        viewer.show();
     }
-    bool waitForLoad()
-    {
-        const int before = loads.count();
-        QElapsedTimer timer;
-        timer.start();
-        while (loads.count() == before && timer.elapsed() < 30000) {
-            QTest::qWait(10);
-        }
-        return loads.count() > before;
-    }
-    bool show(const std::shared_ptr<ZuvoMime::Message> &msg)
-    {
-        viewer.setMessage(msg, Arborel::UpdateMode::Force);
-        return waitForLoad();
-    }
-    MailWebEngineView *view() const { return viewer.mailWebEngineView(); }
     QString attribute(const QString &selector, const QString &name = QStringLiteral("href")) const
     {
         return runInPage<QString>(view(),
@@ -201,9 +167,6 @@ struct ShownViewer
                 .arg(selector, name));
     }
 
-    Viewer viewer;
-    ViewerPrivate *const d;
-    QSignalSpy loads;
     QSignalSpy clicks;
 };
 
