@@ -643,6 +643,16 @@ Viewer *ViewerPrivate::viewer() const
     return q;
 }
 
+QWidget *ViewerPrivate::mainWindow() const
+{
+    return mMainWindow;
+}
+
+void ViewerPrivate::requestResourceOnline(Viewer::ResourceOnlineMode mode)
+{
+    Q_EMIT makeResourceOnline(mode);
+}
+
 std::shared_ptr<ZuvoMime::Message> ViewerPrivate::message() const
 {
     return mMessage;

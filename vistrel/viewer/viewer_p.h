@@ -6,6 +6,7 @@
 #include "vistrel/render/csshelperbase.h"
 #include "vistrel/support/mdnwarningwidget.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
+#include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/vistrel_export.h"
 
@@ -106,7 +107,8 @@ class ViewerWarningBars;
 class RemoteContentMenu;
 class WebEnginePartHtmlWriter;
 
-class VISTREL_EXPORT ViewerPrivate : public QObject
+// The link handlers see the controller only as their host.
+class VISTREL_EXPORT ViewerPrivate : public QObject, public URLHandlerHost
 {
     Q_OBJECT
 public:
@@ -201,7 +203,7 @@ public:
     [[nodiscard]] bool htmlMail() const;
     [[nodiscard]] bool effectiveLoadExternal() const;
     [[nodiscard]] QByteArray effectiveCodecName() const;
-    void setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format);
+    void setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format) override;
     [[nodiscard]] bool decryptMessage() const;
 
     void addMessageLoadedHandler(AbstractMessageLoadedHandler *handler);
@@ -224,14 +226,17 @@ public:
     void createActions();
     void initHtmlWidget();
 
-    [[nodiscard]] Arborel::NodeHelper *nodeHelper() const;
-    [[nodiscard]] Viewer *viewer() const;
-    [[nodiscard]] std::shared_ptr<ZuvoMime::Message> message() const;
+    [[nodiscard]] Arborel::NodeHelper *nodeHelper() const override;
+    [[nodiscard]] Viewer *viewer() const override;
+    [[nodiscard]] QWidget *mainWindow() const override;
+    // Relayed to the host as makeResourceOnline.
+    void requestResourceOnline(Viewer::ResourceOnlineMode mode) override;
+    [[nodiscard]] std::shared_ptr<ZuvoMime::Message> message() const override;
     [[nodiscard]] Olvenda::Item messageItem() const;
     [[nodiscard]] HtmlWriter *htmlWriter() const;
     [[nodiscard]] CSSHelper *cssHelper() const;
     [[nodiscard]] ZuvoMime::Content *fromHREF(const QUrl &url) const;
-    void scrollToAnchor(const QString &anchor);
+    void scrollToAnchor(const QString &anchor) override;
     // The link handlers' answers for the web view's shift-clicks and drags of links.
     [[nodiscard]] bool handleUrlShiftClick(const QUrl &url);
     [[nodiscard]] bool acceptsUrlDrag(const QUrl &url) const;
@@ -241,17 +246,17 @@ public:
     // viewer commands that the URL handlers run.
     void setupLinkHandling();
     // The secret of the page on screen, which the viewer's own command links carry.
-    [[nodiscard]] QString commandToken() const;
+    [[nodiscard]] QString commandToken() const override;
     void renewCommandToken();
-    void setHtmlLoadExtOverride(bool override);
-    void setDecryptMessageOverwrite(bool overwrite);
-    void setShowSignatureDetails(bool showDetails);
-    void setShowEncryptionDetails(bool showDetails);
-    void scrollToAttachment(ZuvoMime::Content *node);
-    void openAttachment(ZuvoMime::Content *node, const QUrl &url);
-    void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p);
-    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls);
-    void checkPhishingUrl(const QUrl &url);
+    void setHtmlLoadExtOverride(bool override) override;
+    void setDecryptMessageOverwrite(bool overwrite) override;
+    void setShowSignatureDetails(bool showDetails) override;
+    void setShowEncryptionDetails(bool showDetails) override;
+    void scrollToAttachment(ZuvoMime::Content *node) override;
+    void openAttachment(ZuvoMime::Content *node, const QUrl &url) override;
+    void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p) override;
+    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls) override;
+    void checkPhishingUrl(const QUrl &url) override;
     void runUrl(const QUrl &url);
     [[nodiscard]] bool confirmMalwareUrl();
     // The image under the last right click, "cid:" resolved to the embedded part.
@@ -263,7 +268,7 @@ public:
     void slotUrlCopy();
     void slotCopyImageLocation();
     void slotCheckedUrlFinished(const QUrl &url, int status);
-    void slotLevelQuote(int level);
+    void slotLevelQuote(int level) override;
     void slotHandleBlockedUrl(const QUrl &url);
     [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
     [[nodiscard]] Prismar::LocalDataBaseManager *phishingDatabase() const;
@@ -434,7 +439,7 @@ public:
     ShowNextMessageWidget *mShowNextMessageWidget = nullptr;
 
 public Q_SLOTS:
-    void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed);
+    void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed) override;
     void updateReaderWin();
     void slotMessageRendered();
     void executeCustomScriptsAfterLoading();
