@@ -95,6 +95,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
 {
     mSession = new Olvenda::Session(QByteArrayLiteral("Vistrel-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
     mNodeHelper = new Arborel::NodeHelper;
+    mAttachmentList = std::make_unique<AttachmentQuickList>(mNodeHelper);
     connect(mNodeHelper, &Arborel::NodeHelper::update, this, &ViewerPrivate::update);
     mMonitor = new Olvenda::Monitor(this);
 
@@ -343,7 +344,7 @@ void ViewerPrivate::updateReaderWin()
     } else {
         mColorBar->hide();
         mMimePartTree->hide();
-        mAttachmentListHtml.reset();
+        mAttachmentList->reset();
         mHtmlWriter->begin();
         mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings) + cssHelper()->endBodyHtml());
         mHtmlWriter->end();
@@ -365,7 +366,7 @@ void ViewerPrivate::writeMessagePage()
         mViewer->setAllowExternalContent(effectiveLoadExternal());
     }
     mHtmlHeadSettings.htmlFormat = htmlMail();
-    mAttachmentListHtml.reset();
+    mAttachmentList->reset();
     mHtmlWriter->begin();
     mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));
     mColorBar->setMode(Arborel::Util::Normal, HtmlStatusBar::NoUpdate);
@@ -511,7 +512,7 @@ void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
                 zuvoi18nc("@title:window", "View Attachment: %1", name));
         }
     }
-    mAttachmentListHtml.reset();
+    mAttachmentList->reset();
     mHtmlWriter->begin();
     mHtmlHeadSettings.htmlFormat = htmlMail();
     mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));

@@ -5,6 +5,7 @@
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "vistrel/render/csshelperbase.h"
 #include "vistrel/support/mdnwarningwidget.h"
+#include "vistrel/viewer/attachmentquicklist_p.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
 #include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
@@ -289,9 +290,8 @@ public:
     void replyMessageToAll(ZuvoMime::Content *node);
     // `fileType` is an Adlet::OpenSavedFileFolderWidget::FileType.
     void showSavedFileFolderWidget(const QList<QUrl> &urls, int fileType);
+    // The header's attachment list of the page being written.
     [[nodiscard]] QString attachmentListHtml();
-    [[nodiscard]] QString attachmentQuickList(
-        ZuvoMime::Content *node, const QColor &color, const QFontMetrics &metrics);
     // The application for the part's type; none for a contact card, which is shown here instead.
     [[nodiscard]] ZuvoService::Ptr getServiceOffer(ZuvoMime::Content *node, bool *shownInViewer);
     [[nodiscard]] bool isNodeOfShownMessage(const ZuvoMime::Content *node) const;
@@ -303,11 +303,7 @@ public:
 
     ZuvoMime::Content *mCurrentContent = nullptr;
     Adlet::OpenSavedFileFolderWidget *mOpenSavedFileFolderWidget = nullptr;
-    QColor mBackgroundAttachment;
-    // The attachment list of the page being written: every message header on the page shows the
-    // same one, and a digest of thousands of messages must not build it from the whole message for
-    // each.
-    std::optional<QString> mAttachmentListHtml;
+    std::unique_ptr<AttachmentQuickList> mAttachmentList;
     const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies = std::make_unique<AttachmentTemporaryFiles>();
 
     QString mCommandToken;

@@ -905,9 +905,10 @@ private Q_SLOTS:
         QVERIFY(shown.show(parsed(digest)));
         const auto fresh = [&] {
             return shown.d->mHeaderStylePlugin->attachmentHtml()
-                + shown.d->attachmentQuickList(shown.d->mMessage.get(),
-                    shown.d->mBackgroundAttachment,
-                    QFontMetrics(shown.d->cssHelper()->bodyFont(false, false)));
+                + shown.d->mAttachmentList->entries(shown.d->mMessage.get(),
+                    shown.d->mAttachmentList->background(),
+                    QFontMetrics(shown.d->cssHelper()->bodyFont(false, false)), shown.d->mMessage.get(),
+                    shown.d->mHeaderStylePlugin);
         };
         const QString list = shown.d->attachmentListHtml();
         QCOMPARE(list, fresh());
@@ -926,8 +927,8 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("deep.eml"))));
         const QColor start = QColor::fromHsv(100, 200, 200);
-        const QString list = shown.d->attachmentQuickList(shown.d->mMessage.get(), start,
-            QFontMetrics(QApplication::font()));
+        const QString list = shown.d->mAttachmentList->entries(shown.d->mMessage.get(), start,
+            QFontMetrics(QApplication::font()), shown.d->mMessage.get(), shown.d->mHeaderStylePlugin);
         QRegularExpression border(QStringLiteral("border-color: (#[0-9a-f]{6})"));
         QList<int> hues;
         QStringList labels;
