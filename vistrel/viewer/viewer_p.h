@@ -68,11 +68,6 @@ namespace ZuvoIdentityManagementCore
 class IdentityManager;
 }
 
-namespace Prismar
-{
-class LocalDataBaseManager;
-}
-
 namespace Arborel
 {
 class NodeHelper;
@@ -94,6 +89,7 @@ class CSSHelper;
 class CSSHelperHolder;
 class MailSourcePrismar;
 class DKIMViewerMenu;
+class ExternalLinkOpener;
 class DKIMWidgetInfo;
 class HtmlStatusBar;
 class HtmlWriter;
@@ -257,9 +253,8 @@ public:
     void openAttachment(ZuvoMime::Content *node, const QUrl &url) override;
     void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p) override;
     void showOpenAttachmentFolderWidget(const QList<QUrl> &urls) override;
+    // Hands the link to the external-link opener, which asks Safe Browsing first.
     void checkPhishingUrl(const QUrl &url) override;
-    void runUrl(const QUrl &url);
-    [[nodiscard]] bool confirmMalwareUrl();
     // The image under the last right click, "cid:" resolved to the embedded part.
     [[nodiscard]] QUrl imageUrl() const;
     void slotUrlOn(const QString &link);
@@ -268,11 +263,9 @@ public:
     void slotUrlPopup(const Prismar::WebHitTestResult &result);
     void slotUrlCopy();
     void slotCopyImageLocation();
-    void slotCheckedUrlFinished(const QUrl &url, int status);
     void slotLevelQuote(int level) override;
     void slotHandleBlockedUrl(const QUrl &url);
     [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
-    [[nodiscard]] Prismar::LocalDataBaseManager *phishingDatabase() const;
 
     // Attachment actions. Opening asks first (the attachment dialog); files made for other
     // programs are private and go when the viewer changes message or closes.
@@ -307,7 +300,7 @@ public:
     const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies = std::make_unique<AttachmentTemporaryFiles>();
 
     QString mCommandToken;
-    Prismar::LocalDataBaseManager *mPhishingDatabase = nullptr;
+    ExternalLinkOpener *mExternalLinks = nullptr;
     RemoteContentMenu *mRemoteContentMenu = nullptr;
 
     // Message state.

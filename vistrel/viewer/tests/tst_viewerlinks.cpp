@@ -11,6 +11,7 @@
 #include "vistrel/render/viewercommandlink.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/bodyparturlhandler.h"
+#include "vistrel/viewer/externallinkopener_p.h"
 #include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/openurlwithjob.h"
@@ -1083,7 +1084,7 @@ private Q_SLOTS:
             ZuvoMessageBox::Testing::pushAnswer(answer);
         }
         const QUrl url(QStringLiteral("https://www.example.com/x"));
-        shown.d->slotCheckedUrlFinished(url, status);
+        shown.d->mExternalLinks->checkedUrlFinished(url, status);
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), notice.isEmpty() ? 0 : 1);
         if (!notice.isEmpty()) {
@@ -1163,7 +1164,7 @@ private Q_SLOTS:
             ZuvoMessageBox::Testing::pushAnswer(answer);
         }
         QSignalSpy verdicts(
-            shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+            shown.d->mExternalLinks->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
         const QUrl url(QStringLiteral("http://%1/").arg(host));
         shown.d->slotUrlOpen(url);
         QVERIFY(verdicts.count() == 1 || verdicts.wait(10000));
@@ -1186,7 +1187,7 @@ private Q_SLOTS:
         QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("mailto") });
         QSignalSpy verdicts(
-            shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+            shown.d->mExternalLinks->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
         shown.d->checkPhishingUrl(QUrl(QStringLiteral("mailto:ada@example.org")));
         QCOMPARE(launches.urls.size(), 1);
         // No service is configured here: the check ends without a verdict of Ok, and the link
