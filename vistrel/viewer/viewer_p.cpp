@@ -134,7 +134,7 @@ ViewerPrivate::~ViewerPrivate()
         mViewer->setViewer(nullptr);
     }
     mUpdateReaderWinTimer->stop();
-    cancelPageInSlices();
+    mPageSlices->cancel();
     VistrelSettings::self()->save();
     // The page's files go with the node helper; the style objects are shared and must not keep
     // a pointer to it.
@@ -173,7 +173,7 @@ void ViewerPrivate::recreateCssHelper()
 
 void ViewerPrivate::resetForNewMessage()
 {
-    cancelPageInSlices();
+    mPageSlices->cancel();
     mDkimWidgetInfo->clear();
     mWarningBars->resetForNewMessage();
     mScamSuspected = false;
@@ -329,7 +329,7 @@ void ViewerPrivate::updateReaderWin()
         return;
     }
     ++mRecursionCount;
-    cancelPageInSlices();
+    mPageSlices->cancel();
     renewCommandToken();
     // The renderers mark the command links they write with the page's secret; a page written in
     // slices takes the secret along into each slice.
@@ -382,7 +382,7 @@ void ViewerPrivate::writeMessagePage()
         mHtmlWriter->write(QStringLiteral("<p></p>"));
     }
 
-    if (writesInSlices(mMessage.get())) {
+    if (PageSlices::needed(mMessage.get())) {
         writeMessagePageInSlices();
         return;
     }

@@ -7,6 +7,7 @@
 #include "vistrel/support/mdnwarningwidget.h"
 #include "vistrel/viewer/attachmentquicklist_p.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
+#include "vistrel/viewer/pageslices_p.h"
 #include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/vistrel_export.h"
@@ -187,11 +188,9 @@ public:
     // The end of a message page, once its body is written: the page goes to the view.
     void finishMessagePage();
     // A message of many parts is written over several turns of the event loop (parse and
-    // header, body, hand-over), so that showing it never holds the GUI thread for long; a newer
-    // render or another message drops the page in progress.
-    [[nodiscard]] bool writesInSlices(ZuvoMime::Content *node) const;
+    // header now, body and hand-over by the page's slices), so that showing it never holds the
+    // GUI thread for long; a newer render or another message drops the page in progress.
     void writeMessagePageInSlices();
-    void cancelPageInSlices();
     // The header block; empty without a header style.
     QString writeMessageHeader(ZuvoMime::Message *message, ZuvoMime::Content *vCardNode,
         bool topLevel);
@@ -325,13 +324,7 @@ public:
     bool mUseFixedFont = false;
     int mLevelQuote = -1;
     int mRecursionCount = 0;
-    // Counts the pages begun, so that the slices of an older page see they are out of date.
-    quint64 mPageGeneration = 0;
-    struct PageInSlices;
-    struct PageInSlicesDeleter {
-        void operator()(PageInSlices *page) const;
-    };
-    std::unique_ptr<PageInSlices, PageInSlicesDeleter> mPageInSlices;
+    const std::unique_ptr<PageSlices> mPageSlices = std::make_unique<PageSlices>();
     QString mOverrideEncoding;
     const AttachmentStrategy *mAttachmentStrategy = nullptr;
     HtmlHeadSettings mHtmlHeadSettings;
