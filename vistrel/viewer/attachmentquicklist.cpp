@@ -18,8 +18,7 @@ using namespace Vistrel::AttachmentNodes;
 
 AttachmentQuickList::AttachmentQuickList(Arborel::NodeHelper *nodeHelper)
     : mNodeHelper(nodeHelper)
-{
-}
+{ }
 
 QString AttachmentQuickList::pageList(
     ZuvoMime::Message *message, const HeaderStylePlugin *style, const QFont &font)
@@ -60,7 +59,8 @@ void AttachmentQuickList::readColors()
 }
 
 QString AttachmentQuickList::entries(ZuvoMime::Content *node, const QColor &color,
-    const QFontMetrics &metrics, const ZuvoMime::Message *message, const HeaderStylePlugin *style) const
+    const QFontMetrics &metrics, const ZuvoMime::Message *message,
+    const HeaderStylePlugin *style) const
 {
     if (!node) {
         return {};
@@ -95,7 +95,8 @@ QString AttachmentQuickList::entries(ZuvoMime::Content *node, const QColor &colo
             const QByteArray type = mimeTypeOf(node);
             const QByteArray media = type.left(type.indexOf('/'));
             if (media == "multipart" || media == "message" || topLevel) {
-                html += QStringLiteral("<div style=\"background:%1; %2vertical-align:middle; float:%3;\">")
+                html += QStringLiteral(
+                    "<div style=\"background:%1; %2vertical-align:middle; float:%3;\">")
                             .arg(color.name(), margin, style->alignment());
                 html += inner;
                 html += QLatin1String("</div>");
@@ -109,10 +110,12 @@ QString AttachmentQuickList::entries(ZuvoMime::Content *node, const QColor &colo
         if (!label.isEmpty() && !icon.isEmpty() && !Arborel::Util::isTypeBlacklisted(node)) {
             mNodeHelper->writeNodeToTempFile(node);
             const int elide = style->elidedTextSize();
-            const QString shown = elide == -1 ? label : metrics.elidedText(label, Qt::ElideRight, elide);
+            const QString shown
+                = elide == -1 ? label : metrics.elidedText(label, Qt::ElideRight, elide);
             html += QStringLiteral("<div style=\"float:left;\">");
-            html += QStringLiteral("<span style=\"white-space:nowrap; border-width: 0px; border-left-width: 5px; "
-                                   "border-color: %1; 2px; border-left-style: solid;\">")
+            html += QStringLiteral(
+                "<span style=\"white-space:nowrap; border-width: 0px; border-left-width: 5px; "
+                "border-color: %1; 2px; border-left-style: solid;\">")
                         .arg(color.name());
             html += QStringLiteral("<a href=\"");
             html += mNodeHelper->asHREF(node, QStringLiteral("header"));

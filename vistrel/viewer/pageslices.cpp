@@ -38,8 +38,7 @@ struct PageSlices::Page
 
 PageSlices::PageSlices(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 PageSlices::~PageSlices() = default;
 

@@ -57,7 +57,8 @@ public:
     virtual void scrollToAnchor(const QString &anchor) = 0;
     virtual void scrollToAttachment(ZuvoMime::Content *node) = 0;
     virtual void openAttachment(ZuvoMime::Content *node, const QUrl &url) = 0;
-    virtual void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p) = 0;
+    virtual void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p)
+        = 0;
     virtual void showOpenAttachmentFolderWidget(const QList<QUrl> &urls) = 0;
     // Opens a web link outside the viewer once Safe Browsing has passed it.
     virtual void checkPhishingUrl(const QUrl &url) = 0;

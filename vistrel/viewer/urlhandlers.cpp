@@ -6,8 +6,8 @@
 #include "vistrel/viewer/attachmentnodes_p.h"
 #include "vistrel/viewer/bodyparturlhandler.h"
 #include "vistrel/viewer/mailwebengineview.h"
-#include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/urlhandlerhost.h"
+#include "vistrel/viewer/viewer.h"
 
 #include "arborel/nodehelper.h"
 #include "arborel/partnodebodypart.h"
@@ -209,8 +209,8 @@ bool SMimeURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
         return true;
     }
     const QStringList args = { QStringLiteral("--parent-windowid"),
-        QString::number(static_cast<qlonglong>(w->mainWindow()->winId())), QStringLiteral("--query"),
-        keyId };
+        QString::number(static_cast<qlonglong>(w->mainWindow()->winId())),
+        QStringLiteral("--query"), keyId };
     const QString exec = Adlet::ExecutableUtils::findExecutable(QStringLiteral("certhold"));
     if (exec.isEmpty()) {
         qCWarning(VISTREL_LOG) << "Could not find certhold executable in PATH";

@@ -56,8 +56,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("margin");
         QTest::addColumn<QString>("topBox");
-        QTest::newRow("without margin") << false << QStringLiteral("vertical-align:middle; float:right;");
-        QTest::newRow("with margin") << true << QStringLiteral("padding:2px; margin:2px; vertical-align:middle; float:right;");
+        QTest::newRow("without margin")
+            << false << QStringLiteral("vertical-align:middle; float:right;");
+        QTest::newRow("with margin")
+            << true
+            << QStringLiteral("padding:2px; margin:2px; vertical-align:middle; float:right;");
     }
 
     void listsTheAttachments()
@@ -70,8 +73,10 @@ private Q_SLOTS:
         style.margin = margin;
         AttachmentQuickList list(&helper);
         const QString html = list.pageList(message.get(), &style, QApplication::font());
-        QVERIFY2(html.startsWith(QStringLiteral("<h4>Attached</h4><div style=\"background:")), qPrintable(html));
-        QVERIFY2(html.contains(QStringLiteral("; ") + topBox + QStringLiteral("\">")), qPrintable(html));
+        QVERIFY2(html.startsWith(QStringLiteral("<h4>Attached</h4><div style=\"background:")),
+            qPrintable(html));
+        QVERIFY2(
+            html.contains(QStringLiteral("; ") + topBox + QStringLiteral("\">")), qPrintable(html));
         QVERIFY(html.contains(QStringLiteral("<a href=\"attachment:2?place=header\">")));
         QVERIFY(html.contains(QStringLiteral("&nbsp;notes.txt</a>")));
         QVERIFY(html.contains(QStringLiteral("&nbsp;report.pdf</a>")));
@@ -104,26 +109,32 @@ private Q_SLOTS:
     // The names are the sender's text: escaped, and elided to the style's width.
     void namesAreEscapedAndElided()
     {
-        const auto message = parsed("From: a@example.org\nSubject: names\nMIME-Version: 1.0\n"
-                                    "Content-Type: multipart/mixed; boundary=\"b\"\n\n"
-                                    "--b\nContent-Type: text/plain\n\nBody.\n"
-                                    "--b\nContent-Type: application/pdf\n"
-                                    "Content-Disposition: attachment; filename=\"<img src=x onerror=alert(1)>.pdf\"\n\n"
-                                    "%PDF\n"
-                                    "--b\nContent-Type: application/pdf\n"
-                                    "Content-Disposition: attachment; filename=\"a-rather-long-annual-report.pdf\"\n\n"
-                                    "%PDF\n--b--\n");
+        const auto message = parsed(
+            "From: a@example.org\nSubject: names\nMIME-Version: 1.0\n"
+            "Content-Type: multipart/mixed; boundary=\"b\"\n\n"
+            "--b\nContent-Type: text/plain\n\nBody.\n"
+            "--b\nContent-Type: application/pdf\n"
+            "Content-Disposition: attachment; filename=\"<img src=x onerror=alert(1)>.pdf\"\n\n"
+            "%PDF\n"
+            "--b\nContent-Type: application/pdf\n"
+            "Content-Disposition: attachment; filename=\"a-rather-long-annual-report.pdf\"\n\n"
+            "%PDF\n--b--\n");
         Arborel::NodeHelper helper;
         Style style;
         AttachmentQuickList list(&helper);
-        const QString whole = list.entries(message.get(), Qt::white, QFontMetrics(QApplication::font()), message.get(), &style);
-        QVERIFY2(whole.contains(QStringLiteral("&nbsp;&lt;img src=x onerror=alert(1)&gt;.pdf</a>")), qPrintable(whole));
+        const QString whole = list.entries(
+            message.get(), Qt::white, QFontMetrics(QApplication::font()), message.get(), &style);
+        QVERIFY2(whole.contains(QStringLiteral("&nbsp;&lt;img src=x onerror=alert(1)&gt;.pdf</a>")),
+            qPrintable(whole));
         QVERIFY(!whole.contains(QStringLiteral("<img src=x")));
         QVERIFY(whole.contains(QStringLiteral("&nbsp;a-rather-long-annual-report.pdf</a>")));
 
-        style.elide = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("a-rather"));
-        const QString elided = list.entries(message.get(), Qt::white, QFontMetrics(QApplication::font()), message.get(), &style);
-        QVERIFY2(!elided.contains(QStringLiteral("a-rather-long-annual-report.pdf")), qPrintable(elided));
+        style.elide
+            = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("a-rather"));
+        const QString elided = list.entries(
+            message.get(), Qt::white, QFontMetrics(QApplication::font()), message.get(), &style);
+        QVERIFY2(!elided.contains(QStringLiteral("a-rather-long-annual-report.pdf")),
+            qPrintable(elided));
         QVERIFY(elided.contains(QChar(0x2026)));
     }
 };

@@ -62,7 +62,8 @@ private Q_SLOTS:
     {
         ExternalLinkOpener opener(nullptr, nullptr);
         DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("mailto") });
-        QSignalSpy verdicts(opener.phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+        QSignalSpy verdicts(
+            opener.phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
         const QUrl page(QStringLiteral("https://www.example.com/page"));
         opener.checkAndOpen(page);
         QCOMPARE(launches.urls, QList<QUrl> { page });
@@ -83,11 +84,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("opens");
         QTest::newRow("ok") << int(Prismar::CheckPhishingUrlUtil::Ok) << 0 << false << true;
-        QTest::newRow("malware, cancel")
-            << int(Prismar::CheckPhishingUrlUtil::MalWare) << int(ZuvoMessageBox::SecondaryAction) << true << false;
-        QTest::newRow("malware, continue")
-            << int(Prismar::CheckPhishingUrlUtil::MalWare) << int(ZuvoMessageBox::PrimaryAction) << true << true;
-        QTest::newRow("unchecked") << int(Prismar::CheckPhishingUrlUtil::Unknown) << 0 << true << true;
+        QTest::newRow("malware, cancel") << int(Prismar::CheckPhishingUrlUtil::MalWare)
+                                         << int(ZuvoMessageBox::SecondaryAction) << true << false;
+        QTest::newRow("malware, continue") << int(Prismar::CheckPhishingUrlUtil::MalWare)
+                                           << int(ZuvoMessageBox::PrimaryAction) << true << true;
+        QTest::newRow("unchecked")
+            << int(Prismar::CheckPhishingUrlUtil::Unknown) << 0 << true << true;
     }
 
     void verdicts()

@@ -62,8 +62,12 @@ private Q_SLOTS:
         PageSlices slices;
         const auto message = messageOfParts(3);
         QStringList steps;
-        slices.start(slices.generation(), message, nullptr, nullptr,
-            [&]() { steps << QStringLiteral("body:") + (slices.message() == message.get() ? QStringLiteral("held") : QString()); },
+        slices.start(
+            slices.generation(), message, nullptr, nullptr,
+            [&]() {
+                steps << QStringLiteral("body:")
+                        + (slices.message() == message.get() ? QStringLiteral("held") : QString());
+            },
             [&]() { steps << QStringLiteral("end"); });
         // Nothing of the page runs in the turn that began it.
         QVERIFY(steps.isEmpty());
@@ -87,7 +91,8 @@ private Q_SLOTS:
         QFETCH(bool, duringBody);
         PageSlices slices;
         QStringList steps;
-        slices.start(slices.generation(), messageOfParts(1), nullptr, nullptr,
+        slices.start(
+            slices.generation(), messageOfParts(1), nullptr, nullptr,
             [&]() {
                 steps << QStringLiteral("old body");
                 if (duringBody) {
@@ -101,7 +106,9 @@ private Q_SLOTS:
             QTRY_COMPARE(steps, QStringList { QStringLiteral("old body") });
         }
         QVERIFY(!slices.isWriting());
-        slices.start(slices.generation(), messageOfParts(1), nullptr, nullptr, [&]() { steps << QStringLiteral("new body"); },
+        slices.start(
+            slices.generation(), messageOfParts(1), nullptr, nullptr,
+            [&]() { steps << QStringLiteral("new body"); },
             [&]() { steps << QStringLiteral("new end"); });
         QTRY_VERIFY(steps.contains(QStringLiteral("new end")));
         QStringList expected { QStringLiteral("new body"), QStringLiteral("new end") };
@@ -118,11 +125,14 @@ private Q_SLOTS:
         QStringList steps;
         const quint64 begunAt = slices.generation();
         slices.cancel();
-        slices.start(begunAt, messageOfParts(1), nullptr, nullptr, [&]() { steps << QStringLiteral("stale body"); },
+        slices.start(
+            begunAt, messageOfParts(1), nullptr, nullptr,
+            [&]() { steps << QStringLiteral("stale body"); },
             [&]() { steps << QStringLiteral("stale end"); });
         slices.cancel();
-        slices.start(slices.generation(), messageOfParts(1), nullptr, nullptr, [&]() { steps << QStringLiteral("body"); },
-            [&]() { steps << QStringLiteral("end"); });
+        slices.start(
+            slices.generation(), messageOfParts(1), nullptr, nullptr,
+            [&]() { steps << QStringLiteral("body"); }, [&]() { steps << QStringLiteral("end"); });
         QTRY_VERIFY(steps.contains(QStringLiteral("end")));
         QCOMPARE(steps, (QStringList { QStringLiteral("body"), QStringLiteral("end") }));
     }

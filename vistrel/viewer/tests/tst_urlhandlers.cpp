@@ -31,22 +31,40 @@ public:
 
     void setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format) override
     {
-        calls << (format == Viewer::Html ? QStringLiteral("format html") : QStringLiteral("format other"));
+        calls << (format == Viewer::Html ? QStringLiteral("format html")
+                                         : QStringLiteral("format other"));
     }
-    void setHtmlLoadExtOverride(bool override) override { record(QStringLiteral("external"), override); }
-    void setDecryptMessageOverwrite(bool overwrite) override { record(QStringLiteral("decrypt"), overwrite); }
-    void setShowSignatureDetails(bool showDetails) override { record(QStringLiteral("signature"), showDetails); }
-    void setShowEncryptionDetails(bool showDetails) override { record(QStringLiteral("encryption"), showDetails); }
+    void setHtmlLoadExtOverride(bool override) override
+    {
+        record(QStringLiteral("external"), override);
+    }
+    void setDecryptMessageOverwrite(bool overwrite) override
+    {
+        record(QStringLiteral("decrypt"), overwrite);
+    }
+    void setShowSignatureDetails(bool showDetails) override
+    {
+        record(QStringLiteral("signature"), showDetails);
+    }
+    void setShowEncryptionDetails(bool showDetails) override
+    {
+        record(QStringLiteral("encryption"), showDetails);
+    }
     void update(Arborel::UpdateMode mode) override
     {
-        calls << (mode == Arborel::UpdateMode::Force ? QStringLiteral("render now") : QStringLiteral("render later"));
+        calls << (mode == Arborel::UpdateMode::Force ? QStringLiteral("render now")
+                                                     : QStringLiteral("render later"));
     }
     void slotLevelQuote(int level) override { calls << QStringLiteral("quote %1").arg(level); }
     void requestResourceOnline(Viewer::ResourceOnlineMode mode) override
     {
-        calls << (mode == Viewer::AllResources ? QStringLiteral("online all") : QStringLiteral("online selected"));
+        calls << (mode == Viewer::AllResources ? QStringLiteral("online all")
+                                               : QStringLiteral("online selected"));
     }
-    void scrollToAnchor(const QString &anchor) override { calls << QStringLiteral("anchor ") + anchor; }
+    void scrollToAnchor(const QString &anchor) override
+    {
+        calls << QStringLiteral("anchor ") + anchor;
+    }
     void scrollToAttachment(ZuvoMime::Content *node) override
     {
         calls << QStringLiteral("scroll");
@@ -62,10 +80,19 @@ public:
         calls << QStringLiteral("popup");
         nodes << node;
     }
-    void showOpenAttachmentFolderWidget(const QList<QUrl> &) override { calls << QStringLiteral("saved"); }
-    void checkPhishingUrl(const QUrl &url) override { calls << QStringLiteral("check ") + url.toString(); }
+    void showOpenAttachmentFolderWidget(const QList<QUrl> &) override
+    {
+        calls << QStringLiteral("saved");
+    }
+    void checkPhishingUrl(const QUrl &url) override
+    {
+        calls << QStringLiteral("check ") + url.toString();
+    }
 
-    void record(const QString &what, bool on) { calls << what + (on ? QStringLiteral(" on") : QStringLiteral(" off")); }
+    void record(const QString &what, bool on)
+    {
+        calls << what + (on ? QStringLiteral(" on") : QStringLiteral(" off"));
+    }
 
     std::shared_ptr<ZuvoMime::Message> shown;
     std::unique_ptr<Arborel::NodeHelper> helper = std::make_unique<Arborel::NodeHelper>();
@@ -112,19 +139,26 @@ private Q_SLOTS:
                                         << QStringList { QStringLiteral("signature off"), now };
         QTest::newRow("hide encryption") << "pelorin:hideEncryptionDetails#<token>" << true
                                          << QStringList { QStringLiteral("encryption off"), now };
-        QTest::newRow("go online") << "pelorin:goOnline#<token>" << true << QStringList { QStringLiteral("online all") };
-        QTest::newRow("resource online")
-            << "pelorin:goResourceOnline#<token>" << true << QStringList { QStringLiteral("online selected") };
-        QTest::newRow("quote level") << "pelorin:levelquote?2#<token>" << true << QStringList { QStringLiteral("quote 2") };
-        QTest::newRow("anchor") << "#chapter-2" << true << QStringList { QStringLiteral("anchor chapter-2") };
+        QTest::newRow("go online")
+            << "pelorin:goOnline#<token>" << true << QStringList { QStringLiteral("online all") };
+        QTest::newRow("resource online") << "pelorin:goResourceOnline#<token>" << true
+                                         << QStringList { QStringLiteral("online selected") };
+        QTest::newRow("quote level")
+            << "pelorin:levelquote?2#<token>" << true << QStringList { QStringLiteral("quote 2") };
+        QTest::newRow("anchor") << "#chapter-2" << true
+                                << QStringList { QStringLiteral("anchor chapter-2") };
 
         // A message that writes the viewer's own links gets them taken and nothing done.
         QTest::newRow("command without secret") << "pelorin:showHTML" << true << QStringList();
-        QTest::newRow("command with a wrong secret") << "pelorin:loadExternal#0123456789abcdef" << true << QStringList();
-        QTest::newRow("quote level without secret") << "pelorin:levelquote?-1" << true << QStringList();
+        QTest::newRow("command with a wrong secret")
+            << "pelorin:loadExternal#0123456789abcdef" << true << QStringList();
+        QTest::newRow("quote level without secret")
+            << "pelorin:levelquote?-1" << true << QStringList();
         QTest::newRow("certificate without secret") << "key:0123ABCD" << true << QStringList();
-        QTest::newRow("body part without secret") << "x-pelorin:/bodypart/1/2/accept" << true << QStringList();
-        QTest::newRow("audit log without secret") << "pelorin:showAuditLog?log=forged" << true << QStringList();
+        QTest::newRow("body part without secret")
+            << "x-pelorin:/bodypart/1/2/accept" << true << QStringList();
+        QTest::newRow("audit log without secret")
+            << "pelorin:showAuditLog?log=forged" << true << QStringList();
 
         // Nobody's link: the viewer passes it to the host.
         QTest::newRow("unknown command") << "pelorin:formatDisk#<token>" << false << QStringList();
@@ -150,10 +184,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("part");
         QTest::addColumn<QStringList>("calls");
 
-        QTest::newRow("on the page") << "attachment:2" << 1 << QStringList { QStringLiteral("open") };
+        QTest::newRow("on the page")
+            << "attachment:2" << 1 << QStringList { QStringLiteral("open") };
         QTest::newRow("in the header")
-            << "attachment:2?place=header" << 1 << QStringList { QStringLiteral("scroll"), QStringLiteral("open") };
-        QTest::newRow("encapsulated message") << "attachment:3" << 2 << QStringList { QStringLiteral("open") };
+            << "attachment:2?place=header" << 1
+            << QStringList { QStringLiteral("scroll"), QStringLiteral("open") };
+        QTest::newRow("encapsulated message")
+            << "attachment:3" << 2 << QStringList { QStringLiteral("open") };
         QTest::newRow("no such part") << "attachment:9" << -1 << QStringList();
     }
 
@@ -186,7 +223,8 @@ private Q_SLOTS:
         QVERIFY(!dispatcher.handleClick(minutes, &host));
 
         host.shown = fixture(QStringLiteral("attachments.eml"));
-        QCOMPARE(dispatcher.statusBarMessage(minutes, &host), QStringLiteral("Attachment: minutes.txt"));
+        QCOMPARE(
+            dispatcher.statusBarMessage(minutes, &host), QStringLiteral("Attachment: minutes.txt"));
         QCOMPARE(dispatcher.statusBarMessage(QUrl(QStringLiteral("attachment:4")), &host),
             QStringLiteral("Unnamed attachment"));
         QVERIFY(dispatcher.handleContextMenuRequest(minutes, QPoint(10, 10), &host));
