@@ -37,8 +37,8 @@ public:
     [[nodiscard]] virtual Arborel::NodeHelper *nodeHelper() const = 0;
     // The secret of the page on screen, which the viewer's own command links carry.
     [[nodiscard]] virtual QString commandToken() const = 0;
-    // The viewer widget (parent of dialogs and drags) and the window dialogs belong to; either
-    // may be null.
+    // The viewer widget (parent of save dialogs and drags) and the window that questions and
+    // tools belong to; the viewer's own host never gives a null window.
     [[nodiscard]] virtual Viewer *viewer() const = 0;
     [[nodiscard]] virtual QWidget *mainWindow() const = 0;
 
