@@ -85,12 +85,72 @@ ZuvoMime::Content *findVCardChild(ZuvoMime::Content *node, const QByteArray &typ
     }
     return nullptr;
 }
+
+// What the link handlers see of the controller. It only forwards, so the controller itself keeps
+// no virtual operations beyond QObject's.
+class ViewerUrlHandlerHost final : public URLHandlerHost
+{
+public:
+    explicit ViewerUrlHandlerHost(ViewerPrivate *d)
+        : d(d)
+    { }
+
+    std::shared_ptr<ZuvoMime::Message> message() const override { return d->message(); }
+    Arborel::NodeHelper *nodeHelper() const override { return d->nodeHelper(); }
+    QString commandToken() const override { return d->commandToken(); }
+    Viewer *viewer() const override { return d->viewer(); }
+    QWidget *mainWindow() const override { return d->mainWindow(); }
+
+    void setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format) override
+    {
+        d->setDisplayFormatMessageOverwrite(format);
+    }
+    void setHtmlLoadExtOverride(bool override) override { d->setHtmlLoadExtOverride(override); }
+    void setDecryptMessageOverwrite(bool overwrite) override
+    {
+        d->setDecryptMessageOverwrite(overwrite);
+    }
+    void setShowSignatureDetails(bool showDetails) override
+    {
+        d->setShowSignatureDetails(showDetails);
+    }
+    void setShowEncryptionDetails(bool showDetails) override
+    {
+        d->setShowEncryptionDetails(showDetails);
+    }
+    void update(Arborel::UpdateMode mode) override { d->update(mode); }
+    void slotLevelQuote(int level) override { d->slotLevelQuote(level); }
+    void requestResourceOnline(Viewer::ResourceOnlineMode mode) override
+    {
+        d->requestResourceOnline(mode);
+    }
+
+    void scrollToAnchor(const QString &anchor) override { d->scrollToAnchor(anchor); }
+    void scrollToAttachment(ZuvoMime::Content *node) override { d->scrollToAttachment(node); }
+    void openAttachment(ZuvoMime::Content *node, const QUrl &url) override
+    {
+        d->openAttachment(node, url);
+    }
+    void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p) override
+    {
+        d->showAttachmentPopup(node, name, p);
+    }
+    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls) override
+    {
+        d->showOpenAttachmentFolderWidget(urls);
+    }
+    void checkPhishingUrl(const QUrl &url) override { d->checkPhishingUrl(url); }
+
+private:
+    ViewerPrivate *const d;
+};
 }
 
 ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *ac)
     : QObject(viewer)
     , q(viewer)
     , mMainWindow(mainWindow ? mainWindow : viewer)
+    , mUrlHandlerHost(std::make_unique<ViewerUrlHandlerHost>(this))
     , mActionCollection(ac)
 {
     mSession = new Olvenda::Session(QByteArrayLiteral("Vistrel-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);

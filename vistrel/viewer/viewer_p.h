@@ -105,13 +105,12 @@ class ViewerWarningBars;
 class RemoteContentMenu;
 class WebEnginePartHtmlWriter;
 
-// The link handlers see the controller only as their host.
-class VISTREL_EXPORT ViewerPrivate : public QObject, public URLHandlerHost
+class VISTREL_EXPORT ViewerPrivate : public QObject
 {
     Q_OBJECT
 public:
     ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *actionCollection);
-    ~ViewerPrivate() override;
+    ~ViewerPrivate();
 
     void showMessageItem(const Olvenda::Item &item, Arborel::UpdateMode mode,
         bool keepExternalOverride = false);
@@ -199,7 +198,7 @@ public:
     [[nodiscard]] bool htmlMail() const;
     [[nodiscard]] bool effectiveLoadExternal() const;
     [[nodiscard]] QByteArray effectiveCodecName() const;
-    void setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format) override;
+    void setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format);
     [[nodiscard]] bool decryptMessage() const;
 
     void addMessageLoadedHandler(AbstractMessageLoadedHandler *handler);
@@ -222,17 +221,19 @@ public:
     void createActions();
     void initHtmlWidget();
 
-    [[nodiscard]] Arborel::NodeHelper *nodeHelper() const override;
-    [[nodiscard]] Viewer *viewer() const override;
-    [[nodiscard]] QWidget *mainWindow() const override;
+    [[nodiscard]] Arborel::NodeHelper *nodeHelper() const;
+    [[nodiscard]] Viewer *viewer() const;
+    [[nodiscard]] QWidget *mainWindow() const;
     // Relayed to the host as makeResourceOnline.
-    void requestResourceOnline(Viewer::ResourceOnlineMode mode) override;
-    [[nodiscard]] std::shared_ptr<ZuvoMime::Message> message() const override;
+    void requestResourceOnline(Viewer::ResourceOnlineMode mode);
+    [[nodiscard]] std::shared_ptr<ZuvoMime::Message> message() const;
     [[nodiscard]] Olvenda::Item messageItem() const;
     [[nodiscard]] HtmlWriter *htmlWriter() const;
     [[nodiscard]] CSSHelper *cssHelper() const;
     [[nodiscard]] ZuvoMime::Content *fromHREF(const QUrl &url) const;
-    void scrollToAnchor(const QString &anchor) override;
+    void scrollToAnchor(const QString &anchor);
+    // What the link handlers see of the controller: a host that forwards to it.
+    [[nodiscard]] URLHandlerHost *urlHandlerHost() const { return mUrlHandlerHost.get(); }
     // The link handlers' answers for the web view's shift-clicks and drags of links.
     [[nodiscard]] bool handleUrlShiftClick(const QUrl &url);
     [[nodiscard]] bool acceptsUrlDrag(const QUrl &url) const;
@@ -242,18 +243,18 @@ public:
     // viewer commands that the URL handlers run.
     void setupLinkHandling();
     // The secret of the page on screen, which the viewer's own command links carry.
-    [[nodiscard]] QString commandToken() const override;
+    [[nodiscard]] QString commandToken() const;
     void renewCommandToken();
-    void setHtmlLoadExtOverride(bool override) override;
-    void setDecryptMessageOverwrite(bool overwrite) override;
-    void setShowSignatureDetails(bool showDetails) override;
-    void setShowEncryptionDetails(bool showDetails) override;
-    void scrollToAttachment(ZuvoMime::Content *node) override;
-    void openAttachment(ZuvoMime::Content *node, const QUrl &url) override;
-    void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p) override;
-    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls) override;
+    void setHtmlLoadExtOverride(bool override);
+    void setDecryptMessageOverwrite(bool overwrite);
+    void setShowSignatureDetails(bool showDetails);
+    void setShowEncryptionDetails(bool showDetails);
+    void scrollToAttachment(ZuvoMime::Content *node);
+    void openAttachment(ZuvoMime::Content *node, const QUrl &url);
+    void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p);
+    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls);
     // Hands the link to the external-link opener, which asks Safe Browsing first.
-    void checkPhishingUrl(const QUrl &url) override;
+    void checkPhishingUrl(const QUrl &url);
     // The image under the last right click, "cid:" resolved to the embedded part.
     [[nodiscard]] QUrl imageUrl() const;
     void slotUrlOn(const QString &link);
@@ -262,7 +263,7 @@ public:
     void slotUrlPopup(const Prismar::WebHitTestResult &result);
     void slotUrlCopy();
     void slotCopyImageLocation();
-    void slotLevelQuote(int level) override;
+    void slotLevelQuote(int level);
     void slotHandleBlockedUrl(const QUrl &url);
     [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
 
@@ -343,6 +344,7 @@ public:
     // Owned objects.
     Viewer *const q;
     QWidget *const mMainWindow;
+    const std::unique_ptr<URLHandlerHost> mUrlHandlerHost;
     ZuvoActionCollection *const mActionCollection;
     MailWebEngineView *mViewer = nullptr;
     DKIMWidgetInfo *mDkimWidgetInfo = nullptr;
@@ -421,7 +423,7 @@ public:
     ShowNextMessageWidget *mShowNextMessageWidget = nullptr;
 
 public Q_SLOTS:
-    void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed) override;
+    void update(Arborel::UpdateMode mode = Arborel::UpdateMode::Delayed);
     void updateReaderWin();
     void slotMessageRendered();
     void executeCustomScriptsAfterLoading();

@@ -100,7 +100,7 @@ void ViewerPrivate::slotUrlOn(const QString &link)
         Q_EMIT showStatusBarMessage(QString());
         return;
     }
-    QString message = URLHandlerDispatcher::instance()->statusBarMessage(url, this);
+    QString message = URLHandlerDispatcher::instance()->statusBarMessage(url, urlHandlerHost());
     if (message.isEmpty()) {
         message = link;
     }
@@ -120,7 +120,7 @@ void ViewerPrivate::slotUrlOpen(const QUrl &url)
         job->start();
         return;
     }
-    if (!URLHandlerDispatcher::instance()->handleClick(mClickedUrl, this)) {
+    if (!URLHandlerDispatcher::instance()->handleClick(mClickedUrl, urlHandlerHost())) {
         Q_EMIT urlClicked(mMessageItem, mClickedUrl);
     }
 }
@@ -138,7 +138,8 @@ void ViewerPrivate::slotUrlPopup(const Prismar::WebHitTestResult &result)
     mClickedUrl = result.linkUrl();
     mImageUrl = result.imageUrl();
     const QPoint pos = mViewer->mapToGlobal(result.pos());
-    if (URLHandlerDispatcher::instance()->handleContextMenuRequest(mClickedUrl, pos, this)) {
+    if (URLHandlerDispatcher::instance()->handleContextMenuRequest(
+            mClickedUrl, pos, urlHandlerHost())) {
         return;
     }
     if (!mActionCollection) {

@@ -662,7 +662,7 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
         QCOMPARE(URLHandlerDispatcher::instance()->statusBarMessage(
-                     QUrl(QStringLiteral("uid:u-ada")), shown.d),
+                     QUrl(QStringLiteral("uid:u-ada")), shown.d->urlHandlerHost()),
             QStringLiteral("Lookup the contact in Marnio"));
         shown.d->slotUrlOpen(QUrl(QStringLiteral("uid:u-ada")));
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
@@ -797,13 +797,13 @@ private Q_SLOTS:
         const QString bare
             = QStringLiteral("x-pelorin:/bodypart/7/attachment:2/show%20card?full=1");
         // The same link without the secret, written by the message, reaches no plug-in.
-        QVERIFY(dispatcher->statusBarMessage(QUrl(bare), shown.d).isEmpty());
+        QVERIFY(dispatcher->statusBarMessage(QUrl(bare), shown.d->urlHandlerHost()).isEmpty());
         shown.d->slotUrlOpen(QUrl(bare));
         QVERIFY(RecordingBodyPartHandler::calls.isEmpty());
         QCOMPARE(shown.clicks.count(), 0);
         const QUrl link(bare + QLatin1Char('#') + shown.d->commandToken());
-        QCOMPARE(
-            dispatcher->statusBarMessage(link, shown.d), QStringLiteral("vcard show card?full=1"));
+        QCOMPARE(dispatcher->statusBarMessage(link, shown.d->urlHandlerHost()),
+            QStringLiteral("vcard show card?full=1"));
         shown.d->slotUrlOpen(link);
         QCOMPARE(RecordingBodyPartHandler::calls,
             QStringList({ QStringLiteral("vcard:show card?full=1") }));
@@ -840,7 +840,7 @@ private Q_SLOTS:
         answer.text = target;
         ZuvoMessageBox::Testing::pushAnswer(answer);
         QVERIFY(URLHandlerDispatcher::instance()->handleShiftClick(
-            QUrl(QStringLiteral("attachment:2")), shown.d));
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(!saved.readAll().isEmpty());
@@ -848,7 +848,7 @@ private Q_SLOTS:
         // Cancelled: still taken, nothing written.
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
         QVERIFY(URLHandlerDispatcher::instance()->handleShiftClick(
-            QUrl(QStringLiteral("attachment:2")), shown.d));
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
 
         QVERIFY(shown.show(parsed("From: a@example.org\nSubject: gone\nMIME-Version: 1.0\n"
                                   "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n"
@@ -856,7 +856,7 @@ private Q_SLOTS:
                                   "Content-Type: text/x-moz-deleted; name=\"Deleted: a.pdf\"\n\n"
                                   "removed\n--b--\n")));
         QVERIFY(!URLHandlerDispatcher::instance()->handleShiftClick(
-            QUrl(QStringLiteral("attachment:2")), shown.d));
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
     }
 
     // Drags: attachments are taken, "cid" and internal pictures are withheld and end at the
@@ -877,9 +877,12 @@ private Q_SLOTS:
         QFETCH(bool, accepts);
         ShownViewer shown;
         QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
-        QCOMPARE(URLHandlerDispatcher::instance()->acceptsDrag(QUrl(link), shown.d), accepts);
+        QCOMPARE(
+            URLHandlerDispatcher::instance()->acceptsDrag(QUrl(link), shown.d->urlHandlerHost()),
+            accepts);
         if (!link.startsWith(QLatin1String("attachment"))) {
-            QVERIFY(URLHandlerDispatcher::instance()->handleDrag(QUrl(link), shown.d));
+            QVERIFY(URLHandlerDispatcher::instance()->handleDrag(
+                QUrl(link), shown.d->urlHandlerHost()));
         }
     }
 
