@@ -19,7 +19,7 @@ namespace Vistrel
 {
 class BodyPartURLHandler;
 class URLHandlerDispatcherPrivate;
-class ViewerPrivate;
+class URLHandlerHost;
 
 class VISTREL_EXPORT URLHandlerDispatcher
 {
@@ -38,13 +38,13 @@ public:
         const QString &mimeType) const;
 
     // Each asks the handlers in order and answers for the first that took the link.
-    bool handleClick(const QUrl &url, ViewerPrivate *w) const;
-    bool handleShiftClick(const QUrl &url, ViewerPrivate *w) const;
-    bool handleContextMenuRequest(const QUrl &url, const QPoint &p, ViewerPrivate *w) const;
-    bool acceptsDrag(const QUrl &url, ViewerPrivate *w) const;
-    bool handleDrag(const QUrl &url, ViewerPrivate *w) const;
+    bool handleClick(const QUrl &url, URLHandlerHost *w) const;
+    bool handleShiftClick(const QUrl &url, URLHandlerHost *w) const;
+    bool handleContextMenuRequest(const QUrl &url, const QPoint &p, URLHandlerHost *w) const;
+    bool acceptsDrag(const QUrl &url, URLHandlerHost *w) const;
+    bool handleDrag(const QUrl &url, URLHandlerHost *w) const;
     // The first non-empty text, else empty.
-    [[nodiscard]] QString statusBarMessage(const QUrl &url, ViewerPrivate *w) const;
+    [[nodiscard]] QString statusBarMessage(const QUrl &url, URLHandlerHost *w) const;
 
 private:
     Q_DISABLE_COPY(URLHandlerDispatcher)

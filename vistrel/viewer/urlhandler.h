@@ -8,7 +8,7 @@
 
 namespace Vistrel
 {
-class ViewerPrivate;
+class URLHandlerHost;
 }
 
 namespace Arborel
@@ -19,25 +19,25 @@ public:
     virtual ~URLHandler() = default;
 
     // True when the handler acted on the click.
-    virtual bool handleUrlClick(const QUrl &url, Vistrel::ViewerPrivate *w) const = 0;
+    virtual bool handleUrlClick(const QUrl &url, Vistrel::URLHandlerHost *w) const = 0;
     // True when the handler took the right click (it shows its own menu or none).
     virtual bool handleUrlContextMenu(
-        const QUrl &url, const QPoint &p, Vistrel::ViewerPrivate *w) const = 0;
+        const QUrl &url, const QPoint &p, Vistrel::URLHandlerHost *w) const = 0;
     // The status-bar text of a hovered link; empty passes on.
-    virtual QString urlStatusText(const QUrl &url, Vistrel::ViewerPrivate *w) const = 0;
-    virtual bool handleUrlShiftClick(const QUrl &url, Vistrel::ViewerPrivate *w) const
+    virtual QString urlStatusText(const QUrl &url, Vistrel::URLHandlerHost *w) const = 0;
+    virtual bool handleUrlShiftClick(const QUrl &url, Vistrel::URLHandlerHost *w) const
     {
         Q_UNUSED(url)
         Q_UNUSED(w)
         return false;
     }
-    virtual bool acceptsUrlDrag(const QUrl &url, Vistrel::ViewerPrivate *w) const
+    virtual bool acceptsUrlDrag(const QUrl &url, Vistrel::URLHandlerHost *w) const
     {
         Q_UNUSED(url)
         Q_UNUSED(w)
         return false;
     }
-    virtual bool handleUrlDrag(const QUrl &url, Vistrel::ViewerPrivate *w) const
+    virtual bool handleUrlDrag(const QUrl &url, Vistrel::URLHandlerHost *w) const
     {
         Q_UNUSED(url)
         Q_UNUSED(w)

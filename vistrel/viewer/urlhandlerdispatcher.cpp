@@ -79,35 +79,35 @@ QList<const BodyPartURLHandler *> URLHandlerDispatcher::bodyPartURLHandlers(
     return d->mBodyPartManager->handlers(mimeType.toLatin1());
 }
 
-bool URLHandlerDispatcher::handleClick(const QUrl &url, ViewerPrivate *w) const
+bool URLHandlerDispatcher::handleClick(const QUrl &url, URLHandlerHost *w) const
 {
     return d->firstTrue([&](const Arborel::URLHandler *h) { return h->handleUrlClick(url, w); });
 }
 
-bool URLHandlerDispatcher::handleShiftClick(const QUrl &url, ViewerPrivate *w) const
+bool URLHandlerDispatcher::handleShiftClick(const QUrl &url, URLHandlerHost *w) const
 {
     return d->firstTrue(
         [&](const Arborel::URLHandler *h) { return h->handleUrlShiftClick(url, w); });
 }
 
 bool URLHandlerDispatcher::handleContextMenuRequest(
-    const QUrl &url, const QPoint &p, ViewerPrivate *w) const
+    const QUrl &url, const QPoint &p, URLHandlerHost *w) const
 {
     return d->firstTrue(
         [&](const Arborel::URLHandler *h) { return h->handleUrlContextMenu(url, p, w); });
 }
 
-bool URLHandlerDispatcher::acceptsDrag(const QUrl &url, ViewerPrivate *w) const
+bool URLHandlerDispatcher::acceptsDrag(const QUrl &url, URLHandlerHost *w) const
 {
     return d->firstTrue([&](const Arborel::URLHandler *h) { return h->acceptsUrlDrag(url, w); });
 }
 
-bool URLHandlerDispatcher::handleDrag(const QUrl &url, ViewerPrivate *w) const
+bool URLHandlerDispatcher::handleDrag(const QUrl &url, URLHandlerHost *w) const
 {
     return d->firstTrue([&](const Arborel::URLHandler *h) { return h->handleUrlDrag(url, w); });
 }
 
-QString URLHandlerDispatcher::statusBarMessage(const QUrl &url, ViewerPrivate *w) const
+QString URLHandlerDispatcher::statusBarMessage(const QUrl &url, URLHandlerHost *w) const
 {
     for (const auto &handler : d->mHandlers) {
         const QString text = handler->urlStatusText(url, w);

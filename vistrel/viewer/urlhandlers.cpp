@@ -6,8 +6,8 @@
 #include "vistrel/viewer/attachmentnodes_p.h"
 #include "vistrel/viewer/bodyparturlhandler.h"
 #include "vistrel/viewer/mailwebengineview.h"
+#include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
-#include "vistrel/viewer/viewer_p.h"
 
 #include "arborel/nodehelper.h"
 #include "arborel/partnodebodypart.h"
@@ -52,7 +52,7 @@ bool isPelorin(const QUrl &url)
 
 // A command link that the viewer did not write: taken, so that nobody else acts on it, and left
 // without effect.
-bool refuseForeignCommand(const QUrl &url, ViewerPrivate *w)
+bool refuseForeignCommand(const QUrl &url, URLHandlerHost *w)
 {
     if (ViewerCommandLink::carriesToken(url, w->commandToken())) {
         return false;
@@ -65,7 +65,7 @@ bool refuseForeignCommand(const QUrl &url, ViewerPrivate *w)
 
 // --- viewer commands ---
 
-bool PelorinProtocolURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+bool PelorinProtocolURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
 {
     if (!w || !isPelorin(url)) {
         return false;
@@ -86,9 +86,9 @@ bool PelorinProtocolURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w
         w->setDisplayFormatMessageOverwrite(Viewer::Html);
         w->update(Arborel::UpdateMode::Force);
     } else if (path == QLatin1String("goOnline")) {
-        Q_EMIT w->makeResourceOnline(Viewer::AllResources);
+        w->requestResourceOnline(Viewer::AllResources);
     } else if (path == QLatin1String("goResourceOnline")) {
-        Q_EMIT w->makeResourceOnline(Viewer::SelectedResource);
+        w->requestResourceOnline(Viewer::SelectedResource);
     } else if (path == QLatin1String("loadExternal")) {
         w->setHtmlLoadExtOverride(true);
         w->update(Arborel::UpdateMode::Force);
@@ -107,12 +107,12 @@ bool PelorinProtocolURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w
 }
 
 bool PelorinProtocolURLHandler::handleUrlContextMenu(
-    const QUrl &url, const QPoint &, ViewerPrivate *) const
+    const QUrl &url, const QPoint &, URLHandlerHost *) const
 {
     return isPelorin(url);
 }
 
-QString PelorinProtocolURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+QString PelorinProtocolURLHandler::urlStatusText(const QUrl &url, URLHandlerHost *) const
 {
     if (url.scheme() == QLatin1String("help")) {
         return zuvoi18n("Open Documentation");
@@ -153,7 +153,7 @@ QString PelorinProtocolURLHandler::urlStatusText(const QUrl &url, ViewerPrivate 
 
 // --- quote levels ---
 
-bool ExpandCollapseQuoteURLManager::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+bool ExpandCollapseQuoteURLManager::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
 {
     if (!w || !isPelorin(url) || url.path(QUrl::FullyDecoded) != QLatin1String("levelquote")) {
         return false;
@@ -170,12 +170,12 @@ bool ExpandCollapseQuoteURLManager::handleUrlClick(const QUrl &url, ViewerPrivat
 }
 
 bool ExpandCollapseQuoteURLManager::handleUrlContextMenu(
-    const QUrl &, const QPoint &, ViewerPrivate *) const
+    const QUrl &, const QPoint &, URLHandlerHost *) const
 {
     return false;
 }
 
-QString ExpandCollapseQuoteURLManager::urlStatusText(const QUrl &url, ViewerPrivate *) const
+QString ExpandCollapseQuoteURLManager::urlStatusText(const QUrl &url, URLHandlerHost *) const
 {
     if (!isPelorin(url) || url.path(QUrl::FullyDecoded) != QLatin1String("levelquote")) {
         return {};
@@ -188,14 +188,14 @@ QString ExpandCollapseQuoteURLManager::urlStatusText(const QUrl &url, ViewerPriv
                                               : zuvoi18n("Collapse quoted text.");
 }
 
-bool ExpandCollapseQuoteURLManager::handleUrlDrag(const QUrl &, ViewerPrivate *) const
+bool ExpandCollapseQuoteURLManager::handleUrlDrag(const QUrl &, URLHandlerHost *) const
 {
     return false;
 }
 
 // --- certificates ---
 
-bool SMimeURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+bool SMimeURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
 {
     if (!w || url.scheme() != QLatin1String("key")) {
         return false;
@@ -209,12 +209,12 @@ bool SMimeURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
         return true;
     }
     const QStringList args = { QStringLiteral("--parent-windowid"),
-        QString::number(static_cast<qlonglong>(w->mMainWindow->winId())), QStringLiteral("--query"),
-        keyId };
+        QString::number(static_cast<qlonglong>(w->mainWindow()->winId())),
+        QStringLiteral("--query"), keyId };
     const QString exec = Adlet::ExecutableUtils::findExecutable(QStringLiteral("certhold"));
     if (exec.isEmpty()) {
         qCWarning(VISTREL_LOG) << "Could not find certhold executable in PATH";
-        ZuvoMessageBox::error(w->mMainWindow,
+        ZuvoMessageBox::error(w->mainWindow(),
             zuvoi18n("Could not start certificate manager. Please check your installation."),
             zuvoi18n("Pelorin Error"));
         return false;
@@ -223,12 +223,12 @@ bool SMimeURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
     return true;
 }
 
-bool SMimeURLHandler::handleUrlContextMenu(const QUrl &, const QPoint &, ViewerPrivate *) const
+bool SMimeURLHandler::handleUrlContextMenu(const QUrl &, const QPoint &, URLHandlerHost *) const
 {
     return false;
 }
 
-QString SMimeURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+QString SMimeURLHandler::urlStatusText(const QUrl &url, URLHandlerHost *) const
 {
     if (url.scheme() != QLatin1String("key")) {
         return {};
@@ -242,17 +242,17 @@ QString SMimeURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
 
 // --- mail addresses ---
 
-bool MailToURLHandler::handleUrlClick(const QUrl &, ViewerPrivate *) const
+bool MailToURLHandler::handleUrlClick(const QUrl &, URLHandlerHost *) const
 {
     return false;
 }
 
-bool MailToURLHandler::handleUrlContextMenu(const QUrl &, const QPoint &, ViewerPrivate *) const
+bool MailToURLHandler::handleUrlContextMenu(const QUrl &, const QPoint &, URLHandlerHost *) const
 {
     return false;
 }
 
-QString MailToURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+QString MailToURLHandler::urlStatusText(const QUrl &url, URLHandlerHost *) const
 {
     if (url.scheme() != QLatin1String("mailto")) {
         return {};
@@ -295,7 +295,7 @@ void openContact(const QString &uid)
 }
 }
 
-bool ContactUidURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *) const
+bool ContactUidURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *) const
 {
     if (url.scheme() != QLatin1String("uid")) {
         return false;
@@ -305,7 +305,7 @@ bool ContactUidURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *) cons
 }
 
 bool ContactUidURLHandler::handleUrlContextMenu(
-    const QUrl &url, const QPoint &p, ViewerPrivate *) const
+    const QUrl &url, const QPoint &p, URLHandlerHost *) const
 {
     if (url.scheme() != QLatin1String("uid")) {
         return false;
@@ -328,7 +328,7 @@ bool ContactUidURLHandler::handleUrlContextMenu(
     return true;
 }
 
-QString ContactUidURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+QString ContactUidURLHandler::urlStatusText(const QUrl &url, URLHandlerHost *) const
 {
     if (url.scheme() != QLatin1String("uid")) {
         return {};
@@ -338,7 +338,7 @@ QString ContactUidURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) co
 
 // --- in-page anchors ---
 
-bool HtmlAnchorHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+bool HtmlAnchorHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
 {
     // A command link's fragment is its mark, not a place on the page.
     if (!w || !url.host().isEmpty() || !url.hasFragment() || isPelorin(url)
@@ -349,27 +349,27 @@ bool HtmlAnchorHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
     return true;
 }
 
-bool HtmlAnchorHandler::handleUrlContextMenu(const QUrl &, const QPoint &, ViewerPrivate *) const
+bool HtmlAnchorHandler::handleUrlContextMenu(const QUrl &, const QPoint &, URLHandlerHost *) const
 {
     return false;
 }
 
-QString HtmlAnchorHandler::urlStatusText(const QUrl &, ViewerPrivate *) const
+QString HtmlAnchorHandler::urlStatusText(const QUrl &, URLHandlerHost *) const
 {
     return {};
 }
 
 // --- attachments ---
 
-ZuvoMime::Content *AttachmentURLHandler::nodeForUrl(const QUrl &url, ViewerPrivate *w)
+ZuvoMime::Content *AttachmentURLHandler::nodeForUrl(const QUrl &url, URLHandlerHost *w)
 {
-    if (!w || !w->mMessage || url.scheme() != QLatin1String("attachment")) {
+    if (!w || !w->message() || url.scheme() != QLatin1String("attachment")) {
         return nullptr;
     }
-    return w->mNodeHelper->fromHREF(w->mMessage, url);
+    return w->nodeHelper()->fromHREF(w->message(), url);
 }
 
-bool AttachmentURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+bool AttachmentURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
 {
     ZuvoMime::Content *node = nodeForUrl(url, w);
     if (!node) {
@@ -379,11 +379,11 @@ bool AttachmentURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) con
     if (place == QLatin1String("header")) {
         w->scrollToAttachment(node);
     }
-    w->openAttachment(node, w->mNodeHelper->tempFileUrlFromNode(node));
+    w->openAttachment(node, w->nodeHelper()->tempFileUrlFromNode(node));
     return true;
 }
 
-bool AttachmentURLHandler::handleUrlShiftClick(const QUrl &url, ViewerPrivate *w) const
+bool AttachmentURLHandler::handleUrlShiftClick(const QUrl &url, URLHandlerHost *w) const
 {
     ZuvoMime::Content *node = nodeForUrl(url, w);
     if (!node || isDeleted(node)) {
@@ -393,12 +393,12 @@ bool AttachmentURLHandler::handleUrlShiftClick(const QUrl &url, ViewerPrivate *w
     bool saved = false;
     if (const auto inner = encapsulatedMessage(node)) {
         QUrl url;
-        saved = Util::saveMessageInMboxAndGetUrl(url, { itemForMessage(inner) }, w->q);
+        saved = Util::saveMessageInMboxAndGetUrl(url, { itemForMessage(inner) }, w->viewer());
         if (saved) {
             savedUrls.append(url);
         }
     } else {
-        saved = Util::saveContentsToDisk(w->q, { node }, savedUrls);
+        saved = Util::saveContentsToDisk(w->viewer(), { node }, savedUrls);
     }
     if (saved && !savedUrls.isEmpty()) {
         w->showOpenAttachmentFolderWidget(savedUrls);
@@ -407,17 +407,17 @@ bool AttachmentURLHandler::handleUrlShiftClick(const QUrl &url, ViewerPrivate *w
 }
 
 bool AttachmentURLHandler::handleUrlContextMenu(
-    const QUrl &url, const QPoint &p, ViewerPrivate *w) const
+    const QUrl &url, const QPoint &p, URLHandlerHost *w) const
 {
     ZuvoMime::Content *node = nodeForUrl(url, w);
     if (!node) {
         return false;
     }
-    w->showAttachmentPopup(node, w->mNodeHelper->tempFileUrlFromNode(node).path(), p);
+    w->showAttachmentPopup(node, w->nodeHelper()->tempFileUrlFromNode(node).path(), p);
     return true;
 }
 
-QString AttachmentURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *w) const
+QString AttachmentURLHandler::urlStatusText(const QUrl &url, URLHandlerHost *w) const
 {
     ZuvoMime::Content *node = nodeForUrl(url, w);
     if (!node) {
@@ -436,17 +436,17 @@ QString AttachmentURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *w) c
     return zuvoi18n("Unnamed attachment");
 }
 
-bool AttachmentURLHandler::acceptsUrlDrag(const QUrl &url, ViewerPrivate *w) const
+bool AttachmentURLHandler::acceptsUrlDrag(const QUrl &url, URLHandlerHost *w) const
 {
     return nodeForUrl(url, w) != nullptr;
 }
 
-QString AttachmentURLHandler::fileForDrag(ZuvoMime::Content *node, ViewerPrivate *w)
+QString AttachmentURLHandler::fileForDrag(ZuvoMime::Content *node, URLHandlerHost *w)
 {
     if (const auto inner = encapsulatedMessage(node)) {
         const Olvenda::Item item = itemForMessage(inner);
         const QString fileName
-            = w->mNodeHelper->writeFileToTempFile(node, Util::generateMboxFileName(item));
+            = w->nodeHelper()->writeFileToTempFile(node, Util::generateMboxFileName(item));
         QFile::remove(fileName);
         ZuvoMBox::MBox mbox;
         if (!mbox.load(fileName)) {
@@ -465,15 +465,15 @@ QString AttachmentURLHandler::fileForDrag(ZuvoMime::Content *node, ViewerPrivate
     }
     QString fileName;
     if (node->hasHeader("Subject") && !node->contents().isEmpty()) {
-        fileName = w->mNodeHelper->writeNodeToTempFile(node->contents().constLast());
+        fileName = w->nodeHelper()->writeNodeToTempFile(node->contents().constLast());
     }
     if (fileName.isEmpty()) {
-        fileName = w->mNodeHelper->tempFileUrlFromNode(node).toLocalFile();
+        fileName = w->nodeHelper()->tempFileUrlFromNode(node).toLocalFile();
     }
     return fileName;
 }
 
-bool AttachmentURLHandler::handleUrlDrag(const QUrl &url, ViewerPrivate *w) const
+bool AttachmentURLHandler::handleUrlDrag(const QUrl &url, URLHandlerHost *w) const
 {
     ZuvoMime::Content *node = nodeForUrl(url, w);
     if (!node || isDeleted(node)) {
@@ -486,7 +486,7 @@ bool AttachmentURLHandler::handleUrlDrag(const QUrl &url, ViewerPrivate *w) cons
     // The file may hold decrypted data: the receiving program runs as the user, nobody else
     // needs to read it.
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    auto *drag = new QDrag(w->q);
+    auto *drag = new QDrag(w->viewer());
     auto *mimeData = new QMimeData;
     mimeData->setUrls({ QUrl::fromLocalFile(fileName) });
     drag->setMimeData(mimeData);
@@ -529,7 +529,7 @@ QList<const BodyPartURLHandler *> BodyPartURLHandlerManager::handlers(
 }
 
 bool BodyPartURLHandlerManager::locate(
-    const QUrl &url, ViewerPrivate *w, ZuvoMime::Content **node, QString *path) const
+    const QUrl &url, URLHandlerHost *w, ZuvoMime::Content **node, QString *path) const
 {
     if (!w || url.scheme() != QLatin1String("x-pelorin")
         || !ViewerCommandLink::carriesToken(url, w->commandToken())) {
@@ -550,7 +550,7 @@ bool BodyPartURLHandlerManager::locate(
         partPath += '?' + url.query(QUrl::FullyEncoded).toLatin1();
     }
     *path = QString::fromLatin1(QByteArray::fromPercentEncoding(partPath));
-    *node = w->mMessage ? w->mNodeHelper->fromHREF(w->mMessage, QUrl(pieces.at(1))) : nullptr;
+    *node = w->message() ? w->nodeHelper()->fromHREF(w->message(), QUrl(pieces.at(1))) : nullptr;
     return *node != nullptr;
 }
 
@@ -569,7 +569,7 @@ QList<const BodyPartURLHandler *> BodyPartURLHandlerManager::handlersFor(
     return result;
 }
 
-bool BodyPartURLHandlerManager::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+bool BodyPartURLHandlerManager::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
 {
     // A plug-in acts on the part a body-part link names (imports a key, answers an invitation);
     // the same link written by a message must reach no plug-in and nobody else.
@@ -581,10 +581,10 @@ bool BodyPartURLHandlerManager::handleUrlClick(const QUrl &url, ViewerPrivate *w
     if (!locate(url, w, &node, &path)) {
         return false;
     }
-    Arborel::PartNodeBodyPart part(nullptr, nullptr, w->mMessage.get(), node, w->mNodeHelper);
+    Arborel::PartNodeBodyPart part(nullptr, nullptr, w->message().get(), node, w->nodeHelper());
     const auto list = handlersFor(node);
     for (const BodyPartURLHandler *handler : list) {
-        if (handler->handleClick(w->q, &part, path)) {
+        if (handler->handleClick(w->viewer(), &part, path)) {
             return true;
         }
     }
@@ -592,7 +592,7 @@ bool BodyPartURLHandlerManager::handleUrlClick(const QUrl &url, ViewerPrivate *w
 }
 
 bool BodyPartURLHandlerManager::handleUrlContextMenu(
-    const QUrl &url, const QPoint &p, ViewerPrivate *w) const
+    const QUrl &url, const QPoint &p, URLHandlerHost *w) const
 {
     if (w && url.scheme() == QLatin1String("x-pelorin") && refuseForeignCommand(url, w)) {
         return true;
@@ -602,7 +602,7 @@ bool BodyPartURLHandlerManager::handleUrlContextMenu(
     if (!locate(url, w, &node, &path)) {
         return false;
     }
-    Arborel::PartNodeBodyPart part(nullptr, nullptr, w->mMessage.get(), node, w->mNodeHelper);
+    Arborel::PartNodeBodyPart part(nullptr, nullptr, w->message().get(), node, w->nodeHelper());
     const auto list = handlersFor(node);
     for (const BodyPartURLHandler *handler : list) {
         if (handler->handleContextMenuRequest(&part, path, p)) {
@@ -612,14 +612,14 @@ bool BodyPartURLHandlerManager::handleUrlContextMenu(
     return false;
 }
 
-QString BodyPartURLHandlerManager::urlStatusText(const QUrl &url, ViewerPrivate *w) const
+QString BodyPartURLHandlerManager::urlStatusText(const QUrl &url, URLHandlerHost *w) const
 {
     ZuvoMime::Content *node = nullptr;
     QString path;
     if (!locate(url, w, &node, &path)) {
         return {};
     }
-    Arborel::PartNodeBodyPart part(nullptr, nullptr, w->mMessage.get(), node, w->mNodeHelper);
+    Arborel::PartNodeBodyPart part(nullptr, nullptr, w->message().get(), node, w->nodeHelper());
     const auto list = handlersFor(node);
     for (const BodyPartURLHandler *handler : list) {
         const QString text = handler->statusBarMessage(&part, path);
@@ -643,7 +643,7 @@ QString auditLogText(const QUrl &url)
 }
 }
 
-bool ShowAuditLogURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+bool ShowAuditLogURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
 {
     const QString log = auditLogText(url);
     if (!w || log.isEmpty()) {
@@ -654,17 +654,17 @@ bool ShowAuditLogURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) c
         return true;
     }
     Sigvard::AuditLogViewer::showAuditLog(
-        w->mMainWindow, Sigvard::AuditLogEntry(log, GpgME::Error()));
+        w->mainWindow(), Sigvard::AuditLogEntry(log, GpgME::Error()));
     return true;
 }
 
 bool ShowAuditLogURLHandler::handleUrlContextMenu(
-    const QUrl &url, const QPoint &, ViewerPrivate *) const
+    const QUrl &url, const QPoint &, URLHandlerHost *) const
 {
     return !auditLogText(url).isEmpty();
 }
 
-QString ShowAuditLogURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) const
+QString ShowAuditLogURLHandler::urlStatusText(const QUrl &url, URLHandlerHost *) const
 {
     if (auditLogText(url).isEmpty()) {
         return {};
@@ -672,30 +672,30 @@ QString ShowAuditLogURLHandler::urlStatusText(const QUrl &url, ViewerPrivate *) 
     return zuvoi18n("Show GnuPG Audit Log for this operation");
 }
 
-bool ShowAuditLogURLHandler::handleUrlDrag(const QUrl &, ViewerPrivate *) const
+bool ShowAuditLogURLHandler::handleUrlDrag(const QUrl &, URLHandlerHost *) const
 {
     return true;
 }
 
 // --- internal pictures ---
 
-bool InternalImageURLHandler::handleUrlClick(const QUrl &, ViewerPrivate *) const
+bool InternalImageURLHandler::handleUrlClick(const QUrl &, URLHandlerHost *) const
 {
     return false;
 }
 
 bool InternalImageURLHandler::handleUrlContextMenu(
-    const QUrl &, const QPoint &, ViewerPrivate *) const
+    const QUrl &, const QPoint &, URLHandlerHost *) const
 {
     return false;
 }
 
-QString InternalImageURLHandler::urlStatusText(const QUrl &, ViewerPrivate *) const
+QString InternalImageURLHandler::urlStatusText(const QUrl &, URLHandlerHost *) const
 {
     return {};
 }
 
-bool InternalImageURLHandler::acceptsUrlDrag(const QUrl &url, ViewerPrivate *) const
+bool InternalImageURLHandler::acceptsUrlDrag(const QUrl &url, URLHandlerHost *) const
 {
     if (url.scheme() == QLatin1String("data") && url.path().startsWith(QLatin1String("image"))) {
         return true;
@@ -705,7 +705,7 @@ bool InternalImageURLHandler::acceptsUrlDrag(const QUrl &url, ViewerPrivate *) c
     return !picsPath.isEmpty() && url.path().contains(picsPath);
 }
 
-bool InternalImageURLHandler::handleUrlDrag(const QUrl &, ViewerPrivate *) const
+bool InternalImageURLHandler::handleUrlDrag(const QUrl &, URLHandlerHost *) const
 {
     return false;
 }
@@ -728,7 +728,7 @@ bool leavesForTheNetwork(const QUrl &url)
 // (a dialler, a map, a help browser); its sender chose the target, so nothing of that opens
 // before the user has seen what it is. Programs, scripts and desktop entries are never started
 // from a message, whatever the answer: the most they get is to be shown as text.
-bool confirmLocalTarget(const QUrl &url, ViewerPrivate *w)
+bool confirmLocalTarget(const QUrl &url, URLHandlerHost *w)
 {
     const QString target = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
     const QString escaped = target.toHtmlEscaped();
@@ -741,7 +741,7 @@ bool confirmLocalTarget(const QUrl &url, ViewerPrivate *w)
                 : QMimeDatabase().mimeTypeForFile(target, QMimeDatabase::MatchExtension).name();
         }
         if (ZuvoIO::isExecutableType(mime) || (info.isFile() && info.isExecutable())) {
-            const auto answer = ZuvoMessageBox::warningTwoActions(w->mMainWindow,
+            const auto answer = ZuvoMessageBox::warningTwoActions(w->mainWindow(),
                 zuvoi18n("This message links to the program <filename>%1</filename> on this "
                          "computer. Programs are never started from a message. Do you want to "
                          "see it as text?",
@@ -761,14 +761,14 @@ bool confirmLocalTarget(const QUrl &url, ViewerPrivate *w)
                    "rather than a web page. Do you want to open it?",
             escaped);
     const auto answer
-        = ZuvoMessageBox::warningTwoActions(w->mMainWindow, text, zuvoi18n("Open Link?"),
+        = ZuvoMessageBox::warningTwoActions(w->mainWindow(), text, zuvoi18n("Open Link?"),
             ZuvoGuiItem(zuvoi18nc("@action:button", "Open")), ZuvoStandardGuiItem::cancel(),
             QString(), ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
     return answer == ZuvoMessageBox::PrimaryAction;
 }
 }
 
-bool ZuvoRunURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
+bool ZuvoRunURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
 {
     static const QStringList schemes = { QStringLiteral("http"), QStringLiteral("https"),
         QStringLiteral("file"), QStringLiteral("ftp"), QStringLiteral("ftps"),
@@ -789,40 +789,40 @@ bool ZuvoRunURLHandler::handleUrlClick(const QUrl &url, ViewerPrivate *w) const
     return true;
 }
 
-bool ZuvoRunURLHandler::handleUrlContextMenu(const QUrl &, const QPoint &, ViewerPrivate *) const
+bool ZuvoRunURLHandler::handleUrlContextMenu(const QUrl &, const QPoint &, URLHandlerHost *) const
 {
     return false;
 }
 
-QString ZuvoRunURLHandler::urlStatusText(const QUrl &, ViewerPrivate *) const
+QString ZuvoRunURLHandler::urlStatusText(const QUrl &, URLHandlerHost *) const
 {
     return {};
 }
 
 // --- embedded pictures ---
 
-bool EmbeddedImageURLHandler::handleUrlClick(const QUrl &, ViewerPrivate *) const
+bool EmbeddedImageURLHandler::handleUrlClick(const QUrl &, URLHandlerHost *) const
 {
     return false;
 }
 
 bool EmbeddedImageURLHandler::handleUrlContextMenu(
-    const QUrl &, const QPoint &, ViewerPrivate *) const
+    const QUrl &, const QPoint &, URLHandlerHost *) const
 {
     return false;
 }
 
-QString EmbeddedImageURLHandler::urlStatusText(const QUrl &, ViewerPrivate *) const
+QString EmbeddedImageURLHandler::urlStatusText(const QUrl &, URLHandlerHost *) const
 {
     return {};
 }
 
-bool EmbeddedImageURLHandler::acceptsUrlDrag(const QUrl &url, ViewerPrivate *) const
+bool EmbeddedImageURLHandler::acceptsUrlDrag(const QUrl &url, URLHandlerHost *) const
 {
     return url.scheme() == QLatin1String("cid");
 }
 
-bool EmbeddedImageURLHandler::handleUrlDrag(const QUrl &, ViewerPrivate *) const
+bool EmbeddedImageURLHandler::handleUrlDrag(const QUrl &, URLHandlerHost *) const
 {
     return false;
 }

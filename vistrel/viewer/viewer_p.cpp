@@ -85,16 +85,77 @@ ZuvoMime::Content *findVCardChild(ZuvoMime::Content *node, const QByteArray &typ
     }
     return nullptr;
 }
+
+// What the link handlers see of the controller. It only forwards, so the controller itself keeps
+// no virtual operations beyond QObject's.
+class ViewerUrlHandlerHost final : public URLHandlerHost
+{
+public:
+    explicit ViewerUrlHandlerHost(ViewerPrivate *d)
+        : d(d)
+    { }
+
+    std::shared_ptr<ZuvoMime::Message> message() const override { return d->message(); }
+    Arborel::NodeHelper *nodeHelper() const override { return d->nodeHelper(); }
+    QString commandToken() const override { return d->commandToken(); }
+    Viewer *viewer() const override { return d->viewer(); }
+    QWidget *mainWindow() const override { return d->mainWindow(); }
+
+    void setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format) override
+    {
+        d->setDisplayFormatMessageOverwrite(format);
+    }
+    void setHtmlLoadExtOverride(bool override) override { d->setHtmlLoadExtOverride(override); }
+    void setDecryptMessageOverwrite(bool overwrite) override
+    {
+        d->setDecryptMessageOverwrite(overwrite);
+    }
+    void setShowSignatureDetails(bool showDetails) override
+    {
+        d->setShowSignatureDetails(showDetails);
+    }
+    void setShowEncryptionDetails(bool showDetails) override
+    {
+        d->setShowEncryptionDetails(showDetails);
+    }
+    void update(Arborel::UpdateMode mode) override { d->update(mode); }
+    void slotLevelQuote(int level) override { d->slotLevelQuote(level); }
+    void requestResourceOnline(Viewer::ResourceOnlineMode mode) override
+    {
+        d->requestResourceOnline(mode);
+    }
+
+    void scrollToAnchor(const QString &anchor) override { d->scrollToAnchor(anchor); }
+    void scrollToAttachment(ZuvoMime::Content *node) override { d->scrollToAttachment(node); }
+    void openAttachment(ZuvoMime::Content *node, const QUrl &url) override
+    {
+        d->openAttachment(node, url);
+    }
+    void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p) override
+    {
+        d->showAttachmentPopup(node, name, p);
+    }
+    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls) override
+    {
+        d->showOpenAttachmentFolderWidget(urls);
+    }
+    void checkPhishingUrl(const QUrl &url) override { d->checkPhishingUrl(url); }
+
+private:
+    ViewerPrivate *const d;
+};
 }
 
 ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *ac)
     : QObject(viewer)
     , q(viewer)
     , mMainWindow(mainWindow ? mainWindow : viewer)
+    , mUrlHandlerHost(std::make_unique<ViewerUrlHandlerHost>(this))
     , mActionCollection(ac)
 {
     mSession = new Olvenda::Session(QByteArrayLiteral("Vistrel-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
     mNodeHelper = new Arborel::NodeHelper;
+    mAttachmentList = std::make_unique<AttachmentQuickList>(mNodeHelper);
     connect(mNodeHelper, &Arborel::NodeHelper::update, this, &ViewerPrivate::update);
     mMonitor = new Olvenda::Monitor(this);
 
@@ -133,7 +194,7 @@ ViewerPrivate::~ViewerPrivate()
         mViewer->setViewer(nullptr);
     }
     mUpdateReaderWinTimer->stop();
-    cancelPageInSlices();
+    mPageSlices->cancel();
     VistrelSettings::self()->save();
     // The page's files go with the node helper; the style objects are shared and must not keep
     // a pointer to it.
@@ -172,7 +233,7 @@ void ViewerPrivate::recreateCssHelper()
 
 void ViewerPrivate::resetForNewMessage()
 {
-    cancelPageInSlices();
+    mPageSlices->cancel();
     mDkimWidgetInfo->clear();
     mWarningBars->resetForNewMessage();
     mScamSuspected = false;
@@ -328,7 +389,7 @@ void ViewerPrivate::updateReaderWin()
         return;
     }
     ++mRecursionCount;
-    cancelPageInSlices();
+    mPageSlices->cancel();
     renewCommandToken();
     // The renderers mark the command links they write with the page's secret; a page written in
     // slices takes the secret along into each slice.
@@ -343,7 +404,7 @@ void ViewerPrivate::updateReaderWin()
     } else {
         mColorBar->hide();
         mMimePartTree->hide();
-        mAttachmentListHtml.reset();
+        mAttachmentList->reset();
         mHtmlWriter->begin();
         mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings) + cssHelper()->endBodyHtml());
         mHtmlWriter->end();
@@ -365,7 +426,7 @@ void ViewerPrivate::writeMessagePage()
         mViewer->setAllowExternalContent(effectiveLoadExternal());
     }
     mHtmlHeadSettings.htmlFormat = htmlMail();
-    mAttachmentListHtml.reset();
+    mAttachmentList->reset();
     mHtmlWriter->begin();
     mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));
     mColorBar->setMode(Arborel::Util::Normal, HtmlStatusBar::NoUpdate);
@@ -381,7 +442,7 @@ void ViewerPrivate::writeMessagePage()
         mHtmlWriter->write(QStringLiteral("<p></p>"));
     }
 
-    if (writesInSlices(mMessage.get())) {
+    if (PageSlices::needed(mMessage.get())) {
         writeMessagePageInSlices();
         return;
     }
@@ -511,7 +572,7 @@ void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
                 zuvoi18nc("@title:window", "View Attachment: %1", name));
         }
     }
-    mAttachmentListHtml.reset();
+    mAttachmentList->reset();
     mHtmlWriter->begin();
     mHtmlHeadSettings.htmlFormat = htmlMail();
     mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));
@@ -641,6 +702,16 @@ Arborel::NodeHelper *ViewerPrivate::nodeHelper() const
 Viewer *ViewerPrivate::viewer() const
 {
     return q;
+}
+
+QWidget *ViewerPrivate::mainWindow() const
+{
+    return mMainWindow;
+}
+
+void ViewerPrivate::requestResourceOnline(Viewer::ResourceOnlineMode mode)
+{
+    Q_EMIT makeResourceOnline(mode);
 }
 
 std::shared_ptr<ZuvoMime::Message> ViewerPrivate::message() const

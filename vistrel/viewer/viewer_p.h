@@ -6,7 +6,10 @@
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "vistrel/render/csshelperbase.h"
 #include "vistrel/support/mdnwarningwidget.h"
+#include "vistrel/viewer/attachmentquicklist_p.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
+#include "vistrel/viewer/pageslices_p.h"
+#include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/vistrel_export.h"
 
@@ -67,11 +70,6 @@ namespace ZuvoIdentityManagementCore
 class IdentityManager;
 }
 
-namespace Prismar
-{
-class LocalDataBaseManager;
-}
-
 namespace Arborel
 {
 class NodeHelper;
@@ -93,6 +91,7 @@ class CSSHelper;
 class CSSHelperHolder;
 class MailSourcePrismar;
 class DKIMViewerMenu;
+class ExternalLinkOpener;
 class DKIMWidgetInfo;
 class HtmlStatusBar;
 class HtmlWriter;
@@ -112,7 +111,7 @@ class VISTREL_EXPORT ViewerPrivate : public QObject
     Q_OBJECT
 public:
     ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *actionCollection);
-    ~ViewerPrivate() override;
+    ~ViewerPrivate();
 
     void showMessageItem(const Olvenda::Item &item, Arborel::UpdateMode mode,
         bool keepExternalOverride = false);
@@ -189,11 +188,9 @@ public:
     // The end of a message page, once its body is written: the page goes to the view.
     void finishMessagePage();
     // A message of many parts is written over several turns of the event loop (parse and
-    // header, body, hand-over), so that showing it never holds the GUI thread for long; a newer
-    // render or another message drops the page in progress.
-    [[nodiscard]] bool writesInSlices(ZuvoMime::Content *node) const;
+    // header now, body and hand-over by the page's slices), so that showing it never holds the
+    // GUI thread for long; a newer render or another message drops the page in progress.
     void writeMessagePageInSlices();
-    void cancelPageInSlices();
     // The header block; empty without a header style.
     QString writeMessageHeader(ZuvoMime::Message *message, ZuvoMime::Content *vCardNode,
         bool topLevel);
@@ -227,12 +224,17 @@ public:
 
     [[nodiscard]] Arborel::NodeHelper *nodeHelper() const;
     [[nodiscard]] Viewer *viewer() const;
+    [[nodiscard]] QWidget *mainWindow() const;
+    // Relayed to the host as makeResourceOnline.
+    void requestResourceOnline(Viewer::ResourceOnlineMode mode);
     [[nodiscard]] std::shared_ptr<ZuvoMime::Message> message() const;
     [[nodiscard]] Olvenda::Item messageItem() const;
     [[nodiscard]] HtmlWriter *htmlWriter() const;
     [[nodiscard]] CSSHelper *cssHelper() const;
     [[nodiscard]] ZuvoMime::Content *fromHREF(const QUrl &url) const;
     void scrollToAnchor(const QString &anchor);
+    // What the link handlers see of the controller: a host that forwards to it.
+    [[nodiscard]] URLHandlerHost *urlHandlerHost() const { return mUrlHandlerHost.get(); }
     // The link handlers' answers for the web view's shift-clicks and drags of links.
     [[nodiscard]] bool handleUrlShiftClick(const QUrl &url);
     [[nodiscard]] bool acceptsUrlDrag(const QUrl &url) const;
@@ -252,9 +254,8 @@ public:
     void openAttachment(ZuvoMime::Content *node, const QUrl &url);
     void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p);
     void showOpenAttachmentFolderWidget(const QList<QUrl> &urls);
+    // Hands the link to the external-link opener, which asks Safe Browsing first.
     void checkPhishingUrl(const QUrl &url);
-    void runUrl(const QUrl &url);
-    [[nodiscard]] bool confirmMalwareUrl();
     // The image under the last right click, "cid:" resolved to the embedded part.
     [[nodiscard]] QUrl imageUrl() const;
     void slotUrlOn(const QString &link);
@@ -263,11 +264,9 @@ public:
     void slotUrlPopup(const Prismar::WebHitTestResult &result);
     void slotUrlCopy();
     void slotCopyImageLocation();
-    void slotCheckedUrlFinished(const QUrl &url, int status);
     void slotLevelQuote(int level);
     void slotHandleBlockedUrl(const QUrl &url);
     [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
-    [[nodiscard]] Prismar::LocalDataBaseManager *phishingDatabase() const;
 
     // Attachment actions. Opening asks first (the attachment dialog); files made for other
     // programs are private and go when the viewer changes message or closes.
@@ -285,9 +284,8 @@ public:
     void replyMessageToAll(ZuvoMime::Content *node);
     // `fileType` is an Adlet::OpenSavedFileFolderWidget::FileType.
     void showSavedFileFolderWidget(const QList<QUrl> &urls, int fileType);
+    // The header's attachment list of the page being written.
     [[nodiscard]] QString attachmentListHtml();
-    [[nodiscard]] QString attachmentQuickList(
-        ZuvoMime::Content *node, const QColor &color, const QFontMetrics &metrics);
     // The application for the part's type; none for a contact card, which is shown here instead.
     [[nodiscard]] ZuvoService::Ptr getServiceOffer(ZuvoMime::Content *node, bool *shownInViewer);
     [[nodiscard]] bool isNodeOfShownMessage(const ZuvoMime::Content *node) const;
@@ -299,15 +297,11 @@ public:
 
     ZuvoMime::Content *mCurrentContent = nullptr;
     Adlet::OpenSavedFileFolderWidget *mOpenSavedFileFolderWidget = nullptr;
-    QColor mBackgroundAttachment;
-    // The attachment list of the page being written: every message header on the page shows the
-    // same one, and a digest of thousands of messages must not build it from the whole message for
-    // each.
-    std::optional<QString> mAttachmentListHtml;
+    std::unique_ptr<AttachmentQuickList> mAttachmentList;
     const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies = std::make_unique<AttachmentTemporaryFiles>();
 
     QString mCommandToken;
-    Prismar::LocalDataBaseManager *mPhishingDatabase = nullptr;
+    ExternalLinkOpener *mExternalLinks = nullptr;
     RemoteContentMenu *mRemoteContentMenu = nullptr;
 
     // Message state.
@@ -332,13 +326,7 @@ public:
     bool mUseFixedFont = false;
     int mLevelQuote = -1;
     int mRecursionCount = 0;
-    // Counts the pages begun, so that the slices of an older page see they are out of date.
-    quint64 mPageGeneration = 0;
-    struct PageInSlices;
-    struct PageInSlicesDeleter {
-        void operator()(PageInSlices *page) const;
-    };
-    std::unique_ptr<PageInSlices, PageInSlicesDeleter> mPageInSlices;
+    const std::unique_ptr<PageSlices> mPageSlices = std::make_unique<PageSlices>();
     QString mOverrideEncoding;
     const AttachmentStrategy *mAttachmentStrategy = nullptr;
     HtmlHeadSettings mHtmlHeadSettings;
@@ -357,6 +345,7 @@ public:
     // Owned objects.
     Viewer *const q;
     QWidget *const mMainWindow;
+    const std::unique_ptr<URLHandlerHost> mUrlHandlerHost;
     ZuvoActionCollection *const mActionCollection;
     MailWebEngineView *mViewer = nullptr;
     DKIMWidgetInfo *mDkimWidgetInfo = nullptr;

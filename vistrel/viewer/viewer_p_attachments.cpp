@@ -1,6 +1,6 @@
 // The controller's attachment actions: open (after the attachment dialog), open with, view,
 // save, copy, delete, properties, scroll to, reply to an encapsulated message, save as mbox, and
-// the attachment list of the message header.
+// the header's attachment list (written by AttachmentQuickList).
 #include "vistrel/viewer/viewer_p.h"
 
 #include "vistrel/headers/headerstyleplugin.h"
@@ -508,98 +508,19 @@ void ViewerPrivate::readAttachmentColors()
     const ZuvoColorScheme scheme(QPalette::Active, ZuvoColorScheme::View);
     mForegroundError = scheme.foreground(ZuvoColorScheme::NegativeText).color();
     mBackgroundError = scheme.background(ZuvoColorScheme::NegativeBackground).color();
-    mBackgroundAttachment = scheme.background(ZuvoColorScheme::NormalBackground).color();
+    mAttachmentList->readColors();
 }
 
 QString ViewerPrivate::attachmentListHtml()
 {
-    if (!mForegroundError.isValid() || !mBackgroundAttachment.isValid()) {
+    if (!mForegroundError.isValid() || !mAttachmentList->background().isValid()) {
         readAttachmentColors();
     }
     if (!mMessage || !mHeaderStylePlugin) {
         return {};
     }
-    if (mAttachmentListHtml) {
-        return *mAttachmentListHtml;
-    }
-    const QFontMetrics metrics(cssHelper()->bodyFont(mHtmlHeadSettings.fixedFont, false));
-    const QString list = attachmentQuickList(mMessage.get(), mBackgroundAttachment, metrics);
-    mAttachmentListHtml = list.isEmpty() ? QString() : mHeaderStylePlugin->attachmentHtml() + list;
-    return *mAttachmentListHtml;
-}
-
-QString ViewerPrivate::attachmentQuickList(
-    ZuvoMime::Content *node, const QColor &color, const QFontMetrics &metrics)
-{
-    if (!node) {
-        return {};
-    }
-    const auto shifted = [](const QColor &c) {
-        int h = 0;
-        int s = 0;
-        int v = 0;
-        c.getHsv(&h, &s, &v);
-        h = h < 0 ? 49 : (h + 50) % 360;
-        if (s < 65) {
-            s = 64;
-        }
-        return QColor::fromHsv(h, s, v, 255);
-    };
-    QString html;
-    const auto children = node->contents();
-    if (!children.isEmpty()) {
-        // Each child a shade on from the one before it.
-        QString inner;
-        QColor childColor = color;
-        for (ZuvoMime::Content *child : children) {
-            childColor = shifted(childColor);
-            inner += attachmentQuickList(child, childColor, metrics);
-        }
-        if (!inner.isEmpty()) {
-            const bool topLevel = node == mMessage.get();
-            QString margin = QStringLiteral("padding:2px; margin:2px; ");
-            if (topLevel && !mHeaderStylePlugin->hasMargin()) {
-                margin.clear();
-            }
-            const QByteArray type = mimeTypeOf(node);
-            const QByteArray media = type.left(type.indexOf('/'));
-            if (media == "multipart" || media == "message" || topLevel) {
-                html += QStringLiteral("<div style=\"background:%1; %2vertical-align:middle; float:%3;\">")
-                            .arg(color.name(), margin, mHeaderStylePlugin->alignment());
-                html += inner;
-                html += QLatin1String("</div>");
-            } else {
-                html += inner;
-            }
-        }
-    } else {
-        const QString label = Arborel::Util::labelForContent(node);
-        const QString icon = Util::iconPathForContent(node, 16);
-        if (!label.isEmpty() && !icon.isEmpty() && !Arborel::Util::isTypeBlacklisted(node)) {
-            mNodeHelper->writeNodeToTempFile(node);
-            const int elide = mHeaderStylePlugin->elidedTextSize();
-            const QString shown = elide == -1 ? label : metrics.elidedText(label, Qt::ElideRight, elide);
-            html += QStringLiteral("<div style=\"float:left;\">");
-            html += QStringLiteral("<span style=\"white-space:nowrap; border-width: 0px; border-left-width: 5px; "
-                                   "border-color: %1; 2px; border-left-style: solid;\">")
-                        .arg(color.name());
-            html += QStringLiteral("<a href=\"");
-            html += mNodeHelper->asHREF(node, QStringLiteral("header"));
-            html += QStringLiteral("\">");
-            html += QStringLiteral("<img %1 style=\"vertical-align:middle;\" src=\"")
-                        .arg(QStringLiteral("width=\"16\" height=\"16\""));
-            html += icon;
-            html += QStringLiteral("\"/>&nbsp;");
-            // The label is the sender's text.
-            html += shown.toHtmlEscaped();
-            html += QStringLiteral("</a></span></div> ");
-        }
-    }
-    const auto extras = mNodeHelper->extraContents(node);
-    for (ZuvoMime::Content *extra : extras) {
-        html += attachmentQuickList(extra, color, metrics);
-    }
-    return html;
+    return mAttachmentList->pageList(
+        mMessage.get(), mHeaderStylePlugin, cssHelper()->bodyFont(mHtmlHeadSettings.fixedFont, false));
 }
 
 void ViewerPrivate::slotHandleAttachment(int action)

@@ -657,15 +657,15 @@ QList<QAction *> ViewerPrivate::viewerPluginActionList(int features) const
 
 bool ViewerPrivate::handleUrlShiftClick(const QUrl &url)
 {
-    return URLHandlerDispatcher::instance()->handleShiftClick(url, this);
+    return URLHandlerDispatcher::instance()->handleShiftClick(url, urlHandlerHost());
 }
 
 bool ViewerPrivate::acceptsUrlDrag(const QUrl &url) const
 {
-    return URLHandlerDispatcher::instance()->acceptsDrag(url, const_cast<ViewerPrivate *>(this));
+    return URLHandlerDispatcher::instance()->acceptsDrag(url, urlHandlerHost());
 }
 
 bool ViewerPrivate::handleUrlDrag(const QUrl &url)
 {
-    return URLHandlerDispatcher::instance()->handleDrag(url, this);
+    return URLHandlerDispatcher::instance()->handleDrag(url, urlHandlerHost());
 }

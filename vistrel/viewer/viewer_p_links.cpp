@@ -1,6 +1,6 @@
 // The controller's link handling: what a hovered, clicked or right-clicked link does, the copy
-// actions, the Safe Browsing gate in front of links that leave the viewer, and the commands the
-// URL handlers run.
+// actions, the hand-over of links that leave the viewer to the external-link opener (and its
+// Safe Browsing gate), and the commands the URL handlers run.
 #include "vistrel/viewer/viewer_p.h"
 
 #include "vistrel/render/urlhandlerdispatcher.h"
@@ -8,7 +8,7 @@
 #include "vistrel/render/webengineembedpart.h"
 #include "vistrel/support/util.h"
 #include "vistrel/support/vistrel_debug.h"
-#include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/externallinkopener_p.h"
 #include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/openurlwithjob.h"
@@ -17,16 +17,12 @@
 
 #include "arborel/nodehelper.h"
 
-#include "prismar/localdatabasemanager.h"
 #include "prismar/webenginepage.h"
 #include "prismar/webhittestresult.h"
 
 #include "commora/broadcaststatus.h"
 #include "zuvoemailaddress/zuvoemailaddress.h"
 #include "zuvoi18n/zuvoi18n.h"
-#include "zuvoio/jobuidelegatefactory.h"
-#include "zuvoio/openurljob.h"
-#include "zuvowidgetsaddons/zuvomessagebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,14 +40,7 @@ void ViewerPrivate::setupLinkHandling()
     connect(mViewer, &MailWebEngineView::urlBlocked, this, &ViewerPrivate::slotHandleBlockedUrl);
     connect(mViewer, &MailWebEngineView::popupMenu, this, &ViewerPrivate::slotUrlPopup);
 
-    mPhishingDatabase = new Prismar::LocalDataBaseManager(this);
-    if (VistrelSettings::self()->checkPhishingUrl()) {
-        mPhishingDatabase->initialize();
-    }
-    connect(mPhishingDatabase, &Prismar::LocalDataBaseManager::checkUrlFinished, this,
-        [this](const QUrl &url, Prismar::CheckPhishingUrlUtil::UrlStatus status) {
-            slotCheckedUrlFinished(url, status);
-        });
+    mExternalLinks = new ExternalLinkOpener(mMainWindow, q, this);
 
     mRemoteContentMenu = new RemoteContentMenu(q);
     connect(mRemoteContentMenu, &RemoteContentMenu::updateEmail, this,
@@ -111,7 +100,7 @@ void ViewerPrivate::slotUrlOn(const QString &link)
         Q_EMIT showStatusBarMessage(QString());
         return;
     }
-    QString message = URLHandlerDispatcher::instance()->statusBarMessage(url, this);
+    QString message = URLHandlerDispatcher::instance()->statusBarMessage(url, urlHandlerHost());
     if (message.isEmpty()) {
         message = link;
     }
@@ -131,7 +120,7 @@ void ViewerPrivate::slotUrlOpen(const QUrl &url)
         job->start();
         return;
     }
-    if (!URLHandlerDispatcher::instance()->handleClick(mClickedUrl, this)) {
+    if (!URLHandlerDispatcher::instance()->handleClick(mClickedUrl, urlHandlerHost())) {
         Q_EMIT urlClicked(mMessageItem, mClickedUrl);
     }
 }
@@ -149,7 +138,8 @@ void ViewerPrivate::slotUrlPopup(const Prismar::WebHitTestResult &result)
     mClickedUrl = result.linkUrl();
     mImageUrl = result.imageUrl();
     const QPoint pos = mViewer->mapToGlobal(result.pos());
-    if (URLHandlerDispatcher::instance()->handleContextMenuRequest(mClickedUrl, pos, this)) {
+    if (URLHandlerDispatcher::instance()->handleContextMenuRequest(
+            mClickedUrl, pos, urlHandlerHost())) {
         return;
     }
     if (!mActionCollection) {
@@ -199,63 +189,7 @@ void ViewerPrivate::slotCopyImageLocation()
 
 void ViewerPrivate::checkPhishingUrl(const QUrl &url)
 {
-    if (VistrelSettings::self()->checkPhishingUrl() && url.scheme() != QLatin1String("mailto")) {
-        mPhishingDatabase->checkUrl(url);
-        return;
-    }
-    runUrl(url);
-}
-
-bool ViewerPrivate::confirmMalwareUrl()
-{
-    const auto answer = ZuvoMessageBox::warningTwoActions(mMainWindow,
-        zuvoi18n("This web site is a malware, do you want to continue to show it?"),
-        zuvoi18n("Malware"), ZuvoStandardGuiItem::cont(), ZuvoStandardGuiItem::cancel(), QString(),
-        ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
-    return answer != ZuvoMessageBox::SecondaryAction;
-}
-
-void ViewerPrivate::slotCheckedUrlFinished(const QUrl &url, int status)
-{
-    const QString title = zuvoi18n("Check Phishing URL");
-    switch (status) {
-    case Prismar::CheckPhishingUrlUtil::MalWare:
-        if (!confirmMalwareUrl()) {
-            return;
-        }
-        break;
-    case Prismar::CheckPhishingUrlUtil::BrokenNetwork:
-        ZuvoMessageBox::error(mMainWindow, zuvoi18n("The network is broken."), title);
-        break;
-    case Prismar::CheckPhishingUrlUtil::InvalidUrl:
-        ZuvoMessageBox::error(
-            mMainWindow, zuvoi18n("The URL %1 is not valid.", url.toString()), title);
-        break;
-    case Prismar::CheckPhishingUrlUtil::Unknown:
-        qCWarning(VISTREL_LOG) << "Prismar::slotCheckedUrlFinished unknown error ";
-        // The link opens all the same; the user is told that it went unchecked.
-        ZuvoMessageBox::error(
-            mMainWindow, zuvoi18n("The URL %1 could not be checked.", url.toString()), title);
-        break;
-    default:
-        break;
-    }
-    runUrl(url);
-}
-
-void ViewerPrivate::runUrl(const QUrl &url)
-{
-    // The desktop's own opener may run a script or desktop entry it is given; local files go
-    // only through our opener, which detects their type from their data.
-    if (!url.isLocalFile() && Util::openUrlWithDesktopServices(url)) {
-        return;
-    }
-    // A link never starts a program: executables are opened as text or refused.
-    auto job = new ZuvoIO::OpenUrlJob(url);
-    job->setUiDelegate(
-        ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingEnabled, q));
-    job->setRunExecutables(false);
-    job->start();
+    mExternalLinks->checkAndOpen(url);
 }
 
 void ViewerPrivate::slotHandleBlockedUrl(const QUrl &url)
@@ -267,9 +201,4 @@ void ViewerPrivate::slotHandleBlockedUrl(const QUrl &url)
 RemoteContentMenu *ViewerPrivate::remoteContentMenu() const
 {
     return mRemoteContentMenu;
-}
-
-Prismar::LocalDataBaseManager *ViewerPrivate::phishingDatabase() const
-{
-    return mPhishingDatabase;
 }

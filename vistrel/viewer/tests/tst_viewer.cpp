@@ -15,6 +15,8 @@
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/viewer_p.h"
 
+#include "viewertestutil.h"
+
 #include "arborel/nodehelper.h"
 
 #include "medulo/dkim/dkimdnslookup_p.h"
@@ -31,7 +33,6 @@
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -46,37 +47,18 @@
 
 using namespace Vistrel;
 
+using ViewerTestUtil::fixture;
+using ViewerTestUtil::message;
+using ViewerTestUtil::pageHtml;
+using ViewerTestUtil::pageText;
+using ViewerTestUtil::parsed;
+using ViewerTestUtil::ShownViewer;
+
 namespace
 {
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(ZUVO_TEST_DATA_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "missing fixture" << name;
-        return {};
-    }
-    return file.readAll();
-}
-
-std::shared_ptr<ZuvoMime::Message> parsed(const QByteArray &data)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(data);
-    message->parse();
-    return message;
-}
-
-std::shared_ptr<ZuvoMime::Message> message(const QString &name)
-{
-    return parsed(fixture(name));
-}
-
 Olvenda::Item storedItem(Olvenda::Item::Id id, const std::shared_ptr<ZuvoMime::Message> &msg)
 {
-    Olvenda::Item item(id);
-    item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));
-    item.setPayload(msg);
-    return item;
+    return ViewerTestUtil::itemFor(msg, id);
 }
 
 ViewerPrivate *controller(Viewer *viewer)
@@ -86,50 +68,7 @@ ViewerPrivate *controller(Viewer *viewer)
 
 template <typename T> T runInPage(QWebEngineView *view, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
-    }
-    return result.value<T>();
-}
-
-QString pageText(QWebEngineView *view)
-{
-    QString result;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &text) {
-        result = text;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
-    }
-    return result;
-}
-
-QString pageHtml(QWebEngineView *view)
-{
-    QString result;
-    bool done = false;
-    view->page()->toHtml([&](const QString &html) {
-        result = html;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
-    }
-    return result;
+    return ViewerTestUtil::runInPage(view, script).value<T>();
 }
 
 class RecordingHandler : public AbstractMessageLoadedHandler
@@ -137,42 +76,6 @@ class RecordingHandler : public AbstractMessageLoadedHandler
 public:
     void setItem(const Olvenda::Item &item) override { ids.append(item.id()); }
     QList<Olvenda::Item::Id> ids;
-};
-
-// A viewer in a window with the count of pages its writer handed to the view.
-struct ShownViewer
-{
-    ShownViewer()
-        : viewer(nullptr)
-        , d(controller(&viewer))
-        , pages(d->mHtmlWriter, &WebEnginePartHtmlWriter::finished)
-        , loads(viewer.mailWebEngineView(), &QWebEngineView::loadFinished)
-    {
-        viewer.resize(800, 600);
-        viewer.show();
-    }
-    // Waits for the next page the view finishes loading.
-    bool waitForLoad()
-    {
-        const int before = loads.count();
-        QElapsedTimer timer;
-        timer.start();
-        while (loads.count() == before && timer.elapsed() < 30000) {
-            QTest::qWait(10);
-        }
-        return loads.count() > before;
-    }
-    bool show(const std::shared_ptr<ZuvoMime::Message> &msg)
-    {
-        viewer.setMessage(msg, Arborel::UpdateMode::Force);
-        return waitForLoad();
-    }
-    MailWebEngineView *view() const { return viewer.mailWebEngineView(); }
-
-    Viewer viewer;
-    ViewerPrivate *const d;
-    QSignalSpy pages;
-    QSignalSpy loads;
 };
 }
 

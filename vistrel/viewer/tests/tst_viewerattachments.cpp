@@ -414,7 +414,8 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
         ZuvoMessageBox::Testing::pushAnswer(Answer(AttachmentDialog::Open));
-        QVERIFY(URLHandlerDispatcher::instance()->handleClick(QUrl(link), shown.d));
+        QVERIFY(
+            URLHandlerDispatcher::instance()->handleClick(QUrl(link), shown.d->urlHandlerHost()));
         const auto asked = openQuestions();
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked.constFirst().text.contains(fileName));
@@ -444,7 +445,8 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
 
         ZuvoMessageBox::Testing::pushAnswer(Answer(AttachmentDialog::Cancel));
-        QVERIFY(URLHandlerDispatcher::instance()->handleClick(QUrl(QStringLiteral("attachment:2")), shown.d));
+        QVERIFY(URLHandlerDispatcher::instance()->handleClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
         QTest::qWait(50);
         QVERIFY(ZuvoIO::Testing::launchRequests().isEmpty());
 
@@ -453,7 +455,8 @@ private Q_SLOTS:
         Answer pick(ZuvoMessageBox::Ok);
         pick.values = QStringList { QStringLiteral("testpdf.desktop") };
         ZuvoMessageBox::Testing::pushAnswer(pick);
-        QVERIFY(URLHandlerDispatcher::instance()->handleClick(QUrl(QStringLiteral("attachment:2")), shown.d));
+        QVERIFY(URLHandlerDispatcher::instance()->handleClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
         QCOMPARE(ZuvoIO::Testing::launchRequests().constFirst().arguments.value(0), QStringLiteral("--pdf"));
 
@@ -464,7 +467,8 @@ private Q_SLOTS:
         Answer saveAs(ZuvoMessageBox::Ok);
         saveAs.text = target;
         ZuvoMessageBox::Testing::pushAnswer(saveAs);
-        QVERIFY(URLHandlerDispatcher::instance()->handleClick(QUrl(QStringLiteral("attachment:2")), shown.d));
+        QVERIFY(URLHandlerDispatcher::instance()->handleClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray("Item one: nanoseconds."));
@@ -477,14 +481,17 @@ private Q_SLOTS:
         // Remembered "open" for text: the next text part opens at once, a PDF still asks.
         const int asked = openQuestions().size();
         ZuvoMessageBox::Testing::pushAnswer(checked(AttachmentDialog::Open));
-        QVERIFY(URLHandlerDispatcher::instance()->handleClick(QUrl(QStringLiteral("attachment:2")), shown.d));
+        QVERIFY(URLHandlerDispatcher::instance()->handleClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 2);
-        QVERIFY(URLHandlerDispatcher::instance()->handleClick(QUrl(QStringLiteral("attachment:1")), shown.d));
+        QVERIFY(URLHandlerDispatcher::instance()->handleClick(
+            QUrl(QStringLiteral("attachment:1")), shown.d->urlHandlerHost()));
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 3);
         QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments.value(0), QStringLiteral("--edit"));
         QCOMPARE(openQuestions().size(), asked + 1);
         ZuvoMessageBox::Testing::pushAnswer(Answer(AttachmentDialog::Cancel));
-        QVERIFY(URLHandlerDispatcher::instance()->handleClick(QUrl(QStringLiteral("attachment:5")), shown.d));
+        QVERIFY(URLHandlerDispatcher::instance()->handleClick(
+            QUrl(QStringLiteral("attachment:5")), shown.d->urlHandlerHost()));
         QCOMPARE(openQuestions().size(), asked + 2);
         QVERIFY(desktop.urls.isEmpty());
     }
@@ -497,7 +504,8 @@ private Q_SLOTS:
         ZuvoIO::Testing::setLauncher([](const QString &, const QStringList &, const QList<QUrl> &) { return false; });
         ZuvoMessageBox::Testing::pushAnswer(Answer(AttachmentDialog::Open));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
-        QVERIFY(URLHandlerDispatcher::instance()->handleClick(QUrl(QStringLiteral("attachment:2")), shown.d));
+        QVERIFY(URLHandlerDispatcher::instance()->handleClick(
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
         QTRY_COMPARE(questionsOfType(ZuvoMessageBox::QuestionType::Error).size(), 1);
         QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error).constFirst().text.contains(QStringLiteral("true")));
         QCOMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
@@ -516,11 +524,7 @@ private Q_SLOTS:
         const auto openCopy = [&](ShownViewer &shown, int part) {
             const int before = ZuvoIO::Testing::launchRequests().size();
             shown.d->attachmentOpenWith(shown.d->mMessage->contents().at(part), editor);
-            QElapsedTimer timer;
-            timer.start();
-            while (ZuvoIO::Testing::launchRequests().size() == before && timer.elapsed() < 5000) {
-                QTest::qWait(10);
-            }
+            QTest::qWaitFor([before]() { return ZuvoIO::Testing::launchRequests().size() > before; }, 5000);
             return ZuvoIO::Testing::launchRequests().size() > before
                 ? ZuvoIO::Testing::launchRequests().constLast().urls.constFirst().toLocalFile()
                 : QString();
@@ -644,7 +648,8 @@ private Q_SLOTS:
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(shown.viewer.windowHandle(), &press);
         });
-        QVERIFY(URLHandlerDispatcher::instance()->handleDrag(QUrl(QStringLiteral("attachment:5")), shown.d));
+        QVERIFY(URLHandlerDispatcher::instance()->handleDrag(
+            QUrl(QStringLiteral("attachment:5")), shown.d->urlHandlerHost()));
         const QString file = shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(4)).toLocalFile();
         QVERIFY(!file.isEmpty());
         QCOMPARE(mode(file), privateFile);
@@ -818,7 +823,8 @@ private Q_SLOTS:
 
         // Clicking it opens it as a message of its own.
         QVERIFY(URLHandlerDispatcher::instance()->handleClick(
-            QUrl(QStringLiteral("attachment:") + shown.d->mNodeHelper->persistentIndex(inside)), shown.d));
+            QUrl(QStringLiteral("attachment:") + shown.d->mNodeHelper->persistentIndex(inside)),
+            shown.d->urlHandlerHost()));
         QCOMPARE(messages.size(), 2);
         QVERIFY(openQuestions().isEmpty());
     }
@@ -909,9 +915,10 @@ private Q_SLOTS:
         QVERIFY(shown.show(parsed(digest)));
         const auto fresh = [&] {
             return shown.d->mHeaderStylePlugin->attachmentHtml()
-                + shown.d->attachmentQuickList(shown.d->mMessage.get(),
-                    shown.d->mBackgroundAttachment,
-                    QFontMetrics(shown.d->cssHelper()->bodyFont(false, false)));
+                + shown.d->mAttachmentList->entries(shown.d->mMessage.get(),
+                    shown.d->mAttachmentList->background(),
+                    QFontMetrics(shown.d->cssHelper()->bodyFont(false, false)), shown.d->mMessage.get(),
+                    shown.d->mHeaderStylePlugin);
         };
         const QString list = shown.d->attachmentListHtml();
         QCOMPARE(list, fresh());
@@ -930,8 +937,8 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("deep.eml"))));
         const QColor start = QColor::fromHsv(100, 200, 200);
-        const QString list = shown.d->attachmentQuickList(shown.d->mMessage.get(), start,
-            QFontMetrics(QApplication::font()));
+        const QString list = shown.d->mAttachmentList->entries(shown.d->mMessage.get(), start,
+            QFontMetrics(QApplication::font()), shown.d->mMessage.get(), shown.d->mHeaderStylePlugin);
         QRegularExpression border(QStringLiteral("border-color: (#[0-9a-f]{6})"));
         QList<int> hues;
         QStringList labels;
@@ -1023,7 +1030,8 @@ private Q_SLOTS:
                                             : shown.d->mMessage->contents().at(2)->bodyAsMessage().get();
         const auto seen = watchNextMenu();
         QVERIFY(URLHandlerDispatcher::instance()->handleContextMenuRequest(
-            QUrl(QStringLiteral("attachment:") + shown.d->mNodeHelper->persistentIndex(node)), QPoint(10, 10), shown.d));
+            QUrl(QStringLiteral("attachment:") + shown.d->mNodeHelper->persistentIndex(node)),
+            QPoint(10, 10), shown.d->urlHandlerHost()));
         QVERIFY(seen->shown);
         QCOMPARE(shown.d->mCurrentContent, node);
         QCOMPARE(seen->entries, entries);

@@ -29,7 +29,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPalette>
@@ -617,11 +616,7 @@ private Q_SLOTS:
             };
             return walk(QModelIndex());
         };
-        QElapsedTimer waited;
-        waited.start();
-        while (!findText(QByteArrayLiteral("The vault code is 1843.")) && waited.elapsed() < 30000) {
-            QTest::qWait(20);
-        }
+        QTest::qWaitFor([&]() { return findText(QByteArrayLiteral("The vault code is 1843.")); }, 30000);
         // A decryption that never ends is most often an agent that stopped answering.
         QVERIFY2(findText(QByteArrayLiteral("The vault code is 1843.")),
             qPrintable(ZuvoTest::GnuPGFixture::instance()->agentState()));

@@ -12,6 +12,7 @@
 #include "vistrel/render/viewercommandlink.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/bodyparturlhandler.h"
+#include "vistrel/viewer/externallinkopener_p.h"
 #include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/openurlwithjob.h"
@@ -22,6 +23,8 @@
 #include "vistrel/viewer/remotecontentmenu.h"
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/viewer_p.h"
+
+#include "viewertestutil.h"
 
 #include "arborel/bodypart.h"
 #include "arborel/nodehelper.h"
@@ -45,7 +48,6 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -85,18 +87,7 @@ std::shared_ptr<ZuvoMime::Message> fixture(const QString &name)
 
 template <typename T> T runInPage(QWebEngineView *view, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, QWebEngineScript::UserWorld + 1, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
-    }
-    return result.value<T>();
+    return ViewerTestUtil::runInPage(view, script).value<T>();
 }
 
 // Every URL handed to the desktop, by scheme.
@@ -144,11 +135,7 @@ struct RecordingProgram
     // The arguments of the last run; waits for it to end.
     QStringList arguments(int timeoutMs = 10000) const
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(output) && timer.elapsed() < timeoutMs) {
-            QTest::qWait(20);
-        }
+        QTest::qWaitFor([this]() { return QFile::exists(output); }, timeoutMs);
         QFile file(output);
         if (!file.open(QIODevice::ReadOnly)) {
             return { QStringLiteral("<not run>") };
@@ -166,33 +153,13 @@ struct RecordingProgram
     QString output;
 };
 
-struct ShownViewer
+// The shared shown viewer, with the links the viewer reports clicked.
+struct ShownViewer : ViewerTestUtil::ShownViewer
 {
     ShownViewer()
-        : viewer(nullptr)
-        , d(viewer.findChild<ViewerPrivate *>())
-        , loads(viewer.mailWebEngineView(), &QWebEngineView::loadFinished)
-        , clicks(d, &ViewerPrivate::urlClicked)
+        : clicks(d, &ViewerPrivate::urlClicked)
     {
-        viewer.resize(800, 600);
-        viewer.show();
     }
-    bool waitForLoad()
-    {
-        const int before = loads.count();
-        QElapsedTimer timer;
-        timer.start();
-        while (loads.count() == before && timer.elapsed() < 30000) {
-            QTest::qWait(10);
-        }
-        return loads.count() > before;
-    }
-    bool show(const std::shared_ptr<ZuvoMime::Message> &msg)
-    {
-        viewer.setMessage(msg, Arborel::UpdateMode::Force);
-        return waitForLoad();
-    }
-    MailWebEngineView *view() const { return viewer.mailWebEngineView(); }
     QString attribute(const QString &selector, const QString &name = QStringLiteral("href")) const
     {
         return runInPage<QString>(view(),
@@ -201,9 +168,6 @@ struct ShownViewer
                 .arg(selector, name));
     }
 
-    Viewer viewer;
-    ViewerPrivate *const d;
-    QSignalSpy loads;
     QSignalSpy clicks;
 };
 
@@ -698,7 +662,7 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
         QCOMPARE(URLHandlerDispatcher::instance()->statusBarMessage(
-                     QUrl(QStringLiteral("uid:u-ada")), shown.d),
+                     QUrl(QStringLiteral("uid:u-ada")), shown.d->urlHandlerHost()),
             QStringLiteral("Lookup the contact in Marnio"));
         shown.d->slotUrlOpen(QUrl(QStringLiteral("uid:u-ada")));
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
@@ -833,13 +797,13 @@ private Q_SLOTS:
         const QString bare
             = QStringLiteral("x-pelorin:/bodypart/7/attachment:2/show%20card?full=1");
         // The same link without the secret, written by the message, reaches no plug-in.
-        QVERIFY(dispatcher->statusBarMessage(QUrl(bare), shown.d).isEmpty());
+        QVERIFY(dispatcher->statusBarMessage(QUrl(bare), shown.d->urlHandlerHost()).isEmpty());
         shown.d->slotUrlOpen(QUrl(bare));
         QVERIFY(RecordingBodyPartHandler::calls.isEmpty());
         QCOMPARE(shown.clicks.count(), 0);
         const QUrl link(bare + QLatin1Char('#') + shown.d->commandToken());
-        QCOMPARE(
-            dispatcher->statusBarMessage(link, shown.d), QStringLiteral("vcard show card?full=1"));
+        QCOMPARE(dispatcher->statusBarMessage(link, shown.d->urlHandlerHost()),
+            QStringLiteral("vcard show card?full=1"));
         shown.d->slotUrlOpen(link);
         QCOMPARE(RecordingBodyPartHandler::calls,
             QStringList({ QStringLiteral("vcard:show card?full=1") }));
@@ -876,7 +840,7 @@ private Q_SLOTS:
         answer.text = target;
         ZuvoMessageBox::Testing::pushAnswer(answer);
         QVERIFY(URLHandlerDispatcher::instance()->handleShiftClick(
-            QUrl(QStringLiteral("attachment:2")), shown.d));
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(!saved.readAll().isEmpty());
@@ -884,7 +848,7 @@ private Q_SLOTS:
         // Cancelled: still taken, nothing written.
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
         QVERIFY(URLHandlerDispatcher::instance()->handleShiftClick(
-            QUrl(QStringLiteral("attachment:2")), shown.d));
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
 
         QVERIFY(shown.show(parsed("From: a@example.org\nSubject: gone\nMIME-Version: 1.0\n"
                                   "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n"
@@ -892,7 +856,7 @@ private Q_SLOTS:
                                   "Content-Type: text/x-moz-deleted; name=\"Deleted: a.pdf\"\n\n"
                                   "removed\n--b--\n")));
         QVERIFY(!URLHandlerDispatcher::instance()->handleShiftClick(
-            QUrl(QStringLiteral("attachment:2")), shown.d));
+            QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
     }
 
     // Drags: attachments are taken, "cid" and internal pictures are withheld and end at the
@@ -913,9 +877,12 @@ private Q_SLOTS:
         QFETCH(bool, accepts);
         ShownViewer shown;
         QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
-        QCOMPARE(URLHandlerDispatcher::instance()->acceptsDrag(QUrl(link), shown.d), accepts);
+        QCOMPARE(
+            URLHandlerDispatcher::instance()->acceptsDrag(QUrl(link), shown.d->urlHandlerHost()),
+            accepts);
         if (!link.startsWith(QLatin1String("attachment"))) {
-            QVERIFY(URLHandlerDispatcher::instance()->handleDrag(QUrl(link), shown.d));
+            QVERIFY(URLHandlerDispatcher::instance()->handleDrag(
+                QUrl(link), shown.d->urlHandlerHost()));
         }
     }
 
@@ -1120,7 +1087,7 @@ private Q_SLOTS:
             ZuvoMessageBox::Testing::pushAnswer(answer);
         }
         const QUrl url(QStringLiteral("https://www.example.com/x"));
-        shown.d->slotCheckedUrlFinished(url, status);
+        shown.d->mExternalLinks->checkedUrlFinished(url, status);
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), notice.isEmpty() ? 0 : 1);
         if (!notice.isEmpty()) {
@@ -1200,7 +1167,7 @@ private Q_SLOTS:
             ZuvoMessageBox::Testing::pushAnswer(answer);
         }
         QSignalSpy verdicts(
-            shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+            shown.d->mExternalLinks->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
         const QUrl url(QStringLiteral("http://%1/").arg(host));
         shown.d->slotUrlOpen(url);
         QVERIFY(verdicts.count() == 1 || verdicts.wait(10000));
@@ -1223,7 +1190,7 @@ private Q_SLOTS:
         QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("mailto") });
         QSignalSpy verdicts(
-            shown.d->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+            shown.d->mExternalLinks->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
         shown.d->checkPhishingUrl(QUrl(QStringLiteral("mailto:ada@example.org")));
         QCOMPARE(launches.urls.size(), 1);
         // No service is configured here: the check ends without a verdict of Ok, and the link

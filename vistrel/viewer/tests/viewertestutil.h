@@ -10,7 +10,6 @@
 #include "zuvoxmlgui/zuvoactioncollection.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -108,10 +107,8 @@ inline Olvenda::Item itemFor(const std::shared_ptr<ZuvoMime::Message> &msg, Olve
 // Lets the event loop run until the engine has answered, for 30 s at the most.
 inline void waitForAnswer(const bool &done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 30000) {
-        QTest::qWait(10);
+    if (!QTest::qWaitFor([&done]() { return done; }, 30000)) {
+        qWarning() << "the engine gave no answer within 30 s";
     }
 }
 
@@ -165,16 +162,8 @@ struct ShownViewer
         viewer.resize(800, 600);
         viewer.show();
     }
-    bool waitForLoad()
-    {
-        const int before = loads.count();
-        QElapsedTimer timer;
-        timer.start();
-        while (loads.count() == before && timer.elapsed() < 30000) {
-            QTest::qWait(10);
-        }
-        return loads.count() > before;
-    }
+    // Waits for the next page the view finishes loading.
+    bool waitForLoad() { return loads.wait(30000); }
     bool show(const std::shared_ptr<ZuvoMime::Message> &msg)
     {
         viewer.setMessage(msg, Arborel::UpdateMode::Force);
