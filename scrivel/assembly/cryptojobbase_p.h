@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Not part of the API: the private side of the sign, encrypt and sign-and-encrypt jobs, with the
 // steps their process() and result handling share.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The attachment list of a message header: a link with icon and name for every attachment, the
 // parts of a multipart or an encapsulated message in a box a shade of colour on from the box
 // around it. Internal to the viewer.

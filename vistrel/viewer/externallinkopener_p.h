@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // Opens the links that leave the viewer — web pages, files, other programs' schemes — once
 // Safe Browsing has passed them, when the user has the check on. Internal to the viewer.
 #pragma once

@@ -1,3 +1,4 @@
+// Private to Vistrel: not installed, not part of its API (tests may include it).
 // The page of a message of many parts, written over several turns of the event loop: parsing,
 // rendering and handing the page to the engine each take tens of milliseconds for thousands of
 // parts, too long for one turn of the GUI thread. Internal to the viewer.

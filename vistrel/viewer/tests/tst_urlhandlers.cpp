@@ -3,8 +3,8 @@
 // links name parts of the shown message.
 #include "testsupport/testenvironment.h"
 
+#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/render/viewercommandlink.h"
-#include "vistrel/viewer/urlhandlerdispatcher.h"
 #include "vistrel/viewer/urlhandlerhost.h"
 
 #include "arborel/nodehelper.h"

@@ -524,7 +524,7 @@ private Q_SLOTS:
         const auto openCopy = [&](ShownViewer &shown, int part) {
             const int before = ZuvoIO::Testing::launchRequests().size();
             shown.d->attachmentOpenWith(shown.d->mMessage->contents().at(part), editor);
-            QTest::qWaitFor([before]() { return ZuvoIO::Testing::launchRequests().size() > before; }, 5000);
+            (void)QTest::qWaitFor([before]() { return ZuvoIO::Testing::launchRequests().size() > before; }, 5000);
             return ZuvoIO::Testing::launchRequests().size() > before
                 ? ZuvoIO::Testing::launchRequests().constLast().urls.constFirst().toLocalFile()
                 : QString();

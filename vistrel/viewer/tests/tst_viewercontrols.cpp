@@ -616,7 +616,7 @@ private Q_SLOTS:
             };
             return walk(QModelIndex());
         };
-        QTest::qWaitFor([&]() { return findText(QByteArrayLiteral("The vault code is 1843.")); }, 30000);
+        (void)QTest::qWaitFor([&]() { return findText(QByteArrayLiteral("The vault code is 1843.")); }, 30000);
         // A decryption that never ends is most often an agent that stopped answering.
         QVERIFY2(findText(QByteArrayLiteral("The vault code is 1843.")),
             qPrintable(ZuvoTest::GnuPGFixture::instance()->agentState()));

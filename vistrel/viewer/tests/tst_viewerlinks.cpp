@@ -135,7 +135,7 @@ struct RecordingProgram
     // The arguments of the last run; waits for it to end.
     QStringList arguments(int timeoutMs = 10000) const
     {
-        QTest::qWaitFor([this]() { return QFile::exists(output); }, timeoutMs);
+        (void)QTest::qWaitFor([this]() { return QFile::exists(output); }, timeoutMs);
         QFile file(output);
         if (!file.open(QIODevice::ReadOnly)) {
             return { QStringLiteral("<not run>") };
