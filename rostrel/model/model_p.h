@@ -81,6 +81,17 @@ struct ThreadingKeyHash {
     }
 };
 
+// An unset key is all zero bytes: the message carries no such id.
+inline bool isZero(const ThreadingKey &key)
+{
+    for (quint8 byte : key) {
+        if (byte) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What changed in an item, for the check whether it still stands in sort order.
 enum ItemChangeFlag {
     ChangeDate = 1,
