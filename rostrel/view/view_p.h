@@ -11,6 +11,7 @@
 
 class QGesture;
 class QGestureEvent;
+class QHelpEvent;
 class QTapGesture;
 class QTapAndHoldGesture;
 
@@ -18,6 +19,12 @@ namespace Rostrel
 {
 namespace Core
 {
+// The item a model index of the list stands for, or null for an invalid index.
+inline Item *itemOf(const QModelIndex &index)
+{
+    return index.isValid() ? static_cast<Item *>(index.internalPointer()) : nullptr;
+}
+
 class ViewPrivate
 {
 public:
@@ -36,6 +43,7 @@ public:
     void tapAndHoldTriggered(QTapAndHoldGesture *tap);
     void twoFingerTapTriggered(QGesture *tap);
     [[nodiscard]] QString toolTipHtml(Item *item) const;
+    void showToolTip(QHelpEvent *he);
     void growOrShrinkExistingSelection(const QModelIndex &newSelectedIndex, bool movingUp);
 
     View *const q;
