@@ -1,5 +1,5 @@
 // Navigation and selection in the message list view: the searches for the message after or
-// before a row, moving the current message and the selection to them, expanding and
+// before a row, the one move that every select and focus function makes, expanding and
 // collapsing threads and groups, and the selection handed to the owning widget.
 
 #include "view.h"
@@ -72,6 +72,13 @@ bool statusMatches(Item *it, MessageTypeFilter filter)
 }
 }
 
+bool ViewPrivate::canLandOn(Item *it) const
+{
+    const QModelIndex idx = mModel->indexForItem(it, 0);
+    const Qt::ItemFlags f = mModel->flags(idx);
+    return idx.isValid() && !q->isRowHidden(idx.row(), idx.parent()) && (f & Qt::ItemIsSelectable) && (f & Qt::ItemIsEnabled);
+}
+
 MessageItem *View::messageItemAfter(Item *referenceItem, MessageTypeFilter messageTypeFilter, bool loop)
 {
     if (!d->mModel->storageModel()) {
@@ -105,12 +112,8 @@ MessageItem *View::messageItemAfter(Item *referenceItem, MessageTypeFilter messa
         below = root->firstChildItem();
     }
     while (below && below != referenceItem) {
-        if (below->type() == Item::Message && statusMatches(below, messageTypeFilter)) {
-            const QModelIndex idx = d->mModel->indexForItem(below, 0);
-            const Qt::ItemFlags f = d->mModel->flags(idx);
-            if (idx.isValid() && !isRowHidden(idx.row(), idx.parent()) && (f & Qt::ItemIsSelectable) && (f & Qt::ItemIsEnabled)) {
-                return static_cast<MessageItem *>(below);
-            }
+        if (below->type() == Item::Message && statusMatches(below, messageTypeFilter) && d->canLandOn(below)) {
+            return static_cast<MessageItem *>(below);
         }
         below = nextOf(below);
         if (!below) {
@@ -167,12 +170,8 @@ MessageItem *View::messageItemBefore(Item *referenceItem, MessageTypeFilter mess
         if (above->type() == Item::Message) {
             const bool match = (messageTypeFilter == AnyMessage && isDisplayed(above))
                 || (messageTypeFilter == UnreadMessagesOnly && !above->status().isRead());
-            if (match) {
-                const QModelIndex idx = d->mModel->indexForItem(above, 0);
-                const Qt::ItemFlags f = d->mModel->flags(idx);
-                if (idx.isValid() && !isRowHidden(idx.row(), idx.parent()) && (f & Qt::ItemIsSelectable) && (f & Qt::ItemIsEnabled)) {
-                    return static_cast<MessageItem *>(above);
-                }
+            if (match && d->canLandOn(above)) {
+                return static_cast<MessageItem *>(above);
             }
         }
         above = above->itemAbove();
@@ -255,134 +254,95 @@ void ViewPrivate::growOrShrinkExistingSelection(const QModelIndex &newSelectedIn
     }
 }
 
-namespace
+MessageItem *ViewPrivate::currentNavigationItem() const
 {
-enum class Direction { Next, Previous };
+    Item *it = itemOf(q->currentIndex());
+    return it && it->type() == Item::Message ? static_cast<MessageItem *>(it) : nullptr;
 }
 
-static bool moveTo(View *view, Model *model, MessageItem *target, ExistingSelectionBehaviour behaviour, bool center, bool up,
-                   ViewPrivate *d)
+bool ViewPrivate::moveToMessage(MoveDirection direction, MessageItem *from, MessageTypeFilter filter, MoveSelection selection,
+                                bool center, bool loop)
 {
+    const bool up = direction == MoveDirection::Up;
+    MessageItem *target = up ? q->messageItemBefore(from, filter, loop) : q->messageItemAfter(from, filter, loop);
     if (!target) {
         return false;
     }
-    if (target->parent() != model->rootItem()) {
-        view->expandAncestorsOf(target);
-    }
-    const QModelIndex idx = model->indexForItem(target, 0);
-    switch (behaviour) {
-    case ExpandExistingSelection:
-        view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
-        view->selectionModel()->select(idx, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // Safe for every target: the searches skip hidden rows, so for a top-level message this
+    // changes nothing.
+    q->expandAncestorsOf(target);
+    const QModelIndex idx = mModel->indexForItem(target, 0);
+    switch (selection) {
+    case MoveSelection::FocusOnly:
+        q->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
         break;
-    case GrowOrShrinkExistingSelection:
-        view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
-        d->growOrShrinkExistingSelection(idx, up);
+    case MoveSelection::Expand:
+        q->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+        q->selectionModel()->select(idx, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         break;
-    default:
-        view->setCurrentIndex(idx);
+    case MoveSelection::GrowOrShrink:
+        q->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+        growOrShrinkExistingSelection(idx, up);
+        break;
+    case MoveSelection::Clear:
+        q->setCurrentIndex(idx);
         break;
     }
     if (center) {
-        view->scrollTo(idx, QAbstractItemView::PositionAtCenter);
+        q->scrollTo(idx, QAbstractItemView::PositionAtCenter);
     }
     return true;
+}
+
+namespace
+{
+ViewPrivate::MoveSelection moveSelectionFor(ExistingSelectionBehaviour behaviour)
+{
+    switch (behaviour) {
+    case ExpandExistingSelection:
+        return ViewPrivate::MoveSelection::Expand;
+    case GrowOrShrinkExistingSelection:
+        return ViewPrivate::MoveSelection::GrowOrShrink;
+    default:
+        return ViewPrivate::MoveSelection::Clear;
+    }
+}
 }
 
 bool View::selectNextMessageItem(MessageTypeFilter messageTypeFilter, ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
 {
-    Item *ref = itemOf(currentIndex());
-    if (ref && ref->type() != Item::Message) {
-        ref = nullptr;
-    }
-    return moveTo(this, d->mModel, messageItemAfter(ref, messageTypeFilter, loop), existingSelectionBehaviour, centerItem, false, d.get());
+    return d->moveToMessage(ViewPrivate::MoveDirection::Down, d->currentNavigationItem(), messageTypeFilter,
+                            moveSelectionFor(existingSelectionBehaviour), centerItem, loop);
 }
 
 bool View::selectPreviousMessageItem(MessageTypeFilter messageTypeFilter, ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
 {
-    Item *ref = itemOf(currentIndex());
-    if (ref && ref->type() != Item::Message) {
-        ref = nullptr;
-    }
-    return moveTo(this, d->mModel, messageItemBefore(ref, messageTypeFilter, loop), existingSelectionBehaviour, centerItem, true, d.get());
+    return d->moveToMessage(ViewPrivate::MoveDirection::Up, d->currentNavigationItem(), messageTypeFilter,
+                            moveSelectionFor(existingSelectionBehaviour), centerItem, loop);
 }
 
 bool View::focusNextMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
 {
-    Item *ref = itemOf(currentIndex());
-    if (ref && ref->type() != Item::Message) {
-        ref = nullptr;
-    }
-    MessageItem *target = messageItemAfter(ref, messageTypeFilter, loop);
-    if (!target) {
-        return false;
-    }
-    if (target->parent() != d->mModel->rootItem()) {
-        expandAncestorsOf(target);
-    }
-    const QModelIndex idx = d->mModel->indexForItem(target, 0);
-    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
-    if (centerItem) {
-        scrollTo(idx, QAbstractItemView::PositionAtCenter);
-    }
-    return true;
+    return d->moveToMessage(ViewPrivate::MoveDirection::Down, d->currentNavigationItem(), messageTypeFilter,
+                            ViewPrivate::MoveSelection::FocusOnly, centerItem, loop);
 }
 
 bool View::focusPreviousMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
 {
-    Item *ref = itemOf(currentIndex());
-    if (ref && ref->type() != Item::Message) {
-        ref = nullptr;
-    }
-    MessageItem *target = messageItemBefore(ref, messageTypeFilter, loop);
-    if (!target) {
-        return false;
-    }
-    if (target->parent() != d->mModel->rootItem()) {
-        expandAncestorsOf(target);
-    }
-    const QModelIndex idx = d->mModel->indexForItem(target, 0);
-    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
-    if (centerItem) {
-        scrollTo(idx, QAbstractItemView::PositionAtCenter);
-    }
-    return true;
+    return d->moveToMessage(ViewPrivate::MoveDirection::Up, d->currentNavigationItem(), messageTypeFilter,
+                            ViewPrivate::MoveSelection::FocusOnly, centerItem, loop);
 }
 
 bool View::selectFirstMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem)
 {
-    if (!d->mModel->storageModel()) {
-        return false;
-    }
-    MessageItem *target = messageItemAfter(nullptr, messageTypeFilter, false);
-    if (!target) {
-        return false;
-    }
-    expandAncestorsOf(target);
-    const QModelIndex idx = d->mModel->indexForItem(target, 0);
-    setCurrentIndex(idx);
-    if (centerItem) {
-        scrollTo(idx, QAbstractItemView::PositionAtCenter);
-    }
-    return true;
+    return d->moveToMessage(ViewPrivate::MoveDirection::Down, nullptr, messageTypeFilter, ViewPrivate::MoveSelection::Clear,
+                            centerItem, false);
 }
 
 bool View::selectLastMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem)
 {
-    if (!d->mModel->storageModel()) {
-        return false;
-    }
-    MessageItem *target = messageItemBefore(nullptr, messageTypeFilter, false);
-    if (!target) {
-        return false;
-    }
-    expandAncestorsOf(target);
-    const QModelIndex idx = d->mModel->indexForItem(target, 0);
-    setCurrentIndex(idx);
-    if (centerItem) {
-        scrollTo(idx, QAbstractItemView::PositionAtCenter);
-    }
-    return true;
+    return d->moveToMessage(ViewPrivate::MoveDirection::Up, nullptr, messageTypeFilter, ViewPrivate::MoveSelection::Clear,
+                            centerItem, false);
 }
 
 void View::selectFocusedMessageItem(bool centerItem)
