@@ -574,13 +574,7 @@ bool ModelPrivate::subjectGuessPass(ViewFillJob *job, QElapsedTimer &clock)
         bool adopted = false;
         if ((!mi->parent() || mi->threadingStatus() == MessageItem::ParentMissing) && mi->subjectHadPrefix()) {
             if (MessageItem *parent = guessParentBySubject(mi)) {
-                const bool wasViewable = mi->isViewable();
-                adoptMessage(parent, mi, true);
-                if (wasViewable && !parent->isViewable()) {
-                    MessageItem *top = parent->topmostMessage();
-                    top->setThreadingStatus(MessageItem::ParentMissing);
-                    assignMessageToGroup(top);
-                }
+                adoptFoundParent(parent, mi);
                 adopted = true;
             }
         }

@@ -151,6 +151,8 @@ public:
     MessageItem *findMessageParent(MessageItem *mi);
     MessageItem *guessParentBySubject(MessageItem *mi);
     void adoptMessage(Item *parent, MessageItem *mi, bool recordInCache);
+    // Adopts under a parent that threading found (recorded in the cache), keeping the message shown.
+    void adoptFoundParent(MessageItem *parent, MessageItem *mi);
     [[nodiscard]] static bool refusesParent(const MessageItem *mi, const Item *candidate);
     void indexByReferences(MessageItem *mi);
     void unindexByReferences(MessageItem *mi);

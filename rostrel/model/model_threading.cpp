@@ -250,13 +250,7 @@ void ModelPrivate::lookUpParent(MessageItem *mi)
         parent = findMessageParent(mi);
     }
     if (parent) {
-        const bool wasViewable = mi->isViewable();
-        adoptMessage(parent, mi, true);
-        if (wasViewable && !parent->isViewable()) {
-            MessageItem *top = parent->topmostMessage();
-            top->setThreadingStatus(MessageItem::ParentMissing);
-            assignMessageToGroup(top);
-        }
+        adoptFoundParent(parent, mi);
         return;
     }
     switch (mi->threadingStatus()) {
@@ -372,6 +366,19 @@ MessageItem *ModelPrivate::guessParentBySubject(MessageItem *mi)
         mi->setThreadingStatus(MessageItem::ImperfectParentFound);
     }
     return best;
+}
+
+// A shown message moved under a parent the view does not show yet would drop out of the list:
+// the parent's thread is then marked as missing its own parent and placed in a group now.
+void ModelPrivate::adoptFoundParent(MessageItem *parent, MessageItem *mi)
+{
+    const bool wasViewable = mi->isViewable();
+    adoptMessage(parent, mi, true);
+    if (wasViewable && !parent->isViewable()) {
+        MessageItem *top = parent->topmostMessage();
+        top->setThreadingStatus(MessageItem::ParentMissing);
+        assignMessageToGroup(top);
+    }
 }
 
 void ModelPrivate::adoptMessage(Item *parent, MessageItem *mi, bool recordInCache)
