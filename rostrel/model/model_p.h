@@ -82,6 +82,17 @@ struct ThreadingKeyHash {
     }
 };
 
+// An unset key is all zero bytes: the message carries no such id.
+inline bool isZero(const ThreadingKey &key)
+{
+    for (quint8 byte : key) {
+        if (byte) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What changed in an item, for the check whether it still stands in sort order.
 enum ItemChangeFlag {
     ChangeDate = 1,
@@ -141,6 +152,8 @@ public:
     MessageItem *findMessageParent(MessageItem *mi);
     MessageItem *guessParentBySubject(MessageItem *mi);
     void adoptMessage(Item *parent, MessageItem *mi, bool recordInCache);
+    // Adopts under a parent that threading found (recorded in the cache), keeping the message shown.
+    void adoptFoundParent(MessageItem *parent, MessageItem *mi);
     [[nodiscard]] static bool refusesParent(const MessageItem *mi, const Item *candidate);
     void indexByReferences(MessageItem *mi);
     void unindexByReferences(MessageItem *mi);

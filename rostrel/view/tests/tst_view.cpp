@@ -69,6 +69,9 @@ public:
 
 const qint32 kRead = Olvenda::MessageStatus::statusRead().toQInt32();
 
+// The select and focus functions of the view, for one table of moves.
+enum Move { SelectNext, SelectNextExpanding, SelectPreviousExpanding, FocusNext, FocusPrevious, SelectFirst, SelectLast };
+
 QList<FakeMail> threadedMails()
 {
     QList<FakeMail> mails;
@@ -264,6 +267,94 @@ private Q_SLOTS:
         // A found message is on screen and announced to the owner.
         QVERIFY(view()->isDisplayed(current));
         QCOMPARE(mWidget->selected.last(), current);
+    }
+
+    // Each select and focus function moves to the same target the searches find; they differ in
+    // where they start and in what they do to the selection on the way.
+    void movesTreatTheSelectionTheirOwnWay_data()
+    {
+        QTest::addColumn<int>("move");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("selected");
+
+        const auto any = int(AnyMessage);
+        const auto unread = int(UnreadMessagesOnly);
+        QTest::newRow("select next replaces the selection")
+            << int(SelectNext) << "Beta" << any << true << "Gamma" << QStringList{QStringLiteral("Gamma")};
+        QTest::newRow("select next unread opens the thread")
+            << int(SelectNext) << "Beta" << unread << true << "Re: Gamma" << QStringList{QStringLiteral("Re: Gamma")};
+        QTest::newRow("select next expanding adds the target")
+            << int(SelectNextExpanding) << "Beta" << any << true << "Gamma" << QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma")};
+        QTest::newRow("select previous expanding adds the target")
+            << int(SelectPreviousExpanding) << "Beta" << any << true << "Alpha" << QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")};
+        QTest::newRow("focus next leaves the selection")
+            << int(FocusNext) << "Beta" << any << true << "Gamma" << QStringList{QStringLiteral("Beta")};
+        QTest::newRow("focus next unread opens the thread, leaves the selection")
+            << int(FocusNext) << "Beta" << unread << true << "Re: Gamma" << QStringList{QStringLiteral("Beta")};
+        QTest::newRow("focus previous unread leaves the selection")
+            << int(FocusPrevious) << "Gamma" << unread << true << "Beta" << QStringList{QStringLiteral("Gamma")};
+        QTest::newRow("focus next at the end stays")
+            << int(FocusNext) << "Re: Gamma" << any << false << "Re: Gamma" << QStringList{QStringLiteral("Re: Gamma")};
+        QTest::newRow("select first unread starts at the top")
+            << int(SelectFirst) << "Gamma" << unread << true << "Re: Alpha" << QStringList{QStringLiteral("Re: Alpha")};
+        QTest::newRow("select last skips a collapsed reply")
+            << int(SelectLast) << "Alpha" << any << true << "Gamma" << QStringList{QStringLiteral("Gamma")};
+        QTest::newRow("select last unread enters the collapsed thread")
+            << int(SelectLast) << "Alpha" << unread << true << "Re: Gamma" << QStringList{QStringLiteral("Re: Gamma")};
+    }
+    void movesTreatTheSelectionTheirOwnWay()
+    {
+        QFETCH(int, move);
+        QFETCH(QString, start);
+        QFETCH(int, filter);
+        QFETCH(bool, moved);
+        QFETCH(QString, current);
+        QFETCH(QStringList, selected);
+        fill(threadedMails());
+        MessageItem *startItem = item(start);
+        QVERIFY(startItem);
+        view()->expandAncestorsOf(startItem);
+        view()->setCurrentMessageItem(startItem);
+        const auto f = MessageTypeFilter(filter);
+        bool result = false;
+        switch (Move(move)) {
+        case SelectNext:
+            result = view()->selectNextMessageItem(f, ClearExistingSelection, false, false);
+            break;
+        case SelectNextExpanding:
+            result = view()->selectNextMessageItem(f, ExpandExistingSelection, false, false);
+            break;
+        case SelectPreviousExpanding:
+            result = view()->selectPreviousMessageItem(f, ExpandExistingSelection, false, false);
+            break;
+        case FocusNext:
+            result = view()->focusNextMessageItem(f, false, false);
+            break;
+        case FocusPrevious:
+            result = view()->focusPreviousMessageItem(f, false, false);
+            break;
+        case SelectFirst:
+            result = view()->selectFirstMessageItem(f, false);
+            break;
+        case SelectLast:
+            result = view()->selectLastMessageItem(f, false);
+            break;
+        }
+        QCOMPARE(result, moved);
+        MessageItem *now = view()->currentMessageItem(false);
+        QVERIFY(now);
+        QCOMPARE(now->subject(), current);
+        QVERIFY(view()->isDisplayed(now));
+        QStringList subjects;
+        const QList<MessageItem *> rows = view()->selectionAsMessageItemList(false);
+        for (MessageItem *mi : rows) {
+            subjects << mi->subject();
+        }
+        subjects.sort();
+        QCOMPARE(subjects, selected);
     }
 
     void onlyUnreadMessageIsNeverItsOwnTarget()

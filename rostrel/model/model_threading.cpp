@@ -1,0 +1,445 @@
+// Threading of the message list model: the tables by message id, references and subject, and
+// the search for a message's parent.
+
+#include "model_p.h"
+
+#include "rostrel_debug.h"
+#include "storagemodelbase.h"
+
+#include <algorithm>
+
+using namespace Rostrel::Core;
+
+namespace
+{
+// The list tables are sorted by date, then by identity.
+bool datedBefore(const MessageItem *a, const MessageItem *b)
+{
+    if (a->date() != b->date()) {
+        return a->date() < b->date();
+    }
+    return std::less<const MessageItem *>()(a, b);
+}
+
+void indexInList(std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table, const ThreadingKey &key, MessageItem *mi)
+{
+    QList<MessageItem *> &list = table[key];
+    list.insert(std::lower_bound(list.begin(), list.end(), mi, datedBefore), mi);
+}
+
+void unindexFromList(std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table, const ThreadingKey &key, MessageItem *mi)
+{
+    auto it = table.find(key);
+    if (it == table.end()) {
+        return;
+    }
+    QList<MessageItem *> &list = it->second;
+    auto pos = std::lower_bound(list.begin(), list.end(), mi, datedBefore);
+    if (pos != list.end() && *pos == mi) {
+        list.erase(pos);
+    } else {
+        // The date changed behind the list's back; find it the slow way.
+        list.removeOne(mi);
+    }
+    if (list.isEmpty()) {
+        table.erase(it);
+    }
+}
+}
+
+bool ModelPrivate::refusesParent(const MessageItem *mi, const Item *candidate)
+{
+    if (candidate == mi) {
+        return true;
+    }
+    return mi->hasChildren() && candidate->hasAncestor(mi);
+}
+
+void ModelPrivate::indexByReferences(MessageItem *mi)
+{
+    if (!isZero(mi->referencesKey())) {
+        indexInList(itemsByReferences, mi->referencesKey(), mi);
+    }
+}
+
+void ModelPrivate::unindexByReferences(MessageItem *mi)
+{
+    if (!isZero(mi->referencesKey())) {
+        unindexFromList(itemsByReferences, mi->referencesKey(), mi);
+    }
+}
+
+void ModelPrivate::indexBySubject(MessageItem *mi)
+{
+    if (!isZero(mi->subjectKey())) {
+        indexInList(itemsBySubject, mi->subjectKey(), mi);
+    }
+}
+
+void ModelPrivate::unindexBySubject(MessageItem *mi)
+{
+    if (!isZero(mi->subjectKey())) {
+        unindexFromList(itemsBySubject, mi->subjectKey(), mi);
+    }
+}
+
+ThreadingKey ModelPrivate::waitKey(const MessageItem *mi) const
+{
+    if (!isZero(mi->inReplyToKey()) || threading() < Aggregation::PerfectAndReferences
+        || mi->referenceChain().isEmpty()) {
+        return mi->inReplyToKey();
+    }
+    return mi->referenceChain().constLast();
+}
+
+void ModelPrivate::addWaiting(MessageItem *mi)
+{
+    QList<MessageItem *> &list = waitingForParent[waitKey(mi)];
+    if (!list.contains(mi)) {
+        list << mi;
+    }
+}
+
+void ModelPrivate::removeWaiting(MessageItem *mi)
+{
+    auto it = waitingForParent.find(waitKey(mi));
+    if (it == waitingForParent.end()) {
+        return;
+    }
+    it->second.removeAll(mi);
+    if (it->second.isEmpty()) {
+        waitingForParent.erase(it);
+    }
+}
+
+void ModelPrivate::leaveThreadingTables(MessageItem *mi)
+{
+    const Aggregation::Threading level = threading();
+    if (level == Aggregation::NoThreading) {
+        return;
+    }
+    auto byId = itemsByMessageId.find(mi->messageIdKey());
+    if (byId != itemsByMessageId.end() && byId->second == mi) {
+        itemsByMessageId.erase(byId);
+    }
+    if (level >= Aggregation::PerfectAndReferences) {
+        unindexByReferences(mi);
+    }
+    if (level == Aggregation::PerfectReferencesAndSubject) {
+        unindexBySubject(mi);
+    }
+    // Whatever its status became since it was entered: a message that turned non-threadable can
+    // still wait there, and must not be found after it is gone.
+    if (!isZero(waitKey(mi))) {
+        removeWaiting(mi);
+    }
+}
+
+void ModelPrivate::messageArrived(MessageItem *mi)
+{
+    const Aggregation::Threading level = threading();
+    if (level == Aggregation::NoThreading) {
+        mi->setThreadingStatus(MessageItem::NonThreadable);
+        if (grouping() != Aggregation::NoGrouping) {
+            assignMessageToGroup(mi);
+        } else {
+            adoptMessage(rootItem, mi, true);
+        }
+        return;
+    }
+    if (level >= Aggregation::PerfectAndReferences) {
+        indexByReferences(mi);
+    }
+    if (level == Aggregation::PerfectReferencesAndSubject) {
+        indexBySubject(mi);
+    }
+    if (!isZero(mi->messageIdKey())) {
+        itemsByMessageId[mi->messageIdKey()] = mi;
+    }
+    threadingCache.registerItem(mi);
+    qint64 cachedId = -1;
+    MessageItem *cached = threadingCache.cachedParentOf(mi, cachedId);
+    if (cached && !refusesParent(mi, cached)) {
+        mi->setThreadingStatus(MessageItem::PerfectParentFound);
+        adoptMessage(cached, mi, true);
+        return;
+    }
+    if (cachedId > 0) {
+        mi->setThreadingStatus(MessageItem::ParentMissing);
+        parentLookupQueue << mi;
+        return;
+    }
+    if (cachedId == 0) {
+        mi->setThreadingStatus(MessageItem::NonThreadable);
+        groupAttachQueue << mi;
+        return;
+    }
+
+    bool movedViewableChild = false;
+    if (!isZero(mi->messageIdKey())) {
+        auto waiting = waitingForParent.find(mi->messageIdKey());
+        if (waiting != waitingForParent.end()) {
+            const QList<MessageItem *> children = waiting->second;
+            for (auto it = children.crbegin(); it != children.crend(); ++it) {
+                MessageItem *child = *it;
+                if (child == mi || refusesParent(child, mi)) {
+                    continue;
+                }
+                if (child->threadingStatus() != MessageItem::ImperfectParentFound && child->threadingStatus() != MessageItem::ParentMissing) {
+                    qCCritical(ROSTREL_LOG) << "Got message " << child << " with threading status" << int(child->threadingStatus());
+                }
+                if (child->isViewable()) {
+                    movedViewableChild = true;
+                }
+                child->setThreadingStatus(MessageItem::PerfectParentFound);
+                adoptMessage(mi, child, true);
+            }
+        }
+    }
+
+    if (!isZero(mi->inReplyToKey())) {
+        auto hit = itemsByMessageId.find(mi->inReplyToKey());
+        if (hit != itemsByMessageId.end() && refusesParent(mi, hit->second)) {
+            qCWarning(ROSTREL_LOG) << "Circular In-Reply-To reference loop detected in the message tree";
+            parentLookupQueue << mi;
+        } else if (hit != itemsByMessageId.end()) {
+            mi->setThreadingStatus(MessageItem::PerfectParentFound);
+            adoptMessage(hit->second, mi, true);
+        } else {
+            parentLookupQueue << mi;
+        }
+    } else if ((level == Aggregation::PerfectReferencesAndSubject && mi->subjectHadPrefix())
+               || (level >= Aggregation::PerfectAndReferences && !isZero(mi->referencesKey()))
+               || (grouping() != Aggregation::NoGrouping && threadLeaderIsMostRecent())) {
+        parentLookupQueue << mi;
+    } else {
+        mi->setThreadingStatus(MessageItem::NonThreadable);
+        assignMessageToGroup(mi);
+    }
+
+    if (movedViewableChild && !mi->isViewable()) {
+        MessageItem *top = mi->topmostMessage();
+        if (!top->parent()) {
+            // Still queued for its own parent: grouped for now, it keeps looking.
+            top->setThreadingStatus(MessageItem::ParentMissing);
+        }
+        assignMessageToGroup(top);
+    }
+}
+
+void ModelPrivate::lookUpParent(MessageItem *mi)
+{
+    if (mi->parent() && mi->threadingStatus() != MessageItem::ParentMissing) {
+        if (!mi->isViewable()) {
+            qCWarning(ROSTREL_LOG) << "Non viewable message " << mi << " subject " << mi->subject();
+        }
+        return;
+    }
+    qint64 cachedId = -1;
+    MessageItem *cached = threadingCache.cachedParentOf(mi, cachedId);
+    if (cached && !refusesParent(mi, cached)) {
+        mi->setThreadingStatus(MessageItem::PerfectParentFound);
+        adoptMessage(cached, mi, false);
+        return;
+    }
+    MessageItem *parent = nullptr;
+    if (cachedId > 0) {
+        threadingCache.forgetItem(mi);
+        parent = findMessageParent(mi);
+    } else if (cachedId < 0) {
+        parent = findMessageParent(mi);
+    }
+    if (parent) {
+        adoptFoundParent(parent, mi);
+        return;
+    }
+    switch (mi->threadingStatus()) {
+    case MessageItem::NonThreadable:
+        groupAttachQueue << mi;
+        break;
+    case MessageItem::ParentMissing:
+        if (threading() == Aggregation::PerfectReferencesAndSubject) {
+            subjectGuessQueue << mi;
+        } else {
+            groupAttachQueue << mi;
+        }
+        break;
+    default:
+        qCWarning(ROSTREL_LOG) << "ERROR: Invalid message threading status returned by findMessageParent()!";
+        break;
+    }
+}
+
+MessageItem *ModelPrivate::findMessageParent(MessageItem *mi)
+{
+    const Aggregation::Threading level = threading();
+    bool keyPresent = false;
+    if (!isZero(mi->inReplyToKey())) {
+        keyPresent = true;
+        auto hit = itemsByMessageId.find(mi->inReplyToKey());
+        if (hit != itemsByMessageId.end()) {
+            if (!refusesParent(mi, hit->second)) {
+                mi->setThreadingStatus(MessageItem::PerfectParentFound);
+                return hit->second;
+            }
+            qCWarning(ROSTREL_LOG) << "Circular In-Reply-To reference loop detected in the message tree";
+            mi->setThreadingStatus(MessageItem::NonThreadable);
+            return nullptr;
+        }
+    }
+    if (level == Aggregation::PerfectOnly) {
+        mi->setThreadingStatus(keyPresent ? MessageItem::ParentMissing : MessageItem::NonThreadable);
+        return nullptr;
+    }
+    // References lists the ancestors oldest first, the parent last: the nearest one loaded is
+    // the best parent there is. Without In-Reply-To the last id is the parent itself.
+    const QList<ThreadingKey> &chain = mi->referenceChain();
+    for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+        auto hit = itemsByMessageId.find(chain.at(i));
+        if (hit == itemsByMessageId.end() || refusesParent(mi, hit->second)) {
+            continue;
+        }
+        const bool parentItself = i == chain.size() - 1 && isZero(mi->inReplyToKey());
+        mi->setThreadingStatus(
+            parentItself ? MessageItem::PerfectParentFound : MessageItem::ImperfectParentFound);
+        return hit->second;
+    }
+    if (!isZero(mi->referencesKey())) {
+        auto hit = itemsByMessageId.find(mi->referencesKey());
+        if (hit != itemsByMessageId.end()) {
+            if (!refusesParent(mi, hit->second)) {
+                mi->setThreadingStatus(MessageItem::ImperfectParentFound);
+                return hit->second;
+            }
+            qCWarning(ROSTREL_LOG) << "Circular reference loop detected in the message tree";
+            mi->setThreadingStatus(MessageItem::NonThreadable);
+            return nullptr;
+        }
+        keyPresent = true;
+        auto list = itemsByReferences.find(mi->referencesKey());
+        if (list != itemsByReferences.end() && !list->second.isEmpty()) {
+            MessageItem *oldest = list->second.first();
+            if (!refusesParent(mi, oldest)) {
+                mi->setThreadingStatus(MessageItem::ImperfectParentFound);
+                return oldest;
+            }
+        }
+    }
+    if (level == Aggregation::PerfectAndReferences) {
+        mi->setThreadingStatus(keyPresent ? MessageItem::ParentMissing : MessageItem::NonThreadable);
+        return nullptr;
+    }
+    mi->setThreadingStatus(keyPresent || mi->subjectHadPrefix() ? MessageItem::ParentMissing : MessageItem::NonThreadable);
+    return nullptr;
+}
+
+MessageItem *ModelPrivate::guessParentBySubject(MessageItem *mi)
+{
+    if (isZero(mi->subjectKey())) {
+        return nullptr;
+    }
+    auto list = itemsBySubject.find(mi->subjectKey());
+    if (list == itemsBySubject.end() || list->second.isEmpty()) {
+        return nullptr;
+    }
+    MessageItem *best = nullptr;
+    qint64 bestDate = 0;
+    for (MessageItem *candidate : std::as_const(list->second)) {
+        // 64 bits: dates past 2038 and the unknown date must not wrap around.
+        const qint64 delta = mi->date() - candidate->date();
+        if (delta < 120) {
+            break;
+        }
+        if (delta > 3628898) {
+            continue;
+        }
+        if (candidate->date() <= bestDate) {
+            continue;
+        }
+        if (mi->hasChildren() && candidate->hasAncestor(mi)) {
+            continue;
+        }
+        best = candidate;
+        bestDate = candidate->date();
+    }
+    if (best) {
+        mi->setThreadingStatus(MessageItem::ImperfectParentFound);
+    }
+    return best;
+}
+
+// A shown message moved under a parent the view does not show yet would drop out of the list:
+// the parent's thread is then marked as missing its own parent and placed in a group now.
+void ModelPrivate::adoptFoundParent(MessageItem *parent, MessageItem *mi)
+{
+    const bool wasViewable = mi->isViewable();
+    adoptMessage(parent, mi, true);
+    if (wasViewable && !parent->isViewable()) {
+        MessageItem *top = parent->topmostMessage();
+        top->setThreadingStatus(MessageItem::ParentMissing);
+        assignMessageToGroup(top);
+    }
+}
+
+void ModelPrivate::adoptMessage(Item *parent, MessageItem *mi, bool recordInCache)
+{
+    bool sameParent = false;
+    if (Item *oldParent = mi->parent()) {
+        if (mi->isViewable() && mi->hasChildren() && viewConnected() && view->isExpanded(q->indexForItem(mi, 0))) {
+            rememberExpandedSubtree(mi);
+        }
+        oldParent->takeChildItem(notificationTarget, mi);
+        if (oldParent == parent) {
+            sameParent = true;
+        } else if (oldParent != rootItem) {
+            shrinkAncestorMaxDates(oldParent, mi);
+        }
+    }
+    if (!sameParent) {
+        switch (mi->threadingStatus()) {
+        case MessageItem::ImperfectParentFound:
+        case MessageItem::ParentMissing:
+            if (!isZero(waitKey(mi))) {
+                addWaiting(mi);
+            }
+            break;
+        case MessageItem::PerfectParentFound:
+            if (!isZero(waitKey(mi))) {
+                removeWaiting(mi);
+            }
+            if (recordInCache && parent->type() == Item::Message) {
+                threadingCache.recordParent(mi, static_cast<MessageItem *>(parent));
+            }
+            break;
+        case MessageItem::NonThreadable:
+            break;
+        }
+    }
+    mi->setParent(parent);
+    if (parent->type() == Item::Message && (parent->status().toQInt32() & watchedOrIgnoredBits)) {
+        Olvenda::MessageStatus status = mi->status();
+        if (parent->status().isWatched()) {
+            status.setWatched(true);
+        } else {
+            status.setIgnored(true);
+        }
+        // Only a real change is written: re-threading a folder must not rewrite every reply.
+        if (status.toQInt32() != mi->status().toQInt32()) {
+            mi->setStatus(status);
+            const int row = rowMapper->storageRowOf(mi);
+            if (storageModel && row >= 0) {
+                storageModel->setMessageItemStatus(mi, row, status);
+            }
+        }
+    }
+    insertChildSorted(parent, mi);
+    applyThreadExpandPolicy(parent, mi);
+    if (mi->isViewable() && filter && viewConnected()) {
+        if (applyFilterToSubtree(mi, q->indexForItem(parent, 0))) {
+            view->expandAncestorsOf(mi);
+        }
+    }
+    if (parent != rootItem && !sameParent) {
+        raiseAncestorMaxDates(mi);
+    }
+}
