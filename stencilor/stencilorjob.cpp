@@ -193,7 +193,8 @@ StencilorJobPrivate::~StencilorJobPrivate()
     mEmptySource.reset();
 }
 
-StencilorJob::StencilorJob(const std::shared_ptr<ZuvoMime::Message> &message, Mode mode, QObject *parent)
+StencilorJob::StencilorJob(
+    const std::shared_ptr<ZuvoMime::Message> &message, Mode mode, QObject *parent)
     : ZuvoJob(parent)
     , d(std::make_unique<StencilorJobPrivate>(this, message, mode))
 {

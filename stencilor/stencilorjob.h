@@ -33,7 +33,8 @@ class STENCILOR_EXPORT StencilorJob : public ZuvoJob
 {
     Q_OBJECT
 public:
-    enum Error {
+    enum Error
+    {
         // The body could not be filled (no original, no identity manager, no text in the
         // original, an extraction that failed or never reported): the message is left as it was.
         TemplateFailed = ZuvoJob::UserDefinedError,

@@ -176,8 +176,10 @@ void storeAfterClosedWindow(ComposerJob *job, const EmailAddressResolveJob *reso
 
     auto *operation = new SendOperation(settings);
     QObject::connect(operation, &SendOperation::finished, ClosedComposerNotifier::self(),
-        [wasSend, wasTemplate, storedInClear](ComposerViewBase::SendResult result, const QString &error) {
-            const bool stored = result == ComposerViewBase::Sent || result == ComposerViewBase::Saved;
+        [wasSend, wasTemplate, storedInClear](
+            ComposerViewBase::SendResult result, const QString &error) {
+            const bool stored
+                = result == ComposerViewBase::Sent || result == ComposerViewBase::Saved;
             QString text;
             if (!stored) {
                 text = zuvoi18n("The composer window was closed before the recipients' addresses "

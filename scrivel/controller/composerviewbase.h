@@ -84,7 +84,8 @@ public:
     };
     Q_ENUM(FailedType)
     // How a send ended.
-    enum SendResult : quint8 {
+    enum SendResult : quint8
+    {
         // Queued in the outbox for the transport.
         Sent = 0,
         // Stored in the drafts, templates or outbox folder.

@@ -32,7 +32,8 @@ public:
     // What the send operation needs of this window, read now.
     SendOperation::Settings sendSettings() const;
     void startSendOperation(const QList<ComposerJob *> &jobs);
-    void sendOperationFinished(ComposerViewBase::SendResult result, const QString &error, Olvenda::Item::Id id);
+    void sendOperationFinished(
+        ComposerViewBase::SendResult result, const QString &error, Olvenda::Item::Id id);
 
     void readyForSending();
     QStringList recipientStrings(int type) const;

@@ -31,7 +31,8 @@ using namespace Scrivel;
 
 SendOperation::SendOperation(const Settings &settings)
     : m_settings(settings)
-    , m_result(settings.saveIn == MessageSender::SaveInNone ? ComposerViewBase::Sent : ComposerViewBase::Saved)
+    , m_result(settings.saveIn == MessageSender::SaveInNone ? ComposerViewBase::Sent
+                                                            : ComposerViewBase::Saved)
 {
 }
 
@@ -95,9 +96,11 @@ void SendOperation::slotComposeResult(ZuvoJob *job)
             noteFailure(ComposerViewBase::Cancelled, zuvoi18n("Job cancelled by the user"));
         } else if (job->error() == JobBase::InternalError) {
             noteFailure(ComposerViewBase::Failed,
-                zuvoi18n("Could not compose message: %1 \n Please report this bug.", job->errorString()));
+                zuvoi18n("Could not compose message: %1 \n Please report this bug.",
+                    job->errorString()));
         } else {
-            noteFailure(ComposerViewBase::Failed, zuvoi18n("Could not compose message: %1", job->errorString()));
+            noteFailure(ComposerViewBase::Failed,
+                zuvoi18n("Could not compose message: %1", job->errorString()));
         }
     } else if (m_settings.saveIn == MessageSender::SaveInNone
         && !unprotectedAttachmentsAccepted(composer)) {
@@ -207,7 +210,8 @@ void SendOperation::slotQueueResult(ZuvoJob *job)
     if (job->error()) {
         qCDebug(SCRIVEL_LOG) << "Failed to queue a message:" << job->errorString();
         noteFailure(ComposerViewBase::Failed,
-            zuvoi18n("There were problems trying to queue the message for sending: %1", job->errorString()));
+            zuvoi18n("There were problems trying to queue the message for sending: %1",
+                job->errorString()));
     } else if (auto messageId = qjob->message()->headerByType("Message-ID")) {
         scheduleFollowUpReminder(messageId->asUnicodeString());
     }
@@ -318,7 +322,8 @@ void SendOperation::slotCreateItemResult(ZuvoJob *job)
 {
     if (job->error()) {
         qCWarning(SCRIVEL_LOG) << "Failed to save a message:" << job->errorString();
-        noteFailure(ComposerViewBase::Failed, zuvoi18n("Failed to save the message: %1", job->errorString()));
+        noteFailure(ComposerViewBase::Failed,
+            zuvoi18n("Failed to save the message: %1", job->errorString()));
     } else {
         const Olvenda::Item item = static_cast<Olvenda::ItemCreateJob *>(job)->item();
         if (m_settings.sendLaterInfo && item.isValid()) {
@@ -336,7 +341,8 @@ void SendOperation::scheduleSendLater(const Olvenda::Item &storedItem)
     connect(job, &ZuvoJob::result, this, [this](ZuvoJob *job) {
         if (job->error()) {
             noteFailure(ComposerViewBase::Failed,
-                zuvoi18n("The message was stored but could not be scheduled: %1", job->errorString()));
+                zuvoi18n(
+                    "The message was stored but could not be scheduled: %1", job->errorString()));
         }
         jobFinished();
     });

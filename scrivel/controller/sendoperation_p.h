@@ -68,7 +68,8 @@ public:
 Q_SIGNALS:
     // Once, after the last job: Sent or Saved, else the first failure or cancel with its text.
     // The id is the stored item's when the send-later agent got it.
-    void finished(Scrivel::ComposerViewBase::SendResult result, const QString &error, Olvenda::Item::Id id);
+    void finished(
+        Scrivel::ComposerViewBase::SendResult result, const QString &error, Olvenda::Item::Id id);
 
 private:
     void queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job);

@@ -39,9 +39,8 @@ void MessageFactoryReplyJob::start()
         mMsg, mReplyAll ? Stencilor::StencilorJob::ReplyAll : Stencilor::StencilorJob::Reply, this);
     // A failed template still delivers the reply as far as it was built, but with what went
     // wrong: a reply that lost its quote must never look like a finished one.
-    connect(parser, &ZuvoJob::result, this, [this, parser] {
-        slotReplyDone(parser->originalWasEncrypted(), outcomeOf(parser));
-    });
+    connect(parser, &ZuvoJob::result, this,
+        [this, parser] { slotReplyDone(parser->originalWasEncrypted(), outcomeOf(parser)); });
     parser->setIdentityManager(mIdentityManager);
     parser->setWordWrap(ScrivelSettings::wordWrap(), ScrivelSettings::lineWrapWidth());
     parser->setReplyAsHtml(mReplyAsHtml);
@@ -72,9 +71,8 @@ MessageFactoryForwardJob::~MessageFactoryForwardJob() = default;
 void MessageFactoryForwardJob::start()
 {
     auto parser = new Stencilor::StencilorJob(mMsg, Stencilor::StencilorJob::Forward, this);
-    connect(parser, &ZuvoJob::result, this, [this, parser] {
-        slotParsingDone(parser->originalWasEncrypted(), outcomeOf(parser));
-    });
+    connect(parser, &ZuvoJob::result, this,
+        [this, parser] { slotParsingDone(parser->originalWasEncrypted(), outcomeOf(parser)); });
     parser->setIdentityManager(mIdentityManager);
     parser->setSelection(mSelection);
     // A forward carries the original's text on: an encrypted one is forwarded decrypted, and

@@ -233,11 +233,11 @@ void MessageFactoryNG::createReplyAsync()
     MessageHelper::initFromSource(msg, mOrigMsg, mIdentityManager, identity);
     msg->contentType()->setCharset("utf-8");
 
-    const ReplyRecipients recipients = chooseReplyRecipients(
-        replySourceOf(*mOrigMsg, mMailingListAddresses), mReplyStrategy,
-        [this](const Mailbox &mbox) {
-            return mIdentityManager->thatIsMe(mbox.prettyAddress(Mailbox::QuoteNever));
-        });
+    const ReplyRecipients recipients
+        = chooseReplyRecipients(replySourceOf(*mOrigMsg, mMailingListAddresses), mReplyStrategy,
+            [this](const Mailbox &mbox) {
+                return mIdentityManager->thatIsMe(mbox.prettyAddress(Mailbox::QuoteNever));
+            });
     const bool replyAll = recipients.replyAll;
     for (const Mailbox &mbox : recipients.cc) {
         msg->cc()->addAddress(mbox);

@@ -20,11 +20,11 @@ bool sameAddress(const Mailbox &a, const Mailbox &b)
 
 bool containsAddress(const QList<Mailbox> &list, const Mailbox &mbox)
 {
-    return std::any_of(list.cbegin(), list.cend(), [&](const Mailbox &m) { return sameAddress(m, mbox); });
+    return std::any_of(
+        list.cbegin(), list.cend(), [&](const Mailbox &m) { return sameAddress(m, mbox); });
 }
 
-template<typename Header>
-QList<Mailbox> mailboxesOf(const Header *header)
+template <typename Header> QList<Mailbox> mailboxesOf(const Header *header)
 {
     return header ? header->mailboxes() : QList<Mailbox>();
 }
@@ -51,8 +51,7 @@ public:
     Chooser(const ReplySource &source, const OwnAddressTest &isOwn)
         : s(source)
         , mIsOwn(isOwn)
-    {
-    }
+    { }
 
     QList<Mailbox> withoutOwn(const QList<Mailbox> &list) const
     {
@@ -61,7 +60,10 @@ public:
             [this](const Mailbox &m) { return !mIsOwn(m); });
         return result;
     }
-    bool anyOwn(const QList<Mailbox> &list) const { return std::any_of(list.cbegin(), list.cend(), mIsOwn); }
+    bool anyOwn(const QList<Mailbox> &list) const
+    {
+        return std::any_of(list.cbegin(), list.cend(), mIsOwn);
+    }
 
     ReplyRecipients smart() const
     {
@@ -69,7 +71,7 @@ public:
         if (s.mailFollowupTo) {
             r.to = Mailbox::listFrom7BitString(*s.mailFollowupTo);
         } else if (!s.mailingList.isEmpty()) {
-            r.to = s.replyTo.isEmpty() ? QList<Mailbox>{ s.mailingList.first() } : s.replyTo;
+            r.to = s.replyTo.isEmpty() ? QList<Mailbox> { s.mailingList.first() } : s.replyTo;
         } else {
             r.to = sentByMeToOthers() ? s.to : authorAddresses(s);
             r.replyAll = false;

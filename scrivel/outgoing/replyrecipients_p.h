@@ -22,7 +22,8 @@ class Message;
 namespace Scrivel
 {
 // What of the answered message decides the recipients.
-struct ReplySource {
+struct ReplySource
+{
     QList<ZuvoMime::Types::Mailbox> from;
     QList<ZuvoMime::Types::Mailbox> to;
     QList<ZuvoMime::Types::Mailbox> cc;
@@ -36,7 +37,8 @@ struct ReplySource {
     QList<ZuvoMime::Types::Mailbox> mailingList;
 };
 
-struct ReplyRecipients {
+struct ReplyRecipients
+{
     QList<ZuvoMime::Types::Mailbox> to;
     QList<ZuvoMime::Types::Mailbox> cc;
     // Whether the reply goes to more than the author.

@@ -507,7 +507,8 @@ private Q_SLOTS:
             qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed));
         composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
         QCOMPARE(finished.size(), 1);
-        QCOMPARE(finished.at(0).at(0).value<ComposerViewBase::SendResult>(), ComposerViewBase::Cancelled);
+        QCOMPARE(finished.at(0).at(0).value<ComposerViewBase::SendResult>(),
+            ComposerViewBase::Cancelled);
         QCOMPARE(finished.at(0).at(1).toString(), QString());
         QCOMPARE(sent.size(), 0);
         QCOMPARE(failed.size(), 1);

@@ -146,7 +146,8 @@ QStringList pythonDraftFields(const QByteArray &raw, bool *ok)
 struct Outcome {
     explicit Outcome(ComposerViewBase *composer)
         : sent(composer, &ComposerViewBase::sentSuccessfully)
-        , failed(composer, qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed))
+        , failed(composer,
+              qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed))
         , finished(composer, &ComposerViewBase::sendFinished)
     {
     }

@@ -335,7 +335,8 @@ private Q_SLOTS:
     void secondReplyReadsTheListAgain()
     {
         auto factory = new MessageFactoryNG(
-            parse("From: ann@x.org\nList-Post: <mailto:list@lists.example>\n\nx\n"), 1, Olvenda::Collection(), this);
+            parse("From: ann@x.org\nList-Post: <mailto:list@lists.example>\n\nx\n"), 1,
+            Olvenda::Collection(), this);
         factory->setIdentityManager(mManager);
         factory->setQuote(false);
         factory->setReplyStrategy(ReplyStrategy::ReplyList);
@@ -345,11 +346,13 @@ private Q_SLOTS:
         factory->createReplyAsync();
         ZuvoMime::Types::Mailbox other;
         other.fromUnicodeString(QStringLiteral("other@lists.example"));
-        factory->setMailingListAddresses({other});
+        factory->setMailingListAddresses({ other });
         factory->createReplyAsync();
         QCOMPARE(replies.size(), 2);
-        QCOMPARE(addresses(replies.at(0).msg, "To"), QStringList {QStringLiteral("list@lists.example")});
-        QCOMPARE(addresses(replies.at(1).msg, "To"), QStringList {QStringLiteral("other@lists.example")});
+        QCOMPARE(addresses(replies.at(0).msg, "To"),
+            QStringList { QStringLiteral("list@lists.example") });
+        QCOMPARE(addresses(replies.at(1).msg, "To"),
+            QStringList { QStringLiteral("other@lists.example") });
     }
 };
 

@@ -61,45 +61,49 @@ private Q_SLOTS:
 
         const QByteArray list = "List-Post: <mailto:list@lists.example>\n";
         QTest::newRow("smart: the list's reply-to before the list")
-            << ReplyStrategy::ReplySmart << QByteArray("From: ann@x.org\nReply-To: r@x.org\n" + list)
-            << QStringList() << QStringList{ "r@x.org" } << QStringList() << true;
+            << ReplyStrategy::ReplySmart
+            << QByteArray("From: ann@x.org\nReply-To: r@x.org\n" + list) << QStringList()
+            << QStringList { "r@x.org" } << QStringList() << true;
         QTest::newRow("smart: a list address the caller knows comes first")
             << ReplyStrategy::ReplySmart << QByteArray("From: ann@x.org\n" + list)
-            << QStringList{ "other@lists.example" } << QStringList{ "other@lists.example" }
+            << QStringList { "other@lists.example" } << QStringList { "other@lists.example" }
             << QStringList() << true;
         QTest::newRow("smart: a follow-up list of only my addresses keeps the first")
             << ReplyStrategy::ReplySmart
             << QByteArray("From: ann@x.org\nMail-Followup-To: Me@example.org, quiet@example.net\n")
-            << QStringList() << QStringList{ "Me@example.org" } << QStringList() << true;
+            << QStringList() << QStringList { "Me@example.org" } << QStringList() << true;
         QTest::newRow("author: reply-to without the list's address")
             << ReplyStrategy::ReplyAuthor
             << QByteArray("From: ann@x.org\nReply-To: list@lists.example, r@x.org\n" + list)
-            << QStringList() << QStringList{ "r@x.org" } << QStringList() << false;
+            << QStringList() << QStringList { "r@x.org" } << QStringList() << false;
         QTest::newRow("author: reply-to of a list the caller knows")
-            << ReplyStrategy::ReplyAuthor << QByteArray("From: ann@x.org\nReply-To: l@lists.example\n")
-            << QStringList{ "l@lists.example" } << QStringList{ "ann@x.org" } << QStringList() << false;
+            << ReplyStrategy::ReplyAuthor
+            << QByteArray("From: ann@x.org\nReply-To: l@lists.example\n")
+            << QStringList { "l@lists.example" } << QStringList { "ann@x.org" } << QStringList()
+            << false;
         QTest::newRow("list: no list, the reply-to without mine")
             << ReplyStrategy::ReplyList
             << QByteArray("From: ann@x.org\nReply-To: r@x.org, me@example.org\n") << QStringList()
-            << QStringList{ "r@x.org" } << QStringList() << true;
+            << QStringList { "r@x.org" } << QStringList() << true;
         QTest::newRow("list: nothing to go to")
             << ReplyStrategy::ReplyList << QByteArray("From: ann@x.org\nTo: bob@y.org\n")
             << QStringList() << QStringList() << QStringList() << true;
         QTest::newRow("all: the author's reply-to after the others")
             << ReplyStrategy::ReplyAll
             << QByteArray("From: ann@x.org\nReply-To: r@x.org\nTo: me@example.org, bob@y.org\n")
-            << QStringList() << QStringList{ "bob@y.org", "r@x.org" } << QStringList() << true;
+            << QStringList() << QStringList { "bob@y.org", "r@x.org" } << QStringList() << true;
         QTest::newRow("all: sent by me, my address in Cc dropped")
             << ReplyStrategy::ReplyAll
-            << QByteArray("From: me@example.org\nTo: bob@y.org\nCc: carl@z.org, quiet@example.net\n")
-            << QStringList() << QStringList{ "bob@y.org" } << QStringList{ "carl@z.org" } << true;
+            << QByteArray(
+                   "From: me@example.org\nTo: bob@y.org\nCc: carl@z.org, quiet@example.net\n")
+            << QStringList() << QStringList { "bob@y.org" } << QStringList { "carl@z.org" } << true;
         QTest::newRow("all: to myself only, back to myself")
             << ReplyStrategy::ReplyAll << QByteArray("From: me@example.org\nTo: me@example.org\n")
-            << QStringList() << QStringList{ "me@example.org" } << QStringList() << true;
+            << QStringList() << QStringList { "me@example.org" } << QStringList() << true;
         QTest::newRow("all: follow-up list of mine and a stranger")
             << ReplyStrategy::ReplyAll
             << QByteArray("From: ann@x.org\nMail-Followup-To: me@example.org, s@x.org\n")
-            << QStringList() << QStringList{ "s@x.org" } << QStringList() << true;
+            << QStringList() << QStringList { "s@x.org" } << QStringList() << true;
         QTest::newRow("none: not even the list")
             << ReplyStrategy::ReplyNone << QByteArray("From: ann@x.org\nTo: bob@y.org\n" + list)
             << QStringList() << QStringList() << QStringList() << true;
@@ -124,14 +128,15 @@ private Q_SLOTS:
         const auto msg = OutgoingTest::parse(
             "From: ann@x.org\nTo: bob@y.org\nList-Post: <mailto:list@lists.example>\n\nx\n");
         const QList<Mailbox> given = mailboxes({ QStringLiteral("other@lists.example") });
-        const QStringList expected{ QStringLiteral("other@lists.example"),
+        const QStringList expected { QStringLiteral("other@lists.example"),
             QStringLiteral("list@lists.example") };
         const ReplySource first = replySourceOf(*msg, given);
         const ReplySource second = replySourceOf(*msg, given);
         QCOMPARE(addressesOf(first.mailingList), expected);
         QCOMPARE(addressesOf(second.mailingList), expected);
         const auto all = chooseReplyRecipients(second, ReplyStrategy::ReplyAll, isOwn);
-        QCOMPARE(addressesOf(all.to), (QStringList{ QStringLiteral("bob@y.org"), QStringLiteral("other@lists.example") }));
+        QCOMPARE(addressesOf(all.to),
+            (QStringList { QStringLiteral("bob@y.org"), QStringLiteral("other@lists.example") }));
         QCOMPARE(addressesOf(chooseReplyRecipients(first, ReplyStrategy::ReplyAll, isOwn).to),
             addressesOf(all.to));
     }
