@@ -29,8 +29,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace Stencilor;
@@ -256,9 +257,11 @@ QStringList StencilorJob::errorMessages() const
 
 void StencilorJobPrivate::finish(bool success)
 {
-    if (q->isFinished()) {
+    // Set before the first signal: a receiver that ends the job again must not report twice.
+    if (mReported) {
         return;
     }
+    mReported = true;
     if (mExtractionTimer) {
         mExtractionTimer->stop();
     }
@@ -266,8 +269,17 @@ void StencilorJobPrivate::finish(bool success)
         q->setError(StencilorJob::TemplateFailed);
         q->setErrorText(mErrors.join(QLatin1Char('\n')));
     }
-    // Last: a receiver may delete the job.
-    q->emitResult();
+    // The job's own signal first, then result(). A receiver of the first may delete the job,
+    // and this object with it: only the guard is read after it.
+    const QPointer<StencilorJob> job(q);
+    if (success) {
+        Q_EMIT job->parsingDone(mCursorPositionWasSet);
+    } else {
+        Q_EMIT job->parsingFailed();
+    }
+    if (job) {
+        job->emitResult();
+    }
 }
 
 void StencilorJobPrivate::fail(const QString &message)

@@ -1,7 +1,8 @@
 // Fills the body of a new message, reply or forward from a template: looks the template up,
 // parses and extracts the original, expands the percent commands and writes the bodies into the
-// message. Reports once, as every job does: by result(), with error() TemplateFailed and
-// errorText() when the template could not be applied; then it deletes itself.
+// message. Reports once, by parsingDone() or parsingFailed() and right after it, as every job
+// does, by result(), with error() TemplateFailed and errorText() when the template could not be
+// applied; then it deletes itself.
 #pragma once
 
 #include "stencilor/stencilor_export.h"
@@ -85,17 +86,23 @@ public:
     [[nodiscard]] QString htmlMessageText(bool stripSignature, AllowSelection isSelectionAllowed);
     void makeValidHtml(QString &body);
 
-    // Valid while the job reports (in a slot connected to result): whether the template placed
-    // the cursor; whether the original was encrypted, so a forward that carries its decrypted
-    // text and attachments can default to encrypting; and what went wrong (a file that could
-    // not be inserted, a program that failed or ran out of time, a missing original or identity
-    // manager, an extraction that never reported), as texts the host can show. A failing
-    // command does not fail the job; errorText() joins these texts when the job failed.
+    // Valid while the job reports (in a slot connected to parsingDone, parsingFailed or result):
+    // whether the template placed the cursor; whether the original was encrypted, so a forward
+    // that carries its decrypted text and attachments can default to encrypting; and what went
+    // wrong (a file that could not be inserted, a program that failed or ran out of time, a
+    // missing original or identity manager, an extraction that never reported), as texts the
+    // host can show. A failing command does not fail the job; errorText() joins these texts
+    // when the job failed.
     [[nodiscard]] bool cursorPositionWasSet() const;
     [[nodiscard]] bool originalWasEncrypted() const;
     [[nodiscard]] QStringList errorMessages() const;
 
 Q_SIGNALS:
+    // The body is in the message (or there was nothing to do: no original, or an empty
+    // template); emitted just before result() without error.
+    void parsingDone(bool cursorPositionWasSet);
+    // The template could not be applied; emitted just before result() with TemplateFailed.
+    void parsingFailed();
     // Emitted for each failing command while the template is expanded.
     void commandFailed(const QString &message);
 

@@ -84,6 +84,7 @@ public:
     QTimer *mExtractionTimer = nullptr;
     QStringList mErrors;
     bool mOriginalEncrypted = false;
+    bool mReported = false;
 
     // What start() runs, as the last process call set it.
     enum class Entry : quint8

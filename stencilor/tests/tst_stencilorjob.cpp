@@ -807,6 +807,108 @@ private Q_SLOTS:
         StencilorSettings::self()->setTemplateReply(DefaultTemplates::defaultReply());
     }
 
+    // Each way the job ends: its own signal arrives once, with the right argument, and result()
+    // right after it from the same place; the roads that have nothing to do end inside the call.
+    void eachRoadReportsOnce_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QStringList>("expectedSignals");
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<int>("expectedError");
+        QTest::addColumn<QString>("bodyAtSignal");
+        const QString reply = QStringLiteral("Reply:\n%CURSOR%QUOTE");
+        const int none = ZuvoJob::NoError;
+        const int failed = StencilorJob::TemplateFailed;
+        QTest::newRow("null original")
+            << false << QByteArray() << reply
+            << QStringList { QStringLiteral("parsingDone(false)"), QStringLiteral("result") }
+            << true << none << QString();
+        // No folder, the identity's templates off, and an empty global reply template.
+        QTest::newRow("empty template")
+            << false << QByteArray("plain.eml") << QString()
+            << QStringList { QStringLiteral("parsingDone(false)"), QStringLiteral("result") }
+            << true << none << QString();
+        QTest::newRow("no text part")
+            << true
+            << QByteArray(
+                   "From: a@example.org\nSubject: img\nMIME-Version: 1.0\nContent-Type: image/png\n"
+                   "Content-Disposition: attachment; filename=a.png\nContent-Transfer-Encoding: "
+                   "base64\n\niVBORw0KGgo=\n")
+            << QStringLiteral("%TEXT")
+            << QStringList { QStringLiteral("parsingFailed"), QStringLiteral("result") } << false
+            << failed << QString();
+        QTest::newRow("normal") << true << QByteArray("plain.eml") << reply
+                                << QStringList { QStringLiteral("parsingDone(true)"),
+                                       QStringLiteral("result") }
+                                << false << none
+                                << "Reply:\n> Hello Bob,\n> the tea is <ready> & hot, café.";
+    }
+    void eachRoadReportsOnce()
+    {
+        QFETCH(bool, named);
+        QFETCH(QByteArray, original);
+        QFETCH(QString, templateText);
+        QFETCH(QStringList, expectedSignals);
+        QFETCH(bool, atOnce);
+        QFETCH(int, expectedError);
+        QFETCH(QString, bodyAtSignal);
+        MessagePtr originalMessage;
+        if (original.endsWith(".eml")) {
+            originalMessage = loadMessage(QString::fromLatin1(original));
+        } else if (!original.isEmpty()) {
+            originalMessage = parseMessage(original);
+        }
+        {
+            CTemplates custom(QStringLiteral("test"));
+            custom.setContent(templateText);
+            custom.save();
+            Templates identity(QStringLiteral("IDENTITY_%1").arg(mBob));
+            identity.setUseCustomTemplates(false);
+            identity.save();
+        }
+        StencilorSettings::self()->setTemplateReply(templateText);
+
+        Outcome outcome;
+        outcome.message = newReply();
+        const QByteArray before = outcome.message->encodedContent();
+        auto job = new StencilorJob(outcome.message, StencilorJob::Reply);
+        job->setIdentityManager(&mIdentities);
+        QStringList seen;
+        QString body;
+        int error = -1;
+        connect(job, &StencilorJob::parsingDone, this, [&](bool cursorPositionWasSet) {
+            seen << QStringLiteral("parsingDone(%1)")
+                        .arg(cursorPositionWasSet ? QLatin1String("true") : QLatin1String("false"));
+            body = outcome.plain();
+        });
+        connect(job, &StencilorJob::parsingFailed, this,
+            [&]() { seen << QStringLiteral("parsingFailed"); });
+        connect(job, &ZuvoJob::result, this, [&]() {
+            seen << QStringLiteral("result");
+            error = job->error();
+        });
+        QSignalSpy destroyed(job, &QObject::destroyed);
+        if (named) {
+            job->process(QStringLiteral("test"), originalMessage, -1);
+        } else {
+            job->process(originalMessage, -1);
+        }
+        if (atOnce) {
+            QCOMPARE(seen, expectedSignals);
+        }
+        QVERIFY(destroyed.wait(30000));
+        StencilorSettings::self()->setTemplateReply(DefaultTemplates::defaultReply());
+        QCOMPARE(seen, expectedSignals);
+        QCOMPARE(error, expectedError);
+        if (bodyAtSignal.isEmpty()) {
+            QCOMPARE(outcome.message->encodedContent(), before);
+        } else {
+            QCOMPARE(body, bodyAtSignal);
+        }
+    }
+
     void errorsEndTheJob()
     {
         // A null original through the normal entry: nothing to do, the message stays as it is.
