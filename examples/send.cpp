@@ -129,14 +129,22 @@ int sendDraft(const QString &draftPath, const QString &smtpUrl)
         status = code;
         loop.quit();
     };
-    QObject::connect(&composer,
-        qOverload<const QString &, Scrivel::ComposerViewBase::FailedType>(
-            &Scrivel::ComposerViewBase::failed),
-        &loop, [&](const QString &text) { finish(1, QStringLiteral("Not sent: ") + text); });
-    QObject::connect(&composer, &Scrivel::ComposerViewBase::sentSuccessfully, &loop, [&] {
-        out << "Queued in the outbox; sending to " << transport->host() << ':' << transport->port()
-            << Qt::endl;
-    });
+    QObject::connect(&composer, &Scrivel::ComposerViewBase::sendFinished, &loop,
+        [&](Scrivel::ComposerViewBase::SendResult result, const QString &text) {
+            switch (result) {
+            case Scrivel::ComposerViewBase::Sent:
+            case Scrivel::ComposerViewBase::Saved:
+                out << "Queued in the outbox; sending to " << transport->host() << ':'
+                    << transport->port() << Qt::endl;
+                break;
+            case Scrivel::ComposerViewBase::Cancelled:
+                finish(1, QStringLiteral("Not sent: cancelled."));
+                break;
+            case Scrivel::ComposerViewBase::Failed:
+                finish(1, QStringLiteral("Not sent: ") + text);
+                break;
+            }
+        });
     QObject::connect(Olvenda::MailDispatcher::self(), &Olvenda::MailDispatcher::messageSent, &loop,
         [&] { finish(0, QStringLiteral("Sent.")); });
     QObject::connect(Olvenda::MailDispatcher::self(), &Olvenda::MailDispatcher::messageFailed,

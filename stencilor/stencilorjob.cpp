@@ -29,8 +29,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace Stencilor;
@@ -193,8 +194,9 @@ StencilorJobPrivate::~StencilorJobPrivate()
     mEmptySource.reset();
 }
 
-StencilorJob::StencilorJob(const std::shared_ptr<ZuvoMime::Message> &message, Mode mode, QObject *parent)
-    : QObject(parent)
+StencilorJob::StencilorJob(
+    const std::shared_ptr<ZuvoMime::Message> &message, Mode mode, QObject *parent)
+    : ZuvoJob(parent)
     , d(std::make_unique<StencilorJobPrivate>(this, message, mode))
 {
 }
@@ -238,6 +240,11 @@ void StencilorJob::setExtractionTimeout(std::chrono::milliseconds timeout)
     d->mExtractionTimeoutMs = int(timeout.count());
 }
 
+bool StencilorJob::cursorPositionWasSet() const
+{
+    return d->mCursorPositionWasSet;
+}
+
 bool StencilorJob::originalWasEncrypted() const
 {
     return d->mOriginalEncrypted;
@@ -250,19 +257,29 @@ QStringList StencilorJob::errorMessages() const
 
 void StencilorJobPrivate::finish(bool success)
 {
-    if (mFinished) {
+    // Set before the first signal: a receiver that ends the job again must not report twice.
+    if (mReported) {
         return;
     }
-    mFinished = true;
+    mReported = true;
     if (mExtractionTimer) {
         mExtractionTimer->stop();
     }
-    if (success) {
-        Q_EMIT q->parsingDone(mCursorPositionWasSet);
-    } else {
-        Q_EMIT q->parsingFailed();
+    if (!success) {
+        q->setError(StencilorJob::TemplateFailed);
+        q->setErrorText(mErrors.join(QLatin1Char('\n')));
     }
-    q->deleteLater();
+    // The job's own signal first, then result(). A receiver of the first may delete the job,
+    // and this object with it: only the guard is read after it.
+    const QPointer<StencilorJob> job(q);
+    if (success) {
+        Q_EMIT job->parsingDone(mCursorPositionWasSet);
+    } else {
+        Q_EMIT job->parsingFailed();
+    }
+    if (job) {
+        job->emitResult();
+    }
 }
 
 void StencilorJobPrivate::fail(const QString &message)
@@ -288,40 +305,70 @@ void StencilorJobPrivate::reportError(const QString &message)
 
 void StencilorJob::process(const std::shared_ptr<ZuvoMime::Message> &original, qint64 folderId)
 {
-    if (!original) {
-        qCDebug(STENCILOR_LOG) << "aorig_msg == 0!";
-        d->finish(true);
-        return;
-    }
-    if (!d->mIdentityManager) {
-        d->fail(zuvoi18nc("@info", "No identity manager was given to the template job."));
-        return;
-    }
-    d->mOrigMsg = original;
-    d->mFolder = folderId;
-    const QString tmpl = d->findTemplate();
-    if (tmpl.isEmpty()) {
-        d->finish(true);
-        return;
-    }
-    processWithTemplate(tmpl);
+    d->mEntry = StencilorJobPrivate::Entry::Lookup;
+    d->mEntryOriginal = original;
+    d->mEntryFolder = folderId;
+    start();
 }
 
 void StencilorJob::process(const QString &templateName, const std::shared_ptr<ZuvoMime::Message> &original,
     qint64 folderId)
 {
-    d->mCursorPositionWasSet = false;
-    if (!original) {
-        d->fail(zuvoi18nc("@info", "There is no original message to apply the template to."));
+    d->mEntry = StencilorJobPrivate::Entry::Named;
+    d->mEntryTemplate = templateName;
+    d->mEntryOriginal = original;
+    d->mEntryFolder = folderId;
+    start();
+}
+
+void StencilorJob::processWithTemplate(const QString &templateText)
+{
+    d->mEntry = StencilorJobPrivate::Entry::Text;
+    d->mEntryTemplate = templateText;
+    start();
+}
+
+void StencilorJob::start()
+{
+    switch (d->mEntry) {
+    case StencilorJobPrivate::Entry::Lookup: {
+        if (!d->mEntryOriginal) {
+            qCDebug(STENCILOR_LOG) << "aorig_msg == 0!";
+            d->finish(true);
+            return;
+        }
+        if (!d->mIdentityManager) {
+            d->fail(zuvoi18nc("@info", "No identity manager was given to the template job."));
+            return;
+        }
+        d->mOrigMsg = d->mEntryOriginal;
+        d->mFolder = d->mEntryFolder;
+        const QString tmpl = d->findTemplate();
+        if (tmpl.isEmpty()) {
+            d->finish(true);
+            return;
+        }
+        runTemplate(tmpl);
         return;
     }
-    if (!d->mIdentityManager) {
-        d->fail(zuvoi18nc("@info", "No identity manager was given to the template job."));
+    case StencilorJobPrivate::Entry::Named:
+        d->mCursorPositionWasSet = false;
+        if (!d->mEntryOriginal) {
+            d->fail(zuvoi18nc("@info", "There is no original message to apply the template to."));
+            return;
+        }
+        if (!d->mIdentityManager) {
+            d->fail(zuvoi18nc("@info", "No identity manager was given to the template job."));
+            return;
+        }
+        d->mOrigMsg = d->mEntryOriginal;
+        d->mFolder = d->mEntryFolder;
+        runTemplate(d->findCustomTemplate(d->mEntryTemplate));
+        return;
+    case StencilorJobPrivate::Entry::Text:
+        runTemplate(d->mEntryTemplate);
         return;
     }
-    d->mOrigMsg = original;
-    d->mFolder = folderId;
-    processWithTemplate(d->findCustomTemplate(templateName));
 }
 
 void StencilorJob::processWithIdentity(uint identity, const std::shared_ptr<ZuvoMime::Message> &original,
@@ -447,7 +494,7 @@ QSharedPointer<Arborel::MessagePart> StencilorJobPrivate::findTextPart() const
     return root ? search(root) : Arborel::MessagePart::Ptr();
 }
 
-void StencilorJob::processWithTemplate(const QString &templateText)
+void StencilorJob::runTemplate(const QString &templateText)
 {
     if (!d->mOrigMsg) {
         d->fail(zuvoi18nc("@info", "There is no original message to apply the template to."));
@@ -506,7 +553,7 @@ void StencilorJob::processWithTemplate(const QString &templateText)
 
 void StencilorJob::slotExtractionFinished(const StencilorExtractHtmlInfoResult &result)
 {
-    if (d->mFinished) {
+    if (isFinished()) {
         return;
     }
     if (d->mExtractionTimer) {
@@ -789,7 +836,7 @@ void StencilorJobPrivate::interpret()
         }
         ++mPos;
     }
-    if (!mWaitingForPipe && !mFinished) {
+    if (!mWaitingForPipe && !q->isFinished()) {
         finishInterpretation();
     }
 }

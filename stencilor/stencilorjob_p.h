@@ -85,7 +85,20 @@ public:
     QTimer *mExtractionTimer = nullptr;
     QStringList mErrors;
     bool mOriginalEncrypted = false;
-    bool mFinished = false;
+    bool mReported = false;
+
+    // What start() runs, as the last process call set it.
+    enum class Entry : quint8
+    {
+        Lookup,
+        Named,
+        Text,
+    };
+    Entry mEntry = Entry::Lookup;
+    std::shared_ptr<ZuvoMime::Message> mEntryOriginal;
+    qint64 mEntryFolder = -1;
+    // The custom template's name, or the template text itself.
+    QString mEntryTemplate;
 
     // One interpretation run.
     QString mTemplate;

@@ -176,9 +176,12 @@ void storeAfterClosedWindow(ComposerJob *job, const EmailAddressResolveJob *reso
 
     auto *operation = new SendOperation(settings);
     QObject::connect(operation, &SendOperation::finished, ClosedComposerNotifier::self(),
-        [wasSend, wasTemplate, storedInClear](const QString &error) {
+        [wasSend, wasTemplate, storedInClear](
+            ComposerViewBase::SendResult result, const QString &error) {
+            const bool stored
+                = result == ComposerViewBase::Sent || result == ComposerViewBase::Saved;
             QString text;
-            if (!error.isNull()) {
+            if (!stored) {
                 text = zuvoi18n("The composer window was closed before the recipients' addresses "
                                 "were resolved, and the message could not be saved: %1",
                     error);
@@ -193,13 +196,13 @@ void storeAfterClosedWindow(ComposerJob *job, const EmailAddressResolveJob *reso
                 text = zuvoi18n("The composer window was closed before the recipients' addresses "
                                 "were resolved; the draft was saved.");
             }
-            if (error.isNull() && storedInClear) {
+            if (stored && storedInClear) {
                 text += u' '
                     + zuvoi18n("It was stored unencrypted: no encryption key of your own is set "
                                "up for this identity.");
             }
             qCWarning(SCRIVEL_LOG) << text;
-            Q_EMIT ClosedComposerNotifier::self()->notice(text, !error.isNull());
+            Q_EMIT ClosedComposerNotifier::self()->notice(text, !stored);
         });
     operation->start({ job });
 }
@@ -576,16 +579,28 @@ bool ComposerViewBase::isSending() const
 void ComposerViewBasePrivate::beginSend()
 {
     sending = true;
+    sendResult.reset();
     sendError.clear();
     sentItemId = -1;
 }
 
 void ComposerViewBasePrivate::noteFailure(const QString &text)
 {
-    if (sendError.isNull()) {
+    noteEnd(ComposerViewBase::Failed, text);
+}
+
+void ComposerViewBasePrivate::noteCancel()
+{
+    noteEnd(ComposerViewBase::Cancelled, QString());
+}
+
+void ComposerViewBasePrivate::noteEnd(ComposerViewBase::SendResult result, const QString &text)
+{
+    if (!sendResult) {
+        sendResult = result;
         sendError = text;
     } else {
-        qCWarning(SCRIVEL_LOG) << "Another failure of the same send:" << text;
+        qCWarning(SCRIVEL_LOG) << "Another end of the same send:" << result << text;
     }
 }
 
@@ -595,18 +610,37 @@ void ComposerViewBasePrivate::finishSendIfDone()
         return;
     }
     sending = false;
-    if (!sendError.isNull()) {
-        const QString text = sendError;
-        sendError.clear();
-        Q_EMIT q->failed(text, ComposerViewBase::SendFailure);
+    // Every road to here noted how the send ended; a missing note would be a fault of this
+    // class, and is no success.
+    Q_ASSERT(sendResult);
+    const ComposerViewBase::SendResult result = sendResult.value_or(ComposerViewBase::Failed);
+    const QString text = sendError;
+    const Olvenda::Item::Id id = sentItemId;
+    sendResult.reset();
+    sendError.clear();
+    // A host may close the window, and so delete this controller, on the first signal.
+    const QPointer<ComposerViewBase> guard(q);
+    ComposerViewBase *const controller = q;
+    Q_EMIT controller->sendFinished(result, text, id);
+    if (!guard) {
+        return;
+    }
+    if (result == ComposerViewBase::Sent || result == ComposerViewBase::Saved) {
+        Q_EMIT controller->sentSuccessfully(id);
     } else {
-        Q_EMIT q->sentSuccessfully(sentItemId);
+        Q_EMIT controller->failed(text, ComposerViewBase::SendFailure);
     }
 }
 
 void ComposerViewBasePrivate::abortSend(const QString &text)
 {
     noteFailure(text);
+    finishSendIfDone();
+}
+
+void ComposerViewBasePrivate::cancelSend()
+{
+    noteCancel();
     finishSendIfDone();
 }
 
@@ -632,18 +666,18 @@ void ComposerViewBasePrivate::startSendOperation(const QList<ComposerJob *> &job
 {
     auto *operation = new SendOperation(sendSettings());
     sendOperation = operation;
-    QObject::connect(operation, &SendOperation::finished, q, [this](const QString &error, Olvenda::Item::Id id) {
-        sendOperationFinished(error, id);
-    });
+    QObject::connect(operation, &SendOperation::finished, q,
+        [this](ComposerViewBase::SendResult result, const QString &error, Olvenda::Item::Id id) {
+            sendOperationFinished(result, error, id);
+        });
     operation->start(jobs);
 }
 
-void ComposerViewBasePrivate::sendOperationFinished(const QString &error, Olvenda::Item::Id id)
+void ComposerViewBasePrivate::sendOperationFinished(
+    ComposerViewBase::SendResult result, const QString &error, Olvenda::Item::Id id)
 {
     sendOperation = nullptr;
-    if (!error.isNull()) {
-        noteFailure(error);
-    }
+    noteEnd(result, error);
     sentItemId = id;
     finishSendIfDone();
 }
@@ -718,8 +752,8 @@ void ComposerViewBase::send(MessageSender::SendMethod method, MessageSender::Sav
             zuvoi18n("Sign/Encrypt Message?"), ZuvoGuiItem(primary), ZuvoGuiItem(secondary),
             ZuvoStandardGuiItem::cancel(), QString(), ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
         if (answer == ZuvoMessageBox::Cancel) {
-            // The user's own cancel: no error text, but the send still ends with its signal.
-            d->abortSend(QString(""));
+            // The user's own cancel: no error text, but the send still ends with its signals.
+            d->cancelSend();
             return;
         }
         if (answer == ZuvoMessageBox::SecondaryAction) {

@@ -1,8 +1,9 @@
 // The non-widget controller of one composer window. The host hands it the window's widgets; it
 // loads a message into them, expands the addresses, decides signing and encryption, composes,
-// queues or stores the result and autosaves. One send runs at a time and ends with exactly one
-// signal: sentSuccessfully or failed. A controller destroyed during a send loses no message: see
-// ClosedComposerNotifier.
+// queues or stores the result and autosaves. One send runs at a time and ends once: sendFinished
+// says how (SendResult), then exactly one of sentSuccessfully (sent or saved) and failed (failed,
+// or cancelled by the user; a cancel at a question has no text). A controller destroyed during a
+// send loses no message: see ClosedComposerNotifier.
 #pragma once
 
 #include "scrivel/scrivel_export.h"
@@ -82,6 +83,18 @@ public:
         AutoSaveFailure = 1,
     };
     Q_ENUM(FailedType)
+    // How a send ended.
+    enum SendResult : quint8
+    {
+        // Queued in the outbox for the transport.
+        Sent = 0,
+        // Stored in the drafts, templates or outbox folder.
+        Saved = 1,
+        Failed = 2,
+        // The user stopped it at a question on the way; nothing of it went out.
+        Cancelled = 3,
+    };
+    Q_ENUM(SendResult)
     enum Confirmation : quint8 {
         ConfirmFirst = 0,
         AlreadyConfirmed = 1,
@@ -217,6 +230,10 @@ public Q_SLOTS:
     void autoSaveMessage();
 
 Q_SIGNALS:
+    // Once per send, first: errorMessage tells why it failed (a cancel may say what was
+    // cancelled); id is the stored item's when the send-later agent got it, else -1.
+    void sendFinished(Scrivel::ComposerViewBase::SendResult result, const QString &errorMessage,
+        Olvenda::Item::Id id);
     void sentSuccessfully(Olvenda::Item::Id id);
     void failed(const QString &errorMessage, Scrivel::ComposerViewBase::FailedType type);
     void failed(const QString &errorMessage);

@@ -206,7 +206,11 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     if (!result) {
         qCDebug(SCRIVEL_LOG) << "determineWhetherToSign: failed to resolve keys! oh no";
         // A cancel is the user's own choice: reported once, without an error text.
-        d->noteFailure(canceled ? QString(QStringLiteral("")) : zuvoi18n("Failed to resolve keys. Please report a bug."));
+        if (canceled) {
+            d->noteCancel();
+        } else {
+            d->noteFailure(zuvoi18n("Failed to resolve keys. Please report a bug."));
+        }
         wasCanceled = true;
         return {};
     }
@@ -214,7 +218,11 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     bool encrypt = determineWhetherToEncrypt(encryptCompletely, &resolver, encryptSomething, sign, result, canceled);
     if (!result) {
         qCDebug(SCRIVEL_LOG) << "determineWhetherToEncrypt: failed to resolve keys! oh no";
-        d->noteFailure(canceled ? QString(QStringLiteral("")) : zuvoi18n("Failed to resolve keys. Please report a bug."));
+        if (canceled) {
+            d->noteCancel();
+        } else {
+            d->noteFailure(zuvoi18n("Failed to resolve keys. Please report a bug."));
+        }
         wasCanceled = true;
         return {};
     }
@@ -236,7 +244,7 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     const ResolveResult resolved = resolver.resolveAllKeys(sign, encrypt);
     if (resolved == ResolveCanceled || canceled) {
         qCDebug(SCRIVEL_LOG) << "resolveAllKeys: one key resolution canceled by user";
-        d->noteFailure(QStringLiteral(""));
+        d->noteCancel();
         wasCanceled = true;
         return {};
     }

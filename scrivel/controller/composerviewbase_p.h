@@ -19,17 +19,22 @@ class ComposerViewBasePrivate
 public:
     explicit ComposerViewBasePrivate(ComposerViewBase *qq);
 
-    // How the current send ends: failures before composing are noted here, the rest of the road
-    // runs in the send operation.
+    // How the current send ends: failures and cancels before composing are noted here, the rest
+    // of the road runs in the send operation.
     void beginSend();
-    // The first failure is the one reported; later ones of the same send are only logged.
+    // The first failure or cancel is the one reported; later ones of the same send are only
+    // logged.
     void noteFailure(const QString &text);
+    void noteCancel();
+    void noteEnd(ComposerViewBase::SendResult result, const QString &text);
     void finishSendIfDone();
     void abortSend(const QString &text);
+    void cancelSend();
     // What the send operation needs of this window, read now.
     SendOperation::Settings sendSettings() const;
     void startSendOperation(const QList<ComposerJob *> &jobs);
-    void sendOperationFinished(const QString &error, Olvenda::Item::Id id);
+    void sendOperationFinished(
+        ComposerViewBase::SendResult result, const QString &error, Olvenda::Item::Id id);
 
     void readyForSending();
     QStringList recipientStrings(int type) const;
@@ -106,6 +111,8 @@ public:
         bool dispatcherCheck;
     };
     std::optional<PendingSend> sendAfterAutoSave;
+    // Unset until the send's end is known; its text when it failed.
+    std::optional<ComposerViewBase::SendResult> sendResult;
     QString sendError;
     Olvenda::Item::Id sentItemId = -1;
     // The vCard file already in the attachment list, so a second send does not add it again.

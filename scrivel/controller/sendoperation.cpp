@@ -31,6 +31,8 @@ using namespace Scrivel;
 
 SendOperation::SendOperation(const Settings &settings)
     : m_settings(settings)
+    , m_result(settings.saveIn == MessageSender::SaveInNone ? ComposerViewBase::Sent
+                                                            : ComposerViewBase::Saved)
 {
 }
 
@@ -71,13 +73,14 @@ void SendOperation::jobFinished()
         return;
     }
     m_finished = true;
-    Q_EMIT finished(m_error, m_itemId);
+    Q_EMIT finished(m_result, m_error, m_itemId);
     deleteLater();
 }
 
-void SendOperation::noteFailure(const QString &text)
+void SendOperation::noteFailure(ComposerViewBase::SendResult result, const QString &text)
 {
-    if (m_error.isNull()) {
+    if (m_result == ComposerViewBase::Sent || m_result == ComposerViewBase::Saved) {
+        m_result = result;
         m_error = text;
     } else {
         qCWarning(SCRIVEL_LOG) << "Another failure of the same send:" << text;
@@ -89,17 +92,20 @@ void SendOperation::slotComposeResult(ZuvoJob *job)
     auto *composer = static_cast<ComposerJob *>(job);
     if (job->error()) {
         qCDebug(SCRIVEL_LOG) << "compose job might have error: " << job->error() << " errorString: " << job->errorString();
-        if (job->error() == 103) {
-            noteFailure(zuvoi18n("Job cancelled by the user"));
-        } else if (job->error() == 101) {
-            noteFailure(zuvoi18n("Could not compose message: %1 \n Please report this bug.", job->errorString()));
+        if (job->error() == JobBase::UserCancelledError) {
+            noteFailure(ComposerViewBase::Cancelled, zuvoi18n("Job cancelled by the user"));
+        } else if (job->error() == JobBase::InternalError) {
+            noteFailure(ComposerViewBase::Failed,
+                zuvoi18n("Could not compose message: %1 \n Please report this bug.",
+                    job->errorString()));
         } else {
-            noteFailure(zuvoi18n("Could not compose message: %1", job->errorString()));
+            noteFailure(ComposerViewBase::Failed,
+                zuvoi18n("Could not compose message: %1", job->errorString()));
         }
     } else if (m_settings.saveIn == MessageSender::SaveInNone
         && !unprotectedAttachmentsAccepted(composer)) {
-        // The user's own cancel: no error text. Nothing of this send goes out.
-        noteFailure(QStringLiteral(""));
+        // The user's own cancel, without a text. Nothing of this send goes out.
+        noteFailure(ComposerViewBase::Cancelled, QString());
     } else {
         const auto messages = composer->resultMessages();
         for (const auto &message : messages) {
@@ -203,7 +209,9 @@ void SendOperation::slotQueueResult(ZuvoJob *job)
     auto *qjob = static_cast<Olvenda::MessageQueueJob *>(job);
     if (job->error()) {
         qCDebug(SCRIVEL_LOG) << "Failed to queue a message:" << job->errorString();
-        noteFailure(zuvoi18n("There were problems trying to queue the message for sending: %1", job->errorString()));
+        noteFailure(ComposerViewBase::Failed,
+            zuvoi18n("There were problems trying to queue the message for sending: %1",
+                job->errorString()));
     } else if (auto messageId = qjob->message()->headerByType("Message-ID")) {
         scheduleFollowUpReminder(messageId->asUnicodeString());
     }
@@ -223,7 +231,8 @@ void SendOperation::scheduleFollowUpReminder(const QString &messageId)
     job->setCollectionToDo(m_settings.followUpCollection);
     connect(job, &ZuvoJob::result, this, [this](ZuvoJob *job) {
         if (job->error()) {
-            noteFailure(zuvoi18n("The follow-up reminder could not be created: %1", job->errorString()));
+            noteFailure(ComposerViewBase::Failed,
+                zuvoi18n("The follow-up reminder could not be created: %1", job->errorString()));
         }
         jobFinished();
     });
@@ -313,7 +322,8 @@ void SendOperation::slotCreateItemResult(ZuvoJob *job)
 {
     if (job->error()) {
         qCWarning(SCRIVEL_LOG) << "Failed to save a message:" << job->errorString();
-        noteFailure(zuvoi18n("Failed to save the message: %1", job->errorString()));
+        noteFailure(ComposerViewBase::Failed,
+            zuvoi18n("Failed to save the message: %1", job->errorString()));
     } else {
         const Olvenda::Item item = static_cast<Olvenda::ItemCreateJob *>(job)->item();
         if (m_settings.sendLaterInfo && item.isValid()) {
@@ -330,7 +340,9 @@ void SendOperation::scheduleSendLater(const Olvenda::Item &storedItem)
     auto *job = new SendLaterCreateJob(*m_settings.sendLaterInfo);
     connect(job, &ZuvoJob::result, this, [this](ZuvoJob *job) {
         if (job->error()) {
-            noteFailure(zuvoi18n("The message was stored but could not be scheduled: %1", job->errorString()));
+            noteFailure(ComposerViewBase::Failed,
+                zuvoi18n(
+                    "The message was stored but could not be scheduled: %1", job->errorString()));
         }
         jobFinished();
     });

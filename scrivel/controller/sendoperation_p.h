@@ -7,6 +7,7 @@
 
 #include "olvenda/collection.h"
 #include "olvenda/item.h"
+#include "scrivel/controller/composerviewbase.h"
 #include "scrivel/outgoing/messagesender.h"
 #include "zuvoidentitymanagement/identity.h"
 
@@ -66,9 +67,10 @@ public:
     [[nodiscard]] bool isComposing() const;
 
 Q_SIGNALS:
-    // Once, after the last job: a null error for success, else the first failure (an empty text
-    // is the user's own cancel). The id is the stored item's when the send-later agent got it.
-    void finished(const QString &error, Olvenda::Item::Id id);
+    // Once, after the last job: Sent or Saved, else the first failure or cancel with its text.
+    // The id is the stored item's when the send-later agent got it.
+    void finished(
+        Scrivel::ComposerViewBase::SendResult result, const QString &error, Olvenda::Item::Id id);
 
 private:
     void queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job);
@@ -82,7 +84,8 @@ private:
 
     void jobStarted();
     void jobFinished();
-    void noteFailure(const QString &text);
+    // The first failure or cancel is the one reported; later ones are only logged.
+    void noteFailure(ComposerViewBase::SendResult result, const QString &text);
     void createItem(const Olvenda::Item &item, const Olvenda::Collection &folder);
     Olvenda::Collection fallbackStorageFolder() const;
     void scheduleFollowUpReminder(const QString &messageId);
@@ -92,6 +95,7 @@ private:
     const Settings m_settings;
     QList<ComposerJob *> m_composerJobs;
     int m_pendingJobs = 0;
+    ComposerViewBase::SendResult m_result;
     QString m_error;
     Olvenda::Item::Id m_itemId = -1;
     bool m_finished = false;

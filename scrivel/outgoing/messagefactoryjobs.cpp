@@ -18,6 +18,12 @@ QString templateFailure(const QStringList &errors)
         : errors.join(QLatin1Char('\n'));
     return zuvoi18n("The original message could not be quoted: %1", what);
 }
+
+// Empty when the template was applied.
+QString outcomeOf(const Stencilor::StencilorJob *job)
+{
+    return job->error() ? templateFailure(job->errorMessages()) : QString();
+}
 }
 
 MessageFactoryReplyJob::MessageFactoryReplyJob(QObject *parent)
@@ -33,11 +39,8 @@ void MessageFactoryReplyJob::start()
         mMsg, mReplyAll ? Stencilor::StencilorJob::ReplyAll : Stencilor::StencilorJob::Reply, this);
     // A failed template still delivers the reply as far as it was built, but with what went
     // wrong: a reply that lost its quote must never look like a finished one.
-    connect(parser, &Stencilor::StencilorJob::parsingDone, this,
-        [this, parser] { slotReplyDone(parser->originalWasEncrypted(), QString()); });
-    connect(parser, &Stencilor::StencilorJob::parsingFailed, this, [this, parser] {
-        slotReplyDone(parser->originalWasEncrypted(), templateFailure(parser->errorMessages()));
-    });
+    connect(parser, &ZuvoJob::result, this,
+        [this, parser] { slotReplyDone(parser->originalWasEncrypted(), outcomeOf(parser)); });
     parser->setIdentityManager(mIdentityManager);
     parser->setWordWrap(ScrivelSettings::wordWrap(), ScrivelSettings::lineWrapWidth());
     parser->setReplyAsHtml(mReplyAsHtml);
@@ -68,11 +71,8 @@ MessageFactoryForwardJob::~MessageFactoryForwardJob() = default;
 void MessageFactoryForwardJob::start()
 {
     auto parser = new Stencilor::StencilorJob(mMsg, Stencilor::StencilorJob::Forward, this);
-    connect(parser, &Stencilor::StencilorJob::parsingDone, this,
-        [this, parser] { slotParsingDone(parser->originalWasEncrypted(), QString()); });
-    connect(parser, &Stencilor::StencilorJob::parsingFailed, this, [this, parser] {
-        slotParsingDone(parser->originalWasEncrypted(), templateFailure(parser->errorMessages()));
-    });
+    connect(parser, &ZuvoJob::result, this,
+        [this, parser] { slotParsingDone(parser->originalWasEncrypted(), outcomeOf(parser)); });
     parser->setIdentityManager(mIdentityManager);
     parser->setSelection(mSelection);
     // A forward carries the original's text on: an encrypted one is forwarded decrypted, and

@@ -2,6 +2,7 @@
 
 #include "messagefactoryjobs_p.h"
 #include "messagehelper.h"
+#include "replyrecipients_p.h"
 
 #include "medulo/core/dateformatter.h"
 #include "medulo/core/stringutil.h"
@@ -47,22 +48,6 @@ QByteArray encodedValue(const ZuvoMime::Content *msg, const char *name)
 {
     const ZuvoMime::Headers::Base *h = msg->headerByType(name);
     return h ? h->as7BitString(false) : QByteArray();
-}
-
-QList<Mailbox> mailboxesOf(const ZuvoMime::Content *msg, const char *name)
-{
-    const ZuvoMime::Headers::Base *h = msg->headerByType(name);
-    return h ? Mailbox::listFrom7BitString(h->as7BitString(false)) : QList<Mailbox>();
-}
-
-bool sameAddress(const Mailbox &a, const Mailbox &b)
-{
-    return a.addrSpec().asString() == b.addrSpec().asString();
-}
-
-bool containsAddress(const QList<Mailbox> &list, const Mailbox &mbox)
-{
-    return std::any_of(list.cbegin(), list.cend(), [&](const Mailbox &m) { return sameAddress(m, mbox); });
 }
 
 // The address the source message asks its notification to be sent to, without line feeds;
@@ -213,43 +198,6 @@ uint MessageFactoryNG::sourceIdentity(const std::shared_ptr<ZuvoMime::Message> &
     return Medulo::Util::identityForMessage(msg.get(), mIdentityManager, mFolderId).uoid();
 }
 
-QList<Mailbox> MessageFactoryNG::authorAddresses(
-    const std::shared_ptr<ZuvoMime::Message> &msg, const QList<Mailbox> &listAddresses) const
-{
-    if (msg->headerByType("Mail-Reply-To")) {
-        return mailboxesOf(msg.get(), "Mail-Reply-To");
-    }
-    if (const auto replyTo = msg->replyTo(false)) {
-        QList<Mailbox> result;
-        for (const Mailbox &mbox : replyTo->mailboxes()) {
-            if (!containsAddress(listAddresses, mbox)) {
-                result.append(mbox);
-            }
-        }
-        if (!result.isEmpty()) {
-            return result;
-        }
-    }
-    const auto from = msg->from(false);
-    return from ? from->mailboxes() : QList<Mailbox>();
-}
-
-QList<Mailbox> MessageFactoryNG::withoutOwnAddresses(const QList<Mailbox> &list) const
-{
-    QList<Mailbox> result;
-    for (const Mailbox &mbox : list) {
-        if (!mIdentityManager->thatIsMe(mbox.prettyAddress(Mailbox::QuoteNever))) {
-            result.append(mbox);
-        }
-    }
-    return result;
-}
-
-bool MessageFactoryNG::listIsMe(const QList<Mailbox> &list) const
-{
-    return mIdentityManager->thatIsMe(Mailbox::listToUnicodeString(list));
-}
-
 QByteArray MessageFactoryNG::replyReferences(const std::shared_ptr<ZuvoMime::Message> &msg)
 {
     const QByteArray refs = encodedValue(msg.get(), "References").trimmed();
@@ -283,115 +231,18 @@ void MessageFactoryNG::createReplyAsync()
     auto msg = std::make_shared<ZuvoMime::Message>();
     const uint identity = sourceIdentity(mOrigMsg);
     MessageHelper::initFromSource(msg, mOrigMsg, mIdentityManager, identity);
-    const auto origReplyTo = mOrigMsg->replyTo(false);
-    const QList<Mailbox> replyToList = origReplyTo ? origReplyTo->mailboxes() : QList<Mailbox>();
     msg->contentType()->setCharset("utf-8");
 
-    if (const ZuvoMime::Headers::Base *listPost = mOrigMsg->headerByType("List-Post")) {
-        static const QRegularExpression rx(QStringLiteral("<\\s*mailto\\s*:([^@>]+@[^>]+)>"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = rx.match(listPost->asUnicodeString());
-        if (match.hasMatch()) {
-            Mailbox mailbox;
-            mailbox.from7BitString(match.captured(1).toLatin1());
-            mMailingListAddresses << mailbox;
-        }
-    }
-
-    const QByteArray mft = encodedValue(mOrigMsg.get(), "Mail-Followup-To");
-    const bool hasMft = mOrigMsg->headerByType("Mail-Followup-To") != nullptr;
-    const auto origFrom = mOrigMsg->from(false);
-    const auto origTo = mOrigMsg->to(false);
-    const auto origCc = mOrigMsg->cc(false);
-    const QList<Mailbox> fromList = origFrom ? origFrom->mailboxes() : QList<Mailbox>();
-    const QList<Mailbox> toListOrig = origTo ? origTo->mailboxes() : QList<Mailbox>();
-    const QList<Mailbox> ccListOrig = origCc ? origCc->mailboxes() : QList<Mailbox>();
-
-    QList<Mailbox> toList;
-    QList<Mailbox> ccList;
-    bool replyAll = true;
-
-    auto ruleS = [this, &toList]() {
-        const QList<Mailbox> recipients = toList;
-        toList = withoutOwnAddresses(recipients);
-        if (toList.isEmpty() && !recipients.isEmpty()) {
-            // A reply to oneself.
-            toList << recipients.first();
-        }
-    };
-    const bool sentByMeToOthers = listIsMe(fromList) && !listIsMe(toListOrig);
-
-    switch (mReplyStrategy) {
-    case ReplyStrategy::ReplySmart:
-        if (hasMft) {
-            toList = Mailbox::listFrom7BitString(mft);
-        } else if (!mMailingListAddresses.isEmpty()) {
-            if (!replyToList.isEmpty()) {
-                toList = replyToList;
-            } else {
-                toList << mMailingListAddresses.first();
-            }
-        } else {
-            toList = sentByMeToOthers ? toListOrig : authorAddresses(mOrigMsg, mMailingListAddresses);
-            replyAll = false;
-        }
-        ruleS();
-        break;
-    case ReplyStrategy::ReplyAuthor:
-        toList = authorAddresses(mOrigMsg, mMailingListAddresses);
-        replyAll = false;
-        break;
-    case ReplyStrategy::ReplyList:
-        if (hasMft) {
-            Mailbox mailbox;
-            mailbox.from7BitString(mft);
-            toList << mailbox;
-        } else if (!mMailingListAddresses.isEmpty()) {
-            toList << mMailingListAddresses.first();
-        } else {
-            toList = replyToList;
-        }
-        toList = withoutOwnAddresses(toList);
-        break;
-    case ReplyStrategy::ReplyAll:
-        if (hasMft) {
-            toList = Mailbox::listFrom7BitString(mft);
-        } else if (!mMailingListAddresses.isEmpty()) {
-            toList = withoutOwnAddresses(toListOrig);
-            const bool listPresent = std::any_of(toList.cbegin(), toList.cend(),
-                [this](const Mailbox &m) { return containsAddress(mMailingListAddresses, m); });
-            if (!listPresent) {
-                toList << mMailingListAddresses.first();
-            }
-            ccList = withoutOwnAddresses(ccListOrig) + authorAddresses(mOrigMsg, mMailingListAddresses);
-        } else {
-            if (sentByMeToOthers) {
-                toList = toListOrig;
-            } else {
-                toList = withoutOwnAddresses(toListOrig);
-                const QList<Mailbox> author = authorAddresses(mOrigMsg, mMailingListAddresses);
-                if (toList.isEmpty() || !listIsMe(author)) {
-                    toList << author;
-                }
-            }
-            ccList = withoutOwnAddresses(ccListOrig);
-        }
-        // The user's own addresses leave every branch (the follow-up list and the author
-        // included): a reply to all does not go back to its writer, unless it has nobody else.
-        ccList = withoutOwnAddresses(ccList);
-        if (const QList<Mailbox> others = withoutOwnAddresses(toList);
-            !others.isEmpty() || !ccList.isEmpty()) {
-            toList = others;
-        }
-        break;
-    case ReplyStrategy::ReplyNone:
-        break;
-    }
-
-    for (const Mailbox &mbox : std::as_const(ccList)) {
+    const ReplyRecipients recipients
+        = chooseReplyRecipients(replySourceOf(*mOrigMsg, mMailingListAddresses), mReplyStrategy,
+            [this](const Mailbox &mbox) {
+                return mIdentityManager->thatIsMe(mbox.prettyAddress(Mailbox::QuoteNever));
+            });
+    const bool replyAll = recipients.replyAll;
+    for (const Mailbox &mbox : recipients.cc) {
         msg->cc()->addAddress(mbox);
     }
-    for (const Mailbox &mbox : std::as_const(toList)) {
+    for (const Mailbox &mbox : recipients.to) {
         msg->to()->addAddress(mbox);
     }
 

@@ -129,12 +129,6 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] uint sourceIdentity(const std::shared_ptr<ZuvoMime::Message> &msg) const;
-    [[nodiscard]] QList<ZuvoMime::Types::Mailbox> authorAddresses(
-        const std::shared_ptr<ZuvoMime::Message> &msg,
-        const QList<ZuvoMime::Types::Mailbox> &listAddresses) const;
-    [[nodiscard]] QList<ZuvoMime::Types::Mailbox> withoutOwnAddresses(
-        const QList<ZuvoMime::Types::Mailbox> &list) const;
-    [[nodiscard]] bool listIsMe(const QList<ZuvoMime::Types::Mailbox> &list) const;
     [[nodiscard]] static QByteArray replyReferences(const std::shared_ptr<ZuvoMime::Message> &msg);
     void finishReply(const std::shared_ptr<ZuvoMime::Message> &msg, bool replyAll,
         bool originalWasEncrypted, const QString &error);

@@ -80,11 +80,10 @@ qint64 runReply(const std::shared_ptr<ZuvoMime::Message> &original,
     job->setWordWrap(true, 78);
     QEventLoop loop;
     bool failed = false;
-    QObject::connect(job, &StencilorJob::parsingDone, &loop, &QEventLoop::quit);
-    QObject::connect(job, &StencilorJob::parsingFailed, &loop, [&] {
-        failed = true;
-        for (const QString &error : job->errorMessages()) {
-            std::fprintf(stderr, "  failed: %s\n", qPrintable(error));
+    QObject::connect(job, &ZuvoJob::result, &loop, [&] {
+        failed = job->error() != ZuvoJob::NoError;
+        if (failed) {
+            std::fprintf(stderr, "  failed: %s\n", qPrintable(job->errorText()));
         }
         loop.quit();
     });

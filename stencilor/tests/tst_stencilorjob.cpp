@@ -57,6 +57,9 @@ MessagePtr newReply()
 struct Outcome {
     bool done = false;
     bool failed = false;
+    // How often the job reported, and its error text.
+    int results = 0;
+    QString errorText;
     bool cursorSet = false;
     bool encrypted = false;
     QStringList errors;
@@ -111,19 +114,24 @@ private:
         if (configure) {
             configure(job);
         }
-        QObject::connect(job, &StencilorJob::parsingDone, job, [&outcome, job](bool cursor) {
+        QObject::connect(job, &ZuvoJob::result, job, [&outcome, job]() {
+            ++outcome.results;
+            outcome.errors = job->errorMessages();
+            outcome.errorText = job->errorText();
+            if (job->error()) {
+                outcome.failed = true;
+                return;
+            }
             outcome.done = true;
-            outcome.cursorSet = cursor;
+            outcome.cursorSet = job->cursorPositionWasSet();
             outcome.encrypted = job->originalWasEncrypted();
-            outcome.errors = job->errorMessages();
-        });
-        QObject::connect(job, &StencilorJob::parsingFailed, job, [&outcome, job]() {
-            outcome.failed = true;
-            outcome.errors = job->errorMessages();
         });
         QSignalSpy destroyed(job, &QObject::destroyed);
         job->process(QStringLiteral("test"), original, -1);
-        [&] { QVERIFY(destroyed.wait(30000)); }();
+        [&] {
+            QVERIFY(destroyed.wait(30000));
+            QCOMPARE(outcome.results, 1);
+        }();
         return outcome;
     }
 
@@ -131,14 +139,14 @@ private:
     {
         return QStringLiteral("Hello Bob,\nthe tea is <ready> & hot, café.\n\n");
     }
-    static QDateTime originalDate()
-    {
-        return QDateTime(QDate(2026, 3, 3), QTime(14, 5), Qt::UTC).toLocalTime();
-    }
 
 private Q_SLOTS:
     void initTestCase()
     {
+        // The date and time commands speak the user's language and zone: both are pinned so
+        // the rows below can say literally what the user reads.
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        qputenv("TZ", "UTC");
         ZUVO_REQUIRE_GNUPG_FIXTURE();
         ZuvoIdentityManagementCore::Identity bob(QStringLiteral("Bob"), QStringLiteral("Bob Builder"),
             QStringLiteral("bob@example.org"));
@@ -162,9 +170,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("templateText");
         QTest::addColumn<QString>("expected");
-        const QLocale c = QLocale::c();
-        const QLocale locale;
-        const QDateTime date = originalDate();
         QTest::newRow("literal text") << "Dear friend" << "Dear friend";
         QTest::newRow("unknown command stays") << "50% %UNKNOWN" << "50% %UNKNOWN";
         QTest::newRow("double percent before a command") << "%%OFROMFNAME" << "%Alice";
@@ -197,17 +202,17 @@ private Q_SLOTS:
                                                     << "Re: Tea party Re: Tea party <reply@example.org>";
         QTest::newRow("OADDRESSEESADDR") << "%OADDRESSEESADDR"
                                          << "To: Bob Builder <bob@example.org>, carol@example.org\nCC: \"Doe, John\" <john@example.org>";
-        QTest::newRow("ODATEEN") << "%ODATEEN" << c.toString(date.date(), QLocale::LongFormat);
-        QTest::newRow("ODATE") << "%ODATE" << locale.toString(date.date(), QLocale::LongFormat);
-        QTest::newRow("ODATESHORT") << "%ODATESHORT" << locale.toString(date.date(), QLocale::ShortFormat);
-        QTest::newRow("ODOW") << "%ODOW" << locale.dayName(date.date().dayOfWeek(), QLocale::LongFormat);
-        QTest::newRow("OTIMELONGEN") << "%OTIMELONGEN" << c.toString(date.time(), QLocale::LongFormat);
-        QTest::newRow("OTIMELONG") << "%OTIMELONG" << locale.toString(date.time(), QLocale::LongFormat);
-        QTest::newRow("OTIME") << "%OTIME" << locale.toString(date.time(), QLocale::ShortFormat);
+        // The original is dated Tue, 03 Mar 2026 14:05:00 +0000.
+        QTest::newRow("ODATEEN") << "%ODATEEN" << "Tuesday, 3 March 2026";
+        QTest::newRow("ODATE") << "%ODATE" << "mardi 3 mars 2026";
+        QTest::newRow("ODATESHORT") << "%ODATESHORT" << "03/03/2026";
+        QTest::newRow("ODOW") << "%ODOW" << "mardi";
+        QTest::newRow("OTIMELONGEN") << "%OTIMELONGEN" << "14:05:00 UTC";
+        QTest::newRow("OTIMELONG") << "%OTIMELONG" << "14:05:00 UTC";
+        QTest::newRow("OTIME") << "%OTIME" << "14:05";
         QTest::newRow("LANGUAGE= changes later dates") << "%LANGUAGE=\"de_DE\"%ODATE %ODOW"
-                                                       << QLocale(QStringLiteral("de_DE")).toString(date.date(), QLocale::LongFormat)
-                + QLatin1Char(' ') + QLocale(QStringLiteral("de_DE")).dayName(date.date().dayOfWeek());
-        QTest::newRow("LANGUAGE= leaves the EN forms") << "%LANGUAGE=\"de_DE\"%ODATEEN" << c.toString(date.date(), QLocale::LongFormat);
+                                                       << "Dienstag, 3. März 2026 Dienstag";
+        QTest::newRow("LANGUAGE= leaves the EN forms") << "%LANGUAGE=\"de_DE\"%ODATEEN" << "Tuesday, 3 March 2026";
         QTest::newRow("blank and nop") << "a%BLANKb%NOPc" << "abc";
         QTest::newRow("clear") << "before%CLEARafter" << "after";
         QTest::newRow("debug switches insert nothing") << "%DEBUG%DEBUGOFFx" << "x";
@@ -330,7 +335,7 @@ private Q_SLOTS:
         job->setIdentityManager(&mIdentities);
         job->setSelection(selection);
         job->setWordWrap(true, 80);
-        connect(job, &StencilorJob::parsingDone, this, [&outcome]() { outcome.done = true; });
+        connect(job, &ZuvoJob::result, this, [&outcome, job]() { outcome.done = !job->error(); });
         QSignalSpy destroyed(job, &QObject::destroyed);
         job->process(loadMessage(QStringLiteral("plain.eml")), -1);
         QVERIFY(destroyed.wait(30000));
@@ -439,8 +444,8 @@ private Q_SLOTS:
         }
         auto job = new StencilorJob(outcome.message, StencilorJob::Reply);
         job->setIdentityManager(&mIdentities);
-        connect(job, &StencilorJob::parsingDone, this, [&]() {
-            outcome.done = true;
+        connect(job, &ZuvoJob::result, this, [&]() {
+            outcome.done = !job->error();
             doneBeforeTimer = !timerFired;
         });
         QTimer::singleShot(300, this, [&]() { timerFired = true; });
@@ -680,7 +685,7 @@ private Q_SLOTS:
         QString jobBody;
         const Outcome outcome = run(
             StencilorJob::Reply, original, QStringLiteral("%TEXT"), [&jobBody](StencilorJob *job) {
-                connect(job, &StencilorJob::parsingDone, job, [&jobBody, job] {
+                connect(job, &ZuvoJob::result, job, [&jobBody, job] {
                     jobBody = job->htmlMessageText(false, StencilorJob::SelectionIgnored);
                 });
             });
@@ -790,7 +795,7 @@ private Q_SLOTS:
         outcome.message = newReply();
         auto job = new StencilorJob(outcome.message, StencilorJob::Reply);
         job->setIdentityManager(&mIdentities);
-        connect(job, &StencilorJob::parsingDone, this, [&outcome]() { outcome.done = true; });
+        connect(job, &ZuvoJob::result, this, [&outcome, job]() { outcome.done = !job->error(); });
         QSignalSpy destroyed(job, &QObject::destroyed);
         job->process(loadMessage(QStringLiteral("plain.eml")), 17);
         QVERIFY(destroyed.wait(30000));
@@ -802,6 +807,108 @@ private Q_SLOTS:
         StencilorSettings::self()->setTemplateReply(DefaultTemplates::defaultReply());
     }
 
+    // Each way the job ends: its own signal arrives once, with the right argument, and result()
+    // right after it from the same place; the roads that have nothing to do end inside the call.
+    void eachRoadReportsOnce_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QStringList>("expectedSignals");
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<int>("expectedError");
+        QTest::addColumn<QString>("bodyAtSignal");
+        const QString reply = QStringLiteral("Reply:\n%CURSOR%QUOTE");
+        const int none = ZuvoJob::NoError;
+        const int failed = StencilorJob::TemplateFailed;
+        QTest::newRow("null original")
+            << false << QByteArray() << reply
+            << QStringList { QStringLiteral("parsingDone(false)"), QStringLiteral("result") }
+            << true << none << QString();
+        // No folder, the identity's templates off, and an empty global reply template.
+        QTest::newRow("empty template")
+            << false << QByteArray("plain.eml") << QString()
+            << QStringList { QStringLiteral("parsingDone(false)"), QStringLiteral("result") }
+            << true << none << QString();
+        QTest::newRow("no text part")
+            << true
+            << QByteArray(
+                   "From: a@example.org\nSubject: img\nMIME-Version: 1.0\nContent-Type: image/png\n"
+                   "Content-Disposition: attachment; filename=a.png\nContent-Transfer-Encoding: "
+                   "base64\n\niVBORw0KGgo=\n")
+            << QStringLiteral("%TEXT")
+            << QStringList { QStringLiteral("parsingFailed"), QStringLiteral("result") } << false
+            << failed << QString();
+        QTest::newRow("normal") << true << QByteArray("plain.eml") << reply
+                                << QStringList { QStringLiteral("parsingDone(true)"),
+                                       QStringLiteral("result") }
+                                << false << none
+                                << "Reply:\n> Hello Bob,\n> the tea is <ready> & hot, café.";
+    }
+    void eachRoadReportsOnce()
+    {
+        QFETCH(bool, named);
+        QFETCH(QByteArray, original);
+        QFETCH(QString, templateText);
+        QFETCH(QStringList, expectedSignals);
+        QFETCH(bool, atOnce);
+        QFETCH(int, expectedError);
+        QFETCH(QString, bodyAtSignal);
+        MessagePtr originalMessage;
+        if (original.endsWith(".eml")) {
+            originalMessage = loadMessage(QString::fromLatin1(original));
+        } else if (!original.isEmpty()) {
+            originalMessage = parseMessage(original);
+        }
+        {
+            CTemplates custom(QStringLiteral("test"));
+            custom.setContent(templateText);
+            custom.save();
+            Templates identity(QStringLiteral("IDENTITY_%1").arg(mBob));
+            identity.setUseCustomTemplates(false);
+            identity.save();
+        }
+        StencilorSettings::self()->setTemplateReply(templateText);
+
+        Outcome outcome;
+        outcome.message = newReply();
+        const QByteArray before = outcome.message->encodedContent();
+        auto job = new StencilorJob(outcome.message, StencilorJob::Reply);
+        job->setIdentityManager(&mIdentities);
+        QStringList seen;
+        QString body;
+        int error = -1;
+        connect(job, &StencilorJob::parsingDone, this, [&](bool cursorPositionWasSet) {
+            seen << QStringLiteral("parsingDone(%1)")
+                        .arg(cursorPositionWasSet ? QLatin1String("true") : QLatin1String("false"));
+            body = outcome.plain();
+        });
+        connect(job, &StencilorJob::parsingFailed, this,
+            [&]() { seen << QStringLiteral("parsingFailed"); });
+        connect(job, &ZuvoJob::result, this, [&]() {
+            seen << QStringLiteral("result");
+            error = job->error();
+        });
+        QSignalSpy destroyed(job, &QObject::destroyed);
+        if (named) {
+            job->process(QStringLiteral("test"), originalMessage, -1);
+        } else {
+            job->process(originalMessage, -1);
+        }
+        if (atOnce) {
+            QCOMPARE(seen, expectedSignals);
+        }
+        QVERIFY(destroyed.wait(30000));
+        StencilorSettings::self()->setTemplateReply(DefaultTemplates::defaultReply());
+        QCOMPARE(seen, expectedSignals);
+        QCOMPARE(error, expectedError);
+        if (bodyAtSignal.isEmpty()) {
+            QCOMPARE(outcome.message->encodedContent(), before);
+        } else {
+            QCOMPARE(body, bodyAtSignal);
+        }
+    }
+
     void errorsEndTheJob()
     {
         // A null original through the normal entry: nothing to do, the message stays as it is.
@@ -810,9 +917,10 @@ private Q_SLOTS:
             const QByteArray before = message->encodedContent();
             auto job = new StencilorJob(message, StencilorJob::Reply);
             job->setIdentityManager(&mIdentities);
-            QSignalSpy done(job, &StencilorJob::parsingDone);
+            QSignalSpy done(job, &ZuvoJob::result);
             job->process(MessagePtr(), -1);
             QCOMPARE(done.count(), 1);
+            QCOMPARE(job->error(), int(ZuvoJob::NoError));
             QCOMPARE(message->encodedContent(), before);
         }
         // A null original through the named entry, and a job without identity manager.
@@ -820,16 +928,22 @@ private Q_SLOTS:
             const Outcome outcome = run(StencilorJob::Reply, MessagePtr(), QStringLiteral("x"));
             QVERIFY(outcome.failed);
             QVERIFY(!outcome.errors.isEmpty());
+            QCOMPARE(outcome.errorText, outcome.errors.join(QLatin1Char('\n')));
         }
         {
             Outcome outcome;
             outcome.message = newReply();
             auto job = new StencilorJob(outcome.message, StencilorJob::Reply);
-            QSignalSpy failed(job, &StencilorJob::parsingFailed);
+            QSignalSpy reported(job, &ZuvoJob::result);
             QStringList errors;
-            connect(job, &StencilorJob::parsingFailed, this, [&]() { errors = job->errorMessages(); });
+            int error = ZuvoJob::NoError;
+            connect(job, &ZuvoJob::result, this, [&]() {
+                errors = job->errorMessages();
+                error = job->error();
+            });
             job->process(loadMessage(QStringLiteral("plain.eml")), -1);
-            QCOMPARE(failed.count(), 1);
+            QCOMPARE(reported.count(), 1);
+            QCOMPARE(error, int(StencilorJob::TemplateFailed));
             QVERIFY(!errors.isEmpty());
         }
         // No text part to work from.

@@ -492,6 +492,33 @@ private Q_SLOTS:
         QCOMPARE(QImage::fromData(AssemblyTest::pythonBody(attached)), image);
         QVERIFY(nodeOfType(answer, QStringLiteral("text/html")).isEmpty());
     }
+
+    // Inline signing cannot keep markup, so the user is asked first; Cancel there is the user's
+    // own cancel: the send ends at once, without a text, and nothing is queued.
+    void cancelAtTheMarkupQuestion()
+    {
+        editor->activateRichText();
+        editor->setHtml(QStringLiteral("<p><b>Hello</b> there</p>"));
+        composer->setCryptoOptions(true, false, Sigvard::FormatInlineOpenPgp);
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
+        QSignalSpy finished(composer.get(), &ComposerViewBase::sendFinished);
+        QSignalSpy sent(composer.get(), &ComposerViewBase::sentSuccessfully);
+        QSignalSpy failed(composer.get(),
+            qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed));
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).value<ComposerViewBase::SendResult>(),
+            ComposerViewBase::Cancelled);
+        QCOMPARE(finished.at(0).at(1).toString(), QString());
+        QCOMPARE(sent.size(), 0);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), QString());
+        QVERIFY(!composer->isSending());
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions.constFirst().title, QStringLiteral("Sign/Encrypt Message?"));
+        QVERIFY(Store::queuedMessages().isEmpty());
+    }
 };
 
 ZUVO_TEST_GUI_MAIN(ComposerHtmlTest)

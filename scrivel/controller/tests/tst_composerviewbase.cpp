@@ -142,12 +142,20 @@ QStringList pythonDraftFields(const QByteArray &raw, bool *ok)
     return QString::fromUtf8(out).trimmed().split(u'\n');
 }
 
-// Both signals of the controller, in the order they came.
+// The end signals of the controller, in the order they came.
 struct Outcome {
     explicit Outcome(ComposerViewBase *composer)
         : sent(composer, &ComposerViewBase::sentSuccessfully)
-        , failed(composer, qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed))
+        , failed(composer,
+              qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed))
+        , finished(composer, &ComposerViewBase::sendFinished)
     {
+    }
+    // How the send ended, as told once by sendFinished; Failed when it did not say exactly once.
+    ComposerViewBase::SendResult result() const
+    {
+        return finished.size() == 1 ? finished.at(0).at(0).value<ComposerViewBase::SendResult>()
+                                    : ComposerViewBase::Failed;
     }
     int count() const
     {
@@ -164,6 +172,7 @@ struct Outcome {
     }
     QSignalSpy sent;
     QSignalSpy failed;
+    QSignalSpy finished;
 };
 }
 
@@ -337,6 +346,8 @@ private Q_SLOTS:
         QVERIFY(outcome.waitForEnd());
         QCOMPARE(outcome.count(), 1);
         QCOMPARE(outcome.sent.size() == 1, success);
+        QCOMPARE(outcome.finished.size(), 1);
+        QCOMPARE(outcome.result(), success ? ComposerViewBase::Sent : ComposerViewBase::Failed);
         QCOMPARE(composer->isSending(), false);
 
         const auto messages = Store::queuedMessages();
@@ -631,9 +642,11 @@ private Q_SLOTS:
         if (!queued) {
             QCOMPARE(outcome.failed.size(), 1);
             QCOMPARE(outcome.failed.at(0).at(0).toString(), QString());
+            QCOMPARE(outcome.result(), ComposerViewBase::Cancelled);
             return;
         }
         QCOMPARE(outcome.sent.size(), 1);
+        QCOMPARE(outcome.result(), ComposerViewBase::Sent);
         const QByteArray raw = Store::queuedMessages().constFirst().message;
         const auto msg = parse(raw);
         if (format == Sigvard::FormatInlineOpenPgp) {
@@ -682,6 +695,7 @@ private Q_SLOTS:
         QCOMPARE(questions.size(), 1);
         QCOMPARE(questions.constFirst().title, QStringLiteral("Send Unsigned?"));
         QCOMPARE(outcome.sent.size() == 1, sent);
+        QCOMPARE(outcome.result(), sent ? ComposerViewBase::Sent : ComposerViewBase::Cancelled);
         if (sent) {
             QCOMPARE(Store::queuedMessages().size(), 1);
             QCOMPARE(parse(Store::queuedMessages().constFirst().message)->contentType()->mimeType(), QByteArray("text/plain"));
@@ -702,6 +716,7 @@ private Q_SLOTS:
         QVERIFY(outcome.waitForEnd());
         QCOMPARE(outcome.sent.size(), 1);
         QCOMPARE(outcome.failed.size(), 0);
+        QCOMPARE(outcome.result(), ComposerViewBase::Saved);
         QVERIFY(Store::queuedMessages().isEmpty());
         const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
         const auto items = Store::items(drafts);

@@ -315,17 +315,44 @@ private Q_SLOTS:
         }
     }
 
+    // A factory deleted while its template job runs: the job still ends, lets go of the
+    // answered message and does not call into the deleted factory (which would crash here).
     void factoryGoneDropsReply()
     {
-        auto factory = new MessageFactoryNG(parse("From: ann@x.org\nSubject: G\n\nbody\n"), 1);
+        const auto source = parse("From: ann@x.org\nSubject: G\n\nbody\n");
+        auto factory = new MessageFactoryNG(source, 1);
         factory->setIdentityManager(mManager);
         QSignalSpy spy(factory, &MessageFactoryNG::createReplyDone);
         factory->createReplyAsync();
-        const bool immediate = !spy.isEmpty();
+        // The default reply template quotes the original: the job is still running.
+        QVERIFY(spy.isEmpty());
         delete factory;
-        // Whatever the template job still does, it must not reach the deleted factory.
-        QTest::qWait(200);
-        Q_UNUSED(immediate)
+        QTRY_COMPARE_WITH_TIMEOUT(source.use_count(), 1, 30000);
+    }
+
+    // A second reply of one factory is made from the same headers as the first: the List-Post
+    // address is not added to the list addresses for good, so one given later still comes first.
+    void secondReplyReadsTheListAgain()
+    {
+        auto factory = new MessageFactoryNG(
+            parse("From: ann@x.org\nList-Post: <mailto:list@lists.example>\n\nx\n"), 1,
+            Olvenda::Collection(), this);
+        factory->setIdentityManager(mManager);
+        factory->setQuote(false);
+        factory->setReplyStrategy(ReplyStrategy::ReplyList);
+        QList<MessageFactoryNG::MessageReply> replies;
+        connect(factory, &MessageFactoryNG::createReplyDone, this,
+            [&replies](const MessageFactoryNG::MessageReply &r) { replies << r; });
+        factory->createReplyAsync();
+        ZuvoMime::Types::Mailbox other;
+        other.fromUnicodeString(QStringLiteral("other@lists.example"));
+        factory->setMailingListAddresses({ other });
+        factory->createReplyAsync();
+        QCOMPARE(replies.size(), 2);
+        QCOMPARE(addresses(replies.at(0).msg, "To"),
+            QStringList { QStringLiteral("list@lists.example") });
+        QCOMPARE(addresses(replies.at(1).msg, "To"),
+            QStringList { QStringLiteral("other@lists.example") });
     }
 };
 
