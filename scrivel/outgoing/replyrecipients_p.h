@@ -1,3 +1,4 @@
+// Private to Scrivel: not installed, not part of its API (tests may include it).
 // Who receives a reply: the headers of the answered message that decide it, and the choice by
 // reply strategy. Both are pure: reading the headers leaves the message and the factory as they
 // were, so a reply made twice goes to the same people.
