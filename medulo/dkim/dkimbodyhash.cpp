@@ -57,6 +57,10 @@ public:
 
     char *cursor() { return mBuffer + mUsed; }
     void advance(qint64 n) { mUsed += n; }
+    // The loops that keep the cursor in a register: room before the end of the buffer, and the
+    // cursor handed back.
+    qint64 roomAt(const char *cursor) const { return qint64(sizeof(mBuffer)) - (cursor - mBuffer); }
+    void setCursor(const char *cursor) { mUsed = cursor - mBuffer; }
 
     void write(const char *data, qint64 size)
     {
@@ -155,10 +159,13 @@ struct RelaxedWriter
 
     // The bytes of a block before its first stop (the start of a line, a line end, a tab or a
     // blank after a blank) are words and single spaces: copied whole, as a block without a stop
-    // is. The stop itself goes byte by byte. spaces and stops have one bit per byte of the block;
-    // store writes the whole block at the cursor it is given.
+    // is. The stop itself goes byte by byte, unless it is a line feed between two such bytes:
+    // the line ends there and the next starts with content, so that it needs neither the scalar
+    // path nor a stop of its own at the next line's start (most text is lines of words). spaces,
+    // stops and plainBreaks have one bit per byte of the block; store writes the whole block at
+    // the cursor it is given.
     template <int width, typename Store>
-    void takeBlock(unsigned spaces, unsigned stops, Store store)
+    void takeBlock(unsigned spaces, unsigned stops, unsigned plainBreaks, Store store)
     {
         const int plain = stops != 0 ? int(qCountTrailingZeroBits(stops)) : width;
         if (plain > 0) {
@@ -176,6 +183,21 @@ struct RelaxedWriter
             p += plain;
         }
         if (stops != 0) {
+            lineBreakOrStop(plain < width && ((plainBreaks >> plain) & 1));
+        }
+    }
+
+    // At a stop: a line feed with content on both sides (plainBreak) ends the line here, and the
+    // next line has content already; any other stop goes through the scalar path.
+    void lineBreakOrStop(bool plainBreak)
+    {
+        if (plainBreak) {
+            sink.lineEnd();
+            ++p;
+            blank = false;
+            // content stays set: the byte after the line feed is content of the next line, and
+            // no empty line is held back before it.
+        } else {
             scalar(p + 1);
         }
     }
@@ -191,7 +213,22 @@ struct RelaxedWriter
     }
 };
 
+// The line feeds of a block that have a byte of content (neither blank nor line end) right
+// before and right after them inside the block.
+template <int width>
+unsigned plainBreaks(unsigned lineFeeds, unsigned spaces, unsigned specials)
+{
+    constexpr unsigned all = width == 32 ? ~0u : (1u << width) - 1;
+    const unsigned content = ~(spaces | specials) & all;
+    return lineFeeds & (content << 1) & (content >> 1);
+}
+
 #if defined(__SSE2__)
+unsigned block16LineFeeds(__m128i block)
+{
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+}
+
 void relaxedBlocks16(RelaxedWriter &w)
 {
     while (w.end - w.p >= 16) {
@@ -201,10 +238,10 @@ void relaxedBlocks16(RelaxedWriter &w)
         const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')),
             _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
                 _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+        const unsigned specials = unsigned(_mm_movemask_epi8(special));
         const unsigned repeated = spaces & ((spaces << 1) | (w.blank ? 1u : 0u));
-        const unsigned stops
-            = unsigned(_mm_movemask_epi8(special)) | repeated | (w.content ? 0u : 1u);
-        w.takeBlock<16>(spaces, stops,
+        const unsigned stops = specials | repeated | (w.content ? 0u : 1u);
+        w.takeBlock<16>(spaces, stops, plainBreaks<16>(block16LineFeeds(block), spaces, specials),
             [&block](char *o) { _mm_storeu_si128(reinterpret_cast<__m128i *>(o), block); });
     }
 }
@@ -212,38 +249,187 @@ void relaxedBlocks16(RelaxedWriter &w)
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define MEDULO_DKIM_AVX2 1
+// Writes the first length bytes of block (the 32 bytes at p) at o with a carriage return put
+// before each of its line feeds, and returns the cursor after them. Each line feed shifts the
+// rest of the block by one: that rest is stored again from the input, so that no step waits for
+// the one before it. Writes up to 64 bytes past o plus one per line feed, and reads up to 63
+// past p.
+__attribute__((target("avx2"))) inline char *copyExpandingLineFeeds(
+    char *o, const char *p, __m256i block, unsigned lineFeeds, int length)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(o), block);
+    int shift = 0;
+    while (lineFeeds != 0) {
+        const int at = int(qCountTrailingZeroBits(lineFeeds));
+        o[at + shift] = '\r';
+        ++shift;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(o + at + shift),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + at)));
+        lineFeeds &= lineFeeds - 1;
+    }
+    return o + length + shift;
+}
+
+// Room the block loops keep in the sink: a block with a line end after every byte, a space
+// before it and the 32 bytes a shifted store may write past its end.
+constexpr qint64 blockRoom = 2 * 32 + 32 + 1;
+
+// Written out rather than through takeBlock: a function without the AVX2 target may not hold
+// AVX2 code. The position, the output cursor and the line state are kept in locals, not in the
+// writer and the sink, so that the stores of the copied bytes do not make the compiler read them
+// back from memory on every block.
 __attribute__((target("avx2"))) void relaxedBlocks32(RelaxedWriter &w)
 {
-    while (w.end - w.p >= 32) {
-        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(w.p));
+    const char *p = w.p;
+    const char *const end = w.end;
+    bool blank = w.blank;
+    char *o = w.sink.cursor();
+    while (end - p >= 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
         const unsigned spaces
             = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(' '))));
-        const __m256i special = _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\t')),
-            _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\r')),
-                _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'))));
-        const unsigned repeated = spaces & ((spaces << 1) | (w.blank ? 1u : 0u));
-        const unsigned stops
-            = unsigned(_mm256_movemask_epi8(special)) | repeated | (w.content ? 0u : 1u);
-        // Written out rather than through takeBlock: a function without the AVX2 target may not
-        // hold AVX2 code.
+        const unsigned lineFeeds
+            = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'))));
+        const __m256i tabOrReturn = _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\t')),
+            _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\r')));
+        const unsigned tabsAndReturns = unsigned(_mm256_movemask_epi8(tabOrReturn));
+        const unsigned specials = tabsAndReturns | lineFeeds;
+        const unsigned repeated = spaces & ((spaces << 1) | (blank ? 1u : 0u));
+        const unsigned breaks = plainBreaks<32>(lineFeeds, spaces, specials);
+        // The usual block: words, single spaces and line feeds between content, on a line that
+        // has content or starts with it. Its relaxed form is the block with each line feed made
+        // a line end; a space at its end waits, as it may end the line.
+        if (end - p >= 64 && tabsAndReturns == 0 && repeated == 0 && lineFeeds == breaks
+            && (w.content || ((~(spaces | lineFeeds) & 1) && w.heldBack == 0))) {
+            if (w.sink.roomAt(o) < blockRoom) {
+                w.sink.setCursor(o);
+                w.sink.flush();
+                o = w.sink.cursor();
+            }
+            w.content = true;
+            *o = ' ';
+            o += blank ? 1 : 0;
+            blank = spaces >> 31;
+            o = copyExpandingLineFeeds(o, p, block, lineFeeds, blank ? 31 : 32);
+            p += 32;
+            continue;
+        }
+        const unsigned stops = specials | repeated | (w.content ? 0u : 1u);
         const int plain = stops != 0 ? int(qCountTrailingZeroBits(stops)) : 32;
         if (plain > 0) {
-            w.sink.ensureRoom(33);
-            char *const start = w.sink.cursor();
-            char *o = start;
-            if (w.blank) {
-                *o++ = ' ';
+            // The block, a pending space before it and a line end after it.
+            if (w.sink.roomAt(o) < blockRoom) {
+                w.sink.setCursor(o);
+                w.sink.flush();
+                o = w.sink.cursor();
             }
+            *o = ' ';
+            o += blank ? 1 : 0;
             _mm256_storeu_si256(reinterpret_cast<__m256i *>(o), block);
-            w.blank = (spaces >> (plain - 1)) & 1;
-            o += w.blank ? plain - 1 : plain;
-            w.sink.advance(o - start);
-            w.p += plain;
+            // A space at the end of the copied bytes may be a trailing blank of the line.
+            blank = (spaces >> (plain - 1)) & 1;
+            o += blank ? plain - 1 : plain;
+            p += plain;
+            if (plain < 32 && ((plainBreaks<32>(lineFeeds, spaces, specials) >> plain) & 1)) {
+                // A line feed between content: the line ends, the next one starts with content.
+                o[0] = '\r';
+                o[1] = '\n';
+                o += 2;
+                ++p;
+                blank = false;
+                continue;
+            }
+            if (stops == 0) {
+                continue;
+            }
         }
-        if (stops != 0) {
-            w.scalar(w.p + 1);
-        }
+        w.p = p;
+        w.blank = blank;
+        w.sink.setCursor(o);
+        w.scalar(p + 1);
+        p = w.p;
+        blank = w.blank;
+        o = w.sink.cursor();
     }
+    w.p = p;
+    w.blank = blank;
+    w.sink.setCursor(o);
+}
+
+// The simple form up to the last 32 bytes, a block at a time: bytes are copied as they are, a
+// carriage return right before a line feed goes with the line end, and empty lines are held back
+// until content follows. Returns where it stopped; lineHasContent tells whether the line there
+// has content already. A carriage return at the end of a block waits for the next block, so that
+// it is always seen beside its line feed.
+__attribute__((target("avx2"))) const char *simpleBlocks32(
+    Sink &sink, const char *p, const char *const end, qint64 &heldBack, bool &lineHasContent)
+{
+    char *o = sink.cursor();
+    bool content = lineHasContent;
+    // After the last byte that is no line end: the empty lines from there on may be the last of
+    // the body, which the form drops; those before it are followed by content.
+    const char *contentEnd = end;
+    while (contentEnd > p && (contentEnd[-1] == '\n' || contentEnd[-1] == '\r')) {
+        --contentEnd;
+    }
+    while (end - p >= 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const unsigned lineFeeds
+            = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'))));
+        // The usual block, before the last content and without carriage returns: its simple
+        // form is the block with each line feed made a line end (an empty line in it is followed
+        // by content, so it is not held back).
+        if (contentEnd - p >= 64 && heldBack == 0
+            && _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\r'))) == 0) {
+            if (sink.roomAt(o) < blockRoom) {
+                sink.setCursor(o);
+                sink.flush();
+                o = sink.cursor();
+            }
+            o = copyExpandingLineFeeds(o, p, block, lineFeeds, 32);
+            content = !(lineFeeds >> 31);
+            p += 32;
+            continue;
+        }
+        if (!content) {
+            // An empty line, or the start of one with content: the rare cases branch, the
+            // usual one falls through.
+            const bool emptyLine = (lineFeeds & 1) || (p[0] == '\r' && (lineFeeds & 2));
+            if (emptyLine) {
+                ++heldBack;
+                p += 1 + (lineFeeds & 1 ? 0 : 1);
+                continue;
+            }
+            if (heldBack > 0) {
+                sink.setCursor(o);
+                for (; heldBack > 0; --heldBack) {
+                    sink.lineEnd();
+                }
+                o = sink.cursor();
+            }
+        }
+        if (sink.roomAt(o) < blockRoom) {
+            sink.setCursor(o);
+            sink.flush();
+            o = sink.cursor();
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(o), block);
+        // Without branches on the data: the first line feed, or 32 when there is none; a
+        // carriage return before it (or at the end of a block without one) is not copied.
+        const int at = int(qCountTrailingZeroBits(lineFeeds));
+        const bool lineEnds = at < 32;
+        const int copied = at - (at > 0 && p[at - 1] == '\r' ? 1 : 0);
+        o += copied;
+        // Written in any case: without a line end the next block overwrites them.
+        o[0] = '\r';
+        o[1] = '\n';
+        o += lineEnds ? 2 : 0;
+        p += lineEnds ? at + 1 : copied;
+        content = !lineEnds;
+    }
+    sink.setCursor(o);
+    lineHasContent = content;
+    return p;
 }
 #endif
 
@@ -282,13 +468,21 @@ DKIMBodyHash::Result DKIMBodyHash::hash(
         qint64 heldBack = 0;
         const char *p = body.data();
         const char *const end = p + body.size();
+        // Whether the line at p has content already (the block loop may stop inside a line).
+        bool lineHasContent = false;
+#if defined(MEDULO_DKIM_AVX2)
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2) {
+            p = simpleBlocks32(*sink, p, end, heldBack, lineHasContent);
+        }
+#endif
         while (p < end) {
             const char *lf = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
             const char *lineEnd = lf ? lf : end;
             if (lf && lineEnd > p && lineEnd[-1] == '\r') {
                 --lineEnd;
             }
-            if (lineEnd == p) {
+            if (lineEnd == p && !lineHasContent) {
                 ++heldBack;
             } else {
                 for (; heldBack > 0; --heldBack) {
@@ -297,7 +491,12 @@ DKIMBodyHash::Result DKIMBodyHash::hash(
                 sink->write(p, lineEnd - p);
                 sink->lineEnd();
             }
+            lineHasContent = false;
             p = lf ? lf + 1 : end;
+        }
+        // The block loop ended at the end of a last line without its line feed: it gets one.
+        if (lineHasContent) {
+            sink->lineEnd();
         }
     }
     // The simple form of an empty body is one line end.

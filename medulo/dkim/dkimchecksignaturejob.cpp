@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -242,11 +243,21 @@ QByteArray decodeBase64Value(const QByteArray &text)
     }
     const bool padded = end < text.size();
     bool wellFormed = end % 4 != 1 && (!padded || text.size() % 4 == 0);
-    for (qsizetype i = 0; wellFormed && i < end; ++i) {
-        const char c = text.at(i);
-        wellFormed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '+' || c == '/';
+    // Checked without a branch per byte: a signature has hundreds of them.
+    static constexpr auto alphabet = [] {
+        std::array<bool, 256> table {};
+        for (int c = 0; c < 256; ++c) {
+            table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                || c == '+' || c == '/';
+        }
+        return table;
+    }();
+    bool allInAlphabet = true;
+    const char *const data = text.constData();
+    for (qsizetype i = 0; i < end; ++i) {
+        allInAlphabet &= alphabet[uchar(data[i])];
     }
+    wellFormed = wellFormed && allInAlphabet;
     return wellFormed ? ZuvoCodecs::base64Decode(text) : QByteArray::fromBase64(text);
 }
 
@@ -495,10 +506,15 @@ void DKIMCheckSignatureJob::start()
         }
     } else {
         d->head = d->message->head();
+        // A field per line at most: one allocation instead of a growing list (bounded, so that
+        // a head of many folded lines does not reserve for fields it does not have).
+        d->headers.reserve(
+            std::min<qsizetype>(std::count(d->head.cbegin(), d->head.cend(), '\n') + 1, 64));
         DKIMHeaderScan::forEachField(d->head, [this](const DKIMHeaderScan::Field &field) {
             d->headers.append({ field.rawName(d->head), field.rawValue(d->head), field });
         });
     }
+    d->headersByName.reserve(d->headers.size());
     for (qsizetype i = 0, total = d->headers.size(); i < total; ++i) {
         // Without surrounding blanks and compared without ASCII case, as h= names are looked up.
         const QByteArrayView name = d->headers.at(i).rawName.trimmed();
@@ -737,18 +753,24 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
 {
     const DKIMInfo &info = current.dkimInfo;
     const bool relaxed = info.headerCanonization() == DKIMInfo::CanonicalizationType::Relaxed;
-    auto canonical = [relaxed, removeQuoteOnContentType](
-                         QByteArrayView name, QByteArrayView value) {
-        return relaxed
-            ? DKIMUtilPrivate::headerCanonizationRelaxed(name, value, removeQuoteOnContentType)
-            : DKIMUtilPrivate::headerCanonizationSimple(name, value);
+    // Each field's form is written straight into the input.
+    auto append = [relaxed, removeQuoteOnContentType](
+                      QByteArray &out, QByteArrayView name, QByteArrayView value) {
+        if (relaxed) {
+            DKIMUtilPrivate::appendHeaderCanonizationRelaxed(
+                out, name, value, removeQuoteOnContentType);
+        } else {
+            DKIMUtilPrivate::appendHeaderCanonizationSimple(out, name, value);
+        }
     };
     // A name listed n times takes the n bottom-most instances, the lowest first; one listed more
     // often than it occurs adds nothing for the extra mentions.
     // How many instances of each name are used up, by the name's position in headersByName.
     QVarLengthArray<qsizetype, 32> taken(headersByName.size(), 0);
-    QByteArray input;
-    input.reserve(1024);
+    QVarLengthArray<const Field *, 32> signedFields;
+    // The fields' raw sizes and their line ends: enough for either form but for the carriage
+    // returns the simple form adds to folds.
+    qsizetype size = current.header.rawName.size() + current.header.rawValue.size() + 1;
     const QList<QString> signedHeaders = info.listSignedHeader();
     for (const QString &signedHeader : signedHeaders) {
         // Lower-case Latin-1, as the names are kept, without a string for each.
@@ -770,10 +792,16 @@ QByteArray DKIMCheckSignatureJobPrivate::buildHeaderInput(bool removeQuoteOnCont
         }
         const Field &header = headers.at(instances->at(instances->size() - 1 - count));
         ++count;
-        input += canonical(header.rawName, header.rawValue);
+        signedFields.append(&header);
+        size += header.rawName.size() + header.rawValue.size() + 3;
+    }
+    QByteArray input;
+    input.reserve(size);
+    for (const Field *header : std::as_const(signedFields)) {
+        append(input, header->rawName, header->rawValue);
         input += "\r\n";
     }
-    input += canonical(current.header.rawName, withEmptySignatureTag(current.header.rawValue));
+    append(input, current.header.rawName, withEmptySignatureTag(current.header.rawValue));
     return input;
 }
 

@@ -30,12 +30,12 @@ public:
     DKIMInfo::CanonicalizationType headerCanonization = DKIMInfo::CanonicalizationType::Unknown;
     DKIMInfo::CanonicalizationType bodyCanonization = DKIMInfo::CanonicalizationType::Unknown;
 
-    void parseCanonicalization(const QString &value);
+    void parseCanonicalization(QStringView value);
 };
 
 namespace
 {
-QString withoutWhitespace(const QString &value)
+QString withoutWhitespace(QStringView value)
 {
     // Base64 tag values may be folded; none of their whitespace is part of the value.
     QString out;
@@ -49,13 +49,14 @@ QString withoutWhitespace(const QString &value)
 }
 }
 
-void DKIMInfoPrivate::parseCanonicalization(const QString &value)
+void DKIMInfoPrivate::parseCanonicalization(QStringView value)
 {
     if (value.isEmpty()) {
         return;
     }
-    const QStringList parts = value.split(QLatin1Char('/'));
-    const QString &header = parts.at(0);
+    // "header" or "header/body"; a second "/" makes both unknown.
+    const qsizetype slash = value.indexOf(QLatin1Char('/'));
+    const QStringView header = slash < 0 ? value : value.left(slash);
     if (header == QLatin1String("simple")) {
         headerCanonization = DKIMInfo::CanonicalizationType::Simple;
     } else if (header == QLatin1String("relaxed")) {
@@ -65,10 +66,10 @@ void DKIMInfoPrivate::parseCanonicalization(const QString &value)
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "canonicalization for header unknown " << header;
         headerCanonization = DKIMInfo::CanonicalizationType::Unknown;
     }
-    if (parts.count() == 1) {
+    if (slash < 0) {
         bodyCanonization = DKIMInfo::CanonicalizationType::Simple;
-    } else if (parts.count() == 2) {
-        const QString &body = parts.at(1);
+    } else if (value.indexOf(QLatin1Char('/'), slash + 1) < 0) {
+        const QStringView body = value.mid(slash + 1);
         if (body == QLatin1String("simple")) {
             bodyCanonization = DKIMInfo::CanonicalizationType::Simple;
         } else if (body == QLatin1String("relaxed")) {
@@ -121,8 +122,8 @@ bool DKIMInfo::parseDKIM(const QString &header)
         items.append({ name, spec.mid(equals + 1).trimmed() });
     }
     bool foundCanonicalization = false;
-    for (const auto &[name, valueView] : std::as_const(items)) {
-        const QString value = valueView.toString();
+    // Read from the views: only the values that are kept become strings.
+    for (const auto &[name, value] : std::as_const(items)) {
         if (name == QLatin1String("v")) {
             bool ok = false;
             const int version = value.toInt(&ok);
@@ -132,10 +133,11 @@ bool DKIMInfo::parseDKIM(const QString &header)
                 qCWarning(MEDULO_DKIMCHECKER_LOG) << "Version is not correct " << d->version;
             }
         } else if (name == QLatin1String("a")) {
-            const QStringList parts = value.split(QLatin1Char('-'));
-            if (parts.count() == 2) {
-                d->signingAlgorithm = parts.at(0);
-                const QString &hash = parts.at(1);
+            // "signing-hash": exactly one "-".
+            const qsizetype dash = value.indexOf(QLatin1Char('-'));
+            if (dash >= 0 && value.indexOf(QLatin1Char('-'), dash + 1) < 0) {
+                d->signingAlgorithm = value.left(dash).toString();
+                const QStringView hash = value.mid(dash + 1);
                 if (hash == QLatin1String("sha256")) {
                     d->hashingAlgorithm = HashingAlgorithmType::Sha256;
                 } else if (hash == QLatin1String("sha1")) {
@@ -156,25 +158,25 @@ bool DKIMInfo::parseDKIM(const QString &header)
         } else if (name == QLatin1String("l")) {
             d->bodyLengthCount = value.toInt();
         } else if (name == QLatin1String("i")) {
-            d->agentOrUserIdentifier = value;
+            d->agentOrUserIdentifier = value.toString();
         } else if (name == QLatin1String("q")) {
-            d->query = value;
+            d->query = value.toString();
             if (d->query != QLatin1String("dns/txt")) {
                 qCWarning(MEDULO_DKIMCHECKER_LOG)
                     << "Query is not correct and not supported " << d->query;
             }
         } else if (name == QLatin1String("d")) {
-            d->domain = value.trimmed();
+            d->domain = value.trimmed().toString();
         } else if (name == QLatin1String("s")) {
-            d->selector = value.trimmed();
+            d->selector = value.trimmed().toString();
         } else if (name == QLatin1String("b")) {
-            d->signature = value;
+            d->signature = value.toString();
         } else if (name == QLatin1String("h")) {
-            d->listSignedHeader = DKIMUtil::cleanString(value).split(QLatin1Char(':'));
+            d->listSignedHeader = DKIMUtil::cleanString(value.toString()).split(QLatin1Char(':'));
         } else if (name == QLatin1String("x")) {
             d->expireTime = value.toLongLong();
         } else if (name == QLatin1String("z")) {
-            d->copiedHeaderField = value.split(QLatin1Char(':'));
+            d->copiedHeaderField = value.toString().split(QLatin1Char(':'));
         } else {
             qCWarning(MEDULO_DKIMCHECKER_LOG) << " Unknown element type" << name.toString();
         }
@@ -190,9 +192,10 @@ bool DKIMInfo::parseDKIM(const QString &header)
         d->agentOrUserIdentifier = QLatin1Char('@') + d->domain;
         d->iDomain = d->domain;
     } else {
-        const QStringList parts = d->agentOrUserIdentifier.split(QLatin1Char('@'));
-        if (parts.count() == 2) {
-            d->iDomain = parts.at(1);
+        // "local@domain": exactly one "@".
+        const qsizetype at = d->agentOrUserIdentifier.indexOf(QLatin1Char('@'));
+        if (at >= 0 && d->agentOrUserIdentifier.indexOf(QLatin1Char('@'), at + 1) < 0) {
+            d->iDomain = d->agentOrUserIdentifier.mid(at + 1);
         }
     }
     return true;

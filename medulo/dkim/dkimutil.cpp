@@ -101,34 +101,59 @@ QByteArray DKIMUtilPrivate::bodyCanonizationRelaxed(QByteArrayView body)
 QByteArray DKIMUtilPrivate::headerCanonizationSimple(QByteArrayView name, QByteArrayView value)
 {
     QByteArray out;
-    out.reserve(name.size() + value.size() + 8);
+    appendHeaderCanonizationSimple(out, name, value);
+    return out;
+}
+
+void DKIMUtilPrivate::appendHeaderCanonizationSimple(
+    QByteArray &out, QByteArrayView name, QByteArrayView value)
+{
+    out.reserve(out.size() + name.size() + value.size() + 8);
     out += name;
     out += ':';
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char c = value.at(i);
-        if (c == '\n' && (i == 0 || value.at(i - 1) != '\r')) {
+    // The bytes between line feeds are copied whole; a line feed without its carriage return
+    // gets one.
+    const char *p = value.data();
+    const char *const end = p + value.size();
+    while (p < end) {
+        const char *lf = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
+        if (!lf) {
+            out.append(p, end - p);
+            break;
+        }
+        out.append(p, lf - p);
+        if (lf == value.data() || lf[-1] != '\r') {
             out += '\r';
         }
-        out += c;
+        out += '\n';
+        p = lf + 1;
     }
-    return out;
 }
 
 QByteArray DKIMUtilPrivate::headerCanonizationRelaxed(
     QByteArrayView name, QByteArrayView value, bool removeQuoteOnContentType)
 {
     QByteArray out;
-    out.reserve(name.size() + value.size() + 2);
-    QByteArrayView trimmedName = name.trimmed();
+    appendHeaderCanonizationRelaxed(out, name, value, removeQuoteOnContentType);
+    return out;
+}
+
+void DKIMUtilPrivate::appendHeaderCanonizationRelaxed(
+    QByteArray &out, QByteArrayView name, QByteArrayView value, bool removeQuoteOnContentType)
+{
+    const qsizetype nameStart = out.size();
+    const QByteArrayView trimmedName = name.trimmed();
+    out.resize(nameStart + trimmedName.size() + 1 + value.size() + 1);
+    char *o = out.data() + nameStart;
     for (const char c : trimmedName) {
-        out += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+        *o++ = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
     }
-    const bool isContentType = out == "content-type";
-    out += ':';
-    const qsizetype valueStart = out.size();
-    out.resize(valueStart + value.size() + 1);
-    out.truncate(
-        writeCompressed(out.data() + valueStart, value.data(), value.data() + value.size(), true)
+    const bool isContentType
+        = QByteArrayView(out.constData() + nameStart, o - (out.constData() + nameStart))
+        == "content-type";
+    *o++ = ':';
+    const qsizetype valueStart = o - out.constData();
+    out.truncate(writeCompressed(o, value.data(), value.data() + value.size(), true)
         - out.constData());
     if (removeQuoteOnContentType && isContentType && out.indexOf("charset=\"", valueStart) >= 0) {
         QByteArray stripped = out.sliced(valueStart);
@@ -147,7 +172,6 @@ QByteArray DKIMUtilPrivate::headerCanonizationRelaxed(
     while (out.size() > valueStart && out.endsWith(' ')) {
         out.chop(1);
     }
-    return out;
 }
 
 const EVP_MD *DKIMUtilPrivate::sha256Digest()

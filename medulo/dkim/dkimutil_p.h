@@ -21,6 +21,10 @@ MEDULO_EXPORT QByteArray bodyCanonizationRelaxed(QByteArrayView body);
 QByteArray headerCanonizationSimple(QByteArrayView name, QByteArrayView value);
 QByteArray headerCanonizationRelaxed(
     QByteArrayView name, QByteArrayView value, bool removeQuoteOnContentType);
+// The same forms appended to out, so that the header input is written into one buffer.
+void appendHeaderCanonizationSimple(QByteArray &out, QByteArrayView name, QByteArrayView value);
+void appendHeaderCanonizationRelaxed(
+    QByteArray &out, QByteArrayView name, QByteArrayView value, bool removeQuoteOnContentType);
 // The digests, fetched once: an implicit fetch on every use costs more than hashing a short
 // header block.
 MEDULO_EXPORT const evp_md_st *sha256Digest();

@@ -16,6 +16,12 @@
 // 39, run against the former library in turns: 34 KB corpus 12,200 to 13,500 messages/s against
 // 9,900 to 10,500 (at a load near 39: 8,400 to 8,800 against 6,800 to 7,200); 5 KB corpus 19,400
 // to 22,300 against 17,400 to 20,400.
+// Since blocks of plain text are canonicalised at a fixed stride and the header input is written
+// into one buffer, at a load of 57 on 15 cores, against the former library in turns on one core:
+// 34 KB corpus 14,700 to 17,100 messages/s (median 16,000, 61 % of the crypto limit) against
+// 13,600 to 15,000 (median 14,000, 57 %); on the thread's CPU time rather than the clock, 18,100
+// to 18,500 (67 %) against 15,900 to 16,100 (58 %). The last line says whether the larger mail
+// meets its target of 15,000 messages/s.
 #include "medulo/dkim/dkimcheckpolicy.h"
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "medulo/dkim/dkimmanagerkey.h"
@@ -293,6 +299,12 @@ int main(int argc, char *argv[])
                 << qRound(best * 100 / limit) << " % of it" << Qt::endl;
         } else {
             out << "  crypto limit: OpenSSL could not measure it" << Qt::endl;
+        }
+        if (kind == QLatin1String("large")) {
+            // What the larger mail must reach on one core, in process.
+            constexpr int target = 15000;
+            out << "  target " << target << " messages/s: " << (best >= target ? "met" : "not met")
+                << Qt::endl;
         }
     }
     return 0;

@@ -37,6 +37,31 @@ QByteArray randomBody(QRandomGenerator &random)
     }
     return body;
 }
+
+// Text as mail carries it: lines of words and single spaces, with now and then what stops the
+// fast copy (runs of blanks, tabs, carriage returns, blank or empty lines, a blank at a line's
+// start or end), long enough that line ends fall on every offset of the copied blocks.
+QByteArray randomText(QRandomGenerator &random)
+{
+    static const char *const words[] = { "a", "to", "the", "report", "attached", "schedule",
+        "x", "\xe9t\xe9", "." };
+    static const char *const breaks[] = { "\n", "\r\n", "\n\n", " \n", "\t\n", "\r\r\n",
+        "\n ", "\n\t", "  ", "\t", "\r", "\n\r\n" };
+    QByteArray body;
+    const int count = int(random.bounded(400));
+    for (int i = 0; i < count; ++i) {
+        body += words[random.bounded(int(std::size(words)))];
+        const quint32 next = random.bounded(40);
+        if (next < 4) {
+            body += breaks[random.bounded(int(std::size(breaks)))];
+        } else if (next < 10) {
+            body += '\n';
+        } else {
+            body += ' ';
+        }
+    }
+    return body;
+}
 }
 
 class DKIMBodyHashTest : public QObject
@@ -65,6 +90,11 @@ private Q_SLOTS:
             }
         }
         QTest::newRow("large") << large;
+        // Blocks of plain text right up to a long run of empty lines at the end, which the form
+        // drops.
+        const QByteArray text = QByteArray("the report is attached\n").repeated(40);
+        QTest::newRow("text, then empty lines") << text + QByteArray(200, '\n');
+        QTest::newRow("text, then empty crlf lines") << text + QByteArray("\r\n").repeated(100);
         QTest::newRow("long blank line") << QByteArray("a") + QByteArray(40000, ' ') + "b\n";
         // Lines longer than the hashing buffer, so that runs of blanks and words fall on its end
         // at every offset.
@@ -104,6 +134,26 @@ private Q_SLOTS:
         QRandomGenerator random(6376);
         for (int round = 0; round < 3000; ++round) {
             const QByteArray body = randomBody(random);
+            const bool relaxed = round % 2;
+            qint64 length = 0;
+            reference(body, relaxed, QCryptographicHash::Sha256, -1, &length);
+            const qint64 limit = round % 3 == 0 ? -1 : qint64(random.bounded(int(length) + 2));
+            qint64 expectedLength = 0;
+            const QByteArray expected
+                = reference(body, relaxed, QCryptographicHash::Sha256, limit, &expectedLength);
+            const DKIMBodyHash::Result result
+                = DKIMBodyHash::hash(body, relaxed, DKIMUtilPrivate::sha256Digest(), limit);
+            QVERIFY2(result.digest == expected && result.canonicalLength == expectedLength,
+                qPrintable(QString::fromLatin1(body.toPercentEncoding()) + QLatin1Char(' ')
+                    + QString::number(limit)));
+        }
+    }
+
+    void shouldHashRandomTextAsTheBuiltForm()
+    {
+        QRandomGenerator random(8463);
+        for (int round = 0; round < 2000; ++round) {
+            const QByteArray body = randomText(random);
             const bool relaxed = round % 2;
             qint64 length = 0;
             reference(body, relaxed, QCryptographicHash::Sha256, -1, &length);
