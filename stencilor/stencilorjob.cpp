@@ -464,29 +464,30 @@ void StencilorJob::processWithTemplate(const QString &templateText)
         return;
     }
     QString plainText = part->plaintextContent();
-    QString htmlElement;
-    if (part->isHtml()) {
-        htmlElement = d->mOtp->htmlContent();
-        if (plainText.isEmpty()) {
-            plainText = htmlElement;
-        }
-    } else {
-        htmlElement = QStringLiteral("<html><head></head><body>%1</body></html>\n")
-                          .arg(plainText.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br />")));
+    // Often the parser's own text: then one string serves both, not two copies of a big text.
+    if (const QString parsed = d->mOtp->plainTextContent(); plainText == parsed) {
+        plainText = parsed;
     }
-
+    d->mOrigPlainText = plainText;
     if (!part->isHtml()) {
+        // The HTML form of the text is made when something reads it (a reply written as
+        // plain text never does): a big text is not kept in a second form for nothing. Its
+        // body element is never empty, so the whole document, the page's input on the HTML
+        // road, is not needed.
         StencilorExtractHtmlInfoResult result;
         result.templateText = templateText;
         result.plainText = plainText;
-        result.bodyElement = bodyElementOfPlainText(plainText);
-        result.htmlElement = htmlElement;
+        d->mBodyElementPending = true;
         // Still from the event loop, as with a page: callers connect after process().
         QMetaObject::invokeMethod(
             this, [this, result] { slotExtractionFinished(result); }, Qt::QueuedConnection);
         return;
     }
 
+    const QString htmlElement = d->mOtp->htmlContent();
+    if (plainText.isEmpty()) {
+        plainText = htmlElement;
+    }
     auto job = new StencilorExtractHtmlInfo(this);
     connect(job, &StencilorExtractHtmlInfo::finished, this, &StencilorJob::slotExtractionFinished);
     job->setHtmlForExtractingPlainText(plainText);
@@ -524,6 +525,8 @@ void StencilorJob::slotExtractionFinished(const StencilorExtractHtmlInfoResult &
     d->mHtmlBody.clear();
     d->mLocale = QLocale();
     d->mJoin = false;
+    d->mHtmlBodyRead = d->mTemplate.contains(QLatin1String("%BODYPIPE="))
+        || d->mTemplate.contains(QLatin1String("%CLEARPIPE="));
     d->mPipeClock.start();
     d->interpret();
 }
@@ -536,8 +539,8 @@ QString StencilorJob::plainMessageText(bool stripSignature, AllowSelection isSel
     if (!d->mOrigMsg) {
         return {};
     }
-    const auto part = d->findTextPart();
-    QString result = part ? part->plaintextContent() : QString();
+    // The text part's text as read when the template started.
+    QString result = d->mOrigPlainText;
     if (result.isEmpty()) {
         result = d->mExtractHtmlInfoResult.plainText;
     }
@@ -552,6 +555,10 @@ QString StencilorJob::htmlMessageText(bool stripSignature, AllowSelection isSele
     if (!d->mSelection.isEmpty() && isSelectionAllowed == SelectionAllowed) {
         // The selection is plain text; in an HTML body it must show as written, not as markup.
         return plainToHtml(d->mSelection);
+    }
+    if (d->mBodyElementPending) {
+        d->mBodyElementPending = false;
+        d->mExtractHtmlInfoResult.bodyElement = bodyElementOfPlainText(d->mExtractHtmlInfoResult.plainText);
     }
     d->mHeadElement = d->mExtractHtmlInfoResult.headerElement;
     QString result = d->mExtractHtmlInfoResult.bodyElement;
@@ -590,6 +597,41 @@ void StencilorJob::makeValidHtml(QString &body)
 
 // ---- interpretation
 
+void StencilorJobPrivate::appendPlain(const QString &text)
+{
+    if (mPlainBody.isEmpty()) {
+        mPlainBody = text; // shared, not copied
+        return;
+    }
+    // The original's text is the big piece of a reply: room for it at once, not by doubling.
+    mPlainBody.reserve(mPlainBody.size() + text.size());
+    mPlainBody += text;
+}
+
+void StencilorJobPrivate::appendHtml(std::initializer_list<QString> pieces)
+{
+    qsizetype size = mHtmlBody.size();
+    for (const QString &piece : pieces) {
+        size += piece.size();
+    }
+    mHtmlBody.reserve(size);
+    for (const QString &piece : pieces) {
+        mHtmlBody += piece;
+    }
+}
+
+bool StencilorJobPrivate::htmlBodyMayBeKept() const
+{
+    // The HTML body is written only in this case (see finishInterpretation); the programs of
+    // the pipe commands that are given it see it whole.
+    if (mHtmlBodyRead) {
+        return true;
+    }
+    const auto htmlPart = mOrigMsg ? mOrigMsg->mainBodyPart("text/html") : nullptr;
+    return mReplyAsHtml && StencilorSettings::self()->replyUsingVisualFormat() && htmlPart
+        && htmlPart->hasContent();
+}
+
 void StencilorJobPrivate::insertValue(const QString &value)
 {
     mPlainBody += value;
@@ -616,18 +658,31 @@ QString StencilorJobPrivate::readArgument(qsizetype &i) const
     return argument;
 }
 
-QString StencilorJobPrivate::quotedPlainText(const QString &selection) const
+void StencilorJobPrivate::appendQuoted(QString text)
 {
-    QString content = Util::removeLeadingBlankLines(selection);
+    QString content = Util::removeLeadingBlankLines(text);
+    text.clear(); // content shares it; one handle less, so the smart quote below replaces it
     const QString fromDisplay = mOrigMsg && mOrigMsg->from(false) ? mOrigMsg->from(false)->displayString() : QString();
     const QString indentStr = Medulo::StringUtil::formatQuotePrefix(mQuoteString, fromDisplay);
     if (StencilorSettings::self()->smartQuote() && mWrap) {
         content = Medulo::StringUtil::smartQuote(content, mColWrap - indentStr.length());
     }
-    content.replace(QLatin1Char('\n'), QLatin1Char('\n') + indentStr);
-    content.prepend(indentStr);
-    content += QLatin1Char('\n');
-    return content;
+    // Every line with the quote prefix, written straight into the body at its final size: a
+    // quote made apart, grown by replacing in place and then appended, would pass a big
+    // original through several whole copies.
+    const qsizetype lines = content.count(QLatin1Char('\n')) + 1;
+    mPlainBody.reserve(mPlainBody.size() + content.size() + lines * indentStr.size());
+    mPlainBody += indentStr;
+    for (qsizetype start = 0; start <= content.size();) {
+        const qsizetype end = content.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) {
+            mPlainBody += QStringView(content).sliced(start);
+            break;
+        }
+        mPlainBody += QStringView(content).sliced(start, end + 1 - start);
+        mPlainBody += indentStr;
+        start = end + 1;
+    }
 }
 
 void StencilorJobPrivate::resolveIdentity()
@@ -869,9 +924,7 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         const QString html = q->htmlMessageText(strip, StencilorJob::SelectionIgnored);
         pipeInto(argument, plain.toUtf8(), [this, argument, html](const QString &output) {
             if (!output.isEmpty()) {
-                QString quoted = quotedPlainText(output);
-                quoted.chop(1);
-                mPlainBody += quoted;
+                appendQuoted(output);
             }
             // The HTML side goes through the same program, after the plain side.
             runPipe(argument, html.toUtf8(), [this](bool, const QString &htmlOutput) {
@@ -881,12 +934,11 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         break;
     }
     case CmdQuote: {
-        const QString plain = q->plainMessageText(strip, StencilorJob::SelectionAllowed);
-        QString quoted = quotedPlainText(plain);
-        quoted.chop(1);
-        mPlainBody += quoted;
-        mHtmlBody += QStringLiteral("<blockquote>") + q->htmlMessageText(strip, StencilorJob::SelectionAllowed)
-            + QStringLiteral("</blockquote>");
+        appendQuoted(q->plainMessageText(strip, StencilorJob::SelectionAllowed));
+        if (htmlBodyMayBeKept()) {
+            appendHtml({ QStringLiteral("<blockquote>"),
+                q->htmlMessageText(strip, StencilorJob::SelectionAllowed), QStringLiteral("</blockquote>") });
+        }
         break;
     }
     case CmdForcedPlain:
@@ -899,9 +951,7 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
     case CmdHeaders: {
         const QString headers = mOrigMsg ? QString::fromLatin1(Medulo::StringUtil::headerAsSendableString(mOrigMsg)) : QString();
         if (command == CmdQHeaders) {
-            QString quoted = quotedPlainText(headers);
-            quoted.chop(1);
-            mPlainBody += quoted;
+            appendQuoted(headers);
             mHtmlBody += QStringLiteral("<blockquote>") + plainToHtml(headers) + QStringLiteral("</blockquote>");
         } else {
             insertValue(headers);
@@ -945,8 +995,10 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
     }
     case CmdText:
     case CmdOText:
-        mPlainBody += q->plainMessageText(strip, StencilorJob::SelectionIgnored);
-        mHtmlBody += q->htmlMessageText(strip, StencilorJob::SelectionIgnored);
+        appendPlain(q->plainMessageText(strip, StencilorJob::SelectionIgnored));
+        if (htmlBodyMayBeKept()) {
+            appendHtml({ q->htmlMessageText(strip, StencilorJob::SelectionIgnored) });
+        }
         break;
     case CmdOTextSize:
         if (mOrigMsg) {
@@ -1141,7 +1193,13 @@ void StencilorJobPrivate::finishInterpretation()
     }
     mPlainBody = plainBody;
     mHtmlBody = htmlBody;
+    plainBody.clear();
+    htmlBody.clear();
     writeBodies();
+    // The bodies now live in the message; a copy kept until the job goes would double a big
+    // quote for the composer that loads the message next.
+    mPlainBody.clear();
+    mHtmlBody.clear();
     finish(true);
 }
 
