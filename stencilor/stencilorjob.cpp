@@ -87,6 +87,47 @@ QString plainToHtml(const QString &text)
     return html;
 }
 
+// The containers the MIME layer left as bytes (nested past its depth limit): a multipart without
+// parsed children whose body holds more than its own delimiters, or an attached message that
+// was not read. The viewer shows each as an attachment.
+qsizetype unreadContainers(ZuvoMime::Content *node)
+{
+    if (!node) {
+        return 0;
+    }
+    const auto children = node->contents();
+    if (!children.isEmpty()) {
+        qsizetype count = 0;
+        for (ZuvoMime::Content *child : children) {
+            count += unreadContainers(child);
+        }
+        return count;
+    }
+    const auto ct = node->contentType(false);
+    if (!ct) {
+        return 0;
+    }
+    if (ct->isMultipart()) {
+        // Only containers are read here: the body of a big attachment is never copied.
+        const QByteArray body = node->body();
+        const QByteArray delimiter = "--" + ct->boundary();
+        const QByteArray closing = delimiter + "--";
+        for (qsizetype start = 0; start < body.size();) {
+            qsizetype end = body.indexOf('\n', start);
+            if (end < 0) {
+                end = body.size();
+            }
+            const QByteArrayView line = QByteArrayView(body).sliced(start, end - start).trimmed();
+            if (!line.isEmpty() && line != delimiter && line != closing) {
+                return 1;
+            }
+            start = end + 1;
+        }
+        return 0;
+    }
+    return node->bodyIsMessage() && !node->bodyAsMessage() && !node->body().isEmpty() ? 1 : 0;
+}
+
 void setGenericHeader(ZuvoMime::Message *message, const char *name, const QString &value)
 {
     auto header = new ZuvoMime::Headers::Generic(name);
@@ -934,10 +975,27 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         break;
     }
     case CmdQuote: {
-        appendQuoted(q->plainMessageText(strip, StencilorJob::SelectionAllowed));
+        // Parts the MIME layer could not read (nested past its limit) are in no quote; the
+        // quote says so, rather than passing over them as if the original had nothing more.
+        const bool quotesSelection = !mSelection.isEmpty();
+        const qsizetype unread = quotesSelection ? 0 : unreadContainers(mOrigMsg.get());
+        const QString notice = unread > 0
+            ? zuvoi18np("[%1 part of the original message is nested too deeply to be read; it is not quoted.]",
+                "[%1 parts of the original message are nested too deeply to be read; they are not quoted.]", unread)
+            : QString();
+        QString plain = q->plainMessageText(strip, StencilorJob::SelectionAllowed);
+        if (!notice.isEmpty()) {
+            if (!plain.isEmpty() && !plain.endsWith(QLatin1Char('\n'))) {
+                plain += QLatin1Char('\n');
+            }
+            plain += notice;
+        }
+        appendQuoted(std::move(plain));
         if (htmlBodyMayBeKept()) {
             appendHtml({ QStringLiteral("<blockquote>"),
-                q->htmlMessageText(strip, StencilorJob::SelectionAllowed), QStringLiteral("</blockquote>") });
+                q->htmlMessageText(strip, StencilorJob::SelectionAllowed),
+                notice.isEmpty() ? QString() : QStringLiteral("<p>") + notice.toHtmlEscaped() + QStringLiteral("</p>"),
+                QStringLiteral("</blockquote>") });
         }
         break;
     }
