@@ -87,45 +87,22 @@ QString plainToHtml(const QString &text)
     return html;
 }
 
-// The containers the MIME layer left as bytes (nested past its depth limit): a multipart without
-// parsed children whose body holds more than its own delimiters, or an attached message that
-// was not read. The viewer shows each as an attachment.
+// The containers the MIME layer left as bytes (nested past its depth limit), by the parser's own
+// rule; the viewer shows each as an attachment.
 qsizetype unreadContainers(ZuvoMime::Content *node)
 {
     if (!node) {
         return 0;
     }
     const auto children = node->contents();
-    if (!children.isEmpty()) {
-        qsizetype count = 0;
-        for (ZuvoMime::Content *child : children) {
-            count += unreadContainers(child);
-        }
-        return count;
+    if (children.isEmpty()) {
+        return Arborel::NodeHelper::isUnparsedContainer(node) ? 1 : 0;
     }
-    const auto ct = node->contentType(false);
-    if (!ct) {
-        return 0;
+    qsizetype count = 0;
+    for (ZuvoMime::Content *child : children) {
+        count += unreadContainers(child);
     }
-    if (ct->isMultipart()) {
-        // Only containers are read here: the body of a big attachment is never copied.
-        const QByteArray body = node->body();
-        const QByteArray delimiter = "--" + ct->boundary();
-        const QByteArray closing = delimiter + "--";
-        for (qsizetype start = 0; start < body.size();) {
-            qsizetype end = body.indexOf('\n', start);
-            if (end < 0) {
-                end = body.size();
-            }
-            const QByteArrayView line = QByteArrayView(body).sliced(start, end - start).trimmed();
-            if (!line.isEmpty() && line != delimiter && line != closing) {
-                return 1;
-            }
-            start = end + 1;
-        }
-        return 0;
-    }
-    return node->bodyIsMessage() && !node->bodyAsMessage() && !node->body().isEmpty() ? 1 : 0;
+    return count;
 }
 
 void setGenericHeader(ZuvoMime::Message *message, const char *name, const QString &value)
