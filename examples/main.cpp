@@ -40,9 +40,6 @@
 
 #include "folderview.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -211,13 +208,6 @@ static void useIconThemeFallback()
 
 int main(int argc, char *argv[])
 {
-#ifdef __GLIBC__
-    // Big buffers (a message, the forms of a long quote) are mapped and go back to the system
-    // when they are freed. glibc otherwise raises its mapping threshold to the size of the
-    // first big buffer freed, and the next ones, taken from the heap, stay resident after
-    // use: a reply to a 5 MB letter would hold tens of megabytes of spent copies.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-#endif
     QCommandLineParser options;
     options.addHelpOption();
     options.addOption({ QStringLiteral("html"), QStringLiteral("Write the page to FILE."),

@@ -687,9 +687,11 @@ void StencilorJobPrivate::appendQuoted(QString text)
     }
     // Every line with the quote prefix, written straight into the body at its final size: a
     // quote made apart, grown by replacing in place and then appended, would pass a big
-    // original through several whole copies.
+    // original through several whole copies. The rest of the template has room too, or its
+    // first character after the quote would double the body.
     const qsizetype lines = content.count(QLatin1Char('\n')) + 1;
-    mPlainBody.reserve(mPlainBody.size() + content.size() + lines * indentStr.size());
+    mPlainBody.reserve(mPlainBody.size() + content.size() + lines * indentStr.size()
+        + (mTemplate.size() - mPos));
     mPlainBody += indentStr;
     for (qsizetype start = 0; start <= content.size();) {
         const qsizetype end = content.indexOf(QLatin1Char('\n'), start);
