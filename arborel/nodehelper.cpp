@@ -940,6 +940,38 @@ void NodeHelper::magicSetType(ZuvoMime::Content *node, bool autoDecode)
     node->contentType()->setMimeType(mime.name().toLatin1());
 }
 
+// A multipart or an attached message that the MIME layer left as bytes: nested past its depth or
+// part limits, or a multipart without its boundary. Walked as a container it would show nothing,
+// and hostile mail could hide text from the reader below the limit; as an attachment the reader
+// sees that something is there and may save it.
+bool NodeHelper::isUnparsedContainer(ZuvoMime::Content *node)
+{
+    const auto ct = node->contentType(false);
+    if (!ct || !node->contents().isEmpty()) {
+        return false;
+    }
+    // Only containers' bodies are read: that of a big attachment is not copied for this.
+    if (ct->isMultipart()) {
+        // Delimiters alone are an empty multipart, nothing left unread.
+        const QByteArray delimiter = "--" + ct->boundary();
+        const QByteArray closing = delimiter + "--";
+        const QByteArray body = node->body();
+        for (qsizetype start = 0; start < body.size();) {
+            qsizetype end = body.indexOf('\n', start);
+            if (end < 0) {
+                end = body.size();
+            }
+            const QByteArrayView line = QByteArrayView(body).sliced(start, end - start).trimmed();
+            if (!line.isEmpty() && line != delimiter && line != closing) {
+                return true;
+            }
+            start = end + 1;
+        }
+        return false;
+    }
+    return node->bodyIsMessage() && !node->bodyAsMessage() && !node->body().isEmpty();
+}
+
 bool NodeHelper::isInEncapsulatedMessage(const ZuvoMime::Content *node)
 {
     if (!node) {

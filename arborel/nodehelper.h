@@ -128,6 +128,9 @@ public:
     static QString fileName(const ZuvoMime::Content *node);
     static void magicSetType(ZuvoMime::Content *node, bool autoDecode = true);
     static bool isInEncapsulatedMessage(const ZuvoMime::Content *node);
+    // A multipart or an attached message that the MIME layer left as bytes: nested past its depth
+    // or part limits, or a multipart without its boundary. The parser shows it as an attachment.
+    static bool isUnparsedContainer(ZuvoMime::Content *node);
 
     // Temporary files, one private directory per node, named after its persistent index.
     QString writeNodeToTempFile(const ZuvoMime::Content *node);

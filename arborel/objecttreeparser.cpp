@@ -29,37 +29,6 @@ namespace
 {
 constexpr int maximumNestingDepth = 100;
 
-// A multipart or an attached message that the MIME layer left as bytes: nested past its depth or
-// part limits, or a multipart without its boundary. Walked as a container it would show nothing,
-// and hostile mail could hide text from the reader below the limit; as an attachment the reader
-// sees that something is there and may save it.
-bool isUnparsedContainer(ZuvoMime::Content *node)
-{
-    const auto ct = node->contentType(false);
-    if (!ct || !node->contents().isEmpty() || node->body().isEmpty()) {
-        return false;
-    }
-    if (ct->isMultipart()) {
-        // Delimiters alone are an empty multipart, nothing left unread.
-        const QByteArray delimiter = "--" + ct->boundary();
-        const QByteArray closing = delimiter + "--";
-        const QByteArray body = node->body();
-        for (qsizetype start = 0; start < body.size();) {
-            qsizetype end = body.indexOf('\n', start);
-            if (end < 0) {
-                end = body.size();
-            }
-            const QByteArrayView line = QByteArrayView(body).sliced(start, end - start).trimmed();
-            if (!line.isEmpty() && line != delimiter && line != closing) {
-                return true;
-            }
-            start = end + 1;
-        }
-        return false;
-    }
-    return node->bodyIsMessage() && !node->bodyAsMessage();
-}
-
 // Whether a node given a type by sniffing may now be its message's text content, which it was not
 // as application/octet-stream: a text, multipart or message node that is no attachment, or any
 // child of an alternative, whose text child is taken attachment or not.
@@ -323,7 +292,7 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
             }
         }
 
-        if (isUnparsedContainer(current)) {
+        if (NodeHelper::isUnparsedContainer(current)) {
             mimeType = "application/octet-stream";
         }
 

@@ -13,6 +13,7 @@
 #include "zuvoidentitymanagement/signature.h"
 #include "zuvomime/message.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTextStream>
@@ -26,70 +27,103 @@ QString headerText(const std::shared_ptr<ZuvoMime::Message> &msg, const char *na
 }
 }
 
-int composeReply(const QString &inPath, const QString &outPath)
+namespace
 {
-    QTextStream err(stderr);
+struct Answerer
+{
+    std::unique_ptr<ZuvoIdentityManagementCore::IdentityManager> identities
+        = std::make_unique<ZuvoIdentityManagementCore::IdentityManager>();
+    ZuvoIdentityManagementCore::Signature signature;
+};
+
+// Reads the message in inPath and has the message factory make the reply to it; an empty
+// message and a message error when there is none. Everything made of the original (its bytes,
+// its tree, the template job) is gone when this returns: the composer that follows needs only
+// the reply, and a big original must not be held while the composer copies the quote.
+std::shared_ptr<ZuvoMime::Message> makeReply(const QString &inPath, Answerer &answerer, QString &error)
+{
     QFile in(inPath);
     if (!in.open(QIODevice::ReadOnly)) {
-        err << "Cannot open " << inPath << ": " << in.errorString() << Qt::endl;
-        return 1;
+        error = QStringLiteral("Cannot open %1: %2").arg(inPath, in.errorString());
+        return {};
     }
-    const QByteArray bytes = in.readAll();
+    // At its size, not grown as readAll() grows a buffer of unknown length.
+    QByteArray bytes = in.size() > 0 ? in.read(in.size()) : in.readAll();
     if (in.error() != QFileDevice::NoError) {
-        err << "Cannot read " << inPath << ": " << in.errorString() << Qt::endl;
-        return 1;
+        error = QStringLiteral("Cannot read %1: %2").arg(inPath, in.errorString());
+        return {};
     }
+    in.close();
     if (bytes.trimmed().isEmpty()) {
-        err << inPath << " is empty: there is no message to reply to." << Qt::endl;
-        return 1;
+        error = QStringLiteral("%1 is empty: there is no message to reply to.").arg(inPath);
+        return {};
     }
     auto original = std::make_shared<ZuvoMime::Message>();
     original->setContent(bytes);
+    bytes.clear(); // the tree shares the bytes; this handle would only keep them once more
     original->parse();
     // Text without a head of header fields is no message: a reply to it would answer nobody.
     if (original->headers().isEmpty()
         || !(original->from(false) || original->headerByType("Sender") || original->subject(false)
             || original->headerByType("Message-ID") || original->date(false))) {
-        err << inPath << " is not a mail message: it has no From, Sender, Subject, Message-ID or "
-            << "Date header." << Qt::endl;
-        return 1;
+        error = QStringLiteral("%1 is not a mail message: it has no From, Sender, Subject, "
+                               "Message-ID or Date header.").arg(inPath);
+        return {};
     }
 
     // The one who answers: the message's first recipient, signing with their name.
-    ZuvoIdentityManagementCore::IdentityManager identities;
     const auto *to = original->to(false);
     const auto mailboxes = to ? to->mailboxes() : QList<ZuvoMime::Types::Mailbox>();
     const QString name = mailboxes.isEmpty() ? QStringLiteral("Example User") : mailboxes.constFirst().name();
     const QString address = mailboxes.isEmpty() ? QStringLiteral("user@example.org") : QString::fromUtf8(mailboxes.constFirst().address());
     ZuvoIdentityManagementCore::Identity me(QStringLiteral("Default"), name.isEmpty() ? address : name, address);
-    ZuvoIdentityManagementCore::Signature signature(name.isEmpty() ? address : name);
-    signature.setEnabledSignature(true);
-    ZuvoIdentityManagementCore::setSignatureOf(me, signature);
-    identities.addIdentity(me);
+    answerer.signature = ZuvoIdentityManagementCore::Signature(name.isEmpty() ? address : name);
+    answerer.signature.setEnabledSignature(true);
+    ZuvoIdentityManagementCore::setSignatureOf(me, answerer.signature);
+    answerer.identities->addIdentity(me);
 
-    Scrivel::MessageFactoryNG factory(original, -1);
-    factory.setIdentityManager(&identities);
-    factory.setQuote(true);
     Scrivel::MessageFactoryNG::MessageReply reply;
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(&factory, &Scrivel::MessageFactoryNG::createReplyDone, &loop,
-        [&](const Scrivel::MessageFactoryNG::MessageReply &made) {
-            reply = made;
-            done = true;
-            loop.quit();
-        });
-    factory.createReplyAsync();
-    if (!done) {
-        loop.exec();
+    {
+        Scrivel::MessageFactoryNG factory(original, -1);
+        factory.setIdentityManager(answerer.identities.get());
+        factory.setQuote(true);
+        QEventLoop loop;
+        bool done = false;
+        QObject::connect(&factory, &Scrivel::MessageFactoryNG::createReplyDone, &loop,
+            [&](const Scrivel::MessageFactoryNG::MessageReply &made) {
+                reply = made;
+                done = true;
+                loop.quit();
+            });
+        factory.createReplyAsync();
+        if (!done) {
+            loop.exec();
+        }
     }
+    // The template job deletes itself later; with it go its parsed copy of the original and
+    // the forms of its text.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!reply.msg) {
-        err << "No reply could be made." << Qt::endl;
-        return 1;
+        error = QStringLiteral("No reply could be made.");
+        return {};
     }
     // A reply without its quote is not the reply that was asked for.
     if (!reply.error.isEmpty()) {
-        err << "No reply was written: " << reply.error << Qt::endl;
+        error = QStringLiteral("No reply was written: ") + reply.error;
+        return {};
+    }
+    return reply.msg;
+}
+}
+
+int composeReply(const QString &inPath, const QString &outPath)
+{
+    QTextStream err(stderr);
+    Answerer answerer;
+    QString failure;
+    const std::shared_ptr<ZuvoMime::Message> replyMsg = makeReply(inPath, answerer, failure);
+    if (!replyMsg) {
+        err << failure << Qt::endl;
         return 1;
     }
 
@@ -97,18 +131,23 @@ int composeReply(const QString &inPath, const QString &outPath)
     Scrivel::ComposerViewBase composer;
     composer.setAutoSaveInterval(0);
     composer.updateAutoSave();
-    composer.setIdentityManager(&identities);
+    composer.setIdentityManager(answerer.identities.get());
     composer.setEditor(&editor);
-    composer.setMessage(reply.msg, false);
-    editor.insertSignature(signature, ZuvoIdentityManagementCore::Signature::End,
+    composer.setMessage(replyMsg, false);
+    editor.insertSignature(answerer.signature, ZuvoIdentityManagementCore::Signature::End,
         ZuvoIdentityManagementCore::Signature::AddSeparator | ZuvoIdentityManagementCore::Signature::AddNewLines);
-    composer.setFrom(headerText(reply.msg, "From"));
-    composer.setSubject(headerText(reply.msg, "Subject"));
-    composer.setTo(headerText(reply.msg, "To"));
-    composer.setCc(headerText(reply.msg, "Cc"));
+    composer.setFrom(headerText(replyMsg, "From"));
+    composer.setSubject(headerText(replyMsg, "Subject"));
+    composer.setTo(headerText(replyMsg, "To"));
+    composer.setCc(headerText(replyMsg, "Cc"));
 
     auto *job = new Scrivel::ComposerJob;
     composer.fillComposer(job);
+    // The job holds the text now and nobody edits it any more: the editor's document, a second
+    // form of a long quote, goes before the job encodes the text.
+    editor.clear();
+    QEventLoop loop;
+    bool done = false;
     QList<std::shared_ptr<ZuvoMime::Message>> messages;
     QString error;
     QObject::connect(job, &ZuvoJob::result, &loop, [&](ZuvoJob *finished) {
@@ -119,7 +158,6 @@ int composeReply(const QString &inPath, const QString &outPath)
         }
         loop.quit();
     });
-    done = false;
     QObject::connect(job, &ZuvoJob::result, &loop, [&done] {
         done = true;
     });

@@ -88,6 +88,24 @@ QString plainToHtml(const QString &text)
     return html;
 }
 
+// The containers the MIME layer left as bytes (nested past its depth limit), by the parser's own
+// rule; the viewer shows each as an attachment.
+qsizetype unreadContainers(ZuvoMime::Content *node)
+{
+    if (!node) {
+        return 0;
+    }
+    const auto children = node->contents();
+    if (children.isEmpty()) {
+        return Arborel::NodeHelper::isUnparsedContainer(node) ? 1 : 0;
+    }
+    qsizetype count = 0;
+    for (ZuvoMime::Content *child : children) {
+        count += unreadContainers(child);
+    }
+    return count;
+}
+
 void setGenericHeader(ZuvoMime::Message *message, const char *name, const QString &value)
 {
     auto header = new ZuvoMime::Headers::Generic(name);
@@ -511,29 +529,30 @@ void StencilorJob::runTemplate(const QString &templateText)
         return;
     }
     QString plainText = part->plaintextContent();
-    QString htmlElement;
-    if (part->isHtml()) {
-        htmlElement = d->mOtp->htmlContent();
-        if (plainText.isEmpty()) {
-            plainText = htmlElement;
-        }
-    } else {
-        htmlElement = QStringLiteral("<html><head></head><body>%1</body></html>\n")
-                          .arg(plainText.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br />")));
+    // Often the parser's own text: then one string serves both, not two copies of a big text.
+    if (const QString parsed = d->mOtp->plainTextContent(); plainText == parsed) {
+        plainText = parsed;
     }
-
+    d->mOrigPlainText = plainText;
     if (!part->isHtml()) {
+        // The HTML form of the text is made when something reads it (a reply written as
+        // plain text never does): a big text is not kept in a second form for nothing. Its
+        // body element is never empty, so the whole document, the page's input on the HTML
+        // road, is not needed.
         StencilorExtractHtmlInfoResult result;
         result.templateText = templateText;
         result.plainText = plainText;
-        result.bodyElement = bodyElementOfPlainText(plainText);
-        result.htmlElement = htmlElement;
+        d->mBodyElementPending = true;
         // Still from the event loop, as with a page: callers connect after process().
         QMetaObject::invokeMethod(
             this, [this, result] { slotExtractionFinished(result); }, Qt::QueuedConnection);
         return;
     }
 
+    const QString htmlElement = d->mOtp->htmlContent();
+    if (plainText.isEmpty()) {
+        plainText = htmlElement;
+    }
     auto job = new StencilorExtractHtmlInfo(this);
     connect(job, &StencilorExtractHtmlInfo::finished, this, &StencilorJob::slotExtractionFinished);
     job->setHtmlForExtractingPlainText(plainText);
@@ -571,6 +590,8 @@ void StencilorJob::slotExtractionFinished(const StencilorExtractHtmlInfoResult &
     d->mHtmlBody.clear();
     d->mLocale = QLocale();
     d->mJoin = false;
+    d->mHtmlBodyRead = d->mTemplate.contains(QLatin1String("%BODYPIPE="))
+        || d->mTemplate.contains(QLatin1String("%CLEARPIPE="));
     d->mPipeClock.start();
     d->interpret();
 }
@@ -583,8 +604,8 @@ QString StencilorJob::plainMessageText(bool stripSignature, AllowSelection isSel
     if (!d->mOrigMsg) {
         return {};
     }
-    const auto part = d->findTextPart();
-    QString result = part ? part->plaintextContent() : QString();
+    // The text part's text as read when the template started.
+    QString result = d->mOrigPlainText;
     if (result.isEmpty()) {
         result = d->mExtractHtmlInfoResult.plainText;
     }
@@ -599,6 +620,10 @@ QString StencilorJob::htmlMessageText(bool stripSignature, AllowSelection isSele
     if (!d->mSelection.isEmpty() && isSelectionAllowed == SelectionAllowed) {
         // The selection is plain text; in an HTML body it must show as written, not as markup.
         return plainToHtml(d->mSelection);
+    }
+    if (d->mBodyElementPending) {
+        d->mBodyElementPending = false;
+        d->mExtractHtmlInfoResult.bodyElement = bodyElementOfPlainText(d->mExtractHtmlInfoResult.plainText);
     }
     d->mHeadElement = d->mExtractHtmlInfoResult.headerElement;
     QString result = d->mExtractHtmlInfoResult.bodyElement;
@@ -637,6 +662,41 @@ void StencilorJob::makeValidHtml(QString &body)
 
 // ---- interpretation
 
+void StencilorJobPrivate::appendPlain(const QString &text)
+{
+    if (mPlainBody.isEmpty()) {
+        mPlainBody = text; // shared, not copied
+        return;
+    }
+    // The original's text is the big piece of a reply: room for it at once, not by doubling.
+    mPlainBody.reserve(mPlainBody.size() + text.size());
+    mPlainBody += text;
+}
+
+void StencilorJobPrivate::appendHtml(std::initializer_list<QString> pieces)
+{
+    qsizetype size = mHtmlBody.size();
+    for (const QString &piece : pieces) {
+        size += piece.size();
+    }
+    mHtmlBody.reserve(size);
+    for (const QString &piece : pieces) {
+        mHtmlBody += piece;
+    }
+}
+
+bool StencilorJobPrivate::htmlBodyMayBeKept() const
+{
+    // The HTML body is written only in this case (see finishInterpretation); the programs of
+    // the pipe commands that are given it see it whole.
+    if (mHtmlBodyRead) {
+        return true;
+    }
+    const auto htmlPart = mOrigMsg ? mOrigMsg->mainBodyPart("text/html") : nullptr;
+    return mReplyAsHtml && StencilorSettings::self()->replyUsingVisualFormat() && htmlPart
+        && htmlPart->hasContent();
+}
+
 void StencilorJobPrivate::insertValue(const QString &value)
 {
     mPlainBody += value;
@@ -663,18 +723,33 @@ QString StencilorJobPrivate::readArgument(qsizetype &i) const
     return argument;
 }
 
-QString StencilorJobPrivate::quotedPlainText(const QString &selection) const
+void StencilorJobPrivate::appendQuoted(QString text)
 {
-    QString content = Util::removeLeadingBlankLines(selection);
+    QString content = Util::removeLeadingBlankLines(text);
+    text.clear(); // content shares it; one handle less, so the smart quote below replaces it
     const QString fromDisplay = mOrigMsg && mOrigMsg->from(false) ? mOrigMsg->from(false)->displayString() : QString();
     const QString indentStr = Medulo::StringUtil::formatQuotePrefix(mQuoteString, fromDisplay);
     if (StencilorSettings::self()->smartQuote() && mWrap) {
         content = Medulo::StringUtil::smartQuote(content, mColWrap - indentStr.length());
     }
-    content.replace(QLatin1Char('\n'), QLatin1Char('\n') + indentStr);
-    content.prepend(indentStr);
-    content += QLatin1Char('\n');
-    return content;
+    // Every line with the quote prefix, written straight into the body at its final size: a
+    // quote made apart, grown by replacing in place and then appended, would pass a big
+    // original through several whole copies. The rest of the template has room too, or its
+    // first character after the quote would double the body.
+    const qsizetype lines = content.count(QLatin1Char('\n')) + 1;
+    mPlainBody.reserve(mPlainBody.size() + content.size() + lines * indentStr.size()
+        + (mTemplate.size() - mPos));
+    mPlainBody += indentStr;
+    for (qsizetype start = 0; start <= content.size();) {
+        const qsizetype end = content.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) {
+            mPlainBody += QStringView(content).sliced(start);
+            break;
+        }
+        mPlainBody += QStringView(content).sliced(start, end + 1 - start);
+        mPlainBody += indentStr;
+        start = end + 1;
+    }
 }
 
 void StencilorJobPrivate::resolveIdentity()
@@ -916,9 +991,7 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         const QString html = q->htmlMessageText(strip, StencilorJob::SelectionIgnored);
         pipeInto(argument, plain.toUtf8(), [this, argument, html](const QString &output) {
             if (!output.isEmpty()) {
-                QString quoted = quotedPlainText(output);
-                quoted.chop(1);
-                mPlainBody += quoted;
+                appendQuoted(output);
             }
             // The HTML side goes through the same program, after the plain side.
             runPipe(argument, html.toUtf8(), [this](bool, const QString &htmlOutput) {
@@ -928,12 +1001,28 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         break;
     }
     case CmdQuote: {
-        const QString plain = q->plainMessageText(strip, StencilorJob::SelectionAllowed);
-        QString quoted = quotedPlainText(plain);
-        quoted.chop(1);
-        mPlainBody += quoted;
-        mHtmlBody += QStringLiteral("<blockquote>") + q->htmlMessageText(strip, StencilorJob::SelectionAllowed)
-            + QStringLiteral("</blockquote>");
+        // Parts the MIME layer could not read (nested past its limit) are in no quote; the
+        // quote says so, rather than passing over them as if the original had nothing more.
+        const bool quotesSelection = !mSelection.isEmpty();
+        const qsizetype unread = quotesSelection ? 0 : unreadContainers(mOrigMsg.get());
+        const QString notice = unread > 0
+            ? zuvoi18np("[%1 part of the original message is nested too deeply to be read; it is not quoted.]",
+                "[%1 parts of the original message are nested too deeply to be read; they are not quoted.]", unread)
+            : QString();
+        QString plain = q->plainMessageText(strip, StencilorJob::SelectionAllowed);
+        if (!notice.isEmpty()) {
+            if (!plain.isEmpty() && !plain.endsWith(QLatin1Char('\n'))) {
+                plain += QLatin1Char('\n');
+            }
+            plain += notice;
+        }
+        appendQuoted(std::move(plain));
+        if (htmlBodyMayBeKept()) {
+            appendHtml({ QStringLiteral("<blockquote>"),
+                q->htmlMessageText(strip, StencilorJob::SelectionAllowed),
+                notice.isEmpty() ? QString() : QStringLiteral("<p>") + notice.toHtmlEscaped() + QStringLiteral("</p>"),
+                QStringLiteral("</blockquote>") });
+        }
         break;
     }
     case CmdForcedPlain:
@@ -946,9 +1035,7 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
     case CmdHeaders: {
         const QString headers = mOrigMsg ? QString::fromLatin1(Medulo::StringUtil::headerAsSendableString(mOrigMsg)) : QString();
         if (command == CmdQHeaders) {
-            QString quoted = quotedPlainText(headers);
-            quoted.chop(1);
-            mPlainBody += quoted;
+            appendQuoted(headers);
             mHtmlBody += QStringLiteral("<blockquote>") + plainToHtml(headers) + QStringLiteral("</blockquote>");
         } else {
             insertValue(headers);
@@ -992,8 +1079,10 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
     }
     case CmdText:
     case CmdOText:
-        mPlainBody += q->plainMessageText(strip, StencilorJob::SelectionIgnored);
-        mHtmlBody += q->htmlMessageText(strip, StencilorJob::SelectionIgnored);
+        appendPlain(q->plainMessageText(strip, StencilorJob::SelectionIgnored));
+        if (htmlBodyMayBeKept()) {
+            appendHtml({ q->htmlMessageText(strip, StencilorJob::SelectionIgnored) });
+        }
         break;
     case CmdOTextSize:
         if (mOrigMsg) {
@@ -1188,7 +1277,13 @@ void StencilorJobPrivate::finishInterpretation()
     }
     mPlainBody = plainBody;
     mHtmlBody = htmlBody;
+    plainBody.clear();
+    htmlBody.clear();
     writeBodies();
+    // The bodies now live in the message; a copy kept until the job goes would double a big
+    // quote for the composer that loads the message next.
+    mPlainBody.clear();
+    mHtmlBody.clear();
     finish(true);
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QTimer;
@@ -46,9 +47,12 @@ public:
     bool runCommand(qsizetype &i);
     QString readArgument(qsizetype &i) const;
     void insertValue(const QString &value);
+    void appendPlain(const QString &text);
+    void appendHtml(std::initializer_list<QString> pieces);
+    bool htmlBodyMayBeKept() const;
     void runPipe(const QString &command, const QByteArray &input,
         std::function<void(bool ok, const QString &output)> apply);
-    QString quotedPlainText(const QString &text) const;
+    void appendQuoted(QString text);
     void resolveIdentity();
     QString plainSignature();
     QString htmlSignature();
@@ -108,5 +112,11 @@ public:
     QLocale mLocale;
     bool mJoin = false;
     bool mWaitingForPipe = false;
+    // Whether a pipe command reads the HTML body, which is then kept up whether written or not.
+    bool mHtmlBodyRead = false;
+    // The original's text part's text, read once.
+    QString mOrigPlainText;
+    // A plain original's body element, not made until it is read.
+    bool mBodyElementPending = false;
 };
 }

@@ -41,9 +41,64 @@ bool isQuoteMarker(QChar c)
     return c == QLatin1Char('>') || c == QLatin1Char('|') || c == QLatin1Char(':');
 }
 
+// Where a smart quote is written. The quote is made twice: once only to measure it, then into a
+// string of that size; a quote of a long letter would otherwise grow by doubling and hold up to
+// twice its size while the original is still in memory beside it.
+class QuoteWriter
+{
+public:
+    explicit QuoteWriter(QString *out)
+        : mOut(out)
+    {
+    }
+    void append(QStringView text)
+    {
+        if (text.isEmpty()) {
+            return;
+        }
+        if (mOut) {
+            mOut->append(text);
+        }
+        mSize += text.size();
+        mLast = text.back();
+    }
+    void append(QChar c)
+    {
+        append(QStringView(&c, 1));
+    }
+    bool endsWithNewline() const
+    {
+        return mSize > 0 && mLast == newline;
+    }
+    qsizetype size() const
+    {
+        return mSize;
+    }
+
+private:
+    QString *mOut;
+    qsizetype mSize = 0;
+    QChar mLast;
+};
+
+void appendFlowed(QuoteWriter &out, QStringView text, QStringView indent, int maxLength)
+{
+    bool first = true;
+    Strux::forEachFlowedLine(text, indent.length(), maxLength, [&](QStringView line) {
+        if (!first) {
+            out.append(newline);
+        }
+        first = false;
+        out.append(indent);
+        out.append(line);
+    });
+}
+
 // Writes a paragraph of one quote level, joining long lines and wrapping them anew. Reports
-// whether the paragraph had any text.
-bool flushPart(QString &msg, QStringList &part, const QString &indent, int maxLength)
+// whether the paragraph had any text. text is the buffer the running text is joined in, kept
+// from one paragraph to the next.
+bool flushPart(QuoteWriter &msg, QList<QStringView> &part, QStringView indent, int maxLength,
+    QString &text)
 {
     while (!part.isEmpty() && part.constLast().isEmpty()) {
         part.removeLast();
@@ -51,30 +106,129 @@ bool flushPart(QString &msg, QStringList &part, const QString &indent, int maxLe
     if (part.isEmpty()) {
         return false;
     }
-    QString text;
-    for (const QString &line : std::as_const(part)) {
+    // The running text is never longer than the lines it joins.
+    qsizetype partSize = 0;
+    for (QStringView line : std::as_const(part)) {
+        partSize += line.size() + 1;
+    }
+    text.resize(0);
+    text.reserve(partSize);
+    for (QStringView line : std::as_const(part)) {
         if (line.isEmpty()) {
             if (!text.isEmpty()) {
-                msg += Strux::flowText(text, indent, maxLength) + newline;
+                appendFlowed(msg, text, indent, maxLength);
+                msg.append(newline);
+                text.resize(0);
             }
-            msg += indent + newline;
+            msg.append(indent);
+            msg.append(newline);
         } else {
             if (text.isEmpty()) {
-                text = line;
+                text.append(line);
             } else {
-                text += blank + line.trimmed();
+                text.append(blank);
+                text.append(line.trimmed());
             }
             // A short line ends the paragraph's running text; a long one continues on the next.
             if (text.length() < maxLength || line.length() < (maxLength - 10)) {
-                msg += Strux::flowText(text, indent, maxLength) + newline;
+                appendFlowed(msg, text, indent, maxLength);
+                msg.append(newline);
+                text.resize(0);
             }
         }
     }
     if (!text.isEmpty()) {
-        msg += Strux::flowText(text, indent, maxLength);
+        appendFlowed(msg, text, indent, maxLength);
+        text.resize(0);
     }
     part.clear();
     return true;
+}
+
+// One pass of smartQuote over msg, its lines taken as views into it.
+void quoteSmartly(QStringView msg, int width, QuoteWriter &result)
+{
+    QList<QStringView> part;
+    QString text;
+    QStringView oldIndent;
+    bool firstPart = true;
+
+    for (qsizetype start = 0;;) {
+        qsizetype lineEnd = msg.indexOf(newline, start);
+        const bool lastLine = lineEnd < 0;
+        if (lastLine) {
+            lineEnd = msg.size();
+        }
+        QStringView line = msg.sliced(start, lineEnd - start);
+        start = lineEnd + 1;
+
+        qsizetype end = line.length();
+        while (end > 0 && isBlankOrTab(line.at(end - 1))) {
+            --end;
+        }
+        line.truncate(end);
+
+        qsizetype run = 0;
+        bool hasMarker = false;
+        while (run < line.length() && (isQuoteMarker(line.at(run)) || isBlankOrTab(line.at(run)))) {
+            hasMarker = hasMarker || isQuoteMarker(line.at(run));
+            ++run;
+        }
+        QStringView indent;
+        if (hasMarker) {
+            indent = line.first(run);
+            line = line.sliced(run);
+        }
+
+        if (line.isEmpty()) {
+            if (!firstPart) {
+                part.append(QStringView());
+            }
+        } else {
+            if (firstPart) {
+                oldIndent = indent;
+            }
+            if (indent != oldIndent) {
+                // The levels stay apart by a blank line only where the text had one: one added
+                // here would put a line into the quote that its writer never wrote.
+                const bool blankBefore = !part.isEmpty() && part.constLast().isEmpty();
+                // An attribution line ("X wrote:") belongs above the new quote level, unflowed.
+                QStringView fromLine;
+                for (qsizetype i = part.size() - 1; i >= 0; --i) {
+                    const QStringView entry = part.at(i);
+                    if (entry.endsWith(QLatin1Char(':'))) {
+                        fromLine = entry;
+                        part.removeAt(i);
+                        break;
+                    }
+                    if (!entry.trimmed().isEmpty()) {
+                        break;
+                    }
+                }
+                if (flushPart(result, part, oldIndent, width, text)) {
+                    if (!result.endsWithNewline()) {
+                        result.append(newline);
+                    }
+                    if (blankBefore) {
+                        result.append(oldIndent.length() > indent.length() ? indent : oldIndent);
+                        result.append(newline);
+                    }
+                }
+                if (!fromLine.isEmpty()) {
+                    result.append(oldIndent);
+                    result.append(fromLine);
+                    result.append(newline);
+                }
+                oldIndent = indent;
+            }
+            part.append(line);
+            firstPart = false;
+        }
+        if (lastLine) {
+            break;
+        }
+    }
+    flushPart(result, part, oldIndent, width, text);
 }
 
 // The initials of a display name for "%f": first letter and the first letter of the second
@@ -193,75 +347,17 @@ QString StringUtil::stripOffPrefixes(const QString &subject)
 QString StringUtil::smartQuote(const QString &msg, int maxLineLength)
 {
     const int width = std::max(maxLineLength, 20);
-    const QStringList lines = msg.split(newline);
+    QuoteWriter measure(nullptr);
+    quoteSmartly(msg, width, measure);
+    // The newline after the last line is dropped.
+    const qsizetype size = measure.size() - (measure.endsWithNewline() ? 1 : 0);
     QString result;
-    QStringList part;
-    QString oldIndent;
-    bool firstPart = true;
-
-    for (QString line : lines) {
-        qsizetype end = line.length();
-        while (end > 0 && isBlankOrTab(line.at(end - 1))) {
-            --end;
-        }
-        line.truncate(end);
-
-        qsizetype run = 0;
-        bool hasMarker = false;
-        while (run < line.length() && (isQuoteMarker(line.at(run)) || isBlankOrTab(line.at(run)))) {
-            hasMarker = hasMarker || isQuoteMarker(line.at(run));
-            ++run;
-        }
-        QString indent;
-        if (hasMarker) {
-            indent = line.left(run);
-            line.remove(0, run);
-        }
-
-        if (line.isEmpty()) {
-            if (!firstPart) {
-                part.append(QString());
-            }
-            continue;
-        }
-
-        if (firstPart) {
-            oldIndent = indent;
-        }
-        if (indent != oldIndent) {
-            // The levels stay apart by a blank line only where the text had one: one added
-            // here would put a line into the quote that its writer never wrote.
-            const bool blankBefore = !part.isEmpty() && part.constLast().isEmpty();
-            // An attribution line ("X wrote:") belongs above the new quote level, unflowed.
-            QString fromLine;
-            for (qsizetype i = part.size() - 1; i >= 0; --i) {
-                const QString &entry = part.at(i);
-                if (entry.endsWith(QLatin1Char(':'))) {
-                    fromLine = oldIndent + entry + newline;
-                    part.removeAt(i);
-                    break;
-                }
-                if (!entry.trimmed().isEmpty()) {
-                    break;
-                }
-            }
-            if (flushPart(result, part, oldIndent, width)) {
-                if (!result.endsWith(newline)) {
-                    result += newline;
-                }
-                if (blankBefore) {
-                    result += (oldIndent.length() > indent.length() ? indent : oldIndent) + newline;
-                }
-            }
-            result += fromLine;
-            oldIndent = indent;
-        }
-        part.append(line);
-        firstPart = false;
-    }
-    flushPart(result, part, oldIndent, width);
-    if (result.endsWith(newline)) {
-        result.chop(1);
+    if (size > 0) {
+        // One more for the newline the writing pass puts there before it is dropped.
+        result.reserve(size + 1);
+        QuoteWriter writer(&result);
+        quoteSmartly(msg, width, writer);
+        result.truncate(size);
     }
     return result;
 }

@@ -25,6 +25,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Scrivel;
@@ -302,6 +303,57 @@ bool RichTextComposerNg::convertPlainText(TextPart *textPart)
     return false;
 }
 
+namespace
+{
+// The document's text as the editor wraps it, given its clean text. An editor that was never
+// shown has no page (Qt lays nothing out on a null page size), so its text has no wrap points:
+// the wrapped text is its blocks' text, read here without asking each block for its lines,
+// which would leave a layout object behind for every line of a big quote. When that is the
+// clean text already, the one string serves both.
+QString wrappedPlainText(const VexaTextEdit::RichTextComposerControler *controler, QTextEdit *editor,
+    const QString &clean)
+{
+    QTextDocument *doc = editor->document();
+    if (editor->lineWrapMode() == QTextEdit::FixedColumnWidth || !doc->pageSize().isNull()) {
+        const QString wrapped = controler->toWrappedPlainText();
+        return wrapped == clean ? clean : wrapped;
+    }
+    // The blocks joined by line feeds are the document's plain text unless a block holds one
+    // of the characters that QTextDocument::toPlainText() replaces; then the wrapped text is
+    // the clean one, and no second copy of a big text is made to find that out.
+    const auto replacedInPlainText = [](QChar c) {
+        switch (c.unicode()) {
+        case 0xfdd0: // frame start
+        case 0xfdd1: // frame end
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case QChar::Nbsp:
+            return true;
+        default:
+            return false;
+        }
+    };
+    bool asPlainText = true;
+    for (QTextBlock block = doc->begin(); asPlainText && block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        asPlainText = std::none_of(text.cbegin(), text.cend(), replacedInPlainText);
+    }
+    if (asPlainText) {
+        return clean;
+    }
+    QString text;
+    text.reserve(doc->characterCount());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin()) {
+            text += QLatin1Char('\n');
+        }
+        text += block.text();
+    }
+    const QString wrapped = text.isEmpty() ? text : controler->toCleanPlainText(text);
+    return wrapped == clean ? clean : wrapped;
+}
+}
+
 void RichTextComposerNg::fillComposerTextPart(TextPart *textPart)
 {
     if (!textPart) {
@@ -322,12 +374,14 @@ void RichTextComposerNg::fillComposerTextPart(TextPart *textPart)
             wrapped.adjustSize();
             textPart->setWrappedPlainText(controler->toWrappedPlainText(&wrapped));
         } else {
-            textPart->setCleanPlainText(controler->toCleanPlainText(QString()));
-            textPart->setWrappedPlainText(controler->toWrappedPlainText());
+            const QString clean = controler->toCleanPlainText(QString());
+            textPart->setCleanPlainText(clean);
+            textPart->setWrappedPlainText(wrappedPlainText(controler, this, clean));
         }
     } else if (!wasConverted) {
-        textPart->setCleanPlainText(controler->toCleanPlainText(QString()));
-        textPart->setWrappedPlainText(controler->toWrappedPlainText());
+        const QString clean = controler->toCleanPlainText(QString());
+        textPart->setCleanPlainText(clean);
+        textPart->setWrappedPlainText(wrappedPlainText(controler, this, clean));
     }
     textPart->setWordWrappingEnabled(lineWrapMode() == QTextEdit::FixedColumnWidth);
     if (useHtml) {

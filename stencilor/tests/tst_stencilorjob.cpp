@@ -608,6 +608,39 @@ private Q_SLOTS:
                        "text/plain=third.txt"));
     }
 
+    // Parts nested past the MIME layer's limit cannot be quoted; the quote says so instead of
+    // ending as if the original had nothing more. Within the limit nothing is said.
+    void tooDeepPartsAreNamedInTheQuote_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("45 nested multiparts") << 45 << true;
+        QTest::newRow("200 nested multiparts") << 200 << true;
+        QTest::newRow("30 nested multiparts") << 30 << false;
+    }
+    void tooDeepPartsAreNamedInTheQuote()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, notice);
+        QByteArray data = "From: Alice Liddell <alice@example.org>\nSubject: deep\nMIME-Version: 1.0\n"
+                          "Content-Type: multipart/mixed; boundary=\"b0\"\n\n"
+                          "--b0\nContent-Type: text/plain\n\nshallow text\n";
+        for (int i = 0; i < levels; ++i) {
+            data += "--b" + QByteArray::number(i) + "\nContent-Type: multipart/mixed; boundary=\"b"
+                + QByteArray::number(i + 1) + "\"\n\n";
+        }
+        data += "--b" + QByteArray::number(levels) + "\nContent-Type: text/plain\n\ndeep text\n";
+        // Unwrapped, so that the notice stays on one quoted line.
+        const Outcome outcome = run(StencilorJob::Reply, parseMessage(data), QStringLiteral("%QUOTE"),
+            [](StencilorJob *job) { job->setWordWrap(false, 80); });
+        QVERIFY(outcome.done);
+        const QString plain = outcome.plain();
+        QVERIFY2(plain.startsWith(QLatin1String("> shallow text")), qPrintable(plain));
+        const QString expected = QStringLiteral(
+            "> [1 part of the original message is nested too deeply to be read; it is not quoted.]");
+        QVERIFY2(plain.contains(expected) == notice, qPrintable(plain));
+    }
+
     void replyDoesNotCarryAttachments()
     {
         const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("attachments.eml")), QStringLiteral("%TEXT"));
