@@ -24,6 +24,7 @@
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/viewer_p.h"
 
+#include "desktoplaunches.h"
 #include "viewertestutil.h"
 
 #include "arborel/bodypart.h"
@@ -45,7 +46,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -89,33 +89,6 @@ template <typename T> T runInPage(QWebEngineView *view, const QString &script)
 {
     return ViewerTestUtil::runInPage(view, script).value<T>();
 }
-
-// Every URL handed to the desktop, by scheme.
-class DesktopLaunches : public QObject
-{
-    Q_OBJECT
-public:
-    explicit DesktopLaunches(const QStringList &schemes)
-        : mSchemes(schemes)
-    {
-        for (const QString &scheme : schemes) {
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-        }
-    }
-    ~DesktopLaunches() override
-    {
-        for (const QString &scheme : std::as_const(mSchemes)) {
-            QDesktopServices::unsetUrlHandler(scheme);
-        }
-    }
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-
-private:
-    QStringList mSchemes;
-};
 
 // A program that writes its arguments, one a line, to a file beside it.
 struct RecordingProgram
