@@ -307,6 +307,17 @@ void StencilorJobPrivate::fail(const QString &message)
     finish(false);
 }
 
+bool StencilorJobPrivate::takeEntryOriginal()
+{
+    if (!mIdentityManager) {
+        fail(zuvoi18nc("@info", "No identity manager was given to the template job."));
+        return false;
+    }
+    mOrigMsg = mEntryOriginal;
+    mFolder = mEntryFolder;
+    return true;
+}
+
 void StencilorJobPrivate::reportError(const QString &message)
 {
     qCWarning(STENCILOR_LOG) << message;
@@ -355,12 +366,9 @@ void StencilorJob::start()
             d->finish(true);
             return;
         }
-        if (!d->mIdentityManager) {
-            d->fail(zuvoi18nc("@info", "No identity manager was given to the template job."));
+        if (!d->takeEntryOriginal()) {
             return;
         }
-        d->mOrigMsg = d->mEntryOriginal;
-        d->mFolder = d->mEntryFolder;
         const QString tmpl = d->findTemplate();
         if (tmpl.isEmpty()) {
             d->finish(true);
@@ -375,12 +383,9 @@ void StencilorJob::start()
             d->fail(zuvoi18nc("@info", "There is no original message to apply the template to."));
             return;
         }
-        if (!d->mIdentityManager) {
-            d->fail(zuvoi18nc("@info", "No identity manager was given to the template job."));
+        if (!d->takeEntryOriginal()) {
             return;
         }
-        d->mOrigMsg = d->mEntryOriginal;
-        d->mFolder = d->mEntryFolder;
         runTemplate(d->findCustomTemplate(d->mEntryTemplate));
         return;
     case StencilorJobPrivate::Entry::Text:

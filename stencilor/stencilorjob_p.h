@@ -35,6 +35,9 @@ public:
 
     QString findTemplate();
     QString findCustomTemplate(const QString &name);
+    // The original and folder the last process call named become the ones the template reads,
+    // once there is an identity manager to choose the identity with; without one the job fails.
+    bool takeEntryOriginal();
     uint identityUoid(const std::shared_ptr<ZuvoMime::Message> &message) const;
     QSharedPointer<Arborel::MessagePart> findTextPart() const;
     void finish(bool success);

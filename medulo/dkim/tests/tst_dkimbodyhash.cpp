@@ -129,31 +129,25 @@ private Q_SLOTS:
         }
     }
 
-    void shouldHashRandomBodiesAsTheBuiltForm()
+    // Random bodies, of the pieces canonicalisation cares about and of mail text, each with a
+    // limit of its own or none.
+    void shouldHashRandomBodiesAsTheBuiltForm_data()
     {
-        QRandomGenerator random(6376);
-        for (int round = 0; round < 3000; ++round) {
-            const QByteArray body = randomBody(random);
-            const bool relaxed = round % 2;
-            qint64 length = 0;
-            reference(body, relaxed, QCryptographicHash::Sha256, -1, &length);
-            const qint64 limit = round % 3 == 0 ? -1 : qint64(random.bounded(int(length) + 2));
-            qint64 expectedLength = 0;
-            const QByteArray expected
-                = reference(body, relaxed, QCryptographicHash::Sha256, limit, &expectedLength);
-            const DKIMBodyHash::Result result
-                = DKIMBodyHash::hash(body, relaxed, DKIMUtilPrivate::sha256Digest(), limit);
-            QVERIFY2(result.digest == expected && result.canonicalLength == expectedLength,
-                qPrintable(QString::fromLatin1(body.toPercentEncoding()) + QLatin1Char(' ')
-                    + QString::number(limit)));
-        }
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("pieces") << false << quint32(6376) << 3000;
+        QTest::newRow("text") << true << quint32(8463) << 2000;
     }
 
-    void shouldHashRandomTextAsTheBuiltForm()
+    void shouldHashRandomBodiesAsTheBuiltForm()
     {
-        QRandomGenerator random(8463);
-        for (int round = 0; round < 2000; ++round) {
-            const QByteArray body = randomText(random);
+        QFETCH(bool, text);
+        QFETCH(quint32, seed);
+        QFETCH(int, rounds);
+        QRandomGenerator random(seed);
+        for (int round = 0; round < rounds; ++round) {
+            const QByteArray body = text ? randomText(random) : randomBody(random);
             const bool relaxed = round % 2;
             qint64 length = 0;
             reference(body, relaxed, QCryptographicHash::Sha256, -1, &length);

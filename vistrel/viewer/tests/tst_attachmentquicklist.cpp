@@ -5,12 +5,13 @@
 #include "vistrel/headers/headerstyleplugin.h"
 #include "vistrel/viewer/attachmentquicklist_p.h"
 
+#include "viewertestutil.h"
+
 #include "arborel/nodehelper.h"
 
 #include "zuvomime/message.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTest>
 
 using namespace Vistrel;
@@ -28,24 +29,6 @@ public:
     bool margin = false;
     int elide = -1;
 };
-
-std::shared_ptr<ZuvoMime::Message> parsed(const QByteArray &data)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(data);
-    message->parse();
-    return message;
-}
-
-std::shared_ptr<ZuvoMime::Message> fixture(const QString &name)
-{
-    QFile file(QStringLiteral(ZUVO_TEST_DATA_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "missing fixture" << name;
-        return {};
-    }
-    return parsed(file.readAll());
-}
 }
 
 class AttachmentQuickListTest : public QObject
@@ -67,7 +50,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, margin);
         QFETCH(QString, topBox);
-        const auto message = fixture(QStringLiteral("openables.eml"));
+        const auto message = ViewerTestUtil::message(QStringLiteral("openables.eml"));
         Arborel::NodeHelper helper;
         Style style;
         style.margin = margin;
@@ -87,8 +70,9 @@ private Q_SLOTS:
     // One list a page: the headers of a digest all get the first, a new page builds its own.
     void keptUntilTheNextPage()
     {
-        const auto withAttachments = fixture(QStringLiteral("openables.eml"));
-        const auto plain = parsed("From: a@example.org\nSubject: plain\n\nNo attachments.\n");
+        const auto withAttachments = ViewerTestUtil::message(QStringLiteral("openables.eml"));
+        const auto plain
+            = ViewerTestUtil::parsed("From: a@example.org\nSubject: plain\n\nNo attachments.\n");
         Arborel::NodeHelper helper;
         Style style;
         AttachmentQuickList list(&helper);
@@ -109,7 +93,7 @@ private Q_SLOTS:
     // The names are the sender's text: escaped, and elided to the style's width.
     void namesAreEscapedAndElided()
     {
-        const auto message = parsed(
+        const auto message = ViewerTestUtil::parsed(
             "From: a@example.org\nSubject: names\nMIME-Version: 1.0\n"
             "Content-Type: multipart/mixed; boundary=\"b\"\n\n"
             "--b\nContent-Type: text/plain\n\nBody.\n"

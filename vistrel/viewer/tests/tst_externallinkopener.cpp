@@ -3,6 +3,8 @@
 // decides whether a checked link opens.
 #include "testsupport/testenvironment.h"
 
+#include "desktoplaunches.h"
+
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/externallinkopener_p.h"
 
@@ -11,42 +13,11 @@
 
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 
-#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
 using namespace Vistrel;
-
-namespace
-{
-// Every URL handed to the desktop for the given schemes.
-class DesktopLaunches : public QObject
-{
-    Q_OBJECT
-public:
-    explicit DesktopLaunches(const QStringList &schemes)
-        : mSchemes(schemes)
-    {
-        for (const QString &scheme : schemes) {
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-        }
-    }
-    ~DesktopLaunches() override
-    {
-        for (const QString &scheme : std::as_const(mSchemes)) {
-            QDesktopServices::unsetUrlHandler(scheme);
-        }
-    }
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-
-private:
-    QStringList mSchemes;
-};
-}
 
 class ExternalLinkOpenerTest : public QObject
 {

@@ -24,6 +24,7 @@
 #include "vistrel/viewer/viewer.h"
 #include "vistrel/viewer/viewer_p.h"
 
+#include "desktoplaunches.h"
 #include "viewertestutil.h"
 
 #include "arborel/bodypart.h"
@@ -45,7 +46,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -67,55 +67,10 @@ using namespace Vistrel;
 
 namespace
 {
-std::shared_ptr<ZuvoMime::Message> parsed(const QByteArray &data)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(data);
-    message->parse();
-    return message;
-}
-
-std::shared_ptr<ZuvoMime::Message> fixture(const QString &name)
-{
-    QFile file(QStringLiteral(ZUVO_TEST_DATA_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "missing fixture" << name;
-        return {};
-    }
-    return parsed(file.readAll());
-}
-
 template <typename T> T runInPage(QWebEngineView *view, const QString &script)
 {
     return ViewerTestUtil::runInPage(view, script).value<T>();
 }
-
-// Every URL handed to the desktop, by scheme.
-class DesktopLaunches : public QObject
-{
-    Q_OBJECT
-public:
-    explicit DesktopLaunches(const QStringList &schemes)
-        : mSchemes(schemes)
-    {
-        for (const QString &scheme : schemes) {
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-        }
-    }
-    ~DesktopLaunches() override
-    {
-        for (const QString &scheme : std::as_const(mSchemes)) {
-            QDesktopServices::unsetUrlHandler(scheme);
-        }
-    }
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-
-private:
-    QStringList mSchemes;
-};
 
 // A program that writes its arguments, one a line, to a file beside it.
 struct RecordingProgram
@@ -293,7 +248,7 @@ private Q_SLOTS:
         });
 
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         QSignalSpy online(&shown.viewer, &Viewer::makeResourceOnline);
         DesktopLaunches launches({ QStringLiteral("pelorin"), QStringLiteral("key") });
 
@@ -343,7 +298,7 @@ private Q_SLOTS:
     void renderedPageMarksOnlyTheViewersLinks()
     {
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("hostile-links.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("hostile-links.eml"))));
         const QString token = shown.d->commandToken();
         QVERIFY(!token.isEmpty());
 
@@ -379,7 +334,7 @@ private Q_SLOTS:
     void realClicksOnThePage()
     {
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("hostile-links.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("hostile-links.eml"))));
         QSignalSpy online(&shown.viewer, &Viewer::makeResourceOnline);
         DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("pelorin") });
         QWidget *target = shown.view()->focusProxy();
@@ -425,8 +380,9 @@ private Q_SLOTS:
     {
         VistrelSettings::setShowExpandQuotesMark(true);
         ShownViewer shown;
-        QVERIFY(shown.show(parsed("From: a@example.org\nSubject: q\nContent-Type: text/plain\n\n"
-                                  "> quoted\n> more\nanswer\n")));
+        QVERIFY(shown.show(
+            ViewerTestUtil::parsed("From: a@example.org\nSubject: q\nContent-Type: text/plain\n\n"
+                                   "> quoted\n> more\nanswer\n")));
         const QString href = shown.attribute(QStringLiteral(".quotelevelmark a"));
         QVERIFY2(href.startsWith(QLatin1String("pelorin:levelquote?")), qPrintable(href));
         QVERIFY2(href.endsWith(QLatin1Char('#') + shown.d->commandToken()), qPrintable(href));
@@ -467,7 +423,7 @@ private Q_SLOTS:
         QFETCH(bool, hostGetsIt);
         QFETCH(bool, desktopGetsIt);
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("attachments.eml"))));
         DesktopLaunches launches({ QStringLiteral("http"), QStringLiteral("https"),
             QStringLiteral("mailto"), QStringLiteral("attachment") });
         link.replace(QStringLiteral("{secret}"), shown.d->commandToken());
@@ -574,7 +530,7 @@ private Q_SLOTS:
                 return !program.isEmpty() && QProcess::startDetached(program, arguments);
             });
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("file") });
         const QString path = dir.filePath(target);
         ZuvoMessageBox::Testing::pushAnswer(
@@ -621,7 +577,7 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(bool, asks);
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         const QUrl url(link);
         DesktopLaunches launches({ url.scheme() });
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
@@ -660,7 +616,7 @@ private Q_SLOTS:
         ZuvoIO::Testing::reset();
 
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         QCOMPARE(URLHandlerDispatcher::instance()->statusBarMessage(
                      QUrl(QStringLiteral("uid:u-ada")), shown.d->urlHandlerHost()),
             QStringLiteral("Lookup the contact in Marnio"));
@@ -717,7 +673,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(bool, acceptDrops);
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("attachments.eml"))));
         Commora::BroadcastStatus::instance()->setStatusMsg(QStringLiteral("busy"));
         QSignalSpy messages(&shown.viewer, &Viewer::showStatusBarMessage);
         shown.d->slotUrlOn(link);
@@ -734,7 +690,7 @@ private Q_SLOTS:
     void rightClicksAndCopies()
     {
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         QSignalSpy popups(shown.d, &ViewerPrivate::popupMenu);
         QSignalSpy hitPopups(shown.d, &ViewerPrivate::displayPopupMenu);
 
@@ -790,7 +746,7 @@ private Q_SLOTS:
         QVERIFY(dispatcher->bodyPartURLHandlers(QStringLiteral("text/calendar")).isEmpty());
 
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("vcard.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("vcard.eml"))));
         RecordingBodyPartHandler::calls.clear();
         // The plug-ins' links carry the page's secret, as the node helper makes them.
         QCOMPARE(shown.d->mNodeHelper->linkSecret(), shown.d->commandToken());
@@ -833,7 +789,7 @@ private Q_SLOTS:
     void shiftClickSavesAttachments()
     {
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("attachments.eml"))));
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("saved.txt"));
         ZuvoMessageBox::Answer answer(ZuvoMessageBox::Ok);
@@ -850,11 +806,12 @@ private Q_SLOTS:
         QVERIFY(URLHandlerDispatcher::instance()->handleShiftClick(
             QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
 
-        QVERIFY(shown.show(parsed("From: a@example.org\nSubject: gone\nMIME-Version: 1.0\n"
-                                  "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n"
-                                  "Content-Type: text/plain\n\nbody\n--b\n"
-                                  "Content-Type: text/x-moz-deleted; name=\"Deleted: a.pdf\"\n\n"
-                                  "removed\n--b--\n")));
+        QVERIFY(shown.show(
+            ViewerTestUtil::parsed("From: a@example.org\nSubject: gone\nMIME-Version: 1.0\n"
+                                   "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n"
+                                   "Content-Type: text/plain\n\nbody\n--b\n"
+                                   "Content-Type: text/x-moz-deleted; name=\"Deleted: a.pdf\"\n\n"
+                                   "removed\n--b--\n")));
         QVERIFY(!URLHandlerDispatcher::instance()->handleShiftClick(
             QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
     }
@@ -876,7 +833,7 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(bool, accepts);
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("attachments.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("attachments.eml"))));
         QCOMPARE(
             URLHandlerDispatcher::instance()->acceptsDrag(QUrl(link), shown.d->urlHandlerHost()),
             accepts);
@@ -1014,7 +971,7 @@ private Q_SLOTS:
         OpenUrlWithManager::self()->setOpenWithUrlInfo({ info });
 
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("https") });
         shown.d->slotUrlOpen(QUrl(link));
         QCOMPARE(program.arguments(), expected);
@@ -1161,7 +1118,7 @@ private Q_SLOTS:
             QVERIFY(downloaded.wait(15000));
             QCOMPARE(downloaded.constFirst().at(0).toBool(), true);
         }
-        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("http") });
         if (answer) {
             ZuvoMessageBox::Testing::pushAnswer(answer);
@@ -1187,7 +1144,7 @@ private Q_SLOTS:
     {
         VistrelSettings::setCheckPhishingUrl(true);
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("plain.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("mailto") });
         QSignalSpy verdicts(
             shown.d->mExternalLinks->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
@@ -1329,8 +1286,8 @@ private Q_SLOTS:
         const QString host = server.url(QString()).toString(QUrl::RemovePort | QUrl::RemovePath);
         const QByteArray html = "<html><body><img src=\""
             + server.url(QStringLiteral("/a.png?x=1")).toEncoded() + "\"></body></html>";
-        const auto msg
-            = parsed("From: a@example.org\nSubject: pics\nContent-Type: text/html\n\n" + html);
+        const auto msg = ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: pics\nContent-Type: text/html\n\n" + html);
 
         ShownViewer shown;
         QVERIFY(shown.show(msg));
@@ -1458,7 +1415,7 @@ private Q_SLOTS:
     void cidImages()
     {
         ShownViewer shown;
-        QVERIFY(shown.show(fixture(QStringLiteral("related-cid.eml"))));
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("related-cid.eml"))));
         const QString probe = QStringLiteral("(function(){var i=document.getElementById(\"%1\");"
                                              "return i?(i.complete?i.naturalWidth:-1):-2;})()");
         QTRY_COMPARE_WITH_TIMEOUT(
