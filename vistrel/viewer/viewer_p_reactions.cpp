@@ -407,10 +407,12 @@ void ViewerPrivate::updateDkimKeys()
         ZuvoMessageBox::information(q, zuvoi18n("This message carries no DKIM signature."), title);
         return;
     }
-    for (const auto &[domain, selector] : std::as_const(signers)) {
+    for (const auto &signer : std::as_const(signers)) {
+        // A named variable, not a structured binding: clang before 16 cannot capture those.
+        const QString domain = signer.first;
         auto job = new Medulo::DKIMDownloadKeyJob(this);
         job->setDomain(domain);
-        job->setSelector(selector);
+        job->setSelector(signer.second);
         connect(job, &Medulo::DKIMDownloadKeyJob::error, this,
             [this, title, domain](const QString &error) {
                 ZuvoMessageBox::error(q,

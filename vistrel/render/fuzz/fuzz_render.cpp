@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -38,6 +39,10 @@ void ensureApplication()
         qputenv("TMPDIR", QFile::encodeName(memoryTemp.path()));
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The libraries warn about every part they cannot read (an unknown type, an alternative with
+    // nothing to show); nearly every mutation is such a message, and writing the warnings out
+    // took more time than the render and drowned the fuzzer's own output.
+    QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
     static int argc = 1;
     static char name[] = "fuzz_render";
     static char *argv[] = { name, nullptr };
@@ -57,7 +62,9 @@ void render(const QByteArray &input, Arborel::Util::HtmlMode mode,
     (void)parser.plainTextContent();
     (void)parser.htmlContent();
 
-    Vistrel::CSSHelperBase cssHelper(nullptr);
+    // The style helper only answers questions about colours and fonts; it is the same for
+    // every message, so it is made once.
+    static Vistrel::CSSHelperBase cssHelper(nullptr);
     Vistrel::BufferedHtmlWriter writer;
     writer.begin();
     Vistrel::DefaultRenderer renderer(&cssHelper);
