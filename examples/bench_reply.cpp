@@ -26,7 +26,8 @@ constexpr double limit = 10.0;
 QByteArray head(const char *subject, const char *id, const QByteArray &type)
 {
     return QByteArray("From: Ann <ann@example.org>\nTo: Bob <bob@example.org>\nSubject: ") + subject
-        + "\nMessage-ID: <" + id + "@example.org>\nDate: Fri, 01 Jan 2027 10:00:00 +0000\n"
+        + "\nMessage-ID: <" + id
+        + "@example.org>\nDate: Fri, 01 Jan 2027 10:00:00 +0000\n"
           "MIME-Version: 1.0\nContent-Type: "
         + type + "\n";
 }
@@ -56,11 +57,12 @@ QByteArray withAttachment(qsizetype bytes)
 // A long letter in UTF-8 with some non-ASCII text.
 QByteArray plainText(qsizetype bytes)
 {
-    QByteArray message = head("Long", "text", "text/plain; charset=utf-8")
-        + "Content-Transfer-Encoding: 8bit\n\n";
+    QByteArray message
+        = head("Long", "text", "text/plain; charset=utf-8") + "Content-Transfer-Encoding: 8bit\n\n";
     message.reserve(bytes + 200);
     for (int i = 0; message.size() < bytes; ++i) {
-        message += "Die \xc3\x9c" "bersicht f\xc3\xbcr das Quartal, the lines of a long letter go on, Zeile "
+        message += "Die \xc3\x9c"
+                   "bersicht f\xc3\xbcr das Quartal, the lines of a long letter go on, Zeile "
             + QByteArray::number(i) + '\n';
     }
     return message;
@@ -130,7 +132,8 @@ int main(int argc, char **argv)
         return path.toLocal8Bit();
     };
     const QByteArray out = dir.filePath(QStringLiteral("reply.eml")).toLocal8Bit();
-    const QByteArray tiny = write("tiny.eml", head("Hi", "tiny", "text/plain; charset=utf-8") + "\nHello Bob.\n");
+    const QByteArray tiny
+        = write("tiny.eml", head("Hi", "tiny", "text/plain; charset=utf-8") + "\nHello Bob.\n");
     const long base = medianPeak(tiny, out, runs);
     if (tiny.isEmpty() || base < 0) {
         std::fprintf(stderr, "the reply to a tiny message failed\n");
@@ -155,14 +158,16 @@ int main(int argc, char **argv)
         const QByteArray in = write("in.eml", message);
         const long peak = in.isEmpty() ? -1 : medianPeak(in, out, runs);
         if (peak < 0) {
-            std::printf("%-17s %6.1f MB: the reply failed (not met)\n", c.name, message.size() / 1048576.0);
+            std::printf(
+                "%-17s %6.1f MB: the reply failed (not met)\n", c.name, message.size() / 1048576.0);
             allMet = false;
             continue;
         }
         const double ratio = double(peak - base) * 1024.0 / double(message.size());
         const bool met = ratio <= limit;
         allMet = allMet && met;
-        std::printf("%-17s %6.1f MB: peak %ld KiB, %ld KiB over the tiny reply, %.1fx the input (%s)\n",
+        std::printf(
+            "%-17s %6.1f MB: peak %ld KiB, %ld KiB over the tiny reply, %.1fx the input (%s)\n",
             c.name, message.size() / 1048576.0, peak, peak - base, ratio, met ? "met" : "not met");
         std::fflush(stdout);
     }

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QRect>
 
-#include <cstdlib>
 #include <QTextStream>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {

@@ -58,14 +58,16 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
     auto *viewer = new Vistrel::Viewer(&window);
     window.addWidget(pane);
     window.addWidget(viewer);
-    window.setSizes({700, 700});
+    window.setSizes({ 700, 700 });
 
     QObject::connect(&folderSelection, &QItemSelectionModel::selectionChanged, pane, [&]() {
         const QModelIndexList rows = folderSelection.selectedRows();
         if (rows.size() != 1) {
             return;
         }
-        const auto collection = rows.first().data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>();
+        const auto collection = rows.first()
+                                    .data(Olvenda::EntityTreeModel::CollectionRole)
+                                    .value<Olvenda::Collection>();
         pane->setCurrentFolder(collection, rows.first());
     });
 
@@ -74,8 +76,9 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
         if (!item.isValid()) {
             return;
         }
-        const ZuvoMime::Message::Ptr message =
-            item.hasPayload<ZuvoMime::Message::Ptr>() ? item.payload<ZuvoMime::Message::Ptr>() : pane->currentMessage();
+        const ZuvoMime::Message::Ptr message = item.hasPayload<ZuvoMime::Message::Ptr>()
+            ? item.payload<ZuvoMime::Message::Ptr>()
+            : pane->currentMessage();
         if (!message) {
             return;
         }
@@ -83,24 +86,26 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
         viewer->setMessage(message, Arborel::UpdateMode::Force);
     });
     if (!screenshotPath.isEmpty()) {
-        QObject::connect(viewer->mailWebEngineView(), &QWebEngineView::loadFinished, &app, [&](bool ok) {
-            if (!ok || shown) {
-                return;
-            }
-            shown = true;
-            // The engine paints the loaded page on its next frames.
-            QTimer::singleShot(500, &app, [&]() {
-                QWidget *viewport = currentList(pane)->view()->viewport();
-                const QRect area(viewport->mapTo(&window, QPoint(0, 0)), viewport->size());
-                if (!window.grab().save(screenshotPath)) {
-                    err << "Cannot write " << screenshotPath << Qt::endl;
-                    app.exit(1);
+        QObject::connect(
+            viewer->mailWebEngineView(), &QWebEngineView::loadFinished, &app, [&](bool ok) {
+                if (!ok || shown) {
                     return;
                 }
-                out << "List area: " << area.x() << ' ' << area.y() << ' ' << area.width() << ' ' << area.height() << Qt::endl;
-                app.exit(0);
+                shown = true;
+                // The engine paints the loaded page on its next frames.
+                QTimer::singleShot(500, &app, [&]() {
+                    QWidget *viewport = currentList(pane)->view()->viewport();
+                    const QRect area(viewport->mapTo(&window, QPoint(0, 0)), viewport->size());
+                    if (!window.grab().save(screenshotPath)) {
+                        err << "Cannot write " << screenshotPath << Qt::endl;
+                        app.exit(1);
+                        return;
+                    }
+                    out << "List area: " << area.x() << ' ' << area.y() << ' ' << area.width()
+                        << ' ' << area.height() << Qt::endl;
+                    app.exit(0);
+                });
             });
-        });
     }
     // The time to show a message counts from the end of the import: a large mbox takes long to
     // import, and says how far it got meanwhile.
@@ -119,13 +124,15 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
         auto *poll = new QTimer(&app);
         poll->setInterval(20);
         QObject::connect(poll, &QTimer::timeout, &app, [&, poll, collection]() {
-            const QModelIndex index = Olvenda::EntityTreeModel::modelIndexForCollection(&tree, collection);
+            const QModelIndex index
+                = Olvenda::EntityTreeModel::modelIndexForCollection(&tree, collection);
             if (!index.isValid()) {
                 return;
             }
             poll->stop();
             poll->deleteLater();
-            folderSelection.select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            folderSelection.select(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             auto *loaded = new QTimer(&app);
             loaded->setInterval(20);
             QObject::connect(loaded, &QTimer::timeout, &app, [&, loaded]() {
@@ -164,7 +171,8 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
         }
         out << "Imported " << import->importedCount() << " messages" << Qt::endl;
         startShowTimeLimit();
-        auto *fetch = new Olvenda::CollectionFetchJob(Olvenda::Collection::root(), Olvenda::CollectionFetchJob::FirstLevel);
+        auto *fetch = new Olvenda::CollectionFetchJob(
+            Olvenda::Collection::root(), Olvenda::CollectionFetchJob::FirstLevel);
         QObject::connect(fetch, &Olvenda::Job::result, &app, [&, fetch, folderName](ZuvoJob *) {
             const Olvenda::Collection::List found = fetch->collections();
             for (const Olvenda::Collection &c : found) {

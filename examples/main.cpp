@@ -10,22 +10,22 @@
 // With --reply IN.eml OUT.eml it composes the reply to IN (template, quoting, signature) and
 // writes it to OUT. With --send DRAFT.eml --smtp URL it sends the draft through the composer
 // controller, the outbox and the mail dispatcher to that SMTP server (send.cpp).
-#include "reply.h"
-#include "send.h"
 #include "arborel/alternativemessagepart.h"
 #include "arborel/messagepart.h"
 #include "arborel/objecttreeparser.h"
 #include "arborel/simpleobjecttreesource.h"
+#include "reply.h"
+#include "send.h"
 
-#include "vistrel/render/attachmentstrategy.h"
-#include "vistrel/render/bufferedhtmlwriter.h"
-#include "vistrel/render/csshelper.h"
-#include "vistrel/render/defaultrenderer.h"
 #include "vistrel/headers/headerstrategy.h"
 #include "vistrel/headers/headerstyle.h"
 #include "vistrel/headers/headerstylemenumanager.h"
 #include "vistrel/headers/headerstyleplugin.h"
 #include "vistrel/headers/plainheaderstyle.h"
+#include "vistrel/render/attachmentstrategy.h"
+#include "vistrel/render/bufferedhtmlwriter.h"
+#include "vistrel/render/csshelper.h"
+#include "vistrel/render/defaultrenderer.h"
 #include "vistrel/safety/dkimwidgetinfo.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
@@ -43,10 +43,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QIcon>
-#include <QStandardPaths>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -136,10 +136,10 @@ static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Messa
             }
             if (checkDkim && dkim) {
                 const QLabel *label = dkim->findChild<QLabel *>();
-                QTextStream(stdout) << "DKIM: " << label->text() << Qt::endl
-                                    << "DKIM colour: "
-                                    << label->palette().color(label->backgroundRole()).name()
-                                    << Qt::endl;
+                QTextStream(stdout)
+                    << "DKIM: " << label->text() << Qt::endl
+                    << "DKIM colour: " << label->palette().color(label->backgroundRole()).name()
+                    << Qt::endl;
             }
             viewer.mailWebEngineView()->page()->toPlainText([&](const QString &text) {
                 QTextStream(stdout) << "Page text:" << Qt::endl << text << Qt::endl;
@@ -148,8 +148,8 @@ static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Messa
         });
     };
     if (!screenshotPath.isEmpty()) {
-        QObject::connect(viewer.mailWebEngineView(), &QWebEngineView::loadFinished, &app,
-            [&](bool ok) {
+        QObject::connect(
+            viewer.mailWebEngineView(), &QWebEngineView::loadFinished, &app, [&](bool ok) {
                 if (!ok) {
                     QTextStream(stderr) << "The page did not load." << Qt::endl;
                     app.exit(1);
@@ -171,13 +171,12 @@ static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Messa
     if (checkDkim) {
         // A message read from a file is no stored item, which the viewer checks by itself; the
         // host asks for its verdict the same way.
-        QObject::connect(Medulo::DKIMManager::self(), &Medulo::DKIMManager::result, &app,
-            [&]() {
-                if (!dkimDone) {
-                    dkimDone = true;
-                    saveWhenReady();
-                }
-            });
+        QObject::connect(Medulo::DKIMManager::self(), &Medulo::DKIMManager::result, &app, [&]() {
+            if (!dkimDone) {
+                dkimDone = true;
+                saveWhenReady();
+            }
+        });
         Medulo::DKIMManager::self()->setPolicy(dkimPolicyFromSettings());
         Medulo::DKIMManager::self()->checkDKim(message);
     }
@@ -195,7 +194,8 @@ static void useIconThemeFallback()
     }
     // Without a platform theme Qt looks for themes in its resources only.
     QStringList searchPaths = QIcon::themeSearchPaths();
-    const QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    const QStringList dataDirs
+        = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     for (const QString &dir : dataDirs) {
         const QString icons = dir + QStringLiteral("/icons");
         if (QFileInfo::exists(icons) && !searchPaths.contains(icons)) {
@@ -212,9 +212,10 @@ int main(int argc, char *argv[])
     options.addHelpOption();
     options.addOption({ QStringLiteral("html"), QStringLiteral("Write the page to FILE."),
         QStringLiteral("FILE") });
-    options.addOption({ QStringLiteral("view"), QStringLiteral("Show the message in the viewer.") });
-    options.addOption({ QStringLiteral("mbox"), QStringLiteral("Show the messages of the mbox FILE."),
-        QStringLiteral("FILE") });
+    options.addOption(
+        { QStringLiteral("view"), QStringLiteral("Show the message in the viewer.") });
+    options.addOption({ QStringLiteral("mbox"),
+        QStringLiteral("Show the messages of the mbox FILE."), QStringLiteral("FILE") });
     options.addOption({ QStringLiteral("maildir"),
         QStringLiteral("Show the messages of the Maildir folder DIR."), QStringLiteral("DIR") });
     options.addOption({ QStringLiteral("screenshot"),
@@ -227,7 +228,8 @@ int main(int argc, char *argv[])
         QStringLiteral("Send the draft FILE through the composer and the outbox (with --smtp)."),
         QStringLiteral("FILE") });
     options.addOption({ QStringLiteral("smtp"),
-        QStringLiteral("The SMTP server to send through: smtp://[user[:password]@]host:port[?starttls] or smtps://…"),
+        QStringLiteral("The SMTP server to send through: "
+                       "smtp://[user[:password]@]host:port[?starttls] or smtps://…"),
         QStringLiteral("URL") });
     {
         // Options are read before the application exists: the viewer needs a screen, the other
@@ -260,11 +262,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     useIconThemeFallback();
     if (send) {
-        return sendDraft(options.value(QStringLiteral("send")), options.value(QStringLiteral("smtp")));
+        return sendDraft(
+            options.value(QStringLiteral("send")), options.value(QStringLiteral("smtp")));
     }
     if (folder) {
-        return showFolder(app, folderPath,
-            screenshot ? options.value(QStringLiteral("screenshot")) : QString());
+        return showFolder(
+            app, folderPath, screenshot ? options.value(QStringLiteral("screenshot")) : QString());
     }
     options.addPositionalArgument(
         QStringLiteral("message"), QStringLiteral("The message file (.eml)."));
@@ -272,7 +275,9 @@ int main(int argc, char *argv[])
 
     const QStringList args = options.positionalArguments();
     if (options.isSet(QStringLiteral("reply"))) {
-        return args.isEmpty() ? 1 : composeReply(options.value(QStringLiteral("reply")), args.constFirst());
+        return args.isEmpty()
+            ? 1
+            : composeReply(options.value(QStringLiteral("reply")), args.constFirst());
     }
     const QString path = args.isEmpty() ? QStringLiteral(ZUVO_EXAMPLE_MESSAGE) : args.constFirst();
     QFile file(path);
@@ -296,8 +301,8 @@ int main(int argc, char *argv[])
         printPartTree(stdOut, parser.parsedPart().data(), 1);
     }
     if (view || screenshot) {
-        return showInViewer(app, message,
-            screenshot ? options.value(QStringLiteral("screenshot")) : QString());
+        return showInViewer(
+            app, message, screenshot ? options.value(QStringLiteral("screenshot")) : QString());
     }
     if (!options.isSet(QStringLiteral("html"))) {
         return 0;
@@ -314,7 +319,8 @@ int main(int argc, char *argv[])
     Vistrel::PlainHeaderStyle plainStyle;
     const Vistrel::RichHeaderStrategy richStrategy;
     Vistrel::HeaderStyle *headerStyle = headerPlugin ? headerPlugin->headerStyle() : nullptr;
-    const Vistrel::HeaderStrategy *headerStrategy = headerPlugin ? headerPlugin->headerStrategy() : nullptr;
+    const Vistrel::HeaderStrategy *headerStrategy
+        = headerPlugin ? headerPlugin->headerStrategy() : nullptr;
     if (!headerStyle || !headerStrategy) {
         headerStyle = &plainStyle;
         headerStrategy = &richStrategy;

@@ -40,7 +40,8 @@ struct Answerer
 // message and a message error when there is none. Everything made of the original (its bytes,
 // its tree, the template job) is gone when this returns: the composer that follows needs only
 // the reply, and a big original must not be held while the composer copies the quote.
-std::shared_ptr<ZuvoMime::Message> makeReply(const QString &inPath, Answerer &answerer, QString &error)
+std::shared_ptr<ZuvoMime::Message> makeReply(
+    const QString &inPath, Answerer &answerer, QString &error)
 {
     QFile in(inPath);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -67,16 +68,21 @@ std::shared_ptr<ZuvoMime::Message> makeReply(const QString &inPath, Answerer &an
         || !(original->from(false) || original->headerByType("Sender") || original->subject(false)
             || original->headerByType("Message-ID") || original->date(false))) {
         error = QStringLiteral("%1 is not a mail message: it has no From, Sender, Subject, "
-                               "Message-ID or Date header.").arg(inPath);
+                               "Message-ID or Date header.")
+                    .arg(inPath);
         return {};
     }
 
     // The one who answers: the message's first recipient, signing with their name.
     const auto *to = original->to(false);
     const auto mailboxes = to ? to->mailboxes() : QList<ZuvoMime::Types::Mailbox>();
-    const QString name = mailboxes.isEmpty() ? QStringLiteral("Example User") : mailboxes.constFirst().name();
-    const QString address = mailboxes.isEmpty() ? QStringLiteral("user@example.org") : QString::fromUtf8(mailboxes.constFirst().address());
-    ZuvoIdentityManagementCore::Identity me(QStringLiteral("Default"), name.isEmpty() ? address : name, address);
+    const QString name
+        = mailboxes.isEmpty() ? QStringLiteral("Example User") : mailboxes.constFirst().name();
+    const QString address = mailboxes.isEmpty()
+        ? QStringLiteral("user@example.org")
+        : QString::fromUtf8(mailboxes.constFirst().address());
+    ZuvoIdentityManagementCore::Identity me(
+        QStringLiteral("Default"), name.isEmpty() ? address : name, address);
     answerer.signature = ZuvoIdentityManagementCore::Signature(name.isEmpty() ? address : name);
     answerer.signature.setEnabledSignature(true);
     ZuvoIdentityManagementCore::setSignatureOf(me, answerer.signature);
@@ -135,7 +141,8 @@ int composeReply(const QString &inPath, const QString &outPath)
     composer.setEditor(&editor);
     composer.setMessage(replyMsg, false);
     editor.insertSignature(answerer.signature, ZuvoIdentityManagementCore::Signature::End,
-        ZuvoIdentityManagementCore::Signature::AddSeparator | ZuvoIdentityManagementCore::Signature::AddNewLines);
+        ZuvoIdentityManagementCore::Signature::AddSeparator
+            | ZuvoIdentityManagementCore::Signature::AddNewLines);
     composer.setFrom(headerText(replyMsg, "From"));
     composer.setSubject(headerText(replyMsg, "Subject"));
     composer.setTo(headerText(replyMsg, "To"));
@@ -158,9 +165,7 @@ int composeReply(const QString &inPath, const QString &outPath)
         }
         loop.quit();
     });
-    QObject::connect(job, &ZuvoJob::result, &loop, [&done] {
-        done = true;
-    });
+    QObject::connect(job, &ZuvoJob::result, &loop, [&done] { done = true; });
     job->start();
     if (!done) {
         loop.exec();

@@ -1,8 +1,8 @@
 #include "customtemplates.h"
 
 #include "stencilor/ctemplates.h"
-#include "stencilor/stencilorsettings.h"
 #include "stencilor/stenciloremailaddressrequesterinterfacewidget.h"
+#include "stencilor/stencilorsettings.h"
 #include "stencilor/templatesinsertcommandpushbutton.h"
 #include "stencilor/templatestextedit.h"
 
@@ -120,8 +120,8 @@ void CustomTemplatesPrivate::setupUi()
     ui.mList->setObjectName(QStringLiteral("mList"));
     ui.mList->setRootIsDecorated(false);
     ui.mList->setAllColumnsShowFocus(true);
-    ui.mList->setHeaderLabels({zuvoi18nc("@title:column Type of custom template", "Type"),
-                               zuvoi18nc("@title:column Name of the custom template.", "Name")});
+    ui.mList->setHeaderLabels({ zuvoi18nc("@title:column Type of custom template", "Type"),
+        zuvoi18nc("@title:column Name of the custom template.", "Name") });
     leftLayout->addWidget(ui.mList);
     ui.mHelp = new QLabel(left);
     ui.mHelp->setObjectName(QStringLiteral("mHelp"));
@@ -132,7 +132,8 @@ void CustomTemplatesPrivate::setupUi()
     ui.mEditFrame->setFrameShape(QFrame::NoFrame);
     auto *right = new QVBoxLayout(ui.mEditFrame);
     auto *addresses = new QGridLayout;
-    ui.mToLabel = new QLabel(zuvoi18nc("@label:textbox Recipient mail address", "To:"), ui.mEditFrame);
+    ui.mToLabel
+        = new QLabel(zuvoi18nc("@label:textbox Recipient mail address", "To:"), ui.mEditFrame);
     ui.mToLabel->setObjectName(QStringLiteral("mToLabel"));
     ui.mToEdit = new StencilorEmailAddressRequesterInterfaceWidget(ui.mEditFrame);
     ui.mToEdit->setObjectName(QStringLiteral("mToEdit"));
@@ -170,28 +171,32 @@ void CustomTemplatesPrivate::setupUi()
 
     ui.mName->setToolTip(zuvoi18nc("@info:tooltip", "Enter a name for the custom template"));
     ui.mName->setWhatsThis(zuvoi18nc("@info:whatsthis",
-                                     "To create a custom template, first enter a name for that template and press the '+' button."));
+        "To create a custom template, first enter a name for that template and press the '+' "
+        "button."));
     ui.mAdd->setToolTip(zuvoi18nc("@info:tooltip", "Add a new custom template"));
-    ui.mAdd->setWhatsThis(
-        zuvoi18nc("@info:whatsthis", "Press this button if you want to create a new custom template with the specified name"));
+    ui.mAdd->setWhatsThis(zuvoi18nc("@info:whatsthis",
+        "Press this button if you want to create a new custom template with the specified name"));
     ui.mRemove->setToolTip(zuvoi18nc("@info:tooltip", "Remove the selected custom template"));
-    ui.mRemove->setWhatsThis(
-        zuvoi18nc("@info:whatsthis", "Press this button if you want to remove the currently selected custom template"));
+    ui.mRemove->setWhatsThis(zuvoi18nc("@info:whatsthis",
+        "Press this button if you want to remove the currently selected custom template"));
     ui.mDuplicate->setToolTip(zuvoi18nc("@info:tooltip", "Duplicate the selected custom template"));
-    ui.mDuplicate->setWhatsThis(
-        zuvoi18nc("@info:whatsthis", "Press this button if you want to duplicate the currently selected custom template"));
+    ui.mDuplicate->setWhatsThis(zuvoi18nc("@info:whatsthis",
+        "Press this button if you want to duplicate the currently selected custom template"));
     ui.mList->setToolTip(zuvoi18nc("@info:tooltip", "List of custom templates available"));
-    ui.mList->setWhatsThis(zuvoi18nc("@info:whatsthis", "This is a list of all the custom templates available."));
+    ui.mList->setWhatsThis(
+        zuvoi18nc("@info:whatsthis", "This is a list of all the custom templates available."));
     ui.mToEdit->setToolTip(zuvoi18nc("@info:tooltip", "Additional recipients of the message"));
     ui.mToEdit->setWhatsThis(zuvoi18nc("@info:whatsthis",
-                                       "When using this template, the default recipients are those you enter here.  This is a "
-                                       "comma-separated list of mail addresses."));
-    ui.mCCEdit->setToolTip(zuvoi18nc("@info:tooltip", "Additional recipients who get a copy of the message"));
+        "When using this template, the default recipients are those you enter here.  This is a "
+        "comma-separated list of mail addresses."));
+    ui.mCCEdit->setToolTip(
+        zuvoi18nc("@info:tooltip", "Additional recipients who get a copy of the message"));
     ui.mCCEdit->setWhatsThis(zuvoi18nc("@info:whatsthis",
-                                       "When using this template, the recipients you enter here will by default get a copy of "
-                                       "this message.  This is a comma-separated list of mail addresses."));
+        "When using this template, the recipients you enter here will by default get a copy of "
+        "this message.  This is a comma-separated list of mail addresses."));
     ui.mEdit->setToolTip(zuvoi18nc("@info:tooltip", "The custom template"));
-    ui.mEdit->setWhatsThis(zuvoi18nc("@info:whatsthis", "This area contains the associated custom template."));
+    ui.mEdit->setWhatsThis(
+        zuvoi18nc("@info:whatsthis", "This area contains the associated custom template."));
 }
 
 bool CustomTemplatesPrivate::nameAlreadyExists(const QString &str, QTreeWidgetItem *item)
@@ -201,7 +206,7 @@ bool CustomTemplatesPrivate::nameAlreadyExists(const QString &str, QTreeWidgetIt
         QTreeWidgetItem *row = ui.mList->topLevelItem(i);
         if (row != item && row->text(1) == str) {
             ZuvoMessageBox::error(q, zuvoi18n("A template with same name already exists."),
-                                  zuvoi18nc("@title:window", "Cannot create template"));
+                zuvoi18nc("@title:window", "Cannot create template"));
             return true;
         }
     }
@@ -228,7 +233,8 @@ QString CustomTemplatesPrivate::createUniqueName(const QString &name) const
     return uniqueName;
 }
 
-CustomTemplates::CustomTemplates(const QList<ZuvoActionCollection *> &actionCollection, QWidget *parent)
+CustomTemplates::CustomTemplates(
+    const QList<ZuvoActionCollection *> &actionCollection, QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<CustomTemplatesPrivate>(this))
 {
@@ -246,19 +252,25 @@ CustomTemplates::CustomTemplates(const QList<ZuvoActionCollection *> &actionColl
     ui.mEditFrame->setEnabled(false);
     ZuvoLineEditEventHandler::catchReturnKey(ui.mName);
 
-    connect(ui.mEdit->editor(), &QPlainTextEdit::textChanged, this, &CustomTemplates::slotTextChanged);
-    connect(ui.mToEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this, &CustomTemplates::slotTextChanged);
-    connect(ui.mCCEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this, &CustomTemplates::slotTextChanged);
+    connect(
+        ui.mEdit->editor(), &QPlainTextEdit::textChanged, this, &CustomTemplates::slotTextChanged);
+    connect(ui.mToEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this,
+        &CustomTemplates::slotTextChanged);
+    connect(ui.mCCEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this,
+        &CustomTemplates::slotTextChanged);
     connect(ui.mName, &QLineEdit::textChanged, this, &CustomTemplates::slotNameChanged);
     connect(ui.mName, &QLineEdit::returnPressed, this, &CustomTemplates::slotAddClicked);
-    connect(ui.mInsertCommand, &TemplatesInsertCommandPushButton::insertCommand, this, &CustomTemplates::slotInsertCommand);
+    connect(ui.mInsertCommand, &TemplatesInsertCommandPushButton::insertCommand, this,
+        &CustomTemplates::slotInsertCommand);
     connect(ui.mAdd, &QPushButton::clicked, this, &CustomTemplates::slotAddClicked);
     connect(ui.mRemove, &QPushButton::clicked, this, &CustomTemplates::slotRemoveClicked);
     connect(ui.mDuplicate, &QPushButton::clicked, this, &CustomTemplates::slotDuplicateClicked);
-    connect(ui.mList, &QTreeWidget::currentItemChanged, this, &CustomTemplates::slotListSelectionChanged);
+    connect(ui.mList, &QTreeWidget::currentItemChanged, this,
+        &CustomTemplates::slotListSelectionChanged);
     connect(ui.mList, &QTreeWidget::itemChanged, this, &CustomTemplates::slotItemChanged);
     connect(ui.mType, &QComboBox::activated, this, &CustomTemplates::slotTypeActivated);
-    connect(ui.mKeySequenceWidget, &ZuvoKeySequenceWidget::keySequenceChanged, this, &CustomTemplates::slotShortcutChanged);
+    connect(ui.mKeySequenceWidget, &ZuvoKeySequenceWidget::keySequenceChanged, this,
+        &CustomTemplates::slotShortcutChanged);
     ui.mKeySequenceWidget->setCheckActionCollections(actionCollection);
 
     d->mReplyPix = QIcon::fromTheme(QStringLiteral("mail-reply-sender"));
@@ -270,7 +282,8 @@ CustomTemplates::CustomTemplates(const QList<ZuvoActionCollection *> &actionColl
     ui.mType->addItem(d->mReplyAllPix, zuvoi18nc("Message->", "Reply to All"));
     ui.mType->addItem(d->mForwardPix, zuvoi18nc("Message->", "Forward"));
 
-    ui.mHelp->setText(QStringLiteral("<a href=\"whatsthis\">%1</a>").arg(zuvoi18n("How does this work?")));
+    ui.mHelp->setText(
+        QStringLiteral("<a href=\"whatsthis\">%1</a>").arg(zuvoi18n("How does this work?")));
     connect(ui.mHelp, &QLabel::linkActivated, this, &CustomTemplates::slotHelpLinkClicked);
     ui.mHelp->setContextMenuPolicy(Qt::NoContextMenu);
     slotNameChanged(ui.mName->text());
@@ -278,9 +291,12 @@ CustomTemplates::CustomTemplates(const QList<ZuvoActionCollection *> &actionColl
 
 CustomTemplates::~CustomTemplates()
 {
-    disconnect(d->ui.mEdit->editor(), &QPlainTextEdit::textChanged, this, &CustomTemplates::slotTextChanged);
-    disconnect(d->ui.mToEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this, &CustomTemplates::slotTextChanged);
-    disconnect(d->ui.mCCEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this, &CustomTemplates::slotTextChanged);
+    disconnect(d->ui.mEdit->editor(), &QPlainTextEdit::textChanged, this,
+        &CustomTemplates::slotTextChanged);
+    disconnect(d->ui.mToEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this,
+        &CustomTemplates::slotTextChanged);
+    disconnect(d->ui.mCCEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this,
+        &CustomTemplates::slotTextChanged);
     disconnect(d->ui.mList, nullptr, this, nullptr);
 }
 
@@ -296,14 +312,19 @@ void CustomTemplates::slotNameChanged(const QString &text)
 
 void CustomTemplates::slotHelpLinkClicked()
 {
-    QWhatsThis::showText(
-        QCursor::pos(),
-        zuvoi18n("<qt><p>Here you can add, edit, and delete custom message templates to use when you compose a reply or "
-                 "forwarding message. Create the custom template by typing the name into the input box and press the '+' "
-                 "button. Also, you can bind a keyboard combination to the template for faster operations.</p><p>Message "
-                 "templates support substitution commands, by simply typing them or selecting them from the <i>Insert "
-                 "command</i> menu.</p><p>There are four types of custom templates: used to <i>Reply</i>, <i>Reply to "
-                 "All</i>, <i>Forward</i>, and <i>Universal</i> which can be used for all kinds of operations. You cannot "
+    QWhatsThis::showText(QCursor::pos(),
+        zuvoi18n("<qt><p>Here you can add, edit, and delete custom message templates to use when "
+                 "you compose a reply or "
+                 "forwarding message. Create the custom template by typing the name into the input "
+                 "box and press the '+' "
+                 "button. Also, you can bind a keyboard combination to the template for faster "
+                 "operations.</p><p>Message "
+                 "templates support substitution commands, by simply typing them or selecting them "
+                 "from the <i>Insert "
+                 "command</i> menu.</p><p>There are four types of custom templates: used to "
+                 "<i>Reply</i>, <i>Reply to "
+                 "All</i>, <i>Forward</i>, and <i>Universal</i> which can be used for all kinds of "
+                 "operations. You cannot "
                  "bind a keyboard shortcut to <i>Universal</i> templates.</p></qt>"));
 }
 
@@ -335,7 +356,8 @@ void CustomTemplates::load()
         const CTemplates t(name);
         const QKeySequence shortcut(t.shortcut(), QKeySequence::PortableText);
         const auto type = static_cast<CustomTemplates::Type>(t.type());
-        auto *item = new CustomTemplateItem(d->ui.mList, name, t.content(), shortcut, type, t.to(), t.cC());
+        auto *item = new CustomTemplateItem(
+            d->ui.mList, name, t.content(), shortcut, type, t.to(), t.cC());
         item->setText(1, name);
         item->setText(0, d->indexToType(type));
         item->setIcon(0, d->iconFor(type));
@@ -349,7 +371,7 @@ void CustomTemplates::save()
 {
     // The groups of removed and renamed templates go first; the same shared configuration as the
     // templates' own objects is used, so no copy of the file writes them back.
-    CTemplates file{QString()};
+    CTemplates file { QString() };
     ZuvoConfig *config = file.config();
     for (const QString &name : std::as_const(d->mItemsToDelete)) {
         config->deleteGroup(QStringLiteral("CTemplates #%1").arg(name));
@@ -375,7 +397,8 @@ void CustomTemplates::save()
             }
         };
         put("Content", [&] { t.setContent(content); });
-        put("Shortcut", [&] { t.setShortcut(it->shortcut().toString(QKeySequence::PortableText)); });
+        put("Shortcut",
+            [&] { t.setShortcut(it->shortcut().toString(QKeySequence::PortableText)); });
         put("Type", [&] { t.setType(it->customType()); });
         put("To", [&] { t.setTo(it->to()); });
         put("CC", [&] { t.setCC(it->cc()); });
@@ -410,7 +433,8 @@ void CustomTemplates::slotAddClicked()
     if (str.trimmed().isEmpty() || d->nameAlreadyExists(str)) {
         return;
     }
-    auto *item = new CustomTemplateItem(d->ui.mList, str, QString(), QKeySequence(), TUniversal, QString(), QString());
+    auto *item = new CustomTemplateItem(
+        d->ui.mList, str, QString(), QKeySequence(), TUniversal, QString(), QString());
     item->setText(0, d->indexToType(TUniversal));
     item->setText(1, str);
     d->ui.mList->setCurrentItem(item);
@@ -431,8 +455,8 @@ void CustomTemplates::slotDuplicateClicked()
     }
     const QString newName = d->createUniqueName(origItem->text(1));
     const Type type = origItem->customType();
-    auto *item = new CustomTemplateItem(d->ui.mList, newName, origItem->content(), QKeySequence(), type, origItem->to(),
-                                        origItem->cc());
+    auto *item = new CustomTemplateItem(d->ui.mList, newName, origItem->content(), QKeySequence(),
+        type, origItem->to(), origItem->cc());
     item->setText(0, d->indexToType(type));
     item->setText(1, newName);
     item->setIcon(0, d->iconFor(type));
@@ -452,9 +476,9 @@ void CustomTemplates::slotRemoveClicked()
     }
     const QString templateName = item->text(1);
     if (ZuvoMessageBox::warningContinueCancel(this,
-                                              zuvoi18nc("@info", "Do you really want to remove template \"%1\"?", templateName),
-                                              zuvoi18nc("@title:window", "Remove Template?"), ZuvoStandardGuiItem::remove(),
-                                              ZuvoStandardGuiItem::cancel())
+            zuvoi18nc("@info", "Do you really want to remove template \"%1\"?", templateName),
+            zuvoi18nc("@title:window", "Remove Template?"), ZuvoStandardGuiItem::remove(),
+            ZuvoStandardGuiItem::cancel())
         == ZuvoMessageBox::Continue) {
         d->mItemsToDelete.append(templateName);
         delete d->ui.mList->takeTopLevelItem(d->ui.mList->indexOfTopLevelItem(item));
@@ -554,9 +578,9 @@ void CustomTemplates::slotItemChanged(QTreeWidgetItem *item, int column)
     }
 }
 
-CustomTemplateItem::CustomTemplateItem(QTreeWidget *parent, const QString &name, const QString &content,
-                                       const QKeySequence &shortcut, CustomTemplates::Type type, const QString &to,
-                                       const QString &cc)
+CustomTemplateItem::CustomTemplateItem(QTreeWidget *parent, const QString &name,
+    const QString &content, const QKeySequence &shortcut, CustomTemplates::Type type,
+    const QString &to, const QString &cc)
     : QTreeWidgetItem(parent)
     , mName(name)
     , mContent(content)
@@ -632,12 +656,12 @@ void CustomTemplateItem::setCc(const QString &cc)
 
 CustomTemplateItemDelegate::CustomTemplateItemDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{ }
 
 CustomTemplateItemDelegate::~CustomTemplateItemDelegate() = default;
 
-void CustomTemplateItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void CustomTemplateItemDelegate::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *lineEdit = static_cast<QLineEdit *>(editor);
     const QString text = lineEdit->text();
@@ -646,8 +670,8 @@ void CustomTemplateItemDelegate::setModelData(QWidget *editor, QAbstractItemMode
     }
 }
 
-QWidget *CustomTemplateItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                                                  const QModelIndex &index) const
+QWidget *CustomTemplateItemDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (index.column() == 1) {
         return QStyledItemDelegate::createEditor(parent, option, index);

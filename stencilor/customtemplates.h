@@ -67,7 +67,8 @@ public:
         TForward,
     };
 
-    explicit CustomTemplates(const QList<ZuvoActionCollection *> &actionCollection, QWidget *parent = nullptr);
+    explicit CustomTemplates(
+        const QList<ZuvoActionCollection *> &actionCollection, QWidget *parent = nullptr);
     ~CustomTemplates() override;
 
     void load();
@@ -100,8 +101,9 @@ private:
 class STENCILOR_EXPORT CustomTemplateItem : public QTreeWidgetItem
 {
 public:
-    CustomTemplateItem(QTreeWidget *parent, const QString &name, const QString &content, const QKeySequence &shortcut,
-                       CustomTemplates::Type type, const QString &to, const QString &cc);
+    CustomTemplateItem(QTreeWidget *parent, const QString &name, const QString &content,
+        const QKeySequence &shortcut, CustomTemplates::Type type, const QString &to,
+        const QString &cc);
     ~CustomTemplateItem() override;
 
     void setCustomType(CustomTemplates::Type type);
@@ -133,7 +135,9 @@ public:
     explicit CustomTemplateItemDelegate(QObject *parent = nullptr);
     ~CustomTemplateItemDelegate() override;
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+    void setModelData(
+        QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 };
 }

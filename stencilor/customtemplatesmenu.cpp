@@ -41,7 +41,8 @@ void CustomTemplatesMenuPrivate::clear()
         delete action;
     }
     mCustomTemplateActions.clear();
-    for (ZuvoActionMenu *menu : {mCustomReplyActionMenu.data(), mCustomReplyAllActionMenu.data(), mCustomForwardActionMenu.data()}) {
+    for (ZuvoActionMenu *menu : { mCustomReplyActionMenu.data(), mCustomReplyAllActionMenu.data(),
+             mCustomForwardActionMenu.data() }) {
         if (menu) {
             menu->menu()->clear();
         }
@@ -53,14 +54,17 @@ CustomTemplatesMenu::CustomTemplatesMenu(QWidget *owner, ZuvoActionCollection *a
     : d(std::make_unique<CustomTemplatesMenuPrivate>())
 {
     d->mOwnerActionCollection = ac;
-    d->mCustomForwardActionMenu =
-        new ZuvoActionMenu(QIcon::fromTheme(QStringLiteral("mail-forward-custom")), zuvoi18n("With Custom Template"), owner);
+    d->mCustomForwardActionMenu
+        = new ZuvoActionMenu(QIcon::fromTheme(QStringLiteral("mail-forward-custom")),
+            zuvoi18n("With Custom Template"), owner);
     ac->addAction(QStringLiteral("custom_forward"), d->mCustomForwardActionMenu);
-    d->mCustomReplyActionMenu =
-        new ZuvoActionMenu(QIcon::fromTheme(QStringLiteral("mail-reply-custom")), zuvoi18n("Reply With Custom Template"), owner);
+    d->mCustomReplyActionMenu
+        = new ZuvoActionMenu(QIcon::fromTheme(QStringLiteral("mail-reply-custom")),
+            zuvoi18n("Reply With Custom Template"), owner);
     ac->addAction(QStringLiteral("custom_reply"), d->mCustomReplyActionMenu);
-    d->mCustomReplyAllActionMenu = new ZuvoActionMenu(QIcon::fromTheme(QStringLiteral("mail-reply-all-custom")),
-                                                      zuvoi18n("Reply to All With Custom Template"), owner);
+    d->mCustomReplyAllActionMenu
+        = new ZuvoActionMenu(QIcon::fromTheme(QStringLiteral("mail-reply-all-custom")),
+            zuvoi18n("Reply to All With Custom Template"), owner);
     ac->addAction(QStringLiteral("custom_reply_all"), d->mCustomReplyAllActionMenu);
     update();
 }
@@ -68,8 +72,8 @@ CustomTemplatesMenu::CustomTemplatesMenu(QWidget *owner, ZuvoActionCollection *a
 CustomTemplatesMenu::~CustomTemplatesMenu()
 {
     d->clear();
-    for (ZuvoActionMenu *menu : {d->mCustomForwardActionMenu.data(), d->mCustomReplyActionMenu.data(),
-                                 d->mCustomReplyAllActionMenu.data()}) {
+    for (ZuvoActionMenu *menu : { d->mCustomForwardActionMenu.data(),
+             d->mCustomReplyActionMenu.data(), d->mCustomReplyAllActionMenu.data() }) {
         if (menu && d->mOwnerActionCollection) {
             d->mOwnerActionCollection->takeAction(menu);
         }
@@ -122,9 +126,12 @@ void CustomTemplatesMenu::update()
         const QKeySequence shortcut(t.shortcut(), QKeySequence::PortableText);
         switch (t.type()) {
         case 0: // Universal: in all three menus, without a shortcut
-            makeAction(&CustomTemplatesMenu::replyTemplateSelected, d->mCustomReplyActionMenu, true);
-            makeAction(&CustomTemplatesMenu::replyAllTemplateSelected, d->mCustomReplyAllActionMenu, false);
-            makeAction(&CustomTemplatesMenu::forwardTemplateSelected, d->mCustomForwardActionMenu, false);
+            makeAction(
+                &CustomTemplatesMenu::replyTemplateSelected, d->mCustomReplyActionMenu, true);
+            makeAction(&CustomTemplatesMenu::replyAllTemplateSelected, d->mCustomReplyAllActionMenu,
+                false);
+            makeAction(
+                &CustomTemplatesMenu::forwardTemplateSelected, d->mCustomForwardActionMenu, false);
             ++replyc;
             ++replyallc;
             ++forwardc;
@@ -133,7 +140,8 @@ void CustomTemplatesMenu::update()
             QAction *action = new QAction(nameAction, d->mOwnerActionCollection);
             ZuvoActionCollection::setDefaultShortcut(action, shortcut);
             d->mOwnerActionCollection->addAction(actionName, action);
-            connect(action, &QAction::triggered, this, [this, idx]() { Q_EMIT replyTemplateSelected(d->mCustomTemplates.at(idx)); });
+            connect(action, &QAction::triggered, this,
+                [this, idx]() { Q_EMIT replyTemplateSelected(d->mCustomTemplates.at(idx)); });
             d->mCustomReplyActionMenu->addAction(action);
             d->mCustomTemplateActions.append(action);
             ++replyc;
@@ -143,7 +151,8 @@ void CustomTemplatesMenu::update()
             QAction *action = new QAction(nameAction, d->mOwnerActionCollection);
             ZuvoActionCollection::setDefaultShortcut(action, shortcut);
             d->mOwnerActionCollection->addAction(actionName, action);
-            connect(action, &QAction::triggered, this, [this, idx]() { Q_EMIT replyAllTemplateSelected(d->mCustomTemplates.at(idx)); });
+            connect(action, &QAction::triggered, this,
+                [this, idx]() { Q_EMIT replyAllTemplateSelected(d->mCustomTemplates.at(idx)); });
             d->mCustomReplyAllActionMenu->addAction(action);
             d->mCustomTemplateActions.append(action);
             ++replyallc;
@@ -153,7 +162,8 @@ void CustomTemplatesMenu::update()
             QAction *action = new QAction(nameAction, d->mOwnerActionCollection);
             ZuvoActionCollection::setDefaultShortcut(action, shortcut);
             d->mOwnerActionCollection->addAction(actionName, action);
-            connect(action, &QAction::triggered, this, [this, idx]() { Q_EMIT forwardTemplateSelected(d->mCustomTemplates.at(idx)); });
+            connect(action, &QAction::triggered, this,
+                [this, idx]() { Q_EMIT forwardTemplateSelected(d->mCustomTemplates.at(idx)); });
             d->mCustomForwardActionMenu->addAction(action);
             d->mCustomTemplateActions.append(action);
             ++forwardc;
@@ -164,8 +174,8 @@ void CustomTemplatesMenu::update()
         }
         ++idx;
     }
-    const std::pair<ZuvoActionMenu *, int> menus[] = {
-        {d->mCustomReplyActionMenu, replyc}, {d->mCustomReplyAllActionMenu, replyallc}, {d->mCustomForwardActionMenu, forwardc}};
+    const std::pair<ZuvoActionMenu *, int> menus[] = { { d->mCustomReplyActionMenu, replyc },
+        { d->mCustomReplyAllActionMenu, replyallc }, { d->mCustomForwardActionMenu, forwardc } };
     for (const auto &[menu, count] : menus) {
         if (count == 0) {
             QAction *noAction = menu->menu()->addAction(zuvoi18n("(no custom templates)"));

@@ -21,8 +21,9 @@ QString DefaultTemplates::defaultNewMessage()
 QString DefaultTemplates::defaultReply()
 {
     return commentLine(zuvoi18n("Default reply template"))
-        + zuvoi18nc("Default reply template.%1: date of original message, %2: time of original message, "
-                    "%3: quoted text of original message, %4: cursor Position",
+        + zuvoi18nc(
+            "Default reply template.%1: date of original message, %2: time of original message, "
+            "%3: quoted text of original message, %4: cursor Position",
             "On %1 %2 you wrote:\n%3\n%4", QStringLiteral("%ODATE"), QStringLiteral("%OTIMELONG"),
             QStringLiteral("%QUOTE"), QStringLiteral("%CURSOR"));
 }
@@ -39,9 +40,10 @@ QString DefaultTemplates::defaultReplyAll()
 QString DefaultTemplates::defaultForward()
 {
     return commentLine(zuvoi18n("Default forward template"))
-        + zuvoi18nc("Default forward template: %1: subject of original message, %2: date of original "
-                    "message, %3: time of original message, %4: mail address of original sender, "
-                    "%5: original message text",
+        + zuvoi18nc(
+            "Default forward template: %1: subject of original message, %2: date of original "
+            "message, %3: time of original message, %4: mail address of original sender, "
+            "%5: original message text",
             "\n----------  Forwarded Message  ----------\n\nSubject: %1\nDate: %2, %3\nFrom: "
             "%4\n%OADDRESSEESADDR\n\n%5\n-----------------------------------------",
             QStringLiteral("%OFULLSUBJECT"), QStringLiteral("%ODATE"), QStringLiteral("%OTIMELONG"),

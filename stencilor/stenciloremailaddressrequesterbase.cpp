@@ -4,8 +4,7 @@ using namespace Stencilor;
 
 StencilorEmailAddressRequesterBase::StencilorEmailAddressRequesterBase(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 StencilorEmailAddressRequesterBase::~StencilorEmailAddressRequesterBase() = default;
 
@@ -19,6 +18,4 @@ void StencilorEmailAddressRequesterBase::setText(const QString &text)
     Q_UNUSED(text)
 }
 
-void StencilorEmailAddressRequesterBase::clear()
-{
-}
+void StencilorEmailAddressRequesterBase::clear() { }

@@ -8,29 +8,33 @@
 
 using namespace Stencilor;
 
-StencilorEmailAddressRequesterInterfaceWidget::StencilorEmailAddressRequesterInterfaceWidget(QWidget *parent)
+StencilorEmailAddressRequesterInterfaceWidget::StencilorEmailAddressRequesterInterfaceWidget(
+    QWidget *parent)
     : QWidget(parent)
 {
     auto mainLayout = new QHBoxLayout(this);
     mainLayout->setObjectName(QStringLiteral("mainlayout"));
     mainLayout->setContentsMargins({});
 
-    const ZuvoPluginMetaData data(QStringLiteral("vexa6/stencilor/stenciloraddressrequesterplugin"));
+    const ZuvoPluginMetaData data(
+        QStringLiteral("vexa6/stencilor/stenciloraddressrequesterplugin"));
     const auto factory = ZuvoPluginFactory::loadFactory(data);
     if (factory) {
         // create<T> deletes an object of the wrong type and logs why.
-        mStencilorEmailAddressRequesterBase = factory.plugin->create<StencilorEmailAddressRequesterBase>(this, this, {});
+        mStencilorEmailAddressRequesterBase
+            = factory.plugin->create<StencilorEmailAddressRequesterBase>(this, this, {});
     }
     if (!mStencilorEmailAddressRequesterBase) {
         mStencilorEmailAddressRequesterBase = new StencilorEmailAddressRequesterLineEdit(this);
     }
     mStencilorEmailAddressRequesterBase->setObjectName(QStringLiteral("stenciloremailbase"));
-    connect(mStencilorEmailAddressRequesterBase, &StencilorEmailAddressRequesterBase::textChanged, this,
-            &StencilorEmailAddressRequesterInterfaceWidget::textChanged);
+    connect(mStencilorEmailAddressRequesterBase, &StencilorEmailAddressRequesterBase::textChanged,
+        this, &StencilorEmailAddressRequesterInterfaceWidget::textChanged);
     mainLayout->addWidget(mStencilorEmailAddressRequesterBase);
 }
 
-StencilorEmailAddressRequesterInterfaceWidget::~StencilorEmailAddressRequesterInterfaceWidget() = default;
+StencilorEmailAddressRequesterInterfaceWidget::~StencilorEmailAddressRequesterInterfaceWidget()
+    = default;
 
 QString StencilorEmailAddressRequesterInterfaceWidget::text() const
 {

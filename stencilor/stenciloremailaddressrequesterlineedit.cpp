@@ -14,13 +14,15 @@ StencilorEmailAddressRequesterLineEdit::StencilorEmailAddressRequesterLineEdit(Q
     mainLayout->setContentsMargins({});
     mLineEdit->setObjectName(QStringLiteral("lineedit"));
     mainLayout->addWidget(mLineEdit);
-    connect(mLineEdit, &QLineEdit::textChanged, this, &StencilorEmailAddressRequesterBase::textChanged);
+    connect(
+        mLineEdit, &QLineEdit::textChanged, this, &StencilorEmailAddressRequesterBase::textChanged);
 }
 
 StencilorEmailAddressRequesterLineEdit::~StencilorEmailAddressRequesterLineEdit()
 {
     // The owner must not hear of the text vanishing while the children are destroyed.
-    disconnect(mLineEdit, &QLineEdit::textChanged, this, &StencilorEmailAddressRequesterBase::textChanged);
+    disconnect(
+        mLineEdit, &QLineEdit::textChanged, this, &StencilorEmailAddressRequesterBase::textChanged);
 }
 
 QString StencilorEmailAddressRequesterLineEdit::text() const

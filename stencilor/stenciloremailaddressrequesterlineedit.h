@@ -8,7 +8,8 @@ class QLineEdit;
 
 namespace Stencilor
 {
-class STENCILOR_EXPORT StencilorEmailAddressRequesterLineEdit : public StencilorEmailAddressRequesterBase
+class STENCILOR_EXPORT StencilorEmailAddressRequesterLineEdit
+    : public StencilorEmailAddressRequesterBase
 {
     Q_OBJECT
 public:

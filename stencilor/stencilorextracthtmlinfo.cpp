@@ -43,8 +43,9 @@ void StencilorExtractHtmlInfo::start()
     mResult.templateText = mTemplateText;
     if (!mHtmlForExtractingPlainText.isEmpty()) {
         mTemplateWebEngineViewExtractPlainText = new TemplateExtractTextFromMail;
-        connect(mTemplateWebEngineViewExtractPlainText, &TemplateExtractTextFromMail::loadContentDone,
-            this, &StencilorExtractHtmlInfo::plainTextExtracted);
+        connect(mTemplateWebEngineViewExtractPlainText,
+            &TemplateExtractTextFromMail::loadContentDone, this,
+            &StencilorExtractHtmlInfo::plainTextExtracted);
         mTemplateWebEngineViewExtractPlainText->setHtml(mHtmlForExtractingPlainText);
     } else {
         qCDebug(STENCILOR_LOG) << "html string is empty for extracting to plainText";

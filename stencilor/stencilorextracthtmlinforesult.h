@@ -6,7 +6,8 @@
 #include <QMetaType>
 #include <QString>
 
-struct STENCILOR_EXPORT StencilorExtractHtmlInfoResult {
+struct STENCILOR_EXPORT StencilorExtractHtmlInfoResult
+{
     void clear();
 
     QString bodyElement;

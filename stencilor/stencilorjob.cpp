@@ -114,54 +114,180 @@ void setGenericHeader(ZuvoMime::Message *message, const char *name, const QStrin
 }
 
 // The commands in the order in which they are tried: the first name the text starts with wins.
-enum Command {
-    CmdJoin, CmdRem, CmdLanguage, CmdDictionaryLanguage, CmdInsert, CmdPut, CmdSystem, CmdQuotePipe,
-    CmdQuote, CmdForcedPlain, CmdForcedHtml, CmdQHeaders, CmdHeaders, CmdTextPipe, CmdMsgPipe,
-    CmdBodyPipe, CmdClearPipe, CmdText, CmdOTextSize, CmdOText, CmdOAddresseesAddr, CmdCcAddr,
-    CmdCcName, CmdCcFName, CmdCcLName, CmdToAddr, CmdToName, CmdToFName, CmdToLName, CmdToList,
-    CmdFromAddr, CmdFromName, CmdFromFName, CmdFromLName, CmdFullSubject, CmdFullSubj, CmdMsgId,
-    CmdOHeader, CmdHeader, CmdHeaderParen, CmdOCcAddr, CmdOCcName, CmdOCcFName, CmdOCcLName,
-    CmdOToAddr, CmdOToName, CmdOToFName, CmdOToLName, CmdOToList, CmdOTo, CmdOFromAddr,
-    CmdOFromName, CmdOFromFName, CmdOFromLName, CmdOFullSubject, CmdOFullSubj, CmdOMsgId, CmdDateEn,
-    CmdDateShort, CmdDate, CmdDow, CmdTimeLongEn, CmdTimeLong, CmdTime, CmdODateEn, CmdODateShort,
-    CmdODate, CmdODow, CmdOTimeLongEn, CmdOTimeLong, CmdOTime, CmdBlank, CmdNop, CmdClear,
-    CmdDebugOff, CmdDebug, CmdCursor, CmdSignature,
+enum Command
+{
+    CmdJoin,
+    CmdRem,
+    CmdLanguage,
+    CmdDictionaryLanguage,
+    CmdInsert,
+    CmdPut,
+    CmdSystem,
+    CmdQuotePipe,
+    CmdQuote,
+    CmdForcedPlain,
+    CmdForcedHtml,
+    CmdQHeaders,
+    CmdHeaders,
+    CmdTextPipe,
+    CmdMsgPipe,
+    CmdBodyPipe,
+    CmdClearPipe,
+    CmdText,
+    CmdOTextSize,
+    CmdOText,
+    CmdOAddresseesAddr,
+    CmdCcAddr,
+    CmdCcName,
+    CmdCcFName,
+    CmdCcLName,
+    CmdToAddr,
+    CmdToName,
+    CmdToFName,
+    CmdToLName,
+    CmdToList,
+    CmdFromAddr,
+    CmdFromName,
+    CmdFromFName,
+    CmdFromLName,
+    CmdFullSubject,
+    CmdFullSubj,
+    CmdMsgId,
+    CmdOHeader,
+    CmdHeader,
+    CmdHeaderParen,
+    CmdOCcAddr,
+    CmdOCcName,
+    CmdOCcFName,
+    CmdOCcLName,
+    CmdOToAddr,
+    CmdOToName,
+    CmdOToFName,
+    CmdOToLName,
+    CmdOToList,
+    CmdOTo,
+    CmdOFromAddr,
+    CmdOFromName,
+    CmdOFromFName,
+    CmdOFromLName,
+    CmdOFullSubject,
+    CmdOFullSubj,
+    CmdOMsgId,
+    CmdDateEn,
+    CmdDateShort,
+    CmdDate,
+    CmdDow,
+    CmdTimeLongEn,
+    CmdTimeLong,
+    CmdTime,
+    CmdODateEn,
+    CmdODateShort,
+    CmdODate,
+    CmdODow,
+    CmdOTimeLongEn,
+    CmdOTimeLong,
+    CmdOTime,
+    CmdBlank,
+    CmdNop,
+    CmdClear,
+    CmdDebugOff,
+    CmdDebug,
+    CmdCursor,
+    CmdSignature,
 };
 
 const QStringList &commandNames()
 {
     static const QStringList names = {
-        QStringLiteral("-"), QStringLiteral("REM="), QStringLiteral("LANGUAGE="),
-        QStringLiteral("DICTIONARYLANGUAGE="), QStringLiteral("INSERT="), QStringLiteral("PUT="),
-        QStringLiteral("SYSTEM="), QStringLiteral("QUOTEPIPE="), QStringLiteral("QUOTE"),
-        QStringLiteral("FORCEDPLAIN"), QStringLiteral("FORCEDHTML"), QStringLiteral("QHEADERS"),
-        QStringLiteral("HEADERS"), QStringLiteral("TEXTPIPE="), QStringLiteral("MSGPIPE="),
-        QStringLiteral("BODYPIPE="), QStringLiteral("CLEARPIPE="), QStringLiteral("TEXT"),
-        QStringLiteral("OTEXTSIZE"), QStringLiteral("OTEXT"), QStringLiteral("OADDRESSEESADDR"),
-        QStringLiteral("CCADDR"), QStringLiteral("CCNAME"), QStringLiteral("CCFNAME"),
-        QStringLiteral("CCLNAME"), QStringLiteral("TOADDR"), QStringLiteral("TONAME"),
-        QStringLiteral("TOFNAME"), QStringLiteral("TOLNAME"), QStringLiteral("TOLIST"),
-        QStringLiteral("FROMADDR"), QStringLiteral("FROMNAME"), QStringLiteral("FROMFNAME"),
-        QStringLiteral("FROMLNAME"), QStringLiteral("FULLSUBJECT"), QStringLiteral("FULLSUBJ"),
-        QStringLiteral("MSGID"), QStringLiteral("OHEADER="), QStringLiteral("HEADER="),
-        QStringLiteral("HEADER( "), QStringLiteral("OCCADDR"), QStringLiteral("OCCNAME"),
-        QStringLiteral("OCCFNAME"), QStringLiteral("OCCLNAME"), QStringLiteral("OTOADDR"),
-        QStringLiteral("OTONAME"), QStringLiteral("OTOFNAME"), QStringLiteral("OTOLNAME"),
-        QStringLiteral("OTOLIST"), QStringLiteral("OTO"), QStringLiteral("OFROMADDR"),
-        QStringLiteral("OFROMNAME"), QStringLiteral("OFROMFNAME"), QStringLiteral("OFROMLNAME"),
-        QStringLiteral("OFULLSUBJECT"), QStringLiteral("OFULLSUBJ"), QStringLiteral("OMSGID"),
-        QStringLiteral("DATEEN"), QStringLiteral("DATESHORT"), QStringLiteral("DATE"),
-        QStringLiteral("DOW"), QStringLiteral("TIMELONGEN"), QStringLiteral("TIMELONG"),
-        QStringLiteral("TIME"), QStringLiteral("ODATEEN"), QStringLiteral("ODATESHORT"),
-        QStringLiteral("ODATE"), QStringLiteral("ODOW"), QStringLiteral("OTIMELONGEN"),
-        QStringLiteral("OTIMELONG"), QStringLiteral("OTIME"), QStringLiteral("BLANK"),
-        QStringLiteral("NOP"), QStringLiteral("CLEAR"), QStringLiteral("DEBUGOFF"),
-        QStringLiteral("DEBUG"), QStringLiteral("CURSOR"), QStringLiteral("SIGNATURE"),
+        QStringLiteral("-"),
+        QStringLiteral("REM="),
+        QStringLiteral("LANGUAGE="),
+        QStringLiteral("DICTIONARYLANGUAGE="),
+        QStringLiteral("INSERT="),
+        QStringLiteral("PUT="),
+        QStringLiteral("SYSTEM="),
+        QStringLiteral("QUOTEPIPE="),
+        QStringLiteral("QUOTE"),
+        QStringLiteral("FORCEDPLAIN"),
+        QStringLiteral("FORCEDHTML"),
+        QStringLiteral("QHEADERS"),
+        QStringLiteral("HEADERS"),
+        QStringLiteral("TEXTPIPE="),
+        QStringLiteral("MSGPIPE="),
+        QStringLiteral("BODYPIPE="),
+        QStringLiteral("CLEARPIPE="),
+        QStringLiteral("TEXT"),
+        QStringLiteral("OTEXTSIZE"),
+        QStringLiteral("OTEXT"),
+        QStringLiteral("OADDRESSEESADDR"),
+        QStringLiteral("CCADDR"),
+        QStringLiteral("CCNAME"),
+        QStringLiteral("CCFNAME"),
+        QStringLiteral("CCLNAME"),
+        QStringLiteral("TOADDR"),
+        QStringLiteral("TONAME"),
+        QStringLiteral("TOFNAME"),
+        QStringLiteral("TOLNAME"),
+        QStringLiteral("TOLIST"),
+        QStringLiteral("FROMADDR"),
+        QStringLiteral("FROMNAME"),
+        QStringLiteral("FROMFNAME"),
+        QStringLiteral("FROMLNAME"),
+        QStringLiteral("FULLSUBJECT"),
+        QStringLiteral("FULLSUBJ"),
+        QStringLiteral("MSGID"),
+        QStringLiteral("OHEADER="),
+        QStringLiteral("HEADER="),
+        QStringLiteral("HEADER( "),
+        QStringLiteral("OCCADDR"),
+        QStringLiteral("OCCNAME"),
+        QStringLiteral("OCCFNAME"),
+        QStringLiteral("OCCLNAME"),
+        QStringLiteral("OTOADDR"),
+        QStringLiteral("OTONAME"),
+        QStringLiteral("OTOFNAME"),
+        QStringLiteral("OTOLNAME"),
+        QStringLiteral("OTOLIST"),
+        QStringLiteral("OTO"),
+        QStringLiteral("OFROMADDR"),
+        QStringLiteral("OFROMNAME"),
+        QStringLiteral("OFROMFNAME"),
+        QStringLiteral("OFROMLNAME"),
+        QStringLiteral("OFULLSUBJECT"),
+        QStringLiteral("OFULLSUBJ"),
+        QStringLiteral("OMSGID"),
+        QStringLiteral("DATEEN"),
+        QStringLiteral("DATESHORT"),
+        QStringLiteral("DATE"),
+        QStringLiteral("DOW"),
+        QStringLiteral("TIMELONGEN"),
+        QStringLiteral("TIMELONG"),
+        QStringLiteral("TIME"),
+        QStringLiteral("ODATEEN"),
+        QStringLiteral("ODATESHORT"),
+        QStringLiteral("ODATE"),
+        QStringLiteral("ODOW"),
+        QStringLiteral("OTIMELONGEN"),
+        QStringLiteral("OTIMELONG"),
+        QStringLiteral("OTIME"),
+        QStringLiteral("BLANK"),
+        QStringLiteral("NOP"),
+        QStringLiteral("CLEAR"),
+        QStringLiteral("DEBUGOFF"),
+        QStringLiteral("DEBUG"),
+        QStringLiteral("CURSOR"),
+        QStringLiteral("SIGNATURE"),
     };
     return names;
 }
 
-enum AddressForm { Addr, Name, FName, LName };
+enum AddressForm
+{
+    Addr,
+    Name,
+    FName,
+    LName
+};
 
 QString addressValue(const ZuvoMime::Headers::Base *header, AddressForm form)
 {
@@ -174,7 +300,8 @@ QString addressValue(const ZuvoMime::Headers::Base *header, AddressForm form)
     QString display;
     if (auto list = dynamic_cast<const ZuvoMime::Headers::Generics::AddressList *>(header)) {
         display = list->displayString();
-    } else if (auto mailboxes = dynamic_cast<const ZuvoMime::Headers::Generics::MailboxList *>(header)) {
+    } else if (auto mailboxes
+        = dynamic_cast<const ZuvoMime::Headers::Generics::MailboxList *>(header)) {
         display = mailboxes->displayString();
     } else {
         display = header->asUnicodeString();
@@ -216,8 +343,7 @@ StencilorJob::StencilorJob(
     const std::shared_ptr<ZuvoMime::Message> &message, Mode mode, QObject *parent)
     : ZuvoJob(parent)
     , d(std::make_unique<StencilorJobPrivate>(this, message, mode))
-{
-}
+{ }
 
 StencilorJob::~StencilorJob() = default;
 
@@ -232,7 +358,8 @@ void StencilorJob::setAllowDecryption(bool allowDecryption)
     d->mEmptySource->setDecryptMessage(allowDecryption);
 }
 
-void StencilorJob::setIdentityManager(const ZuvoIdentityManagementCore::IdentityManager *identityManager)
+void StencilorJob::setIdentityManager(
+    const ZuvoIdentityManagementCore::IdentityManager *identityManager)
 {
     d->mIdentityManager = identityManager;
 }
@@ -340,8 +467,8 @@ void StencilorJob::process(const std::shared_ptr<ZuvoMime::Message> &original, q
     start();
 }
 
-void StencilorJob::process(const QString &templateName, const std::shared_ptr<ZuvoMime::Message> &original,
-    qint64 folderId)
+void StencilorJob::process(const QString &templateName,
+    const std::shared_ptr<ZuvoMime::Message> &original, qint64 folderId)
 {
     d->mEntry = StencilorJobPrivate::Entry::Named;
     d->mEntryTemplate = templateName;
@@ -394,8 +521,8 @@ void StencilorJob::start()
     }
 }
 
-void StencilorJob::processWithIdentity(uint identity, const std::shared_ptr<ZuvoMime::Message> &original,
-    qint64 folderId)
+void StencilorJob::processWithIdentity(
+    uint identity, const std::shared_ptr<ZuvoMime::Message> &original, qint64 folderId)
 {
     d->mIdentity = identity;
     process(original, folderId);
@@ -504,7 +631,8 @@ QSharedPointer<Arborel::MessagePart> StencilorJobPrivate::findTextPart() const
                 }
                 return child;
             }
-            if (child.dynamicCast<Arborel::HtmlMessagePart>() || child.dynamicCast<Arborel::AlternativeMessagePart>()) {
+            if (child.dynamicCast<Arborel::HtmlMessagePart>()
+                || child.dynamicCast<Arborel::AlternativeMessagePart>()) {
                 return child;
             }
             if (auto found = search(child)) {
@@ -525,7 +653,8 @@ void StencilorJob::runTemplate(const QString &templateText)
     }
     d->mOtp->parseObjectTree(d->mOrigMsg.get(), false);
     const auto state = d->mOtp->nodeHelper()->overallEncryptionState(d->mOrigMsg.get());
-    d->mOriginalEncrypted = state == Arborel::PelorinMsgFullyEncrypted || state == Arborel::PelorinMsgPartiallyEncrypted;
+    d->mOriginalEncrypted = state == Arborel::PelorinMsgFullyEncrypted
+        || state == Arborel::PelorinMsgPartiallyEncrypted;
 
     const auto part = d->findTextPart();
     if (!part) {
@@ -569,7 +698,8 @@ void StencilorJob::runTemplate(const QString &templateText)
     d->mExtractionTimer->setSingleShot(true);
     connect(d->mExtractionTimer, &QTimer::timeout, this, [this, job]() {
         disconnect(job, nullptr, this, nullptr);
-        d->fail(zuvoi18nc("@info", "The original message could not be prepared for the template in time."));
+        d->fail(zuvoi18nc(
+            "@info", "The original message could not be prepared for the template in time."));
     });
     d->mExtractionTimer->start(d->mExtractionTimeoutMs);
     job->start();
@@ -628,7 +758,8 @@ QString StencilorJob::htmlMessageText(bool stripSignature, AllowSelection isSele
     }
     if (d->mBodyElementPending) {
         d->mBodyElementPending = false;
-        d->mExtractHtmlInfoResult.bodyElement = bodyElementOfPlainText(d->mExtractHtmlInfoResult.plainText);
+        d->mExtractHtmlInfoResult.bodyElement
+            = bodyElementOfPlainText(d->mExtractHtmlInfoResult.plainText);
     }
     d->mHeadElement = d->mExtractHtmlInfoResult.headerElement;
     QString result = d->mExtractHtmlInfoResult.bodyElement;
@@ -732,7 +863,8 @@ void StencilorJobPrivate::appendQuoted(QString text)
 {
     QString content = Util::removeLeadingBlankLines(text);
     text.clear(); // content shares it; one handle less, so the smart quote below replaces it
-    const QString fromDisplay = mOrigMsg && mOrigMsg->from(false) ? mOrigMsg->from(false)->displayString() : QString();
+    const QString fromDisplay
+        = mOrigMsg && mOrigMsg->from(false) ? mOrigMsg->from(false)->displayString() : QString();
     const QString indentStr = Medulo::StringUtil::formatQuotePrefix(mQuoteString, fromDisplay);
     if (StencilorSettings::self()->smartQuote() && mWrap) {
         content = Medulo::StringUtil::smartQuote(content, mColWrap - indentStr.length());
@@ -742,8 +874,8 @@ void StencilorJobPrivate::appendQuoted(QString text)
     // original through several whole copies. The rest of the template has room too, or its
     // first character after the quote would double the body.
     const qsizetype lines = content.count(QLatin1Char('\n')) + 1;
-    mPlainBody.reserve(mPlainBody.size() + content.size() + lines * indentStr.size()
-        + (mTemplate.size() - mPos));
+    mPlainBody.reserve(
+        mPlainBody.size() + content.size() + lines * indentStr.size() + (mTemplate.size() - mPos));
     mPlainBody += indentStr;
     for (qsizetype start = 0; start <= content.size();) {
         const qsizetype end = content.indexOf(QLatin1Char('\n'), start);
@@ -782,7 +914,8 @@ QString StencilorJobPrivate::plainSignature()
         return {};
     }
     const auto signature = ZuvoIdentityManagementCore::signatureOf(identity);
-    if (signature.type() == ZuvoIdentityManagementCore::Signature::Inlined && signature.isInlinedHtml()) {
+    if (signature.type() == ZuvoIdentityManagementCore::Signature::Inlined
+        && signature.isInlinedHtml()) {
         return signature.toPlainText();
     }
     return signature.rawText();
@@ -812,7 +945,8 @@ QString StencilorJobPrivate::fileContent(const QString &argument)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        reportError(zuvoi18nc("@info", "Cannot insert content from file %1: %2", path, file.errorString()));
+        reportError(
+            zuvoi18nc("@info", "Cannot insert content from file %1: %2", path, file.errorString()));
         return {};
     }
     return QString::fromLocal8Bit(file.readAll());
@@ -823,7 +957,8 @@ void StencilorJobPrivate::runPipe(const QString &command, const QByteArray &inpu
 {
     const int remaining = mPipeTimeoutMs - int(mPipeClock.elapsed());
     if (remaining <= 0) {
-        reportError(zuvoi18nc("@info", "Pipe command %1 was not run: the template's programs ran out of time.", command));
+        reportError(zuvoi18nc("@info",
+            "Pipe command %1 was not run: the template's programs ran out of time.", command));
         apply(false, QString());
         return;
     }
@@ -848,23 +983,29 @@ void StencilorJobPrivate::runPipe(const QString &command, const QByteArray &inpu
         mWaitingForPipe = false;
         apply(ok, output);
         // Never re-enter the scanner from inside a command: continue from the event loop.
-        QMetaObject::invokeMethod(q, [this]() { interpret(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            q, [this]() { interpret(); }, Qt::QueuedConnection);
     };
     QObject::connect(timer, &QTimer::timeout, q, [process, conclude, command]() {
         process->kill();
-        conclude(false, zuvoi18nc("@info", "Pipe command %1 did not finish in time and was stopped.", command));
+        conclude(false,
+            zuvoi18nc("@info", "Pipe command %1 did not finish in time and was stopped.", command));
     });
-    QObject::connect(process, &QProcess::errorOccurred, q, [conclude, command](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            conclude(false, zuvoi18nc("@info", "Pipe command %1 could not be started.", command));
-        }
-    });
+    QObject::connect(
+        process, &QProcess::errorOccurred, q, [conclude, command](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                conclude(
+                    false, zuvoi18nc("@info", "Pipe command %1 could not be started.", command));
+            }
+        });
     QObject::connect(process, &QProcess::finished, q,
         [process, conclude, command](int exitCode, QProcess::ExitStatus status) {
             if (status == QProcess::CrashExit) {
                 conclude(false, zuvoi18nc("@info", "Pipe command %1 crashed.", command));
             } else if (exitCode != 0) {
-                conclude(false, zuvoi18nc("@info", "Pipe command %1 failed with exit code %2.", command, exitCode));
+                conclude(false,
+                    zuvoi18nc(
+                        "@info", "Pipe command %1 failed with exit code %2.", command, exitCode));
             } else {
                 conclude(true, QString());
             }
@@ -895,7 +1036,8 @@ void StencilorJobPrivate::interpret()
         }
         const bool lineBreak = c == QLatin1Char('\n') || c == QLatin1Char('\r');
         const bool pairNext = lineBreak && mPos + 1 < len
-            && (mTemplate.at(mPos + 1) == QLatin1Char('\n') || mTemplate.at(mPos + 1) == QLatin1Char('\r'))
+            && (mTemplate.at(mPos + 1) == QLatin1Char('\n')
+                || mTemplate.at(mPos + 1) == QLatin1Char('\r'))
             && mTemplate.at(mPos + 1) != c;
         if (lineBreak && mJoin) {
             mPos += pairNext ? 2 : 1;
@@ -1000,7 +1142,8 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
             }
             // The HTML side goes through the same program, after the plain side.
             runPipe(argument, html.toUtf8(), [this](bool, const QString &htmlOutput) {
-                mHtmlBody += QStringLiteral("<blockquote>") + htmlOutput + QStringLiteral("</blockquote>");
+                mHtmlBody += QStringLiteral("<blockquote>") + htmlOutput
+                    + QStringLiteral("</blockquote>");
             });
         });
         break;
@@ -1010,10 +1153,12 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         // quote says so, rather than passing over them as if the original had nothing more.
         const bool quotesSelection = !mSelection.isEmpty();
         const qsizetype unread = quotesSelection ? 0 : unreadContainers(mOrigMsg.get());
-        const QString notice = unread > 0
-            ? zuvoi18np("[%1 part of the original message is nested too deeply to be read; it is not quoted.]",
-                "[%1 parts of the original message are nested too deeply to be read; they are not quoted.]", unread)
-            : QString();
+        const QString notice = unread > 0 ? zuvoi18np("[%1 part of the original message is nested "
+                                                      "too deeply to be read; it is not quoted.]",
+                                   "[%1 parts of the original message are nested too deeply to be "
+                                   "read; they are not quoted.]",
+                                   unread)
+                                          : QString();
         QString plain = q->plainMessageText(strip, StencilorJob::SelectionAllowed);
         if (!notice.isEmpty()) {
             if (!plain.isEmpty() && !plain.endsWith(QLatin1Char('\n'))) {
@@ -1025,7 +1170,9 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         if (htmlBodyMayBeKept()) {
             appendHtml({ QStringLiteral("<blockquote>"),
                 q->htmlMessageText(strip, StencilorJob::SelectionAllowed),
-                notice.isEmpty() ? QString() : QStringLiteral("<p>") + notice.toHtmlEscaped() + QStringLiteral("</p>"),
+                notice.isEmpty()
+                    ? QString()
+                    : QStringLiteral("<p>") + notice.toHtmlEscaped() + QStringLiteral("</p>"),
                 QStringLiteral("</blockquote>") });
         }
         break;
@@ -1038,10 +1185,13 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         break;
     case CmdQHeaders:
     case CmdHeaders: {
-        const QString headers = mOrigMsg ? QString::fromLatin1(Medulo::StringUtil::headerAsSendableString(mOrigMsg)) : QString();
+        const QString headers = mOrigMsg
+            ? QString::fromLatin1(Medulo::StringUtil::headerAsSendableString(mOrigMsg))
+            : QString();
         if (command == CmdQHeaders) {
             appendQuoted(headers);
-            mHtmlBody += QStringLiteral("<blockquote>") + plainToHtml(headers) + QStringLiteral("</blockquote>");
+            mHtmlBody += QStringLiteral("<blockquote>") + plainToHtml(headers)
+                + QStringLiteral("</blockquote>");
         } else {
             insertValue(headers);
         }
@@ -1053,7 +1203,8 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         const QString html = q->htmlMessageText(strip, StencilorJob::SelectionIgnored);
         pipeInto(argument, plain.toUtf8(), [this, argument, html](const QString &output) {
             mPlainBody += output;
-            runPipe(argument, html.toUtf8(), [this](bool, const QString &htmlOutput) { mHtmlBody += htmlOutput; });
+            runPipe(argument, html.toUtf8(),
+                [this](bool, const QString &htmlOutput) { mHtmlBody += htmlOutput; });
         });
         break;
     }
@@ -1068,7 +1219,8 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         const QByteArray html = mHtmlBody.toUtf8();
         pipeInto(argument, mPlainBody.toUtf8(), [this, argument, html](const QString &output) {
             mPlainBody += output;
-            runPipe(argument, html, [this](bool, const QString &htmlOutput) { mHtmlBody += plainToHtml(htmlOutput); });
+            runPipe(argument, html,
+                [this](bool, const QString &htmlOutput) { mHtmlBody += plainToHtml(htmlOutput); });
         });
         break;
     }
@@ -1078,7 +1230,8 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         pipeInto(argument, mPlainBody.toUtf8(), [this, argument, html](const QString &output) {
             mPlainBody = output;
             setGenericHeader(mMsg.get(), cursorPosHeader, QStringLiteral("0"));
-            runPipe(argument, html, [this](bool, const QString &htmlOutput) { mHtmlBody = htmlOutput; });
+            runPipe(argument, html,
+                [this](bool, const QString &htmlOutput) { mHtmlBody = htmlOutput; });
         });
         break;
     }
@@ -1185,12 +1338,14 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
     case CmdOFullSubject:
     case CmdOFullSubj:
         if (original) {
-            insertValue(original->subject(false) ? original->subject(false)->asUnicodeString() : QString());
+            insertValue(
+                original->subject(false) ? original->subject(false)->asUnicodeString() : QString());
         }
         break;
     case CmdOMsgId:
         if (original) {
-            insertValue(original->messageID(false) ? original->messageID(false)->asUnicodeString() : QString());
+            insertValue(original->messageID(false) ? original->messageID(false)->asUnicodeString()
+                                                   : QString());
         }
         break;
     case CmdDateEn:
@@ -1225,7 +1380,8 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
         break;
     case CmdODow: {
         const QDateTime date = originalDate();
-        insertValue(date.isValid() ? mLocale.dayName(date.date().dayOfWeek(), QLocale::LongFormat) : QString());
+        insertValue(date.isValid() ? mLocale.dayName(date.date().dayOfWeek(), QLocale::LongFormat)
+                                   : QString());
         break;
     }
     case CmdOTimeLongEn:
@@ -1254,7 +1410,8 @@ bool StencilorJobPrivate::runCommand(qsizetype &i)
     case CmdCursor: {
         setGenericHeader(mMsg.get(), cursorPosHeader, QString::number(mPlainBody.size()));
         const bool last = i >= mTemplate.size();
-        const bool afterLineFeed = commandStart >= 2 && mTemplate.at(commandStart - 2) == QLatin1Char('\n');
+        const bool afterLineFeed
+            = commandStart >= 2 && mTemplate.at(commandStart - 2) == QLatin1Char('\n');
         if (last && afterLineFeed) {
             mPlainBody += QLatin1Char('\n');
         }
@@ -1274,8 +1431,9 @@ void StencilorJobPrivate::finishInterpretation()
     QString plainBody = mPlainBody;
     QString htmlBody = mHtmlBody;
     auto htmlPart = mOrigMsg ? mOrigMsg->mainBodyPart("text/html") : nullptr;
-    if (mForceCursorPosition != 1 && mReplyAsHtml && StencilorSettings::self()->replyUsingVisualFormat()
-        && htmlPart && htmlPart->hasContent()) {
+    if (mForceCursorPosition != 1 && mReplyAsHtml
+        && StencilorSettings::self()->replyUsingVisualFormat() && htmlPart
+        && htmlPart->hasContent()) {
         q->makeValidHtml(htmlBody);
     } else {
         htmlBody.clear();
@@ -1294,7 +1452,8 @@ void StencilorJobPrivate::finishInterpretation()
 
 void StencilorJobPrivate::writeBodies()
 {
-    if (mMode == StencilorJob::NewMessage && mPlainBody.isEmpty() && !mExtractHtmlInfoResult.plainText.isEmpty()) {
+    if (mMode == StencilorJob::NewMessage && mPlainBody.isEmpty()
+        && !mExtractHtmlInfoResult.plainText.isEmpty()) {
         mPlainBody = mExtractHtmlInfoResult.plainText;
     }
     Medulo::ImageCollector ic;
@@ -1309,7 +1468,8 @@ void StencilorJobPrivate::writeBodies()
     // An empty header plus the template's addresses must not start with a comma.
     const auto appendAddresses = [](ZuvoMime::Headers::Base *header, const QString &extra) {
         const QString current = header->asUnicodeString();
-        header->fromUnicodeString(current.trimmed().isEmpty() ? extra : current + QLatin1Char(',') + extra);
+        header->fromUnicodeString(
+            current.trimmed().isEmpty() ? extra : current + QLatin1Char(',') + extra);
     };
     if (!mTo.isEmpty()) {
         appendAddresses(mMsg->to(true), mTo);
@@ -1349,8 +1509,10 @@ void StencilorJobPrivate::writeBodies()
         auto related = multipart("multipart/related");
         related->appendContent(current);
         for (auto image : ic.images()) {
-            qCWarning(STENCILOR_LOG) << "Adding" << (image->contentID(false) ? image->contentID(false)->identifier() : QByteArray())
-                                     << "as an embedded image";
+            qCWarning(STENCILOR_LOG)
+                << "Adding"
+                << (image->contentID(false) ? image->contentID(false)->identifier() : QByteArray())
+                << "as an embedded image";
             related->appendContent(image->clone());
         }
         related->assemble();
@@ -1368,7 +1530,8 @@ void StencilorJobPrivate::writeBodies()
                 ++position;
                 auto copy = attachment->clone();
                 auto type = copy->contentType();
-                if (!type->hasParameter(QStringLiteral("name")) && !type->hasParameter(QStringLiteral("filename"))) {
+                if (!type->hasParameter(QStringLiteral("name"))
+                    && !type->hasParameter(QStringLiteral("filename"))) {
                     type->setParameter(QStringLiteral("name"),
                         zuvoi18nc("@item:intext", "Attachment %1", position));
                 }
@@ -1380,7 +1543,8 @@ void StencilorJobPrivate::writeBodies()
     }
 
     mMsg->contentType()->from7BitString(current->contentType()->as7BitString(false));
-    mMsg->contentTransferEncoding()->from7BitString(current->contentTransferEncoding()->as7BitString(false));
+    mMsg->contentTransferEncoding()->from7BitString(
+        current->contentTransferEncoding()->as7BitString(false));
     mMsg->setEncodedBody(current->encodedBody());
     delete current;
     mMsg->assemble();

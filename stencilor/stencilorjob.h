@@ -41,7 +41,8 @@ public:
         TemplateFailed = ZuvoJob::UserDefinedError,
     };
 
-    enum Mode {
+    enum Mode
+    {
         NewMessage = 0,
         Reply = 1,
         ReplyAll = 2,
@@ -49,12 +50,14 @@ public:
     };
     Q_ENUM(Mode)
 
-    enum AllowSelection {
+    enum AllowSelection
+    {
         SelectionAllowed = 0,
         SelectionIgnored = 1,
     };
 
-    StencilorJob(const std::shared_ptr<ZuvoMime::Message> &message, Mode mode, QObject *parent = nullptr);
+    StencilorJob(
+        const std::shared_ptr<ZuvoMime::Message> &message, Mode mode, QObject *parent = nullptr);
     ~StencilorJob() override;
 
     void setSelection(const QString &selection);
@@ -74,15 +77,16 @@ public:
     // The named custom template.
     void process(const QString &templateName, const std::shared_ptr<ZuvoMime::Message> &original,
         qint64 folderId = -1);
-    void processWithIdentity(uint identity, const std::shared_ptr<ZuvoMime::Message> &original,
-        qint64 folderId = -1);
+    void processWithIdentity(
+        uint identity, const std::shared_ptr<ZuvoMime::Message> &original, qint64 folderId = -1);
     // This template text, on the original an earlier process call gave.
     void processWithTemplate(const QString &templateText);
     // Runs what the last process call set up; without one there is no original, and the job
     // reports at once.
     void start() override;
 
-    [[nodiscard]] QString plainMessageText(bool stripSignature, AllowSelection isSelectionAllowed) const;
+    [[nodiscard]] QString plainMessageText(
+        bool stripSignature, AllowSelection isSelectionAllowed) const;
     [[nodiscard]] QString htmlMessageText(bool stripSignature, AllowSelection isSelectionAllowed);
     void makeValidHtml(QString &body);
 

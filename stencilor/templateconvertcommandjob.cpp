@@ -6,8 +6,7 @@ using namespace Stencilor;
 
 TemplateConvertCommandJob::TemplateConvertCommandJob(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 TemplateConvertCommandJob::~TemplateConvertCommandJob() = default;
 
@@ -31,7 +30,8 @@ std::shared_ptr<ZuvoMime::Message> TemplateConvertCommandJob::originalMessage() 
     return mOriginalMessage;
 }
 
-void TemplateConvertCommandJob::setOriginalMessage(const std::shared_ptr<ZuvoMime::Message> &originalMessage)
+void TemplateConvertCommandJob::setOriginalMessage(
+    const std::shared_ptr<ZuvoMime::Message> &originalMessage)
 {
     mOriginalMessage = originalMessage;
 }

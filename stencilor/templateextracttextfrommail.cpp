@@ -11,7 +11,8 @@ TemplateExtractTextFromMail::TemplateExtractTextFromMail(QObject *parent)
     : QObject(parent)
     , mPage(new TemplateWebEnginePage(this))
 {
-    connect(mPage, &TemplateWebEnginePage::loadFinished, this, &TemplateExtractTextFromMail::pageLoaded);
+    connect(mPage, &TemplateWebEnginePage::loadFinished, this,
+        &TemplateExtractTextFromMail::pageLoaded);
 }
 
 TemplateExtractTextFromMail::~TemplateExtractTextFromMail() = default;

@@ -18,7 +18,8 @@ class STENCILOR_EXPORT TemplatesCommandMenu : public QObject
 {
     Q_OBJECT
 public:
-    enum MenuType : quint8 {
+    enum MenuType : quint8
+    {
         ReplyForwardMessage = 1,
         CurrentMessage = 2,
         External = 4,
@@ -30,7 +31,8 @@ public:
     Q_DECLARE_FLAGS(MenuTypes, MenuType)
     Q_FLAG(MenuTypes)
 
-    enum Command : quint8 {
+    enum Command : quint8
+    {
         CDiscard = 1,
         CREM = 2,
         CINSERT = 3,

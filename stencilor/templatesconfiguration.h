@@ -16,7 +16,8 @@ namespace Stencilor
 {
 class TemplatesConfigurationPrivate;
 
-class STENCILOR_EXPORT TemplatesConfiguration : public QWidget, public Ui::TemplatesConfigurationBase
+class STENCILOR_EXPORT TemplatesConfiguration : public QWidget,
+                                                public Ui::TemplatesConfigurationBase
 {
     Q_OBJECT
 public:

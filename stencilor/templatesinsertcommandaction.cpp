@@ -11,7 +11,8 @@ TemplatesInsertCommandAction::TemplatesInsertCommandAction(QObject *parent)
     mMenuCommand->fillMenu();
     mMenuCommand->fillSubMenus();
     mMenuCommand->setObjectName(QStringLiteral("templatescommandmenu"));
-    connect(mMenuCommand, qOverload<const QString &, int>(&TemplatesCommandMenu::insertCommand), this, &TemplatesInsertCommandAction::insertCommand);
+    connect(mMenuCommand, qOverload<const QString &, int>(&TemplatesCommandMenu::insertCommand),
+        this, &TemplatesInsertCommandAction::insertCommand);
     setMenu(mMenuCommand->menu());
 }
 

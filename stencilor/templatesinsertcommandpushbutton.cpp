@@ -4,7 +4,8 @@
 
 using namespace Stencilor;
 
-TemplatesInsertCommandPushButton::TemplatesInsertCommandPushButton(QWidget *parent, const QString &name)
+TemplatesInsertCommandPushButton::TemplatesInsertCommandPushButton(
+    QWidget *parent, const QString &name)
     : QPushButton(parent)
     , mMenuCommand(new TemplatesCommandMenu(this))
 {
@@ -14,14 +15,13 @@ TemplatesInsertCommandPushButton::TemplatesInsertCommandPushButton(QWidget *pare
     mMenuCommand->fillMenu();
     mMenuCommand->fillSubMenus();
     setMenu(mMenuCommand->menu());
-    connect(mMenuCommand, qOverload<const QString &, int>(&TemplatesCommandMenu::insertCommand), this, [this](const QString &cmd, int adjust) {
-        Q_EMIT insertCommand(cmd, adjust);
-    });
+    connect(mMenuCommand, qOverload<const QString &, int>(&TemplatesCommandMenu::insertCommand),
+        this, [this](const QString &cmd, int adjust) { Q_EMIT insertCommand(cmd, adjust); });
     setToolTip(zuvoi18nc("@info:tooltip", "Select a command to insert into the template"));
     setWhatsThis(zuvoi18nc("@info:whatsthis",
-                           "Traverse this menu to find a command to insert into the current template being edited.  "
-                           "The command will be inserted at the cursor location, so you want to move your cursor to "
-                           "the desired insertion point first."));
+        "Traverse this menu to find a command to insert into the current template being edited.  "
+        "The command will be inserted at the cursor location, so you want to move your cursor to "
+        "the desired insertion point first."));
 }
 
 TemplatesInsertCommandPushButton::~TemplatesInsertCommandPushButton() = default;

@@ -12,7 +12,8 @@ class STENCILOR_EXPORT TemplatesInsertCommandPushButton : public QPushButton
 {
     Q_OBJECT
 public:
-    explicit TemplatesInsertCommandPushButton(QWidget *parent = nullptr, const QString &name = QString());
+    explicit TemplatesInsertCommandPushButton(
+        QWidget *parent = nullptr, const QString &name = QString());
     ~TemplatesInsertCommandPushButton() override;
 
     [[nodiscard]] TemplatesCommandMenu::MenuTypes type() const;

@@ -5,8 +5,7 @@ using namespace Stencilor;
 
 TemplatesTextEdit::TemplatesTextEdit(QWidget *parent)
     : Plumeq::PlainTextEditorWidget(new TemplatesTextEditor, parent)
-{
-}
+{ }
 
 TemplatesTextEdit::~TemplatesTextEdit() = default;
 

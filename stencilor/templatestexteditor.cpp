@@ -50,7 +50,8 @@ Plumeq::TextEditorCompleter *TemplatesTextEditor::completer() const
 
 void TemplatesTextEditor::updateHighLighter()
 {
-    if (auto hlighter = qobject_cast<Plumeq::PlainTextSyntaxSpellCheckingHighlighter *>(highlighter())) {
+    if (auto hlighter
+        = qobject_cast<Plumeq::PlainTextSyntaxSpellCheckingHighlighter *>(highlighter())) {
         hlighter->toggleSpellHighlighting(checkSpellingEnabled());
     }
 }
@@ -67,8 +68,9 @@ void TemplatesTextEditor::createHighlighter()
     hlighter->setCurrentLanguage(spellCheckingLanguage());
     hlighter->setDefinition(mSyntaxRepo.definitionForName(QStringLiteral("Pelorin Template")));
     const bool dark = palette().color(QPalette::Base).lightness() < 128;
-    hlighter->setTheme(mSyntaxRepo.defaultTheme(dark ? ZuvoSyntaxHighlighting::Repository::DarkTheme
-                                                     : ZuvoSyntaxHighlighting::Repository::LightTheme));
+    hlighter->setTheme(
+        mSyntaxRepo.defaultTheme(dark ? ZuvoSyntaxHighlighting::Repository::DarkTheme
+                                      : ZuvoSyntaxHighlighting::Repository::LightTheme));
     setHighlighter(hlighter);
 }
 

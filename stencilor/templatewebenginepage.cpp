@@ -18,7 +18,8 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QString scheme = info.requestUrl().scheme();
-        const bool ownDocument = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+        const bool ownDocument
+            = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
             && (scheme == QLatin1String("data") || scheme == QLatin1String("about"));
         if (!ownDocument) {
             info.block(true);

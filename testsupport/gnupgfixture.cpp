@@ -90,8 +90,8 @@ std::vector<pid_t> agentsOf(const QByteArray &home)
 void killAgentsOf(const QByteArray &home, const char *why)
 {
     for (const pid_t pid : agentsOf(home)) {
-        fprintf(stderr, "GnuPG fixture: the agent %ld of %s %s; killed\n", long(pid), home.constData(),
-            why);
+        fprintf(stderr, "GnuPG fixture: the agent %ld of %s %s; killed\n", long(pid),
+            home.constData(), why);
         kill(pid, SIGKILL);
     }
 }
@@ -128,7 +128,8 @@ void stopAgents()
             _exit(127);
         }
         if (pid > 0 && !waitBounded(pid, 10000)) {
-            fprintf(stderr, "GnuPG fixture: gpgconf --kill all did not end for %s\n", home.constData());
+            fprintf(
+                stderr, "GnuPG fixture: gpgconf --kill all did not end for %s\n", home.constData());
         }
         killRemainingAgents(home);
     }
@@ -472,7 +473,8 @@ bool askAgent(const QString &home, QString *answer)
     env.insert(QStringLiteral("GNUPGHOME"), home);
     proc.setProcessEnvironment(env);
     proc.start(QStringLiteral("gpg-connect-agent"),
-        { QStringLiteral("--no-autostart"), QStringLiteral("GETINFO pid"), QStringLiteral("/bye") });
+        { QStringLiteral("--no-autostart"), QStringLiteral("GETINFO pid"),
+            QStringLiteral("/bye") });
     if (!proc.waitForFinished(5000)) {
         proc.kill();
         proc.waitForFinished(1000);

@@ -9,8 +9,7 @@ ScriptedJob::ScriptedJob(int error, const QString &errorText, Timing timing, QOb
     , mScriptedError(error)
     , mScriptedText(errorText)
     , mTiming(timing)
-{
-}
+{ }
 
 ScriptedJob::~ScriptedJob() = default;
 

@@ -12,7 +12,8 @@ class ZUVOTESTSUPPORT_EXPORT ScriptedJob : public ZuvoJob
 {
     Q_OBJECT
 public:
-    enum Timing {
+    enum Timing
+    {
         // start() schedules the report with a zero timer.
         FromEventLoop,
         // start() reports before it returns.
@@ -21,8 +22,8 @@ public:
         WhenTold,
     };
 
-    explicit ScriptedJob(int error = NoError, const QString &errorText = QString(), Timing timing = FromEventLoop,
-                         QObject *parent = nullptr);
+    explicit ScriptedJob(int error = NoError, const QString &errorText = QString(),
+        Timing timing = FromEventLoop, QObject *parent = nullptr);
     ~ScriptedJob() override;
 
     void start() override;

@@ -44,8 +44,7 @@ namespace ZuvoTest
 {
 SlapdFixture::SlapdFixture()
     : d(std::make_unique<Private>())
-{
-}
+{ }
 
 SlapdFixture::~SlapdFixture()
 {
@@ -71,16 +70,27 @@ bool SlapdFixture::start()
     config.write("include /etc/ldap/schema/core.schema\n"
                  "include /etc/ldap/schema/cosine.schema\n"
                  "include /etc/ldap/schema/inetorgperson.schema\n"
-                 "pidfile " + dir + "/slapd.pid\n"
-                 "argsfile " + dir + "/slapd.args\n"
-                 "modulepath /usr/lib/ldap\n"
-                 "moduleload back_mdb\n"
-                 "database mdb\n"
-                 "maxsize 10485760\n"
-                 "suffix \"" + baseDn().toUtf8() + "\"\n"
-                 "rootdn \"" + adminDn().toUtf8() + "\"\n"
-                 "rootpw " + adminPassword().toUtf8() + "\n"
-                 "directory " + dir + "/db\n");
+                 "pidfile "
+        + dir
+        + "/slapd.pid\n"
+          "argsfile "
+        + dir
+        + "/slapd.args\n"
+          "modulepath /usr/lib/ldap\n"
+          "moduleload back_mdb\n"
+          "database mdb\n"
+          "maxsize 10485760\n"
+          "suffix \""
+        + baseDn().toUtf8()
+        + "\"\n"
+          "rootdn \""
+        + adminDn().toUtf8()
+        + "\"\n"
+          "rootpw "
+        + adminPassword().toUtf8()
+        + "\n"
+          "directory "
+        + dir + "/db\n");
     config.close();
 
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -92,8 +102,9 @@ bool SlapdFixture::start()
         // -d 0 keeps slapd in the foreground, so the fixture owns the process.
         d->process.setProcessChannelMode(QProcess::MergedChannels);
         d->process.start(slapdPath(),
-            {QStringLiteral("-h"), QStringLiteral("ldap://127.0.0.1:%1/").arg(d->port), QStringLiteral("-f"),
-                config.fileName(), QStringLiteral("-d"), QStringLiteral("0")});
+            { QStringLiteral("-h"), QStringLiteral("ldap://127.0.0.1:%1/").arg(d->port),
+                QStringLiteral("-f"), config.fileName(), QStringLiteral("-d"),
+                QStringLiteral("0") });
         if (!d->process.waitForStarted(5000)) {
             d->error = d->process.errorString();
             return false;
@@ -150,15 +161,17 @@ bool SlapdFixture::addEntries(const QByteArray &ldif)
     QProcess add;
     add.setProcessChannelMode(QProcess::MergedChannels);
     add.start(findTool(QStringLiteral("ldapadd")),
-        {QStringLiteral("-x"), QStringLiteral("-H"), QStringLiteral("ldap://127.0.0.1:%1").arg(d->port), QStringLiteral("-D"),
-            adminDn(), QStringLiteral("-w"), adminPassword()});
+        { QStringLiteral("-x"), QStringLiteral("-H"),
+            QStringLiteral("ldap://127.0.0.1:%1").arg(d->port), QStringLiteral("-D"), adminDn(),
+            QStringLiteral("-w"), adminPassword() });
     if (!add.waitForStarted(5000)) {
         d->error = add.errorString();
         return false;
     }
     add.write(ldif);
     add.closeWriteChannel();
-    if (!add.waitForFinished(20000) || add.exitStatus() != QProcess::NormalExit || add.exitCode() != 0) {
+    if (!add.waitForFinished(20000) || add.exitStatus() != QProcess::NormalExit
+        || add.exitCode() != 0) {
         d->error = QString::fromLocal8Bit(add.readAll());
         return false;
     }

@@ -36,15 +36,15 @@ ZUVOTESTSUPPORT_EXPORT QString dataFile(const char *dataDir, const QString &name
 
 #define ZUVO_TEST_DATA(name) ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, QStringLiteral(name))
 
-#define ZUVO_TEST_MAIN_IMPL(TestObject, AppClass)                                                                     \
-    int main(int argc, char *argv[])                                                                                   \
-    {                                                                                                                  \
-        ZuvoTest::initTestEnvironment();                                                                               \
-        AppClass app(argc, argv);                                                                                      \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
-        TestObject tc;                                                                                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+#define ZUVO_TEST_MAIN_IMPL(TestObject, AppClass)                                                  \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        ZuvoTest::initTestEnvironment();                                                           \
+        AppClass app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
 // Core-only tests.

@@ -24,8 +24,8 @@ namespace
 {
 QString configPath(const QString &name)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-        + name;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QLatin1Char('/') + name;
 }
 
 void writeConfig(const QString &name, const QByteArray &contents)
@@ -80,12 +80,14 @@ private Q_SLOTS:
         QVERIFY2(file.contains("[Templates #8]\nCC=x@example.org\nTemplateReply=new\n")
                 || file.contains("[Templates #8]\nTemplateReply=new\nCC=x@example.org\n"),
             file.constData());
-        QVERIFY(file.contains("[Templates #7]\nUseCustomTemplates=true\nTemplateReply=Hi %OFULLNAME\n"));
+        QVERIFY(file.contains(
+            "[Templates #7]\nUseCustomTemplates=true\nTemplateReply=Hi %OFULLNAME\n"));
     }
 
     void immutableEntriesKeepTheirValue()
     {
-        writeConfig(QStringLiteral("generatortestrc"), "[Templates #1]\nTemplateReply[$i]=locked\nCC=a\n");
+        writeConfig(
+            QStringLiteral("generatortestrc"), "[Templates #1]\nTemplateReply[$i]=locked\nCC=a\n");
         TemplateSet set(QStringLiteral("1"));
         QVERIFY(set.isTemplateReplyImmutable());
         QVERIFY(!set.isCCImmutable());
@@ -106,8 +108,10 @@ private Q_SLOTS:
 
         ListSettings *list = ListSettings::self();
         QCOMPARE(list->findItem(QStringLiteral("Prefixes"))->toolTip(), QStringLiteral("Tip ?\?("));
-        QCOMPARE(list->findItem(QStringLiteral("Prefixes"))->whatsThis(), QString::fromUtf8("Größe"));
-        const QList<ZuvoCoreConfigSkeleton::ItemEnum::Choice> choices = list->saveKeyItem()->choices();
+        QCOMPARE(
+            list->findItem(QStringLiteral("Prefixes"))->whatsThis(), QString::fromUtf8("Größe"));
+        const QList<ZuvoCoreConfigSkeleton::ItemEnum::Choice> choices
+            = list->saveKeyItem()->choices();
         QCOMPARE(choices.size(), 3);
         QCOMPARE(choices.at(0).name, QStringLiteral("NotSaving"));
         QCOMPARE(choices.at(0).label, QStringLiteral("Do not save"));
@@ -184,44 +188,48 @@ private Q_SLOTS:
                 + json("'groups': [{'name': 'G', 'entries': [") + json(list) + "]}]}";
         };
         QTest::newRow("not JSON") << json("{'class': ") << QStringLiteral("not valid JSON");
-        QTest::newRow("misspelt class field")
-            << entries("{'name': 'A', 'type': 'bool'}", "'singelton': true, ")
-            << QStringLiteral("unknown field(s) singelton");
+        QTest::newRow("misspelt class field") << entries("{'name': 'A', 'type': 'bool'}",
+            "'singelton': true, ") << QStringLiteral("unknown field(s) singelton");
         QTest::newRow("misspelt entry field")
             << entries("{'name': 'A', 'type': 'bool', 'defualt': true}")
             << QStringLiteral("entry 0 (A): unknown field(s) defualt");
-        QTest::newRow("unknown type") << entries("{'name': 'A', 'type': 'path'}")
-                                      << QStringLiteral("unknown type 'path'");
-        QTest::newRow("name not an identifier") << entries("{'name': 'a-b', 'type': 'bool'}")
-                                                << QStringLiteral("'name' must be a C++ identifier");
+        QTest::newRow("unknown type")
+            << entries("{'name': 'A', 'type': 'path'}") << QStringLiteral("unknown type 'path'");
+        QTest::newRow("name not an identifier") << entries(
+            "{'name': 'a-b', 'type': 'bool'}") << QStringLiteral("'name' must be a C++ identifier");
         QTest::newRow("colour on the core base")
             << entries("{'name': 'C', 'type': 'color'}", "'base': 'ZuvoCoreConfigSkeleton', ")
             << QStringLiteral("color entries need the base ZuvoConfigSkeleton");
-        QTest::newRow("enum default not a choice")
-            << entries("{'name': 'E', 'type': 'enum', 'default': 'Maybe', 'choices': [{'name': 'Yes'}]}")
-            << QStringLiteral("the default 'Maybe' is not one of the choices");
-        QTest::newRow("enum without choices") << entries("{'name': 'E', 'type': 'enum'}")
-                                              << QStringLiteral("an enum needs a non-empty 'choices' list");
+        QTest::newRow("enum default not a choice") << entries(
+            "{'name': 'E', 'type': 'enum', 'default': 'Maybe', 'choices': [{'name': "
+            "'Yes'}]}") << QStringLiteral("the default 'Maybe' is not one of the choices");
+        QTest::newRow("enum without choices")
+            << entries("{'name': 'E', 'type': 'enum'}")
+            << QStringLiteral("an enum needs a non-empty 'choices' list");
         QTest::newRow("bounds on a string") << entries("{'name': 'S', 'type': 'string', 'min': 1}")
                                             << QStringLiteral("'min'/'max' are for int");
         QTest::newRow("default outside the bounds")
             << entries("{'name': 'I', 'type': 'int', 'default': 11, 'min': 0, 'max': 10}")
             << QStringLiteral("the default lies outside min/max");
-        QTest::newRow("fraction for an int") << entries("{'name': 'I', 'type': 'int', 'default': 1.5}")
-                                             << QStringLiteral("the default must be a whole number");
-        QTest::newRow("wrong literal type") << entries("{'name': 'B', 'type': 'bool', 'default': 'yes'}")
-                                            << QStringLiteral("the default of a bool is true or false");
+        QTest::newRow("fraction for an int")
+            << entries("{'name': 'I', 'type': 'int', 'default': 1.5}")
+            << QStringLiteral("the default must be a whole number");
+        QTest::newRow("wrong literal type")
+            << entries("{'name': 'B', 'type': 'bool', 'default': 'yes'}")
+            << QStringLiteral("the default of a bool is true or false");
         QTest::newRow("name twice")
             << entries("{'name': 'A', 'type': 'bool', 'key': 'a'}, {'name': 'A', 'type': 'int'}")
             << QStringLiteral("item names repeat: A");
-        QTest::newRow("key twice in a group")
-            << entries("{'name': 'A', 'type': 'bool', 'key': 'k'}, {'name': 'B', 'type': 'int', 'key': 'k'}")
-            << QStringLiteral("group 'G' key 'k' is also used by A");
+        QTest::newRow("key twice in a group") << entries(
+            "{'name': 'A', 'type': 'bool', 'key': 'k'}, {'name': 'B', 'type': 'int', 'key': 'k'}")
+                                              << QStringLiteral(
+                                                     "group 'G' key 'k' is also used by A");
         QTest::newRow("placeholder without parameter")
             << json("{'class': 'S', 'groups': [{'name': 'T #%1', 'entries': []}]}")
             << QStringLiteral("'%1' in 'T #%1' has no parameter");
         QTest::newRow("singleton with parameters")
-            << entries("{'name': 'A', 'type': 'bool'}", "'singleton': true, 'parameters': [{'name': 'id'}], ")
+            << entries("{'name': 'A', 'type': 'bool'}",
+                   "'singleton': true, 'parameters': [{'name': 'id'}], ")
             << QStringLiteral("a singleton cannot take constructor parameters");
     }
 

@@ -49,8 +49,7 @@ class QuoteWriter
 public:
     explicit QuoteWriter(QString *out)
         : mOut(out)
-    {
-    }
+    { }
     void append(QStringView text)
     {
         if (text.isEmpty()) {
@@ -62,18 +61,9 @@ public:
         mSize += text.size();
         mLast = text.back();
     }
-    void append(QChar c)
-    {
-        append(QStringView(&c, 1));
-    }
-    bool endsWithNewline() const
-    {
-        return mSize > 0 && mLast == newline;
-    }
-    qsizetype size() const
-    {
-        return mSize;
-    }
+    void append(QChar c) { append(QStringView(&c, 1)); }
+    bool endsWithNewline() const { return mSize > 0 && mLast == newline; }
+    qsizetype size() const { return mSize; }
 
 private:
     QString *mOut;
@@ -97,8 +87,8 @@ void appendFlowed(QuoteWriter &out, QStringView text, QStringView indent, int ma
 // Writes a paragraph of one quote level, joining long lines and wrapping them anew. Reports
 // whether the paragraph had any text. text is the buffer the running text is joined in, kept
 // from one paragraph to the next.
-bool flushPart(QuoteWriter &msg, QList<QStringView> &part, QStringView indent, int maxLength,
-    QString &text)
+bool flushPart(
+    QuoteWriter &msg, QList<QStringView> &part, QStringView indent, int maxLength, QString &text)
 {
     while (!part.isEmpty() && part.constLast().isEmpty()) {
         part.removeLast();

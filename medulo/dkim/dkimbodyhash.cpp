@@ -215,8 +215,7 @@ struct RelaxedWriter
 
 // The line feeds of a block that have a byte of content (neither blank nor line end) right
 // before and right after them inside the block.
-template <int width>
-unsigned plainBreaks(unsigned lineFeeds, unsigned spaces, unsigned specials)
+template <int width> unsigned plainBreaks(unsigned lineFeeds, unsigned spaces, unsigned specials)
 {
     constexpr unsigned all = width == 32 ? ~0u : (1u << width) - 1;
     const unsigned content = ~(spaces | specials) & all;
@@ -290,8 +289,9 @@ __attribute__((target("avx2"))) void relaxedBlocks32(RelaxedWriter &w)
             = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(' '))));
         const unsigned lineFeeds
             = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'))));
-        const __m256i tabOrReturn = _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\t')),
-            _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\r')));
+        const __m256i tabOrReturn
+            = _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\t')),
+                _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\r')));
         const unsigned tabsAndReturns = unsigned(_mm256_movemask_epi8(tabOrReturn));
         const unsigned specials = tabsAndReturns | lineFeeds;
         const unsigned repeated = spaces & ((spaces << 1) | (blank ? 1u : 0u));

@@ -127,8 +127,8 @@ void DKIMHeaderScan::forEachField(
         if (colon == i) {
             break;
         }
-        visit(Field { i, colon, std::max(bounds.end, colon + 1), bounds.start, bounds.end,
-            bounds.folded });
+        visit(Field {
+            i, colon, std::max(bounds.end, colon + 1), bounds.start, bounds.end, bounds.folded });
         i = bounds.end + 1;
     }
 }

@@ -153,8 +153,8 @@ void DKIMUtilPrivate::appendHeaderCanonizationRelaxed(
         == "content-type";
     *o++ = ':';
     const qsizetype valueStart = o - out.constData();
-    out.truncate(writeCompressed(o, value.data(), value.data() + value.size(), true)
-        - out.constData());
+    out.truncate(
+        writeCompressed(o, value.data(), value.data() + value.size(), true) - out.constData());
     if (removeQuoteOnContentType && isContentType && out.indexOf("charset=\"", valueStart) >= 0) {
         QByteArray stripped = out.sliced(valueStart);
         stripped.replace('"', QByteArrayView());

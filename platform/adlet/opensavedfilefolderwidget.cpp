@@ -24,8 +24,10 @@ OpenSavedFileFolderWidget::OpenSavedFileFolderWidget(QWidget *parent)
     setCloseButtonVisible(true);
     setMessageType(Positive);
     setWordWrap(true);
-    d->openFolder = new QAction(zuvoi18nc("@action", "Open folder where attachment was saved"), this);
-    connect(d->openFolder, &QAction::triggered, this, &OpenSavedFileFolderWidget::slotOpenSavedFileFolder);
+    d->openFolder
+        = new QAction(zuvoi18nc("@action", "Open folder where attachment was saved"), this);
+    connect(d->openFolder, &QAction::triggered, this,
+        &OpenSavedFileFolderWidget::slotOpenSavedFileFolder);
     addAction(d->openFolder);
 }
 
@@ -38,8 +40,8 @@ void OpenSavedFileFolderWidget::setUrls(const QList<QUrl> &urls, FileType fileTy
     QString text;
     switch (fileType) {
     case Attachment:
-        text = zuvoi18np("Attachment saved successfully.", "Attachments saved successfully.",
-            urls.size());
+        text = zuvoi18np(
+            "Attachment saved successfully.", "Attachments saved successfully.", urls.size());
         break;
     case Mbox:
         text = zuvoi18n("Message saved successfully.");

@@ -19,7 +19,8 @@ class ADLET_EXPORT OpenSavedFileFolderWidget : public ZuvoMessageWidget
 {
     Q_OBJECT
 public:
-    enum FileType {
+    enum FileType
+    {
         File = 0,
         Attachment = 1,
         Mbox = 2,

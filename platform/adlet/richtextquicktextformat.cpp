@@ -56,7 +56,8 @@ RichTextQuickTextFormat::RichTextQuickTextFormat(QTextEdit *editor, QWidget *par
     setAutoFillBackground(true);
     hide();
     if (editor) {
-        connect(editor, &QTextEdit::selectionChanged, this, &RichTextQuickTextFormat::updatePosition);
+        connect(
+            editor, &QTextEdit::selectionChanged, this, &RichTextQuickTextFormat::updatePosition);
     }
 }
 
@@ -77,9 +78,8 @@ void RichTextQuickTextFormat::setFormatTypes(QuickTextFormatTypes types)
         button->setObjectName(QStringLiteral("quickformat_%1").arg(bit));
         button->setProperty("formatType", bit);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, type] {
-            Q_EMIT quickTextFormatRequested(type);
-        });
+        connect(button, &QToolButton::clicked, this,
+            [this, type] { Q_EMIT quickTextFormatRequested(type); });
         d->layout->addWidget(button);
         d->buttons.append(button);
     }
@@ -100,7 +100,8 @@ void RichTextQuickTextFormat::requestFormat(QuickTextFormatType type)
 
 void RichTextQuickTextFormat::updatePosition()
 {
-    if (!d->editor || !isEnabled() || d->buttons.isEmpty() || !d->editor->textCursor().hasSelection()) {
+    if (!d->editor || !isEnabled() || d->buttons.isEmpty()
+        || !d->editor->textCursor().hasSelection()) {
         hide();
         return;
     }

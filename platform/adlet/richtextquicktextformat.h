@@ -18,7 +18,8 @@ class ADLET_EXPORT RichTextQuickTextFormat : public QFrame
 {
     Q_OBJECT
 public:
-    enum class QuickTextFormatType {
+    enum class QuickTextFormatType
+    {
         Unknown = 0,
         Bold = 1,
         Italic = 2,

@@ -16,8 +16,7 @@ public:
 
 AutoCorrection::AutoCorrection()
     : d(new AutoCorrectionPrivate)
-{
-}
+{ }
 
 AutoCorrection::~AutoCorrection() = default;
 

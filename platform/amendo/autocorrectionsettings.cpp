@@ -13,13 +13,11 @@ public:
 
 AutoCorrectionSettings::AutoCorrectionSettings()
     : d(new AutoCorrectionSettingsPrivate)
-{
-}
+{ }
 
 AutoCorrectionSettings::AutoCorrectionSettings(const AutoCorrectionSettings &other)
     : d(new AutoCorrectionSettingsPrivate(*other.d))
-{
-}
+{ }
 
 AutoCorrectionSettings &AutoCorrectionSettings::operator=(const AutoCorrectionSettings &other)
 {

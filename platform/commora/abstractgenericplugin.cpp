@@ -11,8 +11,7 @@ public:
 AbstractGenericPlugin::AbstractGenericPlugin(QObject *parent)
     : QObject(parent)
     , d(new AbstractGenericPluginPrivate)
-{
-}
+{ }
 
 AbstractGenericPlugin::~AbstractGenericPlugin() = default;
 

@@ -14,8 +14,7 @@ public:
 AbstractGenericPluginInterface::AbstractGenericPluginInterface(QObject *parent)
     : QObject(parent)
     , d(new AbstractGenericPluginInterfacePrivate)
-{
-}
+{ }
 
 AbstractGenericPluginInterface::~AbstractGenericPluginInterface() = default;
 

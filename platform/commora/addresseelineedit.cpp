@@ -72,8 +72,7 @@ class Commora::AddresseeLineEditPrivate
 public:
     explicit AddresseeLineEditPrivate(AddresseeLineEdit *qq)
         : q(qq)
-    {
-    }
+    { }
 
     void updateCompletion(const QString &text);
     void completionChosen(const QString &item);
@@ -130,12 +129,10 @@ AddresseeLineEdit::AddresseeLineEdit(QWidget *parent, bool enableCompletion)
     , d(std::make_unique<AddresseeLineEditPrivate>(this))
 {
     d->completionEnabled = enableCompletion;
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
-        d->updateCompletion(text);
-    });
-    connect(this, &ZuvoLineEdit::completionBoxActivated, this, [this](const QString &item) {
-        d->completionChosen(item);
-    });
+    connect(this, &QLineEdit::textEdited, this,
+        [this](const QString &text) { d->updateCompletion(text); });
+    connect(this, &ZuvoLineEdit::completionBoxActivated, this,
+        [this](const QString &item) { d->completionChosen(item); });
 }
 
 AddresseeLineEdit::~AddresseeLineEdit() = default;
@@ -239,7 +236,8 @@ void AddresseeLineEdit::setClearButtonEnabled(bool enable)
     // Qt's own clear action; its click clears the text first, then the owner hears of it.
     const auto actions = findChildren<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
     for (QAction *action : actions) {
-        connect(action, &QAction::triggered, this, &AddresseeLineEdit::clearButtonClicked, Qt::QueuedConnection);
+        connect(action, &QAction::triggered, this, &AddresseeLineEdit::clearButtonClicked,
+            Qt::QueuedConnection);
         d->clearHooked = true;
     }
 }

@@ -11,8 +11,7 @@ public:
 CustomToolsPlugin::CustomToolsPlugin(QObject *parent)
     : QObject(parent)
     , d(new CustomToolsPluginPrivate)
-{
-}
+{ }
 
 CustomToolsPlugin::~CustomToolsPlugin() = default;
 

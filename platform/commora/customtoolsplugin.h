@@ -23,7 +23,8 @@ public:
     ~CustomToolsPlugin() override;
 
     // The view of one window, a child of parent.
-    virtual CustomToolsViewInterface *createView(ZuvoActionCollection *collection, QWidget *parent) = 0;
+    virtual CustomToolsViewInterface *createView(ZuvoActionCollection *collection, QWidget *parent)
+        = 0;
     [[nodiscard]] virtual QString customToolName() const = 0;
     [[nodiscard]] virtual bool hasConfigureDialog() const;
     virtual void showConfigureDialog(QWidget *parent = nullptr);

@@ -4,8 +4,7 @@ using namespace Commora;
 
 CustomToolsViewInterface::CustomToolsViewInterface(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 CustomToolsViewInterface::~CustomToolsViewInterface() = default;
 

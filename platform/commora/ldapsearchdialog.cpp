@@ -20,15 +20,16 @@ using ZuvoLdap::LdapServer;
 
 namespace
 {
-const QStringList searchedAttributes = {QStringLiteral("cn"), QStringLiteral("displayName"),
-    QStringLiteral("givenName"), QStringLiteral("sn"), QStringLiteral("mail")};
+const QStringList searchedAttributes = { QStringLiteral("cn"), QStringLiteral("displayName"),
+    QStringLiteral("givenName"), QStringLiteral("sn"), QStringLiteral("mail") };
 
 // Hosts as the address book's directory settings store them; a password is never read from
 // there (it would lie in the file in clear), so a named bind needs one given some other way.
 QList<LdapServer> readServers()
 {
     QList<LdapServer> servers;
-    const ZuvoConfig config(QStringLiteral("marnioldaprc"), ZuvoConfig::FullConfig, QStandardPaths::GenericConfigLocation);
+    const ZuvoConfig config(QStringLiteral("marnioldaprc"), ZuvoConfig::FullConfig,
+        QStandardPaths::GenericConfigLocation);
     const ZuvoConfigGroup group = config.group(QStringLiteral("LDAP"));
     const int count = group.readEntry(QStringLiteral("NumSelectedHosts"), 0);
     for (int i = 0; i < count; ++i) {
@@ -39,7 +40,8 @@ QList<LdapServer> readServers()
         server.setBindDn(group.readEntry(QStringLiteral("SelectedBind%1").arg(i), QString()));
         server.setSizeLimit(group.readEntry(QStringLiteral("SelectedSizeLimit%1").arg(i), 0));
         server.setTimeLimit(group.readEntry(QStringLiteral("SelectedTimeLimit%1").arg(i), 0));
-        const QString security = group.readEntry(QStringLiteral("SelectedSecurity%1").arg(i), QString()).toLower();
+        const QString security
+            = group.readEntry(QStringLiteral("SelectedSecurity%1").arg(i), QString()).toLower();
         server.setSecurity(security == QLatin1String("tls") ? LdapServer::TLS
                 : security == QLatin1String("ssl")          ? LdapServer::SSL
                                                             : LdapServer::None);
@@ -53,7 +55,8 @@ QList<LdapServer> readServers()
 QString filterFor(const QString &text)
 {
     const QString value = ZuvoLdap::escapeFilterValue(text.trimmed());
-    return QStringLiteral("(&(|(objectClass=person)(objectClass=inetOrgPerson))(|(cn=*%1*)(displayName=*%1*)(sn=*%1*)(givenName=*%1*)(mail=*%1*)))")
+    return QStringLiteral("(&(|(objectClass=person)(objectClass=inetOrgPerson))(|(cn=*%1*)("
+                          "displayName=*%1*)(sn=*%1*)(givenName=*%1*)(mail=*%1*)))")
         .arg(value);
 }
 
@@ -94,7 +97,7 @@ void Commora::LdapSearchDialogPrivate::searchFinished(LdapSearchJob *job)
         }
         const QStringList mails = object.values(QStringLiteral("mail"));
         for (const QString &mail : mails) {
-            auto *item = new QTreeWidgetItem(results, {name, mail});
+            auto *item = new QTreeWidgetItem(results, { name, mail });
             item->setData(0, NameRole, name);
             item->setData(0, EmailRole, mail);
         }
@@ -134,7 +137,8 @@ LdapSearchDialog::LdapSearchDialog(QWidget *parent)
     layout->addLayout(row);
 
     d->results = new QTreeWidget(this);
-    d->results->setHeaderLabels({zuvoi18nc("@title:column", "Name"), zuvoi18nc("@title:column", "Email")});
+    d->results->setHeaderLabels(
+        { zuvoi18nc("@title:column", "Name"), zuvoi18nc("@title:column", "Email") });
     d->results->setRootIsDecorated(false);
     d->results->setSelectionMode(QAbstractItemView::ExtendedSelection);
     d->results->setSortingEnabled(true);
@@ -155,9 +159,8 @@ LdapSearchDialog::LdapSearchDialog(QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(d->searchButton, &QPushButton::clicked, this, &LdapSearchDialog::startSearch);
     connect(d->searchLine, &QLineEdit::returnPressed, this, &LdapSearchDialog::startSearch);
-    connect(d->results, &QTreeWidget::itemSelectionChanged, this, [this] {
-        d->addButton->setEnabled(!d->results->selectedItems().isEmpty());
-    });
+    connect(d->results, &QTreeWidget::itemSelectionChanged, this,
+        [this] { d->addButton->setEnabled(!d->results->selectedItems().isEmpty()); });
     connect(d->results, &QTreeWidget::itemDoubleClicked, this, &LdapSearchDialog::contactsAdded);
     connect(d->addButton, &QPushButton::clicked, this, &LdapSearchDialog::contactsAdded);
 

@@ -62,8 +62,7 @@ RecentAddresses *RecentAddresses::self(ZuvoConfig *config)
 
 RecentAddresses::RecentAddresses()
     : d(std::make_unique<RecentAddressesPrivate>())
-{
-}
+{ }
 
 RecentAddresses::~RecentAddresses() = default;
 
@@ -77,7 +76,9 @@ void RecentAddresses::add(const QString &addressList)
             continue;
         }
         for (int i = d->addresses.size() - 1; i >= 0; --i) {
-            if (ZuvoEmailAddress::extractEmailAddress(d->addresses.at(i)).compare(bare, Qt::CaseInsensitive) == 0) {
+            if (ZuvoEmailAddress::extractEmailAddress(d->addresses.at(i))
+                    .compare(bare, Qt::CaseInsensitive)
+                == 0) {
                 d->addresses.removeAt(i);
             }
         }

@@ -30,16 +30,16 @@ bool saveTextToFile(const QString &text, const QString &fileName, QString *error
 bool saveTextAs(const QString &text, const QString &filter, QWidget *parent, const QUrl &url,
     const QString &caption)
 {
-    const QString fileName = QFileDialog::getSaveFileName(parent,
-        caption.isEmpty() ? zuvoi18n("Save File") : caption,
-        url.isLocalFile() ? url.toLocalFile() : QString(), filter);
+    const QString fileName
+        = QFileDialog::getSaveFileName(parent, caption.isEmpty() ? zuvoi18n("Save File") : caption,
+            url.isLocalFile() ? url.toLocalFile() : QString(), filter);
     if (fileName.isEmpty()) {
         return false;
     }
     QString error;
     if (!saveTextToFile(text, fileName, &error)) {
-        QMessageBox::warning(parent, zuvoi18n("Save File"),
-            zuvoi18n("The file could not be written: %1", error));
+        QMessageBox::warning(
+            parent, zuvoi18n("Save File"), zuvoi18n("The file could not be written: %1", error));
         return false;
     }
     return true;

@@ -15,5 +15,6 @@ namespace Commora::Util
 COMMORA_EXPORT bool saveTextAs(const QString &text, const QString &filter, QWidget *parent,
     const QUrl &url = {}, const QString &caption = {});
 // Writes the text as UTF-8, replacing the file only once everything was written.
-COMMORA_EXPORT bool saveTextToFile(const QString &text, const QString &fileName, QString *error = nullptr);
+COMMORA_EXPORT bool saveTextToFile(
+    const QString &text, const QString &fileName, QString *error = nullptr);
 }

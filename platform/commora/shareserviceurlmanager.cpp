@@ -55,7 +55,8 @@ ShareServiceUrlManager::ShareServiceUrlManager(QObject *parent)
         const auto type = static_cast<ServiceType>(i);
         QAction *action = d->mMenu->addAction(serviceName(type));
         action->setData(i);
-        connect(action, &QAction::triggered, this, [this, type]() { Q_EMIT serviceUrlSelected(type); });
+        connect(
+            action, &QAction::triggered, this, [this, type]() { Q_EMIT serviceUrlSelected(type); });
     }
 }
 
@@ -70,7 +71,8 @@ QAction *ShareServiceUrlManager::menu() const
     return d->mMenuAction;
 }
 
-QUrl ShareServiceUrlManager::generateServiceUrl(const QString &link, const QString &title, ServiceType type) const
+QUrl ShareServiceUrlManager::generateServiceUrl(
+    const QString &link, const QString &title, ServiceType type) const
 {
     if (link.isEmpty()) {
         return {};
@@ -113,9 +115,8 @@ QUrl ShareServiceUrlManager::generateServiceUrl(const QString &link, const QStri
         return {};
     }
     // Every character that means something in a query is encoded inside the values.
-    const auto encode = [](const QString &value) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(value));
-    };
+    const auto encode
+        = [](const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
     QUrlQuery encoded;
     const auto items = query.queryItems(QUrl::FullyDecoded);
     for (const auto &item : items) {

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] QAction *menu() const;
     // Empty for an empty link or an unknown service. The link and title are passed encoded, so
     // neither can change the address's own query.
-    [[nodiscard]] QUrl generateServiceUrl(const QString &link, const QString &title, ServiceType type) const;
+    [[nodiscard]] QUrl generateServiceUrl(
+        const QString &link, const QString &title, ServiceType type) const;
     // Hands the address to the desktop's default handler; false when it is not valid.
     bool openUrl(const QUrl &url);
 

@@ -44,8 +44,10 @@ public:
     {
         types = {
             AgentType(MailDispatcherAgent, QStringLiteral("Mail Dispatcher Agent")),
-            AgentType(QStringLiteral("olvenda_sendlater_agent"), QStringLiteral("Send Later Agent")),
-            AgentType(QStringLiteral("olvenda_followupreminder_agent"), QStringLiteral("Follow-up Reminder Agent")),
+            AgentType(
+                QStringLiteral("olvenda_sendlater_agent"), QStringLiteral("Send Later Agent")),
+            AgentType(QStringLiteral("olvenda_followupreminder_agent"),
+                QStringLiteral("Follow-up Reminder Agent")),
             AgentType(QStringLiteral("olvenda_maildir_resource"), QStringLiteral("Maildir")),
         };
         instances = { Entry { AgentInstance(MailDispatcherAgent, types.constFirst()), true } };
@@ -131,7 +133,8 @@ AgentInstance AgentManager::instance(const QString &identifier) const
     return entry ? entry->instance : AgentInstance();
 }
 
-AgentInstance AgentManager::addInstance(const QString &identifier, const AgentType &type, bool online)
+AgentInstance AgentManager::addInstance(
+    const QString &identifier, const AgentType &type, bool online)
 {
     if (auto *entry = d->find(identifier)) {
         return entry->instance;

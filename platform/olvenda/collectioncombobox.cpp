@@ -26,7 +26,8 @@ public:
             given = ownModel.get();
         }
         model = given;
-        for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved }) {
+        for (auto signal :
+            { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved }) {
             QObject::connect(model, signal, q, [this] { refill(); });
         }
         QObject::connect(model, &QAbstractItemModel::rowsMoved, q, [this] { refill(); });

@@ -96,7 +96,8 @@ CollectionDialog::CollectionDialog(QAbstractItemModel *model, QWidget *parent)
     : CollectionDialog(None, model, parent)
 { }
 
-CollectionDialog::CollectionDialog(CollectionDialogOptions options, QAbstractItemModel *model, QWidget *parent)
+CollectionDialog::CollectionDialog(
+    CollectionDialogOptions options, QAbstractItemModel *model, QWidget *parent)
     : QDialog(parent)
     , d(std::make_unique<CollectionDialogPrivate>(this))
 {

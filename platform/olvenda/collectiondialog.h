@@ -31,7 +31,8 @@ public:
 
     explicit CollectionDialog(QWidget *parent = nullptr);
     explicit CollectionDialog(QAbstractItemModel *model, QWidget *parent = nullptr);
-    CollectionDialog(CollectionDialogOptions options, QAbstractItemModel *model = nullptr, QWidget *parent = nullptr);
+    CollectionDialog(CollectionDialogOptions options, QAbstractItemModel *model = nullptr,
+        QWidget *parent = nullptr);
     ~CollectionDialog() override;
 
     void setMimeTypeFilter(const QStringList &mimeTypes);

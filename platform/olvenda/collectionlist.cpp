@@ -20,20 +20,22 @@ bool CollectionFilter::accepts(const Collection &collection) const
 
 namespace
 {
-void walk(const QAbstractItemModel *model, const QModelIndex &parent, const QString &prefix, int depth,
-    QList<CollectionEntry> *out)
+void walk(const QAbstractItemModel *model, const QModelIndex &parent, const QString &prefix,
+    int depth, QList<CollectionEntry> *out)
 {
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex index = model->index(row, 0, parent);
         if (index.data(EntityTreeModel::ItemRole).value<Item>().isValid()) {
             continue;
         }
-        const Collection collection = index.data(EntityTreeModel::CollectionRole).value<Collection>();
+        const Collection collection
+            = index.data(EntityTreeModel::CollectionRole).value<Collection>();
         if (!collection.isValid()) {
             continue;
         }
-        const QString path = prefix.isEmpty() ? collection.displayName()
-                                              : prefix + QLatin1Char('/') + collection.displayName();
+        const QString path = prefix.isEmpty()
+            ? collection.displayName()
+            : prefix + QLatin1Char('/') + collection.displayName();
         out->append({ collection, path, depth });
         walk(model, index, path, depth + 1, out);
     }

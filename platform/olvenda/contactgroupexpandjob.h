@@ -18,7 +18,8 @@ class OLVENDA_EXPORT ContactGroupExpandJob : public Job
 {
     Q_OBJECT
 public:
-    explicit ContactGroupExpandJob(const ZuvoContacts::ContactGroup &group, QObject *parent = nullptr);
+    explicit ContactGroupExpandJob(
+        const ZuvoContacts::ContactGroup &group, QObject *parent = nullptr);
     ~ContactGroupExpandJob() override;
 
     // In the group's order: inline entries first, then references.

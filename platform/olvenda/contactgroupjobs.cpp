@@ -10,13 +10,12 @@ using ZuvoContacts::ContactGroup;
 namespace
 {
 // Every stored item whose payload is of type T, in folder order.
-template<typename T>
-StoreResult storedOfType(Item::List *out)
+template <typename T> StoreResult storedOfType(Item::List *out)
 {
     const StoreBackend *store = StoreBackend::self();
     Collection::List folders;
-    const StoreResult result
-        = store->fetchCollections({ Collection::root() }, StoreBackend::Recursive, CollectionFetchScope(), &folders);
+    const StoreResult result = store->fetchCollections(
+        { Collection::root() }, StoreBackend::Recursive, CollectionFetchScope(), &folders);
     if (!result.ok()) {
         return result;
     }

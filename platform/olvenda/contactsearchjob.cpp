@@ -48,7 +48,8 @@ bool ContactSearchJobPrivate::matches(const Addressee &contact) const
             [this](const QString &email) { return matchesText(email, Qt::CaseInsensitive); });
     }
     case ContactSearchJob::NickName:
-        return !contact.nickName().isEmpty() && matchesText(contact.nickName(), Qt::CaseInsensitive);
+        return !contact.nickName().isEmpty()
+            && matchesText(contact.nickName(), Qt::CaseInsensitive);
     case ContactSearchJob::ContactUid:
         return !contact.uid().isEmpty() && matchesText(contact.uid(), Qt::CaseSensitive);
     }

@@ -19,7 +19,8 @@
 using namespace Olvenda;
 using ZuvoContacts::Addressee;
 
-EmailAddressSelection::EmailAddressSelection(const QString &name, const QString &email, const Item &item)
+EmailAddressSelection::EmailAddressSelection(
+    const QString &name, const QString &email, const Item &item)
     : mName(name)
     , mEmail(email)
     , mItem(item)
@@ -30,7 +31,8 @@ QString EmailAddressSelection::quotedEmail() const
     if (mName.isEmpty()) {
         return mEmail;
     }
-    return ZuvoEmailAddress::quoteNameIfNecessary(mName) + QStringLiteral(" <") + mEmail + QLatin1Char('>');
+    return ZuvoEmailAddress::quoteNameIfNecessary(mName) + QStringLiteral(" <") + mEmail
+        + QLatin1Char('>');
 }
 
 class Olvenda::EmailAddressSelectionWidgetPrivate
@@ -54,12 +56,14 @@ public:
                 if (emails.isEmpty() && !onlyWithEmail) {
                     emails.append(QString());
                 }
-                const QString name = contact.realName().isEmpty() ? contact.formattedName() : contact.realName();
+                const QString name
+                    = contact.realName().isEmpty() ? contact.formattedName() : contact.realName();
                 for (const QString &email : std::as_const(emails)) {
                     auto *nameCell = new QStandardItem(name);
                     nameCell->setData(name, EmailAddressSelectionWidget::NameRole);
                     nameCell->setData(email, EmailAddressSelectionWidget::EmailRole);
-                    nameCell->setData(QVariant::fromValue(item), EmailAddressSelectionWidget::ItemRole);
+                    nameCell->setData(
+                        QVariant::fromValue(item), EmailAddressSelectionWidget::ItemRole);
                     nameCell->setEditable(false);
                     auto *emailCell = new QStandardItem(email);
                     emailCell->setEditable(false);
@@ -82,7 +86,8 @@ EmailAddressSelectionWidget::EmailAddressSelectionWidget(QWidget *parent)
     : EmailAddressSelectionWidget(true, nullptr, parent)
 { }
 
-EmailAddressSelectionWidget::EmailAddressSelectionWidget(bool showOnlyContactWithEmail, QAbstractItemModel *model, QWidget *parent)
+EmailAddressSelectionWidget::EmailAddressSelectionWidget(
+    bool showOnlyContactWithEmail, QAbstractItemModel *model, QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<EmailAddressSelectionWidgetPrivate>(this))
 {
@@ -117,7 +122,8 @@ EmailAddressSelectionWidget::EmailAddressSelectionWidget(bool showOnlyContactWit
     d->filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
     d->filter->setFilterKeyColumn(-1);
     d->view->setModel(d->filter);
-    connect(d->search, &QLineEdit::textChanged, d->filter, &QSortFilterProxyModel::setFilterFixedString);
+    connect(d->search, &QLineEdit::textChanged, d->filter,
+        &QSortFilterProxyModel::setFilterFixedString);
 }
 
 EmailAddressSelectionWidget::~EmailAddressSelectionWidget() = default;
@@ -144,13 +150,15 @@ EmailAddressSelection::List EmailAddressSelectionWidget::selectedAddresses() con
         return out;
     }
     QModelIndexList rows = d->view->selectionModel()->selectedRows(0);
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end(),
+        [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     for (const QModelIndex &row : std::as_const(rows)) {
         const QString email = row.data(EmailRole).toString();
         if (email.isEmpty()) {
             continue;
         }
-        out.append(EmailAddressSelection(row.data(NameRole).toString(), email, row.data(ItemRole).value<Item>()));
+        out.append(EmailAddressSelection(
+            row.data(NameRole).toString(), email, row.data(ItemRole).value<Item>()));
     }
     return out;
 }
@@ -185,7 +193,8 @@ EmailAddressSelectionWidget *EmailAddressSelectionDialog::view() const
     return mWidget;
 }
 
-RecipientsPickerWidget::RecipientsPickerWidget(bool onlyShowEmailWithAddress, QAbstractItemModel *model, QWidget *parent)
+RecipientsPickerWidget::RecipientsPickerWidget(
+    bool onlyShowEmailWithAddress, QAbstractItemModel *model, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);

@@ -55,7 +55,8 @@ public:
 
     // Without a model the widget lists the stored contacts, and follows their changes.
     explicit EmailAddressSelectionWidget(QWidget *parent = nullptr);
-    EmailAddressSelectionWidget(bool showOnlyContactWithEmail, QAbstractItemModel *model, QWidget *parent = nullptr);
+    EmailAddressSelectionWidget(
+        bool showOnlyContactWithEmail, QAbstractItemModel *model, QWidget *parent = nullptr);
     ~EmailAddressSelectionWidget() override;
 
     QTreeView *view() const;
@@ -88,7 +89,8 @@ class OLVENDA_EXPORT RecipientsPickerWidget : public QWidget
 {
     Q_OBJECT
 public:
-    RecipientsPickerWidget(bool onlyShowEmailWithAddress, QAbstractItemModel *model, QWidget *parent = nullptr);
+    RecipientsPickerWidget(
+        bool onlyShowEmailWithAddress, QAbstractItemModel *model, QWidget *parent = nullptr);
     ~RecipientsPickerWidget() override;
 
     QTreeView *view() const;

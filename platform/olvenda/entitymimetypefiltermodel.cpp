@@ -76,7 +76,8 @@ int EntityMimeTypeFilterModel::headerGroup() const
     return d->headerGroup;
 }
 
-bool EntityMimeTypeFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+bool EntityMimeTypeFilterModel::filterAcceptsRow(
+    int sourceRow, const QModelIndex &sourceParent) const
 {
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
     const QString mimeType = index.data(EntityTreeModel::MimeTypeRole).toString();

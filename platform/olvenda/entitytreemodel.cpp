@@ -52,7 +52,8 @@ public:
     }
     Node *nodeOf(const QModelIndex &index) const
     {
-        return index.isValid() ? static_cast<Node *>(index.internalPointer()) : const_cast<Node *>(&root);
+        return index.isValid() ? static_cast<Node *>(index.internalPointer())
+                               : const_cast<Node *>(&root);
     }
     static void renumber(Node *parent, size_t from)
     {
@@ -233,7 +234,8 @@ void EntityTreeModelPrivate::fetchItems(const Collection::List &folders)
         const Collection::Id id = folder.id();
         QObject::connect(job, &ZuvoJob::result, q, [this, id](ZuvoJob *j) {
             if (!j->error()) {
-                const Collection folder = collections.contains(id) ? collections.value(id)->collection : Collection(id);
+                const Collection folder
+                    = collections.contains(id) ? collections.value(id)->collection : Collection(id);
                 for (const Item &item : static_cast<ItemFetchJob *>(j)->items()) {
                     addItem(item, folder);
                 }
@@ -253,7 +255,8 @@ EntityTreeModel::EntityTreeModel(Monitor *monitor, QObject *parent)
 {
     d->monitor = monitor;
     if (monitor) {
-        connect(monitor, &Monitor::collectionAdded, this, [this](const Collection &c) { d->addCollection(c); });
+        connect(monitor, &Monitor::collectionAdded, this,
+            [this](const Collection &c) { d->addCollection(c); });
         connect(monitor, &Monitor::collectionChanged, this, [this](const Collection &c) {
             if (Node *node = d->collections.value(c.id()); node && node != &d->root) {
                 // Without statistics in the monitor's scope, keep the ones the row had.
@@ -281,11 +284,12 @@ EntityTreeModel::EntityTreeModel(Monitor *monitor, QObject *parent)
                 d->refreshUnread(node->parent->id);
             }
         });
-        connect(monitor, &Monitor::itemMoved, this, [this](const Item &item, const Collection &from, const Collection &to) {
-            d->moveItem(item, to);
-            d->refreshUnread(from.id());
-            d->refreshUnread(to.id());
-        });
+        connect(monitor, &Monitor::itemMoved, this,
+            [this](const Item &item, const Collection &from, const Collection &to) {
+                d->moveItem(item, to);
+                d->refreshUnread(from.id());
+                d->refreshUnread(to.id());
+            });
         connect(monitor, &Monitor::itemRemoved, this, [this](const Item &item) {
             if (Node *node = d->items.value(item.id())) {
                 const Collection::Id folder = node->parent->id;
@@ -445,7 +449,8 @@ QHash<int, QByteArray> EntityTreeModel::roleNames() const
     return names;
 }
 
-QModelIndex EntityTreeModel::modelIndexForCollection(const QAbstractItemModel *model, const Collection &collection)
+QModelIndex EntityTreeModel::modelIndexForCollection(
+    const QAbstractItemModel *model, const Collection &collection)
 {
     if (!model || !collection.isValid() || model->rowCount() == 0) {
         return QModelIndex();
@@ -461,7 +466,8 @@ QModelIndex EntityTreeModel::modelIndexForCollection(const QAbstractItemModel *m
     return QModelIndex();
 }
 
-QModelIndexList EntityTreeModel::modelIndexesForItem(const QAbstractItemModel *model, const Item &item)
+QModelIndexList EntityTreeModel::modelIndexesForItem(
+    const QAbstractItemModel *model, const Item &item)
 {
     if (!model || !item.isValid() || model->rowCount() == 0) {
         return {};

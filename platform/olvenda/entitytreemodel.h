@@ -45,18 +45,21 @@ public:
     // True once the folders and the items of every folder are in.
     bool isFullyPopulated() const;
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // The index of the folder in this model or in any proxy over one; invalid when not shown.
-    static QModelIndex modelIndexForCollection(const QAbstractItemModel *model, const Collection &collection);
+    static QModelIndex modelIndexForCollection(
+        const QAbstractItemModel *model, const Collection &collection);
     static QModelIndexList modelIndexesForItem(const QAbstractItemModel *model, const Item &item);
 
 Q_SIGNALS:

@@ -42,7 +42,8 @@ void ETMViewStateSaver::setCurrentIndex(const QString &indexString)
     restoreCurrentItem(indexString);
 }
 
-QModelIndex ETMViewStateSaver::indexFromConfigString(const QAbstractItemModel *model, const QString &key) const
+QModelIndex ETMViewStateSaver::indexFromConfigString(
+    const QAbstractItemModel *model, const QString &key) const
 {
     if (key.size() < 2) {
         return QModelIndex();

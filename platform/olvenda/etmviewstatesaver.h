@@ -23,7 +23,8 @@ public:
     void setCurrentIndex(const QString &indexString);
 
 protected:
-    QModelIndex indexFromConfigString(const QAbstractItemModel *model, const QString &key) const override;
+    QModelIndex indexFromConfigString(
+        const QAbstractItemModel *model, const QString &key) const override;
     QString indexToConfigString(const QModelIndex &index) const override;
 };
 }

@@ -134,15 +134,17 @@ bool MailImportJobPrivate::scanMbox(const QString &file)
     }
     // A separator names a sender and a date with a time and a year. A "From " line without them
     // is a body line that was not quoted: splitting there would cut a message in two.
-    static const QRegularExpression separator(QStringLiteral("^From \\S+ +.*\\b\\d{1,2}:\\d{2}\\b.*\\b\\d{4}\\b"));
+    static const QRegularExpression separator(
+        QStringLiteral("^From \\S+ +.*\\b\\d{1,2}:\\d{2}\\b.*\\b\\d{4}\\b"));
     const ZuvoMBox::MBoxEntry::List entries = mbox.entries();
     for (const ZuvoMBox::MBoxEntry &entry : entries) {
         raw.seek(qint64(entry.messageOffset()));
         const QByteArray line = raw.readLine(qint64(entry.separatorSize()) + 1).trimmed();
         if (!separator.match(QString::fromLatin1(line)).hasMatch()) {
             fail(StoreError::InvalidArgument,
-                zuvoi18n("The mbox file \"%1\" has a \"From \" line that is not a message separator at "
-                         "byte %2: \"%3\"; nothing was imported",
+                zuvoi18n(
+                    "The mbox file \"%1\" has a \"From \" line that is not a message separator at "
+                    "byte %2: \"%3\"; nothing was imported",
                     file, entry.messageOffset(), QString::fromLatin1(line.left(80))));
             return false;
         }
@@ -165,7 +167,8 @@ bool MailImportJobPrivate::scanMaildir(const QDir &dir, const QStringList &folde
             continue;
         }
         const bool inNew = qstrcmp(sub, "new") == 0;
-        const QFileInfoList files = messages.entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+        const QFileInfoList files
+            = messages.entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
         for (const QFileInfo &file : files) {
             if (file.fileName().startsWith(QLatin1Char('.'))) {
                 continue;
@@ -183,17 +186,20 @@ bool MailImportJobPrivate::scanMaildir(const QDir &dir, const QStringList &folde
             sources.append(source);
         }
         // Dangling links are not listed as files.
-        const QFileInfoList links = messages.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+        const QFileInfoList links = messages.entryInfoList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
         for (const QFileInfo &link : links) {
             if (link.isSymLink() && !link.exists()) {
                 unreadable.append(link.filePath());
             }
         }
     }
-    const QFileInfoList subdirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    const QFileInfoList subdirs
+        = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo &info : subdirs) {
         const QString name = info.fileName();
-        if (name == QLatin1String("cur") || name == QLatin1String("new") || name == QLatin1String("tmp")) {
+        if (name == QLatin1String("cur") || name == QLatin1String("new")
+            || name == QLatin1String("tmp")) {
             continue;
         }
         const QDir sub(info.filePath());
@@ -249,7 +255,8 @@ Collection MailImportJobPrivate::childFolder(
     StoreBackend *store = StoreBackend::self();
     // A folder of that name that is there already takes the messages.
     Collection::List children;
-    store->fetchCollections({ parent }, StoreBackend::FirstLevel, CollectionFetchScope(), &children);
+    store->fetchCollections(
+        { parent }, StoreBackend::FirstLevel, CollectionFetchScope(), &children);
     for (const Collection &child : std::as_const(children)) {
         if (child.name() == name) {
             return child;
@@ -258,7 +265,8 @@ Collection MailImportJobPrivate::childFolder(
     Collection folder;
     folder.setName(name);
     folder.setParentCollection(parent);
-    folder.setContentMimeTypes({ QString::fromLatin1(ZuvoMime::Message::mimeType()), Collection::mimeType() });
+    folder.setContentMimeTypes(
+        { QString::fromLatin1(ZuvoMime::Message::mimeType()), Collection::mimeType() });
     Collection result;
     const StoreResult stored = store->createCollection(folder, &result);
     if (!stored.ok()) {
@@ -284,14 +292,17 @@ void MailImportJobPrivate::importBatch()
     }
     Item::List batch;
     qsizetype end = next;
-    while (end < sources.size() && batch.size() < batchSize && sources.at(end).folder == folderPath) {
+    while (
+        end < sources.size() && batch.size() < batchSize && sources.at(end).folder == folderPath) {
         const Source &source = sources.at(end);
         QByteArray bytes;
         if (source.fromMaildir) {
             QFile file(source.file);
             if (!file.open(QIODevice::ReadOnly)) {
                 fail(StoreError::InvalidArgument,
-                    zuvoi18n("Cannot read the message file \"%1\"; %2 messages were imported before it", source.file, imported));
+                    zuvoi18n(
+                        "Cannot read the message file \"%1\"; %2 messages were imported before it",
+                        source.file, imported));
                 q->emitResult();
                 return;
             }
@@ -299,14 +310,16 @@ void MailImportJobPrivate::importBatch()
         } else {
             // Read here rather than through MBox::readRawMessage(), which looks the entry up in
             // its whole list on every call.
-            const qint64 start = qint64(source.entry.messageOffset() + source.entry.separatorSize());
+            const qint64 start
+                = qint64(source.entry.messageOffset() + source.entry.separatorSize());
             if (!mboxFile.isOpen()) {
                 mboxFile.setFileName(source.file);
                 (void)mboxFile.open(QIODevice::ReadOnly);
             }
             if (!mboxFile.isOpen() || !mboxFile.seek(start)) {
                 fail(StoreError::InvalidArgument,
-                    zuvoi18n("Cannot read the mbox file \"%1\"; %2 messages were imported before", source.file, imported));
+                    zuvoi18n("Cannot read the mbox file \"%1\"; %2 messages were imported before",
+                        source.file, imported));
                 q->emitResult();
                 return;
             }
@@ -333,13 +346,15 @@ void MailImportJobPrivate::importBatch()
     imported += batch.size();
     next = end;
     Q_EMIT q->progress(q, imported, sources.size());
-    Q_EMIT q->percentChanged(q, sources.isEmpty() ? 100 : (unsigned long)(imported * 100 / sources.size()));
+    Q_EMIT q->percentChanged(
+        q, sources.isEmpty() ? 100 : (unsigned long)(imported * 100 / sources.size()));
     if (next >= sources.size()) {
         q->emitResult();
         return;
     }
     // Let the event loop breathe between batches.
-    QMetaObject::invokeMethod(q, [this] { importBatch(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        q, [this] { importBatch(); }, Qt::QueuedConnection);
 }
 
 MailImportJob::MailImportJob(const QString &path, const Collection &target, QObject *parent)
@@ -402,7 +417,8 @@ void MailImportJob::doStart()
     } else {
         const QDir dir(d->path);
         if (!info.isDir()) {
-            d->fail(StoreError::InvalidArgument, zuvoi18n("The folder \"%1\" does not exist", d->path));
+            d->fail(
+                StoreError::InvalidArgument, zuvoi18n("The folder \"%1\" does not exist", d->path));
             return;
         }
         if (!d->scanMaildir(dir, {})) {
@@ -410,12 +426,14 @@ void MailImportJob::doStart()
         }
         if (!d->unreadable.isEmpty()) {
             d->fail(StoreError::InvalidArgument,
-                zuvoi18n("Cannot read the message file \"%1\" (%2 unreadable in all); nothing was imported",
+                zuvoi18n("Cannot read the message file \"%1\" (%2 unreadable in all); nothing was "
+                         "imported",
                     d->unreadable.constFirst(), d->unreadable.size()));
             return;
         }
         if (d->sources.isEmpty() && !isMaildir(dir)) {
-            d->fail(StoreError::InvalidArgument, zuvoi18n("\"%1\" is not a Maildir folder", d->path));
+            d->fail(
+                StoreError::InvalidArgument, zuvoi18n("\"%1\" is not a Maildir folder", d->path));
             return;
         }
     }
@@ -437,7 +455,8 @@ void MailImportJob::doStart()
         return;
     }
     holdResult();
-    QMetaObject::invokeMethod(this, [this] { d->importBatch(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { d->importBatch(); }, Qt::QueuedConnection);
 }
 
 bool MailImportJob::doKill()

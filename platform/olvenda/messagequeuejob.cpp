@@ -94,7 +94,8 @@ void MessageQueueJob::doStart()
         failWith(InvalidArgument, zuvoi18n("No folder was given for the sent copy"));
         return;
     }
-    const Collection outbox = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::Outbox);
+    const Collection outbox
+        = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::Outbox);
     if (!outbox.isValid()) {
         failWith(NotFound, zuvoi18n("There is no outbox folder"));
         return;

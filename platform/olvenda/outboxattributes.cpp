@@ -76,7 +76,8 @@ void DispatchModeAttribute::deserialize(const QByteArray &data)
     }
 }
 
-SentBehaviourAttribute::SentBehaviourAttribute(SentBehaviour behaviour, const Collection &moveToCollection)
+SentBehaviourAttribute::SentBehaviourAttribute(
+    SentBehaviour behaviour, const Collection &moveToCollection)
     : mBehaviour(behaviour)
     , mCollection(moveToCollection)
 { }

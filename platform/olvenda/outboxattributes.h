@@ -136,7 +136,10 @@ public:
         Type type() const { return mType; }
         // The id of the item to mark.
         QVariant value() const { return mValue; }
-        bool operator==(const Action &other) const { return mType == other.mType && mValue == other.mValue; }
+        bool operator==(const Action &other) const
+        {
+            return mType == other.mType && mValue == other.mValue;
+        }
 
     private:
         Type mType = Invalid;
@@ -144,7 +147,10 @@ public:
     };
 
     SentActionAttribute() = default;
-    void addAction(Action::Type type, const QVariant &value) { mActions.append(Action(type, value)); }
+    void addAction(Action::Type type, const QVariant &value)
+    {
+        mActions.append(Action(type, value));
+    }
     QList<Action> actions() const { return mActions; }
 
     // "SentActionAttribute".

@@ -1,7 +1,7 @@
 #include "payloadserializer.h"
 
-#include "olvenda/item.h"
 #include "olvenda/contactpayloadserializer_p.h"
+#include "olvenda/item.h"
 #include "olvenda/messagepayloadserializer_p.h"
 
 #include <QMutex>

@@ -197,8 +197,7 @@ void SearchIndex::clear()
     d->rebuildPending = true;
     d->pending.clear();
     try {
-        for (auto it = d->db->allterms_begin(IdPrefix); it != d->db->allterms_end(IdPrefix);
-             ++it) {
+        for (auto it = d->db->allterms_begin(IdPrefix); it != d->db->allterms_end(IdPrefix); ++it) {
             d->db->delete_document(*it);
         }
     } catch (const Xapian::Error &e) {
@@ -402,28 +401,28 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
         return ids;
     }
     std::vector<Xapian::Query> parts;
-    auto phraseQuery =
-        [](const QString &text) {
-            // The words as given, next to each other, in one field.
-            const QStringList list = words(text);
-            std::vector<Xapian::Query> fields;
-            for (const std::string &prefix :
-                { SubjectPrefix, BodyPrefix, FromPrefix, ToPrefix, CcPrefix, BccPrefix }) {
-                if (list.size() == 1) {
-                    fields.emplace_back(Xapian::Query::OP_WILDCARD, prefix + list.first().toStdString());
-                } else if (!list.isEmpty()) {
-                    std::vector<Xapian::Query> terms;
-                    for (const QString &word : list) {
-                        terms.emplace_back(prefix + word.toStdString());
-                    }
-                    fields.emplace_back(Xapian::Query::OP_PHRASE, terms.begin(), terms.end());
+    auto phraseQuery = [](const QString &text) {
+        // The words as given, next to each other, in one field.
+        const QStringList list = words(text);
+        std::vector<Xapian::Query> fields;
+        for (const std::string &prefix :
+            { SubjectPrefix, BodyPrefix, FromPrefix, ToPrefix, CcPrefix, BccPrefix }) {
+            if (list.size() == 1) {
+                fields.emplace_back(
+                    Xapian::Query::OP_WILDCARD, prefix + list.first().toStdString());
+            } else if (!list.isEmpty()) {
+                std::vector<Xapian::Query> terms;
+                for (const QString &word : list) {
+                    terms.emplace_back(prefix + word.toStdString());
                 }
+                fields.emplace_back(Xapian::Query::OP_PHRASE, terms.begin(), terms.end());
             }
-            if (fields.empty()) {
-                return Xapian::Query(Xapian::Query::MatchNothing);
-            }
-            return Xapian::Query(Xapian::Query::OP_OR, fields.begin(), fields.end());
-        };
+        }
+        if (fields.empty()) {
+            return Xapian::Query(Xapian::Query::MatchNothing);
+        }
+        return Xapian::Query(Xapian::Query::OP_OR, fields.begin(), fields.end());
+    };
     if (!criteria.matches.isEmpty()) {
         if (criteria.splitMatches) {
             parts.push_back(SearchIndexPrivate::wordsQuery(std::string(), criteria.matches));

@@ -2,8 +2,8 @@
 
 #include "olvenda/collection_p.h"
 #include "olvenda/messageflags.h"
-#include "olvenda/monitor_p.h"
 #include "olvenda/messageparts.h"
+#include "olvenda/monitor_p.h"
 #include "olvenda/payloadserializer.h"
 #include "olvenda/searchindex_p.h"
 #include "olvenda/storedatabase_p.h"
@@ -257,7 +257,8 @@ StoreResult StoreBackend::open(const QString &path)
         mIndex->clear();
         for (const auto &entry : mItems) {
             if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
-                mIndex->indexMessage(entry.first, entry.second.collection, storedPayload(entry.second));
+                mIndex->indexMessage(
+                    entry.first, entry.second.collection, storedPayload(entry.second));
             }
         }
         mIndex->commit();
@@ -265,8 +266,7 @@ StoreResult StoreBackend::open(const QString &path)
     return mOpenResult;
 }
 
-template<typename Writer>
-StoreResult StoreBackend::write(const QString &what, Writer &&writer)
+template <typename Writer> StoreResult StoreBackend::write(const QString &what, Writer &&writer)
 {
     StoreResult result = ready();
     if (!result.ok()) {
@@ -398,7 +398,8 @@ Collection StoreBackend::makeCollection(Collection::Id id, int ancestorDepth) co
     return makeCollection(*record, ancestorDepth - 1, false);
 }
 
-Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope, const QByteArray *head) const
+Item StoreBackend::makeItem(
+    const ItemRecord &record, const ItemFetchScope &scope, const QByteArray *head) const
 {
     Item item(record.id);
     ItemPrivate *d = ItemPrivate::get(item);
@@ -428,9 +429,11 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
         }
     } else if (scope.payloadParts().contains(QByteArray(MessagePart::Header))
         && record.payloadFormat == SearchIndex::messageFormat()) {
-        const QByteArray bytes = head ? *head
-            : (!record.payloadBytes.isEmpty() ? record.payloadBytes.left(record.payloadBytes.indexOf("\n\n") + 1)
-                                               : mDb->head(record.id));
+        const QByteArray bytes = head
+            ? *head
+            : (!record.payloadBytes.isEmpty()
+                    ? record.payloadBytes.left(record.payloadBytes.indexOf("\n\n") + 1)
+                    : mDb->head(record.id));
         if (const PayloadSerializer *serializer = PayloadSerializer::byName(record.payloadFormat)) {
             serializer->deserialize(item, bytes);
             d->headerOnly = true;
@@ -581,12 +584,15 @@ StoreResult StoreBackend::fetchCollectionItems(
     if (!collection.isValid() || !collectionRecord(collection.id())) {
         return folderNotFound(collection.id());
     }
-    const bool headsOnly = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
-    const QHash<Item::Id, QByteArray> heads = headsOnly ? mDb->heads(collection.id()) : QHash<Item::Id, QByteArray>();
+    const bool headsOnly
+        = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
+    const QHash<Item::Id, QByteArray> heads
+        = headsOnly ? mDb->heads(collection.id()) : QHash<Item::Id, QByteArray>();
     for (const auto &entry : mItems) {
         if (entry.second.collection == collection.id()) {
             const auto head = heads.constFind(entry.first);
-            out->append(makeItem(entry.second, scope, head == heads.cend() ? nullptr : &head.value()));
+            out->append(
+                makeItem(entry.second, scope, head == heads.cend() ? nullptr : &head.value()));
         }
     }
     return {};
@@ -1010,8 +1016,8 @@ StoreResult StoreBackend::modifyCollection(const Collection &collection, Collect
     }
     const CollectionRecord &original = it->second;
     if (!(original.rights & Collection::CanChangeCollection)) {
-        return failure(
-            StoreError::AccessDenied, zuvoi18n("The folder \"%1\" cannot be changed", original.name));
+        return failure(StoreError::AccessDenied,
+            zuvoi18n("The folder \"%1\" cannot be changed", original.name));
     }
     const CollectionPrivate *d = CollectionPrivate::get(collection);
     CollectionRecord stored = original;

@@ -188,7 +188,8 @@ public:
 
     // Building values from records.
     // `head`: the header bytes when the caller read them already.
-    Item makeItem(const ItemRecord &record, const ItemFetchScope &scope, const QByteArray *head = nullptr) const;
+    Item makeItem(const ItemRecord &record, const ItemFetchScope &scope,
+        const QByteArray *head = nullptr) const;
     Collection makeCollection(
         const CollectionRecord &record, int ancestorDepth, bool statistics) const;
     Collection makeCollection(Collection::Id id, int ancestorDepth) const;
@@ -222,8 +223,7 @@ private:
     StoreResult prepareItem(const Item &item, const CollectionRecord *folder, ItemRecord *record);
     void clearMemory();
     // Runs the writes in one transaction; nothing is written when one of them fails.
-    template<typename Writer>
-    StoreResult write(const QString &what, Writer &&writer);
+    template <typename Writer> StoreResult write(const QString &what, Writer &&writer);
     void ensureOpen() const;
 
     std::map<Collection::Id, CollectionRecord> mCollections;

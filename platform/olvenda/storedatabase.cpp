@@ -25,8 +25,7 @@ namespace
 // The stream version is fixed: the bytes are part of the file format.
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 
-template<typename T>
-QByteArray pack(const T &value)
+template <typename T> QByteArray pack(const T &value)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -35,8 +34,7 @@ QByteArray pack(const T &value)
     return bytes;
 }
 
-template<typename T>
-T unpack(const QByteArray &bytes)
+template <typename T> T unpack(const QByteArray &bytes)
 {
     T value {};
     if (bytes.isEmpty()) {
@@ -350,9 +348,10 @@ StoreResult StoreDatabase::createSchema()
         QStringLiteral("CREATE TABLE collections (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, "
                        "name TEXT NOT NULL, remote_id TEXT, resource TEXT, is_virtual INTEGER, "
                        "rights INTEGER, content_types BLOB, cache_policy BLOB, attributes BLOB)"),
-        QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, collection INTEGER NOT NULL, "
-                       "remote_id TEXT, mime_type TEXT, revision INTEGER, flags BLOB, tags BLOB, "
-                       "size INTEGER, payload_format BLOB, payload BLOB, head BLOB, attributes BLOB)"),
+        QStringLiteral(
+            "CREATE TABLE items (id INTEGER PRIMARY KEY, collection INTEGER NOT NULL, "
+            "remote_id TEXT, mime_type TEXT, revision INTEGER, flags BLOB, tags BLOB, "
+            "size INTEGER, payload_format BLOB, payload BLOB, head BLOB, attributes BLOB)"),
         QStringLiteral("CREATE INDEX items_by_collection ON items (collection)"),
         QStringLiteral("CREATE TABLE tags (id INTEGER PRIMARY KEY, name TEXT, gid BLOB, "
                        "remote_id BLOB, attributes BLOB)"),
@@ -562,9 +561,10 @@ bool StoreDatabase::deleteCollection(Collection::Id id)
 bool StoreDatabase::insertItem(const ItemRecord &r)
 {
     QSqlQuery q(mDb);
-    q.prepare(QStringLiteral("INSERT INTO items (id, collection, remote_id, mime_type, revision, "
-                             "flags, tags, size, payload_format, payload, head, attributes) VALUES (?, "
-                             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO items (id, collection, remote_id, mime_type, revision, "
+                       "flags, tags, size, payload_format, payload, head, attributes) VALUES (?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(r.id);
     q.addBindValue(r.collection);
     q.addBindValue(r.remoteId);
@@ -660,7 +660,8 @@ bool StoreDatabase::setSpecial(int type, Collection::Id id)
         q.prepare(QStringLiteral("DELETE FROM special WHERE type = ?"));
         q.addBindValue(type);
     } else {
-        q.prepare(QStringLiteral("INSERT OR REPLACE INTO special (type, collection) VALUES (?, ?)"));
+        q.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO special (type, collection) VALUES (?, ?)"));
         q.addBindValue(type);
         q.addBindValue(id);
     }
@@ -678,8 +679,9 @@ bool StoreDatabase::setCounter(const char *name, qint64 value)
 
 bool StoreDatabase::clear()
 {
-    return exec(QStringLiteral("DELETE FROM collections")) && exec(QStringLiteral("DELETE FROM items"))
-        && exec(QStringLiteral("DELETE FROM tags")) && exec(QStringLiteral("DELETE FROM special"))
+    return exec(QStringLiteral("DELETE FROM collections"))
+        && exec(QStringLiteral("DELETE FROM items")) && exec(QStringLiteral("DELETE FROM tags"))
+        && exec(QStringLiteral("DELETE FROM special"))
         && exec(QStringLiteral("DELETE FROM meta WHERE key != 'format'"));
 }
 

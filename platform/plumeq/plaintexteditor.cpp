@@ -22,8 +22,7 @@ public:
 PlainTextEditor::PlainTextEditor(QWidget *parent)
     : QPlainTextEdit(parent)
     , d(new PlainTextEditorPrivate)
-{
-}
+{ }
 
 PlainTextEditor::~PlainTextEditor()
 {
@@ -129,9 +128,7 @@ void PlainTextEditor::updateHighLighter()
     }
 }
 
-void PlainTextEditor::clearDecorator()
-{
-}
+void PlainTextEditor::clearDecorator() { }
 
 void PlainTextEditor::contextMenuEvent(QContextMenuEvent *event)
 {
@@ -160,8 +157,7 @@ PlainTextEditorWidget::PlainTextEditorWidget(PlainTextEditor *customEditor, QWid
 
 PlainTextEditorWidget::PlainTextEditorWidget(QWidget *parent)
     : PlainTextEditorWidget(nullptr, parent)
-{
-}
+{ }
 
 PlainTextEditorWidget::~PlainTextEditorWidget() = default;
 

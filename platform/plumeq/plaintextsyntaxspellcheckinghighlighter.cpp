@@ -3,11 +3,10 @@
 
 using namespace Plumeq;
 
-PlainTextSyntaxSpellCheckingHighlighter::PlainTextSyntaxSpellCheckingHighlighter(PlainTextEditor *plainText,
-                                                                                 const QColor &misspelledColor)
+PlainTextSyntaxSpellCheckingHighlighter::PlainTextSyntaxSpellCheckingHighlighter(
+    PlainTextEditor *plainText, const QColor &misspelledColor)
     : Spelvin::Highlighter(plainText, misspelledColor)
-{
-}
+{ }
 
 PlainTextSyntaxSpellCheckingHighlighter::~PlainTextSyntaxSpellCheckingHighlighter() = default;
 
@@ -21,7 +20,8 @@ bool PlainTextSyntaxSpellCheckingHighlighter::spellHighlighting() const
     return isActive();
 }
 
-void PlainTextSyntaxSpellCheckingHighlighter::setDefinition(const ZuvoSyntaxHighlighting::Definition &definition)
+void PlainTextSyntaxSpellCheckingHighlighter::setDefinition(
+    const ZuvoSyntaxHighlighting::Definition &definition)
 {
     mDefinition = definition;
     rehighlight();

@@ -13,7 +13,8 @@ class PLUMEQ_EXPORT PlainTextSyntaxSpellCheckingHighlighter : public Spelvin::Hi
 {
     Q_OBJECT
 public:
-    explicit PlainTextSyntaxSpellCheckingHighlighter(PlainTextEditor *plainText, const QColor &misspelledColor = Qt::red);
+    explicit PlainTextSyntaxSpellCheckingHighlighter(
+        PlainTextEditor *plainText, const QColor &misspelledColor = Qt::red);
     ~PlainTextSyntaxSpellCheckingHighlighter() override;
 
     void toggleSpellHighlighting(bool on);

@@ -85,8 +85,7 @@ public:
 
 RichTextEditorWidget::RichTextEditorWidget(QWidget *parent)
     : RichTextEditorWidget(new RichTextEditor, parent)
-{
-}
+{ }
 
 RichTextEditorWidget::RichTextEditorWidget(RichTextEditor *editor, QWidget *parent)
     : QWidget(parent)

@@ -38,13 +38,14 @@ TextEditorCompleter::TextEditorCompleter(QPlainTextEdit *editor, QObject *parent
     d->completer->setWidget(editor);
     d->completer->setCompletionMode(QCompleter::PopupCompletion);
     d->completer->setCaseSensitivity(Qt::CaseInsensitive);
-    connect(d->completer, qOverload<const QString &>(&QCompleter::activated), this, [this](const QString &completion) {
-        QTextCursor cursor = d->editor->textCursor();
-        const int prefixLength = d->completer->completionPrefix().size();
-        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, prefixLength);
-        cursor.insertText(completion);
-        d->editor->setTextCursor(cursor);
-    });
+    connect(d->completer, qOverload<const QString &>(&QCompleter::activated), this,
+        [this](const QString &completion) {
+            QTextCursor cursor = d->editor->textCursor();
+            const int prefixLength = d->completer->completionPrefix().size();
+            cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, prefixLength);
+            cursor.insertText(completion);
+            d->editor->setTextCursor(cursor);
+        });
 }
 
 TextEditorCompleter::~TextEditorCompleter() = default;
@@ -85,6 +86,7 @@ void TextEditorCompleter::completeText()
     }
     d->completer->popup()->setCurrentIndex(d->completer->completionModel()->index(0, 0));
     QRect rect = d->editor->cursorRect();
-    rect.setWidth(d->completer->popup()->sizeHintForColumn(0) + d->completer->popup()->verticalScrollBar()->sizeHint().width());
+    rect.setWidth(d->completer->popup()->sizeHintForColumn(0)
+        + d->completer->popup()->verticalScrollBar()->sizeHint().width());
     d->completer->complete(rect);
 }

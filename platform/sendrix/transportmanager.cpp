@@ -45,8 +45,7 @@ TransportManager *TransportManager::self()
 
 TransportManager::TransportManager()
     : d(std::make_unique<TransportManagerPrivate>())
-{
-}
+{ }
 
 TransportManager::~TransportManager() = default;
 

@@ -21,8 +21,7 @@ AuditLogViewer::TestHook &testHook()
 AuditLogEntry::AuditLogEntry(const QString &text, const GpgME::Error &error)
     : mText(text)
     , mError(error)
-{
-}
+{ }
 
 QString AuditLogEntry::text() const
 {

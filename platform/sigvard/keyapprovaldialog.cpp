@@ -39,8 +39,8 @@ public:
     std::vector<QComboBox *> prefBoxes;
 };
 
-KeyApprovalDialog::KeyApprovalDialog(const std::vector<Item> &items,
-    const std::vector<GpgME::Key> &senderKeys, QWidget *parent)
+KeyApprovalDialog::KeyApprovalDialog(
+    const std::vector<Item> &items, const std::vector<GpgME::Key> &senderKeys, QWidget *parent)
     : QDialog(parent)
     , d(std::make_unique<KeyApprovalDialogPrivate>())
 {
@@ -52,17 +52,18 @@ KeyApprovalDialog::KeyApprovalDialog(const std::vector<Item> &items,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(zuvoi18n("Your keys: %1").arg(describeKeys(senderKeys)), this));
     auto *tree = new QTreeWidget(this);
-    tree->setHeaderLabels({zuvoi18n("Recipient"), zuvoi18n("Keys"), zuvoi18n("Encryption")});
+    tree->setHeaderLabels({ zuvoi18n("Recipient"), zuvoi18n("Keys"), zuvoi18n("Encryption") });
     const QList<QPair<QString, EncryptionPreference>> prefs = {
-        {zuvoi18n("<none>"), EncryptionPrefUnset},
-        {zuvoi18n("Never Encrypt with This Key"), EncryptionPrefNever},
-        {zuvoi18n("Always Encrypt with This Key"), EncryptionPrefAlways},
-        {zuvoi18n("Encrypt Whenever Encryption is Possible"), EncryptionPrefIfPossible},
-        {zuvoi18n("Always Ask"), EncryptionPrefAsk},
-        {zuvoi18n("Ask Whenever Encryption is Possible"), EncryptionPrefAskIfPossible},
+        { zuvoi18n("<none>"), EncryptionPrefUnset },
+        { zuvoi18n("Never Encrypt with This Key"), EncryptionPrefNever },
+        { zuvoi18n("Always Encrypt with This Key"), EncryptionPrefAlways },
+        { zuvoi18n("Encrypt Whenever Encryption is Possible"), EncryptionPrefIfPossible },
+        { zuvoi18n("Always Ask"), EncryptionPrefAsk },
+        { zuvoi18n("Ask Whenever Encryption is Possible"), EncryptionPrefAskIfPossible },
     };
     for (size_t i = 0; i < d->items.size(); ++i) {
-        auto *row = new QTreeWidgetItem(tree, {d->items[i].address, describeKeys(d->items[i].keys)});
+        auto *row
+            = new QTreeWidgetItem(tree, { d->items[i].address, describeKeys(d->items[i].keys) });
         auto *box = new QComboBox(tree);
         for (const auto &p : prefs) {
             box->addItem(p.first, int(p.second));

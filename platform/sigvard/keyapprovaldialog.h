@@ -30,8 +30,7 @@ public:
             : address(address)
             , keys(keys)
             , pref(pref)
-        {
-        }
+        { }
         QString address;
         std::vector<GpgME::Key> keys;
         EncryptionPreference pref = EncryptionPrefUnset;

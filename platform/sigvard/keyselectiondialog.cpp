@@ -83,9 +83,9 @@ KeySelectionDialog::KeySelectionDialog(const QString &title, const QString &text
     search->setPlaceholderText(zuvoi18n("Search"));
     layout->addWidget(search);
     d->tree = new QTreeWidget(this);
-    d->tree->setHeaderLabels({zuvoi18n("Key ID"), zuvoi18n("User ID")});
-    d->tree->setSelectionMode(
-        extendedSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    d->tree->setHeaderLabels({ zuvoi18n("Key ID"), zuvoi18n("User ID") });
+    d->tree->setSelectionMode(extendedSelection ? QAbstractItemView::ExtendedSelection
+                                                : QAbstractItemView::SingleSelection);
     layout->addWidget(d->tree);
     if (rememberChoice) {
         d->rememberBox = new QCheckBox(zuvoi18n("&Remember choice"), this);
@@ -111,8 +111,8 @@ std::vector<GpgME::Key> KeySelectionDialog::listKeys(const QString &pattern) con
 {
     std::vector<GpgME::Key> result;
     const bool both = !(d->keyUsage & (OpenPGPKeys | SMIMEKeys));
-    const QStringList patterns = pattern.isEmpty() ? QStringList() : QStringList{pattern};
-    for (const QGpgME::Protocol *backend : {QGpgME::openpgp(), QGpgME::smime()}) {
+    const QStringList patterns = pattern.isEmpty() ? QStringList() : QStringList { pattern };
+    for (const QGpgME::Protocol *backend : { QGpgME::openpgp(), QGpgME::smime() }) {
         if (!backend) {
             continue;
         }
@@ -144,7 +144,7 @@ void KeySelectionDialog::refill(const QString &pattern)
     for (const GpgME::Key &key : d->listed) {
         const char *uid = key.numUserIDs() ? key.userID(0).id() : nullptr;
         auto *item = new QTreeWidgetItem(
-            d->tree, {QString::fromLatin1(key.shortKeyID()), QString::fromUtf8(uid ? uid : "")});
+            d->tree, { QString::fromLatin1(key.shortKeyID()), QString::fromUtf8(uid ? uid : "") });
         for (const GpgME::Key &pre : d->preselected) {
             if (qstrcmp(pre.primaryFingerprint(), key.primaryFingerprint()) == 0) {
                 item->setSelected(true);

@@ -7,9 +7,8 @@ DictionaryComboBox::DictionaryComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     reloadCombo();
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        Q_EMIT dictionaryChanged(itemData(index).toString());
-    });
+    connect(this, &QComboBox::activated, this,
+        [this](int index) { Q_EMIT dictionaryChanged(itemData(index).toString()); });
 }
 
 DictionaryComboBox::~DictionaryComboBox() = default;

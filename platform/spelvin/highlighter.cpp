@@ -13,8 +13,7 @@ class Spelvin::HighlighterPrivate
 public:
     explicit HighlighterPrivate(const QColor &c)
         : color(c)
-    {
-    }
+    { }
     Speller speller;
     QSet<QString> ignored;
     QColor color;
@@ -24,20 +23,17 @@ public:
 Highlighter::Highlighter(QTextDocument *document, const QColor &misspelledColor)
     : QSyntaxHighlighter(document)
     , d(new HighlighterPrivate(misspelledColor))
-{
-}
+{ }
 
 Highlighter::Highlighter(QPlainTextEdit *edit, const QColor &misspelledColor)
     : QSyntaxHighlighter(edit->document())
     , d(new HighlighterPrivate(misspelledColor))
-{
-}
+{ }
 
 Highlighter::Highlighter(QTextEdit *edit, const QColor &misspelledColor)
     : QSyntaxHighlighter(edit->document())
     , d(new HighlighterPrivate(misspelledColor))
-{
-}
+{ }
 
 Highlighter::~Highlighter() = default;
 

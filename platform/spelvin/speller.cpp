@@ -28,9 +28,12 @@ public:
             const QString aff = dir + QLatin1Char('/') + language + QStringLiteral(".aff");
             const QString dic = dir + QLatin1Char('/') + language + QStringLiteral(".dic");
             if (QFileInfo::exists(aff) && QFileInfo::exists(dic)) {
-                hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
-                const auto encoding = QStringConverter::encodingForName(hunspell->get_dic_encoding());
-                encodingName = encoding ? QByteArray(hunspell->get_dic_encoding()) : QByteArray("UTF-8");
+                hunspell = std::make_unique<Hunspell>(
+                    QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+                const auto encoding
+                    = QStringConverter::encodingForName(hunspell->get_dic_encoding());
+                encodingName
+                    = encoding ? QByteArray(hunspell->get_dic_encoding()) : QByteArray("UTF-8");
                 return;
             }
         }
@@ -119,7 +122,7 @@ QStringList Speller::dictionaryDirectories()
     if (!overrideDirs().isEmpty()) {
         return overrideDirs();
     }
-    return {QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell/dicts")};
+    return { QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell/dicts") };
 }
 
 void Speller::setDictionaryDirectories(const QStringList &directories)
@@ -131,9 +134,11 @@ QStringList Speller::availableDictionaries()
 {
     QStringList result;
     for (const QString &dir : dictionaryDirectories()) {
-        const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*.dic")}, QDir::Files);
+        const QFileInfoList files
+            = QDir(dir).entryInfoList({ QStringLiteral("*.dic") }, QDir::Files);
         for (const QFileInfo &fi : files) {
-            if (QFileInfo::exists(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".aff"))
+            if (QFileInfo::exists(
+                    fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".aff"))
                 && !result.contains(fi.completeBaseName())) {
                 result << fi.completeBaseName();
             }

@@ -21,7 +21,7 @@ STRUX_EXPORT QString flowText(QString &text, const QString &indent, int maxLengt
 // called for each, in order. A caller that writes many wrapped paragraphs into one text can count
 // them first and write them into a string of its final size, instead of one that grows by
 // doubling and a copy of each paragraph on the way.
-template<typename LineFunction>
+template <typename LineFunction>
 void forEachFlowedLine(QStringView text, qsizetype indentLength, int maxLength, LineFunction &&line)
 {
     // Even an indentation wider than the line leaves room for one character, so the loop moves on.

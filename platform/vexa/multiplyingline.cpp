@@ -8,8 +8,7 @@ MultiplyingLineData::~MultiplyingLineData() = default;
 
 MultiplyingLine::MultiplyingLine(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 MultiplyingLine::~MultiplyingLine() = default;
 
@@ -42,8 +41,7 @@ void MultiplyingLine::slotFocusDown()
 
 MultiplyingLineFactory::MultiplyingLineFactory(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 MultiplyingLineFactory::~MultiplyingLineFactory() = default;
 

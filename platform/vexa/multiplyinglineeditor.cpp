@@ -25,8 +25,7 @@ public:
     MultiplyingLineEditorPrivate(MultiplyingLineEditor *qq, MultiplyingLineFactory *f)
         : q(qq)
         , factory(f)
-    {
-    }
+    { }
 
     MultiplyingLine *appendLine();
     void deleteLine(MultiplyingLine *line);
@@ -79,22 +78,14 @@ MultiplyingLine *MultiplyingLineEditorPrivate::appendLine()
             other->setColumnWidth(columnWidth);
         }
     }
-    QObject::connect(line, &MultiplyingLine::returnPressed, q, [this](MultiplyingLine *l) {
-        returnPressed(l);
-    });
-    QObject::connect(line, &MultiplyingLine::deleteLine, q, [this](MultiplyingLine *l) {
-        deleteLine(l);
-    });
-    QObject::connect(line, &MultiplyingLine::focusUp, q, [this, line] {
-        moveFocus(line, -1);
-    });
-    QObject::connect(line, &MultiplyingLine::focusDown, q, [this, line] {
-        moveFocus(line, 1);
-    });
+    QObject::connect(
+        line, &MultiplyingLine::returnPressed, q, [this](MultiplyingLine *l) { returnPressed(l); });
+    QObject::connect(
+        line, &MultiplyingLine::deleteLine, q, [this](MultiplyingLine *l) { deleteLine(l); });
+    QObject::connect(line, &MultiplyingLine::focusUp, q, [this, line] { moveFocus(line, -1); });
+    QObject::connect(line, &MultiplyingLine::focusDown, q, [this, line] { moveFocus(line, 1); });
     QObject::connect(line, &MultiplyingLine::completionModeChanged, q,
-        [this](ZuvoCompletion::CompletionMode mode) {
-            q->setCompletionMode(mode);
-        });
+        [this](ZuvoCompletion::CompletionMode mode) { q->setCompletionMode(mode); });
     line->show();
     Q_EMIT q->lineAdded(line);
     q->updateGeometry();
@@ -216,7 +207,8 @@ bool MultiplyingLineEditor::addData(const MultiplyingLineData::Ptr &data, bool s
     if (d->isFull()) {
         if (showDialogBox) {
             ZuvoMessageBox::error(this,
-                zuvoi18nc("@info", "The maximum number of %1 lines is reached; no further line can be added.",
+                zuvoi18nc("@info",
+                    "The maximum number of %1 lines is reached; no further line can be added.",
                     d->factory ? d->factory->maximumRecipients() : 0));
         }
         return true;

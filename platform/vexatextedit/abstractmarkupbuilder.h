@@ -39,7 +39,9 @@ public:
     virtual void endAnchor() = 0;
 
     // Margins in pixels; the alignment is the block's.
-    virtual void beginParagraph(Qt::Alignment alignment, qreal top, qreal bottom, qreal left, qreal right) = 0;
+    virtual void beginParagraph(
+        Qt::Alignment alignment, qreal top, qreal bottom, qreal left, qreal right)
+        = 0;
     virtual void endParagraph() = 0;
     virtual void beginHeader(int level) = 0;
     virtual void endHeader(int level) = 0;

@@ -51,7 +51,8 @@ int MarkupDirectorPrivate::quoteDepthOf(const QTextBlock &block) const
     constexpr qreal quoteIndent = 40;
     const QTextBlockFormat format = block.blockFormat();
     const int byIndent = qRound(format.leftMargin() / quoteIndent);
-    if (format.hasProperty(QTextFormat::BlockQuoteLevel) && format.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+    if (format.hasProperty(QTextFormat::BlockQuoteLevel)
+        && format.intProperty(QTextFormat::BlockQuoteLevel) > 0) {
         return qMax(1, byIndent);
     }
     return quoteDepth > 0 ? qMin(quoteDepth, byIndent) : 0;
@@ -88,7 +89,8 @@ void MarkupDirectorPrivate::processTable(QTextTable *table)
 {
     const QTextTableFormat format = table->format();
     builder->beginTable(table->columns(), table->rows(),
-        format.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : format.border(), format.cellPadding());
+        format.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : format.border(),
+        format.cellPadding());
     for (int row = 0; row < table->rows(); ++row) {
         builder->beginTableRow();
         for (int column = 0; column < table->columns(); ++column) {
@@ -101,7 +103,8 @@ void MarkupDirectorPrivate::processTable(QTextTable *table)
             // header rows.
             const QTextCharFormat cellFormat = cell.format();
             const bool header = row < format.headerRowCount()
-                || (cellFormat.hasProperty(QTextFormat::FontWeight) && cellFormat.fontWeight() >= QFont::Bold);
+                || (cellFormat.hasProperty(QTextFormat::FontWeight)
+                    && cellFormat.fontWeight() >= QFont::Bold);
             builder->beginTableCell(cell.columnSpan(), cell.rowSpan(), header);
             inHeaderCell = header;
             const QList<QTextList *> outer = std::exchange(openLists, {});
@@ -129,7 +132,8 @@ void MarkupDirectorPrivate::processBlock(const QTextBlock &block)
     const QTextBlockFormat format = block.blockFormat();
     if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
         closeListsTo(0);
-        builder->insertHorizontalRule(format.property(QTextFormat::BlockTrailingHorizontalRulerWidth).toInt());
+        builder->insertHorizontalRule(
+            format.property(QTextFormat::BlockTrailingHorizontalRulerWidth).toInt());
         return;
     }
     const int depth = quoteDepthOf(block);
@@ -146,7 +150,8 @@ void MarkupDirectorPrivate::processBlock(const QTextBlock &block)
             closeListsTo(index + 1);
         } else {
             int depth = openLists.size();
-            while (depth > 0 && openLists.at(depth - 1)->format().indent() >= list->format().indent()) {
+            while (depth > 0
+                && openLists.at(depth - 1)->format().indent() >= list->format().indent()) {
                 --depth;
             }
             closeListsTo(depth);

@@ -7,7 +7,8 @@ using namespace VexaTextEdit;
 class VexaTextEdit::PlainTextMarkupBuilderPrivate
 {
 public:
-    struct List {
+    struct List
+    {
         QTextListFormat::Style style;
         int counter = 0;
     };
@@ -86,9 +87,9 @@ public:
 
     static QString roman(int n)
     {
-        static const std::pair<int, const char *> table[] = {{1000, "M"}, {900, "CM"}, {500, "D"},
-            {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"}, {40, "XL"}, {10, "X"}, {9, "IX"},
-            {5, "V"}, {4, "IV"}, {1, "I"}};
+        static const std::pair<int, const char *> table[] = { { 1000, "M" }, { 900, "CM" },
+            { 500, "D" }, { 400, "CD" }, { 100, "C" }, { 90, "XC" }, { 50, "L" }, { 40, "XL" },
+            { 10, "X" }, { 9, "IX" }, { 5, "V" }, { 4, "IV" }, { 1, "I" } };
         QString result;
         for (const auto &[value, digits] : table) {
             while (n >= value) {
@@ -110,8 +111,7 @@ public:
 
 PlainTextMarkupBuilder::PlainTextMarkupBuilder()
     : d(new PlainTextMarkupBuilderPrivate)
-{
-}
+{ }
 
 PlainTextMarkupBuilder::~PlainTextMarkupBuilder() = default;
 
@@ -155,37 +155,21 @@ void PlainTextMarkupBuilder::endStrikeout()
     d->append(QStringLiteral("-"));
 }
 
-void PlainTextMarkupBuilder::beginForeground(const QBrush &)
-{
-}
+void PlainTextMarkupBuilder::beginForeground(const QBrush &) { }
 
-void PlainTextMarkupBuilder::endForeground()
-{
-}
+void PlainTextMarkupBuilder::endForeground() { }
 
-void PlainTextMarkupBuilder::beginBackground(const QBrush &)
-{
-}
+void PlainTextMarkupBuilder::beginBackground(const QBrush &) { }
 
-void PlainTextMarkupBuilder::endBackground()
-{
-}
+void PlainTextMarkupBuilder::endBackground() { }
 
-void PlainTextMarkupBuilder::beginFontFamily(const QString &)
-{
-}
+void PlainTextMarkupBuilder::beginFontFamily(const QString &) { }
 
-void PlainTextMarkupBuilder::endFontFamily()
-{
-}
+void PlainTextMarkupBuilder::endFontFamily() { }
 
-void PlainTextMarkupBuilder::beginFontPointSize(int)
-{
-}
+void PlainTextMarkupBuilder::beginFontPointSize(int) { }
 
-void PlainTextMarkupBuilder::endFontPointSize()
-{
-}
+void PlainTextMarkupBuilder::endFontPointSize() { }
 
 void PlainTextMarkupBuilder::beginSuperscript()
 {
@@ -278,13 +262,11 @@ void PlainTextMarkupBuilder::insertHorizontalRule(int)
     d->endLine();
 }
 
-void PlainTextMarkupBuilder::insertImage(const QString &, qreal, qreal)
-{
-}
+void PlainTextMarkupBuilder::insertImage(const QString &, qreal, qreal) { }
 
 void PlainTextMarkupBuilder::beginList(QTextListFormat::Style style)
 {
-    d->lists.append({style, 0});
+    d->lists.append({ style, 0 });
 }
 
 void PlainTextMarkupBuilder::endList()
@@ -302,7 +284,8 @@ void PlainTextMarkupBuilder::beginListItem()
     if (d->lists.size() == 1 && d->lists.constLast().counter == 0) {
         d->separate(d->gapPending);
     }
-    d->line += QString((d->lists.size() - 1) * 2, QLatin1Char(' ')) + d->itemMarker(d->lists.last());
+    d->line
+        += QString((d->lists.size() - 1) * 2, QLatin1Char(' ')) + d->itemMarker(d->lists.last());
 }
 
 void PlainTextMarkupBuilder::endListItem()
@@ -310,13 +293,9 @@ void PlainTextMarkupBuilder::endListItem()
     d->endLine();
 }
 
-void PlainTextMarkupBuilder::beginTable(int, int, qreal, qreal)
-{
-}
+void PlainTextMarkupBuilder::beginTable(int, int, qreal, qreal) { }
 
-void PlainTextMarkupBuilder::endTable()
-{
-}
+void PlainTextMarkupBuilder::endTable() { }
 
 void PlainTextMarkupBuilder::beginTableRow()
 {

@@ -108,7 +108,8 @@ void RichTextComposer::setQuotePrefixName(const QString &prefix)
 void RichTextComposer::setCursorPositionFromStart(unsigned int pos)
 {
     QTextCursor cursor = textCursor();
-    cursor.setPosition(qMin<int>(int(qMin<unsigned int>(pos, INT_MAX)), document()->characterCount() - 1));
+    cursor.setPosition(
+        qMin<int>(int(qMin<unsigned int>(pos, INT_MAX)), document()->characterCount() - 1));
     setTextCursor(cursor);
     ensureCursorVisible();
 }

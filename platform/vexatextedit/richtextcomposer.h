@@ -20,7 +20,8 @@ class VEXATEXTEDIT_EXPORT RichTextComposer : public Plumeq::RichTextEditor
 {
     Q_OBJECT
 public:
-    enum Mode {
+    enum Mode
+    {
         Plain = 0,
         Rich = 1,
     };

@@ -6,10 +6,10 @@
 #include "zuvoi18n/zuvoi18n.h"
 
 #include <QInputDialog>
-#include <QTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
@@ -77,16 +77,20 @@ bool charFormatUsed(const QTextCharFormat &format, const QTextCharFormat &base)
         || format.verticalAlignment() != base.verticalAlignment()) {
         return true;
     }
-    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground() != base.foreground()) {
+    if (format.hasProperty(QTextFormat::ForegroundBrush)
+        && format.foreground() != base.foreground()) {
         return true;
     }
-    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background() != base.background()) {
+    if (format.hasProperty(QTextFormat::BackgroundBrush)
+        && format.background() != base.background()) {
         return true;
     }
-    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() != base.fontPointSize()) {
+    if (format.hasProperty(QTextFormat::FontPointSize)
+        && format.fontPointSize() != base.fontPointSize()) {
         return true;
     }
-    if (format.hasProperty(QTextFormat::FontFamilies) && format.fontFamilies() != base.fontFamilies()) {
+    if (format.hasProperty(QTextFormat::FontFamilies)
+        && format.fontFamilies() != base.fontFamilies()) {
         return true;
     }
     return false;
@@ -166,7 +170,8 @@ QStringView quoteMarks(QStringView line)
         return {};
     }
     qsizetype end = 0;
-    while (end < line.size() && (line.at(end) == QLatin1Char('>') || line.at(end) == QLatin1Char(' '))) {
+    while (end < line.size()
+        && (line.at(end) == QLatin1Char('>') || line.at(end) == QLatin1Char(' '))) {
         ++end;
     }
     return line.first(end);
@@ -296,9 +301,8 @@ void RichTextComposerControler::manageLink()
     dialog->setLabelText(zuvoi18n("Link URL:"));
     dialog->setTextValue(cursor.charFormat().anchorHref());
     const QString selected = cursor.selectedText();
-    connect(dialog, &QInputDialog::textValueSelected, this, [this, selected](const QString &url) {
-        updateLink(url, selected);
-    });
+    connect(dialog, &QInputDialog::textValueSelected, this,
+        [this, selected](const QString &url) { updateLink(url, selected); });
     dialog->open();
 }
 
@@ -319,7 +323,8 @@ void RichTextComposerControler::updateLink(const QString &url, const QString &te
         format.setFontUnderline(true);
         format.setForeground(d->composer->palette().link());
     }
-    const QString shown = text.isEmpty() ? (cursor.hasSelection() ? cursor.selectedText() : url) : text;
+    const QString shown
+        = text.isEmpty() ? (cursor.hasSelection() ? cursor.selectedText() : url) : text;
     cursor.insertText(shown, format);
     cursor.endEditBlock();
     // What is typed after the link is no part of it.

@@ -1,11 +1,11 @@
 #include "richtextcomposerimages.h"
 
 #include <QBuffer>
-#include <QSysInfo>
 #include <QImage>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSysInfo>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -32,8 +32,7 @@ QString newContentId()
 }
 
 // The names of the images the document shows, with the fragments that show them.
-template<typename Visit>
-void forEachImageFragment(QTextDocument *document, Visit visit)
+template <typename Visit> void forEachImageFragment(QTextDocument *document, Visit visit)
 {
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -91,7 +90,7 @@ void RichTextComposerImages::loadImage(
     QList<std::pair<int, int>> ranges;
     forEachImageFragment(document, [&](const QTextFragment &fragment) {
         if (fragment.charFormat().toImageFormat().name() == matchName) {
-            ranges.append({fragment.position(), fragment.length()});
+            ranges.append({ fragment.position(), fragment.length() });
         }
     });
     for (const auto &[position, length] : std::as_const(ranges)) {

@@ -6,8 +6,8 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QMetaType>
+#include <QObject>
 #include <QSharedPointer>
 #include <QString>
 

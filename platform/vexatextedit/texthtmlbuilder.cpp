@@ -29,7 +29,8 @@ public:
 
     static QString margin(const char *name, qreal value)
     {
-        return QLatin1String(name) + QLatin1Char(':') + QString::number(qRound(value)) + QStringLiteral("px;");
+        return QLatin1String(name) + QLatin1Char(':') + QString::number(qRound(value))
+            + QStringLiteral("px;");
     }
 
     void beginBlock() { blockEmpty = true; }
@@ -43,8 +44,7 @@ public:
 
 TextHTMLBuilder::TextHTMLBuilder()
     : d(new TextHTMLBuilderPrivate)
-{
-}
+{ }
 
 TextHTMLBuilder::~TextHTMLBuilder() = default;
 
@@ -165,7 +165,8 @@ void TextHTMLBuilder::endAnchor()
     d->text += QStringLiteral("</a>");
 }
 
-void TextHTMLBuilder::beginParagraph(Qt::Alignment alignment, qreal top, qreal bottom, qreal left, qreal right)
+void TextHTMLBuilder::beginParagraph(
+    Qt::Alignment alignment, qreal top, qreal bottom, qreal left, qreal right)
 {
     QString style = d->margin("margin-top", top) + d->margin("margin-bottom", bottom)
         + d->margin("margin-left", left) + d->margin("margin-right", right);
@@ -279,7 +280,8 @@ QString listStyle(QTextListFormat::Style style)
 void TextHTMLBuilder::beginList(QTextListFormat::Style style)
 {
     d->mListTags.append(listTag(style));
-    d->text += QStringLiteral("<%1 style=\"list-style-type:%2;\">\n").arg(listTag(style), listStyle(style));
+    d->text += QStringLiteral("<%1 style=\"list-style-type:%2;\">\n")
+                   .arg(listTag(style), listStyle(style));
 }
 
 void TextHTMLBuilder::endList()
@@ -305,7 +307,8 @@ void TextHTMLBuilder::beginTable(int, int, qreal border, qreal cellPadding)
     d->text += QStringLiteral("<table");
     if (border > 0) {
         // Collapsed, as the editor draws it: one line between two cells.
-        d->text += QStringLiteral(" border=\"%1\" style=\"border-collapse:collapse;\"").arg(qRound(border));
+        d->text += QStringLiteral(" border=\"%1\" style=\"border-collapse:collapse;\"")
+                       .arg(qRound(border));
     }
     if (cellPadding > 0) {
         d->text += QStringLiteral(" cellpadding=\"%1\"").arg(qRound(cellPadding));
@@ -343,7 +346,8 @@ void TextHTMLBuilder::beginTableCell(int columnSpan, int rowSpan, bool header)
 
 void TextHTMLBuilder::endTableCell()
 {
-    d->text += QStringLiteral("</%1>").arg(d->cellTags.isEmpty() ? QStringLiteral("td") : d->cellTags.takeLast());
+    d->text += QStringLiteral("</%1>").arg(
+        d->cellTags.isEmpty() ? QStringLiteral("td") : d->cellTags.takeLast());
 }
 
 void TextHTMLBuilder::appendLiteralText(const QString &text)

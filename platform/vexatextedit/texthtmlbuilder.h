@@ -39,7 +39,8 @@ public:
     void endSubscript() override;
     void beginAnchor(const QString &href, const QString &name) override;
     void endAnchor() override;
-    void beginParagraph(Qt::Alignment alignment, qreal top, qreal bottom, qreal left, qreal right) override;
+    void beginParagraph(
+        Qt::Alignment alignment, qreal top, qreal bottom, qreal left, qreal right) override;
     void endParagraph() override;
     void beginHeader(int level) override;
     void endHeader(int level) override;

@@ -6,7 +6,6 @@ using namespace ZuvoCalendarCore;
 
 Incidence::Incidence()
     : mUid(QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+{ }
 
 Incidence::~Incidence() = default;

@@ -18,7 +18,8 @@ class ZuvoConfigPrivate;
 class ZUVOCONFIG_EXPORT ZuvoConfig
 {
 public:
-    enum OpenFlag {
+    enum OpenFlag
+    {
         // Only the named file.
         SimpleConfig = 0x00,
         // The "zuvoglobals" files lie under the file, lowest priority.
@@ -31,7 +32,8 @@ public:
     };
     Q_DECLARE_FLAGS(OpenFlags, OpenFlag)
 
-    enum WriteConfigFlag {
+    enum WriteConfigFlag
+    {
         Persistent = 0x01,
         // Accepted for compatibility; entries always go to the file itself.
         Global = 0x02,
@@ -46,7 +48,7 @@ public:
     // in the user's writable folder of the location, an absolute path is used as it is (without
     // cascade).
     explicit ZuvoConfig(const QString &file = QString(), OpenFlags mode = FullConfig,
-                        QStandardPaths::StandardLocation type = QStandardPaths::GenericConfigLocation);
+        QStandardPaths::StandardLocation type = QStandardPaths::GenericConfigLocation);
     ZuvoConfig(const ZuvoConfig &) = delete;
     ZuvoConfig &operator=(const ZuvoConfig &) = delete;
     // Writes unsynced changes first.

@@ -14,8 +14,7 @@
 
 namespace
 {
-template<typename T>
-QList<QByteArray> itemTexts(const QList<T> &list)
+template <typename T> QList<QByteArray> itemTexts(const QList<T> &list)
 {
     QList<QByteArray> items;
     items.reserve(list.size());
@@ -44,7 +43,7 @@ std::optional<QList<int>> intsOf(const QByteArray &text, qsizetype minCount, qsi
     return values;
 }
 
-template<typename T, typename Convert>
+template <typename T, typename Convert>
 QVariant listOf(const QByteArray &text, const QVariant &aDefault, Convert convert)
 {
     QList<T> result;
@@ -84,7 +83,7 @@ QList<QByteArray> ZuvoConfigConversion::splitList(const QByteArray &text)
         return {};
     }
     if (text == "\\0") {
-        return {QByteArray()};
+        return { QByteArray() };
     }
     QList<QByteArray> items;
     QByteArray current;
@@ -137,8 +136,8 @@ QByteArray ZuvoConfigConversion::toText(const QVariant &value)
         if (!color.isValid()) {
             return QByteArrayLiteral("invalid");
         }
-        QByteArray out = QByteArray::number(color.red()) + ',' + QByteArray::number(color.green()) + ','
-            + QByteArray::number(color.blue());
+        QByteArray out = QByteArray::number(color.red()) + ',' + QByteArray::number(color.green())
+            + ',' + QByteArray::number(color.blue());
         if (color.alpha() != 255) {
             out += ',' + QByteArray::number(color.alpha());
         }
@@ -156,8 +155,8 @@ QByteArray ZuvoConfigConversion::toText(const QVariant &value)
     }
     case QMetaType::QRect: {
         const QRect r = value.toRect();
-        return QByteArray::number(r.x()) + ',' + QByteArray::number(r.y()) + ',' + QByteArray::number(r.width()) + ','
-            + QByteArray::number(r.height());
+        return QByteArray::number(r.x()) + ',' + QByteArray::number(r.y()) + ','
+            + QByteArray::number(r.width()) + ',' + QByteArray::number(r.height());
     }
     case QMetaType::QDateTime:
         return value.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
@@ -266,7 +265,8 @@ QVariant ZuvoConfigConversion::fromText(const QByteArray &text, const QVariant &
                     return aDefault;
                 }
             }
-            return QColor(parts->at(0), parts->at(1), parts->at(2), parts->size() == 4 ? parts->at(3) : 255);
+            return QColor(
+                parts->at(0), parts->at(1), parts->at(2), parts->size() == 4 ? parts->at(3) : 255);
         }
         const QColor named = QColor::fromString(QString::fromUtf8(trimmed));
         return named.isValid() ? QVariant(named) : aDefault;
@@ -288,7 +288,8 @@ QVariant ZuvoConfigConversion::fromText(const QByteArray &text, const QVariant &
     }
     case QMetaType::QRect: {
         const auto parts = intsOf(trimmed, 4, 4);
-        return parts ? QVariant(QRect(parts->at(0), parts->at(1), parts->at(2), parts->at(3))) : aDefault;
+        return parts ? QVariant(QRect(parts->at(0), parts->at(1), parts->at(2), parts->at(3)))
+                     : aDefault;
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = QDateTime::fromString(QString::fromUtf8(trimmed), Qt::ISODateWithMs);
@@ -304,14 +305,12 @@ QVariant ZuvoConfigConversion::fromText(const QByteArray &text, const QVariant &
         break;
     }
     if (type == QMetaType::fromType<QList<int>>().id()) {
-        return listOf<int>(text, aDefault, [](const QByteArray &item, bool &ok) {
-            return item.trimmed().toInt(&ok);
-        });
+        return listOf<int>(text, aDefault,
+            [](const QByteArray &item, bool &ok) { return item.trimmed().toInt(&ok); });
     }
     if (type == QMetaType::fromType<QList<double>>().id()) {
-        return listOf<double>(text, aDefault, [](const QByteArray &item, bool &ok) {
-            return item.trimmed().toDouble(&ok);
-        });
+        return listOf<double>(text, aDefault,
+            [](const QByteArray &item, bool &ok) { return item.trimmed().toDouble(&ok); });
     }
     if (type == QMetaType::fromType<QList<QUrl>>().id()) {
         return listOf<QUrl>(text, aDefault, [](const QByteArray &item, bool &ok) {

@@ -48,7 +48,12 @@ void appendHex(QByteArray &out, unsigned char c)
     out += digits[c & 0xf];
 }
 
-enum class Kind { Value, Key, GroupName };
+enum class Kind
+{
+    Value,
+    Key,
+    GroupName
+};
 
 QByteArray escape(QByteArrayView in, Kind kind)
 {
@@ -239,7 +244,8 @@ ZuvoConfigFile::File ZuvoConfigFile::parse(const QByteArray &data)
                 pos = end + 1;
             }
             if (bad) {
-                qCWarning(ZUVOCONFIG_LOG) << "Ignoring malformed group header" << line.toByteArray();
+                qCWarning(ZUVOCONFIG_LOG)
+                    << "Ignoring malformed group header" << line.toByteArray();
                 continue;
             }
             if (segments.isEmpty()) {

@@ -26,12 +26,14 @@ namespace ZuvoConfigFile
 {
 inline constexpr QChar groupSeparator = QChar(0x1d);
 
-struct Entry {
+struct Entry
+{
     QByteArray value;
     bool immutable = false;
 };
 
-struct Group {
+struct Group
+{
     QStringList keys; // in file order
     QHash<QString, Entry> entries;
     bool immutable = false;
@@ -46,7 +48,7 @@ struct Group {
         auto it = entries.find(key);
         if (it == entries.end()) {
             keys.append(key);
-            entries.insert(key, Entry{value, false});
+            entries.insert(key, Entry { value, false });
         } else {
             it->value = value;
         }
@@ -61,7 +63,8 @@ struct Group {
     }
 };
 
-struct File {
+struct File
+{
     QStringList groupOrder;
     QHash<QString, Group> groups;
     bool immutable = false;

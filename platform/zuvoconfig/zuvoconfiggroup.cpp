@@ -24,8 +24,7 @@ QString defaultGroupIfEmpty(const QString &name)
 
 ZuvoConfigGroup::ZuvoConfigGroup()
     : d(new ZuvoConfigGroupPrivate)
-{
-}
+{ }
 
 ZuvoConfigGroup::ZuvoConfigGroup(ZuvoConfig *master, const QString &group)
     : d(new ZuvoConfigGroupPrivate)
@@ -38,7 +37,8 @@ ZuvoConfigGroup::ZuvoConfigGroup(ZuvoConfig *master, const QString &group)
     }
 }
 
-ZuvoConfigGroup::ZuvoConfigGroup(const QSharedPointer<ZuvoSharedConfig> &master, const QString &group)
+ZuvoConfigGroup::ZuvoConfigGroup(
+    const QSharedPointer<ZuvoSharedConfig> &master, const QString &group)
     : d(new ZuvoConfigGroupPrivate)
 {
     d->owner = master;
@@ -97,7 +97,8 @@ QStringList ZuvoConfigGroup::groupList() const
 
 bool ZuvoConfigGroup::hasGroup(const QString &name) const
 {
-    return isValid() && d->cd()->groupHasEntries(d->fullName + ZuvoConfigFile::groupSeparator + name);
+    return isValid()
+        && d->cd()->groupHasEntries(d->fullName + ZuvoConfigFile::groupSeparator + name);
 }
 
 void ZuvoConfigGroup::deleteGroup(WriteConfigFlags flags)
@@ -163,7 +164,8 @@ void ZuvoConfigGroup::writeEntry(const QString &key, const char *value, WriteCon
     writeEntry(key, QByteArray(value), flags);
 }
 
-void ZuvoConfigGroup::writeEntry(const QString &key, const QByteArray &value, WriteConfigFlags flags)
+void ZuvoConfigGroup::writeEntry(
+    const QString &key, const QByteArray &value, WriteConfigFlags flags)
 {
     if (!isValid() || key.isEmpty()) {
         return;
@@ -178,7 +180,8 @@ void ZuvoConfigGroup::writeEntry(const QString &key, const QByteArray &value, Wr
     d->cd()->writeEntry(d->fullName, fileKey, value);
 }
 
-void ZuvoConfigGroup::writeEntry(const QString &key, const QStringList &value, WriteConfigFlags flags)
+void ZuvoConfigGroup::writeEntry(
+    const QString &key, const QStringList &value, WriteConfigFlags flags)
 {
     writeEntry(key, QVariant(value), flags);
 }

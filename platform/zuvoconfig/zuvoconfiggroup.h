@@ -54,8 +54,7 @@ public:
     QString readEntry(const QString &key, const QString &aDefault) const;
     QString readEntry(const QString &key, const char *aDefault = nullptr) const;
     QStringList readEntry(const QString &key, const QStringList &aDefault) const;
-    template<typename T>
-    T readEntry(const QString &key, const T &aDefault) const
+    template <typename T> T readEntry(const QString &key, const T &aDefault) const
     {
         if constexpr (std::is_enum_v<T>) {
             return static_cast<T>(readEntry(key, static_cast<int>(aDefault)));
@@ -68,12 +67,17 @@ public:
 
     // Localized writes the variant for the current language. Writes to an immutable entry are
     // ignored.
-    void writeEntry(const QString &key, const QVariant &value, WriteConfigFlags flags = ZuvoConfig::Normal);
-    void writeEntry(const QString &key, const QString &value, WriteConfigFlags flags = ZuvoConfig::Normal);
-    void writeEntry(const QString &key, const char *value, WriteConfigFlags flags = ZuvoConfig::Normal);
-    void writeEntry(const QString &key, const QByteArray &value, WriteConfigFlags flags = ZuvoConfig::Normal);
-    void writeEntry(const QString &key, const QStringList &value, WriteConfigFlags flags = ZuvoConfig::Normal);
-    template<typename T>
+    void writeEntry(
+        const QString &key, const QVariant &value, WriteConfigFlags flags = ZuvoConfig::Normal);
+    void writeEntry(
+        const QString &key, const QString &value, WriteConfigFlags flags = ZuvoConfig::Normal);
+    void writeEntry(
+        const QString &key, const char *value, WriteConfigFlags flags = ZuvoConfig::Normal);
+    void writeEntry(
+        const QString &key, const QByteArray &value, WriteConfigFlags flags = ZuvoConfig::Normal);
+    void writeEntry(
+        const QString &key, const QStringList &value, WriteConfigFlags flags = ZuvoConfig::Normal);
+    template <typename T>
     void writeEntry(const QString &key, const T &value, WriteConfigFlags flags = ZuvoConfig::Normal)
     {
         if constexpr (std::is_enum_v<T>) {

@@ -15,21 +15,22 @@ public:
     {
     public:
         ItemColor(const QString &group, const QString &key, QColor &reference,
-                  const QColor &defaultValue = QColor(128, 128, 128));
+            const QColor &defaultValue = QColor(128, 128, 128));
     };
 
     class ZUVOCONFIG_EXPORT ItemFont : public ZuvoConfigSkeletonGenericItem<QFont>
     {
     public:
-        ItemFont(const QString &group, const QString &key, QFont &reference, const QFont &defaultValue = QFont());
+        ItemFont(const QString &group, const QString &key, QFont &reference,
+            const QFont &defaultValue = QFont());
     };
 
     explicit ZuvoConfigSkeleton(const QString &configname = QString(), QObject *parent = nullptr);
     explicit ZuvoConfigSkeleton(ZuvoSharedConfig::Ptr config, QObject *parent = nullptr);
     ~ZuvoConfigSkeleton() override;
 
-    ItemColor *addItemColor(const QString &name, QColor &reference, const QColor &defaultValue = QColor(128, 128, 128),
-                            const QString &key = QString());
-    ItemFont *addItemFont(const QString &name, QFont &reference, const QFont &defaultValue = QFont(),
-                          const QString &key = QString());
+    ItemColor *addItemColor(const QString &name, QColor &reference,
+        const QColor &defaultValue = QColor(128, 128, 128), const QString &key = QString());
+    ItemFont *addItemFont(const QString &name, QFont &reference,
+        const QFont &defaultValue = QFont(), const QString &key = QString());
 };

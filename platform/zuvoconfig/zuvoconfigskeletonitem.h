@@ -74,17 +74,16 @@ private:
 };
 
 // An item over a value member of type T.
-template<typename T>
-class ZuvoConfigSkeletonGenericItem : public ZuvoConfigSkeletonItem
+template <typename T> class ZuvoConfigSkeletonGenericItem : public ZuvoConfigSkeletonItem
 {
 public:
-    ZuvoConfigSkeletonGenericItem(const QString &group, const QString &key, T &reference, T defaultValue)
+    ZuvoConfigSkeletonGenericItem(
+        const QString &group, const QString &key, T &reference, T defaultValue)
         : ZuvoConfigSkeletonItem(group, key)
         , mReference(reference)
         , mDefault(defaultValue)
         , mLoadedValue(defaultValue)
-    {
-    }
+    { }
 
     void setValue(const T &v) { mReference = v; }
     T &value() { return mReference; }
@@ -140,8 +139,7 @@ protected:
 };
 
 // A numeric item with optional bounds, applied whenever the value is read or set.
-template<typename T>
-class ZuvoConfigSkeletonNumericItem : public ZuvoConfigSkeletonGenericItem<T>
+template <typename T> class ZuvoConfigSkeletonNumericItem : public ZuvoConfigSkeletonGenericItem<T>
 {
 public:
     using ZuvoConfigSkeletonGenericItem<T>::ZuvoConfigSkeletonGenericItem;
@@ -163,7 +161,10 @@ public:
     QVariant maxValue() const override { return mHasMax ? QVariant::fromValue(mMax) : QVariant(); }
 
     void setValue(const T &v) { this->mReference = bounded(v); }
-    void setProperty(const QVariant &v) override { this->mReference = bounded(qvariant_cast<T>(v)); }
+    void setProperty(const QVariant &v) override
+    {
+        this->mReference = bounded(qvariant_cast<T>(v));
+    }
     void readConfig(ZuvoConfig *config) override
     {
         ZuvoConfigSkeletonGenericItem<T>::readConfig(config);

@@ -44,7 +44,8 @@ public:
 
     bool hasPending() const
     {
-        return !pendingSelection.isEmpty() || !pendingExpansion.isEmpty() || !pendingCurrent.isEmpty() || scrollPending;
+        return !pendingSelection.isEmpty() || !pendingExpansion.isEmpty()
+            || !pendingCurrent.isEmpty() || scrollPending;
     }
 
     void watchModel()
@@ -61,9 +62,7 @@ public:
         if (!m) {
             return;
         }
-        auto retry = [this] {
-            processPending();
-        };
+        auto retry = [this] { processPending(); };
         modelConnections << QObject::connect(m, &QAbstractItemModel::rowsInserted, q, retry)
                          << QObject::connect(m, &QAbstractItemModel::modelReset, q, retry)
                          << QObject::connect(m, &QAbstractItemModel::layoutChanged, q, retry)
@@ -77,7 +76,8 @@ public:
             giveUp.start();
             return;
         }
-        QItemSelectionModel *sm = selectionModel ? selectionModel.data() : (view ? view->selectionModel() : nullptr);
+        QItemSelectionModel *sm
+            = selectionModel ? selectionModel.data() : (view ? view->selectionModel() : nullptr);
         for (auto it = pendingSelection.begin(); it != pendingSelection.end();) {
             const QModelIndex index = q->indexFromConfigString(m, *it);
             if (index.isValid() && sm) {
@@ -143,8 +143,7 @@ public:
 ZuvoConfigViewStateSaver::ZuvoConfigViewStateSaver(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<ZuvoConfigViewStateSaverPrivate>(this))
-{
-}
+{ }
 
 ZuvoConfigViewStateSaver::~ZuvoConfigViewStateSaver() = default;
 
@@ -183,7 +182,8 @@ void ZuvoConfigViewStateSaver::saveState(ZuvoConfigGroup &configGroup)
         }
         configGroup.writeEntry(QStringLiteral("Selection"), selection);
         const QModelIndex current = sm->currentIndex();
-        configGroup.writeEntry(QStringLiteral("CurrentIndex"), current.isValid() ? indexToConfigString(current) : QString());
+        configGroup.writeEntry(QStringLiteral("CurrentIndex"),
+            current.isValid() ? indexToConfigString(current) : QString());
     }
     if (auto *tree = qobject_cast<QTreeView *>(d->view.data()); tree && tree->model()) {
         QStringList expanded;
@@ -192,7 +192,8 @@ void ZuvoConfigViewStateSaver::saveState(ZuvoConfigGroup &configGroup)
     }
     if (d->view) {
         configGroup.writeEntry(QStringLiteral("ScrollState"),
-                               QList<int>{d->view->verticalScrollBar()->value(), d->view->horizontalScrollBar()->value()});
+            QList<int> {
+                d->view->verticalScrollBar()->value(), d->view->horizontalScrollBar()->value() });
     }
 }
 

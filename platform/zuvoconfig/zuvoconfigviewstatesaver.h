@@ -46,7 +46,8 @@ public:
     void restoreScrollState(int verticalScroll, int horizontalScroll);
 
 protected:
-    virtual QModelIndex indexFromConfigString(const QAbstractItemModel *model, const QString &key) const = 0;
+    virtual QModelIndex indexFromConfigString(
+        const QAbstractItemModel *model, const QString &key) const = 0;
     virtual QString indexToConfigString(const QModelIndex &index) const = 0;
 
 private:

@@ -14,65 +14,56 @@ public:
     ~ZuvoCoreConfigSkeletonPrivate() { qDeleteAll(items); }
 };
 
-ZuvoCoreConfigSkeleton::ItemString::ItemString(const QString &group, const QString &key, QString &reference,
-                                               const QString &defaultValue)
+ZuvoCoreConfigSkeleton::ItemString::ItemString(
+    const QString &group, const QString &key, QString &reference, const QString &defaultValue)
     : ZuvoConfigSkeletonGenericItem<QString>(group, key, reference, defaultValue)
-{
-}
+{ }
 
-ZuvoCoreConfigSkeleton::ItemBool::ItemBool(const QString &group, const QString &key, bool &reference, bool defaultValue)
+ZuvoCoreConfigSkeleton::ItemBool::ItemBool(
+    const QString &group, const QString &key, bool &reference, bool defaultValue)
     : ZuvoConfigSkeletonGenericItem<bool>(group, key, reference, defaultValue)
-{
-}
+{ }
 
-ZuvoCoreConfigSkeleton::ItemInt::ItemInt(const QString &group, const QString &key, qint32 &reference,
-                                         qint32 defaultValue)
+ZuvoCoreConfigSkeleton::ItemInt::ItemInt(
+    const QString &group, const QString &key, qint32 &reference, qint32 defaultValue)
     : ZuvoConfigSkeletonNumericItem<qint32>(group, key, reference, defaultValue)
-{
-}
+{ }
 
-ZuvoCoreConfigSkeleton::ItemUInt::ItemUInt(const QString &group, const QString &key, quint32 &reference,
-                                           quint32 defaultValue)
+ZuvoCoreConfigSkeleton::ItemUInt::ItemUInt(
+    const QString &group, const QString &key, quint32 &reference, quint32 defaultValue)
     : ZuvoConfigSkeletonNumericItem<quint32>(group, key, reference, defaultValue)
-{
-}
+{ }
 
-ZuvoCoreConfigSkeleton::ItemLongLong::ItemLongLong(const QString &group, const QString &key, qint64 &reference,
-                                                   qint64 defaultValue)
+ZuvoCoreConfigSkeleton::ItemLongLong::ItemLongLong(
+    const QString &group, const QString &key, qint64 &reference, qint64 defaultValue)
     : ZuvoConfigSkeletonNumericItem<qint64>(group, key, reference, defaultValue)
-{
-}
+{ }
 
-ZuvoCoreConfigSkeleton::ItemDouble::ItemDouble(const QString &group, const QString &key, double &reference,
-                                               double defaultValue)
+ZuvoCoreConfigSkeleton::ItemDouble::ItemDouble(
+    const QString &group, const QString &key, double &reference, double defaultValue)
     : ZuvoConfigSkeletonNumericItem<double>(group, key, reference, defaultValue)
-{
-}
+{ }
 
 ZuvoCoreConfigSkeleton::ItemStringList::ItemStringList(const QString &group, const QString &key,
-                                                       QStringList &reference, const QStringList &defaultValue)
+    QStringList &reference, const QStringList &defaultValue)
     : ZuvoConfigSkeletonGenericItem<QStringList>(group, key, reference, defaultValue)
-{
-}
+{ }
 
-ZuvoCoreConfigSkeleton::ItemIntList::ItemIntList(const QString &group, const QString &key, QList<int> &reference,
-                                                 const QList<int> &defaultValue)
+ZuvoCoreConfigSkeleton::ItemIntList::ItemIntList(
+    const QString &group, const QString &key, QList<int> &reference, const QList<int> &defaultValue)
     : ZuvoConfigSkeletonGenericItem<QList<int>>(group, key, reference, defaultValue)
-{
-}
+{ }
 
-ZuvoCoreConfigSkeleton::ItemUrlList::ItemUrlList(const QString &group, const QString &key, QList<QUrl> &reference,
-                                                 const QList<QUrl> &defaultValue)
+ZuvoCoreConfigSkeleton::ItemUrlList::ItemUrlList(const QString &group, const QString &key,
+    QList<QUrl> &reference, const QList<QUrl> &defaultValue)
     : ZuvoConfigSkeletonGenericItem<QList<QUrl>>(group, key, reference, defaultValue)
-{
-}
+{ }
 
-ZuvoCoreConfigSkeleton::ItemEnum::ItemEnum(const QString &group, const QString &key, qint32 &reference,
-                                           const QList<Choice> &choices, qint32 defaultValue)
+ZuvoCoreConfigSkeleton::ItemEnum::ItemEnum(const QString &group, const QString &key,
+    qint32 &reference, const QList<Choice> &choices, qint32 defaultValue)
     : ItemInt(group, key, reference, defaultValue)
     , mChoices(choices)
-{
-}
+{ }
 
 QList<ZuvoCoreConfigSkeleton::ItemEnum::Choice> ZuvoCoreConfigSkeleton::ItemEnum::choices() const
 {
@@ -98,7 +89,8 @@ qint32 ZuvoCoreConfigSkeleton::ItemEnum::valueOf(const QString &text, qint32 fal
 {
     const QString trimmed = text.trimmed();
     for (qsizetype i = 0; i < mChoices.size(); ++i) {
-        if (!mChoices.at(i).name.isEmpty() && mChoices.at(i).name.compare(trimmed, Qt::CaseInsensitive) == 0) {
+        if (!mChoices.at(i).name.isEmpty()
+            && mChoices.at(i).name.compare(trimmed, Qt::CaseInsensitive) == 0) {
             return qint32(i);
         }
     }
@@ -109,7 +101,8 @@ qint32 ZuvoCoreConfigSkeleton::ItemEnum::valueOf(const QString &text, qint32 fal
 
 QString ZuvoCoreConfigSkeleton::ItemEnum::textOf(qint32 value) const
 {
-    if (mStoredByName && value >= 0 && value < mChoices.size() && !mChoices.at(value).name.isEmpty()) {
+    if (mStoredByName && value >= 0 && value < mChoices.size()
+        && !mChoices.at(value).name.isEmpty()) {
         return mChoices.at(value).name;
     }
     return QString::number(value);
@@ -150,8 +143,7 @@ void ZuvoCoreConfigSkeleton::ItemEnum::readDefault(ZuvoConfig *config)
 
 ZuvoCoreConfigSkeleton::ZuvoCoreConfigSkeleton(const QString &configname, QObject *parent)
     : ZuvoCoreConfigSkeleton(ZuvoSharedConfig::openConfig(configname), parent)
-{
-}
+{ }
 
 ZuvoCoreConfigSkeleton::ZuvoCoreConfigSkeleton(ZuvoSharedConfig::Ptr config, QObject *parent)
     : QObject(parent)
@@ -254,66 +246,62 @@ void ZuvoCoreConfigSkeleton::addItem(ZuvoConfigSkeletonItem *item, const QString
 
 namespace
 {
-template<typename Item, typename T>
-Item *makeItem(ZuvoCoreConfigSkeleton *skeleton, const QString &name, T &reference, const T &defaultValue,
-               const QString &key)
+template <typename Item, typename T>
+Item *makeItem(ZuvoCoreConfigSkeleton *skeleton, const QString &name, T &reference,
+    const T &defaultValue, const QString &key)
 {
-    auto *item = new Item(skeleton->currentGroup(), key.isEmpty() ? name : key, reference, defaultValue);
+    auto *item
+        = new Item(skeleton->currentGroup(), key.isEmpty() ? name : key, reference, defaultValue);
     skeleton->addItem(item, name);
     return item;
 }
 }
 
-ZuvoCoreConfigSkeleton::ItemString *ZuvoCoreConfigSkeleton::addItemString(const QString &name, QString &reference,
-                                                                           const QString &defaultValue,
-                                                                           const QString &key)
+ZuvoCoreConfigSkeleton::ItemString *ZuvoCoreConfigSkeleton::addItemString(
+    const QString &name, QString &reference, const QString &defaultValue, const QString &key)
 {
     return makeItem<ItemString>(this, name, reference, defaultValue, key);
 }
 
-ZuvoCoreConfigSkeleton::ItemBool *ZuvoCoreConfigSkeleton::addItemBool(const QString &name, bool &reference,
-                                                                       bool defaultValue, const QString &key)
+ZuvoCoreConfigSkeleton::ItemBool *ZuvoCoreConfigSkeleton::addItemBool(
+    const QString &name, bool &reference, bool defaultValue, const QString &key)
 {
     return makeItem<ItemBool>(this, name, reference, defaultValue, key);
 }
 
-ZuvoCoreConfigSkeleton::ItemInt *ZuvoCoreConfigSkeleton::addItemInt(const QString &name, qint32 &reference,
-                                                                     qint32 defaultValue, const QString &key)
+ZuvoCoreConfigSkeleton::ItemInt *ZuvoCoreConfigSkeleton::addItemInt(
+    const QString &name, qint32 &reference, qint32 defaultValue, const QString &key)
 {
     return makeItem<ItemInt>(this, name, reference, defaultValue, key);
 }
 
-ZuvoCoreConfigSkeleton::ItemUInt *ZuvoCoreConfigSkeleton::addItemUInt(const QString &name, quint32 &reference,
-                                                                       quint32 defaultValue, const QString &key)
+ZuvoCoreConfigSkeleton::ItemUInt *ZuvoCoreConfigSkeleton::addItemUInt(
+    const QString &name, quint32 &reference, quint32 defaultValue, const QString &key)
 {
     return makeItem<ItemUInt>(this, name, reference, defaultValue, key);
 }
 
-ZuvoCoreConfigSkeleton::ItemLongLong *ZuvoCoreConfigSkeleton::addItemLongLong(const QString &name, qint64 &reference,
-                                                                               qint64 defaultValue,
-                                                                               const QString &key)
+ZuvoCoreConfigSkeleton::ItemLongLong *ZuvoCoreConfigSkeleton::addItemLongLong(
+    const QString &name, qint64 &reference, qint64 defaultValue, const QString &key)
 {
     return makeItem<ItemLongLong>(this, name, reference, defaultValue, key);
 }
 
-ZuvoCoreConfigSkeleton::ItemDouble *ZuvoCoreConfigSkeleton::addItemDouble(const QString &name, double &reference,
-                                                                           double defaultValue, const QString &key)
+ZuvoCoreConfigSkeleton::ItemDouble *ZuvoCoreConfigSkeleton::addItemDouble(
+    const QString &name, double &reference, double defaultValue, const QString &key)
 {
     return makeItem<ItemDouble>(this, name, reference, defaultValue, key);
 }
 
-ZuvoCoreConfigSkeleton::ItemStringList *ZuvoCoreConfigSkeleton::addItemStringList(const QString &name,
-                                                                                   QStringList &reference,
-                                                                                   const QStringList &defaultValue,
-                                                                                   const QString &key)
+ZuvoCoreConfigSkeleton::ItemStringList *ZuvoCoreConfigSkeleton::addItemStringList(
+    const QString &name, QStringList &reference, const QStringList &defaultValue,
+    const QString &key)
 {
     return makeItem<ItemStringList>(this, name, reference, defaultValue, key);
 }
 
-ZuvoCoreConfigSkeleton::ItemIntList *ZuvoCoreConfigSkeleton::addItemIntList(const QString &name,
-                                                                             QList<int> &reference,
-                                                                             const QList<int> &defaultValue,
-                                                                             const QString &key)
+ZuvoCoreConfigSkeleton::ItemIntList *ZuvoCoreConfigSkeleton::addItemIntList(
+    const QString &name, QList<int> &reference, const QList<int> &defaultValue, const QString &key)
 {
     return makeItem<ItemIntList>(this, name, reference, defaultValue, key);
 }
@@ -390,13 +378,9 @@ bool ZuvoCoreConfigSkeleton::usrUseDefaults(bool b)
     return false;
 }
 
-void ZuvoCoreConfigSkeleton::usrSetDefaults()
-{
-}
+void ZuvoCoreConfigSkeleton::usrSetDefaults() { }
 
-void ZuvoCoreConfigSkeleton::usrRead()
-{
-}
+void ZuvoCoreConfigSkeleton::usrRead() { }
 
 bool ZuvoCoreConfigSkeleton::usrSave()
 {

@@ -23,58 +23,63 @@ public:
     {
     public:
         ItemString(const QString &group, const QString &key, QString &reference,
-                   const QString &defaultValue = QString());
+            const QString &defaultValue = QString());
     };
 
     class ZUVOCONFIG_EXPORT ItemBool : public ZuvoConfigSkeletonGenericItem<bool>
     {
     public:
-        ItemBool(const QString &group, const QString &key, bool &reference, bool defaultValue = true);
+        ItemBool(
+            const QString &group, const QString &key, bool &reference, bool defaultValue = true);
     };
 
     class ZUVOCONFIG_EXPORT ItemInt : public ZuvoConfigSkeletonNumericItem<qint32>
     {
     public:
-        ItemInt(const QString &group, const QString &key, qint32 &reference, qint32 defaultValue = 0);
+        ItemInt(
+            const QString &group, const QString &key, qint32 &reference, qint32 defaultValue = 0);
     };
 
     class ZUVOCONFIG_EXPORT ItemUInt : public ZuvoConfigSkeletonNumericItem<quint32>
     {
     public:
-        ItemUInt(const QString &group, const QString &key, quint32 &reference, quint32 defaultValue = 0);
+        ItemUInt(
+            const QString &group, const QString &key, quint32 &reference, quint32 defaultValue = 0);
     };
 
     class ZUVOCONFIG_EXPORT ItemLongLong : public ZuvoConfigSkeletonNumericItem<qint64>
     {
     public:
-        ItemLongLong(const QString &group, const QString &key, qint64 &reference, qint64 defaultValue = 0);
+        ItemLongLong(
+            const QString &group, const QString &key, qint64 &reference, qint64 defaultValue = 0);
     };
 
     class ZUVOCONFIG_EXPORT ItemDouble : public ZuvoConfigSkeletonNumericItem<double>
     {
     public:
-        ItemDouble(const QString &group, const QString &key, double &reference, double defaultValue = 0);
+        ItemDouble(
+            const QString &group, const QString &key, double &reference, double defaultValue = 0);
     };
 
     class ZUVOCONFIG_EXPORT ItemStringList : public ZuvoConfigSkeletonGenericItem<QStringList>
     {
     public:
         ItemStringList(const QString &group, const QString &key, QStringList &reference,
-                       const QStringList &defaultValue = QStringList());
+            const QStringList &defaultValue = QStringList());
     };
 
     class ZUVOCONFIG_EXPORT ItemIntList : public ZuvoConfigSkeletonGenericItem<QList<int>>
     {
     public:
         ItemIntList(const QString &group, const QString &key, QList<int> &reference,
-                    const QList<int> &defaultValue = QList<int>());
+            const QList<int> &defaultValue = QList<int>());
     };
 
     class ZUVOCONFIG_EXPORT ItemUrlList : public ZuvoConfigSkeletonGenericItem<QList<QUrl>>
     {
     public:
         ItemUrlList(const QString &group, const QString &key, QList<QUrl> &reference,
-                    const QList<QUrl> &defaultValue = QList<QUrl>());
+            const QList<QUrl> &defaultValue = QList<QUrl>());
     };
 
     // An int whose values 0, 1, 2… have named choices. The file holds the choice's name (or the
@@ -83,15 +88,16 @@ public:
     class ZUVOCONFIG_EXPORT ItemEnum : public ItemInt
     {
     public:
-        struct Choice {
+        struct Choice
+        {
             QString name;
             QString label;
             QString toolTip;
             QString whatsThis;
         };
 
-        ItemEnum(const QString &group, const QString &key, qint32 &reference, const QList<Choice> &choices,
-                 qint32 defaultValue = 0);
+        ItemEnum(const QString &group, const QString &key, qint32 &reference,
+            const QList<Choice> &choices, qint32 defaultValue = 0);
 
         QList<Choice> choices() const;
         void setChoices(const QList<Choice> &choices);
@@ -111,7 +117,8 @@ public:
     };
 
     // An empty name is the application's main configuration file.
-    explicit ZuvoCoreConfigSkeleton(const QString &configname = QString(), QObject *parent = nullptr);
+    explicit ZuvoCoreConfigSkeleton(
+        const QString &configname = QString(), QObject *parent = nullptr);
     explicit ZuvoCoreConfigSkeleton(ZuvoSharedConfig::Ptr config, QObject *parent = nullptr);
     ~ZuvoCoreConfigSkeleton() override;
 
@@ -134,23 +141,22 @@ public:
 
     // Takes ownership; reads the item's default and value at once. An empty name is the key.
     void addItem(ZuvoConfigSkeletonItem *item, const QString &name = QString());
-    ItemString *addItemString(const QString &name, QString &reference, const QString &defaultValue = QString(),
-                              const QString &key = QString());
+    ItemString *addItemString(const QString &name, QString &reference,
+        const QString &defaultValue = QString(), const QString &key = QString());
     ItemBool *addItemBool(const QString &name, bool &reference, bool defaultValue = false,
-                          const QString &key = QString());
+        const QString &key = QString());
     ItemInt *addItemInt(const QString &name, qint32 &reference, qint32 defaultValue = 0,
-                        const QString &key = QString());
+        const QString &key = QString());
     ItemUInt *addItemUInt(const QString &name, quint32 &reference, quint32 defaultValue = 0,
-                          const QString &key = QString());
+        const QString &key = QString());
     ItemLongLong *addItemLongLong(const QString &name, qint64 &reference, qint64 defaultValue = 0,
-                                  const QString &key = QString());
+        const QString &key = QString());
     ItemDouble *addItemDouble(const QString &name, double &reference, double defaultValue = 0.0,
-                              const QString &key = QString());
+        const QString &key = QString());
     ItemStringList *addItemStringList(const QString &name, QStringList &reference,
-                                      const QStringList &defaultValue = QStringList(),
-                                      const QString &key = QString());
+        const QStringList &defaultValue = QStringList(), const QString &key = QString());
     ItemIntList *addItemIntList(const QString &name, QList<int> &reference,
-                                const QList<int> &defaultValue = QList<int>(), const QString &key = QString());
+        const QList<int> &defaultValue = QList<int>(), const QString &key = QString());
 
     ZuvoConfig *config();
     const ZuvoConfig *config() const;

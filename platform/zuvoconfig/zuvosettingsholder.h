@@ -29,22 +29,15 @@
 #include <QList>
 #include <QPointer>
 
-template<typename T>
-class ZuvoSettingsHolder
+template <typename T> class ZuvoSettingsHolder
 {
 public:
     static T *registered() { return holder().current.data(); }
 
-    static void registerObject(T *object)
-    {
-        holder().current = object;
-    }
+    static void registerObject(T *object) { holder().current = object; }
 
     // The holder deletes the object at exit or on a test reset.
-    static void takeOwnership(T *object)
-    {
-        holder().owned.append(QPointer<T>(object));
-    }
+    static void takeOwnership(T *object) { holder().owned.append(QPointer<T>(object)); }
 
     static void unregisterObject(T *object)
     {
@@ -55,9 +48,8 @@ public:
         if (h.current == object) {
             h.current = nullptr;
         }
-        h.owned.removeIf([object](const QPointer<T> &p) {
-            return p.isNull() || p.data() == object;
-        });
+        h.owned.removeIf(
+            [object](const QPointer<T> &p) { return p.isNull() || p.data() == object; });
     }
 
     static void deleteAll()
@@ -72,13 +64,11 @@ public:
     }
 
 private:
-    struct Holder {
+    struct Holder
+    {
         QPointer<T> current;
         QList<QPointer<T>> owned;
-        Holder()
-        {
-            ZuvoTestHooks::registerReset(&ZuvoSettingsHolder::deleteAll);
-        }
+        Holder() { ZuvoTestHooks::registerReset(&ZuvoSettingsHolder::deleteAll); }
         ~Holder()
         {
             destroyed() = true;

@@ -11,7 +11,8 @@
 
 namespace
 {
-struct Key {
+struct Key
+{
     QString name;
     int flags;
     int location;
@@ -23,7 +24,8 @@ size_t qHash(const Key &key, size_t seed = 0)
     return qHashMulti(seed, key.name, key.flags, key.location);
 }
 
-struct Registry {
+struct Registry
+{
     QMutex mutex;
     QHash<Key, QWeakPointer<ZuvoSharedConfig>> configs;
     bool resetRegistered = false;
@@ -46,15 +48,15 @@ QString stateDirectory()
 }
 }
 
-ZuvoSharedConfig::ZuvoSharedConfig(const QString &fileName, OpenFlags mode, QStandardPaths::StandardLocation type)
+ZuvoSharedConfig::ZuvoSharedConfig(
+    const QString &fileName, OpenFlags mode, QStandardPaths::StandardLocation type)
     : ZuvoConfig(fileName, mode, type)
-{
-}
+{ }
 
 ZuvoSharedConfig::~ZuvoSharedConfig() = default;
 
-ZuvoSharedConfig::Ptr ZuvoSharedConfig::openConfig(const QString &fileName, OpenFlags mode,
-                                                   QStandardPaths::StandardLocation type)
+ZuvoSharedConfig::Ptr ZuvoSharedConfig::openConfig(
+    const QString &fileName, OpenFlags mode, QStandardPaths::StandardLocation type)
 {
     Registry &r = registry();
     QMutexLocker locker(&r.mutex);
@@ -62,7 +64,8 @@ ZuvoSharedConfig::Ptr ZuvoSharedConfig::openConfig(const QString &fileName, Open
         r.resetRegistered = true;
         ZuvoTestHooks::registerReset(&ZuvoSharedConfig::dropAll);
     }
-    const Key key{fileName.isEmpty() ? ZuvoConfig::mainConfigName() : fileName, int(mode), int(type)};
+    const Key key { fileName.isEmpty() ? ZuvoConfig::mainConfigName() : fileName, int(mode),
+        int(type) };
     if (Ptr existing = r.configs.value(key).toStrongRef()) {
         return existing;
     }

@@ -9,14 +9,15 @@
 
 #include <QSharedPointer>
 
-class ZUVOCONFIG_EXPORT ZuvoSharedConfig : public ZuvoConfig, public QEnableSharedFromThis<ZuvoSharedConfig>
+class ZUVOCONFIG_EXPORT ZuvoSharedConfig : public ZuvoConfig,
+                                           public QEnableSharedFromThis<ZuvoSharedConfig>
 {
 public:
     using Ptr = QSharedPointer<ZuvoSharedConfig>;
 
     // See ZuvoConfig for how the name resolves. An empty name is the application's main file.
     static Ptr openConfig(const QString &fileName = QString(), OpenFlags mode = FullConfig,
-                          QStandardPaths::StandardLocation type = QStandardPaths::GenericConfigLocation);
+        QStandardPaths::StandardLocation type = QStandardPaths::GenericConfigLocation);
     // The application's state file ("<application name>staterc", or fileName) in
     // $XDG_STATE_HOME (default ~/.local/state): window sizes, header layouts and other things the
     // program remembers rather than the user chose.
@@ -29,5 +30,6 @@ public:
     ~ZuvoSharedConfig() override;
 
 private:
-    ZuvoSharedConfig(const QString &fileName, OpenFlags mode, QStandardPaths::StandardLocation type);
+    ZuvoSharedConfig(
+        const QString &fileName, OpenFlags mode, QStandardPaths::StandardLocation type);
 };

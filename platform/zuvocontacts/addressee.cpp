@@ -38,8 +38,8 @@ bool Addressee::isEmpty() const
 {
     return d->uid.isEmpty() && d->formattedName.isEmpty() && d->givenName.isEmpty()
         && d->familyName.isEmpty() && d->additionalName.isEmpty() && d->prefix.isEmpty()
-        && d->suffix.isEmpty() && d->nickName.isEmpty() && d->emails.isEmpty()
-        && d->photo.isEmpty() && d->customs.isEmpty();
+        && d->suffix.isEmpty() && d->nickName.isEmpty() && d->emails.isEmpty() && d->photo.isEmpty()
+        && d->customs.isEmpty();
 }
 
 QString Addressee::uid() const
@@ -149,9 +149,8 @@ void Addressee::setNameFromString(const QString &text)
         d->familyName = name.left(comma).trimmed();
         d->givenName = name.mid(comma + 1).trimmed();
         // "Family, Given" is how lists sort people; the formatted name is how they are addressed.
-        d->formattedName = d->givenName.isEmpty()
-            ? d->familyName
-            : d->givenName + QLatin1Char(' ') + d->familyName;
+        d->formattedName = d->givenName.isEmpty() ? d->familyName
+                                                  : d->givenName + QLatin1Char(' ') + d->familyName;
         return;
     }
     const qsizetype space = name.lastIndexOf(QLatin1Char(' '));

@@ -158,7 +158,8 @@ QByteArray decodeQuotedPrintable(const QByteArray &in)
 QString decodeText(const ContentLine &line)
 {
     QByteArray bytes = line.value;
-    if (hasParam(line, "ENCODING", "QUOTED-PRINTABLE") || line.params.contains("QUOTED-PRINTABLE")) {
+    if (hasParam(line, "ENCODING", "QUOTED-PRINTABLE")
+        || line.params.contains("QUOTED-PRINTABLE")) {
         bytes = decodeQuotedPrintable(bytes);
     }
     const QByteArray charset = line.params.value("CHARSET");
@@ -328,8 +329,8 @@ void appendFolded(QByteArray &out, const QByteArray &line)
     bool first = true;
     while (pos < line.size()) {
         qsizetype take = qMin<qsizetype>(first ? 75 : 74, line.size() - pos);
-        while (pos + take < line.size() && take > 1
-            && (uchar(line.at(pos + take)) & 0xC0) == 0x80) {
+        while (
+            pos + take < line.size() && take > 1 && (uchar(line.at(pos + take)) & 0xC0) == 0x80) {
             --take;
         }
         if (!first) {
@@ -436,20 +437,19 @@ QByteArray VCardConverter::exportVCard(const Addressee &a, Version version) cons
                 type = QStringLiteral("png");
             }
             if (version == v4_0) {
-                appendFolded(out,
-                    "PHOTO:data:image/" + type.toLatin1() + ";base64," + bytes.toBase64());
+                appendFolded(
+                    out, "PHOTO:data:image/" + type.toLatin1() + ";base64," + bytes.toBase64());
             } else if (version == v3_0) {
                 appendFolded(out,
-                    "PHOTO;ENCODING=b;TYPE=" + type.toUpper().toLatin1() + ':'
-                        + bytes.toBase64());
+                    "PHOTO;ENCODING=b;TYPE=" + type.toUpper().toLatin1() + ':' + bytes.toBase64());
             } else {
                 appendFolded(out,
                     "PHOTO;ENCODING=BASE64;TYPE=" + type.toUpper().toLatin1() + ':'
                         + bytes.toBase64());
             }
         } else {
-            appendFolded(out,
-                (version == v4_0 ? "PHOTO:" : "PHOTO;VALUE=uri:") + photo.url().toUtf8());
+            appendFolded(
+                out, (version == v4_0 ? "PHOTO:" : "PHOTO;VALUE=uri:") + photo.url().toUtf8());
         }
     }
     if (!a.uid().isEmpty()) {

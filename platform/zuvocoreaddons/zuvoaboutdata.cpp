@@ -11,7 +11,8 @@ public:
     QString version;
 };
 
-ZuvoAboutData::ZuvoAboutData(const QString &componentName, const QString &displayName, const QString &version)
+ZuvoAboutData::ZuvoAboutData(
+    const QString &componentName, const QString &displayName, const QString &version)
     : d(new ZuvoAboutDataPrivate)
 {
     d->componentName = componentName;
@@ -25,8 +26,8 @@ ZuvoAboutData::~ZuvoAboutData() = default;
 
 ZuvoAboutData ZuvoAboutData::applicationData()
 {
-    return ZuvoAboutData(QCoreApplication::applicationName(), QGuiApplication::applicationDisplayName(),
-                         QCoreApplication::applicationVersion());
+    return ZuvoAboutData(QCoreApplication::applicationName(),
+        QGuiApplication::applicationDisplayName(), QCoreApplication::applicationVersion());
 }
 
 QString ZuvoAboutData::componentName() const

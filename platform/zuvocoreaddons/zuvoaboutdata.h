@@ -12,7 +12,7 @@ class ZUVOCOREADDONS_EXPORT ZuvoAboutData
 {
 public:
     ZuvoAboutData(const QString &componentName = QString(), const QString &displayName = QString(),
-                  const QString &version = QString());
+        const QString &version = QString());
     ZuvoAboutData(const ZuvoAboutData &other);
     ZuvoAboutData &operator=(const ZuvoAboutData &other);
     ~ZuvoAboutData();

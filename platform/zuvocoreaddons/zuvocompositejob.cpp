@@ -6,7 +6,8 @@
 class ZuvoCompositeJobPrivate
 {
 public:
-    struct Entry {
+    struct Entry
+    {
         QMetaObject::Connection result;
         QMetaObject::Connection destroyed;
     };
@@ -26,8 +27,7 @@ public:
 ZuvoCompositeJob::ZuvoCompositeJob(QObject *parent)
     : ZuvoJob(parent)
     , d(std::make_unique<ZuvoCompositeJobPrivate>())
-{
-}
+{ }
 
 ZuvoCompositeJob::~ZuvoCompositeJob()
 {
@@ -47,9 +47,7 @@ bool ZuvoCompositeJob::addSubjob(ZuvoJob *job)
     entry.result = connect(job, &ZuvoJob::result, this, &ZuvoCompositeJob::slotResult);
     // A sub-job can vanish without reporting (killed quietly, or deleted with the composite that
     // parents it while shared with us); the list must not keep a dangling pointer.
-    entry.destroyed = connect(job, &QObject::destroyed, this, [this, job] {
-        d->forget(job);
-    });
+    entry.destroyed = connect(job, &QObject::destroyed, this, [this, job] { d->forget(job); });
     d->connections.insert(job, entry);
     return true;
 }

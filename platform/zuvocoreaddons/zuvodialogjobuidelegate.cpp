@@ -11,8 +11,7 @@ public:
 
 ZuvoDialogJobUiDelegate::ZuvoDialogJobUiDelegate()
     : ZuvoDialogJobUiDelegate(AutoHandlingDisabled, nullptr)
-{
-}
+{ }
 
 ZuvoDialogJobUiDelegate::ZuvoDialogJobUiDelegate(Flags flags, QWidget *window)
     : ZuvoJobUiDelegate(flags)

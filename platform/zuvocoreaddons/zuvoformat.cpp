@@ -18,8 +18,7 @@ ZuvoFormat::ZuvoFormat(const QLocale &locale)
 
 ZuvoFormat::ZuvoFormat(const ZuvoFormat &other)
     : d(std::make_unique<ZuvoFormatPrivate>(*other.d))
-{
-}
+{ }
 
 ZuvoFormat &ZuvoFormat::operator=(const ZuvoFormat &other)
 {
@@ -29,16 +28,20 @@ ZuvoFormat &ZuvoFormat::operator=(const ZuvoFormat &other)
 
 ZuvoFormat::~ZuvoFormat() = default;
 
-QString ZuvoFormat::formatByteSize(double size, int precision, BinaryPrefixDialect dialect, BinarySizeUnits units) const
+QString ZuvoFormat::formatByteSize(
+    double size, int precision, BinaryPrefixDialect dialect, BinarySizeUnits units) const
 {
     if (dialect == DefaultBinaryDialect) {
         dialect = IECBinaryDialect;
     }
     const double base = dialect == MetricBinaryDialect ? 1000.0 : 1024.0;
-    static const char *const iec[] = {"B", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB", "ZiB", "YiB"};
-    static const char *const jedec[] = {"B", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
-    static const char *const metric[] = {"B", "kB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
-    const char *const *names = dialect == IECBinaryDialect ? iec : dialect == JEDECBinaryDialect ? jedec : metric;
+    static const char *const iec[]
+        = { "B", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB", "ZiB", "YiB" };
+    static const char *const jedec[] = { "B", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB" };
+    static const char *const metric[] = { "B", "kB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB" };
+    const char *const *names = dialect == IECBinaryDialect ? iec
+        : dialect == JEDECBinaryDialect                    ? jedec
+                                                           : metric;
 
     int unit = 0;
     double value = size;

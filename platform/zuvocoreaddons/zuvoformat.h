@@ -13,7 +13,8 @@ class ZuvoFormatPrivate;
 class ZUVOCOREADDONS_EXPORT ZuvoFormat
 {
 public:
-    enum BinaryPrefixDialect {
+    enum BinaryPrefixDialect
+    {
         // The IEC dialect.
         DefaultBinaryDialect = -1,
         // 1024-based with "KiB", "MiB", "GiB", …
@@ -24,7 +25,8 @@ public:
         MetricBinaryDialect = 2,
     };
 
-    enum BinarySizeUnits {
+    enum BinarySizeUnits
+    {
         // The largest unit that keeps the number at 1 or above.
         DefaultBinaryUnits = -1,
         UnitByte = 0,
@@ -44,8 +46,9 @@ public:
     ~ZuvoFormat();
 
     // "1.5 KiB" for 1536 in an English locale; plain bytes carry no decimals ("512 B").
-    QString formatByteSize(double size, int precision = 1, BinaryPrefixDialect dialect = DefaultBinaryDialect,
-                           BinarySizeUnits units = DefaultBinaryUnits) const;
+    QString formatByteSize(double size, int precision = 1,
+        BinaryPrefixDialect dialect = DefaultBinaryDialect,
+        BinarySizeUnits units = DefaultBinaryUnits) const;
 
 private:
     std::unique_ptr<ZuvoFormatPrivate> d;

@@ -23,8 +23,7 @@ public:
 ZuvoJob::ZuvoJob(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<ZuvoJobPrivate>())
-{
-}
+{ }
 
 ZuvoJob::~ZuvoJob()
 {

@@ -16,14 +16,16 @@ class ZUVOCOREADDONS_EXPORT ZuvoJob : public QObject
 {
     Q_OBJECT
 public:
-    enum {
+    enum
+    {
         NoError = 0,
         KilledJobError = 1,
         // Job classes number their own error codes from here on.
         UserDefinedError = 100,
     };
 
-    enum KillVerbosity {
+    enum KillVerbosity
+    {
         Quietly,
         EmitResult,
     };

@@ -68,7 +68,8 @@ void ZuvoJobUiDelegate::connectJob(ZuvoJob *job)
 {
     connect(job, &ZuvoJob::result, this, [this](ZuvoJob *j) {
         // A killed job was cancelled on purpose: nothing to tell the user.
-        if (d->autoError && j->error() != ZuvoJob::NoError && j->error() != ZuvoJob::KilledJobError) {
+        if (d->autoError && j->error() != ZuvoJob::NoError
+            && j->error() != ZuvoJob::KilledJobError) {
             showErrorMessage();
         }
     });

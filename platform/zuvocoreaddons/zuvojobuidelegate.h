@@ -16,7 +16,8 @@ class ZUVOCOREADDONS_EXPORT ZuvoJobUiDelegate : public QObject
 {
     Q_OBJECT
 public:
-    enum Flag {
+    enum Flag
+    {
         AutoHandlingDisabled = 0,
         AutoErrorHandlingEnabled = 1,
         AutoWarningHandlingEnabled = 2,

@@ -1,8 +1,15 @@
 #include "zuvomacroexpander.h"
 
-bool ZuvoMacroExpander::expandMacrosShellQuote(QString &text, const QHash<QChar, QString> &map, QChar c)
+bool ZuvoMacroExpander::expandMacrosShellQuote(
+    QString &text, const QHash<QChar, QString> &map, QChar c)
 {
-    enum class State { Plain, Single, Double } state = State::Plain;
+    enum class State
+    {
+        Plain,
+        Single,
+        Double
+    } state
+        = State::Plain;
     QString out;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -27,7 +34,8 @@ bool ZuvoMacroExpander::expandMacrosShellQuote(QString &text, const QHash<QChar,
                 }
                 case State::Double:
                     for (const QChar v : value) {
-                        if (v == QLatin1Char('$') || v == QLatin1Char('`') || v == QLatin1Char('"') || v == QLatin1Char('\\')) {
+                        if (v == QLatin1Char('$') || v == QLatin1Char('`') || v == QLatin1Char('"')
+                            || v == QLatin1Char('\\')) {
                             out += QLatin1Char('\\');
                         }
                         out += v;

@@ -15,8 +15,9 @@ namespace ZuvoMacroExpander
 // quotes closed and reopened, inside "…" with $ ` " \ escaped. "<c><c>" gives <c>; unknown
 // macros stay as they are. Returns false, leaving the text unchanged, when the text's own quotes
 // are unbalanced.
-ZUVOCOREADDONS_EXPORT bool expandMacrosShellQuote(QString &text, const QHash<QChar, QString> &map,
-                                                  QChar c = QLatin1Char('%'));
+ZUVOCOREADDONS_EXPORT bool expandMacrosShellQuote(
+    QString &text, const QHash<QChar, QString> &map, QChar c = QLatin1Char('%'));
 // Plain replacement without quoting, for texts that are not command lines.
-ZUVOCOREADDONS_EXPORT void expandMacros(QString &text, const QHash<QChar, QString> &map, QChar c = QLatin1Char('%'));
+ZUVOCOREADDONS_EXPORT void expandMacros(
+    QString &text, const QHash<QChar, QString> &map, QChar c = QLatin1Char('%'));
 }

@@ -2,7 +2,6 @@
 
 ZuvoNotificationJobUiDelegate::ZuvoNotificationJobUiDelegate(Flags flags)
     : ZuvoJobUiDelegate(flags)
-{
-}
+{ }
 
 ZuvoNotificationJobUiDelegate::~ZuvoNotificationJobUiDelegate() = default;

@@ -11,11 +11,12 @@
 //       MyPluginFactory() { registerPlugin<MyPlugin>(); }
 //   };
 //
-// or with ZUVO_PLUGIN_FACTORY_WITH_JSON(MyPluginFactory, "myplugin.json", registerPlugin<MyPlugin>();)
-// when the target's AUTOMOC_MACRO_NAMES lists ZUVO_PLUGIN_FACTORY_WITH_JSON.
-// A registered class is created through a constructor taking (QWidget *parentWidget,
-// QObject *parent, const QVariantList &args), (QObject *parent, const QVariantList &args),
-// (QWidget *parent, const QVariantList &args) or (QObject *parent), the first that exists.
+// or with ZUVO_PLUGIN_FACTORY_WITH_JSON(MyPluginFactory, "myplugin.json",
+// registerPlugin<MyPlugin>();) when the target's AUTOMOC_MACRO_NAMES lists
+// ZUVO_PLUGIN_FACTORY_WITH_JSON. A registered class is created through a constructor taking
+// (QWidget *parentWidget, QObject *parent, const QVariantList &args), (QObject *parent, const
+// QVariantList &args), (QWidget *parent, const QVariantList &args) or (QObject *parent), the first
+// that exists.
 #pragma once
 
 #include "zuvocoreaddons/zuvocoreaddons_export.h"
@@ -37,8 +38,8 @@ class ZUVOCOREADDONS_EXPORT ZuvoPluginFactory : public QObject
 {
     Q_OBJECT
 public:
-    template<typename T>
-    struct Result {
+    template <typename T> struct Result
+    {
         T *plugin = nullptr;
         QString errorString;
         explicit operator bool() const { return plugin != nullptr; }
@@ -52,9 +53,9 @@ public:
     static Result<ZuvoPluginFactory> loadFactory(const ZuvoPluginMetaData &data);
 
     // Loads the factory and creates a T; failures are logged and returned as text.
-    template<typename T>
-    static Result<T> instantiatePlugin(const ZuvoPluginMetaData &data, QObject *parent = nullptr,
-                                       const QVariantList &args = {})
+    template <typename T>
+    static Result<T> instantiatePlugin(
+        const ZuvoPluginMetaData &data, QObject *parent = nullptr, const QVariantList &args = {})
     {
         Result<T> result;
         const Result<ZuvoPluginFactory> factory = loadFactory(data);
@@ -72,16 +73,16 @@ public:
     }
 
     static void logFailedInstantiationMessage(const ZuvoPluginMetaData &data);
-    static void logFailedInstantiationMessage(const char *className, const ZuvoPluginMetaData &data);
+    static void logFailedInstantiationMessage(
+        const char *className, const ZuvoPluginMetaData &data);
 
     // Creates an object of a registered class that is or derives from T; null when none is, or
     // when the created object turns out not to be a T (it is deleted then).
-    template<typename T>
-    T *create(QObject *parent = nullptr, const QVariantList &args = {})
+    template <typename T> T *create(QObject *parent = nullptr, const QVariantList &args = {})
     {
         return create<T>(nullptr, parent, args);
     }
-    template<typename T>
+    template <typename T>
     T *create(QWidget *parentWidget, QObject *parent, const QVariantList &args = {})
     {
         QObject *object = create(T::staticMetaObject.className(), parentWidget, parent, args);
@@ -94,32 +95,37 @@ public:
     // By class or interface name. A widget parent, when given, is the parent of a widget
     // created here; parent is that of other objects.
     QObject *create(const char *iface, QWidget *parentWidget = nullptr, QObject *parent = nullptr,
-                    const QVariantList &args = {});
+        const QVariantList &args = {});
 
     ZuvoPluginMetaData metaData() const;
     void setMetaData(const ZuvoPluginMetaData &metaData);
 
-    using CreateInstance = std::function<QObject *(QWidget *parentWidget, QObject *parent, const QVariantList &args)>;
+    using CreateInstance = std::function<QObject *(
+        QWidget *parentWidget, QObject *parent, const QVariantList &args)>;
 
 protected:
-    template<typename Impl>
-    void registerPlugin()
+    template <typename Impl> void registerPlugin()
     {
-        registerPlugin(&Impl::staticMetaObject, [](QWidget *parentWidget, QObject *parent, const QVariantList &args) -> QObject * {
-            if constexpr (std::is_constructible_v<Impl, QWidget *, QObject *, const QVariantList &>) {
-                return new Impl(parentWidget, parent, args);
-            } else if constexpr (std::is_base_of_v<QWidget, Impl> && std::is_constructible_v<Impl, QWidget *, const QVariantList &>) {
-                Q_UNUSED(parent)
-                return new Impl(parentWidget, args);
-            } else if constexpr (std::is_constructible_v<Impl, QObject *, const QVariantList &>) {
-                Q_UNUSED(parentWidget)
-                return new Impl(parent, args);
-            } else {
-                Q_UNUSED(parentWidget)
-                Q_UNUSED(args)
-                return new Impl(parent);
-            }
-        });
+        registerPlugin(&Impl::staticMetaObject,
+            [](QWidget *parentWidget, QObject *parent, const QVariantList &args) -> QObject * {
+                if constexpr (std::is_constructible_v<Impl, QWidget *, QObject *,
+                                  const QVariantList &>) {
+                    return new Impl(parentWidget, parent, args);
+                } else if constexpr (
+                    std::is_base_of_v<QWidget,
+                        Impl> && std::is_constructible_v<Impl, QWidget *, const QVariantList &>) {
+                    Q_UNUSED(parent)
+                    return new Impl(parentWidget, args);
+                } else if constexpr (std::is_constructible_v<Impl, QObject *,
+                                         const QVariantList &>) {
+                    Q_UNUSED(parentWidget)
+                    return new Impl(parent, args);
+                } else {
+                    Q_UNUSED(parentWidget)
+                    Q_UNUSED(args)
+                    return new Impl(parent);
+                }
+            });
     }
     void registerPlugin(const QMetaObject *metaObject, CreateInstance createInstance);
 
@@ -131,16 +137,13 @@ private:
 
 Q_DECLARE_INTERFACE(ZuvoPluginFactory, ZuvoPluginFactory_iid)
 
-#define ZUVO_PLUGIN_FACTORY_WITH_JSON(name, jsonFile, pluginRegistrations)                                             \
-    class name : public ZuvoPluginFactory                                                                              \
-    {                                                                                                                  \
-        Q_OBJECT                                                                                                       \
-        Q_PLUGIN_METADATA(IID ZuvoPluginFactory_iid FILE jsonFile)                                                    \
-        Q_INTERFACES(ZuvoPluginFactory)                                                                                \
-    public:                                                                                                            \
-        explicit name()                                                                                                \
-        {                                                                                                              \
-            pluginRegistrations                                                                                        \
-        }                                                                                                              \
-        ~name() override = default;                                                                                    \
+#define ZUVO_PLUGIN_FACTORY_WITH_JSON(name, jsonFile, pluginRegistrations)                         \
+    class name : public ZuvoPluginFactory                                                          \
+    {                                                                                              \
+        Q_OBJECT                                                                                   \
+        Q_PLUGIN_METADATA(IID ZuvoPluginFactory_iid FILE jsonFile)                                 \
+        Q_INTERFACES(ZuvoPluginFactory)                                                            \
+    public:                                                                                        \
+        explicit name() { pluginRegistrations }                                                    \
+        ~name() override = default;                                                                \
     };

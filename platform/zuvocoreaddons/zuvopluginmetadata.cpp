@@ -24,7 +24,8 @@ public:
 
 namespace
 {
-struct TestState {
+struct TestState
+{
     QMutex mutex;
     QString extraPath;
     QHash<QString, QList<ZuvoPluginMetaData>> injected;
@@ -83,7 +84,8 @@ QString resolvePluginFile(const QString &pluginFile)
         const QDir dir = base.absoluteDir();
         const QStringList entries = dir.entryList(QDir::Files, QDir::Name);
         for (const QString &entry : entries) {
-            if (QFileInfo(entry).completeBaseName() == base.fileName() && QLibrary::isLibrary(entry)) {
+            if (QFileInfo(entry).completeBaseName() == base.fileName()
+                && QLibrary::isLibrary(entry)) {
                 return dir.absoluteFilePath(entry);
             }
         }
@@ -94,8 +96,7 @@ QString resolvePluginFile(const QString &pluginFile)
 
 ZuvoPluginMetaData::ZuvoPluginMetaData()
     : d(new ZuvoPluginMetaDataPrivate)
-{
-}
+{ }
 
 ZuvoPluginMetaData::ZuvoPluginMetaData(const QString &pluginFile)
     : d(new ZuvoPluginMetaDataPrivate)
@@ -132,8 +133,7 @@ ZuvoPluginMetaData &ZuvoPluginMetaData::operator=(const ZuvoPluginMetaData &othe
 ZuvoPluginMetaData::~ZuvoPluginMetaData() = default;
 
 QList<ZuvoPluginMetaData> ZuvoPluginMetaData::findPlugins(const QString &directory,
-                                                          std::function<bool(const ZuvoPluginMetaData &)> filter,
-                                                          Options options)
+    std::function<bool(const ZuvoPluginMetaData &)> filter, Options options)
 {
     QList<ZuvoPluginMetaData> found;
     {
@@ -198,7 +198,8 @@ QString ZuvoPluginMetaData::extraPluginPath()
     return s.extraPath;
 }
 
-void ZuvoPluginMetaData::setTestPlugins(const QString &directory, const QList<ZuvoPluginMetaData> &plugins)
+void ZuvoPluginMetaData::setTestPlugins(
+    const QString &directory, const QList<ZuvoPluginMetaData> &plugins)
 {
     TestState &s = testState();
     QMutexLocker locker(&s.mutex);

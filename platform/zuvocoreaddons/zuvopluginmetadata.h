@@ -20,7 +20,8 @@ class ZuvoPluginMetaDataPrivate;
 class ZUVOCOREADDONS_EXPORT ZuvoPluginMetaData
 {
 public:
-    enum KnownOption {
+    enum KnownOption
+    {
         // Also list plug-in files whose metadata is empty.
         AllowEmptyMetaData = 0x1,
     };
@@ -42,8 +43,7 @@ public:
     // A plug-in id found twice is listed once, from the first folder. The filter, when given,
     // decides which plug-ins are listed.
     static QList<ZuvoPluginMetaData> findPlugins(const QString &directory,
-                                                 std::function<bool(const ZuvoPluginMetaData &)> filter = {},
-                                                 Options options = {});
+        std::function<bool(const ZuvoPluginMetaData &)> filter = {}, Options options = {});
 
     // Test hooks: a folder searched before the library paths, and a fixed list that
     // findPlugins() returns for one directory instead of searching. Both are cleared by

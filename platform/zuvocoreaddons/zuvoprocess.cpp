@@ -8,8 +8,7 @@ public:
 ZuvoProcess::ZuvoProcess(QObject *parent)
     : QProcess(parent)
     , d(std::make_unique<ZuvoProcessPrivate>())
-{
-}
+{ }
 
 ZuvoProcess::~ZuvoProcess()
 {
@@ -39,7 +38,7 @@ void ZuvoProcess::setProgram(const QString &program, const QStringList &args)
 void ZuvoProcess::setShellCommand(const QString &command)
 {
     QProcess::setProgram(QStringLiteral("/bin/sh"));
-    setArguments({QStringLiteral("-c"), command});
+    setArguments({ QStringLiteral("-c"), command });
 }
 
 QStringList ZuvoProcess::program() const

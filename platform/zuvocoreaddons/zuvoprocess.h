@@ -14,7 +14,8 @@ class ZUVOCOREADDONS_EXPORT ZuvoProcess : public QProcess
 {
     Q_OBJECT
 public:
-    enum OutputChannelMode {
+    enum OutputChannelMode
+    {
         SeparateChannels = QProcess::SeparateChannels,
         MergedChannels = QProcess::MergedChannels,
         ForwardedChannels = QProcess::ForwardedChannels,

@@ -10,7 +10,8 @@
 
 namespace
 {
-struct State {
+struct State
+{
     QMutex mutex;
     std::optional<QRandomGenerator> seeded;
     bool resetRegistered = false;

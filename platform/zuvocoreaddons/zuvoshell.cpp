@@ -33,9 +33,10 @@ QString homeOf(const QString &user)
         size = 16384;
     }
     std::vector<char> buffer(static_cast<size_t>(size));
-    passwd record{};
+    passwd record {};
     passwd *result = nullptr;
-    if (getpwnam_r(name.constData(), &record, buffer.data(), buffer.size(), &result) != 0 || !result) {
+    if (getpwnam_r(name.constData(), &record, buffer.data(), buffer.size(), &result) != 0
+        || !result) {
         return QString();
     }
     return QFile::decodeName(result->pw_dir);
@@ -113,7 +114,8 @@ QStringList ZuvoShell::splitArgs(const QString &cmd, Options flags, Errors *err)
                 }
                 if (d == QLatin1Char('\\') && j + 1 < n) {
                     const QChar e = cmd.at(j + 1);
-                    if (e == QLatin1Char('$') || e == QLatin1Char('`') || e == QLatin1Char('"') || e == QLatin1Char('\\')) {
+                    if (e == QLatin1Char('$') || e == QLatin1Char('`') || e == QLatin1Char('"')
+                        || e == QLatin1Char('\\')) {
                         current += e;
                         ++j;
                         continue;
@@ -168,7 +170,8 @@ QString ZuvoShell::quoteArg(const QString &arg)
     }
     bool plain = true;
     for (const QChar c : arg) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral("-_./=:,+@%").contains(c)) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80)
+            && !QStringLiteral("-_./=:,+@%").contains(c)) {
             plain = false;
             break;
         }

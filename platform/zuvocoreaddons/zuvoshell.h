@@ -8,7 +8,8 @@
 
 namespace ZuvoShell
 {
-enum Option {
+enum Option
+{
     NoOptions = 0,
     // Expand a leading "~" or "~user" of each unquoted word.
     TildeExpand = 1,
@@ -18,7 +19,8 @@ enum Option {
 };
 Q_DECLARE_FLAGS(Options, Option)
 
-enum Errors {
+enum Errors
+{
     NoError = 0,
     // Unterminated quote or trailing backslash.
     BadQuoting = 1,
@@ -28,7 +30,8 @@ enum Errors {
 // Splits the text into words, removing quotes: '…' quotes literally, "…" allows \$ \` \" \\
 // and \newline, a backslash outside quotes quotes the next character. On an error the result
 // is empty and *err says why.
-ZUVOCOREADDONS_EXPORT QStringList splitArgs(const QString &cmd, Options flags = NoOptions, Errors *err = nullptr);
+ZUVOCOREADDONS_EXPORT QStringList splitArgs(
+    const QString &cmd, Options flags = NoOptions, Errors *err = nullptr);
 // One shell word that stands for the argument exactly ('…' with '\'' for embedded quotes; plain
 // when the argument has no special character).
 ZUVOCOREADDONS_EXPORT QString quoteArg(const QString &arg);

@@ -7,7 +7,8 @@
 
 namespace
 {
-struct Registry {
+struct Registry
+{
     QMutex mutex;
     std::vector<std::function<void()>> resets;
 };

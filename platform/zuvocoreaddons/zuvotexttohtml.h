@@ -9,7 +9,8 @@
 
 namespace ZuvoTextToHTML
 {
-enum Option {
+enum Option
+{
     PreserveLineBreaks = 0x01,
     // Runs of spaces alternate "&nbsp;" and " "; a tab counts as spaces up to the next multiple
     // of eight.

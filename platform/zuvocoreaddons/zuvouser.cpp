@@ -47,7 +47,7 @@ ZuvoUser::ZuvoUser()
     : d(new ZuvoUserPrivate)
 {
     std::vector<char> buffer = pwBuffer();
-    passwd record{};
+    passwd record {};
     passwd *result = nullptr;
     if (getpwuid_r(getuid(), &record, buffer.data(), buffer.size(), &result) == 0) {
         d->fill(result);
@@ -61,7 +61,7 @@ ZuvoUser::ZuvoUser(const QString &loginName)
         return;
     }
     std::vector<char> buffer = pwBuffer();
-    passwd record{};
+    passwd record {};
     passwd *result = nullptr;
     const QByteArray name = QFile::encodeName(loginName);
     if (getpwnam_r(name.constData(), &record, buffer.data(), buffer.size(), &result) == 0) {

@@ -12,7 +12,8 @@ class ZuvoUserPrivate;
 class ZUVOCOREADDONS_EXPORT ZuvoUser
 {
 public:
-    enum UserProperty {
+    enum UserProperty
+    {
         FullName,
         RoomNumber,
         WorkPhone,

@@ -18,7 +18,8 @@ QString ZuvoI18n::substitute(const QString &text, const QStringList &args)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('%') && i + 1 < n && text.at(i + 1).isDigit() && text.at(i + 1) != QLatin1Char('0')) {
+        if (c == QLatin1Char('%') && i + 1 < n && text.at(i + 1).isDigit()
+            && text.at(i + 1) != QLatin1Char('0')) {
             int number = text.at(i + 1).digitValue();
             qsizetype end = i + 2;
             if (end < n && text.at(end).isDigit()) {
@@ -38,23 +39,27 @@ QString ZuvoI18n::substitute(const QString &text, const QStringList &args)
 
 QString ZuvoI18n::renderMarkup(const QString &text)
 {
-    struct Rule {
+    struct Rule
+    {
         QRegularExpression re;
         QString replacement;
     };
     static const QList<Rule> rules = {
-        {QRegularExpression(QStringLiteral("<filename>(.*?)</filename>"), QRegularExpression::DotMatchesEverythingOption),
-         QStringLiteral("\u2018\\1\u2019")},
-        {QRegularExpression(QStringLiteral("<resource>(.*?)</resource>"), QRegularExpression::DotMatchesEverythingOption),
-         QStringLiteral("\u201C\\1\u201D")},
-        {QRegularExpression(QStringLiteral("<command>(.*?)</command>"), QRegularExpression::DotMatchesEverythingOption),
-         QStringLiteral("<tt>\\1</tt>")},
-        {QRegularExpression(QStringLiteral("<placeholder>(.*?)</placeholder>"),
-                            QRegularExpression::DotMatchesEverythingOption),
-         QStringLiteral("&lt;\\1&gt;")},
-        {QRegularExpression(QStringLiteral("<nl\\s*/>")), QStringLiteral("<br/>")},
-        {QRegularExpression(QStringLiteral("<para>")), QStringLiteral("<p>")},
-        {QRegularExpression(QStringLiteral("</para>")), QStringLiteral("</p>")},
+        { QRegularExpression(QStringLiteral("<filename>(.*?)</filename>"),
+              QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("\u2018\\1\u2019") },
+        { QRegularExpression(QStringLiteral("<resource>(.*?)</resource>"),
+              QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("\u201C\\1\u201D") },
+        { QRegularExpression(QStringLiteral("<command>(.*?)</command>"),
+              QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("<tt>\\1</tt>") },
+        { QRegularExpression(QStringLiteral("<placeholder>(.*?)</placeholder>"),
+              QRegularExpression::DotMatchesEverythingOption),
+            QStringLiteral("&lt;\\1&gt;") },
+        { QRegularExpression(QStringLiteral("<nl\\s*/>")), QStringLiteral("<br/>") },
+        { QRegularExpression(QStringLiteral("<para>")), QStringLiteral("<p>") },
+        { QRegularExpression(QStringLiteral("</para>")), QStringLiteral("</p>") },
     };
     QString out = text;
     for (const Rule &rule : rules) {
@@ -79,8 +84,8 @@ QString ZuvoI18n::translate(const char *domain, const char *context, const char 
     return QString::fromUtf8(text);
 }
 
-QString ZuvoI18n::translatePlural(const char *domain, const char *context, const char *singular, const char *plural,
-                                  qint64 n)
+QString ZuvoI18n::translatePlural(
+    const char *domain, const char *context, const char *singular, const char *plural, qint64 n)
 {
     // English has one form for exactly one and another for every other count, zero included.
     return translate(domain, context, n == 1 || !plural ? singular : plural);

@@ -19,15 +19,14 @@ public:
 
 ZuvoLocalizedString::ZuvoLocalizedString()
     : d(new ZuvoLocalizedStringPrivate)
-{
-}
+{ }
 
 ZuvoLocalizedString::ZuvoLocalizedString(const ZuvoLocalizedString &other) = default;
 ZuvoLocalizedString &ZuvoLocalizedString::operator=(const ZuvoLocalizedString &other) = default;
 ZuvoLocalizedString::~ZuvoLocalizedString() = default;
 
-ZuvoLocalizedString ZuvoLocalizedString::make(const char *domain, const char *context, const char *text,
-                                              const char *plural, bool markup)
+ZuvoLocalizedString ZuvoLocalizedString::make(
+    const char *domain, const char *context, const char *text, const char *plural, bool markup)
 {
     ZuvoLocalizedString s;
     s.d->domain = domain;
@@ -87,7 +86,8 @@ QString ZuvoLocalizedString::toString() const
     }
     const char *ctx = context();
     const QString source = d->hasPlural
-        ? ZuvoI18n::translatePlural(d->domain.constData(), ctx, d->text.constData(), d->plural.constData(), d->count)
+        ? ZuvoI18n::translatePlural(
+            d->domain.constData(), ctx, d->text.constData(), d->plural.constData(), d->count)
         : ZuvoI18n::translate(d->domain.constData(), ctx, d->text.constData());
     const QString text = ZuvoI18n::substitute(source, d->args);
     return d->markup ? ZuvoI18n::renderMarkup(text) : text;

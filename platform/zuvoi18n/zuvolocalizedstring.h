@@ -16,7 +16,7 @@ public:
     ~ZuvoLocalizedString();
 
     static ZuvoLocalizedString make(const char *domain, const char *context, const char *text,
-                                    const char *plural = nullptr, bool markup = false);
+        const char *plural = nullptr, bool markup = false);
 
     bool isEmpty() const;
     const char *untranslatedText() const;
@@ -48,8 +48,8 @@ inline ZuvoLocalizedString zuvoki18ndp(const char *domain, const char *singular,
 {
     return ZuvoLocalizedString::make(domain, nullptr, singular, plural);
 }
-inline ZuvoLocalizedString zuvoki18ndcp(const char *domain, const char *context, const char *singular,
-                                        const char *plural)
+inline ZuvoLocalizedString zuvoki18ndcp(
+    const char *domain, const char *context, const char *singular, const char *plural)
 {
     return ZuvoLocalizedString::make(domain, context, singular, plural);
 }
@@ -58,5 +58,6 @@ inline ZuvoLocalizedString zuvoki18ndcp(const char *domain, const char *context,
 #define zuvoki18n(text) zuvoki18nd(TRANSLATION_DOMAIN, text)
 #define zuvoki18nc(context, text) zuvoki18ndc(TRANSLATION_DOMAIN, context, text)
 #define zuvoki18np(singular, plural) zuvoki18ndp(TRANSLATION_DOMAIN, singular, plural)
-#define zuvoki18ncp(context, singular, plural) zuvoki18ndcp(TRANSLATION_DOMAIN, context, singular, plural)
+#define zuvoki18ncp(context, singular, plural)                                                     \
+    zuvoki18ndcp(TRANSLATION_DOMAIN, context, singular, plural)
 #endif

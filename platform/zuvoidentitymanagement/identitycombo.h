@@ -22,7 +22,8 @@ class ZUVOIDENTITYMANAGEMENT_EXPORT IdentityCombo : public QComboBox
 public:
     // The manager is not owned; its changes refill the list, keeping the current identity
     // when it still exists.
-    explicit IdentityCombo(ZuvoIdentityManagementCore::IdentityManager *manager, QWidget *parent = nullptr);
+    explicit IdentityCombo(
+        ZuvoIdentityManagementCore::IdentityManager *manager, QWidget *parent = nullptr);
     ~IdentityCombo() override;
 
     [[nodiscard]] ZuvoIdentityManagementCore::IdentityManager *identityManager() const;

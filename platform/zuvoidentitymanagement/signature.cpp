@@ -17,8 +17,7 @@ Signature::Signature() = default;
 Signature::Signature(const QString &text)
     : mType(Inlined)
     , mText(text)
-{
-}
+{ }
 
 Signature::Type Signature::type() const
 {
@@ -94,7 +93,8 @@ QString Signature::toPlainText() const
         return text;
     }
     static const QRegularExpression lineBreaks(
-        QStringLiteral("<\\s*(br\\s*/?|/p|/div|/li|/tr|/h[1-6])\\s*>"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("<\\s*(br\\s*/?|/p|/div|/li|/tr|/h[1-6])\\s*>"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     static const QRegularExpression space(QStringLiteral("[\\r\\n]+"));
     text.replace(space, QStringLiteral(" "));
@@ -185,12 +185,15 @@ void ZuvoIdentityManagementCore::setSignatureOf(Identity &identity, const Signat
     QVariantList images;
     const QList<Signature::EmbeddedImagePtr> embedded = signature.embeddedImages();
     for (const Signature::EmbeddedImagePtr &image : embedded) {
-        images.append(QVariantMap{{QStringLiteral("image"), image->image}, {QStringLiteral("name"), image->name}});
+        images.append(QVariantMap {
+            { QStringLiteral("image"), image->image }, { QStringLiteral("name"), image->name } });
     }
     identity.setProperty(signatureKey,
-        QVariantMap{{QStringLiteral("type"), int(signature.type())},
-            {QStringLiteral("text"), signature.text()}, {QStringLiteral("path"), signature.path()},
-            {QStringLiteral("html"), signature.isInlinedHtml()},
-            {QStringLiteral("enabled"), signature.isEnabledSignature() || signature.type() == Signature::Disabled},
-            {QStringLiteral("images"), images}});
+        QVariantMap { { QStringLiteral("type"), int(signature.type()) },
+            { QStringLiteral("text"), signature.text() },
+            { QStringLiteral("path"), signature.path() },
+            { QStringLiteral("html"), signature.isInlinedHtml() },
+            { QStringLiteral("enabled"),
+                signature.isEnabledSignature() || signature.type() == Signature::Disabled },
+            { QStringLiteral("images"), images } });
 }

@@ -17,19 +17,22 @@ class Identity;
 class ZUVOIDENTITYMANAGEMENT_EXPORT Signature
 {
 public:
-    enum Type {
+    enum Type
+    {
         Disabled = 0,
         Inlined = 1,
         FromFile = 2,
     };
 
     // Where an editor puts the signature.
-    enum Placement {
+    enum Placement
+    {
         Start = 0,
         End = 1,
         AtCursor = 2,
     };
-    enum AddedTextFlag {
+    enum AddedTextFlag
+    {
         AddNothing = 0,
         AddSeparator = 1,
         AddNewLines = 2,
@@ -37,7 +40,8 @@ public:
     Q_DECLARE_FLAGS(AddedText, AddedTextFlag)
 
     // An image an HTML signature shows, by the name its HTML uses.
-    struct EmbeddedImage {
+    struct EmbeddedImage
+    {
         QImage image;
         QString name;
     };

@@ -28,7 +28,8 @@ QWidget *jobWindow(ZuvoJob *job)
 }
 
 // Starts the service on the URLs; false with *error when it could not.
-bool launchService(const ZuvoService &service, const QList<QUrl> &urls, bool deleteTemporaryFiles, QString *error)
+bool launchService(
+    const ZuvoService &service, const QList<QUrl> &urls, bool deleteTemporaryFiles, QString *error)
 {
     if (!service.isValid()) {
         *error = zuvoi18n("%1 is not an application that can be started.", service.name());
@@ -38,7 +39,7 @@ bool launchService(const ZuvoService &service, const QList<QUrl> &urls, bool del
     QList<QList<QUrl>> batches;
     if (urls.size() > 1 && !DesktopExecParser::supportsMultipleFiles(service)) {
         for (const QUrl &url : urls) {
-            batches.append({url});
+            batches.append({ url });
         }
     } else {
         batches.append(urls);
@@ -99,8 +100,8 @@ void ApplicationLauncherJob::start()
         }
         ZuvoService::Ptr service = d->service;
         if (!service) {
-            QPointer<ZuvoOpenWithDialog> dialog =
-                new ZuvoOpenWithDialog(d->urls, zuvoi18n("Open with:"), QString(), Internal::jobWindow(this));
+            QPointer<ZuvoOpenWithDialog> dialog = new ZuvoOpenWithDialog(
+                d->urls, zuvoi18n("Open with:"), QString(), Internal::jobWindow(this));
             const bool accepted = dialog->exec() == QDialog::Accepted;
             if (dialog) {
                 service = dialog->service();
@@ -130,7 +131,8 @@ public:
     bool started = false;
 };
 
-CommandLauncherJob::CommandLauncherJob(const QString &program, const QStringList &args, QObject *parent)
+CommandLauncherJob::CommandLauncherJob(
+    const QString &program, const QStringList &args, QObject *parent)
     : ZuvoJob(parent)
     , d(std::make_unique<CommandLauncherJobPrivate>())
 {

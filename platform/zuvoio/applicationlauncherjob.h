@@ -21,13 +21,15 @@ class ZUVOIO_EXPORT ApplicationLauncherJob : public ZuvoJob
 {
     Q_OBJECT
 public:
-    enum RunFlag {
+    enum RunFlag
+    {
         // The local files are removed once the application has exited.
         DeleteTemporaryFiles = 1,
     };
     Q_DECLARE_FLAGS(RunFlags, RunFlag)
 
-    explicit ApplicationLauncherJob(const ZuvoService::Ptr &service = {}, QObject *parent = nullptr);
+    explicit ApplicationLauncherJob(
+        const ZuvoService::Ptr &service = {}, QObject *parent = nullptr);
     ~ApplicationLauncherJob() override;
 
     void setUrls(const QList<QUrl> &urls);

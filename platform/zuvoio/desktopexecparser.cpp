@@ -98,9 +98,8 @@ QStringList DesktopExecParser::splitExec(const QString &exec, bool *ok)
 bool DesktopExecParser::supportsMultipleFiles(const ZuvoService &service)
 {
     const QStringList words = splitExec(service.exec());
-    return std::any_of(words.cbegin(), words.cend(), [](const QString &w) {
-        return w == QLatin1String("%F") || w == QLatin1String("%U");
-    });
+    return std::any_of(words.cbegin(), words.cend(),
+        [](const QString &w) { return w == QLatin1String("%F") || w == QLatin1String("%U"); });
 }
 
 QStringList DesktopExecParser::resultingArguments() const

@@ -22,7 +22,8 @@ public:
 };
 }
 
-ZuvoJobUiDelegate *ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::Flags flags, QWidget *window)
+ZuvoJobUiDelegate *ZuvoIO::createDefaultJobUiDelegate(
+    ZuvoJobUiDelegate::Flags flags, QWidget *window)
 {
     return new WidgetsJobUiDelegate(flags, window);
 }

@@ -11,5 +11,6 @@ class QWidget;
 namespace ZuvoIO
 {
 ZUVOIO_EXPORT ZuvoJobUiDelegate *createDefaultJobUiDelegate(
-    ZuvoJobUiDelegate::Flags flags = ZuvoJobUiDelegate::AutoHandlingDisabled, QWidget *window = nullptr);
+    ZuvoJobUiDelegate::Flags flags = ZuvoJobUiDelegate::AutoHandlingDisabled,
+    QWidget *window = nullptr);
 }

@@ -47,7 +47,7 @@ public:
 
     void watch(qint64 pid, const QStringList &files)
     {
-        mWatched.append({pid, files});
+        mWatched.append({ pid, files });
         if (!mTimer.isActive()) {
             mTimer.start();
         }
@@ -124,7 +124,7 @@ bool launch(const QString &program, const QStringList &args, const QList<QUrl> &
         *error = zuvoi18n("There is nothing to open.");
         return false;
     }
-    state().requests.append({program, args, urls, deleteTemporaryFiles});
+    state().requests.append({ program, args, urls, deleteTemporaryFiles });
     if (state().launcher) {
         if (!state().launcher(program, args, urls)) {
             *error = program.isEmpty()

@@ -25,5 +25,6 @@ namespace ZuvoIO::Internal
 {
 // The window set for the job, else that of its dialog delegate.
 QWidget *jobWindow(ZuvoJob *job);
-bool launchService(const ZuvoService &service, const QList<QUrl> &urls, bool deleteTemporaryFiles, QString *error);
+bool launchService(
+    const ZuvoService &service, const QList<QUrl> &urls, bool deleteTemporaryFiles, QString *error);
 }

@@ -87,7 +87,7 @@ bool OpenUrlJobPrivate::openWith(const QString &type, QString *error)
     const ZuvoService::Ptr service = ZuvoApplicationTrader::preferredService(type);
     if (service) {
         QString serviceError;
-        if (Internal::launchService(*service, {url}, deleteTemporaryFile, &serviceError)) {
+        if (Internal::launchService(*service, { url }, deleteTemporaryFile, &serviceError)) {
             return true;
         }
         // A files-only application cannot take a remote URL; the desktop may still open it.
@@ -96,7 +96,7 @@ bool OpenUrlJobPrivate::openWith(const QString &type, QString *error)
             return false;
         }
     }
-    return Internal::launch(QString(), {}, {url}, deleteTemporaryFile, error);
+    return Internal::launch(QString(), {}, { url }, deleteTemporaryFile, error);
 }
 
 bool OpenUrlJobPrivate::openLocal(OpenUrlJob *q, QString *error)
@@ -125,13 +125,15 @@ bool OpenUrlJobPrivate::openLocal(OpenUrlJob *q, QString *error)
     // Never run: a script or desktop entry is shown as the text it is, by a text application
     // only; the desktop's own opener might run it.
     if (isText(type)) {
-        const ZuvoService::Ptr service = ZuvoApplicationTrader::preferredService(QStringLiteral("text/plain"));
+        const ZuvoService::Ptr service
+            = ZuvoApplicationTrader::preferredService(QStringLiteral("text/plain"));
         if (service) {
             mimeType = QStringLiteral("text/plain");
-            return Internal::launchService(*service, {url}, deleteTemporaryFile, error);
+            return Internal::launchService(*service, { url }, deleteTemporaryFile, error);
         }
     }
-    *error = zuvoi18n("%1 is a program. For your safety it is not started from here.", info.fileName());
+    *error = zuvoi18n(
+        "%1 is a program. For your safety it is not started from here.", info.fileName());
     return false;
 }
 
@@ -152,7 +154,8 @@ void OpenUrlJobPrivate::run(OpenUrlJob *q)
     QString error;
     if (url.isLocalFile()) {
         if (!QFileInfo::exists(url.toLocalFile())) {
-            fail(ERR_DOES_NOT_EXIST, zuvoi18n("The file or folder %1 does not exist.", url.toLocalFile()));
+            fail(ERR_DOES_NOT_EXIST,
+                zuvoi18n("The file or folder %1 does not exist.", url.toLocalFile()));
             return;
         }
         if (!openLocal(q, &error)) {

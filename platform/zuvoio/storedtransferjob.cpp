@@ -15,15 +15,15 @@ QFileDevice::Permissions fromMode(int mode)
 {
     QFileDevice::Permissions p;
     const std::pair<int, QFileDevice::Permission> bits[] = {
-        {0400, QFileDevice::ReadOwner},
-        {0200, QFileDevice::WriteOwner},
-        {0100, QFileDevice::ExeOwner},
-        {040, QFileDevice::ReadGroup},
-        {020, QFileDevice::WriteGroup},
-        {010, QFileDevice::ExeGroup},
-        {04, QFileDevice::ReadOther},
-        {02, QFileDevice::WriteOther},
-        {01, QFileDevice::ExeOther},
+        { 0400, QFileDevice::ReadOwner },
+        { 0200, QFileDevice::WriteOwner },
+        { 0100, QFileDevice::ExeOwner },
+        { 040, QFileDevice::ReadGroup },
+        { 020, QFileDevice::WriteGroup },
+        { 010, QFileDevice::ExeGroup },
+        { 04, QFileDevice::ReadOther },
+        { 02, QFileDevice::WriteOther },
+        { 01, QFileDevice::ExeOther },
     };
     for (const auto &[bit, permission] : bits) {
         if (mode & bit) {
@@ -84,7 +84,8 @@ void StoredTransferJobPrivate::run(StoredTransferJob *q)
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        fail(ERR_CANNOT_OPEN_FOR_WRITING, zuvoi18n("Could not write to %1: %2", path, file.errorString()));
+        fail(ERR_CANNOT_OPEN_FOR_WRITING,
+            zuvoi18n("Could not write to %1: %2", path, file.errorString()));
         return;
     }
     if (permissions != -1) {
@@ -100,7 +101,8 @@ void StoredTransferJobPrivate::run(StoredTransferJob *q)
     q->emitResult();
 }
 
-StoredTransferJob::StoredTransferJob(const QByteArray &data, const QUrl &url, int permissions, JobFlags flags)
+StoredTransferJob::StoredTransferJob(
+    const QByteArray &data, const QUrl &url, int permissions, JobFlags flags)
     : Job(flags)
     , d(std::make_unique<StoredTransferJobPrivate>())
 {
@@ -131,7 +133,8 @@ void StoredTransferJob::start()
     QTimer::singleShot(0, this, [this]() { d->run(this); });
 }
 
-StoredTransferJob *storedPut(const QByteArray &data, const QUrl &url, int permissions, JobFlags flags)
+StoredTransferJob *storedPut(
+    const QByteArray &data, const QUrl &url, int permissions, JobFlags flags)
 {
     return new StoredTransferJob(data, url, permissions, flags);
 }

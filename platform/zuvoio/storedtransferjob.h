@@ -28,7 +28,8 @@ public:
 
 private:
     StoredTransferJob(const QByteArray &data, const QUrl &url, int permissions, JobFlags flags);
-    friend ZUVOIO_EXPORT StoredTransferJob *storedPut(const QByteArray &, const QUrl &, int, JobFlags);
+    friend ZUVOIO_EXPORT StoredTransferJob *storedPut(
+        const QByteArray &, const QUrl &, int, JobFlags);
     friend class StoredTransferJobPrivate;
     std::unique_ptr<StoredTransferJobPrivate> const d;
 };

@@ -12,10 +12,12 @@ namespace
 QStringList envDirs(const char *variable, const QString &fallback)
 {
     const QString value = qEnvironmentVariable(variable);
-    QStringList dirs = (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList dirs
+        = (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     // Relative entries are invalid by the base directory rules and would depend on the working
     // folder.
-    dirs.erase(std::remove_if(dirs.begin(), dirs.end(), [](const QString &d) { return QDir::isRelativePath(d); }),
+    dirs.erase(std::remove_if(dirs.begin(), dirs.end(),
+                   [](const QString &d) { return QDir::isRelativePath(d); }),
         dirs.end());
     return dirs;
 }
@@ -95,8 +97,8 @@ Associations readAssociations(const QMimeDatabase &db)
             if (line.startsWith(QLatin1Char('['))) {
                 removing = line == QLatin1String("[Removed Associations]");
                 target = line == QLatin1String("[Default Applications]") ? &result.defaults
-                    : line == QLatin1String("[Added Associations]")     ? &result.added
-                                                                        : nullptr;
+                    : line == QLatin1String("[Added Associations]")      ? &result.added
+                                                                         : nullptr;
                 continue;
             }
             const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -135,7 +137,7 @@ Catalogue readCatalogue()
 {
     Catalogue catalogue;
     for (const QString &dir : applicationDirs()) {
-        QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable,
+        QDirIterator it(dir, { QStringLiteral("*.desktop") }, QDir::Files | QDir::Readable,
             QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
         QStringList paths;
         while (it.hasNext()) {
@@ -174,12 +176,13 @@ QList<ZuvoService::Ptr> ZuvoApplicationTrader::queryByMimeType(const QString &mi
     if (wanted.isEmpty()) {
         return {};
     }
-    QStringList types{wanted};
+    QStringList types { wanted };
     const QMimeType type = db.mimeTypeForName(wanted);
     if (type.isValid()) {
         for (const QString &ancestor : type.allAncestors()) {
             // Everything is a stream of bytes; a viewer for "anything" is no answer for a type.
-            if (ancestor != QLatin1String("application/octet-stream") && !types.contains(ancestor)) {
+            if (ancestor != QLatin1String("application/octet-stream")
+                && !types.contains(ancestor)) {
                 types.append(ancestor);
             }
         }

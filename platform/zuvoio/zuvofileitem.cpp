@@ -4,8 +4,7 @@ ZuvoFileItem::ZuvoFileItem(const QUrl &url, const QString &mimeType, mode_t mode
     : mUrl(url)
     , mMimeType(mimeType)
     , mMode(mode)
-{
-}
+{ }
 
 QUrl ZuvoFileItem::url() const
 {
@@ -29,8 +28,7 @@ bool ZuvoFileItem::isLocalFile() const
 
 ZuvoFileItemListProperties::ZuvoFileItemListProperties(const ZuvoFileItemList &items)
     : mItems(items)
-{
-}
+{ }
 
 ZuvoFileItemList ZuvoFileItemListProperties::items() const
 {

@@ -25,15 +25,15 @@ void ZuvoFileItemActionsPrivate::launch(const ZuvoService::Ptr &service) const
 {
     auto *job = new ZuvoIO::ApplicationLauncherJob(service);
     job->setUrls(properties.urlList());
-    job->setUiDelegate(ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingEnabled, parentWidget));
+    job->setUiDelegate(
+        ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingEnabled, parentWidget));
     job->start();
 }
 
 ZuvoFileItemActions::ZuvoFileItemActions(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<ZuvoFileItemActionsPrivate>())
-{
-}
+{ }
 
 ZuvoFileItemActions::~ZuvoFileItemActions() = default;
 
@@ -47,14 +47,16 @@ void ZuvoFileItemActions::setParentWidget(QWidget *widget)
     d->parentWidget = widget;
 }
 
-int ZuvoFileItemActions::insertOpenWithActionsTo(QAction *before, QMenu *menu, const QStringList &excludedDesktopEntryNames)
+int ZuvoFileItemActions::insertOpenWithActionsTo(
+    QAction *before, QMenu *menu, const QStringList &excludedDesktopEntryNames)
 {
     if (!menu) {
         return 0;
     }
     const ZuvoFileItemList items = d->properties.items();
     QString type = d->properties.mimeType();
-    if (!items.isEmpty() && items.first().isLocalFile() && !items.first().url().toLocalFile().isEmpty()) {
+    if (!items.isEmpty() && items.first().isLocalFile()
+        && !items.first().url().toLocalFile().isEmpty()) {
         type = ZuvoIO::detectedMimeType(items.first().url().toLocalFile());
     }
     // A program is opened as the text it is, never by what would run it.
@@ -63,7 +65,8 @@ int ZuvoFileItemActions::insertOpenWithActionsTo(QAction *before, QMenu *menu, c
     }
     QList<ZuvoService::Ptr> services;
     for (const ZuvoService::Ptr &service : ZuvoApplicationTrader::queryByMimeType(type)) {
-        if (!excludedDesktopEntryNames.contains(service->desktopEntryName()) && !service->noDisplay()) {
+        if (!excludedDesktopEntryNames.contains(service->desktopEntryName())
+            && !service->noDisplay()) {
             services.append(service);
         }
     }
@@ -77,7 +80,8 @@ int ZuvoFileItemActions::insertOpenWithActionsTo(QAction *before, QMenu *menu, c
     if (!services.isEmpty()) {
         subMenu->addSeparator();
     }
-    QAction *other = subMenu->addAction(zuvoi18nc("@action:inmenu Open With", "&Other Application..."));
+    QAction *other
+        = subMenu->addAction(zuvoi18nc("@action:inmenu Open With", "&Other Application..."));
     connect(other, &QAction::triggered, this, [this]() { d->launch({}); });
     menu->insertMenu(before, subMenu);
     return int(services.size()) + 1;

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "zuvoio/zuvofileitem.h"
-#include "zuvoio/zuvoservice.h"
 #include "zuvoio/zuvoio_export.h"
+#include "zuvoio/zuvoservice.h"
 
 #include <QObject>
 #include <QStringList>
@@ -29,7 +29,8 @@ public:
     // The window of the launch dialogs and errors.
     void setParentWidget(QWidget *widget);
     // Inserts the entries before `before` (appends when null); returns how many were added.
-    int insertOpenWithActionsTo(QAction *before, QMenu *menu, const QStringList &excludedDesktopEntryNames);
+    int insertOpenWithActionsTo(
+        QAction *before, QMenu *menu, const QStringList &excludedDesktopEntryNames);
 
 private:
     std::unique_ptr<ZuvoFileItemActionsPrivate> const d;

@@ -26,7 +26,8 @@ struct ZUVOIO_EXPORT LaunchRequest
     QList<QUrl> urls;
     bool deleteTemporaryFiles = false;
 };
-using Launcher = std::function<bool(const QString &program, const QStringList &args, const QList<QUrl> &urls)>;
+using Launcher
+    = std::function<bool(const QString &program, const QStringList &args, const QList<QUrl> &urls)>;
 // Replaces the real start; returning false makes the job fail as if the program did not start.
 // Without a launcher, QStandardPaths' test mode records and succeeds and starts nothing.
 ZUVOIO_EXPORT void setLauncher(const Launcher &launcher);

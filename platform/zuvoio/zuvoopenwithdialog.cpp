@@ -62,7 +62,9 @@ ZuvoOpenWithDialog::ZuvoOpenWithDialog(
     setWindowTitle(zuvoi18nc("@title:window", "Choose Application"));
     // The type comes from the data, not from a name or a label a sender chose.
     if (!urls.isEmpty() && urls.first().isLocalFile()) {
-        d->mimeType = QMimeDatabase().mimeTypeForFile(urls.first().toLocalFile(), QMimeDatabase::MatchContent).name();
+        d->mimeType = QMimeDatabase()
+                          .mimeTypeForFile(urls.first().toLocalFile(), QMimeDatabase::MatchContent)
+                          .name();
     }
     // The applications for the type first, then every other one: the user may know better.
     if (!d->mimeType.isEmpty()) {
@@ -109,12 +111,13 @@ int ZuvoOpenWithDialog::exec()
     question.title = windowTitle();
     question.text = d->label;
     question.value = d->edit->text();
-    question.buttons = {zuvoi18n("OK"), zuvoi18n("Cancel")};
+    question.buttons = { zuvoi18n("OK"), zuvoi18n("Cancel") };
     for (const ZuvoService::Ptr &offer : std::as_const(d->offers)) {
         question.details.append(offer->storageId());
     }
     const ZuvoMessageBox::Answer answer = ZuvoMessageBox::ask(question, [this]() {
-        ZuvoMessageBox::Answer real(QDialog::exec() == QDialog::Accepted ? ZuvoMessageBox::Ok : ZuvoMessageBox::Cancel);
+        ZuvoMessageBox::Answer real(
+            QDialog::exec() == QDialog::Accepted ? ZuvoMessageBox::Ok : ZuvoMessageBox::Cancel);
         const QListWidgetItem *item = d->list->currentItem();
         if (item && d->edit->text().trimmed().isEmpty()) {
             real.values.append(item->data(Qt::UserRole).toString());

@@ -20,7 +20,8 @@ class ZUVOIO_EXPORT ZuvoOpenWithDialog : public QDialog
     Q_OBJECT
 public:
     // `text` is the dialog's label ("Open with:"), `value` a preset command.
-    ZuvoOpenWithDialog(const QList<QUrl> &urls, const QString &text, const QString &value, QWidget *parent = nullptr);
+    ZuvoOpenWithDialog(const QList<QUrl> &urls, const QString &text, const QString &value,
+        QWidget *parent = nullptr);
     ~ZuvoOpenWithDialog() override;
 
     int exec() override;

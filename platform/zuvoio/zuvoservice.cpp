@@ -174,8 +174,7 @@ ZuvoService::ZuvoService(const QString &name, const QString &exec, const QString
 
 ZuvoService::ZuvoService(const ZuvoService &other)
     : d(std::make_unique<ZuvoServicePrivate>(*other.d))
-{
-}
+{ }
 
 ZuvoService &ZuvoService::operator=(const ZuvoService &other)
 {

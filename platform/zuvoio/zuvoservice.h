@@ -17,8 +17,9 @@ class ZUVOIO_EXPORT ZuvoService
 public:
     using Ptr = QSharedPointer<ZuvoService>;
 
-    // Reads the desktop entry at `entryPath`; `storageId` is its desktop-file ID ("org.x.App.desktop",
-    // subfolders joined by "-"); empty means the file name. isValid() tells whether it was usable.
+    // Reads the desktop entry at `entryPath`; `storageId` is its desktop-file ID
+    // ("org.x.App.desktop", subfolders joined by "-"); empty means the file name. isValid() tells
+    // whether it was usable.
     explicit ZuvoService(const QString &entryPath, const QString &storageId = QString());
     // An application made from a command line, such as one typed into the open-with dialog.
     ZuvoService(const QString &name, const QString &exec, const QString &icon);

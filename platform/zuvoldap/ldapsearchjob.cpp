@@ -44,14 +44,15 @@ void runSearch(const SearchRequest &request, SearchOutcome *outcome)
     int rc = ldap_initialize(&ld, url.constData());
     if (rc != LDAP_SUCCESS || !ld) {
         outcome->error = LdapSearchJob::ConnectionError;
-        outcome->errorText = zuvoi18nc("@info", "Cannot connect to the directory server %1: %2", server.host(), ldapText(rc));
+        outcome->errorText = zuvoi18nc(
+            "@info", "Cannot connect to the directory server %1: %2", server.host(), ldapText(rc));
         return;
     }
     const int seconds = server.timeLimit() > 0 ? server.timeLimit() : defaultTimeout;
     int version = LDAP_VERSION3;
     ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
     ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
-    struct timeval timeout = {seconds, 0};
+    struct timeval timeout = { seconds, 0 };
     ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
     ldap_set_option(ld, LDAP_OPT_TIMEOUT, &timeout);
 
@@ -65,7 +66,8 @@ void runSearch(const SearchRequest &request, SearchOutcome *outcome)
         rc = ldap_start_tls_s(ld, nullptr, nullptr);
         if (rc != LDAP_SUCCESS) {
             fail(LdapSearchJob::ConnectionError,
-                zuvoi18nc("@info", "The directory server %1 refused a secure connection: %2", server.host(), ldapText(rc)));
+                zuvoi18nc("@info", "The directory server %1 refused a secure connection: %2",
+                    server.host(), ldapText(rc)));
             return;
         }
     }
@@ -78,12 +80,15 @@ void runSearch(const SearchRequest &request, SearchOutcome *outcome)
     // An empty password would make a named bind "unauthenticated", which servers treat as
     // anonymous; then bind anonymously and say so plainly.
     const bool named = !bindDn.isEmpty() && !password.isEmpty();
-    rc = ldap_sasl_bind_s(ld, named ? bindDn.constData() : nullptr, LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr, nullptr);
+    rc = ldap_sasl_bind_s(ld, named ? bindDn.constData() : nullptr, LDAP_SASL_SIMPLE, &credentials,
+        nullptr, nullptr, nullptr);
     password.fill('\0');
     if (rc != LDAP_SUCCESS) {
-        const bool refused = rc == LDAP_INVALID_CREDENTIALS || rc == LDAP_INAPPROPRIATE_AUTH || rc == LDAP_STRONG_AUTH_REQUIRED;
+        const bool refused = rc == LDAP_INVALID_CREDENTIALS || rc == LDAP_INAPPROPRIATE_AUTH
+            || rc == LDAP_STRONG_AUTH_REQUIRED;
         fail(refused ? LdapSearchJob::AuthenticationError : LdapSearchJob::ConnectionError,
-            zuvoi18nc("@info", "Cannot log in to the directory server %1: %2", server.host(), ldapText(rc)));
+            zuvoi18nc("@info", "Cannot log in to the directory server %1: %2", server.host(),
+                ldapText(rc)));
         return;
     }
     if (outcome->cancelled) {
@@ -104,8 +109,10 @@ void runSearch(const SearchRequest &request, SearchOutcome *outcome)
     const QByteArray base = server.baseDn().toUtf8();
     const QByteArray filter = request.filter.toUtf8();
     LDAPMessage *result = nullptr;
-    rc = ldap_search_ext_s(ld, base.constData(), request.scope, filter.isEmpty() ? nullptr : filter.constData(),
-        attributeNames.isEmpty() ? nullptr : attrs.data(), 0, nullptr, nullptr, &timeout, server.sizeLimit(), &result);
+    rc = ldap_search_ext_s(ld, base.constData(), request.scope,
+        filter.isEmpty() ? nullptr : filter.constData(),
+        attributeNames.isEmpty() ? nullptr : attrs.data(), 0, nullptr, nullptr, &timeout,
+        server.sizeLimit(), &result);
     if (rc != LDAP_SUCCESS && rc != LDAP_SIZELIMIT_EXCEEDED && rc != LDAP_ADMINLIMIT_EXCEEDED) {
         if (result) {
             ldap_msgfree(result);
@@ -113,17 +120,21 @@ void runSearch(const SearchRequest &request, SearchOutcome *outcome)
         const int error = (rc == LDAP_SERVER_DOWN || rc == LDAP_CONNECT_ERROR || rc == LDAP_TIMEOUT)
             ? LdapSearchJob::ConnectionError
             : LdapSearchJob::SearchError;
-        fail(error, zuvoi18nc("@info", "The search on the directory server %1 failed: %2", server.host(), ldapText(rc)));
+        fail(error,
+            zuvoi18nc("@info", "The search on the directory server %1 failed: %2", server.host(),
+                ldapText(rc)));
         return;
     }
-    for (LDAPMessage *entry = ldap_first_entry(ld, result); entry; entry = ldap_next_entry(ld, entry)) {
+    for (LDAPMessage *entry = ldap_first_entry(ld, result); entry;
+         entry = ldap_next_entry(ld, entry)) {
         LdapObject object;
         if (char *dn = ldap_get_dn(ld, entry)) {
             object.dn = QString::fromUtf8(dn);
             ldap_memfree(dn);
         }
         BerElement *ber = nullptr;
-        for (char *name = ldap_first_attribute(ld, entry, &ber); name; name = ldap_next_attribute(ld, entry, ber)) {
+        for (char *name = ldap_first_attribute(ld, entry, &ber); name;
+             name = ldap_next_attribute(ld, entry, ber)) {
             QList<QByteArray> values;
             if (berval **vals = ldap_get_values_len(ld, entry, name)) {
                 for (int i = 0; vals[i]; ++i) {
@@ -172,8 +183,7 @@ public:
 LdapSearchJob::LdapSearchJob(QObject *parent)
     : ZuvoJob(parent)
     , d(std::make_unique<LdapSearchJobPrivate>())
-{
-}
+{ }
 
 LdapSearchJob::~LdapSearchJob()
 {
@@ -204,7 +214,9 @@ void LdapSearchJob::setAttributes(const QStringList &attributes)
 
 void LdapSearchJob::setScope(Scope scope)
 {
-    d->request.scope = scope == Base ? LDAP_SCOPE_BASE : scope == OneLevel ? LDAP_SCOPE_ONELEVEL : LDAP_SCOPE_SUBTREE;
+    d->request.scope = scope == Base ? LDAP_SCOPE_BASE
+        : scope == OneLevel          ? LDAP_SCOPE_ONELEVEL
+                                     : LDAP_SCOPE_SUBTREE;
 }
 
 void LdapSearchJob::start()
@@ -224,9 +236,7 @@ void LdapSearchJob::start()
     const SearchRequest request = d->request;
     // The thread owns nothing of the job: a job deleted meanwhile only marks the outcome as no
     // longer wanted, and the thread cleans up after itself.
-    QThread *thread = QThread::create([request, outcome] {
-        runSearch(request, outcome.get());
-    });
+    QThread *thread = QThread::create([request, outcome] { runSearch(request, outcome.get()); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, [this, outcome] {
         if (outcome->cancelled) {

@@ -6,8 +6,7 @@ LdapServer::LdapServer(const QString &host, int port, const QString &baseDn)
     : mHost(host)
     , mPort(port)
     , mBaseDn(baseDn)
-{
-}
+{ }
 
 int LdapServer::port() const
 {

@@ -108,7 +108,8 @@ public:
 
     ZuvoSelectionProxyModel *const q;
     QPointer<QItemSelectionModel> selectionModel;
-    ZuvoSelectionProxyModel::FilterBehavior behavior = ZuvoSelectionProxyModel::ChildrenOfExactSelection;
+    ZuvoSelectionProxyModel::FilterBehavior behavior
+        = ZuvoSelectionProxyModel::ChildrenOfExactSelection;
     QList<QPersistentModelIndex> roots;
     QList<QMetaObject::Connection> connections;
     int resetting = 0;
@@ -116,18 +117,17 @@ public:
     bool removalResets = false;
 };
 
-ZuvoSelectionProxyModel::ZuvoSelectionProxyModel(QItemSelectionModel *selectionModel, QObject *parent)
+ZuvoSelectionProxyModel::ZuvoSelectionProxyModel(
+    QItemSelectionModel *selectionModel, QObject *parent)
     : QAbstractProxyModel(parent)
     , d(std::make_unique<ZuvoSelectionProxyModelPrivate>(this))
 {
     d->selectionModel = selectionModel;
     if (selectionModel) {
-        connect(selectionModel, &QItemSelectionModel::selectionChanged, this, [this] {
-            d->selectionChanged();
-        });
-        connect(selectionModel, &QItemSelectionModel::modelChanged, this, [this] {
-            d->selectionChanged();
-        });
+        connect(selectionModel, &QItemSelectionModel::selectionChanged, this,
+            [this] { d->selectionChanged(); });
+        connect(selectionModel, &QItemSelectionModel::modelChanged, this,
+            [this] { d->selectionChanged(); });
     }
 }
 
@@ -176,11 +176,12 @@ void ZuvoSelectionProxyModel::setSourceModel(QAbstractItemModel *source)
                     beginInsertRows(QModelIndex(), offset + first, offset + last);
                 }
             });
-        c << connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent) {
-            if (d->positionOf(parent) >= 0 && d->resetting == 0) {
-                endInsertRows();
-            }
-        });
+        c << connect(
+            source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent) {
+                if (d->positionOf(parent) >= 0 && d->resetting == 0) {
+                    endInsertRows();
+                }
+            });
         c << connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &parent, int first, int last) {
                 if (d->resetting > 0) {
@@ -197,16 +198,17 @@ void ZuvoSelectionProxyModel::setSourceModel(QAbstractItemModel *source)
                     beginRemoveRows(QModelIndex(), offset + first, offset + last);
                 }
             });
-        c << connect(source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent) {
-            if (d->removalResets) {
-                d->removalResets = false;
-                d->endReset();
-                return;
-            }
-            if (d->resetting == 0 && d->positionOf(parent) >= 0) {
-                endRemoveRows();
-            }
-        });
+        c << connect(
+            source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent) {
+                if (d->removalResets) {
+                    d->removalResets = false;
+                    d->endReset();
+                    return;
+                }
+                if (d->resetting == 0 && d->positionOf(parent) >= 0) {
+                    endRemoveRows();
+                }
+            });
         // Moves, layout changes, column changes and resets: shown as a reset.
         auto begin = [this] { d->beginReset(); };
         auto end = [this] { d->endReset(); };
@@ -223,7 +225,8 @@ void ZuvoSelectionProxyModel::setSourceModel(QAbstractItemModel *source)
         c << connect(source, &QAbstractItemModel::modelAboutToBeReset, this, begin);
         c << connect(source, &QAbstractItemModel::modelReset, this, end);
         c << connect(source, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                const QList<int> &roles) {
                 if (d->resetting > 0) {
                     return;
                 }
@@ -240,7 +243,8 @@ void ZuvoSelectionProxyModel::setSourceModel(QAbstractItemModel *source)
                 Q_EMIT dataChanged(index(offset + topLeft.row(), topLeft.column()),
                     index(offset + bottomRight.row(), lastColumn), roles);
             });
-        c << connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+        c << connect(source, &QAbstractItemModel::headerDataChanged, this,
+            &QAbstractItemModel::headerDataChanged);
         d->roots = d->selectedRoots();
     }
     endResetModel();
@@ -311,7 +315,8 @@ bool ZuvoSelectionProxyModel::hasChildren(const QModelIndex &parent) const
     return rowCount(parent) > 0 && columnCount(parent) > 0;
 }
 
-QVariant ZuvoSelectionProxyModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ZuvoSelectionProxyModel::headerData(
+    int section, Qt::Orientation orientation, int role) const
 {
     if (!sourceModel() || (orientation == Qt::Vertical)) {
         return QAbstractProxyModel::headerData(section, orientation, role);

@@ -30,7 +30,8 @@ public:
     };
     Q_ENUM(FilterBehavior)
 
-    explicit ZuvoSelectionProxyModel(QItemSelectionModel *selectionModel, QObject *parent = nullptr);
+    explicit ZuvoSelectionProxyModel(
+        QItemSelectionModel *selectionModel, QObject *parent = nullptr);
     ~ZuvoSelectionProxyModel() override;
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
@@ -45,12 +46,14 @@ public:
 
     QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QModelIndex sibling(int row, int column, const QModelIndex &idx) const override;
 
 private:

@@ -7,8 +7,7 @@ Definition::Definition() = default;
 Definition::Definition(const QString &name, const QList<Rule> &rules)
     : mName(name)
     , mRules(rules)
-{
-}
+{ }
 
 bool Definition::isValid() const
 {
@@ -29,8 +28,7 @@ Theme::Theme() = default;
 
 Theme::Theme(Kind kind)
     : mKind(kind)
-{
-}
+{ }
 
 bool Theme::isValid() const
 {
@@ -82,20 +80,20 @@ Definition Repository::definitionForName(const QString &name) const
     using RE = QRegularExpression;
     if (name == QLatin1String("Email")) {
         return Definition(name,
-                          {{RE(QStringLiteral("^[A-Za-z][A-Za-z0-9-]*:")), TextStyle::Header},
-                           {RE(QStringLiteral("^\\s*>.*$")), TextStyle::Quote}});
+            { { RE(QStringLiteral("^[A-Za-z][A-Za-z0-9-]*:")), TextStyle::Header },
+                { RE(QStringLiteral("^\\s*>.*$")), TextStyle::Quote } });
     }
     if (name == QLatin1String("HTML")) {
         return Definition(name,
-                          {{RE(QStringLiteral("</?[A-Za-z][^>]*>")), TextStyle::Tag},
-                           {RE(QStringLiteral("<!--.*-->")), TextStyle::Comment}});
+            { { RE(QStringLiteral("</?[A-Za-z][^>]*>")), TextStyle::Tag },
+                { RE(QStringLiteral("<!--.*-->")), TextStyle::Comment } });
     }
     if (name == QLatin1String("Pelorin Template")) {
         // Percent commands, their quoted arguments, and comments, which run to the closing quote.
         return Definition(name,
-                          {{RE(QStringLiteral("%[A-Z]+|%-")), TextStyle::Keyword},
-                           {RE(QStringLiteral("(?<=[A-Z]=)\"[^\"]*\"")), TextStyle::Argument},
-                           {RE(QStringLiteral("%REM=\"[^\"]*\"")), TextStyle::Comment}});
+            { { RE(QStringLiteral("%[A-Z]+|%-")), TextStyle::Keyword },
+                { RE(QStringLiteral("(?<=[A-Z]=)\"[^\"]*\"")), TextStyle::Argument },
+                { RE(QStringLiteral("%REM=\"[^\"]*\"")), TextStyle::Comment } });
     }
     return {};
 }
@@ -107,13 +105,11 @@ Theme Repository::defaultTheme(DefaultTheme t) const
 
 SyntaxHighlighter::SyntaxHighlighter(QTextDocument *document)
     : QSyntaxHighlighter(document)
-{
-}
+{ }
 
 SyntaxHighlighter::SyntaxHighlighter(QObject *parent)
     : QSyntaxHighlighter(parent)
-{
-}
+{ }
 
 SyntaxHighlighter::~SyntaxHighlighter() = default;
 
@@ -152,8 +148,8 @@ void SyntaxHighlighter::applySyntax(const QString &text)
     }
 }
 
-QList<QTextLayout::FormatRange> ZuvoSyntaxHighlighting::formatRanges(const Definition &definition, const Theme &theme,
-                                                                     const QString &text)
+QList<QTextLayout::FormatRange> ZuvoSyntaxHighlighting::formatRanges(
+    const Definition &definition, const Theme &theme, const QString &text)
 {
     QList<QTextLayout::FormatRange> result;
     if (!definition.isValid() || !theme.isValid()) {
@@ -166,7 +162,7 @@ QList<QTextLayout::FormatRange> ZuvoSyntaxHighlighting::formatRanges(const Defin
         auto it = rule.pattern.globalMatch(text);
         while (it.hasNext()) {
             const auto match = it.next();
-            result.append({int(match.capturedStart()), int(match.capturedLength()), format});
+            result.append({ int(match.capturedStart()), int(match.capturedLength()), format });
         }
     }
     return result;

@@ -16,9 +16,18 @@
 namespace ZuvoSyntaxHighlighting
 {
 // What a matched piece of text is; the theme gives each kind its colour.
-enum class TextStyle { Keyword, Argument, Comment, Header, Quote, Tag };
+enum class TextStyle
+{
+    Keyword,
+    Argument,
+    Comment,
+    Header,
+    Quote,
+    Tag
+};
 
-struct Rule {
+struct Rule
+{
     QRegularExpression pattern;
     TextStyle style;
 };
@@ -41,7 +50,12 @@ private:
 class ZUVOSYNTAXHIGHLIGHTING_EXPORT Theme
 {
 public:
-    enum Kind { Invalid, Dark, Light };
+    enum Kind
+    {
+        Invalid,
+        Dark,
+        Light
+    };
     Theme();
     explicit Theme(Kind kind);
 
@@ -57,7 +71,11 @@ private:
 class ZUVOSYNTAXHIGHLIGHTING_EXPORT Repository
 {
 public:
-    enum DefaultTheme { LightTheme, DarkTheme };
+    enum DefaultTheme
+    {
+        LightTheme,
+        DarkTheme
+    };
 
     Repository();
 
@@ -67,8 +85,8 @@ public:
 };
 
 // The coloured ranges that a definition's rules give a line of text under a theme.
-[[nodiscard]] ZUVOSYNTAXHIGHLIGHTING_EXPORT QList<QTextLayout::FormatRange>
-formatRanges(const Definition &definition, const Theme &theme, const QString &text);
+[[nodiscard]] ZUVOSYNTAXHIGHLIGHTING_EXPORT QList<QTextLayout::FormatRange> formatRanges(
+    const Definition &definition, const Theme &theme, const QString &text);
 
 class ZUVOSYNTAXHIGHLIGHTING_EXPORT SyntaxHighlighter : public QSyntaxHighlighter
 {

@@ -17,15 +17,16 @@ using namespace Rostrel::Core;
 namespace
 {
 // Shared by every delegate of the process: all list text is drawn in one of these.
-struct SharedFonts {
+struct SharedFonts
+{
     QFont normal;
     QFont bold;
     QFont italic;
     QFont boldItalic;
-    QFontMetrics normalMetrics{QFont()};
-    QFontMetrics boldMetrics{QFont()};
-    QFontMetrics italicMetrics{QFont()};
-    QFontMetrics boldItalicMetrics{QFont()};
+    QFontMetrics normalMetrics { QFont() };
+    QFontMetrics boldMetrics { QFont() };
+    QFontMetrics italicMetrics { QFont() };
+    QFontMetrics boldItalicMetrics { QFont() };
     int normalHeight = 0;
 
     const QFont &font(bool b, bool i) const
@@ -187,7 +188,8 @@ Theme::StatusPixmap statusPixmap(Theme::ContentItem::Type t, Item *item, bool op
 
 QColor mix(const QColor &a, const QColor &b)
 {
-    return QColor((a.red() + b.red()) >> 1, (a.green() + b.green()) >> 1, (a.blue() + b.blue()) >> 1);
+    return QColor(
+        (a.red() + b.red()) >> 1, (a.green() + b.green()) >> 1, (a.blue() + b.blue()) >> 1);
 }
 
 bool placedLeftwards(bool rightAligned, Qt::LayoutDirection dir)
@@ -199,8 +201,7 @@ bool placedLeftwards(bool rightAligned, Qt::LayoutDirection dir)
 ThemeDelegate::ThemeDelegate(QAbstractItemView *parent)
     : QStyledItemDelegate(parent)
     , mItemView(parent)
-{
-}
+{ }
 
 ThemeDelegate::~ThemeDelegate() = default;
 
@@ -224,8 +225,7 @@ void ThemeDelegate::setTheme(const Theme *theme)
         const QColor txt = pal.color(QPalette::Active, QPalette::Text);
         const QColor bck = pal.color(QPalette::Active, QPalette::Base);
         mGroupHeaderBackgroundColor = QColor((txt.red() + bck.red() * 3) / 4,
-                                             (txt.green() + bck.green() * 3) / 4,
-                                             (txt.blue() + bck.blue() * 3) / 4);
+            (txt.green() + bck.green() * 3) / 4, (txt.blue() + bck.blue() * 3) / 4);
         break;
     }
     case Theme::Transparent:
@@ -281,14 +281,15 @@ QSize ThemeDelegate::rowSize(const Theme::Row *row) const
     };
     account(row->rightItems());
     account(row->leftItems());
-    return {w, h};
+    return { w, h };
 }
 
 QSize ThemeDelegate::columnSize(const Theme::Column *column, Item::Type type) const
 {
-    const QList<Theme::Row *> &rows = type == Item::Message ? column->messageRows() : column->groupHeaderRows();
+    const QList<Theme::Row *> &rows
+        = type == Item::Message ? column->messageRows() : column->groupHeaderRows();
     if (rows.isEmpty()) {
-        return {4, 4};
+        return { 4, 4 };
     }
     int w = 0;
     int h = 0;
@@ -297,17 +298,17 @@ QSize ThemeDelegate::columnSize(const Theme::Column *column, Item::Type type) co
         w = qMax(w, s.width());
         h += s.height();
     }
-    return {w + 4, h + 4};
+    return { w + 4, h + 4 };
 }
 
 QSize ThemeDelegate::sizeHintForItemTypeAndColumn(Item::Type type, int column) const
 {
     if (!mTheme || (type != Item::Message && type != Item::GroupHeader)) {
-        return {16, 16};
+        return { 16, 16 };
     }
     const Theme::Column *col = mTheme->column(column);
     if (!col) {
-        return {16, 16};
+        return { 16, 16 };
     }
     return columnSize(col, type);
 }
@@ -315,11 +316,11 @@ QSize ThemeDelegate::sizeHintForItemTypeAndColumn(Item::Type type, int column) c
 QSize ThemeDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     if (!mTheme || !index.isValid()) {
-        return {16, 16};
+        return { 16, 16 };
     }
     Item *item = itemFromIndex(index);
     if (!item) {
-        return {16, 16};
+        return { 16, 16 };
     }
     QSize *cache = nullptr;
     if (item->type() == Item::Message) {
@@ -327,7 +328,7 @@ QSize ThemeDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &i
     } else if (item->type() == Item::GroupHeader) {
         cache = &mCachedGroupHeaderItemSizeHint;
     } else {
-        return {-1, -1};
+        return { -1, -1 };
     }
     // Rows of one type share a height, so the first column asked decides for all of them.
     if (cache->width() >= 0 && cache->height() >= 0) {
@@ -335,13 +336,14 @@ QSize ThemeDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &i
     }
     const Theme::Column *col = mTheme->column(index.column());
     if (!col) {
-        return {16, 16};
+        return { 16, 16 };
     }
     *cache = columnSize(col, item->type());
     return *cache;
 }
 
-void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ThemeDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (index.row() < 0 || index.column() < 0 || !index.model()) {
         return;
@@ -388,9 +390,11 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const QList<Theme::Row *> *rows = nullptr;
     if (messageItem) {
         rows = &column->messageRows();
-        const bool enabled = (opt.state & QStyle::State_Enabled) && !messageItem->aboutToBeRemoved() && messageItem->isValid();
+        const bool enabled = (opt.state & QStyle::State_Enabled) && !messageItem->aboutToBeRemoved()
+            && messageItem->isValid();
         if (enabled) {
-            const QPalette::ColorGroup cg = (opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+            const QPalette::ColorGroup cg
+                = (opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
             if (selected) {
                 textPen = QPen(opt.palette.brush(cg, QPalette::HighlightedText), 0);
             } else if (messageItem->textColor().isValid()) {
@@ -409,19 +413,23 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
             : (opt.state & QStyle::State_Active)                             ? QPalette::Active
                                                                              : QPalette::Inactive;
         if (mTheme->groupHeaderBackgroundMode() == Theme::Transparent) {
-            textPen = QPen(opt.palette.brush(cg, selected ? QPalette::HighlightedText : QPalette::Text), 0);
+            textPen = QPen(
+                opt.palette.brush(cg, selected ? QPalette::HighlightedText : QPalette::Text), 0);
         } else {
             textPen = QPen(opt.palette.brush(cg, QPalette::Text), 0);
             const QColor c = mGroupHeaderBackgroundColor;
             const auto pos = opt.viewItemPosition;
-            const bool begins = pos == QStyleOptionViewItem::Beginning || pos == QStyleOptionViewItem::OnlyOne;
-            const bool ends = pos == QStyleOptionViewItem::End || pos == QStyleOptionViewItem::OnlyOne;
+            const bool begins
+                = pos == QStyleOptionViewItem::Beginning || pos == QStyleOptionViewItem::OnlyOne;
+            const bool ends
+                = pos == QStyleOptionViewItem::End || pos == QStyleOptionViewItem::OnlyOne;
             const QRect inset(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 1, y2 - 1));
             QLinearGradient gradient(0, y1 + 1, 0, y2);
             gradient.setColorAt(0, ZuvoColorScheme::shade(c, ZuvoColorScheme::LightShade, 0.3, 0));
             gradient.setColorAt(1, c);
             const auto style = mTheme->groupHeaderBackgroundStyle();
-            const bool useGradient = style == Theme::GradientRect || style == Theme::GradientJoinedRect;
+            const bool useGradient
+                = style == Theme::GradientRect || style == Theme::GradientJoinedRect;
             const QBrush brush = useGradient ? QBrush(gradient) : QBrush(c);
             auto rounded = [&] {
                 if (x1 + 1 < x2) {
@@ -469,7 +477,8 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                     o.rect = inset;
                     o.viewItemPosition = QStyleOptionViewItem::OnlyOne;
                 } else {
-                    o.rect = QRect(QPoint(begins ? x1 + 1 : x1, y1 + 1), QPoint(ends ? x2 - 1 : x2, y2 - 1));
+                    o.rect = QRect(
+                        QPoint(begins ? x1 + 1 : x1, y1 + 1), QPoint(ends ? x2 - 1 : x2, y2 - 1));
                 }
                 o.state |= QStyle::State_Selected;
                 o.palette.setBrush(cg, QPalette::Highlight, c);
@@ -497,13 +506,15 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         for (int side = 0; side < 2; ++side) {
             const bool rightAligned = side == 0;
             const bool leftwards = placedLeftwards(rightAligned, dir);
-            const QList<Theme::ContentItem *> &items = rightAligned ? row->rightItems() : row->leftItems();
+            const QList<Theme::ContentItem *> &items
+                = rightAligned ? row->rightItems() : row->leftItems();
             for (const Theme::ContentItem *ci : items) {
                 int &cursor = leftwards ? r : l;
                 const int other = leftwards ? l : r;
                 if (ci->canUseCustomColor()) {
                     if (ci->useCustomColor() && !selected) {
-                        painter->setPen(usingMessageColor ? mix(ci->customColor(), textPen.color()) : QPen(ci->customColor()));
+                        painter->setPen(usingMessageColor ? mix(ci->customColor(), textPen.color())
+                                                          : QPen(ci->customColor()));
                     } else {
                         painter->setPen(textPen);
                     }
@@ -515,14 +526,16 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                         if (x >= 0) {
                             const qreal o = painter->opacity();
                             painter->setOpacity(o * opacity);
-                            painter->drawPixmap(QRect(x, top, iconSize, iconSize), pm ? *pm : QPixmap());
+                            painter->drawPixmap(
+                                QRect(x, top, iconSize, iconSize), pm ? *pm : QPixmap());
                             painter->setOpacity(o);
                         }
                         cursor -= 2;
                     } else if (cursor + iconSize <= other) {
                         const qreal o = painter->opacity();
                         painter->setOpacity(o * opacity);
-                        painter->drawPixmap(QRect(cursor, top, iconSize, iconSize), pm ? *pm : QPixmap());
+                        painter->drawPixmap(
+                            QRect(cursor, top, iconSize, iconSize), pm ? *pm : QPixmap());
                         painter->setOpacity(o);
                         cursor += iconSize + 2;
                     }
@@ -541,7 +554,9 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                     // Measured in the face it is drawn in: an unread row is bold.
                     const QFontMetrics &em = f.metrics(b, i);
                     const int width = r - l;
-                    const QString elided = width > 0 ? em.elidedText(text, leftwards ? Qt::ElideLeft : Qt::ElideRight, width) : QString();
+                    const QString elided = width > 0
+                        ? em.elidedText(text, leftwards ? Qt::ElideLeft : Qt::ElideRight, width)
+                        : QString();
                     const QRect box(QPoint(l, top), QPoint(r - 1, top + f.normalHeight - 1));
                     const qreal o = painter->opacity();
                     if (ci->softenByBlending()) {
@@ -552,7 +567,8 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                     painter->drawText(x, top + painter->fontMetrics().ascent(), elided);
                     painter->setOpacity(o);
                     cursor += leftwards ? -(advance + 2) : advance + 2;
-                } else if (type == Theme::ContentItem::UnreadReadIcon || type == Theme::ContentItem::CombinedStatusIcon) {
+                } else if (type == Theme::ContentItem::UnreadReadIcon
+                    || type == Theme::ContentItem::CombinedStatusIcon) {
                     if (type == Theme::ContentItem::CombinedStatusIcon && !messageItem) {
                         continue;
                     }
@@ -565,7 +581,8 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                     bool present = false;
                     const QPixmap *pm = mTheme->pixmap(statusPixmap(type, item, open, present));
                     if (present && (!pm || pm->isNull())
-                        && (type == Theme::ContentItem::SpamHamIcon || type == Theme::ContentItem::WatchedIgnoredIcon
+                        && (type == Theme::ContentItem::SpamHamIcon
+                            || type == Theme::ContentItem::WatchedIgnoredIcon
                             || type == Theme::ContentItem::ExpandCollapseIcon)) {
                         present = false;
                     }
@@ -589,13 +606,15 @@ void ThemeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                 cursor -= iconSize;
                                 break;
                             }
-                            painter->drawPixmap(QRect(cursor - iconSize, top, iconSize, iconSize), tag->pixmap());
+                            painter->drawPixmap(
+                                QRect(cursor - iconSize, top, iconSize, iconSize), tag->pixmap());
                             cursor -= iconSize + 2;
                         } else {
                             if (cursor + iconSize > other) {
                                 break;
                             }
-                            painter->drawPixmap(QRect(cursor, top, iconSize, iconSize), tag->pixmap());
+                            painter->drawPixmap(
+                                QRect(cursor, top, iconSize, iconSize), tag->pixmap());
                             cursor += iconSize + 2;
                         }
                     }
@@ -662,7 +681,8 @@ bool ThemeDelegate::hitTest(const QPoint &viewportPoint, bool exact)
     } else {
         return false;
     }
-    auto *messageItem = mHitItem->type() == Item::Message ? static_cast<MessageItem *>(mHitItem) : nullptr;
+    auto *messageItem
+        = mHitItem->type() == Item::Message ? static_cast<MessageItem *>(mHitItem) : nullptr;
 
     const int x1 = mHitItemRect.left();
     const int y1 = mHitItemRect.top();
@@ -702,7 +722,8 @@ bool ThemeDelegate::hitTest(const QPoint &viewportPoint, bool exact)
             const bool rightAligned = side == 0;
             mHitContentItemRight = rightAligned;
             const bool leftwards = placedLeftwards(rightAligned, dir);
-            const QList<Theme::ContentItem *> &items = rightAligned ? row->rightItems() : row->leftItems();
+            const QList<Theme::ContentItem *> &items
+                = rightAligned ? row->rightItems() : row->leftItems();
             for (const Theme::ContentItem *ci : items) {
                 int &cursor = leftwards ? r : l;
                 mHitContentItemRect = QRect();
@@ -720,11 +741,18 @@ bool ThemeDelegate::hitTest(const QPoint &viewportPoint, bool exact)
                     const QString text = textForItem(ci, mHitItem);
                     const QFontMetrics &em = f.metrics(ci->isBold(), ci->isItalic());
                     const int width = r - l;
-                    const QString elided = width > 0 ? em.elidedText(text, leftwards ? Qt::ElideLeft : Qt::ElideRight, width) : QString();
+                    const QString elided = width > 0
+                        ? em.elidedText(text, leftwards ? Qt::ElideLeft : Qt::ElideRight, width)
+                        : QString();
                     const QRect box(QPoint(l, top), QPoint(r, top + f.normalHeight - 1));
-                    mHitContentItemRect = em.boundingRect(box, Qt::TextSingleLine | Qt::AlignTop | (leftwards ? Qt::AlignRight : Qt::AlignLeft), elided);
-                    cursor += leftwards ? -(mHitContentItemRect.width() + 2) : mHitContentItemRect.width() + 2;
-                } else if (type == Theme::ContentItem::UnreadReadIcon || type == Theme::ContentItem::CombinedStatusIcon) {
+                    mHitContentItemRect = em.boundingRect(box,
+                        Qt::TextSingleLine | Qt::AlignTop
+                            | (leftwards ? Qt::AlignRight : Qt::AlignLeft),
+                        elided);
+                    cursor += leftwards ? -(mHitContentItemRect.width() + 2)
+                                        : mHitContentItemRect.width() + 2;
+                } else if (type == Theme::ContentItem::UnreadReadIcon
+                    || type == Theme::ContentItem::CombinedStatusIcon) {
                     square();
                 } else if (isStatusIcon(type)) {
                     if (!messageItem && type != Theme::ContentItem::ExpandCollapseIcon) {
@@ -747,16 +775,20 @@ bool ThemeDelegate::hitTest(const QPoint &viewportPoint, bool exact)
                         mHitContentItemRect = QRect(cursor, top, w, height);
                         cursor += w;
                     }
-                } else if (type == Theme::ContentItem::HorizontalSpacer || type == Theme::ContentItem::VerticalSeparationLine) {
+                } else if (type == Theme::ContentItem::HorizontalSpacer
+                    || type == Theme::ContentItem::VerticalSeparationLine) {
                     if (leftwards) {
-                        mHitContentItemRect = QRect(QPoint(cursor - 3, top), QPoint(cursor - 1, top + height - 1));
+                        mHitContentItemRect
+                            = QRect(QPoint(cursor - 3, top), QPoint(cursor - 1, top + height - 1));
                         cursor -= 5;
                     } else {
-                        mHitContentItemRect = QRect(QPoint(cursor, top), QPoint(cursor + 2, top + height - 1));
+                        mHitContentItemRect
+                            = QRect(QPoint(cursor, top), QPoint(cursor + 2, top + height - 1));
                         cursor += 5;
                     }
                 }
-                if (mHitContentItemRect.right() < mHitContentItemRect.left() || mHitContentItemRect.bottom() < mHitContentItemRect.top()) {
+                if (mHitContentItemRect.right() < mHitContentItemRect.left()
+                    || mHitContentItemRect.bottom() < mHitContentItemRect.top()) {
                     continue;
                 }
                 if (mHitContentItemRect.contains(pt)) {
@@ -766,12 +798,15 @@ bool ThemeDelegate::hitTest(const QPoint &viewportPoint, bool exact)
                 if (exact) {
                     continue;
                 }
-                const QRect band(QPoint(mHitContentItemRect.left(), mHitRowRect.top()), QPoint(mHitContentItemRect.right(), mHitRowRect.bottom()));
+                const QRect band(QPoint(mHitContentItemRect.left(), mHitRowRect.top()),
+                    QPoint(mHitContentItemRect.right(), mHitRowRect.bottom()));
                 if (band.contains(pt)) {
                     mHitContentItem = ci;
                     return true;
                 }
-                const int distance = pt.x() > mHitContentItemRect.right() ? pt.x() - mHitContentItemRect.right() : mHitContentItemRect.left() - pt.x();
+                const int distance = pt.x() > mHitContentItemRect.right()
+                    ? pt.x() - mHitContentItemRect.right()
+                    : mHitContentItemRect.left() - pt.x();
                 if (distance < bestDistance) {
                     bestDistance = distance;
                     bestItem = ci;

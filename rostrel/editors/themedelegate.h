@@ -27,8 +27,10 @@ public:
     // Reloads the fonts shared by every delegate and drops the cached row sizes.
     void generalFontChanged();
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+    [[nodiscard]] QSize sizeHint(
+        const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     [[nodiscard]] QSize sizeHintForItemTypeAndColumn(Item::Type type, int column) const;
 
     // Point in the view's viewport coordinates. Without exact, the nearest content item of the

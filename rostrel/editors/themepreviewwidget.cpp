@@ -1,6 +1,6 @@
 #include "themepreviewwidget.h"
-#include "themepreviewwidget_p.h"
 #include "newcolumn_p.h"
+#include "themepreviewwidget_p.h"
 
 #include "themecolumnpropertiesdialog.h"
 #include "themecontentitemsourcelabel.h"

@@ -11,8 +11,7 @@ namespace
 constexpr qint32 PayloadVersion = 0x1009;
 
 // Stores the read value, then checks it as an unsigned number so that negatives fail too.
-template<typename E>
-bool readField(QDataStream &stream, E &field, quint32 maximum)
+template <typename E> bool readField(QDataStream &stream, E &field, quint32 maximum)
 {
     qint32 value = 0;
     stream >> value;
@@ -26,8 +25,8 @@ Aggregation::Aggregation() = default;
 Aggregation::Aggregation(const Aggregation &other) = default;
 
 Aggregation::Aggregation(const QString &name, const QString &description, Grouping grouping,
-                         GroupExpandPolicy groupExpandPolicy, Threading threading, ThreadLeader threadLeader,
-                         ThreadExpandPolicy threadExpandPolicy, FillViewStrategy fillViewStrategy, bool readOnly)
+    GroupExpandPolicy groupExpandPolicy, Threading threading, ThreadLeader threadLeader,
+    ThreadExpandPolicy threadExpandPolicy, FillViewStrategy fillViewStrategy, bool readOnly)
     : OptionSet(name, description, readOnly)
     , mGrouping(grouping)
     , mGroupExpandPolicy(groupExpandPolicy)
@@ -35,8 +34,7 @@ Aggregation::Aggregation(const QString &name, const QString &description, Groupi
     , mThreadLeader(threadLeader)
     , mThreadExpandPolicy(threadExpandPolicy)
     , mFillViewStrategy(fillViewStrategy)
-{
-}
+{ }
 
 Aggregation::~Aggregation() = default;
 
@@ -102,9 +100,9 @@ void Aggregation::setFillViewStrategy(FillViewStrategy strategy)
 
 void Aggregation::save(QDataStream &stream) const
 {
-    stream << PayloadVersion << qint32(mGrouping) << qint32(0) << qint32(0) << qint32(mGroupExpandPolicy)
-           << qint32(mThreading) << qint32(mThreadLeader) << qint32(mThreadExpandPolicy) << qint32(0) << qint32(0)
-           << qint32(mFillViewStrategy);
+    stream << PayloadVersion << qint32(mGrouping) << qint32(0) << qint32(0)
+           << qint32(mGroupExpandPolicy) << qint32(mThreading) << qint32(mThreadLeader)
+           << qint32(mThreadExpandPolicy) << qint32(0) << qint32(0) << qint32(mFillViewStrategy);
 }
 
 bool Aggregation::load(QDataStream &stream)
@@ -138,12 +136,12 @@ bool Aggregation::load(QDataStream &stream)
 QList<QPair<QString, int>> Aggregation::enumerateGroupingOptions()
 {
     return {
-        {zuvoi18nc("No grouping of messages", "None"), NoGrouping},
-        {zuvoi18n("By Exact Date (of Thread Leaders)"), GroupByDate},
-        {zuvoi18n("By Smart Date Ranges (of Thread Leaders)"), GroupByDateRange},
-        {zuvoi18n("By Smart Sender/Receiver"), GroupBySenderOrReceiver},
-        {zuvoi18n("By Sender"), GroupBySender},
-        {zuvoi18n("By Receiver"), GroupByReceiver},
+        { zuvoi18nc("No grouping of messages", "None"), NoGrouping },
+        { zuvoi18n("By Exact Date (of Thread Leaders)"), GroupByDate },
+        { zuvoi18n("By Smart Date Ranges (of Thread Leaders)"), GroupByDateRange },
+        { zuvoi18n("By Smart Sender/Receiver"), GroupBySenderOrReceiver },
+        { zuvoi18n("By Sender"), GroupBySender },
+        { zuvoi18n("By Receiver"), GroupByReceiver },
     };
 }
 
@@ -153,33 +151,34 @@ QList<QPair<QString, int>> Aggregation::enumerateGroupExpandPolicyOptions(Groupi
     if (grouping == NoGrouping) {
         return ret;
     }
-    ret.append({zuvoi18n("Never Expand Groups"), NeverExpandGroups});
+    ret.append({ zuvoi18n("Never Expand Groups"), NeverExpandGroups });
     if (grouping == GroupByDate || grouping == GroupByDateRange) {
-        ret.append({zuvoi18n("Expand Recent Groups"), ExpandRecentGroups});
+        ret.append({ zuvoi18n("Expand Recent Groups"), ExpandRecentGroups });
     }
-    ret.append({zuvoi18n("Always Expand Groups"), AlwaysExpandGroups});
+    ret.append({ zuvoi18n("Always Expand Groups"), AlwaysExpandGroups });
     return ret;
 }
 
 QList<QPair<QString, int>> Aggregation::enumerateThreadingOptions()
 {
     return {
-        {zuvoi18nc("No threading of messages", "None"), NoThreading},
-        {zuvoi18n("Perfect Only"), PerfectOnly},
-        {zuvoi18n("Perfect and by References"), PerfectAndReferences},
-        {zuvoi18n("Perfect, by References and by Subject"), PerfectReferencesAndSubject},
+        { zuvoi18nc("No threading of messages", "None"), NoThreading },
+        { zuvoi18n("Perfect Only"), PerfectOnly },
+        { zuvoi18n("Perfect and by References"), PerfectAndReferences },
+        { zuvoi18n("Perfect, by References and by Subject"), PerfectReferencesAndSubject },
     };
 }
 
-QList<QPair<QString, int>> Aggregation::enumerateThreadLeaderOptions(Grouping grouping, Threading threading)
+QList<QPair<QString, int>> Aggregation::enumerateThreadLeaderOptions(
+    Grouping grouping, Threading threading)
 {
     QList<QPair<QString, int>> ret;
     if (threading == NoThreading) {
         return ret;
     }
-    ret.append({zuvoi18n("Topmost Message"), TopmostMessage});
+    ret.append({ zuvoi18n("Topmost Message"), TopmostMessage });
     if (grouping == GroupByDate || grouping == GroupByDateRange) {
-        ret.append({zuvoi18n("Most Recent Message"), MostRecentMessage});
+        ret.append({ zuvoi18n("Most Recent Message"), MostRecentMessage });
     }
     return ret;
 }
@@ -190,18 +189,20 @@ QList<QPair<QString, int>> Aggregation::enumerateThreadExpandPolicyOptions(Threa
     if (threading == NoThreading) {
         return ret;
     }
-    ret.append({zuvoi18n("Never Expand Threads"), NeverExpandThreads});
-    ret.append({zuvoi18n("Expand Threads With Unread Messages"), ExpandThreadsWithUnreadMessages});
-    ret.append({zuvoi18n("Expand Threads With Unread or Important Messages"), ExpandThreadsWithUnreadOrImportantMessages});
-    ret.append({zuvoi18n("Always Expand Threads"), AlwaysExpandThreads});
+    ret.append({ zuvoi18n("Never Expand Threads"), NeverExpandThreads });
+    ret.append(
+        { zuvoi18n("Expand Threads With Unread Messages"), ExpandThreadsWithUnreadMessages });
+    ret.append({ zuvoi18n("Expand Threads With Unread or Important Messages"),
+        ExpandThreadsWithUnreadOrImportantMessages });
+    ret.append({ zuvoi18n("Always Expand Threads"), AlwaysExpandThreads });
     return ret;
 }
 
 QList<QPair<QString, int>> Aggregation::enumerateFillViewStrategyOptions()
 {
     return {
-        {zuvoi18n("Favor Interactivity"), FavorInteractivity},
-        {zuvoi18n("Favor Speed"), FavorSpeed},
-        {zuvoi18n("Batch Job (No Interactivity)"), BatchNoInteractivity},
+        { zuvoi18n("Favor Interactivity"), FavorInteractivity },
+        { zuvoi18n("Favor Speed"), FavorSpeed },
+        { zuvoi18n("Batch Job (No Interactivity)"), BatchNoInteractivity },
     };
 }

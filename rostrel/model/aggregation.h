@@ -17,7 +17,8 @@ class ROSTREL_EXPORT Aggregation : public OptionSet
 {
     Q_GADGET
 public:
-    enum Grouping {
+    enum Grouping
+    {
         NoGrouping = 0,
         GroupByDate = 1,
         GroupByDateRange = 2,
@@ -26,13 +27,15 @@ public:
         GroupByReceiver = 5,
     };
 
-    enum GroupExpandPolicy {
+    enum GroupExpandPolicy
+    {
         NeverExpandGroups = 0,
         ExpandRecentGroups = 1,
         AlwaysExpandGroups = 2,
     };
 
-    enum Threading {
+    enum Threading
+    {
         NoThreading = 0,
         PerfectOnly = 1,
         PerfectAndReferences = 2,
@@ -40,20 +43,23 @@ public:
     };
     Q_ENUM(Threading)
 
-    enum ThreadLeader {
+    enum ThreadLeader
+    {
         TopmostMessage = 0,
         MostRecentMessage = 1,
     };
 
     // 1 is an old value that is never offered but still loads; it expands like 2.
-    enum ThreadExpandPolicy {
+    enum ThreadExpandPolicy
+    {
         NeverExpandThreads = 0,
         ExpandThreadsWithUnreadMessages = 2,
         AlwaysExpandThreads = 3,
         ExpandThreadsWithUnreadOrImportantMessages = 4,
     };
 
-    enum FillViewStrategy {
+    enum FillViewStrategy
+    {
         FavorInteractivity = 0,
         FavorSpeed = 1,
         BatchNoInteractivity = 2,
@@ -62,8 +68,8 @@ public:
     Aggregation();
     Aggregation(const Aggregation &other);
     Aggregation(const QString &name, const QString &description, Grouping grouping,
-                GroupExpandPolicy groupExpandPolicy, Threading threading, ThreadLeader threadLeader,
-                ThreadExpandPolicy threadExpandPolicy, FillViewStrategy fillViewStrategy, bool readOnly);
+        GroupExpandPolicy groupExpandPolicy, Threading threading, ThreadLeader threadLeader,
+        ThreadExpandPolicy threadExpandPolicy, FillViewStrategy fillViewStrategy, bool readOnly);
     ~Aggregation() override;
     Aggregation &operator=(const Aggregation &other) = default;
 
@@ -87,7 +93,8 @@ public:
     static QList<QPair<QString, int>> enumerateGroupingOptions();
     static QList<QPair<QString, int>> enumerateGroupExpandPolicyOptions(Grouping grouping);
     static QList<QPair<QString, int>> enumerateThreadingOptions();
-    static QList<QPair<QString, int>> enumerateThreadLeaderOptions(Grouping grouping, Threading threading);
+    static QList<QPair<QString, int>> enumerateThreadLeaderOptions(
+        Grouping grouping, Threading threading);
     static QList<QPair<QString, int>> enumerateThreadExpandPolicyOptions(Threading threading);
     static QList<QPair<QString, int>> enumerateFillViewStrategyOptions();
 

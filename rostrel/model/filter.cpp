@@ -28,8 +28,7 @@ int intEntry(const ZuvoConfigGroup &group, const QString &key)
 Filter::Filter(QObject *parent)
     : QObject(parent)
     , mIdentifier(ZuvoRandom::randomString(16))
-{
-}
+{ }
 
 Filter::~Filter() = default;
 
@@ -290,9 +289,10 @@ void Filter::setSearchString(const QString &search, int options)
     }
     QString queryText;
     bool split = true;
-    if (mSearchString.size() >= 2 && mSearchString.startsWith(QLatin1Char('"')) && mSearchString.endsWith(QLatin1Char('"'))) {
+    if (mSearchString.size() >= 2 && mSearchString.startsWith(QLatin1Char('"'))
+        && mSearchString.endsWith(QLatin1Char('"'))) {
         queryText = mSearchString.mid(1, mSearchString.size() - 2);
-        mSearchTerms = QStringList{queryText};
+        mSearchTerms = QStringList { queryText };
         split = false;
     } else {
         const QStringList parts = mSearchString.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -329,11 +329,11 @@ void Filter::runQuery(const QString &queryText, bool split)
     } else if (mOptions & SearchAgainstFrom) {
         query.setFrom(queryText);
     } else if (mOptions & SearchAgainstBcc) {
-        query.setBcc(QStringList{queryText});
+        query.setBcc(QStringList { queryText });
     } else if (mOptions & SearchAgainstCc) {
-        query.setCc(QStringList{queryText});
+        query.setCc(QStringList { queryText });
     } else if (mOptions & SearchAgainstTo) {
-        query.setTo(QStringList{queryText});
+        query.setTo(QStringList { queryText });
     }
     if (mCurrentFolder.isValid() && !mCurrentFolder.isVirtual()) {
         query.addCollection(mCurrentFolder.id());
@@ -426,14 +426,14 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
         }
         case SearchLineCommand::To:
             mSearchString = info.argument;
-            mSearchTerms = QStringList{info.argument};
+            mSearchTerms = QStringList { info.argument };
             query.addTo(info.argument);
             mIndexAsked = true;
             mLocalTests << LocalTest { SearchAgainstTo, mSearchTerms, true };
             break;
         case SearchLineCommand::Bcc:
             mSearchString = info.argument;
-            mSearchTerms = QStringList{info.argument};
+            mSearchTerms = QStringList { info.argument };
             query.addBcc(info.argument);
             mIndexAsked = true;
             // The list shows no copy recipients: only the index can tell.
@@ -441,21 +441,21 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
             break;
         case SearchLineCommand::Cc:
             mSearchString = info.argument;
-            mSearchTerms = QStringList{info.argument};
+            mSearchTerms = QStringList { info.argument };
             query.addCc(info.argument);
             mIndexAsked = true;
             mLocalTests << LocalTest { 0, mSearchTerms, true };
             break;
         case SearchLineCommand::From:
             mSearchString = info.argument;
-            mSearchTerms = QStringList{info.argument};
+            mSearchTerms = QStringList { info.argument };
             query.addFrom(info.argument);
             mIndexAsked = true;
             mLocalTests << LocalTest { SearchAgainstFrom, mSearchTerms, true };
             break;
         case SearchLineCommand::Subject:
             mSearchString = info.argument;
-            mSearchTerms = QStringList{info.argument};
+            mSearchTerms = QStringList { info.argument };
             query.subjectMatches(info.argument);
             mIndexAsked = true;
             mLocalTests << LocalTest { SearchAgainstSubject, mSearchTerms, true };
@@ -673,7 +673,8 @@ void Filter::setIconName(const QString &newIconName)
     mIconName = newIconName;
 }
 
-void Filter::save(const ZuvoSharedConfig::Ptr &config, const QString &filtername, const QString &iconName, int index)
+void Filter::save(const ZuvoSharedConfig::Ptr &config, const QString &filtername,
+    const QString &iconName, int index)
 {
     ZuvoConfigGroup general(config, QStringLiteral("General"));
     const int count = intEntry(general, QStringLiteral("NumberFilter"));
@@ -714,7 +715,8 @@ Filter *Filter::load(const ZuvoSharedConfig::Ptr &config, int index)
 Filter *Filter::loadFromConfigGroup(const ZuvoConfigGroup &newGroup)
 {
     auto *filter = new Filter();
-    filter->setSearchString(newGroup.readEntry(QStringLiteral("searchString"), QString()), intEntry(newGroup, QStringLiteral("searchOptions")));
+    filter->setSearchString(newGroup.readEntry(QStringLiteral("searchString"), QString()),
+        intEntry(newGroup, QStringLiteral("searchOptions")));
     filter->setTagId(newGroup.readEntry(QStringLiteral("tagId"), QStringList()));
     filter->setIdentifier(newGroup.readEntry(QStringLiteral("identifier"), QString()));
     filter->setFilterName(newGroup.readEntry(QStringLiteral("name"), QString()));

@@ -30,7 +30,8 @@ class ROSTREL_EXPORT Filter : public QObject
     Q_OBJECT
 public:
     // The fields the search text is matched against; the values of the search-against buttons.
-    enum SearchOption {
+    enum SearchOption
+    {
         SearchEveryWhere = 1,
         SearchAgainstBody = 2,
         SearchAgainstSubject = 4,
@@ -83,7 +84,8 @@ public:
     void setIconName(const QString &newIconName);
 
     // index -1 appends a new saved filter; another index rewrites that one.
-    void save(const ZuvoSharedConfig::Ptr &config, const QString &filtername, const QString &iconName, int index = -1);
+    void save(const ZuvoSharedConfig::Ptr &config, const QString &filtername,
+        const QString &iconName, int index = -1);
     // New filters without parent, owned by the caller; load answers none for an unknown index.
     [[nodiscard]] static Filter *load(const ZuvoSharedConfig::Ptr &config, int index);
     [[nodiscard]] static Filter *loadFromConfigGroup(const ZuvoConfigGroup &newGroup);

@@ -16,23 +16,18 @@ namespace
 {
 // Items announce their own row changes; the row operations of an item model are protected, and
 // a member pointer taken through a derived class is the lawful way to reach them.
-struct ModelAccess : QAbstractItemModel {
+struct ModelAccess : QAbstractItemModel
+{
     static void beginInsert(QAbstractItemModel *m, const QModelIndex &parent, int first, int last)
     {
         (m->*(&ModelAccess::beginInsertRows))(parent, first, last);
     }
-    static void endInsert(QAbstractItemModel *m)
-    {
-        (m->*(&ModelAccess::endInsertRows))();
-    }
+    static void endInsert(QAbstractItemModel *m) { (m->*(&ModelAccess::endInsertRows))(); }
     static void beginRemove(QAbstractItemModel *m, const QModelIndex &parent, int first, int last)
     {
         (m->*(&ModelAccess::beginRemoveRows))(parent, first, last);
     }
-    static void endRemove(QAbstractItemModel *m)
-    {
-        (m->*(&ModelAccess::endRemoveRows))();
-    }
+    static void endRemove(QAbstractItemModel *m) { (m->*(&ModelAccess::endRemoveRows))(); }
 };
 
 // The index of an item in column 0: the root stands for the invalid index, every other item is
@@ -56,8 +51,7 @@ ItemPrivate::ItemPrivate(Item *owner)
     , mInitialExpandStatus(Item::ExpandNotNeeded)
     , mIsViewable(0)
     , mUseReceiver(0)
-{
-}
+{ }
 
 ItemPrivate::~ItemPrivate() = default;
 
@@ -554,7 +548,8 @@ void Item::setExpandState(ExpandState state)
     d_ptr->mInitialExpandStatus = state;
 }
 
-void Item::initialSetup(qint64 date, quint64 size, const QString &sender, const QString &receiver, bool useReceiver)
+void Item::initialSetup(
+    qint64 date, quint64 size, const QString &sender, const QString &receiver, bool useReceiver)
 {
     d_ptr->mDate = date;
     d_ptr->mMaxDate = date;
@@ -574,7 +569,8 @@ QString Item::statusDescription() const
 {
     const Olvenda::MessageStatus &s = d_ptr->mStatus;
     QStringList texts;
-    texts << (s.isRead() ? zuvoi18nc("Status of an item", "Read") : zuvoi18nc("Status of an item", "Unread"));
+    texts << (s.isRead() ? zuvoi18nc("Status of an item", "Read")
+                         : zuvoi18nc("Status of an item", "Unread"));
     if (s.hasAttachment()) {
         texts << zuvoi18nc("Status of an item", "Has Attachment");
     }
@@ -644,9 +640,10 @@ void Item::subtreeStats(SubtreeStats &stats) const
 
 void Item::dump(const QString &prefix)
 {
-    qCDebug(ROSTREL_LOG).noquote() << QStringLiteral("%1 %2 VIEWABLE:%3")
-                                          .arg(prefix, QString::number(quintptr(this), 16),
-                                               d_ptr->mIsViewable ? QStringLiteral("yes") : QStringLiteral("no"));
+    qCDebug(ROSTREL_LOG).noquote()
+        << QStringLiteral("%1 %2 VIEWABLE:%3")
+               .arg(prefix, QString::number(quintptr(this), 16),
+                   d_ptr->mIsViewable ? QStringLiteral("yes") : QStringLiteral("no"));
     if (d_ptr->mChildItems) {
         const QString childPrefix = prefix + QStringLiteral("  ");
         for (Item *child : std::as_const(*d_ptr->mChildItems)) {
@@ -658,8 +655,7 @@ void Item::dump(const QString &prefix)
 GroupHeaderItem::GroupHeaderItem(const QString &label)
     : Item(GroupHeader)
     , mLabel(label)
-{
-}
+{ }
 
 GroupHeaderItem::~GroupHeaderItem() = default;
 

@@ -24,19 +24,22 @@ constexpr qint64 UnknownDate = 4294967295LL;
 class ROSTREL_EXPORT Item
 {
 public:
-    enum Type {
+    enum Type
+    {
         GroupHeader = 0,
         Message = 1,
         InvisibleRoot = 2,
     };
 
-    enum ExpandState {
+    enum ExpandState
+    {
         ExpandPending = 0,
         ExpandNotNeeded = 1,
         ExpandDone = 2,
     };
 
-    struct SubtreeStats {
+    struct SubtreeStats
+    {
         int descendants = 0;
         int unreadDescendants = 0;
     };
@@ -108,7 +111,8 @@ public:
     [[nodiscard]] ExpandState expandState() const;
     void setExpandState(ExpandState state);
 
-    void initialSetup(qint64 date, quint64 size, const QString &sender, const QString &receiver, bool useReceiver);
+    void initialSetup(qint64 date, quint64 size, const QString &sender, const QString &receiver,
+        bool useReceiver);
     void setSubjectAndStatus(const QString &subject, Olvenda::MessageStatus status);
 
     [[nodiscard]] QString statusDescription() const;

@@ -13,7 +13,8 @@ QString formatItemDate(qint64 date)
 {
     const Manager *manager = Manager::instance();
     if ((quint64(date) & 0xffffffffULL) == 0xffffffffULL) {
-        return manager ? manager->cachedLocalizedUnknownText() : zuvoi18nc("Unknown date", "Unknown");
+        return manager ? manager->cachedLocalizedUnknownText()
+                       : zuvoi18nc("Unknown date", "Unknown");
     }
     const QDateTime dateTime = QDateTime::fromSecsSinceEpoch(date);
     if (manager) {

@@ -42,12 +42,18 @@ public:
 
     [[nodiscard]] const Aggregation *aggregation(const QString &id);
     [[nodiscard]] const Aggregation *defaultAggregation();
-    [[nodiscard]] const Aggregation *aggregationForStorageModel(const StorageModel *storageModel, bool *storageUsesPrivateAggregation);
-    [[nodiscard]] const Aggregation *aggregationForStorageModel(const Olvenda::Collection &col, bool *storageUsesPrivateAggregation);
-    [[nodiscard]] const Aggregation *aggregationForStorageModel(const QString &storageModelId, bool *storageUsesPrivateAggregation);
-    void saveAggregationForStorageModel(const StorageModel *storageModel, const QString &id, bool storageUsesPrivateAggregation);
-    void saveAggregationForStorageModel(const QString &index, const QString &id, bool storageUsesPrivateAggregation);
-    void saveAggregationForStorageModel(const Olvenda::Collection &col, const QString &id, bool storageUsesPrivateAggregation);
+    [[nodiscard]] const Aggregation *aggregationForStorageModel(
+        const StorageModel *storageModel, bool *storageUsesPrivateAggregation);
+    [[nodiscard]] const Aggregation *aggregationForStorageModel(
+        const Olvenda::Collection &col, bool *storageUsesPrivateAggregation);
+    [[nodiscard]] const Aggregation *aggregationForStorageModel(
+        const QString &storageModelId, bool *storageUsesPrivateAggregation);
+    void saveAggregationForStorageModel(
+        const StorageModel *storageModel, const QString &id, bool storageUsesPrivateAggregation);
+    void saveAggregationForStorageModel(
+        const QString &index, const QString &id, bool storageUsesPrivateAggregation);
+    void saveAggregationForStorageModel(
+        const Olvenda::Collection &col, const QString &id, bool storageUsesPrivateAggregation);
     void addAggregation(Aggregation *set);
     void removeAllAggregations();
     void commitAggregations();
@@ -55,19 +61,26 @@ public:
 
     [[nodiscard]] const Theme *theme(const QString &id);
     [[nodiscard]] const Theme *defaultTheme();
-    [[nodiscard]] const Theme *themeForStorageModel(const StorageModel *storageModel, bool *storageUsesPrivateTheme);
-    [[nodiscard]] const Theme *themeForStorageModel(const Olvenda::Collection &col, bool *storageUsesPrivateTheme);
-    [[nodiscard]] const Theme *themeForStorageModel(const QString &id, bool *storageUsesPrivateTheme);
-    void saveThemeForStorageModel(const StorageModel *storageModel, const QString &id, bool storageUsesPrivateTheme);
+    [[nodiscard]] const Theme *themeForStorageModel(
+        const StorageModel *storageModel, bool *storageUsesPrivateTheme);
+    [[nodiscard]] const Theme *themeForStorageModel(
+        const Olvenda::Collection &col, bool *storageUsesPrivateTheme);
+    [[nodiscard]] const Theme *themeForStorageModel(
+        const QString &id, bool *storageUsesPrivateTheme);
+    void saveThemeForStorageModel(
+        const StorageModel *storageModel, const QString &id, bool storageUsesPrivateTheme);
     void saveThemeForStorageModel(int index, const QString &id, bool storageUsesPrivateTheme);
-    void saveThemeForStorageModel(const QString &storageModelIndex, const QString &id, bool storageUsesPrivateTheme);
+    void saveThemeForStorageModel(
+        const QString &storageModelIndex, const QString &id, bool storageUsesPrivateTheme);
     void addTheme(Theme *set);
     void removeAllThemes();
     void commitThemes();
     [[nodiscard]] const QMap<QString, Theme *> &themes() const;
 
-    [[nodiscard]] SortOrder sortOrderForStorageModel(const StorageModel *storageModel, bool *storageUsesPrivateSortOrder);
-    void saveSortOrderForStorageModel(const StorageModel *storageModel, SortOrder order, bool storageUsesPrivateSortOrder);
+    [[nodiscard]] SortOrder sortOrderForStorageModel(
+        const StorageModel *storageModel, bool *storageUsesPrivateSortOrder);
+    void saveSortOrderForStorageModel(
+        const StorageModel *storageModel, SortOrder order, bool storageUsesPrivateSortOrder);
 
     static void saveGlobalConfiguration();
 

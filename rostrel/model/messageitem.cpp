@@ -13,7 +13,8 @@ using namespace Rostrel::Core;
 namespace
 {
 // Shared by every message item; set by the storage model when it reads the list settings.
-struct MessageStyle {
+struct MessageStyle
+{
     QColor unreadColor;
     QColor importantColor;
     QColor todoColor;
@@ -111,8 +112,7 @@ MessageItemPrivate::MessageItemPrivate(MessageItem *owner)
     , mSignatureState(MessageItem::NotSigned)
     , mAboutToBeRemoved(0)
     , mSubjectHadPrefix(0)
-{
-}
+{ }
 
 MessageItemPrivate::~MessageItemPrivate()
 {
@@ -175,18 +175,15 @@ const MessageItem::Tag *MessageItemPrivate::bestTag() const
 
 FakeItemPrivate::FakeItemPrivate(FakeItem *owner)
     : MessageItemPrivate(owner)
-{
-}
+{ }
 
 MessageItem::MessageItem()
     : Item(Message, new MessageItemPrivate(this))
-{
-}
+{ }
 
 MessageItem::MessageItem(MessageItemPrivate *dd)
     : Item(Message, dd)
-{
-}
+{ }
 
 MessageItem::~MessageItem() = default;
 
@@ -470,7 +467,8 @@ QString MessageItem::accessibleTextForField(Theme::ContentItem::Type field) cons
     case Theme::ContentItem::Subject:
         return subject();
     case Theme::ContentItem::UnreadReadIcon:
-        return status().isRead() ? zuvoi18nc("Status of an item", "Read") : zuvoi18nc("Status of an item", "Unread");
+        return status().isRead() ? zuvoi18nc("Status of an item", "Read")
+                                 : zuvoi18nc("Status of an item", "Unread");
     case Theme::ContentItem::RepliedForwardedIcon:
         return status().isReplied() ? zuvoi18nc("Status of an item", "Replied") : QString();
     case Theme::ContentItem::CombinedStatusIcon:
@@ -505,8 +503,7 @@ QString MessageItem::accessibleText(const Theme *theme, int columnIndex) const
 
 FakeItem::FakeItem()
     : MessageItem(new FakeItemPrivate(this))
-{
-}
+{ }
 
 FakeItem::~FakeItem()
 {

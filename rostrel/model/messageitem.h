@@ -54,21 +54,24 @@ public:
         std::unique_ptr<Private> const d;
     };
 
-    enum ThreadingStatus {
+    enum ThreadingStatus
+    {
         PerfectParentFound = 0,
         ImperfectParentFound = 1,
         ParentMissing = 2,
         NonThreadable = 3,
     };
 
-    enum EncryptionState {
+    enum EncryptionState
+    {
         NotEncrypted = 0,
         PartiallyEncrypted = 1,
         FullyEncrypted = 2,
         EncryptionStateUnknown = 3,
     };
 
-    enum SignatureState {
+    enum SignatureState
+    {
         NotSigned = 0,
         PartiallySigned = 1,
         FullySigned = 2,

@@ -21,10 +21,10 @@ public:
     void fillTagList(const Olvenda::Tag::List &tags);
     const MessageItem::Tag *bestTag() const;
 
-    ThreadingKey mMessageIdKey{};
-    ThreadingKey mInReplyToKey{};
-    ThreadingKey mReferencesKey{};
-    ThreadingKey mSubjectKey{};
+    ThreadingKey mMessageIdKey {};
+    ThreadingKey mInReplyToKey {};
+    ThreadingKey mReferencesKey {};
+    ThreadingKey mSubjectKey {};
     QList<ThreadingKey> mReferenceChain;
     Olvenda::Item mStorageItem;
     quint16 mThreadingStatus : 4;

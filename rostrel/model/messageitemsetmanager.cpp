@@ -10,8 +10,7 @@ MessageItemSetReference referenceCounter = 0;
 
 MessageItemSetManager::MessageItemSetManager()
     : mSets(new QHash<MessageItemSetReference, QHash<MessageItem *, MessageItem *> *>)
-{
-}
+{ }
 
 MessageItemSetManager::~MessageItemSetManager()
 {

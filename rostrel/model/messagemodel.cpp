@@ -18,92 +18,31 @@ namespace
 class MessageModelViewAdapter : public ModelViewInterface
 {
 public:
-    QModelIndex currentIndex() const override
-    {
-        return {};
-    }
-    QItemSelectionModel *selectionModel() const override
-    {
-        return mSelectionModel;
-    }
-    bool isExpanded(const QModelIndex &) const override
-    {
-        return false;
-    }
-    void expand(const QModelIndex &) override
-    {
-    }
-    bool isAnimated() const override
-    {
-        return false;
-    }
-    void setAnimated(bool) override
-    {
-    }
-    void setRootIsDecorated(bool) override
-    {
-    }
-    void setRowHidden(int, const QModelIndex &, bool) override
-    {
-    }
-    bool isRowHidden(int, const QModelIndex &) const override
-    {
-        return false;
-    }
-    void expandAncestorsOf(Item *) override
-    {
-    }
-    MessageItem *messageItemAfter(Item *, MessageTypeFilter, bool) override
-    {
-        return nullptr;
-    }
-    MessageItem *messageItemBefore(Item *, MessageTypeFilter, bool) override
-    {
-        return nullptr;
-    }
-    int newestItemsScrollEdge() const override
-    {
-        return 0;
-    }
-    QRect visualRect(const QModelIndex &) const override
-    {
-        return {};
-    }
-    QScrollBar *verticalScrollBar() const override
-    {
-        return nullptr;
-    }
-    void setIgnoreUpdateGeometries(bool) override
-    {
-    }
-    void updateGeometries() override
-    {
-    }
-    void modelAboutToEmitLayoutChanged() override
-    {
-    }
-    void modelEmittedLayoutChanged() override
-    {
-    }
-    void suspendSelectionUpdates(bool) override
-    {
-    }
-    void modelFinishedLoading() override
-    {
-    }
-    bool selectFirstMessageItem(MessageTypeFilter, bool) override
-    {
-        return false;
-    }
-    void setCurrentMessageItem(MessageItem *, bool) override
-    {
-    }
-    void setCurrentIndex(const QModelIndex &) override
-    {
-    }
-    void selectionChanged(const QItemSelection &, const QItemSelection &) override
-    {
-    }
+    QModelIndex currentIndex() const override { return {}; }
+    QItemSelectionModel *selectionModel() const override { return mSelectionModel; }
+    bool isExpanded(const QModelIndex &) const override { return false; }
+    void expand(const QModelIndex &) override { }
+    bool isAnimated() const override { return false; }
+    void setAnimated(bool) override { }
+    void setRootIsDecorated(bool) override { }
+    void setRowHidden(int, const QModelIndex &, bool) override { }
+    bool isRowHidden(int, const QModelIndex &) const override { return false; }
+    void expandAncestorsOf(Item *) override { }
+    MessageItem *messageItemAfter(Item *, MessageTypeFilter, bool) override { return nullptr; }
+    MessageItem *messageItemBefore(Item *, MessageTypeFilter, bool) override { return nullptr; }
+    int newestItemsScrollEdge() const override { return 0; }
+    QRect visualRect(const QModelIndex &) const override { return {}; }
+    QScrollBar *verticalScrollBar() const override { return nullptr; }
+    void setIgnoreUpdateGeometries(bool) override { }
+    void updateGeometries() override { }
+    void modelAboutToEmitLayoutChanged() override { }
+    void modelEmittedLayoutChanged() override { }
+    void suspendSelectionUpdates(bool) override { }
+    void modelFinishedLoading() override { }
+    bool selectFirstMessageItem(MessageTypeFilter, bool) override { return false; }
+    void setCurrentMessageItem(MessageItem *, bool) override { }
+    void setCurrentIndex(const QModelIndex &) override { }
+    void selectionChanged(const QItemSelection &, const QItemSelection &) override { }
 
     QItemSelectionModel *mSelectionModel = nullptr;
 };
@@ -218,7 +157,8 @@ void MessageModel::setEntityTreeModel(QAbstractItemModel *model)
 
 void MessageModel::setCollectionSelectionModel(QItemSelectionModel *selectionModel)
 {
-    if (selectionModel == d->collectionSelectionModel.data() && (selectionModel || d->collectionSelectionModel.isNull())) {
+    if (selectionModel == d->collectionSelectionModel.data()
+        && (selectionModel || d->collectionSelectionModel.isNull())) {
         return;
     }
     d->collectionSelectionModel = selectionModel;

@@ -37,8 +37,7 @@ QTimer *dateChangeTimer()
 ModelPrivate::ModelPrivate(Model *owner, ModelViewInterface *view)
     : q(owner)
     , view(view)
-{
-}
+{ }
 
 ModelPrivate::~ModelPrivate()
 {
@@ -224,9 +223,7 @@ Model::Model(ModelViewInterface *modelViewInterface, QObject *parent)
     d->rootItem = new Item(Item::InvisibleRoot);
     d->rootItem->setViewable(nullptr, true);
     d->fillTimer.setSingleShot(true);
-    connect(&d->fillTimer, &QTimer::timeout, this, [this] {
-        d->runFillStep();
-    });
+    connect(&d->fillTimer, &QTimer::timeout, this, [this] { d->runFillStep(); });
     d->rowMapper = new ModelInvariantRowMapper();
     d->notificationTarget = this;
     d->todayLabel = zuvoi18n("Today");
@@ -237,11 +234,10 @@ Model::Model(ModelViewInterface *modelViewInterface, QObject *parent)
     d->threeWeeksAgoLabel = zuvoi18n("Three Weeks Ago");
     d->fourWeeksAgoLabel = zuvoi18n("Four Weeks Ago");
     d->fiveWeeksAgoLabel = zuvoi18n("Five Weeks Ago");
-    d->watchedOrIgnoredBits = Olvenda::MessageStatus::statusIgnored().toQInt32() | Olvenda::MessageStatus::statusWatched().toQInt32();
+    d->watchedOrIgnoredBits = Olvenda::MessageStatus::statusIgnored().toQInt32()
+        | Olvenda::MessageStatus::statusWatched().toQInt32();
     QTimer *timer = dateChangeTimer();
-    connect(timer, &QTimer::timeout, this, [this] {
-        d->checkDate();
-    });
+    connect(timer, &QTimer::timeout, this, [this] { d->checkDate(); });
     if (!timer->isActive()) {
         timer->start();
     }
@@ -273,35 +269,32 @@ void Model::setStorageModel(StorageModel *storageModel, PreSelectionMode preSele
         } else if (storageModel == old) {
             qCDebug(ROSTREL_LOG) << "Identical folder reloaded, not saving old threading cache";
         } else {
-            qCDebug(ROSTREL_LOG) << "Threading disabled in previous folder, not saving threading cache";
+            qCDebug(ROSTREL_LOG)
+                << "Threading disabled in previous folder, not saving threading cache";
         }
         if (d->threading() != Aggregation::NoThreading) {
             d->threadingCache.setEnabled(true);
             d->threadingCache.load(storageModel->id(), d->aggregation);
         } else {
             d->threadingCache.setEnabled(false);
-            qCDebug(ROSTREL_LOG) << "Threading disabled in folder" << storageModel->id() << ", not using threading cache";
+            qCDebug(ROSTREL_LOG) << "Threading disabled in folder" << storageModel->id()
+                                 << ", not using threading cache";
         }
         d->preSelectionMode = preSelectionMode;
         d->useReceiver = storageModel->containsOutboundMessages();
-        d->storageConnections << connect(storageModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &p, int f, int l) {
-            d->onStorageRowsInserted(p, f, l);
-        });
-        d->storageConnections << connect(storageModel, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &p, int f, int l) {
-            d->onStorageRowsRemoved(p, f, l);
-        });
-        d->storageConnections << connect(storageModel, &QAbstractItemModel::layoutChanged, this, [this] {
-            d->onStorageLayoutChanged();
-        });
-        d->storageConnections << connect(storageModel, &QAbstractItemModel::modelReset, this, [this] {
-            d->onStorageLayoutChanged();
-        });
-        d->storageConnections << connect(storageModel, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &tl, const QModelIndex &br) {
-            d->onStorageDataChanged(tl, br);
-        });
-        d->storageConnections << connect(storageModel, &QAbstractItemModel::headerDataChanged, this, [this] {
-            d->onStorageHeaderDataChanged();
-        });
+        d->storageConnections << connect(storageModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &p, int f, int l) { d->onStorageRowsInserted(p, f, l); });
+        d->storageConnections << connect(storageModel, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &p, int f, int l) { d->onStorageRowsRemoved(p, f, l); });
+        d->storageConnections << connect(storageModel, &QAbstractItemModel::layoutChanged, this,
+            [this] { d->onStorageLayoutChanged(); });
+        d->storageConnections << connect(storageModel, &QAbstractItemModel::modelReset, this,
+            [this] { d->onStorageLayoutChanged(); });
+        d->storageConnections << connect(storageModel, &QAbstractItemModel::dataChanged, this,
+            [this](
+                const QModelIndex &tl, const QModelIndex &br) { d->onStorageDataChanged(tl, br); });
+        d->storageConnections << connect(storageModel, &QAbstractItemModel::headerDataChanged, this,
+            [this] { d->onStorageHeaderDataChanged(); });
         if (storageModel->rowCount(QModelIndex()) > 0) {
             d->planFill();
             d->loading = true;
@@ -319,7 +312,8 @@ StorageModel *Model::storageModel() const
 void Model::setAggregation(const Aggregation *aggregation)
 {
     d->aggregation = aggregation;
-    const bool decorate = aggregation && aggregation->grouping() == Aggregation::NoGrouping && aggregation->threading() != Aggregation::NoThreading;
+    const bool decorate = aggregation && aggregation->grouping() == Aggregation::NoGrouping
+        && aggregation->threading() != Aggregation::NoThreading;
     d->view->setRootIsDecorated(decorate);
 }
 
@@ -345,9 +339,8 @@ void Model::setFilter(const Filter *filter)
     }
     d->filter = filter;
     if (filter) {
-        d->filterConnection = connect(filter, &Filter::finished, this, [this] {
-            d->applyFilterToTree();
-        });
+        d->filterConnection
+            = connect(filter, &Filter::finished, this, [this] { d->applyFilterToTree(); });
     }
     d->applyFilterToTree();
 }
@@ -425,7 +418,8 @@ QModelIndex Model::index(int row, int column, const QModelIndex &parent) const
     if (!d->viewConnected() || row < 0 || column < 0 || column >= columnCount(parent)) {
         return {};
     }
-    Item *parentItem = parent.isValid() ? static_cast<Item *>(parent.internalPointer()) : d->rootItem;
+    Item *parentItem
+        = parent.isValid() ? static_cast<Item *>(parent.internalPointer()) : d->rootItem;
     if (!parentItem || !parentItem->isViewable()) {
         return {};
     }

@@ -34,7 +34,8 @@ public:
     ~Model() override;
 
     // None unbinds. Set aggregation, theme and sort order first: they are read by the binding.
-    void setStorageModel(StorageModel *storageModel, PreSelectionMode preSelectionMode = PreSelectLastSelected);
+    void setStorageModel(
+        StorageModel *storageModel, PreSelectionMode preSelectionMode = PreSelectLastSelected);
     [[nodiscard]] StorageModel *storageModel() const;
 
     void setAggregation(const Aggregation *aggregation);
@@ -51,15 +52,19 @@ public:
     [[nodiscard]] QModelIndex indexForItem(Item *item, int column) const;
 
     [[nodiscard]] MessageItemSetReference createPersistentSet(const QList<MessageItem *> &items);
-    [[nodiscard]] QList<MessageItem *> persistentSetCurrentMessageItemList(MessageItemSetReference ref);
+    [[nodiscard]] QList<MessageItem *> persistentSetCurrentMessageItemList(
+        MessageItemSetReference ref);
     void deletePersistentSet(MessageItemSetReference ref);
 
-    [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    [[nodiscard]] QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     [[nodiscard]] QModelIndex parent(const QModelIndex &index) const override;
     [[nodiscard]] int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     [[nodiscard]] int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QVariant data(
+        const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
     [[nodiscard]] QMimeData *mimeData(const QModelIndexList &indexes) const override;
 

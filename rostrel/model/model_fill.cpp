@@ -28,10 +28,13 @@ void ModelPrivate::planFill()
     bool canDisconnect = false;
     if (!filter && aggregation) {
         const auto policy = aggregation->threadExpandPolicy();
-        canDisconnect = aggregation->threading() == Aggregation::NoThreading || policy == Aggregation::NeverExpandThreads
-            || (policy != Aggregation::AlwaysExpandThreads && storageModel->initialUnreadRowCountGuess() < 1000);
+        canDisconnect = aggregation->threading() == Aggregation::NoThreading
+            || policy == Aggregation::NeverExpandThreads
+            || (policy != Aggregation::AlwaysExpandThreads
+                && storageModel->initialUnreadRowCountGuess() < 1000);
     }
-    const auto strategy = aggregation ? aggregation->fillViewStrategy() : Aggregation::FavorInteractivity;
+    const auto strategy
+        = aggregation ? aggregation->fillViewStrategy() : Aggregation::FavorInteractivity;
     const bool split = n > 3000 && !canDisconnect;
     switch (strategy) {
     case Aggregation::FavorInteractivity:
@@ -67,7 +70,8 @@ void ModelPrivate::runFillStep()
         return;
     }
     const QModelIndex entryIndex = view->currentIndex();
-    Item *entry = entryIndex.isValid() ? static_cast<Item *>(entryIndex.internalPointer()) : nullptr;
+    Item *entry
+        = entryIndex.isValid() ? static_cast<Item *>(entryIndex.internalPointer()) : nullptr;
     currentItemToRestore = entry;
     const int edge = view->newestItemsScrollEdge();
     int entryTop = 0;
@@ -108,7 +112,8 @@ void ModelPrivate::runFillStep()
             case PreSelectNone:
                 break;
             default:
-                qCWarning(ROSTREL_LOG) << "ERROR: Unrecognized pre-selection mode " << int(preSelectionMode);
+                qCWarning(ROSTREL_LOG)
+                    << "ERROR: Unrecognized pre-selection mode " << int(preSelectionMode);
                 break;
             }
             if (preSelectedItem) {
@@ -135,8 +140,10 @@ void ModelPrivate::runFillStep()
             if (now != entry && view->selectionModel() && !view->selectionModel()->hasSelection()) {
                 view->suspendSelectionUpdates(false);
                 resumeSelection = false;
-                qCDebug(ROSTREL_LOG) << "Gonna restore selection here" << currentItemToRestore->subject();
-                view->selectionModel()->select(restoreIndex, QItemSelectionModel::SelectionFlags(SelectRows));
+                qCDebug(ROSTREL_LOG)
+                    << "Gonna restore selection here" << currentItemToRestore->subject();
+                view->selectionModel()->select(
+                    restoreIndex, QItemSelectionModel::SelectionFlags(SelectRows));
             }
         } else {
             if (currentItemToRestore != entry) {
@@ -247,7 +254,8 @@ void ModelPrivate::reconnectView()
     to.reserve(disconnectedPersistent.size());
     for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
         auto *item = static_cast<Item *>(index.internalPointer());
-        to << (disconnectedAlive.contains(item) ? q->indexForItem(item, index.column()) : QModelIndex());
+        to << (disconnectedAlive.contains(item) ? q->indexForItem(item, index.column())
+                                                : QModelIndex());
     }
     q->changePersistentIndexList(disconnectedPersistent, to);
     disconnectedPersistent.clear();
@@ -358,14 +366,17 @@ bool ModelPrivate::runJobPasses(ViewFillJob *job, QElapsedTimer &clock)
 
 bool ModelPrivate::fillPass(ViewFillJob *job, QElapsedTimer &clock)
 {
-    qint64 pendingId = preSelectionMode == PreSelectLastSelected ? qint64(storageModel->preSelectedMessage()) : 0;
+    qint64 pendingId = preSelectionMode == PreSelectLastSelected
+        ? qint64(storageModel->preSelectedMessage())
+        : 0;
     const Aggregation::Threading threadingLevel = threading();
     while (job->currentIndex <= job->lastIndex) {
         const int row = job->currentIndex;
         MessageItem *mi = spareItem ? spareItem : new MessageItem();
         spareItem = nullptr;
         if (!storageModel->initializeMessageItem(mi, row, useReceiver)) {
-            qCWarning(ROSTREL_LOG) << "Fill of the MessageItem at storage row index " << row << " failed";
+            qCWarning(ROSTREL_LOG)
+                << "Fill of the MessageItem at storage row index " << row << " failed";
             spareItem = mi;
         } else {
             if (pendingId && pendingId == mi->storageItemId()) {
@@ -382,7 +393,8 @@ bool ModelPrivate::fillPass(ViewFillJob *job, QElapsedTimer &clock)
             }
             rowMapper->createModelInvariantIndex(row, mi);
             if (threadingLevel != Aggregation::NoThreading) {
-                storageModel->fillMessageItemThreadingData(mi, row, StorageModel::ThreadingDataSubset(threadingLevel - 1));
+                storageModel->fillMessageItemThreadingData(
+                    mi, row, StorageModel::ThreadingDataSubset(threadingLevel - 1));
             }
             messageArrived(mi);
         }
@@ -431,7 +443,8 @@ bool ModelPrivate::cleanupPass(ViewFillJob *job, QElapsedTimer &clock)
                     currentItemToRestore = view->messageItemBefore(mi, AnyMessage, false);
                 }
             }
-            if (mi->isViewable() && mi->hasChildren() && viewConnected() && view->isExpanded(q->indexForItem(mi, 0))) {
+            if (mi->isViewable() && mi->hasChildren() && viewConnected()
+                && view->isExpanded(q->indexForItem(mi, 0))) {
                 rememberExpandedSubtree(mi);
             }
             parent->takeChildItem(notificationTarget, mi);
@@ -455,7 +468,8 @@ bool ModelPrivate::cleanupPass(ViewFillJob *job, QElapsedTimer &clock)
                 addWaiting(cmi);
             }
             cmi->setThreadingStatus(MessageItem::ParentMissing);
-            if (currentItemToRestore && (cmi == currentItemToRestore || currentItemToRestore->hasAncestor(cmi))) {
+            if (currentItemToRestore
+                && (cmi == currentItemToRestore || currentItemToRestore->hasAncestor(cmi))) {
                 assignMessageToGroup(cmi);
             }
             orphanedChildren.insert(cmi, cmi);
@@ -572,7 +586,8 @@ bool ModelPrivate::subjectGuessPass(ViewFillJob *job, QElapsedTimer &clock)
     while (job->currentIndex <= job->lastIndex && job->currentIndex < subjectGuessQueue.count()) {
         MessageItem *mi = subjectGuessQueue.at(job->currentIndex);
         bool adopted = false;
-        if ((!mi->parent() || mi->threadingStatus() == MessageItem::ParentMissing) && mi->subjectHadPrefix()) {
+        if ((!mi->parent() || mi->threadingStatus() == MessageItem::ParentMissing)
+            && mi->subjectHadPrefix()) {
             if (MessageItem *parent = guessParentBySubject(mi)) {
                 adoptFoundParent(parent, mi);
                 adopted = true;
@@ -631,20 +646,24 @@ void ModelPrivate::onStorageRowsInserted(const QModelIndex &parent, int first, i
     rowMapper->storageRowsInserted(first, count);
     for (int i = 0; i < fillJobs.count(); ++i) {
         ViewFillJob *job = fillJobs.at(i);
-        if (job->pass != ViewFillJob::Fill || job->currentIndex > job->lastIndex || first > job->lastIndex) {
+        if (job->pass != ViewFillJob::Fill || job->currentIndex > job->lastIndex
+            || first > job->lastIndex) {
             continue;
         }
         if (first <= job->currentIndex) {
             job->currentIndex += count;
             job->lastIndex += count;
         } else {
-            fillJobs.insert(i + 1, new ViewFillJob(last + 1, job->lastIndex + count, job->chunkTimeMs, job->idleTimeMs, job->checkEvery, ViewFillJob::Fill, false));
+            fillJobs.insert(i + 1,
+                new ViewFillJob(last + 1, job->lastIndex + count, job->chunkTimeMs, job->idleTimeMs,
+                    job->checkEvery, ViewFillJob::Fill, false));
             job->lastIndex = first - 1;
             ++i;
         }
     }
     ViewFillJob *lastJob = fillJobs.isEmpty() ? nullptr : fillJobs.last();
-    if (lastJob && lastJob->pass == ViewFillJob::Fill && lastJob->currentIndex <= lastJob->lastIndex && lastJob->lastIndex == first - 1) {
+    if (lastJob && lastJob->pass == ViewFillJob::Fill && lastJob->currentIndex <= lastJob->lastIndex
+        && lastJob->lastIndex == first - 1) {
         lastJob->lastIndex = last;
     } else {
         fillJobs << new ViewFillJob(first, last, 100, 50, 10, ViewFillJob::Fill, false);
@@ -666,14 +685,17 @@ void ModelPrivate::onStorageRowsRemoved(const QModelIndex &parent, int first, in
     const int count = last - first + 1;
     for (int i = 0; i < fillJobs.count(); ++i) {
         ViewFillJob *job = fillJobs.at(i);
-        if (job->pass != ViewFillJob::Fill || job->currentIndex > job->lastIndex || first > job->lastIndex) {
+        if (job->pass != ViewFillJob::Fill || job->currentIndex > job->lastIndex
+            || first > job->lastIndex) {
             continue;
         }
         if (first > job->currentIndex) {
             const int oldLast = job->lastIndex;
             job->lastIndex = first - 1;
             if (last < oldLast) {
-                fillJobs.insert(i + 1, new ViewFillJob(first, oldLast - count, job->chunkTimeMs, job->idleTimeMs, job->checkEvery, ViewFillJob::Fill, false));
+                fillJobs.insert(i + 1,
+                    new ViewFillJob(first, oldLast - count, job->chunkTimeMs, job->idleTimeMs,
+                        job->checkEvery, ViewFillJob::Fill, false));
                 ++i;
             }
         } else if (last >= job->lastIndex) {
@@ -691,12 +713,14 @@ void ModelPrivate::onStorageRowsRemoved(const QModelIndex &parent, int first, in
         return;
     }
     ViewFillJob *lastJob = fillJobs.isEmpty() ? nullptr : fillJobs.last();
-    if (lastJob && lastJob->pass == ViewFillJob::Cleanup && lastJob->currentIndex <= lastJob->lastIndex && lastJob->invariants) {
+    if (lastJob && lastJob->pass == ViewFillJob::Cleanup
+        && lastJob->currentIndex <= lastJob->lastIndex && lastJob->invariants) {
         lastJob->invariants->append(*removed);
         lastJob->lastIndex += int(removed->count());
         delete removed;
     } else {
-        fillJobs << new ViewFillJob(0, int(removed->count()) - 1, 100, 50, 10, ViewFillJob::Cleanup, false, removed);
+        fillJobs << new ViewFillJob(
+            0, int(removed->count()) - 1, 100, 50, 10, ViewFillJob::Cleanup, false, removed);
     }
     if (!fillTimer.isActive()) {
         fillTimer.start(idleTimeMs);
@@ -705,17 +729,20 @@ void ModelPrivate::onStorageRowsRemoved(const QModelIndex &parent, int first, in
 
 void ModelPrivate::onStorageDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
-    QList<ModelInvariantIndex *> *changed = rowMapper->invariantsInStorageRows(topLeft.row(), bottomRight.row() - topLeft.row() + 1);
+    QList<ModelInvariantIndex *> *changed
+        = rowMapper->invariantsInStorageRows(topLeft.row(), bottomRight.row() - topLeft.row() + 1);
     if (!changed) {
         return;
     }
     ViewFillJob *lastJob = fillJobs.isEmpty() ? nullptr : fillJobs.last();
-    if (lastJob && lastJob->pass == ViewFillJob::Update && lastJob->currentIndex <= lastJob->lastIndex && lastJob->invariants) {
+    if (lastJob && lastJob->pass == ViewFillJob::Update
+        && lastJob->currentIndex <= lastJob->lastIndex && lastJob->invariants) {
         lastJob->invariants->append(*changed);
         lastJob->lastIndex += int(changed->count());
         delete changed;
     } else {
-        fillJobs << new ViewFillJob(0, int(changed->count()) - 1, 100, 50, 10, ViewFillJob::Update, false, changed);
+        fillJobs << new ViewFillJob(
+            0, int(changed->count()) - 1, 100, 50, 10, ViewFillJob::Update, false, changed);
     }
     if (!fillTimer.isActive()) {
         fillTimer.start(idleTimeMs);

@@ -19,7 +19,8 @@ int compareTexts(const QString &a, const QString &b)
     return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
-struct DateKey {
+struct DateKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
         if (a->date() == b->date()) {
@@ -35,7 +36,8 @@ struct DateKey {
     }
 };
 
-struct MaxDateKey {
+struct MaxDateKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
         if (a->maxDate() == b->maxDate()) {
@@ -45,8 +47,7 @@ struct MaxDateKey {
     }
 };
 
-template<typename Text>
-bool textThenDate(const Item *a, const Item *b, Text text)
+template <typename Text> bool textThenDate(const Item *a, const Item *b, Text text)
 {
     const int c = compareTexts(text(a), text(b));
     if (c != 0) {
@@ -55,44 +56,41 @@ bool textThenDate(const Item *a, const Item *b, Text text)
     return a->date() >= b->date();
 }
 
-struct SenderOrReceiverKey {
+struct SenderOrReceiverKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
-        return textThenDate(a, b, [](const Item *i) -> const QString & {
-            return i->senderOrReceiver();
-        });
+        return textThenDate(
+            a, b, [](const Item *i) -> const QString & { return i->senderOrReceiver(); });
     }
 };
 
-struct SenderKey {
+struct SenderKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
-        return textThenDate(a, b, [](const Item *i) -> const QString & {
-            return i->sender();
-        });
+        return textThenDate(a, b, [](const Item *i) -> const QString & { return i->sender(); });
     }
 };
 
-struct ReceiverKey {
+struct ReceiverKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
-        return textThenDate(a, b, [](const Item *i) -> const QString & {
-            return i->receiver();
-        });
+        return textThenDate(a, b, [](const Item *i) -> const QString & { return i->receiver(); });
     }
 };
 
-struct SubjectKey {
+struct SubjectKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
-        return textThenDate(a, b, [](const Item *i) {
-            return Medulo::StringUtil::stripOffPrefixes(i->subject());
-        });
+        return textThenDate(
+            a, b, [](const Item *i) { return Medulo::StringUtil::stripOffPrefixes(i->subject()); });
     }
 };
 
-template<typename State>
-bool stateThenDate(const Item *a, const Item *b, State state)
+template <typename State> bool stateThenDate(const Item *a, const Item *b, State state)
 {
     const bool sa = state(a);
     const bool sb = state(b);
@@ -102,7 +100,8 @@ bool stateThenDate(const Item *a, const Item *b, State state)
     return a->date() >= b->date();
 }
 
-struct SizeKey {
+struct SizeKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
         if (a->size() != b->size()) {
@@ -112,50 +111,44 @@ struct SizeKey {
     }
 };
 
-struct ActionItemKey {
+struct ActionItemKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
-        return stateThenDate(a, b, [](const Item *i) {
-            return i->status().isToAct();
-        });
+        return stateThenDate(a, b, [](const Item *i) { return i->status().isToAct(); });
     }
 };
 
-struct UnreadKey {
+struct UnreadKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
-        return stateThenDate(a, b, [](const Item *i) {
-            return !i->status().isRead();
-        });
+        return stateThenDate(a, b, [](const Item *i) { return !i->status().isRead(); });
     }
 };
 
-struct ImportantKey {
+struct ImportantKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
-        return stateThenDate(a, b, [](const Item *i) {
-            return !i->status().isImportant();
-        });
+        return stateThenDate(a, b, [](const Item *i) { return !i->status().isImportant(); });
     }
 };
 
-struct AttachmentKey {
+struct AttachmentKey
+{
     static bool atLeast(const Item *a, const Item *b)
     {
-        return stateThenDate(a, b, [](const Item *i) {
-            return !i->status().hasAttachment();
-        });
+        return stateThenDate(a, b, [](const Item *i) { return !i->status().hasAttachment(); });
     }
 };
 
-template<typename Key, bool Descending>
-bool ordered(const Item *a, const Item *b)
+template <typename Key, bool Descending> bool ordered(const Item *a, const Item *b)
 {
     return Descending ? Key::atLeast(b, a) : Key::atLeast(a, b);
 }
 
-template<typename Key, bool Descending>
-int sortedPosition(const QList<Item *> &c, const Item *x)
+template <typename Key, bool Descending> int sortedPosition(const QList<Item *> &c, const Item *x)
 {
     const int n = int(c.count());
     if (!Descending) {
@@ -184,8 +177,7 @@ int sortedPosition(const QList<Item *> &c, const Item *x)
     }
 }
 
-template<typename Key, bool Descending>
-bool outOfOrder(const QList<Item *> &c, int r)
+template <typename Key, bool Descending> bool outOfOrder(const QList<Item *> &c, int r)
 {
     const int n = int(c.count());
     const Item *x = c[r];
@@ -199,12 +191,13 @@ bool outOfOrder(const QList<Item *> &c, int r)
 }
 
 // Sort position or order check by a key chosen at run time; the comparisons run without dispatch.
-template<typename Op>
+template <typename Op>
 auto byMessageSorting(SortOrder::MessageSorting sorting, bool descending, Op op)
 {
 #define ROSTREL_KEY(Value, Key)                                                                    \
     case SortOrder::Value:                                                                         \
-        return descending ? op.template operator()<Key, true>() : op.template operator()<Key, false>();
+        return descending ? op.template operator()<Key, true>()                                    \
+                          : op.template operator()<Key, false>();
     switch (sorting) {
         ROSTREL_KEY(SortMessagesByDateTime, DateKey)
         ROSTREL_KEY(SortMessagesByDateTimeOfMostRecent, MaxDateKey)
@@ -222,7 +215,7 @@ auto byMessageSorting(SortOrder::MessageSorting sorting, bool descending, Op op)
     }
 }
 
-template<typename Op>
+template <typename Op>
 auto byGroupSorting(SortOrder::GroupSorting sorting, SortOrder::SortDirection direction, Op op)
 {
     if (direction != SortOrder::Ascending && direction != SortOrder::Descending) {
@@ -241,32 +234,26 @@ auto byGroupSorting(SortOrder::GroupSorting sorting, SortOrder::SortDirection di
     }
 }
 
-struct PositionOp {
+struct PositionOp
+{
     const QList<Item *> &children;
     const Item *child;
-    template<typename Key, bool Descending>
-    int operator()() const
+    template <typename Key, bool Descending> int operator()() const
     {
         return sortedPosition<Key, Descending>(children, child);
     }
-    int none() const
-    {
-        return int(children.count());
-    }
+    int none() const { return int(children.count()); }
 };
 
-struct OrderOp {
+struct OrderOp
+{
     const QList<Item *> &children;
     int row;
-    template<typename Key, bool Descending>
-    bool operator()() const
+    template <typename Key, bool Descending> bool operator()() const
     {
         return outOfOrder<Key, Descending>(children, row);
     }
-    bool none() const
-    {
-        return false;
-    }
+    bool none() const { return false; }
 };
 
 int changeFlagOf(SortOrder::MessageSorting sorting)
@@ -309,7 +296,8 @@ QString ModelPrivate::dateGroupLabel(qint64 groupDate)
     if (days < 7) {
         auto it = dayNameCache.find(date.dayOfWeek());
         if (it == dayNameCache.end()) {
-            it = dayNameCache.insert(date.dayOfWeek(), QLocale::system().standaloneDayName(date.dayOfWeek(), QLocale::LongFormat));
+            it = dayNameCache.insert(date.dayOfWeek(),
+                QLocale::system().standaloneDayName(date.dayOfWeek(), QLocale::LongFormat));
         }
         return *it;
     }
@@ -337,12 +325,14 @@ QString ModelPrivate::dateGroupLabel(qint64 groupDate)
     }
     auto month = monthNameCache.find(date.month());
     if (month == monthNameCache.end()) {
-        month = monthNameCache.insert(date.month(), QLocale::system().standaloneMonthName(date.month(), QLocale::LongFormat));
+        month = monthNameCache.insert(
+            date.month(), QLocale::system().standaloneMonthName(date.month(), QLocale::LongFormat));
     }
     if (date.year() == todayDate.year()) {
         return *month;
     }
-    return zuvoi18nc("Message Aggregation Group Header: Month name and Year number", "%1 %2", *month, QLocale::system().toString(date, QStringLiteral("yyyy")));
+    return zuvoi18nc("Message Aggregation Group Header: Month name and Year number", "%1 %2",
+        *month, QLocale::system().toString(date, QStringLiteral("yyyy")));
 }
 
 void ModelPrivate::assignMessageToGroup(MessageItem *mi)
@@ -407,7 +397,8 @@ int ModelPrivate::insertGroupHeaderSorted(Item *header)
     if (!children || children->isEmpty() || !sortOrder) {
         return rootItem->appendChildItem(notificationTarget, header);
     }
-    const int row = byGroupSorting(sortOrder->groupSorting(), sortOrder->groupSortDirection(), PositionOp{*children, header});
+    const int row = byGroupSorting(sortOrder->groupSorting(), sortOrder->groupSortDirection(),
+        PositionOp { *children, header });
     rootItem->insertChildItem(notificationTarget, header, row);
     return qMin(row, int(children->count()) - 1);
 }
@@ -415,7 +406,8 @@ int ModelPrivate::insertGroupHeaderSorted(Item *header)
 void ModelPrivate::positionGroupHeader(GroupHeaderItem *header)
 {
     if (Item *parent = header->parent()) {
-        if (header->isViewable() && header->hasChildren() && viewConnected() && view->isExpanded(q->indexForItem(header, 0))) {
+        if (header->isViewable() && header->hasChildren() && viewConnected()
+            && view->isExpanded(q->indexForItem(header, 0))) {
             rememberExpandedSubtree(header);
         }
         parent->takeChildItem(notificationTarget, header);
@@ -440,7 +432,8 @@ bool ModelPrivate::groupHeaderNeedsRepositioning(Item *header) const
     if (row < 0) {
         return false;
     }
-    return byGroupSorting(sortOrder->groupSorting(), sortOrder->groupSortDirection(), OrderOp{*children, row});
+    return byGroupSorting(
+        sortOrder->groupSorting(), sortOrder->groupSortDirection(), OrderOp { *children, row });
 }
 
 void ModelPrivate::updateGroupHeader(GroupHeaderItem *header)
@@ -469,8 +462,10 @@ int ModelPrivate::insertChildSorted(Item *parent, Item *child)
     if (!children || children->isEmpty() || !sortOrder) {
         return parent->appendChildItem(notificationTarget, child);
     }
-    const bool descending = sortOrder->messageSortDirection() == SortOrder::Descending && parent->type() != Item::Message;
-    const int row = byMessageSorting(sortOrder->messageSorting(), descending, PositionOp{*children, child});
+    const bool descending = sortOrder->messageSortDirection() == SortOrder::Descending
+        && parent->type() != Item::Message;
+    const int row = byMessageSorting(
+        sortOrder->messageSorting(), descending, PositionOp { *children, child });
     parent->insertChildItem(notificationTarget, child, row);
     return qMin(row, int(children->count()) - 1);
 }
@@ -485,15 +480,17 @@ bool ModelPrivate::needsRepositioning(Item *parent, Item *child) const
     if (row < 0) {
         return false;
     }
-    const bool descending = sortOrder->messageSortDirection() == SortOrder::Descending && parent->type() != Item::Message;
-    return byMessageSorting(sortOrder->messageSorting(), descending, OrderOp{*children, row});
+    const bool descending = sortOrder->messageSortDirection() == SortOrder::Descending
+        && parent->type() != Item::Message;
+    return byMessageSorting(sortOrder->messageSorting(), descending, OrderOp { *children, row });
 }
 
 bool ModelPrivate::checkOrderAfterChange(int flags, Item *parent, Item *item)
 {
     const int keyFlag = sortOrder ? changeFlagOf(sortOrder->messageSorting()) : 0;
     auto resort = [&] {
-        if ((flags & keyFlag) && item->type() == Item::Message && needsRepositioning(parent, item)) {
+        if ((flags & keyFlag) && item->type() == Item::Message
+            && needsRepositioning(parent, item)) {
             adoptMessage(parent, static_cast<MessageItem *>(item), true);
         }
     };
@@ -502,7 +499,8 @@ bool ModelPrivate::checkOrderAfterChange(int flags, Item *parent, Item *item)
             resort();
         } else if (item->type() == Item::GroupHeader && sortOrder) {
             const auto gs = sortOrder->groupSorting();
-            if (((flags & ChangeMaxDate) && gs == SortOrder::SortGroupsByDateTimeOfMostRecent) || ((flags & ChangeDate) && gs == SortOrder::SortGroupsByDateTime)) {
+            if (((flags & ChangeMaxDate) && gs == SortOrder::SortGroupsByDateTimeOfMostRecent)
+                || ((flags & ChangeDate) && gs == SortOrder::SortGroupsByDateTime)) {
                 auto *header = static_cast<GroupHeaderItem *>(item);
                 if (!groupHeadersToUpdateSet.contains(header)) {
                     groupHeadersToUpdateSet.insert(header);
@@ -600,7 +598,8 @@ void ModelPrivate::rememberExpandedSubtree(Item *item)
         return;
     }
     for (Item *child : std::as_const(*item->childItems())) {
-        if (child->hasChildren() && child->isViewable() && view->isExpanded(q->indexForItem(child, 0))) {
+        if (child->hasChildren() && child->isViewable()
+            && view->isExpanded(q->indexForItem(child, 0))) {
             rememberExpandedSubtree(child);
         }
     }
@@ -623,7 +622,8 @@ void ModelPrivate::applyThreadExpandPolicy(Item *parent, MessageItem *mi)
             expand = true;
             break;
         case Aggregation::ExpandThreadsWithUnreadOrImportantMessages:
-            expand = miPending || !mi->status().isRead() || mi->status().isImportant() || mi->status().isToAct();
+            expand = miPending || !mi->status().isRead() || mi->status().isImportant()
+                || mi->status().isToAct();
             break;
         default:
             break;

@@ -31,7 +31,8 @@ class StorageModel;
 class ViewFillJob
 {
 public:
-    enum Pass {
+    enum Pass
+    {
         Fill = 0,
         Cleanup = 1,
         Update = 2,
@@ -42,7 +43,7 @@ public:
     };
 
     ViewFillJob(int firstIndex, int lastIndex, int chunkTimeMs, int idleTimeMs, int checkEvery,
-                Pass pass, bool disconnectView, QList<ModelInvariantIndex *> *invariants = nullptr)
+        Pass pass, bool disconnectView, QList<ModelInvariantIndex *> *invariants = nullptr)
         : firstIndex(firstIndex)
         , currentIndex(firstIndex)
         , lastIndex(lastIndex)
@@ -52,12 +53,8 @@ public:
         , checkEvery(checkEvery)
         , pass(pass)
         , disconnectView(disconnectView)
-    {
-    }
-    ~ViewFillJob()
-    {
-        delete invariants;
-    }
+    { }
+    ~ViewFillJob() { delete invariants; }
     Q_DISABLE_COPY(ViewFillJob)
 
     int firstIndex;
@@ -71,7 +68,8 @@ public:
     bool disconnectView;
 };
 
-struct ThreadingKeyHash {
+struct ThreadingKeyHash
+{
     size_t operator()(const ThreadingKey &key) const noexcept
     {
         quint64 a;
@@ -94,7 +92,8 @@ inline bool isZero(const ThreadingKey &key)
 }
 
 // What changed in an item, for the check whether it still stands in sort order.
-enum ItemChangeFlag {
+enum ItemChangeFlag
+{
     ChangeDate = 1,
     ChangeMaxDate = 2,
     ChangeActionItem = 4,
@@ -152,7 +151,8 @@ public:
     MessageItem *findMessageParent(MessageItem *mi);
     MessageItem *guessParentBySubject(MessageItem *mi);
     void adoptMessage(Item *parent, MessageItem *mi, bool recordInCache);
-    // Adopts under a parent that threading found (recorded in the cache), keeping the message shown.
+    // Adopts under a parent that threading found (recorded in the cache), keeping the message
+    // shown.
     void adoptFoundParent(MessageItem *parent, MessageItem *mi);
     [[nodiscard]] static bool refusesParent(const MessageItem *mi, const Item *candidate);
     void indexByReferences(MessageItem *mi);
@@ -185,10 +185,7 @@ public:
     void expandInView(Item *item);
     void applyThreadExpandPolicy(Item *parent, MessageItem *mi);
 
-    [[nodiscard]] bool viewConnected() const
-    {
-        return notificationTarget != nullptr;
-    }
+    [[nodiscard]] bool viewConnected() const { return notificationTarget != nullptr; }
     [[nodiscard]] Aggregation::Threading threading() const
     {
         return aggregation ? aggregation->threading() : Aggregation::NoThreading;

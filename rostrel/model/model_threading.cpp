@@ -21,13 +21,16 @@ bool datedBefore(const MessageItem *a, const MessageItem *b)
     return std::less<const MessageItem *>()(a, b);
 }
 
-void indexInList(std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table, const ThreadingKey &key, MessageItem *mi)
+void indexInList(std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table,
+    const ThreadingKey &key, MessageItem *mi)
 {
     QList<MessageItem *> &list = table[key];
     list.insert(std::lower_bound(list.begin(), list.end(), mi, datedBefore), mi);
 }
 
-void unindexFromList(std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table, const ThreadingKey &key, MessageItem *mi)
+void unindexFromList(
+    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table,
+    const ThreadingKey &key, MessageItem *mi)
 {
     auto it = table.find(key);
     if (it == table.end()) {
@@ -185,8 +188,10 @@ void ModelPrivate::messageArrived(MessageItem *mi)
                 if (child == mi || refusesParent(child, mi)) {
                     continue;
                 }
-                if (child->threadingStatus() != MessageItem::ImperfectParentFound && child->threadingStatus() != MessageItem::ParentMissing) {
-                    qCCritical(ROSTREL_LOG) << "Got message " << child << " with threading status" << int(child->threadingStatus());
+                if (child->threadingStatus() != MessageItem::ImperfectParentFound
+                    && child->threadingStatus() != MessageItem::ParentMissing) {
+                    qCCritical(ROSTREL_LOG) << "Got message " << child << " with threading status"
+                                            << int(child->threadingStatus());
                 }
                 if (child->isViewable()) {
                     movedViewableChild = true;
@@ -200,7 +205,8 @@ void ModelPrivate::messageArrived(MessageItem *mi)
     if (!isZero(mi->inReplyToKey())) {
         auto hit = itemsByMessageId.find(mi->inReplyToKey());
         if (hit != itemsByMessageId.end() && refusesParent(mi, hit->second)) {
-            qCWarning(ROSTREL_LOG) << "Circular In-Reply-To reference loop detected in the message tree";
+            qCWarning(ROSTREL_LOG)
+                << "Circular In-Reply-To reference loop detected in the message tree";
             parentLookupQueue << mi;
         } else if (hit != itemsByMessageId.end()) {
             mi->setThreadingStatus(MessageItem::PerfectParentFound);
@@ -209,8 +215,8 @@ void ModelPrivate::messageArrived(MessageItem *mi)
             parentLookupQueue << mi;
         }
     } else if ((level == Aggregation::PerfectReferencesAndSubject && mi->subjectHadPrefix())
-               || (level >= Aggregation::PerfectAndReferences && !isZero(mi->referencesKey()))
-               || (grouping() != Aggregation::NoGrouping && threadLeaderIsMostRecent())) {
+        || (level >= Aggregation::PerfectAndReferences && !isZero(mi->referencesKey()))
+        || (grouping() != Aggregation::NoGrouping && threadLeaderIsMostRecent())) {
         parentLookupQueue << mi;
     } else {
         mi->setThreadingStatus(MessageItem::NonThreadable);
@@ -265,7 +271,8 @@ void ModelPrivate::lookUpParent(MessageItem *mi)
         }
         break;
     default:
-        qCWarning(ROSTREL_LOG) << "ERROR: Invalid message threading status returned by findMessageParent()!";
+        qCWarning(ROSTREL_LOG)
+            << "ERROR: Invalid message threading status returned by findMessageParent()!";
         break;
     }
 }
@@ -282,13 +289,15 @@ MessageItem *ModelPrivate::findMessageParent(MessageItem *mi)
                 mi->setThreadingStatus(MessageItem::PerfectParentFound);
                 return hit->second;
             }
-            qCWarning(ROSTREL_LOG) << "Circular In-Reply-To reference loop detected in the message tree";
+            qCWarning(ROSTREL_LOG)
+                << "Circular In-Reply-To reference loop detected in the message tree";
             mi->setThreadingStatus(MessageItem::NonThreadable);
             return nullptr;
         }
     }
     if (level == Aggregation::PerfectOnly) {
-        mi->setThreadingStatus(keyPresent ? MessageItem::ParentMissing : MessageItem::NonThreadable);
+        mi->setThreadingStatus(
+            keyPresent ? MessageItem::ParentMissing : MessageItem::NonThreadable);
         return nullptr;
     }
     // References lists the ancestors oldest first, the parent last: the nearest one loaded is
@@ -326,10 +335,12 @@ MessageItem *ModelPrivate::findMessageParent(MessageItem *mi)
         }
     }
     if (level == Aggregation::PerfectAndReferences) {
-        mi->setThreadingStatus(keyPresent ? MessageItem::ParentMissing : MessageItem::NonThreadable);
+        mi->setThreadingStatus(
+            keyPresent ? MessageItem::ParentMissing : MessageItem::NonThreadable);
         return nullptr;
     }
-    mi->setThreadingStatus(keyPresent || mi->subjectHadPrefix() ? MessageItem::ParentMissing : MessageItem::NonThreadable);
+    mi->setThreadingStatus(keyPresent || mi->subjectHadPrefix() ? MessageItem::ParentMissing
+                                                                : MessageItem::NonThreadable);
     return nullptr;
 }
 
@@ -385,7 +396,8 @@ void ModelPrivate::adoptMessage(Item *parent, MessageItem *mi, bool recordInCach
 {
     bool sameParent = false;
     if (Item *oldParent = mi->parent()) {
-        if (mi->isViewable() && mi->hasChildren() && viewConnected() && view->isExpanded(q->indexForItem(mi, 0))) {
+        if (mi->isViewable() && mi->hasChildren() && viewConnected()
+            && view->isExpanded(q->indexForItem(mi, 0))) {
             rememberExpandedSubtree(mi);
         }
         oldParent->takeChildItem(notificationTarget, mi);

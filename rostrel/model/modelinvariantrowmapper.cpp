@@ -23,8 +23,7 @@ constexpr int LargeMap = 4096;
 
 ModelInvariantIndex::ModelInvariantIndex()
     : d(new ModelInvariantIndexPrivate)
-{
-}
+{ }
 
 ModelInvariantIndex::~ModelInvariantIndex()
 {
@@ -58,8 +57,7 @@ RowShiftRecord::~RowShiftRecord()
 ModelInvariantRowMapperPrivate::ModelInvariantRowMapperPrivate(ModelInvariantRowMapper *owner)
     : q(owner)
     , currentRowMap(new QHash<int, ModelInvariantIndex *>)
-{
-}
+{ }
 
 void ModelInvariantRowMapperPrivate::unbindAll(QHash<int, ModelInvariantIndex *> *map)
 {
@@ -139,7 +137,8 @@ ModelInvariantIndex *ModelInvariantRowMapperPrivate::findInvariant(int row, bool
     int r = row;
     for (int i = int(shiftHistory->count()) - 1; i >= 0; --i) {
         const RowShiftRecord *record = shiftHistory->at(i);
-        if (record->shift > 0 && r >= record->firstMovedRow && r < record->firstMovedRow + record->shift) {
+        if (record->shift > 0 && r >= record->firstMovedRow
+            && r < record->firstMovedRow + record->shift) {
             // The row is one of those this insertion added: no older handle belongs to it, and the
             // handle that used to carry the same number now sits further down.
             return nullptr;
@@ -154,7 +153,9 @@ ModelInvariantIndex *ModelInvariantRowMapperPrivate::findInvariant(int row, bool
             return invariant;
         }
     }
-    qCWarning(ROSTREL_LOG).noquote() << QStringLiteral("Requested invariant for storage row index %1 not found in history").arg(row);
+    qCWarning(ROSTREL_LOG).noquote()
+        << QStringLiteral("Requested invariant for storage row index %1 not found in history")
+               .arg(row);
     return nullptr;
 }
 
@@ -227,9 +228,7 @@ ModelInvariantRowMapper::ModelInvariantRowMapper()
 {
     d->updateTimer = new QTimer(this);
     d->updateTimer->setSingleShot(true);
-    connect(d->updateTimer, &QTimer::timeout, this, [this]() {
-        d->runLazyUpdate();
-    });
+    connect(d->updateTimer, &QTimer::timeout, this, [this]() { d->runLazyUpdate(); });
 }
 
 ModelInvariantRowMapper::~ModelInvariantRowMapper()
@@ -290,7 +289,8 @@ ModelInvariantIndex *ModelInvariantRowMapper::invariantAtStorageRow(int row)
     return d->findInvariant(row, false);
 }
 
-QList<ModelInvariantIndex *> *ModelInvariantRowMapper::invariantsInStorageRows(int firstRow, int count)
+QList<ModelInvariantIndex *> *ModelInvariantRowMapper::invariantsInStorageRows(
+    int firstRow, int count)
 {
     if (!d->shiftHistory && d->currentRowMap->isEmpty()) {
         return nullptr;

@@ -38,10 +38,7 @@ public:
     {
         return mapper->d.get();
     }
-    static ModelInvariantIndexPrivate *get(ModelInvariantIndex *index)
-    {
-        return index->d.get();
-    }
+    static ModelInvariantIndexPrivate *get(ModelInvariantIndex *index) { return index->d.get(); }
 
     ModelInvariantIndex *findInvariant(int row, bool rebind);
     void rebindInvariant(int row, ModelInvariantIndex *invariant);

@@ -20,7 +20,8 @@ class Item;
 class MessageItem;
 
 // What the model selects when a fill ends.
-enum PreSelectionMode {
+enum PreSelectionMode
+{
     PreSelectNone = 0,
     PreSelectLastSelected = 1,
     PreSelectFirstUnreadCentered = 2,
@@ -29,7 +30,8 @@ enum PreSelectionMode {
 };
 
 // Which messages a navigation may stop at; any other value matches nothing.
-enum MessageTypeFilter {
+enum MessageTypeFilter
+{
     AnyMessage = 0,
     UnreadMessagesOnly = 1,
 };
@@ -64,7 +66,8 @@ public:
     virtual bool selectFirstMessageItem(MessageTypeFilter filter, bool centerItem) = 0;
     virtual void setCurrentMessageItem(MessageItem *item, bool centerItem) = 0;
     virtual void setCurrentIndex(const QModelIndex &index) = 0;
-    virtual void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) = 0;
+    virtual void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+        = 0;
 };
 }
 }

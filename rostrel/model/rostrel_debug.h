@@ -1,4 +1,5 @@
-// Logging categories of this library; each logs from info up unless QT_LOGGING_RULES says otherwise.
+// Logging categories of this library; each logs from info up unless QT_LOGGING_RULES says
+// otherwise.
 #pragma once
 
 #include "rostrel/rostrel_export.h"

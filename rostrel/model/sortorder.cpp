@@ -23,15 +23,13 @@ bool optionListHasValue(const QList<QPair<QString, int>> &options, int value)
 
 const QString globalPrefix = QStringLiteral("GlobalSortOrder");
 
-template<typename E>
-QString enumName(E value)
+template <typename E> QString enumName(E value)
 {
     const char *key = QMetaEnum::fromType<E>().valueToKey(int(value));
     return key ? QString::fromLatin1(key) : QString();
 }
 
-template<typename E>
-int enumValue(const QString &name)
+template <typename E> int enumValue(const QString &name)
 {
     if (name.isEmpty()) {
         return -1;
@@ -92,20 +90,21 @@ bool SortOrder::isValidMessageSorting(MessageSorting ms)
 QList<QPair<QString, int>> SortOrder::enumerateMessageSortingOptions(Aggregation::Threading t)
 {
     QList<QPair<QString, int>> ret;
-    ret.append({zuvoi18n("None (Storage Order)"), NoMessageSorting});
-    ret.append({zuvoi18n("By Date/Time"), SortMessagesByDateTime});
+    ret.append({ zuvoi18n("None (Storage Order)"), NoMessageSorting });
+    ret.append({ zuvoi18n("By Date/Time"), SortMessagesByDateTime });
     if (t != Aggregation::NoThreading) {
-        ret.append({zuvoi18n("By Date/Time of Most Recent in Subtree"), SortMessagesByDateTimeOfMostRecent});
+        ret.append({ zuvoi18n("By Date/Time of Most Recent in Subtree"),
+            SortMessagesByDateTimeOfMostRecent });
     }
-    ret.append({zuvoi18n("By Sender"), SortMessagesBySender});
-    ret.append({zuvoi18n("By Receiver"), SortMessagesByReceiver});
-    ret.append({zuvoi18n("By Smart Sender/Receiver"), SortMessagesBySenderOrReceiver});
-    ret.append({zuvoi18n("By Subject"), SortMessagesBySubject});
-    ret.append({zuvoi18n("By Size"), SortMessagesBySize});
-    ret.append({zuvoi18n("By Action Item Status"), SortMessagesByActionItemStatus});
-    ret.append({zuvoi18n("By Unread Status"), SortMessagesByUnreadStatus});
-    ret.append({zuvoi18n("By Important Status"), SortMessagesByImportantStatus});
-    ret.append({zuvoi18n("By Attachment Status"), SortMessagesByAttachmentStatus});
+    ret.append({ zuvoi18n("By Sender"), SortMessagesBySender });
+    ret.append({ zuvoi18n("By Receiver"), SortMessagesByReceiver });
+    ret.append({ zuvoi18n("By Smart Sender/Receiver"), SortMessagesBySenderOrReceiver });
+    ret.append({ zuvoi18n("By Subject"), SortMessagesBySubject });
+    ret.append({ zuvoi18n("By Size"), SortMessagesBySize });
+    ret.append({ zuvoi18n("By Action Item Status"), SortMessagesByActionItemStatus });
+    ret.append({ zuvoi18n("By Unread Status"), SortMessagesByUnreadStatus });
+    ret.append({ zuvoi18n("By Important Status"), SortMessagesByImportantStatus });
+    ret.append({ zuvoi18n("By Attachment Status"), SortMessagesByAttachmentStatus });
     return ret;
 }
 
@@ -116,12 +115,12 @@ QList<QPair<QString, int>> SortOrder::enumerateMessageSortDirectionOptions(Messa
         return ret;
     }
     if (ms == SortMessagesByDateTime || ms == SortMessagesByDateTimeOfMostRecent) {
-        ret.append({zuvoi18n("Least Recent on Top"), Ascending});
-        ret.append({zuvoi18n("Most Recent on Top"), Descending});
+        ret.append({ zuvoi18n("Least Recent on Top"), Ascending });
+        ret.append({ zuvoi18n("Most Recent on Top"), Descending });
         return ret;
     }
-    ret.append({zuvoi18nc("Sort order for messages", "Ascending"), Ascending});
-    ret.append({zuvoi18nc("Sort order for messages", "Descending"), Descending});
+    ret.append({ zuvoi18nc("Sort order for messages", "Ascending"), Ascending });
+    ret.append({ zuvoi18nc("Sort order for messages", "Descending"), Descending });
     return ret;
 }
 
@@ -132,34 +131,36 @@ QList<QPair<QString, int>> SortOrder::enumerateGroupSortingOptions(Aggregation::
         return ret;
     }
     if (g == Aggregation::GroupByDate || g == Aggregation::GroupByDateRange) {
-        ret.append({zuvoi18n("by Date/Time"), SortGroupsByDateTime});
+        ret.append({ zuvoi18n("by Date/Time"), SortGroupsByDateTime });
         return ret;
     }
-    ret.append({zuvoi18n("None (Storage Order)"), NoGroupSorting});
-    ret.append({zuvoi18n("by Date/Time of Most Recent Message in Group"), SortGroupsByDateTimeOfMostRecent});
+    ret.append({ zuvoi18n("None (Storage Order)"), NoGroupSorting });
+    ret.append({ zuvoi18n("by Date/Time of Most Recent Message in Group"),
+        SortGroupsByDateTimeOfMostRecent });
     if (g == Aggregation::GroupBySenderOrReceiver) {
-        ret.append({zuvoi18n("by Sender/Receiver"), SortGroupsBySenderOrReceiver});
+        ret.append({ zuvoi18n("by Sender/Receiver"), SortGroupsBySenderOrReceiver });
     } else if (g == Aggregation::GroupBySender) {
-        ret.append({zuvoi18n("by Sender"), SortGroupsBySender});
+        ret.append({ zuvoi18n("by Sender"), SortGroupsBySender });
     } else if (g == Aggregation::GroupByReceiver) {
-        ret.append({zuvoi18n("by Receiver"), SortGroupsByReceiver});
+        ret.append({ zuvoi18n("by Receiver"), SortGroupsByReceiver });
     }
     return ret;
 }
 
-QList<QPair<QString, int>> SortOrder::enumerateGroupSortDirectionOptions(Aggregation::Grouping g, GroupSorting groupSorting)
+QList<QPair<QString, int>> SortOrder::enumerateGroupSortDirectionOptions(
+    Aggregation::Grouping g, GroupSorting groupSorting)
 {
     QList<QPair<QString, int>> ret;
     if (g == Aggregation::NoGrouping || groupSorting == NoGroupSorting) {
         return ret;
     }
     if (groupSorting == SortGroupsByDateTimeOfMostRecent) {
-        ret.append({zuvoi18n("Least Recent on Top"), Ascending});
-        ret.append({zuvoi18n("Most Recent on Top"), Descending});
+        ret.append({ zuvoi18n("Least Recent on Top"), Ascending });
+        ret.append({ zuvoi18n("Most Recent on Top"), Descending });
         return ret;
     }
-    ret.append({zuvoi18nc("Sort order for mail groups", "Ascending"), Ascending});
-    ret.append({zuvoi18nc("Sort order for mail groups", "Descending"), Descending});
+    ret.append({ zuvoi18nc("Sort order for mail groups", "Ascending"), Ascending });
+    ret.append({ zuvoi18nc("Sort order for mail groups", "Descending"), Descending });
     return ret;
 }
 
@@ -171,9 +172,10 @@ SortOrder SortOrder::defaultForAggregation(const Aggregation *aggregation, SortO
         || oldSortOrder.messageSorting() == SortMessagesByDateTime) {
         result.setMessageSorting(oldSortOrder.messageSorting());
         const auto directions = enumerateMessageSortDirectionOptions(oldSortOrder.messageSorting());
-        result.setMessageSortDirection(optionListHasValue(directions, oldSortOrder.messageSortDirection())
-                                           ? oldSortOrder.messageSortDirection()
-                                           : Descending);
+        result.setMessageSortDirection(
+            optionListHasValue(directions, oldSortOrder.messageSortDirection())
+                ? oldSortOrder.messageSortDirection()
+                : Descending);
     } else {
         result.setMessageSorting(SortMessagesByDateTime);
         result.setMessageSortDirection(Descending);
@@ -208,19 +210,24 @@ bool SortOrder::validForAggregation(const Aggregation *aggregation) const
 {
     const SortOrder reference = defaultForAggregation(aggregation, SortOrder());
     const auto messageOptions = enumerateMessageSortingOptions(aggregation->threading());
-    if (!optionListHasValue(messageOptions, mMessageSorting) && mMessageSorting != reference.messageSorting()) {
+    if (!optionListHasValue(messageOptions, mMessageSorting)
+        && mMessageSorting != reference.messageSorting()) {
         return false;
     }
     const auto messageDirections = enumerateMessageSortDirectionOptions(mMessageSorting);
-    if (!optionListHasValue(messageDirections, mMessageDirection) && mMessageDirection != reference.messageSortDirection()) {
+    if (!optionListHasValue(messageDirections, mMessageDirection)
+        && mMessageDirection != reference.messageSortDirection()) {
         return false;
     }
     const auto groupOptions = enumerateGroupSortingOptions(aggregation->grouping());
-    if (!optionListHasValue(groupOptions, mGroupSorting) && mGroupSorting != reference.groupSorting()) {
+    if (!optionListHasValue(groupOptions, mGroupSorting)
+        && mGroupSorting != reference.groupSorting()) {
         return false;
     }
-    const auto groupDirections = enumerateGroupSortDirectionOptions(aggregation->grouping(), mGroupSorting);
-    if (!optionListHasValue(groupDirections, mGroupDirection) && mGroupDirection != reference.groupSortDirection()) {
+    const auto groupDirections
+        = enumerateGroupSortDirectionOptions(aggregation->grouping(), mGroupSorting);
+    if (!optionListHasValue(groupDirections, mGroupDirection)
+        && mGroupDirection != reference.groupSortDirection()) {
         return false;
     }
     return true;
@@ -231,22 +238,29 @@ bool SortOrder::readConfigHelper(ZuvoConfigGroup &conf, const QString &prefix)
     if (!conf.hasKey(prefix + Rostrel::Util::messageSortingConfigName())) {
         return false;
     }
-    mMessageSorting = MessageSorting(enumValue<MessageSorting>(conf.readEntry(prefix + Rostrel::Util::messageSortingConfigName(), QString())));
-    mMessageDirection = SortDirection(enumValue<SortDirection>(conf.readEntry(prefix + Rostrel::Util::messageSortDirectionConfigName(), QString())));
-    mGroupSorting = GroupSorting(enumValue<GroupSorting>(conf.readEntry(prefix + Rostrel::Util::groupSortingConfigName(), QString())));
-    mGroupDirection = SortDirection(enumValue<SortDirection>(conf.readEntry(prefix + Rostrel::Util::groupSortDirectionConfigName(), QString())));
+    mMessageSorting = MessageSorting(enumValue<MessageSorting>(
+        conf.readEntry(prefix + Rostrel::Util::messageSortingConfigName(), QString())));
+    mMessageDirection = SortDirection(enumValue<SortDirection>(
+        conf.readEntry(prefix + Rostrel::Util::messageSortDirectionConfigName(), QString())));
+    mGroupSorting = GroupSorting(enumValue<GroupSorting>(
+        conf.readEntry(prefix + Rostrel::Util::groupSortingConfigName(), QString())));
+    mGroupDirection = SortDirection(enumValue<SortDirection>(
+        conf.readEntry(prefix + Rostrel::Util::groupSortDirectionConfigName(), QString())));
     return true;
 }
 
 void SortOrder::writeConfigHelper(ZuvoConfigGroup &conf, const QString &prefix) const
 {
     conf.writeEntry(prefix + Rostrel::Util::messageSortingConfigName(), enumName(mMessageSorting));
-    conf.writeEntry(prefix + Rostrel::Util::messageSortDirectionConfigName(), enumName(mMessageDirection));
+    conf.writeEntry(
+        prefix + Rostrel::Util::messageSortDirectionConfigName(), enumName(mMessageDirection));
     conf.writeEntry(prefix + Rostrel::Util::groupSortingConfigName(), enumName(mGroupSorting));
-    conf.writeEntry(prefix + Rostrel::Util::groupSortDirectionConfigName(), enumName(mGroupDirection));
+    conf.writeEntry(
+        prefix + Rostrel::Util::groupSortDirectionConfigName(), enumName(mGroupDirection));
 }
 
-void SortOrder::readConfig(ZuvoConfigGroup &conf, const QString &storageId, bool *storageUsesPrivateSortOrder)
+void SortOrder::readConfig(
+    ZuvoConfigGroup &conf, const QString &storageId, bool *storageUsesPrivateSortOrder)
 {
     SortOrder globalSortOrder;
     SortOrder privateSortOrder;
@@ -258,7 +272,8 @@ void SortOrder::readConfig(ZuvoConfigGroup &conf, const QString &storageId, bool
     *this = isPrivate ? privateSortOrder : globalSortOrder;
 }
 
-void SortOrder::writeConfig(ZuvoConfigGroup &conf, const QString &storageId, bool storageUsesPrivateSortOrder) const
+void SortOrder::writeConfig(
+    ZuvoConfigGroup &conf, const QString &storageId, bool storageUsesPrivateSortOrder) const
 {
     if (storageUsesPrivateSortOrder) {
         writeConfigHelper(conf, storageId);

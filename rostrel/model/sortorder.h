@@ -18,7 +18,8 @@ class ROSTREL_EXPORT SortOrder
 {
     Q_GADGET
 public:
-    enum GroupSorting : quint8 {
+    enum GroupSorting : quint8
+    {
         NoGroupSorting = 0,
         SortGroupsByDateTime = 1,
         SortGroupsByDateTimeOfMostRecent = 2,
@@ -28,13 +29,15 @@ public:
     };
     Q_ENUM(GroupSorting)
 
-    enum SortDirection : quint8 {
+    enum SortDirection : quint8
+    {
         Ascending = 0,
         Descending = 1,
     };
     Q_ENUM(SortDirection)
 
-    enum MessageSorting : qint32 {
+    enum MessageSorting : qint32
+    {
         NoMessageSorting = 0,
         SortMessagesByDateTime = 1,
         SortMessagesByDateTimeOfMostRecent = 2,
@@ -66,15 +69,19 @@ public:
     static QList<QPair<QString, int>> enumerateMessageSortingOptions(Aggregation::Threading t);
     static QList<QPair<QString, int>> enumerateMessageSortDirectionOptions(MessageSorting ms);
     static QList<QPair<QString, int>> enumerateGroupSortingOptions(Aggregation::Grouping g);
-    static QList<QPair<QString, int>> enumerateGroupSortDirectionOptions(Aggregation::Grouping g, GroupSorting groupSorting);
+    static QList<QPair<QString, int>> enumerateGroupSortDirectionOptions(
+        Aggregation::Grouping g, GroupSorting groupSorting);
 
     [[nodiscard]] bool validForAggregation(const Aggregation *aggregation) const;
-    [[nodiscard]] static SortOrder defaultForAggregation(const Aggregation *aggregation, SortOrder oldSortOrder);
+    [[nodiscard]] static SortOrder defaultForAggregation(
+        const Aggregation *aggregation, SortOrder oldSortOrder);
 
     // Takes the storage id's own sort order when there is one, else the global one.
-    void readConfig(ZuvoConfigGroup &conf, const QString &storageId, bool *storageUsesPrivateSortOrder);
+    void readConfig(
+        ZuvoConfigGroup &conf, const QString &storageId, bool *storageUsesPrivateSortOrder);
     // Not private: the storage id's own entries go and the value becomes the global one.
-    void writeConfig(ZuvoConfigGroup &conf, const QString &storageId, bool storageUsesPrivateSortOrder) const;
+    void writeConfig(
+        ZuvoConfigGroup &conf, const QString &storageId, bool storageUsesPrivateSortOrder) const;
 
 private:
     bool readConfigHelper(ZuvoConfigGroup &conf, const QString &prefix);

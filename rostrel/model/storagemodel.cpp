@@ -37,8 +37,7 @@ class StorageModelPrivate
 public:
     explicit StorageModelPrivate(StorageModel *owner)
         : q(owner)
-    {
-    }
+    { }
 
     void applyColorsAndFonts();
     Olvenda::Collection::List selectedCollections() const;
@@ -68,7 +67,7 @@ QCryptographicHash &identifierHasher()
 
 ThreadingKey keyOf(QCryptographicHash &hasher, QByteArrayView bytes)
 {
-    ThreadingKey key{};
+    ThreadingKey key {};
     if (bytes.isEmpty()) {
         return key;
     }
@@ -88,13 +87,16 @@ ThreadingKey identifierKey(const QByteArray &identifier)
 
 const QString &unknownText()
 {
-    static const QString text = zuvoi18nc("displayed when a mail has unknown sender, receiver or date", "Unknown");
+    static const QString text
+        = zuvoi18nc("displayed when a mail has unknown sender, receiver or date", "Unknown");
     return text;
 }
 
 const QString &noSubjectText()
 {
-    static const QString text = QLatin1Char('(') + zuvoi18nc("displayed as subject when the subject of a mail is empty", "No Subject") + QLatin1Char(')');
+    static const QString text = QLatin1Char('(')
+        + zuvoi18nc("displayed as subject when the subject of a mail is empty", "No Subject")
+        + QLatin1Char(')');
     return text;
 }
 }
@@ -138,7 +140,8 @@ Olvenda::Collection::List StorageModelPrivate::selectedCollections() const
     }
     const QModelIndexList rows = folderSelection->selectedRows();
     for (const QModelIndex &index : rows) {
-        const auto folder = index.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>();
+        const auto folder
+            = index.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>();
         if (folder.isValid()) {
             list << folder;
         }
@@ -146,17 +149,18 @@ Olvenda::Collection::List StorageModelPrivate::selectedCollections() const
     return list;
 }
 
-StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel, QObject *parent)
+StorageModel::StorageModel(
+    QAbstractItemModel *model, QItemSelectionModel *selectionModel, QObject *parent)
     : StorageModel(model, selectionModel, nullptr, parent)
-{
-}
+{ }
 
-StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel, QAbstractProxyModel *proxy, QObject *parent)
+StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel,
+    QAbstractProxyModel *proxy, QObject *parent)
     : Rostrel::Core::StorageModel(parent)
     , d(new StorageModelPrivate(this))
 {
     d->folderSelection = selectionModel;
-    static std::atomic_bool registered{false};
+    static std::atomic_bool registered { false };
     if (!registered.exchange(true)) {
         Olvenda::AttributeFactory::registerAttribute<Olvenda::MessageFolderAttribute>();
     }
@@ -179,32 +183,32 @@ StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selec
         qCDebug(ROSTREL_LOG) << "Using model:" << model->metaObject()->className();
     }
     QAbstractItemModel *src = d->sourceModel;
-    connect(src, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &tl, const QModelIndex &br) {
-        Q_EMIT dataChanged(index(tl.row(), 0), index(br.row(), 0), {});
-    });
-    connect(src, &QAbstractItemModel::layoutAboutToBeChanged, this, &QAbstractItemModel::layoutAboutToBeChanged);
+    connect(src, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &tl, const QModelIndex &br) {
+            Q_EMIT dataChanged(index(tl.row(), 0), index(br.row(), 0), {});
+        });
+    connect(src, &QAbstractItemModel::layoutAboutToBeChanged, this,
+        &QAbstractItemModel::layoutAboutToBeChanged);
     connect(src, &QAbstractItemModel::layoutChanged, this, &QAbstractItemModel::layoutChanged);
-    connect(src, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        beginResetModel();
-    });
-    connect(src, &QAbstractItemModel::modelReset, this, [this] {
-        endResetModel();
-    });
-    connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &p, int f, int l) {
-        if (!p.isValid()) {
-            beginInsertRows({}, f, l);
-        }
-    });
+    connect(src, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(src, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this,
+        [this](const QModelIndex &p, int f, int l) {
+            if (!p.isValid()) {
+                beginInsertRows({}, f, l);
+            }
+        });
     connect(src, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &p) {
         if (!p.isValid()) {
             endInsertRows();
         }
     });
-    connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &p, int f, int l) {
-        if (!p.isValid()) {
-            beginRemoveRows({}, f, l);
-        }
-    });
+    connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &p, int f, int l) {
+            if (!p.isValid()) {
+                beginRemoveRows({}, f, l);
+            }
+        });
     connect(src, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &p) {
         if (!p.isValid()) {
             endRemoveRows();
@@ -217,9 +221,8 @@ StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selec
         });
     }
     d->applyColorsAndFonts();
-    connect(Rostrel::RostrelSettings::self(), &Rostrel::RostrelSettings::configChanged, this, [this] {
-        d->applyColorsAndFonts();
-    });
+    connect(Rostrel::RostrelSettings::self(), &Rostrel::RostrelSettings::configChanged, this,
+        [this] { d->applyColorsAndFonts(); });
 }
 
 StorageModel::~StorageModel() = default;
@@ -298,14 +301,17 @@ QVariant StorageModel::data(const QModelIndex &, int) const
 
 Olvenda::Item StorageModel::itemForRow(int row) const
 {
-    return d->sourceModel->index(row, 0).data(Olvenda::EntityTreeModel::ItemRole).value<Olvenda::Item>();
+    return d->sourceModel->index(row, 0)
+        .data(Olvenda::EntityTreeModel::ItemRole)
+        .value<Olvenda::Item>();
 }
 
 ZuvoMime::Message::Ptr StorageModel::messageForRow(int row) const
 {
     const Olvenda::Item item = itemForRow(row);
     if (!item.hasPayload<ZuvoMime::Message::Ptr>()) {
-        qCWarning(ROSTREL_LOG) << "Not a message" << item.id() << item.remoteId() << item.mimeType();
+        qCWarning(ROSTREL_LOG) << "Not a message" << item.id() << item.remoteId()
+                               << item.mimeType();
         return {};
     }
     return item.payload<ZuvoMime::Message::Ptr>();
@@ -324,12 +330,15 @@ Olvenda::Collection StorageModel::parentCollectionForRow(int row) const
         model = proxy->sourceModel();
     }
     index = d->selectionProxy->mapToSource(index);
-    return index.parent().data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>();
+    return index.parent()
+        .data(Olvenda::EntityTreeModel::CollectionRole)
+        .value<Olvenda::Collection>();
 }
 
 Olvenda::Collection StorageModel::collectionForId(qint64 id) const
 {
-    const QModelIndex index = Olvenda::EntityTreeModel::modelIndexForCollection(d->selectionProxy->sourceModel(), Olvenda::Collection(id));
+    const QModelIndex index = Olvenda::EntityTreeModel::modelIndexForCollection(
+        d->selectionProxy->sourceModel(), Olvenda::Collection(id));
     if (!index.isValid()) {
         return {};
     }
@@ -340,7 +349,8 @@ bool StorageModel::initializeMessageItem(MessageItem *mi, int row, bool useRecei
 {
     const Olvenda::Item item = itemForRow(row);
     if (!item.hasPayload<ZuvoMime::Message::Ptr>()) {
-        qCWarning(ROSTREL_LOG) << "Not a message" << item.id() << item.remoteId() << item.mimeType();
+        qCWarning(ROSTREL_LOG) << "Not a message" << item.id() << item.remoteId()
+                               << item.mimeType();
         return false;
     }
     const ZuvoMime::Message::Ptr mail = item.payload<ZuvoMime::Message::Ptr>();
@@ -361,7 +371,8 @@ bool StorageModel::initializeMessageItem(MessageItem *mi, int row, bool useRecei
     }
     const QDateTime dateTime = mail->date()->dateTime();
     // A message without a readable date sorts and groups as one of unknown date.
-    const qint64 date = dateTime.isValid() ? dateTime.toSecsSinceEpoch() : Rostrel::Core::UnknownDate;
+    const qint64 date
+        = dateTime.isValid() ? dateTime.toSecsSinceEpoch() : Rostrel::Core::UnknownDate;
     mi->initialSetup(date, quint64(item.size()), sender, receiver, useReceiver);
     mi->setItemId(item.id());
     mi->setParentCollectionId(folder.id());
@@ -390,7 +401,8 @@ bool StorageModel::initializeMessageItem(MessageItem *mi, int row, bool useRecei
     return true;
 }
 
-void StorageModel::fillMessageItemThreadingData(MessageItem *mi, int row, ThreadingDataSubset subset) const
+void StorageModel::fillMessageItemThreadingData(
+    MessageItem *mi, int row, ThreadingDataSubset subset) const
 {
     if (subset < PerfectThreadingOnly || subset > PerfectThreadingReferencesAndSubject) {
         return;
@@ -406,7 +418,8 @@ void StorageModel::fillMessageItemThreadingData(MessageItem *mi, int row, Thread
         }
         const QString stripped = Medulo::StringUtil::stripOffPrefixes(subject);
         const QString trimmed = stripped.trimmed();
-        mi->setSubjectKey(keyOf(subjectHasher(), QByteArrayView(reinterpret_cast<const char *>(trimmed.utf16()), trimmed.size() * 2)));
+        mi->setSubjectKey(keyOf(subjectHasher(),
+            QByteArrayView(reinterpret_cast<const char *>(trimmed.utf16()), trimmed.size() * 2)));
         mi->setSubjectHadPrefix(stripped != subject);
     }
     if (subset >= PerfectThreadingPlusReferences) {
@@ -441,8 +454,10 @@ void StorageModel::updateMessageItemData(MessageItem *mi, int row) const
     status.setStatusFromFlags(item.flags());
     mi->setStorageItem(item);
     mi->setStatus(status);
-    mi->setEncryptionState(status.isEncrypted() ? MessageItem::FullyEncrypted : MessageItem::EncryptionStateUnknown);
-    mi->setSignatureState(status.isSigned() ? MessageItem::FullySigned : MessageItem::SignatureStateUnknown);
+    mi->setEncryptionState(
+        status.isEncrypted() ? MessageItem::FullyEncrypted : MessageItem::EncryptionStateUnknown);
+    mi->setSignatureState(
+        status.isSigned() ? MessageItem::FullySigned : MessageItem::SignatureStateUnknown);
     mi->invalidateTagCache();
 }
 
@@ -483,7 +498,8 @@ void StorageModel::setMessageItemStatus(MessageItem *mi, int row, Olvenda::Messa
         if (!job->error()) {
             return;
         }
-        qCWarning(ROSTREL_LOG) << "Storing the status of message" << id << "failed:" << job->errorString();
+        qCWarning(ROSTREL_LOG) << "Storing the status of message" << id
+                               << "failed:" << job->errorString();
         // The row shows what is stored again.
         for (int r = 0, count = rowCount(); r < count; ++r) {
             if (itemForRow(r).id() == id) {

@@ -24,9 +24,11 @@ class ROSTREL_EXPORT StorageModel : public Rostrel::Core::StorageModel
 {
     Q_OBJECT
 public:
-    StorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel, QObject *parent = nullptr);
+    StorageModel(
+        QAbstractItemModel *model, QItemSelectionModel *selectionModel, QObject *parent = nullptr);
     // The proxy, when given, goes on top of the message filter and becomes a child of this model.
-    StorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel, QAbstractProxyModel *proxy, QObject *parent);
+    StorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel,
+        QAbstractProxyModel *proxy, QObject *parent);
     ~StorageModel() override;
 
     [[nodiscard]] Olvenda::Collection::List displayedCollections() const;
@@ -36,23 +38,29 @@ public:
     [[nodiscard]] Olvenda::Collection collectionForId(qint64 id) const;
     void resetModelStorage();
 
-    [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    [[nodiscard]] QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     [[nodiscard]] QModelIndex parent(const QModelIndex &index) const override;
     [[nodiscard]] int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     [[nodiscard]] int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QVariant data(
+        const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     [[nodiscard]] QString id() const override;
     [[nodiscard]] bool containsOutboundMessages() const override;
     [[nodiscard]] int initialUnreadRowCountGuess() const override;
-    bool initializeMessageItem(Rostrel::Core::MessageItem *mi, int row, bool useReceiver) const override;
-    void fillMessageItemThreadingData(Rostrel::Core::MessageItem *mi, int row, ThreadingDataSubset subset) const override;
+    bool initializeMessageItem(
+        Rostrel::Core::MessageItem *mi, int row, bool useReceiver) const override;
+    void fillMessageItemThreadingData(
+        Rostrel::Core::MessageItem *mi, int row, ThreadingDataSubset subset) const override;
     void updateMessageItemData(Rostrel::Core::MessageItem *mi, int row) const override;
     // Changes only the flags that differ from the status last read for the message; a write the
     // storage service refuses makes the row show the stored state again.
-    void setMessageItemStatus(Rostrel::Core::MessageItem *mi, int row, Olvenda::MessageStatus status) override;
+    void setMessageItemStatus(
+        Rostrel::Core::MessageItem *mi, int row, Olvenda::MessageStatus status) override;
     using QAbstractItemModel::mimeData;
-    [[nodiscard]] QMimeData *mimeData(const QList<Rostrel::Core::MessageItem *> &items) const override;
+    [[nodiscard]] QMimeData *mimeData(
+        const QList<Rostrel::Core::MessageItem *> &items) const override;
 
     [[nodiscard]] virtual bool isOutBoundFolder(const Olvenda::Collection &folder) const;
 

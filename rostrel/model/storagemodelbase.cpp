@@ -9,8 +9,7 @@ using namespace Rostrel::Core;
 
 StorageModel::StorageModel(QObject *parent)
     : QAbstractItemModel(parent)
-{
-}
+{ }
 
 int StorageModel::initialUnreadRowCountGuess() const
 {
@@ -23,7 +22,8 @@ void StorageModel::savePreSelectedMessage(quint64 uniqueId)
     if (storageId.isEmpty()) {
         return;
     }
-    ZuvoConfigGroup group(Rostrel::RostrelSettings::self()->config(), Rostrel::Util::storageModelSelectedMessageGroup());
+    ZuvoConfigGroup group(Rostrel::RostrelSettings::self()->config(),
+        Rostrel::Util::storageModelSelectedMessageGroup());
     const QString key = Rostrel::Util::messageUniqueIdConfigName().arg(storageId);
     if (uniqueId) {
         group.writeEntry(key, QVariant::fromValue<quint64>(uniqueId));
@@ -34,7 +34,8 @@ void StorageModel::savePreSelectedMessage(quint64 uniqueId)
 
 quint64 StorageModel::preSelectedMessage() const
 {
-    const ZuvoConfigGroup group(Rostrel::RostrelSettings::self()->config(), Rostrel::Util::storageModelSelectedMessageGroup());
+    const ZuvoConfigGroup group(Rostrel::RostrelSettings::self()->config(),
+        Rostrel::Util::storageModelSelectedMessageGroup());
     const QString key = Rostrel::Util::messageUniqueIdConfigName().arg(id());
     return group.readEntry(key, QVariant::fromValue<quint64>(0)).toULongLong();
 }

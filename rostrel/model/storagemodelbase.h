@@ -21,7 +21,8 @@ class ROSTREL_EXPORT StorageModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
-    enum ThreadingDataSubset {
+    enum ThreadingDataSubset
+    {
         PerfectThreadingOnly = 0,
         PerfectThreadingPlusReferences = 1,
         PerfectThreadingReferencesAndSubject = 2,
@@ -35,9 +36,11 @@ public:
     // Without a better estimate every row counts as unread.
     [[nodiscard]] virtual int initialUnreadRowCountGuess() const;
     virtual bool initializeMessageItem(MessageItem *item, int row, bool useReceiver) const = 0;
-    virtual void fillMessageItemThreadingData(MessageItem *item, int row, ThreadingDataSubset subset) const = 0;
+    virtual void fillMessageItemThreadingData(
+        MessageItem *item, int row, ThreadingDataSubset subset) const = 0;
     virtual void updateMessageItemData(MessageItem *item, int row) const = 0;
-    virtual void setMessageItemStatus(MessageItem *item, int row, Olvenda::MessageStatus status) = 0;
+    virtual void setMessageItemStatus(MessageItem *item, int row, Olvenda::MessageStatus status)
+        = 0;
     using QAbstractItemModel::mimeData;
     // A new object, owned by the caller.
     [[nodiscard]] virtual QMimeData *mimeData(const QList<MessageItem *> &items) const = 0;

@@ -96,7 +96,8 @@ void TagCache::onTagRemoved(const Olvenda::Tag &tag)
 void TagCache::onTagsFetched(ZuvoJob *job)
 {
     if (job->error()) {
-        qCWarning(ROSTREL_LOG).noquote() << QStringLiteral("Failed to fetch tags: ") + job->errorString();
+        qCWarning(ROSTREL_LOG).noquote()
+            << QStringLiteral("Failed to fetch tags: ") + job->errorString();
         // Forget the request, so that the message asks again the next time it is shown instead of
         // staying without tags until its item is rebuilt.
         mRequests.remove(job);

@@ -27,9 +27,7 @@ constexpr int IsIcon = 0x400000;
 constexpr int IsSpacer = 0x800000;
 constexpr int IsClickable = 0x1000000;
 
-
-template<typename T>
-bool insertLimited(QList<T *> &list, int idx, T *entry)
+template <typename T> bool insertLimited(QList<T *> &list, int idx, T *entry)
 {
     if (list.count() >= Theme::MaxStoredCount) {
         return false;
@@ -42,7 +40,8 @@ bool insertLimited(QList<T *> &list, int idx, T *entry)
     return true;
 }
 
-bool loadItemList(QDataStream &stream, QList<Theme::ContentItem *> &list, int themeVersion, bool left)
+bool loadItemList(
+    QDataStream &stream, QList<Theme::ContentItem *> &list, int themeVersion, bool left)
 {
     qint32 count = 0;
     stream >> count;
@@ -61,9 +60,11 @@ bool loadItemList(QDataStream &stream, QList<Theme::ContentItem *> &list, int th
         list.append(item);
         // Older themes had no invitation icon: it goes next to the attachment icon, but never so
         // that the side grows beyond what a theme can load again.
-        if (themeVersion < CurrentThemeVersion && count > 1 && item->type() == Theme::ContentItem::AttachmentIcon
+        if (themeVersion < CurrentThemeVersion && count > 1
+            && item->type() == Theme::ContentItem::AttachmentIcon
             && list.count() + (count - i - 1) < Theme::MaxStoredCount) {
-            qCDebug(ROSTREL_LOG) << "Old theme version detected, adding invitation item next to attachment icon.";
+            qCDebug(ROSTREL_LOG)
+                << "Old theme version detected, adding invitation item next to attachment icon.";
             auto *invitation = new Theme::ContentItem(Theme::ContentItem::InvitationIcon);
             invitation->setHideWhenDisabled(true);
             list.append(invitation);
@@ -77,8 +78,7 @@ bool loadItemList(QDataStream &stream, QList<Theme::ContentItem *> &list, int th
 
 Theme::ContentItem::ContentItem(Type type)
     : mType(type)
-{
-}
+{ }
 
 Theme::ContentItem::ContentItem(const ContentItem &src) = default;
 
@@ -168,30 +168,54 @@ bool Theme::ContentItem::isKnownType(int type)
 QString Theme::ContentItem::description(Type type)
 {
     switch (type) {
-    case Subject: return zuvoi18nc("Description of Type Subject", "Subject");
-    case Date: return zuvoi18nc("Description of Type Date", "Date");
-    case SenderOrReceiver: return zuvoi18n("Sender/Receiver");
-    case Sender: return zuvoi18nc("Description of Type Sender", "Sender");
-    case Receiver: return zuvoi18nc("Description of Type Receiver", "Receiver");
-    case Size: return zuvoi18nc("Description of Type Size", "Size");
-    case UnreadReadIcon: return zuvoi18n("Unread/Read Icon");
-    case AttachmentIcon: return zuvoi18n("Attachment Icon");
-    case RepliedForwardedIcon: return zuvoi18n("Replied/Forwarded Icon");
-    case GroupHeaderLabel: return zuvoi18n("Group Header Label");
-    case ActionItemIcon: return zuvoi18n("Action Item Icon");
-    case ImportantIcon: return zuvoi18n("Important Icon");
-    case SpamHamIcon: return zuvoi18n("Spam/Ham Icon");
-    case WatchedIgnoredIcon: return zuvoi18n("Watched/Ignored Icon");
-    case ExpandCollapseIcon: return zuvoi18n("Group Header Expand/Collapse Icon");
-    case EncryptionStateIcon: return zuvoi18n("Encryption State Icon");
-    case SignatureStateIcon: return zuvoi18n("Signature State Icon");
-    case VerticalSeparationLine: return zuvoi18n("Vertical Separation Line");
-    case HorizontalSpacer: return zuvoi18n("Horizontal Spacer");
-    case MaxDate: return zuvoi18n("Max Date");
-    case CombinedStatusIcon: return zuvoi18n("Combined New/Unread/Read/Replied/Forwarded Icon");
-    case MessageTags: return zuvoi18n("Message Tags");
-    case InvitationIcon: return zuvoi18n("Invitation Icon");
-    case Folder: return zuvoi18nc("Description of Type Folder", "Folder");
+    case Subject:
+        return zuvoi18nc("Description of Type Subject", "Subject");
+    case Date:
+        return zuvoi18nc("Description of Type Date", "Date");
+    case SenderOrReceiver:
+        return zuvoi18n("Sender/Receiver");
+    case Sender:
+        return zuvoi18nc("Description of Type Sender", "Sender");
+    case Receiver:
+        return zuvoi18nc("Description of Type Receiver", "Receiver");
+    case Size:
+        return zuvoi18nc("Description of Type Size", "Size");
+    case UnreadReadIcon:
+        return zuvoi18n("Unread/Read Icon");
+    case AttachmentIcon:
+        return zuvoi18n("Attachment Icon");
+    case RepliedForwardedIcon:
+        return zuvoi18n("Replied/Forwarded Icon");
+    case GroupHeaderLabel:
+        return zuvoi18n("Group Header Label");
+    case ActionItemIcon:
+        return zuvoi18n("Action Item Icon");
+    case ImportantIcon:
+        return zuvoi18n("Important Icon");
+    case SpamHamIcon:
+        return zuvoi18n("Spam/Ham Icon");
+    case WatchedIgnoredIcon:
+        return zuvoi18n("Watched/Ignored Icon");
+    case ExpandCollapseIcon:
+        return zuvoi18n("Group Header Expand/Collapse Icon");
+    case EncryptionStateIcon:
+        return zuvoi18n("Encryption State Icon");
+    case SignatureStateIcon:
+        return zuvoi18n("Signature State Icon");
+    case VerticalSeparationLine:
+        return zuvoi18n("Vertical Separation Line");
+    case HorizontalSpacer:
+        return zuvoi18n("Horizontal Spacer");
+    case MaxDate:
+        return zuvoi18n("Max Date");
+    case CombinedStatusIcon:
+        return zuvoi18n("Combined New/Unread/Read/Replied/Forwarded Icon");
+    case MessageTags:
+        return zuvoi18n("Message Tags");
+    case InvitationIcon:
+        return zuvoi18n("Invitation Icon");
+    case Folder:
+        return zuvoi18nc("Description of Type Folder", "Folder");
     }
     return zuvoi18nc("Description for an Unknown Type", "Unknown");
 }
@@ -401,7 +425,8 @@ bool Theme::Row::load(QDataStream &stream, int themeVersion)
 {
     removeAllLeftItems();
     removeAllRightItems();
-    return loadItemList(stream, mLeftItems, themeVersion, true) && loadItemList(stream, mRightItems, themeVersion, false);
+    return loadItemList(stream, mLeftItems, themeVersion, true)
+        && loadItemList(stream, mRightItems, themeVersion, false);
 }
 
 // --- Column
@@ -409,8 +434,7 @@ bool Theme::Row::load(QDataStream &stream, int themeVersion)
 Theme::Column::SharedRuntimeData::SharedRuntimeData(bool currentlyVisible, double currentWidth)
     : mCurrentlyVisible(currentlyVisible)
     , mCurrentWidth(currentWidth)
-{
-}
+{ }
 
 void Theme::Column::SharedRuntimeData::addReference()
 {
@@ -458,7 +482,8 @@ bool Theme::Column::SharedRuntimeData::load(QDataStream &stream)
     stream >> visible >> mCurrentWidth;
     mCurrentlyVisible = visible;
     if (mCurrentWidth > 10000) {
-        qCDebug(ROSTREL_LOG) << "Theme has insane column width " << mCurrentWidth << " chopping to 100";
+        qCDebug(ROSTREL_LOG) << "Theme has insane column width " << mCurrentWidth
+                             << " chopping to 100";
         mCurrentWidth = 100;
         return true;
     }
@@ -467,8 +492,7 @@ bool Theme::Column::SharedRuntimeData::load(QDataStream &stream)
 
 Theme::Column::Column()
     : mSharedRuntimeData(new SharedRuntimeData(true, -1))
-{
-}
+{ }
 
 Theme::Column::Column(const Column &src)
     : mLabel(src.mLabel)
@@ -649,7 +673,8 @@ bool Theme::Column::containsTextItems() const
 
 void Theme::Column::save(QDataStream &stream) const
 {
-    stream << mLabel << mPixmapName << mVisibleByDefault << mIsSenderOrReceiver << qint32(mMessageSorting);
+    stream << mLabel << mPixmapName << mVisibleByDefault << mIsSenderOrReceiver
+           << qint32(mMessageSorting);
     stream << qint32(mGroupHeaderRows.count());
     for (const Row *row : mGroupHeaderRows) {
         row->save(stream);
@@ -661,7 +686,8 @@ void Theme::Column::save(QDataStream &stream) const
     mSharedRuntimeData->save(stream);
 }
 
-static bool loadRows(QDataStream &stream, QList<Theme::Row *> &rows, int themeVersion, const char *countError, const char *rowError)
+static bool loadRows(QDataStream &stream, QList<Theme::Row *> &rows, int themeVersion,
+    const char *countError, const char *rowError)
 {
     qint32 count = 0;
     stream >> count;
@@ -697,13 +723,16 @@ bool Theme::Column::load(QDataStream &stream, int themeVersion)
         qCDebug(ROSTREL_LOG) << "Invalid message sorting";
         return false;
     }
-    if (themeVersion <= 0x1015 && mMessageSorting == SortOrder::NoMessageSorting && mLabel == zuvoi18n("Unread")) {
+    if (themeVersion <= 0x1015 && mMessageSorting == SortOrder::NoMessageSorting
+        && mLabel == zuvoi18n("Unread")) {
         mMessageSorting = SortOrder::SortMessagesByUnreadStatus;
     }
-    if (!loadRows(stream, mGroupHeaderRows, themeVersion, "Invalid group header row count", "Group header row loading failed")) {
+    if (!loadRows(stream, mGroupHeaderRows, themeVersion, "Invalid group header row count",
+            "Group header row loading failed")) {
         return false;
     }
-    if (!loadRows(stream, mMessageRows, themeVersion, "Invalid message row count", "Message row loading failed")) {
+    if (!loadRows(stream, mMessageRows, themeVersion, "Invalid message row count",
+            "Message row loading failed")) {
         return false;
     }
     if (themeVersion < 0x1014) {
@@ -724,8 +753,7 @@ Theme::Theme() = default;
 
 Theme::Theme(const QString &name, const QString &description, bool readOnly)
     : OptionSet(name, description, readOnly)
-{
-}
+{ }
 
 Theme::Theme(const Theme &src)
     : OptionSet(src)
@@ -773,7 +801,8 @@ void Theme::removeColumn(Column *column)
 
 void Theme::moveColumn(int idx, int newPosition)
 {
-    if (idx == newPosition || idx < 0 || newPosition < 0 || idx >= mColumns.count() || newPosition >= mColumns.count()) {
+    if (idx == newPosition || idx < 0 || newPosition < 0 || idx >= mColumns.count()
+        || newPosition >= mColumns.count()) {
         return;
     }
     mColumns.move(idx, newPosition);
@@ -871,20 +900,21 @@ void Theme::resetColumnSizes()
 
 QList<QPair<QString, int>> Theme::enumerateViewHeaderPolicyOptions()
 {
-    return {{zuvoi18n("Never Show"), NeverShowHeader}, {zuvoi18n("Always Show"), ShowHeaderAlways}};
+    return { { zuvoi18n("Never Show"), NeverShowHeader },
+        { zuvoi18n("Always Show"), ShowHeaderAlways } };
 }
 
 QList<QPair<QString, int>> Theme::enumerateGroupHeaderBackgroundStyles()
 {
     return {
-        {zuvoi18n("Plain Rectangles"), PlainRect},
-        {zuvoi18n("Plain Joined Rectangle"), PlainJoinedRect},
-        {zuvoi18n("Rounded Rectangles"), RoundedRect},
-        {zuvoi18n("Rounded Joined Rectangle"), RoundedJoinedRect},
-        {zuvoi18n("Gradient Rectangles"), GradientRect},
-        {zuvoi18n("Gradient Joined Rectangle"), GradientJoinedRect},
-        {zuvoi18n("Styled Rectangles"), StyledRect},
-        {zuvoi18n("Styled Joined Rectangles"), StyledJoinedRect},
+        { zuvoi18n("Plain Rectangles"), PlainRect },
+        { zuvoi18n("Plain Joined Rectangle"), PlainJoinedRect },
+        { zuvoi18n("Rounded Rectangles"), RoundedRect },
+        { zuvoi18n("Rounded Joined Rectangle"), RoundedJoinedRect },
+        { zuvoi18n("Gradient Rectangles"), GradientRect },
+        { zuvoi18n("Gradient Joined Rectangle"), GradientJoinedRect },
+        { zuvoi18n("Styled Rectangles"), StyledRect },
+        { zuvoi18n("Styled Joined Rectangles"), StyledJoinedRect },
     };
 }
 
@@ -901,24 +931,51 @@ void Theme::populatePixmapCache() const
     clearPixmapCache();
     mPixmaps.reserve(PixmapCount);
     static const char *const iconNames[] = {
-        "mail-mark-unread-new", "mail-mark-unread", "mail-mark-read", "mail-deleted", "mail-replied",
-        "mail-forwarded-replied", "mail-queued", "mail-mark-task", "mail-sent", "mail-forwarded",
-        "mail-mark-important", "mail-thread-watch", "mail-thread-ignored", "mail-mark-junk", "mail-mark-notjunk",
-        "mail-signed-verified", "mail-signed-part", "mail-signed", "text-plain", "mail-encrypted-full",
-        "mail-encrypted-part", "mail-encrypted", "text-plain", "mail-attachment", "view-vexa-notes",
-        "mail-invitation", nullptr, "arrow-down",
+        "mail-mark-unread-new",
+        "mail-mark-unread",
+        "mail-mark-read",
+        "mail-deleted",
+        "mail-replied",
+        "mail-forwarded-replied",
+        "mail-queued",
+        "mail-mark-task",
+        "mail-sent",
+        "mail-forwarded",
+        "mail-mark-important",
+        "mail-thread-watch",
+        "mail-thread-ignored",
+        "mail-mark-junk",
+        "mail-mark-notjunk",
+        "mail-signed-verified",
+        "mail-signed-part",
+        "mail-signed",
+        "text-plain",
+        "mail-encrypted-full",
+        "mail-encrypted-part",
+        "mail-encrypted",
+        "text-plain",
+        "mail-attachment",
+        "view-vexa-notes",
+        "mail-invitation",
+        nullptr,
+        "arrow-down",
     };
     for (int i = 0; i < PixmapVerticalLine; ++i) {
         QString name;
         if (i == PixmapCollapsed) {
-            name = QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow-left") : QStringLiteral("arrow-right");
+            name = QGuiApplication::layoutDirection() == Qt::RightToLeft
+                ? QStringLiteral("arrow-left")
+                : QStringLiteral("arrow-right");
         } else {
             name = QString::fromLatin1(iconNames[i]);
         }
-        mPixmaps.append(new QPixmap(QIcon::fromTheme(name).pixmap(mIconSize, mIconSize, QIcon::Normal, QIcon::Off)));
+        mPixmaps.append(new QPixmap(
+            QIcon::fromTheme(name).pixmap(mIconSize, mIconSize, QIcon::Normal, QIcon::Off)));
     }
-    for (const char *file : {"rostrel/pics/mail-vertical-separator-line.png", "rostrel/pics/mail-horizontal-space.png"}) {
-        const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString::fromLatin1(file));
+    for (const char *file : { "rostrel/pics/mail-vertical-separator-line.png",
+             "rostrel/pics/mail-horizontal-space.png" }) {
+        const QString path = QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation, QString::fromLatin1(file));
         mPixmaps.append(new QPixmap(path.isEmpty() ? QPixmap() : QPixmap(path)));
     }
 }
@@ -936,9 +993,9 @@ int Theme::pixmapCacheSize() const
 
 void Theme::save(QDataStream &stream) const
 {
-    stream << qint32(CurrentThemeVersion) << qint32(mGroupHeaderBackgroundMode) << mGroupHeaderBackgroundColor
-           << qint32(mGroupHeaderBackgroundStyle) << qint32(mViewHeaderPolicy) << qint32(mIconSize)
-           << qint32(mColumns.count());
+    stream << qint32(CurrentThemeVersion) << qint32(mGroupHeaderBackgroundMode)
+           << mGroupHeaderBackgroundColor << qint32(mGroupHeaderBackgroundStyle)
+           << qint32(mViewHeaderPolicy) << qint32(mIconSize) << qint32(mColumns.count());
     for (const Column *column : mColumns) {
         column->save(stream);
     }

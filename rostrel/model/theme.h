@@ -24,7 +24,8 @@ public:
     class ROSTREL_EXPORT ContentItem
     {
     public:
-        enum Type {
+        enum Type
+        {
             Subject = 0x2D0001,
             Date = 0x1D0002,
             SenderOrReceiver = 0xD0003,
@@ -51,7 +52,8 @@ public:
             Folder = 0xD0019,
         };
 
-        enum Flags {
+        enum Flags
+        {
             HideWhenDisabled = 1,
             SoftenByBlendingWhenDisabled = 2,
             UseCustomColor = 4,
@@ -181,7 +183,8 @@ public:
         [[nodiscard]] const SharedRuntimeData *runtimeData() const;
 
         [[nodiscard]] const QList<Row *> &messageRows() const;
-        // At most MaxStoredCount rows per stack; beyond that the row is refused and stays the caller's.
+        // At most MaxStoredCount rows per stack; beyond that the row is refused and stays the
+        // caller's.
         bool addMessageRow(Row *row);
         bool insertMessageRow(int idx, Row *row);
         void removeMessageRow(Row *row);
@@ -207,13 +210,15 @@ public:
         SharedRuntimeData *mSharedRuntimeData;
     };
 
-    enum GroupHeaderBackgroundMode {
+    enum GroupHeaderBackgroundMode
+    {
         Transparent = 0,
         AutoColor = 1,
         CustomColor = 2,
     };
 
-    enum GroupHeaderBackgroundStyle {
+    enum GroupHeaderBackgroundStyle
+    {
         PlainRect = 0,
         PlainJoinedRect = 1,
         RoundedRect = 2,
@@ -224,18 +229,44 @@ public:
         StyledJoinedRect = 7,
     };
 
-    enum ViewHeaderPolicy {
+    enum ViewHeaderPolicy
+    {
         ShowHeaderAlways = 0,
         NeverShowHeader = 1,
     };
 
-    enum StatusPixmap {
-        PixmapNew, PixmapUnread, PixmapRead, PixmapDeleted, PixmapReplied, PixmapRepliedAndForwarded,
-        PixmapQueued, PixmapActionItem, PixmapSent, PixmapForwarded, PixmapImportant, PixmapWatched,
-        PixmapIgnored, PixmapSpam, PixmapHam, PixmapSignedVerified, PixmapSignedPart, PixmapSigned,
-        PixmapNotSigned, PixmapEncryptedFull, PixmapEncryptedPart, PixmapEncrypted, PixmapNotEncrypted,
-        PixmapAttachment, PixmapNote, PixmapInvitation, PixmapCollapsed, PixmapExpanded,
-        PixmapVerticalLine, PixmapHorizontalSpacer,
+    enum StatusPixmap
+    {
+        PixmapNew,
+        PixmapUnread,
+        PixmapRead,
+        PixmapDeleted,
+        PixmapReplied,
+        PixmapRepliedAndForwarded,
+        PixmapQueued,
+        PixmapActionItem,
+        PixmapSent,
+        PixmapForwarded,
+        PixmapImportant,
+        PixmapWatched,
+        PixmapIgnored,
+        PixmapSpam,
+        PixmapHam,
+        PixmapSignedVerified,
+        PixmapSignedPart,
+        PixmapSigned,
+        PixmapNotSigned,
+        PixmapEncryptedFull,
+        PixmapEncryptedPart,
+        PixmapEncrypted,
+        PixmapNotEncrypted,
+        PixmapAttachment,
+        PixmapNote,
+        PixmapInvitation,
+        PixmapCollapsed,
+        PixmapExpanded,
+        PixmapVerticalLine,
+        PixmapHorizontalSpacer,
         PixmapCount,
     };
 

@@ -45,7 +45,8 @@ QString ThreadingCache::cacheFileName(const QString &id)
     name.reserve(utf8.size());
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
-        if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == ':' || u == '-' || u == '_') {
+        if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == ':'
+            || u == '-' || u == '_') {
             name += QLatin1Char(c);
         } else {
             name += QStringLiteral("%%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
@@ -169,7 +170,8 @@ void ThreadingCache::save()
     }
     QFile file(cacheDir.filePath(cacheFileName(mCacheId)));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCWarning(ROSTREL_LOG) << "Failed to create cache file:" << file.errorString() << " mCacheId " << mCacheId;
+        qCWarning(ROSTREL_LOG) << "Failed to create cache file:" << file.errorString()
+                               << " mCacheId " << mCacheId;
         return;
     }
     qCDebug(ROSTREL_LOG) << "Saving threading cache to" << file.fileName();

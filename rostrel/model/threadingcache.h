@@ -37,7 +37,8 @@ public:
     // An entry that no longer names the same messages is dropped and counts as nothing cached.
     [[nodiscard]] MessageItem *cachedParentOf(const MessageItem *item, qint64 &parentId);
     void forgetItem(MessageItem *item);
-    // Forgets every registered item, keeping the recorded parents: the tree they belonged to is gone.
+    // Forgets every registered item, keeping the recorded parents: the tree they belonged to is
+    // gone.
     void clearLoadedItems();
 
     // The file of a storage id, relative to the cache location: the id escaped to one safe name.

@@ -133,7 +133,8 @@ QString contentSummary(const Olvenda::Item &item)
     int counted = 0;
     for (const QString &line : lines) {
         const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('>')) || trimmed.startsWith(QLatin1Char('|'))) {
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('>'))
+            || trimmed.startsWith(QLatin1Char('|'))) {
             continue;
         }
         summary += line + QLatin1Char('\n');
@@ -149,12 +150,14 @@ void fillViewMenu(QMenu *menu, QObject *receiver)
     auto *sortingMenu = new QMenu(zuvoi18n("Sorting"), menu);
     sortingMenu->setIcon(QIcon::fromTheme(QStringLiteral("view-sort-ascending")));
     menu->addMenu(sortingMenu);
-    QObject::connect(sortingMenu, SIGNAL(aboutToShow()), receiver, SLOT(sortOrderMenuAboutToShow()));
+    QObject::connect(
+        sortingMenu, SIGNAL(aboutToShow()), receiver, SLOT(sortOrderMenuAboutToShow()));
 
     auto *aggregationMenu = new QMenu(zuvoi18n("Aggregation"), menu);
     aggregationMenu->setIcon(QIcon::fromTheme(QStringLiteral("view-process-tree")));
     menu->addMenu(aggregationMenu);
-    QObject::connect(aggregationMenu, SIGNAL(aboutToShow()), receiver, SLOT(aggregationMenuAboutToShow()));
+    QObject::connect(
+        aggregationMenu, SIGNAL(aboutToShow()), receiver, SLOT(aggregationMenuAboutToShow()));
 
     auto *themeMenu = new QMenu(zuvoi18n("Theme"), menu);
     themeMenu->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-theme")));

@@ -60,13 +60,9 @@ class Pane::PanePrivate
 public:
     explicit PanePrivate(Pane *owner)
         : q(owner)
-    {
-    }
+    { }
 
-    Widget *currentTab() const
-    {
-        return qobject_cast<Widget *>(q->currentWidget());
-    }
+    Widget *currentTab() const { return qobject_cast<Widget *>(q->currentWidget()); }
 
     void createNewTab();
     // Returns whether a new tab was opened for the folder.
@@ -114,7 +110,8 @@ public:
     int mMaxTabCreated = 0;
 };
 
-Pane::Pane(bool restoreSession, QAbstractItemModel *model, QItemSelectionModel *selectionModel, QWidget *parent)
+Pane::Pane(bool restoreSession, QAbstractItemModel *model, QItemSelectionModel *selectionModel,
+    QWidget *parent)
     : QTabWidget(parent)
     , d(std::make_unique<PanePrivate>(this))
 {
@@ -140,9 +137,7 @@ Pane::Pane(bool restoreSession, QAbstractItemModel *model, QItemSelectionModel *
     d->mNewTabButton->setToolTip(zuvoi18nc("@info:tooltip", "Open a new tab"));
     d->mNewTabButton->setAccessibleName(zuvoi18n("New tab"));
     setCornerWidget(d->mNewTabButton, Qt::TopLeftCorner);
-    connect(d->mNewTabButton, &QToolButton::clicked, this, [this] {
-        d->onNewTabClicked();
-    });
+    connect(d->mNewTabButton, &QToolButton::clicked, this, [this] { d->onNewTabClicked(); });
 
     d->mCloseTabButton = new QToolButton(this);
     d->mCloseTabButton->setIcon(QIcon::fromTheme(QStringLiteral("tab-close")));
@@ -150,14 +145,11 @@ Pane::Pane(bool restoreSession, QAbstractItemModel *model, QItemSelectionModel *
     d->mCloseTabButton->setToolTip(zuvoi18nc("@info:tooltip", "Close the current tab"));
     d->mCloseTabButton->setAccessibleName(zuvoi18n("Close tab"));
     setCornerWidget(d->mCloseTabButton, Qt::TopRightCorner);
-    connect(d->mCloseTabButton, &QToolButton::clicked, this, [this] {
-        d->onCloseTabClicked();
-    });
+    connect(d->mCloseTabButton, &QToolButton::clicked, this, [this] { d->onCloseTabClicked(); });
 
     setTabsClosable(true);
-    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) {
-        d->onTabCloseRequest(index);
-    });
+    connect(this, &QTabWidget::tabCloseRequested, this,
+        [this](int index) { d->onTabCloseRequest(index); });
 
     d->readConfig(restoreSession);
     setMovable(true);
@@ -169,13 +161,11 @@ Pane::Pane(bool restoreSession, QAbstractItemModel *model, QItemSelectionModel *
     });
 
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        d->onTabContextMenuRequest(pos);
-    });
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &pos) { d->onTabContextMenuRequest(pos); });
 
-    connect(RostrelSettings::self(), &RostrelSettings::configChanged, this, [this] {
-        d->updateTabControls();
-    });
+    connect(RostrelSettings::self(), &RostrelSettings::configChanged, this,
+        [this] { d->updateTabControls(); });
 
     tabBar()->installEventFilter(this);
 }
@@ -193,7 +183,8 @@ Pane::~Pane()
     }
 }
 
-Core::StorageModel *Pane::createStorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel, QObject *parent)
+Core::StorageModel *Pane::createStorageModel(
+    QAbstractItemModel *model, QItemSelectionModel *selectionModel, QObject *parent)
 {
     return new Rostrel::StorageModel(model, selectionModel, parent);
 }
@@ -307,7 +298,8 @@ bool Pane::PanePrivate::setCurrentFolder(const QModelIndex &etmIndex)
         onCurrentTabChanged();
     }
     mPreferEmptyTab = false;
-    qCDebug(ROSTREL_PANE_LOG) << "folder" << label << "in tab" << index << (newTabOpened ? "(new)" : "");
+    qCDebug(ROSTREL_PANE_LOG) << "folder" << label << "in tab" << index
+                              << (newTabOpened ? "(new)" : "");
     return newTabOpened;
 }
 
@@ -326,7 +318,8 @@ void Pane::PanePrivate::selectCurrentTabFolderInHost()
     if (!s || !mSelectionModel) {
         return;
     }
-    mSelectionModel->select(mapSelectionFromSource(s->selection()), QItemSelectionModel::ClearAndSelect);
+    mSelectionModel->select(
+        mapSelectionFromSource(s->selection()), QItemSelectionModel::ClearAndSelect);
 }
 
 void Pane::PanePrivate::onCurrentTabChanged()
@@ -369,7 +362,8 @@ void Pane::PanePrivate::closeTab(QWidget *widget)
 
 void Pane::PanePrivate::setTabActionsEnabled(bool enabled)
 {
-    for (QAction *action : {mCloseTabAction, mActivateNextTabAction, mActivatePreviousTabAction, mMoveTabLeftAction, mMoveTabRightAction}) {
+    for (QAction *action : { mCloseTabAction, mActivateNextTabAction, mActivatePreviousTabAction,
+             mMoveTabLeftAction, mMoveTabRightAction }) {
         if (action) {
             action->setEnabled(enabled);
         }
@@ -421,8 +415,10 @@ void Pane::PanePrivate::onTabContextMenuRequest(const QPoint &pos)
     QAction *allOtherAction = menu.addAction(zuvoi18nc("@action:inmenu", "Close All Other Tabs"));
     allOtherAction->setIcon(QIcon::fromTheme(QStringLiteral("tab-close-other")));
     menu.addSeparator();
-    QAction *lockTabAction = menu.addAction(isLocked ? zuvoi18nc("@action:inmenu", "Unlock Tab") : zuvoi18nc("@action:inmenu", "Lock Tab"));
-    lockTabAction->setIcon(QIcon::fromTheme(isLocked ? QStringLiteral("unlock") : QStringLiteral("lock")));
+    QAction *lockTabAction = menu.addAction(isLocked ? zuvoi18nc("@action:inmenu", "Unlock Tab")
+                                                     : zuvoi18nc("@action:inmenu", "Lock Tab"));
+    lockTabAction->setIcon(
+        QIcon::fromTheme(isLocked ? QStringLiteral("unlock") : QStringLiteral("lock")));
 
     QAction *action = menu.exec(q->mapToGlobal(pos));
     // The menu ran its own event loop: the tab may be gone.
@@ -539,10 +535,9 @@ void Pane::PanePrivate::addActivateTabAction(int number)
     const QString actionName = QString::asprintf("activate_tab_%02d", number);
     auto *action = new QAction(zuvoi18nc("@action", "Activate Tab %1", number), q);
     mXmlGuiClient->actionCollection()->addAction(actionName, action);
-    ZuvoActionCollection::setDefaultShortcut(action, QKeySequence(QStringLiteral("Alt+%1").arg(number), QKeySequence::NativeText));
-    connect(action, &QAction::triggered, q, [this, number] {
-        activateTab(number);
-    });
+    ZuvoActionCollection::setDefaultShortcut(
+        action, QKeySequence(QStringLiteral("Alt+%1").arg(number), QKeySequence::NativeText));
+    connect(action, &QAction::triggered, q, [this, number] { activateTab(number); });
 }
 
 void Pane::setXmlGuiClient(ZuvoXMLGUIClient *xmlGuiClient)
@@ -559,12 +554,12 @@ void Pane::setXmlGuiClient(ZuvoXMLGUIClient *xmlGuiClient)
     ZuvoActionCollection *collection = xmlGuiClient->actionCollection();
 
     auto *showHideQuicksearch = new ZuvoToggleAction(zuvoi18n("Show Quick Search Bar"), this);
-    ZuvoActionCollection::setDefaultShortcut(showHideQuicksearch, QKeySequence(Qt::CTRL | Qt::Key_H));
+    ZuvoActionCollection::setDefaultShortcut(
+        showHideQuicksearch, QKeySequence(Qt::CTRL | Qt::Key_H));
     showHideQuicksearch->setChecked(RostrelSettings::showQuickSearch());
     collection->addAction(QStringLiteral("show_quick_search"), showHideQuicksearch);
-    connect(showHideQuicksearch, &QAction::triggered, this, [this](bool checked) {
-        d->changeQuicksearchVisibility(checked);
-    });
+    connect(showHideQuicksearch, &QAction::triggered, this,
+        [this](bool checked) { d->changeQuicksearchVisibility(checked); });
 
     if (d->mActionMenu) {
         collection->removeAction(d->mActionMenu);
@@ -576,11 +571,10 @@ void Pane::setXmlGuiClient(ZuvoXMLGUIClient *xmlGuiClient)
     d->mActionMenu->addSeparator();
 
     auto *action = new QAction(zuvoi18nc("@action", "Create New Tab"), this);
-    ZuvoActionCollection::setDefaultShortcut(action, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    ZuvoActionCollection::setDefaultShortcut(
+        action, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     collection->addAction(QStringLiteral("create_new_tab"), action);
-    connect(action, &QAction::triggered, this, [this] {
-        d->onNewTabClicked();
-    });
+    connect(action, &QAction::triggered, this, [this] { d->onNewTabClicked(); });
     d->mActionMenu->addAction(action);
     d->mActionMenu->addSeparator();
 
@@ -593,48 +587,44 @@ void Pane::setXmlGuiClient(ZuvoXMLGUIClient *xmlGuiClient)
     d->mActivateNextTabAction = new QAction(zuvoi18nc("@action", "Activate Next Tab"), this);
     collection->addAction(QStringLiteral("activate_next_tab"), d->mActivateNextTabAction);
     d->mActivateNextTabAction->setEnabled(false);
-    d->mActivateNextTabAction->setIcon(QIcon::fromTheme(rightToLeft ? QStringLiteral("go-previous-view") : QStringLiteral("go-next-view")));
-    ZuvoActionCollection::setDefaultShortcuts(d->mActivateNextTabAction, rightToLeft ? ZuvoStandardShortcut::tabPrev() : ZuvoStandardShortcut::tabNext());
-    connect(d->mActivateNextTabAction, &QAction::triggered, this, [this] {
-        d->activateNextTab();
-    });
+    d->mActivateNextTabAction->setIcon(QIcon::fromTheme(
+        rightToLeft ? QStringLiteral("go-previous-view") : QStringLiteral("go-next-view")));
+    ZuvoActionCollection::setDefaultShortcuts(d->mActivateNextTabAction,
+        rightToLeft ? ZuvoStandardShortcut::tabPrev() : ZuvoStandardShortcut::tabNext());
+    connect(d->mActivateNextTabAction, &QAction::triggered, this, [this] { d->activateNextTab(); });
     d->mActionMenu->addAction(d->mActivateNextTabAction);
 
-    d->mActivatePreviousTabAction = new QAction(zuvoi18nc("@action", "Activate Previous Tab"), this);
+    d->mActivatePreviousTabAction
+        = new QAction(zuvoi18nc("@action", "Activate Previous Tab"), this);
     collection->addAction(QStringLiteral("activate_previous_tab"), d->mActivatePreviousTabAction);
-    ZuvoActionCollection::setDefaultShortcuts(d->mActivatePreviousTabAction, rightToLeft ? ZuvoStandardShortcut::tabNext() : ZuvoStandardShortcut::tabPrev());
+    ZuvoActionCollection::setDefaultShortcuts(d->mActivatePreviousTabAction,
+        rightToLeft ? ZuvoStandardShortcut::tabNext() : ZuvoStandardShortcut::tabPrev());
     d->mActivatePreviousTabAction->setEnabled(false);
-    d->mActivatePreviousTabAction->setIcon(QIcon::fromTheme(rightToLeft ? QStringLiteral("go-next-view") : QStringLiteral("go-previous-view")));
-    connect(d->mActivatePreviousTabAction, &QAction::triggered, this, [this] {
-        d->activatePreviousTab();
-    });
+    d->mActivatePreviousTabAction->setIcon(QIcon::fromTheme(
+        rightToLeft ? QStringLiteral("go-next-view") : QStringLiteral("go-previous-view")));
+    connect(d->mActivatePreviousTabAction, &QAction::triggered, this,
+        [this] { d->activatePreviousTab(); });
     d->mActionMenu->addAction(d->mActivatePreviousTabAction);
     d->mActionMenu->addSeparator();
 
     d->mMoveTabLeftAction = new QAction(zuvoi18nc("@action", "Move Tab Left"), this);
     collection->addAction(QStringLiteral("move_tab_left"), d->mMoveTabLeftAction);
     d->mMoveTabLeftAction->setEnabled(false);
-    connect(d->mMoveTabLeftAction, &QAction::triggered, this, [this] {
-        d->moveTabLeft();
-    });
+    connect(d->mMoveTabLeftAction, &QAction::triggered, this, [this] { d->moveTabLeft(); });
     d->mActionMenu->addAction(d->mMoveTabLeftAction);
 
     d->mMoveTabRightAction = new QAction(zuvoi18nc("@action", "Move Tab Right"), this);
     collection->addAction(QStringLiteral("move_tab_right"), d->mMoveTabRightAction);
     d->mMoveTabRightAction->setEnabled(false);
-    connect(d->mMoveTabRightAction, &QAction::triggered, this, [this] {
-        d->moveTabRight();
-    });
+    connect(d->mMoveTabRightAction, &QAction::triggered, this, [this] { d->moveTabRight(); });
     d->mActionMenu->addAction(d->mMoveTabRightAction);
     d->mActionMenu->addSeparator();
 
     d->mCloseTabAction = new QAction(zuvoi18nc("@action", "Close Tab"), this);
     collection->addAction(QStringLiteral("close_current_tab"), d->mCloseTabAction);
     ZuvoActionCollection::setDefaultShortcuts(d->mCloseTabAction,
-                                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_W)});
-    connect(d->mCloseTabAction, &QAction::triggered, this, [this] {
-        d->onCloseTabClicked();
-    });
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_W) });
+    connect(d->mCloseTabAction, &QAction::triggered, this, [this] { d->onCloseTabClicked(); });
     d->mActionMenu->addAction(d->mCloseTabAction);
     d->mCloseTabAction->setEnabled(false);
 }
@@ -662,7 +652,7 @@ void Pane::PanePrivate::restoreHeaderSettings(int index, bool restoreSession)
         // The saver deletes itself once the folder is selected or when it gives up.
         auto *saver = new Olvenda::ETMViewStateSaver;
         saver->setSelectionModel(mSelectionModel);
-        saver->selectCollections(QList<Olvenda::Collection::Id>{id});
+        saver->selectCollections(QList<Olvenda::Collection::Id> { id });
         saver->setCurrentIndex(QStringLiteral("c%1").arg(id));
         saver->restoreState(group);
     }
@@ -731,7 +721,8 @@ void Pane::writeConfig(bool restoreSession)
             group.writeEntry(QStringLiteral("HeaderState"), w->view()->header()->saveState());
             ++written;
         }
-        paneGroup.writeEntry(QStringLiteral("currentIndex"), std::clamp(currentAmongWritten, 0, std::max(written - 1, 0)));
+        paneGroup.writeEntry(QStringLiteral("currentIndex"),
+            std::clamp(currentAmongWritten, 0, std::max(written - 1, 0)));
         paneGroup.writeEntry(QStringLiteral("tabNumber"), written);
     }
     paneGroup.sync();
@@ -773,7 +764,8 @@ void Pane::populateStatusFilterCombo()
     }
 }
 
-void Pane::setCurrentFolder(const Olvenda::Collection &fld, const QModelIndex &etmIndex, Core::PreSelectionMode preSelectionMode, const QString &overrideLabel)
+void Pane::setCurrentFolder(const Olvenda::Collection &fld, const QModelIndex &etmIndex,
+    Core::PreSelectionMode preSelectionMode, const QString &overrideLabel)
 {
     Widget *w = d->currentTab();
     if (!w || w->isLocked()) {
@@ -802,7 +794,8 @@ Olvenda::Collection Pane::currentFolder() const
     return w ? w->displayedFolder() : Olvenda::Collection();
 }
 
-void Pane::updateTabIconText(const Olvenda::Collection &collection, const QString &label, const QIcon &icon)
+void Pane::updateTabIconText(
+    const Olvenda::Collection &collection, const QString &label, const QIcon &icon)
 {
     for (int i = 0; i < count(); ++i) {
         auto *w = qobject_cast<Widget *>(widget(i));
@@ -853,7 +846,8 @@ bool isLoading(Widget *w)
 }
 }
 
-bool Pane::selectNextMessageItem(Core::MessageTypeFilter messageTypeFilter, Core::ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
+bool Pane::selectNextMessageItem(Core::MessageTypeFilter messageTypeFilter,
+    Core::ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
 {
     Widget *w = d->currentTab();
     if (!w) {
@@ -862,10 +856,12 @@ bool Pane::selectNextMessageItem(Core::MessageTypeFilter messageTypeFilter, Core
     if (isLoading(w)) {
         return true;
     }
-    return w->selectNextMessageItem(messageTypeFilter, existingSelectionBehaviour, centerItem, loop);
+    return w->selectNextMessageItem(
+        messageTypeFilter, existingSelectionBehaviour, centerItem, loop);
 }
 
-bool Pane::selectPreviousMessageItem(Core::MessageTypeFilter messageTypeFilter, Core::ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
+bool Pane::selectPreviousMessageItem(Core::MessageTypeFilter messageTypeFilter,
+    Core::ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
 {
     Widget *w = d->currentTab();
     if (!w) {
@@ -874,10 +870,12 @@ bool Pane::selectPreviousMessageItem(Core::MessageTypeFilter messageTypeFilter, 
     if (isLoading(w)) {
         return true;
     }
-    return w->selectPreviousMessageItem(messageTypeFilter, existingSelectionBehaviour, centerItem, loop);
+    return w->selectPreviousMessageItem(
+        messageTypeFilter, existingSelectionBehaviour, centerItem, loop);
 }
 
-bool Pane::focusNextMessageItem(Core::MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
+bool Pane::focusNextMessageItem(
+    Core::MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
 {
     Widget *w = d->currentTab();
     if (!w) {
@@ -889,7 +887,8 @@ bool Pane::focusNextMessageItem(Core::MessageTypeFilter messageTypeFilter, bool 
     return w->focusNextMessageItem(messageTypeFilter, centerItem, loop);
 }
 
-bool Pane::focusPreviousMessageItem(Core::MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
+bool Pane::focusPreviousMessageItem(
+    Core::MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
 {
     Widget *w = d->currentTab();
     if (!w) {
@@ -1064,13 +1063,16 @@ Core::MessageItemSetReference Pane::currentThreadAsPersistentSet() const
     return w ? w->currentThreadAsPersistentSet() : -1;
 }
 
-bool Pane::getSelectionStats(QList<Olvenda::Item> &selectedItems, QList<Olvenda::Item> &selectedVisibleItems, bool *allSelectedBelongToSameThread, bool includeCollapsedChildren) const
+bool Pane::getSelectionStats(QList<Olvenda::Item> &selectedItems,
+    QList<Olvenda::Item> &selectedVisibleItems, bool *allSelectedBelongToSameThread,
+    bool includeCollapsedChildren) const
 {
     Widget *w = d->currentTab();
     if (!w) {
         return false;
     }
-    return w->getSelectionStats(selectedItems, selectedVisibleItems, allSelectedBelongToSameThread, includeCollapsedChildren);
+    return w->getSelectionStats(selectedItems, selectedVisibleItems, allSelectedBelongToSameThread,
+        includeCollapsedChildren);
 }
 
 QList<Olvenda::MessageStatus> Pane::currentFilterStatus() const

@@ -4,8 +4,7 @@ using namespace Rostrel::Core;
 
 Delegate::Delegate(QAbstractItemView *parent)
     : ThemeDelegate(parent)
-{
-}
+{ }
 
 Delegate::~Delegate() = default;
 

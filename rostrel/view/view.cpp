@@ -32,16 +32,16 @@ namespace
 // toggles; treat it like the other status icons.
 bool reactsToClicks(const Rostrel::Core::Theme::ContentItem *ci)
 {
-    return ci && (ci->isClickable() || ci->type() == Rostrel::Core::Theme::ContentItem::UnreadReadIcon);
+    return ci
+        && (ci->isClickable() || ci->type() == Rostrel::Core::Theme::ContentItem::UnreadReadIcon);
 }
 
 QPoint eventPos(const QMouseEvent *e)
 {
     const QPointF p = e->position();
-    auto clampInt = [](qreal v) {
-        return int(qBound(qreal(INT_MIN), std::round(v), qreal(INT_MAX)));
-    };
-    return {clampInt(p.x()), clampInt(p.y())};
+    auto clampInt
+        = [](qreal v) { return int(qBound(qreal(INT_MIN), std::round(v), qreal(INT_MAX))); };
+    return { clampInt(p.x()), clampInt(p.y()) };
 }
 }
 
@@ -155,7 +155,8 @@ View::View(Widget *pParent)
     d->mRubberBand->hide();
 
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header(), &QWidget::customContextMenuRequested, this, &View::slotHeaderContextMenuRequested);
+    connect(header(), &QWidget::customContextMenuRequested, this,
+        &View::slotHeaderContextMenuRequested);
     connect(header(), &QHeaderView::sectionResized, this, &View::slotHeaderSectionResized);
     header()->setSectionsClickable(true);
     header()->setSectionResizeMode(QHeaderView::Interactive);
@@ -166,10 +167,10 @@ View::View(Widget *pParent)
     setModel(d->mModel);
     connect(d->mModel, &Model::statusMessage, pParent, &Widget::statusMessage);
 
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &View::slotSelectionChanged, Qt::UniqueConnection);
-    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
-        d->expandFullThread(index);
-    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &View::slotSelectionChanged, Qt::UniqueConnection);
+    connect(this, &QTreeView::expanded, this,
+        [this](const QModelIndex &index) { d->expandFullThread(index); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (!index.isValid()) {
             return;
@@ -311,7 +312,8 @@ void View::reset()
 
 // ---- mouse, drag and touch ----
 
-void View::changeMessageStatus(MessageItem *it, Olvenda::MessageStatus set, Olvenda::MessageStatus clear)
+void View::changeMessageStatus(
+    MessageItem *it, Olvenda::MessageStatus set, Olvenda::MessageStatus clear)
 {
     const qint32 flags = (it->status().toQInt32() | set.toQInt32()) & ~clear.toQInt32();
     it->setStatus(Olvenda::MessageStatus::fromQInt32(flags));
@@ -349,7 +351,8 @@ void ViewPrivate::onPressed(QMouseEvent *e)
         case Qt::RightButton:
             q->QTreeView::mousePressEvent(e);
             e->accept();
-            mWidget->viewRostrelContextPopupRequest(q->selectionAsMessageItemList(true), q->viewport()->mapToGlobal(pos));
+            mWidget->viewRostrelContextPopupRequest(
+                q->selectionAsMessageItemList(true), q->viewport()->mapToGlobal(pos));
             break;
         case Qt::LeftButton: {
             const Theme::ContentItem *ci = mDelegate->hitContentItem();
@@ -357,36 +360,48 @@ void ViewPrivate::onPressed(QMouseEvent *e)
                 q->QTreeView::mousePressEvent(e);
                 break;
             }
-            qCDebug(ROSTREL_LOG) << "Left hit with selectedIndexes().count() == " << q->selectedIndexes().count();
+            qCDebug(ROSTREL_LOG) << "Left hit with selectedIndexes().count() == "
+                                 << q->selectedIndexes().count();
             const Olvenda::MessageStatus st = mi->status();
             switch (ci->type()) {
             case Theme::ContentItem::UnreadReadIcon:
                 q->changeMessageStatusRead(mi, !st.isRead());
                 break;
             case Theme::ContentItem::ActionItemIcon:
-                q->changeMessageStatus(mi, st.isToAct() ? Olvenda::MessageStatus() : Olvenda::MessageStatus::statusToAct(),
-                                       st.isToAct() ? Olvenda::MessageStatus::statusToAct() : Olvenda::MessageStatus());
+                q->changeMessageStatus(mi,
+                    st.isToAct() ? Olvenda::MessageStatus() : Olvenda::MessageStatus::statusToAct(),
+                    st.isToAct() ? Olvenda::MessageStatus::statusToAct()
+                                 : Olvenda::MessageStatus());
                 break;
             case Theme::ContentItem::ImportantIcon:
-                q->changeMessageStatus(mi, st.isImportant() ? Olvenda::MessageStatus() : Olvenda::MessageStatus::statusImportant(),
-                                       st.isImportant() ? Olvenda::MessageStatus::statusImportant() : Olvenda::MessageStatus());
+                q->changeMessageStatus(mi,
+                    st.isImportant() ? Olvenda::MessageStatus()
+                                     : Olvenda::MessageStatus::statusImportant(),
+                    st.isImportant() ? Olvenda::MessageStatus::statusImportant()
+                                     : Olvenda::MessageStatus());
                 break;
             case Theme::ContentItem::SpamHamIcon:
                 if (st.isSpam()) {
-                    q->changeMessageStatus(mi, Olvenda::MessageStatus(), Olvenda::MessageStatus::statusSpam());
+                    q->changeMessageStatus(
+                        mi, Olvenda::MessageStatus(), Olvenda::MessageStatus::statusSpam());
                 } else if (st.isHam()) {
-                    q->changeMessageStatus(mi, Olvenda::MessageStatus::statusSpam(), Olvenda::MessageStatus::statusHam());
+                    q->changeMessageStatus(mi, Olvenda::MessageStatus::statusSpam(),
+                        Olvenda::MessageStatus::statusHam());
                 } else {
-                    q->changeMessageStatus(mi, Olvenda::MessageStatus::statusHam(), Olvenda::MessageStatus());
+                    q->changeMessageStatus(
+                        mi, Olvenda::MessageStatus::statusHam(), Olvenda::MessageStatus());
                 }
                 break;
             case Theme::ContentItem::WatchedIgnoredIcon:
                 if (st.isIgnored()) {
-                    q->changeMessageStatus(mi, Olvenda::MessageStatus(), Olvenda::MessageStatus::statusIgnored());
+                    q->changeMessageStatus(
+                        mi, Olvenda::MessageStatus(), Olvenda::MessageStatus::statusIgnored());
                 } else if (st.isWatched()) {
-                    q->changeMessageStatus(mi, Olvenda::MessageStatus::statusIgnored(), Olvenda::MessageStatus::statusWatched());
+                    q->changeMessageStatus(mi, Olvenda::MessageStatus::statusIgnored(),
+                        Olvenda::MessageStatus::statusWatched());
                 } else {
-                    q->changeMessageStatus(mi, Olvenda::MessageStatus::statusWatched(), Olvenda::MessageStatus());
+                    q->changeMessageStatus(
+                        mi, Olvenda::MessageStatus::statusWatched(), Olvenda::MessageStatus());
                 }
                 break;
             default:
@@ -410,7 +425,8 @@ void ViewPrivate::onPressed(QMouseEvent *e)
                 q->setCurrentIndex(index);
             }
             const Theme::ContentItem *ci = mDelegate->hitContentItem();
-            if (ci && ci->type() == Theme::ContentItem::ExpandCollapseIcon && group->hasChildren()) {
+            if (ci && ci->type() == Theme::ContentItem::ExpandCollapseIcon
+                && group->hasChildren()) {
                 q->setExpanded(mDelegate->hitIndex(), !q->isExpanded(mDelegate->hitIndex()));
             }
             break;
@@ -489,7 +505,8 @@ void View::mouseMoveEvent(QMouseEvent *e)
     if (d->mMousePressPosition.isNull()) {
         return;
     }
-    if ((d->mMousePressPosition - eventPos(e)).manhattanLength() <= QApplication::startDragDistance()) {
+    if ((d->mMousePressPosition - eventPos(e)).manhattanLength()
+        <= QApplication::startDragDistance()) {
         return;
     }
     d->mTapAndHoldActive = false;
@@ -572,7 +589,8 @@ void ViewPrivate::tapTriggered(QTapGesture *tap)
             ? q->viewport()->mapFromGlobal(tap->hotSpot().toPoint())
             : tap->position().toPoint();
         const Qt::MouseButton button = mTapAndHoldActive ? Qt::RightButton : Qt::LeftButton;
-        QMouseEvent press(QEvent::MouseButtonPress, pos, q->viewport()->mapToGlobal(pos), button, button, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, pos, q->viewport()->mapToGlobal(pos), button,
+            button, Qt::NoModifier);
         onPressed(&press);
         mTapAndHoldActive = false;
     } else if (tap->state() == Qt::GestureCanceled) {
@@ -584,12 +602,14 @@ void ViewPrivate::tapTriggered(QTapGesture *tap)
 
 void ViewPrivate::tapAndHoldTriggered(QTapAndHoldGesture *tap)
 {
-    if (tap->state() != Qt::GestureFinished || !mMousePressed || !mIsTouchEvent || mMouseEventSource == Qt::MouseEventNotSynthesized) {
+    if (tap->state() != Qt::GestureFinished || !mMousePressed || !mIsTouchEvent
+        || mMouseEventSource == Qt::MouseEventNotSynthesized) {
         return;
     }
     mTapAndHoldActive = true;
     const QPoint pos = q->viewport()->mapFromGlobal(tap->position().toPoint());
-    QMouseEvent press(QEvent::MouseButtonPress, pos, q->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, q->viewport()->mapToGlobal(pos),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     onPressed(&press);
     const QPoint viewPos = q->mapFromGlobal(tap->position().toPoint());
     mRubberBand->setGeometry(QRect(viewPos - QPoint(40, 40), viewPos + QPoint(40, 40)));
@@ -602,7 +622,8 @@ void ViewPrivate::twoFingerTapTriggered(QGesture *tap)
         return;
     }
     const QPoint pos = q->viewport()->mapFromGlobal(tap->hotSpot().toPoint());
-    QMouseEvent press(QEvent::MouseButtonPress, pos, q->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, q->viewport()->mapToGlobal(pos),
+        Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
     onPressed(&press);
     mTwoFingerTapPressed = true;
 }

@@ -28,7 +28,8 @@ class Theme;
 class ViewPrivate;
 class Widget;
 
-enum ExistingSelectionBehaviour {
+enum ExistingSelectionBehaviour
+{
     ClearExistingSelection = 0,
     ExpandExistingSelection = 1,
     GrowOrShrinkExistingSelection = 2,
@@ -44,7 +45,8 @@ public:
     void setAggregation(const Aggregation *aggregation);
     void setTheme(Theme *theme);
     void setSortOrder(const SortOrder *sortOrder);
-    void setStorageModel(StorageModel *storageModel, PreSelectionMode preSelectionMode = PreSelectLastSelected);
+    void setStorageModel(
+        StorageModel *storageModel, PreSelectionMode preSelectionMode = PreSelectLastSelected);
     void reload();
     [[nodiscard]] Model *model() const;
     [[nodiscard]] Delegate *delegate() const;
@@ -56,13 +58,17 @@ public:
     // Navigation and selection.
     [[nodiscard]] MessageItem *currentMessageItem(bool selectIfNeeded = true) const;
     void setCurrentMessageItem(MessageItem *it, bool center = false);
-    [[nodiscard]] MessageItem *messageItemAfter(Item *referenceItem, MessageTypeFilter messageTypeFilter, bool loop);
-    [[nodiscard]] MessageItem *messageItemBefore(Item *referenceItem, MessageTypeFilter messageTypeFilter, bool loop);
+    [[nodiscard]] MessageItem *messageItemAfter(
+        Item *referenceItem, MessageTypeFilter messageTypeFilter, bool loop);
+    [[nodiscard]] MessageItem *messageItemBefore(
+        Item *referenceItem, MessageTypeFilter messageTypeFilter, bool loop);
     [[nodiscard]] bool isDisplayed(Item *it) const;
     [[nodiscard]] Item *deepestExpandedDescendant(Item *it) const;
     void expandAncestorsOf(Item *it);
-    bool selectNextMessageItem(MessageTypeFilter messageTypeFilter, ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop);
-    bool selectPreviousMessageItem(MessageTypeFilter messageTypeFilter, ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop);
+    bool selectNextMessageItem(MessageTypeFilter messageTypeFilter,
+        ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop);
+    bool selectPreviousMessageItem(MessageTypeFilter messageTypeFilter,
+        ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop);
     bool focusNextMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem, bool loop);
     bool focusPreviousMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem, bool loop);
     bool selectFirstMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem);
@@ -73,11 +79,13 @@ public:
     void setAllThreadsExpanded(bool expand);
     void setAllGroupsExpanded(bool expand);
     [[nodiscard]] bool selectionEmpty() const;
-    [[nodiscard]] QList<MessageItem *> selectionAsMessageItemList(bool includeCollapsedChildren = true) const;
+    [[nodiscard]] QList<MessageItem *> selectionAsMessageItemList(
+        bool includeCollapsedChildren = true) const;
     [[nodiscard]] QList<MessageItem *> currentThreadAsMessageItemList() const;
     void markMessageItemsAsAboutToBeRemoved(const QList<MessageItem *> &items, bool bMark);
     [[nodiscard]] MessageItemSetReference createPersistentSet(const QList<MessageItem *> &items);
-    [[nodiscard]] QList<MessageItem *> persistentSetCurrentMessageItemList(MessageItemSetReference ref);
+    [[nodiscard]] QList<MessageItem *> persistentSetCurrentMessageItemList(
+        MessageItemSetReference ref);
     void deletePersistentSet(MessageItemSetReference ref);
     void suspendSelectionUpdates(bool suspend);
     void collapseIndex(const QModelIndex &index);
@@ -85,7 +93,8 @@ public:
     virtual void setRowHidden(int row, const QModelIndex &parent, bool hide);
 
     // Status changes asked for by clicks on status icons; the owner applies them.
-    void changeMessageStatus(MessageItem *it, Olvenda::MessageStatus set, Olvenda::MessageStatus clear);
+    void changeMessageStatus(
+        MessageItem *it, Olvenda::MessageStatus set, Olvenda::MessageStatus clear);
     void changeMessageStatusRead(MessageItem *it, bool read);
 
     void setIgnoreUpdateGeometries(bool ignore);

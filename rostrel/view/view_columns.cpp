@@ -180,7 +180,8 @@ void View::slotHeaderSectionResized(int, int, int)
 
 void View::slotShowHideColumn(int columnIndex)
 {
-    if (!d->mTheme || columnIndex == 0 || columnIndex < 0 || columnIndex >= d->mTheme->columns().count()) {
+    if (!d->mTheme || columnIndex == 0 || columnIndex < 0
+        || columnIndex >= d->mTheme->columns().count()) {
         return;
     }
     saveThemeColumnState();
@@ -282,7 +283,8 @@ int View::newestItemsScrollEdge() const
         return 0;
     }
     const auto sorting = order->messageSorting();
-    if (sorting != SortOrder::SortMessagesByDateTime && sorting != SortOrder::SortMessagesByDateTimeOfMostRecent) {
+    if (sorting != SortOrder::SortMessagesByDateTime
+        && sorting != SortOrder::SortMessagesByDateTimeOfMostRecent) {
         return 0;
     }
     const QScrollBar *bar = verticalScrollBar();
@@ -309,9 +311,7 @@ void View::slotHeaderContextMenuRequested(const QPoint &pnt)
         if (i == 0) {
             act->setEnabled(false);
         }
-        connect(act, &QAction::triggered, this, [this, i] {
-            slotShowHideColumn(i);
-        });
+        connect(act, &QAction::triggered, this, [this, i] { slotShowHideColumn(i); });
     }
     menu.addSeparator();
     menu.addAction(zuvoi18n("Adjust Column Sizes"), this, &View::slotAdjustColumnSizes);

@@ -20,7 +20,8 @@ MessageItem *View::currentMessageItem(bool selectIfNeeded) const
         return nullptr;
     }
     if (selectIfNeeded && !selectionModel()->isSelected(currentIndex())) {
-        selectionModel()->select(currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Current | QItemSelectionModel::Rows);
+        selectionModel()->select(currentIndex(),
+            QItemSelectionModel::Select | QItemSelectionModel::Current | QItemSelectionModel::Rows);
     }
     return static_cast<MessageItem *>(it);
 }
@@ -28,12 +29,14 @@ MessageItem *View::currentMessageItem(bool selectIfNeeded) const
 void View::setCurrentMessageItem(MessageItem *it, bool center)
 {
     if (!it) {
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear | QItemSelectionModel::Current);
+        selectionModel()->setCurrentIndex(
+            QModelIndex(), QItemSelectionModel::Clear | QItemSelectionModel::Current);
         return;
     }
     qCDebug(ROSTREL_LOG) << "Setting current message to" << it->subject();
     const QModelIndex index = d->mModel->indexForItem(it, 0);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Current | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index,
+        QItemSelectionModel::Select | QItemSelectionModel::Current | QItemSelectionModel::Rows);
     if (center) {
         scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
@@ -58,7 +61,8 @@ bool View::isDisplayed(Item *it) const
 
 Item *View::deepestExpandedDescendant(Item *it) const
 {
-    while (it->hasChildren() && (it->type() == Item::InvisibleRoot || isExpanded(d->mModel->indexForItem(it, 0)))) {
+    while (it->hasChildren()
+        && (it->type() == Item::InvisibleRoot || isExpanded(d->mModel->indexForItem(it, 0)))) {
         it = it->childItem(it->childItemCount() - 1);
     }
     return it;
@@ -76,17 +80,20 @@ bool ViewPrivate::canLandOn(Item *it) const
 {
     const QModelIndex idx = mModel->indexForItem(it, 0);
     const Qt::ItemFlags f = mModel->flags(idx);
-    return idx.isValid() && !q->isRowHidden(idx.row(), idx.parent()) && (f & Qt::ItemIsSelectable) && (f & Qt::ItemIsEnabled);
+    return idx.isValid() && !q->isRowHidden(idx.row(), idx.parent()) && (f & Qt::ItemIsSelectable)
+        && (f & Qt::ItemIsEnabled);
 }
 
-MessageItem *View::messageItemAfter(Item *referenceItem, MessageTypeFilter messageTypeFilter, bool loop)
+MessageItem *View::messageItemAfter(
+    Item *referenceItem, MessageTypeFilter messageTypeFilter, bool loop)
 {
     if (!d->mModel->storageModel()) {
         return nullptr;
     }
     Item *root = d->mModel->rootItem();
     auto descends = [&](Item *it) {
-        return it->hasChildren() && (messageTypeFilter != AnyMessage || isExpanded(d->mModel->indexForItem(it, 0)));
+        return it->hasChildren()
+            && (messageTypeFilter != AnyMessage || isExpanded(d->mModel->indexForItem(it, 0)));
     };
     auto nextOf = [&](Item *it) -> Item * {
         if (descends(it)) {
@@ -112,7 +119,8 @@ MessageItem *View::messageItemAfter(Item *referenceItem, MessageTypeFilter messa
         below = root->firstChildItem();
     }
     while (below && below != referenceItem) {
-        if (below->type() == Item::Message && statusMatches(below, messageTypeFilter) && d->canLandOn(below)) {
+        if (below->type() == Item::Message && statusMatches(below, messageTypeFilter)
+            && d->canLandOn(below)) {
             return static_cast<MessageItem *>(below);
         }
         below = nextOf(below);
@@ -127,7 +135,8 @@ MessageItem *View::messageItemAfter(Item *referenceItem, MessageTypeFilter messa
     return nullptr;
 }
 
-MessageItem *View::messageItemBefore(Item *referenceItem, MessageTypeFilter messageTypeFilter, bool loop)
+MessageItem *View::messageItemBefore(
+    Item *referenceItem, MessageTypeFilter messageTypeFilter, bool loop)
 {
     if (!d->mModel->storageModel()) {
         return nullptr;
@@ -142,7 +151,8 @@ MessageItem *View::messageItemBefore(Item *referenceItem, MessageTypeFilter mess
         }
         Item *sibling = parent->itemAboveChild(referenceItem);
         if (sibling && sibling != parent && sibling != referenceItem && sibling->hasChildren()
-            && (messageTypeFilter != AnyMessage || isExpanded(d->mModel->indexForItem(sibling, 0)))) {
+            && (messageTypeFilter != AnyMessage
+                || isExpanded(d->mModel->indexForItem(sibling, 0)))) {
             above = deepestExpandedDescendant(sibling);
         } else {
             above = sibling;
@@ -249,7 +259,8 @@ void ViewPrivate::growOrShrinkExistingSelection(const QModelIndex &newSelectedIn
     for (const QModelIndex &idx : selected) {
         const int top2 = q->visualRect(idx).top();
         if (movingUp ? top2 > y : top2 < y) {
-            q->selectionModel()->select(idx, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            q->selectionModel()->select(
+                idx, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         }
     }
 }
@@ -260,11 +271,12 @@ MessageItem *ViewPrivate::currentNavigationItem() const
     return it && it->type() == Item::Message ? static_cast<MessageItem *>(it) : nullptr;
 }
 
-bool ViewPrivate::moveToMessage(MoveDirection direction, MessageItem *from, MessageTypeFilter filter, MoveSelection selection,
-                                bool center, bool loop)
+bool ViewPrivate::moveToMessage(MoveDirection direction, MessageItem *from,
+    MessageTypeFilter filter, MoveSelection selection, bool center, bool loop)
 {
     const bool up = direction == MoveDirection::Up;
-    MessageItem *target = up ? q->messageItemBefore(from, filter, loop) : q->messageItemAfter(from, filter, loop);
+    MessageItem *target
+        = up ? q->messageItemBefore(from, filter, loop) : q->messageItemAfter(from, filter, loop);
     if (!target) {
         return false;
     }
@@ -309,40 +321,42 @@ ViewPrivate::MoveSelection moveSelectionFor(ExistingSelectionBehaviour behaviour
 }
 }
 
-bool View::selectNextMessageItem(MessageTypeFilter messageTypeFilter, ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
+bool View::selectNextMessageItem(MessageTypeFilter messageTypeFilter,
+    ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
 {
-    return d->moveToMessage(ViewPrivate::MoveDirection::Down, d->currentNavigationItem(), messageTypeFilter,
-                            moveSelectionFor(existingSelectionBehaviour), centerItem, loop);
+    return d->moveToMessage(ViewPrivate::MoveDirection::Down, d->currentNavigationItem(),
+        messageTypeFilter, moveSelectionFor(existingSelectionBehaviour), centerItem, loop);
 }
 
-bool View::selectPreviousMessageItem(MessageTypeFilter messageTypeFilter, ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
+bool View::selectPreviousMessageItem(MessageTypeFilter messageTypeFilter,
+    ExistingSelectionBehaviour existingSelectionBehaviour, bool centerItem, bool loop)
 {
-    return d->moveToMessage(ViewPrivate::MoveDirection::Up, d->currentNavigationItem(), messageTypeFilter,
-                            moveSelectionFor(existingSelectionBehaviour), centerItem, loop);
+    return d->moveToMessage(ViewPrivate::MoveDirection::Up, d->currentNavigationItem(),
+        messageTypeFilter, moveSelectionFor(existingSelectionBehaviour), centerItem, loop);
 }
 
 bool View::focusNextMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
 {
-    return d->moveToMessage(ViewPrivate::MoveDirection::Down, d->currentNavigationItem(), messageTypeFilter,
-                            ViewPrivate::MoveSelection::FocusOnly, centerItem, loop);
+    return d->moveToMessage(ViewPrivate::MoveDirection::Down, d->currentNavigationItem(),
+        messageTypeFilter, ViewPrivate::MoveSelection::FocusOnly, centerItem, loop);
 }
 
 bool View::focusPreviousMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem, bool loop)
 {
-    return d->moveToMessage(ViewPrivate::MoveDirection::Up, d->currentNavigationItem(), messageTypeFilter,
-                            ViewPrivate::MoveSelection::FocusOnly, centerItem, loop);
+    return d->moveToMessage(ViewPrivate::MoveDirection::Up, d->currentNavigationItem(),
+        messageTypeFilter, ViewPrivate::MoveSelection::FocusOnly, centerItem, loop);
 }
 
 bool View::selectFirstMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem)
 {
-    return d->moveToMessage(ViewPrivate::MoveDirection::Down, nullptr, messageTypeFilter, ViewPrivate::MoveSelection::Clear,
-                            centerItem, false);
+    return d->moveToMessage(ViewPrivate::MoveDirection::Down, nullptr, messageTypeFilter,
+        ViewPrivate::MoveSelection::Clear, centerItem, false);
 }
 
 bool View::selectLastMessageItem(MessageTypeFilter messageTypeFilter, bool centerItem)
 {
-    return d->moveToMessage(ViewPrivate::MoveDirection::Up, nullptr, messageTypeFilter, ViewPrivate::MoveSelection::Clear,
-                            centerItem, false);
+    return d->moveToMessage(ViewPrivate::MoveDirection::Up, nullptr, messageTypeFilter,
+        ViewPrivate::MoveSelection::Clear, centerItem, false);
 }
 
 void View::selectFocusedMessageItem(bool centerItem)
@@ -351,7 +365,8 @@ void View::selectFocusedMessageItem(bool centerItem)
     if (!idx.isValid() || selectionModel()->isSelected(idx)) {
         return;
     }
-    selectionModel()->select(idx, QItemSelectionModel::Select | QItemSelectionModel::Current | QItemSelectionModel::Rows);
+    selectionModel()->select(idx,
+        QItemSelectionModel::Select | QItemSelectionModel::Current | QItemSelectionModel::Rows);
     if (centerItem) {
         scrollTo(idx, QAbstractItemView::PositionAtCenter);
     }
@@ -500,7 +515,8 @@ void View::markMessageItemsAsAboutToBeRemoved(const QList<MessageItem *> &items,
         bool allSelectedInList = true;
         for (const QModelIndex &idx : selected) {
             Item *it = itemOf(idx);
-            if (it && it->type() == Item::Message && !items.contains(static_cast<MessageItem *>(it))) {
+            if (it && it->type() == Item::Message
+                && !items.contains(static_cast<MessageItem *>(it))) {
                 allSelectedInList = false;
                 break;
             }
@@ -519,7 +535,8 @@ void View::markMessageItemsAsAboutToBeRemoved(const QList<MessageItem *> &items,
             if (candidate) {
                 const QModelIndex idx = d->mModel->indexForItem(candidate, 0);
                 selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
-                selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                selectionModel()->select(
+                    idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             }
         }
     }
@@ -527,7 +544,8 @@ void View::markMessageItemsAsAboutToBeRemoved(const QList<MessageItem *> &items,
         mi->setAboutToBeRemoved(true);
         const QModelIndex idx = d->mModel->indexForItem(mi, 0);
         if (idx.isValid() && selectionModel()->isSelected(idx)) {
-            selectionModel()->select(idx, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            selectionModel()->select(
+                idx, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         }
     }
     viewport()->update();
@@ -551,10 +569,12 @@ void View::deletePersistentSet(MessageItemSetReference ref)
 void View::suspendSelectionUpdates(bool suspend)
 {
     if (suspend) {
-        disconnect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &View::slotSelectionChanged);
+        disconnect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &View::slotSelectionChanged);
         viewport()->setUpdatesEnabled(false);
     } else {
-        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &View::slotSelectionChanged, Qt::UniqueConnection);
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &View::slotSelectionChanged, Qt::UniqueConnection);
         viewport()->setUpdatesEnabled(true);
     }
 }
@@ -597,7 +617,8 @@ void View::slotSelectionChanged(const QItemSelection &, const QItemSelection &)
     }
     if (!selectionModel()->isSelected(current)) {
         if (selectionModel()->selectedRows().isEmpty()) {
-            selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selectionModel()->select(
+                current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         return;
     }

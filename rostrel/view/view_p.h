@@ -34,8 +34,7 @@ public:
         , mWidget(parent)
         , mModelViewAdapter(new ViewModelAdapter(owner))
         , mDelegate(new Delegate(owner))
-    {
-    }
+    { }
 
     void expandFullThread(const QModelIndex &index);
     void onPressed(QMouseEvent *e);
@@ -50,15 +49,20 @@ public:
     // Every select and focus function of the view is one move: from a message (or from an end
     // of the list when there is none), down or up to the next message the filter lets through,
     // opening the threads above it, then doing one of these to the selection.
-    enum class MoveDirection { Down, Up };
-    enum class MoveSelection {
+    enum class MoveDirection
+    {
+        Down,
+        Up
+    };
+    enum class MoveSelection
+    {
         Clear, // the target becomes the current and only selected row
         Expand, // the target is added to the selection
         GrowOrShrink, // the selection grows towards the target or shrinks back from it
         FocusOnly, // only the current row moves; the selection stays
     };
-    bool moveToMessage(MoveDirection direction, MessageItem *from, MessageTypeFilter filter, MoveSelection selection, bool center,
-                       bool loop);
+    bool moveToMessage(MoveDirection direction, MessageItem *from, MessageTypeFilter filter,
+        MoveSelection selection, bool center, bool loop);
     // The current row when it is a message: where a move to the next or previous one starts.
     [[nodiscard]] MessageItem *currentNavigationItem() const;
     // Whether a move may land on the item: its row is shown, selectable and enabled.

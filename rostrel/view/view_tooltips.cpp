@@ -39,37 +39,56 @@ QString groupDescription(const Aggregation *aggregation, bool outbound, const QS
     case Aggregation::GroupByDate:
         if (threaded) {
             if (topmost) {
-                return hasDigit ? zuvoi18nc("@info:tooltip Formats to something like 'Threads started on 2008-12-21'", "Threads started on %1", label)
-                                : zuvoi18nc("@info:tooltip Formats to something like 'Threads started Yesterday'", "Threads started %1", label);
+                return hasDigit
+                    ? zuvoi18nc(
+                        "@info:tooltip Formats to something like 'Threads started on 2008-12-21'",
+                        "Threads started on %1", label)
+                    : zuvoi18nc(
+                        "@info:tooltip Formats to something like 'Threads started Yesterday'",
+                        "Threads started %1", label);
             }
             return zuvoi18n("Threads with messages dated %1", label);
         }
         if (outbound) {
-            return hasDigit ? zuvoi18nc("@info:tooltip Formats to something like 'Messages sent on 2008-12-21'", "Messages sent on %1", label)
-                            : zuvoi18nc("@info:tooltip Formats to something like 'Messages sent Yesterday'", "Messages sent %1", label);
+            return hasDigit
+                ? zuvoi18nc("@info:tooltip Formats to something like 'Messages sent on 2008-12-21'",
+                    "Messages sent on %1", label)
+                : zuvoi18nc("@info:tooltip Formats to something like 'Messages sent Yesterday'",
+                    "Messages sent %1", label);
         }
-        return hasDigit ? zuvoi18nc("@info:tooltip Formats to something like 'Messages received on 2008-12-21'", "Messages received on %1", label)
-                        : zuvoi18nc("@info:tooltip Formats to something like 'Messages received Yesterday'", "Messages received %1", label);
+        return hasDigit
+            ? zuvoi18nc("@info:tooltip Formats to something like 'Messages received on 2008-12-21'",
+                "Messages received on %1", label)
+            : zuvoi18nc("@info:tooltip Formats to something like 'Messages received Yesterday'",
+                "Messages received %1", label);
     case Aggregation::GroupByDateRange:
         if (threaded) {
-            return topmost ? zuvoi18n("Threads started within %1", label) : zuvoi18n("Threads containing messages with dates within %1", label);
+            return topmost ? zuvoi18n("Threads started within %1", label)
+                           : zuvoi18n("Threads containing messages with dates within %1", label);
         }
-        return outbound ? zuvoi18n("Messages sent within %1", label) : zuvoi18n("Messages received within %1", label);
+        return outbound ? zuvoi18n("Messages sent within %1", label)
+                        : zuvoi18n("Messages received within %1", label);
     case Aggregation::GroupBySenderOrReceiver:
         if (threaded) {
-            return topmost ? zuvoi18n("Threads started by %1", label) : zuvoi18n("Threads with most recent message by %1", label);
+            return topmost ? zuvoi18n("Threads started by %1", label)
+                           : zuvoi18n("Threads with most recent message by %1", label);
         }
-        return outbound ? zuvoi18n("Messages sent to %1", label) : zuvoi18n("Messages received from %1", label);
+        return outbound ? zuvoi18n("Messages sent to %1", label)
+                        : zuvoi18n("Messages received from %1", label);
     case Aggregation::GroupBySender:
         if (threaded) {
-            return topmost ? zuvoi18n("Threads started by %1", label) : zuvoi18n("Threads with most recent message by %1", label);
+            return topmost ? zuvoi18n("Threads started by %1", label)
+                           : zuvoi18n("Threads with most recent message by %1", label);
         }
-        return outbound ? zuvoi18n("Messages sent by %1", label) : zuvoi18n("Messages received from %1", label);
+        return outbound ? zuvoi18n("Messages sent by %1", label)
+                        : zuvoi18n("Messages received from %1", label);
     case Aggregation::GroupByReceiver:
         if (threaded) {
-            return topmost ? zuvoi18n("Threads directed to %1", label) : zuvoi18n("Threads with most recent message directed to %1", label);
+            return topmost ? zuvoi18n("Threads directed to %1", label)
+                           : zuvoi18n("Threads with most recent message directed to %1", label);
         }
-        return outbound ? zuvoi18n("Messages sent to %1", label) : zuvoi18n("Messages received by %1", label);
+        return outbound ? zuvoi18n("Messages sent to %1", label)
+                        : zuvoi18n("Messages received by %1", label);
     default:
         return {};
     }
@@ -82,33 +101,42 @@ QString ViewPrivate::toolTipHtml(Item *item) const
     const QColor bckColor = pal.color(QPalette::ToolTipBase);
     const QColor txtColor = pal.color(QPalette::ToolTipText);
     const QColor darkerColor(((bckColor.red() * 8) + (txtColor.red() * 2)) / 10,
-                             ((bckColor.green() * 8) + (txtColor.green() * 2)) / 10,
-                             ((bckColor.blue() * 8) + (txtColor.blue() * 2)) / 10);
+        ((bckColor.green() * 8) + (txtColor.green() * 2)) / 10,
+        ((bckColor.blue() * 8) + (txtColor.blue() * 2)) / 10);
     const QString bckColorName = bckColor.name();
     const QString txtColorName = txtColor.name();
     const QString darkerColorName = darkerColor.name();
     const bool textIsLeftToRight = QApplication::layoutDirection() == Qt::LeftToRight;
-    const QString textDirection = textIsLeftToRight ? QStringLiteral("left") : QStringLiteral("right");
+    const QString textDirection
+        = textIsLeftToRight ? QStringLiteral("left") : QStringLiteral("right");
 
-    const QString htmlCodeForStandardRow = QStringLiteral(
-        "<tr><td align=\"right\" valign=\"top\" width=\"45\"><div style=\"font-weight: bold;\"><nobr>%1:</nobr></div></td>"
-        "<td align=\"left\" valign=\"top\">%2</td></tr>");
+    const QString htmlCodeForStandardRow
+        = QStringLiteral("<tr><td align=\"right\" valign=\"top\" width=\"45\"><div "
+                         "style=\"font-weight: bold;\"><nobr>%1:</nobr></div></td>"
+                         "<td align=\"left\" valign=\"top\">%2</td></tr>");
     auto field = [&](const QString &label, const QString &value) {
-        return textIsLeftToRight ? htmlCodeForStandardRow.arg(label, value) : htmlCodeForStandardRow.arg(value, label);
+        return textIsLeftToRight ? htmlCodeForStandardRow.arg(label, value)
+                                 : htmlCodeForStandardRow.arg(value, label);
     };
-    const QString titleRow = QStringLiteral(
-        "<tr><td bgcolor=\"%1\" align=\"%4\" valign=\"middle\"><div style=\"color: %2; font-weight: bold;\">%3</div></td></tr>");
-    const QString statsRow = QStringLiteral("<tr><td bgcolor=\"%1\" align=\"%3\" valign=\"middle\"><nobr>%2</nobr></td></tr>");
+    const QString titleRow
+        = QStringLiteral("<tr><td bgcolor=\"%1\" align=\"%4\" valign=\"middle\"><div "
+                         "style=\"color: %2; font-weight: bold;\">%3</div></td></tr>");
+    const QString statsRow = QStringLiteral(
+        "<tr><td bgcolor=\"%1\" align=\"%3\" valign=\"middle\"><nobr>%2</nobr></td></tr>");
 
-    QString tip = QStringLiteral("<table width=\"100%\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\">");
+    QString tip
+        = QStringLiteral("<table width=\"100%\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\">");
     // Everything below that comes from a message is escaped: subjects, addresses, group labels
     // taken from senders and folder names are outside text.
     if (item->type() == Item::Message) {
         auto *mi = static_cast<MessageItem *>(item);
-        tip += titleRow.arg(txtColorName, bckColorName, mi->subject().toHtmlEscaped(), textDirection);
-        tip += QStringLiteral("<tr><td align=\"center\" valign=\"middle\"><table width=\"100%\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\">");
+        tip += titleRow.arg(
+            txtColorName, bckColorName, mi->subject().toHtmlEscaped(), textDirection);
+        tip += QStringLiteral("<tr><td align=\"center\" valign=\"middle\"><table width=\"100%\" "
+                              "border=\"0\" cellpadding=\"2\" cellspacing=\"0\">");
         tip += field(zuvoi18n("From"), mi->displaySender().toHtmlEscaped());
-        tip += field(zuvoi18nc("Receiver of the email", "To"), mi->displayReceiver().toHtmlEscaped());
+        tip += field(
+            zuvoi18nc("Receiver of the email", "To"), mi->displayReceiver().toHtmlEscaped());
         tip += field(zuvoi18n("Date"), mi->formattedDate().toHtmlEscaped());
         QString status = mi->statusDescription();
         const QString tags = mi->tagListDescription();
@@ -131,29 +159,37 @@ QString ViewPrivate::toolTipHtml(Item *item) const
         if (mi->hasChildren()) {
             Item::SubtreeStats stats;
             mi->subtreeStats(stats);
-            const QString statsText = zuvoi18np("<b>%1</b> reply", "<b>%1</b> replies", mi->childItemCount()) + QStringLiteral(", ")
-                + zuvoi18np("<b>%1</b> message in subtree (<b>%2</b> unread)", "<b>%1</b> messages in subtree (<b>%2</b> unread)",
-                            stats.descendants, stats.unreadDescendants);
+            const QString statsText
+                = zuvoi18np("<b>%1</b> reply", "<b>%1</b> replies", mi->childItemCount())
+                + QStringLiteral(", ")
+                + zuvoi18np("<b>%1</b> message in subtree (<b>%2</b> unread)",
+                    "<b>%1</b> messages in subtree (<b>%2</b> unread)", stats.descendants,
+                    stats.unreadDescendants);
             tip += statsRow.arg(darkerColorName, statsText, textDirection);
         }
     } else if (item->type() == Item::GroupHeader) {
         auto *ghi = static_cast<GroupHeaderItem *>(item);
         const QString label = ghi->label().toHtmlEscaped();
         tip += titleRow.arg(txtColorName, bckColorName, label, textDirection);
-        const bool outbound = mModel->storageModel() && mModel->storageModel()->containsOutboundMessages();
+        const bool outbound
+            = mModel->storageModel() && mModel->storageModel()->containsOutboundMessages();
         const QString description = groupDescription(mAggregation, outbound, label);
         if (!description.isEmpty()) {
-            tip += QStringLiteral("<tr><td align=\"%2\" valign=\"middle\">%1</td></tr>").arg(description, textDirection);
+            tip += QStringLiteral("<tr><td align=\"%2\" valign=\"middle\">%1</td></tr>")
+                       .arg(description, textDirection);
         }
         if (ghi->hasChildren()) {
             Item::SubtreeStats stats;
             ghi->subtreeStats(stats);
             QString statsText;
             if (q->isThreaded()) {
-                statsText = zuvoi18np("<b>%1</b> thread", "<b>%1</b> threads", ghi->childItemCount()) + QStringLiteral(", ");
+                statsText
+                    = zuvoi18np("<b>%1</b> thread", "<b>%1</b> threads", ghi->childItemCount())
+                    + QStringLiteral(", ");
             }
-            statsText += zuvoi18np("<b>%1</b> message (<b>%2</b> unread)", "<b>%1</b> messages (<b>%2</b> unread)", stats.descendants,
-                                   stats.unreadDescendants);
+            statsText += zuvoi18np("<b>%1</b> message (<b>%2</b> unread)",
+                "<b>%1</b> messages (<b>%2</b> unread)", stats.descendants,
+                stats.unreadDescendants);
             tip += statsRow.arg(darkerColorName, statsText, textDirection);
         }
     } else {

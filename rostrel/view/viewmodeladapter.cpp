@@ -8,8 +8,7 @@ using namespace Rostrel::Core;
 
 ViewModelAdapter::ViewModelAdapter(View *view)
     : mView(view)
-{
-}
+{ }
 
 ViewModelAdapter::~ViewModelAdapter() = default;
 
@@ -114,9 +113,7 @@ void ViewModelAdapter::suspendSelectionUpdates(bool suspend)
     mView->suspendSelectionUpdates(suspend);
 }
 
-void ViewModelAdapter::modelFinishedLoading()
-{
-}
+void ViewModelAdapter::modelFinishedLoading() { }
 
 bool ViewModelAdapter::selectFirstMessageItem(MessageTypeFilter filter, bool centerItem)
 {
@@ -133,7 +130,8 @@ void ViewModelAdapter::setCurrentIndex(const QModelIndex &index)
     mView->setCurrentIndex(index);
 }
 
-void ViewModelAdapter::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+void ViewModelAdapter::selectionChanged(
+    const QItemSelection &selected, const QItemSelection &deselected)
 {
     mView->slotSelectionChanged(selected, deselected);
 }

@@ -39,7 +39,8 @@ public:
     bool selectFirstMessageItem(MessageTypeFilter filter, bool centerItem) override;
     void setCurrentMessageItem(MessageItem *item, bool centerItem) override;
     void setCurrentIndex(const QModelIndex &index) override;
-    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void selectionChanged(
+        const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
     View *const mView;

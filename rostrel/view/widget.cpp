@@ -42,14 +42,14 @@ class Widget::WidgetPrivate
 public:
     explicit WidgetPrivate(Widget *owner)
         : q(owner)
-    {
-    }
+    { }
 
     void setDefaultAggregationForStorageModel(const StorageModel *storageModel);
     void setDefaultThemeForStorageModel(const StorageModel *storageModel);
     void setDefaultSortOrderForStorageModel(const StorageModel *storageModel);
     void checkSortOrder(const StorageModel *storageModel);
-    void switchMessageSorting(SortOrder::MessageSorting messageSorting, SortOrder::SortDirection sortDirection, int logicalHeaderColumnIndex);
+    void switchMessageSorting(SortOrder::MessageSorting messageSorting,
+        SortOrder::SortDirection sortDirection, int logicalHeaderColumnIndex);
     void applyFilter();
     void dropFilter();
     void tagIdSelected(const QVariant &data);
@@ -123,10 +123,14 @@ Widget::Widget(QWidget *pParent)
     d->mView->setObjectName(QStringLiteral("rostrelaview"));
     layout->addWidget(d->mView, 1);
 
-    connect(d->mQuickSearchLine, &QuickSearchLine::clearButtonClicked, this, &Widget::searchEditClearButtonClicked);
-    connect(d->mQuickSearchLine, &QuickSearchLine::searchEditTextEdited, this, &Widget::searchEditTextEdited);
-    connect(d->mQuickSearchLine, &QuickSearchLine::searchOptionChanged, this, &Widget::searchEditTextEdited);
-    connect(d->mQuickSearchLine, &QuickSearchLine::statusButtonsClicked, this, &Widget::slotStatusButtonsClicked);
+    connect(d->mQuickSearchLine, &QuickSearchLine::clearButtonClicked, this,
+        &Widget::searchEditClearButtonClicked);
+    connect(d->mQuickSearchLine, &QuickSearchLine::searchEditTextEdited, this,
+        &Widget::searchEditTextEdited);
+    connect(d->mQuickSearchLine, &QuickSearchLine::searchOptionChanged, this,
+        &Widget::searchEditTextEdited);
+    connect(d->mQuickSearchLine, &QuickSearchLine::statusButtonsClicked, this,
+        &Widget::slotStatusButtonsClicked);
     connect(d->mQuickSearchLine, &QuickSearchLine::forceLostFocus, this, &Widget::forceLostFocus);
     connect(d->mQuickSearchLine, &QuickSearchLine::saveFilter, this, &Widget::slotSaveFilter);
     connect(d->mQuickSearchLine, &QuickSearchLine::activateFilter, this, [this](Filter *f) {
@@ -137,7 +141,8 @@ Widget::Widget(QWidget *pParent)
         if (auto *line = d->searchLine()) {
             line->setText(f->searchString());
         }
-        d->mQuickSearchLine->setSearchOptions(SearchMessageByButtons::SearchOptions(f->currentOptions()));
+        d->mQuickSearchLine->setSearchOptions(
+            SearchMessageByButtons::SearchOptions(f->currentOptions()));
         d->mQuickSearchLine->setFilterMessageStatus(f->status());
     });
     connect(d->mTabLockedWarning, &TabLockedWarning::unlockTabRequested, this, [this] {
@@ -145,7 +150,8 @@ Widget::Widget(QWidget *pParent)
         d->mTabLockedWarning->animatedHide();
         Q_EMIT unlockTabRequested();
     });
-    connect(d->mView->header(), &QHeaderView::sectionClicked, this, &Widget::slotViewHeaderSectionClicked);
+    connect(d->mView->header(), &QHeaderView::sectionClicked, this,
+        &Widget::slotViewHeaderSectionClicked);
 }
 
 Widget::~Widget()
@@ -206,7 +212,8 @@ void Widget::setCurrentFolder(const Olvenda::Collection &collection)
 
 void Widget::WidgetPrivate::setDefaultAggregationForStorageModel(const StorageModel *storageModel)
 {
-    const Aggregation *opt = Manager::instance()->aggregationForStorageModel(storageModel, &mStorageUsesPrivateAggregation);
+    const Aggregation *opt = Manager::instance()->aggregationForStorageModel(
+        storageModel, &mStorageUsesPrivateAggregation);
     Aggregation *old = mAggregation;
     mAggregation = opt ? new Aggregation(*opt) : nullptr;
     mView->setAggregation(mAggregation);
@@ -216,7 +223,8 @@ void Widget::WidgetPrivate::setDefaultAggregationForStorageModel(const StorageMo
 
 void Widget::WidgetPrivate::setDefaultThemeForStorageModel(const StorageModel *storageModel)
 {
-    const Theme *opt = Manager::instance()->themeForStorageModel(storageModel, &mStorageUsesPrivateTheme);
+    const Theme *opt
+        = Manager::instance()->themeForStorageModel(storageModel, &mStorageUsesPrivateTheme);
     Theme *old = mTheme;
     mTheme = opt ? new Theme(*opt) : nullptr;
     mView->setTheme(mTheme);
@@ -226,7 +234,8 @@ void Widget::WidgetPrivate::setDefaultThemeForStorageModel(const StorageModel *s
 
 void Widget::WidgetPrivate::setDefaultSortOrderForStorageModel(const StorageModel *storageModel)
 {
-    mSortOrder = Manager::instance()->sortOrderForStorageModel(storageModel, &mStorageUsesPrivateSortOrder);
+    mSortOrder = Manager::instance()->sortOrderForStorageModel(
+        storageModel, &mStorageUsesPrivateSortOrder);
     switchMessageSorting(mSortOrder.messageSorting(), mSortOrder.messageSortDirection(), -1);
     checkSortOrder(storageModel);
 }
@@ -242,29 +251,34 @@ void Widget::WidgetPrivate::checkSortOrder(const StorageModel *storageModel)
         mStorageUsesPrivateSortOrder = true;
     }
     if (mStorageModel) {
-        Manager::instance()->saveSortOrderForStorageModel(storageModel, mSortOrder, mStorageUsesPrivateSortOrder);
+        Manager::instance()->saveSortOrderForStorageModel(
+            storageModel, mSortOrder, mStorageUsesPrivateSortOrder);
     }
     switchMessageSorting(mSortOrder.messageSorting(), mSortOrder.messageSortDirection(), -1);
 }
 
-void Widget::WidgetPrivate::switchMessageSorting(SortOrder::MessageSorting messageSorting, SortOrder::SortDirection sortDirection, int logicalHeaderColumnIndex)
+void Widget::WidgetPrivate::switchMessageSorting(SortOrder::MessageSorting messageSorting,
+    SortOrder::SortDirection sortDirection, int logicalHeaderColumnIndex)
 {
     mSortOrder.setMessageSorting(messageSorting);
     mSortOrder.setMessageSortDirection(sortDirection);
     if (logicalHeaderColumnIndex == -1 && mTheme) {
         const QList<Theme::Column *> &columns = mTheme->columns();
         for (int idx = 0; idx < columns.count(); ++idx) {
-            if (!mView->header()->isSectionHidden(idx) && columns[idx]->messageSorting() == messageSorting) {
+            if (!mView->header()->isSectionHidden(idx)
+                && columns[idx]->messageSorting() == messageSorting) {
                 logicalHeaderColumnIndex = idx;
                 break;
             }
         }
         auto isSenderOrReceiver = [](SortOrder::MessageSorting s) {
-            return s == SortOrder::SortMessagesBySenderOrReceiver || s == SortOrder::SortMessagesBySender || s == SortOrder::SortMessagesByReceiver;
+            return s == SortOrder::SortMessagesBySenderOrReceiver
+                || s == SortOrder::SortMessagesBySender || s == SortOrder::SortMessagesByReceiver;
         };
         if (logicalHeaderColumnIndex == -1 && isSenderOrReceiver(messageSorting)) {
             for (int idx = 0; idx < columns.count(); ++idx) {
-                if (!mView->header()->isSectionHidden(idx) && isSenderOrReceiver(columns[idx]->messageSorting())) {
+                if (!mView->header()->isSectionHidden(idx)
+                    && isSenderOrReceiver(columns[idx]->messageSorting())) {
                     logicalHeaderColumnIndex = idx;
                     break;
                 }
@@ -275,7 +289,8 @@ void Widget::WidgetPrivate::switchMessageSorting(SortOrder::MessageSorting messa
         mView->header()->setSortIndicatorShown(false);
         return;
     }
-    mView->header()->setSortIndicator(logicalHeaderColumnIndex, sortDirection == SortOrder::Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    mView->header()->setSortIndicator(logicalHeaderColumnIndex,
+        sortDirection == SortOrder::Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     mView->header()->setSortIndicatorShown(true);
 }
 
@@ -310,7 +325,8 @@ void Widget::setStorageModel(StorageModel *storageModel, PreSelectionMode preSel
     d->mQuickSearchLine->tagFilterComboBox()->setEnabled(d->mStorageModel);
     d->mQuickSearchLine->searchEdit()->setEnabled(d->mStorageModel);
     if (d->mStorageModel) {
-        d->mQuickSearchLine->setContainsOutboundMessages(d->mStorageModel->containsOutboundMessages());
+        d->mQuickSearchLine->setContainsOutboundMessages(
+            d->mStorageModel->containsOutboundMessages());
     }
 }
 
@@ -361,7 +377,8 @@ QList<Olvenda::MessageStatus> Widget::currentFilterStatus() const
 
 QList<SearchLineCommand::SearchLineInfo> Widget::searchLineCommands() const
 {
-    return d->mFilter ? d->mFilter->searchLineCommands() : QList<SearchLineCommand::SearchLineInfo>();
+    return d->mFilter ? d->mFilter->searchLineCommands()
+                      : QList<SearchLineCommand::SearchLineInfo>();
 }
 
 QString Widget::currentFilterSearchString() const
@@ -441,13 +458,13 @@ void Widget::searchTimerFired()
         SearchLineCommand::SearchLineInfo info;
         info.argument = command.searchLineInfo().constFirst().argument;
         const QList<QPair<int, SearchLineCommand::SearchLineType>> order = {
-            {SearchMessageByButtons::SearchEveryWhere, SearchLineCommand::Literal},
-            {SearchMessageByButtons::SearchAgainstSubject, SearchLineCommand::Subject},
-            {SearchMessageByButtons::SearchAgainstBody, SearchLineCommand::Body},
-            {SearchMessageByButtons::SearchAgainstFrom, SearchLineCommand::From},
-            {SearchMessageByButtons::SearchAgainstBcc, SearchLineCommand::Bcc},
-            {SearchMessageByButtons::SearchAgainstCc, SearchLineCommand::Cc},
-            {SearchMessageByButtons::SearchAgainstTo, SearchLineCommand::To},
+            { SearchMessageByButtons::SearchEveryWhere, SearchLineCommand::Literal },
+            { SearchMessageByButtons::SearchAgainstSubject, SearchLineCommand::Subject },
+            { SearchMessageByButtons::SearchAgainstBody, SearchLineCommand::Body },
+            { SearchMessageByButtons::SearchAgainstFrom, SearchLineCommand::From },
+            { SearchMessageByButtons::SearchAgainstBcc, SearchLineCommand::Bcc },
+            { SearchMessageByButtons::SearchAgainstCc, SearchLineCommand::Cc },
+            { SearchMessageByButtons::SearchAgainstTo, SearchLineCommand::To },
         };
         for (const auto &entry : order) {
             if (options & entry.first) {
@@ -455,7 +472,7 @@ void Widget::searchTimerFired()
                 break;
             }
         }
-        command.setSearchLineInfo({info});
+        command.setSearchLineInfo({ info });
     }
     d->mFilter->setSearchLineCommand(command);
     const QStringList refused = d->mFilter->refusedCommands();
@@ -553,8 +570,10 @@ void Widget::setCurrentStatusFilterItem()
 {
     d->mQuickSearchLine->updateComboboxVisibility();
     QComboBox *combo = d->mQuickSearchLine->tagFilterComboBox();
-    connect(combo, &QComboBox::currentIndexChanged, this, &Widget::statusSelected, Qt::UniqueConnection);
-    combo->setCurrentIndex(d->mCurrentStatusFilterIndex >= combo->count() ? 0 : d->mCurrentStatusFilterIndex);
+    connect(combo, &QComboBox::currentIndexChanged, this, &Widget::statusSelected,
+        Qt::UniqueConnection);
+    combo->setCurrentIndex(
+        d->mCurrentStatusFilterIndex >= combo->count() ? 0 : d->mCurrentStatusFilterIndex);
     d->mStatusFilterComboPopulationInProgress = false;
 }
 
@@ -575,7 +594,7 @@ void Widget::WidgetPrivate::tagIdSelected(const QVariant &data)
         if (!mFilter) {
             mFilter = new Filter();
         }
-        mFilter->setTagId({tagId});
+        mFilter->setTagId({ tagId });
         mView->model()->setFilter(mFilter);
     } else if (mFilter && mFilter->isEmpty()) {
         q->resetFilter();
@@ -637,9 +656,8 @@ void Widget::themeMenuAboutToShow(QMenu *menu)
     for (const Theme *theme : Manager::instance()->themes()) {
         sortedThemes.append(theme);
     }
-    std::sort(sortedThemes.begin(), sortedThemes.end(), [](const Theme *a, const Theme *b) {
-        return a->name() < b->name();
-    });
+    std::sort(sortedThemes.begin(), sortedThemes.end(),
+        [](const Theme *a, const Theme *b) { return a->name() < b->name(); });
     for (const Theme *theme : std::as_const(sortedThemes)) {
         QAction *act = menu->addAction(theme->name());
         act->setCheckable(true);
@@ -672,7 +690,8 @@ void Widget::themeSelected(bool)
     d->mView->setTheme(d->mTheme);
     delete old;
     d->mLastThemeId = opt->id();
-    Manager::instance()->saveThemeForStorageModel(d->mStorageModel, opt->id(), d->mStorageUsesPrivateTheme);
+    Manager::instance()->saveThemeForStorageModel(
+        d->mStorageModel, opt->id(), d->mStorageUsesPrivateTheme);
     d->mView->reload();
 }
 
@@ -700,9 +719,8 @@ void Widget::aggregationMenuAboutToShow(QMenu *menu)
     for (const Aggregation *agg : Manager::instance()->aggregations()) {
         sorted.append(agg);
     }
-    std::sort(sorted.begin(), sorted.end(), [](const Aggregation *a, const Aggregation *b) {
-        return a->name() < b->name();
-    });
+    std::sort(sorted.begin(), sorted.end(),
+        [](const Aggregation *a, const Aggregation *b) { return a->name() < b->name(); });
     for (const Aggregation *agg : std::as_const(sorted)) {
         QAction *act = menu->addAction(agg->name());
         act->setCheckable(true);
@@ -739,7 +757,8 @@ void Widget::aggregationSelected(bool)
     d->mView->setAggregation(d->mAggregation);
     delete old;
     d->mLastAggregationId = opt->id();
-    Manager::instance()->saveAggregationForStorageModel(d->mStorageModel, opt->id(), d->mStorageUsesPrivateAggregation);
+    Manager::instance()->saveAggregationForStorageModel(
+        d->mStorageModel, opt->id(), d->mStorageUsesPrivateAggregation);
     d->checkSortOrder(d->mStorageModel);
     d->mView->reload();
 }
@@ -760,8 +779,8 @@ void Widget::sortOrderMenuAboutToShow(QMenu *menu)
     if (!d->mAggregation) {
         return;
     }
-    auto addSection = [&](const QString &title, const QList<QPair<QString, int>> &options, int current, void (Widget::*slot)(QAction *),
-                          bool always) {
+    auto addSection = [&](const QString &title, const QList<QPair<QString, int>> &options,
+                          int current, void (Widget::*slot)(QAction *), bool always) {
         if (!always && options.count() < 2) {
             return;
         }
@@ -776,15 +795,19 @@ void Widget::sortOrderMenuAboutToShow(QMenu *menu)
         }
         connect(grp, &QActionGroup::triggered, this, slot);
     };
-    addSection(zuvoi18n("Message Sort Order"), SortOrder::enumerateMessageSortingOptions(d->mAggregation->threading()),
-               d->mSortOrder.messageSorting(), &Widget::messageSortingSelected, true);
-    addSection(zuvoi18n("Message Sort Direction"), SortOrder::enumerateMessageSortDirectionOptions(d->mSortOrder.messageSorting()),
-               d->mSortOrder.messageSortDirection(), &Widget::messageSortDirectionSelected, false);
-    addSection(zuvoi18n("Group Sort Order"), SortOrder::enumerateGroupSortingOptions(d->mAggregation->grouping()),
-               d->mSortOrder.groupSorting(), &Widget::groupSortingSelected, false);
+    addSection(zuvoi18n("Message Sort Order"),
+        SortOrder::enumerateMessageSortingOptions(d->mAggregation->threading()),
+        d->mSortOrder.messageSorting(), &Widget::messageSortingSelected, true);
+    addSection(zuvoi18n("Message Sort Direction"),
+        SortOrder::enumerateMessageSortDirectionOptions(d->mSortOrder.messageSorting()),
+        d->mSortOrder.messageSortDirection(), &Widget::messageSortDirectionSelected, false);
+    addSection(zuvoi18n("Group Sort Order"),
+        SortOrder::enumerateGroupSortingOptions(d->mAggregation->grouping()),
+        d->mSortOrder.groupSorting(), &Widget::groupSortingSelected, false);
     addSection(zuvoi18n("Group Sort Direction"),
-               SortOrder::enumerateGroupSortDirectionOptions(d->mAggregation->grouping(), d->mSortOrder.groupSorting()),
-               d->mSortOrder.groupSortDirection(), &Widget::groupSortDirectionSelected, false);
+        SortOrder::enumerateGroupSortDirectionOptions(
+            d->mAggregation->grouping(), d->mSortOrder.groupSorting()),
+        d->mSortOrder.groupSortDirection(), &Widget::groupSortDirectionSelected, false);
     menu->addSeparator();
     QAction *act = menu->addAction(zuvoi18n("Folder Always Uses This Sort Order"));
     act->setCheckable(true);
@@ -808,8 +831,10 @@ void Widget::messageSortingSelected(QAction *action)
     if (!d->mAggregation || !d->mStorageModel || !intData(action, ord)) {
         return;
     }
-    d->switchMessageSorting(SortOrder::MessageSorting(ord), d->mSortOrder.messageSortDirection(), -1);
-    Manager::instance()->saveSortOrderForStorageModel(d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
+    d->switchMessageSorting(
+        SortOrder::MessageSorting(ord), d->mSortOrder.messageSortDirection(), -1);
+    Manager::instance()->saveSortOrderForStorageModel(
+        d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
     d->mView->reload();
 }
 
@@ -820,7 +845,8 @@ void Widget::messageSortDirectionSelected(QAction *action)
         return;
     }
     d->switchMessageSorting(d->mSortOrder.messageSorting(), SortOrder::SortDirection(ord), -1);
-    Manager::instance()->saveSortOrderForStorageModel(d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
+    Manager::instance()->saveSortOrderForStorageModel(
+        d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
     d->mView->reload();
 }
 
@@ -831,7 +857,8 @@ void Widget::groupSortingSelected(QAction *action)
         return;
     }
     d->mSortOrder.setGroupSorting(SortOrder::GroupSorting(ord));
-    Manager::instance()->saveSortOrderForStorageModel(d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
+    Manager::instance()->saveSortOrderForStorageModel(
+        d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
     d->mView->reload();
 }
 
@@ -842,7 +869,8 @@ void Widget::groupSortDirectionSelected(QAction *action)
         return;
     }
     d->mSortOrder.setGroupSortDirection(SortOrder::SortDirection(ord));
-    Manager::instance()->saveSortOrderForStorageModel(d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
+    Manager::instance()->saveSortOrderForStorageModel(
+        d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
     d->mView->reload();
 }
 
@@ -852,7 +880,8 @@ void Widget::setPrivateSortOrderForStorage()
         return;
     }
     d->mStorageUsesPrivateSortOrder = !d->mStorageUsesPrivateSortOrder;
-    Manager::instance()->saveSortOrderForStorageModel(d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
+    Manager::instance()->saveSortOrderForStorageModel(
+        d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
 }
 
 void Widget::slotViewHeaderSectionClicked(int logicalIndex)
@@ -868,12 +897,16 @@ void Widget::slotViewHeaderSectionClicked(int logicalIndex)
         return;
     }
     if (d->mSortOrder.messageSorting() == column->messageSorting()) {
-        const auto dir = d->mSortOrder.messageSortDirection() == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
+        const auto dir = d->mSortOrder.messageSortDirection() == SortOrder::Ascending
+            ? SortOrder::Descending
+            : SortOrder::Ascending;
         d->switchMessageSorting(column->messageSorting(), dir, logicalIndex);
     } else {
-        d->switchMessageSorting(column->messageSorting(), d->mSortOrder.messageSortDirection(), logicalIndex);
+        d->switchMessageSorting(
+            column->messageSorting(), d->mSortOrder.messageSortDirection(), logicalIndex);
     }
-    Manager::instance()->saveSortOrderForStorageModel(d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
+    Manager::instance()->saveSortOrderForStorageModel(
+        d->mStorageModel, d->mSortOrder, d->mStorageUsesPrivateSortOrder);
     d->mView->reload();
 }
 
@@ -884,50 +917,28 @@ void Widget::fillMessageTagCombo()
     setCurrentStatusFilterItem();
 }
 
-void Widget::viewMessageSelected(MessageItem *)
-{
-}
+void Widget::viewMessageSelected(MessageItem *) { }
 
-void Widget::viewMessageActivated(MessageItem *)
-{
-}
+void Widget::viewMessageActivated(MessageItem *) { }
 
-void Widget::viewSelectionChanged()
-{
-}
+void Widget::viewSelectionChanged() { }
 
-void Widget::viewMessageExpanded(MessageItem *)
-{
-}
+void Widget::viewMessageExpanded(MessageItem *) { }
 
-void Widget::viewMessageCollapsed(MessageItem *)
-{
-}
+void Widget::viewMessageCollapsed(MessageItem *) { }
 
-void Widget::viewRostrelContextPopupRequest(const QList<MessageItem *> &, const QPoint &)
-{
-}
+void Widget::viewRostrelContextPopupRequest(const QList<MessageItem *> &, const QPoint &) { }
 
-void Widget::viewGroupHeaderContextPopupRequest(GroupHeaderItem *, const QPoint &)
-{
-}
+void Widget::viewGroupHeaderContextPopupRequest(GroupHeaderItem *, const QPoint &) { }
 
-void Widget::viewDragEnterEvent(QDragEnterEvent *)
-{
-}
+void Widget::viewDragEnterEvent(QDragEnterEvent *) { }
 
-void Widget::viewDragMoveEvent(QDragMoveEvent *)
-{
-}
+void Widget::viewDragMoveEvent(QDragMoveEvent *) { }
 
-void Widget::viewDropEvent(QDropEvent *)
-{
-}
+void Widget::viewDropEvent(QDropEvent *) { }
 
-void Widget::viewStartDragRequest()
-{
-}
+void Widget::viewStartDragRequest() { }
 
-void Widget::viewMessageStatusChangeRequest(MessageItem *, Olvenda::MessageStatus, Olvenda::MessageStatus)
-{
-}
+void Widget::viewMessageStatusChangeRequest(
+    MessageItem *, Olvenda::MessageStatus, Olvenda::MessageStatus)
+{ }

@@ -37,7 +37,8 @@ public:
     ~Widget() override;
 
     // Takes ownership; replaces and deletes the model shown so far.
-    void setStorageModel(StorageModel *storageModel, PreSelectionMode preSelectionMode = PreSelectLastSelected);
+    void setStorageModel(
+        StorageModel *storageModel, PreSelectionMode preSelectionMode = PreSelectLastSelected);
     [[nodiscard]] StorageModel *storageModel() const;
     [[nodiscard]] View *view() const;
     [[nodiscard]] QuickSearchLine *quickSearchLine() const;
@@ -69,13 +70,16 @@ public:
     virtual void viewSelectionChanged();
     virtual void viewMessageExpanded(Rostrel::Core::MessageItem *msg);
     virtual void viewMessageCollapsed(Rostrel::Core::MessageItem *msg);
-    virtual void viewRostrelContextPopupRequest(const QList<Rostrel::Core::MessageItem *> &selectedItems, const QPoint &globalPos);
-    virtual void viewGroupHeaderContextPopupRequest(Rostrel::Core::GroupHeaderItem *group, const QPoint &globalPos);
+    virtual void viewRostrelContextPopupRequest(
+        const QList<Rostrel::Core::MessageItem *> &selectedItems, const QPoint &globalPos);
+    virtual void viewGroupHeaderContextPopupRequest(
+        Rostrel::Core::GroupHeaderItem *group, const QPoint &globalPos);
     virtual void viewDragEnterEvent(QDragEnterEvent *e);
     virtual void viewDragMoveEvent(QDragMoveEvent *e);
     virtual void viewDropEvent(QDropEvent *e);
     virtual void viewStartDragRequest();
-    virtual void viewMessageStatusChangeRequest(Rostrel::Core::MessageItem *msg, Olvenda::MessageStatus set, Olvenda::MessageStatus clear);
+    virtual void viewMessageStatusChangeRequest(
+        Rostrel::Core::MessageItem *msg, Olvenda::MessageStatus set, Olvenda::MessageStatus clear);
 
     void addMessageTagItem(const QPixmap &icon, const QString &text, const QVariant &data);
     void setCurrentStatusFilterItem();

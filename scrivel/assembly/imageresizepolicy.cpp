@@ -17,7 +17,8 @@ bool ImageResizePolicy::isImageMimeType(const QByteArray &mimeType)
 bool ImageResizePolicy::shouldResizeAttachment(const Medulo::AttachmentPart::Ptr &part) const
 {
     QStringList patterns;
-    for (const QString &piece : ScrivelSettings::filterSourcePattern().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &piece :
+        ScrivelSettings::filterSourcePattern().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString trimmed = piece.trimmed();
         if (!trimmed.isEmpty()) {
             patterns.append(trimmed);
@@ -26,7 +27,7 @@ bool ImageResizePolicy::shouldResizeAttachment(const Medulo::AttachmentPart::Ptr
     if (!patterns.isEmpty()) {
         const QString fileName = part->fileName();
         const bool matches = std::any_of(patterns.cbegin(), patterns.cend(),
-                                         [&fileName](const QString &p) { return fileName.contains(p); });
+            [&fileName](const QString &p) { return fileName.contains(p); });
         switch (ScrivelSettings::filterSourceType()) {
         case ScrivelSettings::EnumFilterSourceType::IncludeFilesWithPattern:
             if (!matches) {
@@ -42,14 +43,17 @@ bool ImageResizePolicy::shouldResizeAttachment(const Medulo::AttachmentPart::Ptr
             break;
         }
     }
-    if (ScrivelSettings::resizeImagesWithFormats() && !ScrivelSettings::resizeImagesWithFormatsType().isEmpty()) {
-        const QStringList types = ScrivelSettings::resizeImagesWithFormatsType().split(QLatin1Char(';'));
+    if (ScrivelSettings::resizeImagesWithFormats()
+        && !ScrivelSettings::resizeImagesWithFormatsType().isEmpty()) {
+        const QStringList types
+            = ScrivelSettings::resizeImagesWithFormatsType().split(QLatin1Char(';'));
         if (!types.contains(QString::fromLatin1(part->mimeType()))) {
             return false;
         }
     }
     if (ScrivelSettings::skipImageLowerSizeEnabled()) {
-        return part->size() > qint64(ScrivelSettings::skipImageLowerSize()) * 1024 && isImageMimeType(part->mimeType());
+        return part->size() > qint64(ScrivelSettings::skipImageLowerSize()) * 1024
+            && isImageMimeType(part->mimeType());
     }
     return true;
 }
@@ -90,7 +94,8 @@ bool ImageResizePolicy::recipientsAllowResize(const QStringList &emails) const
     if (doNot.isEmpty() && resize.isEmpty()) {
         return true;
     }
-    const auto contains = [](const QString &p) { return [p](const QString &e) { return e.contains(p); }; };
+    const auto contains
+        = [](const QString &p) { return [p](const QString &e) { return e.contains(p); }; };
     switch (type) {
     case ScrivelSettings::EnumFilterRecipientType::ResizeEachEmailsContainsPattern:
         return !resize.isEmpty() && std::all_of(emails.cbegin(), emails.cend(), contains(resize));
@@ -107,5 +112,6 @@ bool ImageResizePolicy::recipientsAllowResize(const QStringList &emails) const
 
 bool ImageResizePolicy::containsImage(const QList<Medulo::AttachmentPart::Ptr> &parts) const
 {
-    return std::any_of(parts.cbegin(), parts.cend(), [](const auto &p) { return isImageMimeType(p->mimeType()); });
+    return std::any_of(
+        parts.cbegin(), parts.cend(), [](const auto &p) { return isImageMimeType(p->mimeType()); });
 }

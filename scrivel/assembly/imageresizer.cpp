@@ -32,8 +32,7 @@ public:
 
 ImageResizer::ImageResizer()
     : d(std::make_unique<ImageResizerPrivate>())
-{
-}
+{ }
 
 ImageResizer::~ImageResizer() = default;
 
@@ -63,18 +62,22 @@ bool ImageResizer::resizeImage()
     int nw = w;
     int nh = h;
     if (ScrivelSettings::reduceImageToMaximum()) {
-        const int maxW = ScrivelSettings::maximumWidth() == -1 ? ScrivelSettings::customMaximumWidth()
-                                                                : ScrivelSettings::maximumWidth();
-        const int maxH = ScrivelSettings::maximumHeight() == -1 ? ScrivelSettings::customMaximumHeight()
-                                                                 : ScrivelSettings::maximumHeight();
+        const int maxW = ScrivelSettings::maximumWidth() == -1
+            ? ScrivelSettings::customMaximumWidth()
+            : ScrivelSettings::maximumWidth();
+        const int maxH = ScrivelSettings::maximumHeight() == -1
+            ? ScrivelSettings::customMaximumHeight()
+            : ScrivelSettings::maximumHeight();
         nw = qMin(w, maxW);
         nh = qMin(h, maxH);
     }
     if (ScrivelSettings::enlargeImageToMinimum()) {
-        const int minW = ScrivelSettings::minimumWidth() == -1 ? ScrivelSettings::customMinimumWidth()
-                                                                : ScrivelSettings::minimumWidth();
-        const int minH = ScrivelSettings::minimumHeight() == -1 ? ScrivelSettings::customMinimumHeight()
-                                                                 : ScrivelSettings::minimumHeight();
+        const int minW = ScrivelSettings::minimumWidth() == -1
+            ? ScrivelSettings::customMinimumWidth()
+            : ScrivelSettings::minimumWidth();
+        const int minH = ScrivelSettings::minimumHeight() == -1
+            ? ScrivelSettings::customMinimumHeight()
+            : ScrivelSettings::minimumHeight();
         nw = qMax(nw, minW);
         nh = qMax(nh, minH);
     }
@@ -86,8 +89,9 @@ bool ImageResizer::resizeImage()
     if (!d->buffer.open(QIODevice::WriteOnly)) {
         return false;
     }
-    d->image = d->image.scaled(nw, nh, ScrivelSettings::keepImageRatio() ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
-                               Qt::FastTransformation);
+    d->image = d->image.scaled(nw, nh,
+        ScrivelSettings::keepImageRatio() ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
+        Qt::FastTransformation);
     d->written = d->outputFormat().toUpper();
     const bool ok = d->image.save(&d->buffer, d->written.constData(), -1);
     d->buffer.close();
@@ -113,7 +117,8 @@ QByteArray ImageResizer::mimetype() const
     // Labelled by what was written: a fall-back written as "jpg" or "jpeg" is JPEG whatever
     // the case of the setting.
     const QByteArray format = d->outputFormat().toUpper();
-    return (format == "JPG" || format == "JPEG") ? QByteArrayLiteral("image/jpeg") : QByteArrayLiteral("image/png");
+    return (format == "JPG" || format == "JPEG") ? QByteArrayLiteral("image/jpeg")
+                                                 : QByteArrayLiteral("image/png");
 }
 
 QString ImageResizer::generateNewName()
@@ -125,7 +130,8 @@ QString ImageResizer::generateNewName()
         return d->name;
     }
     const QByteArray format = d->outputFormat().toUpper();
-    const QString ext = (format == "JPG" || format == "JPEG") ? QStringLiteral("jpg") : QStringLiteral("png");
+    const QString ext
+        = (format == "JPG" || format == "JPEG") ? QStringLiteral("jpg") : QStringLiteral("png");
     const QString lower = d->name.toLower();
     if (lower.endsWith(QLatin1String(".png")) || lower.endsWith(QLatin1String(".jpg"))
         || lower.endsWith(QLatin1String(".jpeg"))) {

@@ -60,10 +60,11 @@ void MultipartJob::process()
     // A receiver finds the root of multipart/related by the type it is told (RFC 2387); the
     // root is the first part.
     if (d->subtype == "related" && !multipart->contents().isEmpty()) {
-        const Headers::ContentType *rootType = multipart->contents().constFirst()->contentType(false);
+        const Headers::ContentType *rootType
+            = multipart->contents().constFirst()->contentType(false);
         if (rootType && !rootType->mimeType().isEmpty()) {
-            multipart->contentType()->setParameter(QStringLiteral("type"),
-                QString::fromLatin1(rootType->mimeType()));
+            multipart->contentType()->setParameter(
+                QStringLiteral("type"), QString::fromLatin1(rootType->mimeType()));
         }
     }
     // A container may not claim less than what one of its parts carries (an attached message).

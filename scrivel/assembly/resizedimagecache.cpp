@@ -32,18 +32,19 @@ QByteArray sourceDigest(const Medulo::AttachmentPart &part)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(part.data());
-    QStringList fields{part.name(), part.fileName(), QString::fromLatin1(part.mimeType()),
-                       QString::number(part.size())};
-    const QList<QVariant> settings{
-        ScrivelSettings::reduceImageToMaximum(), ScrivelSettings::enlargeImageToMinimum(),
-        ScrivelSettings::maximumWidth(), ScrivelSettings::maximumHeight(), ScrivelSettings::minimumWidth(),
+    QStringList fields { part.name(), part.fileName(), QString::fromLatin1(part.mimeType()),
+        QString::number(part.size()) };
+    const QList<QVariant> settings { ScrivelSettings::reduceImageToMaximum(),
+        ScrivelSettings::enlargeImageToMinimum(), ScrivelSettings::maximumWidth(),
+        ScrivelSettings::maximumHeight(), ScrivelSettings::minimumWidth(),
         ScrivelSettings::minimumHeight(), ScrivelSettings::customMaximumWidth(),
         ScrivelSettings::customMaximumHeight(), ScrivelSettings::customMinimumWidth(),
-        ScrivelSettings::customMinimumHeight(), ScrivelSettings::keepImageRatio(), ScrivelSettings::writeFormat(),
-        ScrivelSettings::skipImageLowerSizeEnabled(), ScrivelSettings::skipImageLowerSize(),
-        ScrivelSettings::filterSourcePattern(), int(ScrivelSettings::filterSourceType()),
-        ScrivelSettings::renameResizedImages(), ScrivelSettings::renameResizedImagesPattern(),
-        ScrivelSettings::resizeImagesWithFormats(), ScrivelSettings::resizeImagesWithFormatsType()};
+        ScrivelSettings::customMinimumHeight(), ScrivelSettings::keepImageRatio(),
+        ScrivelSettings::writeFormat(), ScrivelSettings::skipImageLowerSizeEnabled(),
+        ScrivelSettings::skipImageLowerSize(), ScrivelSettings::filterSourcePattern(),
+        int(ScrivelSettings::filterSourceType()), ScrivelSettings::renameResizedImages(),
+        ScrivelSettings::renameResizedImagesPattern(), ScrivelSettings::resizeImagesWithFormats(),
+        ScrivelSettings::resizeImagesWithFormatsType() };
     for (const QVariant &v : settings) {
         fields.append(v.toString());
     }
@@ -85,7 +86,8 @@ Medulo::AttachmentPart::Ptr resized(const Medulo::AttachmentPart::Ptr &part)
 }
 }
 
-Medulo::AttachmentPart::Ptr ResizedImageCache::partForMessage(const Medulo::AttachmentPart::Ptr &part)
+Medulo::AttachmentPart::Ptr ResizedImageCache::partForMessage(
+    const Medulo::AttachmentPart::Ptr &part)
 {
     if (!part) {
         return part;
@@ -109,7 +111,7 @@ Medulo::AttachmentPart::Ptr ResizedImageCache::partForMessage(const Medulo::Atta
     if (result == part) {
         cache().remove(part.data());
     } else {
-        cache().insert(part.data(), Entry{part.toWeakRef(), source, result});
+        cache().insert(part.data(), Entry { part.toWeakRef(), source, result });
     }
     return result;
 }

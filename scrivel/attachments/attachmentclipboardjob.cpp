@@ -10,8 +10,7 @@ using namespace Scrivel;
 
 AttachmentClipBoardJob::AttachmentClipBoardJob(QObject *parent)
     : Medulo::AttachmentLoadJob(parent)
-{
-}
+{ }
 
 AttachmentClipBoardJob::~AttachmentClipBoardJob() = default;
 
@@ -25,8 +24,9 @@ void AttachmentClipBoardJob::doStart()
         return;
     }
     bool ok = false;
-    QString name = QInputDialog::getText(nullptr, zuvoi18nc("@title:window", "Define Attachment Name"),
-                                         zuvoi18n("Attachment Name:"), QLineEdit::Normal, QString(), &ok);
+    QString name
+        = QInputDialog::getText(nullptr, zuvoi18nc("@title:window", "Define Attachment Name"),
+            zuvoi18n("Attachment Name:"), QLineEdit::Normal, QString(), &ok);
     if (!ok) {
         // A cancelled question still ends the job, so the caller is not left waiting and the job
         // goes away; the cancellation is reported as the job being killed.

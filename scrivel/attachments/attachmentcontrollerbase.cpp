@@ -108,7 +108,8 @@ public:
 };
 }
 
-QTemporaryFile *AttachmentControllerBasePrivate::writeTemporaryFile(const Medulo::AttachmentPart::Ptr &part)
+QTemporaryFile *AttachmentControllerBasePrivate::writeTemporaryFile(
+    const Medulo::AttachmentPart::Ptr &part)
 {
     auto file = std::make_unique<QTemporaryFile>();
     if (!file->open()) {
@@ -153,13 +154,14 @@ void AttachmentControllerBasePrivate::attachmentRemoved(const Medulo::Attachment
     }
 }
 
-bool AttachmentControllerBasePrivate::readBack(EditorWatcher *watcher, const Medulo::AttachmentPart::Ptr &part)
+bool AttachmentControllerBasePrivate::readBack(
+    EditorWatcher *watcher, const Medulo::AttachmentPart::Ptr &part)
 {
     QFile file(watcher->fileUrl().path(QUrl::FullyDecoded));
     if (!file.open(QIODevice::ReadOnly)) {
         ZuvoMessageBox::error(wParent,
-                              zuvoi18n("The edited attachment could not be read back: %1", file.errorString()),
-                              zuvoi18nc("@title:window", "Unable to edit attachment"));
+            zuvoi18n("The edited attachment could not be read back: %1", file.errorString()),
+            zuvoi18nc("@title:window", "Unable to edit attachment"));
         return false;
     }
     part->setData(file.readAll());
@@ -213,7 +215,8 @@ void AttachmentControllerBasePrivate::loadJobResult(ZuvoJob *job, const QString 
 
 void AttachmentControllerBasePrivate::startLoadJob(const QUrl &url)
 {
-    Medulo::AttachmentFromUrlBaseJob *job = Medulo::AttachmentFromUrlUtils::createAttachmentJob(url, q);
+    Medulo::AttachmentFromUrlBaseJob *job
+        = Medulo::AttachmentFromUrlUtils::createAttachmentJob(url, q);
     QObject::connect(job, &ZuvoJob::result, q, [this](ZuvoJob *j) {
         loadJobResult(j, zuvoi18nc("@title:window", "Failed to attach file"));
     });
@@ -227,9 +230,10 @@ void AttachmentControllerBasePrivate::putResult(ZuvoJob *job)
     }
     auto *put = qobject_cast<ZuvoIO::StoredTransferJob *>(job);
     if (job->error() == ZuvoIO::ERR_FILE_ALREADY_EXIST && put) {
-        const int answer = ZuvoMessageBox::warningContinueCancel(
-            nullptr, zuvoi18n("File %1 exists.\nDo you want to replace it?", put->url().toLocalFile()),
-            zuvoi18nc("@title:window", "Save to File"), ZuvoGuiItem(zuvoi18nc("@action:button", "&Replace")));
+        const int answer = ZuvoMessageBox::warningContinueCancel(nullptr,
+            zuvoi18n("File %1 exists.\nDo you want to replace it?", put->url().toLocalFile()),
+            zuvoi18nc("@title:window", "Save to File"),
+            ZuvoGuiItem(zuvoi18nc("@action:button", "&Replace")));
         if (answer == ZuvoMessageBox::Continue) {
             q->byteArrayToRemoteFile(put->data(), put->url(), true);
         }
@@ -264,7 +268,8 @@ void AttachmentControllerBasePrivate::reloadFirst()
     auto *job = new Medulo::AttachmentUpdateJob(selectedParts.first(), q);
     QObject::connect(job, &ZuvoJob::result, q, [this](ZuvoJob *j) {
         if (j->error()) {
-            ZuvoMessageBox::error(wParent, j->errorString(), zuvoi18nc("@title:window", "Failed to reload attachment"));
+            ZuvoMessageBox::error(wParent, j->errorString(),
+                zuvoi18nc("@title:window", "Failed to reload attachment"));
             return;
         }
         auto *ujob = static_cast<Medulo::AttachmentUpdateJob *>(j);
@@ -288,26 +293,30 @@ void AttachmentControllerBasePrivate::viewSelected()
 bool AttachmentControllerBasePrivate::confirmDirectory(const QUrl &url)
 {
     return ZuvoMessageBox::warningTwoActions(wParent,
-                                             zuvoi18n("Do you really want to attach this directory \"%1\"?", url.toLocalFile()),
-                                             zuvoi18nc("@title:window", "Attach directory"),
-                                             ZuvoGuiItem(zuvoi18nc("@action:button", "Attach")), ZuvoStandardGuiItem::cancel(),
-                                             QString(), ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous))
+               zuvoi18n("Do you really want to attach this directory \"%1\"?", url.toLocalFile()),
+               zuvoi18nc("@title:window", "Attach directory"),
+               ZuvoGuiItem(zuvoi18nc("@action:button", "Attach")), ZuvoStandardGuiItem::cancel(),
+               QString(),
+               ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous))
         == ZuvoMessageBox::PrimaryAction;
 }
 
-AttachmentControllerBase::AttachmentControllerBase(AttachmentModel *model, QWidget *wParent,
-                                                   ZuvoActionCollection *actionCollection)
+AttachmentControllerBase::AttachmentControllerBase(
+    AttachmentModel *model, QWidget *wParent, ZuvoActionCollection *actionCollection)
     : QObject(wParent)
     , d(std::make_unique<AttachmentControllerBasePrivate>(this))
 {
     d->model = model;
     d->wParent = wParent;
     d->mActionCollection = actionCollection;
-    connect(model, &AttachmentModel::attachUrlsRequested, this, &AttachmentControllerBase::addAttachments);
+    connect(model, &AttachmentModel::attachUrlsRequested, this,
+        &AttachmentControllerBase::addAttachments);
     connect(model, &AttachmentModel::attachmentRemoved, this,
-            [this](const Medulo::AttachmentPart::Ptr &part) { d->attachmentRemoved(part); });
-    connect(model, &AttachmentModel::attachmentCompressRequested, this, &AttachmentControllerBase::compressAttachment);
-    connect(model, &AttachmentModel::encryptEnabled, this, &AttachmentControllerBase::setEncryptEnabled);
+        [this](const Medulo::AttachmentPart::Ptr &part) { d->attachmentRemoved(part); });
+    connect(model, &AttachmentModel::attachmentCompressRequested, this,
+        &AttachmentControllerBase::compressAttachment);
+    connect(model, &AttachmentModel::encryptEnabled, this,
+        &AttachmentControllerBase::setEncryptEnabled);
     connect(model, &AttachmentModel::signEnabled, this, &AttachmentControllerBase::setSignEnabled);
 }
 
@@ -323,39 +332,52 @@ AttachmentControllerBase::~AttachmentControllerBase()
 void AttachmentControllerBase::createActions()
 {
     d->attachPublicKeyAction = new QAction(zuvoi18nc("@action", "Attach &Public Key..."), this);
-    connect(d->attachPublicKeyAction, &QAction::triggered, this, &AttachmentControllerBase::showAttachPublicKeyDialog);
+    connect(d->attachPublicKeyAction, &QAction::triggered, this,
+        &AttachmentControllerBase::showAttachPublicKeyDialog);
     d->attachMyPublicKeyAction = new QAction(zuvoi18nc("@action", "Attach &My Public Key"), this);
-    connect(d->attachMyPublicKeyAction, &QAction::triggered, this, &AttachmentControllerBase::attachMyPublicKey);
+    connect(d->attachMyPublicKeyAction, &QAction::triggered, this,
+        &AttachmentControllerBase::attachMyPublicKey);
 
-    d->attachmentMenu = new ZuvoActionMenu(QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("Attach"), this);
-    connect(d->attachmentMenu, &QAction::triggered, this, &AttachmentControllerBase::showAddAttachmentFileDialog);
+    d->attachmentMenu = new ZuvoActionMenu(
+        QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("Attach"), this);
+    connect(d->attachmentMenu, &QAction::triggered, this,
+        &AttachmentControllerBase::showAddAttachmentFileDialog);
     d->attachmentMenu->setPopupMode(QToolButton::DelayedPopup);
 
-    d->addAttachmentFileAction = new QAction(QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("&Attach File..."), this);
+    d->addAttachmentFileAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("&Attach File..."), this);
     d->addAttachmentFileAction->setIconText(zuvoi18n("Attach"));
-    d->addContextAction = new QAction(QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("Add Attachment..."), this);
-    connect(d->addAttachmentFileAction, &QAction::triggered, this, &AttachmentControllerBase::showAddAttachmentFileDialog);
-    connect(d->addContextAction, &QAction::triggered, this, &AttachmentControllerBase::showAddAttachmentFileDialog);
+    d->addContextAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("Add Attachment..."), this);
+    connect(d->addAttachmentFileAction, &QAction::triggered, this,
+        &AttachmentControllerBase::showAddAttachmentFileDialog);
+    connect(d->addContextAction, &QAction::triggered, this,
+        &AttachmentControllerBase::showAddAttachmentFileDialog);
 
-    d->addAttachmentDirectoryAction =
-        new QAction(QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("&Attach Directory..."), this);
+    d->addAttachmentDirectoryAction
+        = new QAction(QIcon::fromTheme(QStringLiteral("mail-attachment")),
+            zuvoi18n("&Attach Directory..."), this);
     d->addAttachmentDirectoryAction->setIconText(zuvoi18n("Attach"));
     connect(d->addAttachmentDirectoryAction, &QAction::triggered, this,
-            &AttachmentControllerBase::showAddAttachmentCompressedDirectoryDialog);
+        &AttachmentControllerBase::showAddAttachmentCompressedDirectoryDialog);
 
     d->addOwnVcardAction = new QAction(zuvoi18nc("@action", "Attach Own vCard"), this);
     d->addOwnVcardAction->setIconText(zuvoi18n("Own vCard"));
     d->addOwnVcardAction->setCheckable(true);
-    connect(d->addOwnVcardAction, &QAction::triggered, this, &AttachmentControllerBase::addOwnVcard);
+    connect(
+        d->addOwnVcardAction, &QAction::triggered, this, &AttachmentControllerBase::addOwnVcard);
 
-    d->attachVCardsAction = new QAction(QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("&Attach vCards..."), this);
+    d->attachVCardsAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("&Attach vCards..."), this);
     d->attachVCardsAction->setIconText(zuvoi18n("Attach"));
-    connect(d->attachVCardsAction, &QAction::triggered, this, &AttachmentControllerBase::showAttachVcard);
+    connect(d->attachVCardsAction, &QAction::triggered, this,
+        &AttachmentControllerBase::showAttachVcard);
 
-    d->attachClipBoardAction =
-        new QAction(QIcon::fromTheme(QStringLiteral("mail-attachment")), zuvoi18n("&Attach Text From Clipboard..."), this);
+    d->attachClipBoardAction = new QAction(QIcon::fromTheme(QStringLiteral("mail-attachment")),
+        zuvoi18n("&Attach Text From Clipboard..."), this);
     d->attachClipBoardAction->setIconText(zuvoi18n("Attach Text From Clipboard"));
-    connect(d->attachClipBoardAction, &QAction::triggered, this, &AttachmentControllerBase::showAttachClipBoard);
+    connect(d->attachClipBoardAction, &QAction::triggered, this,
+        &AttachmentControllerBase::showAttachClipBoard);
 
     d->attachmentMenu->addAction(d->addAttachmentFileAction);
     d->attachmentMenu->addAction(d->addAttachmentDirectoryAction);
@@ -366,8 +388,10 @@ void AttachmentControllerBase::createActions()
     d->attachmentMenu->addSeparator();
     d->attachmentMenu->addAction(d->attachClipBoardAction);
 
-    d->removeAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("&Remove Attachment"), this);
-    d->removeContextAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("Remove"), this);
+    d->removeAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("&Remove Attachment"), this);
+    d->removeContextAction
+        = new QAction(QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("Remove"), this);
     connect(d->removeAction, &QAction::triggered, this, [this]() { d->removeSelected(); });
     connect(d->removeContextAction, &QAction::triggered, this, [this]() { d->removeSelected(); });
 
@@ -386,9 +410,11 @@ void AttachmentControllerBase::createActions()
         }
     });
 
-    d->saveAsAction = new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("&Save Attachment As..."), this);
-    d->saveAsContextAction = new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("Save As..."), this);
-    for (QAction *action : {d->saveAsAction, d->saveAsContextAction}) {
+    d->saveAsAction = new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")),
+        zuvoi18n("&Save Attachment As..."), this);
+    d->saveAsContextAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("Save As..."), this);
+    for (QAction *action : { d->saveAsAction, d->saveAsContextAction }) {
         connect(action, &QAction::triggered, this, [this]() {
             if (!d->selectedParts.isEmpty()) {
                 saveAttachmentAs(d->selectedParts.first());
@@ -397,7 +423,7 @@ void AttachmentControllerBase::createActions()
     }
     d->propertiesAction = new QAction(zuvoi18nc("@action", "Attachment Pr&operties..."), this);
     d->propertiesContextAction = new QAction(zuvoi18nc("@action", "Properties"), this);
-    for (QAction *action : {d->propertiesAction, d->propertiesContextAction}) {
+    for (QAction *action : { d->propertiesAction, d->propertiesContextAction }) {
         connect(action, &QAction::triggered, this, [this]() {
             if (!d->selectedParts.isEmpty()) {
                 attachmentProperties(d->selectedParts.first());
@@ -405,15 +431,18 @@ void AttachmentControllerBase::createActions()
         });
     }
     d->selectAllAction = new QAction(zuvoi18nc("@action", "Select All"), this);
-    connect(d->selectAllAction, &QAction::triggered, this, &AttachmentControllerBase::selectedAllAttachment);
-    d->reloadAttachmentAction = new QAction(QIcon::fromTheme(QStringLiteral("view-refresh")), zuvoi18n("Reload"), this);
+    connect(d->selectAllAction, &QAction::triggered, this,
+        &AttachmentControllerBase::selectedAllAttachment);
+    d->reloadAttachmentAction
+        = new QAction(QIcon::fromTheme(QStringLiteral("view-refresh")), zuvoi18n("Reload"), this);
     connect(d->reloadAttachmentAction, &QAction::triggered, this, [this]() { d->reloadFirst(); });
 
     if (ZuvoActionCollection *c = d->mActionCollection) {
         c->addAction(QStringLiteral("attach_public_key"), d->attachPublicKeyAction);
         c->addAction(QStringLiteral("attach_my_public_key"), d->attachMyPublicKeyAction);
         c->addAction(QStringLiteral("attach"), d->addAttachmentFileAction);
-        ZuvoActionCollection::setDefaultShortcut(d->addAttachmentFileAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+        ZuvoActionCollection::setDefaultShortcut(
+            d->addAttachmentFileAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
         c->addAction(QStringLiteral("attach_directory"), d->addAttachmentDirectoryAction);
         c->addAction(QStringLiteral("remove"), d->removeAction);
         c->addAction(QStringLiteral("attach_save"), d->saveAsAction);
@@ -427,7 +456,8 @@ void AttachmentControllerBase::createActions()
     Q_EMIT actionsCreated();
 }
 
-void AttachmentControllerBase::setSelectedParts(const QList<Medulo::AttachmentPart::Ptr> &selectedParts)
+void AttachmentControllerBase::setSelectedParts(
+    const QList<Medulo::AttachmentPart::Ptr> &selectedParts)
 {
     d->selectedParts = selectedParts;
     const int n = selectedParts.size();
@@ -478,23 +508,25 @@ void AttachmentControllerBase::setSignEnabled(bool enabled)
     d->signEnabled = enabled;
 }
 
-void AttachmentControllerBase::compressAttachment(const Medulo::AttachmentPart::Ptr &part, bool compress)
+void AttachmentControllerBase::compressAttachment(
+    const Medulo::AttachmentPart::Ptr &part, bool compress)
 {
     if (compress) {
         qCDebug(SCRIVEL_LOG) << "Compressing part.";
         auto *ajob = new Medulo::AttachmentCompressJob(part, this);
         connect(ajob, &ZuvoJob::result, this, [this](ZuvoJob *job) {
             if (job->error()) {
-                ZuvoMessageBox::error(d->wParent, job->errorString(), zuvoi18nc("@title:window", "Failed to compress attachment"));
+                ZuvoMessageBox::error(d->wParent, job->errorString(),
+                    zuvoi18nc("@title:window", "Failed to compress attachment"));
                 return;
             }
             auto *cjob = static_cast<Medulo::AttachmentCompressJob *>(job);
             const Medulo::AttachmentPart::Ptr originalPart = cjob->originalPart();
             const Medulo::AttachmentPart::Ptr compressedPart = cjob->compressedPart();
             if (cjob->isCompressedPartLarger()) {
-                const int result = ZuvoMessageBox::questionTwoActions(
-                    d->wParent,
-                    zuvoi18n("The compressed attachment is larger than the original. Do you want to keep the original one?"),
+                const int result = ZuvoMessageBox::questionTwoActions(d->wParent,
+                    zuvoi18n("The compressed attachment is larger than the original. Do you want "
+                             "to keep the original one?"),
                     QString(), ZuvoGuiItem(zuvoi18nc("Do not compress", "Keep")),
                     ZuvoGuiItem(zuvoi18nc("@action:button", "Compress")));
                 if (result == ZuvoMessageBox::PrimaryAction) {
@@ -535,13 +567,16 @@ void AttachmentControllerBase::showContextMenu()
         const QMimeType mime = QMimeDatabase().mimeTypeForName(mimetype);
         const QStringList parentMimeType = mime.isValid() ? mime.allAncestors() : QStringList();
         if (mimetype == QLatin1String("image/png") || mimetype == QLatin1String("text/plain")
-            || mimetype == QLatin1String("image/jpeg") || parentMimeType.contains(QLatin1String("text/plain"))
-            || parentMimeType.contains(QLatin1String("image/png")) || parentMimeType.contains(QLatin1String("image/jpeg"))) {
+            || mimetype == QLatin1String("image/jpeg")
+            || parentMimeType.contains(QLatin1String("text/plain"))
+            || parentMimeType.contains(QLatin1String("image/png"))
+            || parentMimeType.contains(QLatin1String("image/jpeg"))) {
             menu.addAction(d->viewContextAction);
         }
         const QString fileName = d->temporaryFileName(part);
         const QUrl url = fileName.isEmpty() ? QUrl() : QUrl::fromLocalFile(fileName);
-        fileItemActions.setItemListProperties(ZuvoFileItemListProperties({ZuvoFileItem(url, mimetype, 0xffff)}));
+        fileItemActions.setItemListProperties(
+            ZuvoFileItemListProperties({ ZuvoFileItem(url, mimetype, 0xffff) }));
         fileItemActions.insertOpenWithActionsTo(nullptr, &menu, QStringList());
         if (!isMessage) {
             menu.addAction(d->editWithContextAction);
@@ -576,18 +611,22 @@ void AttachmentControllerBase::openAttachment(const Medulo::AttachmentPart::Ptr 
 {
     const QString fileName = d->temporaryFileName(part);
     if (fileName.isEmpty()) {
-        ZuvoMessageBox::error(d->wParent, zuvoi18n("Pelorin was unable to write the attachment to a temporary file."),
-                              zuvoi18nc("@title:window", "Unable to open attachment"));
+        ZuvoMessageBox::error(d->wParent,
+            zuvoi18n("Pelorin was unable to write the attachment to a temporary file."),
+            zuvoi18nc("@title:window", "Unable to open attachment"));
         return;
     }
     // The application is chosen for the data, not for the declared type. The file stays the
     // controller's: it goes with the part, so the job must not delete it when the viewer exits.
-    auto *job = new ZuvoIO::OpenUrlJob(QUrl::fromLocalFile(fileName), QString::fromLatin1(part->mimeType()));
+    auto *job = new ZuvoIO::OpenUrlJob(
+        QUrl::fromLocalFile(fileName), QString::fromLatin1(part->mimeType()));
     // Errors are shown once, below, with this window's caption.
-    job->setUiDelegate(ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingDisabled, d->wParent));
+    job->setUiDelegate(
+        ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingDisabled, d->wParent));
     connect(job, &ZuvoJob::result, this, [this](ZuvoJob *j) {
         if (j->error() != 0 && j->error() != ZuvoJob::KilledJobError) {
-            ZuvoMessageBox::error(d->wParent, j->errorString(), zuvoi18nc("@title:window", "Unable to open attachment"));
+            ZuvoMessageBox::error(d->wParent, j->errorString(),
+                zuvoi18nc("@title:window", "Unable to open attachment"));
         }
     });
     job->start();
@@ -599,7 +638,8 @@ void AttachmentControllerBase::viewAttachment(const Medulo::AttachmentPart::Ptr 
     auto *attachmentJob = new AttachmentJob(part, composer);
     connect(attachmentJob, &ZuvoJob::result, this, [this, composer](ZuvoJob *job) {
         if (job->error()) {
-            qCWarning(SCRIVEL_LOG) << "Error creating ZuvoMime::Content for attachment:" << job->errorText();
+            qCWarning(SCRIVEL_LOG)
+                << "Error creating ZuvoMime::Content for attachment:" << job->errorText();
         } else {
             auto *ajob = static_cast<AttachmentJob *>(job);
             std::shared_ptr<ZuvoMime::Content> content(ajob->takeContent().release());
@@ -611,7 +651,8 @@ void AttachmentControllerBase::viewAttachment(const Medulo::AttachmentPart::Ptr 
     attachmentJob->start();
 }
 
-void AttachmentControllerBase::editAttachment(Medulo::AttachmentPart::Ptr part, EditorWatcher::OpenWithOption option)
+void AttachmentControllerBase::editAttachment(
+    Medulo::AttachmentPart::Ptr part, EditorWatcher::OpenWithOption option)
 {
     QTemporaryFile *tempFile = nullptr;
     const auto it = d->tempFileForPart.find(part.data());
@@ -622,15 +663,18 @@ void AttachmentControllerBase::editAttachment(Medulo::AttachmentPart::Ptr part, 
         tempFile = d->writeTemporaryFile(part);
     }
     if (!tempFile) {
-        ZuvoMessageBox::error(d->wParent, zuvoi18n("Pelorin was unable to write the attachment to a temporary file."),
-                              zuvoi18nc("@title:window", "Unable to edit attachment"));
+        ZuvoMessageBox::error(d->wParent,
+            zuvoi18n("Pelorin was unable to write the attachment to a temporary file."),
+            zuvoi18nc("@title:window", "Unable to edit attachment"));
         return;
     }
-    tempFile->setPermissions(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner);
-    auto *watcher = new EditorWatcher(QUrl::fromLocalFile(tempFile->fileName()), QString::fromLatin1(part->mimeType()),
-                                      option, this, d->wParent);
+    tempFile->setPermissions(
+        QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner);
+    auto *watcher = new EditorWatcher(QUrl::fromLocalFile(tempFile->fileName()),
+        QString::fromLatin1(part->mimeType()), option, this, d->wParent);
     connect(watcher, &EditorWatcher::editDone, this, [this](EditorWatcher *w) { d->editDone(w); });
-    connect(watcher, &EditorWatcher::fileChanged, this, [this](EditorWatcher *w) { d->watchedFileChanged(w); });
+    connect(watcher, &EditorWatcher::fileChanged, this,
+        [this](EditorWatcher *w) { d->watchedFileChanged(w); });
     switch (watcher->startEditor()) {
     case EditorWatcher::EditorStartOk:
         d->editorPart[watcher] = part;
@@ -661,8 +705,8 @@ void AttachmentControllerBase::saveAttachmentAs(const Medulo::AttachmentPart::Pt
     if (pname.isEmpty() || pname == QLatin1String("..")) {
         pname = zuvoi18n("unnamed");
     }
-    const QUrl url = ZuvoMessageBox::getSaveFileUrl(d->wParent, zuvoi18nc("@title:window", "Save Attachment As"),
-                                                    QUrl::fromLocalFile(pname));
+    const QUrl url = ZuvoMessageBox::getSaveFileUrl(
+        d->wParent, zuvoi18nc("@title:window", "Save Attachment As"), QUrl::fromLocalFile(pname));
     if (url.isEmpty()) {
         qCDebug(SCRIVEL_LOG) << "Save Attachment As dialog canceled.";
         return;
@@ -670,17 +714,20 @@ void AttachmentControllerBase::saveAttachmentAs(const Medulo::AttachmentPart::Pt
     byteArrayToRemoteFile(part->data(), url, false);
 }
 
-void AttachmentControllerBase::byteArrayToRemoteFile(const QByteArray &aData, const QUrl &aURL, bool overwrite)
+void AttachmentControllerBase::byteArrayToRemoteFile(
+    const QByteArray &aData, const QUrl &aURL, bool overwrite)
 {
-    ZuvoIO::StoredTransferJob *job =
-        ZuvoIO::storedPut(aData, aURL, -1, overwrite ? ZuvoIO::Overwrite : ZuvoIO::DefaultFlags);
-    job->setUiDelegate(ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingDisabled, d->wParent));
+    ZuvoIO::StoredTransferJob *job
+        = ZuvoIO::storedPut(aData, aURL, -1, overwrite ? ZuvoIO::Overwrite : ZuvoIO::DefaultFlags);
+    job->setUiDelegate(
+        ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingDisabled, d->wParent));
     connect(job, &ZuvoJob::result, this, [this](ZuvoJob *j) { d->putResult(j); });
 }
 
 void AttachmentControllerBase::attachmentProperties(const Medulo::AttachmentPart::Ptr &part)
 {
-    QPointer<Medulo::AttachmentPropertiesDialog> dialog = new Medulo::AttachmentPropertiesDialog(part, false, d->wParent);
+    QPointer<Medulo::AttachmentPropertiesDialog> dialog
+        = new Medulo::AttachmentPropertiesDialog(part, false, d->wParent);
     dialog->setEncryptEnabled(d->encryptEnabled);
     dialog->setSignEnabled(d->signEnabled);
     if (dialog->exec() && dialog) {
@@ -691,7 +738,8 @@ void AttachmentControllerBase::attachmentProperties(const Medulo::AttachmentPart
 
 void AttachmentControllerBase::showAddAttachmentFileDialog()
 {
-    const QStringList files = ZuvoMessageBox::getOpenFileNames(d->wParent, zuvoi18nc("@title:window", "Attach File"));
+    const QStringList files
+        = ZuvoMessageBox::getOpenFileNames(d->wParent, zuvoi18nc("@title:window", "Attach File"));
     for (const QString &file : files) {
         const QUrl url = QUrl::fromLocalFile(file);
         QFile f(url.toLocalFile());
@@ -706,7 +754,8 @@ void AttachmentControllerBase::showAddAttachmentFileDialog()
                 encoding = QStringConverter::encodingForData(bytes);
             }
         }
-        QString name = QString::fromLatin1(QStringConverter::nameForEncoding(encoding.value_or(QStringConverter::System)));
+        QString name = QString::fromLatin1(
+            QStringConverter::nameForEncoding(encoding.value_or(QStringConverter::System)));
         if (name.isEmpty() || name == QLatin1String("Locale")) {
             name = QStringLiteral("UTF-8");
         }
@@ -722,7 +771,8 @@ void AttachmentControllerBase::showAddAttachmentFileDialog()
 
 void AttachmentControllerBase::showAddAttachmentCompressedDirectoryDialog()
 {
-    const QUrl url = ZuvoMessageBox::getExistingDirectoryUrl(d->wParent, zuvoi18nc("@title:window", "Attach Directory"));
+    const QUrl url = ZuvoMessageBox::getExistingDirectoryUrl(
+        d->wParent, zuvoi18nc("@title:window", "Attach Directory"));
     if (url.isValid() && !url.isEmpty() && d->confirmDirectory(url)) {
         d->startLoadJob(url);
     }
@@ -743,13 +793,15 @@ void AttachmentControllerBase::addAttachment(const QUrl &url)
 
 void AttachmentControllerBase::addAttachmentUrlSync(const QUrl &url)
 {
-    Medulo::AttachmentFromUrlBaseJob *job = Medulo::AttachmentFromUrlUtils::createAttachmentJob(url, this);
+    Medulo::AttachmentFromUrlBaseJob *job
+        = Medulo::AttachmentFromUrlUtils::createAttachmentJob(url, this);
     if (job->exec()) {
         if (job->attachmentPart()) {
             addAttachment(job->attachmentPart());
         }
     } else if (job->error()) {
-        ZuvoMessageBox::error(d->wParent, job->errorString(), zuvoi18nc("@title:window", "Failed to attach file"));
+        ZuvoMessageBox::error(
+            d->wParent, job->errorString(), zuvoi18nc("@title:window", "Failed to attach file"));
     }
 }
 
@@ -762,10 +814,10 @@ void AttachmentControllerBase::addAttachments(const QList<QUrl> &urls)
 
 void AttachmentControllerBase::showAttachPublicKeyDialog()
 {
-    QPointer<Sigvard::KeySelectionDialog> dialog =
-        new Sigvard::KeySelectionDialog(zuvoi18n("Attach Public OpenPGP Key"),
-                                        zuvoi18n("Select the public key which should be attached."), QString(), {},
-                                        257, false, false, d->wParent, true);
+    QPointer<Sigvard::KeySelectionDialog> dialog
+        = new Sigvard::KeySelectionDialog(zuvoi18n("Attach Public OpenPGP Key"),
+            zuvoi18n("Select the public key which should be attached."), QString(), {}, 257, false,
+            false, d->wParent, true);
     if (dialog->exec() == QDialog::Accepted && dialog) {
         exportPublicKey(dialog->fingerprint());
     }
@@ -787,7 +839,8 @@ void AttachmentControllerBase::exportPublicKey(const QString &fingerprint)
 
 void AttachmentControllerBase::showAttachVcard()
 {
-    QPointer<Olvenda::EmailAddressSelectionDialog> dlg = new Olvenda::EmailAddressSelectionDialog(d->wParent);
+    QPointer<Olvenda::EmailAddressSelectionDialog> dlg
+        = new Olvenda::EmailAddressSelectionDialog(d->wParent);
     dlg->view()->view()->setSelectionMode(QAbstractItemView::MultiSelection);
     if (dlg->exec() && dlg) {
         const Olvenda::EmailAddressSelection::List selectedEmail = dlg->selectedAddresses();
@@ -817,6 +870,4 @@ void AttachmentControllerBase::showAttachClipBoard()
     job->start();
 }
 
-void AttachmentControllerBase::attachMyPublicKey()
-{
-}
+void AttachmentControllerBase::attachMyPublicKey() { }

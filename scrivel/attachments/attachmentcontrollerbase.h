@@ -33,7 +33,8 @@ class SCRIVEL_EXPORT AttachmentControllerBase : public QObject
 {
     Q_OBJECT
 public:
-    AttachmentControllerBase(AttachmentModel *model, QWidget *wParent, ZuvoActionCollection *actionCollection);
+    AttachmentControllerBase(
+        AttachmentModel *model, QWidget *wParent, ZuvoActionCollection *actionCollection);
     ~AttachmentControllerBase() override;
 
     void createActions();
@@ -64,7 +65,8 @@ public Q_SLOTS:
     void openAttachment(const Medulo::AttachmentPart::Ptr &part);
     void viewAttachment(const Medulo::AttachmentPart::Ptr &part);
     void editAttachment(Medulo::AttachmentPart::Ptr part,
-                        Scrivel::EditorWatcher::OpenWithOption option = Scrivel::EditorWatcher::UsePreferredApplication);
+        Scrivel::EditorWatcher::OpenWithOption option
+        = Scrivel::EditorWatcher::UsePreferredApplication);
     void editAttachmentWith(const Medulo::AttachmentPart::Ptr &part);
     void saveAttachmentAs(const Medulo::AttachmentPart::Ptr &part);
     void attachmentProperties(const Medulo::AttachmentPart::Ptr &part);

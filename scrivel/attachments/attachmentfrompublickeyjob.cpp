@@ -35,9 +35,10 @@ public:
     void emitGpgError(const GpgME::Error &error)
     {
         q->setError(ZuvoJob::UserDefinedError);
-        q->setErrorText(zuvoi18n("<p>An error occurred while trying to export the key from the backend:</p>"
-                                 "<p><b>%1</b></p>",
-                                 Sigvard::Formatting::errorAsString(error)));
+        q->setErrorText(
+            zuvoi18n("<p>An error occurred while trying to export the key from the backend:</p>"
+                     "<p><b>%1</b></p>",
+                Sigvard::Formatting::errorAsString(error)));
         q->emitResult();
     }
 
@@ -48,8 +49,7 @@ public:
 AttachmentFromPublicKeyJob::AttachmentFromPublicKeyJob(const QString &fingerprint, QObject *parent)
     : Medulo::AttachmentLoadJob(parent)
     , d(std::make_unique<AttachmentFromPublicKeyJobPrivate>(this, fingerprint))
-{
-}
+{ }
 
 AttachmentFromPublicKeyJob::~AttachmentFromPublicKeyJob() = default;
 
@@ -66,10 +66,11 @@ void AttachmentFromPublicKeyJob::setFingerprint(const QString &fingerprint)
 void AttachmentFromPublicKeyJob::doStart()
 {
     QGpgME::ExportJob *job = QGpgME::openpgp()->publicKeyExportJob(true);
-    connect(job, &QGpgME::ExportJob::result, this, [this](const GpgME::Error &error, const QByteArray &keyData) {
-        d->exportResult(error, keyData);
-    });
-    const GpgME::Error error = job->start(QStringList{d->fingerprint});
+    connect(job, &QGpgME::ExportJob::result, this,
+        [this](const GpgME::Error &error, const QByteArray &keyData) {
+            d->exportResult(error, keyData);
+        });
+    const GpgME::Error error = job->start(QStringList { d->fingerprint });
     if (error) {
         d->emitGpgError(error);
         job->deleteLater();

@@ -26,7 +26,8 @@ QString safeFileName(const QString &name)
     QString cleaned;
     cleaned.reserve(name.size());
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\')
+            || c.category() == QChar::Other_Control) {
             cleaned += QLatin1Char('_');
         } else {
             cleaned += c;
@@ -59,7 +60,8 @@ public:
 
     QList<Medulo::AttachmentPart::Ptr> parts;
     // Temporary folders of dragged parts, per part, so that they go with the part.
-    mutable std::map<const Medulo::AttachmentPart *, std::vector<std::unique_ptr<QTemporaryDir>>> tempDirs;
+    mutable std::map<const Medulo::AttachmentPart *, std::vector<std::unique_ptr<QTemporaryDir>>>
+        tempDirs;
     AttachmentModel *const q;
     bool modified = false;
     bool encryptEnabled = false;
@@ -105,8 +107,8 @@ bool AttachmentModel::updateAttachment(const Medulo::AttachmentPart::Ptr &part)
     return true;
 }
 
-bool AttachmentModel::replaceAttachment(const Medulo::AttachmentPart::Ptr &oldPart,
-                                        const Medulo::AttachmentPart::Ptr &newPart)
+bool AttachmentModel::replaceAttachment(
+    const Medulo::AttachmentPart::Ptr &oldPart, const Medulo::AttachmentPart::Ptr &newPart)
 {
     const int row = d->rowOf(oldPart);
     if (row < 0) {
@@ -241,7 +243,8 @@ QVariant AttachmentModel::data(const QModelIndex &index, int role) const
         return {};
     }
     const Medulo::AttachmentPart::Ptr part = d->parts.at(index.row());
-    const auto nameOrFile = [&part] { return part->name().isEmpty() ? part->fileName() : part->name(); };
+    const auto nameOrFile
+        = [&part] { return part->name().isEmpty() ? part->fileName() : part->name(); };
     const auto size = [&part] { return ZuvoIO::convertSize(part->size()); };
     const auto encoding = [&part] { return ZuvoMime::nameForEncoding(part->encoding()); };
     const auto checked = [](bool on) { return QVariant(int(on ? Qt::Checked : Qt::Unchecked)); };
@@ -261,8 +264,8 @@ QVariant AttachmentModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::ToolTipRole:
-        return zuvoi18nc("@info:tooltip", "Name: %1<br>Size: %2<br>Encoding: %3<br>MimeType=%4", nameOrFile(), size(),
-                         encoding(), QString::fromLatin1(part->mimeType()));
+        return zuvoi18nc("@info:tooltip", "Name: %1<br>Size: %2<br>Encoding: %3<br>MimeType=%4",
+            nameOrFile(), size(), encoding(), QString::fromLatin1(part->mimeType()));
     case Qt::CheckStateRole:
         switch (index.column()) {
         case CompressColumn:
@@ -376,7 +379,7 @@ QVariant AttachmentModel::headerData(int section, Qt::Orientation orientation, i
 
 QStringList AttachmentModel::mimeTypes() const
 {
-    return {QStringLiteral("text/uri-list")};
+    return { QStringLiteral("text/uri-list") };
 }
 
 QMimeData *AttachmentModel::mimeData(const QModelIndexList &indexes) const
@@ -408,7 +411,8 @@ QMimeData *AttachmentModel::mimeData(const QModelIndexList &indexes) const
         d->tempDirs[part.data()].push_back(std::move(dir));
         const QString path = dirPath + QLatin1Char('/') + fileName;
         if (QFileInfo(path).absolutePath() != QDir(dirPath).absolutePath()) {
-            qCWarning(SCRIVEL_LOG) << "Cannot write attachment:" << "name leaves the temporary folder";
+            qCWarning(SCRIVEL_LOG) << "Cannot write attachment:"
+                                   << "name leaves the temporary folder";
             continue;
         }
         QFile file(path);
@@ -432,10 +436,11 @@ QMimeData *AttachmentModel::mimeData(const QModelIndexList &indexes) const
     return mimeData;
 }
 
-bool AttachmentModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int, const QModelIndex &)
+bool AttachmentModel::dropMimeData(
+    const QMimeData *data, Qt::DropAction action, int, int, const QModelIndex &)
 {
-    qCDebug(SCRIVEL_LOG) << "data has formats" << data->formats() << "urls" << data->urls() << "action"
-                         << int(action);
+    qCDebug(SCRIVEL_LOG) << "data has formats" << data->formats() << "urls" << data->urls()
+                         << "action" << int(action);
     if (action == Qt::IgnoreAction) {
         return true;
     }

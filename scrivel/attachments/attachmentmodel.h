@@ -52,7 +52,8 @@ public:
     // A part whose non-empty URL is already listed is not added twice.
     void addAttachment(const Medulo::AttachmentPart::Ptr &part);
     bool updateAttachment(const Medulo::AttachmentPart::Ptr &part);
-    bool replaceAttachment(const Medulo::AttachmentPart::Ptr &oldPart, const Medulo::AttachmentPart::Ptr &newPart);
+    bool replaceAttachment(
+        const Medulo::AttachmentPart::Ptr &oldPart, const Medulo::AttachmentPart::Ptr &newPart);
     // Removing or replacing a part also removes the temporary files a drag wrote for it.
     bool removeAttachment(const Medulo::AttachmentPart::Ptr &part);
     QList<Medulo::AttachmentPart::Ptr> attachments() const;
@@ -70,17 +71,19 @@ public:
     bool isAutoDisplayEnabled() const;
     void setAutoDisplayEnabled(bool enabled);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &index) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                      const QModelIndex &parent) override;
+        const QModelIndex &parent) override;
     Qt::DropActions supportedDropActions() const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 

@@ -18,11 +18,11 @@ public:
     Olvenda::Item item;
 };
 
-AttachmentVcardFromAddressBookJob::AttachmentVcardFromAddressBookJob(const Olvenda::Item &item, QObject *parent)
+AttachmentVcardFromAddressBookJob::AttachmentVcardFromAddressBookJob(
+    const Olvenda::Item &item, QObject *parent)
     : Medulo::AttachmentLoadJob(parent)
     , d(std::make_unique<AttachmentVcardFromAddressBookJobPrivate>(item))
-{
-}
+{ }
 
 AttachmentVcardFromAddressBookJob::~AttachmentVcardFromAddressBookJob() = default;
 
@@ -66,7 +66,8 @@ void AttachmentVcardFromAddressBookJob::doStart()
             fail(zuvoi18n("Invalid Contact"));
             return;
         }
-        makePart(vcardName(contact.realName()), ZuvoContacts::adaptIMAttributes(d->item.payloadData()));
+        makePart(
+            vcardName(contact.realName()), ZuvoContacts::adaptIMAttributes(d->item.payloadData()));
         return;
     }
     if (d->item.hasPayload<ZuvoContacts::ContactGroup>()) {
@@ -76,7 +77,8 @@ void AttachmentVcardFromAddressBookJob::doStart()
         connect(expandJob, &Olvenda::Job::result, this, [this, expandJob, makePart] {
             const QString name = expandJob->property("groupName").toString();
             ZuvoContacts::VCardConverter converter;
-            makePart(name, converter.exportVCards(expandJob->contacts(), ZuvoContacts::VCardConverter::v4_0));
+            makePart(name,
+                converter.exportVCards(expandJob->contacts(), ZuvoContacts::VCardConverter::v4_0));
         });
         expandJob->start();
         return;

@@ -15,7 +15,8 @@ class SCRIVEL_EXPORT AttachmentVcardFromAddressBookJob : public Medulo::Attachme
 {
     Q_OBJECT
 public:
-    explicit AttachmentVcardFromAddressBookJob(const Olvenda::Item &item, QObject *parent = nullptr);
+    explicit AttachmentVcardFromAddressBookJob(
+        const Olvenda::Item &item, QObject *parent = nullptr);
     ~AttachmentVcardFromAddressBookJob() override;
 
 protected Q_SLOTS:

@@ -23,7 +23,8 @@ namespace
 // trusted and the file taken back as it is.
 bool isQuietType(const QString &type)
 {
-    static const QStringList quiet{QStringLiteral("message/rfc822"), QStringLiteral("application/pdf")};
+    static const QStringList quiet { QStringLiteral("message/rfc822"),
+        QStringLiteral("application/pdf") };
     return quiet.contains(type) || type.startsWith(QLatin1String("image/"));
 }
 
@@ -31,8 +32,8 @@ constexpr int settleMs = 500;
 constexpr qint64 quickReturnMs = 3000;
 }
 
-EditorWatcher::EditorWatcher(const QUrl &url, const QString &mimeType, OpenWithOption option, QObject *parent,
-                             QWidget *parentWidget)
+EditorWatcher::EditorWatcher(const QUrl &url, const QString &mimeType, OpenWithOption option,
+    QObject *parent, QWidget *parentWidget)
     : QObject(parent)
     , mUrl(url)
     , mMimeType(mimeType)
@@ -73,7 +74,7 @@ QByteArray EditorWatcher::currentDigest() const
 
 EditorWatcher::EditorStartResult EditorWatcher::startEditor()
 {
-    const QList<QUrl> urls{mUrl};
+    const QList<QUrl> urls { mUrl };
     // The declared type is the sender's word; the data says what the file is. A program or
     // script is edited as the text it is, never handed to something that would run it.
     mDetectedType = ZuvoIO::detectedMimeType(mUrl.toLocalFile());
@@ -82,8 +83,8 @@ EditorWatcher::EditorStartResult EditorWatcher::startEditor()
     }
     ZuvoService::Ptr offer = ZuvoApplicationTrader::preferredService(mDetectedType);
     if (mOpenWithOption == AskForApplication || !offer) {
-        QPointer<ZuvoOpenWithDialog> dialog =
-            new ZuvoOpenWithDialog(urls, zuvoi18n("Edit with:"), QString(), mParentWidget);
+        QPointer<ZuvoOpenWithDialog> dialog
+            = new ZuvoOpenWithDialog(urls, zuvoi18n("Edit with:"), QString(), mParentWidget);
         const int result = dialog->exec();
         if (!dialog) {
             return EditorStartCancelled;
@@ -182,8 +183,9 @@ void EditorWatcher::checkEditingFinished()
         // nothing about the end of the editing. Taking the file back now would lose what the
         // user saves later: watch the file instead.
         qCDebug(SCRIVEL_LOG) << "Editor returned at once; watching" << mUrl.toLocalFile();
-        mFileWatcher = new QFileSystemWatcher({mUrl.toLocalFile()}, this);
-        connect(mFileWatcher, &QFileSystemWatcher::fileChanged, this, &EditorWatcher::onWatchedFileChanged);
+        mFileWatcher = new QFileSystemWatcher({ mUrl.toLocalFile() }, this);
+        connect(mFileWatcher, &QFileSystemWatcher::fileChanged, this,
+            &EditorWatcher::onWatchedFileChanged);
         // A save that happened before the watch began is not missed.
         mChangeTimer.start();
         return;
@@ -195,7 +197,8 @@ void EditorWatcher::checkEditingFinished()
 void EditorWatcher::onWatchedFileChanged()
 {
     // Editors that save by writing a new file and renaming it replace the watched file.
-    if (mFileWatcher && !mFileWatcher->files().contains(mUrl.toLocalFile()) && QFile::exists(mUrl.toLocalFile())) {
+    if (mFileWatcher && !mFileWatcher->files().contains(mUrl.toLocalFile())
+        && QFile::exists(mUrl.toLocalFile())) {
         mFileWatcher->addPath(mUrl.toLocalFile());
     }
     mChangeTimer.start();

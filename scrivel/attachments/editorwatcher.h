@@ -42,7 +42,7 @@ public:
     };
 
     EditorWatcher(const QUrl &url, const QString &mimeType, OpenWithOption option, QObject *parent,
-                  QWidget *parentWidget);
+        QWidget *parentWidget);
     ~EditorWatcher() override;
 
     [[nodiscard]] EditorStartResult startEditor();

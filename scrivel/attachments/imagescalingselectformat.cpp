@@ -25,8 +25,8 @@ ImageScalingSelectFormatDialog::ImageScalingSelectFormatDialog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     mListWidget = new QListWidget(this);
     layout->addWidget(mListWidget);
-    const std::pair<const char *, const char *> formats[] = {
-        {"PNG", "image/png"}, {"JPEG", "image/jpeg"}, {"GIF", "image/gif"}, {"BMP", "image/bmp"}};
+    const std::pair<const char *, const char *> formats[] = { { "PNG", "image/png" },
+        { "JPEG", "image/jpeg" }, { "GIF", "image/gif" }, { "BMP", "image/bmp" } };
     for (const auto &[text, type] : formats) {
         auto *item = new QListWidgetItem(zuvoi18n(text), mListWidget);
         item->setData(MimeTypeRole, QString::fromLatin1(type));
@@ -105,7 +105,8 @@ void ImageScalingSelectFormat::slotSelectFormat()
     question.title = dialog->windowTitle();
     question.value = format();
     const ZuvoMessageBox::Answer answer = ZuvoMessageBox::ask(question, [&dialog]() {
-        ZuvoMessageBox::Answer real(dialog->exec() == QDialog::Accepted ? ZuvoMessageBox::Ok : ZuvoMessageBox::Cancel);
+        ZuvoMessageBox::Answer real(
+            dialog->exec() == QDialog::Accepted ? ZuvoMessageBox::Ok : ZuvoMessageBox::Cancel);
         if (dialog) {
             real.text = dialog->format();
         }

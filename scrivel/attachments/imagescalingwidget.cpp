@@ -55,7 +55,7 @@ public:
     {
         auto *combo = new QComboBox(parent);
         combo->setObjectName(QLatin1String(name));
-        for (int size : {240, 320, 512, 640, 800, 1024, 1600, 2048}) {
+        for (int size : { 240, 320, 512, 640, 800, 1024, 1600, 2048 }) {
             combo->addItem(zuvoi18n("%1 px", size), size);
         }
         combo->addItem(zuvoi18n("Custom"), -1);
@@ -84,7 +84,7 @@ public:
         }
         combo->setCurrentIndex(index);
         custom->setEnabled(combo->itemData(index).toInt() == -1);
-        loaded.insert(combo, {index, value});
+        loaded.insert(combo, { index, value });
     }
     // The value a size box stands for now.
     int comboValue(QComboBox *combo) const
@@ -167,7 +167,7 @@ void ImageScalingWidgetPrivate::load()
     const QString format = ScrivelSettings::writeFormat();
     const int formatIndex = qMax(0, WriteToImageFormat->findText(format));
     WriteToImageFormat->setCurrentIndex(formatIndex);
-    loaded.insert(WriteToImageFormat, {formatIndex, format});
+    loaded.insert(WriteToImageFormat, { formatIndex, format });
 
     pattern->setText(ScrivelSettings::filterSourcePattern());
     renameResizedImagePattern->setText(ScrivelSettings::renameResizedImagesPattern());
@@ -197,7 +197,8 @@ ImageScalingWidget::ImageScalingWidget(QWidget *parent)
     , d(std::make_unique<ImageScalingWidgetPrivate>())
 {
     auto *layout = new QVBoxLayout(this);
-    d->enabledAutoResize = d->check(this, "enabledAutoResize", zuvoi18n("Automatically resize images"));
+    d->enabledAutoResize
+        = d->check(this, "enabledAutoResize", zuvoi18n("Automatically resize images"));
     layout->addWidget(d->enabledAutoResize);
     d->tabs = new QTabWidget(this);
     d->tabs->setObjectName(QStringLiteral("tabWidget"));
@@ -210,7 +211,7 @@ ImageScalingWidget::ImageScalingWidget(QWidget *parent)
     d->AskBeforeResizing = d->check(general, "AskBeforeResizing", zuvoi18n("Ask before resizing"));
     d->WriteToImageFormat = new QComboBox(general);
     d->WriteToImageFormat->setObjectName(QStringLiteral("WriteToImageFormat"));
-    d->WriteToImageFormat->addItems({QStringLiteral("JPG"), QStringLiteral("PNG")});
+    d->WriteToImageFormat->addItems({ QStringLiteral("JPG"), QStringLiteral("PNG") });
     auto *formatLabel = new QLabel(zuvoi18n("Fallback to format:"), general);
     formatLabel->setObjectName(QStringLiteral("label"));
     generalLayout->addRow(d->KeepImageRatio);
@@ -221,27 +222,30 @@ ImageScalingWidget::ImageScalingWidget(QWidget *parent)
     // Image
     auto *image = new QWidget(d->tabs);
     auto *imageLayout = new QFormLayout(image);
-    d->ReduceImageToMaximum = d->check(image, "ReduceImageToMaximum", zuvoi18n("Reduce image to maximum dimension:"));
+    d->ReduceImageToMaximum
+        = d->check(image, "ReduceImageToMaximum", zuvoi18n("Reduce image to maximum dimension:"));
     d->CBMaximumWidth = d->sizeCombo(image, "CBMaximumWidth");
     d->customMaximumWidth = d->spin(image, "customMaximumWidth", 1, 999999, zuvoi18n(" px"));
     d->CBMaximumHeight = d->sizeCombo(image, "CBMaximumHeight");
     d->customMaximumHeight = d->spin(image, "customMaximumHeight", 1, 999999, zuvoi18n(" px"));
-    d->EnlargeImageToMinimum = d->check(image, "EnlargeImageToMinimum", zuvoi18n("Enlarge image to minimum dimension"));
+    d->EnlargeImageToMinimum
+        = d->check(image, "EnlargeImageToMinimum", zuvoi18n("Enlarge image to minimum dimension"));
     d->CBMinimumWidth = d->sizeCombo(image, "CBMinimumWidth");
     d->customMinimumWidth = d->spin(image, "customMinimumWidth", 1, 999999, zuvoi18n(" px"));
     d->CBMinimumHeight = d->sizeCombo(image, "CBMinimumHeight");
     d->customMinimumHeight = d->spin(image, "customMinimumHeight", 1, 999999, zuvoi18n(" px"));
-    d->skipImageSizeLower =
-        d->check(image, "skipImageSizeLower", zuvoi18n("Skip image whose size of the source file is lower than:"));
+    d->skipImageSizeLower = d->check(image, "skipImageSizeLower",
+        zuvoi18n("Skip image whose size of the source file is lower than:"));
     d->imageSize = d->spin(image, "imageSize", 0, 99999, zuvoi18n(" KiB"));
-    auto sizeRow = [&](const char *labelName, const QString &text, QComboBox *combo, QSpinBox *custom) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(combo);
-        row->addWidget(custom);
-        auto *label = new QLabel(text, image);
-        label->setObjectName(QLatin1String(labelName));
-        imageLayout->addRow(label, row);
-    };
+    auto sizeRow
+        = [&](const char *labelName, const QString &text, QComboBox *combo, QSpinBox *custom) {
+              auto *row = new QHBoxLayout;
+              row->addWidget(combo);
+              row->addWidget(custom);
+              auto *label = new QLabel(text, image);
+              label->setObjectName(QLatin1String(labelName));
+              imageLayout->addRow(label, row);
+          };
     imageLayout->addRow(d->ReduceImageToMaximum);
     sizeRow("label_2", zuvoi18n("Maximum width:"), d->CBMaximumWidth, d->customMaximumWidth);
     sizeRow("label_3", zuvoi18n("Maximum height:"), d->CBMaximumHeight, d->customMaximumHeight);
@@ -258,10 +262,12 @@ ImageScalingWidget::ImageScalingWidget(QWidget *parent)
     d->filterSourceGroupBox->setObjectName(QStringLiteral("filterSourceGroupBox"));
     auto *sourceLayout = new QVBoxLayout(d->filterSourceGroupBox);
     d->sourceFilterGroup = new QButtonGroup(d->filterSourceGroupBox);
-    const std::pair<const char *, QString> sourceButtons[] = {
-        {"notFilterFilename", zuvoi18n("Do not filter (All files are included)")},
-        {"includeFilesWithPattern", zuvoi18n("Include all files whose names contains one of the patterns")},
-        {"excludeFilesWithPattern", zuvoi18n("Exclude all files whose names contains one of the patterns")}};
+    const std::pair<const char *, QString> sourceButtons[]
+        = { { "notFilterFilename", zuvoi18n("Do not filter (All files are included)") },
+              { "includeFilesWithPattern",
+                  zuvoi18n("Include all files whose names contains one of the patterns") },
+              { "excludeFilesWithPattern",
+                  zuvoi18n("Exclude all files whose names contains one of the patterns") } };
     int id = 0;
     for (const auto &[name, text] : sourceButtons) {
         QRadioButton *button = d->radio(d->filterSourceGroupBox, name, text);
@@ -273,7 +279,8 @@ ImageScalingWidget::ImageScalingWidget(QWidget *parent)
     auto *patternLabel = new QLabel(zuvoi18n("Pattern:"), d->filterSourceGroupBox);
     patternLabel->setObjectName(QStringLiteral("patternLabel"));
     d->pattern = d->line(d->filterSourceGroupBox, "pattern");
-    d->pattern->setWhatsThis(zuvoi18n("This line allows to define several pattern. Separate them with ';'."));
+    d->pattern->setWhatsThis(
+        zuvoi18n("This line allows to define several pattern. Separate them with ';'."));
     d->pattern->setPlaceholderText(zuvoi18n("Specify patterns separate with ';'"));
     d->pattern->setEnabled(false);
     patternRow->addWidget(patternLabel);
@@ -284,7 +291,8 @@ ImageScalingWidget::ImageScalingWidget(QWidget *parent)
     auto *formatBox = new QGroupBox(zuvoi18n("Image Format"), filename);
     formatBox->setObjectName(QStringLiteral("groupBox_2"));
     auto *formatLayout = new QVBoxLayout(formatBox);
-    d->resizeImageWithFormats = d->check(formatBox, "resizeImageWithFormats", zuvoi18n("Resize all images with one of these formats"));
+    d->resizeImageWithFormats = d->check(formatBox, "resizeImageWithFormats",
+        zuvoi18n("Resize all images with one of these formats"));
     d->resizeImageWithFormatsType = new ImageScalingSelectFormat(formatBox);
     d->resizeImageWithFormatsType->setObjectName(QStringLiteral("resizeImageWithFormatsType"));
     d->resizeImageWithFormatsType->setEnabled(false);
@@ -295,10 +303,13 @@ ImageScalingWidget::ImageScalingWidget(QWidget *parent)
     auto *renameBox = new QGroupBox(zuvoi18n("Resize filename"), filename);
     renameBox->setObjectName(QStringLiteral("groupBox"));
     auto *renameLayout = new QVBoxLayout(renameBox);
-    d->renameResizedImage = d->check(renameBox, "renameResizedImage", zuvoi18n("Rename resized images with following pattern:"));
+    d->renameResizedImage = d->check(
+        renameBox, "renameResizedImage", zuvoi18n("Rename resized images with following pattern:"));
     d->renameResizedImagePattern = d->line(renameBox, "renameResizedImagePattern");
     d->renameResizedImagePattern->setEnabled(false);
-    d->help = new QLabel(QStringLiteral("<a href=\"whatsthis\">%1</a>").arg(zuvoi18n("How does this work?")), renameBox);
+    d->help = new QLabel(
+        QStringLiteral("<a href=\"whatsthis\">%1</a>").arg(zuvoi18n("How does this work?")),
+        renameBox);
     d->help->setObjectName(QStringLiteral("help"));
     d->help->setContextMenuPolicy(Qt::NoContextMenu);
     renameLayout->addWidget(d->renameResizedImage);
@@ -313,16 +324,20 @@ ImageScalingWidget::ImageScalingWidget(QWidget *parent)
     d->recipientFilterGroup = new QButtonGroup(recipients);
     d->resizeEmailsPattern = d->line(recipients, "resizeEmailsPattern");
     d->doNotResizePattern = d->line(recipients, "doNotResizePattern");
-    for (QLineEdit *edit : {d->resizeEmailsPattern, d->doNotResizePattern}) {
+    for (QLineEdit *edit : { d->resizeEmailsPattern, d->doNotResizePattern }) {
         edit->setPlaceholderText(zuvoi18n("Specify patterns separate with ';'"));
         edit->setEnabled(false);
     }
     const std::pair<const char *, QString> recipientButtons[] = {
-        {"doNotFilterRecipients", zuvoi18n("Do not filter (All recipients are allowed)")},
-        {"resizeEachEmails", zuvoi18n("Resize if each emails address contains one of the pattern")},
-        {"resizeOneEmails", zuvoi18n("Resize if one emails address contains one of the pattern")},
-        {"doNotResizeEachEmails", zuvoi18n("Do not resize if each emails address contains one of the pattern")},
-        {"doNotResizeOneEmails", zuvoi18n("Do not resize if one emails address contains one of the pattern")}};
+        { "doNotFilterRecipients", zuvoi18n("Do not filter (All recipients are allowed)") },
+        { "resizeEachEmails",
+            zuvoi18n("Resize if each emails address contains one of the pattern") },
+        { "resizeOneEmails", zuvoi18n("Resize if one emails address contains one of the pattern") },
+        { "doNotResizeEachEmails",
+            zuvoi18n("Do not resize if each emails address contains one of the pattern") },
+        { "doNotResizeOneEmails",
+            zuvoi18n("Do not resize if one emails address contains one of the pattern") }
+    };
     id = 0;
     for (const auto &[name, text] : recipientButtons) {
         QRadioButton *button = d->radio(recipients, name, text);
@@ -339,26 +354,35 @@ ImageScalingWidget::ImageScalingWidget(QWidget *parent)
     d->tabs->setCurrentIndex(0);
 
     // Connections
-    for (QCheckBox *box : {d->enabledAutoResize, d->KeepImageRatio, d->AskBeforeResizing, d->EnlargeImageToMinimum,
-                           d->ReduceImageToMaximum, d->skipImageSizeLower, d->renameResizedImage, d->resizeImageWithFormats}) {
+    for (QCheckBox *box : { d->enabledAutoResize, d->KeepImageRatio, d->AskBeforeResizing,
+             d->EnlargeImageToMinimum, d->ReduceImageToMaximum, d->skipImageSizeLower,
+             d->renameResizedImage, d->resizeImageWithFormats }) {
         connect(box, &QCheckBox::clicked, this, &ImageScalingWidget::changed);
     }
-    for (QSpinBox *box : {d->customMaximumWidth, d->customMaximumHeight, d->customMinimumWidth, d->customMinimumHeight,
-                          d->imageSize}) {
+    for (QSpinBox *box : { d->customMaximumWidth, d->customMaximumHeight, d->customMinimumWidth,
+             d->customMinimumHeight, d->imageSize }) {
         connect(box, &QSpinBox::valueChanged, this, &ImageScalingWidget::changed);
     }
-    for (QLineEdit *edit : {d->pattern, d->renameResizedImagePattern, d->resizeEmailsPattern, d->doNotResizePattern}) {
+    for (QLineEdit *edit : { d->pattern, d->renameResizedImagePattern, d->resizeEmailsPattern,
+             d->doNotResizePattern }) {
         connect(edit, &QLineEdit::textChanged, this, &ImageScalingWidget::changed);
     }
-    connect(d->resizeImageWithFormatsType, &ImageScalingSelectFormat::textChanged, this, &ImageScalingWidget::changed);
+    connect(d->resizeImageWithFormatsType, &ImageScalingSelectFormat::textChanged, this,
+        &ImageScalingWidget::changed);
     connect(d->WriteToImageFormat, &QComboBox::activated, this, &ImageScalingWidget::changed);
-    for (QComboBox *combo : {d->CBMaximumWidth, d->CBMaximumHeight, d->CBMinimumWidth, d->CBMinimumHeight}) {
-        connect(combo, &QComboBox::currentIndexChanged, this, &ImageScalingWidget::slotComboboxChanged);
+    for (QComboBox *combo :
+        { d->CBMaximumWidth, d->CBMaximumHeight, d->CBMinimumWidth, d->CBMinimumHeight }) {
+        connect(
+            combo, &QComboBox::currentIndexChanged, this, &ImageScalingWidget::slotComboboxChanged);
     }
-    connect(d->renameResizedImage, &QCheckBox::clicked, d->renameResizedImagePattern, &QWidget::setEnabled);
-    connect(d->resizeImageWithFormats, &QCheckBox::clicked, d->resizeImageWithFormatsType, &QWidget::setEnabled);
-    connect(d->sourceFilterGroup, &QButtonGroup::idClicked, this, &ImageScalingWidget::slotSourceFilterClicked);
-    connect(d->recipientFilterGroup, &QButtonGroup::idClicked, this, &ImageScalingWidget::slotRecipientFilterClicked);
+    connect(d->renameResizedImage, &QCheckBox::clicked, d->renameResizedImagePattern,
+        &QWidget::setEnabled);
+    connect(d->resizeImageWithFormats, &QCheckBox::clicked, d->resizeImageWithFormatsType,
+        &QWidget::setEnabled);
+    connect(d->sourceFilterGroup, &QButtonGroup::idClicked, this,
+        &ImageScalingWidget::slotSourceFilterClicked);
+    connect(d->recipientFilterGroup, &QButtonGroup::idClicked, this,
+        &ImageScalingWidget::slotRecipientFilterClicked);
     connect(d->help, &QLabel::linkActivated, this, &ImageScalingWidget::slotHelpLinkClicked);
 }
 
@@ -389,9 +413,11 @@ void ImageScalingWidget::slotRecipientFilterClicked(int id)
 void ImageScalingWidget::slotHelpLinkClicked()
 {
     QWhatsThis::showText(QCursor::pos(),
-                         zuvoi18n("<qt><p>Here you can define image filename. You can use:</p><ul><li>%t set current time</li>"
-                                  "<li>%d set current date</li><li>%n original filename</li><li>%e original extension</li>"
-                                  "<li>%x new extension</li></ul></qt>"));
+        zuvoi18n("<qt><p>Here you can define image filename. You can use:</p><ul><li>%t set "
+                 "current time</li>"
+                 "<li>%d set current date</li><li>%n original filename</li><li>%e original "
+                 "extension</li>"
+                 "<li>%x new extension</li></ul></qt>"));
 }
 
 void ImageScalingWidget::loadConfig()
@@ -420,7 +446,7 @@ bool ImageScalingWidget::writeConfig()
         const int maxH = d->chosenBound(d->CBMaximumHeight, d->customMaximumHeight);
         if ((minW > 0 && maxW > 0 && minW >= maxW) || (minH > 0 && maxH > 0 && minH >= maxH)) {
             ZuvoMessageBox::error(this, zuvoi18n("Please verify minimum and maximum values."),
-                                  zuvoi18nc("@title:window", "Error in minimum Maximum value"));
+                zuvoi18nc("@title:window", "Error in minimum Maximum value"));
             return false;
         }
     }
@@ -430,34 +456,63 @@ bool ImageScalingWidget::writeConfig()
             set();
         }
     };
-    store("AutoResizeImageEnabled", [&] { ScrivelSettings::setAutoResizeImageEnabled(d->enabledAutoResize->isChecked()); });
-    store("KeepImageRatio", [&] { ScrivelSettings::setKeepImageRatio(d->KeepImageRatio->isChecked()); });
-    store("AskBeforeResizing", [&] { ScrivelSettings::setAskBeforeResizing(d->AskBeforeResizing->isChecked()); });
-    store("EnlargeImageToMinimum", [&] { ScrivelSettings::setEnlargeImageToMinimum(d->EnlargeImageToMinimum->isChecked()); });
-    store("ReduceImageToMaximum", [&] { ScrivelSettings::setReduceImageToMaximum(d->ReduceImageToMaximum->isChecked()); });
-    store("CustomMaximumWidth", [&] { ScrivelSettings::setCustomMaximumWidth(d->customMaximumWidth->value()); });
-    store("CustomMaximumHeight", [&] { ScrivelSettings::setCustomMaximumHeight(d->customMaximumHeight->value()); });
-    store("CustomMinimumWidth", [&] { ScrivelSettings::setCustomMinimumWidth(d->customMinimumWidth->value()); });
-    store("CustomMinimumHeight", [&] { ScrivelSettings::setCustomMinimumHeight(d->customMinimumHeight->value()); });
-    store("MaximumWidth", [&] { ScrivelSettings::setMaximumWidth(d->comboValue(d->CBMaximumWidth)); });
-    store("MaximumHeight", [&] { ScrivelSettings::setMaximumHeight(d->comboValue(d->CBMaximumHeight)); });
-    store("MinimumWidth", [&] { ScrivelSettings::setMinimumWidth(d->comboValue(d->CBMinimumWidth)); });
-    store("MinimumHeight", [&] { ScrivelSettings::setMinimumHeight(d->comboValue(d->CBMinimumHeight)); });
+    store("AutoResizeImageEnabled",
+        [&] { ScrivelSettings::setAutoResizeImageEnabled(d->enabledAutoResize->isChecked()); });
+    store("KeepImageRatio",
+        [&] { ScrivelSettings::setKeepImageRatio(d->KeepImageRatio->isChecked()); });
+    store("AskBeforeResizing",
+        [&] { ScrivelSettings::setAskBeforeResizing(d->AskBeforeResizing->isChecked()); });
+    store("EnlargeImageToMinimum",
+        [&] { ScrivelSettings::setEnlargeImageToMinimum(d->EnlargeImageToMinimum->isChecked()); });
+    store("ReduceImageToMaximum",
+        [&] { ScrivelSettings::setReduceImageToMaximum(d->ReduceImageToMaximum->isChecked()); });
+    store("CustomMaximumWidth",
+        [&] { ScrivelSettings::setCustomMaximumWidth(d->customMaximumWidth->value()); });
+    store("CustomMaximumHeight",
+        [&] { ScrivelSettings::setCustomMaximumHeight(d->customMaximumHeight->value()); });
+    store("CustomMinimumWidth",
+        [&] { ScrivelSettings::setCustomMinimumWidth(d->customMinimumWidth->value()); });
+    store("CustomMinimumHeight",
+        [&] { ScrivelSettings::setCustomMinimumHeight(d->customMinimumHeight->value()); });
+    store("MaximumWidth",
+        [&] { ScrivelSettings::setMaximumWidth(d->comboValue(d->CBMaximumWidth)); });
+    store("MaximumHeight",
+        [&] { ScrivelSettings::setMaximumHeight(d->comboValue(d->CBMaximumHeight)); });
+    store("MinimumWidth",
+        [&] { ScrivelSettings::setMinimumWidth(d->comboValue(d->CBMinimumWidth)); });
+    store("MinimumHeight",
+        [&] { ScrivelSettings::setMinimumHeight(d->comboValue(d->CBMinimumHeight)); });
     store("WriteFormat", [&] {
         const auto l = d->loaded.value(d->WriteToImageFormat);
-        const bool untouched = d->WriteToImageFormat->currentIndex() == l.index && l.value.isValid();
-        ScrivelSettings::setWriteFormat(untouched ? l.value.toString() : d->WriteToImageFormat->currentText());
+        const bool untouched
+            = d->WriteToImageFormat->currentIndex() == l.index && l.value.isValid();
+        ScrivelSettings::setWriteFormat(
+            untouched ? l.value.toString() : d->WriteToImageFormat->currentText());
     });
-    store("SkipImageLowerSizeEnabled", [&] { ScrivelSettings::setSkipImageLowerSizeEnabled(d->skipImageSizeLower->isChecked()); });
-    store("SkipImageLowerSize", [&] { ScrivelSettings::setSkipImageLowerSize(d->imageSize->value()); });
-    store("FilterSourcePattern", [&] { ScrivelSettings::setFilterSourcePattern(d->pattern->text()); });
-    store("FilterSourceType", [&] { ScrivelSettings::setFilterSourceType(d->sourceFilterGroup->checkedId()); });
-    store("RenameResizedImages", [&] { ScrivelSettings::setRenameResizedImages(d->renameResizedImage->isChecked()); });
-    store("RenameResizedImagesPattern", [&] { ScrivelSettings::setRenameResizedImagesPattern(d->renameResizedImagePattern->text()); });
-    store("DoNotResizeEmailsPattern", [&] { ScrivelSettings::setDoNotResizeEmailsPattern(d->doNotResizePattern->text()); });
-    store("ResizeEmailsPattern", [&] { ScrivelSettings::setResizeEmailsPattern(d->resizeEmailsPattern->text()); });
-    store("FilterRecipientType", [&] { ScrivelSettings::setFilterRecipientType(d->recipientFilterGroup->checkedId()); });
-    store("ResizeImagesWithFormats", [&] { ScrivelSettings::setResizeImagesWithFormats(d->resizeImageWithFormats->isChecked()); });
-    store("ResizeImagesWithFormatsType", [&] { ScrivelSettings::setResizeImagesWithFormatsType(d->resizeImageWithFormatsType->format()); });
+    store("SkipImageLowerSizeEnabled",
+        [&] { ScrivelSettings::setSkipImageLowerSizeEnabled(d->skipImageSizeLower->isChecked()); });
+    store("SkipImageLowerSize",
+        [&] { ScrivelSettings::setSkipImageLowerSize(d->imageSize->value()); });
+    store("FilterSourcePattern",
+        [&] { ScrivelSettings::setFilterSourcePattern(d->pattern->text()); });
+    store("FilterSourceType",
+        [&] { ScrivelSettings::setFilterSourceType(d->sourceFilterGroup->checkedId()); });
+    store("RenameResizedImages",
+        [&] { ScrivelSettings::setRenameResizedImages(d->renameResizedImage->isChecked()); });
+    store("RenameResizedImagesPattern", [&] {
+        ScrivelSettings::setRenameResizedImagesPattern(d->renameResizedImagePattern->text());
+    });
+    store("DoNotResizeEmailsPattern",
+        [&] { ScrivelSettings::setDoNotResizeEmailsPattern(d->doNotResizePattern->text()); });
+    store("ResizeEmailsPattern",
+        [&] { ScrivelSettings::setResizeEmailsPattern(d->resizeEmailsPattern->text()); });
+    store("FilterRecipientType",
+        [&] { ScrivelSettings::setFilterRecipientType(d->recipientFilterGroup->checkedId()); });
+    store("ResizeImagesWithFormats", [&] {
+        ScrivelSettings::setResizeImagesWithFormats(d->resizeImageWithFormats->isChecked());
+    });
+    store("ResizeImagesWithFormatsType", [&] {
+        ScrivelSettings::setResizeImagesWithFormatsType(d->resizeImageWithFormatsType->format());
+    });
     return true;
 }

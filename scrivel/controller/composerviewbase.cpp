@@ -165,7 +165,8 @@ void storeAfterClosedWindow(ComposerJob *job, const EmailAddressResolveJob *reso
             job->setNoCrypto(false);
             job->setCryptoMessageFormat(Sigvard::FormatOpenPgpMime);
             job->setSignAndEncrypt(false, true);
-            job->setEncryptionKeys({ { QStringList{ settings.identity.primaryEmailAddress() }, { own } } });
+            job->setEncryptionKeys(
+                { { QStringList { settings.identity.primaryEmailAddress() }, { own } } });
             const auto parts = job->attachmentParts();
             for (const auto &part : parts) {
                 part->setSigned(false);
@@ -211,8 +212,7 @@ void storeAfterClosedWindow(ComposerJob *job, const EmailAddressResolveJob *reso
 ComposerViewBasePrivate::ComposerViewBasePrivate(ComposerViewBase *qq)
     : q(qq)
     , m_msg(std::make_shared<ZuvoMime::Message>())
-{
-}
+{ }
 
 ComposerViewBase::ComposerViewBase(QObject *parent, QWidget *parentWidget)
     : QObject(parent)
@@ -298,20 +298,23 @@ ZuvoIdentityManagementCore::IdentityManager *ComposerViewBase::identityManager()
 void ComposerViewBase::setEditor(RichTextComposerNg *editor)
 {
     if (d->editor) {
-        disconnect(d->editor, &VexaTextEdit::RichTextComposer::embeddedImagesRemoved, this, nullptr);
+        disconnect(
+            d->editor, &VexaTextEdit::RichTextComposer::embeddedImagesRemoved, this, nullptr);
     }
     d->editor = editor;
     if (editor) {
         editor->document()->setModified(false);
         // Images the switch to plain text takes out of the text are sent as attachments, so
         // nothing the user put in is lost.
-        connect(editor, &VexaTextEdit::RichTextComposer::embeddedImagesRemoved, this, [this](const VexaTextEdit::ImageList &images) {
-            const QMimeDatabase db;
-            for (const auto &image : images) {
-                const QByteArray data = QByteArray::fromBase64(image->image);
-                addAttachment(image->imageName, image->imageName, QString(), data, db.mimeTypeForData(data).name().toLatin1());
-            }
-        });
+        connect(editor, &VexaTextEdit::RichTextComposer::embeddedImagesRemoved, this,
+            [this](const VexaTextEdit::ImageList &images) {
+                const QMimeDatabase db;
+                for (const auto &image : images) {
+                    const QByteArray data = QByteArray::fromBase64(image->image);
+                    addAttachment(image->imageName, image->imageName, QString(), data,
+                        db.mimeTypeForData(data).name().toLatin1());
+                }
+            });
     }
 }
 
@@ -368,7 +371,8 @@ void ComposerViewBase::slotFccCollectionCheckResult(ZuvoJob *job)
         return;
     }
     qCWarning(SCRIVEL_LOG) << "The sent-mail folder is gone:" << job->errorString();
-    const auto sent = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::SentMail);
+    const auto sent = Olvenda::SpecialMailCollections::self()->defaultCollection(
+        Olvenda::SpecialMailCollections::SentMail);
     if (d->fccCombo) {
         d->fccCombo->setDefaultCollection(sent);
     } else {
@@ -458,7 +462,8 @@ QString ComposerViewBase::replyTo() const
 QString ComposerViewBasePrivate::recipientText(int type) const
 {
     if (recipientsEditor) {
-        return Util::cleanedUpHeaderString(recipientsEditor->recipientString(Recipient::Type(type)));
+        return Util::cleanedUpHeaderString(
+            recipientsEditor->recipientString(Recipient::Type(type)));
     }
     return recipientStrings(type).join(QStringLiteral(", "));
 }
@@ -468,7 +473,7 @@ QStringList ComposerViewBasePrivate::recipientStrings(int type) const
     if (recipientsEditor) {
         return recipientsEditor->recipientStringList(Recipient::Type(type));
     }
-    const QString *texts[] = {&to, &cc, &bcc, &replyTo};
+    const QString *texts[] = { &to, &cc, &bcc, &replyTo };
     const QString text = Util::cleanedUpHeaderString(*texts[type]);
     if (text.isEmpty()) {
         return {};
@@ -483,7 +488,8 @@ QStringList ComposerViewBasePrivate::recipientStrings(int type) const
     return result;
 }
 
-void ComposerViewBase::setCryptoOptions(bool sign, bool encrypt, Sigvard::CryptoMessageFormat format, bool neverEncryptDrafts)
+void ComposerViewBase::setCryptoOptions(
+    bool sign, bool encrypt, Sigvard::CryptoMessageFormat format, bool neverEncryptDrafts)
 {
     d->sign = sign;
     d->encrypt = encrypt;
@@ -559,7 +565,8 @@ void ComposerViewBase::clearFollowUp()
 
 ZuvoIdentityManagementCore::Identity ComposerViewBase::currentIdentity() const
 {
-    auto *manager = d->identityManager ? d->identityManager : ZuvoIdentityManagementCore::IdentityManager::self();
+    auto *manager = d->identityManager ? d->identityManager
+                                       : ZuvoIdentityManagementCore::IdentityManager::self();
     const uint uoid = d->identityCombo ? d->identityCombo->currentIdentity() : 0;
     return manager->identityForUoidOrDefault(uoid);
 }
@@ -692,7 +699,8 @@ bool ComposerViewBasePrivate::inlineCryptoSelected() const
 void ComposerViewBasePrivate::attachOwnVcardOnce()
 {
     const auto identity = q->currentIdentity();
-    if (!attachmentController || !identity.attachVcard() || !attachmentController->attachOwnVcard()) {
+    if (!attachmentController || !identity.attachVcard()
+        || !attachmentController->attachOwnVcard()) {
         return;
     }
     const QString file = identity.vCardFile();
@@ -713,7 +721,8 @@ void ComposerViewBasePrivate::attachOwnVcardOnce()
     attachedVcardFile = file;
 }
 
-void ComposerViewBase::send(MessageSender::SendMethod method, MessageSender::SaveIn saveIn, bool dispatcherCheck)
+void ComposerViewBase::send(
+    MessageSender::SendMethod method, MessageSender::SaveIn saveIn, bool dispatcherCheck)
 {
     if (d->sending) {
         // The message could otherwise go twice; the running send ends with its own signal.
@@ -722,7 +731,8 @@ void ComposerViewBase::send(MessageSender::SendMethod method, MessageSender::Sav
     }
     if (isAutoSaving()) {
         qCDebug(SCRIVEL_LOG) << "send: waiting for the running autosave";
-        d->sendAfterAutoSave = ComposerViewBasePrivate::PendingSend{method, saveIn, dispatcherCheck};
+        d->sendAfterAutoSave
+            = ComposerViewBasePrivate::PendingSend { method, saveIn, dispatcherCheck };
         return;
     }
     d->beginSend();
@@ -733,7 +743,8 @@ void ComposerViewBase::send(MessageSender::SendMethod method, MessageSender::Sav
     d->attachOwnVcardOnce();
     saveMailSettings();
 
-    if (d->editor && d->editor->composerControler()->isFormattingUsed() && d->inlineCryptoSelected()) {
+    if (d->editor && d->editor->composerControler()->isFormattingUsed()
+        && d->inlineCryptoSelected()) {
         QString primary;
         QString secondary;
         if (!d->encrypt) {
@@ -748,9 +759,10 @@ void ComposerViewBase::send(MessageSender::SendMethod method, MessageSender::Sav
         }
         const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget,
             zuvoi18n("<qt><p>Inline signing/encrypting of HTML messages is not possible;</p>"
-                  "<p>do you want to delete your markup?</p></qt>"),
+                     "<p>do you want to delete your markup?</p></qt>"),
             zuvoi18n("Sign/Encrypt Message?"), ZuvoGuiItem(primary), ZuvoGuiItem(secondary),
-            ZuvoStandardGuiItem::cancel(), QString(), ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
+            ZuvoStandardGuiItem::cancel(), QString(),
+            ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
         if (answer == ZuvoMessageBox::Cancel) {
             // The user's own cancel: no error text, but the send still ends with its signals.
             d->cancelSend();
@@ -772,7 +784,8 @@ void ComposerViewBase::send(MessageSender::SendMethod method, MessageSender::Sav
         removeDraftCryptoHeaders(d->m_msg);
     }
 
-    if (dispatcherCheck && method == MessageSender::SendImmediate && !Util::sendMailDispatcherIsOnline(d->parentWidget)) {
+    if (dispatcherCheck && method == MessageSender::SendImmediate
+        && !Util::sendMailDispatcherIsOnline(d->parentWidget)) {
         qCWarning(SCRIVEL_LOG) << "Impossible to set sendmaildispatcher online. Please verify it";
         d->abortSend(zuvoi18n("The mail dispatcher is offline; the message was not sent."));
         return;
@@ -828,7 +841,8 @@ void ComposerViewBase::slotEmailAddressResolved(ZuvoJob *job)
 {
     auto *resolveJob = qobject_cast<EmailAddressResolveJob *>(job);
     if (job->error()) {
-        qCWarning(SCRIVEL_LOG) << "An error occurred while resolving the email addresses:" << job->errorString();
+        qCWarning(SCRIVEL_LOG) << "An error occurred while resolving the email addresses:"
+                               << job->errorString();
         if (d->saveIn == MessageSender::SaveInNone) {
             // Sending to what could be resolved would drop or misaddress the rest: stop here.
             d->abortSend(zuvoi18n("The addresses could not be resolved: %1", job->errorString()));
@@ -882,7 +896,8 @@ void ComposerViewBase::slotEmailAddressResolved(ZuvoJob *job)
         d->expandedBcc = resolveJob->expandedBcc();
         d->expandedReplyTo = resolveJob->expandedReplyTo();
         if (autoResize) {
-            const QStringList all = QStringList(d->expandedFrom) + d->expandedTo + d->expandedCc + d->expandedBcc + d->expandedReplyTo;
+            const QStringList all = QStringList(d->expandedFrom) + d->expandedTo + d->expandedCc
+                + d->expandedBcc + d->expandedReplyTo;
             resizeAllowed = ImageResizePolicy().recipientsAllowResize(all);
         }
     }
@@ -891,7 +906,7 @@ void ComposerViewBase::slotEmailAddressResolved(ZuvoJob *job)
     if (d->neverEncrypt && d->saveIn != MessageSender::SaveInNone && !d->sendLaterInfo) {
         auto *composer = new ComposerJob;
         composer->setNoCrypto(true);
-        jobs = {composer};
+        jobs = { composer };
     } else {
         bool wasCanceled = false;
         jobs = generateCryptoMessages(wasCanceled);
@@ -911,9 +926,12 @@ void ComposerViewBase::slotEmailAddressResolved(ZuvoJob *job)
         if (!ScrivelSettings::self()->askBeforeResizing() || !d->attachmentModel) {
             resize = true;
         } else if (ImageResizePolicy().containsImage(d->attachmentModel->attachments())) {
-            resize = ZuvoMessageBox::warningTwoActions(d->parentWidget, zuvoi18n("Do you want to resize images?"),
-                         zuvoi18n("Auto Resize Images"), ZuvoGuiItem(zuvoi18n("Auto Resize")), ZuvoGuiItem(zuvoi18n("Do Not Resize")), QString(),
-                         ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous))
+            resize
+                = ZuvoMessageBox::warningTwoActions(d->parentWidget,
+                      zuvoi18n("Do you want to resize images?"), zuvoi18n("Auto Resize Images"),
+                      ZuvoGuiItem(zuvoi18n("Auto Resize")), ZuvoGuiItem(zuvoi18n("Do Not Resize")),
+                      QString(),
+                      ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous))
                 == ZuvoMessageBox::PrimaryAction;
         }
     }
@@ -943,7 +961,8 @@ void ComposerViewBase::fillComposer(ComposerJob *job, RecipientExpansion expansi
 
 // --- queueing and storing -------------------------------------------------------------------
 
-void ComposerViewBasePrivate::populateInfoPart(InfoPart *info, ComposerViewBase::RecipientExpansion expansion)
+void ComposerViewBasePrivate::populateInfoPart(
+    InfoPart *info, ComposerViewBase::RecipientExpansion expansion)
 {
     if (fccCombo) {
         info->setFcc(QString::number(fccCombo->currentCollection().id()));

@@ -78,7 +78,8 @@ class SCRIVEL_EXPORT ComposerViewBase : public QObject
 {
     Q_OBJECT
 public:
-    enum FailedType : quint8 {
+    enum FailedType : quint8
+    {
         SendFailure = 0,
         AutoSaveFailure = 1,
     };
@@ -95,12 +96,14 @@ public:
         Cancelled = 3,
     };
     Q_ENUM(SendResult)
-    enum Confirmation : quint8 {
+    enum Confirmation : quint8
+    {
         ConfirmFirst = 0,
         AlreadyConfirmed = 1,
     };
     Q_ENUM(Confirmation)
-    enum RecipientExpansion {
+    enum RecipientExpansion
+    {
         ExpandedRecipients = 0,
         EditorRecipients = 1,
     };
@@ -161,7 +164,8 @@ public:
     [[nodiscard]] QString bcc() const;
     [[nodiscard]] QString replyTo() const;
 
-    void setCryptoOptions(bool sign, bool encrypt, Sigvard::CryptoMessageFormat format, bool neverEncryptDrafts = false);
+    void setCryptoOptions(bool sign, bool encrypt, Sigvard::CryptoMessageFormat format,
+        bool neverEncryptDrafts = false);
     void setMDNRequested(bool mdnRequested);
     void setUrgent(bool urgent);
     void setRequestDeleveryConfirmation(bool requestDeleveryConfirmation);
@@ -182,7 +186,8 @@ public:
     // Whether a send was started and has not yet ended with its signal.
     [[nodiscard]] bool isSending() const;
 
-    void send(MessageSender::SendMethod method, MessageSender::SaveIn saveIn, bool dispatcherCheck = true);
+    void send(MessageSender::SendMethod method, MessageSender::SaveIn saveIn,
+        bool dispatcherCheck = true);
 
     void fillComposer(ComposerJob *job);
     void fillComposer(ComposerJob *job, RecipientExpansion expansion, bool autoresize);
@@ -203,10 +208,11 @@ public:
     // Adds the file at the URL; with synchronous set it is loaded before the call returns.
     void addAttachment(const QUrl &url, const QString &name, bool synchronous);
     // Adds an attachment made from the data; empty data adds nothing.
-    void addAttachment(const QString &name, const QString &fileName, const QString &charset, const QByteArray &data,
-        const QByteArray &mimeType);
+    void addAttachment(const QString &name, const QString &fileName, const QString &charset,
+        const QByteArray &data, const QByteArray &mimeType);
 
-    enum AttachmentReminderAnswer {
+    enum AttachmentReminderAnswer
+    {
         NothingMissing = 0,
         SendWithoutAttachment = 1,
         AttachmentDialogOpened = 2,
@@ -218,15 +224,16 @@ public:
     // Asks the user when hasMissingAttachments() holds.
     [[nodiscard]] AttachmentReminderAnswer checkForMissingAttachments(const QStringList &keywords);
 
-    [[nodiscard]] bool determineWhetherToSign(bool doSignCompletely, KeyResolver *resolver, bool signSomething, bool &result, bool &canceled);
-    [[nodiscard]] bool determineWhetherToEncrypt(
-        bool doEncryptCompletely, KeyResolver *resolver, bool encryptSomething, bool signSomething, bool &result, bool &canceled);
+    [[nodiscard]] bool determineWhetherToSign(bool doSignCompletely, KeyResolver *resolver,
+        bool signSomething, bool &result, bool &canceled);
+    [[nodiscard]] bool determineWhetherToEncrypt(bool doEncryptCompletely, KeyResolver *resolver,
+        bool encryptSomething, bool signSomething, bool &result, bool &canceled);
 
 public Q_SLOTS:
     // Swaps the identity's own Cc, Bcc and Reply-To addresses and its signature, and follows its
     // vCard and auto-correction choices.
-    void identityChanged(const ZuvoIdentityManagementCore::Identity &ident, const ZuvoIdentityManagementCore::Identity &oldIdent,
-        bool msgCleared = false);
+    void identityChanged(const ZuvoIdentityManagementCore::Identity &ident,
+        const ZuvoIdentityManagementCore::Identity &oldIdent, bool msgCleared = false);
     void autoSaveMessage();
 
 Q_SIGNALS:

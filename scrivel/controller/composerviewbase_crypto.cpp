@@ -2,16 +2,16 @@
 #include "composerviewbase.h"
 #include "composerviewbase_p.h"
 
-#include "scrivel/assembly/composerjob.h"
-#include "scrivel/assembly/scrivel_debug.h"
-#include "scrivel/assembly/scrivelsettings.h"
-#include "scrivel/attachments/attachmentmodel.h"
-#include "scrivel/keys/keyresolver.h"
 #include "medulo/core/autocryptrecipient.h"
 #include "medulo/core/autocryptstorage.h"
 #include "qgpgme/exportjob.h"
 #include "qgpgme/importjob.h"
 #include "qgpgme/protocol.h"
+#include "scrivel/assembly/composerjob.h"
+#include "scrivel/assembly/scrivel_debug.h"
+#include "scrivel/assembly/scrivelsettings.h"
+#include "scrivel/attachments/attachmentmodel.h"
+#include "scrivel/keys/keyresolver.h"
 #include "sigvard/expirychecker.h"
 #include "sigvard/expirycheckersettings.h"
 #include "zuvoi18n/zuvoi18n.h"
@@ -52,14 +52,15 @@ bool importInto(const QString &home, const QByteArray &data, QString *error)
 // Fills the home with every recipient key: from the key ring by export, from the autocrypt
 // store for keys only it knows. A key that cannot be put there fails the whole home, so that the
 // job never encrypts with a key ring that lacks a recipient.
-bool prepareTemporaryGnupgHome(const QString &home, const EncryptionData &data, const QMap<QByteArray, QString> &autocryptMap,
-    bool *used, QString *error)
+bool prepareTemporaryGnupgHome(const QString &home, const EncryptionData &data,
+    const QMap<QByteArray, QString> &autocryptMap, bool *used, QString *error)
 {
     *used = false;
     bool anyAutocrypt = false;
     for (const auto &group : data) {
         for (const GpgME::Key &key : group.second) {
-            anyAutocrypt = anyAutocrypt || autocryptMap.contains(QByteArray(key.primaryFingerprint()));
+            anyAutocrypt
+                = anyAutocrypt || autocryptMap.contains(QByteArray(key.primaryFingerprint()));
         }
     }
     if (data.isEmpty() || !anyAutocrypt) {
@@ -73,18 +74,22 @@ bool prepareTemporaryGnupgHome(const QString &home, const EncryptionData &data, 
             if (!autocryptMap.contains(fingerprint)) {
                 qCDebug(SCRIVEL_LOG) << "Adding " << fingerprint << "via Export/Import";
                 QGpgME::ExportJob *exportJob = QGpgME::openpgp()->publicKeyExportJob(false);
-                const GpgME::Error err = exportJob ? exportJob->exec({QString::fromLatin1(fingerprint)}, keyData) : GpgME::Error();
+                const GpgME::Error err = exportJob
+                    ? exportJob->exec({ QString::fromLatin1(fingerprint) }, keyData)
+                    : GpgME::Error();
                 if (exportJob) {
                     exportJob->deleteLater();
                 }
                 if (!exportJob || err || keyData.isEmpty()) {
-                    qCWarning(SCRIVEL_LOG) << "Failed to export " << fingerprint << (err ? err.asString() : "");
+                    qCWarning(SCRIVEL_LOG)
+                        << "Failed to export " << fingerprint << (err ? err.asString() : "");
                     *error = QString::fromLatin1(fingerprint);
                     return false;
                 }
             } else {
                 qCDebug(SCRIVEL_LOG) << "Adding " << fingerprint << "from Autocrypt storage";
-                const auto recipient = storage->getRecipient(autocryptMap.value(fingerprint).toUtf8());
+                const auto recipient
+                    = storage->getRecipient(autocryptMap.value(fingerprint).toUtf8());
                 if (!recipient) {
                     *error = autocryptMap.value(fingerprint);
                     return false;
@@ -107,7 +112,8 @@ bool prepareTemporaryGnupgHome(const QString &home, const EncryptionData &data, 
     return true;
 }
 
-constexpr auto dangerous = ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous);
+constexpr auto dangerous
+    = ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous);
 }
 
 std::shared_ptr<Sigvard::ExpiryChecker> ComposerViewBase::expiryChecker()
@@ -115,12 +121,12 @@ std::shared_ptr<Sigvard::ExpiryChecker> ComposerViewBase::expiryChecker()
     if (!d->expiryChecker) {
         auto *s = ScrivelSettings::self();
         const bool warn = s->cryptoWarnWhenNearExpire();
-        auto days = [warn](int value) {
-            return warn ? std::max(1, value) : -1;
-        };
-        d->expiryChecker = std::make_shared<Sigvard::ExpiryChecker>(Sigvard::ExpiryCheckerSettings(
-            days(s->cryptoWarnOwnEncrKeyNearExpiryThresholdDays()), days(s->cryptoWarnEncrKeyNearExpiryThresholdDays()),
-            days(s->cryptoWarnEncrRootNearExpiryThresholdDays()), days(s->cryptoWarnEncrChaincertNearExpiryThresholdDays())));
+        auto days = [warn](int value) { return warn ? std::max(1, value) : -1; };
+        d->expiryChecker = std::make_shared<Sigvard::ExpiryChecker>(
+            Sigvard::ExpiryCheckerSettings(days(s->cryptoWarnOwnEncrKeyNearExpiryThresholdDays()),
+                days(s->cryptoWarnEncrKeyNearExpiryThresholdDays()),
+                days(s->cryptoWarnEncrRootNearExpiryThresholdDays()),
+                days(s->cryptoWarnEncrChaincertNearExpiryThresholdDays())));
     }
     return d->expiryChecker;
 }
@@ -132,26 +138,32 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     bool canceled = false;
     auto checker = expiryChecker();
     const auto connection = connect(checker.get(), &Sigvard::ExpiryChecker::expiryMessage, this,
-        [&canceled](const GpgME::Key &key, const QString &message, Sigvard::ExpiryChecker::ExpiryInformation info, bool isNew) {
+        [&canceled](const GpgME::Key &key, const QString &message,
+            Sigvard::ExpiryChecker::ExpiryInformation info, bool isNew) {
             if (!isNew || canceled) {
                 return;
             }
-            const bool own = info == Sigvard::ExpiryChecker::OwnKeyExpired || info == Sigvard::ExpiryChecker::OwnKeyNearExpiry;
-            const bool near = info == Sigvard::ExpiryChecker::OwnKeyNearExpiry || info == Sigvard::ExpiryChecker::OtherKeyNearExpiry;
+            const bool own = info == Sigvard::ExpiryChecker::OwnKeyExpired
+                || info == Sigvard::ExpiryChecker::OwnKeyNearExpiry;
+            const bool near = info == Sigvard::ExpiryChecker::OwnKeyNearExpiry
+                || info == Sigvard::ExpiryChecker::OtherKeyNearExpiry;
             const bool cms = key.protocol() == GpgME::CMS;
-            const QString title = near ? (cms ? zuvoi18n("S/MIME Certificate Expires Soon") : zuvoi18n("OpenPGP Key Expires Soon"))
-                                       : (cms ? zuvoi18n("S/MIME Certificate Expired") : zuvoi18n("OpenPGP Key Expired"));
-            if (ZuvoMessageBox::warningContinueCancel(nullptr, message, title, ZuvoStandardGuiItem::cont(), ZuvoStandardGuiItem::cancel(),
-                    own ? QStringLiteral("own key expires soon warning") : QStringLiteral("other encryption key near expiry warning"))
+            const QString title = near
+                ? (cms ? zuvoi18n("S/MIME Certificate Expires Soon")
+                       : zuvoi18n("OpenPGP Key Expires Soon"))
+                : (cms ? zuvoi18n("S/MIME Certificate Expired") : zuvoi18n("OpenPGP Key Expired"));
+            if (ZuvoMessageBox::warningContinueCancel(nullptr, message, title,
+                    ZuvoStandardGuiItem::cont(), ZuvoStandardGuiItem::cancel(),
+                    own ? QStringLiteral("own key expires soon warning")
+                        : QStringLiteral("other encryption key near expiry warning"))
                 == ZuvoMessageBox::Cancel) {
                 canceled = true;
             }
         });
-    const auto guard = qScopeGuard([connection] {
-        disconnect(connection);
-    });
+    const auto guard = qScopeGuard([connection] { disconnect(connection); });
 
-    KeyResolver resolver(true, ScrivelSettings::self()->cryptoShowKeysForApproval(), identity.pgpAutoEncrypt(), d->cryptoMessageFormat, checker);
+    KeyResolver resolver(true, ScrivelSettings::self()->cryptoShowKeysForApproval(),
+        identity.pgpAutoEncrypt(), d->cryptoMessageFormat, checker);
     resolver.setAutocryptEnabled(identity.autocryptEnabled());
     resolver.setOlvendaLookupEnabled(d->olvendaLookupEnabled);
 
@@ -215,7 +227,8 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
         return {};
     }
     canceled = false;
-    bool encrypt = determineWhetherToEncrypt(encryptCompletely, &resolver, encryptSomething, sign, result, canceled);
+    bool encrypt = determineWhetherToEncrypt(
+        encryptCompletely, &resolver, encryptSomething, sign, result, canceled);
     if (!result) {
         qCDebug(SCRIVEL_LOG) << "determineWhetherToEncrypt: failed to resolve keys! oh no";
         if (canceled) {
@@ -237,7 +250,7 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
                 job->setSenderEncryptionKey(own.front());
             }
         }
-        return {job};
+        return { job };
     }
 
     canceled = false;
@@ -259,12 +272,12 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     if (!sign && !encrypt) {
         d->applySignFlagToAttachments(false);
         d->applyEncryptFlagToAttachments(false);
-        return {new ComposerJob};
+        return { new ComposerJob };
     }
 
     QList<ComposerJob *> jobs;
-    const Sigvard::CryptoMessageFormat order[] = {
-        Sigvard::FormatOpenPgpMime, Sigvard::FormatSmime, Sigvard::FormatSmimeOpaque, Sigvard::FormatInlineOpenPgp};
+    const Sigvard::CryptoMessageFormat order[] = { Sigvard::FormatOpenPgpMime, Sigvard::FormatSmime,
+        Sigvard::FormatSmimeOpaque, Sigvard::FormatInlineOpenPgp };
     for (int i = 0; i < 4; ++i) {
         const auto format = order[i];
         const auto groups = resolver.encryptionItems(format);
@@ -276,7 +289,7 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
             QList<std::pair<QStringList, std::vector<GpgME::Key>>> data;
             for (const auto &group : groups) {
                 qCDebug(SCRIVEL_LOG) << "got resolved keys for:" << group.recipients;
-                data.append({group.recipients, group.keys});
+                data.append({ group.recipients, group.keys });
             }
             job->setEncryptionKeys(data);
             if (i == 0 && autocrypt) {
@@ -288,10 +301,13 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
                 QTemporaryDir dir;
                 bool used = false;
                 QString failedKey;
-                if (!prepareTemporaryGnupgHome(dir.path(), data, resolver.useAutocrypt(), &used, &failedKey)) {
+                if (!prepareTemporaryGnupgHome(
+                        dir.path(), data, resolver.useAutocrypt(), &used, &failedKey)) {
                     delete job;
                     qDeleteAll(jobs);
-                    d->noteFailure(zuvoi18n("The encryption key %1 could not be prepared; the message was not sent.", failedKey));
+                    d->noteFailure(zuvoi18n(
+                        "The encryption key %1 could not be prepared; the message was not sent.",
+                        failedKey));
                     wasCanceled = true;
                     return {};
                 }
@@ -311,12 +327,15 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     return jobs;
 }
 
-bool ComposerViewBase::determineWhetherToSign(bool doSignCompletely, KeyResolver *resolver, bool signSomething, bool &result, bool &canceled)
+bool ComposerViewBase::determineWhetherToSign(
+    bool doSignCompletely, KeyResolver *resolver, bool signSomething, bool &result, bool &canceled)
 {
     bool perform = false;
     auto q1 = [&](const QString &text) {
-        const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget, text, zuvoi18n("Sign Message?"),
-            ZuvoGuiItem(zuvoi18n("&Sign")), ZuvoGuiItem(zuvoi18n("Do &Not Sign")), ZuvoStandardGuiItem::cancel(), QString(), dangerous);
+        const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget, text,
+            zuvoi18n("Sign Message?"), ZuvoGuiItem(zuvoi18n("&Sign")),
+            ZuvoGuiItem(zuvoi18n("Do &Not Sign")), ZuvoStandardGuiItem::cancel(), QString(),
+            dangerous);
         if (answer == ZuvoMessageBox::PrimaryAction) {
             d->applySignFlagToAttachments(true);
             return true;
@@ -331,7 +350,8 @@ bool ComposerViewBase::determineWhetherToSign(bool doSignCompletely, KeyResolver
     };
     switch (resolver->checkSigningPreferences(signSomething)) {
     case Sigvard::Conflict:
-        return q1(zuvoi18n("There are conflicting signing preferences for these recipients.\nSign this message?"));
+        return q1(zuvoi18n(
+            "There are conflicting signing preferences for these recipients.\nSign this message?"));
     case Sigvard::Perform:
         if (!signSomething) {
             d->applySignFlagToAttachments(true);
@@ -344,7 +364,8 @@ bool ComposerViewBase::determineWhetherToSign(bool doSignCompletely, KeyResolver
         break;
     case Sigvard::Impossible: {
         const int answer = ZuvoMessageBox::warningContinueCancel(d->parentWidget,
-            zuvoi18n("You have requested to sign this message, but no valid signing keys have been configured for this identity."),
+            zuvoi18n("You have requested to sign this message, but no valid signing keys have been "
+                     "configured for this identity."),
             zuvoi18n("Send Unsigned?"), ZuvoGuiItem(zuvoi18n("Send &Unsigned")));
         if (answer == ZuvoMessageBox::Cancel) {
             // The user's own choice, not a fault.
@@ -357,24 +378,29 @@ bool ComposerViewBase::determineWhetherToSign(bool doSignCompletely, KeyResolver
     }
     case Sigvard::AskUser:
     case Sigvard::AskAllKeysFound:
-        return q1(zuvoi18n(
-            "Examination of the recipient's signing preferences yielded that you be asked whether or not to sign this message.\nSign this message?"));
+        return q1(zuvoi18n("Examination of the recipient's signing preferences yielded that you be "
+                           "asked whether or not to sign this message.\nSign this message?"));
     default:
         break;
     }
     const auto identity = currentIdentity();
-    const bool warn = identity.encryptionOverride() ? identity.warnNotSign() : ScrivelSettings::self()->cryptoWarningUnsigned();
+    const bool warn = identity.encryptionOverride()
+        ? identity.warnNotSign()
+        : ScrivelSettings::self()->cryptoWarningUnsigned();
     if (!warn) {
         return doSignCompletely || perform;
     }
     const bool partial = perform && !doSignCompletely;
-    const QString text = partial ? zuvoi18n(
-                                       "Some parts of this message will not be signed.\nSending only partially signed messages might violate site "
-                                       "policy.\nSign all parts instead?")
-                                 : zuvoi18n("This message will not be signed.\nSending unsigned message might violate site policy.\nSign message instead?");
-    const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget, text, zuvoi18n("Unsigned-Message Warning"),
-        ZuvoGuiItem(partial ? zuvoi18n("&Sign All Parts") : zuvoi18n("&Sign")), ZuvoGuiItem(zuvoi18n("Send &As Is")),
-        ZuvoStandardGuiItem::cancel(), QString(), dangerous);
+    const QString text = partial
+        ? zuvoi18n("Some parts of this message will not be signed.\nSending only partially signed "
+                   "messages might violate site "
+                   "policy.\nSign all parts instead?")
+        : zuvoi18n("This message will not be signed.\nSending unsigned message might violate site "
+                   "policy.\nSign message instead?");
+    const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget, text,
+        zuvoi18n("Unsigned-Message Warning"),
+        ZuvoGuiItem(partial ? zuvoi18n("&Sign All Parts") : zuvoi18n("&Sign")),
+        ZuvoGuiItem(zuvoi18n("Send &As Is")), ZuvoStandardGuiItem::cancel(), QString(), dangerous);
     if (answer == ZuvoMessageBox::PrimaryAction) {
         d->applySignFlagToAttachments(true);
         return true;
@@ -387,13 +413,14 @@ bool ComposerViewBase::determineWhetherToSign(bool doSignCompletely, KeyResolver
     return false;
 }
 
-bool ComposerViewBase::determineWhetherToEncrypt(
-    bool doEncryptCompletely, KeyResolver *resolver, bool encryptSomething, bool signSomething, bool &result, bool &canceled)
+bool ComposerViewBase::determineWhetherToEncrypt(bool doEncryptCompletely, KeyResolver *resolver,
+    bool encryptSomething, bool signSomething, bool &result, bool &canceled)
 {
     bool perform = false;
     auto ask = [&](const QString &text, const QString &first, const QString &second) {
-        const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget, text, zuvoi18n("Encrypt Message?"), ZuvoGuiItem(first),
-            ZuvoGuiItem(second), ZuvoStandardGuiItem::cancel(), QString(), dangerous);
+        const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget, text,
+            zuvoi18n("Encrypt Message?"), ZuvoGuiItem(first), ZuvoGuiItem(second),
+            ZuvoStandardGuiItem::cancel(), QString(), dangerous);
         if (answer == ZuvoMessageBox::PrimaryAction) {
             d->applyEncryptFlagToAttachments(true);
             return true;
@@ -410,8 +437,9 @@ bool ComposerViewBase::determineWhetherToEncrypt(
     const QString q3Second = signSomething ? zuvoi18n("&Sign Only") : zuvoi18n("&Send As-Is");
     switch (resolver->checkEncryptionPreferences(encryptSomething)) {
     case Sigvard::Conflict:
-        return ask(zuvoi18n("There are conflicting encryption preferences for these recipients.\nEncrypt this message?"), zuvoi18n("&Encrypt"),
-            zuvoi18n("Do &Not Encrypt"));
+        return ask(zuvoi18n("There are conflicting encryption preferences for these "
+                            "recipients.\nEncrypt this message?"),
+            zuvoi18n("&Encrypt"), zuvoi18n("Do &Not Encrypt"));
     case Sigvard::Perform:
         if (!encryptSomething) {
             d->applyEncryptFlagToAttachments(true);
@@ -423,14 +451,18 @@ bool ComposerViewBase::determineWhetherToEncrypt(
         perform = true;
         break;
     case Sigvard::AskUser:
-        return ask(zuvoi18n("Examination of the recipient's encryption preferences yielded that you be asked whether or not to encrypt this "
+        return ask(zuvoi18n("Examination of the recipient's encryption preferences yielded that "
+                            "you be asked whether or not to encrypt this "
                             "message.\nEncrypt this message?"),
             q3First, q3Second);
     case Sigvard::AskAllKeysFound:
-        return ask(zuvoi18n("Valid trusted encryption keys were found for all recipients.\nEncrypt this message?"), q3First, q3Second);
+        return ask(zuvoi18n("Valid trusted encryption keys were found for all recipients.\nEncrypt "
+                            "this message?"),
+            q3First, q3Second);
     case Sigvard::Impossible: {
         const int answer = ZuvoMessageBox::warningContinueCancel(d->parentWidget,
-            zuvoi18n("You have requested to encrypt this message, and to encrypt a copy to yourself, but no valid trusted encryption keys have "
+            zuvoi18n("You have requested to encrypt this message, and to encrypt a copy to "
+                     "yourself, but no valid trusted encryption keys have "
                      "been configured for this identity."),
             zuvoi18n("Send Unencrypted?"), ZuvoGuiItem(zuvoi18n("Send &Unencrypted")));
         if (answer == ZuvoMessageBox::Cancel) {
@@ -446,18 +478,23 @@ bool ComposerViewBase::determineWhetherToEncrypt(
     }
     const auto identity = currentIdentity();
     const bool override = identity.encryptionOverride();
-    const bool warn = override ? identity.warnNotEncrypt() : ScrivelSettings::self()->cryptoWarningUnencrypted();
+    const bool warn = override ? identity.warnNotEncrypt()
+                               : ScrivelSettings::self()->cryptoWarningUnencrypted();
     if (!warn) {
         return override ? doEncryptCompletely : (doEncryptCompletely || perform);
     }
     const QString text = doEncryptCompletely
-        ? zuvoi18n("This message will not be encrypted.\nSending unencrypted messages might violate site policy and/or leak sensitive "
+        ? zuvoi18n("This message will not be encrypted.\nSending unencrypted messages might "
+                   "violate site policy and/or leak sensitive "
                    "information.\nEncrypt messages instead?")
-        : zuvoi18n("Some parts of this message will not be encrypted.\nSending only partially encrypted messages might violate site policy "
+        : zuvoi18n("Some parts of this message will not be encrypted.\nSending only partially "
+                   "encrypted messages might violate site policy "
                    "and/or leak sensitive information.\nEncrypt all parts instead?");
-    const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget, text, zuvoi18n("Unencrypted Message Warning"),
+    const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->parentWidget, text,
+        zuvoi18n("Unencrypted Message Warning"),
         ZuvoGuiItem(doEncryptCompletely ? zuvoi18n("&Encrypt") : zuvoi18n("&Encrypt All Parts")),
-        ZuvoGuiItem(signSomething ? zuvoi18n("&Sign Only") : zuvoi18n("&Send As-Is")), ZuvoStandardGuiItem::cancel(), QString(), dangerous);
+        ZuvoGuiItem(signSomething ? zuvoi18n("&Sign Only") : zuvoi18n("&Send As-Is")),
+        ZuvoStandardGuiItem::cancel(), QString(), dangerous);
     if (answer == ZuvoMessageBox::PrimaryAction) {
         d->applyEncryptFlagToAttachments(true);
         return true;

@@ -25,7 +25,8 @@ using namespace Scrivel;
 
 namespace
 {
-void swapIdentityRecipients(RecipientsEditor *editor, const QString &oldText, const QString &newText, Recipient::Type type)
+void swapIdentityRecipients(
+    RecipientsEditor *editor, const QString &oldText, const QString &newText, Recipient::Type type)
 {
     if (oldText == newText) {
         return;
@@ -42,19 +43,22 @@ void swapIdentityRecipients(RecipientsEditor *editor, const QString &oldText, co
 }
 }
 
-void ComposerViewBase::identityChanged(
-    const ZuvoIdentityManagementCore::Identity &ident, const ZuvoIdentityManagementCore::Identity &oldIdent, bool msgCleared)
+void ComposerViewBase::identityChanged(const ZuvoIdentityManagementCore::Identity &ident,
+    const ZuvoIdentityManagementCore::Identity &oldIdent, bool msgCleared)
 {
     if (d->recipientsEditor) {
         swapIdentityRecipients(d->recipientsEditor, oldIdent.bcc(), ident.bcc(), Recipient::BCC);
         swapIdentityRecipients(d->recipientsEditor, oldIdent.cc(), ident.cc(), Recipient::CC);
-        swapIdentityRecipients(d->recipientsEditor, oldIdent.replyToAddr(), ident.replyToAddr(), Recipient::ReplyTo);
+        swapIdentityRecipients(
+            d->recipientsEditor, oldIdent.replyToAddr(), ident.replyToAddr(), Recipient::ReplyTo);
     }
     const auto oldSignature = ZuvoIdentityManagementCore::signatureOf(oldIdent);
     const auto newSignature = ZuvoIdentityManagementCore::signatureOf(ident);
     if (d->editor) {
-        const bool replaced = d->editor->composerSignature()->replaceSignature(oldSignature, newSignature);
-        if (!replaced && (msgCleared || oldSignature.rawText().isEmpty()) && d->signatureController) {
+        const bool replaced
+            = d->editor->composerSignature()->replaceSignature(oldSignature, newSignature);
+        if (!replaced && (msgCleared || oldSignature.rawText().isEmpty())
+            && d->signatureController) {
             d->signatureController->applySignature(newSignature);
         }
         d->editor->setAutocorrectionLanguage(ident.autocorrectionLanguage());
@@ -79,8 +83,8 @@ void ComposerViewBase::addAttachment(const QUrl &url, const QString &name, bool 
     }
 }
 
-void ComposerViewBase::addAttachment(
-    const QString &name, const QString &fileName, const QString &charset, const QByteArray &data, const QByteArray &mimeType)
+void ComposerViewBase::addAttachment(const QString &name, const QString &fileName,
+    const QString &charset, const QByteArray &data, const QByteArray &mimeType)
 {
     if (data.isEmpty() || !d->attachmentController) {
         return;
@@ -108,17 +112,21 @@ bool ComposerViewBase::hasMissingAttachments(const QStringList &keywords)
     return Util::hasMissingAttachments(keywords, d->editor->document(), subject());
 }
 
-ComposerViewBase::AttachmentReminderAnswer ComposerViewBase::checkForMissingAttachments(const QStringList &keywords)
+ComposerViewBase::AttachmentReminderAnswer ComposerViewBase::checkForMissingAttachments(
+    const QStringList &keywords)
 {
     if (!hasMissingAttachments(keywords)) {
         return NothingMissing;
     }
     const int answer = ZuvoMessageBox::warningTwoActionsCancel(d->editor,
-        zuvoi18n("The message you have composed seems to refer to an attached file but you have not attached anything.\n"
+        zuvoi18n("The message you have composed seems to refer to an attached file but you have "
+                 "not attached anything.\n"
                  "Do you want to attach a file to your message?"),
         zuvoi18nc("@title:window", "File Attachment Reminder"),
-        ZuvoGuiItem(zuvoi18nc("@action:button", "&Attach File..."), QStringLiteral("mail-attachment")),
-        ZuvoGuiItem(zuvoi18nc("@action:button", "&Send as Is"), QStringLiteral("mail-send")), ZuvoStandardGuiItem::cancel(), QString(),
+        ZuvoGuiItem(
+            zuvoi18nc("@action:button", "&Attach File..."), QStringLiteral("mail-attachment")),
+        ZuvoGuiItem(zuvoi18nc("@action:button", "&Send as Is"), QStringLiteral("mail-send")),
+        ZuvoStandardGuiItem::cancel(), QString(),
         ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
     if (answer == ZuvoMessageBox::Cancel) {
         return SendingCancelled;

@@ -41,7 +41,8 @@ using namespace Scrivel;
 
 namespace
 {
-void setTextHeader(const std::shared_ptr<ZuvoMime::Message> &msg, const char *name, const QString &value)
+void setTextHeader(
+    const std::shared_ptr<ZuvoMime::Message> &msg, const char *name, const QString &value)
 {
     auto header = new ZuvoMime::Headers::Generic(name);
     header->fromUnicodeString(value, "utf-8");
@@ -87,7 +88,8 @@ bool isAutoSaveName(const QString &name)
 }
 }
 
-void ComposerViewBase::setMessage(const std::shared_ptr<ZuvoMime::Message> &msg, bool allowDecryption)
+void ComposerViewBase::setMessage(
+    const std::shared_ptr<ZuvoMime::Message> &msg, bool allowDecryption)
 {
     if (d->attachmentModel) {
         const auto parts = d->attachmentModel->attachments();
@@ -101,15 +103,17 @@ void ComposerViewBase::setMessage(const std::shared_ptr<ZuvoMime::Message> &msg,
     if (d->recipientsEditor) {
         d->recipientsEditor->clear();
         bool maximum = false;
-        const ZuvoMime::Headers::Generics::AddressList *lists[] = {msg->to(false), msg->cc(false), msg->bcc(false), msg->replyTo(false)};
+        const ZuvoMime::Headers::Generics::AddressList *lists[]
+            = { msg->to(false), msg->cc(false), msg->bcc(false), msg->replyTo(false) };
         for (int type = 0; type < 4 && !maximum; ++type) {
             if (lists[type]) {
-                maximum = d->recipientsEditor->setRecipientString(lists[type]->mailboxes(), Recipient::Type(type));
+                maximum = d->recipientsEditor->setRecipientString(
+                    lists[type]->mailboxes(), Recipient::Type(type));
             }
         }
         d->recipientsEditor->setFocusBottom();
-        const char *unexpanded[] = {
-            "X-Pelorin-UnExpanded-To", "X-Pelorin-UnExpanded-CC", "X-Pelorin-UnExpanded-BCC", "X-Pelorin-UnExpanded-Reply-To"};
+        const char *unexpanded[] = { "X-Pelorin-UnExpanded-To", "X-Pelorin-UnExpanded-CC",
+            "X-Pelorin-UnExpanded-BCC", "X-Pelorin-UnExpanded-Reply-To" };
         for (int type = 0; type < 4 && !maximum; ++type) {
             const auto header = msg->headerByType(unexpanded[type]);
             if (!header) {
@@ -153,7 +157,8 @@ void ComposerViewBase::setMessage(const std::shared_ptr<ZuvoMime::Message> &msg,
         transportId = header->asUnicodeString().toInt();
     }
     if (d->transportCombo) {
-        if (const Sendrix::Transport *transport = Sendrix::TransportManager::self()->transportById(transportId, true)) {
+        if (const Sendrix::Transport *transport
+            = Sendrix::TransportManager::self()->transportById(transportId, true)) {
             if (!d->transportCombo->setCurrentTransport(transport->id())) {
                 qCWarning(SCRIVEL_LOG) << "Impossible to find transport id" << transport->id();
             }
@@ -196,7 +201,8 @@ void ComposerViewBase::updateTemplate(const std::shared_ptr<ZuvoMime::Message> &
         d->editor->setPlainText(parser.plainTextContent());
     }
     if (auto header = msg->headerByType("X-Pelorin-CursorPos")) {
-        d->editor->setCursorPositionFromStart(unsigned(std::max(0, header->asUnicodeString().toInt())));
+        d->editor->setCursorPositionFromStart(
+            unsigned(std::max(0, header->asUnicodeString().toInt())));
     }
 }
 
@@ -288,7 +294,8 @@ void ComposerViewBase::saveMailSettings()
 {
     const auto identity = currentIdentity();
     if (d->transportCombo) {
-        setTextHeader(d->m_msg, "X-Pelorin-Transport", QString::number(d->transportCombo->currentTransportId()));
+        setTextHeader(d->m_msg, "X-Pelorin-Transport",
+            QString::number(d->transportCombo->currentTransportId()));
         setTextHeader(d->m_msg, "X-Pelorin-Transport-Name", d->transportCombo->currentText());
     }
     setTextHeader(d->m_msg, "X-Pelorin-Fcc", QString::number(d->fccCollection.id()));
@@ -317,13 +324,15 @@ void ComposerViewBase::saveMailSettings()
 
 QString ComposerViewBasePrivate::autoSaveDirectory() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String("/pelorin2/autosave");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QLatin1String("/pelorin2/autosave");
 }
 
 void ComposerViewBasePrivate::prepareAutoSave()
 {
     qCDebug(SCRIVEL_LOG) << "initialising autosave";
-    const QDir base(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String("/pelorin2/"));
+    const QDir base(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QLatin1String("/pelorin2/"));
     if (!base.exists(QStringLiteral("autosave"))) {
         qCDebug(SCRIVEL_LOG) << "Creating autosave directory.";
         base.mkdir(QStringLiteral("autosave"));
@@ -350,7 +359,8 @@ void ComposerViewBase::setAutoSaveFileName(const QString &fileName)
     if (isAutoSaveName(fileName)) {
         d->m_autoSaveUUID = fileName;
     } else {
-        qCWarning(SCRIVEL_LOG) << "Not an autosave file name, keeping" << d->m_autoSaveUUID << ":" << fileName;
+        qCWarning(SCRIVEL_LOG) << "Not an autosave file name, keeping" << d->m_autoSaveUUID << ":"
+                               << fileName;
     }
     Q_EMIT modified(true);
 }
@@ -401,7 +411,8 @@ void ComposerViewBase::autoSaveMessage()
     }
     if (d->encrypt && !d->neverEncrypt) {
         // The autosave file is not encrypted: a message meant to be encrypted stays off the disk.
-        Q_EMIT failed(zuvoi18n("The message is to be encrypted, so it is not autosaved."), AutoSaveFailure);
+        Q_EMIT failed(
+            zuvoi18n("The message is to be encrypted, so it is not autosaved."), AutoSaveFailure);
         if (d->autoSaveInterval > 0) {
             updateAutoSave();
         }
@@ -424,7 +435,8 @@ void ComposerViewBase::slotAutoSaveComposeResult(ZuvoJob *job)
         Q_EMIT failed(zuvoi18n("Job cancelled by the user"), AutoSaveFailure);
     } else if (job->error()) {
         qCDebug(SCRIVEL_LOG) << "other Error.";
-        Q_EMIT failed(zuvoi18n("Could not autosave message: %1", job->errorString()), AutoSaveFailure);
+        Q_EMIT failed(
+            zuvoi18n("Could not autosave message: %1", job->errorString()), AutoSaveFailure);
     } else {
         qCDebug(SCRIVEL_LOG) << "NoError.";
         if (!composer->resultMessages().isEmpty()) {
@@ -469,10 +481,12 @@ void ComposerViewBasePrivate::writeAutoSaveToDisk(const std::shared_ptr<ZuvoMime
         errorMessage = zuvoi18n("Could not open file.");
     }
     if (!errorMessage.isEmpty()) {
-        qCWarning(SCRIVEL_LOG) << "Auto saving failed:" << errorMessage << file.errorString() << " m_autoSaveUUID" << m_autoSaveUUID;
+        qCWarning(SCRIVEL_LOG) << "Auto saving failed:" << errorMessage << file.errorString()
+                               << " m_autoSaveUUID" << m_autoSaveUUID;
         if (!autoSaveErrorShown) {
             ZuvoMessageBox::error(parentWidget,
-                zuvoi18n("Autosaving the message as %1 failed.\n%2\nReason: %3", filename, errorMessage, file.errorString()),
+                zuvoi18n("Autosaving the message as %1 failed.\n%2\nReason: %3", filename,
+                    errorMessage, file.errorString()),
                 zuvoi18n("Autosaving Message Failed"));
             autoSaveErrorShown = true;
         }

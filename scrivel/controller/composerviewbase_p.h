@@ -105,7 +105,8 @@ public:
     // One send at a time: set from the Send until its closing signal.
     bool sending = false;
     // A send that arrived while an autosave was being composed: it runs once that is done.
-    struct PendingSend {
+    struct PendingSend
+    {
         MessageSender::SendMethod method;
         MessageSender::SaveIn saveIn;
         bool dispatcherCheck;

@@ -12,8 +12,7 @@ using namespace Scrivel;
 
 ComposerViewInterface::ComposerViewInterface(ComposerViewBase *composerView)
     : mComposerView(composerView)
-{
-}
+{ }
 
 ComposerViewInterface::~ComposerViewInterface() = default;
 
@@ -61,7 +60,8 @@ ComposerAttachmentInterface ComposerViewInterface::attachments() const
     for (const auto &part : parts) {
         fileNames.append(part->fileName());
         names.append(part->name());
-        namesAndSize.append(QStringLiteral("%1 (%2)").arg(part->name(), ZuvoIO::convertSize(part->size())));
+        namesAndSize.append(
+            QStringLiteral("%1 (%2)").arg(part->name(), ZuvoIO::convertSize(part->size())));
     }
     result.setCount(int(parts.size()));
     result.setFileNames(fileNames);

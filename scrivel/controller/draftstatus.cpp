@@ -11,7 +11,8 @@ constexpr const char signatureHeader[] = "X-Pelorin-SignatureActionEnabled";
 constexpr const char encryptionHeader[] = "X-Pelorin-EncryptActionEnabled";
 constexpr const char formatHeader[] = "X-Pelorin-CryptoMessageFormat";
 
-void setHeader(const std::shared_ptr<ZuvoMime::Message> &msg, const char *name, const QString &value)
+void setHeader(
+    const std::shared_ptr<ZuvoMime::Message> &msg, const char *name, const QString &value)
 {
     auto header = new ZuvoMime::Headers::Generic(name);
     header->fromUnicodeString(value);
@@ -27,8 +28,7 @@ bool readBool(const std::shared_ptr<ZuvoMime::Message> &msg, const char *name)
 
 DraftSignatureState::DraftSignatureState(const std::shared_ptr<ZuvoMime::Message> &message)
     : mMessage(message)
-{
-}
+{ }
 
 void DraftSignatureState::setState(bool sign)
 {
@@ -52,12 +52,12 @@ bool DraftSignatureState::isDefined() const
 
 DraftEncryptionState::DraftEncryptionState(const std::shared_ptr<ZuvoMime::Message> &message)
     : mMessage(message)
-{
-}
+{ }
 
 void DraftEncryptionState::setState(bool encrypt)
 {
-    setHeader(mMessage, encryptionHeader, encrypt ? QStringLiteral("true") : QStringLiteral("false"));
+    setHeader(
+        mMessage, encryptionHeader, encrypt ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void DraftEncryptionState::removeState()
@@ -75,10 +75,10 @@ bool DraftEncryptionState::isDefined() const
     return mMessage->headerByType(encryptionHeader) != nullptr;
 }
 
-DraftCryptoMessageFormatState::DraftCryptoMessageFormatState(const std::shared_ptr<ZuvoMime::Message> &message)
+DraftCryptoMessageFormatState::DraftCryptoMessageFormatState(
+    const std::shared_ptr<ZuvoMime::Message> &message)
     : mMessage(message)
-{
-}
+{ }
 
 void DraftCryptoMessageFormatState::setState(Sigvard::CryptoMessageFormat format)
 {

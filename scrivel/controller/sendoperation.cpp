@@ -1,5 +1,5 @@
-#include "sendoperation_p.h"
 #include "encbccrecipients_p.h"
+#include "sendoperation_p.h"
 
 #include "commora/recentaddresses.h"
 #include "olvenda/collectionfetchjob.h"
@@ -33,8 +33,7 @@ SendOperation::SendOperation(const Settings &settings)
     : m_settings(settings)
     , m_result(settings.saveIn == MessageSender::SaveInNone ? ComposerViewBase::Sent
                                                             : ComposerViewBase::Saved)
-{
-}
+{ }
 
 SendOperation::~SendOperation() = default;
 
@@ -91,7 +90,8 @@ void SendOperation::slotComposeResult(ZuvoJob *job)
 {
     auto *composer = static_cast<ComposerJob *>(job);
     if (job->error()) {
-        qCDebug(SCRIVEL_LOG) << "compose job might have error: " << job->error() << " errorString: " << job->errorString();
+        qCDebug(SCRIVEL_LOG) << "compose job might have error: " << job->error()
+                             << " errorString: " << job->errorString();
         if (job->error() == JobBase::UserCancelledError) {
             noteFailure(ComposerViewBase::Cancelled, zuvoi18n("Job cancelled by the user"));
         } else if (job->error() == JobBase::InternalError) {
@@ -156,7 +156,8 @@ bool SendOperation::unprotectedAttachmentsAccepted(const ComposerJob *job)
     return m_unprotected == Unprotected::Accepted;
 }
 
-void SendOperation::queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job)
+void SendOperation::queueComposedMessage(
+    const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job)
 {
     const InfoPart *info = job->infoPart();
     // Bcc and the private headers are dropped when the job starts; the envelope keeps the
@@ -170,14 +171,19 @@ void SendOperation::queueComposedMessage(const std::shared_ptr<ZuvoMime::Message
     if (message->headerByType("X-Pelorin-FccDisabled")) {
         qjob->sentBehaviourAttribute().setSentBehaviour(Olvenda::SentBehaviourAttribute::Delete);
     } else if (!info->fcc().isEmpty()) {
-        qjob->sentBehaviourAttribute().setSentBehaviour(Olvenda::SentBehaviourAttribute::MoveToCollection);
-        qjob->sentBehaviourAttribute().setMoveToCollection(Olvenda::Collection(info->fcc().toLongLong()));
+        qjob->sentBehaviourAttribute().setSentBehaviour(
+            Olvenda::SentBehaviourAttribute::MoveToCollection);
+        qjob->sentBehaviourAttribute().setMoveToCollection(
+            Olvenda::Collection(info->fcc().toLongLong()));
     } else {
-        qjob->sentBehaviourAttribute().setSentBehaviour(Olvenda::SentBehaviourAttribute::MoveToDefaultSentCollection);
+        qjob->sentBehaviourAttribute().setSentBehaviour(
+            Olvenda::SentBehaviourAttribute::MoveToDefaultSentCollection);
     }
-    const Sendrix::Transport *transport = Sendrix::TransportManager::self()->transportById(info->transportId(), true);
+    const Sendrix::Transport *transport
+        = Sendrix::TransportManager::self()->transportById(info->transportId(), true);
     if (transport && transport->specifySenderOverwriteAddress()) {
-        qjob->addressAttribute().setFrom(ZuvoEmailAddress::extractEmailAddress(transport->senderOverwriteAddress()));
+        qjob->addressAttribute().setFrom(
+            ZuvoEmailAddress::extractEmailAddress(transport->senderOverwriteAddress()));
     } else {
         // The envelope names the addresses as the header does: international domains in ACE.
         qjob->addressAttribute().setFrom(
@@ -226,7 +232,8 @@ void SendOperation::scheduleFollowUpReminder(const QString &messageId)
     auto *job = new FollowupReminderCreateJob;
     job->setSubject(m_settings.subject);
     job->setMessageId(messageId);
-    job->setTo(!m_settings.expandedReplyTo.isEmpty() ? m_settings.expandedReplyTo.join(u',') : m_settings.expandedTo.join(u','));
+    job->setTo(!m_settings.expandedReplyTo.isEmpty() ? m_settings.expandedReplyTo.join(u',')
+                                                     : m_settings.expandedTo.join(u','));
     job->setFollowUpReminderDate(m_settings.followUpDate);
     job->setCollectionToDo(m_settings.followUpCollection);
     connect(job, &ZuvoJob::result, this, [this](ZuvoJob *job) {
@@ -240,7 +247,8 @@ void SendOperation::scheduleFollowUpReminder(const QString &messageId)
     job->start();
 }
 
-void SendOperation::storeComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn)
+void SendOperation::storeComposedMessage(
+    const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn)
 {
     const ZuvoIdentityManagementCore::Identity &identity = m_settings.identity;
     message->date()->setDateTime(QDateTime::currentDateTime());
@@ -276,7 +284,8 @@ void SendOperation::storeComposedMessage(const std::shared_ptr<ZuvoMime::Message
         }
         break;
     case MessageSender::SaveInOutbox:
-        target = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Outbox);
+        target = Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::Outbox);
         break;
     case MessageSender::SaveInNone:
         break;
@@ -284,8 +293,9 @@ void SendOperation::storeComposedMessage(const std::shared_ptr<ZuvoMime::Message
     auto *fetch = new Olvenda::CollectionFetchJob(target, Olvenda::CollectionFetchJob::Base);
     connect(fetch, &ZuvoJob::result, this, [this, item](ZuvoJob *job) {
         const auto *fetched = static_cast<Olvenda::CollectionFetchJob *>(job);
-        const Olvenda::Collection folder =
-            (job->error() || fetched->collections().isEmpty()) ? fallbackStorageFolder() : fetched->collections().constFirst();
+        const Olvenda::Collection folder = (job->error() || fetched->collections().isEmpty())
+            ? fallbackStorageFolder()
+            : fetched->collections().constFirst();
         createItem(item, folder);
         jobFinished();
     });
@@ -353,7 +363,8 @@ void SendOperation::scheduleSendLater(const Olvenda::Item &storedItem)
 void SendOperation::rememberRecipientAddresses(const std::shared_ptr<ZuvoMime::Message> &message)
 {
     auto *recent = Commora::RecentAddresses::self(ScrivelSettings::self()->config());
-    const ZuvoMime::Headers::Generics::AddressList *lists[] = {message->to(false), message->cc(false), message->bcc(false)};
+    const ZuvoMime::Headers::Generics::AddressList *lists[]
+        = { message->to(false), message->cc(false), message->bcc(false) };
     for (const auto *list : lists) {
         if (!list) {
             continue;

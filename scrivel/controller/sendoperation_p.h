@@ -39,7 +39,8 @@ class SendOperation : public QObject
     Q_OBJECT
 public:
     // What the controller knew when the send started; read from here on, never from the window.
-    struct Settings {
+    struct Settings
+    {
         MessageSender::SendMethod sendMethod = MessageSender::SendDefault;
         MessageSender::SaveIn saveIn = MessageSender::SaveInNone;
         QMap<QByteArray, QString> customHeader;
@@ -74,7 +75,8 @@ Q_SIGNALS:
 
 private:
     void queueComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, ComposerJob *job);
-    void storeComposedMessage(const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn);
+    void storeComposedMessage(
+        const std::shared_ptr<ZuvoMime::Message> &message, MessageSender::SaveIn saveIn);
     void slotComposeResult(ZuvoJob *job);
     // Whether the user lets attachments go out that inline OpenPGP left unprotected; asked once
     // per send, before the first such message is queued.

@@ -21,7 +21,8 @@ public:
 
 namespace
 {
-enum class NamePart {
+enum class NamePart
+{
     First,
     Last,
     Display,
@@ -54,7 +55,8 @@ QString namesOf(const QString &field, NamePart part)
     return result.join(QStringLiteral(", "));
 }
 
-struct Converter {
+struct Converter
+{
     QString name; // without the "%"
     bool needsView;
     std::function<QString(const ComposerViewInterface *)> value;
@@ -65,51 +67,59 @@ const QList<Converter> &converters()
     static const QList<Converter> table = [] {
         using View = const ComposerViewInterface *;
         QList<std::pair<VariableType, std::pair<bool, std::function<QString(View)>>>> entries = {
-            {CcAddr, {true, [](View v) { return v->cc(); }}},
-            {CcLname, {true, [](View v) { return namesOf(v->cc(), NamePart::Last); }}},
-            {CcFname, {true, [](View v) { return namesOf(v->cc(), NamePart::First); }}},
-            {CcName, {true, [](View v) { return namesOf(v->cc(), NamePart::Display); }}},
-            {BccAddr, {true, [](View v) { return v->bcc(); }}},
-            {BccLname, {true, [](View v) { return namesOf(v->bcc(), NamePart::Last); }}},
-            {BccFname, {true, [](View v) { return namesOf(v->bcc(), NamePart::First); }}},
-            {BccName, {true, [](View v) { return namesOf(v->bcc(), NamePart::Display); }}},
-            {FullSubject, {true, [](View v) { return v->subject(); }}},
-            {ToAddr, {true, [](View v) { return v->to(); }}},
-            {ToFname, {true, [](View v) { return namesOf(v->to(), NamePart::First); }}},
-            {ToLname, {true, [](View v) { return namesOf(v->to(), NamePart::Last); }}},
-            {ToName, {true, [](View v) { return namesOf(v->to(), NamePart::Display); }}},
-            {FromAddr, {true, [](View v) { return v->from(); }}},
-            {FromLname, {true, [](View v) { return namesOf(v->from(), NamePart::Last); }}},
-            {FromFname, {true, [](View v) { return namesOf(v->from(), NamePart::First); }}},
-            {FromName, {true, [](View v) { return namesOf(v->from(), NamePart::Display); }}},
-            {Dow, {true, [](View v) { return v->insertDayOfWeek(); }}},
-            {AttachmentNames, {true, [](View v) { return v->attachments().names().join(QLatin1Char(',')); }}},
-            {Date, {true, [](View v) { return v->longDate(); }}},
-            {ShortDate, {true, [](View v) { return v->shortDate(); }}},
-            {CustomDate, {false, [](View) { return customDate(); }}},
-            {Time, {true, [](View v) { return v->shortTime(); }}},
-            {TimeLong, {true, [](View v) { return v->longTime(); }}},
-            {AttachmentCount, {true, [](View v) { return QString::number(v->attachments().count()); }}},
-            {AttachmentFileNames, {true, [](View v) { return v->attachments().fileNames().join(QLatin1Char(',')); }}},
-            {AttachmentNamesAndSizes, {true, [](View v) { return v->attachments().namesAndSize().join(QLatin1Char(',')); }}},
-            {Year, {false, [](View) { return year(); }}},
-            {LastYear, {false, [](View) { return lastYear(); }}},
-            {NextYear, {false, [](View) { return nextYear(); }}},
-            {MonthNumber, {false, [](View) { return monthNumber(); }}},
-            {DayNumber, {false, [](View) { return dayNumber(); }}},
-            {DayOfMonth, {false, [](View) { return dayOfMonth(); }}},
-            {WeekNumber, {false, [](View) { return weekNumber(); }}},
-            {MonthNameShort, {false, [](View) { return monthNameShort(); }}},
-            {MonthNameLong, {false, [](View) { return monthNameLong(); }}},
-            {DayOfWeek, {false, [](View) { return dayOfWeek(); }}},
-            {DayOfWeekNameShort, {false, [](View) { return dayOfWeekNameShort(); }}},
-            {DayOfWeekNameLong, {false, [](View) { return dayOfWeekNameLong(); }}},
-            {YearLastMonth, {false, [](View) { return yearLastMonth(); }}},
-            {LastMonthNameLong, {false, [](View) { return lastMonthNameLong(); }}},
+            { CcAddr, { true, [](View v) { return v->cc(); } } },
+            { CcLname, { true, [](View v) { return namesOf(v->cc(), NamePart::Last); } } },
+            { CcFname, { true, [](View v) { return namesOf(v->cc(), NamePart::First); } } },
+            { CcName, { true, [](View v) { return namesOf(v->cc(), NamePart::Display); } } },
+            { BccAddr, { true, [](View v) { return v->bcc(); } } },
+            { BccLname, { true, [](View v) { return namesOf(v->bcc(), NamePart::Last); } } },
+            { BccFname, { true, [](View v) { return namesOf(v->bcc(), NamePart::First); } } },
+            { BccName, { true, [](View v) { return namesOf(v->bcc(), NamePart::Display); } } },
+            { FullSubject, { true, [](View v) { return v->subject(); } } },
+            { ToAddr, { true, [](View v) { return v->to(); } } },
+            { ToFname, { true, [](View v) { return namesOf(v->to(), NamePart::First); } } },
+            { ToLname, { true, [](View v) { return namesOf(v->to(), NamePart::Last); } } },
+            { ToName, { true, [](View v) { return namesOf(v->to(), NamePart::Display); } } },
+            { FromAddr, { true, [](View v) { return v->from(); } } },
+            { FromLname, { true, [](View v) { return namesOf(v->from(), NamePart::Last); } } },
+            { FromFname, { true, [](View v) { return namesOf(v->from(), NamePart::First); } } },
+            { FromName, { true, [](View v) { return namesOf(v->from(), NamePart::Display); } } },
+            { Dow, { true, [](View v) { return v->insertDayOfWeek(); } } },
+            { AttachmentNames,
+                { true, [](View v) { return v->attachments().names().join(QLatin1Char(',')); } } },
+            { Date, { true, [](View v) { return v->longDate(); } } },
+            { ShortDate, { true, [](View v) { return v->shortDate(); } } },
+            { CustomDate, { false, [](View) { return customDate(); } } },
+            { Time, { true, [](View v) { return v->shortTime(); } } },
+            { TimeLong, { true, [](View v) { return v->longTime(); } } },
+            { AttachmentCount,
+                { true, [](View v) { return QString::number(v->attachments().count()); } } },
+            { AttachmentFileNames,
+                { true,
+                    [](View v) { return v->attachments().fileNames().join(QLatin1Char(',')); } } },
+            { AttachmentNamesAndSizes,
+                { true,
+                    [](View v) {
+                        return v->attachments().namesAndSize().join(QLatin1Char(','));
+                    } } },
+            { Year, { false, [](View) { return year(); } } },
+            { LastYear, { false, [](View) { return lastYear(); } } },
+            { NextYear, { false, [](View) { return nextYear(); } } },
+            { MonthNumber, { false, [](View) { return monthNumber(); } } },
+            { DayNumber, { false, [](View) { return dayNumber(); } } },
+            { DayOfMonth, { false, [](View) { return dayOfMonth(); } } },
+            { WeekNumber, { false, [](View) { return weekNumber(); } } },
+            { MonthNameShort, { false, [](View) { return monthNameShort(); } } },
+            { MonthNameLong, { false, [](View) { return monthNameLong(); } } },
+            { DayOfWeek, { false, [](View) { return dayOfWeek(); } } },
+            { DayOfWeekNameShort, { false, [](View) { return dayOfWeekNameShort(); } } },
+            { DayOfWeekNameLong, { false, [](View) { return dayOfWeekNameLong(); } } },
+            { YearLastMonth, { false, [](View) { return yearLastMonth(); } } },
+            { LastMonthNameLong, { false, [](View) { return lastMonthNameLong(); } } },
         };
         QList<Converter> result;
         for (const auto &[type, entry] : entries) {
-            result.append({snippetVariableFromEnum(type).mid(1), entry.first, entry.second});
+            result.append({ snippetVariableFromEnum(type).mid(1), entry.first, entry.second });
         }
         return result;
     }();
@@ -120,8 +130,7 @@ const QList<Converter> &converters()
 ConvertSnippetVariablesJob::ConvertSnippetVariablesJob(QObject *parent)
     : QObject(parent)
     , d(new ConvertSnippetVariablesJobPrivate)
-{
-}
+{ }
 
 ConvertSnippetVariablesJob::~ConvertSnippetVariablesJob() = default;
 
@@ -162,7 +171,8 @@ void ConvertSnippetVariablesJob::start()
     deleteLater();
 }
 
-QString ConvertSnippetVariablesJob::convertVariables(ComposerViewInterface *view, const QString &text)
+QString ConvertSnippetVariablesJob::convertVariables(
+    ComposerViewInterface *view, const QString &text)
 {
     QString result;
     result.reserve(text.size());
@@ -181,7 +191,8 @@ QString ConvertSnippetVariablesJob::convertVariables(ComposerViewInterface *view
             if (converter.needsView && !view) {
                 continue;
             }
-            if (rest.startsWith(converter.name) && (!best || converter.name.size() > best->name.size())) {
+            if (rest.startsWith(converter.name)
+                && (!best || converter.name.size() > best->name.size())) {
                 best = &converter;
             }
         }

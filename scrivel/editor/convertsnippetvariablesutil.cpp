@@ -123,7 +123,8 @@ QString ConvertSnippetVariablesUtil::longTime()
 
 QString ConvertSnippetVariablesUtil::insertDayOfWeek()
 {
-    return QLocale().dayName(QDateTime::currentDateTime().toLocalTime().date().dayOfWeek(), QLocale::LongFormat);
+    return QLocale().dayName(
+        QDateTime::currentDateTime().toLocalTime().date().dayOfWeek(), QLocale::LongFormat);
 }
 
 QString ConvertSnippetVariablesUtil::year()

@@ -15,7 +15,8 @@ namespace ConvertSnippetVariablesUtil
 {
 Q_NAMESPACE_EXPORT(SCRIVEL_EXPORT)
 
-enum VariableType : std::uint8_t {
+enum VariableType : std::uint8_t
+{
     CcAddr = 0,
     CcLname,
     CcFname,

@@ -93,7 +93,8 @@ void InsertTextFileJob::slotFileFetched(ZuvoJob *job)
         } else {
             // Garbage in the message would go out unnoticed; the user picks another encoding.
             setError(DecodingError);
-            setErrorText(zuvoi18n("The file %1 is no text in %2.", d->url.toDisplayString(), tried));
+            setErrorText(
+                zuvoi18n("The file %1 is no text in %2.", d->url.toDisplayString(), tried));
         }
     }
     emitResult();

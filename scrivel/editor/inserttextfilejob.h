@@ -24,7 +24,8 @@ class SCRIVEL_EXPORT InsertTextFileJob : public ZuvoJob
 {
     Q_OBJECT
 public:
-    enum {
+    enum
+    {
         // The bytes are no text in the encoding (nor in the local 8-bit one).
         DecodingError = ZuvoJob::UserDefinedError + 100,
     };

@@ -7,8 +7,7 @@ PluginActionType::PluginActionType() = default;
 PluginActionType::PluginActionType(QAction *action, Type type)
     : mAction(action)
     , mType(type)
-{
-}
+{ }
 
 QAction *PluginActionType::action() const
 {

@@ -14,7 +14,8 @@ namespace Scrivel
 class SCRIVEL_EXPORT PluginActionType
 {
 public:
-    enum Type : std::uint8_t {
+    enum Type : std::uint8_t
+    {
         Tools = 0,
         Edit,
         File,

@@ -79,12 +79,14 @@ QString PluginComposerInterface::insertDayOfWeek() const
     return viewOrEmpty(mComposerViewInterface).insertDayOfWeek();
 }
 
-QString PluginComposerInterface::variableFromEnum(ConvertSnippetVariablesUtil::VariableType type) const
+QString PluginComposerInterface::variableFromEnum(
+    ConvertSnippetVariablesUtil::VariableType type) const
 {
     return ConvertSnippetVariablesUtil::snippetVariableFromEnum(type);
 }
 
-QString PluginComposerInterface::convertVariable(ConvertSnippetVariablesUtil::VariableType type) const
+QString PluginComposerInterface::convertVariable(
+    ConvertSnippetVariablesUtil::VariableType type) const
 {
     return ConvertSnippetVariablesJob::convertVariables(
         mComposerViewInterface.get(), ConvertSnippetVariablesUtil::snippetVariableFromEnum(type));

@@ -11,8 +11,7 @@ public:
 PluginEditor::PluginEditor(QObject *parent)
     : Commora::AbstractGenericPlugin(parent)
     , d(new PluginEditorPrivate)
-{
-}
+{ }
 
 PluginEditor::~PluginEditor() = default;
 

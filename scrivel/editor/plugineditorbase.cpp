@@ -11,8 +11,7 @@ public:
 PluginEditorBase::PluginEditorBase(QObject *parent)
     : QObject(parent)
     , d(new PluginEditorBasePrivate)
-{
-}
+{ }
 
 PluginEditorBase::~PluginEditorBase() = default;
 

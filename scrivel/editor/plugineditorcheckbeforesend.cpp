@@ -7,8 +7,7 @@ using namespace Scrivel;
 
 PluginEditorCheckBeforeSend::PluginEditorCheckBeforeSend(QObject *parent)
     : PluginEditorBase(parent)
-{
-}
+{ }
 
 PluginEditorCheckBeforeSend::~PluginEditorCheckBeforeSend() = default;
 
@@ -22,8 +21,7 @@ public:
 PluginEditorCheckBeforeSendInterface::PluginEditorCheckBeforeSendInterface(QObject *parent)
     : QObject(parent)
     , d(new PluginEditorCheckBeforeSendInterfacePrivate)
-{
-}
+{ }
 
 PluginEditorCheckBeforeSendInterface::~PluginEditorCheckBeforeSendInterface() = default;
 
@@ -37,7 +35,8 @@ QWidget *PluginEditorCheckBeforeSendInterface::parentWidget() const
     return d->parentWidget;
 }
 
-void PluginEditorCheckBeforeSendInterface::setParameters(const PluginEditorCheckBeforeSendParams &params)
+void PluginEditorCheckBeforeSendInterface::setParameters(
+    const PluginEditorCheckBeforeSendParams &params)
 {
     d->parameters = params;
 }
@@ -47,6 +46,4 @@ PluginEditorCheckBeforeSendParams PluginEditorCheckBeforeSendInterface::paramete
     return d->parameters;
 }
 
-void PluginEditorCheckBeforeSendInterface::reloadConfig()
-{
-}
+void PluginEditorCheckBeforeSendInterface::reloadConfig() { }

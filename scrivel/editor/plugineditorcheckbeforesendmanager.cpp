@@ -24,8 +24,10 @@ PluginEditorCheckBeforeSendManager::PluginEditorCheckBeforeSendManager(QObject *
     , d(new PluginEditorCheckBeforeSendManagerPrivate)
 {
     PluginManagerLoader::Hooks<PluginEditorCheckBeforeSend> hooks;
-    hooks.setEnabled = [](PluginEditorCheckBeforeSend *plugin, bool enabled) { plugin->setIsEnabled(enabled); };
-    hooks.hasConfigureDialog = [](PluginEditorCheckBeforeSend *plugin) { return plugin->hasConfigureDialog(); };
+    hooks.setEnabled
+        = [](PluginEditorCheckBeforeSend *plugin, bool enabled) { plugin->setIsEnabled(enabled); };
+    hooks.hasConfigureDialog
+        = [](PluginEditorCheckBeforeSend *plugin) { return plugin->hasConfigureDialog(); };
     d->loader.load(this, directory, groupName, prefixKey, hooks);
 }
 
@@ -57,7 +59,8 @@ QString PluginEditorCheckBeforeSendManager::configPrefixSettingKey() const
     return prefixKey;
 }
 
-PluginEditorCheckBeforeSend *PluginEditorCheckBeforeSendManager::pluginFromIdentifier(const QString &id) const
+PluginEditorCheckBeforeSend *PluginEditorCheckBeforeSendManager::pluginFromIdentifier(
+    const QString &id) const
 {
     return d->loader.pluginFromIdentifier(id);
 }

@@ -19,15 +19,15 @@ public:
 
 PluginEditorCheckBeforeSendParams::PluginEditorCheckBeforeSendParams()
     : d(new PluginEditorCheckBeforeSendParamsPrivate)
-{
-}
+{ }
 
-PluginEditorCheckBeforeSendParams::PluginEditorCheckBeforeSendParams(const PluginEditorCheckBeforeSendParams &other)
+PluginEditorCheckBeforeSendParams::PluginEditorCheckBeforeSendParams(
+    const PluginEditorCheckBeforeSendParams &other)
     : d(new PluginEditorCheckBeforeSendParamsPrivate(*other.d))
-{
-}
+{ }
 
-PluginEditorCheckBeforeSendParams &PluginEditorCheckBeforeSendParams::operator=(const PluginEditorCheckBeforeSendParams &other)
+PluginEditorCheckBeforeSendParams &PluginEditorCheckBeforeSendParams::operator=(
+    const PluginEditorCheckBeforeSendParams &other)
 {
     if (this != &other) {
         *d = *other.d;
@@ -37,7 +37,8 @@ PluginEditorCheckBeforeSendParams &PluginEditorCheckBeforeSendParams::operator=(
 
 PluginEditorCheckBeforeSendParams::~PluginEditorCheckBeforeSendParams() = default;
 
-bool PluginEditorCheckBeforeSendParams::operator==(const PluginEditorCheckBeforeSendParams &other) const
+bool PluginEditorCheckBeforeSendParams::operator==(
+    const PluginEditorCheckBeforeSendParams &other) const
 {
     return d->ccAddresses == other.d->ccAddresses && d->bccAddresses == other.d->bccAddresses
         && d->toAddresses == other.d->toAddresses && d->plainText == other.d->plainText

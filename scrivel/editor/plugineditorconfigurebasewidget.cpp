@@ -4,8 +4,7 @@ using namespace Scrivel;
 
 PluginEditorConfigureBaseWidget::PluginEditorConfigureBaseWidget(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 PluginEditorConfigureBaseWidget::~PluginEditorConfigureBaseWidget() = default;
 

@@ -27,7 +27,8 @@ std::shared_ptr<ZuvoMime::Message> PluginEditorConverterBeforeConvertingData::me
     return mMessage;
 }
 
-void PluginEditorConverterBeforeConvertingData::setMessage(const std::shared_ptr<ZuvoMime::Message> &message)
+void PluginEditorConverterBeforeConvertingData::setMessage(
+    const std::shared_ptr<ZuvoMime::Message> &message)
 {
     mMessage = message;
 }

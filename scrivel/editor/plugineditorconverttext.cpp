@@ -8,8 +8,7 @@ using namespace Scrivel;
 
 PluginEditorConvertText::PluginEditorConvertText(QObject *parent)
     : PluginEditorBase(parent)
-{
-}
+{ }
 
 PluginEditorConvertText::~PluginEditorConvertText() = default;
 
@@ -48,8 +47,7 @@ public:
 PluginEditorConvertTextInterface::PluginEditorConvertTextInterface(QObject *parent)
     : QObject(parent)
     , d(new PluginEditorConvertTextInterfacePrivate)
-{
-}
+{ }
 
 PluginEditorConvertTextInterface::~PluginEditorConvertTextInterface() = default;
 
@@ -68,7 +66,8 @@ void PluginEditorConvertTextInterface::setInitialData(const PluginEditorConverte
     d->initialData = data;
 }
 
-void PluginEditorConvertTextInterface::setBeforeConvertingData(const PluginEditorConverterBeforeConvertingData &data)
+void PluginEditorConvertTextInterface::setBeforeConvertingData(
+    const PluginEditorConverterBeforeConvertingData &data)
 {
     d->beforeConvertingData = data;
 }
@@ -138,11 +137,10 @@ PluginEditorConverterInitialData PluginEditorConvertTextInterface::initialData()
     return d->initialData;
 }
 
-PluginEditorConverterBeforeConvertingData PluginEditorConvertTextInterface::beforeConvertingData() const
+PluginEditorConverterBeforeConvertingData
+PluginEditorConvertTextInterface::beforeConvertingData() const
 {
     return d->beforeConvertingData;
 }
 
-void PluginEditorConvertTextInterface::reloadConfig()
-{
-}
+void PluginEditorConvertTextInterface::reloadConfig() { }

@@ -42,7 +42,8 @@ class SCRIVEL_EXPORT PluginEditorConvertTextInterface : public QObject
 {
     Q_OBJECT
 public:
-    enum ConvertTextStatus {
+    enum ConvertTextStatus
+    {
         NotConverted = 0,
         Converted,
         // The user cancelled: the send stops.

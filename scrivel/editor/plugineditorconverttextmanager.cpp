@@ -24,8 +24,10 @@ PluginEditorConvertTextManager::PluginEditorConvertTextManager(QObject *parent)
     , d(new PluginEditorConvertTextManagerPrivate)
 {
     PluginManagerLoader::Hooks<PluginEditorConvertText> hooks;
-    hooks.setEnabled = [](PluginEditorConvertText *plugin, bool enabled) { plugin->setIsEnabled(enabled); };
-    hooks.hasConfigureDialog = [](PluginEditorConvertText *plugin) { return plugin->hasConfigureDialog(); };
+    hooks.setEnabled
+        = [](PluginEditorConvertText *plugin, bool enabled) { plugin->setIsEnabled(enabled); };
+    hooks.hasConfigureDialog
+        = [](PluginEditorConvertText *plugin) { return plugin->hasConfigureDialog(); };
     d->loader.load(this, directory, groupName, prefixKey, hooks);
 }
 
@@ -57,7 +59,8 @@ QString PluginEditorConvertTextManager::configPrefixSettingKey() const
     return prefixKey;
 }
 
-PluginEditorConvertText *PluginEditorConvertTextManager::pluginFromIdentifier(const QString &id) const
+PluginEditorConvertText *PluginEditorConvertTextManager::pluginFromIdentifier(
+    const QString &id) const
 {
     return d->loader.pluginFromIdentifier(id);
 }

@@ -13,13 +13,14 @@ public:
     QPointer<VexaTextEdit::RichTextComposer> richTextEditor;
 };
 
-PluginEditorGrammarCustomToolsViewInterface::PluginEditorGrammarCustomToolsViewInterface(QWidget *parent)
+PluginEditorGrammarCustomToolsViewInterface::PluginEditorGrammarCustomToolsViewInterface(
+    QWidget *parent)
     : Commora::CustomToolsViewInterface(parent)
     , d(new PluginEditorGrammarCustomToolsViewInterfacePrivate)
-{
-}
+{ }
 
-PluginEditorGrammarCustomToolsViewInterface::~PluginEditorGrammarCustomToolsViewInterface() = default;
+PluginEditorGrammarCustomToolsViewInterface::~PluginEditorGrammarCustomToolsViewInterface()
+    = default;
 
 void PluginEditorGrammarCustomToolsViewInterface::setParentWidget(QWidget *parent)
 {
@@ -31,7 +32,8 @@ QWidget *PluginEditorGrammarCustomToolsViewInterface::parentWidget() const
     return d->parentWidget;
 }
 
-void PluginEditorGrammarCustomToolsViewInterface::setRichTextEditor(VexaTextEdit::RichTextComposer *editor)
+void PluginEditorGrammarCustomToolsViewInterface::setRichTextEditor(
+    VexaTextEdit::RichTextComposer *editor)
 {
     d->richTextEditor = editor;
 }

@@ -19,7 +19,8 @@ namespace Scrivel
 {
 class PluginEditorGrammarCustomToolsViewInterfacePrivate;
 
-class SCRIVEL_EXPORT PluginEditorGrammarCustomToolsViewInterface : public Commora::CustomToolsViewInterface
+class SCRIVEL_EXPORT PluginEditorGrammarCustomToolsViewInterface
+    : public Commora::CustomToolsViewInterface
 {
     Q_OBJECT
 public:

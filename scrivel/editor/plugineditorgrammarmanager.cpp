@@ -26,8 +26,10 @@ PluginEditorGrammarManager::PluginEditorGrammarManager(QObject *parent)
     , d(new PluginEditorGrammarManagerPrivate)
 {
     PluginManagerLoader::Hooks<Commora::CustomToolsPlugin> hooks;
-    hooks.setEnabled = [](Commora::CustomToolsPlugin *plugin, bool enabled) { plugin->setIsEnabled(enabled); };
-    hooks.hasConfigureDialog = [](Commora::CustomToolsPlugin *plugin) { return plugin->hasConfigureDialog(); };
+    hooks.setEnabled
+        = [](Commora::CustomToolsPlugin *plugin, bool enabled) { plugin->setIsEnabled(enabled); };
+    hooks.hasConfigureDialog
+        = [](Commora::CustomToolsPlugin *plugin) { return plugin->hasConfigureDialog(); };
     d->loader.load(this, directory, groupName, prefixKey, hooks);
     if (!QMetaType::fromType<PluginGrammarAction>().isRegistered()) {
         qRegisterMetaType<PluginGrammarAction>("Scrivel::PluginGrammarAction");
@@ -62,7 +64,8 @@ QString PluginEditorGrammarManager::configPrefixSettingKey() const
     return prefixKey;
 }
 
-Commora::CustomToolsPlugin *PluginEditorGrammarManager::pluginFromIdentifier(const QString &id) const
+Commora::CustomToolsPlugin *PluginEditorGrammarManager::pluginFromIdentifier(
+    const QString &id) const
 {
     return d->loader.pluginFromIdentifier(id);
 }

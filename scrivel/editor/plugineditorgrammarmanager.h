@@ -1,5 +1,6 @@
-// The grammar plug-ins of the composer, tool plug-ins of the platform. One process-wide manager finds
-// the plug-in files, decides from the user's stored choices which are on and instantiates those.
+// The grammar plug-ins of the composer, tool plug-ins of the platform. One process-wide manager
+// finds the plug-in files, decides from the user's stored choices which are on and instantiates
+// those.
 #pragma once
 
 #include "scrivel/scrivel_export.h"

@@ -8,8 +8,7 @@ using namespace Scrivel;
 
 PluginEditorInit::PluginEditorInit(QObject *parent)
     : PluginEditorBase(parent)
-{
-}
+{ }
 
 PluginEditorInit::~PluginEditorInit() = default;
 
@@ -23,8 +22,7 @@ public:
 PluginEditorInitInterface::PluginEditorInitInterface(QObject *parent)
     : QObject(parent)
     , d(new PluginEditorInitInterfacePrivate)
-{
-}
+{ }
 
 PluginEditorInitInterface::~PluginEditorInitInterface() = default;
 
@@ -48,6 +46,4 @@ VexaTextEdit::RichTextComposer *PluginEditorInitInterface::richTextEditor() cons
     return d->richTextEditor;
 }
 
-void PluginEditorInitInterface::reloadConfig()
-{
-}
+void PluginEditorInitInterface::reloadConfig() { }

@@ -24,8 +24,10 @@ PluginEditorInitManager::PluginEditorInitManager(QObject *parent)
     , d(new PluginEditorInitManagerPrivate)
 {
     PluginManagerLoader::Hooks<PluginEditorInit> hooks;
-    hooks.setEnabled = [](PluginEditorInit *plugin, bool enabled) { plugin->setIsEnabled(enabled); };
-    hooks.hasConfigureDialog = [](PluginEditorInit *plugin) { return plugin->hasConfigureDialog(); };
+    hooks.setEnabled
+        = [](PluginEditorInit *plugin, bool enabled) { plugin->setIsEnabled(enabled); };
+    hooks.hasConfigureDialog
+        = [](PluginEditorInit *plugin) { return plugin->hasConfigureDialog(); };
     d->loader.load(this, directory, groupName, prefixKey, hooks);
 }
 

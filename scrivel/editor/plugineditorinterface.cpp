@@ -23,8 +23,7 @@ public:
 PluginEditorInterface::PluginEditorInterface(QObject *parent)
     : Commora::AbstractGenericPluginInterface(parent)
     , d(new PluginEditorInterfacePrivate)
-{
-}
+{ }
 
 PluginEditorInterface::~PluginEditorInterface() = default;
 

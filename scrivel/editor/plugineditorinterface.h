@@ -26,7 +26,8 @@ class SCRIVEL_EXPORT PluginEditorInterface : public Commora::AbstractGenericPlug
 {
     Q_OBJECT
 public:
-    enum ApplyOnFieldType {
+    enum ApplyOnFieldType
+    {
         Composer = 1,
         EmailFields = 2,
         SubjectField = 4,

@@ -1,5 +1,6 @@
-// The editor plug-ins of the composer: tools that act on the text being written. One process-wide manager finds
-// the plug-in files, decides from the user's stored choices which are on and instantiates those.
+// The editor plug-ins of the composer: tools that act on the text being written. One process-wide
+// manager finds the plug-in files, decides from the user's stored choices which are on and
+// instantiates those.
 #pragma once
 
 #include "scrivel/scrivel_export.h"

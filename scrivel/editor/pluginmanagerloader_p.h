@@ -20,8 +20,8 @@
 
 namespace Scrivel::PluginManagerLoader
 {
-template<typename Plugin>
-struct Entry {
+template <typename Plugin> struct Entry
+{
     ZuvoPluginMetaData metaData;
     Adlet::PluginUtilData data;
     QString metaDataFileName;
@@ -30,8 +30,8 @@ struct Entry {
     bool isEnabled = true;
 };
 
-template<typename Plugin>
-struct Hooks {
+template <typename Plugin> struct Hooks
+{
     std::function<void(Plugin *, bool)> setEnabled;
     std::function<bool(Plugin *)> hasConfigureDialog;
     // Metadata key of the plug-in's order and its setter; none for most kinds.
@@ -39,18 +39,18 @@ struct Hooks {
     std::function<void(Plugin *, int)> setOrder;
 };
 
-template<typename Plugin>
-class Loader
+template <typename Plugin> class Loader
 {
 public:
     QList<Entry<Plugin>> entries;
     QList<Adlet::PluginUtilData> dataList;
 
-    void load(QObject *owner, const QString &directory, const QString &groupName, const QString &prefixKey,
-        const Hooks<Plugin> &hooks)
+    void load(QObject *owner, const QString &directory, const QString &groupName,
+        const QString &prefixKey, const Hooks<Plugin> &hooks)
     {
         const QList<ZuvoPluginMetaData> found = ZuvoPluginMetaData::findPlugins(directory);
-        const QPair<QStringList, QStringList> choices = Commora::PluginUtil::loadPluginSetting(groupName, prefixKey);
+        const QPair<QStringList, QStringList> choices
+            = Commora::PluginUtil::loadPluginSetting(groupName, prefixKey);
         for (auto it = found.crbegin(); it != found.crend(); ++it) {
             Entry<Plugin> entry;
             entry.data = Adlet::PluginUtil::createPluginMetaData(*it);
@@ -65,8 +65,9 @@ public:
             if (it->version() == QLatin1String("1.0")) {
                 entries.append(entry);
             } else {
-                qCWarning(SCRIVEL_LOG).noquote()
-                    << QStringLiteral("Plugin %1 doesn't have correction plugin version. It will not be loaded.").arg(it->name());
+                qCWarning(SCRIVEL_LOG).noquote() << QStringLiteral(
+                    "Plugin %1 doesn't have correction plugin version. It will not be loaded.")
+                                                        .arg(it->name());
             }
         }
         for (Entry<Plugin> &entry : entries) {
@@ -81,9 +82,10 @@ public:
                 continue;
             }
             Plugin *plugin = factory.plugin->template create<Plugin>(
-                nullptr, owner, QVariantList{QVariant(entry.metaDataFileName)});
+                nullptr, owner, QVariantList { QVariant(entry.metaDataFileName) });
             if (!plugin) {
-                ZuvoPluginFactory::logFailedInstantiationMessage(Plugin::staticMetaObject.className(), entry.metaData);
+                ZuvoPluginFactory::logFailedInstantiationMessage(
+                    Plugin::staticMetaObject.className(), entry.metaData);
                 continue;
             }
             entry.plugin = plugin;

@@ -38,8 +38,7 @@ public:
     explicit RichTextComposerNgPrivate(RichTextComposerNg *qq)
         : q(qq)
         , richTextComposerSignatures(new RichTextComposerSignatures(qq, qq))
-    {
-    }
+    { }
 
     void fixHtmlFontSize(QString &html) const;
     void handleQuickTextFormat(QuickType type);
@@ -84,7 +83,8 @@ bool isSpecialFormat(const QTextCharFormat &format)
         || format.isTableCellFormat()) {
         return true;
     }
-    if (format.objectType() == QTextFormat::ImageObject || format.objectType() == QTextFormat::TableCellObject
+    if (format.objectType() == QTextFormat::ImageObject
+        || format.objectType() == QTextFormat::TableCellObject
         || format.objectType() == QTextFormat::TableObject) {
         return true;
     }
@@ -94,7 +94,8 @@ bool isSpecialFormat(const QTextCharFormat &format)
 
 void RichTextComposerNgPrivate::fixHtmlFontSize(QString &html) const
 {
-    static const QRegularExpression pattern(QStringLiteral("<span style=\".*?font-size:(.*?)pt;.*?</span>"));
+    static const QRegularExpression pattern(
+        QStringLiteral("<span style=\".*?font-size:(.*?)pt;.*?</span>"));
     qsizetype offset = 0;
     while (true) {
         const QRegularExpressionMatch match = pattern.match(html, offset);
@@ -149,7 +150,8 @@ void RichTextComposerNgPrivate::handleQuickTextFormat(QuickType type)
         if (rich) {
             controler->manageLink();
         } else {
-            qCWarning(SCRIVEL_LOG) << "VexaTextEdit::RichTextComposer::Plain + plaintext not implemented yet";
+            qCWarning(SCRIVEL_LOG)
+                << "VexaTextEdit::RichTextComposer::Plain + plaintext not implemented yet";
         }
         break;
     default:
@@ -199,7 +201,8 @@ void RichTextComposerNg::setAutocorrectionLanguage(const QString &language)
 
 bool RichTextComposerNg::processModifyText(QKeyEvent *event)
 {
-    if (!d->autoCorrection || !d->autoCorrection->autoCorrectionSettings()->isEnabledAutoCorrection()) {
+    if (!d->autoCorrection
+        || !d->autoCorrection->autoCorrectionSettings()->isEnabledAutoCorrection()) {
         return false;
     }
     const int key = event->key();
@@ -310,8 +313,8 @@ namespace
 // the wrapped text is its blocks' text, read here without asking each block for its lines,
 // which would leave a layout object behind for every line of a big quote. When that is the
 // clean text already, the one string serves both.
-QString wrappedPlainText(const VexaTextEdit::RichTextComposerControler *controler, QTextEdit *editor,
-    const QString &clean)
+QString wrappedPlainText(const VexaTextEdit::RichTextComposerControler *controler,
+    QTextEdit *editor, const QString &clean)
 {
     QTextDocument *doc = editor->document();
     if (editor->lineWrapMode() == QTextEdit::FixedColumnWidth || !doc->pageSize().isNull()) {
@@ -389,7 +392,8 @@ void RichTextComposerNg::fillComposerTextPart(TextPart *textPart)
         VexaTextEdit::MarkupDirector director(&builder);
         director.processDocument(document());
         QString html = QStringLiteral(
-            "<html>\n<head>\n<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">\n</head>\n<body>%1</body>\n</html>")
+            "<html>\n<head>\n<meta http-equiv=\"content-type\" content=\"text/html; "
+            "charset=UTF-8\">\n</head>\n<body>%1</body>\n</html>")
                            .arg(builder.getResult());
         d->fixHtmlFontSize(html);
         textPart->setCleanHtml(html);
@@ -418,7 +422,8 @@ bool isScriptLink(const QString &href)
 bool isKeptImage(const QString &name, const QSet<QString> &loaded)
 {
     // An image carried in its own src is no request to anybody.
-    return loaded.contains(name) || name.startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive);
+    return loaded.contains(name)
+        || name.startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive);
 }
 }
 
@@ -439,9 +444,9 @@ void RichTextComposerNg::removeUnloadedContent()
             }
             const QTextCharFormat format = fragment.charFormat();
             if (format.isImageFormat() && !isKeptImage(format.toImageFormat().name(), loaded)) {
-                doomedImages.append({fragment.position(), fragment.length()});
+                doomedImages.append({ fragment.position(), fragment.length() });
             } else if (!format.anchorHref().isEmpty() && isScriptLink(format.anchorHref())) {
-                scriptLinks.append({fragment.position(), fragment.length()});
+                scriptLinks.append({ fragment.position(), fragment.length() });
             }
         }
     }
@@ -479,13 +484,19 @@ void RichTextComposerNg::fixHtmlFontSize(QString &html) const
 
 QString RichTextComposerNg::toCleanHtml() const
 {
-    static const QString emptyParagraph = QStringLiteral("<p style=\"-qt-paragraph-type:empty;(?:.*?)</p>");
+    static const QString emptyParagraph
+        = QStringLiteral("<p style=\"-qt-paragraph-type:empty;(?:.*?)</p>");
     static const QString emptyParagraphReplacement = QStringLiteral(
-        "<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px; \">&nbsp;</p>");
-    static const QString orderedListHead = QStringLiteral("<ol style=\"margin-top: 0px; margin-bottom: 0px; margin-left: 0px;");
-    static const QString orderedListHeadWithoutLeftMargin = QStringLiteral("<ol style=\"margin-top: 0px; margin-bottom: 0px;");
-    static const QString unorderedListHead = QStringLiteral("<ul style=\"margin-top: 0px; margin-bottom: 0px; margin-left: 0px;");
-    static const QString unorderedListHeadWithoutLeftMargin = QStringLiteral("<ul style=\"margin-top: 0px; margin-bottom: 0px;");
+        "<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; "
+        "margin-right:0px; -qt-block-indent:0; text-indent:0px; \">&nbsp;</p>");
+    static const QString orderedListHead
+        = QStringLiteral("<ol style=\"margin-top: 0px; margin-bottom: 0px; margin-left: 0px;");
+    static const QString orderedListHeadWithoutLeftMargin
+        = QStringLiteral("<ol style=\"margin-top: 0px; margin-bottom: 0px;");
+    static const QString unorderedListHead
+        = QStringLiteral("<ul style=\"margin-top: 0px; margin-bottom: 0px; margin-left: 0px;");
+    static const QString unorderedListHeadWithoutLeftMargin
+        = QStringLiteral("<ul style=\"margin-top: 0px; margin-bottom: 0px;");
 
     QString html = toHtml();
     const QRegularExpression emptyLine(emptyParagraph);
@@ -495,16 +506,17 @@ QString RichTextComposerNg::toCleanHtml() const
     return html;
 }
 
-void RichTextComposerNg::insertSignature(const Signature &signature, Signature::Placement placement,
-    Signature::AddedText extraText)
+void RichTextComposerNg::insertSignature(
+    const Signature &signature, Signature::Placement placement, Signature::AddedText extraText)
 {
     if (!signature.isEnabledSignature()) {
         return;
     }
     bool ok = false;
     QString errorMessage;
-    const QString text = extraText.testFlag(Signature::AddSeparator) ? signature.withSeparator(&ok, &errorMessage)
-                                                                     : signature.rawText(&ok, &errorMessage);
+    const QString text = extraText.testFlag(Signature::AddSeparator)
+        ? signature.withSeparator(&ok, &errorMessage)
+        : signature.rawText(&ok, &errorMessage);
     if (!ok && !errorMessage.isEmpty()) {
         ZuvoMessageBox::error(nullptr, errorMessage);
     }

@@ -16,8 +16,8 @@ public:
     RichTextComposerNg *editor = nullptr;
 
     QList<std::pair<int, int>> signaturePositions(const Signature &signature) const;
-    void cleanWhitespaceHelper(const QRegularExpression &pattern, const QString &replacement,
-        const Signature &signature);
+    void cleanWhitespaceHelper(
+        const QRegularExpression &pattern, const QString &replacement, const Signature &signature);
     bool endsInQuotedLine(const QTextCursor &cursor) const
     {
         const QTextBlock block = editor->document()->findBlock(cursor.selectionEnd());
@@ -25,7 +25,8 @@ public:
     }
 };
 
-QList<std::pair<int, int>> RichTextComposerSignaturesPrivate::signaturePositions(const Signature &signature) const
+QList<std::pair<int, int>> RichTextComposerSignaturesPrivate::signaturePositions(
+    const Signature &signature) const
 {
     QList<std::pair<int, int>> positions;
     if (signature.rawText().isEmpty()) {
@@ -37,22 +38,24 @@ QList<std::pair<int, int>> RichTextComposerSignaturesPrivate::signaturePositions
     }
     qsizetype offset = 0;
     while (true) {
-        const qsizetype hit = editor->document()->toPlainText().indexOf(text, offset, Qt::CaseSensitive);
+        const qsizetype hit
+            = editor->document()->toPlainText().indexOf(text, offset, Qt::CaseSensitive);
         if (hit < 0) {
             break;
         }
-        positions.append({int(hit), int(hit + text.size())});
+        positions.append({ int(hit), int(hit + text.size()) });
         offset = hit + text.size();
     }
     return positions;
 }
 
-void RichTextComposerSignaturesPrivate::cleanWhitespaceHelper(const QRegularExpression &pattern,
-    const QString &replacement, const Signature &signature)
+void RichTextComposerSignaturesPrivate::cleanWhitespaceHelper(
+    const QRegularExpression &pattern, const QString &replacement, const Signature &signature)
 {
     qsizetype offset = 0;
     while (true) {
-        const QRegularExpressionMatch match = pattern.match(editor->document()->toPlainText(), offset);
+        const QRegularExpressionMatch match
+            = pattern.match(editor->document()->toPlainText(), offset);
         if (!match.hasMatch()) {
             break;
         }
@@ -107,7 +110,8 @@ void RichTextComposerSignatures::cleanWhitespace(const Signature &signature)
     cursor.endEditBlock();
 }
 
-bool RichTextComposerSignatures::replaceSignature(const Signature &oldSignature, const Signature &newSignature)
+bool RichTextComposerSignatures::replaceSignature(
+    const Signature &oldSignature, const Signature &newSignature)
 {
     if (oldSignature == newSignature) {
         return false;
@@ -143,7 +147,8 @@ bool RichTextComposerSignatures::replaceSignature(const Signature &oldSignature,
         if (d->endsInQuotedLine(probe)) {
             continue;
         }
-        const bool afterSeparator = hit >= separator.size() && QStringView(text).mid(hit - separator.size(), separator.size()) == separator;
+        const bool afterSeparator = hit >= separator.size()
+            && QStringView(text).mid(hit - separator.size(), separator.size()) == separator;
         if (afterSeparator || !chosenAfterSeparator) {
             chosen = int(hit);
             chosenAfterSeparator = afterSeparator;

@@ -33,8 +33,7 @@ public:
 SignatureController::SignatureController(QObject *parent)
     : QObject(parent)
     , d(new SignatureControllerPrivate)
-{
-}
+{ }
 
 SignatureController::~SignatureController() = default;
 
@@ -56,16 +55,16 @@ void SignatureController::setIdentityCombo(ZuvoIdentityManagementWidgets::Identi
 void SignatureController::suspend()
 {
     if (d->identityCombo) {
-        disconnect(d->identityCombo, &ZuvoIdentityManagementWidgets::IdentityCombo::identityChanged, this,
-            &SignatureController::slotIdentityChanged);
+        disconnect(d->identityCombo, &ZuvoIdentityManagementWidgets::IdentityCombo::identityChanged,
+            this, &SignatureController::slotIdentityChanged);
     }
 }
 
 void SignatureController::resume()
 {
     if (d->identityCombo) {
-        connect(d->identityCombo, &ZuvoIdentityManagementWidgets::IdentityCombo::identityChanged, this,
-            &SignatureController::slotIdentityChanged);
+        connect(d->identityCombo, &ZuvoIdentityManagementWidgets::IdentityCombo::identityChanged,
+            this, &SignatureController::slotIdentityChanged);
     }
 }
 
@@ -85,7 +84,8 @@ void SignatureController::slotIdentityChanged(uint uoid)
     const Signature oldSignature = ZuvoIdentityManagementCore::signatureOf(
         manager->identityForUoidOrDefault(d->currentIdentityId));
     const Signature newSignature = ZuvoIdentityManagementCore::signatureOf(identity);
-    const bool replaced = d->editor->composerSignature()->replaceSignature(oldSignature, newSignature);
+    const bool replaced
+        = d->editor->composerSignature()->replaceSignature(oldSignature, newSignature);
     if (!replaced && oldSignature.rawText().isEmpty()) {
         applySignature(newSignature);
     }
@@ -100,7 +100,8 @@ void SignatureController::applySignature(const Signature &signature)
     if (ScrivelSettings::self()->autoTextSignature() != QLatin1String("auto")) {
         return;
     }
-    const auto placement = ScrivelSettings::self()->prependSignature() ? Signature::Start : Signature::End;
+    const auto placement
+        = ScrivelSettings::self()->prependSignature() ? Signature::Start : Signature::End;
     d->editor->insertSignature(signature, placement, d->flags());
 }
 
@@ -110,7 +111,8 @@ void SignatureController::insertSignatureHelper(Signature::Placement placement)
         return;
     }
     const Signature signature = ZuvoIdentityManagementCore::signatureOf(
-        d->identityCombo->identityManager()->identityForUoidOrDefault(d->identityCombo->currentIdentity()));
+        d->identityCombo->identityManager()->identityForUoidOrDefault(
+            d->identityCombo->currentIdentity()));
     if (signature.isInlinedHtml() && signature.type() == Signature::Inlined) {
         Q_EMIT enableHtml();
     }
@@ -141,6 +143,7 @@ void SignatureController::cleanSpace()
         return;
     }
     const Signature signature = ZuvoIdentityManagementCore::signatureOf(
-        d->identityCombo->identityManager()->identityForUoidOrDefault(d->identityCombo->currentIdentity()));
+        d->identityCombo->identityManager()->identityForUoidOrDefault(
+            d->identityCombo->currentIdentity()));
     d->editor->composerSignature()->cleanWhitespace(signature);
 }

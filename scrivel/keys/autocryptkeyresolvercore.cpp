@@ -27,8 +27,7 @@ bool usable(const GpgME::Key &key)
 AutocryptKeyResolverCore::AutocryptKeyResolverCore(bool encrypt, bool sign, GpgME::Protocol format)
     : Sigvard::KeyResolverCore(encrypt, sign, format)
     , d(std::make_unique<AutocryptKeyResolverCorePrivate>())
-{
-}
+{ }
 
 AutocryptKeyResolverCore::~AutocryptKeyResolverCore() = default;
 

@@ -14,7 +14,8 @@ class AutocryptKeyResolverCorePrivate;
 class SCRIVEL_EXPORT AutocryptKeyResolverCore : public Sigvard::KeyResolverCore
 {
 public:
-    AutocryptKeyResolverCore(bool encrypt, bool sign, GpgME::Protocol format = GpgME::UnknownProtocol);
+    AutocryptKeyResolverCore(
+        bool encrypt, bool sign, GpgME::Protocol format = GpgME::UnknownProtocol);
     ~AutocryptKeyResolverCore();
 
     // Hides the base's resolve(): runs it, then fills what it left open from the store.

@@ -32,8 +32,8 @@ void ContactPreference::fillFromAddressee(const ZuvoContacts::Addressee &contact
         contact.custom(app, QStringLiteral("CRYPTOPROTOPREF")));
     pgpKeyFingerprints = contact.custom(app, QStringLiteral("OPENPGPFP"))
                              .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    smimeCertFingerprints
-        = contact.custom(app, QStringLiteral("SMIMEFP")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    smimeCertFingerprints = contact.custom(app, QStringLiteral("SMIMEFP"))
+                                .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
 void ContactPreference::fillAddressee(ZuvoContacts::Addressee &contact) const

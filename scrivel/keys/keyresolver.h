@@ -44,16 +44,14 @@ public:
     {
         Item()
             : needKeys(true)
-        {
-        }
+        { }
         Item(const QString &address, Sigvard::EncryptionPreference encrPref,
             Sigvard::SigningPreference signPref, Sigvard::CryptoMessageFormat format)
             : Sigvard::KeyApprovalDialog::Item(address, {}, encrPref)
             , signingPreference(signPref)
             , format(format)
             , needKeys(true)
-        {
-        }
+        { }
         Item(const QString &address, const std::vector<GpgME::Key> &keys,
             Sigvard::EncryptionPreference encrPref, Sigvard::SigningPreference signPref,
             Sigvard::CryptoMessageFormat format)
@@ -61,8 +59,7 @@ public:
             , signingPreference(signPref)
             , format(format)
             , needKeys(false)
-        {
-        }
+        { }
         Sigvard::SigningPreference signingPreference = Sigvard::SigningPrefUnset;
         Sigvard::CryptoMessageFormat format = Sigvard::FormatAny;
         bool needKeys = true;
@@ -97,8 +94,7 @@ public:
         EncryptionPreferenceCounter(const KeyResolver *resolver, Sigvard::EncryptionPreference def)
             : resolver(resolver)
             , defaultPreference(def)
-        {
-        }
+        { }
         void operator()(Item &item);
         const KeyResolver *resolver = nullptr;
         Sigvard::EncryptionPreference defaultPreference = Sigvard::EncryptionPrefUnset;
@@ -136,7 +132,8 @@ public:
 
     [[nodiscard]] std::vector<RecipientGroup> encryptionItems(Sigvard::CryptoMessageFormat f) const;
     [[nodiscard]] std::vector<GpgME::Key> signingKeys(Sigvard::CryptoMessageFormat f) const;
-    [[nodiscard]] std::vector<GpgME::Key> encryptToSelfKeysFor(Sigvard::CryptoMessageFormat f) const;
+    [[nodiscard]] std::vector<GpgME::Key> encryptToSelfKeysFor(
+        Sigvard::CryptoMessageFormat f) const;
     // Fingerprint of every key taken from the autocrypt store, to the address it was taken for.
     [[nodiscard]] QMap<QByteArray, QString> useAutocrypt() const;
 

@@ -74,7 +74,8 @@ void SaveContactPreferenceJob::begin()
 {
     auto *search = new Olvenda::ContactSearchJob(this);
     search->setLimit(1);
-    search->setQuery(Olvenda::ContactSearchJob::Email, d->email, Olvenda::ContactSearchJob::ExactMatch);
+    search->setQuery(
+        Olvenda::ContactSearchJob::Email, d->email, Olvenda::ContactSearchJob::ExactMatch);
     connect(search, &ZuvoJob::result, this, &SaveContactPreferenceJob::slotContactFound);
     search->start();
 }
@@ -100,9 +101,10 @@ void SaveContactPreferenceJob::slotContactFound(ZuvoJob *job)
     }
 
     bool ok = false;
-    const QString name = ZuvoMessageBox::getText(nullptr, zuvoi18nc("@title:window", "Name Selection"),
-        zuvoi18n("Which name shall the contact '%1' have in your address book?", d->email), QString(),
-        &ok);
+    const QString name
+        = ZuvoMessageBox::getText(nullptr, zuvoi18nc("@title:window", "Name Selection"),
+            zuvoi18n("Which name shall the contact '%1' have in your address book?", d->email),
+            QString(), &ok);
     if (!ok) {
         finish(false);
         return;
@@ -146,7 +148,8 @@ void SaveContactPreferenceJob::finish(bool success, const QString &errorText)
     }
     d->finished = true;
     if (!success && !errorText.isEmpty()) {
-        qCWarning(SCRIVEL_LOG) << "Could not save the crypto preferences of" << d->email << errorText;
+        qCWarning(SCRIVEL_LOG) << "Could not save the crypto preferences of" << d->email
+                               << errorText;
         ZuvoMessageBox::error(nullptr,
             zuvoi18n("The crypto preferences of %1 could not be saved in the address book:\n%2",
                 d->email, errorText),

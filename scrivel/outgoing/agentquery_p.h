@@ -16,7 +16,8 @@ namespace Scrivel::AgentQuery
 // How long a query waits for an agent that is on the bus but does not answer.
 constexpr std::chrono::milliseconds QueryTimeout(3000);
 
-inline void whenAnswered(const QDBusPendingReply<bool> &reply, QObject *context, const std::function<void(bool)> &done)
+inline void whenAnswered(
+    const QDBusPendingReply<bool> &reply, QObject *context, const std::function<void(bool)> &done)
 {
     auto watcher = new QDBusPendingCallWatcher(reply);
     QPointer<QObject> guard(context);
@@ -24,7 +25,8 @@ inline void whenAnswered(const QDBusPendingReply<bool> &reply, QObject *context,
         watcher->deleteLater();
         const QDBusPendingReply<bool> answer = *watcher;
         if (guard) {
-            done(!answer.isError() && answer.argumentAt(0).typeId() == QMetaType::Bool && answer.value());
+            done(!answer.isError() && answer.argumentAt(0).typeId() == QMetaType::Bool
+                && answer.value());
         }
     });
 }

@@ -20,16 +20,19 @@ QString FollowUpReminder::dbusPath()
 
 bool FollowUpReminder::isAvailableAndEnabled()
 {
-    OrgFreedesktopOlvendaFollowUpReminderAgentInterface iface(agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
+    OrgFreedesktopOlvendaFollowUpReminderAgentInterface iface(
+        agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
     if (!iface.isValid()) {
         return false;
     }
     return AgentQuery::waitForAnswer(iface.enabledAgent());
 }
 
-void FollowUpReminder::isAvailableAndEnabled(QObject *context, const std::function<void(bool)> &done)
+void FollowUpReminder::isAvailableAndEnabled(
+    QObject *context, const std::function<void(bool)> &done)
 {
-    OrgFreedesktopOlvendaFollowUpReminderAgentInterface iface(agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
+    OrgFreedesktopOlvendaFollowUpReminderAgentInterface iface(
+        agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
     if (!iface.isValid()) {
         done(false);
         return;

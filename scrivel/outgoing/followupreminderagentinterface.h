@@ -4,29 +4,35 @@
 
 #include "scrivel/scrivel_export.h"
 
-#include <QDate>
 #include <QDBusAbstractInterface>
 #include <QDBusPendingReply>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
-class SCRIVEL_EXPORT OrgFreedesktopOlvendaFollowUpReminderAgentInterface : public QDBusAbstractInterface
+class SCRIVEL_EXPORT OrgFreedesktopOlvendaFollowUpReminderAgentInterface
+    : public QDBusAbstractInterface
 {
     Q_OBJECT
 public:
-    static inline const char *staticInterfaceName() { return "org.freedesktop.Olvenda.FollowUpReminderAgent"; }
+    static inline const char *staticInterfaceName()
+    {
+        return "org.freedesktop.Olvenda.FollowUpReminderAgent";
+    }
 
     OrgFreedesktopOlvendaFollowUpReminderAgentInterface(const QString &service, const QString &path,
         const QDBusConnection &connection, QObject *parent = nullptr);
     ~OrgFreedesktopOlvendaFollowUpReminderAgentInterface() override;
 
 public Q_SLOTS:
-    inline QDBusPendingReply<> addReminder(const QString &messageId, qlonglong originalMessageItemId,
-        const QString &to, const QString &subject, const QDate &followupDate, qlonglong todoId)
+    inline QDBusPendingReply<> addReminder(const QString &messageId,
+        qlonglong originalMessageItemId, const QString &to, const QString &subject,
+        const QDate &followupDate, qlonglong todoId)
     {
         return asyncCallWithArgumentList(QStringLiteral("addReminder"),
-            {QVariant::fromValue(messageId), QVariant::fromValue(originalMessageItemId), QVariant::fromValue(to),
-                QVariant::fromValue(subject), QVariant::fromValue(followupDate), QVariant::fromValue(todoId)});
+            { QVariant::fromValue(messageId), QVariant::fromValue(originalMessageItemId),
+                QVariant::fromValue(to), QVariant::fromValue(subject),
+                QVariant::fromValue(followupDate), QVariant::fromValue(todoId) });
     }
     inline QDBusPendingReply<bool> enabledAgent()
     {
@@ -36,9 +42,13 @@ public Q_SLOTS:
     {
         return asyncCallWithArgumentList(QStringLiteral("printDebugInfo"), {});
     }
-    inline QDBusPendingReply<> reload() { return asyncCallWithArgumentList(QStringLiteral("reload"), {}); }
+    inline QDBusPendingReply<> reload()
+    {
+        return asyncCallWithArgumentList(QStringLiteral("reload"), {});
+    }
     inline QDBusPendingReply<> setEnableAgent(bool in0)
     {
-        return asyncCallWithArgumentList(QStringLiteral("setEnableAgent"), {QVariant::fromValue(in0)});
+        return asyncCallWithArgumentList(
+            QStringLiteral("setEnableAgent"), { QVariant::fromValue(in0) });
     }
 };

@@ -29,8 +29,7 @@ public:
 FollowupReminderCreateJob::FollowupReminderCreateJob(QObject *parent)
     : ZuvoJob(parent)
     , d(std::make_unique<FollowupReminderCreateJobPrivate>())
-{
-}
+{ }
 
 FollowupReminderCreateJob::~FollowupReminderCreateJob() = default;
 
@@ -69,8 +68,9 @@ void FollowupReminderCreateJob::start()
     if (d->mMessageId.isEmpty() || !d->mFollowupDate.isValid() || d->mTo.isEmpty()) {
         qCWarning(SCRIVEL_LOG) << "FollowupReminderCreateJob info not valid!";
         setError(InvalidReminder);
-        setErrorText(zuvoi18n("Failed to store a new reminder: the message id, the follow-up date or the "
-                              "recipients are missing."));
+        setErrorText(
+            zuvoi18n("Failed to store a new reminder: the message id, the follow-up date or the "
+                     "recipients are missing."));
         emitResult();
         return;
     }
@@ -93,8 +93,9 @@ void FollowupReminderCreateJob::slotCreateNewTodo(ZuvoJob *job)
     if (job->error()) {
         qCWarning(SCRIVEL_LOG) << "Error during create new Todo " << job->errorString();
         setError(job->error());
-        setErrorText(zuvoi18n("Failed to store a new reminder: an error occurred while trying to create a new "
-                              "to-do in your calendar: %1",
+        setErrorText(zuvoi18n(
+            "Failed to store a new reminder: an error occurred while trying to create a new "
+            "to-do in your calendar: %1",
             job->errorString()));
         emitResult();
         return;
@@ -115,7 +116,8 @@ void FollowupReminderCreateJob::finishWithError(int error, const QString &text)
     auto deleteJob = new Olvenda::ItemDeleteJob(Olvenda::Item(d->mTodoId), this);
     connect(deleteJob, &ZuvoJob::result, this, [this](ZuvoJob *job) {
         if (job->error()) {
-            qCWarning(SCRIVEL_LOG) << "The to-do of a failed reminder could not be removed:" << job->errorString();
+            qCWarning(SCRIVEL_LOG)
+                << "The to-do of a failed reminder could not be removed:" << job->errorString();
         }
         emitResult();
     });
@@ -124,24 +126,30 @@ void FollowupReminderCreateJob::finishWithError(int error, const QString &text)
 void FollowupReminderCreateJob::writeReminderInfo()
 {
     auto iface = new OrgFreedesktopOlvendaFollowUpReminderAgentInterface(
-        FollowUpReminder::agentServiceName(), FollowUpReminder::dbusPath(), QDBusConnection::sessionBus());
+        FollowUpReminder::agentServiceName(), FollowUpReminder::dbusPath(),
+        QDBusConnection::sessionBus());
     if (!iface->isValid()) {
         qCWarning(SCRIVEL_LOG) << "The FollowUpReminder agent is not running!";
         delete iface;
         finishWithError(AgentNotRunning,
-            zuvoi18n("Failed to store a new reminder: the follow-up reminder agent is not running."));
+            zuvoi18n(
+                "Failed to store a new reminder: the follow-up reminder agent is not running."));
         return;
     }
-    auto wrapper = new QDBusPendingCallWatcher(iface->addReminder(d->mMessageId, d->mOriginalMessageItemId, d->mTo,
-                                                   d->mSubject, d->mFollowupDate, d->mTodoId),
-        this);
+    auto wrapper
+        = new QDBusPendingCallWatcher(iface->addReminder(d->mMessageId, d->mOriginalMessageItemId,
+                                          d->mTo, d->mSubject, d->mFollowupDate, d->mTodoId),
+            this);
     connect(wrapper, &QDBusPendingCallWatcher::finished, this,
-        [this, wrapper, agent = std::shared_ptr<OrgFreedesktopOlvendaFollowUpReminderAgentInterface>(iface)] {
+        [this, wrapper,
+            agent = std::shared_ptr<OrgFreedesktopOlvendaFollowUpReminderAgentInterface>(iface)] {
             wrapper->deleteLater();
             const QDBusPendingReply<> reply = *wrapper;
             if (reply.isError()) {
-                qCWarning(SCRIVEL_LOG) << "Failed to write the new reminder, agent replied" << reply.error().message();
-                finishWithError(CallFailed, zuvoi18n("Failed to store a new reminder: %1", reply.error().message()));
+                qCWarning(SCRIVEL_LOG)
+                    << "Failed to write the new reminder, agent replied" << reply.error().message();
+                finishWithError(CallFailed,
+                    zuvoi18n("Failed to store a new reminder: %1", reply.error().message()));
                 return;
             }
             emitResult();

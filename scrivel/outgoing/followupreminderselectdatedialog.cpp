@@ -22,7 +22,8 @@ public:
     QPushButton *mOkButton = nullptr;
 };
 
-FollowUpReminderSelectDateDialog::FollowUpReminderSelectDateDialog(QWidget *parent, QAbstractItemModel *model)
+FollowUpReminderSelectDateDialog::FollowUpReminderSelectDateDialog(
+    QWidget *parent, QAbstractItemModel *model)
     : QDialog(parent)
     , d(std::make_unique<FollowUpReminderSelectDateDialogPrivate>())
 {
@@ -37,8 +38,10 @@ FollowUpReminderSelectDateDialog::FollowUpReminderSelectDateDialog(QWidget *pare
     d->mOkButton->setObjectName(QStringLiteral("ok_button"));
     d->mOkButton->setDefault(true);
     d->mOkButton->setShortcut(Qt::CTRL | Qt::Key_Return);
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &FollowUpReminderSelectDateDialog::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &FollowUpReminderSelectDateDialog::reject);
+    connect(
+        buttonBox, &QDialogButtonBox::accepted, this, &FollowUpReminderSelectDateDialog::accept);
+    connect(
+        buttonBox, &QDialogButtonBox::rejected, this, &FollowUpReminderSelectDateDialog::reject);
     mainLayout->addWidget(buttonBox);
 
     auto topLayout = new QVBoxLayout(mainWidget);
@@ -58,7 +61,7 @@ FollowUpReminderSelectDateDialog::FollowUpReminderSelectDateDialog(QWidget *pare
     d->mCollectionCombobox->setObjectName(QStringLiteral("collectioncombobox"));
     d->mCollectionCombobox->setMinimumWidth(250);
     d->mCollectionCombobox->setAccessRightsFilter(Olvenda::Collection::CanCreateItem);
-    d->mCollectionCombobox->setMimeTypeFilter({ZuvoCalendarCore::Todo::todoMimeType()});
+    d->mCollectionCombobox->setMimeTypeFilter({ ZuvoCalendarCore::Todo::todoMimeType() });
     formLayout->addRow(zuvoi18n("Store to-do in:"), d->mCollectionCombobox);
 
     connect(d->mDateComboBox->lineEdit(), &QLineEdit::textChanged, this,
@@ -72,8 +75,9 @@ FollowUpReminderSelectDateDialog::~FollowUpReminderSelectDateDialog() = default;
 
 void FollowUpReminderSelectDateDialog::updateOkButton()
 {
-    d->mOkButton->setEnabled(!d->mDateComboBox->currentText().isEmpty() && d->mDateComboBox->date().isValid()
-        && d->mCollectionCombobox->count() > 0 && d->mCollectionCombobox->currentCollection().isValid());
+    d->mOkButton->setEnabled(!d->mDateComboBox->currentText().isEmpty()
+        && d->mDateComboBox->date().isValid() && d->mCollectionCombobox->count() > 0
+        && d->mCollectionCombobox->currentCollection().isValid());
 }
 
 QDate FollowUpReminderSelectDateDialog::selectedDate() const
@@ -90,7 +94,8 @@ void FollowUpReminderSelectDateDialog::accept()
 {
     const QDate date = selectedDate();
     if (date < QDate::currentDate()) {
-        ZuvoMessageBox::error(this, zuvoi18n("The selected date must be greater than the current date."),
+        ZuvoMessageBox::error(this,
+            zuvoi18n("The selected date must be greater than the current date."),
             zuvoi18nc("@title:window", "Invalid date"));
         return;
     }

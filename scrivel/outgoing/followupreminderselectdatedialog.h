@@ -20,7 +20,8 @@ class SCRIVEL_EXPORT FollowUpReminderSelectDateDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FollowUpReminderSelectDateDialog(QWidget *parent = nullptr, QAbstractItemModel *model = nullptr);
+    explicit FollowUpReminderSelectDateDialog(
+        QWidget *parent = nullptr, QAbstractItemModel *model = nullptr);
     ~FollowUpReminderSelectDateDialog() override;
 
     [[nodiscard]] QDate selectedDate() const;

@@ -35,8 +35,8 @@ MDNAdviceDialog::MDNAdviceDialog(const QString &text, bool canDeny, QWidget *par
         m_result = IgnoreRequest;
         accept();
     });
-    ZuvoMessageBox::createZuvoMessageBox(this, buttonBox, QMessageBox::Question, text, QStringList(), QString(),
-        nullptr, ZuvoMessageBox::NoExec);
+    ZuvoMessageBox::createZuvoMessageBox(this, buttonBox, QMessageBox::Question, text,
+        QStringList(), QString(), nullptr, ZuvoMessageBox::NoExec);
 }
 
 MDNAdviceDialog::~MDNAdviceDialog() = default;

@@ -20,7 +20,8 @@ using namespace Scrivel;
 
 namespace
 {
-struct MdnMessageBox {
+struct MdnMessageBox
+{
     const char *dontAskAgainTag;
     bool canDeny;
     const char *text;
@@ -28,25 +29,36 @@ struct MdnMessageBox {
 
 // The texts are looked up untranslated here and translated when shown.
 const MdnMessageBox mdnMessageBoxes[] = {
-    {"mdnNormalAsk", true,
-        "This message contains a request to return a notification about your reception of the message.\n"
-        "You can either ignore the request or let the mail program send a \"denied\" or normal response."},
-    {"mdnUnknownOption", false,
-        "This message contains a request to send a notification about your reception of the message.\n"
-        "It contains a processing instruction that is marked as \"required\", but which is unknown to the mail program.\n"
-        "You can either ignore the request or let the mail program send a \"failed\" response."},
-    {"mdnMultipleAddressesInReceiptTo", true,
-        "This message contains a request to send a notification about your reception of the message,\n"
+    { "mdnNormalAsk", true,
+        "This message contains a request to return a notification about your reception of the "
+        "message.\n"
+        "You can either ignore the request or let the mail program send a \"denied\" or normal "
+        "response." },
+    { "mdnUnknownOption", false,
+        "This message contains a request to send a notification about your reception of the "
+        "message.\n"
+        "It contains a processing instruction that is marked as \"required\", but which is unknown "
+        "to the mail program.\n"
+        "You can either ignore the request or let the mail program send a \"failed\" response." },
+    { "mdnMultipleAddressesInReceiptTo", true,
+        "This message contains a request to send a notification about your reception of the "
+        "message,\n"
         "but it is requested to send the notification to more than one address.\n"
-        "You can either ignore the request or let the mail program send a \"denied\" or normal response."},
-    {"mdnReturnPathEmpty", true,
-        "This message contains a request to send a notification about your reception of the message,\n"
+        "You can either ignore the request or let the mail program send a \"denied\" or normal "
+        "response." },
+    { "mdnReturnPathEmpty", true,
+        "This message contains a request to send a notification about your reception of the "
+        "message,\n"
         "but there is no return-path set.\n"
-        "You can either ignore the request or let the mail program send a \"denied\" or normal response."},
-    {"mdnReturnPathNotInReceiptTo", true,
-        "This message contains a request to send a notification about your reception of the message,\n"
-        "but the return-path address differs from the address the notification was requested to be sent to.\n"
-        "You can either ignore the request or let the mail program send a \"denied\" or normal response."},
+        "You can either ignore the request or let the mail program send a \"denied\" or normal "
+        "response." },
+    { "mdnReturnPathNotInReceiptTo", true,
+        "This message contains a request to send a notification about your reception of the "
+        "message,\n"
+        "but the return-path address differs from the address the notification was requested to be "
+        "sent to.\n"
+        "You can either ignore the request or let the mail program send a \"denied\" or normal "
+        "response." },
 };
 
 MDNAdviceHelper *sInstance = nullptr;
@@ -54,15 +66,15 @@ MDNAdviceHelper *sInstance = nullptr;
 
 MDNAdviceHelper::MDNAdviceHelper()
     : QObject(nullptr)
-{
-}
+{ }
 
 MDNAdviceHelper::~MDNAdviceHelper() = default;
 
 MDNAdviceHelper *MDNAdviceHelper::instance()
 {
     if (!sInstance) {
-        qRegisterMetaType<Scrivel::MDNAdviceHelper::MDNMessateInfo>("Scrivel::MDNAdviceHelper::MDNMessateInfo");
+        qRegisterMetaType<Scrivel::MDNAdviceHelper::MDNMessateInfo>(
+            "Scrivel::MDNAdviceHelper::MDNMessateInfo");
         sInstance = new MDNAdviceHelper;
     }
     return sInstance;
@@ -72,7 +84,7 @@ MDNAdviceHelper::MDNMessateInfo MDNAdviceHelper::mdnMessageText(const char *what
 {
     for (const MdnMessageBox &box : mdnMessageBoxes) {
         if (qstrcmp(what, box.dontAskAgainTag) == 0) {
-            return {zuvoi18n(box.text), box.canDeny};
+            return { zuvoi18n(box.text), box.canDeny };
         }
     }
     return {};
@@ -98,8 +110,8 @@ int MDNAdviceHelper::promptForMDNAdvice(const char *what) const
     question.title = dialog->windowTitle();
     question.text = info.text;
     question.buttons = info.canDeny
-        ? QStringList {zuvoi18n("&Send"), zuvoi18n("Send \"&denied\""), zuvoi18n("&Ignore")}
-        : QStringList {zuvoi18n("&Send"), zuvoi18n("&Ignore")};
+        ? QStringList { zuvoi18n("&Send"), zuvoi18n("Send \"&denied\""), zuvoi18n("&Ignore") }
+        : QStringList { zuvoi18n("&Send"), zuvoi18n("&Ignore") };
     // Scripted answers: Yes sends, No denies, anything else (Cancel included) ignores.
     const ZuvoMessageBox::Answer answer = ZuvoMessageBox::ask(question, [&dialog] {
         dialog->exec();
@@ -132,20 +144,22 @@ QPair<ZuvoMime::MDN::SendingMode, bool> MDNAdviceHelper::checkAndSetMDNInfo(
     const auto msg = Util::message(item);
     if (const auto *state = item.attribute<Olvenda::MDNStateAttribute>();
         state && state->mdnState() != Olvenda::MDNStateAttribute::MDNStateUnknown) {
-        return {ZuvoMime::MDN::SentAutomatically, false};
+        return { ZuvoMime::MDN::SentAutomatically, false };
     }
     if (!msg) {
-        return {ZuvoMime::MDN::SentAutomatically, false};
+        return { ZuvoMime::MDN::SentAutomatically, false };
     }
     auto mdnStateAttr = new Olvenda::MDNStateAttribute(Olvenda::MDNStateAttribute::MDNStateUnknown);
     ZuvoMime::MDN::SendingMode s = ZuvoMime::MDN::SentAutomatically;
 
-    const bool encryptedAndRefused = Vistrel::VistrelSettingsBase::notSendWhenEncrypted() && ZuvoMime::isEncrypted(msg);
+    const bool encryptedAndRefused
+        = Vistrel::VistrelSettingsBase::notSendWhenEncrypted() && ZuvoMime::isEncrypted(msg);
     int mode = 0;
     if (sendWithoutAsking) {
         mode = 3;
         const bool unusual = MessageFactoryNG::MDNMDNUnknownOption(msg)
-            || MessageFactoryNG::MDNConfirmMultipleRecipients(msg) || MessageFactoryNG::MDNReturnPathEmpty(msg)
+            || MessageFactoryNG::MDNConfirmMultipleRecipients(msg)
+            || MessageFactoryNG::MDNReturnPathEmpty(msg)
             || MessageFactoryNG::MDNReturnPathNotInRecieptTo(msg);
         if (encryptedAndRefused || unusual || !MessageFactoryNG::MDNRequested(msg)) {
             // What would have needed the user's word is not answered on their behalf.
@@ -192,7 +206,8 @@ QPair<ZuvoMime::MDN::SendingMode, bool> MDNAdviceHelper::checkAndSetMDNInfo(
         // No notification answers a notification.
         mdnStateAttr->setMDNState(Olvenda::MDNStateAttribute::MDNIgnore);
     } else if (mode == 3) {
-        mdnStateAttr->setMDNState(static_cast<Olvenda::MDNStateAttribute::MDNSentState>(dispositionToSentState(d)));
+        mdnStateAttr->setMDNState(
+            static_cast<Olvenda::MDNStateAttribute::MDNSentState>(dispositionToSentState(d)));
         doSend = true;
     } else if (mode == 2) {
         mdnStateAttr->setMDNState(Olvenda::MDNStateAttribute::MDNDenied);
@@ -211,9 +226,9 @@ QPair<ZuvoMime::MDN::SendingMode, bool> MDNAdviceHelper::checkAndSetMDNInfo(
     if (!modify->exec()) {
         qCWarning(SCRIVEL_LOG) << "The read-receipt state could not be stored; no receipt is sent:"
                                << modify->errorString();
-        return {s, false};
+        return { s, false };
     }
-    return {s, doSend};
+    return { s, doSend };
 }
 
 #include "moc_mdnadvicehelper.cpp"

@@ -36,7 +36,8 @@ public:
     // several or suspicious addresses) still run and, where one holds, nothing is sent: only the
     // question is left out.
     [[nodiscard]] QPair<ZuvoMime::MDN::SendingMode, bool> checkAndSetMDNInfo(
-        const Olvenda::Item &item, ZuvoMime::MDN::DispositionType d, bool sendWithoutAsking = false);
+        const Olvenda::Item &item, ZuvoMime::MDN::DispositionType d,
+        bool sendWithoutAsking = false);
 
     // "mdnNormalAsk", "mdnUnknownOption", "mdnMultipleAddressesInReceiptTo",
     // "mdnReturnPathEmpty", "mdnReturnPathNotInReceiptTo".

@@ -10,8 +10,7 @@ using namespace Scrivel;
 
 MDNWarningWidgetJob::MDNWarningWidgetJob(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 MDNWarningWidgetJob::~MDNWarningWidgetJob() = default;
 
@@ -51,7 +50,8 @@ bool MDNWarningWidgetJob::start()
             }
         };
         check(MessageFactoryNG::MDNMDNUnknownOption(msg), "mdnUnknownOption");
-        check(MessageFactoryNG::MDNConfirmMultipleRecipients(msg), "mdnMultipleAddressesInReceiptTo");
+        check(
+            MessageFactoryNG::MDNConfirmMultipleRecipients(msg), "mdnMultipleAddressesInReceiptTo");
         check(MessageFactoryNG::MDNReturnPathEmpty(msg), "mdnReturnPathEmpty");
         check(MessageFactoryNG::MDNReturnPathNotInRecieptTo(msg), "mdnReturnPathNotInReceiptTo");
         if (MessageFactoryNG::MDNRequested(msg) && s == ZuvoMime::MDN::SentAutomatically) {

@@ -25,7 +25,8 @@ public:
     bool start();
 
 Q_SIGNALS:
-    void showMdnInfo(const Scrivel::MDNAdviceHelper::MDNMessateInfo &mdnInfo, ZuvoMime::MDN::SendingMode s);
+    void showMdnInfo(
+        const Scrivel::MDNAdviceHelper::MDNMessateInfo &mdnInfo, ZuvoMime::MDN::SendingMode s);
 
 private:
     Olvenda::Item mItem;

@@ -28,8 +28,7 @@ QString outcomeOf(const Stencilor::StencilorJob *job)
 
 MessageFactoryReplyJob::MessageFactoryReplyJob(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 MessageFactoryReplyJob::~MessageFactoryReplyJob() = default;
 
@@ -63,8 +62,7 @@ void MessageFactoryReplyJob::slotReplyDone(bool originalWasEncrypted, const QStr
 
 MessageFactoryForwardJob::MessageFactoryForwardJob(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 MessageFactoryForwardJob::~MessageFactoryForwardJob() = default;
 

@@ -33,7 +33,10 @@ public:
 
     void setMessage(const std::shared_ptr<ZuvoMime::Message> &msg) { mMsg = msg; }
     void setReplyAll(bool replyAll) { mReplyAll = replyAll; }
-    void setIdentityManager(ZuvoIdentityManagementCore::IdentityManager *m) { mIdentityManager = m; }
+    void setIdentityManager(ZuvoIdentityManagementCore::IdentityManager *m)
+    {
+        mIdentityManager = m;
+    }
     void setSelection(const QString &selection) { mSelection = selection; }
     void setTemplate(const QString &templ) { mTemplate = templ; }
     void setSourceMessage(const std::shared_ptr<ZuvoMime::Message> &m) { mOrigMsg = m; }
@@ -67,7 +70,10 @@ public:
 
     void start();
 
-    void setIdentityManager(ZuvoIdentityManagementCore::IdentityManager *m) { mIdentityManager = m; }
+    void setIdentityManager(ZuvoIdentityManagementCore::IdentityManager *m)
+    {
+        mIdentityManager = m;
+    }
     void setMessage(const std::shared_ptr<ZuvoMime::Message> &msg) { mMsg = msg; }
     void setSelection(const QString &selection) { mSelection = selection; }
     void setTemplate(const QString &templ) { mTemplate = templ; }

@@ -96,8 +96,8 @@ QString expandHeaderPlaceholders(const std::shared_ptr<ZuvoMime::Message> &msg, 
     QString result = text;
     result.replace(QStringLiteral("${date}"), sDate);
 
-    static const QRegularExpression rx(QStringLiteral("\\$\\{([a-z0-9-]+)\\}"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rx(
+        QStringLiteral("\\$\\{([a-z0-9-]+)\\}"), QRegularExpression::CaseInsensitiveOption);
     qsizetype pos = 0;
     for (;;) {
         const QRegularExpressionMatch match = rx.match(result, pos);
@@ -127,7 +127,8 @@ MessageFactoryNG::MessageFactoryNG(const std::shared_ptr<ZuvoMime::Message> &ori
     , mId(id)
 {
     static const bool registered = [] {
-        qRegisterMetaType<Scrivel::MessageFactoryNG::MessageReply>("Scrivel::MessageFactoryNG::MessageReply");
+        qRegisterMetaType<Scrivel::MessageFactoryNG::MessageReply>(
+            "Scrivel::MessageFactoryNG::MessageReply");
         qRegisterMetaType<std::shared_ptr<ZuvoMime::Message>>("std::shared_ptr<ZuvoMime::Message>");
         return true;
     }();
@@ -315,7 +316,8 @@ void MessageFactoryNG::createForwardAsync()
     const uint identity = sourceIdentity(mOrigMsg);
     if (origCt
         && (origCt->isMultipart()
-            || (origCt->isMediatype("text") && (origCt->subType() == "plain" || origCt->subType() == "html")))) {
+            || (origCt->isMediatype("text")
+                && (origCt->subType() == "plain" || origCt->subType() == "html")))) {
         msg->setContent(mOrigMsg->encodedContent());
         msg->parse();
         const QString oldContentType = msg->contentType()->asUnicodeString();
@@ -372,7 +374,8 @@ void MessageFactoryNG::finishForward(
     Q_EMIT createForwardDone(msg);
 }
 
-ZuvoMime::Content *MessageFactoryNG::forwardAttachmentPart(const std::shared_ptr<ZuvoMime::Message> &msg) const
+ZuvoMime::Content *MessageFactoryNG::forwardAttachmentPart(
+    const std::shared_ptr<ZuvoMime::Message> &msg) const
 {
     const auto copy = sendableCopy(msg);
     const QString subject = unicodeValue(msg.get(), "Subject");
@@ -383,7 +386,8 @@ ZuvoMime::Content *MessageFactoryNG::forwardAttachmentPart(const std::shared_ptr
     cd->setFilename(zuvoi18n("forwarded message"));
     cd->setDisposition(ZuvoMime::Headers::CDinline);
     ct->setName(subject);
-    part->contentDescription()->fromUnicodeString(unicodeValue(msg.get(), "From") + QStringLiteral(": ") + subject);
+    part->contentDescription()->fromUnicodeString(
+        unicodeValue(msg.get(), "From") + QStringLiteral(": ") + subject);
     part->setBody(copy->encodedContent());
     part->assemble();
     return part;
@@ -398,7 +402,8 @@ MessageFactoryNG::createAttachedForward(const QList<Olvenda::Item> &items)
     } else if (items.size() == 1) {
         const auto firstMsg = Util::message(items.first());
         if (firstMsg) {
-            MessageHelper::initFromSource(msg, firstMsg, mIdentityManager, sourceIdentity(firstMsg));
+            MessageHelper::initFromSource(
+                msg, firstMsg, mIdentityManager, sourceIdentity(firstMsg));
             msg->subject()->fromUnicodeString(Medulo::StringUtil::forwardSubject(firstMsg.get()));
         }
     }
@@ -419,7 +424,7 @@ MessageFactoryNG::createAttachedForward(const QList<Olvenda::Item> &items)
         parts << forwardAttachmentPart(mOrigMsg);
         Util::addLinkInformation(msg, mId, Olvenda::MessageStatus::statusForwarded());
     }
-    return {msg, parts};
+    return { msg, parts };
 }
 
 std::pair<std::shared_ptr<ZuvoMime::Message>, ZuvoMime::Content *>
@@ -434,7 +439,8 @@ MessageFactoryNG::createForwardDigestMIME(const QList<Olvenda::Item> &items)
         QStringLiteral("Digest of %1 messages.").arg(items.count()));
     digest->contentDisposition()->setFilename(QStringLiteral("digest"));
     const QString notice = QLatin1Char('\n')
-        + zuvoi18n("This is a MIME digest forward. The content of the message is contained in the attachment(s).")
+        + zuvoi18n("This is a MIME digest forward. The content of the message is contained in the "
+                   "attachment(s).")
         + QStringLiteral("\n\n\n");
     // The notice is what a reader without MIME support sees before the messages.
     digest->setPreamble(notice.toUtf8());
@@ -458,8 +464,10 @@ MessageFactoryNG::createForwardDigestMIME(const QList<Olvenda::Item> &items)
         if (const auto cid = itemMsg->contentID(false); cid && !cid->identifier().isEmpty()) {
             part->contentID()->setIdentifier(cid->identifier());
         }
-        part->contentDescription()->fromUnicodeString(unicodeValue(itemMsg.get(), "Content-Description"));
-        part->contentDisposition()->setParameter(QStringLiteral("name"), zuvoi18n("forwarded message"));
+        part->contentDescription()->fromUnicodeString(
+            unicodeValue(itemMsg.get(), "Content-Description"));
+        part->contentDisposition()->setParameter(
+            QStringLiteral("name"), zuvoi18n("forwarded message"));
         part->setBody(copy->encodedContent());
         part->assemble();
         Util::addLinkInformation(msg, item.id(), Olvenda::MessageStatus::statusForwarded());
@@ -470,7 +478,7 @@ MessageFactoryNG::createForwardDigestMIME(const QList<Olvenda::Item> &items)
         identity = mFolderId;
     }
     MessageHelper::initHeader(msg, mIdentityManager, identity);
-    return {msg, digest};
+    return { msg, digest };
 }
 
 std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createResend()
@@ -510,14 +518,17 @@ std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createRedirect(const QStrin
             }
         }
     }
-    const ZuvoIdentityManagementCore::Identity &ident = mIdentityManager->identityForUoidOrDefault(id);
+    const ZuvoIdentityManagementCore::Identity &ident
+        = mIdentityManager->identityForUoidOrDefault(id);
 
     const QString strByWayOf = QStringLiteral("%1 (by way of %2 <%3>)")
                                    .arg(unicodeValue(mOrigMsg.get(), "From"), ident.fullName(),
                                        ident.primaryEmailAddress());
-    const QString strFrom = QStringLiteral("%1 <%2>").arg(ident.fullName(), ident.primaryEmailAddress());
+    const QString strFrom
+        = QStringLiteral("%1 <%2>").arg(ident.fullName(), ident.primaryEmailAddress());
     const QDateTime now = QDateTime::currentDateTime();
-    const QString newDate = QLocale::c().toString(now, QStringLiteral("ddd, ")) + now.toString(Qt::RFC2822Date);
+    const QString newDate
+        = QLocale::c().toString(now, QStringLiteral("ddd, ")) + now.toString(Qt::RFC2822Date);
 
     // One redirect block: the fields of an earlier redirect of ours would name other recipients.
     for (const char *name : { "Resent-Message-ID", "Resent-Date", "Resent-From", "Resent-To",
@@ -590,7 +601,8 @@ std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createDeliveryReceipt()
     receipt->removeHeader("Cc");
     receipt->removeHeader("Bcc");
     receipt->to()->fromUnicodeString(receiptTo);
-    receipt->subject()->fromUnicodeString(zuvoi18n("Receipt: ") + unicodeValue(mOrigMsg.get(), "Subject"));
+    receipt->subject()->fromUnicodeString(
+        zuvoi18n("Receipt: ") + unicodeValue(mOrigMsg.get(), "Subject"));
 
     QString body = QStringLiteral("Your message was successfully delivered.");
     body += QLatin1String("\n\n---------- Message header follows ----------\n");
@@ -611,7 +623,8 @@ std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createMDN(ZuvoMime::MDN::Ac
         return {};
     }
     const uint identity = sourceIdentity(mOrigMsg);
-    const QString finalRecipient = mIdentityManager->identityForUoidOrDefault(identity).fullEmailAddr();
+    const QString finalRecipient
+        = mIdentityManager->identityForUoidOrDefault(identity).fullEmailAddr();
 
     auto receipt = std::make_shared<ZuvoMime::Message>();
     MessageHelper::initFromSource(receipt, mOrigMsg, mIdentityManager, identity);
@@ -625,7 +638,8 @@ std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createMDN(ZuvoMime::MDN::Ac
     receipt->removeHeader("Content-Transfer-Encoding");
     ct->setParameter(QStringLiteral("report-type"), QStringLiteral("disposition-notification"));
 
-    const QString description = expandHeaderPlaceholders(mOrigMsg, ZuvoMime::MDN::descriptionFor(d, m));
+    const QString description
+        = expandHeaderPlaceholders(mOrigMsg, ZuvoMime::MDN::descriptionFor(d, m));
     const QByteArray descriptionBytes = description.toUtf8();
     auto firstMsgPart = new ZuvoMime::Content;
     auto firstCt = firstMsgPart->contentType();
@@ -643,8 +657,8 @@ std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createMDN(ZuvoMime::MDN::Ac
     secondMsgPart->contentType()->setMimeType("message/disposition-notification");
     secondMsgPart->contentTransferEncoding()->setEncoding(ZuvoMime::Headers::CE7Bit);
     secondMsgPart->setBody(ZuvoMime::MDN::dispositionNotificationBodyContent(finalRecipient,
-        encodedValue(mOrigMsg.get(), "Original-Recipient"), encodedValue(mOrigMsg.get(), "Message-ID"),
-        d, a, s, m, QString()));
+        encodedValue(mOrigMsg.get(), "Original-Recipient"),
+        encodedValue(mOrigMsg.get(), "Message-ID"), d, a, s, m, QString()));
     receipt->appendContent(secondMsgPart);
 
     if (mdnQuoteOriginal == 1 || mdnQuoteOriginal == 2) {
@@ -714,13 +728,15 @@ bool MessageFactoryNG::MDNReturnPathNotInRecieptTo(const std::shared_ptr<ZuvoMim
     // Whole addresses are compared: "ann@example.org" is not in "joann@example.org.evil".
     const QStringList addresses = ZuvoEmailAddress::splitAddressList(receiptTo);
     return std::none_of(addresses.cbegin(), addresses.cend(), [&path](const QString &address) {
-        return ZuvoEmailAddress::extractEmailAddress(address).compare(path, Qt::CaseInsensitive) == 0;
+        return ZuvoEmailAddress::extractEmailAddress(address).compare(path, Qt::CaseInsensitive)
+            == 0;
     });
 }
 
 bool MessageFactoryNG::MDNMDNUnknownOption(const std::shared_ptr<ZuvoMime::Message> &msg)
 {
-    return unicodeValue(msg.get(), "Disposition-Notification-Options").contains(QLatin1String("required"));
+    return unicodeValue(msg.get(), "Disposition-Notification-Options")
+        .contains(QLatin1String("required"));
 }
 
 #include "moc_messagefactoryng.cpp"

@@ -113,14 +113,17 @@ public:
     // header block. Null when none was asked for.
     [[nodiscard]] std::shared_ptr<ZuvoMime::Message> createMDN(ZuvoMime::MDN::ActionMode a,
         ZuvoMime::MDN::DispositionType d, ZuvoMime::MDN::SendingMode s, int mdnQuoteOriginal = 0,
-        const QList<ZuvoMime::MDN::DispositionModifier> &m = QList<ZuvoMime::MDN::DispositionModifier>());
+        const QList<ZuvoMime::MDN::DispositionModifier> &m
+        = QList<ZuvoMime::MDN::DispositionModifier>());
 
     // Whether and how the message asks for a disposition notification.
     [[nodiscard]] static bool MDNRequested(const std::shared_ptr<ZuvoMime::Message> &msg);
-    [[nodiscard]] static bool MDNConfirmMultipleRecipients(const std::shared_ptr<ZuvoMime::Message> &msg);
+    [[nodiscard]] static bool MDNConfirmMultipleRecipients(
+        const std::shared_ptr<ZuvoMime::Message> &msg);
     [[nodiscard]] static bool MDNReturnPathEmpty(const std::shared_ptr<ZuvoMime::Message> &msg);
     // True when a return path exists and is none of the addresses the notification is to go to.
-    [[nodiscard]] static bool MDNReturnPathNotInRecieptTo(const std::shared_ptr<ZuvoMime::Message> &msg);
+    [[nodiscard]] static bool MDNReturnPathNotInRecieptTo(
+        const std::shared_ptr<ZuvoMime::Message> &msg);
     [[nodiscard]] static bool MDNMDNUnknownOption(const std::shared_ptr<ZuvoMime::Message> &msg);
 
 Q_SIGNALS:
@@ -134,7 +137,8 @@ private:
         bool originalWasEncrypted, const QString &error);
     void finishForward(const std::shared_ptr<ZuvoMime::Message> &msg, bool originalWasEncrypted,
         const QString &error);
-    [[nodiscard]] ZuvoMime::Content *forwardAttachmentPart(const std::shared_ptr<ZuvoMime::Message> &msg) const;
+    [[nodiscard]] ZuvoMime::Content *forwardAttachmentPart(
+        const std::shared_ptr<ZuvoMime::Message> &msg) const;
 
     ZuvoIdentityManagementCore::IdentityManager *mIdentityManager = nullptr;
     std::shared_ptr<ZuvoMime::Message> mOrigMsg;

@@ -80,7 +80,8 @@ void MessageHelper::fillIdentityHeaders(const std::shared_ptr<ZuvoMime::Message>
     }
     setOrRemove(msg, "X-Pelorin-Transport", ident.transport());
     setOrRemove(msg, "X-Pelorin-Fcc", ident.fcc());
-    setOrRemove(msg, "X-Pelorin-FccDisabled", ident.disabledFcc() ? QStringLiteral("true") : QString());
+    setOrRemove(
+        msg, "X-Pelorin-FccDisabled", ident.disabledFcc() ? QStringLiteral("true") : QString());
 }
 
 void MessageHelper::initHeader(const std::shared_ptr<ZuvoMime::Message> &message,

@@ -71,7 +71,8 @@ Olvenda::Collection fccOfIdentityHeaders(const ZuvoMime::Message *msg)
         return identityFcc(manager->modifyIdentityForUoid(ok ? uoid : 0));
     }
     if (msg->hasHeader("X-Pelorin-Identity-Name")) {
-        return identityFcc(manager->modifyIdentityForName(headerText(msg, "X-Pelorin-Identity-Name")));
+        return identityFcc(
+            manager->modifyIdentityForName(headerText(msg, "X-Pelorin-Identity-Name")));
     }
     return {};
 }
@@ -108,8 +109,7 @@ void chooseSentBehaviour(const ZuvoMime::Message *msg, Olvenda::SentBehaviourAtt
 OlvendaSender::OlvendaSender(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<OlvendaSenderPrivate>())
-{
-}
+{ }
 
 OlvendaSender::~OlvendaSender() = default;
 
@@ -134,7 +134,8 @@ bool OlvendaSender::doSend(const std::shared_ptr<ZuvoMime::Message> &message, sh
             transportId = 0;
         }
     }
-    const Sendrix::Transport *transport = Sendrix::TransportManager::self()->transportById(transportId, true);
+    const Sendrix::Transport *transport
+        = Sendrix::TransportManager::self()->transportById(transportId, true);
     if (!transport) {
         qCDebug(SCRIVEL_LOG) << " No transport defined. Need to create it";
         qCWarning(SCRIVEL_LOG) << "No mail transport is set up: the message was not queued";
@@ -144,7 +145,8 @@ bool OlvendaSender::doSend(const std::shared_ptr<ZuvoMime::Message> &message, sh
         qCWarning(SCRIVEL_LOG) << "The mail dispatcher is not usable: the message was not queued";
         return false;
     }
-    qCDebug(SCRIVEL_LOG) << "Using transport (" << transport->name() << "," << transport->id() << ")";
+    qCDebug(SCRIVEL_LOG) << "Using transport (" << transport->name() << "," << transport->id()
+                         << ")";
 
     const auto senderHeader = message->sender(false);
     const QString senderText = senderHeader ? senderHeader->asUnicodeString() : QString();
@@ -210,7 +212,8 @@ void OlvendaSender::slotQueueJobResult(ZuvoJob *job)
     d->mPendingJobs.remove(job);
     if (job->error()) {
         qCDebug(SCRIVEL_LOG) << "QueueJob failed with error" << job->errorString();
-        qCWarning(SCRIVEL_LOG) << "The message could not be put into the outbox:" << job->errorString();
+        qCWarning(SCRIVEL_LOG) << "The message could not be put into the outbox:"
+                               << job->errorString();
         Q_EMIT queueJobFailed(job->errorString());
     } else {
         qCDebug(SCRIVEL_LOG) << "QueueJob success.";

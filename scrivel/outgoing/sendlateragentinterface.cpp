@@ -3,9 +3,9 @@
 OrgFreedesktopOlvendaSendLaterAgentInterface::OrgFreedesktopOlvendaSendLaterAgentInterface(
     const QString &service, const QString &path, const QDBusConnection &connection, QObject *parent)
     : QDBusAbstractInterface(service, path, staticInterfaceName(), connection, parent)
-{
-}
+{ }
 
-OrgFreedesktopOlvendaSendLaterAgentInterface::~OrgFreedesktopOlvendaSendLaterAgentInterface() = default;
+OrgFreedesktopOlvendaSendLaterAgentInterface::~OrgFreedesktopOlvendaSendLaterAgentInterface()
+    = default;
 
 #include "moc_sendlateragentinterface.cpp"

@@ -14,20 +14,24 @@ class SCRIVEL_EXPORT OrgFreedesktopOlvendaSendLaterAgentInterface : public QDBus
 {
     Q_OBJECT
 public:
-    static inline const char *staticInterfaceName() { return "org.freedesktop.Olvenda.SendLaterAgent"; }
+    static inline const char *staticInterfaceName()
+    {
+        return "org.freedesktop.Olvenda.SendLaterAgent";
+    }
 
     OrgFreedesktopOlvendaSendLaterAgentInterface(const QString &service, const QString &path,
         const QDBusConnection &connection, QObject *parent = nullptr);
     ~OrgFreedesktopOlvendaSendLaterAgentInterface() override;
 
 public Q_SLOTS:
-    inline QDBusPendingReply<> addItem(qlonglong datetime, bool recurrence, int recurrenceValue, int recurrenceUnit,
-        qlonglong itemId, const QString &subject, const QString &to)
+    inline QDBusPendingReply<> addItem(qlonglong datetime, bool recurrence, int recurrenceValue,
+        int recurrenceUnit, qlonglong itemId, const QString &subject, const QString &to)
     {
         return asyncCallWithArgumentList(QStringLiteral("addItem"),
-            {QVariant::fromValue(datetime), QVariant::fromValue(recurrence), QVariant::fromValue(recurrenceValue),
-                QVariant::fromValue(recurrenceUnit), QVariant::fromValue(itemId), QVariant::fromValue(subject),
-                QVariant::fromValue(to)});
+            { QVariant::fromValue(datetime), QVariant::fromValue(recurrence),
+                QVariant::fromValue(recurrenceValue), QVariant::fromValue(recurrenceUnit),
+                QVariant::fromValue(itemId), QVariant::fromValue(subject),
+                QVariant::fromValue(to) });
     }
     inline QDBusPendingReply<bool> enabledAgent()
     {
@@ -37,13 +41,18 @@ public Q_SLOTS:
     {
         return asyncCallWithArgumentList(QStringLiteral("printDebugInfo"), {});
     }
-    inline QDBusPendingReply<> reload() { return asyncCallWithArgumentList(QStringLiteral("reload"), {}); }
+    inline QDBusPendingReply<> reload()
+    {
+        return asyncCallWithArgumentList(QStringLiteral("reload"), {});
+    }
     inline QDBusPendingReply<> removeItem(qlonglong item)
     {
-        return asyncCallWithArgumentList(QStringLiteral("removeItem"), {QVariant::fromValue(item)});
+        return asyncCallWithArgumentList(
+            QStringLiteral("removeItem"), { QVariant::fromValue(item) });
     }
     inline QDBusPendingReply<> setEnableAgent(bool in0)
     {
-        return asyncCallWithArgumentList(QStringLiteral("setEnableAgent"), {QVariant::fromValue(in0)});
+        return asyncCallWithArgumentList(
+            QStringLiteral("setEnableAgent"), { QVariant::fromValue(in0) });
     }
 };

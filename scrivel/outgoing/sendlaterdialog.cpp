@@ -92,12 +92,14 @@ SendLaterDialog::SendLaterDialog(SendLaterInfo *info, QWidget *parent)
     lay->addWidget(form);
     lay->addWidget(new ZuvoSeparator(sendLaterWidget));
 
-    connect(mSendLaterWidget->mRecurrence, &QCheckBox::clicked, this, &SendLaterDialog::slotRecurrenceClicked);
-    connect(mSendLaterWidget->mDateTime, &SendLaterTimeDateWidget::dateChanged, this, &SendLaterDialog::slotDateChanged);
+    connect(mSendLaterWidget->mRecurrence, &QCheckBox::clicked, this,
+        &SendLaterDialog::slotRecurrenceClicked);
+    connect(mSendLaterWidget->mDateTime, &SendLaterTimeDateWidget::dateChanged, this,
+        &SendLaterDialog::slotDateChanged);
 
     mSendLaterWidget->mDateTime->setDateTime(QDateTime::currentDateTime().addSecs(3600));
     mSendLaterWidget->mRecurrenceComboBox->addItems(
-        {zuvoi18n("Days"), zuvoi18n("Weeks"), zuvoi18n("Months"), zuvoi18n("Years")});
+        { zuvoi18n("Days"), zuvoi18n("Weeks"), zuvoi18n("Months"), zuvoi18n("Years") });
     mSendLaterWidget->mRecurrenceValue->setEnabled(false);
     mSendLaterWidget->mRecurrenceComboBox->setEnabled(false);
     if (info) {
@@ -121,7 +123,8 @@ void SendLaterDialog::load(const SendLaterInfo *info)
     mSendLaterWidget->mRecurrenceValue->setEnabled(recurrence);
     mSendLaterWidget->mRecurrenceComboBox->setEnabled(recurrence);
     mSendLaterWidget->mRecurrenceValue->setValue(info->recurrenceEachValue());
-    mSendLaterWidget->mRecurrenceComboBox->setCurrentIndex(static_cast<int>(info->recurrenceUnit()));
+    mSendLaterWidget->mRecurrenceComboBox->setCurrentIndex(
+        static_cast<int>(info->recurrenceUnit()));
 }
 
 SendLaterInfo *SendLaterDialog::info()
@@ -131,7 +134,8 @@ SendLaterInfo *SendLaterDialog::info()
     }
     mInfo->setRecurrence(mSendLaterWidget->mRecurrence->isChecked());
     mInfo->setRecurrenceEachValue(mSendLaterWidget->mRecurrenceValue->value());
-    mInfo->setRecurrenceUnit(static_cast<SendLaterInfo::RecurrenceUnit>(mSendLaterWidget->mRecurrenceComboBox->currentIndex()));
+    mInfo->setRecurrenceUnit(static_cast<SendLaterInfo::RecurrenceUnit>(
+        mSendLaterWidget->mRecurrenceComboBox->currentIndex()));
     if (mSendDateTime.isValid()) {
         mInfo->setDateTime(mSendDateTime);
     } else {

@@ -11,8 +11,8 @@ bool SendLaterInfo::operator==(const SendLaterInfo &other) const
 {
     return mId == other.mId && mRecurrenceUnit == other.mRecurrenceUnit
         && mRecurrenceEachValue == other.mRecurrenceEachValue && mRecurrence == other.mRecurrence
-        && mDateTime == other.mDateTime && mLastDateTimeSend == other.mLastDateTimeSend && mSubject == other.mSubject
-        && mTo == other.mTo;
+        && mDateTime == other.mDateTime && mLastDateTimeSend == other.mLastDateTimeSend
+        && mSubject == other.mSubject && mTo == other.mTo;
 }
 
 QDebug operator<<(QDebug d, const SendLaterInfo &info)

@@ -12,25 +12,26 @@ using namespace Scrivel;
 
 SendLaterJob::SendLaterJob(QObject *parent)
     : ZuvoJob(parent)
-{
-}
+{ }
 
 SendLaterJob::~SendLaterJob() = default;
 
 void SendLaterJob::start()
 {
-    auto iface = new OrgFreedesktopOlvendaSendLaterAgentInterface(
-        SendLaterUtil::agentServiceName(), SendLaterUtil::dbusPath(), QDBusConnection::sessionBus());
+    auto iface = new OrgFreedesktopOlvendaSendLaterAgentInterface(SendLaterUtil::agentServiceName(),
+        SendLaterUtil::dbusPath(), QDBusConnection::sessionBus());
     if (iface->isValid()) {
         // Owned by the job: a job destroyed first takes the watcher, its handler and with it the
         // proxy along.
         auto watcher = new QDBusPendingCallWatcher(doCall(iface), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, agent = std::shared_ptr<OrgFreedesktopOlvendaSendLaterAgentInterface>(iface)] {
+            [this, watcher,
+                agent = std::shared_ptr<OrgFreedesktopOlvendaSendLaterAgentInterface>(iface)] {
                 watcher->deleteLater();
                 const QDBusPendingReply<> reply = *watcher;
                 if (reply.isError()) {
-                    qCWarning(SCRIVEL_LOG) << "SendLater agent DBus call failed:" << reply.error().message();
+                    qCWarning(SCRIVEL_LOG)
+                        << "SendLater agent DBus call failed:" << reply.error().message();
                     setError(CallFailed);
                     setErrorText(getErrorString(CallFailed, reply.error().message()));
                 }
@@ -39,7 +40,8 @@ void SendLaterJob::start()
     } else {
         qCWarning(SCRIVEL_LOG) << "The SendLater agent is not running!";
         setError(AgentNotRunning);
-        setErrorText(getErrorString(AgentNotRunning, zuvoi18n("The Send Later agent is not running.")));
+        setErrorText(
+            getErrorString(AgentNotRunning, zuvoi18n("The Send Later agent is not running.")));
         emitResult();
         delete iface;
     }
@@ -48,13 +50,13 @@ void SendLaterJob::start()
 SendLaterCreateJob::SendLaterCreateJob(const SendLaterInfo &info, QObject *parent)
     : SendLaterJob(parent)
     , mInfo(info)
-{
-}
+{ }
 
 QDBusPendingReply<> SendLaterCreateJob::doCall(OrgFreedesktopOlvendaSendLaterAgentInterface *agent)
 {
-    return agent->addItem(mInfo.dateTime().toSecsSinceEpoch(), mInfo.isRecurrence(), mInfo.recurrenceEachValue(),
-        static_cast<int>(mInfo.recurrenceUnit()), mInfo.itemId(), mInfo.subject(), mInfo.to());
+    return agent->addItem(mInfo.dateTime().toSecsSinceEpoch(), mInfo.isRecurrence(),
+        mInfo.recurrenceEachValue(), static_cast<int>(mInfo.recurrenceUnit()), mInfo.itemId(),
+        mInfo.subject(), mInfo.to());
 }
 
 QString SendLaterCreateJob::getErrorString(Error error, const QString &detail) const
@@ -66,8 +68,7 @@ QString SendLaterCreateJob::getErrorString(Error error, const QString &detail) c
 SendLaterRemoveJob::SendLaterRemoveJob(qint64 itemId, QObject *parent)
     : SendLaterJob(parent)
     , mItemId(itemId)
-{
-}
+{ }
 
 QDBusPendingReply<> SendLaterRemoveJob::doCall(OrgFreedesktopOlvendaSendLaterAgentInterface *agent)
 {

@@ -25,9 +25,12 @@ SendLaterTimeDateWidget::SendLaterTimeDateWidget(QWidget *parent)
     lay->addWidget(mDateComboBox);
     lay->addWidget(mTimeComboBox);
 
-    connect(mTimeComboBox, &ZuvoTimeComboBox::timeChanged, this, &SendLaterTimeDateWidget::slotDateTimeChanged);
-    connect(mDateComboBox, &ZuvoDateComboBox::dateChanged, this, &SendLaterTimeDateWidget::slotDateTimeChanged);
-    connect(mDateComboBox->lineEdit(), &QLineEdit::textChanged, this, &SendLaterTimeDateWidget::dateChanged);
+    connect(mTimeComboBox, &ZuvoTimeComboBox::timeChanged, this,
+        &SendLaterTimeDateWidget::slotDateTimeChanged);
+    connect(mDateComboBox, &ZuvoDateComboBox::dateChanged, this,
+        &SendLaterTimeDateWidget::slotDateTimeChanged);
+    connect(mDateComboBox->lineEdit(), &QLineEdit::textChanged, this,
+        &SendLaterTimeDateWidget::dateChanged);
 }
 
 SendLaterTimeDateWidget::~SendLaterTimeDateWidget() = default;

@@ -20,13 +20,15 @@ QString SendLaterUtil::dbusPath()
 
 bool SendLaterUtil::sentLaterAgentWasRegistered()
 {
-    OrgFreedesktopOlvendaSendLaterAgentInterface iface(agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
+    OrgFreedesktopOlvendaSendLaterAgentInterface iface(
+        agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
     return iface.isValid();
 }
 
 bool SendLaterUtil::sentLaterAgentEnabled()
 {
-    OrgFreedesktopOlvendaSendLaterAgentInterface iface(agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
+    OrgFreedesktopOlvendaSendLaterAgentInterface iface(
+        agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
     if (!iface.isValid()) {
         return false;
     }
@@ -35,7 +37,8 @@ bool SendLaterUtil::sentLaterAgentEnabled()
 
 void SendLaterUtil::sentLaterAgentEnabled(QObject *context, const std::function<void(bool)> &done)
 {
-    OrgFreedesktopOlvendaSendLaterAgentInterface iface(agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
+    OrgFreedesktopOlvendaSendLaterAgentInterface iface(
+        agentServiceName(), dbusPath(), QDBusConnection::sessionBus());
     if (!iface.isValid()) {
         done(false);
         return;

@@ -27,13 +27,15 @@ void splitEntry(const QString &text, QString &displayName, QString &addrSpec, QS
         return;
     }
     static const QRegularExpression bare(QStringLiteral("^[^\\s<>()\"@,;:]+$"));
-    static const QRegularExpression angle(QStringLiteral("^\\s*(.*?)\\s*<([^\\s<>()\"@,;:]+)>\\s*$"));
+    static const QRegularExpression angle(
+        QStringLiteral("^\\s*(.*?)\\s*<([^\\s<>()\"@,;:]+)>\\s*$"));
     const QString trimmed = text.trimmed();
     if (bare.match(trimmed).hasMatch()) {
         addrSpec = trimmed;
     } else if (const QRegularExpressionMatch match = angle.match(trimmed); match.hasMatch()) {
         displayName = match.captured(1);
-        if (displayName.size() >= 2 && displayName.startsWith(QLatin1Char('"')) && displayName.endsWith(QLatin1Char('"'))) {
+        if (displayName.size() >= 2 && displayName.startsWith(QLatin1Char('"'))
+            && displayName.endsWith(QLatin1Char('"'))) {
             displayName = displayName.mid(1, displayName.size() - 2);
         }
         addrSpec = match.captured(2);
@@ -58,8 +60,7 @@ public:
         : q(qq)
         , recipients(ZuvoEmailAddress::splitAddressList(text))
         , defaultDomain(domain)
-    {
-    }
+    { }
 
     void listResult(ZuvoJob *job);
     void nicknameResult(ZuvoJob *job);
@@ -100,7 +101,8 @@ void AliasesExpandJobPrivate::listResult(ZuvoJob *job)
     }
     auto *expand = static_cast<DistributionListExpandJob *>(job);
     const QString entry = job->property(recipientProperty).toString();
-    listResults.insert(entry, qMakePair(expand->memberAddresses().join(QStringLiteral(", ")), expand->isEmptyList()));
+    listResults.insert(entry,
+        qMakePair(expand->memberAddresses().join(QStringLiteral(", ")), expand->isEmptyList()));
     --pendingLists;
     finishIfDone();
 }
@@ -163,8 +165,10 @@ void AliasesExpandJobPrivate::compose()
             if (!addrSpec.isEmpty() && addrSpec.contains(QLatin1Char('@'))) {
                 expanded = receiver;
             } else if (!defaultDomain.isEmpty() && !addrSpec.isEmpty()
-                && ZuvoEmailAddress::isValidSimpleAddress(addrSpec + QLatin1Char('@') + defaultDomain)) {
-                expanded = ZuvoEmailAddress::normalizedAddress(displayName, addrSpec + QLatin1Char('@') + defaultDomain, comment);
+                && ZuvoEmailAddress::isValidSimpleAddress(
+                    addrSpec + QLatin1Char('@') + defaultDomain)) {
+                expanded = ZuvoEmailAddress::normalizedAddress(
+                    displayName, addrSpec + QLatin1Char('@') + defaultDomain, comment);
             } else {
                 // Neither a known name nor something the default domain makes an address of: a
                 // guessed address of this machine would go out unnoticed, so the user is asked to
@@ -185,20 +189,19 @@ void AliasesExpandJobPrivate::compose()
         emailAddressOnly.clear();
         emptyLists.clear();
         q->setError(AliasesExpandJob::UnresolvedNames);
-        q->setErrorText(zuvoi18ncp("@info",
-            "The name %2 could not be resolved to an email address.",
-            "These names could not be resolved to email addresses: %2.",
-            unresolved.size(),
-            unresolved.join(QStringLiteral(", "))));
+        q->setErrorText(
+            zuvoi18ncp("@info", "The name %2 could not be resolved to an email address.",
+                "These names could not be resolved to email addresses: %2.", unresolved.size(),
+                unresolved.join(QStringLiteral(", "))));
     }
     q->emitResult();
 }
 
-AliasesExpandJob::AliasesExpandJob(const QString &recipients, const QString &defaultDomain, QObject *parent)
+AliasesExpandJob::AliasesExpandJob(
+    const QString &recipients, const QString &defaultDomain, QObject *parent)
     : ZuvoJob(parent)
     , d(std::make_unique<AliasesExpandJobPrivate>(this, recipients, defaultDomain))
-{
-}
+{ }
 
 AliasesExpandJob::~AliasesExpandJob() = default;
 
@@ -210,18 +213,15 @@ void AliasesExpandJob::start()
         }
         auto *expand = new DistributionListExpandJob(entry, this);
         expand->setProperty(recipientProperty, entry);
-        connect(expand, &ZuvoJob::result, this, [this](ZuvoJob *job) {
-            d->listResult(job);
-        });
+        connect(expand, &ZuvoJob::result, this, [this](ZuvoJob *job) { d->listResult(job); });
         ++d->pendingLists;
         expand->start();
 
         auto *search = new Olvenda::ContactSearchJob(this);
         search->setProperty(recipientProperty, entry);
-        search->setQuery(Olvenda::ContactSearchJob::NickName, entry.toLower(), Olvenda::ContactSearchJob::ExactMatch);
-        connect(search, &ZuvoJob::result, this, [this](ZuvoJob *job) {
-            d->nicknameResult(job);
-        });
+        search->setQuery(Olvenda::ContactSearchJob::NickName, entry.toLower(),
+            Olvenda::ContactSearchJob::ExactMatch);
+        connect(search, &ZuvoJob::result, this, [this](ZuvoJob *job) { d->nicknameResult(job); });
         ++d->pendingNicknames;
         search->start();
     }

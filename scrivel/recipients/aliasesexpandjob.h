@@ -26,7 +26,8 @@ public:
         UnresolvedNames = UserDefinedError + 1,
     };
 
-    AliasesExpandJob(const QString &recipients, const QString &defaultDomain, QObject *parent = nullptr);
+    AliasesExpandJob(
+        const QString &recipients, const QString &defaultDomain, QObject *parent = nullptr);
     ~AliasesExpandJob() override;
 
     void start() override;

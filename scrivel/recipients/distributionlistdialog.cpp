@@ -82,7 +82,8 @@ DistributionListDialog::DistributionListDialog(QWidget *parent)
     topLayout->setContentsMargins(0, 0, 0, 0);
     auto *titleLayout = new QHBoxLayout;
     topLayout->addLayout(titleLayout);
-    auto *label = new QLabel(zuvoi18nc("@label:textbox Name of the distribution list.", "&Name:"), mainWidget);
+    auto *label = new QLabel(
+        zuvoi18nc("@label:textbox Name of the distribution list.", "&Name:"), mainWidget);
     titleLayout->addWidget(label);
     mTitle = new QLineEdit(mainWidget);
     mTitle->setPlaceholderText(zuvoi18nc("@info:placeholder", "Name of Distribution List"));
@@ -92,8 +93,8 @@ DistributionListDialog::DistributionListDialog(QWidget *parent)
     label->setBuddy(mTitle);
 
     mRecipientsList = new QTreeWidget(mainWidget);
-    mRecipientsList->setHeaderLabels({zuvoi18nc("@title:column Name of the recipient", "Name"),
-        zuvoi18nc("@title:column Email of the recipient", "Email")});
+    mRecipientsList->setHeaderLabels({ zuvoi18nc("@title:column Name of the recipient", "Name"),
+        zuvoi18nc("@title:column Email of the recipient", "Email") });
     mRecipientsList->setRootIsDecorated(false);
     mRecipientsList->header()->setSectionsMovable(false);
     topLayout->addWidget(mRecipientsList);
@@ -131,7 +132,8 @@ void DistributionListDialog::readConfig()
     if (size.width() > 0 && size.height() > 0) {
         resize(size);
     }
-    mRecipientsList->header()->restoreState(group.readEntry(QStringLiteral("Header"), QByteArray()));
+    mRecipientsList->header()->restoreState(
+        group.readEntry(QStringLiteral("Header"), QByteArray()));
 }
 
 void DistributionListDialog::writeConfig()
@@ -161,7 +163,8 @@ void DistributionListDialog::setRecipients(const Recipient::List &recipients)
                 continue;
             }
             auto *job = new Olvenda::ContactSearchJob(this);
-            job->setQuery(Olvenda::ContactSearchJob::Email, email.toLower(), Olvenda::ContactSearchJob::ExactMatch);
+            job->setQuery(Olvenda::ContactSearchJob::Email, email.toLower(),
+                Olvenda::ContactSearchJob::ExactMatch);
             job->setProperty("name", name);
             job->setProperty("email", email);
             connect(job, &ZuvoJob::result, this, &DistributionListDialog::slotContactSearchResult);
@@ -169,7 +172,8 @@ void DistributionListDialog::setRecipients(const Recipient::List &recipients)
         }
     }
     if (mPendingLookups == 0) {
-        QMetaObject::invokeMethod(this, &DistributionListDialog::lookupsFinished, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, &DistributionListDialog::lookupsFinished, Qt::QueuedConnection);
     }
 }
 
@@ -219,7 +223,9 @@ void DistributionListDialog::slotSaveList()
     }
     if (isEmpty) {
         ZuvoMessageBox::information(this,
-            zuvoi18nc("@info", "There are no recipients in your list. First select some recipients, then try again."),
+            zuvoi18nc("@info",
+                "There are no recipients in your list. First select some recipients, then try "
+                "again."),
             QString(), QString(), ZuvoMessageBox::Notify);
         return;
     }
@@ -236,14 +242,16 @@ void DistributionListDialog::slotGroupSearchResult(ZuvoJob *job)
     if (job->error() == 0 && !search->contactGroups().isEmpty()) {
         ZuvoMessageBox::information(this,
             zuvoxi18nc("@info",
-                "<para>Distribution list with the given name <resource>%1</resource> already exists. Please select a different name.</para>",
+                "<para>Distribution list with the given name <resource>%1</resource> already "
+                "exists. Please select a different name.</para>",
                 name),
             QString(), QString(), ZuvoMessageBox::Notify);
         return;
     }
     QPointer<Olvenda::CollectionDialog> dlg
         = new Olvenda::CollectionDialog(Olvenda::CollectionDialog::KeepTreeExpanded, nullptr, this);
-    dlg->setMimeTypeFilter({ZuvoContacts::Addressee::mimeType(), ZuvoContacts::ContactGroup::mimeType()});
+    dlg->setMimeTypeFilter(
+        { ZuvoContacts::Addressee::mimeType(), ZuvoContacts::ContactGroup::mimeType() });
     dlg->setAccessRightsFilter(Olvenda::Collection::CanCreateItem);
     dlg->setWindowTitle(zuvoi18nc("@title:window", "Select Address Book"));
     dlg->setDescription(zuvoi18n("Select the address book folder to store the contact group in:"));
@@ -262,7 +270,8 @@ void DistributionListDialog::slotGroupSearchResult(ZuvoJob *job)
         }
         qCDebug(SCRIVEL_LOG) << row->addressee().fullEmail(row->email()) << row->addressee().uid();
         if (row->isTransient()) {
-            group.append(ZuvoContacts::ContactGroup::Data(row->addressee().realName(), row->email()));
+            group.append(
+                ZuvoContacts::ContactGroup::Data(row->addressee().realName(), row->email()));
         } else {
             ZuvoContacts::ContactGroup::ContactReference reference(QString::number(row->id()));
             if (row->email() != row->addressee().preferredEmail()) {
@@ -281,8 +290,9 @@ void DistributionListDialog::slotGroupSearchResult(ZuvoJob *job)
 void DistributionListDialog::slotCreateResult(ZuvoJob *job)
 {
     if (job->error()) {
-        ZuvoMessageBox::information(this, zuvoi18n("Unable to create distribution list: %1", job->errorString()),
-            QString(), QString(), ZuvoMessageBox::Notify);
+        ZuvoMessageBox::information(this,
+            zuvoi18n("Unable to create distribution list: %1", job->errorString()), QString(),
+            QString(), ZuvoMessageBox::Notify);
         qCWarning(SCRIVEL_LOG) << "Unable to create distribution list:" << job->errorText();
         return;
     }

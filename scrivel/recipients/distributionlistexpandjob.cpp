@@ -8,8 +8,7 @@ using namespace Scrivel;
 DistributionListExpandJob::DistributionListExpandJob(const QString &name, QObject *parent)
     : ZuvoJob(parent)
     , mListName(name)
-{
-}
+{ }
 
 DistributionListExpandJob::~DistributionListExpandJob() = default;
 

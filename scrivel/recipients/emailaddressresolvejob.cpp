@@ -1,5 +1,5 @@
-#include "emailaddressresolvejob_p.h"
 #include "aliasesexpandjob.h"
+#include "emailaddressresolvejob_p.h"
 
 #include "zuvoemailaddress/zuvoemailaddress.h"
 
@@ -24,9 +24,8 @@ bool isPlainAddress(const QString &text)
 
 bool needsExpansion(const QStringList &list)
 {
-    return std::any_of(list.cbegin(), list.cend(), [](const QString &entry) {
-        return !isPlainAddress(entry);
-    });
+    return std::any_of(
+        list.cbegin(), list.cend(), [](const QString &entry) { return !isPlainAddress(entry); });
 }
 }
 
@@ -47,8 +46,7 @@ public:
 EmailAddressResolveJob::EmailAddressResolveJob(QObject *parent)
     : ZuvoJob(parent)
     , d(std::make_unique<EmailAddressResolveJobPrivate>())
-{
-}
+{ }
 
 EmailAddressResolveJob::~EmailAddressResolveJob() = default;
 
@@ -116,8 +114,8 @@ void EmailAddressResolveJob::start()
     if (!isPlainAddress(d->from)) {
         add(d->from, fromKey);
     }
-    const QList<QPair<const QStringList *, QString>> lists
-        = {{&d->to, toKey}, {&d->cc, ccKey}, {&d->bcc, bccKey}, {&d->replyTo, replyToKey}};
+    const QList<QPair<const QStringList *, QString>> lists = { { &d->to, toKey }, { &d->cc, ccKey },
+        { &d->bcc, bccKey }, { &d->replyTo, replyToKey } };
     for (const auto &[list, key] : lists) {
         if (needsExpansion(*list)) {
             add(list->join(QStringLiteral(", ")), key);

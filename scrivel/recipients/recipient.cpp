@@ -10,8 +10,7 @@ public:
     RecipientPrivate(const QString &e, Recipient::Type t)
         : type(t)
         , email(e)
-    {
-    }
+    { }
 
     Sigvard::Action encryptionAction = Sigvard::Impossible;
     Recipient::Type type;
@@ -22,8 +21,7 @@ public:
 
 Recipient::Recipient(const QString &email, Type type)
     : d(std::make_unique<RecipientPrivate>(email, type))
-{
-}
+{ }
 
 Recipient::~Recipient() = default;
 
@@ -114,7 +112,7 @@ QString Recipient::typeLabel(Type type)
 
 QStringList Recipient::allTypeLabels()
 {
-    return {typeLabel(To), typeLabel(CC), typeLabel(BCC), typeLabel(ReplyTo)};
+    return { typeLabel(To), typeLabel(CC), typeLabel(BCC), typeLabel(ReplyTo) };
 }
 
 int Recipient::typeToId(Type type)

@@ -30,8 +30,7 @@ void RecipientLineEdit::keyPressEvent(QKeyEvent *event)
 
 RecipientComboBox::RecipientComboBox(QWidget *parent)
     : QComboBox(parent)
-{
-}
+{ }
 
 void RecipientComboBox::keyPressEvent(QKeyEvent *event)
 {
@@ -56,7 +55,8 @@ RecipientLineNG::RecipientLineNG(QWidget *parent)
     layout->addWidget(mCombo);
     mCombo->setToolTip(zuvoi18nc("@label:listbox", "Select type of recipient"));
 
-    mEdit->setToolTip(zuvoi18nc("@info:tooltip", "Set the list of email addresses to receive this message"));
+    mEdit->setToolTip(
+        zuvoi18nc("@info:tooltip", "Set the list of email addresses to receive this message"));
     mEdit->setClearButtonEnabled(true);
     layout->addWidget(mEdit);
     mEdit->installEventFilter(this);
@@ -68,14 +68,13 @@ RecipientLineNG::RecipientLineNG(QWidget *parent)
     connect(mEdit, &ComposerLineEdit::focusDown, this, &RecipientLineNG::slotFocusDown);
     connect(mEdit, &RecipientLineEdit::rightPressed, this, &RecipientLineNG::rightPressed);
     connect(mEdit, &Commora::AddresseeLineEdit::iconClicked, this, &RecipientLineNG::iconClicked);
-    connect(mEdit, &RecipientLineEdit::leftPressed, mCombo, [this] {
-        mCombo->setFocus(Qt::OtherFocusReason);
-    });
+    connect(mEdit, &RecipientLineEdit::leftPressed, mCombo,
+        [this] { mCombo->setFocus(Qt::OtherFocusReason); });
     connect(mEdit, &QLineEdit::editingFinished, this, &RecipientLineNG::slotEditingFinished);
-    connect(mEdit, &Commora::AddresseeLineEdit::clearButtonClicked, this, &RecipientLineNG::slotPropagateDeletion);
-    connect(mCombo, &RecipientComboBox::rightPressed, mEdit, [this] {
-        mEdit->setFocus(Qt::OtherFocusReason);
-    });
+    connect(mEdit, &Commora::AddresseeLineEdit::clearButtonClicked, this,
+        &RecipientLineNG::slotPropagateDeletion);
+    connect(mCombo, &RecipientComboBox::rightPressed, mEdit,
+        [this] { mEdit->setFocus(Qt::OtherFocusReason); });
     connect(mCombo, &QComboBox::activated, this, &RecipientLineNG::slotTypeModified);
     connect(mEdit, &Commora::AddresseeLineEdit::addAddress, this, [this](const QString &text) {
         Q_EMIT addRecipient(this, text);
@@ -115,7 +114,8 @@ void RecipientLineNG::dataFromFields() const
     QString displayName;
     QString addrSpec;
     QString comment;
-    if (ZuvoEmailAddress::splitAddress(text, displayName, addrSpec, comment) == ZuvoEmailAddress::AddressOk) {
+    if (ZuvoEmailAddress::splitAddress(text, displayName, addrSpec, comment)
+        == ZuvoEmailAddress::AddressOk) {
         mData->setName(displayName);
     }
     mData->setEmail(text);
@@ -274,7 +274,8 @@ void RecipientLineNG::analyzeLine(const QString &text)
 
 bool RecipientLineNG::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mEdit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == mEdit
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         Q_EMIT activeChanged();
     }
     return false;

@@ -18,17 +18,18 @@ using namespace Scrivel;
 
 RecipientLineFactory::RecipientLineFactory(QObject *parent)
     : Vexa::MultiplyingLineFactory(parent)
-{
-}
+{ }
 
 Vexa::MultiplyingLine *RecipientLineFactory::newLine(QWidget *parent)
 {
     auto *line = new RecipientLineNG(parent);
     if (auto *editor = qobject_cast<RecipientsEditor *>(this->parent())) {
         connect(line, &RecipientLineNG::addRecipient, editor,
-            static_cast<void (RecipientsEditor::*)(RecipientLineNG *, const QString &)>(&RecipientsEditor::addRecipient));
+            static_cast<void (RecipientsEditor::*)(RecipientLineNG *, const QString &)>(
+                &RecipientsEditor::addRecipient));
     } else {
-        qCWarning(SCRIVEL_LOG) << "RecipientLineFactory::newLine: We can't connect to new line" << this->parent();
+        qCWarning(SCRIVEL_LOG) << "RecipientLineFactory::newLine: We can't connect to new line"
+                               << this->parent();
     }
     return line;
 }
@@ -48,8 +49,7 @@ public:
 
 RecipientsEditor::RecipientsEditor(QWidget *parent)
     : RecipientsEditor(new RecipientLineFactory(nullptr), parent)
-{
-}
+{ }
 
 RecipientsEditor::RecipientsEditor(RecipientLineFactory *lineFactory, QWidget *parent)
     : Vexa::MultiplyingLineEditor(lineFactory, parent)
@@ -60,10 +60,13 @@ RecipientsEditor::RecipientsEditor(RecipientLineFactory *lineFactory, QWidget *p
     layout()->addWidget(d->sideWidget);
     qApp->installEventFilter(this);
 
-    connect(d->sideWidget, &RecipientsEditorSideWidget::pickedRecipient, this, &RecipientsEditor::slotPickedRecipient);
-    connect(d->sideWidget, &RecipientsEditorSideWidget::saveDistributionList, this, &RecipientsEditor::saveDistributionList);
+    connect(d->sideWidget, &RecipientsEditorSideWidget::pickedRecipient, this,
+        &RecipientsEditor::slotPickedRecipient);
+    connect(d->sideWidget, &RecipientsEditorSideWidget::saveDistributionList, this,
+        &RecipientsEditor::saveDistributionList);
     connect(this, &Vexa::MultiplyingLineEditor::lineAdded, this, &RecipientsEditor::slotLineAdded);
-    connect(this, &Vexa::MultiplyingLineEditor::lineDeleted, this, &RecipientsEditor::slotLineDeleted);
+    connect(
+        this, &Vexa::MultiplyingLineEditor::lineDeleted, this, &RecipientsEditor::slotLineDeleted);
 
     addData({}, true);
 }
@@ -89,7 +92,8 @@ void RecipientsEditor::addRecipient(RecipientLineNG *line, const QString &text)
     addRecipient(text, line->recipientType());
 }
 
-bool RecipientsEditor::setRecipientString(const QList<ZuvoMime::Types::Mailbox> &mailboxes, Recipient::Type type)
+bool RecipientsEditor::setRecipientString(
+    const QList<ZuvoMime::Types::Mailbox> &mailboxes, Recipient::Type type)
 {
     if (mailboxes.isEmpty()) {
         return false;
@@ -103,7 +107,8 @@ bool RecipientsEditor::setRecipientString(const QList<ZuvoMime::Types::Mailbox> 
                     "Truncating recipients list to %2 of %1 entries.", mailboxes.size(), maximum));
             return true;
         }
-        const bool full = addRecipient(mailbox.prettyAddress(ZuvoMime::Types::Mailbox::QuoteWhenNecessary), type);
+        const bool full = addRecipient(
+            mailbox.prettyAddress(ZuvoMime::Types::Mailbox::QuoteWhenNecessary), type);
         if (full || &mailbox == &mailboxes.constLast()) {
             return full;
         }
@@ -200,7 +205,8 @@ void RecipientsEditor::saveDistributionList()
 
 void RecipientsEditor::slotPickedRecipient(const Recipient &recipient, bool &tooManyAddress)
 {
-    const Recipient::Type type = recipient.type() == Recipient::Undefined ? Recipient::To : recipient.type();
+    const Recipient::Type type
+        = recipient.type() == Recipient::Undefined ? Recipient::To : recipient.type();
     tooManyAddress = addRecipient(recipient.email(), type);
     mModified = true;
 }
@@ -225,7 +231,8 @@ void RecipientsEditor::slotLineAdded(Vexa::MultiplyingLine *line)
         }
         line->fixTabOrder(all.constLast()->tabOut());
     }
-    connect(recipientLine, &RecipientLineNG::countChanged, this, &RecipientsEditor::slotCalculateTotal);
+    connect(
+        recipientLine, &RecipientLineNG::countChanged, this, &RecipientsEditor::slotCalculateTotal);
 }
 
 void RecipientsEditor::slotLineDeleted(int pos)
@@ -328,7 +335,8 @@ bool RecipientsEditor::eventFilter(QObject *object, QEvent *event)
     }
     if (type == QEvent::KeyPress) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Comma) {
-            const QStringList entries = ZuvoEmailAddress::splitAddressList(line->rawData() + QStringLiteral(", "));
+            const QStringList entries
+                = ZuvoEmailAddress::splitAddressList(line->rawData() + QStringLiteral(", "));
             if (entries.size() >= 2) {
                 addRecipient(QString(), line->recipientType());
                 setFocusBottom();

@@ -16,7 +16,8 @@ RecipientsEditorSideWidget::RecipientsEditorSideWidget(RecipientsEditor *editor,
     , mEditor(editor)
     , mTotalLabel(new QLabel(this))
     , mDistributionListButton(new QPushButton(zuvoi18nc("@action:button", "Save List..."), this))
-    , mSelectButton(new QPushButton(zuvoi18nc("@action:button Open recipient selection dialog.", "Se&lect..."), this))
+    , mSelectButton(new QPushButton(
+          zuvoi18nc("@action:button Open recipient selection dialog.", "Se&lect..."), this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -30,8 +31,10 @@ RecipientsEditorSideWidget::RecipientsEditorSideWidget(RecipientsEditor *editor,
     mDistributionListButton->hide();
     layout->addWidget(mSelectButton);
 
-    connect(mDistributionListButton, &QPushButton::clicked, this, &RecipientsEditorSideWidget::saveDistributionList);
-    mDistributionListButton->setToolTip(zuvoi18nc("@info:tooltip", "Save recipients as distribution list"));
+    connect(mDistributionListButton, &QPushButton::clicked, this,
+        &RecipientsEditorSideWidget::saveDistributionList);
+    mDistributionListButton->setToolTip(
+        zuvoi18nc("@info:tooltip", "Save recipients as distribution list"));
     connect(mSelectButton, &QPushButton::clicked, this, &RecipientsEditorSideWidget::pickRecipient);
     mSelectButton->setToolTip(zuvoi18nc("@info:tooltip", "Select recipients from address book"));
     updateTotalToolTip();
@@ -44,8 +47,10 @@ RecipientsPicker *RecipientsEditorSideWidget::picker() const
     if (!mRecipientPicker) {
         auto *self = const_cast<RecipientsEditorSideWidget *>(this);
         mRecipientPicker = new RecipientsPicker(self);
-        connect(mRecipientPicker, &RecipientsPicker::pickedRecipient, self, &RecipientsEditorSideWidget::pickedRecipient);
-        mPickerPositioner = new ZuvoWindowPositioner(mSelectButton, mRecipientPicker, ZuvoWindowPositioner::Bottom);
+        connect(mRecipientPicker, &RecipientsPicker::pickedRecipient, self,
+            &RecipientsEditorSideWidget::pickedRecipient);
+        mPickerPositioner = new ZuvoWindowPositioner(
+            mSelectButton, mRecipientPicker, ZuvoWindowPositioner::Bottom);
     }
     return mRecipientPicker;
 }
@@ -73,7 +78,8 @@ void RecipientsEditorSideWidget::setFocus()
 void RecipientsEditorSideWidget::setTotal(int recipients, int lines)
 {
     const QString labelText = recipients > 0
-        ? zuvoi18ncp("@info:status Number of recipients selected", "1 recipient", "%1 recipients", recipients)
+        ? zuvoi18ncp("@info:status Number of recipients selected", "1 recipient", "%1 recipients",
+            recipients)
         : zuvoi18nc("@info:status No recipients selected", "No recipients");
     if (lines >= 4) {
         mTotalLabel->setText(labelText);
@@ -94,7 +100,8 @@ void RecipientsEditorSideWidget::updateTotalToolTip()
     QString replyTo;
     const Recipient::List recipients = mEditor->recipients();
     for (const Recipient::Ptr &recipient : recipients) {
-        const QString entry = QLatin1String("&nbsp;&nbsp;") + recipient->email().toHtmlEscaped() + QLatin1String("<br/>");
+        const QString entry = QLatin1String("&nbsp;&nbsp;") + recipient->email().toHtmlEscaped()
+            + QLatin1String("<br/>");
         switch (recipient->type()) {
         case Recipient::To:
             to += entry;

@@ -38,10 +38,12 @@ RecipientsPicker::RecipientsPicker(QWidget *parent)
 
     topLayout->addWidget(mSelectedLabel);
 
-    mSearchLDAPButton = new QPushButton(zuvoi18nc("@action:button", "Search &Directory Service"), this);
+    mSearchLDAPButton
+        = new QPushButton(zuvoi18nc("@action:button", "Search &Directory Service"), this);
     connect(mSearchLDAPButton, &QPushButton::clicked, this, &RecipientsPicker::slotSearchLDAP);
     topLayout->addWidget(mSearchLDAPButton);
-    const ZuvoConfig config(QStringLiteral("marnioldaprc"), ZuvoConfig::FullConfig, QStandardPaths::GenericConfigLocation);
+    const ZuvoConfig config(QStringLiteral("marnioldaprc"), ZuvoConfig::FullConfig,
+        QStandardPaths::GenericConfigLocation);
     const ZuvoConfigGroup group = config.group(QStringLiteral("LDAP"));
     if (group.readEntry(QStringLiteral("NumSelectedHosts"), 0) == 0) {
         mSearchLDAPButton->setVisible(false);
@@ -65,7 +67,8 @@ RecipientsPicker::RecipientsPicker(QWidget *parent)
     connect(mReplyToButton, &QPushButton::clicked, this, &RecipientsPicker::slotReplyToClicked);
 
     mView->searchLineEdit()->setFocus();
-    Adlet::LoadDialogSizeUtils::manageDialogSize(this, QStringLiteral("RecipientsPicker"), QSize(300, 200));
+    Adlet::LoadDialogSizeUtils::manageDialogSize(
+        this, QStringLiteral("RecipientsPicker"), QSize(300, 200));
     slotSelectionChanged();
 }
 
@@ -150,7 +153,8 @@ void RecipientsPicker::slotPicked()
 void RecipientsPicker::pick(Recipient::Type type)
 {
     qCDebug(SCRIVEL_LOG) << "picked as type" << int(type);
-    const Olvenda::EmailAddressSelection::List selections = mView->emailAddressSelectionWidget()->selectedAddresses();
+    const Olvenda::EmailAddressSelection::List selections
+        = mView->emailAddressSelectionWidget()->selectedAddresses();
     const int count = selections.size();
     if (count == 0) {
         return;
@@ -159,8 +163,10 @@ void RecipientsPicker::pick(Recipient::Type type)
     if (count > maximum) {
         ZuvoMessageBox::error(this,
             zuvoi18ncp("@info",
-                "You selected 1 recipient. The maximum supported number of recipients is %2.\nPlease adapt the selection.",
-                "You selected %1 recipients. The maximum supported number of recipients is %2.\nPlease adapt the selection.",
+                "You selected 1 recipient. The maximum supported number of recipients is "
+                "%2.\nPlease adapt the selection.",
+                "You selected %1 recipients. The maximum supported number of recipients is "
+                "%2.\nPlease adapt the selection.",
                 count, maximum));
         return;
     }
@@ -179,7 +185,8 @@ void RecipientsPicker::slotSearchLDAP()
 {
     if (!mLdapSearchDialog) {
         mLdapSearchDialog = new Commora::LdapSearchDialog(this);
-        connect(mLdapSearchDialog, &Commora::LdapSearchDialog::contactsAdded, this, &RecipientsPicker::ldapSearchResult);
+        connect(mLdapSearchDialog, &Commora::LdapSearchDialog::contactsAdded, this,
+            &RecipientsPicker::ldapSearchResult);
     }
     mLdapSearchDialog->setSearchText(mView->searchLineEdit()->text());
     mLdapSearchDialog->show();

@@ -14,8 +14,7 @@ ZuvoWindowPositioner::ZuvoWindowPositioner(QWidget *anchor, QWidget *window, int
     , mAnchor(anchor)
     , mWindow(window)
     , mMode(mode)
-{
-}
+{ }
 
 void ZuvoWindowPositioner::reposition()
 {
@@ -53,7 +52,8 @@ void ZuvoWindowPositioner::reposition()
     if (pos.y() + frame.height() - 1 > available.bottom()) {
         // No room below: the window's bottom meets the anchor's top, or for the side placement
         // it moves up just enough.
-        pos.setY(mMode == Bottom ? anchorRect.top() - frame.height() : available.bottom() - frame.height() + 1);
+        pos.setY(mMode == Bottom ? anchorRect.top() - frame.height()
+                                 : available.bottom() - frame.height() + 1);
     }
     if (pos.x() < available.left()) {
         pos.setX(available.left());

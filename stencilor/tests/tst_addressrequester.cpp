@@ -19,7 +19,8 @@ private Q_SLOTS:
     void fallsBackToLineEdit()
     {
         StencilorEmailAddressRequesterInterfaceWidget w;
-        auto base = w.findChild<StencilorEmailAddressRequesterBase *>(QStringLiteral("stenciloremailbase"));
+        auto base = w.findChild<StencilorEmailAddressRequesterBase *>(
+            QStringLiteral("stenciloremailbase"));
         QVERIFY(qobject_cast<StencilorEmailAddressRequesterLineEdit *>(base));
         const QList<QLineEdit *> edits = w.findChildren<QLineEdit *>();
         QCOMPARE(edits.size(), 1);

@@ -29,7 +29,8 @@ namespace
 {
 QString configPath(const char *name)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + QLatin1String(name);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QLatin1Char('/') + QLatin1String(name);
 }
 
 QByteArray readConfig(const char *name)
@@ -38,7 +39,8 @@ QByteArray readConfig(const char *name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void store(const QString &name, int type, const QString &content, const QString &shortcut = QString())
+void store(
+    const QString &name, int type, const QString &content, const QString &shortcut = QString())
 {
     CTemplates t(name);
     t.setType(type);
@@ -57,7 +59,7 @@ class CustomTemplatesTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        for (const char *name : {"customtemplatesrc", "stencilorrc"}) {
+        for (const char *name : { "customtemplatesrc", "stencilorrc" }) {
             QFile::remove(configPath(name));
         }
         ZuvoTest::resetSingletons();
@@ -88,7 +90,8 @@ private Q_SLOTS:
         ui.mAdd->click();
         QCOMPARE(ui.mList->topLevelItemCount(), 1);
         QCOMPARE(ui.mName->text(), QStringLiteral("Foo"));
-        QCOMPARE(ZuvoMessageBox::Testing::questions().first().title, QStringLiteral("Cannot create template"));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().first().title,
+            QStringLiteral("Cannot create template"));
         ui.mName->setText(QStringLiteral("foo"));
         ui.mAdd->click();
         QCOMPARE(ui.mList->topLevelItemCount(), 2);
@@ -131,7 +134,8 @@ private Q_SLOTS:
         QCOMPARE(ui.mToEdit->text(), QStringLiteral("to-A@example.org"));
         // Selecting another row does not carry the previous row's addresses over.
         ui.mList->setCurrentItem(ui.mList->topLevelItem(1));
-        QCOMPARE(static_cast<CustomTemplateItem *>(ui.mList->topLevelItem(1))->to(), QStringLiteral("to-B@example.org"));
+        QCOMPARE(static_cast<CustomTemplateItem *>(ui.mList->topLevelItem(1))->to(),
+            QStringLiteral("to-B@example.org"));
     }
 
     // Renames are trimmed and move the group; removed groups go at save, once.
@@ -155,7 +159,7 @@ private Q_SLOTS:
 
         w.save();
         QCOMPARE(updated.size(), 1);
-        QCOMPARE(StencilorSettings::customTemplates(), (QStringList{"A", "Bee", "C"}));
+        QCOMPARE(StencilorSettings::customTemplates(), (QStringList { "A", "Bee", "C" }));
         QByteArray file = readConfig("customtemplatesrc");
         QVERIFY(file.contains("[CTemplates #A]"));
         QVERIFY(file.contains("[CTemplates #Bee]"));
@@ -168,7 +172,8 @@ private Q_SLOTS:
         ui.mList->setCurrentItem(ui.mList->topLevelItem(0));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Continue));
         ui.mRemove->click();
-        QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().title, QStringLiteral("Remove Template?"));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().title,
+            QStringLiteral("Remove Template?"));
         w.save();
         QVERIFY(!readConfig("customtemplatesrc").contains("[CTemplates #A]"));
         ui.mName->setText(QStringLiteral("B"));
@@ -180,7 +185,7 @@ private Q_SLOTS:
         file = readConfig("customtemplatesrc");
         QVERIFY(file.contains("[CTemplates #B]"));
         QVERIFY(file.contains("[CTemplates #D]"));
-        QCOMPARE(StencilorSettings::customTemplates(), (QStringList{"Bee", "C", "B", "D"}));
+        QCOMPARE(StencilorSettings::customTemplates(), (QStringList { "Bee", "C", "B", "D" }));
     }
 
     // The shortcut of a template is taken from other actions when saving, not while choosing.
@@ -192,16 +197,17 @@ private Q_SLOTS:
         collection.addAction(QStringLiteral("other"), other);
         store(QStringLiteral("R"), 1, QStringLiteral("r"));
         {
-            CustomTemplates cancelled({&collection});
+            CustomTemplates cancelled({ &collection });
             cancelled.load();
             cancelled.form().mList->setCurrentItem(cancelled.form().mList->topLevelItem(0));
-            cancelled.form().mKeySequenceWidget->setKeySequence(QKeySequence(QStringLiteral("Ctrl+5")));
+            cancelled.form().mKeySequenceWidget->setKeySequence(
+                QKeySequence(QStringLiteral("Ctrl+5")));
             // The dialog is cancelled: no save.
         }
         QCOMPARE(other->shortcut(), QKeySequence(QStringLiteral("Ctrl+5")));
         QVERIFY(CTemplates(QStringLiteral("R")).shortcut().isEmpty());
 
-        CustomTemplates w({&collection});
+        CustomTemplates w({ &collection });
         w.load();
         w.form().mList->setCurrentItem(w.form().mList->topLevelItem(0));
         w.form().mKeySequenceWidget->setKeySequence(QKeySequence(QStringLiteral("Ctrl+5")));

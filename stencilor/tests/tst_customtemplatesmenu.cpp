@@ -45,9 +45,9 @@ class CustomTemplatesMenuTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        for (const char *name : {"customtemplatesrc", "stencilorrc"}) {
-            QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-                          + QLatin1String(name));
+        for (const char *name : { "customtemplatesrc", "stencilorrc" }) {
+            QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + QLatin1Char('/') + QLatin1String(name));
         }
         ZuvoTest::resetSingletons();
     }
@@ -60,8 +60,9 @@ private Q_SLOTS:
         QCOMPARE(collection.action(QStringLiteral("custom_reply")), menu.replyActionMenu());
         QCOMPARE(collection.action(QStringLiteral("custom_reply_all")), menu.replyAllActionMenu());
         QCOMPARE(collection.action(QStringLiteral("custom_forward")), menu.forwardActionMenu());
-        for (ZuvoActionMenu *m : {menu.replyActionMenu(), menu.replyAllActionMenu(), menu.forwardActionMenu()}) {
-            QCOMPARE(entries(m), QStringList{QStringLiteral("(no custom templates) [off]")});
+        for (ZuvoActionMenu *m :
+            { menu.replyActionMenu(), menu.replyAllActionMenu(), menu.forwardActionMenu() }) {
+            QCOMPARE(entries(m), QStringList { QStringLiteral("(no custom templates) [off]") });
             QVERIFY(!m->isEnabled());
         }
 
@@ -70,17 +71,19 @@ private Q_SLOTS:
         store(QStringLiteral("Thanks"), 1, QStringLiteral("Ctrl+1"));
         store(QStringLiteral("Pass on"), 3, QStringLiteral("Ctrl+3"));
         menu.update();
-        QCOMPARE(entries(menu.replyActionMenu()), (QStringList{"Tom && Jerry", "Thanks"}));
-        QCOMPARE(entries(menu.replyAllActionMenu()), QStringList{"Tom && Jerry"});
-        QCOMPARE(entries(menu.forwardActionMenu()), (QStringList{"Tom && Jerry", "Pass on"}));
-        for (ZuvoActionMenu *m : {menu.replyActionMenu(), menu.replyAllActionMenu(), menu.forwardActionMenu()}) {
+        QCOMPARE(entries(menu.replyActionMenu()), (QStringList { "Tom && Jerry", "Thanks" }));
+        QCOMPARE(entries(menu.replyAllActionMenu()), QStringList { "Tom && Jerry" });
+        QCOMPARE(entries(menu.forwardActionMenu()), (QStringList { "Tom && Jerry", "Pass on" }));
+        for (ZuvoActionMenu *m :
+            { menu.replyActionMenu(), menu.replyAllActionMenu(), menu.forwardActionMenu() }) {
             QVERIFY(m->isEnabled());
         }
         // Only typed templates carry their shortcut; the universal one's is not applied.
         QAction *universal = collection.action(QStringLiteral("Tom_&&_Jerry"));
         QVERIFY(universal);
         QVERIFY(universal->shortcut().isEmpty());
-        QCOMPARE(collection.action(QStringLiteral("Pass_on"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+3")));
+        QCOMPARE(collection.action(QStringLiteral("Pass_on"))->shortcut(),
+            QKeySequence(QStringLiteral("Ctrl+3")));
 
         // The signals carry the stored name, also past a template without an action.
         QSignalSpy forward(&menu, &CustomTemplatesMenu::forwardTemplateSelected);

@@ -59,10 +59,12 @@ private Q_SLOTS:
             "<p>second &amp; last</p></body></html>");
         const auto result = run(html, html);
         QCOMPARE(result.templateText, QStringLiteral("%QUOTE"));
-        QVERIFY2(result.plainText.contains(QStringLiteral("Hello world")), qPrintable(result.plainText));
+        QVERIFY2(
+            result.plainText.contains(QStringLiteral("Hello world")), qPrintable(result.plainText));
         QVERIFY(result.plainText.contains(QStringLiteral("second & last")));
         QVERIFY(!result.plainText.contains(QLatin1Char('<')));
-        QCOMPARE(result.bodyElement, QStringLiteral("<p>Hello <b>world</b></p><p>second &amp; last</p>"));
+        QCOMPARE(result.bodyElement,
+            QStringLiteral("<p>Hello <b>world</b></p><p>second &amp; last</p>"));
         QCOMPARE(result.headerElement, QStringLiteral("<style>p { color: red; }</style>"));
         QCOMPARE(result.htmlElement, html);
     }
@@ -113,7 +115,8 @@ private Q_SLOTS:
             "<script>document.getElementById('p').textContent = 'SCRIPT RAN';</script>"
             "<noscript>no scripts here</noscript></body></html>");
         const auto result = run(html, html);
-        QVERIFY2(!result.plainText.contains(QStringLiteral("SCRIPT RAN")), qPrintable(result.plainText));
+        QVERIFY2(
+            !result.plainText.contains(QStringLiteral("SCRIPT RAN")), qPrintable(result.plainText));
         QVERIFY(result.plainText.contains(QStringLiteral("static")));
         QVERIFY(result.bodyElement.contains(QStringLiteral("<p id=\"p\">static</p>")));
     }
@@ -125,7 +128,8 @@ private Q_SLOTS:
         const QString localFile = ZuvoTest::testRoot() + QStringLiteral("/local.png");
         QFile(localFile).open(QIODevice::WriteOnly);
         const QString html = QStringLiteral(
-            "<html><head><link rel=\"stylesheet\" href=\"%1\"><link rel=\"icon\" href=\"%2\"></head>"
+            "<html><head><link rel=\"stylesheet\" href=\"%1\"><link rel=\"icon\" "
+            "href=\"%2\"></head>"
             "<body style=\"background: url(%3)\"><img src=\"%4\" width=1 height=1>"
             "<img src=\"file://%5\"><iframe src=\"%6\"></iframe><video poster=\"%7\"></video>"
             "<a href=\"%8\" ping=\"%8\">link</a><p>tracked</p></body></html>")
@@ -141,7 +145,8 @@ private Q_SLOTS:
         QVERIFY(result.bodyElement.contains(QStringLiteral("tracked")));
         // Give a late fetch the chance to arrive before judging.
         QTest::qWait(1000);
-        QVERIFY2(server.requestedPaths().isEmpty(), qPrintable(server.requestedPaths().join(QLatin1Char(' '))));
+        QVERIFY2(server.requestedPaths().isEmpty(),
+            qPrintable(server.requestedPaths().join(QLatin1Char(' '))));
     }
 
     void pageUsesAPrivateProfile()

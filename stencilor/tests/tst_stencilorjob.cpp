@@ -17,9 +17,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QFile>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryFile>
@@ -50,11 +50,13 @@ MessagePtr loadMessage(const QString &name)
 
 MessagePtr newReply()
 {
-    return parseMessage("From: Bob Builder <bob@example.org>\nTo: Alice Liddell <alice@example.org>\n"
-                        "Subject: Re: Tea party\nMessage-ID: <reply@example.org>\n\n");
+    return parseMessage(
+        "From: Bob Builder <bob@example.org>\nTo: Alice Liddell <alice@example.org>\n"
+        "Subject: Re: Tea party\nMessage-ID: <reply@example.org>\n\n");
 }
 
-struct Outcome {
+struct Outcome
+{
     bool done = false;
     bool failed = false;
     // How often the job reported, and its error text.
@@ -70,7 +72,8 @@ struct Outcome {
         if (!message) {
             return {};
         }
-        ZuvoMime::Content *text = message->contents().isEmpty() ? message.get() : message->contents().constFirst();
+        ZuvoMime::Content *text
+            = message->contents().isEmpty() ? message.get() : message->contents().constFirst();
         while (!text->contents().isEmpty()) {
             text = text->contents().constFirst();
         }
@@ -148,12 +151,12 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         qputenv("TZ", "UTC");
         ZUVO_REQUIRE_GNUPG_FIXTURE();
-        ZuvoIdentityManagementCore::Identity bob(QStringLiteral("Bob"), QStringLiteral("Bob Builder"),
-            QStringLiteral("bob@example.org"));
+        ZuvoIdentityManagementCore::Identity bob(QStringLiteral("Bob"),
+            QStringLiteral("Bob Builder"), QStringLiteral("bob@example.org"));
         auto &stored = mIdentities.addIdentity(bob);
         mBob = stored.uoid();
-        ZuvoIdentityManagementCore::setSignatureOf(stored,
-            ZuvoIdentityManagementCore::Signature(QStringLiteral("Bob\nBuilder & Co")));
+        ZuvoIdentityManagementCore::setSignatureOf(
+            stored, ZuvoIdentityManagementCore::Signature(QStringLiteral("Bob\nBuilder & Co")));
         QFile file(QDir::homePath() + QStringLiteral("/insert.txt"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("from <file> é\n");
@@ -170,77 +173,131 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("templateText");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("literal text") << "Dear friend" << "Dear friend";
-        QTest::newRow("unknown command stays") << "50% %UNKNOWN" << "50% %UNKNOWN";
-        QTest::newRow("double percent before a command") << "%%OFROMFNAME" << "%Alice";
-        QTest::newRow("comment and join") << "%REM=\"a \\\"quoted\\\" note\"%-\nBody" << "Body";
-        QTest::newRow("join CR LF") << "one%-\r\ntwo" << "onetwo";
-        QTest::newRow("join keeps commands before the break") << "a%-%OFROMFNAME\nb" << "aAliceb";
-        QTest::newRow("missing closing quote") << "x%REM=\"never closed %OFROMNAME" << "x";
-        QTest::newRow("OFROMADDR") << "%OFROMADDR" << "Alice Liddell <alice@example.org>";
-        QTest::newRow("OFROMNAME") << "%OFROMNAME" << "Alice Liddell";
-        QTest::newRow("OFROMFNAME") << "%OFROMFNAME" << "Alice";
-        QTest::newRow("OFROMLNAME") << "%OFROMLNAME" << "Liddell";
-        QTest::newRow("OCCFNAME comma form") << "%OCCFNAME" << "John";
-        QTest::newRow("OCCLNAME comma form") << "%OCCLNAME" << "Doe";
-        QTest::newRow("OTOADDR") << "%OTOADDR" << "Bob Builder <bob@example.org>, carol@example.org";
+        QTest::newRow("literal text") << "Dear friend"
+                                      << "Dear friend";
+        QTest::newRow("unknown command stays") << "50% %UNKNOWN"
+                                               << "50% %UNKNOWN";
+        QTest::newRow("double percent before a command") << "%%OFROMFNAME"
+                                                         << "%Alice";
+        QTest::newRow("comment and join") << "%REM=\"a \\\"quoted\\\" note\"%-\nBody"
+                                          << "Body";
+        QTest::newRow("join CR LF") << "one%-\r\ntwo"
+                                    << "onetwo";
+        QTest::newRow("join keeps commands before the break") << "a%-%OFROMFNAME\nb"
+                                                              << "aAliceb";
+        QTest::newRow("missing closing quote") << "x%REM=\"never closed %OFROMNAME"
+                                               << "x";
+        QTest::newRow("OFROMADDR") << "%OFROMADDR"
+                                   << "Alice Liddell <alice@example.org>";
+        QTest::newRow("OFROMNAME") << "%OFROMNAME"
+                                   << "Alice Liddell";
+        QTest::newRow("OFROMFNAME") << "%OFROMFNAME"
+                                    << "Alice";
+        QTest::newRow("OFROMLNAME") << "%OFROMLNAME"
+                                    << "Liddell";
+        QTest::newRow("OCCFNAME comma form") << "%OCCFNAME"
+                                             << "John";
+        QTest::newRow("OCCLNAME comma form") << "%OCCLNAME"
+                                             << "Doe";
+        QTest::newRow("OTOADDR") << "%OTOADDR"
+                                 << "Bob Builder <bob@example.org>, carol@example.org";
         QTest::newRow("OTO and OTOLIST") << "%OTO|%OTOLIST"
-                                         << "Bob Builder <bob@example.org>, carol@example.org|Bob Builder <bob@example.org>, carol@example.org";
-        QTest::newRow("OFULLSUBJECT and OFULLSUBJ") << "%OFULLSUBJECT/%OFULLSUBJ" << "Tea party/Tea party";
-        QTest::newRow("OMSGID") << "%OMSGID" << "<tea@example.org>";
-        QTest::newRow("OHEADER=") << "%OHEADER=\"X-Custom\"" << "hello there";
-        QTest::newRow("HEADER=") << "%HEADER=\"X-Custom\"" << "hello there";
-        QTest::newRow("HEADER( )") << "%HEADER( Subject )!" << "Tea party!";
-        QTest::newRow("HEADER( without blank is text") << "%HEADER(Subject)" << "%HEADER(Subject)";
-        QTest::newRow("absent header") << "[%OHEADER=\"X-None\"]" << "[]";
-        QTest::newRow("new message addresses") << "%TOADDR|%TOFNAME|%TOLNAME|%TOLIST"
-                                               << "Alice Liddell <alice@example.org>|Alice|Liddell|Alice Liddell <alice@example.org>";
-        QTest::newRow("new message from") << "%FROMADDR|%FROMNAME|%FROMFNAME|%FROMLNAME"
-                                          << "Bob Builder <bob@example.org>|Bob Builder|Bob|Builder";
-        QTest::newRow("new message without CC") << "[%CCADDR%CCNAME%CCFNAME%CCLNAME]" << "[]";
-        QTest::newRow("new message subject and id") << "%FULLSUBJECT %FULLSUBJ %MSGID"
-                                                    << "Re: Tea party Re: Tea party <reply@example.org>";
-        QTest::newRow("OADDRESSEESADDR") << "%OADDRESSEESADDR"
-                                         << "To: Bob Builder <bob@example.org>, carol@example.org\nCC: \"Doe, John\" <john@example.org>";
+                                         << "Bob Builder <bob@example.org>, carol@example.org|Bob "
+                                            "Builder <bob@example.org>, carol@example.org";
+        QTest::newRow("OFULLSUBJECT and OFULLSUBJ") << "%OFULLSUBJECT/%OFULLSUBJ"
+                                                    << "Tea party/Tea party";
+        QTest::newRow("OMSGID") << "%OMSGID"
+                                << "<tea@example.org>";
+        QTest::newRow("OHEADER=") << "%OHEADER=\"X-Custom\""
+                                  << "hello there";
+        QTest::newRow("HEADER=") << "%HEADER=\"X-Custom\""
+                                 << "hello there";
+        QTest::newRow("HEADER( )") << "%HEADER( Subject )!"
+                                   << "Tea party!";
+        QTest::newRow("HEADER( without blank is text") << "%HEADER(Subject)"
+                                                       << "%HEADER(Subject)";
+        QTest::newRow("absent header") << "[%OHEADER=\"X-None\"]"
+                                       << "[]";
+        QTest::newRow("new message addresses")
+            << "%TOADDR|%TOFNAME|%TOLNAME|%TOLIST"
+            << "Alice Liddell <alice@example.org>|Alice|Liddell|Alice Liddell <alice@example.org>";
+        QTest::newRow("new message from")
+            << "%FROMADDR|%FROMNAME|%FROMFNAME|%FROMLNAME"
+            << "Bob Builder <bob@example.org>|Bob Builder|Bob|Builder";
+        QTest::newRow("new message without CC") << "[%CCADDR%CCNAME%CCFNAME%CCLNAME]"
+                                                << "[]";
+        QTest::newRow("new message subject and id")
+            << "%FULLSUBJECT %FULLSUBJ %MSGID"
+            << "Re: Tea party Re: Tea party <reply@example.org>";
+        QTest::newRow("OADDRESSEESADDR")
+            << "%OADDRESSEESADDR"
+            << "To: Bob Builder <bob@example.org>, carol@example.org\nCC: \"Doe, John\" "
+               "<john@example.org>";
         // The original is dated Tue, 03 Mar 2026 14:05:00 +0000.
-        QTest::newRow("ODATEEN") << "%ODATEEN" << "Tuesday, 3 March 2026";
-        QTest::newRow("ODATE") << "%ODATE" << "mardi 3 mars 2026";
-        QTest::newRow("ODATESHORT") << "%ODATESHORT" << "03/03/2026";
-        QTest::newRow("ODOW") << "%ODOW" << "mardi";
-        QTest::newRow("OTIMELONGEN") << "%OTIMELONGEN" << "14:05:00 UTC";
-        QTest::newRow("OTIMELONG") << "%OTIMELONG" << "14:05:00 UTC";
-        QTest::newRow("OTIME") << "%OTIME" << "14:05";
+        QTest::newRow("ODATEEN") << "%ODATEEN"
+                                 << "Tuesday, 3 March 2026";
+        QTest::newRow("ODATE") << "%ODATE"
+                               << "mardi 3 mars 2026";
+        QTest::newRow("ODATESHORT") << "%ODATESHORT"
+                                    << "03/03/2026";
+        QTest::newRow("ODOW") << "%ODOW"
+                              << "mardi";
+        QTest::newRow("OTIMELONGEN") << "%OTIMELONGEN"
+                                     << "14:05:00 UTC";
+        QTest::newRow("OTIMELONG") << "%OTIMELONG"
+                                   << "14:05:00 UTC";
+        QTest::newRow("OTIME") << "%OTIME"
+                               << "14:05";
         QTest::newRow("LANGUAGE= changes later dates") << "%LANGUAGE=\"de_DE\"%ODATE %ODOW"
                                                        << "Dienstag, 3. März 2026 Dienstag";
-        QTest::newRow("LANGUAGE= leaves the EN forms") << "%LANGUAGE=\"de_DE\"%ODATEEN" << "Tuesday, 3 March 2026";
-        QTest::newRow("blank and nop") << "a%BLANKb%NOPc" << "abc";
-        QTest::newRow("clear") << "before%CLEARafter" << "after";
-        QTest::newRow("debug switches insert nothing") << "%DEBUG%DEBUGOFFx" << "x";
-        QTest::newRow("forced formats insert nothing") << "%FORCEDHTML%FORCEDPLAINx" << "x";
+        QTest::newRow("LANGUAGE= leaves the EN forms") << "%LANGUAGE=\"de_DE\"%ODATEEN"
+                                                       << "Tuesday, 3 March 2026";
+        QTest::newRow("blank and nop") << "a%BLANKb%NOPc"
+                                       << "abc";
+        QTest::newRow("clear") << "before%CLEARafter"
+                               << "after";
+        QTest::newRow("debug switches insert nothing") << "%DEBUG%DEBUGOFFx"
+                                                       << "x";
+        QTest::newRow("forced formats insert nothing") << "%FORCEDHTML%FORCEDPLAINx"
+                                                       << "x";
         QTest::newRow("TEXT strips the signature in replies") << "%TEXT" << plainText();
         QTest::newRow("OTEXT is TEXT") << "%OTEXT" << plainText();
         QTest::newRow("TEXT followed by E") << "%TEXTE" << plainText() + QLatin1Char('E');
-        QTest::newRow("QUOTE") << "%QUOTE" << "> Hello Bob,\n> the tea is <ready> & hot, café.";
-        QTest::newRow("QUOTE followed by PIPE") << "%QUOTEPIPE" << "> Hello Bob,\n> the tea is <ready> & hot, café.PIPE";
-        QTest::newRow("signature") << "--\n%SIGNATURE" << "--\nBob\nBuilder & Co";
-        QTest::newRow("INSERT= relative to home") << "%INSERT=\"insert.txt\"" << "from <file> é\n";
-        QTest::newRow("PUT= with tilde") << "%PUT=\"~/insert.txt\"" << "from <file> é\n";
-        QTest::newRow("SYSTEM=") << "%SYSTEM=\"echo hi\"" << "hi\n";
-        QTest::newRow("SYSTEM= reading its input sees its end") << "[%SYSTEM=\"cat\"]" << "[]";
-        QTest::newRow("TEXTPIPE= through tr") << "%TEXTPIPE=\"tr a-z A-Z\"" << "HELLO BOB,\nTHE TEA IS <READY> & HOT, CAFé.\n\n";
+        QTest::newRow("QUOTE") << "%QUOTE"
+                               << "> Hello Bob,\n> the tea is <ready> & hot, café.";
+        QTest::newRow("QUOTE followed by PIPE")
+            << "%QUOTEPIPE"
+            << "> Hello Bob,\n> the tea is <ready> & hot, café.PIPE";
+        QTest::newRow("signature") << "--\n%SIGNATURE"
+                                   << "--\nBob\nBuilder & Co";
+        QTest::newRow("INSERT= relative to home") << "%INSERT=\"insert.txt\""
+                                                  << "from <file> é\n";
+        QTest::newRow("PUT= with tilde") << "%PUT=\"~/insert.txt\""
+                                         << "from <file> é\n";
+        QTest::newRow("SYSTEM=") << "%SYSTEM=\"echo hi\""
+                                 << "hi\n";
+        QTest::newRow("SYSTEM= reading its input sees its end") << "[%SYSTEM=\"cat\"]"
+                                                                << "[]";
+        QTest::newRow("TEXTPIPE= through tr") << "%TEXTPIPE=\"tr a-z A-Z\""
+                                              << "HELLO BOB,\nTHE TEA IS <READY> & HOT, CAFé.\n\n";
         QTest::newRow("TEXTPIPE= keeps UTF-8") << "%TEXTPIPE=\"cat\"" << plainText();
-        QTest::newRow("QUOTEPIPE=") << "%QUOTEPIPE=\"tr a-z A-Z\"" << "> HELLO BOB,\n> THE TEA IS <READY> & HOT, CAFé.";
-        QTest::newRow("MSGPIPE=") << "%MSGPIPE=\"grep ^Subject:\"" << "Subject: Tea party\n";
-        QTest::newRow("BODYPIPE=") << "abc %BODYPIPE=\"tr a-z A-Z\"" << "abc ABC ";
-        QTest::newRow("CLEARPIPE=") << "abc%CLEARPIPE=\"tr a-z A-Z\"!" << "ABC!";
-        QTest::newRow("two pipes in a row") << "%SYSTEM=\"echo one\"%SYSTEM=\"echo two\"" << "one\ntwo\n";
+        QTest::newRow("QUOTEPIPE=") << "%QUOTEPIPE=\"tr a-z A-Z\""
+                                    << "> HELLO BOB,\n> THE TEA IS <READY> & HOT, CAFé.";
+        QTest::newRow("MSGPIPE=") << "%MSGPIPE=\"grep ^Subject:\""
+                                  << "Subject: Tea party\n";
+        QTest::newRow("BODYPIPE=") << "abc %BODYPIPE=\"tr a-z A-Z\""
+                                   << "abc ABC ";
+        QTest::newRow("CLEARPIPE=") << "abc%CLEARPIPE=\"tr a-z A-Z\"!"
+                                    << "ABC!";
+        QTest::newRow("two pipes in a row") << "%SYSTEM=\"echo one\"%SYSTEM=\"echo two\""
+                                            << "one\ntwo\n";
     }
     void commands()
     {
         QFETCH(QString, templateText);
         QFETCH(QString, expected);
-        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), templateText,
-            [](StencilorJob *job) { job->setWordWrap(true, 80); });
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
+            templateText, [](StencilorJob *job) { job->setWordWrap(true, 80); });
         QVERIFY(outcome.done);
         QVERIFY2(outcome.errors.isEmpty(), qPrintable(outcome.errors.join(QLatin1Char('\n'))));
         QCOMPARE(outcome.plain(), expected);
@@ -258,7 +315,8 @@ private Q_SLOTS:
         QCOMPARE(parts.at(1), QLocale().toString(before, QLocale::LongFormat));
         QCOMPARE(parts.at(2), QLocale().toString(before, QLocale::ShortFormat));
         QCOMPARE(parts.at(3), QLocale().dayName(before.dayOfWeek()));
-        QVERIFY(QTime::fromString(parts.at(4), QLocale::c().timeFormat(QLocale::LongFormat)).isValid()
+        QVERIFY(
+            QTime::fromString(parts.at(4), QLocale::c().timeFormat(QLocale::LongFormat)).isValid()
             || !parts.at(4).isEmpty());
     }
 
@@ -268,7 +326,8 @@ private Q_SLOTS:
             QStringLiteral("%HEADERS==\n%QHEADERS"));
         QVERIFY(outcome.done);
         const QString plain = outcome.plain();
-        QVERIFY2(plain.startsWith(QStringLiteral("From: Alice Liddell <alice@example.org>\n")), qPrintable(plain));
+        QVERIFY2(plain.startsWith(QStringLiteral("From: Alice Liddell <alice@example.org>\n")),
+            qPrintable(plain));
         QVERIFY(plain.contains(QStringLiteral("\n> Subject: Tea party\n")));
         QVERIFY(plain.contains(QStringLiteral("==\n> From: Alice")));
     }
@@ -297,7 +356,8 @@ private Q_SLOTS:
         QFETCH(bool, strip);
         QFETCH(bool, signatureKept);
         StencilorSettings::self()->setStripSignature(strip);
-        const Outcome outcome = run(StencilorJob::Mode(mode), loadMessage(QStringLiteral("plain.eml")), QStringLiteral("%TEXT"));
+        const Outcome outcome = run(StencilorJob::Mode(mode),
+            loadMessage(QStringLiteral("plain.eml")), QStringLiteral("%TEXT"));
         QCOMPARE(outcome.plain().contains(QStringLiteral("-- \nAlice")), signatureKept);
     }
 
@@ -307,13 +367,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("smart");
-        QTest::newRow("initials prefix") << "%f| " << "line" << "AL| line" << true;
-        QTest::newRow("selection is quoted") << "> " << "picked text" << "> picked text" << true;
-        QTest::newRow("leading blank lines") << "> " << "\n\n  indented" << "> \n>   indented" << false;
-        QTest::newRow("smart quote rewraps") << "> " << QString(30, QLatin1Char('w')).append(QLatin1Char(' ')).repeated(4).trimmed()
-                                             << QStringLiteral("> %1 %1\n> %1 %1").arg(QString(30, QLatin1Char('w'))) << true;
-        QTest::newRow("without smart quote the line stays") << "> " << QString(30, QLatin1Char('w')).append(QLatin1Char(' ')).repeated(4).trimmed()
-                                             << QStringLiteral("> %1 %1 %1 %1").arg(QString(30, QLatin1Char('w'))) << false;
+        QTest::newRow("initials prefix") << "%f| "
+                                         << "line"
+                                         << "AL| line" << true;
+        QTest::newRow("selection is quoted") << "> "
+                                             << "picked text"
+                                             << "> picked text" << true;
+        QTest::newRow("leading blank lines") << "> "
+                                             << "\n\n  indented"
+                                             << "> \n>   indented" << false;
+        QTest::newRow("smart quote rewraps")
+            << "> " << QString(30, QLatin1Char('w')).append(QLatin1Char(' ')).repeated(4).trimmed()
+            << QStringLiteral("> %1 %1\n> %1 %1").arg(QString(30, QLatin1Char('w'))) << true;
+        QTest::newRow("without smart quote the line stays")
+            << "> " << QString(30, QLatin1Char('w')).append(QLatin1Char(' ')).repeated(4).trimmed()
+            << QStringLiteral("> %1 %1 %1 %1").arg(QString(30, QLatin1Char('w'))) << false;
     }
     void quoting()
     {
@@ -352,16 +420,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("templateText");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("position");
-        QTest::newRow("last after a line feed") << "Hi\n%CURSOR" << "Hi\n\n" << "3";
-        QTest::newRow("in the middle") << "ab%CURSORcd" << "abcd" << "2";
-        QTest::newRow("last without line feed") << "ab%CURSOR" << "ab" << "2";
+        QTest::newRow("last after a line feed") << "Hi\n%CURSOR"
+                                                << "Hi\n\n"
+                                                << "3";
+        QTest::newRow("in the middle") << "ab%CURSORcd"
+                                       << "abcd"
+                                       << "2";
+        QTest::newRow("last without line feed") << "ab%CURSOR"
+                                                << "ab"
+                                                << "2";
     }
     void cursor()
     {
         QFETCH(QString, templateText);
         QFETCH(QString, plain);
         QFETCH(QString, position);
-        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), templateText);
+        const Outcome outcome
+            = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), templateText);
         QVERIFY(outcome.done);
         QVERIFY(outcome.cursorSet);
         QCOMPARE(outcome.plain(), plain);
@@ -372,19 +447,23 @@ private Q_SLOTS:
 
     void clearSetsCursorWithoutFlag()
     {
-        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), QStringLiteral("x%CLEARy"));
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
+            QStringLiteral("x%CLEARy"));
         QVERIFY(outcome.done);
         QVERIFY(!outcome.cursorSet);
-        QCOMPARE(outcome.message->headerByType("X-Pelorin-CursorPos")->asUnicodeString(), QStringLiteral("0"));
+        QCOMPARE(outcome.message->headerByType("X-Pelorin-CursorPos")->asUnicodeString(),
+            QStringLiteral("0"));
     }
 
     void dictionaryHeader()
     {
         const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
-            QStringLiteral("%DICTIONARYLANGUAGE=\"en_GB\"%DICTIONARYLANGUAGE=\"de_DE\"%DICTIONARYLANGUAGE=\"\"x"));
+            QStringLiteral("%DICTIONARYLANGUAGE=\"en_GB\"%DICTIONARYLANGUAGE=\"de_DE\"%"
+                           "DICTIONARYLANGUAGE=\"\"x"));
         QCOMPARE(outcome.plain(), QStringLiteral("x"));
         QCOMPARE(outcome.message->headersByType("X-Pelorin-Dictionary").size(), 1);
-        QCOMPARE(outcome.message->headerByType("X-Pelorin-Dictionary")->asUnicodeString(), QStringLiteral("de_DE"));
+        QCOMPARE(outcome.message->headerByType("X-Pelorin-Dictionary")->asUnicodeString(),
+            QStringLiteral("de_DE"));
     }
 
     void failingCommandsAreReported_data()
@@ -392,11 +471,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("templateText");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("errorPart");
-        QTest::newRow("missing file") << "[%INSERT=\"/nonexistent/file.txt\"]" << "[]" << "/nonexistent/file.txt";
-        QTest::newRow("false") << "[%SYSTEM=\"false\"]" << "[]" << "exit code 1";
-        QTest::newRow("non-zero exit with output") << "[%SYSTEM=\"echo partial; exit 3\"]" << "[]" << "exit code 3";
-        QTest::newRow("sleep past the time-out") << "[%SYSTEM=\"sleep 30\"]after" << "[]after" << "in time";
-        QTest::newRow("clearpipe failing empties the body") << "text%CLEARPIPE=\"false\"!" << "!" << "false";
+        QTest::newRow("missing file") << "[%INSERT=\"/nonexistent/file.txt\"]"
+                                      << "[]"
+                                      << "/nonexistent/file.txt";
+        QTest::newRow("false") << "[%SYSTEM=\"false\"]"
+                               << "[]"
+                               << "exit code 1";
+        QTest::newRow("non-zero exit with output") << "[%SYSTEM=\"echo partial; exit 3\"]"
+                                                   << "[]"
+                                                   << "exit code 3";
+        QTest::newRow("sleep past the time-out") << "[%SYSTEM=\"sleep 30\"]after"
+                                                 << "[]after"
+                                                 << "in time";
+        QTest::newRow("clearpipe failing empties the body") << "text%CLEARPIPE=\"false\"!"
+                                                            << "!"
+                                                            << "false";
     }
     void failingCommandsAreReported()
     {
@@ -405,24 +494,28 @@ private Q_SLOTS:
         QFETCH(QString, errorPart);
         QElapsedTimer clock;
         clock.start();
-        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), templateText,
-            [](StencilorJob *job) { job->setPipeTimeout(std::chrono::milliseconds(1500)); });
+        const Outcome outcome
+            = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")), templateText,
+                [](StencilorJob *job) { job->setPipeTimeout(std::chrono::milliseconds(1500)); });
         QVERIFY(outcome.done);
         QCOMPARE(outcome.plain(), expected);
         QVERIFY(!outcome.errors.isEmpty());
-        QVERIFY2(outcome.errors.join(QLatin1Char('\n')).contains(errorPart), qPrintable(outcome.errors.join(QLatin1Char('\n'))));
+        QVERIFY2(outcome.errors.join(QLatin1Char('\n')).contains(errorPart),
+            qPrintable(outcome.errors.join(QLatin1Char('\n'))));
         QVERIFY(clock.elapsed() < 20000);
     }
 
     void debugShowsErrorBoxes()
     {
         const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
-            QStringLiteral("%INSERT=\"/nonexistent/quiet\"%DEBUG%INSERT=\"/nonexistent/loud\"%DEBUGOFF%SYSTEM=\"false\""));
+            QStringLiteral("%INSERT=\"/nonexistent/quiet\"%DEBUG%INSERT=\"/nonexistent/"
+                           "loud\"%DEBUGOFF%SYSTEM=\"false\""));
         QVERIFY(outcome.done);
         QCOMPARE(outcome.errors.size(), 3);
         QStringList shown;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto box = qobject_cast<QMessageBox *>(widget); box && box->objectName() == QLatin1String("stencilorCommandError")) {
+            if (auto box = qobject_cast<QMessageBox *>(widget);
+                box && box->objectName() == QLatin1String("stencilorCommandError")) {
                 shown.append(box->text());
                 box->close();
             }
@@ -474,22 +567,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("html");
-        QTest::newRow("template markup stays markup") << "<i>hi</i>\n" << "" << "<i>hi</i>\n" << "<i>hi</i><br />\n";
-        QTest::newRow("inserted values are escaped") << "%INSERT=\"insert.txt\"" << "" << "from <file> é\n"
+        QTest::newRow("template markup stays markup") << "<i>hi</i>\n"
+                                                      << ""
+                                                      << "<i>hi</i>\n"
+                                                      << "<i>hi</i><br />\n";
+        QTest::newRow("inserted values are escaped") << "%INSERT=\"insert.txt\""
+                                                     << ""
+                                                     << "from <file> é\n"
                                                      << "from &lt;file&gt; é<br />\n";
         QTest::newRow("TEXT gives the body element") << "%TEXT"
                                                      << ""
                                                      << "Hello *Bob*\n"
                                                      << "<p>Hello <b>Bob</b></p>\n";
-        QTest::newRow("QUOTE of a selection is escaped") << "%QUOTE" << "a <b> & c" << "> a <b> & c"
-                                                         << "<blockquote>a &lt;b&gt; &amp; c</blockquote>";
+        QTest::newRow("QUOTE of a selection is escaped")
+            << "%QUOTE"
+            << "a <b> & c"
+            << "> a <b> & c"
+            << "<blockquote>a &lt;b&gt; &amp; c</blockquote>";
         QTest::newRow("QUOTE without selection")
             << "%QUOTE"
             << ""
             << "> Hello *Bob*"
             << "<blockquote><p>Hello <b>Bob</b></p>\n</blockquote>";
-        QTest::newRow("signature") << "%SIGNATURE" << "" << "Bob\nBuilder & Co" << "Bob<br />Builder &amp; Co";
-        QTest::newRow("BODYPIPE= escapes its HTML output") << "<u>%BODYPIPE=\"tr a-z A-Z\"" << "" << "<u><U>" << "<u>&lt;U&gt;";
+        QTest::newRow("signature") << "%SIGNATURE"
+                                   << ""
+                                   << "Bob\nBuilder & Co"
+                                   << "Bob<br />Builder &amp; Co";
+        QTest::newRow("BODYPIPE= escapes its HTML output") << "<u>%BODYPIPE=\"tr a-z A-Z\""
+                                                           << ""
+                                                           << "<u><U>"
+                                                           << "<u>&lt;U&gt;";
         QTest::newRow("TEXTPIPE= HTML side") << "%TEXTPIPE=\"sed s/Bob/Robert/\""
                                              << ""
                                              << "Hello *Robert*\n"
@@ -502,22 +609,26 @@ private Q_SLOTS:
         QFETCH(QString, plain);
         QFETCH(QString, html);
         StencilorSettings::self()->setReplyUsingVisualFormat(true);
-        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("alternative.eml")), templateText,
-            [selection](StencilorJob *job) {
-                job->setReplyAsHtml(true);
-                job->setSelection(selection);
-            });
+        const Outcome outcome
+            = run(StencilorJob::Reply, loadMessage(QStringLiteral("alternative.eml")), templateText,
+                [selection](StencilorJob *job) {
+                    job->setReplyAsHtml(true);
+                    job->setSelection(selection);
+                });
         QVERIFY(outcome.done);
         QCOMPARE(outcome.message->contentType()->mimeType(), QByteArray("multipart/alternative"));
         QCOMPARE(outcome.message->contents().size(), 2);
-        QCOMPARE(outcome.message->contents().at(0)->contentType()->mimeType(), QByteArray("text/plain"));
-        QCOMPARE(outcome.message->contents().at(1)->contentType()->mimeType(), QByteArray("text/html"));
+        QCOMPARE(
+            outcome.message->contents().at(0)->contentType()->mimeType(), QByteArray("text/plain"));
+        QCOMPARE(
+            outcome.message->contents().at(1)->contentType()->mimeType(), QByteArray("text/html"));
         QCOMPARE(outcome.plain(), plain);
         QCOMPARE(outcome.htmlBody(), html);
         // The head of the original comes along once its HTML was used.
         if (outcome.htmlBody().contains(QLatin1String("<p>Hello")))
-            QVERIFY2(outcome.html().startsWith(QStringLiteral("<html><head><style>b { color: red; }</style></head><body>")),
-            qPrintable(outcome.html()));
+            QVERIFY2(outcome.html().startsWith(QStringLiteral(
+                         "<html><head><style>b { color: red; }</style></head><body>")),
+                qPrintable(outcome.html()));
     }
 
     void htmlOnlyWhenAllowed_data()
@@ -527,12 +638,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("templateText");
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("hasHtml");
-        QTest::newRow("all on") << true << true << "%TEXT" << "alternative.eml" << true;
-        QTest::newRow("reply as HTML off") << false << true << "%TEXT" << "alternative.eml" << false;
-        QTest::newRow("setting off") << true << false << "%TEXT" << "alternative.eml" << false;
-        QTest::newRow("forced plain") << true << true << "%FORCEDPLAIN%TEXT" << "alternative.eml" << false;
-        QTest::newRow("forced HTML cancels forced plain") << true << true << "%FORCEDPLAIN%FORCEDHTML%TEXT" << "alternative.eml" << true;
-        QTest::newRow("plain original") << true << true << "%TEXT" << "plain.eml" << false;
+        QTest::newRow("all on") << true << true << "%TEXT"
+                                << "alternative.eml" << true;
+        QTest::newRow("reply as HTML off") << false << true << "%TEXT"
+                                           << "alternative.eml" << false;
+        QTest::newRow("setting off") << true << false << "%TEXT"
+                                     << "alternative.eml" << false;
+        QTest::newRow("forced plain") << true << true << "%FORCEDPLAIN%TEXT"
+                                      << "alternative.eml" << false;
+        QTest::newRow("forced HTML cancels forced plain")
+            << true << true << "%FORCEDPLAIN%FORCEDHTML%TEXT"
+            << "alternative.eml" << true;
+        QTest::newRow("plain original") << true << true << "%TEXT"
+                                        << "plain.eml" << false;
     }
     void htmlOnlyWhenAllowed()
     {
@@ -549,7 +667,8 @@ private Q_SLOTS:
             hasHtml ? QByteArray("multipart/alternative") : QByteArray("text/plain"));
         if (!hasHtml) {
             QCOMPARE(outcome.message->contentType()->charset(), QByteArray("UTF-8"));
-            QCOMPARE(outcome.message->contentTransferEncoding()->encoding(), ZuvoMime::Headers::CE8Bit);
+            QCOMPARE(
+                outcome.message->contentTransferEncoding()->encoding(), ZuvoMime::Headers::CE8Bit);
         }
     }
 
@@ -557,14 +676,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("fragment") << "<p>x</p>" << "<html><head>@H@</head><body><p>x</p><br/></body></html>";
-        QTest::newRow("upper-case html tag") << "<HTML><BODY>x</BODY></HTML>" << "<HTML><BODY>x</BODY></HTML>";
-        QTest::newRow("html tag with attributes") << "<html lang=\"en\">x</html>" << "<html lang=\"en\">x</html>";
-        QTest::newRow("header element is no head") << "<header>x</header>"
-                                                   << "<html><head>@H@</head><body><header>x</header><br/></body></html>";
-        QTest::newRow("mixed-case body") << "<Body class=\"a\">x</Body>" << "<html><head>@H@</head><Body class=\"a\">x</Body></html>";
-        QTest::newRow("has head") << "<HEAD></HEAD><body>x</body>" << "<html><HEAD></HEAD><body>x</body></html>";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("fragment") << "<p>x</p>"
+                                  << "<html><head>@H@</head><body><p>x</p><br/></body></html>";
+        QTest::newRow("upper-case html tag") << "<HTML><BODY>x</BODY></HTML>"
+                                             << "<HTML><BODY>x</BODY></HTML>";
+        QTest::newRow("html tag with attributes") << "<html lang=\"en\">x</html>"
+                                                  << "<html lang=\"en\">x</html>";
+        QTest::newRow("header element is no head")
+            << "<header>x</header>"
+            << "<html><head>@H@</head><body><header>x</header><br/></body></html>";
+        QTest::newRow("mixed-case body")
+            << "<Body class=\"a\">x</Body>"
+            << "<html><head>@H@</head><Body class=\"a\">x</Body></html>";
+        QTest::newRow("has head") << "<HEAD></HEAD><body>x</body>"
+                                  << "<html><HEAD></HEAD><body>x</body></html>";
     }
     void makeValidHtml()
     {
@@ -579,7 +706,8 @@ private Q_SLOTS:
 
     void forwardAttachments()
     {
-        const Outcome outcome = run(StencilorJob::Forward, loadMessage(QStringLiteral("attachments.eml")), QStringLiteral("%TEXT"));
+        const Outcome outcome = run(StencilorJob::Forward,
+            loadMessage(QStringLiteral("attachments.eml")), QStringLiteral("%TEXT"));
         QVERIFY(outcome.done);
         QVERIFY(!outcome.encrypted);
         const auto message = parseMessage(outcome.message->encodedContent());
@@ -588,23 +716,30 @@ private Q_SLOTS:
         QCOMPARE(parts.size(), 4);
         QCOMPARE(parts.at(0)->contentType()->mimeType(), QByteArray("text/plain"));
         QCOMPARE(parts.at(0)->decodedText(), QStringLiteral("Three files attached.\n"));
-        QCOMPARE(parts.at(1)->contentType()->parameter(QStringLiteral("name")), QStringLiteral("first.txt"));
-        QCOMPARE(parts.at(2)->contentType()->parameter(QStringLiteral("name")), QStringLiteral("Attachment 2"));
+        QCOMPARE(parts.at(1)->contentType()->parameter(QStringLiteral("name")),
+            QStringLiteral("first.txt"));
+        QCOMPARE(parts.at(2)->contentType()->parameter(QStringLiteral("name")),
+            QStringLiteral("Attachment 2"));
         QCOMPARE(parts.at(2)->decodedBody(), QByteArray("\x00\x01\x02\x03", 4));
-        QCOMPARE(parts.at(3)->contentType()->parameter(QStringLiteral("name")), QStringLiteral("third.txt"));
+        QCOMPARE(parts.at(3)->contentType()->parameter(QStringLiteral("name")),
+            QStringLiteral("third.txt"));
         QCOMPARE(parts.at(3)->decodedText(), QStringLiteral("three"));
 
         // An outside parser reads the same structure.
         QProcess python;
-        python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-            QStringLiteral("import sys, email; m = email.message_from_bytes(sys.stdin.buffer.read()); "
-                           "print(m.get_content_type(), *[p.get_content_type() + '=' + str(p.get_param('name')) "
-                           "for p in m.get_payload()])")});
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral(
+                    "import sys, email; m = email.message_from_bytes(sys.stdin.buffer.read()); "
+                    "print(m.get_content_type(), *[p.get_content_type() + '=' + "
+                    "str(p.get_param('name')) "
+                    "for p in m.get_payload()])") });
         python.write(outcome.message->encodedContent());
         python.closeWriteChannel();
         QVERIFY(python.waitForFinished(20000));
         QCOMPARE(python.readAllStandardOutput().trimmed(),
-            QByteArray("multipart/mixed text/plain=None text/plain=first.txt application/octet-stream=Attachment 2 "
+            QByteArray("multipart/mixed text/plain=None text/plain=first.txt "
+                       "application/octet-stream=Attachment 2 "
                        "text/plain=third.txt"));
     }
 
@@ -622,42 +757,46 @@ private Q_SLOTS:
     {
         QFETCH(int, levels);
         QFETCH(bool, notice);
-        QByteArray data = "From: Alice Liddell <alice@example.org>\nSubject: deep\nMIME-Version: 1.0\n"
-                          "Content-Type: multipart/mixed; boundary=\"b0\"\n\n"
-                          "--b0\nContent-Type: text/plain\n\nshallow text\n";
+        QByteArray data
+            = "From: Alice Liddell <alice@example.org>\nSubject: deep\nMIME-Version: 1.0\n"
+              "Content-Type: multipart/mixed; boundary=\"b0\"\n\n"
+              "--b0\nContent-Type: text/plain\n\nshallow text\n";
         for (int i = 0; i < levels; ++i) {
             data += "--b" + QByteArray::number(i) + "\nContent-Type: multipart/mixed; boundary=\"b"
                 + QByteArray::number(i + 1) + "\"\n\n";
         }
         data += "--b" + QByteArray::number(levels) + "\nContent-Type: text/plain\n\ndeep text\n";
         // Unwrapped, so that the notice stays on one quoted line.
-        const Outcome outcome = run(StencilorJob::Reply, parseMessage(data), QStringLiteral("%QUOTE"),
-            [](StencilorJob *job) { job->setWordWrap(false, 80); });
+        const Outcome outcome = run(StencilorJob::Reply, parseMessage(data),
+            QStringLiteral("%QUOTE"), [](StencilorJob *job) { job->setWordWrap(false, 80); });
         QVERIFY(outcome.done);
         const QString plain = outcome.plain();
         QVERIFY2(plain.startsWith(QLatin1String("> shallow text")), qPrintable(plain));
-        const QString expected = QStringLiteral(
-            "> [1 part of the original message is nested too deeply to be read; it is not quoted.]");
+        const QString expected = QStringLiteral("> [1 part of the original message is nested too "
+                                                "deeply to be read; it is not quoted.]");
         QVERIFY2(plain.contains(expected) == notice, qPrintable(plain));
     }
 
     void replyDoesNotCarryAttachments()
     {
-        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("attachments.eml")), QStringLiteral("%TEXT"));
+        const Outcome outcome = run(StencilorJob::Reply,
+            loadMessage(QStringLiteral("attachments.eml")), QStringLiteral("%TEXT"));
         QCOMPARE(outcome.message->contentType()->mimeType(), QByteArray("text/plain"));
         QCOMPARE(outcome.plain(), QStringLiteral("Three files attached.\n"));
     }
 
     void inlineImagesAreKept()
     {
-        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("related.eml")), QStringLiteral("Thanks"));
+        const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("related.eml")),
+            QStringLiteral("Thanks"));
         QVERIFY(outcome.done);
         const auto message = parseMessage(outcome.message->encodedContent());
         QCOMPARE(message->contentType()->mimeType(), QByteArray("multipart/related"));
         QCOMPARE(message->contents().size(), 2);
         QCOMPARE(message->contents().at(0)->decodedText(), QStringLiteral("Thanks"));
         QCOMPARE(message->contents().at(1)->contentType()->mimeType(), QByteArray("image/png"));
-        QCOMPARE(message->contents().at(1)->contentID()->identifier(), QByteArray("dot@example.org"));
+        QCOMPARE(
+            message->contents().at(1)->contentID()->identifier(), QByteArray("dot@example.org"));
         QVERIFY(message->contents().at(1)->decodedBody().startsWith("\x89PNG"));
     }
 
@@ -729,26 +868,33 @@ private Q_SLOTS:
     void encryptedOriginal()
     {
         auto *fixture = ZuvoTest::GnuPGFixture::instance();
-        const QByteArray inner = "Content-Type: multipart/mixed; boundary=\"in\"\n\n--in\n"
-                                 "Content-Type: text/plain; charset=utf-8\n\nSecret plans.\n--in\n"
-                                 "Content-Type: text/plain; name=\"secret.txt\"\nContent-Disposition: attachment\n\n"
-                                 "hidden\n--in--\n";
+        const QByteArray inner
+            = "Content-Type: multipart/mixed; boundary=\"in\"\n\n--in\n"
+              "Content-Type: text/plain; charset=utf-8\n\nSecret plans.\n--in\n"
+              "Content-Type: text/plain; name=\"secret.txt\"\nContent-Disposition: attachment\n\n"
+              "hidden\n--in--\n";
         bool ok = false;
-        const QByteArray armoured = fixture->gpg({QStringLiteral("--armor"), QStringLiteral("--recipient"),
-                                                     QString::fromLatin1(fixture->recipient().fingerprint),
-                                                     QStringLiteral("--encrypt")},
-            inner, &ok);
+        const QByteArray armoured
+            = fixture->gpg({ QStringLiteral("--armor"), QStringLiteral("--recipient"),
+                               QString::fromLatin1(fixture->recipient().fingerprint),
+                               QStringLiteral("--encrypt") },
+                inner, &ok);
         QVERIFY(ok);
-        const QByteArray data = "From: Alice Liddell <alice@example.org>\nTo: recipient@example.org\nSubject: Secret\n"
-                                "MIME-Version: 1.0\nContent-Type: multipart/encrypted; boundary=\"enc\"; "
-                                "protocol=\"application/pgp-encrypted\"\n\n--enc\nContent-Type: application/pgp-encrypted\n\n"
-                                "Version: 1\n\n--enc\nContent-Type: application/octet-stream; name=\"encrypted.asc\"\n\n"
+        const QByteArray data
+            = "From: Alice Liddell <alice@example.org>\nTo: recipient@example.org\nSubject: "
+              "Secret\n"
+              "MIME-Version: 1.0\nContent-Type: multipart/encrypted; boundary=\"enc\"; "
+              "protocol=\"application/pgp-encrypted\"\n\n--enc\nContent-Type: "
+              "application/pgp-encrypted\n\n"
+              "Version: 1\n\n--enc\nContent-Type: application/octet-stream; "
+              "name=\"encrypted.asc\"\n\n"
             + armoured + "\n--enc--\n";
-        const Outcome outcome = run(StencilorJob::Forward, parseMessage(data), QStringLiteral("%TEXT"),
-            [](StencilorJob *job) { job->setAllowDecryption(true); });
+        const Outcome outcome = run(StencilorJob::Forward, parseMessage(data),
+            QStringLiteral("%TEXT"), [](StencilorJob *job) { job->setAllowDecryption(true); });
         QVERIFY(outcome.done);
         QVERIFY(outcome.encrypted);
-        QVERIFY2(outcome.plain().contains(QStringLiteral("Secret plans.")), qPrintable(outcome.plain()));
+        QVERIFY2(
+            outcome.plain().contains(QStringLiteral("Secret plans.")), qPrintable(outcome.plain()));
         const auto message = parseMessage(outcome.message->encodedContent());
         QCOMPARE(message->contentType()->mimeType(), QByteArray("multipart/mixed"));
         bool found = false;
@@ -763,7 +909,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("toHeader");
         QTest::addColumn<QString>("expected");
         QTest::newRow("no To") << QByteArray() << "carol@example.org";
-        QTest::newRow("existing To") << QByteArray("To: dave@example.org\n") << "dave@example.org, carol@example.org";
+        QTest::newRow("existing To")
+            << QByteArray("To: dave@example.org\n") << "dave@example.org, carol@example.org";
     }
     void templateAddresses()
     {
@@ -776,7 +923,8 @@ private Q_SLOTS:
             custom.save();
         }
         const auto message = parseMessage("From: bob@example.org\n" + toHeader + "Subject: x\n\n");
-        const Outcome outcome = run(StencilorJob::NewMessage, loadMessage(QStringLiteral("plain.eml")), QStringLiteral("x"), {}, message);
+        const Outcome outcome = run(StencilorJob::NewMessage,
+            loadMessage(QStringLiteral("plain.eml")), QStringLiteral("x"), {}, message);
         QVERIFY(outcome.done);
         QCOMPARE(outcome.message->to(false)->asUnicodeString(), expected);
         QCOMPARE(outcome.message->cc(false)->asUnicodeString(), QStringLiteral("erin@example.org"));
@@ -788,9 +936,11 @@ private Q_SLOTS:
 
     void newMessageFallsBackToTheOriginalText()
     {
-        const Outcome outcome = run(StencilorJob::NewMessage, loadMessage(QStringLiteral("plain.eml")), QStringLiteral("%BLANK"));
+        const Outcome outcome = run(StencilorJob::NewMessage,
+            loadMessage(QStringLiteral("plain.eml")), QStringLiteral("%BLANK"));
         QVERIFY(outcome.done);
-        QVERIFY2(outcome.plain().contains(QStringLiteral("Hello Bob,")), qPrintable(outcome.plain()));
+        QVERIFY2(
+            outcome.plain().contains(QStringLiteral("Hello Bob,")), qPrintable(outcome.plain()));
         QVERIFY(outcome.plain().contains(QStringLiteral("café")));
     }
 
@@ -800,10 +950,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folderTemplate");
         QTest::addColumn<bool>("identityOn");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder") << true << "FOLDER %QUOTE" << true << "FOLDER | Hello Bob,\n| the tea is <ready> & hot, café.";
-        QTest::newRow("empty folder template falls through") << true << "" << true << "IDENTITY : Hello Bob,\n: the tea is <ready> & hot, café.";
-        QTest::newRow("folder off") << false << "FOLDER" << true << "IDENTITY : Hello Bob,\n: the tea is <ready> & hot, café.";
-        QTest::newRow("global") << false << "" << false << "GLOBAL > Hello Bob,\n> the tea is <ready> & hot, café.";
+        QTest::newRow("folder") << true << "FOLDER %QUOTE" << true
+                                << "FOLDER | Hello Bob,\n| the tea is <ready> & hot, café.";
+        QTest::newRow("empty folder template falls through")
+            << true << "" << true << "IDENTITY : Hello Bob,\n: the tea is <ready> & hot, café.";
+        QTest::newRow("folder off") << false << "FOLDER" << true
+                                    << "IDENTITY : Hello Bob,\n: the tea is <ready> & hot, café.";
+        QTest::newRow("global") << false << "" << false
+                                << "GLOBAL > Hello Bob,\n> the tea is <ready> & hot, café.";
     }
     void templateLookup()
     {
@@ -982,8 +1136,10 @@ private Q_SLOTS:
         // No text part to work from.
         {
             const Outcome outcome = run(StencilorJob::Reply,
-                parseMessage("From: a@example.org\nSubject: img\nMIME-Version: 1.0\nContent-Type: image/png\n"
-                             "Content-Disposition: attachment; filename=a.png\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n"),
+                parseMessage("From: a@example.org\nSubject: img\nMIME-Version: 1.0\nContent-Type: "
+                             "image/png\n"
+                             "Content-Disposition: attachment; "
+                             "filename=a.png\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n"),
                 QStringLiteral("%TEXT"));
             QVERIFY(outcome.failed);
             QCOMPARE(outcome.errors.size(), 1);
@@ -1005,7 +1161,8 @@ private Q_SLOTS:
         }
         // An extraction that does not report in time ends the job with an error.
         {
-            const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("alternative.eml")), QStringLiteral("%TEXT"),
+            const Outcome outcome = run(StencilorJob::Reply,
+                loadMessage(QStringLiteral("alternative.eml")), QStringLiteral("%TEXT"),
                 [](StencilorJob *job) { job->setExtractionTimeout(std::chrono::milliseconds(1)); });
             QVERIFY(outcome.failed);
             QCOMPARE(outcome.errors.size(), 1);

@@ -41,25 +41,26 @@ class TemplatesCommandMenuTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        qunsetenv("VEXA_DEBUGGING");
-    }
+    void cleanup() { qunsetenv("VEXA_DEBUGGING"); }
 
     void submenus_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QByteArray>("debugging");
         QTest::addColumn<QStringList>("expected");
-        const QStringList four{QStringLiteral("Original Message"), QStringLiteral("Current Message"),
-                               QStringLiteral("Process with External Programs"), QStringLiteral("Miscellaneous")};
+        const QStringList four { QStringLiteral("Original Message"),
+            QStringLiteral("Current Message"), QStringLiteral("Process with External Programs"),
+            QStringLiteral("Miscellaneous") };
         QTest::newRow("default") << int(TemplatesCommandMenu::Default) << QByteArray() << four;
-        QTest::newRow("default, empty debugging") << int(TemplatesCommandMenu::Default) << QByteArray("") << four;
+        QTest::newRow("default, empty debugging")
+            << int(TemplatesCommandMenu::Default) << QByteArray("") << four;
         QTest::newRow("default, debugging") << int(TemplatesCommandMenu::Default) << QByteArray("1")
                                             << (QStringList(four) << QStringLiteral("Debug"));
         QTest::newRow("none") << 0 << QByteArray("1") << QStringList();
-        QTest::newRow("current and misc") << int(TemplatesCommandMenu::CurrentMessage | TemplatesCommandMenu::Misc)
-                                          << QByteArray() << QStringList{QStringLiteral("Current Message"), QStringLiteral("Miscellaneous")};
+        QTest::newRow("current and misc")
+            << int(TemplatesCommandMenu::CurrentMessage | TemplatesCommandMenu::Misc)
+            << QByteArray()
+            << QStringList { QStringLiteral("Current Message"), QStringLiteral("Miscellaneous") };
     }
     void submenus()
     {
@@ -95,8 +96,9 @@ private Q_SLOTS:
         QCOMPARE(current.size(), 21);
         const int lower = current.indexOf(QStringLiteral("From field Name"));
         QCOMPARE(current.mid(lower - 3, 4),
-                 (QStringList{QStringLiteral("From Field Address"), QStringLiteral("From Field First Name"),
-                              QStringLiteral("From Field Last Name"), QStringLiteral("From field Name")}));
+            (QStringList { QStringLiteral("From Field Address"),
+                QStringLiteral("From Field First Name"), QStringLiteral("From Field Last Name"),
+                QStringLiteral("From field Name") }));
         QCOMPARE(titles(subs.at(2)->menu()).size(), 5);
         QCOMPARE(titles(subs.at(3)->menu()).size(), 10);
         QStringList sorted = current;
@@ -111,15 +113,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("adjust");
-        QTest::newRow("comment") << "Miscellaneous" << "Template Comment" << 2 << "%REM=\"\"" << -1;
-        QTest::newRow("quote") << "Original Message" << "Quoted Message Text" << 6 << "%QUOTE" << 0;
-        QTest::newRow("original subject") << "Original Message" << "Subject" << 26 << "%OFULLSUBJECT" << 0;
-        QTest::newRow("current subject") << "Current Message" << "Subject" << 18 << "%FULLSUBJECT" << 0;
-        QTest::newRow("lower-case field") << "Current Message" << "From field Name" << 17 << "%FROMNAME" << 0;
+        QTest::newRow("comment") << "Miscellaneous"
+                                 << "Template Comment" << 2 << "%REM=\"\"" << -1;
+        QTest::newRow("quote") << "Original Message"
+                               << "Quoted Message Text" << 6 << "%QUOTE" << 0;
+        QTest::newRow("original subject") << "Original Message"
+                                          << "Subject" << 26 << "%OFULLSUBJECT" << 0;
+        QTest::newRow("current subject") << "Current Message"
+                                         << "Subject" << 18 << "%FULLSUBJECT" << 0;
+        QTest::newRow("lower-case field") << "Current Message"
+                                          << "From field Name" << 17 << "%FROMNAME" << 0;
         QTest::newRow("pipe") << "Process with External Programs"
-                              << "Pipe Current Message Body and Replace with Result" << 12 << "%CLEARPIPE=\"\"" << -1;
-        QTest::newRow("language") << "Miscellaneous" << "Language" << 69 << "%LANGUAGE=\"\"" << -1;
-        QTest::newRow("debug") << "Debug" << "Turn Debug Off" << 46 << "%DEBUGOFF" << 0;
+                              << "Pipe Current Message Body and Replace with Result" << 12
+                              << "%CLEARPIPE=\"\"" << -1;
+        QTest::newRow("language") << "Miscellaneous"
+                                  << "Language" << 69 << "%LANGUAGE=\"\"" << -1;
+        QTest::newRow("debug") << "Debug"
+                               << "Turn Debug Off" << 46 << "%DEBUGOFF" << 0;
     }
     void chosenEntryInserts()
     {
@@ -132,8 +142,10 @@ private Q_SLOTS:
         TemplatesCommandMenu menu;
         menu.fillMenu();
         menu.fillSubMenus();
-        QSignalSpy commandSpy(&menu, qOverload<TemplatesCommandMenu::Command>(&TemplatesCommandMenu::insertCommand));
-        QSignalSpy textSpy(&menu, qOverload<const QString &, int>(&TemplatesCommandMenu::insertCommand));
+        QSignalSpy commandSpy(
+            &menu, qOverload<TemplatesCommandMenu::Command>(&TemplatesCommandMenu::insertCommand));
+        QSignalSpy textSpy(
+            &menu, qOverload<const QString &, int>(&TemplatesCommandMenu::insertCommand));
         QAction *action = findAction(menu.menu(), subMenu, label);
         QVERIFY(action);
         action->trigger();
@@ -158,8 +170,10 @@ private Q_SLOTS:
         QFETCH(int, command);
         QFETCH(QString, text);
         TemplatesCommandMenu menu;
-        QSignalSpy commandSpy(&menu, qOverload<TemplatesCommandMenu::Command>(&TemplatesCommandMenu::insertCommand));
-        QSignalSpy textSpy(&menu, qOverload<const QString &, int>(&TemplatesCommandMenu::insertCommand));
+        QSignalSpy commandSpy(
+            &menu, qOverload<TemplatesCommandMenu::Command>(&TemplatesCommandMenu::insertCommand));
+        QSignalSpy textSpy(
+            &menu, qOverload<const QString &, int>(&TemplatesCommandMenu::insertCommand));
         menu.slotInsertCommand(static_cast<TemplatesCommandMenu::Command>(command));
         QCOMPARE(commandSpy.size(), 1);
         QCOMPARE(textSpy.size(), text.isEmpty() ? 0 : 1);
@@ -177,14 +191,17 @@ private Q_SLOTS:
         QVERIFY(button.menu());
         QCOMPARE(titles(button.menu()).size(), 4);
         QSignalSpy spy(&button, &TemplatesInsertCommandPushButton::insertCommand);
-        findAction(button.menu(), QStringLiteral("Miscellaneous"), QStringLiteral("Insert File Content"))->trigger();
+        findAction(
+            button.menu(), QStringLiteral("Miscellaneous"), QStringLiteral("Insert File Content"))
+            ->trigger();
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("%INSERT=\"\""));
         QCOMPARE(spy.at(0).at(1).toInt(), -1);
 
         button.setType(TemplatesCommandMenu::External);
         QCOMPARE(button.type(), TemplatesCommandMenu::MenuTypes(TemplatesCommandMenu::External));
-        QCOMPARE(titles(button.menu()), QStringList{QStringLiteral("Process with External Programs")});
+        QCOMPARE(titles(button.menu()),
+            QStringList { QStringLiteral("Process with External Programs") });
     }
 
     void actionCarriesTheMenu()
@@ -193,11 +210,12 @@ private Q_SLOTS:
         QVERIFY(action.text().isEmpty());
         QVERIFY(action.menu());
         QSignalSpy spy(&action, &TemplatesInsertCommandAction::insertCommand);
-        findAction(action.menu(), QStringLiteral("Miscellaneous"), QStringLiteral("Signature"))->trigger();
+        findAction(action.menu(), QStringLiteral("Miscellaneous"), QStringLiteral("Signature"))
+            ->trigger();
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("%SIGNATURE"));
         action.setType(TemplatesCommandMenu::Misc);
-        QCOMPARE(titles(action.menu()), QStringList{QStringLiteral("Miscellaneous")});
+        QCOMPARE(titles(action.menu()), QStringList { QStringLiteral("Miscellaneous") });
     }
 };
 

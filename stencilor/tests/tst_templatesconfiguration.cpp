@@ -26,9 +26,9 @@ class TemplatesConfigurationTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        for (const char *name : {"templatesconfigurationrc", "stencilorrc"}) {
-            QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-                          + QLatin1String(name));
+        for (const char *name : { "templatesconfigurationrc", "stencilorrc" }) {
+            QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + QLatin1Char('/') + QLatin1String(name));
         }
         ZuvoTest::resetSingletons();
         ZuvoMessageBox::Testing::reset();
@@ -74,10 +74,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("globalReplyAll");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("no identity: global") << 0u << "identity text" << "global text" << "global text";
-        QTest::newRow("identity set") << 3u << "identity text" << "global text" << "identity text";
-        QTest::newRow("identity empty: global") << 3u << "" << "global text" << "global text";
-        QTest::newRow("nothing: built in") << 3u << "" << "" << DefaultTemplates::defaultReplyAll();
+        QTest::newRow("no identity: global") << 0u << "identity text"
+                                             << "global text"
+                                             << "global text";
+        QTest::newRow("identity set") << 3u << "identity text"
+                                      << "global text"
+                                      << "identity text";
+        QTest::newRow("identity empty: global") << 3u << ""
+                                                << "global text"
+                                                << "global text";
+        QTest::newRow("nothing: built in") << 3u << ""
+                                           << "" << DefaultTemplates::defaultReplyAll();
     }
 
     void loadChains()
@@ -117,17 +124,22 @@ private Q_SLOTS:
         QFETCH(bool, currentReset);
         QFETCH(bool, othersReset);
         TemplatesConfiguration w;
-        for (TemplatesTextEdit *e : {w.textEdit_new, w.textEdit_reply, w.textEdit_reply_all, w.textEdit_forward}) {
+        for (TemplatesTextEdit *e :
+            { w.textEdit_new, w.textEdit_reply, w.textEdit_reply_all, w.textEdit_forward }) {
             e->setPlainText(QStringLiteral("mine"));
         }
         w.lineEdit_quote->setText(QStringLiteral("| "));
         w.toolBox1->setCurrentWidget(w.page_forward);
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(answer));
         w.resetToDefault();
-        QCOMPARE(ZuvoMessageBox::Testing::questions().first().title, QStringLiteral("Reset to default"));
-        QCOMPARE(w.textEdit_forward->toPlainText(), currentReset ? DefaultTemplates::defaultForward() : QStringLiteral("mine"));
-        QCOMPARE(w.textEdit_new->toPlainText(), othersReset ? DefaultTemplates::defaultNewMessage() : QStringLiteral("mine"));
-        QCOMPARE(w.lineEdit_quote->text(), currentReset ? DefaultTemplates::defaultQuoteString() : QStringLiteral("| "));
+        QCOMPARE(
+            ZuvoMessageBox::Testing::questions().first().title, QStringLiteral("Reset to default"));
+        QCOMPARE(w.textEdit_forward->toPlainText(),
+            currentReset ? DefaultTemplates::defaultForward() : QStringLiteral("mine"));
+        QCOMPARE(w.textEdit_new->toPlainText(),
+            othersReset ? DefaultTemplates::defaultNewMessage() : QStringLiteral("mine"));
+        QCOMPARE(w.lineEdit_quote->text(),
+            currentReset ? DefaultTemplates::defaultQuoteString() : QStringLiteral("| "));
     }
 
     void forcedModes_data()
@@ -135,11 +147,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("inserted");
-        QTest::newRow("html into plain") << "%FORCEDPLAIN" << "%FORCEDHTML" << false;
-        QTest::newRow("plain into html") << "a %FORCEDHTML b" << "%FORCEDPLAIN" << false;
-        QTest::newRow("plain into plain") << "%FORCEDPLAIN" << "%FORCEDPLAIN" << true;
-        QTest::newRow("lower case does not count") << "%forcedplain" << "%FORCEDHTML" << true;
-        QTest::newRow("other command") << "%FORCEDPLAIN" << "%QUOTE" << true;
+        QTest::newRow("html into plain") << "%FORCEDPLAIN"
+                                         << "%FORCEDHTML" << false;
+        QTest::newRow("plain into html") << "a %FORCEDHTML b"
+                                         << "%FORCEDPLAIN" << false;
+        QTest::newRow("plain into plain") << "%FORCEDPLAIN"
+                                          << "%FORCEDPLAIN" << true;
+        QTest::newRow("lower case does not count") << "%forcedplain"
+                                                   << "%FORCEDHTML" << true;
+        QTest::newRow("other command") << "%FORCEDPLAIN"
+                                       << "%QUOTE" << true;
     }
 
     void forcedModes()
@@ -171,8 +188,10 @@ private Q_SLOTS:
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Ok));
         QVERIFY(!w.saveToFolder(QStringLiteral("f")));
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().first().type, ZuvoMessageBox::QuestionType::Error);
-        QVERIFY(ZuvoMessageBox::Testing::questions().first().text.contains(QStringLiteral("in pairs is not correct")));
+        QCOMPARE(
+            ZuvoMessageBox::Testing::questions().first().type, ZuvoMessageBox::QuestionType::Error);
+        QVERIFY(ZuvoMessageBox::Testing::questions().first().text.contains(
+            QStringLiteral("in pairs is not correct")));
         const Templates folder(QStringLiteral("f"));
         QVERIFY(folder.templateReply().isEmpty());
     }

@@ -24,7 +24,8 @@ class TemplateSettingsTest : public QObject
 private:
     static QString configPath(const QString &name)
     {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + name;
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QLatin1Char('/') + name;
     }
     static QByteArray readFile(const QString &name)
     {
@@ -36,7 +37,8 @@ private Q_SLOTS:
     void cleanup()
     {
         ZuvoTest::resetSingletons();
-        for (const char *name : {"templatesconfigurationrc", "customtemplatesrc", "stencilorrc"}) {
+        for (const char *name :
+            { "templatesconfigurationrc", "customtemplatesrc", "stencilorrc" }) {
             QFile::remove(configPath(QString::fromLatin1(name)));
         }
         ZuvoSharedConfig::dropAll();
@@ -46,8 +48,10 @@ private Q_SLOTS:
     {
         QCOMPARE(StencilorSettings::self()->templateReply(), DefaultTemplates::defaultReply());
         QCOMPARE(StencilorSettings::self()->templateForward(), DefaultTemplates::defaultForward());
-        QCOMPARE(StencilorSettings::self()->templateNewMessage(), DefaultTemplates::defaultNewMessage());
-        QCOMPARE(StencilorSettings::self()->templateReplyAll(), DefaultTemplates::defaultReplyAll());
+        QCOMPARE(
+            StencilorSettings::self()->templateNewMessage(), DefaultTemplates::defaultNewMessage());
+        QCOMPARE(
+            StencilorSettings::self()->templateReplyAll(), DefaultTemplates::defaultReplyAll());
         QCOMPARE(StencilorSettings::self()->quoteString(), QStringLiteral("> "));
         QVERIFY(StencilorSettings::self()->stripSignature());
         QVERIFY(StencilorSettings::self()->smartQuote());
@@ -59,7 +63,7 @@ private Q_SLOTS:
     {
         StencilorSettings::self()->setSmartQuote(false);
         StencilorSettings::self()->setReplyUsingVisualFormat(true);
-        StencilorSettings::self()->setCustomTemplates({QStringLiteral("a"), QStringLiteral("b")});
+        StencilorSettings::self()->setCustomTemplates({ QStringLiteral("a"), QStringLiteral("b") });
         StencilorSettings::self()->save();
         const QByteArray file = readFile(QStringLiteral("stencilorrc"));
         QVERIFY2(file.contains("[Stencilor]"), file.constData());
@@ -150,9 +154,11 @@ private Q_SLOTS:
     void builtInTexts()
     {
         QCOMPARE(DefaultTemplates::defaultReply(),
-            QStringLiteral("%REM=\"Default reply template\"%-\nOn %ODATE %OTIMELONG you wrote:\n%QUOTE\n%CURSOR"));
+            QStringLiteral("%REM=\"Default reply template\"%-\nOn %ODATE %OTIMELONG you "
+                           "wrote:\n%QUOTE\n%CURSOR"));
         QCOMPARE(DefaultTemplates::defaultReplyAll(),
-            QStringLiteral("%REM=\"Default reply all template\"%-\nOn %ODATE %OTIMELONG %OFROMNAME wrote:\n%QUOTE\n%CURSOR"));
+            QStringLiteral("%REM=\"Default reply all template\"%-\nOn %ODATE %OTIMELONG %OFROMNAME "
+                           "wrote:\n%QUOTE\n%CURSOR"));
         QCOMPARE(DefaultTemplates::defaultNewMessage(),
             QStringLiteral("%REM=\"Default new message template\"%-\n%BLANK"));
         const QString forward = DefaultTemplates::defaultForward();
@@ -186,14 +192,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("two words") << "Alice Liddell <alice@example.org>" << "Alice" << "Liddell";
-        QTest::newRow("last, first") << "\"Liddell, Alice\" <alice@example.org>" << "Alice" << "Liddell";
-        QTest::newRow("one word") << "Alice <alice@example.org>" << "Alice" << "Alice";
-        QTest::newRow("bare address") << "alice@example.org" << "alice" << "";
-        QTest::newRow("three words") << "Mary Ann Smith <m@example.org>" << "Mary" << "Smith";
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("display name only") << "Alice Liddell" << "Alice" << "Liddell";
-        QTest::newRow("display name only, comma form") << "Liddell, Alice" << "Alice" << "Liddell";
+        QTest::newRow("two words") << "Alice Liddell <alice@example.org>"
+                                   << "Alice"
+                                   << "Liddell";
+        QTest::newRow("last, first") << "\"Liddell, Alice\" <alice@example.org>"
+                                     << "Alice"
+                                     << "Liddell";
+        QTest::newRow("one word") << "Alice <alice@example.org>"
+                                  << "Alice"
+                                  << "Alice";
+        QTest::newRow("bare address") << "alice@example.org"
+                                      << "alice"
+                                      << "";
+        QTest::newRow("three words") << "Mary Ann Smith <m@example.org>"
+                                     << "Mary"
+                                     << "Smith";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("display name only") << "Alice Liddell"
+                                           << "Alice"
+                                           << "Liddell";
+        QTest::newRow("display name only, comma form") << "Liddell, Alice"
+                                                       << "Alice"
+                                                       << "Liddell";
     }
     void names()
     {
@@ -208,11 +230,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("two line feeds and spaces") << "\n\n  word\nmore" << "\n  word\nmore";
-        QTest::newRow("first line has text") << "  word\n\nmore" << "  word\n\nmore";
-        QTest::newRow("white space only") << " \n \n  " << "\n  ";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("starts with line feed") << "\nword" << "\nword";
+        QTest::newRow("two line feeds and spaces") << "\n\n  word\nmore"
+                                                   << "\n  word\nmore";
+        QTest::newRow("first line has text") << "  word\n\nmore"
+                                             << "  word\n\nmore";
+        QTest::newRow("white space only") << " \n \n  "
+                                          << "\n  ";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("starts with line feed") << "\nword"
+                                               << "\nword";
     }
     void leadingBlankLines()
     {

@@ -21,8 +21,8 @@ namespace
 bool hasSpellMark(const QTextBlock &block, int from, int length)
 {
     for (const QTextLayout::FormatRange &r : block.layout()->formats()) {
-        if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline && r.start < from + length
-            && from < r.start + r.length) {
+        if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline
+            && r.start < from + length && from < r.start + r.length) {
             return true;
         }
     }
@@ -50,7 +50,8 @@ private Q_SLOTS:
         auto model = qobject_cast<QStringListModel *>(editor.completer()->completer()->model());
         QVERIFY(model);
         const QStringList words = model->stringList();
-        QCOMPARE(words.size(), Util::commandKeywords().size() + Util::commandKeywordsWithArguments().size());
+        QCOMPARE(words.size(),
+            Util::commandKeywords().size() + Util::commandKeywordsWithArguments().size());
         QVERIFY(words.contains(QStringLiteral("%HEADER( ")));
         QVERIFY(!words.contains(QStringLiteral("%HEADER\\( ")));
         QVERIFY(words.contains(QStringLiteral("%QUOTE")));
@@ -66,7 +67,8 @@ private Q_SLOTS:
         QVERIFY(hasSpellMark(block, 6, 8));
         // Switching spell checking off reaches the highlighter.
         edit.editor()->setCheckSpellingEnabled(false);
-        auto h = qobject_cast<Plumeq::PlainTextSyntaxSpellCheckingHighlighter *>(edit.editor()->highlighter());
+        auto h = qobject_cast<Plumeq::PlainTextSyntaxSpellCheckingHighlighter *>(
+            edit.editor()->highlighter());
         QVERIFY(h);
         QVERIFY(!h->spellHighlighting());
         QVERIFY(!hasSpellMark(edit.editor()->document()->firstBlock(), 6, 8));
@@ -91,7 +93,8 @@ private Q_SLOTS:
         QWidget parent;
         parent.setPalette(palette);
         TemplatesTextEditor editor(&parent);
-        auto h = qobject_cast<Plumeq::PlainTextSyntaxSpellCheckingHighlighter *>(editor.highlighter());
+        auto h
+            = qobject_cast<Plumeq::PlainTextSyntaxSpellCheckingHighlighter *>(editor.highlighter());
         QVERIFY(h);
         QCOMPARE(int(h->theme().kind()), kind);
     }
@@ -109,7 +112,8 @@ private Q_SLOTS:
         QCOMPARE(editor->document()->blockCount(), 1);
         QTest::keyClick(editor, Qt::Key_Backspace);
         QCOMPARE(edit.toPlainText(), QStringLiteral("%QUO"));
-        QCOMPARE(static_cast<TemplatesTextEditor *>(editor)->completer()->completionPrefix(), QStringLiteral("%QUO"));
+        QCOMPARE(static_cast<TemplatesTextEditor *>(editor)->completer()->completionPrefix(),
+            QStringLiteral("%QUO"));
     }
 
     void insertCommand_data()
@@ -148,7 +152,8 @@ private Q_SLOTS:
         edit.setPlainText(QString(500, QLatin1Char('x')));
         QCOMPARE(edit.editor()->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(edit.editor()->document()->firstBlock().layout()->lineCount(), 1);
-        QVERIFY(edit.editor()->font().fixedPitch() || QFontInfo(edit.editor()->font()).fixedPitch());
+        QVERIFY(
+            edit.editor()->font().fixedPitch() || QFontInfo(edit.editor()->font()).fixedPitch());
     }
 };
 

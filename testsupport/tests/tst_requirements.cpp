@@ -16,10 +16,7 @@ private Q_SLOTS:
         ZUVO_REQUIRE_TOOL("zuvo-tool-that-does-not-exist");
         QFAIL("went on without the tool");
     }
-    void presentTool()
-    {
-        ZUVO_REQUIRE_TOOL("sh");
-    }
+    void presentTool() { ZUVO_REQUIRE_TOOL("sh"); }
     void falseCondition()
     {
         ZUVO_REQUIRE(1 + 1 == 3, "arithmetic is missing");
@@ -38,13 +35,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<int>("exitCode");
 
-        QTest::newRow("missing tool, no CI") << QString() << "missingTool" << "SKIP   : " << 0;
-        QTest::newRow("missing tool, CI=false") << "false" << "missingTool" << "SKIP   : " << 0;
-        QTest::newRow("missing tool, CI=true") << "true" << "missingTool" << "FAIL!  : " << 1;
-        QTest::newRow("missing tool, CI=1") << "1" << "missingTool" << "FAIL!  : " << 1;
-        QTest::newRow("present tool, CI=true") << "true" << "presentTool" << "PASS   : " << 0;
-        QTest::newRow("false condition, no CI") << QString() << "falseCondition" << "SKIP   : " << 0;
-        QTest::newRow("false condition, CI=true") << "true" << "falseCondition" << "FAIL!  : " << 1;
+        QTest::newRow("missing tool, no CI") << QString() << "missingTool"
+                                             << "SKIP   : " << 0;
+        QTest::newRow("missing tool, CI=false") << "false"
+                                                << "missingTool"
+                                                << "SKIP   : " << 0;
+        QTest::newRow("missing tool, CI=true") << "true"
+                                               << "missingTool"
+                                               << "FAIL!  : " << 1;
+        QTest::newRow("missing tool, CI=1") << "1"
+                                            << "missingTool"
+                                            << "FAIL!  : " << 1;
+        QTest::newRow("present tool, CI=true") << "true"
+                                               << "presentTool"
+                                               << "PASS   : " << 0;
+        QTest::newRow("false condition, no CI") << QString() << "falseCondition"
+                                                << "SKIP   : " << 0;
+        QTest::newRow("false condition, CI=true") << "true"
+                                                  << "falseCondition"
+                                                  << "FAIL!  : " << 1;
     }
 
     void verdicts()

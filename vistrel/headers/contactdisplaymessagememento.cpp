@@ -121,7 +121,8 @@ void ContactDisplayMessageMemento::onContactSearchResult(ZuvoJob *job)
         return;
     }
     if (contacts.size() > 1) {
-        qCWarning(VISTREL_VIEWER_FORMAT_LOG) << " more than 1 contact was found we return first contact";
+        qCWarning(VISTREL_VIEWER_FORMAT_LOG)
+            << " more than 1 contact was found we return first contact";
     }
     applyContactPreferences(contacts.first());
 
@@ -156,9 +157,9 @@ void ContactDisplayMessageMemento::applyContactPreferences(const ZuvoContacts::A
         }
     }
     mRemoteContentAllowed = remoteContent;
-    qCDebug(VISTREL_VIEWER_FORMAT_LOG) << "forceDisplayTo: " << format
-                                       << " mailAllowToRemoteContent "
-                                       << (remoteContent ? "true" : "false");
+    qCDebug(VISTREL_VIEWER_FORMAT_LOG)
+        << "forceDisplayTo: " << format << " mailAllowToRemoteContent "
+        << (remoteContent ? "true" : "false");
     Q_EMIT changeDisplayMail(format, remoteContent);
 }
 
@@ -176,8 +177,8 @@ void ContactDisplayMessageMemento::loadPhotoUrl(const QString &urlText, bool rem
         if (info.isFile() && info.size() <= MaximumPhotoSize) {
             image.load(info.filePath());
         } else {
-            qCDebug(VISTREL_VIEWER_FORMAT_LOG) << "Contact photo is no readable picture file:"
-                                               << info.filePath();
+            qCDebug(VISTREL_VIEWER_FORMAT_LOG)
+                << "Contact photo is no readable picture file:" << info.filePath();
         }
         if (!image.isNull()) {
             mUrlImage = image;
@@ -231,7 +232,8 @@ void ContactDisplayMessageMemento::onPhotoTransferDone(ZuvoJob *job)
     if (!job->error()) {
         image.loadFromData(mPhotoData);
     } else {
-        qCDebug(VISTREL_VIEWER_FORMAT_LOG) << "Contact photo transfer failed:" << job->errorString();
+        qCDebug(VISTREL_VIEWER_FORMAT_LOG)
+            << "Contact photo transfer failed:" << job->errorString();
     }
     mPhotoData.clear();
     if (!image.isNull()) {
@@ -244,8 +246,8 @@ void ContactDisplayMessageMemento::onPhotoTransferDone(ZuvoJob *job)
 
 void ContactDisplayMessageMemento::onPhotoTransferTimeout()
 {
-    qCDebug(VISTREL_VIEWER_FORMAT_LOG) << "Contact photo transfer timed out after"
-                                       << transferTimeout() << "ms";
+    qCDebug(VISTREL_VIEWER_FORMAT_LOG)
+        << "Contact photo transfer timed out after" << transferTimeout() << "ms";
     if (mPhotoJob) {
         disconnect(mPhotoJob.data(), nullptr, this, nullptr);
         mPhotoJob->kill(ZuvoJob::Quietly);

@@ -15,9 +15,11 @@ AddressHeaderFormatter::AddressHeaderFormatter(const QByteArray &name)
     : mHeaderName(name)
 { }
 
-QVariant AddressHeaderFormatter::format(ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool)
+QVariant AddressHeaderFormatter::format(
+    ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool)
 {
-    return QVariant::fromValue(nodeHelper->mailHeaderAsAddressList(mHeaderName.constData(), message));
+    return QVariant::fromValue(
+        nodeHelper->mailHeaderAsAddressList(mHeaderName.constData(), message));
 }
 
 QString AddressHeaderFormatter::i18nName()
@@ -42,7 +44,8 @@ QString AddressHeaderFormatter::i18nName()
     return QString();
 }
 
-QVariant SubjectFormatter::format(ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons)
+QVariant SubjectFormatter::format(
+    ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons)
 {
     int flags = 2;
     if (showEmoticons) {
@@ -57,7 +60,8 @@ QString SubjectFormatter::i18nName()
     return zuvoi18n("Subject:");
 }
 
-QVariant TessalyHeaderDateFormatter::format(ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool)
+QVariant TessalyHeaderDateFormatter::format(
+    ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool)
 {
     return nodeHelper->dateHeader(message);
 }
@@ -85,9 +89,11 @@ DefaultHeaderFormatter::DefaultHeaderFormatter(const QByteArray &name)
     : mHeaderName(name)
 { }
 
-QVariant DefaultHeaderFormatter::format(ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool)
+QVariant DefaultHeaderFormatter::format(
+    ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool)
 {
-    const ZuvoMime::Headers::Base *header = nodeHelper->mailHeaderAsBase(mHeaderName.constData(), message);
+    const ZuvoMime::Headers::Base *header
+        = nodeHelper->mailHeaderAsBase(mHeaderName.constData(), message);
     return header ? header->asUnicodeString() : QString();
 }
 

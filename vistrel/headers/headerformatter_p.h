@@ -26,7 +26,8 @@ class VISTREL_EXPORT HeaderFormatter
 public:
     virtual ~HeaderFormatter();
     virtual QVariant format(
-        ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) = 0;
+        ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons)
+        = 0;
     // Empty when the formatter has no label.
     virtual QString i18nName() = 0;
 };
@@ -36,7 +37,8 @@ class VISTREL_EXPORT AddressHeaderFormatter : public HeaderFormatter
 {
 public:
     explicit AddressHeaderFormatter(const QByteArray &name);
-    QVariant format(ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
+    QVariant format(
+        ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
     QString i18nName() override;
 
 private:
@@ -47,7 +49,8 @@ private:
 class VISTREL_EXPORT SubjectFormatter : public HeaderFormatter
 {
 public:
-    QVariant format(ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
+    QVariant format(
+        ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
     QString i18nName() override;
 };
 
@@ -55,7 +58,8 @@ public:
 class VISTREL_EXPORT TessalyHeaderDateFormatter : public HeaderFormatter
 {
 public:
-    QVariant format(ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
+    QVariant format(
+        ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
     QString i18nName() override;
 };
 
@@ -63,7 +67,8 @@ public:
 class VISTREL_EXPORT MessageIdFormatter : public HeaderFormatter
 {
 public:
-    QVariant format(ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
+    QVariant format(
+        ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
     QString i18nName() override;
 };
 
@@ -72,7 +77,8 @@ class VISTREL_EXPORT DefaultHeaderFormatter : public HeaderFormatter
 {
 public:
     explicit DefaultHeaderFormatter(const QByteArray &name);
-    QVariant format(ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
+    QVariant format(
+        ZuvoMime::Message *message, Arborel::NodeHelper *nodeHelper, bool showEmoticons) override;
     QString i18nName() override;
 
 private:

@@ -86,11 +86,14 @@ void HeaderStyleMenuManager::readConfig()
         const QString headerSetDisplayed = VistrelSettings::headerSetDisplayed();
         if (headerStyle == QLatin1String("plain") && headerSetDisplayed == QLatin1String("all")) {
             headerStyleName = QStringLiteral("all-headers");
-        } else if (headerStyle == QLatin1String("brief") && headerSetDisplayed == QLatin1String("brief")) {
+        } else if (headerStyle == QLatin1String("brief")
+            && headerSetDisplayed == QLatin1String("brief")) {
             headerStyleName = QStringLiteral("brief");
-        } else if (headerStyle == QLatin1String("fancy") && headerSetDisplayed == QLatin1String("rich")) {
+        } else if (headerStyle == QLatin1String("fancy")
+            && headerSetDisplayed == QLatin1String("rich")) {
             headerStyleName = QStringLiteral("fancy");
-        } else if (headerStyle == QLatin1String("plain") && headerSetDisplayed == QLatin1String("rich")) {
+        } else if (headerStyle == QLatin1String("plain")
+            && headerSetDisplayed == QLatin1String("rich")) {
             headerStyleName = QStringLiteral("long-header");
         } else if (headerStyle == QLatin1String("plain")
             && headerSetDisplayed == QLatin1String("standard")) {

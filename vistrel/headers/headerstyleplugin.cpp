@@ -61,8 +61,7 @@ bool HeaderStylePlugin::hasConfigureDialog() const
     return false;
 }
 
-void HeaderStylePlugin::showConfigureDialog(QWidget *)
-{ }
+void HeaderStylePlugin::showConfigureDialog(QWidget *) { }
 
 QString HeaderStylePlugin::extraScreenCss(const QString &) const
 {

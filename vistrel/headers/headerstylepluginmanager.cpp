@@ -66,7 +66,8 @@ void HeaderStylePluginManagerPrivate::initializePluginList()
                 << " doesn't have correction plugin version. It will not be loaded.";
             continue;
         }
-        const QJsonValue orderValue = data.rawData().value(QLatin1String("X-Zuvo-Vistrel-Header-Order"));
+        const QJsonValue orderValue
+            = data.rawData().value(QLatin1String("X-Zuvo-Vistrel-Header-Order"));
         const int order = orderValue.isUndefined() ? -1 : orderValue.toVariant().toInt();
         // One place before the first greater order, as plug-ins have always been ordered; the
         // stored orders of existing plug-ins depend on it.
@@ -90,7 +91,8 @@ void HeaderStylePluginManagerPrivate::initializePluginList()
 
 void HeaderStylePluginManagerPrivate::loadPlugin(HeaderStylePluginInfo *item)
 {
-    const ZuvoPluginFactory::Result<ZuvoPluginFactory> factory = ZuvoPluginFactory::loadFactory(item->data);
+    const ZuvoPluginFactory::Result<ZuvoPluginFactory> factory
+        = ZuvoPluginFactory::loadFactory(item->data);
     if (!factory) {
         return;
     }

@@ -73,7 +73,8 @@ QSharedPointer<ZuvoMime::Headers::Generics::MailboxList> mailboxList(
         return {};
     }
     // Any concrete mailbox-list header parses the text; only its mailboxes are used.
-    QSharedPointer<ZuvoMime::Headers::Generics::MailboxList> list(new ZuvoMime::Headers::ResentFrom);
+    QSharedPointer<ZuvoMime::Headers::Generics::MailboxList> list(
+        new ZuvoMime::Headers::ResentFrom);
     list->from7BitString(header->as7BitString(false));
     return list;
 }
@@ -91,13 +92,15 @@ QString HeaderStyleUtil::strToHtml(const QString &str, int flags)
     return Strux::StruxTextToHtml::convertToHtml(str, flags, 4096, 512);
 }
 
-QString HeaderStyleUtil::dateString(ZuvoMime::Message *message, HeaderStyleUtilDateFormat dateFormat) const
+QString HeaderStyleUtil::dateString(
+    ZuvoMime::Message *message, HeaderStyleUtilDateFormat dateFormat) const
 {
     const ZuvoMime::Headers::Date *date = message ? message->date(false) : nullptr;
     return dateString(date ? date->dateTime() : QDateTime(), dateFormat);
 }
 
-QString HeaderStyleUtil::dateString(const QDateTime &date, HeaderStyleUtilDateFormat dateFormat) const
+QString HeaderStyleUtil::dateString(
+    const QDateTime &date, HeaderStyleUtilDateFormat dateFormat) const
 {
     if (!date.isValid()) {
         qCDebug(VISTREL_LOG) << "Unable to parse date";
@@ -106,13 +109,17 @@ QString HeaderStyleUtil::dateString(const QDateTime &date, HeaderStyleUtilDateFo
     const QDateTime local = date.toLocalTime();
     switch (dateFormat) {
     case ShortDate:
-        return Medulo::DateFormatter::formatDate(Medulo::DateFormatter::LocaleFormat, local, QString(), true);
+        return Medulo::DateFormatter::formatDate(
+            Medulo::DateFormatter::LocaleFormat, local, QString(), true);
     case LongDate:
-        return Medulo::DateFormatter::formatDate(Medulo::DateFormatter::FixedFormat, local, QString(), true);
+        return Medulo::DateFormatter::formatDate(
+            Medulo::DateFormatter::FixedFormat, local, QString(), true);
     case FancyShortDate:
-        return Medulo::DateFormatter::formatDate(Medulo::DateFormatter::RelativeFormat, local, QString(), true);
+        return Medulo::DateFormatter::formatDate(
+            Medulo::DateFormatter::RelativeFormat, local, QString(), true);
     case FancyLongDate:
-        return Medulo::DateFormatter::formatDate(Medulo::DateFormatter::RelativeFormat, local, QString(), false);
+        return Medulo::DateFormatter::formatDate(
+            Medulo::DateFormatter::RelativeFormat, local, QString(), false);
     case CustomDate:
     default:
         return dateStr(date);
@@ -179,10 +186,26 @@ QString HeaderStyleUtil::drawSpamMeter(int error, double percent, double confide
     const QString &filterHeader, const QString &confidenceHeader)
 {
     static const int gradient[20][2] = {
-        { 0, 255 }, { 27, 254 }, { 54, 252 }, { 80, 250 }, { 107, 249 }, { 135, 247 },
-        { 161, 246 }, { 187, 244 }, { 214, 242 }, { 241, 241 }, { 255, 228 }, { 255, 202 },
-        { 255, 177 }, { 255, 151 }, { 255, 126 }, { 255, 101 }, { 255, 76 }, { 255, 51 },
-        { 255, 25 }, { 255, 0 },
+        { 0, 255 },
+        { 27, 254 },
+        { 54, 252 },
+        { 80, 250 },
+        { 107, 249 },
+        { 135, 247 },
+        { 161, 246 },
+        { 187, 244 },
+        { 214, 242 },
+        { 241, 241 },
+        { 255, 228 },
+        { 255, 202 },
+        { 255, 177 },
+        { 255, 151 },
+        { 255, 126 },
+        { 255, 101 },
+        { 255, 76 },
+        { 255, 51 },
+        { 255, 25 },
+        { 255, 0 },
     };
     QImage meter(20, 1, QImage::Format_Indexed8);
     meter.setColorCount(24);
@@ -223,18 +246,18 @@ QString HeaderStyleUtil::drawSpamMeter(int error, double percent, double confide
         }
         if (confidence >= 0) {
             after = QString::number(confidence, 'g', 6) + QLatin1String("% &nbsp;");
-            title = zuvoi18n(
-                "%1% probability of being spam with confidence %3%.\n\nFull report:\n"
-                "Probability=%2\nConfidence=%4",
-                QString::number(percent, 'f', 2), filterHeader, QString::number(confidence, 'g', -1),
-                confidenceHeader);
+            title = zuvoi18n("%1% probability of being spam with confidence %3%.\n\nFull report:\n"
+                             "Probability=%2\nConfidence=%4",
+                QString::number(percent, 'f', 2), filterHeader,
+                QString::number(confidence, 'g', -1), confidenceHeader);
         } else {
             after = QStringLiteral("&nbsp;");
             title = zuvoi18n("%1% probability of being spam.\n\nFull report:\nProbability=%2",
                 QString::number(percent, 'f', 2), filterHeader);
         }
     }
-    return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" style=\"border: 1px solid black;\" title=\"%4\" />")
+    return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" style=\"border: 1px solid "
+                          "black;\" title=\"%4\" />")
                .arg(imgToDataUrl(meter), QStringLiteral("20"), QStringLiteral("5"),
                    htmlAttributeEscaped(title))
         + after;
@@ -262,7 +285,8 @@ QSharedPointer<ZuvoMime::Headers::Generics::MailboxList> HeaderStyleUtil::resent
     return mailboxList(message, "Resent-To");
 }
 
-HeaderStyleUtil::SenderPicture HeaderStyleUtil::xface(const HeaderStyle *style, ZuvoMime::Message *message) const
+HeaderStyleUtil::SenderPicture HeaderStyleUtil::xface(
+    const HeaderStyle *style, ZuvoMime::Message *message) const
 {
     SenderPicture picture;
     if (!message) {
@@ -275,9 +299,9 @@ HeaderStyleUtil::SenderPicture HeaderStyleUtil::xface(const HeaderStyle *style, 
             nodeHelper->bodyPartMemento(message, "contactphoto"));
         if (!memento) {
             const ZuvoMime::Headers::From *from = message->from(false);
-            const QString email = from
-                ? ZuvoEmailAddress::firstEmailAddress(QString::fromLatin1(from->as7BitString(false)))
-                : QString();
+            const QString email = from ? ZuvoEmailAddress::firstEmailAddress(
+                                      QString::fromLatin1(from->as7BitString(false)))
+                                       : QString();
             memento = new ContactDisplayMessageMemento(email);
             nodeHelper->setBodyPartMemento(message, "contactphoto", memento);
             if (QObject *source = style->sourceObject()) {

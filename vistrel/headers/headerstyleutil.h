@@ -52,8 +52,10 @@ public:
     // relative "Yesterday"), a printout shows the printable one instead.
     [[nodiscard]] QString dateHtml(const QDateTime &date, HeaderStyleUtilDateFormat screenFormat,
         HeaderStyleUtilDateFormat printFormat = ShortDate) const;
-    [[nodiscard]] QString dateString(ZuvoMime::Message *message, HeaderStyleUtilDateFormat dateFormat) const;
-    [[nodiscard]] QString dateString(const QDateTime &date, HeaderStyleUtilDateFormat dateFormat) const;
+    [[nodiscard]] QString dateString(
+        ZuvoMime::Message *message, HeaderStyleUtilDateFormat dateFormat) const;
+    [[nodiscard]] QString dateString(
+        const QDateTime &date, HeaderStyleUtilDateFormat dateFormat) const;
     [[nodiscard]] QString dateStr(const QDateTime &dateTime) const;
     [[nodiscard]] QString dateShortStr(const QDateTime &dateTime) const;
     // The subject as HTML; the (unescaped) "No Subject" when it is missing or empty.

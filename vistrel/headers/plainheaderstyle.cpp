@@ -24,8 +24,8 @@ namespace
 {
 template <typename Header> QString anchor(const Header *header)
 {
-    return Medulo::StringUtil::emailAddrAsAnchor(header, Medulo::StringUtil::FullAddress,
-        QString(), Medulo::StringUtil::MailtoLinks, Medulo::StringUtil::CompleteList, QString(), 4);
+    return Medulo::StringUtil::emailAddrAsAnchor(header, Medulo::StringUtil::FullAddress, QString(),
+        Medulo::StringUtil::MailtoLinks, Medulo::StringUtil::CompleteList, QString(), 4);
 }
 }
 
@@ -34,8 +34,8 @@ QString PlainHeaderStylePrivate::formatAllMessageHeaders(ZuvoMime::Message *mess
     QString result;
     const QList<ZuvoMime::Headers::Base *> headers = message->headers();
     for (const ZuvoMime::Headers::Base *header : headers) {
-        const QString line = QString::fromLatin1(header->type()) + QLatin1String(": ")
-            + header->asUnicodeString();
+        const QString line
+            = QString::fromLatin1(header->type()) + QLatin1String(": ") + header->asUnicodeString();
         result += HeaderStyleUtil::strToHtml(line) + QLatin1String("<br />\n");
     }
     return result;
@@ -58,10 +58,12 @@ QString PlainHeaderStyle::format(ZuvoMime::Message *message) const
         return QString();
     }
     const HeaderStrategy *strategy = headerStrategy();
-    const QString dir = QGuiApplication::isRightToLeft() ? QStringLiteral("rtl") : QStringLiteral("ltr");
+    const QString dir
+        = QGuiApplication::isRightToLeft() ? QStringLiteral("rtl") : QStringLiteral("ltr");
     const QString subjectDir = d->mHeaderStyleUtil.subjectDirectionString(message);
 
-    if (strategy->headersToDisplay().isEmpty() && strategy->defaultPolicy() == HeaderStrategy::Display) {
+    if (strategy->headersToDisplay().isEmpty()
+        && strategy->defaultPolicy() == HeaderStrategy::Display) {
         return QLatin1String("<div class=\"header\" dir=\"ltr\">")
             + d->formatAllMessageHeaders(message) + QLatin1String("</div>");
     }
@@ -87,8 +89,8 @@ QString PlainHeaderStyle::format(ZuvoMime::Message *message) const
     if (strategy->showHeader(QStringLiteral("from"))) {
         headerStr += zuvoi18n("From: ") + anchor(message->from(true));
         if (!vCardName().isEmpty()) {
-            headerStr += QLatin1String("&nbsp;&nbsp;<a href=\"") + vCardName() + QLatin1String("\">")
-                + zuvoi18n("[vCard]") + QLatin1String("</a>");
+            headerStr += QLatin1String("&nbsp;&nbsp;<a href=\"") + vCardName()
+                + QLatin1String("\">") + zuvoi18n("[vCard]") + QLatin1String("</a>");
         }
         const ZuvoMime::Headers::Base *organization = message->headerByType("Organization");
         if (strategy->showHeader(QStringLiteral("organization")) && organization) {
@@ -114,7 +116,8 @@ QString PlainHeaderStyle::format(ZuvoMime::Message *message) const
         }
     }
     if (strategy->showHeader(QStringLiteral("reply-to")) && message->replyTo(false)) {
-        headerStr += zuvoi18n("Reply to: ") + anchor(message->replyTo(false)) + QLatin1String("<br/>\n");
+        headerStr
+            += zuvoi18n("Reply to: ") + anchor(message->replyTo(false)) + QLatin1String("<br/>\n");
     }
     headerStr += QLatin1String("</div>\n");
     return headerStr;

@@ -22,8 +22,8 @@ QString headerText(const ZuvoMime::Message *message, const QByteArray &name)
     return header ? header->asUnicodeString() : QString();
 }
 
-SpamToolScore scoreOf(const SpamToolDescription &tool, const ZuvoMime::Message *message,
-    const QString &scoreHeader)
+SpamToolScore scoreOf(
+    const SpamToolDescription &tool, const ZuvoMime::Message *message, const QString &scoreHeader)
 {
     SpamToolScore result;
     result.toolName = tool.name;
@@ -91,7 +91,8 @@ SpamToolScore scoreOf(const SpamToolDescription &tool, const ZuvoMime::Message *
     if (!tool.confidenceHeader.isEmpty() && !confidenceHeader.isEmpty()) {
         result.confidenceHeader = confidenceHeader;
         if (confidenceHeader.size() <= SpamScoreReader::MaximumHeaderLength) {
-            const QRegularExpressionMatch match = tool.scoreConfidenceRegexp.match(confidenceHeader);
+            const QRegularExpressionMatch match
+                = tool.scoreConfidenceRegexp.match(confidenceHeader);
             if (match.hasMatch()) {
                 confidenceText = match.captured(1);
             }

@@ -88,8 +88,8 @@ void SpamToolsConfig::readConfig()
         tool.scoreHeader = group.readEntry("ScoreHeader").toLatin1();
         tool.confidenceHeader = group.readEntry("ConfidenceHeader").toLatin1();
         tool.scoreType = scoreTypeOf(group.readEntry("ScoreType"));
-        tool.scoreValueRegexp
-            = expression(group.readEntryUntranslated(QStringLiteral("ScoreValueRegexp")), tool.name);
+        tool.scoreValueRegexp = expression(
+            group.readEntryUntranslated(QStringLiteral("ScoreValueRegexp")), tool.name);
         tool.scoreThresholdRegexp = expression(
             group.readEntryUntranslated(QStringLiteral("ScoreThresholdRegexp")), tool.name);
         tool.scoreConfidenceRegexp = expression(

@@ -65,14 +65,18 @@ template <typename List> QVariant addressProperty(const List *list, const QStrin
         return !list->asUnicodeString().isEmpty();
     }
     if (property == QLatin1String("nameOnly")) {
-        return html(emailAddrAsAnchor(list, NameOnly, QString(), MailtoLinks, CompleteList, QString(), 4));
+        return html(
+            emailAddrAsAnchor(list, NameOnly, QString(), MailtoLinks, CompleteList, QString(), 4));
     }
     if (property == QLatin1String("fullAddress")) {
-        return html(emailAddrAsAnchor(list, FullAddress, QString(), MailtoLinks, CompleteList, QString(), 4));
+        return html(emailAddrAsAnchor(
+            list, FullAddress, QString(), MailtoLinks, CompleteList, QString(), 4));
     }
     if (property.startsWith(QLatin1String("expandable"))) {
-        const QString field = QLatin1String("Full") + property.mid(10) + QLatin1String("AddressList");
-        return html(emailAddrAsAnchor(list, FullAddress, QString(), MailtoLinks, CollapsibleList, field, 4));
+        const QString field
+            = QLatin1String("Full") + property.mid(10) + QLatin1String("AddressList");
+        return html(emailAddrAsAnchor(
+            list, FullAddress, QString(), MailtoLinks, CollapsibleList, field, 4));
     }
     return QVariant();
 }
@@ -85,11 +89,15 @@ void registerLookUps()
     QMutexLocker lock(&MetaType::internalLock());
     if (!MetaType::lookUpRegistered(qMetaTypeId<const AddressList *>())) {
         MetaType::registerLookUp<const AddressList *>(
-            [](const AddressList *const &list, const QString &p) { return addressProperty(list, p); });
+            [](const AddressList *const &list, const QString &p) {
+                return addressProperty(list, p);
+            });
     }
     if (!MetaType::lookUpRegistered(qMetaTypeId<const MailboxList *>())) {
         MetaType::registerLookUp<const MailboxList *>(
-            [](const MailboxList *const &list, const QString &p) { return addressProperty(list, p); });
+            [](const MailboxList *const &list, const QString &p) {
+                return addressProperty(list, p);
+            });
     }
     if (!MetaType::lookUpRegistered(qMetaTypeId<QSharedPointer<MailboxList>>())) {
         MetaType::registerLookUp<QSharedPointer<MailboxList>>(
@@ -104,31 +112,33 @@ void registerLookUps()
             });
     }
     if (!MetaType::lookUpRegistered(qMetaTypeId<QDateTime>())) {
-        MetaType::registerLookUp<QDateTime>([](const QDateTime &date, const QString &p) -> QVariant {
-            const HeaderStyleUtil util;
-            if (p == QLatin1String("str")) {
-                return html(util.dateHtml(date, HeaderStyleUtil::CustomDate));
-            }
-            HeaderStyleUtil::HeaderStyleUtilDateFormat form;
-            if (p == QLatin1String("short")) {
-                form = HeaderStyleUtil::ShortDate;
-            } else if (p == QLatin1String("long") || p == QLatin1String("localelong")) {
-                form = HeaderStyleUtil::LongDate;
-            } else if (p == QLatin1String("fancyshort")) {
-                form = HeaderStyleUtil::FancyShortDate;
-            } else if (p == QLatin1String("fancylong")) {
-                form = HeaderStyleUtil::FancyLongDate;
-            } else {
-                return QVariant();
-            }
-            // A relative date ("Yesterday") means nothing on paper: printouts show the full one.
-            const bool relative = form == HeaderStyleUtil::FancyShortDate
-                || form == HeaderStyleUtil::FancyLongDate;
-            return html(relative ? util.dateHtml(date, form,
-                            form == HeaderStyleUtil::FancyShortDate ? HeaderStyleUtil::ShortDate
-                                                                    : HeaderStyleUtil::LongDate)
-                                 : HeaderStyleUtil::strToHtml(util.dateString(date, form)));
-        });
+        MetaType::registerLookUp<QDateTime>(
+            [](const QDateTime &date, const QString &p) -> QVariant {
+                const HeaderStyleUtil util;
+                if (p == QLatin1String("str")) {
+                    return html(util.dateHtml(date, HeaderStyleUtil::CustomDate));
+                }
+                HeaderStyleUtil::HeaderStyleUtilDateFormat form;
+                if (p == QLatin1String("short")) {
+                    form = HeaderStyleUtil::ShortDate;
+                } else if (p == QLatin1String("long") || p == QLatin1String("localelong")) {
+                    form = HeaderStyleUtil::LongDate;
+                } else if (p == QLatin1String("fancyshort")) {
+                    form = HeaderStyleUtil::FancyShortDate;
+                } else if (p == QLatin1String("fancylong")) {
+                    form = HeaderStyleUtil::FancyLongDate;
+                } else {
+                    return QVariant();
+                }
+                // A relative date ("Yesterday") means nothing on paper: printouts show the full
+                // one.
+                const bool relative = form == HeaderStyleUtil::FancyShortDate
+                    || form == HeaderStyleUtil::FancyLongDate;
+                return html(relative ? util.dateHtml(date, form,
+                                form == HeaderStyleUtil::FancyShortDate ? HeaderStyleUtil::ShortDate
+                                                                        : HeaderStyleUtil::LongDate)
+                                     : HeaderStyleUtil::strToHtml(util.dateString(date, form)));
+            });
     }
     if (!MetaType::lookUpRegistered(qMetaTypeId<QByteArray>())) {
         MetaType::registerLookUp<QByteArray>(
@@ -145,11 +155,14 @@ TessalyHeaderRenderer::TessalyHeaderRenderer()
     , mEngine(std::make_unique<ZuvoTextTemplate::Engine>())
 {
     mEngine->addTemplateLoader(mLoader);
-    for (const char *name : { "to", "reply-To", "cc", "bcc", "from", "sender", "resent-From", "resent-To" }) {
-        mHeaderFormatter.insert(name, QSharedPointer<HeaderFormatter>(new AddressHeaderFormatter(name)));
+    for (const char *name :
+        { "to", "reply-To", "cc", "bcc", "from", "sender", "resent-From", "resent-To" }) {
+        mHeaderFormatter.insert(
+            name, QSharedPointer<HeaderFormatter>(new AddressHeaderFormatter(name)));
     }
     mHeaderFormatter.insert("subject", QSharedPointer<HeaderFormatter>(new SubjectFormatter));
-    mHeaderFormatter.insert("date", QSharedPointer<HeaderFormatter>(new TessalyHeaderDateFormatter));
+    mHeaderFormatter.insert(
+        "date", QSharedPointer<HeaderFormatter>(new TessalyHeaderDateFormatter));
     mHeaderFormatter.insert("Message-Id", QSharedPointer<HeaderFormatter>(new MessageIdFormatter));
     mIconSize = ZuvoIconLoader::global()->currentSize(ZuvoIconLoader::Toolbar);
     registerLookUps();
@@ -165,9 +178,11 @@ int TessalyHeaderRenderer::templateLoadCount() const
 QString TessalyHeaderRenderer::toHtml(const RenderSettings &settings) const
 {
     if (!settings.theme.isValid()) {
-        qCWarning(VISTREL_LOG) << "Theme" << settings.theme.name() << "is not valid: no main template in"
+        qCWarning(VISTREL_LOG) << "Theme" << settings.theme.name()
+                               << "is not valid: no main template in"
                                << settings.theme.absolutePath();
-        return zuvoi18n("Tessaly theme \"%1\" is not valid.", settings.theme.name()).toHtmlEscaped();
+        return zuvoi18n("Tessaly theme \"%1\" is not valid.", settings.theme.name())
+            .toHtmlEscaped();
     }
     const ZuvoTextTemplate::Template headerTemplate
         = loadTemplate(settings.theme.absolutePath(), settings.theme.themeFilename());
@@ -175,21 +190,25 @@ QString TessalyHeaderRenderer::toHtml(const RenderSettings &settings) const
         qCWarning(VISTREL_LOG) << "Theme template error:" << headerTemplate->errorString();
         return headerTemplate->errorString().toHtmlEscaped();
     }
-    return render(settings.theme.absolutePath(), headerTemplate, settings.theme.displayExtraVariables(),
-        settings.isPrinting, settings.style, settings.message, settings.showEmoticons);
+    return render(settings.theme.absolutePath(), headerTemplate,
+        settings.theme.displayExtraVariables(), settings.isPrinting, settings.style,
+        settings.message, settings.showEmoticons);
 }
 
-QString TessalyHeaderRenderer::toHtml(const QStringList &displayExtraHeaders, const QString &absolutePath,
-    const QString &filename, const HeaderStyle *style, ZuvoMime::Message *message, bool isPrinting) const
+QString TessalyHeaderRenderer::toHtml(const QStringList &displayExtraHeaders,
+    const QString &absolutePath, const QString &filename, const HeaderStyle *style,
+    ZuvoMime::Message *message, bool isPrinting) const
 {
     const ZuvoTextTemplate::Template headerTemplate = loadTemplate(absolutePath, filename);
     if (headerTemplate->error()) {
         return headerTemplate->errorString().toHtmlEscaped();
     }
-    return render(absolutePath, headerTemplate, displayExtraHeaders, isPrinting, style, message, true);
+    return render(
+        absolutePath, headerTemplate, displayExtraHeaders, isPrinting, style, message, true);
 }
 
-ZuvoTextTemplate::Template TessalyHeaderRenderer::loadTemplate(const QString &dir, const QString &filename) const
+ZuvoTextTemplate::Template TessalyHeaderRenderer::loadTemplate(
+    const QString &dir, const QString &filename) const
 {
     const QString path = dir + QLatin1Char('/') + filename;
     const QFileInfo info(path);
@@ -202,7 +221,8 @@ ZuvoTextTemplate::Template TessalyHeaderRenderer::loadTemplate(const QString &di
         mLoader->setTemplateDirs({ dir });
         ++mLoadCount;
         const ZuvoTextTemplate::Template loaded = mEngine->loadByName(filename);
-        mTemplateCache.insert(path, TemplateCacheEntry { loaded, info.lastModified(), info.size() });
+        mTemplateCache.insert(
+            path, TemplateCacheEntry { loaded, info.lastModified(), info.size() });
         return loaded;
     }
     mLoader->setTemplateDirs({ dir });
@@ -210,9 +230,9 @@ ZuvoTextTemplate::Template TessalyHeaderRenderer::loadTemplate(const QString &di
     return mEngine->loadByName(filename);
 }
 
-QString TessalyHeaderRenderer::render(const QString &dir, const ZuvoTextTemplate::Template &headerTemplate,
-    const QStringList &displayExtraHeaders, bool isPrinting, const HeaderStyle *style,
-    ZuvoMime::Message *message, bool showEmoticons) const
+QString TessalyHeaderRenderer::render(const QString &dir,
+    const ZuvoTextTemplate::Template &headerTemplate, const QStringList &displayExtraHeaders,
+    bool isPrinting, const HeaderStyle *style, ZuvoMime::Message *message, bool showEmoticons) const
 {
     if (!message) {
         return QString();
@@ -229,7 +249,8 @@ QString TessalyHeaderRenderer::render(const QString &dir, const ZuvoTextTemplate
         escaped(QUrl::fromLocalFile(dir + QLatin1Char('/')).url()));
     headerObject.insert(QStringLiteral("applicationDir"),
         QGuiApplication::isRightToLeft() ? QStringLiteral("rtl") : QStringLiteral("ltr"));
-    headerObject.insert(QStringLiteral("subjectDir"), mHeaderStyleUtil.subjectDirectionString(message));
+    headerObject.insert(
+        QStringLiteral("subjectDir"), mHeaderStyleUtil.subjectDirectionString(message));
 
     for (const QByteArray &name : headerNames) {
         QSharedPointer<HeaderFormatter> formatter = mHeaderFormatter.value(name);
@@ -289,12 +310,14 @@ QString TessalyHeaderRenderer::render(const QString &dir, const ZuvoTextTemplate
     for (const QString &extra : displayExtraHeaders) {
         const QByteArray name = extra.toLocal8Bit();
         if (const ZuvoMime::Headers::Base *header = message->headerByType(name.constData())) {
-            headerObject.insert(QString(extra).remove(QLatin1Char('-')), escaped(header->asUnicodeString()));
+            headerObject.insert(
+                QString(extra).remove(QLatin1Char('-')), escaped(header->asUnicodeString()));
         }
     }
 
     headerObject.insert(QStringLiteral("vcardi18n"), escaped(zuvoi18n("[vcard]")));
-    headerObject.insert(QStringLiteral("readOnlyMessage"), style ? style->readOnlyMessage() : false);
+    headerObject.insert(
+        QStringLiteral("readOnlyMessage"), style ? style->readOnlyMessage() : false);
 
     const QString attachmentHtml = style ? style->attachmentHtml() : QString();
     const bool hasAttachment = !attachmentHtml.isEmpty();
@@ -303,7 +326,9 @@ QString TessalyHeaderRenderer::render(const QString &dir, const ZuvoTextTemplate
     headerObject.insert(QStringLiteral("attachmentI18n"), escaped(zuvoi18n("Attachments:")));
     const auto icon = [this](const char *name) {
         return html(QStringLiteral("<img height=\"%2\" width=\"%2\" src=\"%1\">")
-                        .arg(IconNameCache::instance()->iconPath(QString::fromLatin1(name), 1).toHtmlEscaped(),
+                        .arg(IconNameCache::instance()
+                                 ->iconPath(QString::fromLatin1(name), 1)
+                                 .toHtmlEscaped(),
                             QString::number(mIconSize)));
     };
     if (hasAttachment) {
@@ -320,7 +345,8 @@ QString TessalyHeaderRenderer::render(const QString &dir, const ZuvoTextTemplate
         headerObject.insert(QStringLiteral("encryptedIcon"), icon("mail-encrypted"));
     }
     headerObject.insert(QStringLiteral("messageHasSecurityInfo"), isSigned || isEncrypted);
-    headerObject.insert(QStringLiteral("messageHasSecurityInfoI18n"), escaped(zuvoi18n("Security:")));
+    headerObject.insert(
+        QStringLiteral("messageHasSecurityInfoI18n"), escaped(zuvoi18n("Security:")));
 
     QVariantHash mapping;
     mapping.insert(QStringLiteral("header"), headerObject);

@@ -46,9 +46,9 @@ public:
     ~TessalyHeaderRenderer();
 
     [[nodiscard]] QString toHtml(const RenderSettings &settings) const;
-    [[nodiscard]] QString toHtml(const QStringList &displayExtraHeaders, const QString &absolutePath,
-        const QString &filename, const HeaderStyle *style, ZuvoMime::Message *message,
-        bool isPrinting) const;
+    [[nodiscard]] QString toHtml(const QStringList &displayExtraHeaders,
+        const QString &absolutePath, const QString &filename, const HeaderStyle *style,
+        ZuvoMime::Message *message, bool isPrinting) const;
 
     // How often a template was parsed from its file; the cache saves the rest.
     [[nodiscard]] int templateLoadCount() const;

@@ -83,8 +83,8 @@ QString ZuvoXFace::fromImage(const QImage &image)
     if (image.isNull()) {
         return QString();
     }
-    const QImage scaled = image.scaled(
-        FaceSize, FaceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled
+        = image.scaled(FaceSize, FaceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray xbm;
     {
         QBuffer buffer(&xbm);
@@ -177,7 +177,8 @@ QImage ZuvoXFace::toImage(const QString &xface)
     if (bits.size() != FaceDigits / 2) {
         return QImage();
     }
-    QByteArray xbm = "#define xface_width 48\n#define xface_height 48\nstatic char xface_bits[] = {\n";
+    QByteArray xbm
+        = "#define xface_width 48\n#define xface_height 48\nstatic char xface_bits[] = {\n";
     for (int i = 0; i < bits.size(); ++i) {
         xbm += "0x";
         xbm += QByteArray::number(uchar(bits.at(i)), 16).rightJustified(2, '0').toUpper();

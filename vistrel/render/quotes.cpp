@@ -193,7 +193,8 @@ void Vistrel::writeQuoteMarkedText(
                             htmlStr += QStringLiteral("<div class=\"quotelevelmark\" >");
                             htmlStr += QStringLiteral(
                                 "<a href=\"pelorin:levelquote?%1 %3\"><img src=\"%2\"/></a>")
-                                           .arg(QString::number(-1), expandIconPath, ViewerCommandLink::suffix());
+                                           .arg(QString::number(-1), expandIconPath,
+                                               ViewerCommandLink::suffix());
                             htmlStr += QStringLiteral("</div><br/>");
                         }
                     } else {

@@ -88,16 +88,21 @@ void DKIMManagerKeyTreeView::fillContextMenu(QMenu *menu, const QModelIndex &pro
     const int count = selectionModel() ? selectionModel()->selectedRows(0).count() : 0;
     if (index.isValid()) {
         if (count == 1) {
-            menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy Key"), this, [this, index]() {
-                const QString key = mKeyModel->index(index.row(), Medulo::DKIMManagerKeyModel::KeyRole).data().toString();
-                QGuiApplication::clipboard()->setText(key, QClipboard::Clipboard);
-            });
+            menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy Key"),
+                this, [this, index]() {
+                    const QString key
+                        = mKeyModel->index(index.row(), Medulo::DKIMManagerKeyModel::KeyRole)
+                              .data()
+                              .toString();
+                    QGuiApplication::clipboard()->setText(key, QClipboard::Clipboard);
+                });
             menu->addSeparator();
         }
         menu->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")),
             zuvoi18np("Remove Key", "Remove Keys", count), this, [this, count]() {
                 const int answer = ZuvoMessageBox::questionTwoActions(this,
-                    zuvoi18np("Do you want to delete this key?", "Do you want to delete these keys?", count),
+                    zuvoi18np("Do you want to delete this key?",
+                        "Do you want to delete these keys?", count),
                     zuvoi18np("Delete Key", "Delete Keys", count), ZuvoStandardGuiItem::del(),
                     ZuvoStandardGuiItem::cancel(), QString(), ZuvoMessageBox::Notify);
                 if (answer == ZuvoMessageBox::PrimaryAction) {
@@ -108,7 +113,8 @@ void DKIMManagerKeyTreeView::fillContextMenu(QMenu *menu, const QModelIndex &pro
     }
     if (mManagerKeyProxyModel->rowCount() > 0) {
         menu->addAction(zuvoi18n("Delete All"), this, [this]() {
-            const int answer = ZuvoMessageBox::warningTwoActions(this, zuvoi18n("Do you want to delete all keys?"),
+            const int answer = ZuvoMessageBox::warningTwoActions(this,
+                zuvoi18n("Do you want to delete all keys?"),
                 zuvoi18nc("@title:window", "Delete Keys"), ZuvoStandardGuiItem::del(),
                 ZuvoStandardGuiItem::cancel(), QString(),
                 ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));

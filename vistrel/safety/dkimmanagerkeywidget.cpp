@@ -31,7 +31,8 @@ DKIMManagerKeyWidget::DKIMManagerKeyWidget(QWidget *parent)
     mTreeView->setObjectName(QStringLiteral("mDKIMManagerKeyTreeView"));
     mTreeView->setKeyModel(mModel);
     mainLayout->addWidget(mTreeView);
-    connect(searchLineEdit, &QLineEdit::textChanged, mTreeView, &DKIMManagerKeyTreeView::setFilterStr);
+    connect(
+        searchLineEdit, &QLineEdit::textChanged, mTreeView, &DKIMManagerKeyTreeView::setFilterStr);
 }
 
 DKIMManagerKeyWidget::~DKIMManagerKeyWidget() = default;

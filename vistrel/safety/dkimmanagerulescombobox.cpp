@@ -7,8 +7,10 @@ using namespace Vistrel;
 DKIMManageRulesComboBox::DKIMManageRulesComboBox(QWidget *parent)
     : QComboBox(parent)
 {
-    addItem(zuvoi18n("Must be signed"), QVariant::fromValue(Medulo::DKIMRule::RuleType::MustBeSigned));
-    addItem(zuvoi18n("Can be signed"), QVariant::fromValue(Medulo::DKIMRule::RuleType::CanBeSigned));
+    addItem(
+        zuvoi18n("Must be signed"), QVariant::fromValue(Medulo::DKIMRule::RuleType::MustBeSigned));
+    addItem(
+        zuvoi18n("Can be signed"), QVariant::fromValue(Medulo::DKIMRule::RuleType::CanBeSigned));
     addItem(zuvoi18n("Ignore if not signed"),
         QVariant::fromValue(Medulo::DKIMRule::RuleType::IgnoreEmailNotSigned));
 }

@@ -39,7 +39,8 @@ QList<Medulo::DKIMRule> readRuleFile(const QString &fileName)
             = group.readEntry(QStringLiteral("SignedDomainIdentifier"), QStringList());
         signingDomains.removeAll(QString());
         rule.setSignedDomainIdentifier(signingDomains);
-        rule.setRuleType(static_cast<Medulo::DKIMRule::RuleType>(group.readEntry(QStringLiteral("RuleType"), 0)));
+        rule.setRuleType(static_cast<Medulo::DKIMRule::RuleType>(
+            group.readEntry(QStringLiteral("RuleType"), 0)));
         rule.setPriority(group.readEntry(QStringLiteral("Priority"), 1000));
         if (rule.isValid()) {
             rules.append(rule);
@@ -77,7 +78,8 @@ DKIMManageRulesDialog::DKIMManageRulesDialog(QWidget *parent)
 
     connect(buttonBox, &QDialogButtonBox::accepted, this, &DKIMManageRulesDialog::slotAccepted);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(mRulesWidget, &DKIMManageRulesWidget::updateExportButton, mExportButton, &QPushButton::setEnabled);
+    connect(mRulesWidget, &DKIMManageRulesWidget::updateExportButton, mExportButton,
+        &QPushButton::setEnabled);
     mExportButton->setEnabled(false);
     mRulesWidget->loadSettings();
     readConfig();
@@ -96,13 +98,15 @@ void DKIMManageRulesDialog::slotAccepted()
 
 void DKIMManageRulesDialog::slotImport()
 {
-    const QString fileName = ZuvoMessageBox::getOpenFileName(this, zuvoi18nc("@title:window", "Import Rules"));
+    const QString fileName
+        = ZuvoMessageBox::getOpenFileName(this, zuvoi18nc("@title:window", "Import Rules"));
     if (fileName.isEmpty()) {
         return;
     }
     const QList<Medulo::DKIMRule> rules = readRuleFile(fileName);
     if (rules.isEmpty()) {
-        ZuvoMessageBox::error(this, zuvoi18n("No rules imported."), zuvoi18nc("@title:window", "Import Rules"));
+        ZuvoMessageBox::error(
+            this, zuvoi18n("No rules imported."), zuvoi18nc("@title:window", "Import Rules"));
         return;
     }
     mRulesWidget->appendRules(rules);
@@ -112,7 +116,8 @@ void DKIMManageRulesDialog::slotExport()
 {
     const QList<Medulo::DKIMRule> rules = mRulesWidget->rules();
     if (rules.isEmpty()) {
-        ZuvoMessageBox::error(this, zuvoi18n("No rules found"), zuvoi18nc("@title:window", "Export Rules"));
+        ZuvoMessageBox::error(
+            this, zuvoi18n("No rules found"), zuvoi18nc("@title:window", "Export Rules"));
         return;
     }
     const QString fileName = ZuvoMessageBox::getSaveFileName(this, zuvoi18n("Export Rules"));

@@ -78,8 +78,8 @@ DKIMManageRulesWidget::DKIMManageRulesWidget(QWidget *parent)
 
     mTreeWidget->setObjectName(QStringLiteral("treewidget"));
     mTreeWidget->setRootIsDecorated(false);
-    mTreeWidget->setHeaderLabels({zuvoi18n("Active"), zuvoi18n("Domain"), zuvoi18n("List-ID"),
-        zuvoi18n("From"), zuvoi18n("SDID"), zuvoi18n("Rule type"), zuvoi18n("Priority")});
+    mTreeWidget->setHeaderLabels({ zuvoi18n("Active"), zuvoi18n("Domain"), zuvoi18n("List-ID"),
+        zuvoi18n("From"), zuvoi18n("SDID"), zuvoi18n("Rule type"), zuvoi18n("Priority") });
     mTreeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     mTreeWidget->setAlternatingRowColors(true);
     mainLayout->addWidget(mTreeWidget);
@@ -131,7 +131,8 @@ QList<Medulo::DKIMRule> DKIMManageRulesWidget::rules() const
 {
     QList<Medulo::DKIMRule> rules;
     for (int i = 0, total = mTreeWidget->topLevelItemCount(); i < total; ++i) {
-        rules.append(static_cast<DKIMManageRulesWidgetItem *>(mTreeWidget->topLevelItem(i))->rule());
+        rules.append(
+            static_cast<DKIMManageRulesWidgetItem *>(mTreeWidget->topLevelItem(i))->rule());
     }
     return rules;
 }
@@ -199,14 +200,14 @@ void DKIMManageRulesWidget::fillContextMenu(QMenu *menu, QTreeWidgetItem *item)
         &DKIMManageRulesWidget::addRule);
     auto *rulesItem = dynamic_cast<DKIMManageRulesWidgetItem *>(item);
     if (rulesItem) {
-        menu->addAction(QIcon::fromTheme(QStringLiteral("document-edit")), zuvoi18n("Modify..."), this,
-            [this, rulesItem]() { modifyRule(rulesItem); });
+        menu->addAction(QIcon::fromTheme(QStringLiteral("document-edit")), zuvoi18n("Modify..."),
+            this, [this, rulesItem]() { modifyRule(rulesItem); });
         menu->addSeparator();
-        menu->addAction(QIcon::fromTheme(QStringLiteral("edit-duplicate")), zuvoi18n("Duplicate Rule"),
-            this, [this, rulesItem]() { duplicateRule(rulesItem); });
+        menu->addAction(QIcon::fromTheme(QStringLiteral("edit-duplicate")),
+            zuvoi18n("Duplicate Rule"), this, [this, rulesItem]() { duplicateRule(rulesItem); });
         menu->addSeparator();
-        menu->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("Remove Rule"), this,
-            [this, rulesItem]() {
+        menu->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("Remove Rule"),
+            this, [this, rulesItem]() {
                 const int answer = ZuvoMessageBox::warningTwoActions(this,
                     zuvoi18n("Do you want to delete this rule?"),
                     zuvoi18nc("@title:window", "Delete Rule"), ZuvoStandardGuiItem::del(),

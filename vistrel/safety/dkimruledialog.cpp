@@ -25,10 +25,12 @@ DKIMRuleDialog::DKIMRuleDialog(QWidget *parent)
     mOkButton = buttonBox->button(QDialogButtonBox::Ok);
     mOkButton->setEnabled(false);
     mainLayout->addWidget(buttonBox);
-    connect(mRuleWidget, &DKIMRuleWidget::updateOkButtonRequested, mOkButton, &QPushButton::setEnabled);
+    connect(
+        mRuleWidget, &DKIMRuleWidget::updateOkButtonRequested, mOkButton, &QPushButton::setEnabled);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    Adlet::LoadDialogSizeUtils::manageDialogSize(this, QStringLiteral("DKIMRuleDialog"), QSize(600, 400));
+    Adlet::LoadDialogSizeUtils::manageDialogSize(
+        this, QStringLiteral("DKIMRuleDialog"), QSize(600, 400));
 }
 
 DKIMRuleDialog::~DKIMRuleDialog() = default;

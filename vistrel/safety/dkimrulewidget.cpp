@@ -38,7 +38,8 @@ DKIMRuleWidget::DKIMRuleWidget(QWidget *parent)
 
     mFrom->setObjectName(QStringLiteral("from"));
     mFrom->setClearButtonEnabled(true);
-    mFrom->setPlaceholderText(zuvoi18nc("@info:placeholder", "Use '*' to specify all emails from domain"));
+    mFrom->setPlaceholderText(
+        zuvoi18nc("@info:placeholder", "Use '*' to specify all emails from domain"));
     layout->addRow(zuvoi18n("From:"), mFrom);
 
     mSignatureDomainIdentifier->setObjectName(QStringLiteral("signaturedomainidentifier"));

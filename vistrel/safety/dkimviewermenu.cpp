@@ -32,7 +32,8 @@ void DKIMViewerMenu::setEnableUpdateDkimKeyMenu(bool enabled)
 void DKIMViewerMenu::initialize()
 {
     mMenu->addAction(zuvoi18n("Recheck DKIM Signature"), this, &DKIMViewerMenu::recheckSignature);
-    mUpdateDKIMKey = mMenu->addAction(zuvoi18n("Update DKIM key"), this, &DKIMViewerMenu::updateDkimKey);
+    mUpdateDKIMKey
+        = mMenu->addAction(zuvoi18n("Update DKIM key"), this, &DKIMViewerMenu::updateDkimKey);
     mMenu->addSeparator();
     mMenu->addAction(zuvoi18n("Rules..."), this, &DKIMViewerMenu::showDkimRules);
 }

@@ -120,16 +120,16 @@ QString authenticationLine(const Job::DKIMCheckSignatureAuthenticationResult &en
     switch (entry.status) {
     case Job::DKIMStatus::Valid:
         if (entry.method == Job::AuthenticationMethod::Spf) {
-            return zuvoi18nc("method name: info about it from parsing", "%1: %2", name,
-                entry.infoResult);
+            return zuvoi18nc(
+                "method name: info about it from parsing", "%1: %2", name, entry.infoResult);
         }
         if (entry.method == Job::AuthenticationMethod::Dkim) {
             return zuvoi18n("%1: Valid (Signed by %2)", name, entry.sdid);
         }
         return zuvoi18n("%1: Valid", name);
     case Job::DKIMStatus::Invalid:
-        return zuvoi18nc("method name: info about it from parsing", "%1: %2", name,
-            entry.infoResult);
+        return zuvoi18nc(
+            "method name: info about it from parsing", "%1: %2", name, entry.infoResult);
     case Job::DKIMStatus::EmailNotSigned:
         return zuvoi18n("%1: None", name);
     default:
@@ -154,8 +154,8 @@ DKIMWidgetInfo::DKIMWidgetInfo(QWidget *parent)
     initColors();
     connect(Medulo::DKIMManager::self(), &Medulo::DKIMManager::result, this,
         &DKIMWidgetInfo::setResult);
-    connect(Medulo::DKIMManager::self(), &Medulo::DKIMManager::clearInfo, this,
-        &DKIMWidgetInfo::clear);
+    connect(
+        Medulo::DKIMManager::self(), &Medulo::DKIMManager::clearInfo, this, &DKIMWidgetInfo::clear);
 }
 
 DKIMWidgetInfo::~DKIMWidgetInfo() = default;
@@ -208,9 +208,9 @@ void DKIMWidgetInfo::updateInfo()
         break;
     case Job::DKIMStatus::Valid:
         if (d->mResult.signedBy.isEmpty()) {
-            qCWarning(VISTREL_DKIMCHECKER_LOG) << "mResult.sdid is empty. It's a bug"
-                                               << d->mResult.signedBy << int(d->mResult.status)
-                                               << int(d->mResult.error);
+            qCWarning(VISTREL_DKIMCHECKER_LOG)
+                << "mResult.sdid is empty. It's a bug" << d->mResult.signedBy
+                << int(d->mResult.status) << int(d->mResult.error);
         }
         d->mLabel->setText(zuvoi18n("DKIM: valid (signed by %1)", d->mResult.signedBy));
         paint(d->mResult.warning == Job::DKIMWarning::Any ? d->mOkColor : d->mWarningColor);
@@ -258,8 +258,8 @@ void DKIMWidgetInfo::updateToolTip()
             appendPart(toolTip, zuvoi18n("Not Signed"));
         }
     }
-    qCDebug(VISTREL_DKIMCHECKER_LOG) << "mResult.authentication "
-                                     << d->mResult.authenticationResult.size();
+    qCDebug(VISTREL_DKIMCHECKER_LOG)
+        << "mResult.authentication " << d->mResult.authenticationResult.size();
     d->mToolTip = toolTip;
     // Authentication-Results text comes from the message and can be forged: a tooltip would
     // take it for rich text, so it is escaped into a plain paragraph.

@@ -36,7 +36,8 @@ bool ScamDetectionInfo::isValid() const
 
 bool ScamDetectionInfo::operator==(const ScamDetectionInfo &other) const
 {
-    return mDomainOrEmail == other.mDomainOrEmail && mEnabled == other.mEnabled && mScamChecks == other.mScamChecks;
+    return mDomainOrEmail == other.mDomainOrEmail && mEnabled == other.mEnabled
+        && mScamChecks == other.mScamChecks;
 }
 
 bool ScamDetectionInfo::operator!=(const ScamDetectionInfo &other) const

@@ -15,7 +15,8 @@ class VISTREL_EXPORT ScamDetectionInfo
 {
     Q_GADGET
 public:
-    enum ScamDetectionField {
+    enum ScamDetectionField
+    {
         None = 0,
         DisableAll = 1,
         RedirectUrl = 2,

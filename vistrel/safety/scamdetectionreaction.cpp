@@ -43,7 +43,8 @@ QString ScamDetectionReaction::senderAddress(const Olvenda::Item &item)
 bool ScamDetectionReaction::signatureCoversSender(
     const QString &senderAddress, const Medulo::DKIMCheckSignatureJob::CheckSignatureResult &dkim)
 {
-    if (dkim.status != Medulo::DKIMCheckSignatureJob::DKIMStatus::Valid || dkim.signedBy.isEmpty()) {
+    if (dkim.status != Medulo::DKIMCheckSignatureJob::DKIMStatus::Valid
+        || dkim.signedBy.isEmpty()) {
         return false;
     }
     const int at = senderAddress.lastIndexOf(QLatin1Char('@'));
@@ -61,7 +62,8 @@ bool ScamDetectionReaction::shouldWarn(
     if (!item.isValid()) {
         return true;
     }
-    if (const auto *attribute = item.attribute<ScamAttribute>(); attribute && !attribute->isAScam()) {
+    if (const auto *attribute = item.attribute<ScamAttribute>();
+        attribute && !attribute->isAScam()) {
         return false;
     }
     const QString sender = senderAddress(item);
@@ -74,7 +76,8 @@ bool ScamDetectionReaction::shouldWarn(
     return !signatureCoversSender(sender, dkim);
 }
 
-Olvenda::ItemModifyJob *ScamDetectionReaction::markAsNotAScam(Olvenda::Item &item, Olvenda::Session *session)
+Olvenda::ItemModifyJob *ScamDetectionReaction::markAsNotAScam(
+    Olvenda::Item &item, Olvenda::Session *session)
 {
     if (!item.isValid()) {
         return nullptr;

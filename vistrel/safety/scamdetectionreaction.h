@@ -36,7 +36,8 @@ VISTREL_EXPORT bool shouldWarn(
 // Stores "not a scam" on the item: its scam attribute (added when missing) set to false, written
 // with the payload ignored and without revision check. Null when the item is invalid or holds a
 // foreign attribute under the scam attribute's name; the caller connects to the job's result.
-VISTREL_EXPORT Olvenda::ItemModifyJob *markAsNotAScam(Olvenda::Item &item, Olvenda::Session *session);
+VISTREL_EXPORT Olvenda::ItemModifyJob *markAsNotAScam(
+    Olvenda::Item &item, Olvenda::Session *session);
 
 // Appends the item's sender to the white list and saves the settings at once. False (and nothing
 // written) for an item without message, or a sender already on the list.

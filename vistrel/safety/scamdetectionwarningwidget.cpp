@@ -17,11 +17,13 @@ ScamDetectionWarningWidget::ScamDetectionWarningWidget(QWidget *parent)
     setWordWrap(true);
     setPosition(Header);
     setText(zuvoi18n("This message may be a scam. <a href=\"scamdetails\">(Details...)</a>"));
-    connect(this, &ZuvoMessageWidget::linkActivated, this, &ScamDetectionWarningWidget::slotShowDetails);
+    connect(this, &ZuvoMessageWidget::linkActivated, this,
+        &ScamDetectionWarningWidget::slotShowDetails);
 
     auto *trashAction = new QAction(zuvoi18nc("@action", "Move to Trash"), this);
     trashAction->setObjectName(QStringLiteral("movetotrash"));
-    connect(trashAction, &QAction::triggered, this, &ScamDetectionWarningWidget::moveMessageToTrash);
+    connect(
+        trashAction, &QAction::triggered, this, &ScamDetectionWarningWidget::moveMessageToTrash);
     addAction(trashAction);
 
     auto *menu = new QMenu(this);
@@ -31,9 +33,11 @@ ScamDetectionWarningWidget::ScamDetectionWarningWidget(QWidget *parent)
     auto *whiteList = menu->addAction(zuvoi18nc("@action", "Add email to whitelist"));
     whiteList->setObjectName(QStringLiteral("addtowhitelist"));
     connect(whiteList, &QAction::triggered, this, &ScamDetectionWarningWidget::slotAddToWhiteList);
-    auto *disable = menu->addAction(zuvoi18nc("@action", "Disable scam detection for all messages"));
+    auto *disable
+        = menu->addAction(zuvoi18nc("@action", "Disable scam detection for all messages"));
     disable->setObjectName(QStringLiteral("disablescamdetection"));
-    connect(disable, &QAction::triggered, this, &ScamDetectionWarningWidget::slotDisableScamDetection);
+    connect(
+        disable, &QAction::triggered, this, &ScamDetectionWarningWidget::slotDisableScamDetection);
     trashAction->setMenu(menu);
 }
 

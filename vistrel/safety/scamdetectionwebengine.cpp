@@ -18,8 +18,8 @@ constexpr int kViewerScriptWorld = 3;
 
 const QRegularExpression &numericHostPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "\\b[0-9]{1,3}\\.[0-9]{1,3}(?:\\.[0-9]{1,3})?(?:\\.[0-9]{1,3})?"));
+    static const QRegularExpression pattern(
+        QStringLiteral("\\b[0-9]{1,3}\\.[0-9]{1,3}(?:\\.[0-9]{1,3})?(?:\\.[0-9]{1,3})?"));
     return pattern;
 }
 
@@ -64,14 +64,15 @@ void dropTrailingQuote(QString &text)
 
 QString mismatch(const QString &shown, const QString &target)
 {
-    return zuvoi18n("This email contains a link which reads as '%1' in the text, but actually "
-                    "points to '%2'. This is often the case in scam emails to mislead the recipient",
+    return zuvoi18n(
+        "This email contains a link which reads as '%1' in the text, but actually "
+        "points to '%2'. This is often the case in scam emails to mislead the recipient",
         red(shown), red(target));
 }
 
 // Rule T: whether the visible text, read as an address, names the link's own target.
-bool textMatchesHref(const QUrl &textUrl, const QString &textShown, const QUrl &hrefUrl,
-    const QString &hrefShown)
+bool textMatchesHref(
+    const QUrl &textUrl, const QString &textShown, const QUrl &hrefUrl, const QString &hrefShown)
 {
     if (textShown.toLower() == hrefShown.toLower()) {
         return true;
@@ -156,7 +157,8 @@ QString ScamDetectionWebEnginePrivate::checkAnchor(const QVariantMap &anchor, bo
     }
     // Rule E: a repeated scheme. The viewer's own command links ("pelorin:") carry addresses
     // inside them; only those are exempt, not any link that mentions them.
-    if ((urlText.count(QLatin1String("http://")) > 1 || urlText.count(QLatin1String("https://")) > 1)
+    if ((urlText.count(QLatin1String("http://")) > 1
+            || urlText.count(QLatin1String("https://")) > 1)
         && url.scheme() != QLatin1String("pelorin")) {
         return zuvoi18n("This email contains a link (%1) which contains multiple http://. This is "
                         "often the case in scam emails.",
@@ -184,7 +186,8 @@ QString ScamDetectionWebEnginePrivate::checkAnchor(const QVariantMap &anchor, bo
     }
     dropTrailingQuote(hrefShown);
     if (!textShown.isEmpty()
-        && (textShown.startsWith(QLatin1String("http:/")) || textShown.startsWith(QLatin1String("https:/")))
+        && (textShown.startsWith(QLatin1String("http:/"))
+            || textShown.startsWith(QLatin1String("https:/")))
         && !textMatchesHref(textUrl, textShown, hrefUrl, hrefShown)) {
         return mismatch(textShown, hrefShown);
     }

@@ -32,7 +32,8 @@ ScamDetectionWhiteListSettingsManager::~ScamDetectionWhiteListSettingsManager()
 
 ScamDetectionWhiteListSettingsManager *ScamDetectionWhiteListSettingsManager::self()
 {
-    static std::unique_ptr<ScamDetectionWhiteListSettingsManager> sInstance(new ScamDetectionWhiteListSettingsManager);
+    static std::unique_ptr<ScamDetectionWhiteListSettingsManager> sInstance(
+        new ScamDetectionWhiteListSettingsManager);
     return sInstance.get();
 }
 
@@ -41,7 +42,8 @@ QList<ScamDetectionInfo> ScamDetectionWhiteListSettingsManager::scamDetectionInf
     return mScamDetectionInfoList;
 }
 
-void ScamDetectionWhiteListSettingsManager::setScamDetectionInfoList(const QList<ScamDetectionInfo> &list)
+void ScamDetectionWhiteListSettingsManager::setScamDetectionInfoList(
+    const QList<ScamDetectionInfo> &list)
 {
     if (mScamDetectionInfoList == list) {
         return;
@@ -59,7 +61,8 @@ void ScamDetectionWhiteListSettingsManager::loadSettings()
         ScamDetectionInfo info;
         info.setDomainOrEmail(group.readEntry(key("DomainOrEmail", i), QString()));
         info.setEnabled(group.readEntry(key("Enabled", i), false));
-        info.mScamChecks = ScamDetectionInfo::ScamDetectionFields(group.readEntry(key("ScamChecks", i), 0));
+        info.mScamChecks
+            = ScamDetectionInfo::ScamDetectionFields(group.readEntry(key("ScamChecks", i), 0));
         mScamDetectionInfoList.append(info);
     }
 }

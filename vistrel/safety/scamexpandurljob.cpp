@@ -92,11 +92,13 @@ void ScamExpandUrlJob::slotExpandFinished(QNetworkReply *reply)
         // answers in its place) sends would be shown to the user as if it were the link's target.
         const QUrl longUrl(longUrlText, QUrl::StrictMode);
         const bool usable = !longUrlText.isEmpty() && longUrl.isValid()
-            && (longUrl.scheme() == QLatin1String("http") || longUrl.scheme() == QLatin1String("https"))
+            && (longUrl.scheme() == QLatin1String("http")
+                || longUrl.scheme() == QLatin1String("https"))
             && !longUrl.host().isEmpty();
         if (usable) {
-            Commora::BroadcastStatus::instance()->setStatusMsg(zuvoi18n(
-                "Short url '%1' redirects to '%2'.", shortUrl.toString(), longUrl.toDisplayString()));
+            Commora::BroadcastStatus::instance()->setStatusMsg(
+                zuvoi18n("Short url '%1' redirects to '%2'.", shortUrl.toString(),
+                    longUrl.toDisplayString()));
         } else {
             qCWarning(VISTREL_LOG) << "JSon is not correct" << body;
             Commora::BroadcastStatus::instance()->setStatusMsg(impossible);

@@ -8,7 +8,8 @@
 
 using namespace Vistrel;
 
-ViewerWarningBars::ViewerWarningBars(QWidget *readerBox, QBoxLayout *readerBoxLayout, QObject *parent)
+ViewerWarningBars::ViewerWarningBars(
+    QWidget *readerBox, QBoxLayout *readerBoxLayout, QObject *parent)
     : QObject(parent)
     , mReaderBox(readerBox)
     , mReaderBoxLayout(readerBoxLayout)
@@ -47,12 +48,14 @@ void ViewerWarningBars::showScamWarning()
     if (!mScamDetectionWarning) {
         mScamDetectionWarning = new ScamDetectionWarningWidget(mReaderBox);
         insertBar(mScamDetectionWarning, QStringLiteral("scandetectionwarning"));
-        connect(mScamDetectionWarning, &ScamDetectionWarningWidget::showDetails, this, &ViewerWarningBars::showScamDetails);
+        connect(mScamDetectionWarning, &ScamDetectionWarningWidget::showDetails, this,
+            &ViewerWarningBars::showScamDetails);
         connect(mScamDetectionWarning, &ScamDetectionWarningWidget::moveMessageToTrash, this,
             &ViewerWarningBars::moveMessageToTrash);
         connect(mScamDetectionWarning, &ScamDetectionWarningWidget::messageIsNotAScam, this,
             &ViewerWarningBars::messageIsNotAScam);
-        connect(mScamDetectionWarning, &ScamDetectionWarningWidget::addToWhiteList, this, &ViewerWarningBars::addToWhiteList);
+        connect(mScamDetectionWarning, &ScamDetectionWarningWidget::addToWhiteList, this,
+            &ViewerWarningBars::addToWhiteList);
     }
     mScamDetectionWarning->animatedShow();
 }
@@ -66,7 +69,8 @@ void ViewerWarningBars::showSubmittedFormWarning()
     mSubmittedFormWarning->showWarning();
 }
 
-void ViewerWarningBars::addTracker(const Prismar::BlockTrackingUrlInterceptor::TrackerBlackList &tracker)
+void ViewerWarningBars::addTracker(
+    const Prismar::BlockTrackingUrlInterceptor::TrackerBlackList &tracker)
 {
     if (!mMailTrackingWarning) {
         mMailTrackingWarning = new Prismar::TrackingWarningWidget(mReaderBox);
@@ -80,7 +84,8 @@ void ViewerWarningBars::createMdnWarning()
     if (!mMdnWarning) {
         mMdnWarning = new MDNWarningWidget(mReaderBox);
         insertBar(mMdnWarning, QStringLiteral("mMdnWarning"));
-        connect(mMdnWarning, &MDNWarningWidget::sendResponse, this, &ViewerWarningBars::sendResponse);
+        connect(
+            mMdnWarning, &MDNWarningWidget::sendResponse, this, &ViewerWarningBars::sendResponse);
     }
 }
 

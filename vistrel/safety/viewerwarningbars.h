@@ -53,7 +53,8 @@ Q_SIGNALS:
     void moveMessageToTrash();
     void messageIsNotAScam();
     void addToWhiteList();
-    void sendResponse(Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
+    void sendResponse(
+        Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
 
 private:
     void insertBar(QWidget *bar, const QString &objectName);

@@ -69,9 +69,9 @@ QString IconNameCache::iconPath(const QString &name, int size) const
         // document type); a part whose own type has none gets its family's picture rather than
         // the same placeholder as every other part.
         const int dash = name.indexOf(QLatin1Char('-'));
-        const QMimeType type = dash > 0
-            ? QMimeDatabase().mimeTypeForName(name.left(dash) + QLatin1Char('/') + name.mid(dash + 1))
-            : QMimeType();
+        const QMimeType type = dash > 0 ? QMimeDatabase().mimeTypeForName(
+                                   name.left(dash) + QLatin1Char('/') + name.mid(dash + 1))
+                                        : QMimeType();
         QStringList generic;
         if (type.isValid()) {
             generic << type.genericIconName();

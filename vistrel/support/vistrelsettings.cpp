@@ -16,7 +16,8 @@ VistrelSettings *VistrelSettings::self()
         // A host may have set values through the static setters before anything asked for
         // this object; they went to a plain settings base, which this object now replaces.
         // Its values carry over, so that what the host set is what the viewer reads.
-        const QPointer<VistrelSettingsBase> earlier = ZuvoSettingsHolder<VistrelSettingsBase>::registered();
+        const QPointer<VistrelSettingsBase> earlier
+            = ZuvoSettingsHolder<VistrelSettingsBase>::registered();
         instance = new VistrelSettings;
         // Deleted at exit and by test resets, like the objects the base makes.
         ZuvoSettingsHolder<VistrelSettingsBase>::takeOwnership(instance);

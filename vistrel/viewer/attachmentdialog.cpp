@@ -81,9 +81,9 @@ int AttachmentDialog::exec()
     }
 
     bool again = false;
-    const int result = ZuvoMessageBox::createZuvoMessageBox(d->dialog, d->buttonBox,
-        QMessageBox::Question, d->text, QStringList(), zuvoi18n("Do not ask again"), &again,
-        ZuvoMessageBox::NoOption);
+    const int result
+        = ZuvoMessageBox::createZuvoMessageBox(d->dialog, d->buttonBox, QMessageBox::Question,
+            d->text, QStringList(), zuvoi18n("Do not ask again"), &again, ZuvoMessageBox::NoOption);
     // Escape and the close button end the dialog as rejected: that is no answer either.
     if (result == QDialogButtonBox::Cancel || result == QDialog::Rejected) {
         return Cancel;

@@ -21,7 +21,8 @@ class VISTREL_EXPORT AttachmentDialog : public QObject
 {
     Q_OBJECT
 public:
-    enum Result {
+    enum Result
+    {
         Save = 2,
         Open = 3,
         OpenWith = 4,

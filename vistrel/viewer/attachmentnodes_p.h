@@ -35,7 +35,8 @@ inline std::shared_ptr<ZuvoMime::Message> encapsulatedMessage(ZuvoMime::Content 
 }
 
 // A stand-alone copy of an encapsulated message, which outlives the message around it.
-inline std::shared_ptr<ZuvoMime::Message> standaloneCopy(const std::shared_ptr<ZuvoMime::Message> &inner)
+inline std::shared_ptr<ZuvoMime::Message> standaloneCopy(
+    const std::shared_ptr<ZuvoMime::Message> &inner)
 {
     auto message = std::make_shared<ZuvoMime::Message>();
     message->setContent(inner->encodedContent());

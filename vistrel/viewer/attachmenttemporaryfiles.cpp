@@ -17,7 +17,8 @@ using namespace Vistrel;
 
 namespace
 {
-struct Deferred {
+struct Deferred
+{
     QMutex mutex;
     QStringList directories;
     bool cleanupRegistered = false;
@@ -55,7 +56,8 @@ bool removeDirectory(const QString &directory)
         return true;
     }
     // The copies are left read-only by some callers; the directory itself is ours to empty.
-    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!dir.removeRecursively()) {
         qCWarning(VISTREL_LOG) << "Cannot remove temporary attachment folder" << directory;
         return false;
@@ -150,7 +152,8 @@ bool AttachmentTemporaryFiles::isHeldByAnotherProcess(const QString &directory)
     const QString self = QString::number(::getpid());
     // Every open file of every process shows as a link under /proc/<pid>/fd; only processes
     // of the same user can be read, which are the only ones that could open these files.
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList pids
+        = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : pids) {
         bool isNumber = false;
         pid.toLongLong(&isNumber);
@@ -158,7 +161,8 @@ bool AttachmentTemporaryFiles::isHeldByAnotherProcess(const QString &directory)
             continue;
         }
         const QDir fds(QStringLiteral("/proc/") + pid + QStringLiteral("/fd"));
-        const QStringList entries = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList entries
+            = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &entry : entries) {
             const QString target = QFile::symLinkTarget(fds.filePath(entry));
             if (target.startsWith(prefix)) {

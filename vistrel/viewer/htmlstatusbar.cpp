@@ -100,7 +100,8 @@ QString HtmlStatusBar::message() const
     switch (mMode) {
     case Arborel::Util::Html:
     case Arborel::Util::MultipartHtml:
-        return zuvoi18nc("'HTML Message' with html linebreaks between each letter and in bold text.",
+        return zuvoi18nc(
+            "'HTML Message' with html linebreaks between each letter and in bold text.",
             "<qt><b><br />H<br />T<br />M<br />L<br /> <br />M<br />e<br />s<br />s<br />a<br />"
             "g<br />e</b></qt>");
     case Arborel::Util::Normal:
@@ -136,17 +137,20 @@ QString HtmlStatusBar::modeToolTip() const
 QColor HtmlStatusBar::foregroundColor() const
 {
     const bool defaults = Medulo::MeduloSettings::self()->useDefaultColors();
-    const ZuvoConfigGroup reader = VistrelSettings::self()->config()->group(QStringLiteral("Reader"));
+    const ZuvoConfigGroup reader
+        = VistrelSettings::self()->config()->group(QStringLiteral("Reader"));
     switch (mMode) {
     case Arborel::Util::Html:
     case Arborel::Util::MultipartHtml:
-        return defaults ? QColor(Qt::white)
-                        : reader.readEntry(QStringLiteral("ColorbarForegroundHTML"), QColor(Qt::white));
+        return defaults
+            ? QColor(Qt::white)
+            : reader.readEntry(QStringLiteral("ColorbarForegroundHTML"), QColor(Qt::white));
     case Arborel::Util::Normal:
     case Arborel::Util::MultipartPlain:
     case Arborel::Util::MultipartIcal:
-        return defaults ? QColor(Qt::black)
-                        : reader.readEntry(QStringLiteral("ColorbarForegroundPlain"), QColor(Qt::black));
+        return defaults
+            ? QColor(Qt::black)
+            : reader.readEntry(QStringLiteral("ColorbarForegroundPlain"), QColor(Qt::black));
     }
     return QColor(Qt::black);
 }
@@ -154,18 +158,20 @@ QColor HtmlStatusBar::foregroundColor() const
 QColor HtmlStatusBar::backgroundColor() const
 {
     const bool defaults = Medulo::MeduloSettings::self()->useDefaultColors();
-    const ZuvoConfigGroup reader = VistrelSettings::self()->config()->group(QStringLiteral("Reader"));
+    const ZuvoConfigGroup reader
+        = VistrelSettings::self()->config()->group(QStringLiteral("Reader"));
     switch (mMode) {
     case Arborel::Util::Html:
     case Arborel::Util::MultipartHtml:
-        return defaults ? QColor(Qt::black)
-                        : reader.readEntry(QStringLiteral("ColorbarBackgroundHTML"), QColor(Qt::black));
+        return defaults
+            ? QColor(Qt::black)
+            : reader.readEntry(QStringLiteral("ColorbarBackgroundHTML"), QColor(Qt::black));
     case Arborel::Util::Normal:
     case Arborel::Util::MultipartPlain:
     case Arborel::Util::MultipartIcal:
-        return defaults ? QColor(0xc0, 0xc0, 0xc0)
-                        : reader.readEntry(
-                            QStringLiteral("ColorbarBackgroundPlain"), QColor(0xc0, 0xc0, 0xc0));
+        return defaults
+            ? QColor(0xc0, 0xc0, 0xc0)
+            : reader.readEntry(QStringLiteral("ColorbarBackgroundPlain"), QColor(0xc0, 0xc0, 0xc0));
     }
     return QColor(Qt::white);
 }

@@ -27,24 +27,29 @@ MailSourcePrismar::MailSourcePrismar(QWidget *parent)
         mTabWidget = new QTabWidget(this);
         layout->addWidget(mTabWidget);
         mTabWidget->addTab(mRawBrowser, zuvoi18nc("Unchanged mail message", "Raw Source"));
-        mTabWidget->setTabToolTip(0, zuvoi18n("Raw, unmodified mail as it is stored on the filesystem or on the server"));
+        mTabWidget->setTabToolTip(
+            0, zuvoi18n("Raw, unmodified mail as it is stored on the filesystem or on the server"));
         mHtmlBrowser = new MailSourceViewTextBrowserWidget(QStringLiteral("HTML"), this);
-        mTabWidget->addTab(mHtmlBrowser, zuvoi18nc("Mail message as shown, in HTML format", "HTML Source"));
+        mTabWidget->addTab(
+            mHtmlBrowser, zuvoi18nc("Mail message as shown, in HTML format", "HTML Source"));
         mTabWidget->setTabToolTip(1, zuvoi18n("HTML code for displaying the message to the user"));
         mTabWidget->setCurrentIndex(0);
     }
-    for (const QKeySequence &key : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W) }) {
+    for (const QKeySequence &key :
+        { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W) }) {
         auto shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &QDialog::close);
     }
     mRawBrowser->textBrowser()->setFocus();
 
     auto buttonBox = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttonBox->button(QDialogButtonBox::Close), &QPushButton::clicked, this, &QDialog::close);
+    connect(
+        buttonBox->button(QDialogButtonBox::Close), &QPushButton::clicked, this, &QDialog::close);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttonBox);
 
-    Adlet::LoadDialogSizeUtils::manageDialogSize(this, QStringLiteral("MailSourcePrismar"), QSize(600, 400));
+    Adlet::LoadDialogSizeUtils::manageDialogSize(
+        this, QStringLiteral("MailSourcePrismar"), QSize(600, 400));
 }
 
 MailSourcePrismar::~MailSourcePrismar() = default;

@@ -36,7 +36,8 @@ QString decodeLines(QByteArrayView bytes)
     return result;
 }
 
-struct Header {
+struct Header
+{
     QByteArray mimeType;
     QByteArray charset;
     QByteArray boundary;
@@ -160,7 +161,8 @@ QString decodeEntity(QByteArrayView bytes, int depth)
     const QByteArrayView body = bytes.sliced(bodyStart);
     const Header header = parseHeader(headerBlock);
 
-    QString result = decodeLines(headerBlock) + QString::fromLatin1(separator.data(), separator.size());
+    QString result
+        = decodeLines(headerBlock) + QString::fromLatin1(separator.data(), separator.size());
     if (depth >= MaxDepth) {
         return result + decodeLines(body);
     }
@@ -170,8 +172,9 @@ QString decodeEntity(QByteArrayView bytes, int depth)
     if (header.mimeType == "message/rfc822" || header.mimeType == "message/global") {
         return result + decodeEntity(body, depth + 1);
     }
-    const bool plainTransfer = header.transferEncoding.isEmpty() || header.transferEncoding == "7bit"
-        || header.transferEncoding == "8bit" || header.transferEncoding == "binary";
+    const bool plainTransfer = header.transferEncoding.isEmpty()
+        || header.transferEncoding == "7bit" || header.transferEncoding == "8bit"
+        || header.transferEncoding == "binary";
     if (plainTransfer && !header.charset.isEmpty() && ZuvoCodecs::isKnownCharset(header.charset)) {
         return result + ZuvoCodecs::decodeText(body, header.charset);
     }

@@ -20,11 +20,11 @@
 
 namespace Vistrel
 {
-MailSourceViewTextBrowser::MailSourceViewTextBrowser(Vocalis::TextToSpeechContainerWidget *speech, QWidget *parent)
+MailSourceViewTextBrowser::MailSourceViewTextBrowser(
+    Vocalis::TextToSpeechContainerWidget *speech, QWidget *parent)
     : QPlainTextEdit(parent)
     , mTextToSpeechContainerWidget(speech)
-{
-}
+{ }
 
 MailSourceViewTextBrowser::~MailSourceViewTextBrowser() = default;
 
@@ -34,12 +34,14 @@ QMenu *MailSourceViewTextBrowser::createContextMenu()
     menu->addSeparator();
     menu->addAction(ZuvoStandardAction::find(this, SIGNAL(findText()), menu));
     menu->addSeparator();
-    QAction *speak = menu->addAction(QIcon::fromTheme(QStringLiteral("preferences-desktop-text-to-speech")),
-        zuvoi18n("Speak Text"));
+    QAction *speak
+        = menu->addAction(QIcon::fromTheme(QStringLiteral("preferences-desktop-text-to-speech")),
+            zuvoi18n("Speak Text"));
     connect(speak, &QAction::triggered, this, &MailSourceViewTextBrowser::slotSpeakText);
     menu->addSeparator();
     menu->addAction(ZuvoStandardAction::saveAs(this, nullptr, menu));
-    connect(menu->actions().constLast(), &QAction::triggered, this, &MailSourceViewTextBrowser::slotSaveAs);
+    connect(menu->actions().constLast(), &QAction::triggered, this,
+        &MailSourceViewTextBrowser::slotSaveAs);
     return menu;
 }
 
@@ -53,7 +55,8 @@ void MailSourceViewTextBrowser::slotSpeakText()
 {
     QString selected = textCursor().selectedText();
     // The editor marks paragraph ends in a selection with U+2029; speech wants plain lines.
-    const QString text = selected.isEmpty() ? toPlainText() : selected.replace(QChar::ParagraphSeparator, u'\n');
+    const QString text
+        = selected.isEmpty() ? toPlainText() : selected.replace(QChar::ParagraphSeparator, u'\n');
     if (mTextToSpeechContainerWidget) {
         mTextToSpeechContainerWidget->enqueue(text);
     }
@@ -64,7 +67,8 @@ void MailSourceViewTextBrowser::slotSaveAs()
     Commora::Util::saveTextAs(toPlainText(), QString(), this);
 }
 
-MailSourceViewTextBrowserWidget::MailSourceViewTextBrowserWidget(const QString &syntax, QWidget *parent)
+MailSourceViewTextBrowserWidget::MailSourceViewTextBrowserWidget(
+    const QString &syntax, QWidget *parent)
     : QWidget(parent)
 {
     auto layout = new QVBoxLayout(this);
@@ -90,13 +94,15 @@ MailSourceViewTextBrowserWidget::MailSourceViewTextBrowserWidget(const QString &
             : mRepository.defaultTheme(ZuvoSyntaxHighlighting::Repository::LightTheme));
     highlighter->setDefinition(def);
 
-    connect(mTextBrowser, &MailSourceViewTextBrowser::findText, this, &MailSourceViewTextBrowserWidget::slotFind);
+    connect(mTextBrowser, &MailSourceViewTextBrowser::findText, this,
+        &MailSourceViewTextBrowserWidget::slotFind);
     layout->addWidget(mTextBrowser);
 
     mSliderContainer = new Adlet::SlideContainer(this);
     mFindBar = new FindBarSourceView(mTextBrowser, this);
     mFindBar->setObjectName(QStringLiteral("findbar"));
-    connect(mFindBar, &FindBarSourceView::hideFindBar, mSliderContainer, &Adlet::SlideContainer::slideOut);
+    connect(mFindBar, &FindBarSourceView::hideFindBar, mSliderContainer,
+        &Adlet::SlideContainer::slideOut);
     mSliderContainer->setContent(mFindBar);
     layout->addWidget(mSliderContainer);
 

@@ -28,7 +28,8 @@ class VISTREL_EXPORT MailSourceViewTextBrowser : public QPlainTextEdit
 {
     Q_OBJECT
 public:
-    explicit MailSourceViewTextBrowser(Vocalis::TextToSpeechContainerWidget *speech, QWidget *parent = nullptr);
+    explicit MailSourceViewTextBrowser(
+        Vocalis::TextToSpeechContainerWidget *speech, QWidget *parent = nullptr);
     ~MailSourceViewTextBrowser() override;
 
     // The menu that a context-menu request shows; the caller owns it.

@@ -374,7 +374,8 @@ void MailWebEngineView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-QList<QAction *> MailWebEngineView::interceptorUrlActions(const Prismar::WebHitTestResult &result) const
+QList<QAction *> MailWebEngineView::interceptorUrlActions(
+    const Prismar::WebHitTestResult &result) const
 {
     return d->mInterceptorManager->interceptorUrlActions(result);
 }

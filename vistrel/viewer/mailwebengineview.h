@@ -65,7 +65,8 @@ public:
 
     [[nodiscard]] ScamDetectionWebEngine *scamDetection() const;
     // What the request interceptors offer in a context menu for the hit.
-    [[nodiscard]] QList<QAction *> interceptorUrlActions(const Prismar::WebHitTestResult &result) const;
+    [[nodiscard]] QList<QAction *> interceptorUrlActions(
+        const Prismar::WebHitTestResult &result) const;
 
 public Q_SLOTS:
     // The findings of the last scan in their dialog.

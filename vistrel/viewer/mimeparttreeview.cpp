@@ -28,7 +28,8 @@ MimePartTreeView::MimePartTreeView(QWidget *parent)
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(mMimePartModel, &QAbstractItemModel::modelReset, this, &QTreeView::expandAll);
     const ZuvoConfigGroup group(ZuvoSharedConfig::openStateConfig(), QLatin1String(kGroupName));
-    header()->restoreState(group.readEntry(QLatin1String(kStateKey), QVariant(QByteArray())).toByteArray());
+    header()->restoreState(
+        group.readEntry(QLatin1String(kStateKey), QVariant(QByteArray())).toByteArray());
     setDragEnabled(true);
 }
 

@@ -82,7 +82,8 @@ public:
         QMimeType type = mimeDatabase.mimeTypeForName(name);
         if (!type.isValid() || type.name() == QLatin1String("application/octet-stream")) {
             // Guessed from the name only: nothing of the message is read from disk.
-            type = mimeDatabase.mimeTypeForFile(descriptionForContent(content), QMimeDatabase::MatchExtension);
+            type = mimeDatabase.mimeTypeForFile(
+                descriptionForContent(content), QMimeDatabase::MatchExtension);
         }
         if (type.isValid() && type.name().startsWith(QLatin1String("multipart/"))) {
             return QIcon::fromTheme(QStringLiteral("folder"));
@@ -104,8 +105,7 @@ public:
 MimeTreeModel::MimeTreeModel(QObject *parent)
     : QAbstractItemModel(parent)
     , d(std::make_unique<MimeTreeModelPrivate>())
-{
-}
+{ }
 
 MimeTreeModel::~MimeTreeModel() = default;
 
@@ -261,7 +261,8 @@ QMimeData *MimeTreeModel::mimeData(const QModelIndexList &indexes) const
         }
         const QString path = dir->path() + u'/' + fileName;
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             qCWarning(VISTREL_LOG) << "Cannot write attachment:" << file.errorString();
             continue;
         }

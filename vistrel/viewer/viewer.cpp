@@ -21,11 +21,11 @@
 #include "zuvoxmlgui/zuvotoggleaction.h"
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QPlainTextEdit>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -64,8 +64,8 @@ Viewer::Viewer(QWidget *parent, QWidget *mainWindow, ZuvoActionCollection *actio
 
 Viewer::~Viewer() = default;
 
-void Viewer::setMessage(const std::shared_ptr<ZuvoMime::Message> &message,
-    Arborel::UpdateMode updateMode)
+void Viewer::setMessage(
+    const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode updateMode)
 {
     ViewerPrivate *d = d_ptr;
     if (message == d->mMessage) {

@@ -8,8 +8,8 @@
 #include "arborel/enums.h"
 
 #include "olvenda/item.h"
-#include "vistrel/support/mdnwarningwidget.h"
 #include "prismar/webhittestresult.h"
+#include "vistrel/support/mdnwarningwidget.h"
 #include "zuvomime/message.h"
 
 #include <QUrl>
@@ -30,7 +30,6 @@ namespace Olvenda
 {
 class ItemFetchJob;
 }
-
 
 namespace Vistrel
 {
@@ -90,8 +89,8 @@ public:
     void setMessage(const std::shared_ptr<ZuvoMime::Message> &message,
         Arborel::UpdateMode updateMode = Arborel::UpdateMode::Delayed);
     // Shows a stored item; an item without a message payload leaves the page as it was.
-    void setMessageItem(const Olvenda::Item &item,
-        Arborel::UpdateMode updateMode = Arborel::UpdateMode::Delayed);
+    void setMessageItem(
+        const Olvenda::Item &item, Arborel::UpdateMode updateMode = Arborel::UpdateMode::Delayed);
     // The job setMessageItem fetches an item's body with; it starts by itself.
     [[nodiscard]] Olvenda::ItemFetchJob *createFetchJob(const Olvenda::Item &item);
     // Back from a status page to the message page.
@@ -191,7 +190,8 @@ public:
     // Syncs the action; does not render again.
     void setUseFixedFont(bool useFixedFont);
     void showDevelopmentTools();
-    [[nodiscard]] QList<QAction *> interceptorUrlActions(const Prismar::WebHitTestResult &result) const;
+    [[nodiscard]] QList<QAction *> interceptorUrlActions(
+        const Prismar::WebHitTestResult &result) const;
     [[nodiscard]] QList<QAction *> viewerPluginActionList(int features) const;
 
     // The viewer's actions, null without action collection.
@@ -224,10 +224,10 @@ Q_SIGNALS:
     void moveMessageToTrash();
     void pageIsScrolledToBottom(bool atBottom);
     void showStatusBarMessage(const QString &message);
-    void popupMenu(const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl,
-        const QPoint &mousePos);
-    void displayPopupMenu(const Olvenda::Item &msg, const Prismar::WebHitTestResult &result,
-        const QPoint &mousePos);
+    void popupMenu(
+        const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl, const QPoint &mousePos);
+    void displayPopupMenu(
+        const Olvenda::Item &msg, const Prismar::WebHitTestResult &result, const QPoint &mousePos);
     void urlClicked(const Olvenda::Item &item, const QUrl &url);
     void requestConfigSync();
     void showReader(ZuvoMime::Content *aMsgPart, bool aHTML, const QString &encoding);
@@ -240,7 +240,8 @@ Q_SIGNALS:
     void zoomChanged(double zoomFactor);
     void showNextMessage();
     void showPreviousMessage();
-    void sendResponse(Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
+    void sendResponse(
+        Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
 
 public Q_SLOTS:
     void slotScrollUp();

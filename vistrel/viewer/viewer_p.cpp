@@ -38,18 +38,18 @@
 #include "olvenda/mailfolderroles.h"
 #include "olvenda/mdnstateattribute.h"
 #include "olvenda/messageparts.h"
-#include "olvenda/session.h"
 #include "olvenda/messagestatus.h"
 #include "olvenda/monitor.h"
+#include "olvenda/session.h"
 
 #include "zuvocontacts/vcardconverter.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
 
-#include <QStringDecoder>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QSplitter>
+#include <QStringDecoder>
+#include <QTimer>
 
 #include <utility>
 
@@ -153,7 +153,8 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     , mUrlHandlerHost(std::make_unique<ViewerUrlHandlerHost>(this))
     , mActionCollection(ac)
 {
-    mSession = new Olvenda::Session(QByteArrayLiteral("Vistrel-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
+    mSession = new Olvenda::Session(
+        QByteArrayLiteral("Vistrel-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
     mNodeHelper = new Arborel::NodeHelper;
     mAttachmentList = std::make_unique<AttachmentQuickList>(mNodeHelper);
     connect(mNodeHelper, &Arborel::NodeHelper::update, this, &ViewerPrivate::update);
@@ -528,8 +529,8 @@ QString ViewerPrivate::writeMessageHeader(
         return {};
     }
     HeaderStyle *style = mHeaderStylePlugin->headerStyle();
-    style->setVCardName(vCardNode ? mNodeHelper->asHREF(vCardNode, QStringLiteral("body"))
-                                  : QString());
+    style->setVCardName(
+        vCardNode ? mNodeHelper->asHREF(vCardNode, QStringLiteral("body")) : QString());
     style->setHeaderStrategy(mHeaderStylePlugin->headerStrategy());
     style->setPrinting(mPrinting);
     style->setTopLevel(topLevel);
@@ -568,8 +569,7 @@ void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
             }
         }
         if (!name.isEmpty()) {
-            mMainWindow->setWindowTitle(
-                zuvoi18nc("@title:window", "View Attachment: %1", name));
+            mMainWindow->setWindowTitle(zuvoi18nc("@title:window", "View Attachment: %1", name));
         }
     }
     mAttachmentList->reset();
@@ -613,7 +613,8 @@ void ViewerPrivate::slotToggleHtmlMode()
         return;
     }
     const int current = modes.indexOf(mColorBar->mode());
-    const Arborel::Util::HtmlMode next = current < 0 ? modes.constFirst() : modes.at((current + 1) % modes.size());
+    const Arborel::Util::HtmlMode next
+        = current < 0 ? modes.constFirst() : modes.at((current + 1) % modes.size());
     Viewer::DisplayFormatMessage format = Viewer::Unknown;
     switch (next) {
     case Arborel::Util::Html:

@@ -113,10 +113,10 @@ public:
     ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *actionCollection);
     ~ViewerPrivate();
 
-    void showMessageItem(const Olvenda::Item &item, Arborel::UpdateMode mode,
-        bool keepExternalOverride = false);
-    void showBareMessage(const std::shared_ptr<ZuvoMime::Message> &message,
-        Arborel::UpdateMode mode);
+    void showMessageItem(
+        const Olvenda::Item &item, Arborel::UpdateMode mode, bool keepExternalOverride = false);
+    void showBareMessage(
+        const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode mode);
     void resetForNewMessage();
     void adoptMessage(const std::shared_ptr<ZuvoMime::Message> &message, Arborel::UpdateMode mode);
     void showSinglePart(ZuvoMime::Content *node);
@@ -192,8 +192,8 @@ public:
     // GUI thread for long; a newer render or another message drops the page in progress.
     void writeMessagePageInSlices();
     // The header block; empty without a header style.
-    QString writeMessageHeader(ZuvoMime::Message *message, ZuvoMime::Content *vCardNode,
-        bool topLevel);
+    QString writeMessageHeader(
+        ZuvoMime::Message *message, ZuvoMime::Content *vCardNode, bool topLevel);
 
     // Display formats and external content.
     [[nodiscard]] bool htmlMail() const;
@@ -298,7 +298,8 @@ public:
     ZuvoMime::Content *mCurrentContent = nullptr;
     Adlet::OpenSavedFileFolderWidget *mOpenSavedFileFolderWidget = nullptr;
     std::unique_ptr<AttachmentQuickList> mAttachmentList;
-    const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies = std::make_unique<AttachmentTemporaryFiles>();
+    const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies
+        = std::make_unique<AttachmentTemporaryFiles>();
 
     QString mCommandToken;
     ExternalLinkOpener *mExternalLinks = nullptr;
@@ -496,11 +497,11 @@ Q_SIGNALS:
     void moveMessageToTrash();
     void pageIsScrolledToBottom(bool atBottom);
     void showStatusBarMessage(const QString &message);
-    void popupMenu(const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl,
-        const QPoint &mousePos);
+    void popupMenu(
+        const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl, const QPoint &mousePos);
     void urlClicked(const Olvenda::Item &item, const QUrl &url);
-    void displayPopupMenu(const Olvenda::Item &msg, const Prismar::WebHitTestResult &result,
-        const QPoint &mousePos);
+    void displayPopupMenu(
+        const Olvenda::Item &msg, const Prismar::WebHitTestResult &result, const QPoint &mousePos);
     void requestConfigSync();
     void showReader(ZuvoMime::Content *aMsgPart, bool aHTML, const QString &encoding);
     void showMessage(const std::shared_ptr<ZuvoMime::Message> &message, const QString &encoding);
@@ -512,7 +513,8 @@ Q_SIGNALS:
     void zoomChanged(double zoomFactor);
     void showNextMessage();
     void showPreviousMessage();
-    void sendResponse(Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
+    void sendResponse(
+        Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
     // The sender's contact preferences, from the header style's contact look-up; the integer is a
     // Viewer::DisplayFormatMessage.
     void changeDisplayMail(int format, bool loadExternal);

@@ -134,9 +134,11 @@ void ViewerPrivate::openAttachment(ZuvoMime::Content *node, const QUrl &url)
         mimeType = db.mimeTypeForName(typeNameOfFile(target));
     }
     const QString typeName = mimeType.name();
-    const QString openType = typeForOpening(typeName, target.isLocalFile() ? target.toLocalFile() : QString());
-    const ZuvoService::Ptr offer
-        = openType.isEmpty() ? ZuvoService::Ptr() : ZuvoApplicationTrader::preferredService(openType);
+    const QString openType
+        = typeForOpening(typeName, target.isLocalFile() ? target.toLocalFile() : QString());
+    const ZuvoService::Ptr offer = openType.isEmpty()
+        ? ZuvoService::Ptr()
+        : ZuvoApplicationTrader::preferredService(openType);
 
     QPointer<ViewerPrivate> guard(this);
     int answer = AttachmentDialog::Cancel;
@@ -266,7 +268,8 @@ void ViewerPrivate::attachmentOpenWith(ZuvoMime::Content *node, const ZuvoServic
         path = copy;
         directory = QFileInfo(copy).absolutePath();
     }
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(
+        path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     auto job = new ZuvoIO::ApplicationLauncherJob(offer);
     job->setUrls({ QUrl::fromLocalFile(path) });
@@ -333,13 +336,15 @@ bool ViewerPrivate::deleteAttachment(ZuvoMime::Content *node, bool showWarning)
     }
     if (!target || extras.contains(target->topLevel())) {
         ZuvoMessageBox::error(mMainWindow,
-            zuvoi18n("Deleting an attachment from an encrypted or old-style mailman message is not supported."),
+            zuvoi18n("Deleting an attachment from an encrypted or old-style mailman message is not "
+                     "supported."),
             title);
         return true;
     }
     if (showWarning) {
         const auto answer = ZuvoMessageBox::warningContinueCancel(mMainWindow,
-            zuvoi18n("Deleting an attachment might invalidate any digital signature on this message."),
+            zuvoi18n(
+                "Deleting an attachment might invalidate any digital signature on this message."),
             title, ZuvoStandardGuiItem::del(), ZuvoStandardGuiItem::cancel(),
             QStringLiteral("DeleteAttachmentSignatureWarning"), ZuvoMessageBox::Notify);
         if (answer != ZuvoMessageBox::Continue) {
@@ -361,7 +366,8 @@ bool ViewerPrivate::deleteAttachment(ZuvoMime::Content *node, bool showWarning)
     }
     // The write keeps the revision check: a flag set elsewhere since the message was shown is
     // not overwritten; the user hears of the conflict instead.
-    Olvenda::ItemModifyJob *job = Util::storeMessageAfterDeletion(mMessageItem, *mMessage, mSession);
+    Olvenda::ItemModifyJob *job
+        = Util::storeMessageAfterDeletion(mMessageItem, *mMessage, mSession);
     connect(job, &ZuvoJob::result, this, &ViewerPrivate::itemModifiedResult);
     return true;
 }
@@ -430,7 +436,8 @@ void ViewerPrivate::copyAttachments(const QList<ZuvoMime::Content *> &contents)
         }
         urls.append(QUrl::fromLocalFile(copy));
         const QByteArray type = mimeTypeOf(node);
-        const QString format = type.isEmpty() ? QStringLiteral("text/plain") : QString::fromLatin1(type);
+        const QString format
+            = type.isEmpty() ? QStringLiteral("text/plain") : QString::fromLatin1(type);
         const auto *ct = node->contentType(false);
         const bool isText = !ct || ct->isText();
         // Text goes as text, decoded by its charset; other data as the bytes of its type.
@@ -459,12 +466,12 @@ void ViewerPrivate::scrollToAttachment(ZuvoMime::Content *node)
     const QString anchor = QLatin1String("attachmentDiv") + node->index().toString();
     mViewer->scrollToAnchor(anchor);
     // Every earlier mark goes, however deep its part sits in the message.
-    mViewer->runJavaScriptInWordId(QStringLiteral(
-        "document.querySelectorAll('[id^=\"attachmentDiv\"]').forEach(function(e){"
-        "e.removeAttribute(\"style\");});"));
+    mViewer->runJavaScriptInWordId(
+        QStringLiteral("document.querySelectorAll('[id^=\"attachmentDiv\"]').forEach(function(e){"
+                       "e.removeAttribute(\"style\");});"));
     if (!mNodeHelper->isNodeDisplayedHidden(node)) {
-        mViewer->runJavaScriptInWordId(Prismar::WebEngineScript::setStyleToElement(anchor,
-            QStringLiteral("border:2px solid %1").arg(cssHelper()->pgpWarnColor().name())));
+        mViewer->runJavaScriptInWordId(Prismar::WebEngineScript::setStyleToElement(
+            anchor, QStringLiteral("border:2px solid %1").arg(cssHelper()->pgpWarnColor().name())));
     }
 }
 
@@ -489,7 +496,8 @@ void ViewerPrivate::showSavedFileFolderWidget(const QList<QUrl> &urls, int fileT
         mOpenSavedFileFolderWidget->setObjectName(QStringLiteral("opensavefilefolderwidget"));
         mReaderBoxLayout->insertWidget(0, mOpenSavedFileFolderWidget);
     }
-    mOpenSavedFileFolderWidget->setUrls(urls, static_cast<Adlet::OpenSavedFileFolderWidget::FileType>(fileType));
+    mOpenSavedFileFolderWidget->setUrls(
+        urls, static_cast<Adlet::OpenSavedFileFolderWidget::FileType>(fileType));
 }
 
 void ViewerPrivate::showOpenAttachmentFolderWidget(const QList<QUrl> &urls)
@@ -519,8 +527,8 @@ QString ViewerPrivate::attachmentListHtml()
     if (!mMessage || !mHeaderStylePlugin) {
         return {};
     }
-    return mAttachmentList->pageList(
-        mMessage.get(), mHeaderStylePlugin, cssHelper()->bodyFont(mHtmlHeadSettings.fixedFont, false));
+    return mAttachmentList->pageList(mMessage.get(), mHeaderStylePlugin,
+        cssHelper()->bodyFont(mHtmlHeadSettings.fixedFont, false));
 }
 
 void ViewerPrivate::slotHandleAttachment(int action)
@@ -675,4 +683,3 @@ void ViewerPrivate::slotSaveMessage()
         qCWarning(VISTREL_LOG) << "Payload is not a MessagePtr!";
     }
 }
-

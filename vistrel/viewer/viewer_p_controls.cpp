@@ -118,8 +118,8 @@ void ViewerPrivate::createWidgets()
         &ViewerPrivate::moveMessageToTrash);
     connect(mWarningBars, &ViewerWarningBars::messageIsNotAScam, this,
         &ViewerPrivate::slotMessageIsNotAScam);
-    connect(mWarningBars, &ViewerWarningBars::addToWhiteList, this,
-        &ViewerPrivate::slotAddToWhiteList);
+    connect(
+        mWarningBars, &ViewerWarningBars::addToWhiteList, this, &ViewerPrivate::slotAddToWhiteList);
     connect(mWarningBars, &ViewerWarningBars::sendResponse, this, &ViewerPrivate::sendResponse);
     mShareServiceManager = new Commora::ShareServiceUrlManager(this);
     mSplitter->setStretchFactor(mSplitter->indexOf(mMimePartTree), 0);
@@ -140,7 +140,8 @@ void ViewerPrivate::createActions()
         return;
     }
     mZoomActionMenu = new Prismar::ZoomActionMenu(this);
-    connect(mZoomActionMenu, &Prismar::ZoomActionMenu::zoomChanged, this, &ViewerPrivate::onZoomChanged);
+    connect(mZoomActionMenu, &Prismar::ZoomActionMenu::zoomChanged, this,
+        &ViewerPrivate::onZoomChanged);
     mZoomActionMenu->setActionCollection(ac);
     mZoomActionMenu->createZoomActions();
 
@@ -159,23 +160,31 @@ void ViewerPrivate::createActions()
         Util::addHelpTextAction(action, help);
         return action;
     };
-    addStrategy(QStringLiteral("view_attachments_as_icons"), zuvoi18nc("View->attachments->", "&As Icons"),
-        zuvoi18n("Show all attachments as icons. Click to see them."), &ViewerPrivate::slotIconicAttachments);
-    addStrategy(QStringLiteral("view_attachments_smart"), zuvoi18nc("View->attachments->", "&Smart"),
+    addStrategy(QStringLiteral("view_attachments_as_icons"),
+        zuvoi18nc("View->attachments->", "&As Icons"),
+        zuvoi18n("Show all attachments as icons. Click to see them."),
+        &ViewerPrivate::slotIconicAttachments);
+    addStrategy(QStringLiteral("view_attachments_smart"),
+        zuvoi18nc("View->attachments->", "&Smart"),
         zuvoi18n("Show attachments as suggested by sender."), &ViewerPrivate::slotSmartAttachments);
-    addStrategy(QStringLiteral("view_attachments_inline"), zuvoi18nc("View->attachments->", "&Inline"),
-        zuvoi18n("Show all attachments inline (if possible)"), &ViewerPrivate::slotInlineAttachments);
+    addStrategy(QStringLiteral("view_attachments_inline"),
+        zuvoi18nc("View->attachments->", "&Inline"),
+        zuvoi18n("Show all attachments inline (if possible)"),
+        &ViewerPrivate::slotInlineAttachments);
     addStrategy(QStringLiteral("view_attachments_hide"), zuvoi18nc("View->attachments->", "&Hide"),
-        zuvoi18n("Do not show attachments in the message viewer"), &ViewerPrivate::slotHideAttachments);
+        zuvoi18n("Do not show attachments in the message viewer"),
+        &ViewerPrivate::slotHideAttachments);
     mHeaderOnlyAttachmentsAction = addStrategy(QStringLiteral("view_attachments_headeronly"),
         zuvoi18nc("View->attachments->", "In Header Only"),
-        zuvoi18n("Show Attachments only in the header of the mail"), &ViewerPrivate::slotHeaderOnlyAttachments);
+        zuvoi18n("Show Attachments only in the header of the mail"),
+        &ViewerPrivate::slotHeaderOnlyAttachments);
 
-    mSelectEncodingAction = new ZuvoSelectAction(QIcon::fromTheme(QStringLiteral("character-set")),
-        zuvoi18n("&Set Encoding"), this);
+    mSelectEncodingAction = new ZuvoSelectAction(
+        QIcon::fromTheme(QStringLiteral("character-set")), zuvoi18n("&Set Encoding"), this);
     mSelectEncodingAction->setToolBarMode(ZuvoSelectAction::MenuMode);
     ac->addAction(QStringLiteral("encoding"), mSelectEncodingAction);
-    connect(mSelectEncodingAction, &ZuvoSelectAction::indexTriggered, this, &ViewerPrivate::slotSetEncoding);
+    connect(mSelectEncodingAction, &ZuvoSelectAction::indexTriggered, this,
+        &ViewerPrivate::slotSetEncoding);
     QStringList encodings = Arborel::NodeHelper::supportedEncodings();
     encodings.prepend(zuvoi18n("Auto"));
     mSelectEncodingAction->setItems(encodings);
@@ -187,20 +196,24 @@ void ViewerPrivate::createActions()
     ac->addAction(QStringLiteral("pelorin_copy"), mCopyAction);
     connect(mCopyAction, &QAction::triggered, this,
         [this]() { mViewer->page()->triggerAction(QWebEnginePage::Copy); });
-    connect(mViewer, &QWebEngineView::selectionChanged, this, &ViewerPrivate::viewerSelectionChanged);
+    connect(
+        mViewer, &QWebEngineView::selectionChanged, this, &ViewerPrivate::viewerSelectionChanged);
     viewerSelectionChanged();
 
     mSelectAllAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-select-all")),
         zuvoi18nc("@action", "Select All Text"), this);
     ac->addAction(QStringLiteral("mark_all_text"), mSelectAllAction);
-    ZuvoActionCollection::setDefaultShortcut(mSelectAllAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    ZuvoActionCollection::setDefaultShortcut(
+        mSelectAllAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     connect(mSelectAllAction, &QAction::triggered, this,
         [this]() { mViewer->page()->triggerAction(QWebEnginePage::SelectAll); });
 
-    mCopyURLAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy Link Address"), this);
+    mCopyURLAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy Link Address"), this);
     ac->addAction(QStringLiteral("copy_url"), mCopyURLAction);
     connect(mCopyURLAction, &QAction::triggered, this, &ViewerPrivate::slotUrlCopy);
-    mUrlOpenAction = new QAction(QIcon::fromTheme(QStringLiteral("document-open")), zuvoi18n("Open URL"), this);
+    mUrlOpenAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("document-open")), zuvoi18n("Open URL"), this);
     ac->addAction(QStringLiteral("open_url"), mUrlOpenAction);
     connect(mUrlOpenAction, &QAction::triggered, this, &ViewerPrivate::slotOpenUrl);
 
@@ -211,24 +224,29 @@ void ViewerPrivate::createActions()
 
     mToggleMimePartTreeAction = new ZuvoToggleAction(zuvoi18n("Show Message Structure"), this);
     ac->addAction(QStringLiteral("toggle_mimeparttree"), mToggleMimePartTreeAction);
-    connect(mToggleMimePartTreeAction, &QAction::toggled, this, &ViewerPrivate::slotToggleMimePartTree);
-    ZuvoActionCollection::setDefaultShortcut(mToggleMimePartTreeAction, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    connect(
+        mToggleMimePartTreeAction, &QAction::toggled, this, &ViewerPrivate::slotToggleMimePartTree);
+    ZuvoActionCollection::setDefaultShortcut(
+        mToggleMimePartTreeAction, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
 
     mViewSourceAction = new QAction(zuvoi18n("&View Source"), this);
     ac->addAction(QStringLiteral("view_source"), mViewSourceAction);
     ZuvoActionCollection::setDefaultShortcut(mViewSourceAction, QKeySequence(Qt::Key_V));
     connect(mViewSourceAction, &QAction::triggered, q, &Viewer::slotShowMessageSource);
 
-    mSaveMessageAction = new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("&Save Message..."), this);
+    mSaveMessageAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("&Save Message..."), this);
     ac->addAction(QStringLiteral("save_message"), mSaveMessageAction);
     connect(mSaveMessageAction, &QAction::triggered, q, &Viewer::slotSaveMessage);
 
     mSaveMessageDisplayFormat = new QAction(zuvoi18n("&Save Display Format"), this);
     ac->addAction(QStringLiteral("save_message_display_format"), mSaveMessageDisplayFormat);
-    connect(mSaveMessageDisplayFormat, &QAction::triggered, this, &ViewerPrivate::slotSaveMessageDisplayFormat);
+    connect(mSaveMessageDisplayFormat, &QAction::triggered, this,
+        &ViewerPrivate::slotSaveMessageDisplayFormat);
     mResetMessageDisplayFormat = new QAction(zuvoi18n("&Reset Display Format"), this);
     ac->addAction(QStringLiteral("reset_message_display_format"), mResetMessageDisplayFormat);
-    connect(mResetMessageDisplayFormat, &QAction::triggered, this, &ViewerPrivate::slotResetMessageDisplayFormat);
+    connect(mResetMessageDisplayFormat, &QAction::triggered, this,
+        &ViewerPrivate::slotResetMessageDisplayFormat);
 
     const auto addScroll = [&](const QString &name, const QString &text, const QKeySequence &key,
                                void (Viewer::*slot)()) {
@@ -242,25 +260,33 @@ void ViewerPrivate::createActions()
         QKeySequence(Qt::Key_Up), &Viewer::slotScrollUp);
     mScrollDownAction = addScroll(QStringLiteral("scroll_down"), zuvoi18n("Scroll Message Down"),
         QKeySequence(Qt::Key_Down), &Viewer::slotScrollDown);
-    mScrollUpMoreAction = addScroll(QStringLiteral("scroll_up_more"), zuvoi18n("Scroll Message Up (More)"),
-        QKeySequence(Qt::Key_PageUp), &Viewer::slotScrollPrior);
-    mScrollDownMoreAction = addScroll(QStringLiteral("scroll_down_more"), zuvoi18n("Scroll Message Down (More)"),
-        QKeySequence(Qt::Key_PageDown), &Viewer::slotScrollNext);
+    mScrollUpMoreAction
+        = addScroll(QStringLiteral("scroll_up_more"), zuvoi18n("Scroll Message Up (More)"),
+            QKeySequence(Qt::Key_PageUp), &Viewer::slotScrollPrior);
+    mScrollDownMoreAction
+        = addScroll(QStringLiteral("scroll_down_more"), zuvoi18n("Scroll Message Down (More)"),
+            QKeySequence(Qt::Key_PageDown), &Viewer::slotScrollNext);
 
     mToggleDisplayModeAction = new ZuvoToggleAction(zuvoi18n("Toggle HTML Display Mode"), this);
     ac->addAction(QStringLiteral("toggle_html_display_mode"), mToggleDisplayModeAction);
-    ZuvoActionCollection::setDefaultShortcut(mToggleDisplayModeAction, QKeySequence(Qt::SHIFT | Qt::Key_H));
-    connect(mToggleDisplayModeAction, &QAction::triggered, this, &ViewerPrivate::slotToggleHtmlMode);
-    Util::addHelpTextAction(mToggleDisplayModeAction, zuvoi18n("Toggle display mode between HTML and plain text"));
+    ZuvoActionCollection::setDefaultShortcut(
+        mToggleDisplayModeAction, QKeySequence(Qt::SHIFT | Qt::Key_H));
+    connect(
+        mToggleDisplayModeAction, &QAction::triggered, this, &ViewerPrivate::slotToggleHtmlMode);
+    Util::addHelpTextAction(
+        mToggleDisplayModeAction, zuvoi18n("Toggle display mode between HTML and plain text"));
 
     auto loadExternal = new QAction(zuvoi18n("Load external references"), this);
     ac->addAction(QStringLiteral("load_external_reference"), loadExternal);
-    ZuvoActionCollection::setDefaultShortcut(loadExternal, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    ZuvoActionCollection::setDefaultShortcut(
+        loadExternal, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     connect(loadExternal, &QAction::triggered, this, &ViewerPrivate::slotLoadExternalReference);
-    Util::addHelpTextAction(loadExternal, zuvoi18n("Load external references from the Internet for this message."));
+    Util::addHelpTextAction(
+        loadExternal, zuvoi18n("Load external references from the Internet for this message."));
 
-    mSpeakTextAction = new QAction(QIcon::fromTheme(QStringLiteral("preferences-desktop-text-to-speech")),
-        zuvoi18n("Speak Text"), this);
+    mSpeakTextAction
+        = new QAction(QIcon::fromTheme(QStringLiteral("preferences-desktop-text-to-speech")),
+            zuvoi18n("Speak Text"), this);
     ac->addAction(QStringLiteral("speak_text"), mSpeakTextAction);
     connect(mSpeakTextAction, &QAction::triggered, this, &ViewerPrivate::slotSpeakText);
 
@@ -273,7 +299,8 @@ void ViewerPrivate::createActions()
     const auto shareBar = [this]() {
         if (!mSharefoldMenuMessageWidget) {
             mSharefoldMenuMessageWidget = new Commora::SharefoldMenuMessageWidget(mReaderBox);
-            mSharefoldMenuMessageWidget->setObjectName(QStringLiteral("mSharefoldMenuMessageWidget"));
+            mSharefoldMenuMessageWidget->setObjectName(
+                QStringLiteral("mSharefoldMenuMessageWidget"));
             mSharefoldMenuMessageWidget->setPosition(ZuvoMessageWidget::Header);
             mReaderBoxLayout->insertWidget(0, mSharefoldMenuMessageWidget);
         }
@@ -290,7 +317,8 @@ void ViewerPrivate::createActions()
     ZuvoActionCollection::setShortcutsConfigurable(mCopyImageLocation, false);
     connect(mCopyImageLocation, &QAction::triggered, this, &ViewerPrivate::slotCopyImageLocation);
 
-    mFindInMessageAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-find")), zuvoi18n("&Find in Message..."), this);
+    mFindInMessageAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("edit-find")), zuvoi18n("&Find in Message..."), this);
     ac->addAction(QStringLiteral("find_in_messages"), mFindInMessageAction);
     ZuvoActionCollection::setDefaultShortcuts(mFindInMessageAction, ZuvoStandardShortcut::find());
     connect(mFindInMessageAction, &QAction::triggered, this, &ViewerPrivate::slotFind);
@@ -298,7 +326,8 @@ void ViewerPrivate::createActions()
     mShareServiceUrlMenu = mShareServiceManager->menu();
     ac->addAction(QStringLiteral("shareservice_menu"), mShareServiceUrlMenu);
     connect(mShareServiceManager, &Commora::ShareServiceUrlManager::serviceUrlSelected, this,
-        [this](Commora::ShareServiceUrlManager::ServiceType type) { slotServiceUrlSelected(type); });
+        [this](
+            Commora::ShareServiceUrlManager::ServiceType type) { slotServiceUrlSelected(type); });
 
     mDisableEmoticonAction = new ZuvoToggleAction(zuvoi18n("Disable Emoticon"), this);
     ac->addAction(QStringLiteral("disable_emoticon"), mDisableEmoticonAction);
@@ -306,7 +335,8 @@ void ViewerPrivate::createActions()
 
     mShowDevelopmentToolsAction = new QAction(QStringLiteral("Development Tools"), this);
     ac->addAction(QStringLiteral("development_tools"), mShowDevelopmentToolsAction);
-    ZuvoActionCollection::setDefaultShortcut(mShowDevelopmentToolsAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    ZuvoActionCollection::setDefaultShortcut(
+        mShowDevelopmentToolsAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     connect(mShowDevelopmentToolsAction, &QAction::triggered, q, &Viewer::showDevelopmentTools);
 }
 
@@ -315,11 +345,14 @@ void ViewerPrivate::initHtmlWidget()
     if (!mHtmlWriter) {
         mHtmlWriter = new WebEnginePartHtmlWriter(mViewer, this);
     }
-    connect(mViewer, &MailWebEngineView::wheelZoomChanged, this, &ViewerPrivate::slotWheelZoomChanged);
-    connect(mViewer, &MailWebEngineView::messageMayBeAScam, this, &ViewerPrivate::slotMessageMayBeAScam);
+    connect(
+        mViewer, &MailWebEngineView::wheelZoomChanged, this, &ViewerPrivate::slotWheelZoomChanged);
+    connect(mViewer, &MailWebEngineView::messageMayBeAScam, this,
+        &ViewerPrivate::slotMessageMayBeAScam);
     connect(mViewer, &MailWebEngineView::formSubmittedForbidden, mWarningBars,
         &ViewerWarningBars::showSubmittedFormWarning);
-    connect(mViewer, &Prismar::WebEngineView::mailTrackingFound, mWarningBars, &ViewerWarningBars::addTracker);
+    connect(mViewer, &Prismar::WebEngineView::mailTrackingFound, mWarningBars,
+        &ViewerWarningBars::addTracker);
     connect(mViewer, &MailWebEngineView::pageIsScrolledToBottom, this,
         &ViewerPrivate::pageIsScrolledToBottom);
 }
@@ -478,8 +511,8 @@ void ViewerPrivate::setOverrideEncoding(const QString &encoding)
                 }
             }
             if (found < 0) {
-                qCWarning(VISTREL_LOG) << "Unknown override character encoding" << encoding
-                                       << ". Using Auto instead.";
+                qCWarning(VISTREL_LOG)
+                    << "Unknown override character encoding" << encoding << ". Using Auto instead.";
                 mSelectEncodingAction->setCurrentItem(0);
                 mOverrideEncoding.clear();
             } else {
@@ -498,7 +531,8 @@ void ViewerPrivate::slotSetEncoding()
     if (mSelectEncodingAction->currentItem() == 0) {
         mOverrideEncoding.clear();
     } else {
-        mOverrideEncoding = Arborel::NodeHelper::encodingForName(mSelectEncodingAction->currentText());
+        mOverrideEncoding
+            = Arborel::NodeHelper::encodingForName(mSelectEncodingAction->currentText());
     }
     renderNow();
 }

@@ -47,7 +47,8 @@ void runMenu(QMenu *menu, const QPoint &position)
 }
 }
 
-void ViewerPrivate::showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p)
+void ViewerPrivate::showAttachmentPopup(
+    ZuvoMime::Content *node, const QString &name, const QPoint &p)
 {
     Q_UNUSED(name);
     if (!node) {
@@ -68,7 +69,8 @@ void ViewerPrivate::showAttachmentPopup(ZuvoMime::Content *node, const QString &
     const QMimeType mimeType = QMimeDatabase().mimeTypeForName(contentType);
     if (mimeType.isValid()) {
         const bool viewable = mimeType.inherits(QStringLiteral("text/plain"))
-            || mimeType.inherits(QStringLiteral("image/png")) || mimeType.inherits(QStringLiteral("image/jpeg"));
+            || mimeType.inherits(QStringLiteral("image/png"))
+            || mimeType.inherits(QStringLiteral("image/jpeg"));
         if (viewable) {
             QAction *view = menu->addAction(zuvoi18nc("to view something", "View"));
             connect(view, &QAction::triggered, this, [this]() { attachmentView(mCurrentContent); });
@@ -77,16 +79,20 @@ void ViewerPrivate::showAttachmentPopup(ZuvoMime::Content *node, const QString &
     QAction *scrollTo = menu->addAction(zuvoi18n("Scroll To"));
     connect(scrollTo, &QAction::triggered, this, [this]() { scrollToAttachment(mCurrentContent); });
 
-    QAction *save = menu->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("Save As..."));
+    QAction *save = menu->addAction(
+        QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("Save As..."));
     connect(save, &QAction::triggered, this, [this]() { slotHandleAttachment(Viewer::Save); });
 
-    QAction *copy = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy"));
+    QAction *copy
+        = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy"));
     connect(copy, &QAction::triggered, this, [this]() { slotHandleAttachment(Viewer::Copy); });
 
     menu->addSeparator();
-    QAction *remove = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("Delete Attachment"));
+    QAction *remove = menu->addAction(
+        QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("Delete Attachment"));
     connect(remove, &QAction::triggered, this, [this]() { slotHandleAttachment(Viewer::Delete); });
-    const Olvenda::Collection folder = mMessageItem.isValid() ? mMessageItem.parentCollection() : Olvenda::Collection();
+    const Olvenda::Collection folder
+        = mMessageItem.isValid() ? mMessageItem.parentCollection() : Olvenda::Collection();
     const bool canDelete = mMessageItem.isValid() && folder.isValid()
         && folder.rights() != Olvenda::Collection::Rights(Olvenda::Collection::ReadOnly)
         && !(node->parent() && node->parent()->bodyIsMessage());
@@ -94,7 +100,8 @@ void ViewerPrivate::showAttachmentPopup(ZuvoMime::Content *node, const QString &
 
     menu->addSeparator();
     QAction *properties = menu->addAction(zuvoi18n("Properties"));
-    connect(properties, &QAction::triggered, this, [this]() { slotHandleAttachment(Viewer::Properties); });
+    connect(properties, &QAction::triggered, this,
+        [this]() { slotHandleAttachment(Viewer::Properties); });
 
     runMenu(menu, p);
 }
@@ -133,15 +140,18 @@ void ViewerPrivate::showContextMenu(ZuvoMime::Content *content, const QPoint &po
 
     auto menu = new QMenu(mMainWindow);
     if (!(isTopLevel && isMultipart)) {
-        menu->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("Save &As..."), this,
-            &ViewerPrivate::slotAttachmentSaveAs);
+        menu->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")),
+            zuvoi18n("Save &As..."), this, &ViewerPrivate::slotAttachmentSaveAs);
         if (!isMultipart) {
-            addOpenWithEntries(menu, mNodeHelper, content, ct ? QString::fromLatin1(ct->mimeType()) : QString(), mMainWindow);
-            menu->addAction(zuvoi18nc("to view something", "View"), this, &ViewerPrivate::slotAttachmentView);
+            addOpenWithEntries(menu, mNodeHelper, content,
+                ct ? QString::fromLatin1(ct->mimeType()) : QString(), mMainWindow);
+            menu->addAction(
+                zuvoi18nc("to view something", "View"), this, &ViewerPrivate::slotAttachmentView);
         }
     }
     if (hasAttachments) {
-        menu->addAction(zuvoi18n("Save All Attachments..."), this, &ViewerPrivate::slotAttachmentSaveAll);
+        menu->addAction(
+            zuvoi18n("Save All Attachments..."), this, &ViewerPrivate::slotAttachmentSaveAll);
     }
     if (!isTopLevel) {
         if (!isMultipart) {

@@ -101,10 +101,10 @@ void ViewerPrivate::slotPrintPreview()
 void ViewerPrivate::exportToPdf(const QString &path)
 {
     auto job = new Prismar::WebEngineExportPdfPageJob(this);
-    connect(job, &Prismar::WebEngineExportPdfPageJob::exportToPdfSuccess, this,
-        [this, path]() {
-            showSavedFileFolderWidget({ QUrl::fromLocalFile(path) }, Adlet::OpenSavedFileFolderWidget::Pdf);
-        });
+    connect(job, &Prismar::WebEngineExportPdfPageJob::exportToPdfSuccess, this, [this, path]() {
+        showSavedFileFolderWidget(
+            { QUrl::fromLocalFile(path) }, Adlet::OpenSavedFileFolderWidget::Pdf);
+    });
     job->setEngineView(mViewer);
     job->setPdfPath(path);
     job->start();

@@ -21,11 +21,11 @@
 #include "medulo/core/headermixupnodehelper.h"
 #include "medulo/core/util.h"
 #include "medulo/dkim/dkimcheckpolicy.h"
+#include "medulo/dkim/dkimdownloadkeyjob.h"
+#include "medulo/dkim/dkiminfo.h"
+#include "medulo/dkim/dkimkeyrecord.h"
 #include "medulo/dkim/dkimmanager.h"
 #include "medulo/dkim/dkimmanagerkey.h"
-#include "medulo/dkim/dkimkeyrecord.h"
-#include "medulo/dkim/dkiminfo.h"
-#include "medulo/dkim/dkimdownloadkeyjob.h"
 #include "medulo/dkim/dkimresultattribute.h"
 
 #include "arborel/nodehelper.h"
@@ -92,7 +92,8 @@ void ViewerPrivate::watchItem(const Olvenda::Item &item)
     }
 }
 
-void ViewerPrivate::slotItemChanged(const Olvenda::Item &item, const QSet<QByteArray> &partIdentifiers)
+void ViewerPrivate::slotItemChanged(
+    const Olvenda::Item &item, const QSet<QByteArray> &partIdentifiers)
 {
     if (item.id() != mMessageItem.id()) {
         qCDebug(VISTREL_LOG) << "Update for an already forgotten item. Weird.";
@@ -140,9 +141,9 @@ bool ViewerPrivate::isInOutgoingSpecialFolder() const
         return false;
     }
     auto *special = Olvenda::SpecialMailCollections::self();
-    for (const auto type : { Olvenda::SpecialMailCollections::SentMail,
-             Olvenda::SpecialMailCollections::Outbox, Olvenda::SpecialMailCollections::Templates,
-             Olvenda::SpecialMailCollections::Drafts }) {
+    for (const auto type :
+        { Olvenda::SpecialMailCollections::SentMail, Olvenda::SpecialMailCollections::Outbox,
+            Olvenda::SpecialMailCollections::Templates, Olvenda::SpecialMailCollections::Drafts }) {
         if (special->defaultCollection(type) == parent) {
             return true;
         }
@@ -175,10 +176,11 @@ Medulo::DKIMCheckPolicy ViewerPrivate::dkimCheckPolicyFromSettings()
 bool ViewerPrivate::approveDkimKeyChange()
 {
     const int answer = ZuvoMessageBox::warningTwoActions(nullptr,
-        zuvoi18n("Stored DKIM key is different from the current one. Do you want to store this one too?"),
+        zuvoi18n("Stored DKIM key is different from the current one. Do you want to store this one "
+                 "too?"),
         zuvoi18nc("@title:window", "Key Changed"),
-        ZuvoGuiItem(zuvoi18nc("@action:button", "Store")), ZuvoStandardGuiItem::discard(), QString(),
-        ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
+        ZuvoGuiItem(zuvoi18nc("@action:button", "Store")), ZuvoStandardGuiItem::discard(),
+        QString(), ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
     return answer != ZuvoMessageBox::SecondaryAction;
 }
 
@@ -211,8 +213,8 @@ DKIMViewerMenu *ViewerPrivate::dkimViewerMenu()
             // the signature again.
             Medulo::DKIMManager::self()->recheckDKim(mMessageItem);
         });
-        connect(mDkimViewerMenu, &DKIMViewerMenu::updateDkimKey, this,
-            &ViewerPrivate::updateDkimKeys);
+        connect(
+            mDkimViewerMenu, &DKIMViewerMenu::updateDkimKey, this, &ViewerPrivate::updateDkimKeys);
         connect(mDkimViewerMenu, &DKIMViewerMenu::showDkimRules, this, [this]() {
             DKIMManageRulesDialog dialog(q);
             dialog.exec();
@@ -267,7 +269,8 @@ void ViewerPrivate::displaySplashPage(
         const QString message = data.value(QStringLiteral("message")).toString();
         if (!message.isEmpty()) {
             mViewer->setHtml(cssHelper()->htmlHead(mHtmlHeadSettings)
-                + QStringLiteral("<div class=\"statusPage\"><p>%1</p></div>").arg(message.toHtmlEscaped())
+                + QStringLiteral("<div class=\"statusPage\"><p>%1</p></div>")
+                      .arg(message.toHtmlEscaped())
                 + cssHelper()->endBodyHtml());
         }
     }
@@ -351,7 +354,8 @@ bool ViewerPrivate::senderVouchedFor() const
         ScamDetectionReaction::senderAddress(mMessageItem), mDkimWidgetInfo->result());
 }
 
-void ViewerPrivate::applyContactDisplayPreferences(Viewer::DisplayFormatMessage format, bool loadExternal)
+void ViewerPrivate::applyContactDisplayPreferences(
+    Viewer::DisplayFormatMessage format, bool loadExternal)
 {
     qCDebug(VISTREL_VIEWER_FORMAT_LOG) << "DisplayFormatMessage: " << format << " loadExternal "
                                        << (loadExternal ? "true" : "false");
@@ -375,7 +379,8 @@ bool ViewerPrivate::isAutocryptEnabled(ZuvoMime::Message *message) const
     if (!mIdentityManager || !message) {
         return false;
     }
-    return Medulo::Util::identityForMessage(message, mIdentityManager, mFolderIdentity).autocryptEnabled();
+    return Medulo::Util::identityForMessage(message, mIdentityManager, mFolderIdentity)
+        .autocryptEnabled();
 }
 
 void ViewerPrivate::updateAutocrypt(ZuvoMime::Message *message)
@@ -419,8 +424,8 @@ void ViewerPrivate::updateDkimKeys()
                     zuvoi18n("The DKIM key of %1 could not be fetched: %2", domain, error), title);
             });
         connect(job, &Medulo::DKIMDownloadKeyJob::success, this,
-            [this, title](const QList<QByteArray> &values, const QString &domain,
-                const QString &selector) {
+            [this, title](
+                const QList<QByteArray> &values, const QString &domain, const QString &selector) {
                 QByteArray joined;
                 for (const QByteArray &value : values) {
                     joined += value;
@@ -446,10 +451,10 @@ void ViewerPrivate::updateDkimKeys()
                     = Medulo::DKIMManagerKey::self()->keyValue(selector, domain) != record;
                 Medulo::DKIMManagerKey::self()->addKey(key);
                 ZuvoMessageBox::information(q,
-                    changed ? zuvoi18n("The DKIM key of %1 (selector %2) was updated.", domain,
-                                  selector)
-                            : zuvoi18n("The DKIM key of %1 (selector %2) is unchanged.", domain,
-                                  selector),
+                    changed ? zuvoi18n(
+                        "The DKIM key of %1 (selector %2) was updated.", domain, selector)
+                            : zuvoi18n(
+                                "The DKIM key of %1 (selector %2) is unchanged.", domain, selector),
                     title);
                 // The signature is checked again against the key now stored.
                 if (mMessageItem.isValid()) {

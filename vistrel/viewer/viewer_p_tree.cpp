@@ -29,7 +29,8 @@ void ViewerPrivate::createMimePartTree()
     mMimePartTree = new MimePartTreeView(mSplitter);
     mMimePartTree->setMinimumHeight(10);
     mMimePartTree->hide();
-    connect(mMimePartTree, &QAbstractItemView::activated, this, &ViewerPrivate::slotMimePartSelected);
+    connect(
+        mMimePartTree, &QAbstractItemView::activated, this, &ViewerPrivate::slotMimePartSelected);
     connect(mMimePartTree, &QWidget::customContextMenuRequested, this,
         &ViewerPrivate::slotMimeTreeContextMenuRequested);
     connect(mSplitter, &QSplitter::splitterMoved, this, &ViewerPrivate::saveSplitterSizes);

@@ -43,10 +43,10 @@ QByteArray randomBody(QRandomGenerator &random)
 // start or end), long enough that line ends fall on every offset of the copied blocks.
 QByteArray randomText(QRandomGenerator &random)
 {
-    static const char *const words[] = { "a", "to", "the", "report", "attached", "schedule",
-        "x", "\xe9t\xe9", "." };
-    static const char *const breaks[] = { "\n", "\r\n", "\n\n", " \n", "\t\n", "\r\r\n",
-        "\n ", "\n\t", "  ", "\t", "\r", "\n\r\n" };
+    static const char *const words[]
+        = { "a", "to", "the", "report", "attached", "schedule", "x", "\xe9t\xe9", "." };
+    static const char *const breaks[] = { "\n", "\r\n", "\n\n", " \n", "\t\n", "\r\r\n", "\n ",
+        "\n\t", "  ", "\t", "\r", "\n\r\n" };
     QByteArray body;
     const int count = int(random.bounded(400));
     for (int i = 0; i < count; ++i) {

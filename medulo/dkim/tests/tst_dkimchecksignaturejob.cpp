@@ -108,7 +108,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.54")))) {
-            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING(
+                "no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
         mRecord2048 = readData(QStringLiteral("rsa2048.txt"));
@@ -717,8 +718,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("signatureName");
         for (const char *name : { "signed-relaxed-relaxed.eml", "signed-relaxed-simple.eml",
                  "signed-ed25519-and-rsa.eml", "signed-oversigned.eml" }) {
-            for (const char *signatureName : { "DKIM-Signature:", "dkim-signature:",
-                     "DKIM-SIGNATURE:" }) {
+            for (const char *signatureName :
+                { "DKIM-Signature:", "dkim-signature:", "DKIM-SIGNATURE:" }) {
                 QTest::addRow("%s, %s", name, signatureName)
                     << QString::fromLatin1(name) << QByteArray(signatureName);
             }

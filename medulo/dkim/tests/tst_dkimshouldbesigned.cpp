@@ -93,7 +93,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.70")))) {
-            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING(
+                "no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
     }

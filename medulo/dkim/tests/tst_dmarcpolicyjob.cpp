@@ -113,7 +113,8 @@ private Q_SLOTS:
         // One try of one second for the unanswered names.
         qputenv("RES_OPTIONS", "timeout:1 attempts:1");
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.62")))) {
-            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING(
+                "no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
         // A list of our own, so that the organisational domains do not depend on the machine.

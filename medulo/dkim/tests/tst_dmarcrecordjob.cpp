@@ -27,7 +27,8 @@ private Q_SLOTS:
         // One try of one second: the unanswered case must not hold the test up for long.
         qputenv("RES_OPTIONS", "timeout:1 attempts:1");
         if (!mDns.start(QHostAddress(QStringLiteral("127.0.0.60")))) {
-            ZUVO_SKIP_MISSING("no loopback address with a free port 53: the DNS responder cannot run");
+            ZUVO_SKIP_MISSING(
+                "no loopback address with a free port 53: the DNS responder cannot run");
         }
         DKIMDnsLookup::setNameserver(mDns.address());
     }

@@ -20,7 +20,8 @@ private Q_SLOTS:
     {
         QTextEdit editor;
         RichTextQuickTextFormat bar(&editor, &editor);
-        bar.setFormatTypes(Type::Bold | Type::Italic | Type::StrikeOut | Type::Link | Type::Underline);
+        bar.setFormatTypes(
+            Type::Bold | Type::Italic | Type::StrikeOut | Type::Link | Type::Underline);
         QCOMPARE(int(bar.formatTypes()), 103);
         const auto buttons = bar.findChildren<QToolButton *>();
         QCOMPARE(buttons.size(), 5);

@@ -23,15 +23,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("expectedPosition");
         QTest::addColumn<bool>("insertSpace");
-        QTest::newRow("word before cursor") << QStringLiteral("see (c)") << 7 << true << false << QStringLiteral("see ©") << 5 << true;
-        QTest::newRow("after its blank") << QStringLiteral("teh cat") << 4 << true << false << QStringLiteral("the cat") << 4 << true;
-        QTest::newRow("longer replacement") << QStringLiteral("x btw y") << 5 << true << false << QStringLiteral("x by the way y") << 12 << true;
-        QTest::newRow("second block") << QStringLiteral("one\nteh") << 7 << true << false << QStringLiteral("one\nthe") << 7 << true;
-        QTest::newRow("no rule") << QStringLiteral("word") << 4 << true << false << QStringLiteral("word") << 4 << true;
-        QTest::newRow("part of a word") << QStringLiteral("tehran") << 6 << true << false << QStringLiteral("tehran") << 6 << true;
-        QTest::newRow("disabled") << QStringLiteral("teh") << 3 << false << false << QStringLiteral("teh") << 3 << true;
-        QTest::newRow("double blank refused") << QStringLiteral("a ") << 2 << true << true << QStringLiteral("a ") << 2 << false;
-        QTest::newRow("double blank allowed") << QStringLiteral("a ") << 2 << true << false << QStringLiteral("a ") << 2 << true;
+        QTest::newRow("word before cursor") << QStringLiteral("see (c)") << 7 << true << false
+                                            << QStringLiteral("see ©") << 5 << true;
+        QTest::newRow("after its blank") << QStringLiteral("teh cat") << 4 << true << false
+                                         << QStringLiteral("the cat") << 4 << true;
+        QTest::newRow("longer replacement") << QStringLiteral("x btw y") << 5 << true << false
+                                            << QStringLiteral("x by the way y") << 12 << true;
+        QTest::newRow("second block") << QStringLiteral("one\nteh") << 7 << true << false
+                                      << QStringLiteral("one\nthe") << 7 << true;
+        QTest::newRow("no rule") << QStringLiteral("word") << 4 << true << false
+                                 << QStringLiteral("word") << 4 << true;
+        QTest::newRow("part of a word") << QStringLiteral("tehran") << 6 << true << false
+                                        << QStringLiteral("tehran") << 6 << true;
+        QTest::newRow("disabled") << QStringLiteral("teh") << 3 << false << false
+                                  << QStringLiteral("teh") << 3 << true;
+        QTest::newRow("double blank refused")
+            << QStringLiteral("a ") << 2 << true << true << QStringLiteral("a ") << 2 << false;
+        QTest::newRow("double blank allowed")
+            << QStringLiteral("a ") << 2 << true << false << QStringLiteral("a ") << 2 << true;
         QTest::newRow("start of text") << QString() << 0 << true << true << QString() << 0 << true;
     }
 
@@ -48,8 +57,9 @@ private Q_SLOTS:
         AutoCorrectionSettings *settings = engine.autoCorrectionSettings();
         settings->setEnabledAutoCorrection(enabled);
         settings->setSingleSpaces(singleSpaces);
-        settings->setAutocorrectEntries({{QStringLiteral("(c)"), QStringLiteral("©")}, {QStringLiteral("teh"), QStringLiteral("the")},
-            {QStringLiteral("btw"), QStringLiteral("by the way")}});
+        settings->setAutocorrectEntries({ { QStringLiteral("(c)"), QStringLiteral("©") },
+            { QStringLiteral("teh"), QStringLiteral("the") },
+            { QStringLiteral("btw"), QStringLiteral("by the way") } });
         QTextDocument document;
         document.setPlainText(text);
         QCOMPARE(engine.autocorrect(false, document, position), insertSpace);
@@ -61,7 +71,8 @@ private Q_SLOTS:
     {
         AutoCorrection engine;
         engine.autoCorrectionSettings()->setEnabledAutoCorrection(true);
-        engine.autoCorrectionSettings()->setAutocorrectEntries({{QStringLiteral("teh"), QStringLiteral("the")}});
+        engine.autoCorrectionSettings()->setAutocorrectEntries(
+            { { QStringLiteral("teh"), QStringLiteral("the") } });
         QTextDocument document;
         document.setHtml(QStringLiteral("<p><i>teh</i></p>"));
         int position = 3;

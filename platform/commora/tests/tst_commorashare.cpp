@@ -35,9 +35,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("linkKey");
-        QTest::newRow("mail") << int(Commora::ShareServiceUrlManager::Mail) << QStringLiteral("mailto") << QStringLiteral("body");
-        QTest::newRow("twitter") << int(Commora::ShareServiceUrlManager::Twitter) << QStringLiteral("https") << QStringLiteral("url");
-        QTest::newRow("facebook") << int(Commora::ShareServiceUrlManager::Fbook) << QStringLiteral("https") << QStringLiteral("u");
+        QTest::newRow("mail") << int(Commora::ShareServiceUrlManager::Mail)
+                              << QStringLiteral("mailto") << QStringLiteral("body");
+        QTest::newRow("twitter") << int(Commora::ShareServiceUrlManager::Twitter)
+                                 << QStringLiteral("https") << QStringLiteral("url");
+        QTest::newRow("facebook") << int(Commora::ShareServiceUrlManager::Fbook)
+                                  << QStringLiteral("https") << QStringLiteral("u");
     }
     void serviceUrls()
     {
@@ -48,14 +51,16 @@ private Q_SLOTS:
         // A link with its own query and a title with '&' stay whole values.
         const QString link = QStringLiteral("https://example.org/a?b=c&d=e#f");
         const QString title = QStringLiteral("Tom & Jerry = fun");
-        const QUrl url = manager.generateServiceUrl(link, title,
-            static_cast<Commora::ShareServiceUrlManager::ServiceType>(type));
+        const QUrl url = manager.generateServiceUrl(
+            link, title, static_cast<Commora::ShareServiceUrlManager::ServiceType>(type));
         QCOMPARE(url.scheme(), scheme);
         const QUrlQuery query(url);
         QCOMPARE(query.queryItemValue(linkKey, QUrl::FullyDecoded), link);
         QCOMPARE(url.fragment(), QString());
-        QVERIFY(manager.generateServiceUrl(QString(), title,
-                    static_cast<Commora::ShareServiceUrlManager::ServiceType>(type)).isEmpty());
+        QVERIFY(manager
+                    .generateServiceUrl(QString(), title,
+                        static_cast<Commora::ShareServiceUrlManager::ServiceType>(type))
+                    .isEmpty());
     }
 
     void menuSelectsService()

@@ -25,11 +25,12 @@ using namespace Olvenda;
 
 namespace
 {
-const char *const Words[] = { "meeting", "report", "budget", "quarter", "review", "release", "invoice", "travel",
-    "schedule", "project", "update", "question", "lunch", "contract", "draft", "summary", "deadline", "server",
-    "backup", "holiday", "training", "customer", "feedback", "proposal", "agenda", "minutes", "payment", "office",
-    "design", "test", "launch", "planning" };
-const char *const People[] = { "alice", "bob", "carol", "dave", "erin", "frank", "grace", "heidi", "ivan", "judy" };
+const char *const Words[] = { "meeting", "report", "budget", "quarter", "review", "release",
+    "invoice", "travel", "schedule", "project", "update", "question", "lunch", "contract", "draft",
+    "summary", "deadline", "server", "backup", "holiday", "training", "customer", "feedback",
+    "proposal", "agenda", "minutes", "payment", "office", "design", "test", "launch", "planning" };
+const char *const People[]
+    = { "alice", "bob", "carol", "dave", "erin", "frank", "grace", "heidi", "ivan", "judy" };
 
 QByteArray words(QRandomGenerator &random, int count)
 {
@@ -105,8 +106,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double importSeconds = timer.elapsed() / 1000.0;
-    std::printf("import: %lld messages in %.2f s = %.0f messages/s\n", import->importedCount(), importSeconds,
-        import->importedCount() / importSeconds);
+    std::printf("import: %lld messages in %.2f s = %.0f messages/s\n", import->importedCount(),
+        importSeconds, import->importedCount() / importSeconds);
     QCoreApplication::processEvents(); // lets the index commit
 
     // What the store holds in memory per message: opened afresh, nothing fetched yet.
@@ -119,8 +120,8 @@ int main(int argc, char *argv[])
     }
     const double openSeconds = timer.elapsed() / 1000.0;
     const long after = heapInUse();
-    std::printf("open: %.2f s; memory: %.0f bytes per message (%.1f MiB of heap for %d)\n", openSeconds,
-        double(after - before) / count, (after - before) / 1048576.0, count);
+    std::printf("open: %.2f s; memory: %.0f bytes per message (%.1f MiB of heap for %d)\n",
+        openSeconds, double(after - before) / count, (after - before) / 1048576.0, count);
 
     for (int round = 0; round < 2; ++round) {
         timer.restart();
@@ -133,15 +134,16 @@ int main(int argc, char *argv[])
         qint64 subjects = 0;
         for (const Item &item : fetch->items()) {
             const auto message = item.payload<std::shared_ptr<ZuvoMime::Message>>();
-            subjects += message->subject()->asUnicodeString().size() + message->from()->asUnicodeString().size()
-                + (message->date(false) ? 1 : 0);
+            subjects += message->subject()->asUnicodeString().size()
+                + message->from()->asUnicodeString().size() + (message->date(false) ? 1 : 0);
         }
         std::printf("list fetch (headers of %lld items, subject/from/date read): %lld ms\n",
             qint64(fetch->items().size()), timer.elapsed());
     }
 
-    const char *const queries[][2] = { { "subject", "budget" }, { "body", "deadline holiday" }, { "matches", "quarter" },
-        { "from", "alice" }, { "subject", "rev" }, { "matches", "launch planning" } };
+    const char *const queries[][2]
+        = { { "subject", "budget" }, { "body", "deadline holiday" }, { "matches", "quarter" },
+              { "from", "alice" }, { "subject", "rev" }, { "matches", "launch planning" } };
     for (const auto &q : queries) {
         Search::Vexa::EmailQuery query;
         const QString text = QString::fromLatin1(q[1]);
@@ -160,7 +162,8 @@ int main(int argc, char *argv[])
         while (it.next()) {
             ++hits;
         }
-        std::printf("query %s \"%s\": %lld hits in %.1f ms\n", q[0], q[1], hits, timer.nsecsElapsed() / 1e6);
+        std::printf("query %s \"%s\": %lld hits in %.1f ms\n", q[0], q[1], hits,
+            timer.nsecsElapsed() / 1e6);
     }
     return 0;
 }

@@ -55,12 +55,19 @@ private Q_SLOTS:
         other.setName(QStringLiteral("other"));
         other.setContentMimeTypes({ Addressee::mimeType(), ContactGroup::mimeType() });
         mOther = Testing::Store::createCollection(other);
-        QVERIFY(store(contactItem(QStringLiteral("u-anna"), QStringLiteral("Anna Berg"),
-                          { QStringLiteral("anna@example.org"), QStringLiteral("anna@work.example") }), mBook).isValid());
-        QVERIFY(store(contactItem(QStringLiteral("u-ben"), QStringLiteral("Ben Carr"), { QStringLiteral("ben@example.org") }), mOther).isValid());
+        QVERIFY(
+            store(contactItem(QStringLiteral("u-anna"), QStringLiteral("Anna Berg"),
+                      { QStringLiteral("anna@example.org"), QStringLiteral("anna@work.example") }),
+                mBook)
+                .isValid());
+        QVERIFY(store(contactItem(QStringLiteral("u-ben"), QStringLiteral("Ben Carr"),
+                          { QStringLiteral("ben@example.org") }),
+            mOther)
+                    .isValid());
 
         ContactGroup team(QStringLiteral("Team"));
-        team.append(ContactGroup::Data(QStringLiteral("Dora Ek"), QStringLiteral("dora@example.org")));
+        team.append(
+            ContactGroup::Data(QStringLiteral("Dora Ek"), QStringLiteral("dora@example.org")));
         ContactGroup::ContactReference anna(QStringLiteral("u-anna"));
         anna.setPreferredEmail(QStringLiteral("anna@work.example"));
         team.append(anna);
@@ -76,15 +83,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("match");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("exact") << "Team" << int(ContactGroupSearchJob::ExactMatch) << QStringList({ QStringLiteral("Team") });
+        QTest::newRow("exact") << "Team" << int(ContactGroupSearchJob::ExactMatch)
+                               << QStringList({ QStringLiteral("Team") });
         QTest::newRow("exact, other case") << "team leads" << int(ContactGroupSearchJob::ExactMatch)
                                            << QStringList({ QStringLiteral("Team Leads") });
         QTest::newRow("start") << "tea" << int(ContactGroupSearchJob::StartsWithMatch)
-                               << QStringList({ QStringLiteral("Team"), QStringLiteral("Team Leads") });
-        QTest::newRow("contains") << "lead" << int(ContactGroupSearchJob::ContainsMatch) << QStringList({ QStringLiteral("Team Leads") });
+                               << QStringList(
+                                      { QStringLiteral("Team"), QStringLiteral("Team Leads") });
+        QTest::newRow("contains") << "lead" << int(ContactGroupSearchJob::ContainsMatch)
+                                  << QStringList({ QStringLiteral("Team Leads") });
         QTest::newRow("none") << "Board" << int(ContactGroupSearchJob::ExactMatch) << QStringList();
-        QTest::newRow("every group") << "" << int(ContactGroupSearchJob::ExactMatch)
-                                     << QStringList({ QStringLiteral("Team"), QStringLiteral("Team Leads") });
+        QTest::newRow("every group")
+            << "" << int(ContactGroupSearchJob::ExactMatch)
+            << QStringList({ QStringLiteral("Team"), QStringLiteral("Team Leads") });
     }
 
     void findsGroupsByName()

@@ -62,10 +62,10 @@ private Q_SLOTS:
         sub.setParentCollection(mBook);
         const Collection colleagues = Testing::Store::createCollection(sub);
         QVERIFY(colleagues.isValid());
-        QVERIFY(storeContact(contact(QStringLiteral("u-ada"), QStringLiteral("Ada Lovelace"),
-                                 { QStringLiteral("ada@example.org"),
-                                     QStringLiteral("countess@example.org") },
-                                 QStringLiteral("ada")),
+        QVERIFY(storeContact(
+            contact(QStringLiteral("u-ada"), QStringLiteral("Ada Lovelace"),
+                { QStringLiteral("ada@example.org"), QStringLiteral("countess@example.org") },
+                QStringLiteral("ada")),
             mBook)
                     .isValid());
         QVERIFY(storeContact(contact(QStringLiteral("u-bob"), QStringLiteral("Bob Builder"),
@@ -90,31 +90,31 @@ private Q_SLOTS:
         QTest::addColumn<int>("match");
         QTest::addColumn<QStringList>("expected");
         const int exact = ContactSearchJob::ExactMatch;
-        QTest::newRow("email, second address") << int(ContactSearchJob::Email)
-                                               << "countess@example.org" << exact
-                                               << QStringList { "u-ada" };
+        QTest::newRow("email, second address")
+            << int(ContactSearchJob::Email) << "countess@example.org" << exact
+            << QStringList { "u-ada" };
         QTest::newRow("email ignores case, sub-folder")
             << int(ContactSearchJob::Email) << "bob@example.net" << exact
             << QStringList { "u-bob" };
-        QTest::newRow("email exact is not a prefix") << int(ContactSearchJob::Email)
-                                                     << "bob@example" << exact << QStringList {};
+        QTest::newRow("email exact is not a prefix")
+            << int(ContactSearchJob::Email) << "bob@example" << exact << QStringList {};
         QTest::newRow("email starts with")
             << int(ContactSearchJob::Email) << "bob" << int(ContactSearchJob::StartsWithMatch)
             << QStringList { "u-bob", "u-bobby" };
-        QTest::newRow("email contains") << int(ContactSearchJob::Email) << "example.org"
-                                        << int(ContactSearchJob::ContainsMatch)
-                                        << QStringList { "u-ada" };
+        QTest::newRow("email contains")
+            << int(ContactSearchJob::Email) << "example.org" << int(ContactSearchJob::ContainsMatch)
+            << QStringList { "u-ada" };
         QTest::newRow("nickname") << int(ContactSearchJob::NickName) << "BOB" << exact
                                   << QStringList { "u-bob" };
-        QTest::newRow("nickname unknown") << int(ContactSearchJob::NickName) << "bobby" << exact
-                                          << QStringList {};
+        QTest::newRow("nickname unknown")
+            << int(ContactSearchJob::NickName) << "bobby" << exact << QStringList {};
         QTest::newRow("uid") << int(ContactSearchJob::ContactUid) << "u-bobby" << exact
                              << QStringList { "u-bobby" };
-        QTest::newRow("uid is case-sensitive") << int(ContactSearchJob::ContactUid) << "U-BOBBY"
-                                               << exact << QStringList {};
-        QTest::newRow("name contains") << int(ContactSearchJob::Name) << "bob"
-                                       << int(ContactSearchJob::ContainsMatch)
-                                       << QStringList { "u-bob", "u-bobby" };
+        QTest::newRow("uid is case-sensitive")
+            << int(ContactSearchJob::ContactUid) << "U-BOBBY" << exact << QStringList {};
+        QTest::newRow("name contains")
+            << int(ContactSearchJob::Name) << "bob" << int(ContactSearchJob::ContainsMatch)
+            << QStringList { "u-bob", "u-bobby" };
         QTest::newRow("empty value finds all") << int(ContactSearchJob::Email) << "" << exact
                                                << QStringList { "u-ada", "u-bob", "u-bobby" };
     }
@@ -124,7 +124,8 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(int, match);
         auto *job = new ContactSearchJob;
-        job->setQuery(ContactSearchJob::Criterion(criterion), value, ContactSearchJob::Match(match));
+        job->setQuery(
+            ContactSearchJob::Criterion(criterion), value, ContactSearchJob::Match(match));
         QSignalSpy result(job, &ZuvoJob::result);
         Addressee::List found;
         Item::List items;
@@ -146,8 +147,8 @@ private Q_SLOTS:
     void limitAndExec()
     {
         QPointer<ContactSearchJob> job = new ContactSearchJob;
-        job->setQuery(ContactSearchJob::Email, QStringLiteral("example"),
-            ContactSearchJob::ContainsMatch);
+        job->setQuery(
+            ContactSearchJob::Email, QStringLiteral("example"), ContactSearchJob::ContainsMatch);
         job->setLimit(1);
         QVERIFY(job->exec());
         QCOMPARE(uids(job->contacts()), QStringList { QStringLiteral("u-ada") });

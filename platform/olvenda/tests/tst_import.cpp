@@ -60,7 +60,8 @@ void makeMaildir(const QString &root)
     QDir().mkpath(root + QStringLiteral("/tmp"));
     QVERIFY(writeFile(root + QStringLiteral("/Work/cur/1700000003.4.host:2,PS"), lunch));
     QDir().mkpath(root + QStringLiteral("/Work/new"));
-    QVERIFY(writeFile(root + QStringLiteral("/.Work.directory/Reports/new/1700000004.5.host"), second));
+    QVERIFY(
+        writeFile(root + QStringLiteral("/.Work.directory/Reports/new/1700000004.5.host"), second));
     QVERIFY(writeFile(root + QStringLiteral("/.Lists.Qt/cur/1700000005.6.host:2,T"), second));
     QDir().mkpath(root + QStringLiteral("/Empty/cur"));
 }
@@ -95,7 +96,8 @@ private Q_SLOTS:
         QVERIFY(items.at(0).hasFlag(MessageFlags::Seen));
         // The quoted body line reads as written again.
         QVERIFY(items.at(0).payload<MessagePtr>()->body().contains("\nFrom the quoted line."));
-        QCOMPARE(items.at(1).flags(), Item::Flags({ MessageFlags::Answered, MessageFlags::Flagged }));
+        QCOMPARE(
+            items.at(1).flags(), Item::Flags({ MessageFlags::Answered, MessageFlags::Flagged }));
         QVERIFY(items.at(2).hasFlag(MessageFlags::Signed));
         QVERIFY(items.at(2).hasFlag(MessageFlags::HasAttachment));
         QVERIFY(!items.at(2).hasFlag(MessageFlags::Seen));
@@ -105,14 +107,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a message, not an mbox") << fixture(QStringLiteral("messages/b-second.eml"))
-                                                << QStringLiteral("does not begin with a \"From \" line");
+        QTest::newRow("a message, not an mbox")
+            << fixture(QStringLiteral("messages/b-second.eml"))
+            << QStringLiteral("does not begin with a \"From \" line");
         QByteArray unquoted = fixture(QStringLiteral("three.mbox"));
         unquoted.replace(">From the quoted line.", "\nFrom the quoted line.");
         QTest::newRow("an unquoted From line after a blank line")
             << unquoted << QStringLiteral("not a message separator");
         QTest::newRow("a separator without a date")
-            << QByteArray("From alice@example.org\nSubject: x\n\nbody\n") << QStringLiteral("not a message separator");
+            << QByteArray("From alice@example.org\nSubject: x\n\nbody\n")
+            << QStringLiteral("not a message separator");
     }
 
     void refusesABrokenMbox()
@@ -121,14 +125,16 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         const QString path = mDir.filePath(QStringLiteral("broken.mbox"));
         QVERIFY(writeFile(path, content));
-        Testing::Store::createItem([] {
-            Item item(QStringLiteral("message/rfc822"));
-            auto m = std::make_shared<ZuvoMime::Message>();
-            m->setContent("Subject: already here\n\nx\n");
-            m->parse();
-            item.setPayload<MessagePtr>(m);
-            return item;
-        }(), mTarget);
+        Testing::Store::createItem(
+            [] {
+                Item item(QStringLiteral("message/rfc822"));
+                auto m = std::make_shared<ZuvoMime::Message>();
+                m->setContent("Subject: already here\n\nx\n");
+                m->parse();
+                item.setPayload<MessagePtr>(m);
+                return item;
+            }(),
+            mTarget);
 
         auto *job = new MailImportJob(path, mTarget);
         QVERIFY(!job->exec());
@@ -162,7 +168,8 @@ private Q_SLOTS:
             flags.insert(subject(item), item.flags());
         }
         QCOMPARE(flags.value(QStringLiteral("Second file")), Item::Flags({ MessageFlags::Seen }));
-        QCOMPARE(flags.value(QStringLiteral("Lunch on Friday")), Item::Flags({ MessageFlags::Flagged, MessageFlags::Answered }));
+        QCOMPARE(flags.value(QStringLiteral("Lunch on Friday")),
+            Item::Flags({ MessageFlags::Flagged, MessageFlags::Answered }));
         // In new/ the file name tells nothing; the message's own "Status: R" still does.
         QVERIFY(flags.contains(QStringLiteral("First file")));
         QVERIFY(flags.value(QStringLiteral("First file")).contains(MessageFlags::Seen));
@@ -171,13 +178,15 @@ private Q_SLOTS:
         const Collection work = child(mTarget, QStringLiteral("Work"));
         QVERIFY(work.isValid());
         QCOMPARE(Testing::Store::items(work).size(), 1);
-        QCOMPARE(Testing::Store::items(work).constFirst().flags(), Item::Flags({ MessageFlags::Forwarded, MessageFlags::Seen }));
+        QCOMPARE(Testing::Store::items(work).constFirst().flags(),
+            Item::Flags({ MessageFlags::Forwarded, MessageFlags::Seen }));
         const Collection reports = child(work, QStringLiteral("Reports"));
         QCOMPARE(Testing::Store::items(reports).size(), 1);
         QVERIFY(Testing::Store::items(reports).constFirst().flags().isEmpty());
         const Collection qt = child(child(mTarget, QStringLiteral("Lists")), QStringLiteral("Qt"));
         QCOMPARE(Testing::Store::items(qt).size(), 1);
-        QCOMPARE(Testing::Store::items(qt).constFirst().flags(), Item::Flags({ MessageFlags::Deleted }));
+        QCOMPARE(
+            Testing::Store::items(qt).constFirst().flags(), Item::Flags({ MessageFlags::Deleted }));
         QVERIFY(child(mTarget, QStringLiteral("Empty")).isValid());
         QCOMPARE(job->createdCollections().size(), 5);
     }
@@ -186,12 +195,14 @@ private Q_SLOTS:
     {
         const QString root = mDir.filePath(QStringLiteral("Broken"));
         makeMaildir(root);
-        QVERIFY(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/Work/cur/1700000009.9.host:2,S")));
+        QVERIFY(QFile::link(root + QStringLiteral("/gone"),
+            root + QStringLiteral("/Work/cur/1700000009.9.host:2,S")));
         const int before = Testing::Store::collections().size();
 
         auto *job = new MailImportJob(root, mTarget);
         QVERIFY(!job->exec());
-        QVERIFY2(job->errorText().contains(QStringLiteral("1700000009.9.host")), qPrintable(job->errorText()));
+        QVERIFY2(job->errorText().contains(QStringLiteral("1700000009.9.host")),
+            qPrintable(job->errorText()));
         QVERIFY(Testing::Store::items(mTarget).isEmpty());
         QCOMPARE(Testing::Store::collections().size(), before);
     }
@@ -203,8 +214,8 @@ private Q_SLOTS:
         const Collection target = Testing::Store::createCollection(QStringLiteral("imported"));
         QByteArray mbox;
         for (int i = 0; i < 40; ++i) {
-            mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\nSubject: message " + QByteArray::number(i)
-                + "\n\n" + QByteArray(8000, char('a' + i % 26)) + "\n\n";
+            mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\nSubject: message "
+                + QByteArray::number(i) + "\n\n" + QByteArray(8000, char('a' + i % 26)) + "\n\n";
         }
         const QString path = mDir.filePath(QStringLiteral("large.mbox"));
         QVERIFY(writeFile(path, mbox));
@@ -213,7 +224,8 @@ private Q_SLOTS:
         auto *job = new MailImportJob(path, target);
         job->setBatchSize(5);
         QVERIFY(!job->exec());
-        QVERIFY2(job->errorText().contains(QStringLiteral("disk is full")), qPrintable(job->errorText()));
+        QVERIFY2(job->errorText().contains(QStringLiteral("disk is full")),
+            qPrintable(job->errorText()));
         const qint64 imported = job->importedCount();
         QVERIFY(imported > 0 && imported < 40);
         QCOMPARE(imported % 5, 0);

@@ -21,7 +21,8 @@
 using namespace Olvenda;
 
 // Declared before the _data table that first uses it, as addColumn() and QFETCH need it.
-Q_DECLARE_METATYPE(std::function<Olvenda::Job *(const Olvenda::Item &, const Olvenda::Collection &)>)
+Q_DECLARE_METATYPE(
+    std::function<Olvenda::Job *(const Olvenda::Item &, const Olvenda::Collection &)>)
 
 namespace
 {

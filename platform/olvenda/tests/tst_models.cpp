@@ -77,16 +77,19 @@ private Q_SLOTS:
 
     void showsFoldersAndItems()
     {
-        QCOMPARE(texts(*mModel), QStringList({ QStringLiteral("inbox"), QStringLiteral("archive") }));
+        QCOMPARE(
+            texts(*mModel), QStringList({ QStringLiteral("inbox"), QStringLiteral("archive") }));
         const QModelIndex inbox = EntityTreeModel::modelIndexForCollection(mModel.get(), mInbox);
         QVERIFY(inbox.isValid());
-        QCOMPARE(texts(*mModel, inbox), QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
+        QCOMPARE(texts(*mModel, inbox),
+            QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
         const QModelIndex first = mModel->index(0, 0, inbox);
         QCOMPARE(first.data(258).value<Item>().id(), mFirst.id());
         QCOMPARE(first.data(267).value<Collection>().id(), mInbox.id());
         QCOMPARE(inbox.data(267).value<Collection>().id(), mInbox.id());
         QVERIFY(!inbox.data(258).value<Item>().isValid());
-        QCOMPARE(first.data(EntityTreeModel::MimeTypeRole).toString(), QStringLiteral("message/rfc822"));
+        QCOMPARE(
+            first.data(EntityTreeModel::MimeTypeRole).toString(), QStringLiteral("message/rfc822"));
         QCOMPARE(inbox.data(EntityTreeModel::UnreadCountRole).toLongLong(), 2);
         QVERIFY(!EntityTreeModel::modelIndexForCollection(mModel.get(), Collection(999)).isValid());
     }
@@ -96,7 +99,8 @@ private Q_SLOTS:
         const Collection sub = Testing::Store::createCollection(QStringLiteral("lists"), mArchive);
         QTRY_VERIFY(EntityTreeModel::modelIndexForCollection(mModel.get(), sub).isValid());
         const Item third = Testing::Store::createItem(message(QStringLiteral("third")), sub);
-        QTRY_COMPARE(mModel->rowCount(EntityTreeModel::modelIndexForCollection(mModel.get(), sub)), 1);
+        QTRY_COMPARE(
+            mModel->rowCount(EntityTreeModel::modelIndexForCollection(mModel.get(), sub)), 1);
 
         // A status write-back reaches the row as dataChanged, later, not inside the call.
         QSignalSpy changed(mModel.get(), &QAbstractItemModel::dataChanged);
@@ -112,8 +116,10 @@ private Q_SLOTS:
         QSignalSpy moved(mModel.get(), &QAbstractItemModel::rowsMoved);
         QVERIFY(Testing::Store::moveItem(mSecond, mArchive));
         QTRY_COMPARE(moved.size(), 1);
-        const QModelIndex archive = EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive);
-        QCOMPARE(texts(*mModel, archive), QStringList({ QStringLiteral("lists"), QStringLiteral("second") }));
+        const QModelIndex archive
+            = EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive);
+        QCOMPARE(texts(*mModel, archive),
+            QStringList({ QStringLiteral("lists"), QStringLiteral("second") }));
 
         QVERIFY(Testing::Store::removeItem(mFirst));
         QTRY_COMPARE(mModel->rowCount(inbox), 0);
@@ -127,23 +133,29 @@ private Q_SLOTS:
         QItemSelectionModel folders(mModel.get());
         SelectionProxyModel selected(&folders);
         selected.setSourceModel(mModel.get());
-        QAbstractItemModelTester selectedTester(&selected, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester selectedTester(
+            &selected, QAbstractItemModelTester::FailureReportingMode::QtTest);
         EntityMimeTypeFilterModel messages;
         messages.addMimeTypeInclusionFilter(QStringLiteral("message/rfc822"));
         messages.setHeaderGroup(EntityMimeTypeFilterModel::ItemListHeaders);
         messages.setSourceModel(&selected);
-        QAbstractItemModelTester messagesTester(&messages, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester messagesTester(
+            &messages, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         const Collection sub = Testing::Store::createCollection(QStringLiteral("sub"), mInbox);
         QTRY_VERIFY(EntityTreeModel::modelIndexForCollection(mModel.get(), sub).isValid());
-        folders.select(EntityTreeModel::modelIndexForCollection(mModel.get(), mInbox), QItemSelectionModel::Select);
+        folders.select(EntityTreeModel::modelIndexForCollection(mModel.get(), mInbox),
+            QItemSelectionModel::Select);
         // The sub-folder is a row of the selection, not a message.
         QCOMPARE(selected.rowCount(), 3);
-        QCOMPARE(texts(messages), QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
+        QCOMPARE(
+            texts(messages), QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
 
         Testing::Store::createItem(message(QStringLiteral("new")), mInbox);
         Testing::Store::createItem(message(QStringLiteral("elsewhere")), mArchive);
-        QTRY_COMPARE(texts(messages), QStringList({ QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("new") }));
+        QTRY_COMPARE(texts(messages),
+            QStringList(
+                { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("new") }));
         QSignalSpy changed(&messages, &QAbstractItemModel::dataChanged);
         Item read = mSecond;
         read.setFlag(MessageFlags::Seen);
@@ -151,10 +163,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!changed.isEmpty());
         QCOMPARE(changed.constFirst().at(0).value<QModelIndex>().row(), 1);
         QVERIFY(Testing::Store::moveItem(mFirst, mArchive));
-        QTRY_COMPARE(texts(messages), QStringList({ QStringLiteral("second"), QStringLiteral("new") }));
+        QTRY_COMPARE(
+            texts(messages), QStringList({ QStringLiteral("second"), QStringLiteral("new") }));
 
-        folders.select(EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive), QItemSelectionModel::ClearAndSelect);
-        QCOMPARE(texts(messages), QStringList({ QStringLiteral("elsewhere"), QStringLiteral("first") }));
+        folders.select(EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive),
+            QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(
+            texts(messages), QStringList({ QStringLiteral("elsewhere"), QStringLiteral("first") }));
         QVERIFY(Testing::Store::removeCollection(mArchive));
         QTRY_COMPARE(messages.rowCount(), 0);
     }
@@ -165,14 +180,16 @@ private Q_SLOTS:
         auto *saver = new ETMViewStateSaver;
         saver->setSelectionModel(&selection);
         saver->selectCollections(QList<Collection::Id>({ mArchive.id() }));
-        QTRY_VERIFY(selection.isSelected(EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive)));
+        QTRY_VERIFY(
+            selection.isSelected(EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive)));
 
         // A folder that is not there yet is selected once it is.
         auto *later = new ETMViewStateSaver;
         later->setSelectionModel(&selection);
         Collection future = Testing::Store::createCollection(QStringLiteral("future"));
         later->setCurrentIndex(QStringLiteral("c%1").arg(future.id()));
-        QTRY_COMPARE(selection.currentIndex(), EntityTreeModel::modelIndexForCollection(mModel.get(), future));
+        QTRY_COMPARE(selection.currentIndex(),
+            EntityTreeModel::modelIndexForCollection(mModel.get(), future));
     }
 
 private:

@@ -61,7 +61,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The desktop's address book: the application it prefers for vCards.
-        const QString apps = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/");
+        const QString apps
+            = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/");
         writeFile(apps + QStringLiteral("testbook.desktop"),
             "[Desktop Entry]\nType=Application\nName=Test Book\nExec=true --card %f\n"
             "MimeType=text/vcard;\n");
@@ -121,13 +122,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("unknown uid") << QStringLiteral("u-nobody") << true << int(Job::NotFound)
                                      << QStringLiteral("u-nobody");
-        QTest::newRow("uid differs in case") << QStringLiteral("U-ADA") << true
-                                             << int(Job::NotFound) << QStringLiteral("U-ADA");
-        QTest::newRow("empty uid") << QString() << true << int(Job::InvalidArgument)
-                                   << QStringLiteral("no contact");
-        QTest::newRow("application does not start")
-            << QStringLiteral("u-ada") << false << int(Job::Unknown)
-            << QStringLiteral("could not be opened");
+        QTest::newRow("uid differs in case")
+            << QStringLiteral("U-ADA") << true << int(Job::NotFound) << QStringLiteral("U-ADA");
+        QTest::newRow("empty uid")
+            << QString() << true << int(Job::InvalidArgument) << QStringLiteral("no contact");
+        QTest::newRow("application does not start") << QStringLiteral(
+            "u-ada") << false << int(Job::Unknown) << QStringLiteral("could not be opened");
     }
 
     void errors()
@@ -136,10 +136,8 @@ private Q_SLOTS:
         QFETCH(bool, launcherWorks);
         QFETCH(int, error);
         QFETCH(QString, text);
-        ZuvoIO::Testing::setLauncher(
-            [launcherWorks](const QString &, const QStringList &, const QList<QUrl> &) {
-                return launcherWorks;
-            });
+        ZuvoIO::Testing::setLauncher([launcherWorks](const QString &, const QStringList &,
+                                         const QList<QUrl> &) { return launcherWorks; });
         const Outcome outcome = run(uid);
         QCOMPARE(outcome.error, error);
         QVERIFY2(outcome.errorText.contains(text), qPrintable(outcome.errorText));

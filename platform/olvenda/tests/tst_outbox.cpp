@@ -39,8 +39,10 @@ MessageQueueJob *fullJob()
     job->addressAttribute().setCc({ QStringLiteral("carol@example.org") });
     job->addressAttribute().setBcc({ QStringLiteral("dave@example.org") });
     job->addressAttribute().setDeliveryStatusNotification(true);
-    job->sentActionAttribute().addAction(SentActionAttribute::Action::MarkAsReplied, QVariant(qint64(41)));
-    job->sentActionAttribute().addAction(SentActionAttribute::Action::MarkAsForwarded, QVariant(qint64(42)));
+    job->sentActionAttribute().addAction(
+        SentActionAttribute::Action::MarkAsReplied, QVariant(qint64(41)));
+    job->sentActionAttribute().addAction(
+        SentActionAttribute::Action::MarkAsForwarded, QVariant(qint64(42)));
     return job;
 }
 }
@@ -58,7 +60,8 @@ private Q_SLOTS:
 
     void queuesIntoTheOutboxWithItsAttributes()
     {
-        const Collection sent = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::SentMail);
+        const Collection sent
+            = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::SentMail);
         MessageQueueJob *job = fullJob();
         job->sentBehaviourAttribute().setMoveToCollection(sent);
         QVERIFY2(job->exec(), qPrintable(job->errorText()));
@@ -78,7 +81,8 @@ private Q_SLOTS:
         QCOMPARE(q.sentActions.size(), 2);
         QCOMPARE(q.sentActions.at(1).first, 2);
         QCOMPARE(q.sentActions.at(1).second.toLongLong(), 42);
-        // The private headers are still on the queued message: removing them is the dispatcher's job.
+        // The private headers are still on the queued message: removing them is the dispatcher's
+        // job.
         QVERIFY(q.message.contains("X-Pelorin-Transport: 7"));
 
         // The outbox item reads back with every attribute through the attribute factory.
@@ -92,13 +96,17 @@ private Q_SLOTS:
             SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::Outbox).id());
         QVERIFY(item.hasFlag(MessageFlags::Queued));
         QCOMPARE(item.attribute<TransportAttribute>()->transportId(), 7);
-        QCOMPARE(item.attribute<DispatchModeAttribute>()->dispatchMode(), DispatchModeAttribute::Manual);
+        QCOMPARE(
+            item.attribute<DispatchModeAttribute>()->dispatchMode(), DispatchModeAttribute::Manual);
         QCOMPARE(item.attribute<SentBehaviourAttribute>()->moveToCollection().id(), sent.id());
-        QCOMPARE(item.attribute<AddressAttribute>()->bcc(), QStringList({ QStringLiteral("dave@example.org") }));
+        QCOMPARE(item.attribute<AddressAttribute>()->bcc(),
+            QStringList({ QStringLiteral("dave@example.org") }));
         QVERIFY(item.attribute<AddressAttribute>()->deliveryStatusNotification());
         QCOMPARE(item.attribute<SentActionAttribute>()->actions().size(), 2);
-        QCOMPARE(item.attribute<SentActionAttribute>()->actions().constFirst().type(), SentActionAttribute::Action::MarkAsReplied);
-        QCOMPARE(item.payload<MessagePtr>()->subject()->asUnicodeString(), QStringLiteral("Report"));
+        QCOMPARE(item.attribute<SentActionAttribute>()->actions().constFirst().type(),
+            SentActionAttribute::Action::MarkAsReplied);
+        QCOMPARE(
+            item.payload<MessagePtr>()->subject()->asUnicodeString(), QStringLiteral("Report"));
     }
 
     void refusesWhatCannotBeSent_data()
@@ -129,13 +137,15 @@ private Q_SLOTS:
             SpecialMailCollections::self()->unregisterCollection(SpecialMailCollections::Outbox);
         }
         if (fault != QLatin1String("moveTo")) {
-            job->sentBehaviourAttribute().setSentBehaviour(SentBehaviourAttribute::MoveToDefaultSentCollection);
+            job->sentBehaviourAttribute().setSentBehaviour(
+                SentBehaviourAttribute::MoveToDefaultSentCollection);
         }
         QVERIFY(!job->exec());
         QCOMPARE(job->error(), error);
         QVERIFY(!job->errorText().isEmpty());
         QVERIFY(Testing::Store::queuedMessages().isEmpty());
-        const Collection outbox = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::Outbox);
+        const Collection outbox
+            = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::Outbox);
         if (outbox.isValid()) {
             QVERIFY(Testing::Store::items(outbox).isEmpty());
         }
@@ -170,7 +180,8 @@ private Q_SLOTS:
     void theDispatcherRecordsAndHandsOnRequests()
     {
         QList<int> handled;
-        Testing::Agents::setDispatchHandler([&handled](int transport) { handled.append(transport); });
+        Testing::Agents::setDispatchHandler(
+            [&handled](int transport) { handled.append(transport); });
         DispatcherInterface dispatcher;
         dispatcher.dispatchManually();
         dispatcher.dispatchManualTransport(3);
@@ -180,9 +191,11 @@ private Q_SLOTS:
 
     void namesAgentServices()
     {
-        QCOMPARE(ServerManager::agentServiceName(ServerManager::Agent, QStringLiteral("olvenda_sendlater_agent")),
+        QCOMPARE(ServerManager::agentServiceName(
+                     ServerManager::Agent, QStringLiteral("olvenda_sendlater_agent")),
             QStringLiteral("org.freedesktop.Olvenda.Agent.olvenda_sendlater_agent"));
-        QCOMPARE(ServerManager::agentServiceName(ServerManager::Resource, QStringLiteral("olvenda_maildir_resource_0")),
+        QCOMPARE(ServerManager::agentServiceName(
+                     ServerManager::Resource, QStringLiteral("olvenda_maildir_resource_0")),
             QStringLiteral("org.freedesktop.Olvenda.Resource.olvenda_maildir_resource_0"));
     }
 };

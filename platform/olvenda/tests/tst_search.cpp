@@ -78,9 +78,11 @@ private Q_SLOTS:
         mInbox = Testing::Store::createCollection(QStringLiteral("inbox"));
         mArchive = Testing::Store::createCollection(QStringLiteral("archive"));
         QCOMPARE(Testing::Store::importMbox(ZUVO_TEST_DATA("three.mbox"), mInbox), 3);
-        for (const char *name : { "messages/a-first.eml", "messages/b-second.eml", "search/quarterly-qp.eml",
-                 "search/lunch-alternative.eml" }) {
-            QVERIFY(Testing::Store::createItem(messageItem(fixture(QString::fromLatin1(name))), mArchive).isValid());
+        for (const char *name : { "messages/a-first.eml", "messages/b-second.eml",
+                 "search/quarterly-qp.eml", "search/lunch-alternative.eml" }) {
+            QVERIFY(Testing::Store::createItem(
+                messageItem(fixture(QString::fromLatin1(name))), mArchive)
+                        .isValid());
         }
     }
 
@@ -92,29 +94,58 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         const QString quarterly = QStringLiteral("Grüße vom Quartalsbericht");
         const QString lunch = QStringLiteral("Lunch on Friday");
-        QTest::newRow("subject word") << "subject" << "first" << false
-                                      << QStringList({ QStringLiteral("First file"), QStringLiteral("First, already read") });
-        QTest::newRow("subject, other case") << "subject" << "FIRST" << true << QStringList({ QStringLiteral("First, already read") });
-        QTest::newRow("subject, start of a word") << "subject" << "quart" << false << QStringList({ quarterly });
-        QTest::newRow("subject, encoded word as written") << "subject" << "grüße" << false << QStringList({ quarterly });
-        QTest::newRow("body, quoted-printable") << "body" << "zahlen für" << false << QStringList({ quarterly });
-        QTest::newRow("body, alternative text part") << "body" << "pizza" << false << QStringList({ lunch });
-        QTest::newRow("body is not the subject") << "body" << "friday" << false << QStringList();
-        QTest::newRow("anywhere") << "matches" << "friday" << false << QStringList({ lunch });
-        QTest::newRow("anywhere, words together") << "matches" << "usual place" << false << QStringList({ lunch });
-        QTest::newRow("anywhere, words apart") << "matches" << "place usual" << false << QStringList();
-        QTest::newRow("anywhere, split words") << "split" << "place usual" << false << QStringList({ lunch });
-        QTest::newRow("split words across fields") << "split" << "dave twelve" << false << QStringList({ lunch });
-        QTest::newRow("from, name") << "from" << "müller" << false << QStringList({ quarterly });
-        QTest::newRow("from, address") << "from" << "juergen@example.de" << false << QStringList({ quarterly });
-        QTest::newRow("from is not to") << "from" << "bob" << false << QStringList();
-        QTest::newRow("to") << "to" << "team@example.org" << false << QStringList({ quarterly, lunch });
-        QTest::newRow("cc") << "cc" << "carol" << false << QStringList({ quarterly });
-        QTest::newRow("bcc") << "bcc" << "boss" << false << QStringList({ quarterly });
-        QTest::newRow("to, in one folder") << "to" << "bob" << true
-                                           << QStringList({ QStringLiteral("First, already read"), QStringLiteral("Second, answered and flagged"),
-                                                  QStringLiteral("Third, signed with an attachment") });
-        QTest::newRow("no criterion") << "" << "" << false << QStringList();
+        QTest::newRow("subject word")
+            << "subject"
+            << "first" << false
+            << QStringList({ QStringLiteral("First file"), QStringLiteral("First, already read") });
+        QTest::newRow("subject, other case")
+            << "subject"
+            << "FIRST" << true << QStringList({ QStringLiteral("First, already read") });
+        QTest::newRow("subject, start of a word") << "subject"
+                                                  << "quart" << false << QStringList({ quarterly });
+        QTest::newRow("subject, encoded word as written")
+            << "subject"
+            << "grüße" << false << QStringList({ quarterly });
+        QTest::newRow("body, quoted-printable")
+            << "body"
+            << "zahlen für" << false << QStringList({ quarterly });
+        QTest::newRow("body, alternative text part") << "body"
+                                                     << "pizza" << false << QStringList({ lunch });
+        QTest::newRow("body is not the subject") << "body"
+                                                 << "friday" << false << QStringList();
+        QTest::newRow("anywhere") << "matches"
+                                  << "friday" << false << QStringList({ lunch });
+        QTest::newRow("anywhere, words together")
+            << "matches"
+            << "usual place" << false << QStringList({ lunch });
+        QTest::newRow("anywhere, words apart") << "matches"
+                                               << "place usual" << false << QStringList();
+        QTest::newRow("anywhere, split words") << "split"
+                                               << "place usual" << false << QStringList({ lunch });
+        QTest::newRow("split words across fields")
+            << "split"
+            << "dave twelve" << false << QStringList({ lunch });
+        QTest::newRow("from, name") << "from"
+                                    << "müller" << false << QStringList({ quarterly });
+        QTest::newRow("from, address")
+            << "from"
+            << "juergen@example.de" << false << QStringList({ quarterly });
+        QTest::newRow("from is not to") << "from"
+                                        << "bob" << false << QStringList();
+        QTest::newRow("to") << "to"
+                            << "team@example.org" << false << QStringList({ quarterly, lunch });
+        QTest::newRow("cc") << "cc"
+                            << "carol" << false << QStringList({ quarterly });
+        QTest::newRow("bcc") << "bcc"
+                             << "boss" << false << QStringList({ quarterly });
+        QTest::newRow("to, in one folder")
+            << "to"
+            << "bob" << true
+            << QStringList({ QStringLiteral("First, already read"),
+                   QStringLiteral("Second, answered and flagged"),
+                   QStringLiteral("Third, signed with an attachment") });
+        QTest::newRow("no criterion") << ""
+                                      << "" << false << QStringList();
     }
 
     void findsByCriterion()
@@ -162,7 +193,8 @@ private Q_SLOTS:
         const QList<Vexa::EmailQuery> executed = Vexa::EmailQuery::executedQueries();
         QCOMPARE(executed.size(), 2);
         QCOMPARE(executed.at(0).subjectMatchString(), QStringLiteral("lunch"));
-        QCOMPARE(executed.at(0).to(), QStringList({ QStringLiteral("nobody"), QStringLiteral("team") }));
+        QCOMPARE(
+            executed.at(0).to(), QStringList({ QStringLiteral("nobody"), QStringLiteral("team") }));
         QCOMPARE(executed.at(0).collections(), QList<qint64>({ mArchive.id(), mInbox.id() }));
         QVERIFY(executed.at(0).bodyMatchString().isEmpty());
         QVERIFY(executed.at(0).from().isEmpty());
@@ -198,7 +230,9 @@ private Q_SLOTS:
         Item item = Testing::Store::item(found.constFirst());
 
         // A new payload replaces the old words.
-        item.setPayload<MessagePtr>(messageItem("Subject: Dinner instead\nTo: team@example.org\n\nPasta.\n").payload<MessagePtr>());
+        item.setPayload<MessagePtr>(
+            messageItem("Subject: Dinner instead\nTo: team@example.org\n\nPasta.\n")
+                .payload<MessagePtr>());
         auto *modify = new ItemModifyJob(item);
         QVERIFY(modify->exec());
         QCOMPARE(run(lunch), QList<qint64>());

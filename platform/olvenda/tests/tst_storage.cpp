@@ -190,8 +190,8 @@ private Q_SLOTS:
 
         QString error;
         QVERIFY2(Testing::Store::open(mPath, &error), qPrintable(error));
-        const Collection inbox = SpecialMailCollections::self()->defaultCollection(
-            SpecialMailCollections::Inbox);
+        const Collection inbox
+            = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::Inbox);
         QVERIFY(inbox.isValid());
         QCOMPARE(inbox.name(), QStringLiteral("archive"));
         QVERIFY(inbox.hasAttribute<ErrorAttribute>());
@@ -250,7 +250,8 @@ private Q_SLOTS:
 
         ZuvoContacts::ContactGroup team(QStringLiteral("Team, \"core\""));
         team.setId(QStringLiteral("group-1"));
-        team.append(ZuvoContacts::ContactGroup::Data(QStringLiteral("Bob"), QStringLiteral("bob@example.org")));
+        team.append(ZuvoContacts::ContactGroup::Data(
+            QStringLiteral("Bob"), QStringLiteral("bob@example.org")));
         ZuvoContacts::ContactGroup::ContactReference reference(QStringLiteral("uid-ann"));
         reference.setPreferredEmail(QStringLiteral("ann@work.example"));
         team.append(reference);
@@ -329,10 +330,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("garbage");
         QTest::addColumn<QString>("reason");
         QTest::newRow("damaged") << QString() << QByteArray(8192, 'x') << QStringLiteral("damaged");
-        QTest::newRow("another program's database")
-            << QStringLiteral("CREATE TABLE notes (id INTEGER, text TEXT); INSERT INTO notes "
-                              "VALUES (1, 'mine');")
-            << QByteArray() << QStringLiteral("not a mail store");
+        QTest::newRow("another program's database") << QStringLiteral(
+            "CREATE TABLE notes (id INTEGER, text TEXT); INSERT INTO notes "
+            "VALUES (1, 'mine');") << QByteArray() << QStringLiteral("not a mail store");
         QTest::newRow("newer schema")
             << QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value); INSERT INTO meta "
                               "VALUES ('format', 'olvenda-store'); PRAGMA user_version = 7;")
@@ -382,10 +382,12 @@ private Q_SLOTS:
         holder.setProcessEnvironment(env);
         holder.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(holder.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&holder] {
-            holder.waitForReadyRead(100);
-            return holder.readAllStandardOutput().contains("locked");
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&holder] {
+                holder.waitForReadyRead(100);
+                return holder.readAllStandardOutput().contains("locked");
+            },
+            10000));
 
         QString error;
         QVERIFY(!Testing::Store::open(mPath, &error));
@@ -405,7 +407,8 @@ private Q_SLOTS:
     {
         QVERIFY(Testing::Store::open(mPath));
         const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
-        const Item first = Testing::Store::createItem(messageItem("Subject: first\n\nsmall\n"), folder);
+        const Item first
+            = Testing::Store::createItem(messageItem("Subject: first\n\nsmall\n"), folder);
         QVERIFY(first.isValid());
         // A dozen pages hold the tables and the first message, not a second one of 200 KiB.
         QVERIFY(Testing::Store::limitDatabaseSize(12));
@@ -532,7 +535,8 @@ private Q_SLOTS:
         QVERIFY(fetch->exec());
         Item head = fetch->items().value(0);
         QCOMPARE(head.loadedPayloadParts(), QSet<QByteArray>({ QByteArray(MessagePart::Header) }));
-        QCOMPARE(head.payload<MessagePtr>()->subject()->asUnicodeString(), QStringLiteral("Second file"));
+        QCOMPARE(head.payload<MessagePtr>()->subject()->asUnicodeString(),
+            QStringLiteral("Second file"));
         QVERIFY(head.payload<MessagePtr>()->body().isEmpty());
 
         // A status change made on the header copy keeps the stored body.

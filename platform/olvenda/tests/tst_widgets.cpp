@@ -71,11 +71,13 @@ private Q_SLOTS:
         box.setAccessRightsFilter(Collection::CanCreateItem);
         QTRY_VERIFY(box.count() > 0);
         QCOMPARE(entries(box),
-            QStringList({ QStringLiteral("Local Folders"), QStringLiteral("Local Folders/inbox"), QStringLiteral("Local Folders/outbox"),
-                QStringLiteral("Local Folders/sent-mail"), QStringLiteral("Local Folders/drafts"),
-                QStringLiteral("Local Folders/templates"), QStringLiteral("Local Folders/trash") }));
+            QStringList({ QStringLiteral("Local Folders"), QStringLiteral("Local Folders/inbox"),
+                QStringLiteral("Local Folders/outbox"), QStringLiteral("Local Folders/sent-mail"),
+                QStringLiteral("Local Folders/drafts"), QStringLiteral("Local Folders/templates"),
+                QStringLiteral("Local Folders/trash") }));
 
-        const Collection sent = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::SentMail);
+        const Collection sent
+            = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::SentMail);
         QSignalSpy changed(&box, &QComboBox::currentIndexChanged);
         box.setDefaultCollection(sent);
         QCOMPARE(box.currentCollection().id(), sent.id());
@@ -91,7 +93,8 @@ private Q_SLOTS:
     void aDefaultFolderIsChosenOnceItIsListed()
     {
         CollectionComboBox box;
-        const Collection drafts = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::Drafts);
+        const Collection drafts
+            = SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::Drafts);
         box.setDefaultCollection(drafts);
         QTRY_COMPARE(box.currentCollection().id(), drafts.id());
         box.setMimeTypeFilter({ Addressee::mimeType() });
@@ -123,7 +126,8 @@ private Q_SLOTS:
 
     void thePickerGivesQuotedAddressesWithTheirContacts()
     {
-        const Item anna = storeContact(QStringLiteral("Berg, Anna"), { QStringLiteral("anna@example.org"), QStringLiteral("anna@work.example") }, mBook);
+        const Item anna = storeContact(QStringLiteral("Berg, Anna"),
+            { QStringLiteral("anna@example.org"), QStringLiteral("anna@work.example") }, mBook);
         storeContact(QStringLiteral("Ben Carr"), { QStringLiteral("ben@example.org") }, mBook);
         storeContact(QStringLiteral("Nobody Withoutmail"), {}, mBook);
 
@@ -131,13 +135,15 @@ private Q_SLOTS:
         QTreeView *view = picker.view();
         QTRY_COMPARE(view->model()->rowCount(), 3);
         view->selectAll();
-        const EmailAddressSelection::List selected = picker.emailAddressSelectionWidget()->selectedAddresses();
+        const EmailAddressSelection::List selected
+            = picker.emailAddressSelectionWidget()->selectedAddresses();
         QCOMPARE(selected.size(), 3);
         QStringList quoted;
         for (const EmailAddressSelection &s : selected) {
             quoted.append(s.quotedEmail());
         }
-        QVERIFY2(quoted.contains(QStringLiteral("Anna Berg <anna@work.example>")), qPrintable(quoted.join(QLatin1Char('|'))));
+        QVERIFY2(quoted.contains(QStringLiteral("Anna Berg <anna@work.example>")),
+            qPrintable(quoted.join(QLatin1Char('|'))));
         QVERIFY(quoted.contains(QStringLiteral("Ben Carr <ben@example.org>")));
         QCOMPARE(selected.constFirst().item().id(), anna.id());
 
@@ -153,7 +159,8 @@ private Q_SLOTS:
 
     void theDialogReturnsTheSelection()
     {
-        storeContact(QStringLiteral("\"Quote\" Person"), { QStringLiteral("q@example.org") }, mBook);
+        storeContact(
+            QStringLiteral("\"Quote\" Person"), { QStringLiteral("q@example.org") }, mBook);
         EmailAddressSelectionDialog dialog;
         dialog.view()->view()->setSelectionMode(QAbstractItemView::MultiSelection);
         QTRY_COMPARE(dialog.view()->view()->model()->rowCount(), 1);

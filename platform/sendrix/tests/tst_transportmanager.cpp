@@ -36,8 +36,8 @@ private Q_SLOTS:
         QFETCH(int, expected);
         auto manager = TransportManager::self();
         manager->addTransport(Transport(3, QStringLiteral("smtp main")));
-        manager->addTransport(Transport(7, QStringLiteral("smtp other"), true,
-            QStringLiteral("Relay <relay@example.org>")));
+        manager->addTransport(Transport(
+            7, QStringLiteral("smtp other"), true, QStringLiteral("Relay <relay@example.org>")));
         QCOMPARE(manager->defaultTransportId(), 3);
         const Transport *t = manager->transportById(id, def);
         QCOMPARE(t ? t->id() : -1, expected);
@@ -61,7 +61,8 @@ private Q_SLOTS:
             Transport(1, QStringLiteral("a"), true, QStringLiteral("x@example.org")));
         QCOMPARE(manager->transports().size(), 1);
         QVERIFY(t->specifySenderOverwriteAddress());
-        QCOMPARE(manager->transportById(1)->senderOverwriteAddress(), QStringLiteral("x@example.org"));
+        QCOMPARE(
+            manager->transportById(1)->senderOverwriteAddress(), QStringLiteral("x@example.org"));
     }
 
     void comboBox()

@@ -26,7 +26,7 @@ GpgME::Key keyFor(const QByteArray &fingerprint, GpgME::Protocol protocol)
     const QGpgME::Protocol *backend = protocol == GpgME::CMS ? QGpgME::smime() : QGpgME::openpgp();
     std::unique_ptr<QGpgME::KeyListJob> job(backend->keyListJob(false, false, true));
     std::vector<GpgME::Key> keys;
-    job->exec({QString::fromLatin1(fingerprint)}, false, keys);
+    job->exec({ QString::fromLatin1(fingerprint) }, false, keys);
     return keys.empty() ? GpgME::Key() : keys.front();
 }
 
@@ -60,18 +60,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<unsigned>("usage");
         QTest::addColumn<QByteArrayList>("expected");
-        QTest::newRow("openpgp public") << f->recipient().email << 0x101u
-                                        << QByteArrayList{f->recipient().fingerprint};
+        QTest::newRow("openpgp public")
+            << f->recipient().email << 0x101u << QByteArrayList { f->recipient().fingerprint };
         QTest::newRow("smime only skips openpgp")
-            << f->recipient().email << 0x201u << QByteArrayList{};
-        QTest::newRow("smime certificate") << f->smime().email << 0x215u
-                                           << QByteArrayList{f->smime().fingerprint};
+            << f->recipient().email << 0x201u << QByteArrayList {};
+        QTest::newRow("smime certificate")
+            << f->smime().email << 0x215u << QByteArrayList { f->smime().fingerprint };
         QTest::newRow("valid encryption keys drop the expired one")
-            << f->expired().email << 0x115u << QByteArrayList{};
+            << f->expired().email << 0x115u << QByteArrayList {};
         QTest::newRow("without validity the expired one is offered")
-            << f->expired().email << 0x101u << QByteArrayList{f->expired().fingerprint};
+            << f->expired().email << 0x101u << QByteArrayList { f->expired().fingerprint };
         QTest::newRow("valid encryption keys drop the revoked one")
-            << f->revoked().email << 0x115u << QByteArrayList{};
+            << f->revoked().email << 0x115u << QByteArrayList {};
     }
 
     void selectionListsByKeyUsage()
@@ -79,8 +79,8 @@ private Q_SLOTS:
         QFETCH(QString, pattern);
         QFETCH(unsigned, usage);
         QFETCH(QByteArrayList, expected);
-        KeySelectionDialog dialog(QStringLiteral("t"), QStringLiteral("x"), pattern, {}, usage, true,
-            true, nullptr, true);
+        KeySelectionDialog dialog(QStringLiteral("t"), QStringLiteral("x"), pattern, {}, usage,
+            true, true, nullptr, true);
         QCOMPARE(fingerprints(dialog.listKeys(pattern)), expected);
     }
 
@@ -98,27 +98,30 @@ private Q_SLOTS:
             seenText = dialog->text();
             seenPattern = dialog->initialPattern();
             seenUsage = dialog->keyUsage();
-            dialog->setSelectedKeys({pgp, cms});
+            dialog->setSelectedKeys({ pgp, cms });
             dialog->setRememberSelection(true);
             return 1;
         });
         KeySelectionDialog dialog(QStringLiteral("Encryption Key Selection"),
-            QStringLiteral("Pick one"), QStringLiteral("a@example.org"), {pgp}, 0x317, true, true,
+            QStringLiteral("Pick one"), QStringLiteral("a@example.org"), { pgp }, 0x317, true, true,
             nullptr, true);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Encryption Key Selection"));
-        QCOMPARE(fingerprints(dialog.preselectedKeys()), QByteArrayList{f->recipient().fingerprint});
+        QCOMPARE(
+            fingerprints(dialog.preselectedKeys()), QByteArrayList { f->recipient().fingerprint });
         QCOMPARE(dialog.exec(), 1);
         QCOMPARE(seenText, QStringLiteral("Pick one"));
         QCOMPARE(seenPattern, QStringLiteral("a@example.org"));
         QCOMPARE(seenUsage, 0x317u);
-        QCOMPARE(dialog.pgpKeyFingerprints(), QStringList{QString::fromLatin1(f->recipient().fingerprint)});
-        QCOMPARE(dialog.smimeFingerprints(), QStringList{QString::fromLatin1(f->smime().fingerprint)});
+        QCOMPARE(dialog.pgpKeyFingerprints(),
+            QStringList { QString::fromLatin1(f->recipient().fingerprint) });
+        QCOMPARE(dialog.smimeFingerprints(),
+            QStringList { QString::fromLatin1(f->smime().fingerprint) });
         QCOMPARE(dialog.fingerprint(), QString::fromLatin1(f->recipient().fingerprint));
         QVERIFY(dialog.rememberSelection());
 
         KeySelectionDialog::setTestHook([](KeySelectionDialog *) { return 0; });
-        KeySelectionDialog rejected(QStringLiteral("t"), QString(), QString(), {}, 0x117, false,
-            false, nullptr, true);
+        KeySelectionDialog rejected(
+            QStringLiteral("t"), QString(), QString(), {}, 0x117, false, false, nullptr, true);
         QCOMPARE(rejected.exec(), 0);
         QVERIFY(rejected.selectedKeys().empty());
         QVERIFY(rejected.fingerprint().isEmpty());
@@ -130,13 +133,14 @@ private Q_SLOTS:
         const auto *f = GnuPGFixture::instance();
         const GpgME::Key pgp = keyFor(f->recipient().fingerprint, GpgME::OpenPGP);
         const GpgME::Key own = keyFor(f->signer().fingerprint, GpgME::OpenPGP);
-        std::vector<Sigvard::KeyApprovalDialog::Item> items{
-            {QStringLiteral("A <a@example.org>"), {pgp}, Sigvard::EncryptionPrefAlways},
-            {QStringLiteral("b@example.org"), {}, Sigvard::EncryptionPrefUnset}};
+        std::vector<Sigvard::KeyApprovalDialog::Item> items {
+            { QStringLiteral("A <a@example.org>"), { pgp }, Sigvard::EncryptionPrefAlways },
+            { QStringLiteral("b@example.org"), {}, Sigvard::EncryptionPrefUnset }
+        };
 
         // The real dialog: changing a recipient's preference box marks the preferences changed.
         {
-            Sigvard::KeyApprovalDialog dialog(items, {own});
+            Sigvard::KeyApprovalDialog dialog(items, { own });
             QVERIFY(!dialog.preferencesChanged());
             const auto boxes = dialog.findChildren<QComboBox *>();
             QCOMPARE(boxes.size(), 2);
@@ -144,7 +148,7 @@ private Q_SLOTS:
             QVERIFY(dialog.preferencesChanged());
             QCOMPARE(dialog.items().at(1).pref, Sigvard::EncryptionPrefNever);
             QCOMPARE(dialog.items().at(0).pref, Sigvard::EncryptionPrefAlways);
-            QCOMPARE(fingerprints(dialog.senderKeys()), QByteArrayList{f->signer().fingerprint});
+            QCOMPARE(fingerprints(dialog.senderKeys()), QByteArrayList { f->signer().fingerprint });
         }
 
         // The seam sees the items as given and answers with its own changes.
@@ -152,13 +156,13 @@ private Q_SLOTS:
         Sigvard::KeyApprovalDialog::setTestHook([&](Sigvard::KeyApprovalDialog *dialog) {
             seen = dialog->items();
             auto changed = dialog->items();
-            changed[1].keys = {pgp};
+            changed[1].keys = { pgp };
             dialog->setItems(changed);
             dialog->setSenderKeys({});
             dialog->setPreferencesChanged(true);
             return 1;
         });
-        Sigvard::KeyApprovalDialog dialog(items, {own});
+        Sigvard::KeyApprovalDialog dialog(items, { own });
         QCOMPARE(dialog.exec(), 1);
         QCOMPARE(seen.size(), size_t(2));
         QCOMPARE(seen[0].address, QStringLiteral("A <a@example.org>"));
@@ -168,14 +172,15 @@ private Q_SLOTS:
         QVERIFY(dialog.preferencesChanged());
 
         Sigvard::KeyApprovalDialog::setTestHook([](Sigvard::KeyApprovalDialog *) { return 0; });
-        Sigvard::KeyApprovalDialog rejected(items, {own});
+        Sigvard::KeyApprovalDialog rejected(items, { own });
         QCOMPARE(rejected.exec(), 0);
     }
 
     void progressDialogClosesWhenTheJobIsDone()
     {
         QGpgME::KeyListJob *job = QGpgME::openpgp()->keyListJob(false, false, false);
-        QPointer<Sigvard::ProgressDialog> dialog = new Sigvard::ProgressDialog(job, QStringLiteral("Exporting"), nullptr);
+        QPointer<Sigvard::ProgressDialog> dialog
+            = new Sigvard::ProgressDialog(job, QStringLiteral("Exporting"), nullptr);
         QCOMPARE(dialog->labelText(), QStringLiteral("Exporting"));
         dialog->show();
         QSignalSpy done(job, &QGpgME::Job::done);
@@ -187,7 +192,8 @@ private Q_SLOTS:
 
     void progressDialogWithoutJobDoesNotLinger()
     {
-        QPointer<Sigvard::ProgressDialog> dialog = new Sigvard::ProgressDialog(nullptr, QString(), nullptr);
+        QPointer<Sigvard::ProgressDialog> dialog
+            = new Sigvard::ProgressDialog(nullptr, QString(), nullptr);
         QTRY_VERIFY(dialog.isNull());
     }
 
@@ -215,8 +221,8 @@ private Q_SLOTS:
             displayed = viewer->displayedText();
             html = viewer->displayedHtml();
         });
-        Sigvard::AuditLogViewer::showAuditLog(
-            nullptr, Sigvard::AuditLogEntry(text, GpgME::Error::fromCode(gpg_err_code_t(errorCode))));
+        Sigvard::AuditLogViewer::showAuditLog(nullptr,
+            Sigvard::AuditLogEntry(text, GpgME::Error::fromCode(gpg_err_code_t(errorCode))));
         QVERIFY(called);
         if (shown.isEmpty()) {
             // Without a log the error is named instead of an empty window.

@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         Speller speller;
         const QStringList words = ownWords();
-        QCOMPARE(words, (QStringList{QStringLiteral("Pelorin"), QStringLiteral("Zuvo")}));
+        QCOMPARE(words, (QStringList { QStringLiteral("Pelorin"), QStringLiteral("Zuvo") }));
         QVERIFY(speller.isMisspelled(QStringLiteral("Zuvo")));
         for (const QString &w : words) {
             speller.addToSession(w);
@@ -107,15 +107,16 @@ private Q_SLOTS:
         auto h = new Highlighter(&edit);
         QCOMPARE(h->currentLanguage(), QStringLiteral("en_US"));
         edit.setPlainText(QStringLiteral("the tempalte from Zuvo"));
-        QCOMPARE(markedWords(edit), (QStringList{QStringLiteral("tempalte"), QStringLiteral("Zuvo")}));
+        QCOMPARE(markedWords(edit),
+            (QStringList { QStringLiteral("tempalte"), QStringLiteral("Zuvo") }));
 
-        h->addWordsToIgnore({QStringLiteral("Zuvo")});
-        QCOMPARE(markedWords(edit), QStringList{QStringLiteral("tempalte")});
+        h->addWordsToIgnore({ QStringLiteral("Zuvo") });
+        QCOMPARE(markedWords(edit), QStringList { QStringLiteral("tempalte") });
         h->addWordToSession(QStringLiteral("tempalte"));
         QVERIFY(markedWords(edit).isEmpty());
 
         edit.setPlainText(QStringLiteral("wrnog"));
-        QCOMPARE(markedWords(edit), QStringList{QStringLiteral("wrnog")});
+        QCOMPARE(markedWords(edit), QStringList { QStringLiteral("wrnog") });
         h->setActive(false);
         QVERIFY(!h->isActive());
         QVERIFY(markedWords(edit).isEmpty());

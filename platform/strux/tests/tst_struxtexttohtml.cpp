@@ -43,7 +43,8 @@ private Q_SLOTS:
             << QStringLiteral("<a href=\"http://example.org/a\">http://example.org/a</a>\u00a0b");
         QTest::newRow("ideographic space ends the link")
             << QStringLiteral("http://example.org/a\u3000\u4f1a") << 0
-            << QStringLiteral("<a href=\"http://example.org/a\">http://example.org/a</a>\u3000\u4f1a");
+            << QStringLiteral(
+                   "<a href=\"http://example.org/a\">http://example.org/a</a>\u3000\u4f1a");
         QTest::newRow("address")
             << "mail ann.lee@example.org now" << 0
             << "mail <a href=\"mailto:ann.lee@example.org\">ann.lee@example.org</a> now";

@@ -23,8 +23,7 @@ class TextData : public MultiplyingLineData
 public:
     explicit TextData(const QString &t)
         : text(t)
-    {
-    }
+    { }
     void clear() override { text.clear(); }
     bool isEmpty() const override { return text.isEmpty(); }
     QString text;
@@ -83,8 +82,7 @@ class TextLineFactory : public Vexa::MultiplyingLineFactory
 public:
     explicit TextLineFactory(int maximum)
         : mMaximum(maximum)
-    {
-    }
+    { }
     MultiplyingLine *newLine(QWidget *parent) override { return new TextLine(parent); }
     int maximumRecipients() override { return mMaximum; }
 
@@ -132,9 +130,9 @@ private Q_SLOTS:
         QCOMPARE(added.size(), 3);
         // The signal comes when the line is already one of the lines.
         QCOMPARE(added.at(2).at(0).value<MultiplyingLine *>(), editor.lines().at(2));
-        QCOMPARE(texts(editor), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(texts(editor), QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
         lineAt(editor, 0)->edit->setText(QStringLiteral("edited"));
-        QCOMPARE(texts(editor), QStringList({QStringLiteral("edited"), QStringLiteral("b")}));
+        QCOMPARE(texts(editor), QStringList({ QStringLiteral("edited"), QStringLiteral("b") }));
     }
 
     void fullAnswer_data()
@@ -158,19 +156,19 @@ private Q_SLOTS:
         QVERIFY(editor.addData(textData(QStringLiteral("c")), showDialogBox));
         QVERIFY(editor.addData({}, showDialogBox));
         QCOMPARE(editor.lines().size(), 2);
-        QCOMPARE(texts(editor), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(texts(editor), QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), showDialogBox ? 2 : 0);
         // A line emptied again makes room.
         lineAt(editor, 1)->edit->clear();
         QVERIFY(!editor.addData(textData(QStringLiteral("c")), false));
-        QCOMPARE(texts(editor), QStringList({QStringLiteral("a"), QStringLiteral("c")}));
+        QCOMPARE(texts(editor), QStringList({ QStringLiteral("a"), QStringLiteral("c") }));
     }
 
     void deletingLines()
     {
         TextLineFactory factory(-1);
         MultiplyingLineEditor editor(&factory);
-        for (const char *t : {"a", "b", "c"}) {
+        for (const char *t : { "a", "b", "c" }) {
             editor.addData(textData(QString::fromLatin1(t)), false);
         }
         editor.addData({}, false);
@@ -180,7 +178,7 @@ private Q_SLOTS:
         lineAt(editor, 1)->slotPropagateDeletion();
         QCOMPARE(deleted.size(), 1);
         QCOMPARE(deleted.at(0).at(0).toInt(), 1);
-        QCOMPARE(texts(editor), QStringList({QStringLiteral("a"), QStringLiteral("c")}));
+        QCOMPARE(texts(editor), QStringList({ QStringLiteral("a"), QStringLiteral("c") }));
         QCOMPARE(editor.lines().size(), 3);
         QVERIFY(editor.isModified());
 
@@ -194,10 +192,10 @@ private Q_SLOTS:
         editor.removeData(editor.allData().constLast());
         QCOMPARE(editor.lines().size(), 3);
         QVERIFY(editor.lines().constLast()->isEmpty());
-        QCOMPARE(texts(editor), QStringList({QStringLiteral("a"), QStringLiteral("c")}));
+        QCOMPARE(texts(editor), QStringList({ QStringLiteral("a"), QStringLiteral("c") }));
         editor.removeData(editor.allData().constLast());
         QCOMPARE(editor.lines().size(), 2);
-        QCOMPARE(texts(editor), QStringList({QStringLiteral("a")}));
+        QCOMPARE(texts(editor), QStringList({ QStringLiteral("a") }));
 
         editor.clear();
         QCOMPARE(editor.lines().size(), 1);

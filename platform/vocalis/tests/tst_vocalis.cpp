@@ -25,7 +25,8 @@ private Q_SLOTS:
         speech.enqueue(QStringLiteral("first"));
         speech.enqueue(QStringLiteral("second"));
         QVERIFY(speech.isVisible());
-        QCOMPARE(speech.queuedTexts(), QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
+        QCOMPARE(speech.queuedTexts(),
+            QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
         QCOMPARE(queued.count(), 2);
         auto stop = speech.findChild<QToolButton *>(QStringLiteral("stopbutton"));
         QVERIFY(stop);

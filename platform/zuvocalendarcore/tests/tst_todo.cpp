@@ -17,7 +17,8 @@ private Q_SLOTS:
     void vtodoParsedByLibical()
     {
         Todo todo;
-        todo.setSummary(QStringLiteral("Wait answer from \"Plan; \"v2\", ok\" send to \"Bob <bob@example.org>\""));
+        todo.setSummary(QStringLiteral(
+            "Wait answer from \"Plan; \"v2\", ok\" send to \"Bob <bob@example.org>\""));
         todo.setDtDue(QDateTime(QDate(2031, 3, 3), QTime(0, 0)), false);
         const QByteArray ics = todo.toICalendar();
         QVERIFY(ics.contains("BEGIN:VTODO"));

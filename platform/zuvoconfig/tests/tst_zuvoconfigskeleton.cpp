@@ -15,7 +15,8 @@ namespace
 {
 QString userFile(const QString &name)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + name;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QLatin1Char('/') + name;
 }
 
 QByteArray fileContents(const QString &path)
@@ -42,15 +43,18 @@ public:
     {
         ZuvoSettingsHolder<TestSettings>::registerObject(this);
         setCurrentGroup(QStringLiteral("Reader"));
-        mShowEmoticonsItem = new ItemBool(currentGroup(), QStringLiteral("ShowEmoticons"), mShowEmoticons, true);
+        mShowEmoticonsItem
+            = new ItemBool(currentGroup(), QStringLiteral("ShowEmoticons"), mShowEmoticons, true);
         mShowEmoticonsItem->setLabel(QStringLiteral("ShowEmoticons"));
         addItem(mShowEmoticonsItem, QStringLiteral("ShowEmoticons"));
-        mCollapseItem = new ItemInt(currentGroup(), QStringLiteral("CollapseQuoteLevelSpin"), mCollapse, 3);
+        mCollapseItem
+            = new ItemInt(currentGroup(), QStringLiteral("CollapseQuoteLevelSpin"), mCollapse, 3);
         mCollapseItem->setMinValue(0);
         mCollapseItem->setMaxValue(10);
         mCollapseItem->setLabel(QStringLiteral("Automatic collapse level:"));
         addItem(mCollapseItem, QStringLiteral("CollapseQuoteLevelSpin"));
-        mStrategyItem = new ItemString(currentGroup(), QStringLiteral("attachment-strategy"), mStrategy, QStringLiteral("Smart"));
+        mStrategyItem = new ItemString(currentGroup(), QStringLiteral("attachment-strategy"),
+            mStrategy, QStringLiteral("Smart"));
         mStrategyItem->setWhatsThis(QStringLiteral("How attachments are shown"));
         mStrategyItem->setToolTip(QStringLiteral("tip"));
         addItem(mStrategyItem, QStringLiteral("attachmentStrategy"));
@@ -59,20 +63,27 @@ public:
         mZoomItem = addItemDouble(QStringLiteral("ZoomFactor"), mZoom, 100.0);
         mZoomItem->setMinValue(10.0);
         addItemStringList(QStringLiteral("ReplyPrefixes"), mPrefixes,
-                          {QStringLiteral("Re\\s*:"), QStringLiteral("Re\\[\\d+\\]:")}, QStringLiteral("reply-prefixes"));
-        addItemIntList(QStringLiteral("Sizes"), mSizes, {100, 200});
-        addItem(new ItemUrlList(currentGroup(), QStringLiteral("Urls"), mUrls), QStringLiteral("Urls"));
+            { QStringLiteral("Re\\s*:"), QStringLiteral("Re\\[\\d+\\]:") },
+            QStringLiteral("reply-prefixes"));
+        addItemIntList(QStringLiteral("Sizes"), mSizes, { 100, 200 });
+        addItem(
+            new ItemUrlList(currentGroup(), QStringLiteral("Urls"), mUrls), QStringLiteral("Urls"));
         setCurrentGroup(QStringLiteral("DKIM"));
         mSaveKeyItem = new ItemEnum(currentGroup(), QStringLiteral("SaveKey"), mSaveKey,
-                                    {{QStringLiteral("NotSaving")}, {QStringLiteral("Save")}, {QStringLiteral("SaveAndCompare")}}, 0);
+            { { QStringLiteral("NotSaving") }, { QStringLiteral("Save") },
+                { QStringLiteral("SaveAndCompare") } },
+            0);
         addItem(mSaveKeyItem, QStringLiteral("SaveKey"));
         mPolicyItem = new ItemEnum(currentGroup(), QStringLiteral("PolicyRsaSha1"), mPolicy,
-                                   {{QStringLiteral("Nothing")}, {QStringLiteral("Warning")}, {QStringLiteral("Error")}}, 1);
+            { { QStringLiteral("Nothing") }, { QStringLiteral("Warning") },
+                { QStringLiteral("Error") } },
+            1);
         mPolicyItem->setStoredByName(false);
         addItem(mPolicyItem, QStringLiteral("PolicyRsaSha1"));
         setCurrentGroup(QStringLiteral("Colors"));
         addItemColor(QStringLiteral("QuotedText1"), mQuote, QColor(0x00, 0x80, 0x00));
-        addItemFont(QStringLiteral("BodyFont"), mFont, QFont(QStringLiteral("DejaVu Sans"), 10), QStringLiteral("body-font"));
+        addItemFont(QStringLiteral("BodyFont"), mFont, QFont(QStringLiteral("DejaVu Sans"), 10),
+            QStringLiteral("body-font"));
     }
     ~TestSettings() override { ZuvoSettingsHolder<TestSettings>::unregisterObject(this); }
 
@@ -135,8 +146,9 @@ private Q_SLOTS:
         QCOMPARE(s.mStrategy, QStringLiteral("Smart"));
         QCOMPARE(s.mFolder, qint64(-1));
         QCOMPARE(s.mZoom, 100.0);
-        QCOMPARE(s.mPrefixes, (QStringList{QStringLiteral("Re\\s*:"), QStringLiteral("Re\\[\\d+\\]:")}));
-        QCOMPARE(s.mSizes, (QList<int>{100, 200}));
+        QCOMPARE(s.mPrefixes,
+            (QStringList { QStringLiteral("Re\\s*:"), QStringLiteral("Re\\[\\d+\\]:") }));
+        QCOMPARE(s.mSizes, (QList<int> { 100, 200 }));
         QCOMPARE(s.mPolicy, 1);
         QCOMPARE(s.mQuote, QColor(0x00, 0x80, 0x00));
         QVERIFY(s.isDefaults());
@@ -148,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(item->group(), QStringLiteral("Reader"));
         QCOMPARE(item->whatsThis(), QStringLiteral("How attachments are shown"));
         QCOMPARE(item->toolTip(), QStringLiteral("tip"));
-        QCOMPARE(s.findItem(QStringLiteral("CollapseQuoteLevelSpin"))->label(), QStringLiteral("Automatic collapse level:"));
+        QCOMPARE(s.findItem(QStringLiteral("CollapseQuoteLevelSpin"))->label(),
+            QStringLiteral("Automatic collapse level:"));
         QCOMPARE(s.findItem(QStringLiteral("CollapseQuoteLevelSpin"))->maxValue(), QVariant(10));
         QVERIFY(!s.findItem(QStringLiteral("attachment-strategy")));
         QCOMPARE(s.items().size(), 13);
@@ -169,7 +182,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, stored);
         QFETCH(int, expected);
-        writeFile(userFile(QStringLiteral("testsettingsrc")), "[Reader]\nCollapseQuoteLevelSpin=" + stored + "\nZoomFactor=1\n");
+        writeFile(userFile(QStringLiteral("testsettingsrc")),
+            "[Reader]\nCollapseQuoteLevelSpin=" + stored + "\nZoomFactor=1\n");
         TestSettings s;
         QCOMPARE(s.mCollapse, expected);
         QCOMPARE(s.mZoom, 10.0);
@@ -186,7 +200,7 @@ private Q_SLOTS:
         s.mShowEmoticons = false;
         s.mSaveKey = 2;
         s.mPolicy = 2;
-        s.mPrefixes = {QStringLiteral("AW:")};
+        s.mPrefixes = { QStringLiteral("AW:") };
         s.mQuote = QColor(1, 2, 3);
         s.mDelay = 4000000000u;
         QVERIFY(s.isSaveNeeded());
@@ -205,14 +219,15 @@ private Q_SLOTS:
         // Back to the default: the key goes away instead of freezing today's default.
         s.mShowEmoticons = true;
         QVERIFY(s.save());
-        QVERIFY(!fileContents(userFile(QStringLiteral("testsettingsrc"))).contains("ShowEmoticons"));
+        QVERIFY(
+            !fileContents(userFile(QStringLiteral("testsettingsrc"))).contains("ShowEmoticons"));
         QCOMPARE(changed.count(), 2);
 
         ZuvoTest::resetSingletons();
         TestSettings again;
         QCOMPARE(again.mSaveKey, 2);
         QCOMPARE(again.mPolicy, 2);
-        QCOMPARE(again.mPrefixes, QStringList{QStringLiteral("AW:")});
+        QCOMPARE(again.mPrefixes, QStringList { QStringLiteral("AW:") });
         QCOMPARE(again.mQuote, QColor(1, 2, 3));
         QCOMPARE(again.mDelay, 4000000000u);
     }
@@ -230,7 +245,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, stored);
         QFETCH(int, expected);
-        writeFile(userFile(QStringLiteral("testsettingsrc")), "[DKIM]\nSaveKey=" + stored + "\nPolicyRsaSha1=Error\n");
+        writeFile(userFile(QStringLiteral("testsettingsrc")),
+            "[DKIM]\nSaveKey=" + stored + "\nPolicyRsaSha1=Error\n");
         TestSettings s;
         QCOMPARE(s.mSaveKey, expected);
         QCOMPARE(s.mPolicy, 2);
@@ -239,7 +255,8 @@ private Q_SLOTS:
     void loadRereadsTheFile()
     {
         TestSettings s;
-        writeFile(userFile(QStringLiteral("testsettingsrc")), "[Reader]\nattachment-strategy=Inline\n");
+        writeFile(
+            userFile(QStringLiteral("testsettingsrc")), "[Reader]\nattachment-strategy=Inline\n");
         s.read();
         QCOMPARE(s.mStrategy, QStringLiteral("Smart"));
         s.load();
@@ -248,7 +265,8 @@ private Q_SLOTS:
 
     void useDefaultsToggles()
     {
-        writeFile(userFile(QStringLiteral("testsettingsrc")), "[Reader]\nShowEmoticons=false\nCollapseQuoteLevelSpin=5\n");
+        writeFile(userFile(QStringLiteral("testsettingsrc")),
+            "[Reader]\nShowEmoticons=false\nCollapseQuoteLevelSpin=5\n");
         TestSettings s;
         QCOMPARE(s.useDefaults(true), false);
         QCOMPARE(s.mShowEmoticons, true);
@@ -264,7 +282,8 @@ private Q_SLOTS:
 
     void immutableItems()
     {
-        writeFile(ZuvoTest::systemConfigDir() + QStringLiteral("/testsettingsrc"), "[Reader]\nShowEmoticons[$i]=false\n");
+        writeFile(ZuvoTest::systemConfigDir() + QStringLiteral("/testsettingsrc"),
+            "[Reader]\nShowEmoticons[$i]=false\n");
         writeFile(userFile(QStringLiteral("testsettingsrc")), "[Reader]\nShowEmoticons=true\n");
         TestSettings s;
         QVERIFY(s.isImmutable(QStringLiteral("ShowEmoticons")));
@@ -275,12 +294,16 @@ private Q_SLOTS:
         QCOMPARE(s.mShowEmoticons, false);
         s.mShowEmoticons = true;
         QVERIFY(s.save());
-        QCOMPARE(s.config()->group(QStringLiteral("Reader")).readEntry(QStringLiteral("ShowEmoticons"), true), false);
+        QCOMPARE(s.config()
+                     ->group(QStringLiteral("Reader"))
+                     .readEntry(QStringLiteral("ShowEmoticons"), true),
+            false);
     }
 
     void systemValueBecomesTheDefault()
     {
-        writeFile(ZuvoTest::systemConfigDir() + QStringLiteral("/testsettingsrc"), "[Reader]\nattachment-strategy=Iconic\n");
+        writeFile(ZuvoTest::systemConfigDir() + QStringLiteral("/testsettingsrc"),
+            "[Reader]\nattachment-strategy=Iconic\n");
         TestSettings s;
         QCOMPARE(s.mStrategy, QStringLiteral("Iconic"));
         QVERIFY(s.mStrategyItem->isDefault());

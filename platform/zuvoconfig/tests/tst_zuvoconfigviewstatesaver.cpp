@@ -20,13 +20,17 @@ public:
     using ZuvoConfigViewStateSaver::ZuvoConfigViewStateSaver;
 
 protected:
-    QModelIndex indexFromConfigString(const QAbstractItemModel *model, const QString &key) const override
+    QModelIndex indexFromConfigString(
+        const QAbstractItemModel *model, const QString &key) const override
     {
-        const QModelIndexList hits =
-            model->match(model->index(0, 0), Qt::DisplayRole, key, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        const QModelIndexList hits = model->match(
+            model->index(0, 0), Qt::DisplayRole, key, 1, Qt::MatchExactly | Qt::MatchRecursive);
         return hits.value(0);
     }
-    QString indexToConfigString(const QModelIndex &index) const override { return index.data().toString(); }
+    QString indexToConfigString(const QModelIndex &index) const override
+    {
+        return index.data().toString();
+    }
 };
 
 QStandardItem *folder(const QString &name, const QStringList &children = {})
@@ -49,21 +53,26 @@ private Q_SLOTS:
         ZuvoConfigGroup group = config->group(QStringLiteral("RostrelTab0"));
         {
             QStandardItemModel model;
-            model.appendRow(folder(QStringLiteral("inbox"), {QStringLiteral("lists"), QStringLiteral("family")}));
+            model.appendRow(folder(
+                QStringLiteral("inbox"), { QStringLiteral("lists"), QStringLiteral("family") }));
             model.appendRow(folder(QStringLiteral("sent")));
             QTreeView view;
             view.setModel(&model);
             view.expand(model.index(0, 0));
             const QModelIndex family = model.index(1, 0, model.index(0, 0));
-            view.selectionModel()->select(family, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            view.selectionModel()->select(
+                family, QItemSelectionModel::Select | QItemSelectionModel::Rows);
             view.selectionModel()->setCurrentIndex(family, QItemSelectionModel::NoUpdate);
             TextStateSaver saver;
             saver.setView(&view);
             saver.saveState(group);
         }
-        QCOMPARE(group.readEntry(QStringLiteral("Selection"), QStringList()), QStringList{QStringLiteral("family")});
-        QCOMPARE(group.readEntry(QStringLiteral("Expansion"), QStringList()), QStringList{QStringLiteral("inbox")});
-        QCOMPARE(group.readEntry(QStringLiteral("CurrentIndex"), QString()), QStringLiteral("family"));
+        QCOMPARE(group.readEntry(QStringLiteral("Selection"), QStringList()),
+            QStringList { QStringLiteral("family") });
+        QCOMPARE(group.readEntry(QStringLiteral("Expansion"), QStringList()),
+            QStringList { QStringLiteral("inbox") });
+        QCOMPARE(
+            group.readEntry(QStringLiteral("CurrentIndex"), QString()), QStringLiteral("family"));
 
         QStandardItemModel model;
         QTreeView view;
@@ -76,7 +85,8 @@ private Q_SLOTS:
         QVERIFY(saver);
         model.appendRow(folder(QStringLiteral("sent")));
         QVERIFY(saver);
-        model.appendRow(folder(QStringLiteral("inbox"), {QStringLiteral("lists"), QStringLiteral("family")}));
+        model.appendRow(
+            folder(QStringLiteral("inbox"), { QStringLiteral("lists"), QStringLiteral("family") }));
         const QModelIndex inbox = model.index(1, 0);
         const QModelIndex family = model.index(1, 0, inbox);
         QVERIFY(view.isExpanded(inbox));
@@ -94,7 +104,7 @@ private Q_SLOTS:
         QItemSelectionModel selection(&model);
         auto *saver = new TextStateSaver;
         saver->setSelectionModel(&selection);
-        saver->restoreSelection({QStringLiteral("drafts")});
+        saver->restoreSelection({ QStringLiteral("drafts") });
         saver->restoreCurrentItem(QStringLiteral("drafts"));
         ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openStateConfig();
         saver->restoreState(config->group(QStringLiteral("EmptyGroup")));
@@ -112,7 +122,7 @@ private Q_SLOTS:
         auto *selection = new QItemSelectionModel(model);
         QPointer<TextStateSaver> saver = new TextStateSaver;
         saver->setSelectionModel(selection);
-        saver->restoreSelection({QStringLiteral("never")});
+        saver->restoreSelection({ QStringLiteral("never") });
         delete model;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(saver.isNull());

@@ -30,12 +30,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("realName");
-        QTest::newRow("given family") << "Ada Lovelace" << "Ada" << "Lovelace" << "Ada Lovelace";
-        QTest::newRow("two given names") << "  Ada  Augusta Lovelace " << "Ada Augusta"
-                                         << "Lovelace" << "Ada Augusta Lovelace";
-        QTest::newRow("family, given") << "Lovelace, Ada" << "Ada" << "Lovelace" << "Ada Lovelace";
-        QTest::newRow("one word") << "Ada" << "Ada" << "" << "Ada";
-        QTest::newRow("family only, comma") << "Lovelace," << "" << "Lovelace" << "Lovelace";
+        QTest::newRow("given family") << "Ada Lovelace"
+                                      << "Ada"
+                                      << "Lovelace"
+                                      << "Ada Lovelace";
+        QTest::newRow("two given names") << "  Ada  Augusta Lovelace "
+                                         << "Ada Augusta"
+                                         << "Lovelace"
+                                         << "Ada Augusta Lovelace";
+        QTest::newRow("family, given") << "Lovelace, Ada"
+                                       << "Ada"
+                                       << "Lovelace"
+                                       << "Ada Lovelace";
+        QTest::newRow("one word") << "Ada"
+                                  << "Ada"
+                                  << ""
+                                  << "Ada";
+        QTest::newRow("family only, comma") << "Lovelace,"
+                                            << ""
+                                            << "Lovelace"
+                                            << "Lovelace";
     }
     void nameFromString()
     {
@@ -82,13 +96,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("name") << "Ada Lovelace" << "" << "Ada Lovelace <ada@example.org>";
-        QTest::newRow("no name") << "" << "" << "ada@example.org";
-        QTest::newRow("comma is quoted")
-            << "Lovelace, Ada (Countess)" << "" << "\"Lovelace, Ada (Countess)\" <ada@example.org>";
-        QTest::newRow("quote is escaped") << "Ada \"Countess\" L." << ""
+        QTest::newRow("name") << "Ada Lovelace"
+                              << ""
+                              << "Ada Lovelace <ada@example.org>";
+        QTest::newRow("no name") << ""
+                                 << ""
+                                 << "ada@example.org";
+        QTest::newRow("comma is quoted") << "Lovelace, Ada (Countess)"
+                                         << ""
+                                         << "\"Lovelace, Ada (Countess)\" <ada@example.org>";
+        QTest::newRow("quote is escaped") << "Ada \"Countess\" L."
+                                          << ""
                                           << "\"Ada \\\"Countess\\\" L.\" <ada@example.org>";
-        QTest::newRow("given name only") << "" << "Ada" << "Ada <ada@example.org>";
+        QTest::newRow("given name only") << ""
+                                         << "Ada"
+                                         << "Ada <ada@example.org>";
     }
     void fullEmail()
     {
@@ -114,14 +136,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("email");
-        QTest::newRow("name and address") << "Ada Lovelace <ada@example.org>" << "Ada Lovelace"
+        QTest::newRow("name and address") << "Ada Lovelace <ada@example.org>"
+                                          << "Ada Lovelace"
                                           << "ada@example.org";
-        QTest::newRow("quoted with brackets inside")
-            << "\"Ada <the first>\" <ada@example.org>" << "Ada <the first>" << "ada@example.org";
-        QTest::newRow("comment form") << "ada@example.org (Ada)" << "Ada" << "ada@example.org";
-        QTest::newRow("bare") << "  ada@example.org " << "" << "ada@example.org";
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("unterminated bracket") << "Ada <ada@example.org" << ""
+        QTest::newRow("quoted with brackets inside") << "\"Ada <the first>\" <ada@example.org>"
+                                                     << "Ada <the first>"
+                                                     << "ada@example.org";
+        QTest::newRow("comment form") << "ada@example.org (Ada)"
+                                      << "Ada"
+                                      << "ada@example.org";
+        QTest::newRow("bare") << "  ada@example.org "
+                              << ""
+                              << "ada@example.org";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("unterminated bracket") << "Ada <ada@example.org"
+                                              << ""
                                               << "Ada <ada@example.org";
     }
     void parseEmailAddress()

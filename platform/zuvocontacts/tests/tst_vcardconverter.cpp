@@ -1,7 +1,7 @@
 // vCard reading (2.1 quoted-printable, 3.0 folded with inline photo, 4.0 data URI) and writing,
 // checked back through our reader and through python3-vobject, an independent parser.
-#include "testsupport/testenvironment.h"
 #include "testsupport/requirements.h"
+#include "testsupport/testenvironment.h"
 
 #include "zuvocontacts/vcardconverter.h"
 
@@ -82,8 +82,8 @@ Addressee richContact()
     a.setNickName(QStringLiteral("jm"));
     a.insertEmail(QStringLiteral("joerg@example.de"));
     a.insertEmail(QStringLiteral("j.mueller@example.de"));
-    a.insertCustom(QStringLiteral("MARNIO"), QStringLiteral("MailPreferedFormatting"),
-        QStringLiteral("HTML"));
+    a.insertCustom(
+        QStringLiteral("MARNIO"), QStringLiteral("MailPreferedFormatting"), QStringLiteral("HTML"));
     a.insertCustom(QStringLiteral("MARNIO"), QStringLiteral("Note"),
         QStringLiteral("line one\nline two; with \\ and , and a long tail that must be folded "
                        "somewhere past seventy-five bytes ääääääääääääääääää"));
@@ -111,8 +111,8 @@ private Q_SLOTS:
         QCOMPARE(ada.nickName(), QStringLiteral("ada"));
         // The address marked preferred comes first, whatever its place in the card.
         QCOMPARE(ada.emails(),
-            QStringList({ QStringLiteral("Ada.Lovelace@Example.COM"),
-                QStringLiteral("ada@example.org") }));
+            QStringList(
+                { QStringLiteral("Ada.Lovelace@Example.COM"), QStringLiteral("ada@example.org") }));
         QCOMPARE(ada.uid(), QStringLiteral("3f2c-uid-1"));
         // The photo was folded over many lines.
         QVERIFY(ada.photo().isIntern());
@@ -198,8 +198,8 @@ private Q_SLOTS:
         Addressee url;
         url.setFormattedName(QStringLiteral("Url Photo"));
         url.setPhoto(Picture(QStringLiteral("https://example.net/p.png")));
-        const QByteArray out = VCardConverter().exportVCards(
-            { a, url }, VCardConverter::Version(version));
+        const QByteArray out
+            = VCardConverter().exportVCards({ a, url }, VCardConverter::Version(version));
         for (const QByteArray &line : out.split('\n')) {
             QVERIFY2(line.size() <= 76, line.constData()); // 75 bytes and the CR
             // A fold never cuts a UTF-8 sequence: each line decodes on its own.

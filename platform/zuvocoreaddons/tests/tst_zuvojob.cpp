@@ -17,10 +17,10 @@ class TestJob : public ZuvoTest::ScriptedJob
 {
     Q_OBJECT
 public:
-    explicit TestJob(int error = NoError, const QString &text = {}, bool immediate = false, QObject *parent = nullptr)
+    explicit TestJob(int error = NoError, const QString &text = {}, bool immediate = false,
+        QObject *parent = nullptr)
         : ZuvoTest::ScriptedJob(error, text, immediate ? InsideStart : FromEventLoop, parent)
-    {
-    }
+    { }
     using ZuvoJob::emitResult;
     QString produced = QStringLiteral("node");
 };
@@ -72,7 +72,7 @@ private Q_SLOTS:
         });
         job->start();
         QTRY_VERIFY(guard.isNull());
-        QCOMPARE(order, (QStringList{QStringLiteral("finished"), QStringLiteral("result")}));
+        QCOMPARE(order, (QStringList { QStringLiteral("finished"), QStringLiteral("result") }));
     }
 
     void secondReportIsIgnored()
@@ -107,8 +107,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("textFallback");
         QTest::newRow("ok") << 0 << QString() << false;
-        QTest::newRow("user-defined with text") << int(ZuvoJob::UserDefinedError) << QStringLiteral("Invalid Contact")
-                                                << false;
+        QTest::newRow("user-defined with text")
+            << int(ZuvoJob::UserDefinedError) << QStringLiteral("Invalid Contact") << false;
         QTest::newRow("code without text") << 101 << QString() << true;
     }
     void errorCodesAndTexts()
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(composite->addSubjob(third));
         QVERIFY(!composite->addSubjob(second));
         QVERIFY(!composite->addSubjob(nullptr));
-        QCOMPARE(composite->subjobs(), (QList<ZuvoJob *>{first, second, third}));
+        QCOMPARE(composite->subjobs(), (QList<ZuvoJob *> { first, second, third }));
         QCOMPARE(first->parent(), composite);
 
         int results = 0;
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(results, 1);
         QCOMPARE(error, int(ZuvoJob::UserDefinedError + 2));
         QCOMPARE(text, QStringLiteral("signing failed"));
-        QCOMPARE(left, QList<ZuvoJob *>{third});
+        QCOMPARE(left, QList<ZuvoJob *> { third });
     }
 
     void compositeSucceedsWhenAllSubjobsDo()
@@ -264,19 +264,24 @@ private Q_SLOTS:
         QCOMPARE(shared->parent(), b);
         QStringList reports;
         QPointer<QObject> guardShared(shared);
-        for (ZuvoCompositeJob *composite : {static_cast<ZuvoCompositeJob *>(a), static_cast<ZuvoCompositeJob *>(b)}) {
+        for (ZuvoCompositeJob *composite :
+            { static_cast<ZuvoCompositeJob *>(a), static_cast<ZuvoCompositeJob *>(b) }) {
             connect(composite, &ZuvoJob::result, this, [&reports, &guardShared](ZuvoJob *job) {
                 auto *c = static_cast<ZuvoCompositeJob *>(job);
                 // The shared job is deleted only after every composite has heard it.
                 QVERIFY(guardShared);
-                reports << QStringLiteral("%1:%2:%3").arg(c->error()).arg(c->errorText()).arg(c->hasSubjobs());
+                reports << QStringLiteral("%1:%2:%3")
+                               .arg(c->error())
+                               .arg(c->errorText())
+                               .arg(c->hasSubjobs());
             });
         }
         QPointer<QObject> guardA(a);
         QPointer<QObject> guardB(b);
         shared->start();
         QTRY_VERIFY(guardA.isNull() && guardB.isNull() && guardShared.isNull());
-        QCOMPARE(reports, (QStringList{QStringLiteral("100:no key:0"), QStringLiteral("100:no key:0")}));
+        QCOMPARE(reports,
+            (QStringList { QStringLiteral("100:no key:0"), QStringLiteral("100:no key:0") }));
     }
 
     void compositeForgetsSubjobDeletedElsewhere()

@@ -47,7 +47,7 @@ private Q_SLOTS:
     void discoveryOrderAndMetadata()
     {
         const QList<ZuvoPluginMetaData> found = ZuvoPluginMetaData::findPlugins(pluginDir);
-        QCOMPARE(ids(found), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
+        QCOMPARE(ids(found), (QStringList { QStringLiteral("alpha"), QStringLiteral("beta") }));
         const ZuvoPluginMetaData &alpha = found.at(0);
         QVERIFY(alpha.isValid());
         QCOMPARE(alpha.name(), QStringLiteral("Alpha"));
@@ -60,10 +60,9 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(alpha.fileName()).fileName(), QStringLiteral("zuvotestplugin_alpha.so"));
         QVERIFY(QFileInfo(alpha.fileName()).isAbsolute());
 
-        const auto onlyVersion2 = ZuvoPluginMetaData::findPlugins(pluginDir, [](const ZuvoPluginMetaData &md) {
-            return md.version() == QLatin1String("2.0");
-        });
-        QCOMPARE(ids(onlyVersion2), QStringList{QStringLiteral("beta")});
+        const auto onlyVersion2 = ZuvoPluginMetaData::findPlugins(pluginDir,
+            [](const ZuvoPluginMetaData &md) { return md.version() == QLatin1String("2.0"); });
+        QCOMPARE(ids(onlyVersion2), QStringList { QStringLiteral("beta") });
         QVERIFY(ZuvoPluginMetaData::findPlugins(QStringLiteral("vexa6/nothing-here")).isEmpty());
     }
 
@@ -82,16 +81,20 @@ private Q_SLOTS:
     {
         QTemporaryDir extra;
         QVERIFY(QDir().mkpath(extra.path() + QLatin1Char('/') + pluginDir));
-        const QString copy = extra.path() + QLatin1Char('/') + pluginDir + QStringLiteral("/zz_alpha_copy.so");
-        QVERIFY(QFile::copy(buildPluginPath() + QLatin1Char('/') + pluginDir + QStringLiteral("/zuvotestplugin_alpha.so"), copy));
-        QFile notAPlugin(extra.path() + QLatin1Char('/') + pluginDir + QStringLiteral("/libbroken.so"));
+        const QString copy
+            = extra.path() + QLatin1Char('/') + pluginDir + QStringLiteral("/zz_alpha_copy.so");
+        QVERIFY(QFile::copy(buildPluginPath() + QLatin1Char('/') + pluginDir
+                + QStringLiteral("/zuvotestplugin_alpha.so"),
+            copy));
+        QFile notAPlugin(
+            extra.path() + QLatin1Char('/') + pluginDir + QStringLiteral("/libbroken.so"));
         QVERIFY(notAPlugin.open(QIODevice::WriteOnly));
         notAPlugin.write("not an ELF file");
         notAPlugin.close();
 
         ZuvoPluginMetaData::setExtraPluginPath(extra.path());
         const QList<ZuvoPluginMetaData> found = ZuvoPluginMetaData::findPlugins(pluginDir);
-        QCOMPARE(ids(found), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
+        QCOMPARE(ids(found), (QStringList { QStringLiteral("alpha"), QStringLiteral("beta") }));
         QCOMPARE(found.at(0).fileName(), copy);
 
         ZuvoTestHooks::resetAll();
@@ -101,10 +104,13 @@ private Q_SLOTS:
 
     void injectedList()
     {
-        const ZuvoPluginMetaData fake(QJsonObject{{QStringLiteral("ZuvoPlugin"), QJsonObject{{QStringLiteral("Id"), QStringLiteral("fake")}}}},
-                                      QStringLiteral("/nowhere/fake.so"));
-        ZuvoPluginMetaData::setTestPlugins(pluginDir, {fake});
-        QCOMPARE(ids(ZuvoPluginMetaData::findPlugins(pluginDir)), QStringList{QStringLiteral("fake")});
+        const ZuvoPluginMetaData fake(
+            QJsonObject { { QStringLiteral("ZuvoPlugin"),
+                QJsonObject { { QStringLiteral("Id"), QStringLiteral("fake") } } } },
+            QStringLiteral("/nowhere/fake.so"));
+        ZuvoPluginMetaData::setTestPlugins(pluginDir, { fake });
+        QCOMPARE(ids(ZuvoPluginMetaData::findPlugins(pluginDir)),
+            QStringList { QStringLiteral("fake") });
         QVERIFY(!ZuvoPluginFactory::loadFactory(fake).plugin);
         ZuvoTest::resetSingletons();
         QCOMPARE(ZuvoPluginMetaData::findPlugins(pluginDir).size(), 2);
@@ -119,18 +125,20 @@ private Q_SLOTS:
         QVERIFY2(alphaFactory.plugin, qPrintable(alphaFactory.errorString));
         QCOMPARE(alphaFactory.plugin->metaData().pluginId(), QStringLiteral("alpha"));
         QObject parent;
-        auto *alpha = alphaFactory.plugin->create<TestPluginInterface>(&parent, {QStringLiteral("x"), 2});
+        auto *alpha
+            = alphaFactory.plugin->create<TestPluginInterface>(&parent, { QStringLiteral("x"), 2 });
         QVERIFY(alpha);
         QCOMPARE(alpha->greeting(), QStringLiteral("alpha"));
         QCOMPARE(alpha->parent(), &parent);
-        QCOMPARE(alpha->arguments, (QVariantList{QStringLiteral("x"), 2}));
+        QCOMPARE(alpha->arguments, (QVariantList { QStringLiteral("x"), 2 }));
         // The factory registers no widget: asking for one gives nothing.
         QVERIFY(!alphaFactory.plugin->create<QWidget>(nullptr, nullptr));
 
         QWidget window;
         const auto betaFactory = ZuvoPluginFactory::loadFactory(found.at(1));
         QVERIFY(betaFactory.plugin);
-        auto *label = betaFactory.plugin->create<QLabel>(&window, nullptr, {QStringLiteral("Hello")});
+        auto *label
+            = betaFactory.plugin->create<QLabel>(&window, nullptr, { QStringLiteral("Hello") });
         QVERIFY(label);
         QCOMPARE(label->parentWidget(), &window);
         QCOMPARE(label->text(), QStringLiteral("Hello"));
@@ -138,7 +146,8 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<TestPluginInterface *>(byName));
         QCOMPARE(qobject_cast<TestPluginInterface *>(byName)->greeting(), QStringLiteral("beta"));
 
-        const auto viaConvenience = ZuvoPluginFactory::instantiatePlugin<TestPluginInterface>(found.at(1), &parent);
+        const auto viaConvenience
+            = ZuvoPluginFactory::instantiatePlugin<TestPluginInterface>(found.at(1), &parent);
         QVERIFY(viaConvenience.plugin);
         QVERIFY(viaConvenience.errorString.isEmpty());
         const auto wrongKind = ZuvoPluginFactory::instantiatePlugin<QLabel>(found.at(0), &parent);

@@ -29,21 +29,36 @@ private Q_SLOTS:
         QTest::addColumn<int>("options");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("error");
-        QTest::newRow("words") << QStringLiteral("  a  b\tc ") << 0 << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << 0;
-        QTest::newRow("single quotes") << QStringLiteral("'a b' 'it'\\''s' x'y'z") << 0
-                                       << QStringList{QStringLiteral("a b"), QStringLiteral("it's"), QStringLiteral("xyz")} << 0;
-        QTest::newRow("double quotes") << QStringLiteral("\"a \\\"b\\\" \\$x \\q\" \"\"") << 0
-                                       << QStringList{QStringLiteral("a \"b\" $x \\q"), QString()} << 0;
-        QTest::newRow("backslash") << QStringLiteral("a\\ b c\\\\") << 0 << QStringList{QStringLiteral("a b"), QStringLiteral("c\\")} << 0;
-        QTest::newRow("unterminated single") << QStringLiteral("a 'b") << 0 << QStringList() << int(ZuvoShell::BadQuoting);
-        QTest::newRow("unterminated double") << QStringLiteral("\"b") << 0 << QStringList() << int(ZuvoShell::BadQuoting);
-        QTest::newRow("trailing backslash") << QStringLiteral("b\\") << 0 << QStringList() << int(ZuvoShell::BadQuoting);
-        QTest::newRow("meta allowed") << QStringLiteral("a|b") << 0 << QStringList{QStringLiteral("a|b")} << 0;
-        QTest::newRow("meta refused") << QStringLiteral("a | b") << int(ZuvoShell::AbortOnMeta) << QStringList() << int(ZuvoShell::FoundMeta);
-        QTest::newRow("dollar inside double quotes") << QStringLiteral("'a | b' \"$\"") << int(ZuvoShell::AbortOnMeta) << QStringList()
-                                              << int(ZuvoShell::FoundMeta);
-        QTest::newRow("single-quoted meta") << QStringLiteral("'a | $b'") << int(ZuvoShell::AbortOnMeta)
-                                            << QStringList{QStringLiteral("a | $b")} << 0;
+        QTest::newRow("words") << QStringLiteral("  a  b\tc ") << 0
+                               << QStringList { QStringLiteral("a"), QStringLiteral("b"),
+                                      QStringLiteral("c") }
+                               << 0;
+        QTest::newRow("single quotes")
+            << QStringLiteral("'a b' 'it'\\''s' x'y'z") << 0
+            << QStringList { QStringLiteral("a b"), QStringLiteral("it's"), QStringLiteral("xyz") }
+            << 0;
+        QTest::newRow("double quotes")
+            << QStringLiteral("\"a \\\"b\\\" \\$x \\q\" \"\"") << 0
+            << QStringList { QStringLiteral("a \"b\" $x \\q"), QString() } << 0;
+        QTest::newRow("backslash")
+            << QStringLiteral("a\\ b c\\\\") << 0
+            << QStringList { QStringLiteral("a b"), QStringLiteral("c\\") } << 0;
+        QTest::newRow("unterminated single")
+            << QStringLiteral("a 'b") << 0 << QStringList() << int(ZuvoShell::BadQuoting);
+        QTest::newRow("unterminated double")
+            << QStringLiteral("\"b") << 0 << QStringList() << int(ZuvoShell::BadQuoting);
+        QTest::newRow("trailing backslash")
+            << QStringLiteral("b\\") << 0 << QStringList() << int(ZuvoShell::BadQuoting);
+        QTest::newRow("meta allowed")
+            << QStringLiteral("a|b") << 0 << QStringList { QStringLiteral("a|b") } << 0;
+        QTest::newRow("meta refused") << QStringLiteral("a | b") << int(ZuvoShell::AbortOnMeta)
+                                      << QStringList() << int(ZuvoShell::FoundMeta);
+        QTest::newRow("dollar inside double quotes")
+            << QStringLiteral("'a | b' \"$\"") << int(ZuvoShell::AbortOnMeta) << QStringList()
+            << int(ZuvoShell::FoundMeta);
+        QTest::newRow("single-quoted meta")
+            << QStringLiteral("'a | $b'") << int(ZuvoShell::AbortOnMeta)
+            << QStringList { QStringLiteral("a | $b") } << 0;
     }
     void splitArgs()
     {
@@ -68,8 +83,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, arg);
         const QString quoted = ZuvoShell::quoteArg(arg);
-        QCOMPARE(ZuvoShell::splitArgs(quoted), QStringList{arg});
-        QCOMPARE(ZuvoShell::splitArgs(ZuvoShell::joinArgs({arg, arg})), (QStringList{arg, arg}));
+        QCOMPARE(ZuvoShell::splitArgs(quoted), QStringList { arg });
+        QCOMPARE(
+            ZuvoShell::splitArgs(ZuvoShell::joinArgs({ arg, arg })), (QStringList { arg, arg }));
         // The real shell must see the same single word.
         ZuvoProcess proc;
         proc.setShellCommand(QStringLiteral("printf '%s' ") + quoted);
@@ -81,14 +97,17 @@ private Q_SLOTS:
     {
         const QString home = QDir::homePath();
         QCOMPARE(ZuvoShell::tildeExpand(QStringLiteral("~")), home);
-        QCOMPARE(ZuvoShell::tildeExpand(QStringLiteral("~/mail/sig.txt")), home + QStringLiteral("/mail/sig.txt"));
+        QCOMPARE(ZuvoShell::tildeExpand(QStringLiteral("~/mail/sig.txt")),
+            home + QStringLiteral("/mail/sig.txt"));
         QCOMPARE(ZuvoShell::tildeExpand(QStringLiteral("/abs/~x")), QStringLiteral("/abs/~x"));
-        QCOMPARE(ZuvoShell::tildeExpand(QStringLiteral("~no-such-user-zuvo/x")), QStringLiteral("~no-such-user-zuvo/x"));
+        QCOMPARE(ZuvoShell::tildeExpand(QStringLiteral("~no-such-user-zuvo/x")),
+            QStringLiteral("~no-such-user-zuvo/x"));
         const ZuvoUser me;
         QVERIFY(me.isValid());
-        QCOMPARE(ZuvoShell::tildeExpand(QLatin1Char('~') + me.loginName() + QStringLiteral("/x")), me.homeDir() + QStringLiteral("/x"));
+        QCOMPARE(ZuvoShell::tildeExpand(QLatin1Char('~') + me.loginName() + QStringLiteral("/x")),
+            me.homeDir() + QStringLiteral("/x"));
         QCOMPARE(ZuvoShell::splitArgs(QStringLiteral("~/a '~/b'"), ZuvoShell::TildeExpand),
-                 (QStringList{home + QStringLiteral("/a"), QStringLiteral("~/b")}));
+            (QStringList { home + QStringLiteral("/a"), QStringLiteral("~/b") }));
     }
 
     void macroExpansion_data()
@@ -97,18 +116,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("expanded");
-        QTest::newRow("plain")
-            << QStringLiteral("browser %u") << QStringLiteral("https://a.example/x") << true << QStringLiteral("browser 'https://a.example/x'");
+        QTest::newRow("plain") << QStringLiteral("browser %u")
+                               << QStringLiteral("https://a.example/x") << true
+                               << QStringLiteral("browser 'https://a.example/x'");
         QTest::newRow("injection attempt")
             << QStringLiteral("browser %u") << QStringLiteral("http://x/'; touch pwned; '") << true
             << QStringLiteral("browser 'http://x/'\\''; touch pwned; '\\'''");
-        QTest::newRow("percent escape") << QStringLiteral("echo 100%% %u %z") << QStringLiteral("a") << true
-                                        << QStringLiteral("echo 100% 'a' %z");
-        QTest::newRow("inside double quotes") << QStringLiteral("open \"%u\"") << QStringLiteral("a\"$b") << true
-                                              << QStringLiteral("open \"a\\\"\\$b\"");
-        QTest::newRow("inside single quotes") << QStringLiteral("open '%u'") << QStringLiteral("it's") << true
-                                              << QStringLiteral("open 'it'\\''s'");
-        QTest::newRow("unbalanced") << QStringLiteral("open '%u") << QStringLiteral("a") << false << QStringLiteral("open '%u");
+        QTest::newRow("percent escape") << QStringLiteral("echo 100%% %u %z") << QStringLiteral("a")
+                                        << true << QStringLiteral("echo 100% 'a' %z");
+        QTest::newRow("inside double quotes")
+            << QStringLiteral("open \"%u\"") << QStringLiteral("a\"$b") << true
+            << QStringLiteral("open \"a\\\"\\$b\"");
+        QTest::newRow("inside single quotes")
+            << QStringLiteral("open '%u'") << QStringLiteral("it's") << true
+            << QStringLiteral("open 'it'\\''s'");
+        QTest::newRow("unbalanced") << QStringLiteral("open '%u") << QStringLiteral("a") << false
+                                    << QStringLiteral("open '%u");
     }
     void macroExpansion()
     {
@@ -117,11 +140,12 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(QString, expanded);
         QString text = command;
-        QCOMPARE(ZuvoMacroExpander::expandMacrosShellQuote(text, {{QLatin1Char('u'), url}}), ok);
+        QCOMPARE(
+            ZuvoMacroExpander::expandMacrosShellQuote(text, { { QLatin1Char('u'), url } }), ok);
         QCOMPARE(text, expanded);
         if (ok && command.startsWith(QLatin1String("browser"))) {
             // Whatever the URL holds, it stays one argument.
-            QCOMPARE(ZuvoShell::splitArgs(text), (QStringList{QStringLiteral("browser"), url}));
+            QCOMPARE(ZuvoShell::splitArgs(text), (QStringList { QStringLiteral("browser"), url }));
         }
     }
 
@@ -140,14 +164,14 @@ private Q_SLOTS:
         QCOMPARE(proc.readAllStandardOutput(), QByteArray("HELLO TEMPLATE\n"));
 
         ZuvoProcess argv;
-        argv.setProgram(QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("echo \"$0\"; exit 3"),
-                                    QStringLiteral("two words")});
+        argv.setProgram(QStringList { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+            QStringLiteral("echo \"$0\"; exit 3"), QStringLiteral("two words") });
         QCOMPARE(argv.program().first(), QStringLiteral("/bin/sh"));
         QCOMPARE(argv.execute(15000), 3);
         QCOMPARE(argv.readAllStandardOutput(), QByteArray("two words\n"));
 
         ZuvoProcess missing;
-        missing.setProgram(QStringList{QStringLiteral("/nonexistent/zuvo-program")});
+        missing.setProgram(QStringList { QStringLiteral("/nonexistent/zuvo-program") });
         QCOMPARE(missing.execute(15000), -2);
     }
 
@@ -156,13 +180,20 @@ private Q_SLOTS:
         QTest::addColumn<double>("size");
         QTest::addColumn<int>("dialect");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("bytes") << 512.0 << int(ZuvoFormat::DefaultBinaryDialect) << QStringLiteral("512 B");
-        QTest::newRow("zero") << 0.0 << int(ZuvoFormat::DefaultBinaryDialect) << QStringLiteral("0 B");
-        QTest::newRow("1.5 KiB") << 1536.0 << int(ZuvoFormat::DefaultBinaryDialect) << QStringLiteral("1.5 KiB");
-        QTest::newRow("JEDEC") << 1536.0 << int(ZuvoFormat::JEDECBinaryDialect) << QStringLiteral("1.5 KB");
-        QTest::newRow("metric") << 1500.0 << int(ZuvoFormat::MetricBinaryDialect) << QStringLiteral("1.5 kB");
-        QTest::newRow("MiB") << 5.0 * 1024 * 1024 << int(ZuvoFormat::IECBinaryDialect) << QStringLiteral("5.0 MiB");
-        QTest::newRow("just below next unit") << 1023.0 << int(ZuvoFormat::IECBinaryDialect) << QStringLiteral("1,023 B");
+        QTest::newRow("bytes") << 512.0 << int(ZuvoFormat::DefaultBinaryDialect)
+                               << QStringLiteral("512 B");
+        QTest::newRow("zero") << 0.0 << int(ZuvoFormat::DefaultBinaryDialect)
+                              << QStringLiteral("0 B");
+        QTest::newRow("1.5 KiB") << 1536.0 << int(ZuvoFormat::DefaultBinaryDialect)
+                                 << QStringLiteral("1.5 KiB");
+        QTest::newRow("JEDEC") << 1536.0 << int(ZuvoFormat::JEDECBinaryDialect)
+                               << QStringLiteral("1.5 KB");
+        QTest::newRow("metric") << 1500.0 << int(ZuvoFormat::MetricBinaryDialect)
+                                << QStringLiteral("1.5 kB");
+        QTest::newRow("MiB") << 5.0 * 1024 * 1024 << int(ZuvoFormat::IECBinaryDialect)
+                             << QStringLiteral("5.0 MiB");
+        QTest::newRow("just below next unit")
+            << 1023.0 << int(ZuvoFormat::IECBinaryDialect) << QStringLiteral("1,023 B");
     }
     void byteSizes()
     {
@@ -170,7 +201,8 @@ private Q_SLOTS:
         QFETCH(int, dialect);
         QFETCH(QString, expected);
         const ZuvoFormat format(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(format.formatByteSize(size, 1, ZuvoFormat::BinaryPrefixDialect(dialect)), expected);
+        QCOMPARE(
+            format.formatByteSize(size, 1, ZuvoFormat::BinaryPrefixDialect(dialect)), expected);
     }
 
     void logicalLength_data()
@@ -233,9 +265,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("flags");
         QTest::addColumn<QString>("html");
-        QTest::newRow("markup") << QStringLiteral("<b>a & \"b\"</b>") << 0 << QStringLiteral("&lt;b&gt;a &amp; &quot;b&quot;&lt;/b&gt;");
-        QTest::newRow("already escaped") << QStringLiteral("&amp;") << 0 << QStringLiteral("&amp;amp;");
-        QTest::newRow("spaces kept") << QStringLiteral("a   b") << int(ZuvoTextToHTML::PreserveSpaces) << QStringLiteral("a &nbsp; b");
+        QTest::newRow("markup") << QStringLiteral("<b>a & \"b\"</b>") << 0
+                                << QStringLiteral("&lt;b&gt;a &amp; &quot;b&quot;&lt;/b&gt;");
+        QTest::newRow("already escaped")
+            << QStringLiteral("&amp;") << 0 << QStringLiteral("&amp;amp;");
+        QTest::newRow("spaces kept")
+            << QStringLiteral("a   b") << int(ZuvoTextToHTML::PreserveSpaces)
+            << QStringLiteral("a &nbsp; b");
         QTest::newRow("spaces plain") << QStringLiteral("a   b") << 0 << QStringLiteral("a   b");
     }
     void htmlEscaping()

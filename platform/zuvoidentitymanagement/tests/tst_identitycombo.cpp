@@ -19,8 +19,14 @@ private Q_SLOTS:
     void combo()
     {
         IdentityManager manager;
-        const uint first = manager.addIdentity(Identity(QStringLiteral("Work"), QStringLiteral("W"), QStringLiteral("w@example.org"))).uoid();
-        const uint second = manager.addIdentity(Identity(QStringLiteral("Home"), QStringLiteral("H"), QStringLiteral("h@example.org"))).uoid();
+        const uint first = manager
+                               .addIdentity(Identity(QStringLiteral("Work"), QStringLiteral("W"),
+                                   QStringLiteral("w@example.org")))
+                               .uoid();
+        const uint second = manager
+                                .addIdentity(Identity(QStringLiteral("Home"), QStringLiteral("H"),
+                                    QStringLiteral("h@example.org")))
+                                .uoid();
         IdentityCombo combo(&manager);
         QCOMPARE(combo.identityManager(), &manager);
         QCOMPARE(combo.count(), 2);
@@ -34,7 +40,8 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
 
         // A new identity keeps the choice; removing the chosen one moves to the default.
-        manager.addIdentity(Identity(QStringLiteral("Club"), QStringLiteral("C"), QStringLiteral("c@example.org")));
+        manager.addIdentity(
+            Identity(QStringLiteral("Club"), QStringLiteral("C"), QStringLiteral("c@example.org")));
         Q_EMIT manager.changed();
         QCOMPARE(combo.count(), 3);
         QCOMPARE(combo.currentIdentity(), second);
@@ -53,8 +60,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("html");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QStringLiteral("Bob") << false << QStringLiteral("-- \nBob");
-        QTest::newRow("html") << QStringLiteral("<b>Bob</b>") << true << QStringLiteral("-- <br><b>Bob</b>");
-        QTest::newRow("already separated") << QStringLiteral("-- \nBob") << false << QStringLiteral("-- \nBob");
+        QTest::newRow("html") << QStringLiteral("<b>Bob</b>") << true
+                              << QStringLiteral("-- <br><b>Bob</b>");
+        QTest::newRow("already separated")
+            << QStringLiteral("-- \nBob") << false << QStringLiteral("-- \nBob");
         QTest::newRow("empty") << QString() << false << QString();
     }
 
@@ -82,7 +91,8 @@ private Q_SLOTS:
         QCOMPARE(signature.rawText(), QStringLiteral("<img src=\"a.png\">"));
         QVERIFY(!Signature().isEnabledSignature());
 
-        Identity identity(QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("x@example.org"));
+        Identity identity(
+            QStringLiteral("X"), QStringLiteral("X"), QStringLiteral("x@example.org"));
         setSignatureOf(identity, signature);
         const Signature back = signatureOf(identity);
         QVERIFY(back == signature);

@@ -20,10 +20,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("disabled") << int(Signature::Disabled) << false << "ignored" << "" << "";
-        QTest::newRow("inline plain") << int(Signature::Inlined) << false << "Bob\nBuilder" << "Bob\nBuilder" << "Bob\nBuilder";
-        QTest::newRow("inline HTML") << int(Signature::Inlined) << true << "<p>Bob &amp; Co</p><p>Builder<br/>Street</p>"
-                                     << "<p>Bob &amp; Co</p><p>Builder<br/>Street</p>" << "Bob & Co\nBuilder\nStreet";
+        QTest::newRow("disabled") << int(Signature::Disabled) << false << "ignored"
+                                  << ""
+                                  << "";
+        QTest::newRow("inline plain") << int(Signature::Inlined) << false << "Bob\nBuilder"
+                                      << "Bob\nBuilder"
+                                      << "Bob\nBuilder";
+        QTest::newRow("inline HTML")
+            << int(Signature::Inlined) << true << "<p>Bob &amp; Co</p><p>Builder<br/>Street</p>"
+            << "<p>Bob &amp; Co</p><p>Builder<br/>Street</p>"
+            << "Bob & Co\nBuilder\nStreet";
     }
     void texts()
     {
@@ -65,7 +71,8 @@ private Q_SLOTS:
     void keptOnTheIdentity()
     {
         IdentityManager manager;
-        Identity &stored = manager.addIdentity(Identity(QStringLiteral("Bob"), QStringLiteral("Bob"), QStringLiteral("bob@example.org")));
+        Identity &stored = manager.addIdentity(Identity(
+            QStringLiteral("Bob"), QStringLiteral("Bob"), QStringLiteral("bob@example.org")));
         QCOMPARE(signatureOf(stored).type(), Signature::Disabled);
         Signature signature(QStringLiteral("<b>Bob</b>"));
         signature.setInlinedHtml(true);

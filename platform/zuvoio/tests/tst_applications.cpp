@@ -41,11 +41,13 @@ private Q_SLOTS:
     {
         ZuvoIO::Testing::reset();
         ZuvoMessageBox::Testing::reset();
-        for (const QString &dir : {userApps(), mSystem + QStringLiteral("/applications"), configHome()}) {
+        for (const QString &dir :
+            { userApps(), mSystem + QStringLiteral("/applications"), configHome() }) {
             QDir(dir).removeRecursively();
             QVERIFY(QDir().mkpath(dir));
         }
-        mDir = std::make_unique<QTemporaryDir>(ZuvoTest::testRoot() + QStringLiteral("/files-XXXXXX"));
+        mDir = std::make_unique<QTemporaryDir>(
+            ZuvoTest::testRoot() + QStringLiteral("/files-XXXXXX"));
         QVERIFY(mDir->isValid());
     }
 
@@ -55,17 +57,28 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList two{QStringLiteral("/tmp/a b.txt"), QStringLiteral("/tmp/x;rm -rf ~.txt")};
-        QTest::newRow("single file") << "edit %f" << two.mid(0, 1) << QStringList{"edit", "/tmp/a b.txt"};
-        QTest::newRow("file list") << "edit --new %F" << two << QStringList{"edit", "--new", "/tmp/a b.txt", "/tmp/x;rm -rf ~.txt"};
-        QTest::newRow("url list, local as paths") << "view %U" << two << QStringList{"view", "/tmp/a b.txt", "/tmp/x;rm -rf ~.txt"};
-        QTest::newRow("no code appends the files") << "edit -w" << two << QStringList{"edit", "-w", "/tmp/a b.txt", "/tmp/x;rm -rf ~.txt"};
-        QTest::newRow("code inside a word") << "edit --file=%f" << two.mid(0, 1) << QStringList{"edit", "--file=/tmp/a b.txt"};
-        QTest::newRow("quoted words") << "\"/opt/My App/run\" \"--title=a \\\"b\\\" \\$HOME\" %f" << two.mid(0, 1)
-                                      << QStringList{"/opt/My App/run", "--title=a \"b\" $HOME", "/tmp/a b.txt"};
-        QTest::newRow("icon, name, percent") << "run %i --caption %c 100%%" << QStringList()
-                                             << QStringList{"run", "--icon", "ed-icon", "--caption", "Ed", "100%"};
-        QTest::newRow("obsolete codes dropped") << "run %d %D %n %N %v %m %f" << QStringList() << QStringList{"run"};
+        const QStringList two { QStringLiteral("/tmp/a b.txt"),
+            QStringLiteral("/tmp/x;rm -rf ~.txt") };
+        QTest::newRow("single file")
+            << "edit %f" << two.mid(0, 1) << QStringList { "edit", "/tmp/a b.txt" };
+        QTest::newRow("file list")
+            << "edit --new %F" << two
+            << QStringList { "edit", "--new", "/tmp/a b.txt", "/tmp/x;rm -rf ~.txt" };
+        QTest::newRow("url list, local as paths")
+            << "view %U" << two << QStringList { "view", "/tmp/a b.txt", "/tmp/x;rm -rf ~.txt" };
+        QTest::newRow("no code appends the files")
+            << "edit -w" << two
+            << QStringList { "edit", "-w", "/tmp/a b.txt", "/tmp/x;rm -rf ~.txt" };
+        QTest::newRow("code inside a word")
+            << "edit --file=%f" << two.mid(0, 1) << QStringList { "edit", "--file=/tmp/a b.txt" };
+        QTest::newRow("quoted words")
+            << "\"/opt/My App/run\" \"--title=a \\\"b\\\" \\$HOME\" %f" << two.mid(0, 1)
+            << QStringList { "/opt/My App/run", "--title=a \"b\" $HOME", "/tmp/a b.txt" };
+        QTest::newRow("icon, name, percent")
+            << "run %i --caption %c 100%%" << QStringList()
+            << QStringList { "run", "--icon", "ed-icon", "--caption", "Ed", "100%" };
+        QTest::newRow("obsolete codes dropped")
+            << "run %d %D %n %N %v %m %f" << QStringList() << QStringList { "run" };
         QTest::newRow("unbalanced quote") << "run \"--x %f" << two.mid(0, 1) << QStringList();
         QTest::newRow("no program") << "%f" << QStringList() << QStringList();
     }
@@ -88,33 +101,39 @@ private Q_SLOTS:
 
     void execParserRemoteUrls()
     {
-        const QList<QUrl> urls{QUrl(QStringLiteral("https://example.org/a?b=c d"))};
-        ZuvoIO::DesktopExecParser files(ZuvoService(QStringLiteral("Ed"), QStringLiteral("ed %f"), {}), urls);
+        const QList<QUrl> urls { QUrl(QStringLiteral("https://example.org/a?b=c d")) };
+        ZuvoIO::DesktopExecParser files(
+            ZuvoService(QStringLiteral("Ed"), QStringLiteral("ed %f"), {}), urls);
         QVERIFY(files.resultingArguments().isEmpty());
         QVERIFY(!files.errorMessage().isEmpty());
-        ZuvoIO::DesktopExecParser browser(ZuvoService(QStringLiteral("Br"), QStringLiteral("br %u"), {}), urls);
-        QCOMPARE(browser.resultingArguments(), (QStringList{"br", "https://example.org/a?b=c%20d"}));
+        ZuvoIO::DesktopExecParser browser(
+            ZuvoService(QStringLiteral("Br"), QStringLiteral("br %u"), {}), urls);
+        QCOMPARE(
+            browser.resultingArguments(), (QStringList { "br", "https://example.org/a?b=c%20d" }));
     }
 
     void desktopEntry()
     {
         writeApp(userApps() + QStringLiteral("/org.test.Editor.desktop"),
-            "Name=Editor\nName[de]=Bearbeiter\nIcon=accessories-text-editor\nExec=editor\\s--new %F\n"
+            "Name=Editor\nName[de]=Bearbeiter\nIcon=accessories-text-editor\nExec=editor\\s--new "
+            "%F\n"
             "MimeType=text/plain;text/x-vcard;\nTerminal=false\n");
-        const ZuvoService::Ptr s = ZuvoApplicationTrader::serviceByStorageId(QStringLiteral("org.test.Editor"));
+        const ZuvoService::Ptr s
+            = ZuvoApplicationTrader::serviceByStorageId(QStringLiteral("org.test.Editor"));
         QVERIFY(s);
         QCOMPARE(s->name(), QStringLiteral("Editor"));
         QCOMPARE(s->icon(), QStringLiteral("accessories-text-editor"));
         QCOMPARE(s->exec(), QStringLiteral("editor --new %F"));
         QCOMPARE(s->storageId(), QStringLiteral("org.test.Editor.desktop"));
         QCOMPARE(s->desktopEntryName(), QStringLiteral("org.test.Editor"));
-        QCOMPARE(s->mimeTypes(), (QStringList{"text/plain", "text/x-vcard"}));
+        QCOMPARE(s->mimeTypes(), (QStringList { "text/plain", "text/x-vcard" }));
 
         // Not applications: a link, a hidden entry, one without Exec.
-        writeApp(userApps() + QStringLiteral("/link.desktop"), "Type=Link\nName=L\nURL=https://x\n", false);
+        writeApp(userApps() + QStringLiteral("/link.desktop"), "Type=Link\nName=L\nURL=https://x\n",
+            false);
         writeApp(userApps() + QStringLiteral("/hidden.desktop"), "Name=H\nExec=h\nHidden=true\n");
         writeApp(userApps() + QStringLiteral("/noexec.desktop"), "Name=N\n");
-        for (const char *id : {"link", "hidden", "noexec", "missing"}) {
+        for (const char *id : { "link", "hidden", "noexec", "missing" }) {
             QVERIFY2(!ZuvoApplicationTrader::serviceByStorageId(QLatin1String(id)), id);
         }
     }
@@ -122,17 +141,25 @@ private Q_SLOTS:
     void trader()
     {
         const QString sys = mSystem + QStringLiteral("/applications");
-        writeApp(sys + QStringLiteral("/sysedit.desktop"), "Name=SysEdit\nExec=sysedit %f\nMimeType=text/plain;\n");
-        writeApp(sys + QStringLiteral("/pdfview.desktop"), "Name=PdfView\nExec=pdfview %f\nMimeType=application/pdf;\n");
-        writeApp(sys + QStringLiteral("/kde/okular.desktop"), "Name=Sub\nExec=sub %f\nMimeType=application/pdf;\n");
-        writeApp(sys + QStringLiteral("/shadowed.desktop"), "Name=Shadowed\nExec=s %f\nMimeType=text/plain;\n");
-        writeApp(userApps() + QStringLiteral("/shadowed.desktop"), "Name=Shadowed\nExec=s %f\nHidden=true\n");
-        writeApp(userApps() + QStringLiteral("/useredit.desktop"), "Name=UserEdit\nExec=useredit %f\nMimeType=text/plain;\n");
-        writeApp(userApps() + QStringLiteral("/csrc.desktop"), "Name=CEdit\nExec=cedit %f\nMimeType=text/x-csrc;\n");
+        writeApp(sys + QStringLiteral("/sysedit.desktop"),
+            "Name=SysEdit\nExec=sysedit %f\nMimeType=text/plain;\n");
+        writeApp(sys + QStringLiteral("/pdfview.desktop"),
+            "Name=PdfView\nExec=pdfview %f\nMimeType=application/pdf;\n");
+        writeApp(sys + QStringLiteral("/kde/okular.desktop"),
+            "Name=Sub\nExec=sub %f\nMimeType=application/pdf;\n");
+        writeApp(sys + QStringLiteral("/shadowed.desktop"),
+            "Name=Shadowed\nExec=s %f\nMimeType=text/plain;\n");
+        writeApp(userApps() + QStringLiteral("/shadowed.desktop"),
+            "Name=Shadowed\nExec=s %f\nHidden=true\n");
+        writeApp(userApps() + QStringLiteral("/useredit.desktop"),
+            "Name=UserEdit\nExec=useredit %f\nMimeType=text/plain;\n");
+        writeApp(userApps() + QStringLiteral("/csrc.desktop"),
+            "Name=CEdit\nExec=cedit %f\nMimeType=text/x-csrc;\n");
 
-        QCOMPARE(names(QStringLiteral("text/plain")), (QStringList{"UserEdit", "SysEdit"}));
+        QCOMPARE(names(QStringLiteral("text/plain")), (QStringList { "UserEdit", "SysEdit" }));
         // An inherited type falls back to the parent's applications, after its own.
-        QCOMPARE(names(QStringLiteral("text/x-csrc")), (QStringList{"CEdit", "UserEdit", "SysEdit"}));
+        QCOMPARE(
+            names(QStringLiteral("text/x-csrc")), (QStringList { "CEdit", "UserEdit", "SysEdit" }));
         // Subfolders give IDs joined with "-".
         QVERIFY(ZuvoApplicationTrader::serviceByStorageId(QStringLiteral("kde-okular.desktop")));
         QVERIFY(!ZuvoApplicationTrader::preferredService(QStringLiteral("image/png")));
@@ -143,8 +170,9 @@ private Q_SLOTS:
             "[Removed Associations]\napplication/pdf=pdfview.desktop\n");
         writeFile(sys + QStringLiteral("/mimeapps.list"),
             "[Added Associations]\napplication/pdf=pdfview.desktop;useredit.desktop;\n");
-        QCOMPARE(ZuvoApplicationTrader::preferredService(QStringLiteral("text/plain"))->name(), QStringLiteral("SysEdit"));
-        QCOMPARE(names(QStringLiteral("application/pdf")), (QStringList{"UserEdit", "Sub"}));
+        QCOMPARE(ZuvoApplicationTrader::preferredService(QStringLiteral("text/plain"))->name(),
+            QStringLiteral("SysEdit"));
+        QCOMPARE(names(QStringLiteral("application/pdf")), (QStringList { "UserEdit", "Sub" }));
     }
 
     void storedPut()
@@ -154,7 +182,8 @@ private Q_SLOTS:
         QVERIFY(job->exec());
         QCOMPARE(readFile(target.toLocalFile()), QByteArray("first"));
         QCOMPARE(QFile::permissions(target.toLocalFile()) & 0x7777,
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                | QFileDevice::WriteUser);
 
         job = ZuvoIO::storedPut(QByteArray("second"), target);
         job->setAutoDelete(false);
@@ -169,10 +198,12 @@ private Q_SLOTS:
         QVERIFY(job->exec());
         QCOMPARE(readFile(target.toLocalFile()), QByteArray("second"));
 
-        job = ZuvoIO::storedPut(QByteArray("x"), QUrl::fromLocalFile(mDir->path()), -1, ZuvoIO::Overwrite);
+        job = ZuvoIO::storedPut(
+            QByteArray("x"), QUrl::fromLocalFile(mDir->path()), -1, ZuvoIO::Overwrite);
         QVERIFY(!job->exec());
         QCOMPARE(job->error(), int(ZuvoIO::ERR_IS_DIRECTORY));
-        job = ZuvoIO::storedPut(QByteArray("x"), QUrl::fromLocalFile(mDir->filePath(QStringLiteral("no/such/dir/f"))));
+        job = ZuvoIO::storedPut(
+            QByteArray("x"), QUrl::fromLocalFile(mDir->filePath(QStringLiteral("no/such/dir/f"))));
         QVERIFY(!job->exec());
         QCOMPARE(job->error(), int(ZuvoIO::ERR_CANNOT_OPEN_FOR_WRITING));
         job = ZuvoIO::storedPut(QByteArray("x"), QUrl(QStringLiteral("webdav://host/f")));
@@ -196,16 +227,27 @@ private Q_SLOTS:
         QByteArray elf = readFile(QStringLiteral("/bin/true"));
 
         // The type comes from the data: a sender's label cannot pick the application.
-        QTest::newRow("pdf labelled text") << pdf << "att" << "text/plain" << false << 0 << "pdfview" << true;
-        QTest::newRow("pdf named .txt") << pdf << "att.txt" << "" << false << 0 << "pdfview" << true;
-        QTest::newRow("text named .pdf") << QByteArray("plain words\n") << "a.pdf" << "" << false << 0 << "pdfview" << true;
-        QTest::newRow("unknown type goes to the desktop") << QByteArray("\x01\x02\x03\xff", 4) << "blob" << "application/pdf" << false << 0 << "" << true;
+        QTest::newRow("pdf labelled text") << pdf << "att"
+                                           << "text/plain" << false << 0 << "pdfview" << true;
+        QTest::newRow("pdf named .txt") << pdf << "att.txt"
+                                        << "" << false << 0 << "pdfview" << true;
+        QTest::newRow("text named .pdf") << QByteArray("plain words\n") << "a.pdf"
+                                         << "" << false << 0 << "pdfview" << true;
+        QTest::newRow("unknown type goes to the desktop")
+            << QByteArray("\x01\x02\x03\xff", 4) << "blob"
+            << "application/pdf" << false << 0 << "" << true;
         // Programs never run unless allowed; scripts and desktop entries are shown as text.
-        QTest::newRow("script as text") << script << "run.sh" << "image/png" << false << 0 << "textedit" << true;
-        QTest::newRow("desktop entry as text") << desktop << "x.desktop" << "" << false << 0 << "textedit" << true;
-        QTest::newRow("binary refused") << elf << "photo.jpg" << "image/jpeg" << false << int(ZuvoIO::ERR_CANNOT_LAUNCH_PROCESS) << "-" << true;
-        QTest::newRow("script run when allowed") << script << "run.sh" << "" << true << 0 << "@self" << false;
-        QTest::newRow("desktop entry run when allowed") << desktop << "x.desktop" << "" << true << 0 << "true" << false;
+        QTest::newRow("script as text") << script << "run.sh"
+                                        << "image/png" << false << 0 << "textedit" << true;
+        QTest::newRow("desktop entry as text") << desktop << "x.desktop"
+                                               << "" << false << 0 << "textedit" << true;
+        QTest::newRow("binary refused")
+            << elf << "photo.jpg"
+            << "image/jpeg" << false << int(ZuvoIO::ERR_CANNOT_LAUNCH_PROCESS) << "-" << true;
+        QTest::newRow("script run when allowed") << script << "run.sh"
+                                                 << "" << true << 0 << "@self" << false;
+        QTest::newRow("desktop entry run when allowed") << desktop << "x.desktop"
+                                                        << "" << true << 0 << "true" << false;
     }
 
     void openUrl()
@@ -237,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().program, program == QLatin1String("@self") ? path : program);
         if (withFile) {
-            QCOMPARE(requests.first().urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+            QCOMPARE(requests.first().urls, QList<QUrl> { QUrl::fromLocalFile(path) });
             QVERIFY(requests.first().deleteTemporaryFiles);
             if (!program.isEmpty()) {
                 QCOMPARE(requests.first().arguments.constLast(), path);
@@ -265,12 +307,13 @@ private Q_SLOTS:
         const QList<LaunchRequest> r = ZuvoIO::Testing::launchRequests();
         QCOMPARE(r.size(), 3);
         QCOMPARE(r.at(0).program, QStringLiteral("browser"));
-        QCOMPARE(r.at(0).arguments, QStringList{link.toString()});
+        QCOMPARE(r.at(0).arguments, QStringList { link.toString() });
         QCOMPARE(r.at(1).program, QString());
-        QCOMPARE(r.at(1).urls, QList<QUrl>{link});
+        QCOMPARE(r.at(1).urls, QList<QUrl> { link });
         QCOMPARE(r.at(2).program, QStringLiteral("browser"));
 
-        job = new ZuvoIO::OpenUrlJob(QUrl::fromLocalFile(mDir->filePath(QStringLiteral("missing"))));
+        job = new ZuvoIO::OpenUrlJob(
+            QUrl::fromLocalFile(mDir->filePath(QStringLiteral("missing"))));
         QVERIFY(!job->exec());
         QCOMPARE(job->error(), int(ZuvoIO::ERR_DOES_NOT_EXIST));
         job = new ZuvoIO::OpenUrlJob(QUrl());
@@ -278,7 +321,8 @@ private Q_SLOTS:
         QCOMPARE(job->error(), int(ZuvoIO::ERR_MALFORMED_URL));
 
         // A start that fails is reported as a failure.
-        ZuvoIO::Testing::setLauncher([](const QString &, const QStringList &, const QList<QUrl> &) { return false; });
+        ZuvoIO::Testing::setLauncher(
+            [](const QString &, const QStringList &, const QList<QUrl> &) { return false; });
         const QString pdfPath = mDir->filePath(QStringLiteral("a.pdf"));
         writeFile(pdfPath, "%PDF-1.4\n");
         job = new ZuvoIO::OpenUrlJob(QUrl::fromLocalFile(pdfPath));
@@ -290,7 +334,8 @@ private Q_SLOTS:
         ZuvoIO::Testing::setLauncher(nullptr);
         writeApp(userApps() + QStringLiteral("/gone.desktop"),
             "Name=Gone\nExec=/no/such/program %f\nMimeType=application/pdf;\n");
-        writeFile(configHome() + QStringLiteral("/mimeapps.list"), "[Default Applications]\napplication/pdf=gone.desktop\n");
+        writeFile(configHome() + QStringLiteral("/mimeapps.list"),
+            "[Default Applications]\napplication/pdf=gone.desktop\n");
         job = new ZuvoIO::OpenUrlJob(QUrl::fromLocalFile(pdfPath));
         QVERIFY(!job->exec());
         QVERIFY(job->errorString().contains(QStringLiteral("/no/such/program")));
@@ -299,30 +344,32 @@ private Q_SLOTS:
     void applicationLauncher()
     {
         installStandardApps();
-        const QList<QUrl> urls{QUrl::fromLocalFile(mDir->filePath(QStringLiteral("a.txt"))),
-            QUrl::fromLocalFile(mDir->filePath(QStringLiteral("b;c.txt")))};
+        const QList<QUrl> urls { QUrl::fromLocalFile(mDir->filePath(QStringLiteral("a.txt"))),
+            QUrl::fromLocalFile(mDir->filePath(QStringLiteral("b;c.txt"))) };
 
         // One file at a time: started once per file.
-        auto *job = new ZuvoIO::ApplicationLauncherJob(ZuvoApplicationTrader::serviceByStorageId(QStringLiteral("pdfview")));
+        auto *job = new ZuvoIO::ApplicationLauncherJob(
+            ZuvoApplicationTrader::serviceByStorageId(QStringLiteral("pdfview")));
         job->setUrls(urls);
         job->setRunFlags(ZuvoIO::ApplicationLauncherJob::DeleteTemporaryFiles);
         QVERIFY(job->exec());
         QList<LaunchRequest> r = ZuvoIO::Testing::launchRequests();
         QCOMPARE(r.size(), 2);
-        QCOMPARE(r.at(1).arguments, QStringList{urls.at(1).toLocalFile()});
+        QCOMPARE(r.at(1).arguments, QStringList { urls.at(1).toLocalFile() });
         QVERIFY(r.at(1).deleteTemporaryFiles);
 
         // Without an application the dialog asks; its choice is started once for all files.
         ZuvoIO::Testing::reset();
         ZuvoMessageBox::Answer choose(ZuvoMessageBox::Ok);
-        choose.values = QStringList{QStringLiteral("textedit.desktop")};
+        choose.values = QStringList { QStringLiteral("textedit.desktop") };
         ZuvoMessageBox::Testing::pushAnswer(choose);
         job = new ZuvoIO::ApplicationLauncherJob();
         job->setUrls(urls);
         QVERIFY(job->exec());
         r = ZuvoIO::Testing::launchRequests();
         QCOMPARE(r.size(), 1);
-        QCOMPARE(r.first().arguments, (QStringList{"--multi", urls.at(0).toLocalFile(), urls.at(1).toLocalFile()}));
+        QCOMPARE(r.first().arguments,
+            (QStringList { "--multi", urls.at(0).toLocalFile(), urls.at(1).toLocalFile() }));
         const ZuvoMessageBox::Question asked = ZuvoMessageBox::Testing::questions().constLast();
         QCOMPARE(asked.text, QStringLiteral("Open with:"));
         QVERIFY(asked.details.contains(QStringLiteral("textedit.desktop")));
@@ -338,10 +385,13 @@ private Q_SLOTS:
         r = ZuvoIO::Testing::launchRequests();
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.first().program, QStringLiteral("cat"));
-        QCOMPARE(r.first().arguments, (QStringList{"-n", "$(reboot)", urls.at(1).toLocalFile()}));
+        QCOMPARE(
+            r.first().arguments, (QStringList { "-n", "$(reboot)", urls.at(1).toLocalFile() }));
 
         // Cancelling, or accepting with nothing, is a silent cancel.
-        for (const ZuvoMessageBox::Answer &answer : {ZuvoMessageBox::Answer(ZuvoMessageBox::Cancel), ZuvoMessageBox::Answer(ZuvoMessageBox::Ok)}) {
+        for (const ZuvoMessageBox::Answer &answer :
+            { ZuvoMessageBox::Answer(ZuvoMessageBox::Cancel),
+                ZuvoMessageBox::Answer(ZuvoMessageBox::Ok) }) {
             ZuvoMessageBox::Testing::pushAnswer(answer);
             job = new ZuvoIO::ApplicationLauncherJob();
             job->setUrls(urls);
@@ -353,9 +403,9 @@ private Q_SLOTS:
         auto *command = new ZuvoIO::CommandLauncherJob(QStringLiteral("/no/such/tool"), {});
         QVERIFY(!command->exec());
         QCOMPARE(command->error(), int(ZuvoIO::ERR_CANNOT_LAUNCH_PROCESS));
-        command = new ZuvoIO::CommandLauncherJob(QStringLiteral("true"), {QStringLiteral("a b")});
+        command = new ZuvoIO::CommandLauncherJob(QStringLiteral("true"), { QStringLiteral("a b") });
         QVERIFY(command->exec());
-        QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments, QStringList{"a b"});
+        QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments, QStringList { "a b" });
     }
 
     // Outside test mode the program really starts, detached, and a temporary file it was given
@@ -364,14 +414,16 @@ private Q_SLOTS:
     {
         const QString script = mDir->filePath(QStringLiteral("viewer.sh"));
         const QString marker = mDir->filePath(QStringLiteral("ran"));
-        writeFile(script, "#!/bin/sh\ncat \"$1\" > \"" + QFile::encodeName(marker) + "\"\nsleep 0.3\n");
+        writeFile(
+            script, "#!/bin/sh\ncat \"$1\" > \"" + QFile::encodeName(marker) + "\"\nsleep 0.3\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         const QString temp = mDir->filePath(QStringLiteral("attachment with spaces;.txt"));
         writeFile(temp, "shown once");
 
         QStandardPaths::setTestModeEnabled(false);
-        auto *job = new ZuvoIO::ApplicationLauncherJob(ZuvoService::Ptr::create(QStringLiteral("Viewer"), script + QStringLiteral(" %f"), QString()));
-        job->setUrls({QUrl::fromLocalFile(temp)});
+        auto *job = new ZuvoIO::ApplicationLauncherJob(ZuvoService::Ptr::create(
+            QStringLiteral("Viewer"), script + QStringLiteral(" %f"), QString()));
+        job->setUrls({ QUrl::fromLocalFile(temp) });
         job->setRunFlags(ZuvoIO::ApplicationLauncherJob::DeleteTemporaryFiles);
         const bool started = job->exec();
         QStandardPaths::setTestModeEnabled(true);
@@ -385,10 +437,11 @@ private Q_SLOTS:
         installStandardApps();
         const QString pdfPath = mDir->filePath(QStringLiteral("labelled.txt"));
         writeFile(pdfPath, "%PDF-1.4\n");
-        ZuvoOpenWithDialog dialog({QUrl::fromLocalFile(pdfPath)}, QStringLiteral("Edit with:"), QString(), nullptr);
+        ZuvoOpenWithDialog dialog(
+            { QUrl::fromLocalFile(pdfPath) }, QStringLiteral("Edit with:"), QString(), nullptr);
         QCOMPARE(dialog.mimeType(), QStringLiteral("application/pdf"));
         ZuvoMessageBox::Answer choose(ZuvoMessageBox::Ok);
-        choose.values = QStringList{QStringLiteral("pdfview.desktop")};
+        choose.values = QStringList { QStringLiteral("pdfview.desktop") };
         ZuvoMessageBox::Testing::pushAnswer(choose);
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(dialog.service());
@@ -406,12 +459,15 @@ private Q_SLOTS:
     void errorDelegate()
     {
         auto *job = ZuvoIO::storedPut(QByteArray("x"), QUrl(QStringLiteral("webdav://host/f")));
-        job->setUiDelegate(ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingEnabled, nullptr));
+        job->setUiDelegate(
+            ZuvoIO::createDefaultJobUiDelegate(ZuvoJobUiDelegate::AutoHandlingEnabled, nullptr));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Ok));
         QVERIFY(!job->exec());
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().first().type, ZuvoMessageBox::QuestionType::Error);
-        QVERIFY(ZuvoMessageBox::Testing::questions().first().text.contains(QStringLiteral("webdav")));
+        QCOMPARE(
+            ZuvoMessageBox::Testing::questions().first().type, ZuvoMessageBox::QuestionType::Error);
+        QVERIFY(
+            ZuvoMessageBox::Testing::questions().first().text.contains(QStringLiteral("webdav")));
     }
 
 private:
@@ -420,22 +476,23 @@ private:
         return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
     }
 
-    QString configHome() const
-    {
-        return qEnvironmentVariable("XDG_CONFIG_HOME");
-    }
+    QString configHome() const { return qEnvironmentVariable("XDG_CONFIG_HOME"); }
 
     void installStandardApps()
     {
-        writeApp(userApps() + QStringLiteral("/pdfview.desktop"), "Name=PdfView\nExec=pdfview %f\nMimeType=application/pdf;\n");
-        writeApp(userApps() + QStringLiteral("/textedit.desktop"), "Name=TextEdit\nExec=textedit --multi %F\nMimeType=text/plain;\n");
+        writeApp(userApps() + QStringLiteral("/pdfview.desktop"),
+            "Name=PdfView\nExec=pdfview %f\nMimeType=application/pdf;\n");
+        writeApp(userApps() + QStringLiteral("/textedit.desktop"),
+            "Name=TextEdit\nExec=textedit --multi %F\nMimeType=text/plain;\n");
         // A handler for scripts must not be what opens them when executables may not run.
         writeApp(userApps() + QStringLiteral("/runner.desktop"),
-            "Name=Runner\nExec=sh %f\nMimeType=application/x-shellscript;application/x-desktop;application/x-executable;\n");
+            "Name=Runner\nExec=sh "
+            "%f\nMimeType=application/x-shellscript;application/x-desktop;application/"
+            "x-executable;\n");
         // Test programs: findable on PATH (pdfview and friends are placed in a folder on PATH).
         const QString bin = ZuvoTest::testRoot() + QStringLiteral("/bin");
         QDir().mkpath(bin);
-        for (const char *name : {"pdfview", "textedit", "browser", "sh"}) {
+        for (const char *name : { "pdfview", "textedit", "browser", "sh" }) {
             const QString path = bin + QLatin1Char('/') + QLatin1String(name);
             writeFile(path, "#!/bin/true\n");
             QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
@@ -456,7 +513,9 @@ private:
 
     static void writeApp(const QString &path, const QByteArray &body, bool application = true)
     {
-        writeFile(path, "[Desktop Entry]\n" + (application ? QByteArray("Type=Application\n") : QByteArray()) + body);
+        writeFile(path,
+            "[Desktop Entry]\n" + (application ? QByteArray("Type=Application\n") : QByteArray())
+                + body);
     }
 
     static QByteArray readFile(const QString &path)

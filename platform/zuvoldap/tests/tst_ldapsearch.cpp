@@ -75,7 +75,8 @@ void run(LdapSearchJob *job)
 
 void writeHosts(const QList<QPair<QString, int>> &hosts)
 {
-    ZuvoConfig config(QStringLiteral("marnioldaprc"), ZuvoConfig::SimpleConfig, QStandardPaths::GenericConfigLocation);
+    ZuvoConfig config(QStringLiteral("marnioldaprc"), ZuvoConfig::SimpleConfig,
+        QStandardPaths::GenericConfigLocation);
     config.deleteGroup(QStringLiteral("LDAP"));
     ZuvoConfigGroup group = config.group(QStringLiteral("LDAP"));
     group.writeEntry(QStringLiteral("NumSelectedHosts"), int(hosts.size()));
@@ -118,7 +119,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("escaped");
         QTest::newRow("plain") << QStringLiteral("ann") << QStringLiteral("ann");
-        QTest::newRow("specials") << QStringLiteral("*)(uid=*") << QStringLiteral("\\2a\\29\\28uid=\\2a");
+        QTest::newRow("specials") << QStringLiteral("*)(uid=*")
+                                  << QStringLiteral("\\2a\\29\\28uid=\\2a");
         QTest::newRow("backslash") << QStringLiteral("a\\b") << QStringLiteral("a\\5cb");
         QTest::newRow("nul") << QString(QChar(0)) << QStringLiteral("\\00");
         QTest::newRow("unicode") << QStringLiteral("Jörg") << QStringLiteral("Jörg");
@@ -135,14 +137,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("cns");
-        QTest::newRow("by mail") << QStringLiteral("(mail=bob@example.org)") << QStringList{QStringLiteral("Bob Builder")};
-        QTest::newRow("substring") << QStringLiteral("(cn=*ex*)") << QStringList{QStringLiteral("Ann Example")};
-        QTest::newRow("unicode value") << QStringLiteral("(sn=Müller)") << QStringList{QStringLiteral("Jörg Müller")};
+        QTest::newRow("by mail") << QStringLiteral("(mail=bob@example.org)")
+                                 << QStringList { QStringLiteral("Bob Builder") };
+        QTest::newRow("substring")
+            << QStringLiteral("(cn=*ex*)") << QStringList { QStringLiteral("Ann Example") };
+        QTest::newRow("unicode value")
+            << QStringLiteral("(sn=Müller)") << QStringList { QStringLiteral("Jörg Müller") };
         QTest::newRow("escaped star matches only a star")
             << QStringLiteral("(cn=*%1*)").arg(ZuvoLdap::escapeFilterValue(QStringLiteral("(*)")))
-            << QStringList{QStringLiteral("Star (*) Person")};
+            << QStringList { QStringLiteral("Star (*) Person") };
         QTest::newRow("escaped injection finds nothing")
-            << QStringLiteral("(cn=*%1*)").arg(ZuvoLdap::escapeFilterValue(QStringLiteral("*)(objectClass=*"))) << QStringList();
+            << QStringLiteral("(cn=*%1*)")
+                   .arg(ZuvoLdap::escapeFilterValue(QStringLiteral("*)(objectClass=*")))
+            << QStringList();
     }
 
     void searchFindsEntries()
@@ -152,7 +159,7 @@ private Q_SLOTS:
         auto *job = new LdapSearchJob;
         job->setServer(serverOf(mSlapd));
         job->setFilter(filter);
-        job->setAttributes({QStringLiteral("cn"), QStringLiteral("mail")});
+        job->setAttributes({ QStringLiteral("cn"), QStringLiteral("mail") });
         run(job);
         QCOMPARE(job->error(), 0);
         QStringList found;
@@ -176,7 +183,8 @@ private Q_SLOTS:
         const auto object = job->objects().constFirst();
         QCOMPARE(object.dn, QStringLiteral("cn=Ann Example,dc=example,dc=org"));
         QCOMPARE(object.values(QStringLiteral("MAIL")),
-            QStringList({QStringLiteral("ann@example.org"), QStringLiteral("ann.example@work.example")}));
+            QStringList(
+                { QStringLiteral("ann@example.org"), QStringLiteral("ann.example@work.example") }));
         delete job;
     }
 
@@ -270,7 +278,7 @@ private Q_SLOTS:
 
     void dialogSearchesConfiguredHosts()
     {
-        writeHosts({{QStringLiteral("127.0.0.1"), mSlapd.port()}});
+        writeHosts({ { QStringLiteral("127.0.0.1"), mSlapd.port() } });
         Commora::LdapSearchDialog dialog;
         QCOMPARE(dialog.servers().size(), 1);
         QCOMPARE(dialog.servers().constFirst().baseDn(), SlapdFixture::baseDn());
@@ -280,9 +288,11 @@ private Q_SLOTS:
         QVERIFY(done.wait(30000));
         // One row per address; the display name where there is one.
         QCOMPARE(rows(dialog.resultView()),
-            QStringList({QStringLiteral("Ann Example|ann.example@work.example"), QStringLiteral("Ann Example|ann@example.org"),
-                QStringLiteral("Bob the Builder|bob@example.org"), QStringLiteral("Jörg Müller|joerg@example.org"),
-                QStringLiteral("Star (*) Person|star@example.org")}));
+            QStringList({ QStringLiteral("Ann Example|ann.example@work.example"),
+                QStringLiteral("Ann Example|ann@example.org"),
+                QStringLiteral("Bob the Builder|bob@example.org"),
+                QStringLiteral("Jörg Müller|joerg@example.org"),
+                QStringLiteral("Star (*) Person|star@example.org") }));
 
         QVERIFY(!dialog.addSelectedButton()->isEnabled());
         QSignalSpy added(&dialog, &Commora::LdapSearchDialog::contactsAdded);
@@ -295,12 +305,13 @@ private Q_SLOTS:
         QCOMPARE(added.size(), 1);
         const auto contacts = dialog.selectedContacts();
         QCOMPARE(contacts.size(), 1);
-        QCOMPARE(contacts.constFirst().fullEmail(), QStringLiteral("Bob the Builder <bob@example.org>"));
+        QCOMPARE(
+            contacts.constFirst().fullEmail(), QStringLiteral("Bob the Builder <bob@example.org>"));
     }
 
     void dialogTextIsNoFilter()
     {
-        writeHosts({{QStringLiteral("127.0.0.1"), mSlapd.port()}});
+        writeHosts({ { QStringLiteral("127.0.0.1"), mSlapd.port() } });
         Commora::LdapSearchDialog dialog;
         QSignalSpy done(&dialog, &Commora::LdapSearchDialog::searchDone);
         dialog.setSearchText(QStringLiteral("*)(objectClass=*"));
@@ -308,7 +319,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.resultView()->topLevelItemCount(), 0);
         dialog.setSearchText(QStringLiteral("(*)"));
         QVERIFY(done.wait(30000));
-        QCOMPARE(rows(dialog.resultView()), QStringList{QStringLiteral("Star (*) Person|star@example.org")});
+        QCOMPARE(rows(dialog.resultView()),
+            QStringList { QStringLiteral("Star (*) Person|star@example.org") });
     }
 
     void dialogReportsAFailingHost()
@@ -317,15 +329,18 @@ private Q_SLOTS:
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         const int deadPort = probe.serverPort();
         probe.close();
-        writeHosts({{QStringLiteral("127.0.0.1"), deadPort}, {QStringLiteral("127.0.0.1"), mSlapd.port()}});
+        writeHosts({ { QStringLiteral("127.0.0.1"), deadPort },
+            { QStringLiteral("127.0.0.1"), mSlapd.port() } });
         Commora::LdapSearchDialog dialog;
         QCOMPARE(dialog.servers().size(), 2);
         QSignalSpy done(&dialog, &Commora::LdapSearchDialog::searchDone);
         dialog.setSearchText(QStringLiteral("bob"));
         QVERIFY(done.wait(30000));
         // The working host's answer is shown, the failing one is named.
-        QCOMPARE(rows(dialog.resultView()), QStringList{QStringLiteral("Bob the Builder|bob@example.org")});
-        QVERIFY2(dialog.statusLabel()->text().contains(QLatin1String("127.0.0.1")), qPrintable(dialog.statusLabel()->text()));
+        QCOMPARE(rows(dialog.resultView()),
+            QStringList { QStringLiteral("Bob the Builder|bob@example.org") });
+        QVERIFY2(dialog.statusLabel()->text().contains(QLatin1String("127.0.0.1")),
+            qPrintable(dialog.statusLabel()->text()));
     }
 
     void dialogWithoutHosts()

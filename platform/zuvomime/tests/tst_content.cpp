@@ -1,8 +1,8 @@
 // MIME trees: shape and decoded content of real messages, the tree operations, text and
 // attachment rules, assembly of new messages and their encodings.
 #include "fixtures.h"
-#include "testsupport/testenvironment.h"
 #include "testsupport/requirements.h"
+#include "testsupport/testenvironment.h"
 
 #include "zuvomime/content.h"
 #include "zuvomime/mdn.h"

@@ -40,7 +40,8 @@ private Q_SLOTS:
     void init()
     {
         mSource = std::make_unique<QStandardItemModel>();
-        mInbox = folder(mSource.get(), QStringLiteral("inbox"), { QStringLiteral("i1"), QStringLiteral("i2") });
+        mInbox = folder(
+            mSource.get(), QStringLiteral("inbox"), { QStringLiteral("i1"), QStringLiteral("i2") });
         mSent = folder(mSource.get(), QStringLiteral("sent"), { QStringLiteral("s1") });
         mTrash = folder(mSource.get(), QStringLiteral("trash"), { QStringLiteral("t1") });
         mSelection = std::make_unique<QItemSelectionModel>(mSource.get());
@@ -65,7 +66,8 @@ private Q_SLOTS:
         mSelection->select(mSent->index(), QItemSelectionModel::Select);
         QCOMPARE(rows(*mProxy), QStringList({ QStringLiteral("s1") }));
         mSelection->select(mInbox->index(), QItemSelectionModel::Select);
-        QCOMPARE(rows(*mProxy), QStringList({ QStringLiteral("s1"), QStringLiteral("i1"), QStringLiteral("i2") }));
+        QCOMPARE(rows(*mProxy),
+            QStringList({ QStringLiteral("s1"), QStringLiteral("i1"), QStringLiteral("i2") }));
         QCOMPARE(reset.size(), 2);
         QCOMPARE(mProxy->mapToSource(mProxy->index(2, 0)), mInbox->child(1)->index());
         QCOMPARE(mProxy->mapFromSource(mInbox->child(0)->index()), mProxy->index(1, 0));
@@ -93,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(inserted.size(), 2);
         QCOMPARE(inserted.at(1).at(1).toInt(), 0);
         QCOMPARE(rows(*mProxy),
-            QStringList({ QStringLiteral("i0"), QStringLiteral("i1"), QStringLiteral("i2"), QStringLiteral("t1"), QStringLiteral("t2") }));
+            QStringList({ QStringLiteral("i0"), QStringLiteral("i1"), QStringLiteral("i2"),
+                QStringLiteral("t1"), QStringLiteral("t2") }));
 
         // Outside the selection: nothing.
         mSent->appendRow(new QStandardItem(QStringLiteral("s2")));
@@ -107,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(removed.size(), 1);
         QCOMPARE(removed.at(0).at(1).toInt(), 1);
         QCOMPARE(rows(*mProxy),
-            QStringList({ QStringLiteral("i0"), QStringLiteral("i2"), QStringLiteral("t1 read"), QStringLiteral("t2") }));
+            QStringList({ QStringLiteral("i0"), QStringLiteral("i2"), QStringLiteral("t1 read"),
+                QStringLiteral("t2") }));
     }
 
     void aSelectedFolderThatGoesAwayTakesItsRows()
@@ -128,7 +132,8 @@ private Q_SLOTS:
         QItemSelectionModel selection(&sorted);
         ZuvoSelectionProxyModel proxy(&selection);
         proxy.setSourceModel(mSource.get());
-        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            &proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
         selection.select(sorted.index(0, 0), QItemSelectionModel::Select); // "trash"
         QCOMPARE(rows(proxy), QStringList({ QStringLiteral("t1") }));
         QCOMPARE(proxy.sourceRootIndexes(), QModelIndexList({ mTrash->index() }));

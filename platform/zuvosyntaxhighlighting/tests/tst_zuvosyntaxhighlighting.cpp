@@ -1,6 +1,6 @@
 // The built-in definitions and themes of the syntax-highlighting repository.
-#include "zuvosyntaxhighlighting/repository.h"
 #include "testsupport/testenvironment.h"
+#include "zuvosyntaxhighlighting/repository.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -50,10 +50,11 @@ private Q_SLOTS:
         QFETCH(int, length);
         QFETCH(int, style);
         Repository repo;
-        for (auto kind : {Repository::LightTheme, Repository::DarkTheme}) {
+        for (auto kind : { Repository::LightTheme, Repository::DarkTheme }) {
             const Theme theme = repo.defaultTheme(kind);
             QVERIFY(theme.isValid());
-            const auto ranges = formatRanges(repo.definitionForName(QStringLiteral("Pelorin Template")), theme, text);
+            const auto ranges = formatRanges(
+                repo.definitionForName(QStringLiteral("Pelorin Template")), theme, text);
             // The last range covering the span wins, as setFormat applies them in order.
             QColor colour;
             for (const auto &r : ranges) {
@@ -64,7 +65,7 @@ private Q_SLOTS:
             QCOMPARE(colour, theme.textColor(TextStyle(style)));
         }
         QVERIFY(repo.defaultTheme(Repository::DarkTheme).textColor(TextStyle(style))
-                != repo.defaultTheme(Repository::LightTheme).textColor(TextStyle(style)));
+            != repo.defaultTheme(Repository::LightTheme).textColor(TextStyle(style)));
     }
 
     void invalidDefinitionLeavesTextAlone()

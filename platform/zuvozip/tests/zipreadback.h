@@ -31,7 +31,8 @@ inline QList<ZipEntry> readZip(const QByteArray &archive, bool *ok = nullptr)
     }
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
+    zip_source_t *source
+        = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
     zip_t *za = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     zip_error_fini(&error);
     if (!za) {
@@ -56,11 +57,14 @@ inline QList<ZipEntry> readZip(const QByteArray &archive, bool *ok = nullptr)
         zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &entry.opsys, &attributes);
         entry.mode = attributes >> 16;
         zip_uint16_t length = 0;
-        if (const zip_uint8_t *field = zip_file_extra_field_get_by_id(za, zip_uint64_t(i), 0x5455, 0, &length, ZIP_FL_LOCAL)) {
+        if (const zip_uint8_t *field = zip_file_extra_field_get_by_id(
+                za, zip_uint64_t(i), 0x5455, 0, &length, ZIP_FL_LOCAL)) {
             entry.extendedTimestamp = QByteArray(reinterpret_cast<const char *>(field), length);
         }
-        if (const zip_uint8_t *field = zip_file_extra_field_get_by_id(za, zip_uint64_t(i), 0x5455, 0, &length, ZIP_FL_CENTRAL)) {
-            entry.extendedTimestampCentral = QByteArray(reinterpret_cast<const char *>(field), length);
+        if (const zip_uint8_t *field = zip_file_extra_field_get_by_id(
+                za, zip_uint64_t(i), 0x5455, 0, &length, ZIP_FL_CENTRAL)) {
+            entry.extendedTimestampCentral
+                = QByteArray(reinterpret_cast<const char *>(field), length);
         }
         if (zip_file_t *file = zip_fopen_index(za, zip_uint64_t(i), 0)) {
             entry.data.resize(qsizetype(st.size));

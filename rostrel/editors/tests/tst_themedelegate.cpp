@@ -41,7 +41,8 @@ CI *contentItem(CI::Type type, int flags = 0)
 }
 
 // One column; its message row holds the given right-aligned items, then the left-aligned ones.
-std::unique_ptr<Theme> makeTheme(const QList<CI *> &right, const QList<CI *> &left, bool groupRow = false)
+std::unique_ptr<Theme> makeTheme(
+    const QList<CI *> &right, const QList<CI *> &left, bool groupRow = false)
 {
     auto theme = std::make_unique<Theme>(QStringLiteral("t"), QString());
     auto *column = new Theme::Column();
@@ -88,7 +89,7 @@ private Q_SLOTS:
         mMessage = std::make_unique<MessageItem>();
         mMessage->setSubject(QStringLiteral("Quarterly report for the board"));
         mGroup = std::make_unique<GroupHeaderItem>(QStringLiteral("Today"));
-        mDelegate->items = {mMessage.get(), mGroup.get()};
+        mDelegate->items = { mMessage.get(), mGroup.get() };
         mView->resize(400, 200);
         mView->show();
         QVERIFY(QTest::qWaitForWindowExposed(mView));
@@ -102,7 +103,8 @@ private Q_SLOTS:
 
     void sizeHintFollowsRowGeometry()
     {
-        const auto theme = makeTheme({contentItem(CI::UnreadReadIcon), contentItem(CI::Date)}, {contentItem(CI::Subject)});
+        const auto theme = makeTheme({ contentItem(CI::UnreadReadIcon), contentItem(CI::Date) },
+            { contentItem(CI::Subject) });
         mDelegate->setTheme(theme.get());
         const int fh = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).height();
         // icon 16 + 2, date 64, subject 128, plus the frame of 4.
@@ -119,7 +121,7 @@ private Q_SLOTS:
 
     void sizeHintIsCachedPerItemType()
     {
-        auto theme = makeTheme({}, {contentItem(CI::Subject)});
+        auto theme = makeTheme({}, { contentItem(CI::Subject) });
         auto *narrow = new Theme::Column();
         auto *row = new Theme::Row();
         row->addLeftItem(contentItem(CI::Size));
@@ -154,7 +156,7 @@ private Q_SLOTS:
         QFETCH(int, expectedItem);
         CI *read = contentItem(CI::UnreadReadIcon);
         CI *important = contentItem(CI::ImportantIcon);
-        const auto theme = makeTheme({read, important}, {});
+        const auto theme = makeTheme({ read, important }, {});
         mDelegate->setTheme(theme.get());
         mView->doItemsLayout();
         const QRect cell = mView->visualRect(mModel->index(0, 0));
@@ -176,7 +178,7 @@ private Q_SLOTS:
         // An absent attachment icon that hides itself leaves its place to the next item.
         CI *attachment = contentItem(CI::AttachmentIcon, CI::HideWhenDisabled);
         CI *read = contentItem(CI::UnreadReadIcon);
-        const auto theme = makeTheme({attachment, read}, {});
+        const auto theme = makeTheme({ attachment, read }, {});
         mDelegate->setTheme(theme.get());
         mView->doItemsLayout();
         const QRect cell = mView->visualRect(mModel->index(0, 0));
@@ -193,7 +195,7 @@ private Q_SLOTS:
     void hitTestBelowRowsAndWithoutTheme()
     {
         QVERIFY(!mDelegate->hitTest(QPoint(5, 5), false));
-        const auto theme = makeTheme({contentItem(CI::UnreadReadIcon)}, {}, true);
+        const auto theme = makeTheme({ contentItem(CI::UnreadReadIcon) }, {}, true);
         mDelegate->setTheme(theme.get());
         mView->doItemsLayout();
         const QRect cell = mView->visualRect(mModel->index(0, 0));
@@ -210,14 +212,14 @@ private Q_SLOTS:
 
     void paintDrawsTextAndDimsUnboundMessages()
     {
-        const auto theme = makeTheme({}, {contentItem(CI::Subject)}, true);
+        const auto theme = makeTheme({}, { contentItem(CI::Subject) }, true);
         mDelegate->setTheme(theme.get());
         QStyleOptionViewItem opt;
         opt.initFrom(mView);
         opt.rect = QRect(0, 0, 300, 24);
         opt.state |= QStyle::State_Enabled | QStyle::State_Active;
         auto darkest = [&](Item *item, const QRect &rect) {
-            mDelegate->items = {item, item};
+            mDelegate->items = { item, item };
             QImage img(300, 24, QImage::Format_ARGB32);
             img.fill(Qt::white);
             QPainter p(&img);

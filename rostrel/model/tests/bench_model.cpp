@@ -53,17 +53,13 @@ public:
 class NullView : public RecordingView
 {
 public:
-    void setRowHidden(int, const QModelIndex &, bool) override
-    {
-    }
-    bool isRowHidden(int, const QModelIndex &) const override
-    {
-        return false;
-    }
+    void setRowHidden(int, const QModelIndex &, bool) override { }
+    bool isRowHidden(int, const QModelIndex &) const override { return false; }
 };
 
-const char *const Words[] = {"meeting", "report", "budget", "quarter", "review", "release", "invoice", "travel", "schedule", "project",
-                             "update", "question", "lunch", "contract", "draft", "summary", "deadline", "server", "backup", "holiday"};
+const char *const Words[] = { "meeting", "report", "budget", "quarter", "review", "release",
+    "invoice", "travel", "schedule", "project", "update", "question", "lunch", "contract", "draft",
+    "summary", "deadline", "server", "backup", "holiday" };
 
 QList<FakeMail> generate(int count, quint32 seed)
 {
@@ -75,7 +71,10 @@ QList<FakeMail> generate(int count, quint32 seed)
     int thread = 0;
     while (mails.size() < count) {
         ++thread;
-        const QString topic = QStringLiteral("%1 %2 %3").arg(QLatin1String(Words[random.bounded(20)]), QLatin1String(Words[random.bounded(20)])).arg(thread);
+        const QString topic = QStringLiteral("%1 %2 %3")
+                                  .arg(QLatin1String(Words[random.bounded(20)]),
+                                      QLatin1String(Words[random.bounded(20)]))
+                                  .arg(thread);
         const int kind = random.bounded(100);
         const int size = 1 + random.bounded(kind < 40 ? 1 : 25);
         QStringList ids;
@@ -88,14 +87,16 @@ QList<FakeMail> generate(int count, quint32 seed)
             m.subject = i == 0 ? topic : QStringLiteral("Re: ") + topic;
             if (i > 0) {
                 // A parent up to 20 steps back in the chain.
-                const int parent = qMax(0, int(ids.size()) - 1 - random.bounded(qMin(20, int(ids.size()))));
+                const int parent
+                    = qMax(0, int(ids.size()) - 1 - random.bounded(qMin(20, int(ids.size()))));
                 if (kind < 55) {
                     m.inReplyTo = ids[parent];
                     m.references = ids[0];
                 } else if (kind < 65) {
                     m.references = ids[0]; // no In-Reply-To
                 } else if (kind < 75) {
-                    m.inReplyTo = QStringLiteral("lost.%1.%2@example.org").arg(thread).arg(i); // broken
+                    m.inReplyTo
+                        = QStringLiteral("lost.%1.%2@example.org").arg(thread).arg(i); // broken
                     m.references = QStringLiteral("lost.%1@example.org").arg(thread);
                 } else if (kind < 85) {
                     // Subject only.
@@ -131,15 +132,17 @@ size_t heapInUse()
     return info.uordblks;
 }
 
-struct Result {
+struct Result
+{
     double totalMs = 0;
     double longestStepMs = 0;
     double bytesPerMessage = 0;
 };
 
 // The last step's end is the time the fill became ready.
-template<typename Change>
-double timeChange(TimingApplication &app, Model &model, Change change, double &longestMs, double *busyMs = nullptr)
+template <typename Change>
+double timeChange(TimingApplication &app, Model &model, Change change, double &longestMs,
+    double *busyMs = nullptr)
 {
     app.longestNs = 0;
     app.busyNs = 0;
@@ -177,7 +180,7 @@ int main(int argc, char *argv[])
         sizes << QByteArray(argv[i]).toInt();
     }
     if (sizes.isEmpty()) {
-        sizes = {10000, 100000};
+        sizes = { 10000, 100000 };
     }
 
     Aggregation aggregation;
@@ -195,7 +198,8 @@ int main(int argc, char *argv[])
     Theme theme;
     theme.addColumn(new Theme::Column());
 
-    std::printf("%9s %10s %10s %12s %14s %10s\n", "messages", "total ms", "busy ms", "longest ms", "bytes/message", "us/message");
+    std::printf("%9s %10s %10s %12s %14s %10s\n", "messages", "total ms", "busy ms", "longest ms",
+        "bytes/message", "us/message");
     double previous = 0;
     for (int n : sizes) {
         NullView view;
@@ -213,13 +217,14 @@ int main(int argc, char *argv[])
         const size_t before = heapInUse();
         double longest = 0;
         double busy = 0;
-        const double total = timeChange(app, *model, [&] {
-            model->setStorageModel(&storage, PreSelectNone);
-        }, longest, &busy);
+        const double total = timeChange(
+            app, *model, [&] { model->setStorageModel(&storage, PreSelectNone); }, longest, &busy);
         const size_t after = heapInUse();
-        std::printf("%9d %10.1f %10.1f %12.1f %14.0f %10.2f\n", n, total, busy, longest, double(after - before) / n, busy * 1000.0 / n);
+        std::printf("%9d %10.1f %10.1f %12.1f %14.0f %10.2f\n", n, total, busy, longest,
+            double(after - before) / n, busy * 1000.0 / n);
         if (previous > 0) {
-            std::printf("          growth of busy time for %dx messages: %.1fx\n", n / sizes.first(), busy / previous);
+            std::printf("          growth of busy time for %dx messages: %.1fx\n",
+                n / sizes.first(), busy / previous);
         }
         previous = previous > 0 ? previous : busy;
 
@@ -231,23 +236,31 @@ int main(int argc, char *argv[])
             }
             double burstLongest = 0;
             // Each arrival and removal comes as its own event, as the storage service sends them.
-            const double arrivals = timeChange(app, *model, [&] {
-                for (int i = 0; i < burst.size(); ++i) {
-                    QTimer::singleShot(0, &storage, [&storage, m = burst[i]] {
-                        storage.insertMails(storage.rowCount(), {m});
-                    });
-                }
-            }, burstLongest);
-            std::printf("  1000 arrivals into %d: %.1f ms, longest step %.1f ms\n", n, arrivals, burstLongest);
+            const double arrivals = timeChange(
+                app, *model,
+                [&] {
+                    for (int i = 0; i < burst.size(); ++i) {
+                        QTimer::singleShot(0, &storage, [&storage, m = burst[i]] {
+                            storage.insertMails(storage.rowCount(), { m });
+                        });
+                    }
+                },
+                burstLongest);
+            std::printf("  1000 arrivals into %d: %.1f ms, longest step %.1f ms\n", n, arrivals,
+                burstLongest);
             QRandomGenerator random(7);
-            const double removals = timeChange(app, *model, [&] {
-                for (int i = 0; i < 1000; ++i) {
-                    QTimer::singleShot(0, &storage, [&storage, &random] {
-                        storage.removeMails(random.bounded(storage.rowCount()), 1);
-                    });
-                }
-            }, burstLongest);
-            std::printf("  1000 removals from %d: %.1f ms, longest step %.1f ms\n", n, removals, burstLongest);
+            const double removals = timeChange(
+                app, *model,
+                [&] {
+                    for (int i = 0; i < 1000; ++i) {
+                        QTimer::singleShot(0, &storage, [&storage, &random] {
+                            storage.removeMails(random.bounded(storage.rowCount()), 1);
+                        });
+                    }
+                },
+                burstLongest);
+            std::printf("  1000 removals from %d: %.1f ms, longest step %.1f ms\n", n, removals,
+                burstLongest);
         }
         model->setStorageModel(nullptr);
     }

@@ -16,7 +16,8 @@
 #include <QSet>
 #include <QThread>
 
-struct FakeMail {
+struct FakeMail
+{
     QString subject;
     qint64 date = 0;
     QString messageId;
@@ -30,7 +31,7 @@ struct FakeMail {
 
 inline Rostrel::Core::ThreadingKey fakeKey(const QString &text)
 {
-    Rostrel::Core::ThreadingKey key{};
+    Rostrel::Core::ThreadingKey key {};
     const QByteArray trimmed = text.trimmed().toUtf8();
     if (trimmed.isEmpty()) {
         return key;
@@ -47,8 +48,7 @@ public:
     // over from one test to the next.
     explicit FakeStorageModel(const QString &id = QString())
         : mId(id.isEmpty() ? QStringLiteral("fake%1").arg(++sCount) : id)
-    {
-    }
+    { }
     static inline int sCount = 0;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
@@ -58,10 +58,7 @@ public:
         }
         return createIndex(row, column);
     }
-    QModelIndex parent(const QModelIndex &) const override
-    {
-        return {};
-    }
+    QModelIndex parent(const QModelIndex &) const override { return {}; }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : int(mMails.count());
@@ -70,20 +67,12 @@ public:
     {
         return parent.isValid() ? 0 : 1;
     }
-    QVariant data(const QModelIndex &, int) const override
-    {
-        return {};
-    }
+    QVariant data(const QModelIndex &, int) const override { return {}; }
 
-    QString id() const override
-    {
-        return mId;
-    }
-    bool containsOutboundMessages() const override
-    {
-        return mOutbound;
-    }
-    bool initializeMessageItem(Rostrel::Core::MessageItem *item, int row, bool useReceiver) const override
+    QString id() const override { return mId; }
+    bool containsOutboundMessages() const override { return mOutbound; }
+    bool initializeMessageItem(
+        Rostrel::Core::MessageItem *item, int row, bool useReceiver) const override
     {
         if (row < 0 || row >= mMails.count() || mMails[row].id < 0) {
             return false;
@@ -98,7 +87,8 @@ public:
         updateMessageItemData(item, row);
         return true;
     }
-    void fillMessageItemThreadingData(Rostrel::Core::MessageItem *item, int row, ThreadingDataSubset subset) const override
+    void fillMessageItemThreadingData(
+        Rostrel::Core::MessageItem *item, int row, ThreadingDataSubset subset) const override
     {
         const FakeMail &m = mMails[row];
         if (subset == PerfectThreadingReferencesAndSubject) {
@@ -119,7 +109,8 @@ public:
         item->setStorageItem(row < mItems.count() ? mItems[row] : Olvenda::Item(mMails[row].id));
         item->setStatus(Olvenda::MessageStatus::fromQInt32(mMails[row].status));
     }
-    void setMessageItemStatus(Rostrel::Core::MessageItem *, int row, Olvenda::MessageStatus status) override
+    void setMessageItemStatus(
+        Rostrel::Core::MessageItem *, int row, Olvenda::MessageStatus status) override
     {
         mStatusWrites << qMakePair(mMails[row].id, status.toQInt32());
         mMails[row].status = status.toQInt32();
@@ -195,14 +186,8 @@ public:
 class RecordingView : public Rostrel::Core::ModelViewInterface
 {
 public:
-    QModelIndex currentIndex() const override
-    {
-        return mCurrent;
-    }
-    QItemSelectionModel *selectionModel() const override
-    {
-        return mSelection;
-    }
+    QModelIndex currentIndex() const override { return mCurrent; }
+    QItemSelectionModel *selectionModel() const override { return mSelection; }
     bool isExpanded(const QModelIndex &index) const override
     {
         return mExpanded.contains(index.internalPointer());
@@ -216,18 +201,9 @@ public:
             ++mAnimatedExpansions;
         }
     }
-    bool isAnimated() const override
-    {
-        return mAnimated;
-    }
-    void setAnimated(bool animated) override
-    {
-        mAnimated = animated;
-    }
-    void setRootIsDecorated(bool decorated) override
-    {
-        mRootDecorated = decorated;
-    }
+    bool isAnimated() const override { return mAnimated; }
+    void setAnimated(bool animated) override { mAnimated = animated; }
+    void setRootIsDecorated(bool decorated) override { mRootDecorated = decorated; }
     void setRowHidden(int row, const QModelIndex &parent, bool hide) override
     {
         const QModelIndex index = mModel->index(row, 0, parent);
@@ -241,64 +217,35 @@ public:
     {
         return mHidden.contains(mModel->index(row, 0, parent).internalPointer());
     }
-    void expandAncestorsOf(Rostrel::Core::Item *) override
-    {
-    }
-    Rostrel::Core::MessageItem *messageItemAfter(Rostrel::Core::Item *, Rostrel::Core::MessageTypeFilter, bool) override
-    {
-        return nullptr;
-    }
-    Rostrel::Core::MessageItem *messageItemBefore(Rostrel::Core::Item *, Rostrel::Core::MessageTypeFilter, bool) override
+    void expandAncestorsOf(Rostrel::Core::Item *) override { }
+    Rostrel::Core::MessageItem *messageItemAfter(
+        Rostrel::Core::Item *, Rostrel::Core::MessageTypeFilter, bool) override
     {
         return nullptr;
     }
-    int newestItemsScrollEdge() const override
-    {
-        return 0;
-    }
-    QRect visualRect(const QModelIndex &) const override
-    {
-        return {};
-    }
-    QScrollBar *verticalScrollBar() const override
+    Rostrel::Core::MessageItem *messageItemBefore(
+        Rostrel::Core::Item *, Rostrel::Core::MessageTypeFilter, bool) override
     {
         return nullptr;
     }
-    void setIgnoreUpdateGeometries(bool) override
-    {
-    }
-    void updateGeometries() override
-    {
-    }
-    void modelAboutToEmitLayoutChanged() override
-    {
-    }
-    void modelEmittedLayoutChanged() override
-    {
-    }
-    void suspendSelectionUpdates(bool) override
-    {
-    }
-    void modelFinishedLoading() override
-    {
-        ++mFinishedLoading;
-    }
-    bool selectFirstMessageItem(Rostrel::Core::MessageTypeFilter, bool) override
-    {
-        return false;
-    }
+    int newestItemsScrollEdge() const override { return 0; }
+    QRect visualRect(const QModelIndex &) const override { return {}; }
+    QScrollBar *verticalScrollBar() const override { return nullptr; }
+    void setIgnoreUpdateGeometries(bool) override { }
+    void updateGeometries() override { }
+    void modelAboutToEmitLayoutChanged() override { }
+    void modelEmittedLayoutChanged() override { }
+    void suspendSelectionUpdates(bool) override { }
+    void modelFinishedLoading() override { ++mFinishedLoading; }
+    bool selectFirstMessageItem(Rostrel::Core::MessageTypeFilter, bool) override { return false; }
     void setCurrentMessageItem(Rostrel::Core::MessageItem *item, bool) override
     {
         mCurrentMessage = item;
-        mCurrent = item ? QPersistentModelIndex(mModel->indexForItem(item, 0)) : QPersistentModelIndex();
+        mCurrent
+            = item ? QPersistentModelIndex(mModel->indexForItem(item, 0)) : QPersistentModelIndex();
     }
-    void setCurrentIndex(const QModelIndex &index) override
-    {
-        mCurrent = index;
-    }
-    void selectionChanged(const QItemSelection &, const QItemSelection &) override
-    {
-    }
+    void setCurrentIndex(const QModelIndex &index) override { mCurrent = index; }
+    void selectionChanged(const QItemSelection &, const QItemSelection &) override { }
 
     Rostrel::Core::Model *mModel = nullptr;
     QItemSelectionModel *mSelection = nullptr;

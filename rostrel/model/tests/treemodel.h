@@ -13,17 +13,21 @@ public:
     explicit TreeModel(Rostrel::Core::Item *root)
         : mRoot(root)
     {
-        connect(this, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &p, int f, int l) {
-            log << QStringLiteral("insert %1 %2-%3").arg(name(p)).arg(f).arg(l);
-        });
-        connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &p, int f, int l) {
-            log << QStringLiteral("remove %1 %2-%3").arg(name(p)).arg(f).arg(l);
-        });
+        connect(this, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &p, int f, int l) {
+                log << QStringLiteral("insert %1 %2-%3").arg(name(p)).arg(f).arg(l);
+            });
+        connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &p, int f, int l) {
+                log << QStringLiteral("remove %1 %2-%3").arg(name(p)).arg(f).arg(l);
+            });
     }
 
     QModelIndex index(int row, int column, const QModelIndex &parent) const override
     {
-        Rostrel::Core::Item *p = parent.isValid() ? static_cast<Rostrel::Core::Item *>(parent.internalPointer()) : mRoot;
+        Rostrel::Core::Item *p = parent.isValid()
+            ? static_cast<Rostrel::Core::Item *>(parent.internalPointer())
+            : mRoot;
         Rostrel::Core::Item *child = p->childItem(row);
         return child ? createIndex(row, column, child) : QModelIndex();
     }
@@ -38,13 +42,12 @@ public:
     }
     int rowCount(const QModelIndex &parent) const override
     {
-        Rostrel::Core::Item *p = parent.isValid() ? static_cast<Rostrel::Core::Item *>(parent.internalPointer()) : mRoot;
+        Rostrel::Core::Item *p = parent.isValid()
+            ? static_cast<Rostrel::Core::Item *>(parent.internalPointer())
+            : mRoot;
         return p->isViewable() ? p->childItemCount() : 0;
     }
-    int columnCount(const QModelIndex &) const override
-    {
-        return 1;
-    }
+    int columnCount(const QModelIndex &) const override { return 1; }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole) {

@@ -14,7 +14,7 @@ namespace
 QByteArray python(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{ZUVO_TEST_DATA("optionset.py")} + args);
+    p.start(QStringLiteral("python3"), QStringList { ZUVO_TEST_DATA("optionset.py") } + args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return {};
@@ -25,12 +25,12 @@ QByteArray python(const QStringList &args)
 // The hex form of a stored aggregation that an independent writer made from the description.
 QString encoded(const QByteArray &json)
 {
-    return QString::fromLatin1(python({QStringLiteral("encode"), QString::fromUtf8(json)}));
+    return QString::fromLatin1(python({ QStringLiteral("encode"), QString::fromUtf8(json) }));
 }
 
 QJsonObject decoded(const QString &hex)
 {
-    return QJsonDocument::fromJson(python({QStringLiteral("decode"), hex})).object();
+    return QJsonDocument::fromJson(python({ QStringLiteral("decode"), hex })).object();
 }
 
 using Options = QList<QPair<QString, int>>;
@@ -51,19 +51,21 @@ class AggregationTest : public QObject
 private Q_SLOTS:
     void savedLayout()
     {
-        Aggregation a(QStringLiteral("Standard"), QStringLiteral("Threads by date"), Aggregation::GroupByDateRange,
-                      Aggregation::ExpandRecentGroups, Aggregation::PerfectReferencesAndSubject,
-                      Aggregation::MostRecentMessage, Aggregation::AlwaysExpandThreads, Aggregation::FavorSpeed, true);
+        Aggregation a(QStringLiteral("Standard"), QStringLiteral("Threads by date"),
+            Aggregation::GroupByDateRange, Aggregation::ExpandRecentGroups,
+            Aggregation::PerfectReferencesAndSubject, Aggregation::MostRecentMessage,
+            Aggregation::AlwaysExpandThreads, Aggregation::FavorSpeed, true);
         const QString hex = a.saveToString();
         QVERIFY(hex.startsWith(QStringLiteral("0000cafe00001002")));
         const QJsonObject o = decoded(hex);
         QCOMPARE(o.value(QStringLiteral("id")).toString(), a.id());
         QCOMPARE(o.value(QStringLiteral("name")).toString(), QStringLiteral("Standard"));
-        QCOMPARE(o.value(QStringLiteral("description")).toString(), QStringLiteral("Threads by date"));
+        QCOMPARE(
+            o.value(QStringLiteral("description")).toString(), QStringLiteral("Threads by date"));
         QCOMPARE(o.value(QStringLiteral("readOnly")).toBool(), true);
         QCOMPARE(o.value(QStringLiteral("payloadVersion")).toInt(), 0x1009);
         QCOMPARE(o.value(QStringLiteral("fields")).toVariant().toList(),
-                 (QVariantList{2, 0, 0, 1, 3, 1, 3, 0, 0, 1}));
+            (QVariantList { 2, 0, 0, 1, 3, 1, 3, 0, 0, 1 }));
         QCOMPARE(o.value(QStringLiteral("end")).toInt(), 0xBABE);
         QCOMPARE(o.value(QStringLiteral("trailing")).toInt(), 0);
 
@@ -86,7 +88,7 @@ private Q_SLOTS:
         Aggregation a;
         a.setName(QStringLiteral("x"));
         QCOMPARE(decoded(a.saveToString()).value(QStringLiteral("fields")).toVariant().toList(),
-                 (QVariantList{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+            (QVariantList { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
     }
 
     void load_data()
@@ -94,7 +96,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("loads");
         QTest::newRow("valid") << QByteArray("{}") << true;
-        QTest::newRow("older version, no read-only byte") << QByteArray(R"({"version": 4097, "readOnly": true})") << true;
+        QTest::newRow("older version, no read-only byte")
+            << QByteArray(R"({"version": 4097, "readOnly": true})") << true;
         QTest::newRow("much older version") << QByteArray(R"({"version": 1})") << true;
         QTest::newRow("newer version") << QByteArray(R"({"version": 4099})") << false;
         QTest::newRow("wrong magic") << QByteArray(R"({"magic": 51967})") << false;
@@ -103,18 +106,27 @@ private Q_SLOTS:
         QTest::newRow("null name") << QByteArray(R"({"name": null})") << false;
         QTest::newRow("empty description") << QByteArray(R"({"description": ""})") << true;
         QTest::newRow("end marker changed") << QByteArray(R"({"end": 47807})") << false;
-        QTest::newRow("payload version 0x1008") << QByteArray(R"({"payloadVersion": 4104})") << false;
-        QTest::newRow("payload version 0x100A") << QByteArray(R"({"payloadVersion": 4106})") << false;
+        QTest::newRow("payload version 0x1008")
+            << QByteArray(R"({"payloadVersion": 4104})") << false;
+        QTest::newRow("payload version 0x100A")
+            << QByteArray(R"({"payloadVersion": 4106})") << false;
         QTest::newRow("grouping 5") << QByteArray(R"({"fields": [5,0,0,0,0,0,0,0,0,0]})") << true;
         QTest::newRow("grouping 6") << QByteArray(R"({"fields": [6,0,0,0,0,0,0,0,0,0]})") << false;
-        QTest::newRow("grouping -1") << QByteArray(R"({"fields": [-1,0,0,0,0,0,0,0,0,0]})") << false;
-        QTest::newRow("group expand 3") << QByteArray(R"({"fields": [0,0,0,3,0,0,0,0,0,0]})") << false;
+        QTest::newRow("grouping -1")
+            << QByteArray(R"({"fields": [-1,0,0,0,0,0,0,0,0,0]})") << false;
+        QTest::newRow("group expand 3")
+            << QByteArray(R"({"fields": [0,0,0,3,0,0,0,0,0,0]})") << false;
         QTest::newRow("threading 4") << QByteArray(R"({"fields": [0,0,0,0,4,0,0,0,0,0]})") << false;
-        QTest::newRow("thread leader 2") << QByteArray(R"({"fields": [0,0,0,0,0,2,0,0,0,0]})") << false;
-        QTest::newRow("thread expand 1 (old value)") << QByteArray(R"({"fields": [0,0,0,0,0,0,1,0,0,0]})") << true;
-        QTest::newRow("thread expand 5") << QByteArray(R"({"fields": [0,0,0,0,0,0,5,0,0,0]})") << false;
-        QTest::newRow("fill strategy 3") << QByteArray(R"({"fields": [0,0,0,0,0,0,0,0,0,3]})") << false;
-        QTest::newRow("leader not offered for grouping") << QByteArray(R"({"fields": [4,0,0,0,1,1,0,0,0,0]})") << true;
+        QTest::newRow("thread leader 2")
+            << QByteArray(R"({"fields": [0,0,0,0,0,2,0,0,0,0]})") << false;
+        QTest::newRow("thread expand 1 (old value)")
+            << QByteArray(R"({"fields": [0,0,0,0,0,0,1,0,0,0]})") << true;
+        QTest::newRow("thread expand 5")
+            << QByteArray(R"({"fields": [0,0,0,0,0,0,5,0,0,0]})") << false;
+        QTest::newRow("fill strategy 3")
+            << QByteArray(R"({"fields": [0,0,0,0,0,0,0,0,0,3]})") << false;
+        QTest::newRow("leader not offered for grouping")
+            << QByteArray(R"({"fields": [4,0,0,0,1,1,0,0,0,0]})") << true;
     }
     void load()
     {
@@ -131,9 +143,9 @@ private Q_SLOTS:
 
     void newerVersionReadsNothing()
     {
-        Aggregation a(QStringLiteral("Mine"), QString(), Aggregation::NoGrouping, Aggregation::NeverExpandGroups,
-                      Aggregation::NoThreading, Aggregation::TopmostMessage, Aggregation::NeverExpandThreads,
-                      Aggregation::FavorInteractivity, false);
+        Aggregation a(QStringLiteral("Mine"), QString(), Aggregation::NoGrouping,
+            Aggregation::NeverExpandGroups, Aggregation::NoThreading, Aggregation::TopmostMessage,
+            Aggregation::NeverExpandThreads, Aggregation::FavorInteractivity, false);
         QVERIFY(!a.loadFromString(encoded(R"({"version": 4099, "name": "Other"})")));
         QCOMPARE(a.name(), QStringLiteral("Mine"));
     }
@@ -144,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(a.loadFromString(encoded(R"({"fields": [1,7,8,0,1,0,0,9,10,0]})")));
         QCOMPARE(a.grouping(), Aggregation::GroupByDate);
         QCOMPARE(decoded(a.saveToString()).value(QStringLiteral("fields")).toVariant().toList(),
-                 (QVariantList{1, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
+            (QVariantList { 1, 0, 0, 0, 1, 0, 0, 0, 0, 0 }));
     }
 
     void tolerantHex()
@@ -177,7 +189,8 @@ private Q_SLOTS:
     void threadingIsNamed()
     {
         const QMetaEnum e = QMetaEnum::fromType<Aggregation::Threading>();
-        QCOMPARE(QString::fromLatin1(e.valueToKey(Aggregation::PerfectAndReferences)), QStringLiteral("PerfectAndReferences"));
+        QCOMPARE(QString::fromLatin1(e.valueToKey(Aggregation::PerfectAndReferences)),
+            QStringLiteral("PerfectAndReferences"));
     }
 
     void optionRules_data()
@@ -187,18 +200,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("threading");
         QTest::addColumn<QList<int>>("expected");
         // list: 0 grouping, 1 group expand, 2 threading, 3 thread leader, 4 thread expand, 5 fill
-        QTest::newRow("groupings") << 0 << 0 << 0 << QList<int>{0, 1, 2, 3, 4, 5};
-        QTest::newRow("group expand, none") << 1 << int(Aggregation::NoGrouping) << 0 << QList<int>{};
-        QTest::newRow("group expand, by date") << 1 << int(Aggregation::GroupByDate) << 0 << QList<int>{0, 1, 2};
-        QTest::newRow("group expand, date range") << 1 << int(Aggregation::GroupByDateRange) << 0 << QList<int>{0, 1, 2};
-        QTest::newRow("group expand, by sender") << 1 << int(Aggregation::GroupBySender) << 0 << QList<int>{0, 2};
-        QTest::newRow("threadings") << 2 << 0 << 0 << QList<int>{0, 1, 2, 3};
-        QTest::newRow("leader, date range") << 3 << int(Aggregation::GroupByDateRange) << int(Aggregation::PerfectOnly) << QList<int>{0, 1};
-        QTest::newRow("leader, sender or receiver") << 3 << int(Aggregation::GroupBySenderOrReceiver) << int(Aggregation::PerfectOnly) << QList<int>{0};
-        QTest::newRow("leader, no threading") << 3 << int(Aggregation::GroupByDate) << int(Aggregation::NoThreading) << QList<int>{};
-        QTest::newRow("thread expand") << 4 << 0 << int(Aggregation::PerfectOnly) << QList<int>{0, 2, 4, 3};
-        QTest::newRow("thread expand, no threading") << 4 << 0 << int(Aggregation::NoThreading) << QList<int>{};
-        QTest::newRow("fill strategies") << 5 << 0 << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("groupings") << 0 << 0 << 0 << QList<int> { 0, 1, 2, 3, 4, 5 };
+        QTest::newRow("group expand, none")
+            << 1 << int(Aggregation::NoGrouping) << 0 << QList<int> {};
+        QTest::newRow("group expand, by date")
+            << 1 << int(Aggregation::GroupByDate) << 0 << QList<int> { 0, 1, 2 };
+        QTest::newRow("group expand, date range")
+            << 1 << int(Aggregation::GroupByDateRange) << 0 << QList<int> { 0, 1, 2 };
+        QTest::newRow("group expand, by sender")
+            << 1 << int(Aggregation::GroupBySender) << 0 << QList<int> { 0, 2 };
+        QTest::newRow("threadings") << 2 << 0 << 0 << QList<int> { 0, 1, 2, 3 };
+        QTest::newRow("leader, date range") << 3 << int(Aggregation::GroupByDateRange)
+                                            << int(Aggregation::PerfectOnly) << QList<int> { 0, 1 };
+        QTest::newRow("leader, sender or receiver")
+            << 3 << int(Aggregation::GroupBySenderOrReceiver) << int(Aggregation::PerfectOnly)
+            << QList<int> { 0 };
+        QTest::newRow("leader, no threading")
+            << 3 << int(Aggregation::GroupByDate) << int(Aggregation::NoThreading) << QList<int> {};
+        QTest::newRow("thread expand")
+            << 4 << 0 << int(Aggregation::PerfectOnly) << QList<int> { 0, 2, 4, 3 };
+        QTest::newRow("thread expand, no threading")
+            << 4 << 0 << int(Aggregation::NoThreading) << QList<int> {};
+        QTest::newRow("fill strategies") << 5 << 0 << 0 << QList<int> { 0, 1, 2 };
     }
     void optionRules()
     {
@@ -210,12 +233,24 @@ private Q_SLOTS:
         const auto t = Aggregation::Threading(threading);
         Options options;
         switch (list) {
-        case 0: options = Aggregation::enumerateGroupingOptions(); break;
-        case 1: options = Aggregation::enumerateGroupExpandPolicyOptions(g); break;
-        case 2: options = Aggregation::enumerateThreadingOptions(); break;
-        case 3: options = Aggregation::enumerateThreadLeaderOptions(g, t); break;
-        case 4: options = Aggregation::enumerateThreadExpandPolicyOptions(t); break;
-        default: options = Aggregation::enumerateFillViewStrategyOptions(); break;
+        case 0:
+            options = Aggregation::enumerateGroupingOptions();
+            break;
+        case 1:
+            options = Aggregation::enumerateGroupExpandPolicyOptions(g);
+            break;
+        case 2:
+            options = Aggregation::enumerateThreadingOptions();
+            break;
+        case 3:
+            options = Aggregation::enumerateThreadLeaderOptions(g, t);
+            break;
+        case 4:
+            options = Aggregation::enumerateThreadExpandPolicyOptions(t);
+            break;
+        default:
+            options = Aggregation::enumerateFillViewStrategyOptions();
+            break;
         }
         QCOMPARE(values(options), expected);
         for (const auto &o : options) {
@@ -226,9 +261,11 @@ private Q_SLOTS:
     void labels()
     {
         QCOMPARE(Aggregation::enumerateGroupingOptions().first().first, QStringLiteral("None"));
-        QCOMPARE(Aggregation::enumerateThreadExpandPolicyOptions(Aggregation::PerfectOnly).at(2).first,
-                 QStringLiteral("Expand Threads With Unread or Important Messages"));
-        QCOMPARE(Aggregation::enumerateFillViewStrategyOptions().last().first, QStringLiteral("Batch Job (No Interactivity)"));
+        QCOMPARE(
+            Aggregation::enumerateThreadExpandPolicyOptions(Aggregation::PerfectOnly).at(2).first,
+            QStringLiteral("Expand Threads With Unread or Important Messages"));
+        QCOMPARE(Aggregation::enumerateFillViewStrategyOptions().last().first,
+            QStringLiteral("Batch Job (No Interactivity)"));
     }
 };
 

@@ -17,8 +17,9 @@ using Olvenda::Search::Vexa::EmailQuery;
 
 namespace
 {
-std::unique_ptr<MessageItem> message(const QString &subject, const QString &sender = QStringLiteral("alice@example.org"),
-                                     const QString &receiver = QStringLiteral("bob@example.org"), qint64 id = 1)
+std::unique_ptr<MessageItem> message(const QString &subject,
+    const QString &sender = QStringLiteral("alice@example.org"),
+    const QString &receiver = QStringLiteral("bob@example.org"), qint64 id = 1)
 {
     auto mi = std::make_unique<MessageItem>();
     mi->initialSetup(1000, 10, sender, receiver, false);
@@ -69,12 +70,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("terms");
         QTest::addColumn<QString>("queryText");
         QTest::addColumn<bool>("split");
-        QTest::newRow("long and short words") << "a bc defg hij" << QStringList{"defg", "hij"} << "defg hij" << true;
-        QTest::newRow("quoted phrase") << "\"big plan\"" << QStringList{"big plan"} << "big plan" << false;
-        QTest::newRow("lone quote") << "\"" << QStringList{} << QString() << true;
-        QTest::newRow("two quotes") << "\"\"" << QStringList{QString()} << QString() << false;
+        QTest::newRow("long and short words")
+            << "a bc defg hij" << QStringList { "defg", "hij" } << "defg hij" << true;
+        QTest::newRow("quoted phrase")
+            << "\"big plan\"" << QStringList { "big plan" } << "big plan" << false;
+        QTest::newRow("lone quote") << "\"" << QStringList {} << QString() << true;
+        QTest::newRow("two quotes") << "\"\"" << QStringList { QString() } << QString() << false;
         // Nothing for the index, but the words are still looked for in the shown fields.
-        QTest::newRow("only short words") << "ab cd" << QStringList{"ab", "cd"} << QString() << true;
+        QTest::newRow("only short words")
+            << "ab cd" << QStringList { "ab", "cd" } << QString() << true;
     }
     void searchTerms()
     {
@@ -84,7 +88,8 @@ private Q_SLOTS:
         QFETCH(bool, split);
         Filter filter;
         QSignalSpy finished(&filter, &Filter::finished);
-        filter.setSearchString(QStringLiteral("  ") + search + QStringLiteral(" "), Filter::SearchEveryWhere);
+        filter.setSearchString(
+            QStringLiteral("  ") + search + QStringLiteral(" "), Filter::SearchEveryWhere);
         QCOMPARE(filter.searchString(), search);
         QCOMPARE(finished.count(), 1);
         if (search != QLatin1String("\"")) {
@@ -126,11 +131,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("options");
         QTest::addColumn<QString>("field");
-        QTest::newRow("subject before to") << int(Filter::SearchAgainstSubject | Filter::SearchAgainstTo) << "subject";
-        QTest::newRow("body") << int(Filter::SearchAgainstBody | Filter::SearchAgainstFrom) << "body";
+        QTest::newRow("subject before to")
+            << int(Filter::SearchAgainstSubject | Filter::SearchAgainstTo) << "subject";
+        QTest::newRow("body") << int(Filter::SearchAgainstBody | Filter::SearchAgainstFrom)
+                              << "body";
         QTest::newRow("from") << int(Filter::SearchAgainstFrom | Filter::SearchAgainstTo) << "from";
-        QTest::newRow("bcc before cc") << int(Filter::SearchAgainstBcc | Filter::SearchAgainstCc) << "bcc";
-        QTest::newRow("cc before to") << int(Filter::SearchAgainstCc | Filter::SearchAgainstTo) << "cc";
+        QTest::newRow("bcc before cc")
+            << int(Filter::SearchAgainstBcc | Filter::SearchAgainstCc) << "bcc";
+        QTest::newRow("cc before to")
+            << int(Filter::SearchAgainstCc | Filter::SearchAgainstTo) << "cc";
         QTest::newRow("to") << int(Filter::SearchAgainstTo) << "to";
     }
     void queryCriterionByPriority()
@@ -160,7 +169,7 @@ private Q_SLOTS:
         if (!q.to().isEmpty()) {
             set << QStringLiteral("to");
         }
-        QCOMPARE(set, QStringList{field});
+        QCOMPARE(set, QStringList { field });
     }
 
     void localMatchByOptions_data()
@@ -170,7 +179,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("senderHit");
         QTest::addColumn<bool>("receiverHit");
         QTest::newRow("everywhere") << int(Filter::SearchEveryWhere) << true << true << true;
-        QTest::newRow("subject and to") << int(Filter::SearchAgainstSubject | Filter::SearchAgainstTo) << true << false << true;
+        QTest::newRow("subject and to")
+            << int(Filter::SearchAgainstSubject | Filter::SearchAgainstTo) << true << false << true;
         QTest::newRow("from") << int(Filter::SearchAgainstFrom) << false << true << false;
         QTest::newRow("none") << 0 << false << false << false;
     }
@@ -182,9 +192,16 @@ private Q_SLOTS:
         QFETCH(bool, receiverHit);
         Filter filter;
         filter.setSearchString(QStringLiteral("Walrus TUSK"), options);
-        QCOMPARE(filter.match(message(QStringLiteral("the walrus and its tusk")).get()), subjectHit);
-        QCOMPARE(filter.match(message(QStringLiteral("x"), QStringLiteral("walrus tusk <w@example.org>")).get()), senderHit);
-        QCOMPARE(filter.match(message(QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("tusk walrus")).get()), receiverHit);
+        QCOMPARE(
+            filter.match(message(QStringLiteral("the walrus and its tusk")).get()), subjectHit);
+        QCOMPARE(
+            filter.match(
+                message(QStringLiteral("x"), QStringLiteral("walrus tusk <w@example.org>")).get()),
+            senderHit);
+        QCOMPARE(filter.match(message(
+                     QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("tusk walrus"))
+                                  .get()),
+            receiverHit);
         QVERIFY(!filter.match(message(QStringLiteral("only the walrus")).get()));
     }
 
@@ -192,26 +209,29 @@ private Q_SLOTS:
     // the chosen tag.
     void fullTextHitAndTags()
     {
-        const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Collection inbox
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
         const Olvenda::Item stored = storeFixture(QStringLiteral("invoice.eml"), inbox);
         QVERIFY(stored.isValid());
         QVERIFY(storeFixture(QStringLiteral("reply.eml"), inbox).isValid());
         Filter filter;
         filter.setCurrentFolder(inbox);
         filter.setSearchString(QStringLiteral("zeppelin"), Filter::SearchAgainstBody);
-        QCOMPARE(EmailQuery::executedQueries().first().collections(), QList<qint64>{inbox.id()});
-        auto hit = message(QStringLiteral("Quarterly figures"), QStringLiteral("carol"), QStringLiteral("dave"), stored.id());
-        auto miss = message(QStringLiteral("Quarterly figures"), QStringLiteral("carol"), QStringLiteral("dave"), stored.id() + 1);
+        QCOMPARE(EmailQuery::executedQueries().first().collections(), QList<qint64> { inbox.id() });
+        auto hit = message(QStringLiteral("Quarterly figures"), QStringLiteral("carol"),
+            QStringLiteral("dave"), stored.id());
+        auto miss = message(QStringLiteral("Quarterly figures"), QStringLiteral("carol"),
+            QStringLiteral("dave"), stored.id() + 1);
         QVERIFY(filter.match(hit.get()));
         QVERIFY(!filter.match(miss.get()));
-        filter.setTagId({QStringLiteral("tag:1")});
+        filter.setTagId({ QStringLiteral("tag:1") });
         QVERIFY(!filter.match(hit.get()));
     }
 
     void statusMustIntersect()
     {
         Filter filter;
-        filter.setStatus({Olvenda::MessageStatus::statusImportant()});
+        filter.setStatus({ Olvenda::MessageStatus::statusImportant() });
         auto mi = message(QStringLiteral("s"));
         QVERIFY(!filter.match(mi.get()));
         mi->setStatus(Olvenda::MessageStatus::statusImportant());
@@ -226,17 +246,21 @@ private Q_SLOTS:
         ZuvoSharedConfig::Ptr config = ZuvoSharedConfig::openConfig(QStringLiteral("filtertestrc"));
         Filter first;
         first.setSearchString(QStringLiteral("quarterly"), Filter::SearchAgainstSubject);
-        first.setTagId({QStringLiteral("tag:2")});
-        first.setStatus({Olvenda::MessageStatus::statusUnread(), Olvenda::MessageStatus::statusImportant()});
+        first.setTagId({ QStringLiteral("tag:2") });
+        first.setStatus(
+            { Olvenda::MessageStatus::statusUnread(), Olvenda::MessageStatus::statusImportant() });
         first.save(config, QStringLiteral("First"), QStringLiteral("mail-mark-important"));
         Filter second;
         second.save(config, QStringLiteral("Second"), QString());
-        QCOMPARE(ZuvoConfigGroup(config, QStringLiteral("General")).readEntry("NumberFilter", 0), 2);
-        QVERIFY(!ZuvoConfigGroup(config, QStringLiteral("Filter_1")).hasKey(QStringLiteral("iconName")));
+        QCOMPARE(
+            ZuvoConfigGroup(config, QStringLiteral("General")).readEntry("NumberFilter", 0), 2);
+        QVERIFY(!ZuvoConfigGroup(config, QStringLiteral("Filter_1"))
+                     .hasKey(QStringLiteral("iconName")));
 
         // Rewriting the first filter keeps the second one listed.
         first.save(config, QStringLiteral("First again"), QString(), 0);
-        QCOMPARE(ZuvoConfigGroup(config, QStringLiteral("General")).readEntry("NumberFilter", 0), 2);
+        QCOMPARE(
+            ZuvoConfigGroup(config, QStringLiteral("General")).readEntry("NumberFilter", 0), 2);
 
         std::unique_ptr<Filter> loaded(Filter::load(config, 0));
         QVERIFY(loaded);
@@ -244,10 +268,11 @@ private Q_SLOTS:
         QCOMPARE(loaded->iconName(), QStringLiteral("mail-mark-important"));
         QCOMPARE(loaded->searchString(), QStringLiteral("quarterly"));
         QCOMPARE(loaded->currentOptions(), int(Filter::SearchAgainstSubject));
-        QCOMPARE(loaded->tagId(), QStringList{QStringLiteral("tag:2")});
+        QCOMPARE(loaded->tagId(), QStringList { QStringLiteral("tag:2") });
         QCOMPARE(loaded->identifier(), first.identifier());
         QCOMPARE(loaded->status().count(), 2);
-        QCOMPARE(loaded->status().at(1).toQInt32(), Olvenda::MessageStatus::statusImportant().toQInt32());
+        QCOMPARE(loaded->status().at(1).toQInt32(),
+            Olvenda::MessageStatus::statusImportant().toQInt32());
         std::unique_ptr<Filter> loadedSecond(Filter::load(config, 1));
         QVERIFY(loadedSecond);
         QCOMPARE(loadedSecond->filterName(), QStringLiteral("Second"));
@@ -262,7 +287,8 @@ private Q_SLOTS:
 
     void searchLineCommand()
     {
-        const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Collection inbox
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
         Filter filter;
         QSignalSpy finished(&filter, &Filter::finished);
         filter.setSearchLineCommand(SearchLineCommand());
@@ -270,25 +296,25 @@ private Q_SLOTS:
 
         filter.setCurrentFolder(inbox);
         SearchLineCommand command;
-        command.setSearchLineInfo({{SearchLineCommand::Literal, QStringLiteral("ab quarterly")},
-                                   {SearchLineCommand::IsImportant, QString()},
-                                   {SearchLineCommand::IsUnRead, QString()},
-                                   {SearchLineCommand::Category, QStringLiteral("NoSuchTag")},
-                                   {SearchLineCommand::Date, QStringLiteral("2026-01-01")}});
+        command.setSearchLineInfo({ { SearchLineCommand::Literal, QStringLiteral("ab quarterly") },
+            { SearchLineCommand::IsImportant, QString() },
+            { SearchLineCommand::IsUnRead, QString() },
+            { SearchLineCommand::Category, QStringLiteral("NoSuchTag") },
+            { SearchLineCommand::Date, QStringLiteral("2026-01-01") } });
         filter.setSearchLineCommand(command);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(filter.searchString(), QStringLiteral("quarterly"));
-        QCOMPARE(filter.searchTerms(), QStringList{QStringLiteral("quarterly")});
-        QCOMPARE(filter.tagId(), QStringList{QStringLiteral("NoSuchTag")});
+        QCOMPARE(filter.searchTerms(), QStringList { QStringLiteral("quarterly") });
+        QCOMPARE(filter.tagId(), QStringList { QStringLiteral("NoSuchTag") });
         QCOMPARE(filter.status().count(), 2);
         QVERIFY(filter.status().at(0).isImportant());
         const EmailQuery q = EmailQuery::executedQueries().last();
         QCOMPARE(q.matchString(), QStringLiteral("quarterly"));
-        QCOMPARE(q.collections(), QList<qint64>{inbox.id()});
+        QCOMPARE(q.collections(), QList<qint64> { inbox.id() });
 
         // Only a state: a query still runs, restricted to the folder.
         SearchLineCommand onlyDate;
-        onlyDate.setSearchLineInfo({{SearchLineCommand::Size, QStringLiteral("10")}});
+        onlyDate.setSearchLineInfo({ { SearchLineCommand::Size, QStringLiteral("10") } });
         const int before = int(EmailQuery::executedQueries().count());
         filter.setSearchLineCommand(onlyDate);
         QCOMPARE(EmailQuery::executedQueries().count(), before + 1);
@@ -469,39 +495,47 @@ private Q_SLOTS:
     void typedCategoriesFollowTheText()
     {
         Filter filter;
-        filter.setTagId({QStringLiteral("chosen")});
+        filter.setTagId({ QStringLiteral("chosen") });
         const auto category = [](const QString &name) {
             SearchLineCommand command;
-            command.setSearchLineInfo({{SearchLineCommand::Category, name}});
+            command.setSearchLineInfo({ { SearchLineCommand::Category, name } });
             return command;
         };
         filter.setSearchLineCommand(category(QStringLiteral("first")));
-        QCOMPARE(filter.tagId(), (QStringList{QStringLiteral("chosen"), QStringLiteral("first")}));
+        QCOMPARE(
+            filter.tagId(), (QStringList { QStringLiteral("chosen"), QStringLiteral("first") }));
         filter.setSearchLineCommand(category(QStringLiteral("second")));
-        QCOMPARE(filter.tagId(), (QStringList{QStringLiteral("chosen"), QStringLiteral("second")}));
+        QCOMPARE(
+            filter.tagId(), (QStringList { QStringLiteral("chosen"), QStringLiteral("second") }));
         // The same tag typed as the chosen one: one of each, and the chosen one outlives the text.
         filter.setSearchLineCommand(category(QStringLiteral("chosen")));
-        QCOMPARE(filter.tagId(), (QStringList{QStringLiteral("chosen"), QStringLiteral("chosen")}));
+        QCOMPARE(
+            filter.tagId(), (QStringList { QStringLiteral("chosen"), QStringLiteral("chosen") }));
         filter.setSearchLineCommand(SearchLineCommand());
-        QCOMPARE(filter.tagId(), QStringList{QStringLiteral("chosen")});
+        QCOMPARE(filter.tagId(), QStringList { QStringLiteral("chosen") });
         // A new choice in the tag list replaces everything, typed categories included.
         filter.setSearchLineCommand(category(QStringLiteral("first")));
-        filter.setTagId({QStringLiteral("other")});
+        filter.setTagId({ QStringLiteral("other") });
         filter.setSearchLineCommand(category(QStringLiteral("second")));
-        QCOMPARE(filter.tagId(), (QStringList{QStringLiteral("other"), QStringLiteral("second")}));
+        QCOMPARE(
+            filter.tagId(), (QStringList { QStringLiteral("other"), QStringLiteral("second") }));
     }
 
     void backToSearchLine()
     {
         Filter filter;
-        filter.setSearchString(QStringLiteral("report"), Filter::SearchAgainstSubject | Filter::SearchAgainstCc | Filter::SearchAgainstTo);
-        filter.setStatus({Olvenda::MessageStatus::statusImportant()});
+        filter.setSearchString(QStringLiteral("report"),
+            Filter::SearchAgainstSubject | Filter::SearchAgainstCc | Filter::SearchAgainstTo);
+        filter.setStatus({ Olvenda::MessageStatus::statusImportant() });
         const QList<SearchLineCommand::SearchLineInfo> infos = filter.searchLineCommands();
         QList<SearchLineCommand::SearchLineType> types;
         for (const auto &info : infos) {
             types << info.type;
         }
-        QCOMPARE(types, (QList<SearchLineCommand::SearchLineType>{SearchLineCommand::Subject, SearchLineCommand::Cc, SearchLineCommand::IsImportant, SearchLineCommand::Literal}));
+        QCOMPARE(types,
+            (QList<SearchLineCommand::SearchLineType> { SearchLineCommand::Subject,
+                SearchLineCommand::Cc, SearchLineCommand::IsImportant,
+                SearchLineCommand::Literal }));
         Filter empty;
         empty.setCurrentOptions(Filter::SearchAgainstBody);
         QVERIFY(empty.searchLineCommands().isEmpty());
@@ -514,8 +548,10 @@ private Q_SLOTS:
         filter.setCurrentOptions(Filter::SearchAgainstSubject | Filter::SearchAgainstTo);
         QString text;
         QDebug(&text) << filter;
-        QVERIFY2(text.contains(QLatin1String("filtername")) && text.contains(QLatin1String("mine")), qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("SearchAgainstSubject|SearchAgainstTo")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("filtername")) && text.contains(QLatin1String("mine")),
+            qPrintable(text));
+        QVERIFY2(
+            text.contains(QLatin1String("SearchAgainstSubject|SearchAgainstTo")), qPrintable(text));
     }
 };
 

@@ -94,7 +94,7 @@ private Q_SLOTS:
         for (Item *it = root.itemBelow(); it; it = it->itemBelow()) {
             order << it;
         }
-        QCOMPARE(order, (QList<Item *>{a, a1, a11, a12, a2, b}));
+        QCOMPARE(order, (QList<Item *> { a, a1, a11, a12, a2, b }));
         QCOMPARE(b->itemBelow(), nullptr);
 
         QCOMPARE(a1->itemAbove(), a); // first child of a message: the message
@@ -115,7 +115,8 @@ private Q_SLOTS:
     {
         Item root(Item::InvisibleRoot);
         TreeModel model(&root);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         root.setViewable(&model, true);
 
         // A detached thread grows silently, then appears level by level when it is attached.
@@ -127,8 +128,9 @@ private Q_SLOTS:
         QVERIFY(!child->isViewable());
 
         attach(&root, thread, &model);
-        QCOMPARE(model.log, (QStringList{QStringLiteral("insert root 0-0"), QStringLiteral("insert t 0-0"),
-                                         QStringLiteral("insert c 0-1")}));
+        QCOMPARE(model.log,
+            (QStringList { QStringLiteral("insert root 0-0"), QStringLiteral("insert t 0-0"),
+                QStringLiteral("insert c 0-1") }));
         QVERIFY(child->childItem(1)->isViewable());
         QCOMPARE(model.rowCount(model.index(0, 0, {})), 1);
     }
@@ -137,7 +139,8 @@ private Q_SLOTS:
     {
         Item root(Item::InvisibleRoot);
         TreeModel model(&root);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         root.setViewable(&model, true);
         Item *thread = attach(&root, message(QStringLiteral("t")), &model);
         Item *child = attach(thread, message(QStringLiteral("c")), &model);
@@ -146,8 +149,9 @@ private Q_SLOTS:
         model.log.clear();
 
         root.takeChildItem(&model, thread);
-        QCOMPARE(model.log, (QStringList{QStringLiteral("remove c 0-0"), QStringLiteral("remove t 0-0"),
-                                         QStringLiteral("remove root 0-0")}));
+        QCOMPARE(model.log,
+            (QStringList { QStringLiteral("remove c 0-0"), QStringLiteral("remove t 0-0"),
+                QStringLiteral("remove root 0-0") }));
         QCOMPARE(thread->parent(), nullptr);
         QVERIFY(!thread->isViewable());
         QVERIFY(!child->isViewable());
@@ -164,7 +168,8 @@ private Q_SLOTS:
     {
         Item root(Item::InvisibleRoot);
         TreeModel model(&root);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         root.setViewable(&model, true);
         attach(&root, message(QStringLiteral("a")), &model);
         attach(&root, message(QStringLiteral("c")), &model);
@@ -172,7 +177,7 @@ private Q_SLOTS:
         b->setParent(&root);
         model.log.clear();
         root.insertChildItem(&model, b, 1);
-        QCOMPARE(model.log, QStringList{QStringLiteral("insert root 1-1")});
+        QCOMPARE(model.log, QStringList { QStringLiteral("insert root 1-1") });
         QCOMPARE(root.indexOfChildItem(b), 1);
         QVERIFY(b->isViewable());
         // The guess of "c" is stale now; the look-up still finds it.
@@ -243,8 +248,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("flags");
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing") << 0 << QStringLiteral("Unread");
-        QTest::newRow("read, replied, important") << 1 << QStringLiteral("Read, Replied, Important");
-        QTest::newRow("all the rest") << 2 << QStringLiteral("Unread, Has Attachment, Action Item, Forwarded, Sent, Spam, Watched, Queued");
+        QTest::newRow("read, replied, important")
+            << 1 << QStringLiteral("Read, Replied, Important");
+        QTest::newRow("all the rest")
+            << 2
+            << QStringLiteral(
+                   "Unread, Has Attachment, Action Item, Forwarded, Sent, Spam, Watched, Queued");
     }
     void statusDescription()
     {

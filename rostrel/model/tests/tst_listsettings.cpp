@@ -28,53 +28,23 @@ public:
     explicit FixedStorage(const QString &id, int rows = 0)
         : mId(id)
         , mRows(rows)
-    {
-    }
-    QString id() const override
-    {
-        return mId;
-    }
-    bool containsOutboundMessages() const override
-    {
-        return false;
-    }
-    bool initializeMessageItem(Core::MessageItem *, int, bool) const override
-    {
-        return false;
-    }
+    { }
+    QString id() const override { return mId; }
+    bool containsOutboundMessages() const override { return false; }
+    bool initializeMessageItem(Core::MessageItem *, int, bool) const override { return false; }
     void fillMessageItemThreadingData(Core::MessageItem *, int, ThreadingDataSubset) const override
-    {
-    }
-    void updateMessageItemData(Core::MessageItem *, int) const override
-    {
-    }
-    void setMessageItemStatus(Core::MessageItem *, int, Olvenda::MessageStatus) override
-    {
-    }
-    QMimeData *mimeData(const QList<Core::MessageItem *> &) const override
-    {
-        return nullptr;
-    }
+    { }
+    void updateMessageItemData(Core::MessageItem *, int) const override { }
+    void setMessageItemStatus(Core::MessageItem *, int, Olvenda::MessageStatus) override { }
+    QMimeData *mimeData(const QList<Core::MessageItem *> &) const override { return nullptr; }
     QModelIndex index(int row, int column, const QModelIndex &) const override
     {
         return createIndex(row, column);
     }
-    QModelIndex parent(const QModelIndex &) const override
-    {
-        return {};
-    }
-    int rowCount(const QModelIndex &parent) const override
-    {
-        return parent.isValid() ? 0 : mRows;
-    }
-    int columnCount(const QModelIndex &) const override
-    {
-        return 1;
-    }
-    QVariant data(const QModelIndex &, int) const override
-    {
-        return {};
-    }
+    QModelIndex parent(const QModelIndex &) const override { return {}; }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : mRows; }
+    int columnCount(const QModelIndex &) const override { return 1; }
+    QVariant data(const QModelIndex &, int) const override { return {}; }
 
 private:
     QString mId;
@@ -89,7 +59,8 @@ ZuvoConfigGroup group(const QString &name)
 Olvenda::Item mailItem(const QByteArray &body)
 {
     auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent("From: a@example.org\nSubject: s\nContent-Type: text/plain; charset=utf-8\n\n" + body);
+    message->setContent(
+        "From: a@example.org\nSubject: s\nContent-Type: text/plain; charset=utf-8\n\n" + body);
     message->parse();
     Olvenda::Item item(QStringLiteral("message/rfc822"));
     item.setPayload(message);
@@ -102,18 +73,9 @@ class Receiver : public QObject
 public:
     QStringList shown;
 public Q_SLOTS:
-    void sortOrderMenuAboutToShow()
-    {
-        shown << QStringLiteral("sort");
-    }
-    void aggregationMenuAboutToShow()
-    {
-        shown << QStringLiteral("aggregation");
-    }
-    void themeMenuAboutToShow()
-    {
-        shown << QStringLiteral("theme");
-    }
+    void sortOrderMenuAboutToShow() { shown << QStringLiteral("sort"); }
+    void aggregationMenuAboutToShow() { shown << QStringLiteral("aggregation"); }
+    void themeMenuAboutToShow() { shown << QStringLiteral("theme"); }
 };
 }
 
@@ -121,10 +83,7 @@ class ListSettingsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        ZuvoTest::resetSingletons();
-    }
+    void cleanup() { ZuvoTest::resetSingletons(); }
 
     void defaults()
     {
@@ -141,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(RostrelSettings::rostrelFont(), general);
         QCOMPARE(RostrelSettings::todoMessageFont(), general);
         QCOMPARE(settings->messageToolTipEnabledItem()->label(),
-                 QStringLiteral("Display tooltips for messages and group headers"));
+            QStringLiteral("Display tooltips for messages and group headers"));
     }
 
     void settingsRoundTrip()
@@ -157,7 +116,8 @@ private Q_SLOTS:
 
     void immutableKeyKeepsItsValue()
     {
-        const QString shipped = ZuvoTest::systemConfigDir() + QLatin1Char('/') + ZuvoConfig::mainConfigName();
+        const QString shipped
+            = ZuvoTest::systemConfigDir() + QLatin1Char('/') + ZuvoConfig::mainConfigName();
         QFile file(shipped);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[RostrelView]\nShowQuickSearch[$i]=true\n");
@@ -176,35 +136,42 @@ private Q_SLOTS:
         QVERIFY(!ROSTREL_LOG().isDebugEnabled());
         QVERIFY(ROSTREL_LOG().isInfoEnabled());
         QVERIFY(ROSTREL_LOG().isWarningEnabled());
-        QCOMPARE(QString::fromLatin1(ROSTREL_PANE_LOG().categoryName()), QStringLiteral("org.zuvo.vexa.rostrel_pane"));
+        QCOMPARE(QString::fromLatin1(ROSTREL_PANE_LOG().categoryName()),
+            QStringLiteral("org.zuvo.vexa.rostrel_pane"));
     }
 
     void deleteConfigRemovesOnlyThatStorage()
     {
-        const QStringList suffixes{Util::messageSortingConfigName(), Util::messageSortDirectionConfigName(),
-                                   Util::groupSortingConfigName(), Util::groupSortDirectionConfigName()};
-        for (const QString id : {QStringLiteral("42"), QStringLiteral("421")}) {
-            group(Util::storageModelSelectedMessageGroup()).writeEntry(Util::messageUniqueIdConfigName().arg(id), 7);
+        const QStringList suffixes { Util::messageSortingConfigName(),
+            Util::messageSortDirectionConfigName(), Util::groupSortingConfigName(),
+            Util::groupSortDirectionConfigName() };
+        for (const QString id : { QStringLiteral("42"), QStringLiteral("421") }) {
+            group(Util::storageModelSelectedMessageGroup())
+                .writeEntry(Util::messageUniqueIdConfigName().arg(id), 7);
             for (const QString &s : suffixes) {
                 group(Util::storageModelSortOrderGroup()).writeEntry(id + s, 1);
             }
-            group(Util::storageModelThemesGroup()).writeEntry(Util::setForStorageModelConfigName().arg(id), "t");
-            group(Util::storageModelAggregationsGroup()).writeEntry(Util::setForStorageModelConfigName().arg(id), "a");
+            group(Util::storageModelThemesGroup())
+                .writeEntry(Util::setForStorageModelConfigName().arg(id), "t");
+            group(Util::storageModelAggregationsGroup())
+                .writeEntry(Util::setForStorageModelConfigName().arg(id), "a");
         }
-        group(Util::storageModelSortOrderGroup()).writeEntry(QStringLiteral("GlobalSortOrderMessageSorting"), 2);
+        group(Util::storageModelSortOrderGroup())
+            .writeEntry(QStringLiteral("GlobalSortOrderMessageSorting"), 2);
 
         Util::deleteConfig(QStringLiteral("42"));
 
         QCOMPARE(group(Util::storageModelSelectedMessageGroup()).keyList(),
-                 QStringList{QStringLiteral("MessageUniqueIdForStorageModel421")});
+            QStringList { QStringLiteral("MessageUniqueIdForStorageModel421") });
         QStringList sortKeys = group(Util::storageModelSortOrderGroup()).keyList();
         sortKeys.sort();
         QCOMPARE(sortKeys.count(), 5);
         QVERIFY(sortKeys.contains(QStringLiteral("GlobalSortOrderMessageSorting")));
         QVERIFY(!sortKeys.contains(QStringLiteral("42MessageSorting")));
-        QCOMPARE(group(Util::storageModelThemesGroup()).keyList(), QStringList{QStringLiteral("SetForStorageModel421")});
+        QCOMPARE(group(Util::storageModelThemesGroup()).keyList(),
+            QStringList { QStringLiteral("SetForStorageModel421") });
         QCOMPARE(group(Util::storageModelAggregationsGroup()).keyList(),
-                 QStringList{QStringLiteral("SetForStorageModel421")});
+            QStringList { QStringLiteral("SetForStorageModel421") });
     }
 
     void contentSummary_data()
@@ -213,12 +180,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
         const QByteArray hundred(100, 'x');
         QTest::newRow("one line of 100") << hundred << QString::fromLatin1(hundred + '\n');
-        QTest::newRow("one line of 101") << QByteArray(hundred + 'y') << QString::fromLatin1(hundred);
-        QTest::newRow("quotes skipped") << QByteArray("> quoted\n\nHello\n| piped\nWorld")
-                                        << QStringLiteral("Hello\nWorld\n");
-        QTest::newRow("five of seven") << QByteArray("1\n2\n3\n4\n5\n6\n7")
-                                       << QStringLiteral("1\n2\n3\n4\n5\n");
-        QTest::newRow("escaped") << QByteArray("a < b & \"c\"") << QStringLiteral("a &lt; b &amp; &quot;c&quot;\n");
+        QTest::newRow("one line of 101")
+            << QByteArray(hundred + 'y') << QString::fromLatin1(hundred);
+        QTest::newRow("quotes skipped")
+            << QByteArray("> quoted\n\nHello\n| piped\nWorld") << QStringLiteral("Hello\nWorld\n");
+        QTest::newRow("five of seven")
+            << QByteArray("1\n2\n3\n4\n5\n6\n7") << QStringLiteral("1\n2\n3\n4\n5\n");
+        QTest::newRow("escaped") << QByteArray("a < b & \"c\"")
+                                 << QStringLiteral("a &lt; b &amp; &quot;c&quot;\n");
         QTest::newRow("only quotes") << QByteArray("> a\n\n> b") << QString();
         QTest::newRow("empty") << QByteArray() << QString();
     }
@@ -249,7 +218,9 @@ private Q_SLOTS:
         for (QAction *action : actions) {
             Q_EMIT action->menu()->aboutToShow();
         }
-        QCOMPARE(receiver.shown, (QStringList{QStringLiteral("sort"), QStringLiteral("aggregation"), QStringLiteral("theme")}));
+        QCOMPARE(receiver.shown,
+            (QStringList {
+                QStringLiteral("sort"), QStringLiteral("aggregation"), QStringLiteral("theme") }));
     }
 
     void preSelectedMessage()
@@ -261,13 +232,15 @@ private Q_SLOTS:
         QCOMPARE(twin.preSelectedMessage(), Q_UINT64_C(18446744073709551615));
         a.savePreSelectedMessage(0);
         QCOMPARE(twin.preSelectedMessage(), quint64(0));
-        QVERIFY(!group(Util::storageModelSelectedMessageGroup()).hasKey(QStringLiteral("MessageUniqueIdForStorageModel3:5")));
+        QVERIFY(!group(Util::storageModelSelectedMessageGroup())
+                     .hasKey(QStringLiteral("MessageUniqueIdForStorageModel3:5")));
 
-        FixedStorage nameless{QString()};
+        FixedStorage nameless { QString() };
         const QStringList before = group(Util::storageModelSelectedMessageGroup()).keyList();
         nameless.savePreSelectedMessage(9);
         QCOMPARE(group(Util::storageModelSelectedMessageGroup()).keyList(), before);
-        group(Util::storageModelSelectedMessageGroup()).writeEntry(QStringLiteral("MessageUniqueIdForStorageModel"), QStringLiteral("12"));
+        group(Util::storageModelSelectedMessageGroup())
+            .writeEntry(QStringLiteral("MessageUniqueIdForStorageModel"), QStringLiteral("12"));
         QCOMPARE(nameless.preSelectedMessage(), quint64(12));
     }
 

@@ -37,8 +37,9 @@ QStringList names(const QMap<QString, Aggregation *> &sets)
 
 QString storedAggregation(const QString &name)
 {
-    Aggregation a(name, QString(), Aggregation::GroupBySender, Aggregation::NeverExpandGroups, Aggregation::PerfectOnly,
-                  Aggregation::MostRecentMessage, Aggregation::NeverExpandThreads, Aggregation::FavorSpeed, false);
+    Aggregation a(name, QString(), Aggregation::GroupBySender, Aggregation::NeverExpandGroups,
+        Aggregation::PerfectOnly, Aggregation::MostRecentMessage, Aggregation::NeverExpandThreads,
+        Aggregation::FavorSpeed, false);
     return a.saveToString();
 }
 
@@ -52,7 +53,7 @@ class ManagerTest : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        for (int n : {1, 2}) {
+        for (int n : { 1, 2 }) {
             if (Manager::instance()) {
                 Manager::unregisterWidget(widget(n));
             }
@@ -98,7 +99,9 @@ private Q_SLOTS:
                 visible << c->label();
             }
         }
-        QCOMPARE(visible, (QStringList{QStringLiteral("Subject"), QStringLiteral("Sender/Receiver"), QStringLiteral("Date")}));
+        QCOMPARE(visible,
+            (QStringList { QStringLiteral("Subject"), QStringLiteral("Sender/Receiver"),
+                QStringLiteral("Date") }));
         QVERIFY(classic->column(1)->isSenderOrReceiver());
         QCOMPARE(smart->column(0)->messageRows().first()->rightItems().count(), 11);
         QCOMPARE(smart->viewHeaderPolicy(), Theme::NeverShowHeader);
@@ -125,10 +128,12 @@ private Q_SLOTS:
     void loadingStoredSets()
     {
         group(QStringLiteral("RostrelView::Aggregations")).writeEntry("Count", 2);
-        group(QStringLiteral("RostrelView::Aggregations")).writeEntry("Set0", storedAggregation(QStringLiteral("Mine")));
+        group(QStringLiteral("RostrelView::Aggregations"))
+            .writeEntry("Set0", storedAggregation(QStringLiteral("Mine")));
         group(QStringLiteral("RostrelView::Aggregations")).writeEntry("Set1", QString());
         Manager::registerWidget(widget(1));
-        QCOMPARE(names(Manager::instance()->aggregations()), QStringList{QStringLiteral("Mine")});
+        QCOMPARE(
+            names(Manager::instance()->aggregations()), QStringList { QStringLiteral("Mine") });
         QCOMPARE(Manager::instance()->defaultAggregation()->name(), QStringLiteral("Mine"));
     }
 
@@ -137,11 +142,13 @@ private Q_SLOTS:
     {
         group(QStringLiteral("RostrelView::Aggregations")).writeEntry("Count", 2);
         group(QStringLiteral("RostrelView::Aggregations")).writeEntry("Set0", newerSet);
-        group(QStringLiteral("RostrelView::Aggregations")).writeEntry("Set1", storedAggregation(QStringLiteral("Mine")));
+        group(QStringLiteral("RostrelView::Aggregations"))
+            .writeEntry("Set1", storedAggregation(QStringLiteral("Mine")));
         group(QStringLiteral("RostrelView::Themes")).writeEntry("Count", 1);
         group(QStringLiteral("RostrelView::Themes")).writeEntry("Set0", newerSet);
         Manager::registerWidget(widget(1));
-        QCOMPARE(names(Manager::instance()->aggregations()), QStringList{QStringLiteral("Mine")});
+        QCOMPARE(
+            names(Manager::instance()->aggregations()), QStringList { QStringLiteral("Mine") });
         QCOMPARE(Manager::instance()->themes().count(), 3); // nothing readable: the built-ins
         Manager::instance()->removeAllAggregations();
         Manager::instance()->commitAggregations(); // an editor's commit keeps it too
@@ -172,21 +179,29 @@ private Q_SLOTS:
         }
         QVERIFY(flat);
         bool isPrivate = true;
-        QCOMPARE(m->aggregationForStorageModel(static_cast<const StorageModel *>(nullptr), &isPrivate), m->defaultAggregation());
+        QCOMPARE(
+            m->aggregationForStorageModel(static_cast<const StorageModel *>(nullptr), &isPrivate),
+            m->defaultAggregation());
         QVERIFY(!isPrivate);
 
         m->saveAggregationForStorageModel(QStringLiteral("7"), flat->id(), true);
-        QCOMPARE(group(QStringLiteral("RostrelView::StorageModelAggregations")).readEntry("SetForStorageModel7", QString()), flat->id());
+        QCOMPARE(group(QStringLiteral("RostrelView::StorageModelAggregations"))
+                     .readEntry("SetForStorageModel7", QString()),
+            flat->id());
         QCOMPARE(m->aggregationForStorageModel(QStringLiteral("7"), &isPrivate), flat);
         QVERIFY(isPrivate);
         QCOMPARE(m->aggregationForStorageModel(Olvenda::Collection(7), &isPrivate), flat);
 
         m->saveAggregationForStorageModel(QStringLiteral("7"), flat->id(), false);
-        QVERIFY(!group(QStringLiteral("RostrelView::StorageModelAggregations")).hasKey(QStringLiteral("SetForStorageModel7")));
-        QCOMPARE(group(QStringLiteral("RostrelView::StorageModelAggregations")).readEntry("DefaultSet", QString()), flat->id());
+        QVERIFY(!group(QStringLiteral("RostrelView::StorageModelAggregations"))
+                     .hasKey(QStringLiteral("SetForStorageModel7")));
+        QCOMPARE(group(QStringLiteral("RostrelView::StorageModelAggregations"))
+                     .readEntry("DefaultSet", QString()),
+            flat->id());
         QCOMPARE(m->defaultAggregation(), flat);
 
-        group(QStringLiteral("RostrelView::StorageModelAggregations")).writeEntry("SetForStorageModel9", "gone-1");
+        group(QStringLiteral("RostrelView::StorageModelAggregations"))
+            .writeEntry("SetForStorageModel9", "gone-1");
         QCOMPARE(m->aggregationForStorageModel(QStringLiteral("9"), &isPrivate), flat);
         QVERIFY(!isPrivate);
         QCOMPARE(m->aggregation(QStringLiteral("gone-1")), flat);
@@ -200,9 +215,7 @@ private Q_SLOTS:
     void reloadsOnDateSettings()
     {
         int reloads = 0;
-        Manager::setWidgetReloader([&reloads](Widget *) {
-            ++reloads;
-        });
+        Manager::setWidgetReloader([&reloads](Widget *) { ++reloads; });
         Manager::registerWidget(widget(1));
         Manager::registerWidget(widget(2));
         Manager *m = Manager::instance();
@@ -233,7 +246,8 @@ private Q_SLOTS:
         QVERIFY(Manager::instance());
         Manager::unregisterWidget(widget(2));
         QCOMPARE(Manager::instance(), nullptr);
-        QTest::ignoreMessage(QtWarningMsg, "ERROR: Rostrel::Manager::unregisterWidget() called when Manager::mInstance is null");
+        QTest::ignoreMessage(QtWarningMsg,
+            "ERROR: Rostrel::Manager::unregisterWidget() called when Manager::mInstance is null");
         Manager::unregisterWidget(widget(2));
         Manager::registerWidget(widget(1));
         QVERIFY(Manager::instance());

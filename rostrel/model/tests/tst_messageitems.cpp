@@ -15,8 +15,8 @@ using Olvenda::Testing::Store;
 
 namespace
 {
-Olvenda::Tag makeTag(const QString &name, int priority = 5, const QColor &text = QColor(), const QColor &background = QColor(),
-                     bool withAttribute = true)
+Olvenda::Tag makeTag(const QString &name, int priority = 5, const QColor &text = QColor(),
+    const QColor &background = QColor(), bool withAttribute = true)
 {
     Olvenda::Tag tag(name);
     if (withAttribute) {
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(item.signatureState(), MessageItem::NotSigned);
         QVERIFY(!item.aboutToBeRemoved());
         QVERIFY(!item.subjectHadPrefix());
-        QCOMPARE(item.messageIdKey(), ThreadingKey{});
+        QCOMPARE(item.messageIdKey(), ThreadingKey {});
         QVERIFY(!item.isValid());
         QVERIFY(!item.tagListInitialized());
     }
@@ -88,16 +88,18 @@ private Q_SLOTS:
 
     void tagsArriveLater()
     {
-        const Olvenda::Tag work = makeTag(QStringLiteral("work"), 3, QColor(Qt::darkRed), QColor(Qt::yellow));
+        const Olvenda::Tag work
+            = makeTag(QStringLiteral("work"), 3, QColor(Qt::darkRed), QColor(Qt::yellow));
         const Olvenda::Tag plain = makeTag(QStringLiteral("plain"), 0, {}, {}, false);
         MessageItem item;
-        giveTags(item, {work, plain});
+        giveTags(item, { work, plain });
         QVERIFY(item.tagList().isEmpty());
         QCOMPARE(TagCache::instance()->pendingRequestCount(), 1);
         QVERIFY(item.tagList().isEmpty()); // a second request starts no second job
         QCOMPARE(TagCache::instance()->pendingRequestCount(), 1);
         QTRY_VERIFY(item.tagListInitialized());
-        QCOMPARE(names(item.tagList()), (QStringList{QStringLiteral("work"), QStringLiteral("plain")}));
+        QCOMPARE(names(item.tagList()),
+            (QStringList { QStringLiteral("work"), QStringLiteral("plain") }));
         QCOMPARE(item.findTag(work.url().url())->priority(), 3);
         QCOMPARE(item.findTag(plain.url().url())->priority(), 0);
         QCOMPARE(item.tagListDescription(), QStringLiteral("work, plain"));
@@ -111,7 +113,7 @@ private Q_SLOTS:
 
         // Now cached: a new item of the same tags gets them with its first request's list built.
         MessageItem again;
-        giveTags(again, {work, plain});
+        giveTags(again, { work, plain });
         QVERIFY(again.tagList().isEmpty());
         QVERIFY(again.tagListInitialized());
         QCOMPARE(again.tagList().count(), 2);
@@ -121,7 +123,7 @@ private Q_SLOTS:
     {
         const Olvenda::Tag none = makeTag(QStringLiteral("none"), -1, QColor(Qt::cyan));
         MessageItem item;
-        giveTags(item, {none});
+        giveTags(item, { none });
         (void)item.tagList();
         QTRY_VERIFY(item.tagListInitialized());
         QCOMPARE(item.tagList().first()->priority(), 0xFFFF);
@@ -147,7 +149,7 @@ private Q_SLOTS:
     {
         const Olvenda::Tag fancy = makeTag(QStringLiteral("fancy-font"));
         MessageItem item;
-        giveTags(item, {fancy});
+        giveTags(item, { fancy });
         const int before = TagCache::instance()->pendingRequestCount();
         (void)item.font();
         QCOMPARE(TagCache::instance()->pendingRequestCount(), before);
@@ -158,7 +160,7 @@ private Q_SLOTS:
     {
         Olvenda::Tag tag = makeTag(QStringLiteral("changing"));
         MessageItem first;
-        giveTags(first, {tag});
+        giveTags(first, { tag });
         (void)first.tagList();
         QTRY_VERIFY(first.tagListInitialized());
         QVERIFY(TagCache::instance()->isCached(tag.id()));
@@ -166,18 +168,18 @@ private Q_SLOTS:
         Store::modifyTag(tag);
         QTRY_VERIFY(!TagCache::instance()->isCached(tag.id()));
         MessageItem second;
-        giveTags(second, {tag});
+        giveTags(second, { tag });
         (void)second.tagList();
         QVERIFY(!second.tagListInitialized());
         QTRY_VERIFY(second.tagListInitialized());
-        QCOMPARE(names(second.tagList()), QStringList{QStringLiteral("changed")});
+        QCOMPARE(names(second.tagList()), QStringList { QStringLiteral("changed") });
     }
 
     void failedFetchIsRetried()
     {
         const Olvenda::Tag tag = makeTag(QStringLiteral("flaky"));
         MessageItem item;
-        giveTags(item, {tag});
+        giveTags(item, { tag });
         Store::failNextJob("Olvenda::TagFetchJob", 1, QStringLiteral("store went away"));
         (void)item.tagList();
         QTRY_COMPARE(TagCache::instance()->pendingRequestCount(), 0);
@@ -185,14 +187,14 @@ private Q_SLOTS:
         // The next request fetches again instead of leaving the message without tags for good.
         (void)item.tagList();
         QTRY_VERIFY(item.tagListInitialized());
-        QCOMPARE(names(item.tagList()), QStringList{QStringLiteral("flaky")});
+        QCOMPARE(names(item.tagList()), QStringList { QStringLiteral("flaky") });
     }
 
     void requesterDiesWhileFetching()
     {
         const Olvenda::Tag tag = makeTag(QStringLiteral("orphan"));
         auto *item = new MessageItem;
-        giveTags(*item, {tag});
+        giveTags(*item, { tag });
         (void)item->tagList();
         QCOMPARE(TagCache::instance()->pendingRequestCount(), 1);
         delete item;
@@ -217,8 +219,9 @@ private Q_SLOTS:
     void fakeItem()
     {
         FakeItem item;
-        item.setFakeTags({new MessageItem::Tag(QPixmap(), QStringLiteral("Fake"), QStringLiteral("f")),
-                          new MessageItem::Tag(QPixmap(), QStringLiteral("Tags"), QStringLiteral("t"))});
+        item.setFakeTags(
+            { new MessageItem::Tag(QPixmap(), QStringLiteral("Fake"), QStringLiteral("f")),
+                new MessageItem::Tag(QPixmap(), QStringLiteral("Tags"), QStringLiteral("t")) });
         item.tagList().first()->setTextColor(Qt::magenta);
         item.status().setRead(true);
         QCOMPARE(item.tagListDescription(), QStringLiteral("Fake, Tags"));
@@ -245,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(deep->topmostMessage(), leader);
         QList<MessageItem *> subtree;
         leader->collectSubtree(subtree);
-        QCOMPARE(subtree, (QList<MessageItem *>{leader, reply, deep, second}));
+        QCOMPARE(subtree, (QList<MessageItem *> { leader, reply, deep, second }));
     }
 
     void accessibleTexts()
@@ -255,7 +258,8 @@ private Q_SLOTS:
         item.setSubject(QStringLiteral("Lunch"));
         item.status().setRead(true);
         item.status().setReplied(true);
-        QCOMPARE(item.accessibleTextForField(Theme::ContentItem::CombinedStatusIcon), QStringLiteral("ReadReplied"));
+        QCOMPARE(item.accessibleTextForField(Theme::ContentItem::CombinedStatusIcon),
+            QStringLiteral("ReadReplied"));
         QCOMPARE(item.accessibleTextForField(Theme::ContentItem::MessageTags), QString());
 
         Theme theme;
@@ -271,7 +275,8 @@ private Q_SLOTS:
         column->addMessageRow(second);
         theme.addColumn(column);
         // Works without any list widget, as the accessibility layer may ask at any time.
-        QCOMPARE(item.accessibleText(&theme, 0), QStringLiteral("Lunch Unknown Ann 2.0 KiB Replied"));
+        QCOMPARE(
+            item.accessibleText(&theme, 0), QStringLiteral("Lunch Unknown Ann 2.0 KiB Replied"));
         QCOMPARE(item.accessibleText(&theme, 1), QString());
     }
 
@@ -288,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(manager.addMessageItem(second, &a));
         QVERIFY(manager.addMessageItem(second, &b));
         QVERIFY(!manager.addMessageItem(4711, &a));
-        QCOMPARE(manager.messageItems(first), QList<MessageItem *>{&a});
+        QCOMPARE(manager.messageItems(first), QList<MessageItem *> { &a });
         const MessageItemSetReference empty = manager.createSet();
         QCOMPARE(manager.setCount(), 3);
 
@@ -297,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(manager.setCount(), 1);
         QVERIFY(manager.messageItems(first).isEmpty());
         QVERIFY(!manager.addMessageItem(empty, &a));
-        QCOMPARE(manager.messageItems(second), QList<MessageItem *>{&b});
+        QCOMPARE(manager.messageItems(second), QList<MessageItem *> { &b });
 
         manager.removeSet(second);
         QCOMPARE(manager.setCount(), 0);

@@ -48,7 +48,8 @@ private Q_SLOTS:
         mTree = std::make_unique<Olvenda::EntityTreeModel>(mMonitor.get());
         QTRY_VERIFY(mTree->isFullyPopulated());
         mFolders = std::make_unique<QItemSelectionModel>(mTree.get());
-        mFolders->select(Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), mInbox), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        mFolders->select(Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), mInbox),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     void cleanup()
     {
@@ -60,7 +61,8 @@ private Q_SLOTS:
     void needsBothInputs()
     {
         Rostrel::MessageModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 0);
         model.setEntityTreeModel(mTree.get());
         QTest::qWait(20);
@@ -81,7 +83,7 @@ private Q_SLOTS:
         const QModelIndex root = model.threadRoot(reply);
         QCOMPARE(root.data(Qt::UserRole + 1).toLongLong(), mInvoice.id());
         QCOMPARE(model.threadRoot(root), root);
-        QCOMPARE(model.threadItemIds(root), (QList<qint64>{mInvoice.id(), mReply.id()}));
+        QCOMPARE(model.threadItemIds(root), (QList<qint64> { mInvoice.id(), mReply.id() }));
         QVERIFY(!model.indexForItemId(0).isValid());
         QVERIFY(!model.indexForItemId(-5).isValid());
         QVERIFY(!model.indexForItemId(mOther.id() + 100).isValid());
@@ -111,7 +113,8 @@ private Q_SLOTS:
         mFolders.reset();
         QCOMPARE(model.rowCount(), 0);
         mFolders = std::make_unique<QItemSelectionModel>(mTree.get());
-        mFolders->select(Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), mInbox), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        mFolders->select(Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), mInbox),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         model.setCollectionSelectionModel(mFolders.get());
         QTRY_COMPARE(model.rowCount(), 2);
     }

@@ -47,7 +47,8 @@ QString dump(const Item *item)
     QStringList parts;
     if (item->childItems()) {
         for (const Item *child : std::as_const(*item->childItems())) {
-            QString text = child->type() == Item::GroupHeader ? QLatin1Char('[') + static_cast<const GroupHeaderItem *>(child)->label() + QLatin1Char(']')
+            QString text = child->type() == Item::GroupHeader ? QLatin1Char('[')
+                    + static_cast<const GroupHeaderItem *>(child)->label() + QLatin1Char(']')
                                                               : child->subject();
             if (child->hasChildren()) {
                 text += QLatin1Char('(') + dump(child) + QLatin1Char(')');
@@ -58,9 +59,11 @@ QString dump(const Item *item)
     return parts.join(QLatin1Char(','));
 }
 
-struct Rig {
-    explicit Rig(Aggregation::Threading threading, Aggregation::Grouping grouping = Aggregation::NoGrouping,
-                 Aggregation::FillViewStrategy strategy = Aggregation::BatchNoInteractivity)
+struct Rig
+{
+    explicit Rig(Aggregation::Threading threading,
+        Aggregation::Grouping grouping = Aggregation::NoGrouping,
+        Aggregation::FillViewStrategy strategy = Aggregation::BatchNoInteractivity)
     {
         aggregation.setThreading(threading);
         aggregation.setGrouping(grouping);
@@ -87,10 +90,7 @@ struct Rig {
         model->setTheme(&theme);
         model->setSortOrder(&sortOrder);
     }
-    ~Rig()
-    {
-        model->setStorageModel(nullptr);
-    }
+    ~Rig() { model->setStorageModel(nullptr); }
 
     // Binds the storage and waits until the fill has drained.
     void bind(FakeStorageModel *s = nullptr)
@@ -103,21 +103,14 @@ struct Rig {
     {
         return !spy.isEmpty() && spy.last().at(0).toString() == QLatin1String("Ready");
     }
-    void settle(QSignalSpy &spy)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(ready(spy), 20000);
-    }
-    template<typename Change>
-    void change(Change c)
+    void settle(QSignalSpy &spy) { QTRY_VERIFY_WITH_TIMEOUT(ready(spy), 20000); }
+    template <typename Change> void change(Change c)
     {
         QSignalSpy spy(model.get(), &Model::statusMessage);
         c();
         settle(spy);
     }
-    QString tree() const
-    {
-        return dump(model->rootItem());
-    }
+    QString tree() const { return dump(model->rootItem()); }
     MessageItem *item(const QString &subject) const
     {
         const int row = storage.rowOfSubject(subject);
@@ -170,16 +163,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("grouping");
         QTest::addColumn<int>("threading");
         QTest::addColumn<bool>("decorated");
-        QTest::newRow("threads without groups") << int(Aggregation::NoGrouping) << int(Aggregation::PerfectOnly) << true;
-        QTest::newRow("groups") << int(Aggregation::GroupByDate) << int(Aggregation::PerfectOnly) << false;
-        QTest::newRow("flat") << int(Aggregation::NoGrouping) << int(Aggregation::NoThreading) << false;
+        QTest::newRow("threads without groups")
+            << int(Aggregation::NoGrouping) << int(Aggregation::PerfectOnly) << true;
+        QTest::newRow("groups") << int(Aggregation::GroupByDate) << int(Aggregation::PerfectOnly)
+                                << false;
+        QTest::newRow("flat") << int(Aggregation::NoGrouping) << int(Aggregation::NoThreading)
+                              << false;
     }
     void rootDecoration()
     {
         QFETCH(int, grouping);
         QFETCH(int, threading);
         QFETCH(bool, decorated);
-        Rig rig{Aggregation::Threading(threading), Aggregation::Grouping(grouping)};
+        Rig rig { Aggregation::Threading(threading), Aggregation::Grouping(grouping) };
         rig.model->setAggregation(&rig.aggregation);
         QCOMPARE(rig.view.mRootDecorated, decorated);
     }
@@ -193,33 +189,54 @@ private Q_SLOTS:
         const int perfect = Aggregation::PerfectOnly;
         const int refs = Aggregation::PerfectAndReferences;
         const int all = Aggregation::PerfectReferencesAndSubject;
-        QTest::newRow("reply after parent") << perfect << QStringList{"A;1000;a", "B;2000;b;a"} << "A(B)";
-        QTest::newRow("reply before parent") << perfect << QStringList{"B;2000;b;a", "A;1000;a"} << "A(B)";
-        QTest::newRow("chain out of order") << perfect << QStringList{"C;3000;c;b", "A;1000;a", "B;2000;b;a"} << "A(B(C))";
-        QTest::newRow("replies oldest first") << perfect << QStringList{"A;1000;a", "R2;3000;r2;a", "R1;2000;r1;a"} << "A(R1,R2)";
-        QTest::newRow("in-reply-to loop") << perfect << QStringList{"X;1000;x;y", "Y;2000;y;x"} << "X(Y)";
-        QTest::newRow("reply to itself") << perfect << QStringList{"M;1000;m;m"} << "M";
-        QTest::newRow("three-message loop") << perfect << QStringList{"P;1000;p;r", "Q;2000;q;p", "R;3000;r;q"} << "P(Q(R))";
-        QTest::newRow("references ignored when perfect only") << perfect << QStringList{"A;1000;a", "C;2000;c;;a"} << "A,C";
-        QTest::newRow("references thread") << refs << QStringList{"A;1000;a", "C;2000;c;;a"} << "A(C)";
-        QTest::newRow("shared absent reference") << refs << QStringList{"R2;2000;r2;;z", "R1;1000;r1;;z"} << "R1(R2)";
-        QTest::newRow("in-reply-to wins over references") << refs << QStringList{"A;1000;a", "B;1500;b", "C;2000;c;b;a"} << "A,B(C)";
-        QTest::newRow("subject 119 s") << all << QStringList{"Hello;1000;h", "Re: Hello;1119;r"} << "Hello,Re: Hello";
-        QTest::newRow("subject 120 s") << all << QStringList{"Hello;1000;h", "Re: Hello;1120;r"} << "Hello(Re: Hello)";
-        QTest::newRow("subject window end") << all << QStringList{"Hello;1000;h", "Re: Hello;3629898;r"} << "Hello(Re: Hello)";
-        QTest::newRow("subject past window") << all << QStringList{"Hello;1000;h", "Re: Hello;3629899;r"} << "Hello,Re: Hello";
-        QTest::newRow("subject needs a prefix") << all << QStringList{"Hello;1000;h", "Hello;5000;r"} << "Hello,Hello";
-        QTest::newRow("subject most recent candidate") << all << QStringList{"Hello;1000;h1", "Hello;2000;h2", "Re: Hello;9000;r"} << "Hello,Hello(Re: Hello)";
-        QTest::newRow("subject after 2038") << all << QStringList{"Hello;4102444800;h", "Re: Hello;4102445000;r"} << "Hello(Re: Hello)";
-        QTest::newRow("subject unknown date") << all << QStringList{"Hello;1000;h", "Re: Hello;4294967295;r"} << "Re: Hello,Hello";
-        QTest::newRow("no subject threading without level") << refs << QStringList{"Hello;1000;h", "Re: Hello;2000;r"} << "Hello,Re: Hello";
+        QTest::newRow("reply after parent")
+            << perfect << QStringList { "A;1000;a", "B;2000;b;a" } << "A(B)";
+        QTest::newRow("reply before parent")
+            << perfect << QStringList { "B;2000;b;a", "A;1000;a" } << "A(B)";
+        QTest::newRow("chain out of order")
+            << perfect << QStringList { "C;3000;c;b", "A;1000;a", "B;2000;b;a" } << "A(B(C))";
+        QTest::newRow("replies oldest first")
+            << perfect << QStringList { "A;1000;a", "R2;3000;r2;a", "R1;2000;r1;a" } << "A(R1,R2)";
+        QTest::newRow("in-reply-to loop")
+            << perfect << QStringList { "X;1000;x;y", "Y;2000;y;x" } << "X(Y)";
+        QTest::newRow("reply to itself") << perfect << QStringList { "M;1000;m;m" } << "M";
+        QTest::newRow("three-message loop")
+            << perfect << QStringList { "P;1000;p;r", "Q;2000;q;p", "R;3000;r;q" } << "P(Q(R))";
+        QTest::newRow("references ignored when perfect only")
+            << perfect << QStringList { "A;1000;a", "C;2000;c;;a" } << "A,C";
+        QTest::newRow("references thread")
+            << refs << QStringList { "A;1000;a", "C;2000;c;;a" } << "A(C)";
+        QTest::newRow("shared absent reference")
+            << refs << QStringList { "R2;2000;r2;;z", "R1;1000;r1;;z" } << "R1(R2)";
+        QTest::newRow("in-reply-to wins over references")
+            << refs << QStringList { "A;1000;a", "B;1500;b", "C;2000;c;b;a" } << "A,B(C)";
+        QTest::newRow("subject 119 s")
+            << all << QStringList { "Hello;1000;h", "Re: Hello;1119;r" } << "Hello,Re: Hello";
+        QTest::newRow("subject 120 s")
+            << all << QStringList { "Hello;1000;h", "Re: Hello;1120;r" } << "Hello(Re: Hello)";
+        QTest::newRow("subject window end")
+            << all << QStringList { "Hello;1000;h", "Re: Hello;3629898;r" } << "Hello(Re: Hello)";
+        QTest::newRow("subject past window")
+            << all << QStringList { "Hello;1000;h", "Re: Hello;3629899;r" } << "Hello,Re: Hello";
+        QTest::newRow("subject needs a prefix")
+            << all << QStringList { "Hello;1000;h", "Hello;5000;r" } << "Hello,Hello";
+        QTest::newRow("subject most recent candidate")
+            << all << QStringList { "Hello;1000;h1", "Hello;2000;h2", "Re: Hello;9000;r" }
+            << "Hello,Hello(Re: Hello)";
+        QTest::newRow("subject after 2038")
+            << all << QStringList { "Hello;4102444800;h", "Re: Hello;4102445000;r" }
+            << "Hello(Re: Hello)";
+        QTest::newRow("subject unknown date")
+            << all << QStringList { "Hello;1000;h", "Re: Hello;4294967295;r" } << "Re: Hello,Hello";
+        QTest::newRow("no subject threading without level")
+            << refs << QStringList { "Hello;1000;h", "Re: Hello;2000;r" } << "Hello,Re: Hello";
     }
     void threading()
     {
         QFETCH(int, threading);
         QFETCH(QStringList, specs);
         QFETCH(QString, expected);
-        Rig rig{Aggregation::Threading(threading)};
+        Rig rig { Aggregation::Threading(threading) };
         rig.storage.setMails(mails(specs));
         rig.bind();
         QCOMPARE(rig.tree(), expected);
@@ -228,7 +245,8 @@ private Q_SLOTS:
     void statusOfThreadedMessages()
     {
         Rig rig(Aggregation::PerfectReferencesAndSubject);
-        rig.storage.setMails(mails({"A;1000;a", "B;2000;b;a", "C;3000;c;;a", "Re: A;4000;d", "X;5000;x;y", "Lone;6000;l"}));
+        rig.storage.setMails(mails({ "A;1000;a", "B;2000;b;a", "C;3000;c;;a", "Re: A;4000;d",
+            "X;5000;x;y", "Lone;6000;l" }));
         rig.bind();
         QCOMPARE(rig.item("B")->threadingStatus(), MessageItem::PerfectParentFound);
         QCOMPARE(rig.item("C")->threadingStatus(), MessageItem::ImperfectParentFound);
@@ -240,13 +258,11 @@ private Q_SLOTS:
     void parentArrivingLater()
     {
         Rig rig(Aggregation::PerfectReferencesAndSubject);
-        rig.storage.setMails(mails({"B;2000;b;a", "C;3000;c;b"}));
+        rig.storage.setMails(mails({ "B;2000;b;a", "C;3000;c;b" }));
         rig.bind();
         QCOMPARE(rig.tree(), QStringLiteral("B(C)"));
         QCOMPARE(rig.item("B")->threadingStatus(), MessageItem::ParentMissing);
-        rig.change([&] {
-            rig.storage.insertMails(0, mails({"A;1000;a"}));
-        });
+        rig.change([&] { rig.storage.insertMails(0, mails({ "A;1000;a" })); });
         QCOMPARE(rig.tree(), QStringLiteral("A(B(C))"));
         QCOMPARE(rig.item("B")->threadingStatus(), MessageItem::PerfectParentFound);
     }
@@ -254,17 +270,13 @@ private Q_SLOTS:
     void removingParentOrphansChildren()
     {
         Rig rig(Aggregation::PerfectOnly);
-        rig.storage.setMails(mails({"A;1000;a", "B;2000;b;a", "C;3000;c;b"}));
+        rig.storage.setMails(mails({ "A;1000;a", "B;2000;b;a", "C;3000;c;b" }));
         rig.bind();
-        rig.change([&] {
-            rig.storage.removeMails(rig.storage.rowOfSubject("A"), 1);
-        });
+        rig.change([&] { rig.storage.removeMails(rig.storage.rowOfSubject("A"), 1); });
         QCOMPARE(rig.tree(), QStringLiteral("B(C)"));
         QCOMPARE(rig.item("B")->threadingStatus(), MessageItem::ParentMissing);
         // The parent comes back: the orphan waited for it.
-        rig.change([&] {
-            rig.storage.insertMails(0, mails({"A2;1000;a"}));
-        });
+        rig.change([&] { rig.storage.insertMails(0, mails({ "A2;1000;a" })); });
         QCOMPARE(rig.tree(), QStringLiteral("A2(B(C))"));
     }
 
@@ -273,25 +285,17 @@ private Q_SLOTS:
     void deletedLoopMessageLeavesWaitingTable()
     {
         Rig rig(Aggregation::PerfectReferencesAndSubject);
-        rig.storage.setMails(mails({"T;1000;t", "Re: T;2000;w;k;c"}));
+        rig.storage.setMails(mails({ "T;1000;t", "Re: T;2000;w;k;c" }));
         rig.bind();
         QCOMPARE(rig.tree(), QStringLiteral("T(Re: T)"));
-        rig.change([&] {
-            rig.storage.insertMails(2, mails({"C;3000;c;w"}));
-        });
+        rig.change([&] { rig.storage.insertMails(2, mails({ "C;3000;c;w" })); });
         QCOMPARE(rig.tree(), QStringLiteral("T(Re: T(C))"));
-        rig.change([&] {
-            rig.storage.removeMails(rig.storage.rowOfSubject("T"), 1);
-        });
+        rig.change([&] { rig.storage.removeMails(rig.storage.rowOfSubject("T"), 1); });
         QCOMPARE(rig.item("Re: T")->threadingStatus(), MessageItem::NonThreadable);
         QCOMPARE(rig.tree(), QStringLiteral("Re: T(C)"));
-        rig.change([&] {
-            rig.storage.removeMails(rig.storage.rowOfSubject("Re: T"), 1);
-        });
+        rig.change([&] { rig.storage.removeMails(rig.storage.rowOfSubject("Re: T"), 1); });
         QCOMPARE(rig.tree(), QStringLiteral("C"));
-        rig.change([&] {
-            rig.storage.insertMails(0, mails({"K;500;k"}));
-        });
+        rig.change([&] { rig.storage.insertMails(0, mails({ "K;500;k" })); });
         QCOMPARE(rig.tree(), QStringLiteral("K,C"));
     }
 
@@ -304,13 +308,20 @@ private Q_SLOTS:
         const int asc = SortOrder::Ascending;
         const int desc = SortOrder::Descending;
         const int byDate = SortOrder::SortMessagesByDateTime;
-        QTest::newRow("date ascending") << byDate << asc << QStringList{"c;3", "a;1", "b;2"} << "a,b,c";
-        QTest::newRow("date descending") << byDate << desc << QStringList{"a;1", "c;3", "b;2"} << "c,b,a";
-        QTest::newRow("equal dates by subject case-sensitively") << byDate << asc << QStringList{"beta;5", "Beta;5", "alpha;5"} << "Beta,alpha,beta";
-        QTest::newRow("unknown date first ascending") << byDate << asc << QStringList{"a;10", "u;4294967295", "b;20"} << "u,a,b";
-        QTest::newRow("unknown date last descending") << byDate << desc << QStringList{"a;10", "u;4294967295", "b;20"} << "b,a,u";
-        QTest::newRow("subject") << int(SortOrder::SortMessagesBySubject) << asc << QStringList{"Re: b;1", "a;2", "c;3"} << "a,Re: b,c";
-        QTest::newRow("none keeps arrival") << int(SortOrder::NoMessageSorting) << asc << QStringList{"c;3", "a;1", "b;2"} << "c,a,b";
+        QTest::newRow("date ascending")
+            << byDate << asc << QStringList { "c;3", "a;1", "b;2" } << "a,b,c";
+        QTest::newRow("date descending")
+            << byDate << desc << QStringList { "a;1", "c;3", "b;2" } << "c,b,a";
+        QTest::newRow("equal dates by subject case-sensitively")
+            << byDate << asc << QStringList { "beta;5", "Beta;5", "alpha;5" } << "Beta,alpha,beta";
+        QTest::newRow("unknown date first ascending")
+            << byDate << asc << QStringList { "a;10", "u;4294967295", "b;20" } << "u,a,b";
+        QTest::newRow("unknown date last descending")
+            << byDate << desc << QStringList { "a;10", "u;4294967295", "b;20" } << "b,a,u";
+        QTest::newRow("subject") << int(SortOrder::SortMessagesBySubject) << asc
+                                 << QStringList { "Re: b;1", "a;2", "c;3" } << "a,Re: b,c";
+        QTest::newRow("none keeps arrival") << int(SortOrder::NoMessageSorting) << asc
+                                            << QStringList { "c;3", "a;1", "b;2" } << "c,a,b";
     }
     void sorting()
     {
@@ -330,7 +341,7 @@ private Q_SLOTS:
     {
         Rig rig(Aggregation::PerfectOnly);
         rig.sortOrder.setMessageSortDirection(SortOrder::Descending);
-        rig.storage.setMails(mails({"A;1000;a", "R1;2000;r1;a", "R2;3000;r2;a", "Z;500;z"}));
+        rig.storage.setMails(mails({ "A;1000;a", "R1;2000;r1;a", "R2;3000;r2;a", "Z;500;z" }));
         rig.bind();
         QCOMPARE(rig.tree(), QStringLiteral("A(R1,R2),Z"));
     }
@@ -339,16 +350,14 @@ private Q_SLOTS:
     {
         Rig rig(Aggregation::NoThreading);
         rig.sortOrder.setMessageSorting(SortOrder::SortMessagesByUnreadStatus);
-        QList<FakeMail> list = mails({"a;1", "b;2", "c;3"});
+        QList<FakeMail> list = mails({ "a;1", "b;2", "c;3" });
         for (FakeMail &m : list) {
             m.status = Olvenda::MessageStatus::statusRead().toQInt32();
         }
         rig.storage.setMails(list);
         rig.bind();
         QCOMPARE(rig.tree(), QStringLiteral("a,b,c"));
-        rig.change([&] {
-            rig.storage.changeStatus(0, 0);
-        });
+        rig.change([&] { rig.storage.changeStatus(0, 0); });
         QCOMPARE(rig.tree(), QStringLiteral("b,c,a"));
     }
 
@@ -361,20 +370,28 @@ private Q_SLOTS:
         const int byRange = Aggregation::GroupByDateRange;
         QTest::newRow("today") << byDate << daysAgo(0, 0) << "Today";
         QTest::newRow("yesterday") << byDate << daysAgo(1) << "Yesterday";
-        QTest::newRow("five days") << byRange << daysAgo(5) << QLocale::system().standaloneDayName(QDate::currentDate().addDays(-5).dayOfWeek(), QLocale::LongFormat);
+        QTest::newRow("five days")
+            << byRange << daysAgo(5)
+            << QLocale::system().standaloneDayName(
+                   QDate::currentDate().addDays(-5).dayOfWeek(), QLocale::LongFormat);
         QTest::newRow("future") << byDate << daysAgo(-3) << "Unknown";
         QTest::newRow("unknown date") << byDate << qint64(UnknownDate) << "Unknown";
-        QTest::newRow("exact day") << byDate << daysAgo(8) << QLocale::system().toString(QDate::currentDate().addDays(-8), QLocale::ShortFormat);
+        QTest::newRow("exact day")
+            << byDate << daysAgo(8)
+            << QLocale::system().toString(QDate::currentDate().addDays(-8), QLocale::ShortFormat);
         const QDate lastYear = QDate::currentDate().addYears(-1);
-        QTest::newRow("month of an earlier year") << byRange << QDateTime(lastYear, QTime(12, 0)).toSecsSinceEpoch()
-                                                  << QLocale::system().standaloneMonthName(lastYear.month(), QLocale::LongFormat) + QLatin1Char(' ')
-                + QString::number(lastYear.year());
+        QTest::newRow("month of an earlier year")
+            << byRange << QDateTime(lastYear, QTime(12, 0)).toSecsSinceEpoch()
+            << QLocale::system().standaloneMonthName(lastYear.month(), QLocale::LongFormat)
+                + QLatin1Char(' ') + QString::number(lastYear.year());
         // The week ladder counts from the first day of the current week.
         const QDate today = QDate::currentDate();
         const int sinceWeekStart = (today.dayOfWeek() + 7 - QLocale().firstDayOfWeek()) % 7;
         if (today.day() > sinceWeekStart + 8) {
-            QTest::newRow("first day of last week") << byRange << daysAgo(sinceWeekStart + 7) << "Last Week";
-            QTest::newRow("day before last week") << byRange << daysAgo(sinceWeekStart + 8) << "Two Weeks Ago";
+            QTest::newRow("first day of last week")
+                << byRange << daysAgo(sinceWeekStart + 7) << "Last Week";
+            QTest::newRow("day before last week")
+                << byRange << daysAgo(sinceWeekStart + 8) << "Two Weeks Ago";
         }
     }
     void grouping()
@@ -382,11 +399,11 @@ private Q_SLOTS:
         QFETCH(int, grouping);
         QFETCH(qint64, date);
         QFETCH(QString, label);
-        Rig rig{Aggregation::NoThreading, Aggregation::Grouping(grouping)};
+        Rig rig { Aggregation::NoThreading, Aggregation::Grouping(grouping) };
         FakeMail m;
         m.subject = QStringLiteral("m");
         m.date = date;
-        rig.storage.setMails({m});
+        rig.storage.setMails({ m });
         rig.bind();
         QCOMPARE(rig.tree(), QLatin1Char('[') + label + QStringLiteral("](m)"));
     }
@@ -400,12 +417,10 @@ private Q_SLOTS:
         FakeMail b;
         b.subject = QStringLiteral("b");
         b.date = daysAgo(1);
-        rig.storage.setMails({a, b});
+        rig.storage.setMails({ a, b });
         rig.bind();
         QCOMPARE(rig.tree(), QStringLiteral("[Today](a),[Yesterday](b)"));
-        rig.change([&] {
-            rig.storage.removeMails(1, 1);
-        });
+        rig.change([&] { rig.storage.removeMails(1, 1); });
         QCOMPARE(rig.tree(), QStringLiteral("[Today](a)"));
     }
 
@@ -423,14 +438,12 @@ private Q_SLOTS:
         t1.date = base;
         FakeMail t2 = mail(QStringLiteral("T2;0;t2"));
         t2.date = base + 600;
-        rig.storage.setMails({t1, t2});
+        rig.storage.setMails({ t1, t2 });
         rig.bind();
         QCOMPARE(rig.tree(), QStringLiteral("[Today](T2,T1)"));
         FakeMail reply = mail(QStringLiteral("R;0;r;t1"));
         reply.date = base + 1200;
-        rig.change([&] {
-            rig.storage.insertMails(2, {reply});
-        });
+        rig.change([&] { rig.storage.insertMails(2, { reply }); });
         QCOMPARE(rig.tree(), QStringLiteral("[Today](T1(R),T2)"));
         QCOMPARE(rig.model->rootItem()->childItem(0)->maxDate(), reply.date);
     }
@@ -438,7 +451,7 @@ private Q_SLOTS:
     void watchedParentWritesOnlyOnChange()
     {
         Rig rig(Aggregation::PerfectOnly);
-        QList<FakeMail> list = mails({"A;1000;a", "B;2000;b;a"});
+        QList<FakeMail> list = mails({ "A;1000;a", "B;2000;b;a" });
         list[0].status = Olvenda::MessageStatus::statusWatched().toQInt32();
         rig.storage.setMails(list);
         rig.bind();
@@ -454,7 +467,7 @@ private Q_SLOTS:
     void ignoredParentMarksReply()
     {
         Rig rig(Aggregation::PerfectOnly);
-        QList<FakeMail> list = mails({"A;1000;a", "B;2000;b;a", "C;3000;c"});
+        QList<FakeMail> list = mails({ "A;1000;a", "B;2000;b;a", "C;3000;c" });
         list[0].status = Olvenda::MessageStatus::statusIgnored().toQInt32();
         rig.storage.setMails(list);
         rig.bind();
@@ -467,7 +480,7 @@ private Q_SLOTS:
         Rig rig(Aggregation::NoThreading, Aggregation::GroupByDate);
         FakeMail m = mail(QStringLiteral("m;0"));
         m.date = daysAgo(0, 1);
-        rig.storage.setMails({m});
+        rig.storage.setMails({ m });
         rig.bind();
         const QModelIndex header = rig.model->index(0, 0);
         const QModelIndex message = rig.model->index(0, 0, header);
@@ -484,14 +497,14 @@ private Q_SLOTS:
         QCOMPARE(rig.model->flags(message), Qt::NoItemFlags);
         QVERIFY(!rig.model->index(0, 2).isValid());
         QVERIFY(!rig.model->index(1, 0).isValid());
-        std::unique_ptr<QMimeData> data(rig.model->mimeData({header, message}));
+        std::unique_ptr<QMimeData> data(rig.model->mimeData({ header, message }));
         QCOMPARE(data->text(), QString::number(rig.storage.mMails[0].id));
     }
 
     void senderOrReceiverHeader()
     {
         Rig rig(Aggregation::NoThreading);
-        rig.storage.setMails(mails({"a;1"}));
+        rig.storage.setMails(mails({ "a;1" }));
         rig.bind();
         QCOMPARE(rig.model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Sender"));
         QCOMPARE(rig.model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Subject"));
@@ -506,7 +519,7 @@ private Q_SLOTS:
     void filterHidesAndShows()
     {
         Rig rig(Aggregation::NoThreading);
-        rig.storage.setMails(mails({"apple pie;1", "banana;2"}));
+        rig.storage.setMails(mails({ "apple pie;1", "banana;2" }));
         rig.bind();
         Filter filter;
         filter.setSearchString(QStringLiteral("apple"), Filter::SearchAgainstSubject);
@@ -523,22 +536,18 @@ private Q_SLOTS:
     {
         Rig rig(Aggregation::NoThreading);
         const qint32 important = Olvenda::MessageStatus::statusImportant().toQInt32();
-        QList<FakeMail> list = mails({"a;1", "b;2"});
+        QList<FakeMail> list = mails({ "a;1", "b;2" });
         list[0].status = important;
         rig.storage.setMails(list);
         rig.bind();
         Filter filter;
-        filter.setStatus({Olvenda::MessageStatus::statusImportant()});
+        filter.setStatus({ Olvenda::MessageStatus::statusImportant() });
         rig.model->setFilter(&filter);
         QVERIFY(!rig.view.mHidden.contains(rig.item("a")));
         QVERIFY(rig.view.mHidden.contains(rig.item("b")));
-        rig.change([&] {
-            rig.storage.changeStatus(0, 0);
-        });
+        rig.change([&] { rig.storage.changeStatus(0, 0); });
         QVERIFY(!rig.view.mHidden.contains(rig.item("a")));
-        rig.change([&] {
-            rig.storage.changeStatus(1, important);
-        });
+        rig.change([&] { rig.storage.changeStatus(1, important); });
         QVERIFY(!rig.view.mHidden.contains(rig.item("b")));
         rig.model->setFilter(&filter);
         QVERIFY(rig.view.mHidden.contains(rig.item("a")));
@@ -560,7 +569,7 @@ private Q_SLOTS:
         rig.aggregation.setGroupExpandPolicy(Aggregation::ExpandRecentGroups);
         FakeMail m = mail(QStringLiteral("m;0"));
         m.date = QDateTime::currentSecsSinceEpoch() - age;
-        rig.storage.setMails({m});
+        rig.storage.setMails({ m });
         rig.bind();
         Item *header = rig.model->rootItem()->childItem(0);
         QCOMPARE(header->type(), Item::GroupHeader);
@@ -571,12 +580,11 @@ private Q_SLOTS:
     void persistentSets()
     {
         Rig rig(Aggregation::NoThreading);
-        rig.storage.setMails(mails({"a;1", "b;2", "c;3"}));
+        rig.storage.setMails(mails({ "a;1", "b;2", "c;3" }));
         rig.bind();
-        const auto ref = rig.model->createPersistentSet({rig.item("a"), rig.item("b"), rig.item("c")});
-        rig.change([&] {
-            rig.storage.removeMails(1, 1);
-        });
+        const auto ref
+            = rig.model->createPersistentSet({ rig.item("a"), rig.item("b"), rig.item("c") });
+        rig.change([&] { rig.storage.removeMails(1, 1); });
         QCOMPARE(rig.model->persistentSetCurrentMessageItemList(ref).count(), 2);
         rig.bind();
         QVERIFY(rig.model->persistentSetCurrentMessageItemList(ref).isEmpty());
@@ -585,7 +593,7 @@ private Q_SLOTS:
     void preSelection()
     {
         Rig rig(Aggregation::NoThreading);
-        rig.storage.setMails(mails({"a;10", "u;4294967295", "b;20"}));
+        rig.storage.setMails(mails({ "a;10", "u;4294967295", "b;20" }));
         QSignalSpy spy(rig.model.get(), &Model::statusMessage);
         rig.model->setStorageModel(&rig.storage, PreSelectNewestCentered);
         rig.settle(spy);
@@ -599,7 +607,7 @@ private Q_SLOTS:
     void preSelectsSavedMessage()
     {
         Rig rig(Aggregation::NoThreading);
-        rig.storage.setMails(mails({"a;10", "b;20", "c;30"}));
+        rig.storage.setMails(mails({ "a;10", "b;20", "c;30" }));
         rig.storage.savePreSelectedMessage(quint64(rig.storage.mMails[1].id));
         QSignalSpy spy(rig.model.get(), &Model::statusMessage);
         rig.model->setStorageModel(&rig.storage, PreSelectLastSelected);
@@ -616,8 +624,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("expanded");
         QTest::newRow("always") << int(Aggregation::AlwaysExpandThreads) << false << true;
         QTest::newRow("never") << int(Aggregation::NeverExpandThreads) << true << false;
-        QTest::newRow("unread reply") << int(Aggregation::ExpandThreadsWithUnreadMessages) << true << true;
-        QTest::newRow("read reply") << int(Aggregation::ExpandThreadsWithUnreadMessages) << false << false;
+        QTest::newRow("unread reply")
+            << int(Aggregation::ExpandThreadsWithUnreadMessages) << true << true;
+        QTest::newRow("read reply")
+            << int(Aggregation::ExpandThreadsWithUnreadMessages) << false << false;
     }
     void expandPolicies()
     {
@@ -626,7 +636,7 @@ private Q_SLOTS:
         QFETCH(bool, expanded);
         Rig rig(Aggregation::PerfectOnly, Aggregation::NoGrouping, Aggregation::FavorInteractivity);
         rig.aggregation.setThreadExpandPolicy(Aggregation::ThreadExpandPolicy(policy));
-        QList<FakeMail> list = mails({"A;1000;a", "B;2000;b;a"});
+        QList<FakeMail> list = mails({ "A;1000;a", "B;2000;b;a" });
         list[0].status = Olvenda::MessageStatus::statusRead().toQInt32();
         list[1].status = unreadReply ? 0 : Olvenda::MessageStatus::statusRead().toQInt32();
         rig.storage.setMails(list);
@@ -645,14 +655,16 @@ private Q_SLOTS:
     // notification, then takes insertions, removals and changes.
     void itemModelContract()
     {
-        Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate, Aggregation::FavorInteractivity);
+        Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate,
+            Aggregation::FavorInteractivity);
         rig.aggregation.setThreadExpandPolicy(Aggregation::AlwaysExpandThreads);
         rig.aggregation.setGroupExpandPolicy(Aggregation::AlwaysExpandGroups);
         QList<FakeMail> list;
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         for (int i = 0; i < 400; ++i) {
             FakeMail m;
-            m.subject = (i % 3 ? QStringLiteral("Re: topic %1") : QStringLiteral("topic %1")).arg(i / 30);
+            m.subject
+                = (i % 3 ? QStringLiteral("Re: topic %1") : QStringLiteral("topic %1")).arg(i / 30);
             m.date = now - (400 - i) * 30000;
             m.messageId = QStringLiteral("m%1").arg(i);
             if (i % 3 == 1) {
@@ -663,19 +675,17 @@ private Q_SLOTS:
             list << m;
         }
         rig.storage.setMails(list);
-        QAbstractItemModelTester tester(rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         rig.bind();
         QVERIFY(!rig.model->isLoading());
         QCOMPARE(rig.view.mFinishedLoading, 1);
         rig.change([&] {
-            rig.storage.insertMails(100, mails({"topic 3;1000;n1", "Re: topic 3;2000;n2;m91"}));
+            rig.storage.insertMails(100, mails({ "topic 3;1000;n1", "Re: topic 3;2000;n2;m91" }));
         });
-        rig.change([&] {
-            rig.storage.removeMails(50, 300);
-        });
-        rig.change([&] {
-            rig.storage.changeStatus(10, Olvenda::MessageStatus::statusRead().toQInt32());
-        });
+        rig.change([&] { rig.storage.removeMails(50, 300); });
+        rig.change(
+            [&] { rig.storage.changeStatus(10, Olvenda::MessageStatus::statusRead().toQInt32()); });
         QVERIFY(rig.view.mAnimatedExpansions == 0);
     }
 
@@ -684,14 +694,16 @@ private Q_SLOTS:
     // their own items at their new rows, and every thread is open, already between the steps.
     void connectedFillKeepsIndexesAndExpansions()
     {
-        Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate, Aggregation::FavorInteractivity);
+        Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate,
+            Aggregation::FavorInteractivity);
         rig.aggregation.setThreadExpandPolicy(Aggregation::AlwaysExpandThreads);
         rig.aggregation.setGroupExpandPolicy(Aggregation::AlwaysExpandGroups);
         rig.sortOrder.setMessageSortDirection(SortOrder::Descending);
         QList<FakeMail> list;
         for (int i = 0; i < 600; ++i) {
             FakeMail m;
-            m.subject = (i % 3 ? QStringLiteral("Re: topic %1") : QStringLiteral("topic %1")).arg(i / 3);
+            m.subject
+                = (i % 3 ? QStringLiteral("Re: topic %1") : QStringLiteral("topic %1")).arg(i / 3);
             m.date = daysAgo(12 - i / 50, 0) + i * 60;
             m.messageId = QStringLiteral("m%1").arg(i);
             if (i % 3) {
@@ -701,7 +713,8 @@ private Q_SLOTS:
         }
         rig.storage.setMails(list);
         rig.storage.mDelayMs = 1;
-        QAbstractItemModelTester tester(rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy status(rig.model.get(), &Model::statusMessage);
         rig.model->setStorageModel(&rig.storage, PreSelectNone);
         QTRY_VERIFY(rig.model->rowCount() > 0);
@@ -711,7 +724,8 @@ private Q_SLOTS:
         std::function<void(const QModelIndex &)> keep = [&](const QModelIndex &parent) {
             for (int row = 0; row < rig.model->rowCount(parent); ++row) {
                 const QModelIndex index = rig.model->index(row, 0, parent);
-                kept.append({QPersistentModelIndex(index), static_cast<Item *>(index.internalPointer())});
+                kept.append(
+                    { QPersistentModelIndex(index), static_cast<Item *>(index.internalPointer()) });
                 // Open already while the fill goes on.
                 QVERIFY(!rig.model->hasChildren(index) || rig.view.isExpanded(index));
                 keep(index);
@@ -737,7 +751,8 @@ private Q_SLOTS:
             QVERIFY(mi && mi->parent());
             QCOMPARE(QModelIndex(rig.model->indexForItem(mi, 0)).internalPointer(), mi);
             for (Item *up = mi->parent(); up != rig.model->rootItem(); up = up->parent()) {
-                QVERIFY2(rig.view.isExpanded(rig.model->indexForItem(up, 0)), qPrintable(mi->subject()));
+                QVERIFY2(
+                    rig.view.isExpanded(rig.model->indexForItem(up, 0)), qPrintable(mi->subject()));
             }
         }
     }
@@ -745,8 +760,9 @@ private Q_SLOTS:
     void disconnectedFillIsOneLayoutChange()
     {
         Rig rig(Aggregation::NoThreading, Aggregation::NoGrouping, Aggregation::FavorInteractivity);
-        rig.storage.setMails(mails({"a;1", "b;2", "c;3"}));
-        QAbstractItemModelTester tester(rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        rig.storage.setMails(mails({ "a;1", "b;2", "c;3" }));
+        QAbstractItemModelTester tester(
+            rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(rig.model.get(), &QAbstractItemModel::rowsInserted);
         QSignalSpy layout(rig.model.get(), &QAbstractItemModel::layoutChanged);
         rig.bind();
@@ -782,7 +798,7 @@ private Q_SLOTS:
         QVERIFY(rig.model->isLoading());
         rig.storage.mDelayMs = 0;
         if (insertAt >= 0) {
-            rig.storage.insertMails(insertAt, mails({"n1;5000", "n2;5001", "n3;5002"}));
+            rig.storage.insertMails(insertAt, mails({ "n1;5000", "n2;5001", "n3;5002" }));
         }
         if (removeAt >= 0) {
             rig.storage.removeMails(removeAt, 10);
@@ -802,7 +818,8 @@ private Q_SLOTS:
     // Binding another folder while the first one is still filling drops everything queued.
     void resetDuringFill()
     {
-        Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate, Aggregation::FavorSpeed);
+        Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate,
+            Aggregation::FavorSpeed);
         QList<FakeMail> list;
         for (int i = 0; i < 60; ++i) {
             FakeMail m;
@@ -818,13 +835,14 @@ private Q_SLOTS:
         FakeStorageModel other(QStringLiteral("other"));
         FakeMail x = mail(QStringLiteral("x;0"));
         x.date = daysAgo(0, 1);
-        other.setMails({x});
+        other.setMails({ x });
         rig.bind(&other);
         // Now the folder grows and reads slowly: cached roots wait for the group pass and new
         // messages for the parent lookup when the next folder is bound.
         rig.storage.insertMails(40, list.mid(40));
         rig.storage.mDelayMs = 5;
-        QAbstractItemModelTester tester(rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            rig.model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         rig.model->setStorageModel(&rig.storage, PreSelectNone);
         QVERIFY(rig.model->isLoading());
         rig.bind(&other);

@@ -44,10 +44,12 @@ public:
                 mapper.storageRowsInserted(w.value(1).toInt(), w.value(2).toInt());
                 continue;
             } else if (op == QLatin1String("rem")) {
-                std::unique_ptr<QList<ModelInvariantIndex *>> list(mapper.storageRowsRemoved(w.value(1).toInt(), w.value(2).toInt()));
+                std::unique_ptr<QList<ModelInvariantIndex *>> list(
+                    mapper.storageRowsRemoved(w.value(1).toInt(), w.value(2).toInt()));
                 got = names(list.get());
             } else if (op == QLatin1String("range")) {
-                std::unique_ptr<QList<ModelInvariantIndex *>> list(mapper.invariantsInStorageRows(w.value(1).toInt(), w.value(2).toInt()));
+                std::unique_ptr<QList<ModelInvariantIndex *>> list(
+                    mapper.invariantsInStorageRows(w.value(1).toInt(), w.value(2).toInt()));
                 got = names(list.get());
             } else if (op == QLatin1String("row")) {
                 got = QString::number(mapper.storageRowOf(handles.at(w.value(1)).get()));
@@ -79,10 +81,7 @@ public:
         return true;
     }
 
-    ModelInvariantRowMapperPrivate *priv()
-    {
-        return ModelInvariantRowMapperPrivate::get(&mapper);
-    }
+    ModelInvariantRowMapperPrivate *priv() { return ModelInvariantRowMapperPrivate::get(&mapper); }
 
     QString name(ModelInvariantIndex *index) const
     {
@@ -117,40 +116,43 @@ private Q_SLOTS:
     void histories_data()
     {
         QTest::addColumn<QString>("script");
-        QTest::newRow("no history: rows as bound") << QStringLiteral("bind 0-4; row 3 = 3; at 4 = 4; at 7 = -; seq = 0");
-        QTest::newRow("insertion shifts later rows")
-            << QStringLiteral("bind 0-9; ins 3 5; row 2 = 2; row 3 = 8; at 8 = 3; at 14 = 9; seq = 1");
+        QTest::newRow("no history: rows as bound")
+            << QStringLiteral("bind 0-4; row 3 = 3; at 4 = 4; at 7 = -; seq = 0");
+        QTest::newRow("insertion shifts later rows") << QStringLiteral(
+            "bind 0-9; ins 3 5; row 2 = 2; row 3 = 8; at 8 = 3; at 14 = 9; seq = 1");
         // A row inside the inserted range has no handle until it is bound: it is not old row 4.
         QTest::newRow("inserted rows have no handle")
-            << QStringLiteral("bind 0-9; ins 3 5; at 3 = -; at 4 = -; at 7 = -; range 2 7 = 2,3; bind 4-4 n; at 4 = n4");
+            << QStringLiteral("bind 0-9; ins 3 5; at 3 = -; at 4 = -; at 7 = -; range 2 7 = 2,3; "
+                              "bind 4-4 n; at 4 = n4");
         QTest::newRow("inserted rows are not removed as old ones")
             << QStringLiteral("bind 0-9; ins 3 5; rem 4 2 = -; at 6 = 3; row 4 = 7; valid 4 = 1");
-        QTest::newRow("removal returns handles in order")
-            << QStringLiteral("bind 0-9; rem 2 3 = 2,3,4; valid 3 = 0; row 3 = -1; row 5 = 2; row 1 = 1; at 2 = 5");
+        QTest::newRow("removal returns handles in order") << QStringLiteral(
+            "bind 0-9; rem 2 3 = 2,3,4; valid 3 = 0; row 3 = -1; row 5 = 2; row 1 = 1; at 2 = 5");
         QTest::newRow("extend insertion without new bindings")
             << QStringLiteral("bind 0-9; ins 3 2; ins 5 4; seq = 1; hist = 1; row 3 = 9; at 9 = 3");
-        QTest::newRow("insertion elsewhere adds a record")
-            << QStringLiteral("bind 0-9; ins 3 2; ins 0 1; seq = 2; hist = 2; row 3 = 6; row 0 = 1");
+        QTest::newRow("insertion elsewhere adds a record") << QStringLiteral(
+            "bind 0-9; ins 3 2; ins 0 1; seq = 2; hist = 2; row 3 = 6; row 0 = 1");
         QTest::newRow("removal is never merged")
             << QStringLiteral("bind 0-9; rem 0 1 = 0; rem 0 1 = 1; seq = 2; row 2 = 0");
         QTest::newRow("no handle, no history: nothing recorded")
             << QStringLiteral("rem 0 3 = -; ins 0 2; seq = 0; hist = 0");
-        QTest::newRow("bursts of insertions and removals")
-            << QStringLiteral("bind 0-9; ins 0 2; bind 0-1 a; rem 5 1 = 3; ins 8 1; bind 8-8 b; rem 0 1 = a0;"
-                              "row 0 = 1; row 2 = 3; row 4 = 4; row 6 = 6; row 9 = 10; row a1 = 0; row b8 = 7; at 7 = b8")
-            ;
+        QTest::newRow("bursts of insertions and removals") << QStringLiteral(
+            "bind 0-9; ins 0 2; bind 0-1 a; rem 5 1 = 3; ins 8 1; bind 8-8 b; rem 0 1 = a0;"
+            "row 0 = 1; row 2 = 3; row 4 = 4; row 6 = 6; row 9 = 10; row a1 = 0; row b8 = 7; at 7 "
+            "= b8");
         QTest::newRow("the 8th record runs the update at once")
-            << QStringLiteral("bind 0-9; ins 0 1; ins 20 1; ins 30 1; ins 40 1; ins 50 1; ins 60 1; ins 70 1; hist = 7;"
-                              "ins 80 1; hist = 0; seq = 8; dropped = 8; at 1 = 0; at 10 = 9")
-            ;
+            << QStringLiteral("bind 0-9; ins 0 1; ins 20 1; ins 30 1; ins 40 1; ins 50 1; ins 60 "
+                              "1; ins 70 1; hist = 7;"
+                              "ins 80 1; hist = 0; seq = 8; dropped = 8; at 1 = 0; at 10 = 9");
         QTest::newRow("lazy rebinding drops the oldest record")
-            << QStringLiteral("bind 0-1; ins 0 1; hist = 1; row 0 = 1; hist = 1; row 1 = 2; hist = 0; dropped = 1; seq = 1")
-            ;
+            << QStringLiteral("bind 0-1; ins 0 1; hist = 1; row 0 = 1; hist = 1; row 1 = 2; hist = "
+                              "0; dropped = 1; seq = 1");
         QTest::newRow("destroying the last out-of-date handle")
-            << QStringLiteral("bind 0-0; ins 0 1; bind 5-5 x; ins 2 1; hist = 2; kill 0; hist = 1; dropped = 1; row x5 = 6")
-            ;
+            << QStringLiteral("bind 0-0; ins 0 1; bind 5-5 x; ins 2 1; hist = 2; kill 0; hist = 1; "
+                              "dropped = 1; row x5 = 6");
         QTest::newRow("reset unbinds everything")
-            << QStringLiteral("bind 0-3; ins 1 1; bind 9-9 y; reset; valid 0 = 0; valid y9 = 0; row 2 = -1; seq = 0; dropped = 0; hist = 0; at 0 = -");
+            << QStringLiteral("bind 0-3; ins 1 1; bind 9-9 y; reset; valid 0 = 0; valid y9 = 0; "
+                              "row 2 = -1; seq = 0; dropped = 0; hist = 0; at 0 = -");
         QTest::newRow("range rebinding")
             << QStringLiteral("bind 0-5; rem 0 2 = 0,1; range 0 10 = 2,3,4,5; hist = 0");
     }
@@ -166,11 +168,14 @@ private Q_SLOTS:
     {
         Script s;
         QString failure;
-        QVERIFY(s.run(QStringLiteral("bind 0-99; ins 0 10; rem 50 5 = 40,41,42,43,44; hist = 2"), &failure));
+        QVERIFY(s.run(
+            QStringLiteral("bind 0-99; ins 0 10; rem 50 5 = 40,41,42,43,44; hist = 2"), &failure));
         QVERIFY(s.priv()->updateTimer->isActive());
         QTRY_COMPARE(s.priv()->shiftHistory, nullptr);
-        QVERIFY2(s.run(QStringLiteral("seq = 2; dropped = 2; at 10 = 0; at 49 = 39; at 50 = 45; at 94 = 89; at 104 = 99"), &failure),
-                 qPrintable(failure));
+        QVERIFY2(s.run(QStringLiteral("seq = 2; dropped = 2; at 10 = 0; at 49 = 39; at 50 = 45; at "
+                                      "94 = 89; at 104 = 99"),
+                     &failure),
+            qPrintable(failure));
     }
 
     // Many single-row removals in a large folder: every handle keeps its row through the piled-up

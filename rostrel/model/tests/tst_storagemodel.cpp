@@ -31,7 +31,8 @@ using namespace Rostrel::Core;
 
 namespace
 {
-Olvenda::Item storeFixture(const QString &name, const Olvenda::Collection &folder, const QList<QByteArray> &flags = {})
+Olvenda::Item storeFixture(
+    const QString &name, const Olvenda::Collection &folder, const QList<QByteArray> &flags = {})
 {
     QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, QStringLiteral("mails/") + name));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -67,7 +68,7 @@ QByteArray mail(const QByteArray &messageId, const QByteArray &subject, const QB
 
 ThreadingKey md5(const QByteArray &bytes)
 {
-    ThreadingKey key{};
+    ThreadingKey key {};
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
     memcpy(key.data(), digest.constData(), 16);
     return key;
@@ -91,12 +92,13 @@ private Q_SLOTS:
         Olvenda::Collection sent;
         sent.setName(QStringLiteral("sent"));
         sent.setParentCollection(mLocal);
-        auto *attribute = sent.attribute<Olvenda::MessageFolderAttribute>(Olvenda::Collection::AddIfMissing);
+        auto *attribute
+            = sent.attribute<Olvenda::MessageFolderAttribute>(Olvenda::Collection::AddIfMissing);
         attribute->setOutboundFolder(true);
         mSent = Olvenda::Testing::Store::createCollection(sent);
         QVERIFY(mSent.isValid());
         mInvoice = storeFixture(QStringLiteral("invoice.eml"), mInbox);
-        mReply = storeFixture(QStringLiteral("reply.eml"), mInbox, {Olvenda::MessageFlags::Seen});
+        mReply = storeFixture(QStringLiteral("reply.eml"), mInbox, { Olvenda::MessageFlags::Seen });
         mNoisy = storeFixture(QStringLiteral("noisy.eml"), mInbox);
         mNoSubject = storeFixture(QStringLiteral("nosubject.eml"), mInbox);
         QVERIFY(mNoSubject.isValid());
@@ -133,7 +135,8 @@ private Q_SLOTS:
         Olvenda::Collection low;
         Olvenda::Collection high;
         for (int i = 0; i < 12 && !(low.isValid() && high.isValid()); ++i) {
-            const Olvenda::Collection c = Olvenda::Testing::Store::createCollection(QStringLiteral("f%1").arg(i));
+            const Olvenda::Collection c
+                = Olvenda::Testing::Store::createCollection(QStringLiteral("f%1").arg(i));
             if (c.id() < 10 && c.id() > 1) {
                 low = c;
             } else if (c.id() >= 10) {
@@ -143,13 +146,15 @@ private Q_SLOTS:
         QTRY_VERIFY(Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), high).isValid());
         select(low);
         select(high, QItemSelectionModel::Select);
-        QCOMPARE(storage.id(), QString::number(high.id()) + QLatin1Char(':') + QString::number(low.id()));
+        QCOMPARE(storage.id(),
+            QString::number(high.id()) + QLatin1Char(':') + QString::number(low.id()));
     }
 
     void flatRowsAndSignals()
     {
         Rostrel::StorageModel storage(mTree.get(), mFolders.get());
-        QAbstractItemModelTester tester(&storage, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            &storage, QAbstractItemModelTester::FailureReportingMode::QtTest);
         select(mInbox);
         QTRY_COMPARE(storage.rowCount(), 4);
         QCOMPARE(storage.rowCount(storage.index(0, 0)), 0);
@@ -177,19 +182,22 @@ private Q_SLOTS:
         QVERIFY(storage.initializeMessageItem(&invoice, rowOf.value(mInvoice.id()), false));
         QCOMPARE(invoice.subject(), QStringLiteral("Quarterly figures"));
         QCOMPARE(invoice.sender(), QStringLiteral("Carol Finance <carol@example.org>"));
-        QCOMPARE(invoice.date(), QDateTime(QDate(2026, 12, 7), QTime(9, 15), Qt::UTC).toSecsSinceEpoch());
+        QCOMPARE(invoice.date(),
+            QDateTime(QDate(2026, 12, 7), QTime(9, 15), Qt::UTC).toSecsSinceEpoch());
         QCOMPARE(invoice.folder(), QStringLiteral("Local/inbox"));
         QCOMPARE(invoice.itemId(), mInvoice.id());
         QCOMPARE(invoice.parentCollectionId(), mInbox.id());
         QVERIFY(!invoice.status().isRead());
-        storage.fillMessageItemThreadingData(&invoice, rowOf.value(mInvoice.id()), StorageModel::PerfectThreadingReferencesAndSubject);
+        storage.fillMessageItemThreadingData(&invoice, rowOf.value(mInvoice.id()),
+            StorageModel::PerfectThreadingReferencesAndSubject);
         QCOMPARE(invoice.messageIdKey(), md5("invoice-1@example.org"));
         QCOMPARE(invoice.subjectKey(), md5Utf16(QStringLiteral("Quarterly figures")));
         QVERIFY(!invoice.subjectHadPrefix());
 
         MessageItem noisy;
         QVERIFY(storage.initializeMessageItem(&noisy, rowOf.value(mNoisy.id()), false));
-        storage.fillMessageItemThreadingData(&noisy, rowOf.value(mNoisy.id()), StorageModel::PerfectThreadingReferencesAndSubject);
+        storage.fillMessageItemThreadingData(
+            &noisy, rowOf.value(mNoisy.id()), StorageModel::PerfectThreadingReferencesAndSubject);
         QCOMPARE(noisy.subjectKey(), md5Utf16(QStringLiteral("Hello")));
         QVERIFY(noisy.subjectHadPrefix());
         QCOMPARE(noisy.inReplyToKey(), md5("first@example.org"));
@@ -198,9 +206,10 @@ private Q_SLOTS:
         MessageItem reply;
         QVERIFY(storage.initializeMessageItem(&reply, rowOf.value(mReply.id()), false));
         QVERIFY(reply.status().isRead());
-        storage.fillMessageItemThreadingData(&reply, rowOf.value(mReply.id()), StorageModel::PerfectThreadingOnly);
-        QCOMPARE(reply.referencesKey(), ThreadingKey{});
-        QCOMPARE(reply.subjectKey(), ThreadingKey{});
+        storage.fillMessageItemThreadingData(
+            &reply, rowOf.value(mReply.id()), StorageModel::PerfectThreadingOnly);
+        QCOMPARE(reply.referencesKey(), ThreadingKey {});
+        QCOMPARE(reply.subjectKey(), ThreadingKey {});
 
         MessageItem bare;
         QVERIFY(storage.initializeMessageItem(&bare, rowOf.value(mNoSubject.id()), false));
@@ -287,7 +296,9 @@ private Q_SLOTS:
         Olvenda::MessageStatus status = mi.status();
         status.setRead(true);
         storage.setMessageItemStatus(&mi, row, status);
-        QTRY_VERIFY(Olvenda::Testing::Store::item(mInvoice.id()).flags().contains(Olvenda::MessageFlags::Seen));
+        QTRY_VERIFY(Olvenda::Testing::Store::item(mInvoice.id())
+                        .flags()
+                        .contains(Olvenda::MessageFlags::Seen));
         const Olvenda::Item::Flags stored = Olvenda::Testing::Store::item(mInvoice.id()).flags();
         QVERIFY(stored.contains(Olvenda::MessageFlags::Flagged));
     }
@@ -325,12 +336,16 @@ private Q_SLOTS:
         status.setRead(true);
         mi->setStatus(status);
         QSignalSpy changed(&storage, &QAbstractItemModel::dataChanged);
-        Olvenda::Testing::Store::failNextJob("Olvenda::ItemModifyJob", 1, QStringLiteral("read-only store"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Storing the status of message.*read-only store")));
+        Olvenda::Testing::Store::failNextJob(
+            "Olvenda::ItemModifyJob", 1, QStringLiteral("read-only store"));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("Storing the status of message.*read-only store")));
         storage.setMessageItemStatus(mi, row, status);
         QTRY_VERIFY(!changed.isEmpty());
         QTRY_VERIFY(!model.messageItemForStorageRow(row)->status().isRead());
-        QVERIFY(!Olvenda::Testing::Store::item(mInvoice.id()).flags().contains(Olvenda::MessageFlags::Seen));
+        QVERIFY(!Olvenda::Testing::Store::item(mInvoice.id())
+                     .flags()
+                     .contains(Olvenda::MessageFlags::Seen));
         model.setStorageModel(nullptr);
     }
 
@@ -522,16 +537,18 @@ private Q_SLOTS:
         MessageItem b;
         mapper.createModelInvariantIndex(2, &a);
         mapper.createModelInvariantIndex(0, &b);
-        std::unique_ptr<QMimeData> data(storage.mimeData(QList<MessageItem *>{&a, &b}));
+        std::unique_ptr<QMimeData> data(storage.mimeData(QList<MessageItem *> { &a, &b }));
         QCOMPARE(data->urls().count(), 2);
         QCOMPARE(data->urls().at(0), storage.itemForRow(2).url(Olvenda::Item::UrlWithMimeType));
         QCOMPARE(data->urls().at(1), storage.itemForRow(0).url(Olvenda::Item::UrlWithMimeType));
     }
 
 private:
-    void select(const Olvenda::Collection &folder, QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect)
+    void select(const Olvenda::Collection &folder,
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect)
     {
-        mFolders->select(Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), folder), flags | QItemSelectionModel::Rows);
+        mFolders->select(Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), folder),
+            flags | QItemSelectionModel::Rows);
     }
 
     Olvenda::Collection mLocal;

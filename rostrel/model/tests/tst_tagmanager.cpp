@@ -21,10 +21,7 @@ class TagManagerTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Olvenda::Testing::Store::reset();
-    }
+    void initTestCase() { Olvenda::Testing::Store::reset(); }
 
     // One manager for the process: every step here builds on the previous one.
     void followsTheStore()
@@ -35,9 +32,8 @@ private Q_SLOTS:
         QVERIFY(manager->tagIdFromName(QStringLiteral("Work")).isEmpty());
         QSignalSpy fetched(manager, &TagManager::tagsFetched);
         QString seenDuringSignal = QStringLiteral("unset");
-        connect(manager, &TagManager::tagsFetched, this, [&] {
-            seenDuringSignal = manager->tagIdFromName(QStringLiteral("Work"));
-        });
+        connect(manager, &TagManager::tagsFetched, this,
+            [&] { seenDuringSignal = manager->tagIdFromName(QStringLiteral("Work")); });
         QVERIFY(fetched.wait());
         QVERIFY(seenDuringSignal.isEmpty());
         QCOMPARE(manager->tagIdFromName(QStringLiteral("Work")), work.url().toString());
@@ -52,8 +48,10 @@ private Q_SLOTS:
         // A failed fetch keeps the previous map and announces nothing.
         QTest::qWait(50);
         const int before = int(fetched.count());
-        Olvenda::Testing::Store::failNextJob("Olvenda::TagFetchJob", 1, QStringLiteral("store offline"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Failed to load tags.*store offline")));
+        Olvenda::Testing::Store::failNextJob(
+            "Olvenda::TagFetchJob", 1, QStringLiteral("store offline"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("Failed to load tags.*store offline")));
         manager->reloadTags();
         QTest::qWait(50);
         QCOMPARE(fetched.count(), before);

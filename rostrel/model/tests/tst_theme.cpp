@@ -18,7 +18,7 @@ namespace
 QByteArray python(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{ZUVO_TEST_DATA("theme.py")} + args);
+    p.start(QStringLiteral("python3"), QStringList { ZUVO_TEST_DATA("theme.py") } + args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return {};
@@ -28,14 +28,15 @@ QByteArray python(const QStringList &args)
 
 QJsonObject decoded(const QString &hex)
 {
-    return QJsonDocument::fromJson(python({QStringLiteral("decode"), hex})).object();
+    return QJsonDocument::fromJson(python({ QStringLiteral("decode"), hex })).object();
 }
 
 // Loads a theme that the independent writer made from the description.
 std::unique_ptr<Theme> loaded(const QByteArray &json, bool *ok)
 {
     auto theme = std::make_unique<Theme>();
-    const QString hex = QString::fromLatin1(python({QStringLiteral("encode"), QString::fromUtf8(json)}));
+    const QString hex
+        = QString::fromLatin1(python({ QStringLiteral("encode"), QString::fromUtf8(json) }));
     *ok = !hex.isEmpty() && theme->loadFromString(hex);
     return theme;
 }
@@ -108,7 +109,12 @@ private Q_SLOTS:
         QCOMPARE(c.value(QStringLiteral("sor")).toBool(), true);
         QCOMPARE(c.value(QStringLiteral("sorting")).toInt(), 6);
         QCOMPARE(c.value(QStringLiteral("runtime")).toArray().at(1).toDouble(), 240.5);
-        const QJsonArray left = c.value(QStringLiteral("messageRows")).toArray().at(0).toObject().value(QStringLiteral("left")).toArray();
+        const QJsonArray left = c.value(QStringLiteral("messageRows"))
+                                    .toArray()
+                                    .at(0)
+                                    .toObject()
+                                    .value(QStringLiteral("left"))
+                                    .toArray();
         QCOMPARE(left.at(0).toArray().at(0).toInt(), int(Item::Subject));
         QCOMPARE(left.at(0).toArray().at(1).toInt(), Item::IsBold | Item::UseCustomColor);
         QCOMPARE(left.at(0).toArray().at(2).toArray().at(1).toInt(), 0xffff); // alpha
@@ -154,22 +160,42 @@ private Q_SLOTS:
         QTest::newRow("style 8") << QByteArray(R"({"style": 8})") << false;
         QTest::newRow("policy 2") << QByteArray(R"({"policy": 2})") << false;
         QTest::newRow("no column") << QByteArray(R"({"columns": []})") << false;
-        QTest::newRow("50 columns") << QByteArray(R"({"columns": [)" + QByteArray("{},").repeated(49) + "{}]}") << true;
-        QTest::newRow("51 columns") << QByteArray(R"({"columns": [)" + QByteArray("{},").repeated(50) + "{}]}") << false;
-        QTest::newRow("column sorting 11") << QByteArray(R"({"columns": [{"sorting": 11}]})") << true;
-        QTest::newRow("column sorting 12") << QByteArray(R"({"columns": [{"sorting": 12}]})") << false;
-        QTest::newRow("50 message rows") << QByteArray(R"({"columns": [{"messageRowsCount": 50, "messageRows": [)" + QByteArray("{},").repeated(49) + "{}]}]}") << true;
-        QTest::newRow("51 group header rows") << QByteArray(R"({"columns": [{"groupRowsCount": 51, "groupRows": []}]})") << false;
-        QTest::newRow("row count -1") << QByteArray(R"({"columns": [{"messageRowsCount": -1}]})") << false;
-        QTest::newRow("50 left items") << QByteArray(R"({"columns": [{"messageRows": [{"left": )" + items(50) + "}]}]}") << true;
-        QTest::newRow("51 right items") << QByteArray(R"({"columns": [{"messageRows": [{"right": )" + items(51) + "}]}]}") << false;
-        QTest::newRow("item count -1") << QByteArray(R"({"columns": [{"messageRows": [{"leftCount": -1}]}]})") << false;
-        QTest::newRow("item kind 23") << QByteArray(R"({"columns": [{"messageRows": [{"left": [[4718615, 0]]}]}]})") << false;
-        QTest::newRow("item type 0") << QByteArray(R"({"columns": [{"messageRows": [{"right": [[0, 0]]}]}]})") << false;
-        QTest::newRow("subject in a group header row") << QByteArray(R"({"columns": [{"groupRows": [{"left": [[2949121, 0]]}]}]})") << true;
-        QTest::newRow("width 20000") << QByteArray(R"({"columns": [{"runtime": [1, 20000.0]}]})") << true;
-        QTest::newRow("width -2") << QByteArray(R"({"columns": [{"runtime": [1, -2.0]}]})") << false;
-        QTest::newRow("width NaN") << QByteArray(R"({"columns": [{"runtime": [1, NaN]}]})") << false;
+        QTest::newRow("50 columns")
+            << QByteArray(R"({"columns": [)" + QByteArray("{},").repeated(49) + "{}]}") << true;
+        QTest::newRow("51 columns")
+            << QByteArray(R"({"columns": [)" + QByteArray("{},").repeated(50) + "{}]}") << false;
+        QTest::newRow("column sorting 11")
+            << QByteArray(R"({"columns": [{"sorting": 11}]})") << true;
+        QTest::newRow("column sorting 12")
+            << QByteArray(R"({"columns": [{"sorting": 12}]})") << false;
+        QTest::newRow("50 message rows")
+            << QByteArray(R"({"columns": [{"messageRowsCount": 50, "messageRows": [)"
+                   + QByteArray("{},").repeated(49) + "{}]}]}")
+            << true;
+        QTest::newRow("51 group header rows")
+            << QByteArray(R"({"columns": [{"groupRowsCount": 51, "groupRows": []}]})") << false;
+        QTest::newRow("row count -1")
+            << QByteArray(R"({"columns": [{"messageRowsCount": -1}]})") << false;
+        QTest::newRow("50 left items")
+            << QByteArray(R"({"columns": [{"messageRows": [{"left": )" + items(50) + "}]}]}")
+            << true;
+        QTest::newRow("51 right items")
+            << QByteArray(R"({"columns": [{"messageRows": [{"right": )" + items(51) + "}]}]}")
+            << false;
+        QTest::newRow("item count -1")
+            << QByteArray(R"({"columns": [{"messageRows": [{"leftCount": -1}]}]})") << false;
+        QTest::newRow("item kind 23")
+            << QByteArray(R"({"columns": [{"messageRows": [{"left": [[4718615, 0]]}]}]})") << false;
+        QTest::newRow("item type 0")
+            << QByteArray(R"({"columns": [{"messageRows": [{"right": [[0, 0]]}]}]})") << false;
+        QTest::newRow("subject in a group header row")
+            << QByteArray(R"({"columns": [{"groupRows": [{"left": [[2949121, 0]]}]}]})") << true;
+        QTest::newRow("width 20000")
+            << QByteArray(R"({"columns": [{"runtime": [1, 20000.0]}]})") << true;
+        QTest::newRow("width -2") << QByteArray(R"({"columns": [{"runtime": [1, -2.0]}]})")
+                                  << false;
+        QTest::newRow("width NaN")
+            << QByteArray(R"({"columns": [{"runtime": [1, NaN]}]})") << false;
     }
     void load()
     {
@@ -183,7 +209,9 @@ private Q_SLOTS:
     void loadedValues()
     {
         bool ok = false;
-        auto t = loaded(R"({"iconSize": 7, "columns": [{"runtime": [0, 20000.0], "messageRows": [{"left": [[4849672, 12345, [0,0,0,0,0]], [2949121, 4, [0,0,0,0,0]], [2949121, 4, [1,65535,65535,0,0]]]}]}]})", &ok);
+        auto t = loaded(
+            R"({"iconSize": 7, "columns": [{"runtime": [0, 20000.0], "messageRows": [{"left": [[4849672, 12345, [0,0,0,0,0]], [2949121, 4, [0,0,0,0,0]], [2949121, 4, [1,65535,65535,0,0]]]}]}]})",
+            &ok);
         QVERIFY(ok);
         QCOMPARE(t->iconSize(), 16);
         QCOMPARE(t->column(0)->currentWidth(), 100.0);
@@ -194,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(left.at(2)->useCustomColor());
         QCOMPARE(left.at(2)->customColor(), QColor(255, 0, 0));
 
-        for (int size : {8, 64, 65}) {
+        for (int size : { 8, 64, 65 }) {
             t = loaded(QByteArray(R"({"iconSize": )") + QByteArray::number(size) + "}", &ok);
             QVERIFY(ok);
             QCOMPARE(t->iconSize(), size == 65 ? 16 : size);
@@ -210,7 +238,9 @@ private Q_SLOTS:
         t = loaded(R"({"version": 4117, "iconSize": 33})", &ok);
         QVERIFY(ok);
         QCOMPARE(t->iconSize(), 33);
-        t = loaded(R"({"version": 4118, "columns": [{"label": "L", "visible": false, "sor": true}]})", &ok);
+        t = loaded(
+            R"({"version": 4118, "columns": [{"label": "L", "visible": false, "sor": true}]})",
+            &ok);
         QVERIFY(ok);
         QCOMPARE(t->column(0)->label(), QStringLiteral("L"));
         QVERIFY(t->column(0)->pixmapName().isEmpty());
@@ -224,19 +254,21 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("left");
         const QByteArray attachmentDate = R"("left": [[4849672, 0], [1900546, 0]])";
         QTest::newRow("0x1018 gains an invitation icon")
-            << QByteArray(R"({"version": 4120, "columns": [{"messageRows": [{)" + attachmentDate + "}]}]}")
-            << QList<int>{Item::AttachmentIcon, Item::InvitationIcon, Item::Date};
-        QTest::newRow("0x1019 unchanged")
-            << QByteArray(R"({"version": 4121, "columns": [{"messageRows": [{)" + attachmentDate + "}]}]}")
-            << QList<int>{Item::AttachmentIcon, Item::Date};
+            << QByteArray(
+                   R"({"version": 4120, "columns": [{"messageRows": [{)" + attachmentDate + "}]}]}")
+            << QList<int> { Item::AttachmentIcon, Item::InvitationIcon, Item::Date };
+        QTest::newRow("0x1019 unchanged") << QByteArray(
+            R"({"version": 4121, "columns": [{"messageRows": [{)" + attachmentDate + "}]}]}")
+                                          << QList<int> { Item::AttachmentIcon, Item::Date };
         QTest::newRow("a lone attachment icon is never converted")
-            << QByteArray(R"({"version": 4115, "columns": [{"messageRows": [{"left": [[4849672, 0]]}]}]})")
-            << QList<int>{Item::AttachmentIcon};
+            << QByteArray(
+                   R"({"version": 4115, "columns": [{"messageRows": [{"left": [[4849672, 0]]}]}]})")
+            << QList<int> { Item::AttachmentIcon };
         // A full side stays full: the conversion must not make a theme that cannot load again.
-        QTest::newRow("conversion clamps at 50")
-            << QByteArray(R"({"version": 4120, "columns": [{"messageRows": [{"left": [[4849672, 0],)" + items(47).mid(1).chopped(1)
-                          + ",[4849672, 0]]}]}]}")
-            << QList<int>{-50};
+        QTest::newRow("conversion clamps at 50") << QByteArray(
+            R"({"version": 4120, "columns": [{"messageRows": [{"left": [[4849672, 0],)"
+            + items(47).mid(1).chopped(1) + ",[4849672, 0]]}]}]}")
+                                                 << QList<int> { -50 };
     }
     void conversions()
     {
@@ -278,7 +310,11 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(int, sorting);
         bool ok = false;
-        auto t = loaded(QStringLiteral(R"({"version": %1, "columns": [{"label": "%2"}]})").arg(version).arg(label).toUtf8(), &ok);
+        auto t = loaded(QStringLiteral(R"({"version": %1, "columns": [{"label": "%2"}]})")
+                            .arg(version)
+                            .arg(label)
+                            .toUtf8(),
+            &ok);
         QVERIFY(ok);
         QCOMPARE(int(t->column(0)->messageSorting()), sorting);
     }
@@ -326,7 +362,8 @@ private Q_SLOTS:
         row.addLeftItem(a);
         row.insertLeftItem(0, b);
         row.insertLeftItem(99, new Item(Item::Date));
-        QCOMPARE(types(row.leftItems()), (QList<int>{Item::Subject, Item::AttachmentIcon, Item::Date}));
+        QCOMPARE(types(row.leftItems()),
+            (QList<int> { Item::Subject, Item::AttachmentIcon, Item::Date }));
         QVERIFY(row.containsTextItems());
         row.removeLeftItem(b);
         delete b;
@@ -368,7 +405,7 @@ private Q_SLOTS:
     void columnsAndLook()
     {
         Theme theme;
-        QStringList labels{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+        QStringList labels { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };
         for (const QString &l : labels) {
             auto *c = new Theme::Column;
             c->setLabel(l);
@@ -405,11 +442,15 @@ private Q_SLOTS:
         QCOMPARE(theme.pixmapCacheSize(), 0);
         QCOMPARE(theme.iconSize(), 16);
         theme.setIconSize(24);
-        QCOMPARE(theme.pixmap(Theme::PixmapRead)->isNull() || theme.pixmap(Theme::PixmapRead)->width() == 24, true);
+        QCOMPARE(theme.pixmap(Theme::PixmapRead)->isNull()
+                || theme.pixmap(Theme::PixmapRead)->width() == 24,
+            true);
 
-        QCOMPARE(Theme::enumerateViewHeaderPolicyOptions().first().second, int(Theme::NeverShowHeader));
+        QCOMPARE(
+            Theme::enumerateViewHeaderPolicyOptions().first().second, int(Theme::NeverShowHeader));
         QCOMPARE(Theme::enumerateGroupHeaderBackgroundStyles().count(), 8);
-        QCOMPARE(Theme::enumerateGroupHeaderBackgroundStyles().last().first, QStringLiteral("Styled Joined Rectangles"));
+        QCOMPARE(Theme::enumerateGroupHeaderBackgroundStyles().last().first,
+            QStringLiteral("Styled Joined Rectangles"));
     }
 };
 

@@ -22,7 +22,7 @@ namespace
 QByteArray python(const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{ZUVO_TEST_DATA("threadingcache.py")} + args);
+    p.start(QStringLiteral("python3"), QStringList { ZUVO_TEST_DATA("threadingcache.py") } + args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return {};
@@ -32,18 +32,19 @@ QByteArray python(const QStringList &args)
 
 QString cachePath(const QString &id)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(ThreadingCache::cacheFileName(id));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+        .filePath(ThreadingCache::cacheFileName(id));
 }
 
 QJsonObject decodeFile(const QString &id)
 {
-    return QJsonDocument::fromJson(python({QStringLiteral("decode"), cachePath(id)})).object();
+    return QJsonDocument::fromJson(python({ QStringLiteral("decode"), cachePath(id) })).object();
 }
 
 void writeFile(const QString &id, const QByteArray &json)
 {
     QDir().mkpath(QFileInfo(cachePath(id)).absolutePath());
-    python({QStringLiteral("encode"), cachePath(id), QString::fromUtf8(json)});
+    python({ QStringLiteral("encode"), cachePath(id), QString::fromUtf8(json) });
 }
 
 Aggregation aggregation(int grouping, int threading, int leader)
@@ -90,7 +91,8 @@ private Q_SLOTS:
             cache.recordParent(seven.get(), five.get());
             cache.recordParent(eight.get(), nullptr);
         } // saved on destruction
-        QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/rostrel/threading/abc")));
+        QVERIFY(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+            + QStringLiteral("/rostrel/threading/abc")));
         const QJsonObject o = decodeFile(QStringLiteral("abc"));
         QCOMPARE(o.value(QStringLiteral("size")).toInt(), 11 + 2 * 32);
         QCOMPARE(o.value(QStringLiteral("version")).toInt(), 2);
@@ -128,16 +130,20 @@ private Q_SLOTS:
     void unusableFiles_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("other thread leader") << QByteArray(R"({"grouping": 1, "threading": 2, "leader": 1, "pairs": [[7, 5]]})");
+        QTest::newRow("other thread leader")
+            << QByteArray(R"({"grouping": 1, "threading": 2, "leader": 1, "pairs": [[7, 5]]})");
         QTest::newRow("other version")
             << QByteArray(R"({"version": 3, "grouping": 1, "threading": 2, "pairs": [[7, 5]]})");
         // Bare id pairs cannot tell whose messages they describe.
         QTest::newRow("old pairs without message keys")
             << QByteArray(R"({"version": 1, "grouping": 1, "threading": 2, "pairs": [[7, 5]]})");
-        QTest::newRow("count 3, two pairs") << QByteArray(R"({"grouping": 1, "threading": 2, "count": 3, "pairs": [[7, 5], [8, 0]]})");
+        QTest::newRow("count 3, two pairs") << QByteArray(
+            R"({"grouping": 1, "threading": 2, "count": 3, "pairs": [[7, 5], [8, 0]]})");
         // Must be refused before anything is reserved for it.
-        QTest::newRow("count 2^31-1") << QByteArray(R"({"grouping": 1, "threading": 2, "count": 2147483647, "pairs": [[7, 5]]})");
-        QTest::newRow("header only, cut") << QByteArray(R"({"grouping": 1, "threading": 2, "count": 1})");
+        QTest::newRow("count 2^31-1") << QByteArray(
+            R"({"grouping": 1, "threading": 2, "count": 2147483647, "pairs": [[7, 5]]})");
+        QTest::newRow("header only, cut")
+            << QByteArray(R"({"grouping": 1, "threading": 2, "count": 1})");
     }
     void unusableFiles()
     {
@@ -267,8 +273,11 @@ private Q_SLOTS:
             nameless.load(QString(), &a);
             nameless.recordParent(two.get(), one.get());
         }
-        QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/rostrel/threading"))
-                    .entryList(QDir::Files).filter(QStringLiteral("off")).isEmpty());
+        QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+            + QStringLiteral("/rostrel/threading"))
+                    .entryList(QDir::Files)
+                    .filter(QStringLiteral("off"))
+                    .isEmpty());
     }
 
     void reloadDropsUnsavedParents()
@@ -290,10 +299,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("file");
-        QTest::newRow("folder ids") << QStringLiteral("12:345") << QStringLiteral("rostrel/threading/12:345");
-        QTest::newRow("parent directory") << QStringLiteral("../../config/mailrc") << QStringLiteral("rostrel/threading/%2E%2E%2F%2E%2E%2Fconfig%2Fmailrc");
-        QTest::newRow("absolute") << QStringLiteral("/etc/passwd") << QStringLiteral("rostrel/threading/%2Fetc%2Fpasswd");
-        QTest::newRow("percent") << QStringLiteral("a%2F") << QStringLiteral("rostrel/threading/a%252F");
+        QTest::newRow("folder ids")
+            << QStringLiteral("12:345") << QStringLiteral("rostrel/threading/12:345");
+        QTest::newRow("parent directory")
+            << QStringLiteral("../../config/mailrc")
+            << QStringLiteral("rostrel/threading/%2E%2E%2F%2E%2E%2Fconfig%2Fmailrc");
+        QTest::newRow("absolute") << QStringLiteral("/etc/passwd")
+                                  << QStringLiteral("rostrel/threading/%2Fetc%2Fpasswd");
+        QTest::newRow("percent") << QStringLiteral("a%2F")
+                                 << QStringLiteral("rostrel/threading/a%252F");
     }
     void fileNames()
     {

@@ -131,7 +131,8 @@ private Q_SLOTS:
 
         auto *tab = qobject_cast<Rostrel::Widget *>(pane->currentWidget());
         QVERIFY(tab);
-        QAbstractItemModelTester tester(tab->view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            tab->view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_VERIFY(!tab->view()->model()->isLoading());
         QCOMPARE(tab->storageModel()->rowCount(), 3);
 
@@ -149,7 +150,8 @@ private Q_SLOTS:
         QCOMPARE(pane->currentFolder(), mWork);
         QTRY_COMPARE(tab->storageModel()->rowCount(), 2);
 
-        pane->setCurrentFolder(mWork, mTree->index(0, 0), Core::PreSelectLastSelected, QStringLiteral("Work (shared)"));
+        pane->setCurrentFolder(mWork, mTree->index(0, 0), Core::PreSelectLastSelected,
+            QStringLiteral("Work (shared)"));
         QCOMPARE(pane->tabText(0), QStringLiteral("Work (shared)"));
     }
 
@@ -176,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(pane->tabText(1), QStringLiteral("work"));
         QCOMPARE(tabChanged.count(), 1);
         // The host's tree follows the new tab, through its proxy.
-        QCOMPARE(hostSelectedFolders(), QList<qint64>{mWork.id()});
+        QCOMPARE(hostSelectedFolders(), QList<qint64> { mWork.id() });
 
         showFolder(pane.get(), mDrafts);
         QCOMPARE(pane->count(), 2);
@@ -184,7 +186,7 @@ private Q_SLOTS:
 
         // Going back to the first tab selects its folder in the host's tree.
         pane->setCurrentIndex(0);
-        QCOMPARE(hostSelectedFolders(), QList<qint64>{mInbox.id()});
+        QCOMPARE(hostSelectedFolders(), QList<qint64> { mInbox.id() });
     }
 
     void lockedTabIgnoresFolders()
@@ -205,9 +207,9 @@ private Q_SLOTS:
         auto pane = makePane(true);
         ZuvoXMLGUIClient client;
         pane->setXmlGuiClient(&client);
-        const QStringList tabActions{QStringLiteral("close_current_tab"), QStringLiteral("activate_next_tab"),
-                                     QStringLiteral("activate_previous_tab"), QStringLiteral("move_tab_left"),
-                                     QStringLiteral("move_tab_right")};
+        const QStringList tabActions { QStringLiteral("close_current_tab"),
+            QStringLiteral("activate_next_tab"), QStringLiteral("activate_previous_tab"),
+            QStringLiteral("move_tab_left"), QStringLiteral("move_tab_right") };
         for (const QString &name : tabActions) {
             QVERIFY2(client.actionCollection()->action(name), qPrintable(name));
             QVERIFY2(!client.actionCollection()->action(name)->isEnabled(), qPrintable(name));
@@ -270,7 +272,8 @@ private Q_SLOTS:
                 Q_EMIT pane->tabCloseRequested(index);
             } else {
                 answerNextMenu(QStringLiteral("Close Tab"));
-                const QPoint pos = pane->tabBar()->mapTo(pane.get(), pane->tabBar()->tabRect(index).center());
+                const QPoint pos
+                    = pane->tabBar()->mapTo(pane.get(), pane->tabBar()->tabRect(index).center());
                 Q_EMIT pane->customContextMenuRequested(pos);
             }
         };
@@ -310,20 +313,24 @@ private Q_SLOTS:
         auto *second = qobject_cast<Rostrel::Widget *>(pane->widget(1));
         auto *third = qobject_cast<Rostrel::Widget *>(pane->widget(2));
         auto tabCenter = [&](QWidget *w) {
-            return pane->tabBar()->mapTo(pane.get(), pane->tabBar()->tabRect(pane->indexOf(w)).center());
+            return pane->tabBar()->mapTo(
+                pane.get(), pane->tabBar()->tabRect(pane->indexOf(w)).center());
         };
 
         QStringList entries;
         answerNextMenu(QStringLiteral("Lock Tab"), &entries);
         Q_EMIT pane->customContextMenuRequested(tabCenter(first));
-        QCOMPARE(entries, (QStringList{QStringLiteral("Close Tab"), QStringLiteral("Close All Other Tabs"), QStringLiteral("Lock Tab")}));
+        QCOMPARE(entries,
+            (QStringList { QStringLiteral("Close Tab"), QStringLiteral("Close All Other Tabs"),
+                QStringLiteral("Lock Tab") }));
         QVERIFY(first->isLocked());
         QCOMPARE(pane->tabIcon(0).name(), QIcon::fromTheme(QStringLiteral("lock")).name());
 
         entries.clear();
         answerNextMenu(QString(), &entries);
         Q_EMIT pane->customContextMenuRequested(tabCenter(first));
-        QCOMPARE(entries, (QStringList{QStringLiteral("Close All Other Tabs"), QStringLiteral("Unlock Tab")}));
+        QCOMPARE(entries,
+            (QStringList { QStringLiteral("Close All Other Tabs"), QStringLiteral("Unlock Tab") }));
 
         second->setLockTab(true);
         answerNextMenu(QStringLiteral("Close All Other Tabs"));
@@ -398,7 +405,8 @@ private Q_SLOTS:
         pane->updateTabIconText(mInbox, QStringLiteral("Inbox (3)"), icon);
         QCOMPARE(pane->tabText(0), QStringLiteral("Inbox (3)"));
         QCOMPARE(pane->tabText(1), QStringLiteral("work"));
-        QCOMPARE(qobject_cast<Rostrel::Widget *>(pane->widget(0))->folderIcon().cacheKey(), icon.cacheKey());
+        QCOMPARE(qobject_cast<Rostrel::Widget *>(pane->widget(0))->folderIcon().cacheKey(),
+            icon.cacheKey());
     }
 
     // A host may give the tabs storage models of its own.
@@ -408,7 +416,8 @@ private Q_SLOTS:
         {
         public:
             using Pane::Pane;
-            Core::StorageModel *createStorageModel(QAbstractItemModel *model, QItemSelectionModel *selectionModel, QObject *parent) override
+            Core::StorageModel *createStorageModel(QAbstractItemModel *model,
+                QItemSelectionModel *selectionModel, QObject *parent) override
             {
                 ++made;
                 lastSelection = selectionModel;
@@ -456,19 +465,27 @@ private Q_SLOTS:
         QAction *quickSearch = actions->action(QStringLiteral("show_quick_search"));
         QVERIFY(quickSearch && quickSearch->isCheckable());
         QCOMPARE(quickSearch->isChecked(), RostrelSettings::showQuickSearch());
-        QCOMPARE(ZuvoActionCollection::defaultShortcut(quickSearch), QKeySequence(Qt::CTRL | Qt::Key_H));
-        QCOMPARE(ZuvoActionCollection::defaultShortcut(actions->action(QStringLiteral("create_new_tab"))),
-                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-        QCOMPARE(ZuvoActionCollection::defaultShortcuts(actions->action(QStringLiteral("close_current_tab"))),
-                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_W)}));
-        QCOMPARE(ZuvoActionCollection::defaultShortcuts(actions->action(QStringLiteral("activate_next_tab"))), ZuvoStandardShortcut::tabNext());
-        QCOMPARE(actions->action(QStringLiteral("activate_next_tab"))->icon().name(), QIcon::fromTheme(QStringLiteral("go-next-view")).name());
+        QCOMPARE(
+            ZuvoActionCollection::defaultShortcut(quickSearch), QKeySequence(Qt::CTRL | Qt::Key_H));
+        QCOMPARE(ZuvoActionCollection::defaultShortcut(
+                     actions->action(QStringLiteral("create_new_tab"))),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+        QCOMPARE(ZuvoActionCollection::defaultShortcuts(
+                     actions->action(QStringLiteral("close_current_tab"))),
+            (QList<QKeySequence> { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W),
+                QKeySequence(Qt::CTRL | Qt::Key_W) }));
+        QCOMPARE(ZuvoActionCollection::defaultShortcuts(
+                     actions->action(QStringLiteral("activate_next_tab"))),
+            ZuvoStandardShortcut::tabNext());
+        QCOMPARE(actions->action(QStringLiteral("activate_next_tab"))->icon().name(),
+            QIcon::fromTheme(QStringLiteral("go-next-view")).name());
 
         for (int n = 1; n <= 3; ++n) {
             QAction *activate = actions->action(QString::asprintf("activate_tab_%02d", n));
             QVERIFY(activate);
             QCOMPARE(activate->text(), QStringLiteral("Activate Tab %1").arg(n));
-            QCOMPARE(ZuvoActionCollection::defaultShortcut(activate), QKeySequence(QStringLiteral("Alt+%1").arg(n)));
+            QCOMPARE(ZuvoActionCollection::defaultShortcut(activate),
+                QKeySequence(QStringLiteral("Alt+%1").arg(n)));
         }
         QVERIFY(!actions->action(QStringLiteral("activate_tab_04")));
         // Created disabled; the next update of the tab controls turns them on.
@@ -479,7 +496,8 @@ private Q_SLOTS:
         actions->action(QStringLiteral("activate_tab_02"))->trigger();
         QCOMPARE(pane->currentIndex(), 1);
 
-        auto *viewMenu = qobject_cast<QAction *>(actions->action(QStringLiteral("view_message_list")));
+        auto *viewMenu
+            = qobject_cast<QAction *>(actions->action(QStringLiteral("view_message_list")));
         QVERIFY(viewMenu && viewMenu->menu());
         QStringList entries;
         const auto menuActions = viewMenu->menu()->actions();
@@ -487,17 +505,21 @@ private Q_SLOTS:
             entries.append(a->isSeparator() ? QStringLiteral("-") : a->text());
         }
         QCOMPARE(entries,
-                 (QStringList{QStringLiteral("Sorting"), QStringLiteral("Aggregation"), QStringLiteral("Theme"), QStringLiteral("-"),
-                              QStringLiteral("Create New Tab"), QStringLiteral("-"), QStringLiteral("Activate Next Tab"),
-                              QStringLiteral("Activate Previous Tab"), QStringLiteral("-"), QStringLiteral("Move Tab Left"),
-                              QStringLiteral("Move Tab Right"), QStringLiteral("-"), QStringLiteral("Close Tab")}));
+            (QStringList { QStringLiteral("Sorting"), QStringLiteral("Aggregation"),
+                QStringLiteral("Theme"), QStringLiteral("-"), QStringLiteral("Create New Tab"),
+                QStringLiteral("-"), QStringLiteral("Activate Next Tab"),
+                QStringLiteral("Activate Previous Tab"), QStringLiteral("-"),
+                QStringLiteral("Move Tab Left"), QStringLiteral("Move Tab Right"),
+                QStringLiteral("-"), QStringLiteral("Close Tab") }));
 
         // The quick search bar of every tab follows the toggle, and the choice is kept.
         quickSearch->trigger();
         QCOMPARE(quickSearch->isChecked(), false);
         QVERIFY(!RostrelSettings::showQuickSearch());
         for (int i = 0; i < pane->count(); ++i) {
-            QVERIFY(!qobject_cast<Rostrel::Widget *>(pane->widget(i))->quickSearch()->isVisibleTo(pane->widget(i)));
+            QVERIFY(!qobject_cast<Rostrel::Widget *>(pane->widget(i))
+                         ->quickSearch()
+                         ->isVisibleTo(pane->widget(i)));
         }
 
         // A second client gets the menu afresh.
@@ -527,7 +549,8 @@ private Q_SLOTS:
         ZuvoXMLGUIClient client;
         pane->setXmlGuiClient(&client);
         QAction *next = client.actionCollection()->action(QStringLiteral("activate_next_tab"));
-        QAction *previous = client.actionCollection()->action(QStringLiteral("activate_previous_tab"));
+        QAction *previous
+            = client.actionCollection()->action(QStringLiteral("activate_previous_tab"));
         pane->createNewTab();
         pane->createNewTab();
         QCOMPARE(pane->currentIndex(), 2);
@@ -547,11 +570,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("to");
         QTest::newRow("ltr left from middle") << false << QStringLiteral("move_tab_left") << 1 << 0;
         QTest::newRow("ltr left from first") << false << QStringLiteral("move_tab_left") << 0 << 0;
-        QTest::newRow("ltr right from first") << false << QStringLiteral("move_tab_right") << 0 << 1;
+        QTest::newRow("ltr right from first")
+            << false << QStringLiteral("move_tab_right") << 0 << 1;
         QTest::newRow("ltr right from last") << false << QStringLiteral("move_tab_right") << 2 << 2;
         QTest::newRow("rtl left from first") << true << QStringLiteral("move_tab_left") << 0 << 1;
         QTest::newRow("rtl left from last") << true << QStringLiteral("move_tab_left") << 2 << 2;
-        QTest::newRow("rtl right from middle") << true << QStringLiteral("move_tab_right") << 1 << 0;
+        QTest::newRow("rtl right from middle")
+            << true << QStringLiteral("move_tab_right") << 1 << 0;
         QTest::newRow("rtl right from first") << true << QStringLiteral("move_tab_right") << 0 << 0;
     }
 
@@ -622,14 +647,19 @@ private Q_SLOTS:
         QCOMPARE(paneGroup.readEntry(QStringLiteral("tabNumber"), 0), 2);
         // The current tab counted among the tabs written, so the restore lands on it.
         QCOMPARE(paneGroup.readEntry(QStringLiteral("currentIndex"), -1), 1);
-        QCOMPARE(file.group(QStringLiteral("RostrelTab0")).readEntry(QStringLiteral("collectionId"), qint64(-1)), mInbox.id());
-        QCOMPARE(file.group(QStringLiteral("RostrelTab1")).readEntry(QStringLiteral("collectionId"), qint64(-1)), mWork.id());
+        QCOMPARE(file.group(QStringLiteral("RostrelTab0"))
+                     .readEntry(QStringLiteral("collectionId"), qint64(-1)),
+            mInbox.id());
+        QCOMPARE(file.group(QStringLiteral("RostrelTab1"))
+                     .readEntry(QStringLiteral("collectionId"), qint64(-1)),
+            mWork.id());
 
         ZuvoTest::resetSingletons();
         auto pane = makePane(true);
         QCOMPARE(pane->count(), 2);
         QCOMPARE(pane->currentIndex(), 1);
-        QCOMPARE(qobject_cast<Rostrel::Widget *>(pane->widget(1))->view()->header()->sectionSize(0), 321);
+        QCOMPARE(qobject_cast<Rostrel::Widget *>(pane->widget(1))->view()->header()->sectionSize(0),
+            321);
         // The saved folders were selected in the host's tree; the host shows them in turn.
         QVERIFY(hostSelectedFolders().contains(mInbox.id()));
         QVERIFY(hostSelectedFolders().contains(mWork.id()));
@@ -653,7 +683,8 @@ private Q_SLOTS:
         ZuvoConfig *config = mainConfig();
         config->group(QStringLiteral("MyRostrelTab1")).writeEntry(QStringLiteral("keep"), true);
         config->group(QStringLiteral("RostrelTab3Backup")).writeEntry(QStringLiteral("keep"), true);
-        config->group(QStringLiteral("RostrelTab7")).writeEntry(QStringLiteral("collectionId"), qint64(99));
+        config->group(QStringLiteral("RostrelTab7"))
+            .writeEntry(QStringLiteral("collectionId"), qint64(99));
         config->sync();
         {
             auto pane = makePane(true);
@@ -690,9 +721,15 @@ private Q_SLOTS:
         {
             QFile file(mainConfig()->filePath());
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral("[RostrelPane]\ntabNumber=%1\ncurrentIndex=%2\n").arg(tabNumber).arg(currentIndex).toUtf8());
+            file.write(QStringLiteral("[RostrelPane]\ntabNumber=%1\ncurrentIndex=%2\n")
+                           .arg(tabNumber)
+                           .arg(currentIndex)
+                           .toUtf8());
             for (int i = 0; i < groups; ++i) {
-                file.write(QStringLiteral("\n[RostrelTab%1]\ncollectionId=%2\n").arg(i).arg(mDrafts.id()).toUtf8());
+                file.write(QStringLiteral("\n[RostrelTab%1]\ncollectionId=%2\n")
+                               .arg(i)
+                               .arg(mDrafts.id())
+                               .toUtf8());
             }
         }
         ZuvoTest::resetSingletons();
@@ -713,7 +750,9 @@ private Q_SLOTS:
             pane->writeConfig(true);
             pane->writeConfig(false);
             ZuvoConfig file(mainConfig()->filePath(), ZuvoConfig::SimpleConfig);
-            QCOMPARE(file.group(QStringLiteral("RostrelPane")).readEntry(QStringLiteral("tabNumber"), 0), 2);
+            QCOMPARE(
+                file.group(QStringLiteral("RostrelPane")).readEntry(QStringLiteral("tabNumber"), 0),
+                2);
             QVERIFY(!file.hasGroup(QStringLiteral("RostrelTab0")));
             // Keep the destructor from writing the tabs again.
             QSignalSpy destroyed(pane.get(), &QObject::destroyed);
@@ -744,7 +783,8 @@ private:
         return Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), collection);
     }
 
-    void showFolder(Pane *pane, const Olvenda::Collection &collection, Core::PreSelectionMode mode = Core::PreSelectLastSelected)
+    void showFolder(Pane *pane, const Olvenda::Collection &collection,
+        Core::PreSelectionMode mode = Core::PreSelectLastSelected)
     {
         const QModelIndex index = indexOf(collection);
         QVERIFY(index.isValid());

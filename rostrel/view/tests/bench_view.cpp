@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
     mails.reserve(count);
     for (int i = 0; i < count; ++i) {
         FakeMail m;
-        m.subject = i % 5 ? QStringLiteral("Re: Topic %1").arg(i / 5) : QStringLiteral("Topic %1").arg(i / 5);
+        m.subject = i % 5 ? QStringLiteral("Re: Topic %1").arg(i / 5)
+                          : QStringLiteral("Topic %1").arg(i / 5);
         m.date = 1600000000 + i * 60;
         m.messageId = QStringLiteral("<%1@bench>").arg(i);
         if (i % 5) {
@@ -54,7 +55,8 @@ int main(int argc, char *argv[])
     const qint64 filled = fill.elapsed();
     Item::SubtreeStats stats;
     view->model()->rootItem()->subtreeStats(stats);
-    out << "fill of " << count << " messages: " << filled << " ms (" << stats.descendants << " items in the tree)" << Qt::endl;
+    out << "fill of " << count << " messages: " << filled << " ms (" << stats.descendants
+        << " items in the tree)" << Qt::endl;
     view->setAllThreadsExpanded(true);
     QCoreApplication::processEvents();
 
@@ -71,8 +73,8 @@ int main(int argc, char *argv[])
         longest = qMax(longest, ns);
         total += ns;
     }
-    out << "paint of a full viewport: longest " << longest / 1e6 << " ms, mean " << total / pages / 1e6 << " ms over " << pages
-        << " pages" << Qt::endl;
+    out << "paint of a full viewport: longest " << longest / 1e6 << " ms, mean "
+        << total / pages / 1e6 << " ms over " << pages << " pages" << Qt::endl;
 
     view->selectFirstMessageItem(AnyMessage, false);
     t.start();

@@ -32,7 +32,8 @@ public:
     QList<MessageItem *> selected;
     int selectionChanges = 0;
     QList<MessageItem *> activated;
-    struct StatusRequest {
+    struct StatusRequest
+    {
         MessageItem *item;
         qint32 set;
         qint32 clear;
@@ -41,41 +42,40 @@ public:
     QList<QList<MessageItem *>> popups;
     int dragRequests = 0;
 
-    void viewMessageSelected(MessageItem *msg) override
+    void viewMessageSelected(MessageItem *msg) override { selected.append(msg); }
+    void viewSelectionChanged() override { ++selectionChanges; }
+    void viewMessageActivated(MessageItem *msg) override { activated.append(msg); }
+    void viewMessageStatusChangeRequest(
+        MessageItem *msg, Olvenda::MessageStatus set, Olvenda::MessageStatus clear) override
     {
-        selected.append(msg);
-    }
-    void viewSelectionChanged() override
-    {
-        ++selectionChanges;
-    }
-    void viewMessageActivated(MessageItem *msg) override
-    {
-        activated.append(msg);
-    }
-    void viewMessageStatusChangeRequest(MessageItem *msg, Olvenda::MessageStatus set, Olvenda::MessageStatus clear) override
-    {
-        statusRequests.append({msg, set.toQInt32(), clear.toQInt32()});
+        statusRequests.append({ msg, set.toQInt32(), clear.toQInt32() });
     }
     void viewRostrelContextPopupRequest(const QList<MessageItem *> &items, const QPoint &) override
     {
         popups.append(items);
     }
-    void viewStartDragRequest() override
-    {
-        ++dragRequests;
-    }
+    void viewStartDragRequest() override { ++dragRequests; }
 };
 
 const qint32 kRead = Olvenda::MessageStatus::statusRead().toQInt32();
 
 // The select and focus functions of the view, for one table of moves.
-enum Move { SelectNext, SelectNextExpanding, SelectPreviousExpanding, FocusNext, FocusPrevious, SelectFirst, SelectLast };
+enum Move
+{
+    SelectNext,
+    SelectNextExpanding,
+    SelectPreviousExpanding,
+    FocusNext,
+    FocusPrevious,
+    SelectFirst,
+    SelectLast
+};
 
 QList<FakeMail> threadedMails()
 {
     QList<FakeMail> mails;
-    auto mail = [&](const QString &subject, qint64 date, const QString &id, const QString &parent, bool read) {
+    auto mail = [&](const QString &subject, qint64 date, const QString &id, const QString &parent,
+                    bool read) {
         FakeMail m;
         m.subject = subject;
         m.date = date;
@@ -85,10 +85,12 @@ QList<FakeMail> threadedMails()
         mails << m;
     };
     mail(QStringLiteral("Alpha"), 1000, QStringLiteral("<a@x>"), QString(), true);
-    mail(QStringLiteral("Re: Alpha"), 2000, QStringLiteral("<a1@x>"), QStringLiteral("<a@x>"), false);
+    mail(QStringLiteral("Re: Alpha"), 2000, QStringLiteral("<a1@x>"), QStringLiteral("<a@x>"),
+        false);
     mail(QStringLiteral("Beta"), 3000, QStringLiteral("<b@x>"), QString(), false);
     mail(QStringLiteral("Gamma"), 4000, QStringLiteral("<c@x>"), QString(), true);
-    mail(QStringLiteral("Re: Gamma"), 5000, QStringLiteral("<c1@x>"), QStringLiteral("<c@x>"), false);
+    mail(QStringLiteral("Re: Gamma"), 5000, QStringLiteral("<c1@x>"), QStringLiteral("<c@x>"),
+        false);
     return mails;
 }
 
@@ -124,7 +126,8 @@ Item *findItem(Item *parent, const QString &subject)
     }
     for (Item *child : *children) {
         if ((child->type() == Item::Message && child->subject() == subject)
-            || (child->type() == Item::GroupHeader && static_cast<GroupHeaderItem *>(child)->label() == subject)) {
+            || (child->type() == Item::GroupHeader
+                && static_cast<GroupHeaderItem *>(child)->label() == subject)) {
             return child;
         }
         if (Item *found = findItem(child, subject)) {
@@ -145,26 +148,22 @@ class ViewTest : public QObject
     std::unique_ptr<Theme> mTheme;
     SortOrder mSortOrder;
 
-    View *view() const
-    {
-        return mWidget->view();
-    }
+    View *view() const { return mWidget->view(); }
     MessageItem *item(const QString &subject) const
     {
         Item *it = findItem(view()->model()->rootItem(), subject);
         return it && it->type() == Item::Message ? static_cast<MessageItem *>(it) : nullptr;
     }
-    QModelIndex indexOf(Item *it) const
-    {
-        return view()->model()->indexForItem(it, 0);
-    }
+    QModelIndex indexOf(Item *it) const { return view()->model()->indexForItem(it, 0); }
 
-    void fill(const QList<FakeMail> &mails, Aggregation::Grouping grouping = Aggregation::NoGrouping,
-              Aggregation::Threading threading = Aggregation::PerfectReferencesAndSubject,
-              SortOrder::SortDirection direction = SortOrder::Ascending)
+    void fill(const QList<FakeMail> &mails,
+        Aggregation::Grouping grouping = Aggregation::NoGrouping,
+        Aggregation::Threading threading = Aggregation::PerfectReferencesAndSubject,
+        SortOrder::SortDirection direction = SortOrder::Ascending)
     {
-        mAggregation = std::make_unique<Aggregation>(QStringLiteral("test"), QString(), grouping, Aggregation::AlwaysExpandGroups, threading,
-                                                     Aggregation::TopmostMessage, Aggregation::NeverExpandThreads, Aggregation::FavorSpeed, false);
+        mAggregation = std::make_unique<Aggregation>(QStringLiteral("test"), QString(), grouping,
+            Aggregation::AlwaysExpandGroups, threading, Aggregation::TopmostMessage,
+            Aggregation::NeverExpandThreads, Aggregation::FavorSpeed, false);
         mSortOrder.setMessageSorting(SortOrder::SortMessagesByDateTime);
         mSortOrder.setMessageSortDirection(direction);
         mStorage = new FakeStorageModel();
@@ -190,12 +189,12 @@ class ViewTest : public QObject
     QPoint readIconPos(Item *it) const
     {
         const QRect r = view()->visualRect(indexOf(it));
-        return {r.right() - 2 - 8, r.top() + 2 + 8};
+        return { r.right() - 2 - 8, r.top() + 2 + 8 };
     }
     QPoint spamIconPos(Item *it) const
     {
         const QRect r = view()->visualRect(indexOf(it));
-        return {r.right() - 2 - 18 - 8, r.top() + 2 + 8};
+        return { r.right() - 2 - 18 - 8, r.top() + 2 + 8 };
     }
 
 private Q_SLOTS:
@@ -218,7 +217,8 @@ private Q_SLOTS:
 
     void modelStaysConsistentWhileFilledThroughTheView()
     {
-        QAbstractItemModelTester tester(view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         fill(threadedMails());
         QCOMPARE(view()->model()->rowCount(), 3);
         QVERIFY(item(QStringLiteral("Re: Gamma")));
@@ -237,13 +237,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("loop");
         QTest::addColumn<QString>("expected"); // empty: no target, current unchanged
 
-        QTest::newRow("next skips a collapsed thread") << "Alpha" << true << int(AnyMessage) << false << "Beta";
-        QTest::newRow("next unread enters a collapsed thread") << "Alpha" << true << int(UnreadMessagesOnly) << false << "Re: Alpha";
-        QTest::newRow("next unread at the end") << "Re: Gamma" << true << int(UnreadMessagesOnly) << false << "";
-        QTest::newRow("next unread wraps") << "Re: Gamma" << true << int(UnreadMessagesOnly) << true << "Re: Alpha";
-        QTest::newRow("previous over a collapsed thread") << "Beta" << false << int(AnyMessage) << false << "Alpha";
+        QTest::newRow("next skips a collapsed thread")
+            << "Alpha" << true << int(AnyMessage) << false << "Beta";
+        QTest::newRow("next unread enters a collapsed thread")
+            << "Alpha" << true << int(UnreadMessagesOnly) << false << "Re: Alpha";
+        QTest::newRow("next unread at the end")
+            << "Re: Gamma" << true << int(UnreadMessagesOnly) << false << "";
+        QTest::newRow("next unread wraps")
+            << "Re: Gamma" << true << int(UnreadMessagesOnly) << true << "Re: Alpha";
+        QTest::newRow("previous over a collapsed thread")
+            << "Beta" << false << int(AnyMessage) << false << "Alpha";
         QTest::newRow("previous at the top") << "Alpha" << false << int(AnyMessage) << false << "";
-        QTest::newRow("previous unread wraps") << "Re: Alpha" << false << int(UnreadMessagesOnly) << true << "Re: Gamma";
+        QTest::newRow("previous unread wraps")
+            << "Re: Alpha" << false << int(UnreadMessagesOnly) << true << "Re: Gamma";
     }
     void navigation()
     {
@@ -258,8 +264,9 @@ private Q_SLOTS:
         view()->expandAncestorsOf(startItem);
         view()->setCurrentMessageItem(startItem);
         const auto f = MessageTypeFilter(filter);
-        const bool moved = forward ? view()->selectNextMessageItem(f, ClearExistingSelection, false, loop)
-                                   : view()->selectPreviousMessageItem(f, ClearExistingSelection, false, loop);
+        const bool moved = forward
+            ? view()->selectNextMessageItem(f, ClearExistingSelection, false, loop)
+            : view()->selectPreviousMessageItem(f, ClearExistingSelection, false, loop);
         QCOMPARE(moved, !expected.isEmpty());
         MessageItem *current = view()->currentMessageItem(false);
         QVERIFY(current);
@@ -283,27 +290,38 @@ private Q_SLOTS:
         const auto any = int(AnyMessage);
         const auto unread = int(UnreadMessagesOnly);
         QTest::newRow("select next replaces the selection")
-            << int(SelectNext) << "Beta" << any << true << "Gamma" << QStringList{QStringLiteral("Gamma")};
+            << int(SelectNext) << "Beta" << any << true << "Gamma"
+            << QStringList { QStringLiteral("Gamma") };
         QTest::newRow("select next unread opens the thread")
-            << int(SelectNext) << "Beta" << unread << true << "Re: Gamma" << QStringList{QStringLiteral("Re: Gamma")};
+            << int(SelectNext) << "Beta" << unread << true << "Re: Gamma"
+            << QStringList { QStringLiteral("Re: Gamma") };
         QTest::newRow("select next expanding adds the target")
-            << int(SelectNextExpanding) << "Beta" << any << true << "Gamma" << QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma")};
+            << int(SelectNextExpanding) << "Beta" << any << true << "Gamma"
+            << QStringList { QStringLiteral("Beta"), QStringLiteral("Gamma") };
         QTest::newRow("select previous expanding adds the target")
-            << int(SelectPreviousExpanding) << "Beta" << any << true << "Alpha" << QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")};
+            << int(SelectPreviousExpanding) << "Beta" << any << true << "Alpha"
+            << QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") };
         QTest::newRow("focus next leaves the selection")
-            << int(FocusNext) << "Beta" << any << true << "Gamma" << QStringList{QStringLiteral("Beta")};
+            << int(FocusNext) << "Beta" << any << true << "Gamma"
+            << QStringList { QStringLiteral("Beta") };
         QTest::newRow("focus next unread opens the thread, leaves the selection")
-            << int(FocusNext) << "Beta" << unread << true << "Re: Gamma" << QStringList{QStringLiteral("Beta")};
+            << int(FocusNext) << "Beta" << unread << true << "Re: Gamma"
+            << QStringList { QStringLiteral("Beta") };
         QTest::newRow("focus previous unread leaves the selection")
-            << int(FocusPrevious) << "Gamma" << unread << true << "Beta" << QStringList{QStringLiteral("Gamma")};
+            << int(FocusPrevious) << "Gamma" << unread << true << "Beta"
+            << QStringList { QStringLiteral("Gamma") };
         QTest::newRow("focus next at the end stays")
-            << int(FocusNext) << "Re: Gamma" << any << false << "Re: Gamma" << QStringList{QStringLiteral("Re: Gamma")};
+            << int(FocusNext) << "Re: Gamma" << any << false << "Re: Gamma"
+            << QStringList { QStringLiteral("Re: Gamma") };
         QTest::newRow("select first unread starts at the top")
-            << int(SelectFirst) << "Gamma" << unread << true << "Re: Alpha" << QStringList{QStringLiteral("Re: Alpha")};
+            << int(SelectFirst) << "Gamma" << unread << true << "Re: Alpha"
+            << QStringList { QStringLiteral("Re: Alpha") };
         QTest::newRow("select last skips a collapsed reply")
-            << int(SelectLast) << "Alpha" << any << true << "Gamma" << QStringList{QStringLiteral("Gamma")};
+            << int(SelectLast) << "Alpha" << any << true << "Gamma"
+            << QStringList { QStringLiteral("Gamma") };
         QTest::newRow("select last unread enters the collapsed thread")
-            << int(SelectLast) << "Alpha" << unread << true << "Re: Gamma" << QStringList{QStringLiteral("Re: Gamma")};
+            << int(SelectLast) << "Alpha" << unread << true << "Re: Gamma"
+            << QStringList { QStringLiteral("Re: Gamma") };
     }
     void movesTreatTheSelectionTheirOwnWay()
     {
@@ -365,15 +383,17 @@ private Q_SLOTS:
         }
         fill(mails);
         view()->setCurrentMessageItem(item(QStringLiteral("Beta")));
-        QVERIFY(!view()->selectNextMessageItem(UnreadMessagesOnly, ClearExistingSelection, false, true));
-        QVERIFY(!view()->selectPreviousMessageItem(UnreadMessagesOnly, ClearExistingSelection, false, true));
+        QVERIFY(!view()->selectNextMessageItem(
+            UnreadMessagesOnly, ClearExistingSelection, false, true));
+        QVERIFY(!view()->selectPreviousMessageItem(
+            UnreadMessagesOnly, ClearExistingSelection, false, true));
     }
 
     void messageMarkedForRemovalIsSkipped()
     {
         fill(threadedMails());
         view()->setCurrentMessageItem(item(QStringLiteral("Alpha")));
-        view()->markMessageItemsAsAboutToBeRemoved({item(QStringLiteral("Beta"))}, true);
+        view()->markMessageItemsAsAboutToBeRemoved({ item(QStringLiteral("Beta")) }, true);
         QVERIFY(view()->selectNextMessageItem(AnyMessage, ClearExistingSelection, false, false));
         QCOMPARE(view()->currentMessageItem(false)->subject(), QStringLiteral("Gamma"));
     }
@@ -382,11 +402,11 @@ private Q_SLOTS:
     {
         fill(threadedMails());
         view()->setCurrentMessageItem(item(QStringLiteral("Beta")));
-        view()->markMessageItemsAsAboutToBeRemoved({item(QStringLiteral("Beta"))}, true);
+        view()->markMessageItemsAsAboutToBeRemoved({ item(QStringLiteral("Beta")) }, true);
         QCOMPARE(view()->currentMessageItem(false)->subject(), QStringLiteral("Gamma"));
         // Nothing follows the last message: the one above becomes current.
         view()->setCurrentMessageItem(item(QStringLiteral("Gamma")));
-        view()->markMessageItemsAsAboutToBeRemoved({item(QStringLiteral("Gamma"))}, true);
+        view()->markMessageItemsAsAboutToBeRemoved({ item(QStringLiteral("Gamma")) }, true);
         QCOMPARE(view()->currentMessageItem(false)->subject(), QStringLiteral("Alpha"));
     }
 
@@ -402,11 +422,14 @@ private Q_SLOTS:
         }
         fill(mails);
         view()->setCurrentMessageItem(item(QStringLiteral("M1")));
-        QVERIFY(view()->selectNextMessageItem(AnyMessage, GrowOrShrinkExistingSelection, false, false));
-        QVERIFY(view()->selectNextMessageItem(AnyMessage, GrowOrShrinkExistingSelection, false, false));
+        QVERIFY(
+            view()->selectNextMessageItem(AnyMessage, GrowOrShrinkExistingSelection, false, false));
+        QVERIFY(
+            view()->selectNextMessageItem(AnyMessage, GrowOrShrinkExistingSelection, false, false));
         QCOMPARE(view()->selectionAsMessageItemList().count(), 3);
         // Moving back up shrinks from the bottom.
-        QVERIFY(view()->selectPreviousMessageItem(AnyMessage, GrowOrShrinkExistingSelection, false, false));
+        QVERIFY(view()->selectPreviousMessageItem(
+            AnyMessage, GrowOrShrinkExistingSelection, false, false));
         const QList<MessageItem *> sel = view()->selectionAsMessageItemList();
         QCOMPARE(sel.count(), 2);
         QVERIFY(!sel.contains(item(QStringLiteral("M3"))));
@@ -538,7 +561,7 @@ private Q_SLOTS:
         MessageItem *beta = item(QStringLiteral("Beta"));
         const QRect r = view()->visualRect(indexOf(beta));
         clickAt(QPoint(r.left() + 20, r.center().y()), true);
-        QCOMPARE(mWidget->activated, QList<MessageItem *>{beta});
+        QCOMPARE(mWidget->activated, QList<MessageItem *> { beta });
         mWidget->activated.clear();
         clickAt(readIconPos(beta), true);
         QVERIFY(mWidget->activated.isEmpty());
@@ -550,16 +573,18 @@ private Q_SLOTS:
         const QRect r = view()->visualRect(indexOf(item(QStringLiteral("Beta"))));
         const QPoint from(r.left() + 20, r.center().y());
         QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, from + QPoint(40, 0), view()->viewport()->mapToGlobal(from + QPoint(40, 0)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(40, 0),
+            view()->viewport()->mapToGlobal(from + QPoint(40, 0)), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
         QApplication::sendEvent(view()->viewport(), &move);
         QCOMPARE(mWidget->dragRequests, 1);
         QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
         // Empty space below the last row.
         const QPoint empty(20, view()->viewport()->height() - 5);
         QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, empty);
-        QMouseEvent move2(QEvent::MouseMove, empty + QPoint(40, 0), view()->viewport()->mapToGlobal(empty + QPoint(40, 0)), Qt::NoButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move2(QEvent::MouseMove, empty + QPoint(40, 0),
+            view()->viewport()->mapToGlobal(empty + QPoint(40, 0)), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
         QApplication::sendEvent(view()->viewport(), &move2);
         QCOMPARE(mWidget->dragRequests, 1);
     }
@@ -579,7 +604,8 @@ private Q_SLOTS:
         m.from = QStringLiteral("\"<b>Boss</b>\" <boss@example.org>");
         m.messageId = QStringLiteral("<e@x>");
         m.date = 1000;
-        fill({m}, grouped ? Aggregation::GroupBySender : Aggregation::NoGrouping, Aggregation::NoThreading);
+        fill({ m }, grouped ? Aggregation::GroupBySender : Aggregation::NoGrouping,
+            Aggregation::NoThreading);
         Item *target = item(m.subject);
         QVERIFY(target);
         if (grouped) {
@@ -594,7 +620,8 @@ private Q_SLOTS:
         const QString tip = QToolTip::text();
         QVERIFY2(!tip.contains(QLatin1String("<img")), qPrintable(tip));
         QVERIFY2(!tip.contains(QLatin1String("<b>Boss")), qPrintable(tip));
-        QVERIFY(tip.contains(grouped ? QLatin1String("&lt;b&gt;Boss") : QLatin1String("&lt;img src=x&gt;Offer &amp; more")));
+        QVERIFY(tip.contains(grouped ? QLatin1String("&lt;b&gt;Boss")
+                                     : QLatin1String("&lt;img src=x&gt;Offer &amp; more")));
         QToolTip::hideText();
         // With tool tips switched off nothing is shown.
         Rostrel::RostrelSettings::self()->setMessageToolTipEnabled(false);
@@ -626,7 +653,8 @@ private Q_SLOTS:
         }
         fill(threadedMails());
         const int w = view()->viewport()->width();
-        const int ideal2 = view()->delegate()->sizeHintForItemTypeAndColumn(Item::Message, 2).width();
+        const int ideal2
+            = view()->delegate()->sizeHintForItemTypeAndColumn(Item::Message, 2).width();
         mTheme->column(0)->setCurrentWidth(-1);
         mTheme->column(1)->setCurrentWidth(w);
         mTheme->column(2)->setCurrentWidth(w);
@@ -634,7 +662,8 @@ private Q_SLOTS:
         // The last column gives up everything above its ideal width first, the middle one the rest.
         QCOMPARE(view()->header()->sectionSize(2), ideal2);
         QVERIFY(view()->header()->sectionSize(1) < w);
-        const int total = view()->header()->sectionSize(0) + view()->header()->sectionSize(1) + view()->header()->sectionSize(2);
+        const int total = view()->header()->sectionSize(0) + view()->header()->sectionSize(1)
+            + view()->header()->sectionSize(2);
         QVERIFY2(qAbs(total - w) <= 1, qPrintable(QString::number(total)));
     }
 
@@ -673,7 +702,8 @@ private Q_SLOTS:
     {
         QFETCH(int, direction);
         QFETCH(int, edge);
-        fill({}, Aggregation::NoGrouping, Aggregation::PerfectReferencesAndSubject, SortOrder::SortDirection(direction));
+        fill({}, Aggregation::NoGrouping, Aggregation::PerfectReferencesAndSubject,
+            SortOrder::SortDirection(direction));
         QCOMPARE(view()->newestItemsScrollEdge(), edge);
     }
 
@@ -683,7 +713,7 @@ private Q_SLOTS:
         view()->setCurrentMessageItem(item(QStringLiteral("Beta")));
         mWidget->selected.clear();
         QMetaObject::invokeMethod(view(), "reset");
-        QCOMPARE(mWidget->selected, QList<MessageItem *>{nullptr});
+        QCOMPARE(mWidget->selected, QList<MessageItem *> { nullptr });
     }
 };
 

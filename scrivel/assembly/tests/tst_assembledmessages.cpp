@@ -14,8 +14,8 @@
 #include "scrivel/assembly/skeletonmessagejob.h"
 #include "scrivel/assembly/textpart.h"
 
-#include "testsupport/testenvironment.h"
 #include "testsupport/requirements.h"
+#include "testsupport/testenvironment.h"
 
 #include "medulo/core/attachmentpart.h"
 #include "zuvomime/content.h"

@@ -27,10 +27,7 @@ class ImageResizePolicyTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        ZuvoTest::resetSingletons();
-    }
+    void init() { ZuvoTest::resetSingletons(); }
 
     void shouldResize_data()
     {
@@ -42,17 +39,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("no filter") << QString() << 1 << QString() << false << QByteArray("image/bmp") << "a.bmp" << 10 << true;
-        QTest::newRow("include match") << " ;IMG_; " << 1 << QString() << false << QByteArray("image/jpeg") << "IMG_1.jpg" << 10 << true;
-        QTest::newRow("include miss") << " ;IMG_; " << 1 << QString() << false << QByteArray("image/jpeg") << "DSC1.jpg" << 10 << false;
-        QTest::newRow("include case") << "IMG_" << 1 << QString() << false << QByteArray("image/jpeg") << "img_1.jpg" << 10 << false;
-        QTest::newRow("exclude match") << "IMG_" << 2 << QString() << false << QByteArray("image/jpeg") << "IMG_1.jpg" << 10 << false;
-        QTest::newRow("format refused") << QString() << 0 << "image/png;image/gif" << false << QByteArray("image/jpeg") << "a.jpg" << 10 << false;
-        QTest::newRow("format allowed") << QString() << 0 << "image/png;image/gif" << false << QByteArray("image/gif") << "a.gif" << 10 << true;
-        QTest::newRow("exactly minimum") << QString() << 0 << QString() << true << QByteArray("image/png") << "a.png" << 220 * 1024 << false;
-        QTest::newRow("above minimum") << QString() << 0 << QString() << true << QByteArray("image/png") << "a.png" << 220 * 1024 + 1 << true;
-        QTest::newRow("bmp never when skipping") << QString() << 0 << QString() << true << QByteArray("image/bmp") << "a.bmp" << 300 * 1024 << false;
-        QTest::newRow("upper-case type is no image") << QString() << 0 << QString() << true << QByteArray("image/PNG") << "a.png" << 300 * 1024 << false;
+        QTest::newRow("no filter") << QString() << 1 << QString() << false
+                                   << QByteArray("image/bmp") << "a.bmp" << 10 << true;
+        QTest::newRow("include match") << " ;IMG_; " << 1 << QString() << false
+                                       << QByteArray("image/jpeg") << "IMG_1.jpg" << 10 << true;
+        QTest::newRow("include miss") << " ;IMG_; " << 1 << QString() << false
+                                      << QByteArray("image/jpeg") << "DSC1.jpg" << 10 << false;
+        QTest::newRow("include case") << "IMG_" << 1 << QString() << false
+                                      << QByteArray("image/jpeg") << "img_1.jpg" << 10 << false;
+        QTest::newRow("exclude match") << "IMG_" << 2 << QString() << false
+                                       << QByteArray("image/jpeg") << "IMG_1.jpg" << 10 << false;
+        QTest::newRow("format refused") << QString() << 0 << "image/png;image/gif" << false
+                                        << QByteArray("image/jpeg") << "a.jpg" << 10 << false;
+        QTest::newRow("format allowed") << QString() << 0 << "image/png;image/gif" << false
+                                        << QByteArray("image/gif") << "a.gif" << 10 << true;
+        QTest::newRow("exactly minimum")
+            << QString() << 0 << QString() << true << QByteArray("image/png") << "a.png"
+            << 220 * 1024 << false;
+        QTest::newRow("above minimum")
+            << QString() << 0 << QString() << true << QByteArray("image/png") << "a.png"
+            << 220 * 1024 + 1 << true;
+        QTest::newRow("bmp never when skipping")
+            << QString() << 0 << QString() << true << QByteArray("image/bmp") << "a.bmp"
+            << 300 * 1024 << false;
+        QTest::newRow("upper-case type is no image")
+            << QString() << 0 << QString() << true << QByteArray("image/PNG") << "a.png"
+            << 300 * 1024 << false;
     }
     void shouldResize()
     {
@@ -70,7 +82,8 @@ private Q_SLOTS:
         ScrivelSettings::setResizeImagesWithFormatsType(formats);
         ScrivelSettings::setSkipImageLowerSizeEnabled(skipSmall);
         ScrivelSettings::setSkipImageLowerSize(220);
-        QCOMPARE(ImageResizePolicy().shouldResizeAttachment(makePart(mimeType, fileName, size)), expected);
+        QCOMPARE(ImageResizePolicy().shouldResizeAttachment(makePart(mimeType, fileName, size)),
+            expected);
     }
 
     void rename_data()
@@ -102,7 +115,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("rule");
         QTest::addColumn<QStringList>("emails");
         QTest::addColumn<bool>("expected");
-        const QStringList two{QStringLiteral("a@corp.example"), QStringLiteral("b@home.example")};
+        const QStringList two { QStringLiteral("a@corp.example"),
+            QStringLiteral("b@home.example") };
         QTest::newRow("empty list") << 0 << QStringList() << false;
         QTest::newRow("no filter") << 0 << two << true;
         QTest::newRow("resize each") << 1 << two << false;
@@ -126,8 +140,8 @@ private Q_SLOTS:
     {
         ImageResizePolicy policy;
         QVERIFY(!policy.containsImage({}));
-        QVERIFY(!policy.containsImage({makePart("image/bmp", {}), makePart("image/JPEG", {})}));
-        QVERIFY(policy.containsImage({makePart("text/plain", {}), makePart("image/gif", {})}));
+        QVERIFY(!policy.containsImage({ makePart("image/bmp", {}), makePart("image/JPEG", {}) }));
+        QVERIFY(policy.containsImage({ makePart("text/plain", {}), makePart("image/gif", {}) }));
     }
 };
 

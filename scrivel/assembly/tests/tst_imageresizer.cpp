@@ -61,22 +61,27 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expectedFormat");
         QTest::addColumn<QByteArray>("expectedType");
         QTest::addColumn<QString>("expectedName");
-        QTest::newRow("jpeg keeps its format") << QByteArray("JPG") << QByteArray("image/jpeg") << QStringLiteral("photo.jpg")
-                                               << QStringLiteral("PNG") << QByteArray("jpeg") << QByteArray("image/jpeg")
-                                               << QStringLiteral("photo.jpg");
-        QTest::newRow("png keeps its format") << QByteArray("PNG") << QByteArray("image/png") << QStringLiteral("a.png")
-                                              << QStringLiteral("JPG") << QByteArray("png") << QByteArray("image/png")
-                                              << QStringLiteral("a.png");
-        QTest::newRow("gif to default png") << QByteArray("BMP") << QByteArray("image/gif") << QStringLiteral("scan.gif")
-                                            << QString() << QByteArray("png") << QByteArray("image/png")
-                                            << QStringLiteral("scan.gif.png");
-        QTest::newRow("gif to JPG") << QByteArray("BMP") << QByteArray("image/gif") << QStringLiteral("Photo.JPEG")
-                                    << QStringLiteral("JPG") << QByteArray("jpeg") << QByteArray("image/jpeg")
-                                    << QStringLiteral("Photo.jpg");
+        QTest::newRow("jpeg keeps its format")
+            << QByteArray("JPG") << QByteArray("image/jpeg") << QStringLiteral("photo.jpg")
+            << QStringLiteral("PNG") << QByteArray("jpeg") << QByteArray("image/jpeg")
+            << QStringLiteral("photo.jpg");
+        QTest::newRow("png keeps its format")
+            << QByteArray("PNG") << QByteArray("image/png") << QStringLiteral("a.png")
+            << QStringLiteral("JPG") << QByteArray("png") << QByteArray("image/png")
+            << QStringLiteral("a.png");
+        QTest::newRow("gif to default png")
+            << QByteArray("BMP") << QByteArray("image/gif") << QStringLiteral("scan.gif")
+            << QString() << QByteArray("png") << QByteArray("image/png")
+            << QStringLiteral("scan.gif.png");
+        QTest::newRow("gif to JPG")
+            << QByteArray("BMP") << QByteArray("image/gif") << QStringLiteral("Photo.JPEG")
+            << QStringLiteral("JPG") << QByteArray("jpeg") << QByteArray("image/jpeg")
+            << QStringLiteral("Photo.jpg");
         // A lower-case setting writes JPEG data: the label must say so.
-        QTest::newRow("gif to lower-case jpg") << QByteArray("BMP") << QByteArray("image/gif") << QStringLiteral("scan.gif")
-                                               << QStringLiteral("jpg") << QByteArray("jpeg") << QByteArray("image/jpeg")
-                                               << QStringLiteral("scan.gif.jpg");
+        QTest::newRow("gif to lower-case jpg")
+            << QByteArray("BMP") << QByteArray("image/gif") << QStringLiteral("scan.gif")
+            << QStringLiteral("jpg") << QByteArray("jpeg") << QByteArray("image/jpeg")
+            << QStringLiteral("scan.gif.jpg");
     }
     void writesAndLabels()
     {
@@ -109,7 +114,8 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("expected");
         QTest::newRow("ratio kept") << true << false << 0 << QSize(300, 200) << QSize(100, 66);
         QTest::newRow("ignored ratio") << false << false << 0 << QSize(300, 50) << QSize(100, 50);
-        QTest::newRow("minimum wins over maximum") << false << true << 150 << QSize(300, 200) << QSize(150, 150);
+        QTest::newRow("minimum wins over maximum")
+            << false << true << 150 << QSize(300, 200) << QSize(150, 150);
         QTest::newRow("custom minimum") << false << true << -1 << QSize(300, 20) << QSize(520, 520);
     }
     void bounds()

@@ -203,7 +203,8 @@ private Q_SLOTS:
         QVERIFY(body);
         QCOMPARE(body->contentType(false)->mimeType(), QByteArray("multipart/related"));
         // The root's type, as a receiver needs it to find the root.
-        QCOMPARE(body->contentType(false)->parameter(QStringLiteral("type")), QStringLiteral("multipart/alternative"));
+        QCOMPARE(body->contentType(false)->parameter(QStringLiteral("type")),
+            QStringLiteral("multipart/alternative"));
         const QList<Content *> children = body->contents();
         QCOMPARE(children.count(), 4);
         QCOMPARE(

@@ -4,9 +4,9 @@
 #include "scrivel/attachments/attachmentcontrollerbase.h"
 #include "scrivel/attachments/attachmentmodel.h"
 
+#include "sigvard/keyselectiondialog.h"
 #include "testsupport/gnupgfixture.h"
 #include "testsupport/testenvironment.h"
-#include "sigvard/keyselectiondialog.h"
 #include "zuvoio/zuvoiotesting.h"
 #include "zuvomime/content.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
@@ -15,10 +15,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QInputDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -54,18 +54,19 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(system));
         QVERIFY(QFile::link(QStringLiteral("/usr/share/mime"), system + QStringLiteral("/mime")));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(system));
-        const QString apps = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        const QString apps
+            = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
         QVERIFY(QDir().mkpath(apps));
         // The editor appends $EDIT_TEXT to the file after $EDIT_SLEEP seconds.
         const QString editor = ZuvoTest::testRoot() + QStringLiteral("/editor.sh");
         write(editor, "#!/bin/sh\nsleep \"$EDIT_SLEEP\"\nprintf '%s' \"$EDIT_TEXT\" >> \"$1\"\n");
         QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
         write(apps + QStringLiteral("/textedit.desktop"),
-              "[Desktop Entry]\nType=Application\nName=TextEdit\nExec=" + QFile::encodeName(editor)
-                  + " %f\nMimeType=text/plain;\n");
+            "[Desktop Entry]\nType=Application\nName=TextEdit\nExec=" + QFile::encodeName(editor)
+                + " %f\nMimeType=text/plain;\n");
         write(apps + QStringLiteral("/pdfview.desktop"),
-              "[Desktop Entry]\nType=Application\nName=PdfView\nExec=" + QFile::encodeName(editor)
-                  + " %f\nMimeType=application/pdf;\n");
+            "[Desktop Entry]\nType=Application\nName=PdfView\nExec=" + QFile::encodeName(editor)
+                + " %f\nMimeType=application/pdf;\n");
     }
 
     void init()
@@ -77,15 +78,13 @@ private Q_SLOTS:
         mCollection = new ZuvoActionCollection(mWindow.get());
         mController = new AttachmentControllerBase(mModel, mWindow.get(), mCollection);
         mController->createActions();
-        mDir = std::make_unique<QTemporaryDir>(ZuvoTest::testRoot() + QStringLiteral("/ctl-XXXXXX"));
+        mDir
+            = std::make_unique<QTemporaryDir>(ZuvoTest::testRoot() + QStringLiteral("/ctl-XXXXXX"));
         qputenv("EDIT_SLEEP", "3.2");
         qputenv("EDIT_TEXT", "");
     }
 
-    void cleanup()
-    {
-        mWindow.reset();
-    }
+    void cleanup() { mWindow.reset(); }
 
     void actionStates_data()
     {
@@ -95,11 +94,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("remove");
         QTest::addColumn<bool>("single");
 
-        QTest::newRow("nothing") << QList<QByteArray>{} << false << false << false << false;
-        QTest::newRow("one file") << QList<QByteArray>{"text/plain"} << true << true << true << true;
-        QTest::newRow("one message") << QList<QByteArray>{"message/rfc822"} << true << false << true << true;
-        QTest::newRow("one digest") << QList<QByteArray>{"multipart/digest"} << true << false << true << true;
-        QTest::newRow("two") << QList<QByteArray>{"text/plain", "image/png"} << true << false << true << false;
+        QTest::newRow("nothing") << QList<QByteArray> {} << false << false << false << false;
+        QTest::newRow("one file") << QList<QByteArray> { "text/plain" } << true << true << true
+                                  << true;
+        QTest::newRow("one message")
+            << QList<QByteArray> { "message/rfc822" } << true << false << true << true;
+        QTest::newRow("one digest")
+            << QList<QByteArray> { "multipart/digest" } << true << false << true << true;
+        QTest::newRow("two") << QList<QByteArray> { "text/plain", "image/png" } << true << false
+                             << true << false;
     }
 
     void actionStates()
@@ -119,7 +122,8 @@ private Q_SLOTS:
         QCOMPARE(mCollection->action(QStringLiteral("attach_properties"))->isEnabled(), single);
         QVERIFY(mCollection->action(QStringLiteral("attach"))->isEnabled());
         QVERIFY(mCollection->action(QStringLiteral("select_all_attachment"))->isEnabled());
-        QCOMPARE(mCollection->action(QStringLiteral("attach"))->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+        QCOMPARE(mCollection->action(QStringLiteral("attach"))->shortcut(),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
         const QStringList texts = contextMenuTexts(parts);
         QCOMPARE(texts.contains(QStringLiteral("Edit")), edit);
         QCOMPARE(texts.contains(QStringLiteral("Edit With...")), edit);
@@ -132,17 +136,18 @@ private Q_SLOTS:
         Ptr pdf = makePart(QStringLiteral("b.pdf"), "application/pdf", "%PDF-1.4\n");
         mController->addAttachment(html);
         mController->addAttachment(pdf);
-        QStringList texts = contextMenuTexts({html});
-        for (const char *entry : {"View", "&Open With", "Edit With...", "Edit", "Save As...", "Properties", "Remove", "Select All"}) {
+        QStringList texts = contextMenuTexts({ html });
+        for (const char *entry : { "View", "&Open With", "Edit With...", "Edit", "Save As...",
+                 "Properties", "Remove", "Select All" }) {
             QVERIFY2(texts.contains(QLatin1String(entry)), entry);
         }
         QVERIFY(!texts.contains(QStringLiteral("Reload")));
         QVERIFY(!texts.contains(QStringLiteral("Add Attachment...")));
-        texts = contextMenuTexts({pdf});
+        texts = contextMenuTexts({ pdf });
         QVERIFY(!texts.contains(QStringLiteral("View")));
         pdf->setUrl(QUrl::fromLocalFile(mDir->filePath(QStringLiteral("b.pdf"))));
-        QVERIFY(contextMenuTexts({pdf}).contains(QStringLiteral("Reload")));
-        texts = contextMenuTexts({html, pdf});
+        QVERIFY(contextMenuTexts({ pdf }).contains(QStringLiteral("Reload")));
+        texts = contextMenuTexts({ html, pdf });
         QVERIFY(!texts.contains(QStringLiteral("Select All")));
         QVERIFY(texts.contains(QStringLiteral("Remove")));
         texts = contextMenuTexts({});
@@ -164,19 +169,21 @@ private Q_SLOTS:
         const QString file = r.at(0).arguments.value(0);
         QCOMPARE(r.at(1).arguments.value(0), file);
         QVERIFY(r.at(0).program.endsWith(QLatin1String("editor.sh")));
-        QCOMPARE(r.at(0).urls, QList<QUrl>{QUrl::fromLocalFile(file)});
+        QCOMPARE(r.at(0).urls, QList<QUrl> { QUrl::fromLocalFile(file) });
         QCOMPARE(QFile::permissions(file) & 0x7000, QFileDevice::ReadOwner);
         QCOMPARE(readFile(file), part->data());
         // A failed start is shown once, with the window's caption.
-        ZuvoIO::Testing::setLauncher([](const QString &, const QStringList &, const QList<QUrl> &) { return false; });
+        ZuvoIO::Testing::setLauncher(
+            [](const QString &, const QStringList &, const QList<QUrl> &) { return false; });
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Ok));
         mController->openAttachment(part);
         QTRY_COMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
         QTest::qWait(50);
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().first().title, QStringLiteral("Unable to open attachment"));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().first().title,
+            QStringLiteral("Unable to open attachment"));
 
-        mController->setSelectedParts({part});
+        mController->setSelectedParts({ part });
         mCollection->action(QStringLiteral("remove"))->trigger();
         QCOMPARE(mModel->rowCount(), 0);
         QVERIFY(!QFile::exists(file));
@@ -237,7 +244,8 @@ private Q_SLOTS:
         QTRY_COMPARE(ZuvoMessageBox::Testing::questions().size(), 2);
         QCOMPARE(ZuvoMessageBox::Testing::questions().at(0).directory, QStringLiteral("passwd"));
         QCOMPARE(ZuvoMessageBox::Testing::questions().at(1).title, QStringLiteral("Save to File"));
-        QVERIFY(ZuvoMessageBox::Testing::questions().at(1).buttons.contains(QStringLiteral("&Replace")));
+        QVERIFY(ZuvoMessageBox::Testing::questions().at(1).buttons.contains(
+            QStringLiteral("&Replace")));
         QTest::qWait(50);
         QCOMPARE(readFile(target), QByteArray("old content"));
         // Replace writes again with overwriting.
@@ -247,7 +255,8 @@ private Q_SLOTS:
         QTRY_COMPARE(readFile(target), QByteArray("new content"));
         // An unnamed part is proposed as "unnamed"; a cancelled dialog writes nothing.
         mController->saveAttachmentAs(makePart(QString(), "text/plain", "x"));
-        QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().directory, QStringLiteral("unnamed"));
+        QCOMPARE(
+            ZuvoMessageBox::Testing::questions().constLast().directory, QStringLiteral("unnamed"));
     }
 
     void compressAndRestore()
@@ -261,7 +270,8 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(mModel->attachments().first(), part);
 
-        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::SecondaryAction));
+        ZuvoMessageBox::Testing::pushAnswer(
+            ZuvoMessageBox::Answer(ZuvoMessageBox::SecondaryAction));
         mController->compressAttachment(part, true);
         QTRY_VERIFY(mModel->attachments().first() != part);
         const Ptr zipped = mModel->attachments().first();
@@ -280,7 +290,7 @@ private Q_SLOTS:
         Ptr b = makePart(QStringLiteral("b"), "text/plain", "b");
         mController->addAttachment(a);
         mController->addAttachment(b);
-        mController->setSelectedParts({a, b});
+        mController->setSelectedParts({ a, b });
         QVERIFY(mModel->removeAttachment(a));
         QTest::ignoreMessage(QtWarningMsg, "Attachment not found.");
         QTest::ignoreMessage(QtWarningMsg, "Failed to remove at least 1 attachment part");
@@ -299,32 +309,36 @@ private Q_SLOTS:
         write(folder + QStringLiteral("/inside.txt"), "x");
         QSignalSpy attached(mController, &AttachmentControllerBase::fileAttached);
         ZuvoMessageBox::Answer files(ZuvoMessageBox::Ok);
-        files.values = QStringList{plain, folder, empty};
+        files.values = QStringList { plain, folder, empty };
         ZuvoMessageBox::Testing::pushAnswer(files);
         // The directory is refused, the two files attached.
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Cancel));
         mController->showAddAttachmentFileDialog();
         QTRY_COMPARE(attached.size(), 2);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().at(1).title, QStringLiteral("Attach directory"));
+        QCOMPARE(
+            ZuvoMessageBox::Testing::questions().at(1).title, QStringLiteral("Attach directory"));
         QCOMPARE(mModel->rowCount(), 2);
         for (const Ptr &part : mModel->attachments()) {
             QCOMPARE(part->charset(), QByteArray("UTF-8"));
         }
         // Attaching the same file again adds no row, but still reports.
         ZuvoMessageBox::Answer again(ZuvoMessageBox::Ok);
-        again.values = QStringList{plain};
+        again.values = QStringList { plain };
         ZuvoMessageBox::Testing::pushAnswer(again);
         mController->showAddAttachmentFileDialog();
         QTRY_COMPARE(attached.size(), 3);
         QCOMPARE(mModel->rowCount(), 2);
         // The synchronous load has added its part when it returns.
-        mController->addAttachmentUrlSync(QUrl::fromLocalFile(folder + QStringLiteral("/inside.txt")));
+        mController->addAttachmentUrlSync(
+            QUrl::fromLocalFile(folder + QStringLiteral("/inside.txt")));
         QCOMPARE(mModel->rowCount(), 3);
         QCOMPARE(mModel->attachments().constLast()->data(), QByteArray("x"));
         // A file that cannot be loaded: one error box.
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Ok));
-        mController->addAttachments({QUrl::fromLocalFile(mDir->filePath(QStringLiteral("missing")))});
-        QTRY_COMPARE(ZuvoMessageBox::Testing::questions().constLast().title, QStringLiteral("Failed to attach file"));
+        mController->addAttachments(
+            { QUrl::fromLocalFile(mDir->filePath(QStringLiteral("missing"))) });
+        QTRY_COMPARE(ZuvoMessageBox::Testing::questions().constLast().title,
+            QStringLiteral("Failed to attach file"));
     }
 
     // Viewing renders each selected part to MIME content for the host, in the order the jobs end.
@@ -336,12 +350,13 @@ private Q_SLOTS:
         mController->addAttachment(b);
         QList<QByteArray> bodies;
         connect(mController, &AttachmentControllerBase::showAttachment, this,
-                [&bodies](const std::shared_ptr<ZuvoMime::Content> &content, const QByteArray &charset) {
-                    QVERIFY(content);
-                    QVERIFY(charset.isEmpty());
-                    bodies.append(content->decodedBody());
-                });
-        mController->setSelectedParts({a, b});
+            [&bodies](
+                const std::shared_ptr<ZuvoMime::Content> &content, const QByteArray &charset) {
+                QVERIFY(content);
+                QVERIFY(charset.isEmpty());
+                bodies.append(content->decodedBody());
+            });
+        mController->setSelectedParts({ a, b });
         QAction *view = nullptr;
         for (QAction *action : mController->findChildren<QAction *>()) {
             if (action->text() == QLatin1String("View")) {
@@ -371,18 +386,20 @@ private Q_SLOTS:
             }
         }
         QVERIFY(reloadAction);
-        mController->setSelectedParts({loaded});
+        mController->setSelectedParts({ loaded });
         reloadAction->trigger();
         QTRY_COMPARE(mModel->attachments().first()->data(), QByteArray("version 2"));
 
         Ptr pasted = makePart(QStringLiteral("pasted"), "text/plain", "x");
         mController->addAttachment(pasted);
-        mController->setSelectedParts({pasted});
+        mController->setSelectedParts({ pasted });
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Answer(ZuvoMessageBox::Ok));
         reloadAction->trigger();
         QTRY_COMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().first().title, QStringLiteral("Failed to reload attachment"));
-        QCOMPARE(ZuvoMessageBox::Testing::questions().first().text, QStringLiteral("URL is empty."));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().first().title,
+            QStringLiteral("Failed to reload attachment"));
+        QCOMPARE(
+            ZuvoMessageBox::Testing::questions().first().text, QStringLiteral("URL is empty."));
     }
 
     // The properties dialog writes into the part when accepted; the model redraws the row. The
@@ -407,7 +424,8 @@ private Q_SLOTS:
             QVERIFY(dialog);
             auto *encrypt = dialog->findChild<QWidget *>(QStringLiteral("encrypt"));
             encryptShown = encrypt && encrypt->isEnabled();
-            dialog->findChild<QLineEdit *>(QStringLiteral("name"))->setText(QStringLiteral("new name"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("name"))
+                ->setText(QStringLiteral("new name"));
             accept ? dialog->accept() : dialog->reject();
         });
         mController->attachmentProperties(part);
@@ -475,9 +493,10 @@ private Q_SLOTS:
         const Ptr key = mModel->attachments().first();
         QCOMPARE(key->mimeType(), QByteArray("application/pgp-keys"));
         bool ok = false;
-        const QByteArray listing = fixture->gpg({QStringLiteral("--with-colons"), QStringLiteral("--import-options"),
-                                                 QStringLiteral("show-only"), QStringLiteral("--import")},
-                                                key->data(), &ok);
+        const QByteArray listing
+            = fixture->gpg({ QStringLiteral("--with-colons"), QStringLiteral("--import-options"),
+                               QStringLiteral("show-only"), QStringLiteral("--import") },
+                key->data(), &ok);
         QVERIFY(ok);
         QVERIFY(listing.contains("fpr:::::::::" + fixture->signer().fingerprint));
     }
@@ -491,7 +510,8 @@ private Q_SLOTS:
         mCollection->action(QStringLiteral("attach_own_vcard"))->trigger();
         QCOMPARE(own.size(), 1);
         QCOMPARE(own.first().first().toBool(), false);
-        QTest::ignoreMessage(QtWarningMsg, "Tried to export key with empty fingerprint, or no OpenPGP.");
+        QTest::ignoreMessage(
+            QtWarningMsg, "Tried to export key with empty fingerprint, or no OpenPGP.");
         mController->exportPublicKey(QString());
     }
 
@@ -499,8 +519,9 @@ private:
     QStringList contextMenuTexts(const QList<Ptr> &parts)
     {
         QStringList texts;
-        connect(mController, &AttachmentControllerBase::refreshSelection, this,
-                [this, parts]() { mController->setSelectedParts(parts); }, Qt::SingleShotConnection);
+        connect(
+            mController, &AttachmentControllerBase::refreshSelection, this,
+            [this, parts]() { mController->setSelectedParts(parts); }, Qt::SingleShotConnection);
         QTimer::singleShot(0, this, [&texts]() {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             if (!menu) {

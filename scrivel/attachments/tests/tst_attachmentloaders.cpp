@@ -88,7 +88,8 @@ class AttachmentLoadersTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(ZuvoTest::GnuPGFixture::instance()->isValid(), qPrintable(ZuvoTest::GnuPGFixture::instance()->errorString()));
+        QVERIFY2(ZuvoTest::GnuPGFixture::instance()->isValid(),
+            qPrintable(ZuvoTest::GnuPGFixture::instance()->errorString()));
     }
 
     void exportsPublicKey()
@@ -110,9 +111,10 @@ private Q_SLOTS:
 
         // gpg itself reads the attachment back as that key, without its secret part.
         bool ok = false;
-        const QByteArray listing = fixture->gpg({QStringLiteral("--with-colons"), QStringLiteral("--import-options"),
-                                                 QStringLiteral("show-only"), QStringLiteral("--import")},
-                                                outcome.part->data(), &ok);
+        const QByteArray listing
+            = fixture->gpg({ QStringLiteral("--with-colons"), QStringLiteral("--import-options"),
+                               QStringLiteral("show-only"), QStringLiteral("--import") },
+                outcome.part->data(), &ok);
         QVERIFY(ok);
         QVERIFY(listing.contains("fpr:::::::::" + fixture->signer().fingerprint));
         QVERIFY(listing.startsWith("pub:"));
@@ -123,7 +125,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fullName");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("named") << QStringLiteral("Ada Lovelace") << QStringLiteral("Ada Lovelace.vcf");
+        QTest::newRow("named") << QStringLiteral("Ada Lovelace")
+                               << QStringLiteral("Ada Lovelace.vcf");
         QTest::newRow("no name") << QString() << QStringLiteral("vcard.vcf");
     }
     void vcardOfContact()
@@ -149,8 +152,10 @@ private Q_SLOTS:
     void vcardOfGroup()
     {
         ZuvoContacts::ContactGroup group(QStringLiteral("Team"));
-        group.append(ZuvoContacts::ContactGroup::Data(QStringLiteral("Dora Ek"), QStringLiteral("dora@example.org")));
-        group.append(ZuvoContacts::ContactGroup::Data(QStringLiteral("Eli Fox"), QStringLiteral("eli@example.org")));
+        group.append(ZuvoContacts::ContactGroup::Data(
+            QStringLiteral("Dora Ek"), QStringLiteral("dora@example.org")));
+        group.append(ZuvoContacts::ContactGroup::Data(
+            QStringLiteral("Eli Fox"), QStringLiteral("eli@example.org")));
         Olvenda::Item item(ZuvoContacts::ContactGroup::mimeType());
         item.setId(8);
         item.setPayload(group);
@@ -206,9 +211,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("name");
-        QTest::newRow("named") << QStringLiteral("Grüße\nline") << QStringLiteral("notes.txt") << QStringLiteral("notes.txt");
-        QTest::newRow("empty answer") << QStringLiteral("x") << QString() << QStringLiteral("Clipboard Text");
-        QTest::newRow("blanks") << QStringLiteral("   ") << QStringLiteral("b") << QStringLiteral("b");
+        QTest::newRow("named") << QStringLiteral("Grüße\nline") << QStringLiteral("notes.txt")
+                               << QStringLiteral("notes.txt");
+        QTest::newRow("empty answer")
+            << QStringLiteral("x") << QString() << QStringLiteral("Clipboard Text");
+        QTest::newRow("blanks") << QStringLiteral("   ") << QStringLiteral("b")
+                                << QStringLiteral("b");
     }
     void clipboard()
     {

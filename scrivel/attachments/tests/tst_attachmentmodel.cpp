@@ -20,7 +20,7 @@ using Part = Medulo::AttachmentPart;
 namespace
 {
 Part::Ptr makePart(const QString &name, const QString &fileName, const QByteArray &data = "hello",
-                   const QUrl &url = {})
+    const QUrl &url = {})
 {
     auto part = Part::Ptr::create();
     part->setName(name);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(model.removeAttachment(a));
         QCOMPARE(removed.count(), 1);
         QCOMPARE(removed.at(0).at(0).value<Part::Ptr>(), a);
-        QCOMPARE(model.attachments(), (QList<Part::Ptr>{sameUrl, noUrl2}));
+        QCOMPARE(model.attachments(), (QList<Part::Ptr> { sameUrl, noUrl2 }));
     }
 
     void dataAndRoles()
@@ -108,12 +108,17 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(0, 5), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QCOMPARE(model.data(model.index(0, 6), Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QVERIFY(!model.data(model.index(0, 0), Qt::CheckStateRole).isValid());
-        QCOMPARE(model.data(model.index(1, 3), AttachmentModel::FileNameRole).toString(), QStringLiteral("only name"));
-        QCOMPARE(model.data(model.index(0, 0), AttachmentModel::AttachmentPartRole).value<Part::Ptr>(), part);
+        QCOMPARE(model.data(model.index(1, 3), AttachmentModel::FileNameRole).toString(),
+            QStringLiteral("only name"));
+        QCOMPARE(
+            model.data(model.index(0, 0), AttachmentModel::AttachmentPartRole).value<Part::Ptr>(),
+            part);
         QTest::ignoreMessage(QtWarningMsg, "AttachmentPartRole and column != 0.");
         QVERIFY(!model.data(model.index(0, 2), AttachmentModel::AttachmentPartRole).isValid());
         QCOMPARE(model.data(model.index(0, 5), AttachmentModel::CompressRole).toBool(), true);
-        QVERIFY(model.data(model.index(0, 0), Qt::ToolTipRole).toString().contains(QLatin1String("MimeType=text/plain")));
+        QVERIFY(model.data(model.index(0, 0), Qt::ToolTipRole)
+                    .toString()
+                    .contains(QLatin1String("MimeType=text/plain")));
         QVERIFY(!model.index(5, 0).isValid());
         QVERIFY(!model.index(0, 8).isValid());
     }
@@ -158,11 +163,12 @@ private Q_SLOTS:
         QFETCH(int, added);
         AttachmentModel model;
         model.addAttachment(makePart(QStringLiteral("a"), {}));
-        const Qt::ItemFlags expected = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemFlags(added);
+        const Qt::ItemFlags expected
+            = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemFlags(added);
         QCOMPARE(model.flags(model.index(0, column)), expected);
         QCOMPARE(model.flags(QModelIndex()), Qt::ItemIsDropEnabled);
         QCOMPARE(int(model.supportedDropActions()), 3);
-        QCOMPARE(model.mimeTypes(), QStringList{QStringLiteral("text/uri-list")});
+        QCOMPARE(model.mimeTypes(), QStringList { QStringLiteral("text/uri-list") });
     }
 
     void flagSettersAlwaysAnnounce()
@@ -243,7 +249,7 @@ private Q_SLOTS:
         QSignalSpy itemsSpy(&model, &AttachmentModel::attachItemsRequester);
         QMimeData mime;
         const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/x.txt"));
-        mime.setUrls({file});
+        mime.setUrls({ file });
         QVERIFY(model.dropMimeData(&mime, Qt::IgnoreAction, -1, -1, {}));
         QCOMPARE(urlsSpy.count() + itemsSpy.count(), 0);
 
@@ -253,10 +259,10 @@ private Q_SLOTS:
 
         QVERIFY(model.dropMimeData(&mime, Qt::CopyAction, 3, 2, {}));
         QCOMPARE(urlsSpy.count(), 1);
-        QCOMPARE(urlsSpy.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>{file});
+        QCOMPARE(urlsSpy.at(0).at(0).value<QList<QUrl>>(), QList<QUrl> { file });
 
         QMimeData mixed;
-        mixed.setUrls({QUrl(QStringLiteral("olvenda:?item=42")), file});
+        mixed.setUrls({ QUrl(QStringLiteral("olvenda:?item=42")), file });
         QVERIFY(model.dropMimeData(&mixed, Qt::MoveAction, -1, -1, {}));
         QCOMPARE(urlsSpy.count(), 1);
         QCOMPARE(itemsSpy.count(), 1);
@@ -270,15 +276,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain") << QStringLiteral("ignored") << QStringLiteral("report.pdf") << QStringLiteral("report.pdf");
-        QTest::newRow("name when no file name") << QStringLiteral("notes") << QString() << QStringLiteral("notes");
+        QTest::newRow("plain") << QStringLiteral("ignored") << QStringLiteral("report.pdf")
+                               << QStringLiteral("report.pdf");
+        QTest::newRow("name when no file name")
+            << QStringLiteral("notes") << QString() << QStringLiteral("notes");
         QTest::newRow("unnamed") << QString() << QString() << QStringLiteral("unnamed attachment");
         // Names of forwarded parts come from their sender and must not leave the folder.
-        QTest::newRow("walks up") << QString() << QStringLiteral("../escape.txt") << QStringLiteral(".._escape.txt");
+        QTest::newRow("walks up") << QString() << QStringLiteral("../escape.txt")
+                                  << QStringLiteral(".._escape.txt");
         QTest::newRow("subfolder") << QString() << QStringLiteral("a/b") << QStringLiteral("a_b");
-        QTest::newRow("absolute") << QString() << QStringLiteral("/etc/x") << QStringLiteral("_etc_x");
-        QTest::newRow("backslash") << QString() << QStringLiteral("..\\..\\x") << QStringLiteral(".._.._x");
-        QTest::newRow("dot dot only") << QStringLiteral("safe") << QStringLiteral("..") << QStringLiteral("safe");
+        QTest::newRow("absolute") << QString() << QStringLiteral("/etc/x")
+                                  << QStringLiteral("_etc_x");
+        QTest::newRow("backslash")
+            << QString() << QStringLiteral("..\\..\\x") << QStringLiteral(".._.._x");
+        QTest::newRow("dot dot only")
+            << QStringLiteral("safe") << QStringLiteral("..") << QStringLiteral("safe");
     }
     void dragOutNames()
     {
@@ -288,7 +300,7 @@ private Q_SLOTS:
         AttachmentModel model;
         auto part = makePart(name, fileName, "payload\0bytes");
         model.addAttachment(part);
-        std::unique_ptr<QMimeData> mime(model.mimeData({model.index(0, 0)}));
+        std::unique_ptr<QMimeData> mime(model.mimeData({ model.index(0, 0) }));
         QVERIFY(mime->hasFormat(QStringLiteral("text/uri-list")));
         QCOMPARE(mime->urls().size(), 1);
         const QFileInfo info(mime->urls().at(0).toLocalFile());
@@ -297,7 +309,8 @@ private Q_SLOTS:
         QVERIFY(info.permissions() & QFile::ReadOwner);
         const QFileInfo dir(info.absolutePath());
         QCOMPARE(dir.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-        QCOMPARE(dir.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+        QCOMPARE(dir.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+            QFile::Permissions());
     }
 
     void dragOutKeepsFoldersUntilPartGoes()
@@ -310,10 +323,12 @@ private Q_SLOTS:
             auto other = makePart(QStringLiteral("b"), QStringLiteral("b.txt"));
             model.addAttachment(part);
             model.addAttachment(other);
-            QTest::ignoreMessage(QtWarningMsg, "column != 0. Possibly duplicate rows passed to mimeData().");
-            std::unique_ptr<QMimeData> first(model.mimeData({model.index(0, 0), model.index(0, 1)}));
-            std::unique_ptr<QMimeData> second(model.mimeData({model.index(0, 0)}));
-            std::unique_ptr<QMimeData> third(model.mimeData({model.index(1, 0)}));
+            QTest::ignoreMessage(
+                QtWarningMsg, "column != 0. Possibly duplicate rows passed to mimeData().");
+            std::unique_ptr<QMimeData> first(
+                model.mimeData({ model.index(0, 0), model.index(0, 1) }));
+            std::unique_ptr<QMimeData> second(model.mimeData({ model.index(0, 0) }));
+            std::unique_ptr<QMimeData> third(model.mimeData({ model.index(1, 0) }));
             QCOMPARE(first->urls().size(), 1);
             firstPath = first->urls().at(0).toLocalFile();
             const QString secondPath = second->urls().at(0).toLocalFile();
@@ -328,9 +343,10 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(otherPath));
 
             // So does replacing it, e.g. by its compressed form.
-            QVERIFY(model.replaceAttachment(other, makePart(QStringLiteral("b"), QStringLiteral("b.zip"))));
+            QVERIFY(model.replaceAttachment(
+                other, makePart(QStringLiteral("b"), QStringLiteral("b.zip"))));
             QVERIFY(!QFile::exists(otherPath));
-            std::unique_ptr<QMimeData> fourth(model.mimeData({model.index(0, 0)}));
+            std::unique_ptr<QMimeData> fourth(model.mimeData({ model.index(0, 0) }));
             otherPath = fourth->urls().at(0).toLocalFile();
             QVERIFY(QFile::exists(otherPath));
         }

@@ -26,31 +26,37 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(system));
         QVERIFY(QFile::link(QStringLiteral("/usr/share/mime"), system + QStringLiteral("/mime")));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(system));
-        const QString apps = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        const QString apps
+            = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
         QVERIFY(QDir().mkpath(apps));
 
         // The editor: waits $EDIT_SLEEP seconds, then appends its own name to the file when
         // $EDIT_WRITE is 1.
         mEditor = ZuvoTest::testRoot() + QStringLiteral("/editor.sh");
-        write(mEditor, "#!/bin/sh\nsleep \"$EDIT_SLEEP\"\n[ \"$EDIT_WRITE\" = 1 ] && printf '+%s' \"$1\" >> \"$2\"\nexit 0\n");
+        write(mEditor,
+            "#!/bin/sh\nsleep \"$EDIT_SLEEP\"\n[ \"$EDIT_WRITE\" = 1 ] && printf '+%s' \"$1\" >> "
+            "\"$2\"\nexit 0\n");
         QFile::setPermissions(mEditor, QFile::permissions(mEditor) | QFileDevice::ExeOwner);
         auto app = [&](const QString &id, const QByteArray &types) {
             write(apps + QLatin1Char('/') + id + QStringLiteral(".desktop"),
-                  "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=" + QFile::encodeName(mEditor) + " "
-                      + id.toUtf8() + " %f\nMimeType=" + types + "\n");
+                "[Desktop Entry]\nType=Application\nName=" + id.toUtf8()
+                    + "\nExec=" + QFile::encodeName(mEditor) + " " + id.toUtf8()
+                    + " %f\nMimeType=" + types + "\n");
         };
         app(QStringLiteral("textedit"), "text/plain;");
         app(QStringLiteral("pdfedit"), "application/pdf;");
         // Would run what it opens: must never be chosen for a script.
         app(QStringLiteral("runner"), "application/x-shellscript;application/x-executable;");
         write(apps + QStringLiteral("/broken.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Broken\nExec=/no/such/editor %f\nMimeType=image/png;\n");
+            "[Desktop Entry]\nType=Application\nName=Broken\nExec=/no/such/editor "
+            "%f\nMimeType=image/png;\n");
     }
 
     void init()
     {
         ZuvoMessageBox::Testing::reset();
-        mDir = std::make_unique<QTemporaryDir>(ZuvoTest::testRoot() + QStringLiteral("/edit-XXXXXX"));
+        mDir = std::make_unique<QTemporaryDir>(
+            ZuvoTest::testRoot() + QStringLiteral("/edit-XXXXXX"));
         QVERIFY(mDir->isValid());
         qputenv("EDIT_SLEEP", "0");
         qputenv("EDIT_WRITE", "1");
@@ -64,10 +70,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("detected");
         QTest::addColumn<QByteArray>("editor");
 
-        QTest::newRow("pdf") << QByteArray("%PDF-1.4\n%%EOF\n") << "application/pdf" << "application/pdf" << QByteArray("pdfedit");
-        QTest::newRow("text declared pdf") << QByteArray("just words\n") << "application/pdf" << "text/plain" << QByteArray("textedit");
-        QTest::newRow("pdf declared text") << QByteArray("%PDF-1.4\n%%EOF\n") << "text/plain" << "application/pdf" << QByteArray("pdfedit");
-        QTest::newRow("script edited as text") << QByteArray("#!/bin/sh\nrm -rf ~\n") << "text/plain" << "text/plain" << QByteArray("textedit");
+        QTest::newRow("pdf") << QByteArray("%PDF-1.4\n%%EOF\n") << "application/pdf"
+                             << "application/pdf" << QByteArray("pdfedit");
+        QTest::newRow("text declared pdf") << QByteArray("just words\n") << "application/pdf"
+                                           << "text/plain" << QByteArray("textedit");
+        QTest::newRow("pdf declared text") << QByteArray("%PDF-1.4\n%%EOF\n") << "text/plain"
+                                           << "application/pdf" << QByteArray("pdfedit");
+        QTest::newRow("script edited as text")
+            << QByteArray("#!/bin/sh\nrm -rf ~\n") << "text/plain"
+            << "text/plain" << QByteArray("textedit");
     }
 
     void chosenByData()
@@ -80,7 +91,8 @@ private Q_SLOTS:
         write(path, content);
 
         // The quiet pdf type is taken back at once; text is watched after a quick return.
-        auto *watcher = new EditorWatcher(QUrl::fromLocalFile(path), declared, EditorWatcher::UsePreferredApplication, this, nullptr);
+        auto *watcher = new EditorWatcher(QUrl::fromLocalFile(path), declared,
+            EditorWatcher::UsePreferredApplication, this, nullptr);
         QSignalSpy done(watcher, &EditorWatcher::editDone);
         QSignalSpy changed(watcher, &EditorWatcher::fileChanged);
         QCOMPARE(watcher->startEditor(), EditorWatcher::EditorStartOk);
@@ -111,10 +123,11 @@ private Q_SLOTS:
         qputenv("EDIT_WRITE", write);
         const QString path = mDir->filePath(QStringLiteral("notes.txt"));
         this->write(path, "notes\n");
-        QPointer<EditorWatcher> watcher =
-            new EditorWatcher(QUrl::fromLocalFile(path), QStringLiteral("text/plain"), EditorWatcher::UsePreferredApplication, this, nullptr);
+        QPointer<EditorWatcher> watcher = new EditorWatcher(QUrl::fromLocalFile(path),
+            QStringLiteral("text/plain"), EditorWatcher::UsePreferredApplication, this, nullptr);
         // What the owner sees when the edit ends; the watcher is gone soon after.
-        struct Seen {
+        struct Seen
+        {
             int count = 0;
             EditorWatcher *sender = nullptr;
             bool changed = false;
@@ -153,7 +166,7 @@ private Q_SLOTS:
         const QString path = mDir->filePath(QStringLiteral("notes.txt"));
         write(path, "notes\n");
         auto *watcher = new EditorWatcher(QUrl::fromLocalFile(path), QStringLiteral("text/plain"),
-                                          EditorWatcher::UsePreferredApplication, this, nullptr);
+            EditorWatcher::UsePreferredApplication, this, nullptr);
         QSignalSpy done(watcher, &EditorWatcher::editDone);
         QSignalSpy changed(watcher, &EditorWatcher::fileChanged);
         QCOMPARE(watcher->startEditor(), EditorWatcher::EditorStartOk);
@@ -162,7 +175,7 @@ private Q_SLOTS:
         QTest::qWait(700);
         QCOMPARE(changed.size(), 0);
 
-        for (const QByteArray &text : {QByteArray("first save\n"), QByteArray("second save\n")}) {
+        for (const QByteArray &text : { QByteArray("first save\n"), QByteArray("second save\n") }) {
             const int before = changed.size();
             write(path, text);
             QTRY_COMPARE(changed.size(), before + 1);
@@ -186,10 +199,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("expected");
         QTest::addColumn<int>("questions");
 
-        QTest::newRow("preferred, no dialog") << int(EditorWatcher::UsePreferredApplication) << QByteArray("text\n") << 0 << "" << int(EditorWatcher::EditorStartOk) << 0;
-        QTest::newRow("ask even with a preferred one") << int(EditorWatcher::AskForApplication) << QByteArray("text\n") << int(ZuvoMessageBox::Ok) << "pdfedit.desktop" << int(EditorWatcher::EditorStartOk) << 1;
-        QTest::newRow("no preferred, asked, cancelled") << int(EditorWatcher::UsePreferredApplication) << QByteArray("\x01\x02\xff", 3) << int(ZuvoMessageBox::Cancel) << "" << int(EditorWatcher::EditorStartCancelled) << 1;
-        QTest::newRow("accepted without application") << int(EditorWatcher::AskForApplication) << QByteArray("text\n") << int(ZuvoMessageBox::Ok) << "" << int(EditorWatcher::EditorStartNoApplication) << 1;
+        QTest::newRow("preferred, no dialog")
+            << int(EditorWatcher::UsePreferredApplication) << QByteArray("text\n") << 0 << ""
+            << int(EditorWatcher::EditorStartOk) << 0;
+        QTest::newRow("ask even with a preferred one")
+            << int(EditorWatcher::AskForApplication) << QByteArray("text\n")
+            << int(ZuvoMessageBox::Ok) << "pdfedit.desktop" << int(EditorWatcher::EditorStartOk)
+            << 1;
+        QTest::newRow("no preferred, asked, cancelled")
+            << int(EditorWatcher::UsePreferredApplication) << QByteArray("\x01\x02\xff", 3)
+            << int(ZuvoMessageBox::Cancel) << "" << int(EditorWatcher::EditorStartCancelled) << 1;
+        QTest::newRow("accepted without application")
+            << int(EditorWatcher::AskForApplication) << QByteArray("text\n")
+            << int(ZuvoMessageBox::Ok) << "" << int(EditorWatcher::EditorStartNoApplication) << 1;
     }
 
     void dialog()
@@ -205,16 +227,17 @@ private Q_SLOTS:
         if (answer) {
             ZuvoMessageBox::Answer a(answer);
             if (!chosen.isEmpty()) {
-                a.values = QStringList{chosen};
+                a.values = QStringList { chosen };
             }
             ZuvoMessageBox::Testing::pushAnswer(a);
         }
         auto *watcher = new EditorWatcher(QUrl::fromLocalFile(path), QStringLiteral("text/plain"),
-                                          EditorWatcher::OpenWithOption(option), this, nullptr);
+            EditorWatcher::OpenWithOption(option), this, nullptr);
         QCOMPARE(int(watcher->startEditor()), expected);
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), questions);
         if (questions) {
-            QCOMPARE(ZuvoMessageBox::Testing::questions().first().text, QStringLiteral("Edit with:"));
+            QCOMPARE(
+                ZuvoMessageBox::Testing::questions().first().text, QStringLiteral("Edit with:"));
         }
         if (!chosen.isEmpty()) {
             QTRY_COMPARE(readFile(path), content + "+pdfedit");
@@ -229,7 +252,7 @@ private Q_SLOTS:
         image.fill(Qt::red);
         QVERIFY(image.save(path, "PNG"));
         auto *watcher = new EditorWatcher(QUrl::fromLocalFile(path), QStringLiteral("image/png"),
-                                          EditorWatcher::UsePreferredApplication, this, nullptr);
+            EditorWatcher::UsePreferredApplication, this, nullptr);
         QCOMPARE(watcher->detectedMimeType(), QString());
         int done = 0;
         QString error;

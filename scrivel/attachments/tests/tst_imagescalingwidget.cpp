@@ -29,7 +29,7 @@ private Q_SLOTS:
     {
         // Every test starts from the defaults, not from what an earlier one saved.
         QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                     + QStringLiteral("/mailcomposerrc"));
+            + QStringLiteral("/mailcomposerrc"));
         ZuvoTest::resetSingletons();
         ZuvoMessageBox::Testing::reset();
     }
@@ -43,10 +43,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownFormat");
         QTest::addColumn<QString>("shownWidth");
 
-        QTest::newRow("defaults") << 0 << QString() << "JPG" << "240 px";
-        QTest::newRow("fixed entry") << 800 << "PNG" << "PNG" << "800 px";
-        QTest::newRow("value without entry") << 777 << "gif" << "JPG" << "240 px";
-        QTest::newRow("custom") << -1 << "JPG" << "JPG" << "Custom";
+        QTest::newRow("defaults") << 0 << QString() << "JPG"
+                                  << "240 px";
+        QTest::newRow("fixed entry") << 800 << "PNG"
+                                     << "PNG"
+                                     << "800 px";
+        QTest::newRow("value without entry") << 777 << "gif"
+                                             << "JPG"
+                                             << "240 px";
+        QTest::newRow("custom") << -1 << "JPG"
+                                << "JPG"
+                                << "Custom";
     }
 
     void unchangedPageKeepsSettings()
@@ -155,14 +162,16 @@ private Q_SLOTS:
         QVERIFY(findChild<QRadioButton>(page, "excludeFilesWithPattern")->isChecked());
         QVERIFY(findChild<QLineEdit>(page, "pattern")->isEnabled());
         QVERIFY(findChild<QLineEdit>(page, "renameResizedImagePattern")->isEnabled());
-        QVERIFY(!findChild<ImageScalingSelectFormat>(page, "resizeImageWithFormatsType")->isEnabled());
+        QVERIFY(
+            !findChild<ImageScalingSelectFormat>(page, "resizeImageWithFormatsType")->isEnabled());
 
         findChild<QRadioButton>(page, "resizeEachEmails")->click();
         QVERIFY(!findChild<QLineEdit>(page, "doNotResizePattern")->isEnabled());
         QVERIFY(findChild<QLineEdit>(page, "resizeEmailsPattern")->isEnabled());
         findChild<QRadioButton>(page, "notFilterFilename")->click();
         QVERIFY(!findChild<QLineEdit>(page, "pattern")->isEnabled());
-        findChild<QLineEdit>(page, "resizeEmailsPattern")->setText(QStringLiteral(" @example.org ;"));
+        findChild<QLineEdit>(page, "resizeEmailsPattern")
+            ->setText(QStringLiteral(" @example.org ;"));
         QVERIFY(page.writeConfig());
         QCOMPARE(int(ScrivelSettings::filterRecipientType()), 1);
         QCOMPARE(int(ScrivelSettings::filterSourceType()), 0);
@@ -193,7 +202,8 @@ private Q_SLOTS:
         findChild<QPushButton>(*line, "selectFormatButton")->click();
         QCOMPARE(line->format(), QStringLiteral("image/png;image/jpeg"));
         QVERIFY(page.writeConfig());
-        QCOMPARE(ScrivelSettings::resizeImagesWithFormatsType(), QStringLiteral("image/png;image/jpeg"));
+        QCOMPARE(
+            ScrivelSettings::resizeImagesWithFormatsType(), QStringLiteral("image/png;image/jpeg"));
     }
 
     void resetShowsDefaultsOnly()
@@ -217,8 +227,7 @@ private Q_SLOTS:
     }
 
 private:
-    template<typename T>
-    static T *findChild(const QWidget &parent, const char *name)
+    template <typename T> static T *findChild(const QWidget &parent, const char *name)
     {
         T *child = parent.findChild<T *>(QLatin1String(name));
         if (!child) {

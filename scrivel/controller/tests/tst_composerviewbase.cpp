@@ -70,7 +70,8 @@ QByteArray verifySigned(const QByteArray &raw)
         return {};
     }
     return CryptoAssemblyTest::status(false,
-        { QStringLiteral("--verify"), CryptoAssemblyTest::writeTemp(msg->contents().at(1)->decodedBody()),
+        { QStringLiteral("--verify"),
+            CryptoAssemblyTest::writeTemp(msg->contents().at(1)->decodedBody()),
             CryptoAssemblyTest::writeTemp(QByteArray(parts.at(0)).replace("\n", "\r\n")) });
 }
 
@@ -143,24 +144,21 @@ QStringList pythonDraftFields(const QByteArray &raw, bool *ok)
 }
 
 // The end signals of the controller, in the order they came.
-struct Outcome {
+struct Outcome
+{
     explicit Outcome(ComposerViewBase *composer)
         : sent(composer, &ComposerViewBase::sentSuccessfully)
         , failed(composer,
               qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed))
         , finished(composer, &ComposerViewBase::sendFinished)
-    {
-    }
+    { }
     // How the send ended, as told once by sendFinished; Failed when it did not say exactly once.
     ComposerViewBase::SendResult result() const
     {
         return finished.size() == 1 ? finished.at(0).at(0).value<ComposerViewBase::SendResult>()
                                     : ComposerViewBase::Failed;
     }
-    int count() const
-    {
-        return sent.size() + failed.size();
-    }
+    int count() const { return sent.size() + failed.size(); }
     // Waits for the first signal, then a little longer for a second one that must not come.
     bool waitForEnd()
     {
@@ -208,13 +206,16 @@ private Q_SLOTS:
         ScrivelSettings::self()->setAutoResizeImageEnabled(false);
         static auto manager = new ZuvoIdentityManagementCore::IdentityManager;
         manager->clear();
-        ZuvoIdentityManagementCore::Identity me(QStringLiteral("Default"), fx()->signer().name, fx()->signer().email);
+        ZuvoIdentityManagementCore::Identity me(
+            QStringLiteral("Default"), fx()->signer().name, fx()->signer().email);
         me.setPGPSigningKey(fx()->signer().fingerprint);
         me.setPGPEncryptionKey(fx()->signer().fingerprint);
         manager->addIdentity(me);
-        noKeysUoid = manager->addIdentity(ZuvoIdentityManagementCore::Identity(QStringLiteral("No keys"), QStringLiteral("Nok"),
-                                              QStringLiteral("nok@example.org")))
-                         .uoid();
+        noKeysUoid
+            = manager
+                  ->addIdentity(ZuvoIdentityManagementCore::Identity(QStringLiteral("No keys"),
+                      QStringLiteral("Nok"), QStringLiteral("nok@example.org")))
+                  .uoid();
         ZuvoIdentityManagementCore::Identity autocrypt(
             QStringLiteral("Autocrypt"), fx()->signer().name, fx()->signer().email);
         autocrypt.setPGPSigningKey(fx()->signer().fingerprint);
@@ -268,14 +269,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("success");
 
         const QString recipient = fx()->recipient().email;
-        QTest::newRow("plain") << "plain" << false << false << "Bob <bob@example.org>" << QString() << 1
-                               << QStringList{QStringLiteral("bob@example.org")} << QStringList() << QByteArray("text/plain") << true;
-        QTest::newRow("signed") << "plain" << true << false << "bob@example.org" << QString() << 1 << QStringList{QStringLiteral("bob@example.org")}
+        QTest::newRow("plain") << "plain" << false << false << "Bob <bob@example.org>" << QString()
+                               << 1 << QStringList { QStringLiteral("bob@example.org") }
+                               << QStringList() << QByteArray("text/plain") << true;
+        QTest::newRow("signed") << "plain" << true << false << "bob@example.org" << QString() << 1
+                                << QStringList { QStringLiteral("bob@example.org") }
                                 << QStringList() << QByteArray("multipart/signed") << true;
-        QTest::newRow("encrypted") << "plain" << false << true << recipient << QString() << 1 << QStringList{recipient} << QStringList()
-                                   << QByteArray("multipart/encrypted") << true;
-        QTest::newRow("bcc only") << "plain" << false << false << QString() << "hidden@example.org" << 1 << QStringList()
-                                  << QStringList{QStringLiteral("hidden@example.org")} << QByteArray("text/plain") << true;
+        QTest::newRow("encrypted")
+            << "plain" << false << true << recipient << QString() << 1 << QStringList { recipient }
+            << QStringList() << QByteArray("multipart/encrypted") << true;
+        QTest::newRow("bcc only") << "plain" << false << false << QString() << "hidden@example.org"
+                                  << 1 << QStringList()
+                                  << QStringList { QStringLiteral("hidden@example.org") }
+                                  << QByteArray("text/plain") << true;
         QTest::newRow("to and bcc")
             << "plain" << false << false << "Bob <bob@example.org>"
             << "Hid Den <hidden@example.org>, x@example.net" << 1
@@ -292,14 +298,19 @@ private Q_SLOTS:
             << "hidden@example.org" << 1 << QStringList { QStringLiteral("bob@example.org") }
             << QStringList { QStringLiteral("hidden@example.org") }
             << QByteArray("multipart/signed") << true;
-        QTest::newRow("dispatcher offline") << "offline" << false << false << "bob@example.org" << QString() << 0 << QStringList()
-                                            << QStringList() << QByteArray() << false;
-        QTest::newRow("double send") << "double" << false << false << "bob@example.org" << QString() << 1
-                                     << QStringList{QStringLiteral("bob@example.org")} << QStringList() << QByteArray("text/plain") << true;
-        QTest::newRow("during autosave") << "autosave" << false << false << "bob@example.org" << QString() << 1
-                                         << QStringList{QStringLiteral("bob@example.org")} << QStringList() << QByteArray("text/plain") << true;
-        QTest::newRow("queue fails") << "queuefail" << false << false << "bob@example.org" << QString() << 0 << QStringList()
-                                     << QStringList() << QByteArray() << false;
+        QTest::newRow("dispatcher offline")
+            << "offline" << false << false << "bob@example.org" << QString() << 0 << QStringList()
+            << QStringList() << QByteArray() << false;
+        QTest::newRow("double send") << "double" << false << false << "bob@example.org" << QString()
+                                     << 1 << QStringList { QStringLiteral("bob@example.org") }
+                                     << QStringList() << QByteArray("text/plain") << true;
+        QTest::newRow("during autosave")
+            << "autosave" << false << false << "bob@example.org" << QString() << 1
+            << QStringList { QStringLiteral("bob@example.org") } << QStringList()
+            << QByteArray("text/plain") << true;
+        QTest::newRow("queue fails")
+            << "queuefail" << false << false << "bob@example.org" << QString() << 0 << QStringList()
+            << QStringList() << QByteArray() << false;
     }
     void sendScenarios()
     {
@@ -323,7 +334,8 @@ private Q_SLOTS:
         } else if (scenario == QLatin1String("queuefail")) {
             Store::failNextJob("Olvenda::MessageQueueJob", 1, QStringLiteral("outbox is full"));
         }
-        QDir autosaveDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pelorin2/autosave"));
+        QDir autosaveDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/pelorin2/autosave"));
         if (scenario == QLatin1String("autosave")) {
             // The autosave file cannot be written; while its error box is open the user sends.
             QVERIFY(autosaveDir.mkpath(composer->autoSaveFileName()));
@@ -358,7 +370,8 @@ private Q_SLOTS:
         }
         if (!success) {
             QVERIFY(!outcome.failed.at(0).at(0).toString().isEmpty());
-            QCOMPARE(outcome.failed.at(0).at(1).value<ComposerViewBase::FailedType>(), ComposerViewBase::SendFailure);
+            QCOMPARE(outcome.failed.at(0).at(1).value<ComposerViewBase::FailedType>(),
+                ComposerViewBase::SendFailure);
             return;
         }
         QCOMPARE(outcome.sent.at(0).at(0).value<Olvenda::Item::Id>(), Olvenda::Item::Id(-1));
@@ -395,7 +408,8 @@ private Q_SLOTS:
         QVERIFY(outcome.waitForEnd());
         QCOMPARE(outcome.count(), 1);
         QCOMPARE(outcome.failed.size(), 1);
-        QVERIFY2(outcome.failed.at(0).at(0).toString().contains(QStringLiteral("zed")), qPrintable(outcome.failed.at(0).at(0).toString()));
+        QVERIFY2(outcome.failed.at(0).at(0).toString().contains(QStringLiteral("zed")),
+            qPrintable(outcome.failed.at(0).at(0).toString()));
         QVERIFY(Store::queuedMessages().isEmpty());
         QVERIFY(!composer->isSending());
     }
@@ -449,20 +463,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expansion");
         QTest::addColumn<QString>("notice");
         const int drafts = Olvenda::SpecialMailCollections::Drafts;
-        QTest::newRow("send, nickname") << int(MessageSender::SaveInNone) << "jorg" << false << drafts << "jorg@example.org"
-                                        << "not sent";
-        QTest::newRow("send, list") << int(MessageSender::SaveInNone) << "team, bob@example.org" << false << drafts << "carl@example.org"
+        QTest::newRow("send, nickname")
+            << int(MessageSender::SaveInNone) << "jorg" << false << drafts << "jorg@example.org"
+            << "not sent";
+        QTest::newRow("send, list") << int(MessageSender::SaveInNone) << "team, bob@example.org"
+                                    << false << drafts << "carl@example.org"
                                     << "not sent";
         // Meant to be encrypted: stored encrypted to the user's own key, never in the clear.
-        QTest::newRow("send encrypted, list") << int(MessageSender::SaveInNone) << "team" << true << drafts << "carl@example.org"
-                                              << "not sent";
-        QTest::newRow("draft, nickname") << int(MessageSender::SaveInDrafts) << "jorg" << false << drafts << "jorg@example.org"
-                                         << "draft was saved";
-        QTest::newRow("draft, list") << int(MessageSender::SaveInDrafts) << "team" << false << drafts << "ann@example.org"
-                                     << "draft was saved";
-        QTest::newRow("template, list") << int(MessageSender::SaveInTemplates) << "team" << false
-                                        << int(Olvenda::SpecialMailCollections::Templates) << "ann@example.org"
-                                        << "template was saved";
+        QTest::newRow("send encrypted, list")
+            << int(MessageSender::SaveInNone) << "team" << true << drafts << "carl@example.org"
+            << "not sent";
+        QTest::newRow("draft, nickname")
+            << int(MessageSender::SaveInDrafts) << "jorg" << false << drafts << "jorg@example.org"
+            << "draft was saved";
+        QTest::newRow("draft, list")
+            << int(MessageSender::SaveInDrafts) << "team" << false << drafts << "ann@example.org"
+            << "draft was saved";
+        QTest::newRow("template, list")
+            << int(MessageSender::SaveInTemplates) << "team" << false
+            << int(Olvenda::SpecialMailCollections::Templates) << "ann@example.org"
+            << "template was saved";
     }
     void closedWindowDuringResolution()
     {
@@ -484,11 +504,14 @@ private Q_SLOTS:
         QVERIFY(notices.wait(20000));
         QTest::qWait(100);
         QCOMPARE(notices.size(), 1);
-        QVERIFY2(notices.at(0).at(0).toString().contains(notice), qPrintable(notices.at(0).at(0).toString()));
-        QVERIFY2(!notices.at(0).at(0).toString().contains(QStringLiteral("unencrypted")), qPrintable(notices.at(0).at(0).toString()));
+        QVERIFY2(notices.at(0).at(0).toString().contains(notice),
+            qPrintable(notices.at(0).at(0).toString()));
+        QVERIFY2(!notices.at(0).at(0).toString().contains(QStringLiteral("unencrypted")),
+            qPrintable(notices.at(0).at(0).toString()));
         QCOMPARE(notices.at(0).at(1).toBool(), false);
         QVERIFY(Store::queuedMessages().isEmpty());
-        const auto items = Store::items(specialFolder(Olvenda::SpecialMailCollections::Type(folder)));
+        const auto items
+            = Store::items(specialFolder(Olvenda::SpecialMailCollections::Type(folder)));
         QCOMPARE(items.size(), 1);
         const auto msg = items.constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
         // Opened again, the draft offers signing and encryption as the user had chosen.
@@ -510,7 +533,8 @@ private Q_SLOTS:
         QCOMPARE(reread->contentType()->mimeType(), QByteArray("multipart/encrypted"));
         const ZuvoMime::Content *cipher = reread->contents().value(1);
         QVERIFY(cipher);
-        const QByteArray plain = fx()->gpg({QStringLiteral("--decrypt")}, cipher->decodedBody(), &ok);
+        const QByteArray plain
+            = fx()->gpg({ QStringLiteral("--decrypt") }, cipher->decodedBody(), &ok);
         QVERIFY(ok);
         QVERIFY2(plain.contains("Hello there,"), plain.constData());
     }
@@ -681,7 +705,8 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         QFETCH(bool, sent);
-        ZuvoIdentityManagementWidgets::IdentityCombo combo(ZuvoIdentityManagementCore::IdentityManager::self());
+        ZuvoIdentityManagementWidgets::IdentityCombo combo(
+            ZuvoIdentityManagementCore::IdentityManager::self());
         combo.setCurrentIdentity(noKeysUoid);
         composer->setIdentityCombo(&combo);
         composer->setTo(QStringLiteral("bob@example.org"));
@@ -698,7 +723,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.result(), sent ? ComposerViewBase::Sent : ComposerViewBase::Cancelled);
         if (sent) {
             QCOMPARE(Store::queuedMessages().size(), 1);
-            QCOMPARE(parse(Store::queuedMessages().constFirst().message)->contentType()->mimeType(), QByteArray("text/plain"));
+            QCOMPARE(parse(Store::queuedMessages().constFirst().message)->contentType()->mimeType(),
+                QByteArray("text/plain"));
         } else {
             QVERIFY(Store::queuedMessages().isEmpty());
             QCOMPARE(outcome.failed.at(0).at(0).toString(), QString());
@@ -718,7 +744,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.failed.size(), 0);
         QCOMPARE(outcome.result(), ComposerViewBase::Saved);
         QVERIFY(Store::queuedMessages().isEmpty());
-        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
+        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::Drafts);
         const auto items = Store::items(drafts);
         QCOMPARE(items.size(), 1);
         const auto msg = items.constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
@@ -726,7 +753,8 @@ private Q_SLOTS:
         QCOMPARE(msg->contentType()->mimeType(), QByteArray("text/plain"));
         QVERIFY(DraftSignatureState(msg).signState());
         QVERIFY(DraftEncryptionState(msg).encryptionState());
-        QCOMPARE(DraftCryptoMessageFormatState(msg).cryptoMessageFormatState(), Sigvard::FormatOpenPgpMime);
+        QCOMPARE(DraftCryptoMessageFormatState(msg).cryptoMessageFormatState(),
+            Sigvard::FormatOpenPgpMime);
         QCOMPARE(msg->to()->asUnicodeString(), QStringLiteral("Jörg Ünlü <jorg@example.org>"));
     }
 
@@ -741,7 +769,8 @@ private Q_SLOTS:
         composer->send(MessageSender::SendImmediate, MessageSender::SaveInDrafts);
         QVERIFY(outcome.waitForEnd());
         QCOMPARE(outcome.sent.size(), 1);
-        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
+        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::Drafts);
         const auto items = Store::items(drafts);
         QCOMPARE(items.size(), 1);
         const auto msg = items.constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
@@ -749,10 +778,12 @@ private Q_SLOTS:
         const auto reread = parse(msg->encodedContent());
         const auto header = reread->headerByType("X-Pelorin-UnExpanded-To");
         QVERIFY(header);
-        QVERIFY2(header->asUnicodeString().contains(QStringLiteral("Jörg Ünlü 李")), qPrintable(header->asUnicodeString()));
+        QVERIFY2(header->asUnicodeString().contains(QStringLiteral("Jörg Ünlü 李")),
+            qPrintable(header->asUnicodeString()));
         QVERIFY(header->asUnicodeString().contains(QStringLiteral("jorg@example.org")));
         const QByteArray raw = header->as7BitString(false);
-        QVERIFY2(std::all_of(raw.cbegin(), raw.cend(), [](char ch) { return uchar(ch) < 0x80; }), raw.constData());
+        QVERIFY2(std::all_of(raw.cbegin(), raw.cend(), [](char ch) { return uchar(ch) < 0x80; }),
+            raw.constData());
     }
 
     // A message to be sent later is stored in the outbox and handed to the send-later agent; with
@@ -768,9 +799,11 @@ private Q_SLOTS:
         QVERIFY(outcome.waitForEnd());
         QCOMPARE(outcome.count(), 1);
         QCOMPARE(outcome.failed.size(), 1);
-        QVERIFY2(outcome.failed.at(0).at(0).toString().contains(QStringLiteral("could not be scheduled")),
+        QVERIFY2(outcome.failed.at(0).at(0).toString().contains(
+                     QStringLiteral("could not be scheduled")),
             qPrintable(outcome.failed.at(0).at(0).toString()));
-        const auto outbox = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Outbox);
+        const auto outbox = Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::Outbox);
         QCOMPARE(Store::items(outbox).size(), 1);
         QCOMPARE(info->itemId(), Store::items(outbox).constFirst().id());
     }
@@ -812,8 +845,11 @@ private Q_SLOTS:
         Store::delayNextJob("", 5);
         composer->send(MessageSender::SendImmediate, MessageSender::SaveIn(saveIn));
         composer.reset();
-        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
-        QVERIFY(QTest::qWaitFor([&] { return Store::queuedMessages().size() + Store::items(drafts).size() == 1; }, 5000));
+        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::Drafts);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Store::queuedMessages().size() + Store::items(drafts).size() == 1; },
+            5000));
         QTest::qWait(100);
         QCOMPARE(Store::queuedMessages().size(), saveIn == MessageSender::SaveInNone ? 1 : 0);
         QCOMPARE(Store::items(drafts).size(), saveIn == MessageSender::SaveInNone ? 0 : 1);
@@ -837,20 +873,24 @@ private Q_SLOTS:
         QVERIFY(composer->isComposing());
         composer.reset();
 
-        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::Drafts);
-        QVERIFY(QTest::qWaitFor([&] { return Store::queuedMessages().size() + Store::items(drafts).size() > 0; }, 20000));
+        const auto drafts = Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::Drafts);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Store::queuedMessages().size() + Store::items(drafts).size() > 0; },
+            20000));
         QTest::qWait(300);
         QByteArray raw;
         if (saveIn == MessageSender::SaveInNone) {
             QCOMPARE(Store::queuedMessages().size(), 1);
             QVERIFY(Store::items(drafts).isEmpty());
             const auto queued = Store::queuedMessages().constFirst();
-            QCOMPARE(queued.to, QStringList{fx()->recipient().email});
+            QCOMPARE(queued.to, QStringList { fx()->recipient().email });
             raw = queued.message;
         } else {
             QVERIFY(Store::queuedMessages().isEmpty());
             QCOMPARE(Store::items(drafts).size(), 1);
-            const auto msg = Store::items(drafts).constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
+            const auto msg
+                = Store::items(drafts).constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
             msg->assemble();
             raw = msg->encodedContent();
         }
@@ -860,7 +900,8 @@ private Q_SLOTS:
         const ZuvoMime::Content *cipher = msg->contents().value(1);
         QVERIFY(cipher);
         bool ok = false;
-        const QByteArray plain = fx()->gpg({QStringLiteral("--decrypt")}, cipher->decodedBody(), &ok);
+        const QByteArray plain
+            = fx()->gpg({ QStringLiteral("--decrypt") }, cipher->decodedBody(), &ok);
         QVERIFY(ok);
         const QByteArray status = verifySigned(plain);
         QVERIFY2(status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
@@ -876,10 +917,11 @@ private Q_SLOTS:
         QCOMPARE(modified.size(), 1);
         QCOMPARE(composer->autoSaveFileName(), name);
 
-        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pelorin2/autosave"));
+        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/pelorin2/autosave"));
         QVERIFY(dir.mkpath(QStringLiteral(".")));
         const QString other = QUuid::createUuid().toString();
-        for (const QString &file : {name, name + QStringLiteral(".1"), other}) {
+        for (const QString &file : { name, name + QStringLiteral(".1"), other }) {
             QFile f(dir.filePath(file));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
@@ -895,7 +937,8 @@ private Q_SLOTS:
     void autosaveWriteFailures()
     {
         composer->setTo(QStringLiteral("bob@example.org"));
-        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pelorin2/autosave"));
+        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/pelorin2/autosave"));
         const QString name = composer->autoSaveFileName();
         ZuvoMessageBox::Testing::setAnswerer([](const ZuvoMessageBox::Question &) {
             return ZuvoMessageBox::Answer(ZuvoMessageBox::Ok);
@@ -909,7 +952,9 @@ private Q_SLOTS:
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("bob@example.org"));
-        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+        QCOMPARE(file.permissions()
+                & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
         file.close();
         QVERIFY(file.remove());
         QVERIFY(dir.mkpath(name));
@@ -922,11 +967,14 @@ private Q_SLOTS:
     {
         composer->setTo(QStringLiteral("bob@example.org"));
         composer->setCryptoOptions(false, true, Sigvard::FormatOpenPgpMime);
-        QSignalSpy failed(composer.get(), qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed));
+        QSignalSpy failed(composer.get(),
+            qOverload<const QString &, ComposerViewBase::FailedType>(&ComposerViewBase::failed));
         composer->autoSaveMessage();
         QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.at(0).at(1).value<ComposerViewBase::FailedType>(), ComposerViewBase::AutoSaveFailure);
-        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pelorin2/autosave"));
+        QCOMPARE(failed.at(0).at(1).value<ComposerViewBase::FailedType>(),
+            ComposerViewBase::AutoSaveFailure);
+        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/pelorin2/autosave"));
         QVERIFY(!dir.exists(composer->autoSaveFileName()));
     }
 };

@@ -92,7 +92,8 @@ private Q_SLOTS:
         editor = new RichTextComposerNg(window.get());
         recipients = new RecipientsEditor(window.get());
         model = new AttachmentModel(window.get());
-        attachments = new AttachmentControllerBase(model, window.get(), new ZuvoActionCollection(window.get()));
+        attachments = new AttachmentControllerBase(
+            model, window.get(), new ZuvoActionCollection(window.get()));
         attachments->createActions();
         signatures = new SignatureController(window.get());
         signatures->setEditor(editor);
@@ -122,13 +123,16 @@ private Q_SLOTS:
         QCOMPARE(tooMany.size(), 1);
         QCOMPARE(tooMany.at(0).at(0).toBool(), false);
         QCOMPARE(recipients->recipientStringList(Recipient::To),
-            (QStringList{QStringLiteral("Ann <ann@example.org>"), QStringLiteral("team-a@example.org"), QStringLiteral("team-b@example.org")}));
-        QCOMPARE(recipients->recipientStringList(Recipient::CC), QStringList{QStringLiteral("cc@example.org")});
+            (QStringList { QStringLiteral("Ann <ann@example.org>"),
+                QStringLiteral("team-a@example.org"), QStringLiteral("team-b@example.org") }));
+        QCOMPARE(recipients->recipientStringList(Recipient::CC),
+            QStringList { QStringLiteral("cc@example.org") });
         // The HTML body, each tagged div reduced on its own: the text between two such tags on
         // one line stays.
         QCOMPARE(html.size(), 1);
         const QString text = editor->toPlainText();
-        QVERIFY2(text.contains(QStringLiteral("first")) && text.contains(QStringLiteral("between")) && text.contains(QStringLiteral("second")),
+        QVERIFY2(text.contains(QStringLiteral("first")) && text.contains(QStringLiteral("between"))
+                && text.contains(QStringLiteral("second")),
             qPrintable(text));
         // Attachments: a forwarded message keeps its headers, a file gets its decoded bytes and a
         // name-only part its name as file name.
@@ -216,13 +220,17 @@ private Q_SLOTS:
     void identitySwitch()
     {
         using ZuvoIdentityManagementCore::Identity;
-        Identity work(QStringLiteral("Work"), QStringLiteral("Mia"), QStringLiteral("mia@work.example"));
+        Identity work(
+            QStringLiteral("Work"), QStringLiteral("Mia"), QStringLiteral("mia@work.example"));
         work.setBcc(QStringLiteral("archive@work.example, audit@work.example"));
         work.setCc(QStringLiteral("boss@work.example"));
-        ZuvoIdentityManagementCore::setSignatureOf(work, ZuvoIdentityManagementCore::Signature(QStringLiteral("Mia at work")));
-        Identity home(QStringLiteral("Home"), QStringLiteral("Mia"), QStringLiteral("mia@home.example"));
+        ZuvoIdentityManagementCore::setSignatureOf(
+            work, ZuvoIdentityManagementCore::Signature(QStringLiteral("Mia at work")));
+        Identity home(
+            QStringLiteral("Home"), QStringLiteral("Mia"), QStringLiteral("mia@home.example"));
         home.setCc(QStringLiteral("boss@work.example"));
-        ZuvoIdentityManagementCore::setSignatureOf(home, ZuvoIdentityManagementCore::Signature(QStringLiteral("Mia at home")));
+        ZuvoIdentityManagementCore::setSignatureOf(
+            home, ZuvoIdentityManagementCore::Signature(QStringLiteral("Mia at home")));
 
         recipients->addRecipient(QStringLiteral("ann@example.org"), Recipient::To);
         recipients->addRecipient(QStringLiteral("friend@example.org"), Recipient::BCC);
@@ -230,12 +238,16 @@ private Q_SLOTS:
         composer->identityChanged(work, Identity(), true);
         QVERIFY(editor->toPlainText().contains(QStringLiteral("Mia at work")));
         QCOMPARE(recipients->recipientStringList(Recipient::BCC),
-            (QStringList{QStringLiteral("friend@example.org"), QStringLiteral("archive@work.example"), QStringLiteral("audit@work.example")}));
-        QCOMPARE(recipients->recipientStringList(Recipient::CC), QStringList{QStringLiteral("boss@work.example")});
+            (QStringList { QStringLiteral("friend@example.org"),
+                QStringLiteral("archive@work.example"), QStringLiteral("audit@work.example") }));
+        QCOMPARE(recipients->recipientStringList(Recipient::CC),
+            QStringList { QStringLiteral("boss@work.example") });
 
         composer->identityChanged(home, work);
-        QCOMPARE(recipients->recipientStringList(Recipient::BCC), QStringList{QStringLiteral("friend@example.org")});
-        QCOMPARE(recipients->recipientStringList(Recipient::CC), QStringList{QStringLiteral("boss@work.example")});
+        QCOMPARE(recipients->recipientStringList(Recipient::BCC),
+            QStringList { QStringLiteral("friend@example.org") });
+        QCOMPARE(recipients->recipientStringList(Recipient::CC),
+            QStringList { QStringLiteral("boss@work.example") });
         QVERIFY(editor->toPlainText().contains(QStringLiteral("Mia at home")));
         QVERIFY(!editor->toPlainText().contains(QStringLiteral("Mia at work")));
     }
@@ -244,7 +256,8 @@ private Q_SLOTS:
     {
         const Olvenda::Collection gone(987654);
         composer->setFcc(gone);
-        const auto sent = Olvenda::SpecialMailCollections::self()->defaultCollection(Olvenda::SpecialMailCollections::SentMail);
+        const auto sent = Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::SentMail);
         QVERIFY(sent.isValid());
         composer->setTo(QString());
         // The check is asynchronous; the fall-back shows in what a composed message records.
@@ -263,12 +276,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("withAttachment");
         QTest::addColumn<bool>("missing");
-        QTest::newRow("body mentions") << "Report" << "See the attachment.\n" << false << true;
-        QTest::newRow("already attached") << "Report" << "See the attachment.\n" << true << false;
-        QTest::newRow("quoted only") << "Report" << "> see the attachment\nthanks\n" << false << false;
-        QTest::newRow("reply subject only") << "Re: the attachment" << "thanks\n" << false << false;
-        QTest::newRow("new subject") << "The attachment" << "thanks\n" << false << true;
-        QTest::newRow("inside a word") << "Report" << "reattachmentless\n" << false << false;
+        QTest::newRow("body mentions") << "Report"
+                                       << "See the attachment.\n"
+                                       << false << true;
+        QTest::newRow("already attached") << "Report"
+                                          << "See the attachment.\n"
+                                          << true << false;
+        QTest::newRow("quoted only") << "Report"
+                                     << "> see the attachment\nthanks\n"
+                                     << false << false;
+        QTest::newRow("reply subject only") << "Re: the attachment"
+                                            << "thanks\n"
+                                            << false << false;
+        QTest::newRow("new subject") << "The attachment"
+                                     << "thanks\n"
+                                     << false << true;
+        QTest::newRow("inside a word") << "Report"
+                                       << "reattachmentless\n"
+                                       << false << false;
     }
     void missingAttachments()
     {
@@ -279,7 +304,8 @@ private Q_SLOTS:
         composer->setSubject(subject);
         editor->setPlainText(body);
         if (withAttachment) {
-            composer->addAttachment(QStringLiteral("a.txt"), QStringLiteral("a.txt"), QStringLiteral("utf-8"), "data", "text/plain");
+            composer->addAttachment(QStringLiteral("a.txt"), QStringLiteral("a.txt"),
+                QStringLiteral("utf-8"), "data", "text/plain");
             QCOMPARE(model->rowCount(), 1);
         }
         QCOMPARE(composer->hasMissingAttachments(Util::AttachmentKeywords()), missing);
@@ -299,7 +325,8 @@ private Q_SLOTS:
         file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Mia\r\nEND:VCARD\r\n");
         file.close();
         ZuvoIdentityManagementCore::IdentityManager manager;
-        ZuvoIdentityManagementCore::Identity mia(QStringLiteral("Mia"), QStringLiteral("Mia"), QStringLiteral("mia@example.org"));
+        ZuvoIdentityManagementCore::Identity mia(
+            QStringLiteral("Mia"), QStringLiteral("Mia"), QStringLiteral("mia@example.org"));
         mia.setAttachVcard(true);
         mia.setVCardFile(vcard);
         manager.addIdentity(mia);
@@ -319,7 +346,8 @@ private Q_SLOTS:
 
     void emptyDataAddsNothing()
     {
-        composer->addAttachment(QStringLiteral("a"), QStringLiteral("a"), QString(), QByteArray(), "text/plain");
+        composer->addAttachment(
+            QStringLiteral("a"), QStringLiteral("a"), QString(), QByteArray(), "text/plain");
         QCOMPARE(model->rowCount(), 0);
     }
 };

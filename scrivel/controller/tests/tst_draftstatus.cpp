@@ -22,7 +22,8 @@ std::shared_ptr<ZuvoMime::Message> parse(const QByteArray &bytes)
 int headerCount(const std::shared_ptr<ZuvoMime::Message> &msg, const QByteArray &name)
 {
     msg->assemble();
-    return msg->head().count(QByteArray("\n" + name + ": ")) + (msg->head().startsWith(name + ": ") ? 1 : 0);
+    return msg->head().count(QByteArray("\n" + name + ": "))
+        + (msg->head().startsWith(name + ": ") ? 1 : 0);
 }
 }
 
@@ -57,8 +58,10 @@ private Q_SLOTS:
         QCOMPARE(headerCount(reread, "X-Pelorin-SignatureActionEnabled"), 1);
         QVERIFY(!DraftSignatureState(reread).signState());
         QVERIFY(DraftEncryptionState(reread).encryptionState());
-        QCOMPARE(reread->headerByType("X-Pelorin-CryptoMessageFormat")->asUnicodeString(), QStringLiteral("4"));
-        QCOMPARE(DraftCryptoMessageFormatState(reread).cryptoMessageFormatState(), Sigvard::FormatSmime);
+        QCOMPARE(reread->headerByType("X-Pelorin-CryptoMessageFormat")->asUnicodeString(),
+            QStringLiteral("4"));
+        QCOMPARE(
+            DraftCryptoMessageFormatState(reread).cryptoMessageFormatState(), Sigvard::FormatSmime);
 
         DraftEncryptionState(reread).removeState();
         QVERIFY(!DraftEncryptionState(reread).isDefined());
@@ -85,7 +88,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, value);
         auto msg = parse("From: a@b.org\nX-Pelorin-SignatureActionEnabled: " + value
-            + "\nX-Pelorin-EncryptActionEnabled: " + value + "\nX-Pelorin-CryptoMessageFormat: " + value + "\n\nx\n");
+            + "\nX-Pelorin-EncryptActionEnabled: " + value
+            + "\nX-Pelorin-CryptoMessageFormat: " + value + "\n\nx\n");
         QTEST(DraftSignatureState(msg).signState(), "state");
         QTEST(DraftEncryptionState(msg).encryptionState(), "state");
         QTEST(int(DraftCryptoMessageFormatState(msg).cryptoMessageFormatState()), "format");

@@ -16,12 +16,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("recipients");
         QTest::addColumn<QStringList>("addresses");
-        QTest::newRow("one") << QStringList{QStringLiteral("a@example.org")} << QStringList{QStringLiteral("a@example.org")};
+        QTest::newRow("one") << QStringList { QStringLiteral("a@example.org") }
+                             << QStringList { QStringLiteral("a@example.org") };
         QTest::newRow("percent in a local part")
-            << QStringList{QStringLiteral("user%relay@example.org"), QStringLiteral("b@example.org")}
-            << QStringList{QStringLiteral("user%relay@example.org"), QStringLiteral("b@example.org")};
-        QTest::newRow("names with commas") << QStringList{QStringLiteral("\"Doe, Jane\" <jane@example.org>"), QStringLiteral("b@example.org")}
-                                           << QStringList{QStringLiteral("jane@example.org"), QStringLiteral("b@example.org")};
+            << QStringList { QStringLiteral("user%relay@example.org"),
+                   QStringLiteral("b@example.org") }
+            << QStringList { QStringLiteral("user%relay@example.org"),
+                   QStringLiteral("b@example.org") };
+        QTest::newRow("names with commas") << QStringList {
+            QStringLiteral("\"Doe, Jane\" <jane@example.org>"), QStringLiteral("b@example.org")
+        } << QStringList { QStringLiteral("jane@example.org"), QStringLiteral("b@example.org") };
     }
     void roundTrip()
     {
@@ -34,9 +38,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("addresses");
         QTest::newRow("two") << QStringLiteral("a@example.org%b@example.org")
-                             << QStringList{QStringLiteral("a@example.org"), QStringLiteral("b@example.org")};
+                             << QStringList { QStringLiteral("a@example.org"),
+                                    QStringLiteral("b@example.org") };
         QTest::newRow("empty piece kept") << QStringLiteral("a@example.org%%b@example.org")
-                                          << QStringList{QStringLiteral("a@example.org"), QString(), QStringLiteral("b@example.org")};
+                                          << QStringList { QStringLiteral("a@example.org"),
+                                                 QString(), QStringLiteral("b@example.org") };
     }
     void oldForm()
     {

@@ -12,17 +12,17 @@
 namespace
 {
 // Every test plug-in reports what the manager handed it.
-#define TEST_PLUGIN_BODY(Base)                                                                                         \
-public:                                                                                                                \
-    TestPlugin(QObject *parent, const QVariantList &args)                                                             \
-        : Base(parent)                                                                                                 \
-    {                                                                                                                  \
-        setProperty("pluginArgs", args);                                                                               \
-        setObjectName(QStringLiteral(PLUGIN_NAME));                                                                    \
-    }                                                                                                                  \
-    bool hasConfigureDialog() const override                                                                           \
-    {                                                                                                                  \
-        return HAS_CONFIGURE;                                                                                          \
+#define TEST_PLUGIN_BODY(Base)                                                                     \
+public:                                                                                            \
+    TestPlugin(QObject *parent, const QVariantList &args)                                          \
+        : Base(parent)                                                                             \
+    {                                                                                              \
+        setProperty("pluginArgs", args);                                                           \
+        setObjectName(QStringLiteral(PLUGIN_NAME));                                                \
+    }                                                                                              \
+    bool hasConfigureDialog() const override                                                       \
+    {                                                                                              \
+        return HAS_CONFIGURE;                                                                      \
     }
 
 #if defined(KIND_EDITOR)
@@ -39,7 +39,10 @@ class TestPlugin : public Scrivel::PluginEditor
 {
     Q_OBJECT
     TEST_PLUGIN_BODY(Scrivel::PluginEditor)
-    Scrivel::PluginEditorInterface *createInterface(QObject *parent) override { return new TestInterface(parent); }
+    Scrivel::PluginEditorInterface *createInterface(QObject *parent) override
+    {
+        return new TestInterface(parent);
+    }
 };
 #elif defined(KIND_CHECKBEFORESEND)
 class TestInterface : public Scrivel::PluginEditorCheckBeforeSendInterface
@@ -47,14 +50,20 @@ class TestInterface : public Scrivel::PluginEditorCheckBeforeSendInterface
     Q_OBJECT
 public:
     using Scrivel::PluginEditorCheckBeforeSendInterface::PluginEditorCheckBeforeSendInterface;
-    bool exec(const Scrivel::PluginEditorCheckBeforeSendParams &params) override { return !params.subject().isEmpty(); }
+    bool exec(const Scrivel::PluginEditorCheckBeforeSendParams &params) override
+    {
+        return !params.subject().isEmpty();
+    }
 };
 
 class TestPlugin : public Scrivel::PluginEditorCheckBeforeSend
 {
     Q_OBJECT
     TEST_PLUGIN_BODY(Scrivel::PluginEditorCheckBeforeSend)
-    Scrivel::PluginEditorCheckBeforeSendInterface *createInterface(QObject *parent) override { return new TestInterface(parent); }
+    Scrivel::PluginEditorCheckBeforeSendInterface *createInterface(QObject *parent) override
+    {
+        return new TestInterface(parent);
+    }
 };
 #elif defined(KIND_INIT)
 class TestInterface : public Scrivel::PluginEditorInitInterface
@@ -69,7 +78,10 @@ class TestPlugin : public Scrivel::PluginEditorInit
 {
     Q_OBJECT
     TEST_PLUGIN_BODY(Scrivel::PluginEditorInit)
-    Scrivel::PluginEditorInitInterface *createInterface(QObject *parent) override { return new TestInterface(parent); }
+    Scrivel::PluginEditorInitInterface *createInterface(QObject *parent) override
+    {
+        return new TestInterface(parent);
+    }
 };
 #elif defined(KIND_CONVERTTEXT)
 class TestInterface : public Scrivel::PluginEditorConvertTextInterface
@@ -84,7 +96,10 @@ class TestPlugin : public Scrivel::PluginEditorConvertText
 {
     Q_OBJECT
     TEST_PLUGIN_BODY(Scrivel::PluginEditorConvertText)
-    Scrivel::PluginEditorConvertTextInterface *createInterface(QObject *parent) override { return new TestInterface(parent); }
+    Scrivel::PluginEditorConvertTextInterface *createInterface(QObject *parent) override
+    {
+        return new TestInterface(parent);
+    }
 };
 #elif defined(KIND_GRAMMAR)
 class TestPlugin : public Commora::CustomToolsPlugin
@@ -106,8 +121,7 @@ class NotAPlugin : public QObject
 public:
     NotAPlugin(QObject *parent, const QVariantList &)
         : QObject(parent)
-    {
-    }
+    { }
 };
 
 class TestFactory : public ZuvoPluginFactory

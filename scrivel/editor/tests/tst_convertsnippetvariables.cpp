@@ -101,27 +101,43 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no variable") << QStringLiteral("plain text, 100% sure") << QStringLiteral("plain text, 100% sure");
-        QTest::newRow("subject") << QStringLiteral("Re: %FULLSUBJECT!") << QStringLiteral("Re: The plan!");
-        QTest::newRow("percent before variable") << QStringLiteral("%%DATE") << (QStringLiteral("%") + longDate());
-        QTest::newRow("lower case is no variable") << QStringLiteral("%date") << QStringLiteral("%date");
+        QTest::newRow("no variable")
+            << QStringLiteral("plain text, 100% sure") << QStringLiteral("plain text, 100% sure");
+        QTest::newRow("subject") << QStringLiteral("Re: %FULLSUBJECT!")
+                                 << QStringLiteral("Re: The plan!");
+        QTest::newRow("percent before variable")
+            << QStringLiteral("%%DATE") << (QStringLiteral("%") + longDate());
+        QTest::newRow("lower case is no variable")
+            << QStringLiteral("%date") << QStringLiteral("%date");
         QTest::newRow("percent at end") << QStringLiteral("50%") << QStringLiteral("50%");
-        QTest::newRow("letter after name") << QStringLiteral("%TOFNAMEX") << QStringLiteral("Anna, JohnX");
-        QTest::newRow("display names") << QStringLiteral("%TONAME") << QStringLiteral("Anna Smith, Doe, John");
+        QTest::newRow("letter after name")
+            << QStringLiteral("%TOFNAMEX") << QStringLiteral("Anna, JohnX");
+        QTest::newRow("display names")
+            << QStringLiteral("%TONAME") << QStringLiteral("Anna Smith, Doe, John");
         QTest::newRow("last names") << QStringLiteral("%TOLNAME") << QStringLiteral("Smith, Doe");
         QTest::newRow("to field") << QStringLiteral("%TOADDR")
-                                  << QStringLiteral("Anna Smith <anna@example.org>, bare@example.org, \"Doe, John\" <john@example.org>");
-        QTest::newRow("cc names") << QStringLiteral("%CCNAME/%CCFNAME") << QStringLiteral("Carl Cc/Carl");
+                                  << QStringLiteral(
+                                         "Anna Smith <anna@example.org>, bare@example.org, \"Doe, "
+                                         "John\" <john@example.org>");
+        QTest::newRow("cc names") << QStringLiteral("%CCNAME/%CCFNAME")
+                                  << QStringLiteral("Carl Cc/Carl");
         QTest::newRow("empty bcc") << QStringLiteral("[%BCCNAME]") << QStringLiteral("[]");
-        QTest::newRow("from") << QStringLiteral("%FROMNAME <%FROMFNAME>") << QStringLiteral("Fred From <Fred>");
-        QTest::newRow("attachment count") << QStringLiteral("%ATTACHMENTCOUNT") << QStringLiteral("3");
-        QTest::newRow("attachment names") << QStringLiteral("%ATTACHMENTNAMES") << QStringLiteral("one,two,three");
-        QTest::newRow("attachment file names") << QStringLiteral("%ATTACHMENTFILENAMES") << QStringLiteral("1.txt,2.txt,3.txt");
+        QTest::newRow("from") << QStringLiteral("%FROMNAME <%FROMFNAME>")
+                              << QStringLiteral("Fred From <Fred>");
+        QTest::newRow("attachment count")
+            << QStringLiteral("%ATTACHMENTCOUNT") << QStringLiteral("3");
+        QTest::newRow("attachment names")
+            << QStringLiteral("%ATTACHMENTNAMES") << QStringLiteral("one,two,three");
+        QTest::newRow("attachment file names")
+            << QStringLiteral("%ATTACHMENTFILENAMES") << QStringLiteral("1.txt,2.txt,3.txt");
         QTest::newRow("names and sizes") << QStringLiteral("%ATTACHMENTNAMESANDSIZES")
                                          << QStringLiteral("one (SIZE0),two (SIZE1),three (SIZE2)");
-        QTest::newRow("longest name wins") << QStringLiteral("%TIMELONG|%YEARLASTMONTH|%DAYOFWEEKNAMESHORT")
-                                           << longTime() + QLatin1Char('|') + yearLastMonth() + QLatin1Char('|') + dayOfWeekNameShort();
-        QTest::newRow("dates") << QStringLiteral("%YEAR %LASTYEAR %NEXTYEAR %MONTHNUMBER %DAYOFMONTH %WEEKNUMBER")
+        QTest::newRow("longest name wins")
+            << QStringLiteral("%TIMELONG|%YEARLASTMONTH|%DAYOFWEEKNAMESHORT")
+            << longTime() + QLatin1Char('|') + yearLastMonth() + QLatin1Char('|')
+                + dayOfWeekNameShort();
+        QTest::newRow("dates") << QStringLiteral(
+            "%YEAR %LASTYEAR %NEXTYEAR %MONTHNUMBER %DAYOFMONTH %WEEKNUMBER")
                                << QStringLiteral("%1 %2 %3 %4 %5 %6")
                                       .arg(QDate::currentDate().year())
                                       .arg(QDate::currentDate().year() - 1)
@@ -130,7 +146,8 @@ private Q_SLOTS:
                                       .arg(QDate::currentDate().day())
                                       .arg(QDate::currentDate().weekNumber());
         QTest::newRow("localized and not") << QStringLiteral("%DOW/%DAYOFWEEKNAMELONG")
-                                           << insertDayOfWeek() + QLatin1Char('/') + QDate::currentDate().toString(QStringLiteral("dddd"));
+                                           << insertDayOfWeek() + QLatin1Char('/')
+                + QDate::currentDate().toString(QStringLiteral("dddd"));
     }
 
     void convertWithView()
@@ -154,7 +171,8 @@ private Q_SLOTS:
         ComposerViewInterface view(&controller);
         const auto parts = model.attachments();
         for (int i = 0; i < parts.size(); ++i) {
-            expected.replace(QStringLiteral("SIZE%1").arg(i), ZuvoIO::convertSize(parts.at(i)->size()));
+            expected.replace(
+                QStringLiteral("SIZE%1").arg(i), ZuvoIO::convertSize(parts.at(i)->size()));
         }
         // The clock may turn a second between the table and the conversion.
         QString result = ConvertSnippetVariablesJob::convertVariables(&view, text);
@@ -166,7 +184,8 @@ private Q_SLOTS:
 
     void convertWithoutView()
     {
-        const QString text = QStringLiteral("%FULLSUBJECT %DATE %YEAR %CUSTOMDATE %ATTACHMENTCOUNT");
+        const QString text
+            = QStringLiteral("%FULLSUBJECT %DATE %YEAR %CUSTOMDATE %ATTACHMENTCOUNT");
         QCOMPARE(ConvertSnippetVariablesJob::convertVariables(nullptr, text),
             QStringLiteral("%FULLSUBJECT %DATE %1 %2 %ATTACHMENTCOUNT").arg(year(), customDate()));
     }
@@ -177,12 +196,15 @@ private Q_SLOTS:
         ComposerViewBase controller;
         ComposerViewInterface view(&controller);
         QCOMPARE(ConvertSnippetVariablesJob::convertVariables(&view,
-                     QStringLiteral("%ATTACHMENTCOUNT|%ATTACHMENTNAMES|%ATTACHMENTFILENAMES|%ATTACHMENTNAMESANDSIZES")),
+                     QStringLiteral("%ATTACHMENTCOUNT|%ATTACHMENTNAMES|%ATTACHMENTFILENAMES|%"
+                                    "ATTACHMENTNAMESANDSIZES")),
             QStringLiteral("0|||"));
         ComposerViewInterface nullView(nullptr);
         QCOMPARE(nullView.attachments().count(), 0);
         QCOMPARE(nullView.subject(), QString());
-        QCOMPARE(ConvertSnippetVariablesJob::convertVariables(&nullView, QStringLiteral("[%TONAME]")), QStringLiteral("[]"));
+        QCOMPARE(
+            ConvertSnippetVariablesJob::convertVariables(&nullView, QStringLiteral("[%TONAME]")),
+            QStringLiteral("[]"));
     }
 
     void headerStringsAreCleanedUp()
@@ -198,7 +220,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("withView");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("converted") << QStringLiteral("About %FULLSUBJECT") << true << QStringLiteral("About Plans");
+        QTest::newRow("converted")
+            << QStringLiteral("About %FULLSUBJECT") << true << QStringLiteral("About Plans");
         QTest::newRow("no view") << QStringLiteral("About %FULLSUBJECT") << false << QString();
         QTest::newRow("empty text") << QString() << true << QString();
     }
@@ -240,15 +263,18 @@ private Q_SLOTS:
             titles << action->menu()->title();
             counts << int(entries(action->menu()).size());
         }
-        QCOMPARE(titles, (QStringList{QStringLiteral("To"), QStringLiteral("From"), QStringLiteral("CC"), QStringLiteral("Bcc"),
-                             QStringLiteral("Attachment"), QStringLiteral("Date/Time"), QStringLiteral("Misc")}));
-        QCOMPARE(counts, (QList<int>{4, 4, 4, 4, 4, 20, 1}));
+        QCOMPARE(titles,
+            (QStringList { QStringLiteral("To"), QStringLiteral("From"), QStringLiteral("CC"),
+                QStringLiteral("Bcc"), QStringLiteral("Attachment"), QStringLiteral("Date/Time"),
+                QStringLiteral("Misc") }));
+        QCOMPARE(counts, (QList<int> { 4, 4, 4, 4, 4, 20, 1 }));
         QVERIFY(findEntry(menu, QStringLiteral("Year (%1)").arg(year())));
 
         QSignalSpy spy(object, &ConvertSnippetVariableMenu::insertVariable);
         findEntry(menu, QStringLiteral("To Field Last Name"))->trigger();
         findEntry(menu, QStringLiteral("Subject"))->trigger();
-        findEntry(menu, QStringLiteral("Last Month Name Long (%1)").arg(lastMonthNameLong()))->trigger();
+        findEntry(menu, QStringLiteral("Last Month Name Long (%1)").arg(lastMonthNameLong()))
+            ->trigger();
         QCOMPARE(spy.count(), 3);
         QCOMPARE(spy.at(0).first().value<VariableType>(), ToLname);
         QCOMPARE(spy.at(1).first().value<VariableType>(), FullSubject);
@@ -271,7 +297,8 @@ private Q_SLOTS:
         QCOMPARE(actions.size(), 13);
         QCOMPARE(entries(menu).size(), 13);
         QCOMPARE(actions.first()->text(), QStringLiteral("Last Year (%1)").arg(lastYear()));
-        QCOMPARE(actions.last()->text(), QStringLiteral("Year Last Month (%1)").arg(yearLastMonth()));
+        QCOMPARE(
+            actions.last()->text(), QStringLiteral("Year Last Month (%1)").arg(yearLastMonth()));
         QSignalSpy spy(&object, &ConvertSnippetVariableMenu::insertVariable);
         actions.last()->trigger();
         QCOMPARE(spy.first().first().value<VariableType>(), YearLastMonth);

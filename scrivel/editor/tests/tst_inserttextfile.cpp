@@ -36,12 +36,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("utf-8 by default") << QStringLiteral("utf8.txt") << QString() << QStringLiteral("xGrüße aus Köln\ny");
-        QTest::newRow("utf-8 named") << QStringLiteral("utf8.txt") << QStringLiteral("UTF-8") << QStringLiteral("xGrüße aus Köln\ny");
-        QTest::newRow("latin-1 named") << QStringLiteral("latin1.txt") << QStringLiteral("ISO-8859-1") << QStringLiteral("xGrüße aus Köln\ny");
-        QTest::newRow("unknown name falls back") << QStringLiteral("utf8.txt") << QStringLiteral("no-such-charset")
-                                                 << QStringLiteral("xGrüße aus Köln\ny");
-        QTest::newRow("up to the first nul") << QStringLiteral("nul.txt") << QString() << QStringLiteral("xbeforey");
+        QTest::newRow("utf-8 by default")
+            << QStringLiteral("utf8.txt") << QString() << QStringLiteral("xGrüße aus Köln\ny");
+        QTest::newRow("utf-8 named") << QStringLiteral("utf8.txt") << QStringLiteral("UTF-8")
+                                     << QStringLiteral("xGrüße aus Köln\ny");
+        QTest::newRow("latin-1 named")
+            << QStringLiteral("latin1.txt") << QStringLiteral("ISO-8859-1")
+            << QStringLiteral("xGrüße aus Köln\ny");
+        QTest::newRow("unknown name falls back")
+            << QStringLiteral("utf8.txt") << QStringLiteral("no-such-charset")
+            << QStringLiteral("xGrüße aus Köln\ny");
+        QTest::newRow("up to the first nul")
+            << QStringLiteral("nul.txt") << QString() << QStringLiteral("xbeforey");
     }
 
     void insert()
@@ -54,7 +60,8 @@ private Q_SLOTS:
         QTextCursor cursor = editor.textCursor();
         cursor.setPosition(1);
         editor.setTextCursor(cursor);
-        auto *job = new InsertTextFileJob(&editor, QUrl::fromLocalFile(QStringLiteral(ZUVO_TEST_DATA_DIR) + QLatin1Char('/') + file));
+        auto *job = new InsertTextFileJob(&editor,
+            QUrl::fromLocalFile(QStringLiteral(ZUVO_TEST_DATA_DIR) + QLatin1Char('/') + file));
         QCOMPARE(job->parent(), &editor);
         job->setEncoding(encoding);
         QCOMPARE(runJob(job), 0);
@@ -66,7 +73,8 @@ private Q_SLOTS:
         // Latin-1 bytes are no UTF-8: the user is told instead of getting garbage.
         QTextEdit editor;
         editor.setPlainText(QStringLiteral("xy"));
-        auto *job = new InsertTextFileJob(&editor, QUrl::fromLocalFile(ZUVO_TEST_DATA("latin1.txt")));
+        auto *job
+            = new InsertTextFileJob(&editor, QUrl::fromLocalFile(ZUVO_TEST_DATA("latin1.txt")));
         job->setEncoding(QStringLiteral("UTF-8"));
         QCOMPARE(runJob(job), int(InsertTextFileJob::DecodingError));
         QVERIFY(job->errorText().contains(QLatin1String("latin1.txt")));
@@ -78,7 +86,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QTextEdit editor;
         editor.setPlainText(QStringLiteral("xy"));
-        auto *job = new InsertTextFileJob(&editor, QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.txt"))));
+        auto *job = new InsertTextFileJob(
+            &editor, QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.txt"))));
         const int error = runJob(job);
         QVERIFY(error > 0);
         QVERIFY(!job->errorText().isEmpty() || !job->errorString().isEmpty());
@@ -88,7 +97,8 @@ private Q_SLOTS:
     void editorGoneFirst()
     {
         auto *editor = new QTextEdit;
-        QPointer<InsertTextFileJob> job = new InsertTextFileJob(editor, QUrl::fromLocalFile(ZUVO_TEST_DATA("utf8.txt")));
+        QPointer<InsertTextFileJob> job
+            = new InsertTextFileJob(editor, QUrl::fromLocalFile(ZUVO_TEST_DATA("utf8.txt")));
         job->start();
         delete editor;
         QVERIFY(!job);

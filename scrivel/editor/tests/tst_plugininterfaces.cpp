@@ -43,7 +43,10 @@ class Plugin : public PluginEditor
 {
 public:
     using PluginEditor::PluginEditor;
-    PluginEditorInterface *createInterface(QObject *parent) override { return new Interface(parent); }
+    PluginEditorInterface *createInterface(QObject *parent) override
+    {
+        return new Interface(parent);
+    }
 };
 
 class CheckInterface : public PluginEditorCheckBeforeSendInterface
@@ -64,7 +67,10 @@ class Convert : public PluginEditorConvertText
 {
 public:
     using PluginEditorConvertText::PluginEditorConvertText;
-    PluginEditorConvertTextInterface *createInterface(QObject *parent) override { return new ConvertInterface(parent); }
+    PluginEditorConvertTextInterface *createInterface(QObject *parent) override
+    {
+        return new ConvertInterface(parent);
+    }
 };
 }
 
@@ -149,7 +155,8 @@ private Q_SLOTS:
         interface.setStatusBarWidget(&statusBar);
         interface.setNeedSelectedText(true);
         interface.setActionType(PluginActionType(&action, PluginActionType::PopupMenu));
-        interface.setApplyOnFieldTypes(PluginEditorInterface::Composer | PluginEditorInterface::SubjectField);
+        interface.setApplyOnFieldTypes(
+            PluginEditorInterface::Composer | PluginEditorInterface::SubjectField);
         QCOMPARE(interface.richTextEditor(), &editor);
         QCOMPARE(interface.statusBarWidget(), &statusBar);
         QVERIFY(interface.needSelectedText());
@@ -182,16 +189,20 @@ private Q_SLOTS:
 
         composer.setComposerViewBase(&first);
         QCOMPARE(composer.subject(), QStringLiteral("First subject"));
-        QCOMPARE(composer.convertVariable(ConvertSnippetVariablesUtil::ToName), QStringLiteral("Ann"));
+        QCOMPARE(
+            composer.convertVariable(ConvertSnippetVariablesUtil::ToName), QStringLiteral("Ann"));
         composer.setComposerViewBase(&second);
         QCOMPARE(composer.subject(), QStringLiteral("Second subject"));
         QCOMPARE(composer.cc(), QStringLiteral("Cy <cy@example.org>"));
         QCOMPARE(composer.to(), QString());
         QCOMPARE(composer.replyTo(), QStringLiteral("reply@example.org"));
         QCOMPARE(composer.from(), QStringLiteral("Me <me@example.org>"));
-        QCOMPARE(composer.convertVariable(ConvertSnippetVariablesUtil::FullSubject), QStringLiteral("Second subject"));
-        QCOMPARE(composer.variableFromEnum(ConvertSnippetVariablesUtil::FullSubject), QStringLiteral("%FULLSUBJECT"));
-        QCOMPARE(composer.convertText(QStringLiteral("no variables here")), QStringLiteral("no variables here"));
+        QCOMPARE(composer.convertVariable(ConvertSnippetVariablesUtil::FullSubject),
+            QStringLiteral("Second subject"));
+        QCOMPARE(composer.variableFromEnum(ConvertSnippetVariablesUtil::FullSubject),
+            QStringLiteral("%FULLSUBJECT"));
+        QCOMPARE(composer.convertText(QStringLiteral("no variables here")),
+            QStringLiteral("no variables here"));
         QVERIFY(!composer.longDate().isEmpty());
 
         composer.setComposerViewBase(nullptr);
@@ -220,8 +231,9 @@ private Q_SLOTS:
         QCOMPARE(empty.identity(), 0u);
         QVERIFY(!empty.isHtmlMail());
         QVERIFY(!empty.hasAttachment());
-        QVERIFY(empty.subject().isEmpty() && empty.plainText().isEmpty() && empty.ccAddresses().isEmpty()
-            && empty.bccAddresses().isEmpty() && empty.toAddresses().isEmpty() && empty.defaultDomain().isEmpty());
+        QVERIFY(empty.subject().isEmpty() && empty.plainText().isEmpty()
+            && empty.ccAddresses().isEmpty() && empty.bccAddresses().isEmpty()
+            && empty.toAddresses().isEmpty() && empty.defaultDomain().isEmpty());
         QVERIFY(empty == PluginEditorCheckBeforeSendParams());
 
         PluginEditorCheckBeforeSendParams params;
@@ -282,7 +294,7 @@ private Q_SLOTS:
         QAction one;
         QAction two;
         QAction three;
-        interface.setActionType({PluginActionType(&one, PluginActionType::Edit)});
+        interface.setActionType({ PluginActionType(&one, PluginActionType::Edit) });
         interface.addActionType(PluginActionType(&two, PluginActionType::ToolBar));
         interface.addActionType(PluginActionType(&three, PluginActionType::View));
         const QList<PluginActionType> types = interface.actionTypes();
@@ -319,24 +331,26 @@ private Q_SLOTS:
         QCOMPARE(empty.start(), -1);
         QCOMPARE(empty.length(), -1);
         QCOMPARE(empty.blockId(), -1);
-        QVERIFY(empty.suggestions().isEmpty() && empty.infoUrls().isEmpty() && empty.replacement().isEmpty());
+        QVERIFY(empty.suggestions().isEmpty() && empty.infoUrls().isEmpty()
+            && empty.replacement().isEmpty());
         QString debugText;
         QDebug(&debugText) << empty;
         QVERIFY2(debugText.startsWith(QStringLiteral("start  -1")), qPrintable(debugText));
 
         PluginGrammarAction action;
-        action.setSuggestions({QStringLiteral("their"), QStringLiteral("there")});
-        action.setInfoUrls({QStringLiteral("https://grammar.example/rule")});
+        action.setSuggestions({ QStringLiteral("their"), QStringLiteral("there") });
+        action.setInfoUrls({ QStringLiteral("https://grammar.example/rule") });
         action.setReplacement(QStringLiteral("their"));
         action.setStart(4);
         action.setLength(5);
         action.setBlockId(2);
         PluginGrammarAction copy = action;
-        copy.setSuggestions({QStringLiteral("other")});
+        copy.setSuggestions({ QStringLiteral("other") });
         QCOMPARE(action.suggestions().size(), 2);
         debugText.clear();
         QDebug(&debugText) << action;
-        for (const char *part : {"start  4", "length  5", "blockId  2", "\"their\"", "https://grammar.example/rule"}) {
+        for (const char *part : { "start  4", "length  5", "blockId  2", "\"their\"",
+                 "https://grammar.example/rule" }) {
             QVERIFY2(debugText.contains(QLatin1String(part)), qPrintable(debugText));
         }
     }
@@ -358,21 +372,22 @@ private Q_SLOTS:
         action.setLength(2);
         action.setBlockId(3);
         action.setReplacement(QStringLiteral("fixed"));
-        action.setSuggestions({QStringLiteral("fixed")});
+        action.setSuggestions({ QStringLiteral("fixed") });
         QList<PluginGrammarAction> direct;
         QList<PluginGrammarAction> queued;
         connect(&view, &PluginEditorGrammarCustomToolsViewInterface::replaceText, this,
             [&](const PluginGrammarAction &a) { direct << a; });
-        connect(&view, &PluginEditorGrammarCustomToolsViewInterface::replaceText, this,
+        connect(
+            &view, &PluginEditorGrammarCustomToolsViewInterface::replaceText, this,
             [&](const PluginGrammarAction &a) { queued << a; }, Qt::QueuedConnection);
         Q_EMIT view.replaceText(action);
         QTRY_COMPARE(queued.size(), 1);
-        for (const PluginGrammarAction &received : {direct.value(0), queued.value(0)}) {
+        for (const PluginGrammarAction &received : { direct.value(0), queued.value(0) }) {
             QCOMPARE(received.start(), 1);
             QCOMPARE(received.length(), 2);
             QCOMPARE(received.blockId(), 3);
             QCOMPARE(received.replacement(), QStringLiteral("fixed"));
-            QCOMPARE(received.suggestions(), QStringList{QStringLiteral("fixed")});
+            QCOMPARE(received.suggestions(), QStringList { QStringLiteral("fixed") });
         }
     }
 

@@ -24,8 +24,7 @@ using namespace Scrivel;
 
 namespace
 {
-template<typename T>
-QStringList namesOf(const QList<T *> &plugins)
+template <typename T> QStringList namesOf(const QList<T *> &plugins)
 {
     QStringList names;
     for (T *plugin : plugins) {
@@ -43,7 +42,8 @@ QStringList idsOf(const QList<Adlet::PluginUtilData> &records)
     return ids;
 }
 
-const Adlet::PluginUtilData *recordOf(const QList<Adlet::PluginUtilData> &records, const QString &id)
+const Adlet::PluginUtilData *recordOf(
+    const QList<Adlet::PluginUtilData> &records, const QString &id)
 {
     for (const Adlet::PluginUtilData &record : records) {
         if (record.mIdentifier == id) {
@@ -56,7 +56,9 @@ const Adlet::PluginUtilData *recordOf(const QList<Adlet::PluginUtilData> &record
 void expectVersionWarning(const char *name)
 {
     QTest::ignoreMessage(QtWarningMsg,
-        qPrintable(QStringLiteral("Plugin %1 doesn't have correction plugin version. It will not be loaded.").arg(QLatin1String(name))));
+        qPrintable(QStringLiteral(
+            "Plugin %1 doesn't have correction plugin version. It will not be loaded.")
+                       .arg(QLatin1String(name))));
 }
 }
 
@@ -68,8 +70,9 @@ private Q_SLOTS:
     {
         ZuvoPluginMetaData::setExtraPluginPath(QStringLiteral(SCRIVEL_EDITOR_PLUGIN_DIR));
         // The user switched one plug-in off that is on by default, and one on that is off.
-        Commora::PluginUtil::savePluginSettings(QStringLiteral("PelorinPluginEditor"), QStringLiteral("PelorinEditorPlugin"),
-            {QStringLiteral("onbyuser")}, {QStringLiteral("second")});
+        Commora::PluginUtil::savePluginSettings(QStringLiteral("PelorinPluginEditor"),
+            QStringLiteral("PelorinEditorPlugin"), { QStringLiteral("onbyuser") },
+            { QStringLiteral("second") });
     }
 
     void editorManager()
@@ -83,13 +86,15 @@ private Q_SLOTS:
         // Found as a, b, e, f, g (by file name); listed backwards, switched-off and failing
         // plug-ins not instantiated, nothing sorted by order.
         const QList<PluginEditor *> plugins = manager.pluginsList();
-        QCOMPARE(namesOf(plugins), (QStringList{QStringLiteral("f_onbyuser"), QStringLiteral("a_first")}));
+        QCOMPARE(namesOf(plugins),
+            (QStringList { QStringLiteral("f_onbyuser"), QStringLiteral("a_first") }));
         for (PluginEditor *plugin : plugins) {
             QVERIFY(plugin->isEnabled());
             QCOMPARE(plugin->parent(), &manager);
             const QVariantList args = plugin->property("pluginArgs").toList();
             QCOMPARE(args.size(), 1);
-            QVERIFY(args.first().toString().endsWith(QStringLiteral("/vexa6/pelorin/plugineditor/") + plugin->objectName() + QStringLiteral(".so")));
+            QVERIFY(args.first().toString().endsWith(QStringLiteral("/vexa6/pelorin/plugineditor/")
+                + plugin->objectName() + QStringLiteral(".so")));
         }
         QCOMPARE(plugins.at(1)->order(), 5);
         QCOMPARE(plugins.at(0)->order(), 0); // a non-numeric order value
@@ -97,7 +102,9 @@ private Q_SLOTS:
         // The records: the instantiated and the switched-off ones; no record of the file that
         // could not be instantiated nor of the wrong versions.
         const QList<Adlet::PluginUtilData> records = manager.pluginsDataList();
-        QCOMPARE(idsOf(records), (QStringList{QStringLiteral("onbyuser"), QStringLiteral("offbydefault"), QStringLiteral("second"), QStringLiteral("first")}));
+        QCOMPARE(idsOf(records),
+            (QStringList { QStringLiteral("onbyuser"), QStringLiteral("offbydefault"),
+                QStringLiteral("second"), QStringLiteral("first") }));
         QCOMPARE(recordOf(records, QStringLiteral("first"))->mName, QStringLiteral("a_first"));
 
         QCOMPARE(manager.pluginFromIdentifier(QStringLiteral("first")), plugins.at(1));
@@ -113,17 +120,19 @@ private Q_SLOTS:
     void orderWithoutKey()
     {
         // b_second has no order value; switched on again it gets -1.
-        Commora::PluginUtil::savePluginSettings(QStringLiteral("PelorinPluginEditor"), QStringLiteral("PelorinEditorPlugin"),
-            {QStringLiteral("second")}, {});
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!Plugin|.*notaplugin|.*NotAPlugin).*")));
+        Commora::PluginUtil::savePluginSettings(QStringLiteral("PelorinPluginEditor"),
+            QStringLiteral("PelorinEditorPlugin"), { QStringLiteral("second") }, {});
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("^(?!Plugin|.*notaplugin|.*NotAPlugin).*")));
         PluginEditorManager manager;
         PluginEditor *second = manager.pluginFromIdentifier(QStringLiteral("second"));
         QVERIFY(second);
         QCOMPARE(second->order(), -1);
         // Its configure dialog is what the plug-in says, not what the record said before.
         QVERIFY(recordOf(manager.pluginsDataList(), QStringLiteral("second"))->mHasConfigureDialog);
-        Commora::PluginUtil::savePluginSettings(QStringLiteral("PelorinPluginEditor"), QStringLiteral("PelorinEditorPlugin"),
-            {QStringLiteral("onbyuser")}, {QStringLiteral("second")});
+        Commora::PluginUtil::savePluginSettings(QStringLiteral("PelorinPluginEditor"),
+            QStringLiteral("PelorinEditorPlugin"), { QStringLiteral("onbyuser") },
+            { QStringLiteral("second") });
     }
 
     void otherManagers()
@@ -131,7 +140,7 @@ private Q_SLOTS:
         PluginEditorCheckBeforeSendManager check;
         QCOMPARE(check.configGroupName(), QStringLiteral("PelorinPluginCheckBefore"));
         QCOMPARE(check.configPrefixSettingKey(), QStringLiteral("PluginCheckBefore"));
-        QCOMPARE(namesOf(check.pluginsList()), QStringList{QStringLiteral("a_check")});
+        QCOMPARE(namesOf(check.pluginsList()), QStringList { QStringLiteral("a_check") });
         QVERIFY(check.pluginsList().first()->isEnabled());
         QVERIFY(recordOf(check.pluginsDataList(), QStringLiteral("check"))->mHasConfigureDialog);
         QVERIFY(recordOf(check.pluginsDataList(), QStringLiteral("checkoff")));
@@ -141,21 +150,22 @@ private Q_SLOTS:
         PluginEditorInitManager init;
         QCOMPARE(init.configGroupName(), QStringLiteral("PelorinPluginEditorInit"));
         QCOMPARE(init.configPrefixSettingKey(), QStringLiteral("PluginEditorInit"));
-        QCOMPARE(namesOf(init.pluginsList()), QStringList{QStringLiteral("a_init")});
-        QCOMPARE(idsOf(init.pluginsDataList()), QStringList{QStringLiteral("init")});
+        QCOMPARE(namesOf(init.pluginsList()), QStringList { QStringLiteral("a_init") });
+        QCOMPARE(idsOf(init.pluginsDataList()), QStringList { QStringLiteral("init") });
 
         PluginEditorConvertTextManager convert;
         QCOMPARE(convert.configGroupName(), QStringLiteral("PelorinPluginEditorConvertText"));
         QCOMPARE(convert.configPrefixSettingKey(), QStringLiteral("PluginEditorConvertText"));
-        QCOMPARE(namesOf(convert.pluginsList()), QStringList{QStringLiteral("a_convert")});
+        QCOMPARE(namesOf(convert.pluginsList()), QStringList { QStringLiteral("a_convert") });
         QVERIFY(convert.pluginsList().first()->canWorkOnHtml());
 
         PluginEditorGrammarManager grammar;
         QCOMPARE(grammar.configGroupName(), QStringLiteral("PelorinPluginEditorGrammar"));
         QCOMPARE(grammar.configPrefixSettingKey(), QStringLiteral("PluginEditorGrammar"));
-        QCOMPARE(namesOf(grammar.pluginsList()), QStringList{QStringLiteral("a_grammar")});
+        QCOMPARE(namesOf(grammar.pluginsList()), QStringList { QStringLiteral("a_grammar") });
         QCOMPARE(grammar.pluginsList().first()->customToolName(), QStringLiteral("a_grammar"));
-        QVERIFY(recordOf(grammar.pluginsDataList(), QStringLiteral("grammar"))->mHasConfigureDialog);
+        QVERIFY(
+            recordOf(grammar.pluginsDataList(), QStringLiteral("grammar"))->mHasConfigureDialog);
         QVERIFY(recordOf(grammar.pluginsDataList(), QStringLiteral("grammaroff")));
         QVERIFY(QMetaType::fromName("Scrivel::PluginGrammarAction").isValid());
     }
@@ -163,7 +173,8 @@ private Q_SLOTS:
     void processWideManagers()
     {
         QCOMPARE(PluginEditorManager::self(), PluginEditorManager::self());
-        QCOMPARE(namesOf(PluginEditorManager::self()->pluginsList()), (QStringList{QStringLiteral("f_onbyuser"), QStringLiteral("a_first")}));
+        QCOMPARE(namesOf(PluginEditorManager::self()->pluginsList()),
+            (QStringList { QStringLiteral("f_onbyuser"), QStringLiteral("a_first") }));
         QCOMPARE(PluginEditorCheckBeforeSendManager::self()->pluginsList().size(), 1);
         QCOMPARE(PluginEditorInitManager::self()->pluginsList().size(), 1);
         QCOMPARE(PluginEditorConvertTextManager::self()->pluginsList().size(), 1);

@@ -32,8 +32,8 @@ void setUpCorrection(Amendo::AutoCorrection &engine, bool singleSpaces = false)
     auto *settings = engine.autoCorrectionSettings();
     settings->setEnabledAutoCorrection(true);
     settings->setSingleSpaces(singleSpaces);
-    settings->setAutocorrectEntries({{QStringLiteral("(c)"), QStringLiteral("©")},
-        {QStringLiteral("teh"), QStringLiteral("the")}});
+    settings->setAutocorrectEntries({ { QStringLiteral("(c)"), QStringLiteral("©") },
+        { QStringLiteral("teh"), QStringLiteral("the") } });
 }
 
 void placeCursor(QTextEdit &editor, int position, int anchor = -1)
@@ -81,16 +81,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("singleSpaces");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("space replaces") << QStringLiteral("see (c)") << int(Qt::Key_Space) << false << QStringLiteral("see © ");
-        QTest::newRow("return replaces") << QStringLiteral("teh") << int(Qt::Key_Return) << false << QStringLiteral("the\n");
-        QTest::newRow("enter replaces") << QStringLiteral("teh") << int(Qt::Key_Enter) << false << QStringLiteral("the\n");
-        QTest::newRow("no rule") << QStringLiteral("word") << int(Qt::Key_Space) << false << QStringLiteral("word ");
+        QTest::newRow("space replaces")
+            << QStringLiteral("see (c)") << int(Qt::Key_Space) << false << QStringLiteral("see © ");
+        QTest::newRow("return replaces")
+            << QStringLiteral("teh") << int(Qt::Key_Return) << false << QStringLiteral("the\n");
+        QTest::newRow("enter replaces")
+            << QStringLiteral("teh") << int(Qt::Key_Enter) << false << QStringLiteral("the\n");
+        QTest::newRow("no rule") << QStringLiteral("word") << int(Qt::Key_Space) << false
+                                 << QStringLiteral("word ");
         // The engine says the blank is not to be typed: nothing is inserted, the key is used.
-        QTest::newRow("engine refuses space") << QStringLiteral("word ") << int(Qt::Key_Space) << true << QStringLiteral("word ");
-        QTest::newRow("engine refusal ignored for return") << QStringLiteral("word ") << int(Qt::Key_Return) << true
-                                                           << QStringLiteral("word \n");
-        QTest::newRow("other key") << QStringLiteral("teh") << int(Qt::Key_A) << false << QStringLiteral("teha");
-        QTest::newRow("quoted line") << QStringLiteral("> teh") << int(Qt::Key_Space) << false << QStringLiteral("> teh ");
+        QTest::newRow("engine refuses space")
+            << QStringLiteral("word ") << int(Qt::Key_Space) << true << QStringLiteral("word ");
+        QTest::newRow("engine refusal ignored for return")
+            << QStringLiteral("word ") << int(Qt::Key_Return) << true << QStringLiteral("word \n");
+        QTest::newRow("other key")
+            << QStringLiteral("teh") << int(Qt::Key_A) << false << QStringLiteral("teha");
+        QTest::newRow("quoted line")
+            << QStringLiteral("> teh") << int(Qt::Key_Space) << false << QStringLiteral("> teh ");
     }
 
     void typingCorrects()
@@ -148,9 +155,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("position");
         QTest::addColumn<bool>("singleSpaces");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("replaces next character") << QStringLiteral("tehXY") << 3 << false << QStringLiteral("the Y");
-        QTest::newRow("at block end appends") << QStringLiteral("teh\nnext") << 3 << false << QStringLiteral("the \nnext");
-        QTest::newRow("engine refuses") << QStringLiteral("a bc") << 2 << true << QStringLiteral("a bc");
+        QTest::newRow("replaces next character")
+            << QStringLiteral("tehXY") << 3 << false << QStringLiteral("the Y");
+        QTest::newRow("at block end appends")
+            << QStringLiteral("teh\nnext") << 3 << false << QStringLiteral("the \nnext");
+        QTest::newRow("engine refuses")
+            << QStringLiteral("a bc") << 2 << true << QStringLiteral("a bc");
     }
 
     void overwriteMode()
@@ -193,14 +203,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("selectionStart");
         QTest::addColumn<int>("selectionEnd");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("whole text") << QStringLiteral("teh cat (c) teh\n> teh quoted\nteh end") << false << 0 << 0
-                                    << QStringLiteral("the cat © the\n> teh quoted\nthe end");
-        QTest::newRow("quoted last line") << QStringLiteral("teh\n> teh") << false << 0 << 0 << QStringLiteral("the\n> teh");
-        QTest::newRow("quoted last line, selected") << QStringLiteral("teh\n> teh") << true << 0 << 9
-                                                    << QStringLiteral("the\n> teh");
-        QTest::newRow("selection only") << QStringLiteral("teh teh teh") << true << 4 << 7 << QStringLiteral("teh the teh");
-        QTest::newRow("selected flag without selection") << QStringLiteral("teh teh") << true << -1 << -1
-                                                         << QStringLiteral("the the");
+        QTest::newRow("whole text")
+            << QStringLiteral("teh cat (c) teh\n> teh quoted\nteh end") << false << 0 << 0
+            << QStringLiteral("the cat © the\n> teh quoted\nthe end");
+        QTest::newRow("quoted last line")
+            << QStringLiteral("teh\n> teh") << false << 0 << 0 << QStringLiteral("the\n> teh");
+        QTest::newRow("quoted last line, selected")
+            << QStringLiteral("teh\n> teh") << true << 0 << 9 << QStringLiteral("the\n> teh");
+        QTest::newRow("selection only")
+            << QStringLiteral("teh teh teh") << true << 4 << 7 << QStringLiteral("teh the teh");
+        QTest::newRow("selected flag without selection")
+            << QStringLiteral("teh teh") << true << -1 << -1 << QStringLiteral("the the");
     }
 
     void forcedCorrection()
@@ -267,13 +280,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withSelection");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("cursor");
-        QTest::newRow("bold selection") << int(QuickType::Bold) << true << QStringLiteral("say *hello* now") << 11;
-        QTest::newRow("italic selection") << int(QuickType::Italic) << true << QStringLiteral("say /hello/ now") << 11;
-        QTest::newRow("strike selection") << int(QuickType::StrikeOut) << true << QStringLiteral("say _hello_ now") << 11;
-        QTest::newRow("underline selection") << int(QuickType::Underline) << true << QStringLiteral("say ~hello~ now") << 11;
-        QTest::newRow("bold at cursor") << int(QuickType::Bold) << false << QStringLiteral("say **hello now") << 5;
-        QTest::newRow("underline at cursor") << int(QuickType::Underline) << false << QStringLiteral("say ~~hello now") << 5;
-        QTest::newRow("link does nothing") << int(QuickType::Link) << true << QStringLiteral("say hello now") << 9;
+        QTest::newRow("bold selection")
+            << int(QuickType::Bold) << true << QStringLiteral("say *hello* now") << 11;
+        QTest::newRow("italic selection")
+            << int(QuickType::Italic) << true << QStringLiteral("say /hello/ now") << 11;
+        QTest::newRow("strike selection")
+            << int(QuickType::StrikeOut) << true << QStringLiteral("say _hello_ now") << 11;
+        QTest::newRow("underline selection")
+            << int(QuickType::Underline) << true << QStringLiteral("say ~hello~ now") << 11;
+        QTest::newRow("bold at cursor")
+            << int(QuickType::Bold) << false << QStringLiteral("say **hello now") << 5;
+        QTest::newRow("underline at cursor")
+            << int(QuickType::Underline) << false << QStringLiteral("say ~~hello now") << 5;
+        QTest::newRow("link does nothing")
+            << int(QuickType::Link) << true << QStringLiteral("say hello now") << 9;
     }
 
     void quickFormatPlain()
@@ -290,7 +310,8 @@ private Q_SLOTS:
             placeCursor(editor, 4);
         }
         if (QuickType(type) == QuickType::Link) {
-            QTest::ignoreMessage(QtWarningMsg, "VexaTextEdit::RichTextComposer::Plain + plaintext not implemented yet");
+            QTest::ignoreMessage(QtWarningMsg,
+                "VexaTextEdit::RichTextComposer::Plain + plaintext not implemented yet");
         }
         quickFormat(editor)->requestFormat(QuickType(type));
         QCOMPARE(editor.toPlainText(), expected);
@@ -326,7 +347,8 @@ private Q_SLOTS:
     void fillPlainOnly()
     {
         RichTextComposerNg editor;
-        editor.setPlainText(QStringLiteral("hello") + QChar(QChar::Nbsp) + QStringLiteral("world\nline two"));
+        editor.setPlainText(
+            QStringLiteral("hello") + QChar(QChar::Nbsp) + QStringLiteral("world\nline two"));
         TextPart part;
         part.setCleanHtml(QStringLiteral("untouched"));
         editor.setLineWrapMode(QTextEdit::FixedColumnWidth);
@@ -358,20 +380,25 @@ private Q_SLOTS:
         editor.setLineWrapMode(QTextEdit::FixedColumnWidth);
         editor.setLineWrapColumnOrWidth(78);
         editor.activateRichText();
-        editor.setHtml(QStringLiteral("<p>a <b>bold</b> <span style=\"font-size:18pt\">word</span></p><ul><li>item</li></ul>"));
+        editor.setHtml(
+            QStringLiteral("<p>a <b>bold</b> <span "
+                           "style=\"font-size:18pt\">word</span></p><ul><li>item</li></ul>"));
         QImage image(2, 2, QImage::Format_RGB32);
         image.fill(Qt::red);
         QTextCursor cursor = editor.textCursor();
         cursor.movePosition(QTextCursor::End);
         editor.setTextCursor(cursor);
-        editor.composerImages()->loadImage(image, QStringLiteral("dot.png"), QStringLiteral("dot.png"));
+        editor.composerImages()->loadImage(
+            image, QStringLiteral("dot.png"), QStringLiteral("dot.png"));
         editor.textCursor().insertImage(QStringLiteral("dot.png"));
         TextPart part;
         editor.fillComposerTextPart(&part);
         QCOMPARE(part.cleanPlainText(), plain);
         QCOMPARE(part.wrappedPlainText(), plain);
         const QString html = part.cleanHtml();
-        QVERIFY2(html.startsWith(QStringLiteral("<html>\n<head>\n<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">\n</head>\n<body>")),
+        QVERIFY2(html.startsWith(
+                     QStringLiteral("<html>\n<head>\n<meta http-equiv=\"content-type\" "
+                                    "content=\"text/html; charset=UTF-8\">\n</head>\n<body>")),
             qPrintable(html));
         QVERIFY(html.endsWith(QStringLiteral("</body>\n</html>")));
         QVERIFY2(html.contains(QStringLiteral("<strong>bold</strong>")), qPrintable(html));
@@ -400,14 +427,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("12pt") << QStringLiteral("<span style=\"font-size:12pt;\">a</span>")
                               << QStringLiteral("<span style=\"font-size:1em;\">a</span>");
-        QTest::newRow("18pt") << QStringLiteral("<span style=\" font-family:'x'; font-size:18pt; color:#000;\">a</span>")
-                              << QStringLiteral("<span style=\" font-family:'x'; font-size:1.5em; color:#000;\">a</span>");
+        QTest::newRow("18pt")
+            << QStringLiteral(
+                   "<span style=\" font-family:'x'; font-size:18pt; color:#000;\">a</span>")
+            << QStringLiteral(
+                   "<span style=\" font-family:'x'; font-size:1.5em; color:#000;\">a</span>");
         QTest::newRow("10pt") << QStringLiteral("<span style=\"font-size:10pt;\">a</span>")
                               << QStringLiteral("<span style=\"font-size:0.83em;\">a</span>");
-        QTest::newRow("two spans") << QStringLiteral("<span style=\"font-size:12pt;\">a</span> <span style=\"font-size:24pt;\">b</span>")
-                                   << QStringLiteral("<span style=\"font-size:1em;\">a</span> <span style=\"font-size:2em;\">b</span>");
-        QTest::newRow("not a number skipped") << QStringLiteral("<span style=\"font-size:largept;\">a</span><span style=\"font-size:6pt;\">b</span>")
-                                              << QStringLiteral("<span style=\"font-size:largept;\">a</span><span style=\"font-size:0.5em;\">b</span>");
+        QTest::newRow("two spans") << QStringLiteral(
+            "<span style=\"font-size:12pt;\">a</span> <span style=\"font-size:24pt;\">b</span>")
+                                   << QStringLiteral("<span style=\"font-size:1em;\">a</span> "
+                                                     "<span style=\"font-size:2em;\">b</span>");
+        QTest::newRow("not a number skipped")
+            << QStringLiteral("<span style=\"font-size:largept;\">a</span><span "
+                              "style=\"font-size:6pt;\">b</span>")
+            << QStringLiteral("<span style=\"font-size:largept;\">a</span><span "
+                              "style=\"font-size:0.5em;\">b</span>");
         // Large sizes come out as plain decimals, never in exponent form.
         QTest::newRow("1200pt") << QStringLiteral("<span style=\"font-size:1200pt;\">a</span>")
                                 << QStringLiteral("<span style=\"font-size:100em;\">a</span>");
@@ -415,11 +450,13 @@ private Q_SLOTS:
                                 << QStringLiteral("<span style=\"font-size:120em;\">a</span>");
         QTest::newRow("120000pt") << QStringLiteral("<span style=\"font-size:120000pt;\">a</span>")
                                   << QStringLiteral("<span style=\"font-size:10000em;\">a</span>");
-        QTest::newRow("119pt rounds up") << QStringLiteral("<span style=\"font-size:119.5pt;\">a</span>")
-                                         << QStringLiteral("<span style=\"font-size:10em;\">a</span>");
+        QTest::newRow("119pt rounds up")
+            << QStringLiteral("<span style=\"font-size:119.5pt;\">a</span>")
+            << QStringLiteral("<span style=\"font-size:10em;\">a</span>");
         QTest::newRow("tiny") << QStringLiteral("<span style=\"font-size:0.5pt;\">a</span>")
                               << QStringLiteral("<span style=\"font-size:0.042em;\">a</span>");
-        QTest::newRow("no span") << QStringLiteral("<p style=\"font-size:12pt;\">a</p>") << QStringLiteral("<p style=\"font-size:12pt;\">a</p>");
+        QTest::newRow("no span") << QStringLiteral("<p style=\"font-size:12pt;\">a</p>")
+                                 << QStringLiteral("<p style=\"font-size:12pt;\">a</p>");
     }
 
     void fontSizeFix()
@@ -446,10 +483,13 @@ private Q_SLOTS:
         cursor.insertText(QStringLiteral("bullet"));
         const QString raw = editor.toHtml();
         QVERIFY(raw.contains(QLatin1String("-qt-paragraph-type:empty;")));
-        QVERIFY(raw.contains(QLatin1String("<ol style=\"margin-top: 0px; margin-bottom: 0px; margin-left: 0px;")));
+        QVERIFY(raw.contains(
+            QLatin1String("<ol style=\"margin-top: 0px; margin-bottom: 0px; margin-left: 0px;")));
         const QString html = editor.toCleanHtml();
-        QVERIFY2(html.contains(QStringLiteral(
-                     "<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px; \">&nbsp;</p>")),
+        QVERIFY2(
+            html.contains(QStringLiteral("<p style=\"-qt-paragraph-type:empty; margin-top:0px; "
+                                         "margin-bottom:0px; margin-left:0px; margin-right:0px; "
+                                         "-qt-block-indent:0; text-indent:0px; \">&nbsp;</p>")),
             qPrintable(html));
         QVERIFY(!html.contains(QLatin1String("margin-left: 0px;")));
         QVERIFY(html.contains(QLatin1String("<ol style=\"margin-top: 0px; margin-bottom: 0px;")));
@@ -467,20 +507,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("expectedCursor");
         const int lines = Signature::AddNewLines;
         const int both = Signature::AddNewLines | Signature::AddSeparator;
-        QTest::newRow("end with separator") << QStringLiteral("Hi") << 1 << int(Signature::End) << both
-                                            << QStringLiteral("Hi\n-- \nBob") << 1;
-        QTest::newRow("end, cursor at end stays before") << QStringLiteral("Hi") << 2 << int(Signature::End) << lines
-                                                         << QStringLiteral("Hi\nBob") << 2;
-        QTest::newRow("end without flags") << QStringLiteral("Hi") << 0 << int(Signature::End) << 0 << QStringLiteral("HiBob") << 0;
-        QTest::newRow("start above text") << QStringLiteral("> quoted") << 5 << int(Signature::Start) << lines
-                                          << QStringLiteral("\n\nBob\n> quoted") << 0;
-        QTest::newRow("start with separator") << QStringLiteral("> q") << 0 << int(Signature::Start) << both
-                                              << QStringLiteral("\n\n-- \nBob\n> q") << 0;
-        QTest::newRow("start in empty text") << QString() << 0 << int(Signature::Start) << lines << QStringLiteral("\n\nBob") << 0;
-        QTest::newRow("at cursor, line with text") << QStringLiteral("one\ntwo") << 6 << int(Signature::AtCursor) << lines
-                                                   << QStringLiteral("one\nBob\ntwo") << 10;
-        QTest::newRow("at cursor, empty line") << QStringLiteral("one\n") << 4 << int(Signature::AtCursor) << lines
-                                               << QStringLiteral("one\nBob") << 7;
+        QTest::newRow("end with separator") << QStringLiteral("Hi") << 1 << int(Signature::End)
+                                            << both << QStringLiteral("Hi\n-- \nBob") << 1;
+        QTest::newRow("end, cursor at end stays before")
+            << QStringLiteral("Hi") << 2 << int(Signature::End) << lines
+            << QStringLiteral("Hi\nBob") << 2;
+        QTest::newRow("end without flags") << QStringLiteral("Hi") << 0 << int(Signature::End) << 0
+                                           << QStringLiteral("HiBob") << 0;
+        QTest::newRow("start above text")
+            << QStringLiteral("> quoted") << 5 << int(Signature::Start) << lines
+            << QStringLiteral("\n\nBob\n> quoted") << 0;
+        QTest::newRow("start with separator") << QStringLiteral("> q") << 0 << int(Signature::Start)
+                                              << both << QStringLiteral("\n\n-- \nBob\n> q") << 0;
+        QTest::newRow("start in empty text")
+            << QString() << 0 << int(Signature::Start) << lines << QStringLiteral("\n\nBob") << 0;
+        QTest::newRow("at cursor, line with text")
+            << QStringLiteral("one\ntwo") << 6 << int(Signature::AtCursor) << lines
+            << QStringLiteral("one\nBob\ntwo") << 10;
+        QTest::newRow("at cursor, empty line")
+            << QStringLiteral("one\n") << 4 << int(Signature::AtCursor) << lines
+            << QStringLiteral("one\nBob") << 7;
     }
 
     void insertSignature()
@@ -495,7 +541,8 @@ private Q_SLOTS:
         editor.setPlainText(text);
         editor.document()->setModified(false);
         placeCursor(editor, cursor);
-        editor.insertSignature(Signature(QStringLiteral("Bob")), Signature::Placement(placement), Signature::AddedText(flags));
+        editor.insertSignature(Signature(QStringLiteral("Bob")), Signature::Placement(placement),
+            Signature::AddedText(flags));
         QCOMPARE(editor.toPlainText(), expected);
         QCOMPARE(editor.textCursor().position(), expectedCursor);
         QVERIFY(!editor.document()->isModified());
@@ -511,7 +558,8 @@ private Q_SLOTS:
         QImage logo(3, 3, QImage::Format_RGB32);
         logo.fill(Qt::green);
         signature.addImage(logo, QStringLiteral("logo.png"));
-        editor.insertSignature(signature, Signature::End, Signature::AddNewLines | Signature::AddSeparator);
+        editor.insertSignature(
+            signature, Signature::End, Signature::AddNewLines | Signature::AddSeparator);
         QCOMPARE(editor.textMode(), VexaTextEdit::RichTextComposer::Rich);
         QCOMPARE(editor.document()->toPlainText().left(10), QStringLiteral("Hi\n-- \nBob"));
         const VexaTextEdit::ImageList images = editor.composerImages()->embeddedImages();

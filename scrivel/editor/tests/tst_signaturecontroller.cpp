@@ -37,7 +37,8 @@ Signature disabledSignature(const QString &text)
 }
 
 // Three identities: one without signature, two with.
-struct Identities {
+struct Identities
+{
     IdentityManager manager;
     uint none = 0;
     uint alice = 0;
@@ -45,11 +46,17 @@ struct Identities {
 
     Identities()
     {
-        none = manager.addIdentity(Identity(QStringLiteral("None"), QStringLiteral("No Body"), QStringLiteral("none@example.org"))).uoid();
-        Identity &a = manager.addIdentity(Identity(QStringLiteral("Alice"), QStringLiteral("Alice A"), QStringLiteral("alice@example.org")));
-        ZuvoIdentityManagementCore::setSignatureOf(a, Signature(QStringLiteral("Alice\nExample Org")));
+        none = manager
+                   .addIdentity(Identity(QStringLiteral("None"), QStringLiteral("No Body"),
+                       QStringLiteral("none@example.org")))
+                   .uoid();
+        Identity &a = manager.addIdentity(Identity(QStringLiteral("Alice"),
+            QStringLiteral("Alice A"), QStringLiteral("alice@example.org")));
+        ZuvoIdentityManagementCore::setSignatureOf(
+            a, Signature(QStringLiteral("Alice\nExample Org")));
         alice = a.uoid();
-        Identity &b = manager.addIdentity(Identity(QStringLiteral("Bob"), QStringLiteral("Bob B"), QStringLiteral("bob@example.org")));
+        Identity &b = manager.addIdentity(Identity(
+            QStringLiteral("Bob"), QStringLiteral("Bob B"), QStringLiteral("bob@example.org")));
         ZuvoIdentityManagementCore::setSignatureOf(b, Signature(QStringLiteral("Bob")));
         bob = b.uoid();
     }
@@ -76,30 +83,42 @@ private Q_SLOTS:
         const Signature alice(QStringLiteral("Alice\nExample Org"));
         const Signature bob(QStringLiteral("Bob"));
         const Signature none;
-        QTest::newRow("below the text, separator stays") << QStringLiteral("Hello\n-- \nAlice\nExample Org") << alice << bob
-                                                          << true << QStringLiteral("Hello\n-- \nBob");
-        QTest::newRow("above quoted text") << QStringLiteral("\n\n-- \nAlice\nExample Org\n> quoted") << alice << bob << true
-                                           << QStringLiteral("\n\n-- \nBob\n> quoted");
-        QTest::newRow("removed with its separator") << QStringLiteral("Hello\n-- \nAlice\nExample Org") << alice << none << true
-                                                    << QStringLiteral("Hello\n");
-        QTest::newRow("removed with its line break") << QStringLiteral("Hello\nAlice\nExample Org") << alice << none << true
-                                                     << QStringLiteral("Hello");
-        QTest::newRow("quoted copy stays") << QStringLiteral("Hi\n-- \nBob\n> -- \n> Bob\n>Bob") << bob << alice << true
-                                           << QStringLiteral("Hi\n-- \nAlice\nExample Org\n> -- \n> Bob\n>Bob");
-        QTest::newRow("only in quoted text") << QStringLiteral("Hi\n> Bob") << bob << alice << false << QStringLiteral("Hi\n> Bob");
+        QTest::newRow("below the text, separator stays")
+            << QStringLiteral("Hello\n-- \nAlice\nExample Org") << alice << bob << true
+            << QStringLiteral("Hello\n-- \nBob");
+        QTest::newRow("above quoted text")
+            << QStringLiteral("\n\n-- \nAlice\nExample Org\n> quoted") << alice << bob << true
+            << QStringLiteral("\n\n-- \nBob\n> quoted");
+        QTest::newRow("removed with its separator")
+            << QStringLiteral("Hello\n-- \nAlice\nExample Org") << alice << none << true
+            << QStringLiteral("Hello\n");
+        QTest::newRow("removed with its line break")
+            << QStringLiteral("Hello\nAlice\nExample Org") << alice << none << true
+            << QStringLiteral("Hello");
+        QTest::newRow("quoted copy stays")
+            << QStringLiteral("Hi\n-- \nBob\n> -- \n> Bob\n>Bob") << bob << alice << true
+            << QStringLiteral("Hi\n-- \nAlice\nExample Org\n> -- \n> Bob\n>Bob");
+        QTest::newRow("only in quoted text")
+            << QStringLiteral("Hi\n> Bob") << bob << alice << false << QStringLiteral("Hi\n> Bob");
         // The user's own words that equal a short signature are no signature.
-        QTest::newRow("user text equal to signature") << QStringLiteral("Bob\nsaid hi to Bob\n-- \nBob") << bob << alice << true
-                                                      << QStringLiteral("Bob\nsaid hi to Bob\n-- \nAlice\nExample Org");
-        QTest::newRow("without separator the last block") << QStringLiteral("Bob\nwrote this\nBob") << bob << alice << true
-                                                          << QStringLiteral("Bob\nwrote this\nAlice\nExample Org");
-        QTest::newRow("inside a line is not the signature") << QStringLiteral("Thanks, Bob!") << bob << alice << false
-                                                            << QStringLiteral("Thanks, Bob!");
-        QTest::newRow("edited signature not found") << QStringLiteral("Hi\n-- \nAlice\nExample Inc") << alice << bob << false
-                                                    << QStringLiteral("Hi\n-- \nAlice\nExample Inc");
-        QTest::newRow("equal signatures") << QStringLiteral("Hi\n-- \nBob") << bob << bob << false << QStringLiteral("Hi\n-- \nBob");
-        QTest::newRow("empty old signature") << QStringLiteral("Hi") << none << bob << false << QStringLiteral("Hi");
-        QTest::newRow("new one disabled") << QStringLiteral("Hi\n-- \nBob") << bob << disabledSignature(QStringLiteral("Carol")) << true
-                                          << QStringLiteral("Hi\n-- \n");
+        QTest::newRow("user text equal to signature")
+            << QStringLiteral("Bob\nsaid hi to Bob\n-- \nBob") << bob << alice << true
+            << QStringLiteral("Bob\nsaid hi to Bob\n-- \nAlice\nExample Org");
+        QTest::newRow("without separator the last block")
+            << QStringLiteral("Bob\nwrote this\nBob") << bob << alice << true
+            << QStringLiteral("Bob\nwrote this\nAlice\nExample Org");
+        QTest::newRow("inside a line is not the signature") << QStringLiteral(
+            "Thanks, Bob!") << bob << alice << false << QStringLiteral("Thanks, Bob!");
+        QTest::newRow("edited signature not found")
+            << QStringLiteral("Hi\n-- \nAlice\nExample Inc") << alice << bob << false
+            << QStringLiteral("Hi\n-- \nAlice\nExample Inc");
+        QTest::newRow("equal signatures") << QStringLiteral("Hi\n-- \nBob") << bob << bob << false
+                                          << QStringLiteral("Hi\n-- \nBob");
+        QTest::newRow("empty old signature")
+            << QStringLiteral("Hi") << none << bob << false << QStringLiteral("Hi");
+        QTest::newRow("new one disabled")
+            << QStringLiteral("Hi\n-- \nBob") << bob << disabledSignature(QStringLiteral("Carol"))
+            << true << QStringLiteral("Hi\n-- \n");
     }
 
     void replaceSignature()
@@ -111,7 +130,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         RichTextComposerNg editor;
         editor.setPlainText(text);
-        QCOMPARE(editor.composerSignature()->replaceSignature(oldSignature, newSignature), replaced);
+        QCOMPARE(
+            editor.composerSignature()->replaceSignature(oldSignature, newSignature), replaced);
         QCOMPARE(editor.toPlainText(), expected);
         if (replaced) {
             editor.document()->undo();
@@ -123,11 +143,13 @@ private Q_SLOTS:
     {
         RichTextComposerNg editor;
         editor.setPlainText(QStringLiteral("Hi\n-- \nBob"));
-        QVERIFY(editor.composerSignature()->replaceSignature(Signature(QStringLiteral("Bob")), htmlSignature(QStringLiteral("<b>Robert</b>"))));
+        QVERIFY(editor.composerSignature()->replaceSignature(
+            Signature(QStringLiteral("Bob")), htmlSignature(QStringLiteral("<b>Robert</b>"))));
         QCOMPARE(editor.toPlainText(), QStringLiteral("Hi\n-- \nRobert"));
         QCOMPARE(editor.textMode(), VexaTextEdit::RichTextComposer::Rich);
         // And back: the HTML signature is found by its plain text.
-        QVERIFY(editor.composerSignature()->replaceSignature(htmlSignature(QStringLiteral("<b>Robert</b>")), Signature()));
+        QVERIFY(editor.composerSignature()->replaceSignature(
+            htmlSignature(QStringLiteral("<b>Robert</b>")), Signature()));
         QCOMPARE(editor.toPlainText(), QStringLiteral("Hi\n"));
     }
 
@@ -136,13 +158,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("blank runs") << QStringLiteral("a   b\t\tc") << QStringLiteral("a b c");
-        QTest::newRow("blank before break") << QStringLiteral("a \nb\t\nc") << QStringLiteral("a\nb\nc");
-        QTest::newRow("four empty lines") << QStringLiteral("a\n\n\n\n\nb") << QStringLiteral("a\n\nb");
-        QTest::newRow("quoted lines spared") << QStringLiteral("a  b\n>  q   q\nc  d") << QStringLiteral("a b\n>  q   q\nc d");
-        QTest::newRow("empty lines before quote spared") << QStringLiteral("a\n\n\n\n> q") << QStringLiteral("a\n\n\n\n> q");
-        QTest::newRow("blank before quoted line spared") << QStringLiteral("a \n> q") << QStringLiteral("a \n> q");
-        QTest::newRow("signature spared") << QStringLiteral("x   y\n-- \nSig   nature") << QStringLiteral("x y\n-- \nSig   nature");
-        QTest::newRow("run ending at signature") << QStringLiteral("x   Sig   nature") << QStringLiteral("x   Sig   nature");
+        QTest::newRow("blank before break")
+            << QStringLiteral("a \nb\t\nc") << QStringLiteral("a\nb\nc");
+        QTest::newRow("four empty lines")
+            << QStringLiteral("a\n\n\n\n\nb") << QStringLiteral("a\n\nb");
+        QTest::newRow("quoted lines spared")
+            << QStringLiteral("a  b\n>  q   q\nc  d") << QStringLiteral("a b\n>  q   q\nc d");
+        QTest::newRow("empty lines before quote spared")
+            << QStringLiteral("a\n\n\n\n> q") << QStringLiteral("a\n\n\n\n> q");
+        QTest::newRow("blank before quoted line spared")
+            << QStringLiteral("a \n> q") << QStringLiteral("a \n> q");
+        QTest::newRow("signature spared") << QStringLiteral("x   y\n-- \nSig   nature")
+                                          << QStringLiteral("x y\n-- \nSig   nature");
+        QTest::newRow("run ending at signature")
+            << QStringLiteral("x   Sig   nature") << QStringLiteral("x   Sig   nature");
     }
 
     void cleanWhitespace()
@@ -171,13 +200,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dashDash");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("afterBob");
-        QTest::newRow("auto, below") << QStringLiteral("auto") << false << true << QStringLiteral("Hi")
-                                     << QStringLiteral("Hi\n-- \nBob");
-        QTest::newRow("auto, above quote") << QStringLiteral("auto") << true << true << QStringLiteral("> quoted")
-                                           << QStringLiteral("\n\n-- \nBob\n> quoted");
-        QTest::newRow("auto without separator") << QStringLiteral("auto") << false << false << QStringLiteral("Hi")
-                                                << QStringLiteral("Hi\nBob");
-        QTest::newRow("manual") << QStringLiteral("manual") << false << true << QStringLiteral("Hi") << QStringLiteral("Hi");
+        QTest::newRow("auto, below") << QStringLiteral("auto") << false << true
+                                     << QStringLiteral("Hi") << QStringLiteral("Hi\n-- \nBob");
+        QTest::newRow("auto, above quote")
+            << QStringLiteral("auto") << true << true << QStringLiteral("> quoted")
+            << QStringLiteral("\n\n-- \nBob\n> quoted");
+        QTest::newRow("auto without separator")
+            << QStringLiteral("auto") << false << false << QStringLiteral("Hi")
+            << QStringLiteral("Hi\nBob");
+        QTest::newRow("manual") << QStringLiteral("manual") << false << true << QStringLiteral("Hi")
+                                << QStringLiteral("Hi");
     }
 
     void identitySwitch()
@@ -213,7 +245,9 @@ private Q_SLOTS:
         combo.setCurrentIdentity(ids.none);
         // The separator goes with the signature; the line break before it stays.
         // Without a separator the line break before the signature goes with it.
-        QCOMPARE(editor.toPlainText(), prepend ? QStringLiteral("\n\n\n> quoted") : (dashDash ? body + QLatin1Char('\n') : body));
+        QCOMPARE(editor.toPlainText(),
+            prepend ? QStringLiteral("\n\n\n> quoted")
+                    : (dashDash ? body + QLatin1Char('\n') : body));
         QCOMPARE(added.count(), 0);
     }
 
@@ -300,8 +334,10 @@ private Q_SLOTS:
     void htmlSignatureAskForHtmlFirst()
     {
         IdentityManager manager;
-        Identity &identity = manager.addIdentity(Identity(QStringLiteral("Html"), QStringLiteral("H"), QStringLiteral("h@example.org")));
-        ZuvoIdentityManagementCore::setSignatureOf(identity, htmlSignature(QStringLiteral("<i>Hanna</i>")));
+        Identity &identity = manager.addIdentity(
+            Identity(QStringLiteral("Html"), QStringLiteral("H"), QStringLiteral("h@example.org")));
+        ZuvoIdentityManagementCore::setSignatureOf(
+            identity, htmlSignature(QStringLiteral("<i>Hanna</i>")));
         IdentityCombo combo(&manager);
         RichTextComposerNg editor;
         editor.setPlainText(QStringLiteral("Hi"));
@@ -309,9 +345,10 @@ private Q_SLOTS:
         controller.setEditor(&editor);
         controller.setIdentityCombo(&combo);
         QStringList textWhenAsked;
-        connect(&controller, &SignatureController::enableHtml, this, [&] { textWhenAsked << editor.toPlainText(); });
+        connect(&controller, &SignatureController::enableHtml, this,
+            [&] { textWhenAsked << editor.toPlainText(); });
         controller.appendSignature();
-        QCOMPARE(textWhenAsked, QStringList{QStringLiteral("Hi")});
+        QCOMPARE(textWhenAsked, QStringList { QStringLiteral("Hi") });
         QCOMPARE(editor.toPlainText(), QStringLiteral("Hi\n-- \nHanna"));
         QCOMPARE(editor.textMode(), VexaTextEdit::RichTextComposer::Rich);
     }
@@ -322,7 +359,8 @@ private Q_SLOTS:
         IdentityCombo combo(&ids.manager);
         combo.setCurrentIdentity(ids.alice);
         IdentityManager &manager = ids.manager;
-        ZuvoIdentityManagementCore::setSignatureOf(manager.modifyIdentityForUoid(ids.alice), Signature(QStringLiteral("Alice  A.")));
+        ZuvoIdentityManagementCore::setSignatureOf(
+            manager.modifyIdentityForUoid(ids.alice), Signature(QStringLiteral("Alice  A.")));
         RichTextComposerNg editor;
         editor.setPlainText(QStringLiteral("a  b\n\n\n\nc\n-- \nAlice  A."));
         SignatureController controller;

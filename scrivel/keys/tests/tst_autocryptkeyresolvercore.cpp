@@ -22,9 +22,10 @@ GnuPGFixture *fx()
 
 QByteArray fingerprintIn(const QString &home, const QString &email)
 {
-    const QByteArray out = fx()->gpg({QStringLiteral("--with-colons"), QStringLiteral("--list-keys"),
-                                         QLatin1Char('<') + email + QLatin1Char('>')},
-        {}, nullptr, home);
+    const QByteArray out
+        = fx()->gpg({ QStringLiteral("--with-colons"), QStringLiteral("--list-keys"),
+                        QLatin1Char('<') + email + QLatin1Char('>') },
+            {}, nullptr, home);
     for (const QByteArray &line : out.split('\n')) {
         if (line.startsWith("fpr:")) {
             return line.split(':').value(9);
@@ -36,13 +37,13 @@ QByteArray fingerprintIn(const QString &home, const QString &email)
 // A key pair made in a key ring of its own: only the autocrypt store will know it.
 QByteArray makeForeignKey(const QString &home, const QString &email, QByteArray *fpr)
 {
-    fx()->gpg({QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
-                  QStringLiteral("--passphrase"), QString(), QStringLiteral("--quick-gen-key"),
-                  email, QStringLiteral("future-default"), QStringLiteral("default"),
-                  QStringLiteral("never")},
+    fx()->gpg(
+        { QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
+            QStringLiteral("--passphrase"), QString(), QStringLiteral("--quick-gen-key"), email,
+            QStringLiteral("future-default"), QStringLiteral("default"), QStringLiteral("never") },
         {}, nullptr, home);
     *fpr = fingerprintIn(home, email);
-    return fx()->gpg({QStringLiteral("--export"), QString::fromLatin1(*fpr)}, {}, nullptr, home);
+    return fx()->gpg({ QStringLiteral("--export"), QString::fromLatin1(*fpr) }, {}, nullptr, home);
 }
 
 void storePeer(const QByteArray &addr, const QByteArray &keydata, const QByteArray &gossip)
@@ -77,7 +78,8 @@ private Q_SLOTS:
         const QString home = fx()->createEmptyHome(QStringLiteral("peers"));
         autoData = makeForeignKey(home, QStringLiteral("auto@example.org"), &autoFpr);
         gossipData = makeForeignKey(home, QStringLiteral("goss@example.org"), &gossipFpr);
-        expiredData = fx()->gpg({QStringLiteral("--export"), QString::fromLatin1(fx()->expired().fingerprint)});
+        expiredData = fx()->gpg(
+            { QStringLiteral("--export"), QString::fromLatin1(fx()->expired().fingerprint) });
         QVERIFY(!autoData.isEmpty() && !gossipData.isEmpty() && !expiredData.isEmpty());
     }
 
@@ -99,22 +101,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("gossip");
         const QString signer = fx()->signer().email;
         const QString known = fx()->recipient().email;
-        QTest::newRow("already resolved") << signer << QStringList{known} << true << QStringList()
-                                          << QStringList();
+        QTest::newRow("already resolved")
+            << signer << QStringList { known } << true << QStringList() << QStringList();
         QTest::newRow("own autocrypt key")
-            << signer << QStringList{known, QStringLiteral("auto@example.org")} << true
-            << QStringList{QStringLiteral("auto@example.org")} << QStringList();
-        QTest::newRow("gossip key") << signer << QStringList{QStringLiteral("goss@example.org")}
-                                    << true << QStringList{QStringLiteral("goss@example.org")}
-                                    << QStringList{QStringLiteral("goss@example.org")};
+            << signer << QStringList { known, QStringLiteral("auto@example.org") } << true
+            << QStringList { QStringLiteral("auto@example.org") } << QStringList();
+        QTest::newRow("gossip key") << signer << QStringList { QStringLiteral("goss@example.org") }
+                                    << true << QStringList { QStringLiteral("goss@example.org") }
+                                    << QStringList { QStringLiteral("goss@example.org") };
         QTest::newRow("gossip never replaces the peer's own expired key")
-            << signer << QStringList{QStringLiteral("stale@example.org")} << false << QStringList()
-            << QStringList();
+            << signer << QStringList { QStringLiteral("stale@example.org") } << false
+            << QStringList() << QStringList();
         QTest::newRow("one of two found")
-            << signer << QStringList{QStringLiteral("auto@example.org"), QStringLiteral("unknown@example.org")}
-            << false << QStringList{QStringLiteral("auto@example.org")} << QStringList();
+            << signer
+            << QStringList { QStringLiteral("auto@example.org"),
+                   QStringLiteral("unknown@example.org") }
+            << false << QStringList { QStringLiteral("auto@example.org") } << QStringList();
         QTest::newRow("sender never filled")
-            << QStringLiteral("nokey-sender@example.org") << QStringList{known} << false
+            << QStringLiteral("nokey-sender@example.org") << QStringList { known } << false
             << QStringList() << QStringList();
     }
 
@@ -150,7 +154,7 @@ private Q_SLOTS:
     {
         AutocryptKeyResolverCore core(true, false, GpgME::CMS);
         core.setSender(fx()->smime().email);
-        core.setRecipients({QStringLiteral("auto@example.org")});
+        core.setRecipients({ QStringLiteral("auto@example.org") });
         QTest::ignoreMessage(QtWarningMsg, "Autocrypt is only defined for OpenPGP not for SMIME");
         const auto result = core.resolve();
         QVERIFY(!(result.flags & Sigvard::KeyResolverCore::AllResolved));

@@ -31,13 +31,13 @@ Olvenda::Collection makeAddressBook(const QString &name)
     Olvenda::Collection c;
     c.setName(name);
     c.setParentCollection(Olvenda::Collection::root());
-    c.setContentMimeTypes({Addressee::mimeType()});
+    c.setContentMimeTypes({ Addressee::mimeType() });
     c.setRights(Olvenda::Collection::AllRights);
     return Store::createCollection(c);
 }
 
-Olvenda::Item storeContact(const Olvenda::Collection &book, const QString &name, const QString &email,
-    const QMap<QString, QString> &customs = {})
+Olvenda::Item storeContact(const Olvenda::Collection &book, const QString &name,
+    const QString &email, const QMap<QString, QString> &customs = {})
 {
     Addressee contact;
     contact.setNameFromString(name);
@@ -66,8 +66,8 @@ ContactPreference samplePreference()
     pref.encryptionPreference = Sigvard::EncryptionPrefAlways;
     pref.signingPreference = Sigvard::SigningPrefAsk;
     pref.cryptoMessageFormat = Sigvard::FormatSmime;
-    pref.pgpKeyFingerprints = {QStringLiteral("AAAA"), QStringLiteral("BBBB")};
-    pref.smimeCertFingerprints = {QStringLiteral("CCCC")};
+    pref.pgpKeyFingerprints = { QStringLiteral("AAAA"), QStringLiteral("BBBB") };
+    pref.smimeCertFingerprints = { QStringLiteral("CCCC") };
     return pref;
 }
 
@@ -103,13 +103,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("smime");
         QTest::newRow("defaults") << Sigvard::EncryptionPrefUnset << Sigvard::SigningPrefUnset
                                   << Sigvard::FormatAny << QStringList() << QStringList();
-        QTest::newRow("all set") << Sigvard::EncryptionPrefAskIfPossible << Sigvard::SigningPrefNever
-                                 << Sigvard::FormatOpenPgpMime
-                                 << QStringList{QStringLiteral("F1"), QStringLiteral("F2")}
-                                 << QStringList{QStringLiteral("S1")};
+        QTest::newRow("all set") << Sigvard::EncryptionPrefAskIfPossible
+                                 << Sigvard::SigningPrefNever << Sigvard::FormatOpenPgpMime
+                                 << QStringList { QStringLiteral("F1"), QStringLiteral("F2") }
+                                 << QStringList { QStringLiteral("S1") };
         QTest::newRow("inline") << Sigvard::EncryptionPrefNever << Sigvard::SigningPrefAlways
-                                << Sigvard::FormatInlineOpenPgp << QStringList{QStringLiteral("F1")}
-                                << QStringList();
+                                << Sigvard::FormatInlineOpenPgp
+                                << QStringList { QStringLiteral("F1") } << QStringList();
     }
 
     void roundTrip()
@@ -128,7 +128,8 @@ private Q_SLOTS:
         Addressee contact;
         contact.insertCustom(QStringLiteral("OTHER"), QStringLiteral("KEEP"), QStringLiteral("me"));
         pref.fillAddressee(contact);
-        QCOMPARE(contact.custom(QStringLiteral("OTHER"), QStringLiteral("KEEP")), QStringLiteral("me"));
+        QCOMPARE(
+            contact.custom(QStringLiteral("OTHER"), QStringLiteral("KEEP")), QStringLiteral("me"));
         QCOMPARE(contact.custom(app, QStringLiteral("OPENPGPFP")), pgp.join(QLatin1Char(',')));
         QCOMPARE(contact.custom(app, QStringLiteral("CRYPTOENCRYPTPREF")),
             Sigvard::encryptionPreferenceToString(enc));
@@ -148,7 +149,8 @@ private Q_SLOTS:
         contact.insertCustom(app, QStringLiteral("OPENPGPFP"), QStringLiteral(",AAAA,,BBBB,"));
         ContactPreference pref = samplePreference();
         pref.fillFromAddressee(contact);
-        QCOMPARE(pref.pgpKeyFingerprints, (QStringList{QStringLiteral("AAAA"), QStringLiteral("BBBB")}));
+        QCOMPARE(pref.pgpKeyFingerprints,
+            (QStringList { QStringLiteral("AAAA"), QStringLiteral("BBBB") }));
         QVERIFY(pref.smimeCertFingerprints.isEmpty());
         QCOMPARE(pref.encryptionPreference, Sigvard::EncryptionPrefUnset);
         QCOMPARE(pref.signingPreference, Sigvard::SigningPrefUnset);
@@ -173,7 +175,7 @@ private Q_SLOTS:
     {
         const auto book = makeAddressBook(QStringLiteral("Contacts"));
         storeContact(book, QStringLiteral("First"), QStringLiteral("shared@example.org"),
-            {{QStringLiteral("OPENPGPFP"), QStringLiteral("OLD")}});
+            { { QStringLiteral("OPENPGPFP"), QStringLiteral("OLD") } });
         storeContact(book, QStringLiteral("Second"), QStringLiteral("shared@example.org"));
         QVERIFY(runSave(QStringLiteral("Shared@Example.org"), samplePreference()));
         const auto contacts = contactsIn(book);
@@ -197,7 +199,7 @@ private Q_SLOTS:
         Olvenda::Collection mailOnly;
         mailOnly.setName(QStringLiteral("Mails"));
         mailOnly.setParentCollection(Olvenda::Collection::root());
-        mailOnly.setContentMimeTypes({QStringLiteral("message/rfc822")});
+        mailOnly.setContentMimeTypes({ QStringLiteral("message/rfc822") });
         Store::createCollection(mailOnly);
         const auto book = makeAddressBook(QStringLiteral("Friends"));
 
@@ -213,8 +215,10 @@ private Q_SLOTS:
         QCOMPARE(questions.size(), 2);
         QCOMPARE(questions[0].title, QStringLiteral("Name Selection"));
         QCOMPARE(questions[0].text,
-            QStringLiteral("Which name shall the contact 'new@example.org' have in your address book?"));
-        QCOMPARE(questions[1].text, QStringLiteral("Select the address book folder to store the new contact in:"));
+            QStringLiteral(
+                "Which name shall the contact 'new@example.org' have in your address book?"));
+        QCOMPARE(questions[1].text,
+            QStringLiteral("Select the address book folder to store the new contact in:"));
         // Only folders that hold contacts are offered.
         QVERIFY(questions[1].buttons.contains(QStringLiteral("Friends")));
         QVERIFY(!questions[1].buttons.contains(QStringLiteral("Mails")));
@@ -240,7 +244,8 @@ private Q_SLOTS:
         ok.text = QStringLiteral("Friends");
         MB::Testing::pushAnswer(canceledQuestion == 0 ? MB::Answer(MB::Cancel) : ok);
         MB::Testing::pushAnswer(MB::Answer(MB::Cancel));
-        auto *job = new Scrivel::SaveContactPreferenceJob(QStringLiteral("x@example.org"), samplePreference());
+        auto *job = new Scrivel::SaveContactPreferenceJob(
+            QStringLiteral("x@example.org"), samplePreference());
         QSignalSpy spy(job, &Scrivel::SaveContactPreferenceJob::finished);
         job->start();
         QVERIFY(spy.wait(10000));
@@ -262,9 +267,11 @@ private Q_SLOTS:
         MB::Testing::pushAnswer(folderAnswer);
 
         ContactPreference second = samplePreference();
-        second.pgpKeyFingerprints = {QStringLiteral("DDDD")};
-        auto *first = new Scrivel::SaveContactPreferenceJob(QStringLiteral("twice@example.org"), samplePreference());
-        auto *next = new Scrivel::SaveContactPreferenceJob(QStringLiteral("TWICE@example.org"), second);
+        second.pgpKeyFingerprints = { QStringLiteral("DDDD") };
+        auto *first = new Scrivel::SaveContactPreferenceJob(
+            QStringLiteral("twice@example.org"), samplePreference());
+        auto *next
+            = new Scrivel::SaveContactPreferenceJob(QStringLiteral("TWICE@example.org"), second);
         QSignalSpy firstSpy(first, &Scrivel::SaveContactPreferenceJob::finished);
         QSignalSpy nextSpy(next, &Scrivel::SaveContactPreferenceJob::finished);
         first->start();
@@ -284,9 +291,11 @@ private Q_SLOTS:
     {
         const auto book = makeAddressBook(QStringLiteral("Contacts"));
         storeContact(book, QStringLiteral("First"), QStringLiteral("a@example.org"));
-        Store::failNextJob("Olvenda::ItemModifyJob", Olvenda::Job::AccessDenied, QStringLiteral("read-only book"));
+        Store::failNextJob(
+            "Olvenda::ItemModifyJob", Olvenda::Job::AccessDenied, QStringLiteral("read-only book"));
         MB::Testing::pushAnswer(MB::Answer(MB::Ok));
-        auto *job = new Scrivel::SaveContactPreferenceJob(QStringLiteral("a@example.org"), samplePreference());
+        auto *job = new Scrivel::SaveContactPreferenceJob(
+            QStringLiteral("a@example.org"), samplePreference());
         QSignalSpy spy(job, &Scrivel::SaveContactPreferenceJob::finished);
         job->start();
         QVERIFY(spy.wait(10000));

@@ -36,9 +36,10 @@ GnuPGFixture *fx()
 
 QByteArray fingerprintOf(const QString &email, const QString &home = QString())
 {
-    const QByteArray out = fx()->gpg({QStringLiteral("--with-colons"), QStringLiteral("--list-keys"),
-                                         email.contains(QLatin1Char('<')) ? QLatin1Char('=') + email
-                                                                : QLatin1Char('<') + email + QLatin1Char('>')},
+    const QByteArray out = fx()->gpg(
+        { QStringLiteral("--with-colons"), QStringLiteral("--list-keys"),
+            email.contains(QLatin1Char('<')) ? QLatin1Char('=') + email
+                                             : QLatin1Char('<') + email + QLatin1Char('>') },
         {}, nullptr, home);
     for (const QByteArray &line : out.split('\n')) {
         if (line.startsWith("fpr:")) {
@@ -51,17 +52,18 @@ QByteArray fingerprintOf(const QString &email, const QString &home = QString())
 // A new key pair "<name> <email>" in `home` (the fixture's key ring when empty).
 QByteArray makeKey(const QString &name, const QString &email, const QString &home = QString())
 {
-    fx()->gpg({QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
+    fx()->gpg({ QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"),
                   QStringLiteral("--passphrase"), QString(), QStringLiteral("--quick-gen-key"),
                   QStringLiteral("%1 <%2>").arg(name, email), QStringLiteral("future-default"),
-                  QStringLiteral("default"), QStringLiteral("never")},
+                  QStringLiteral("default"), QStringLiteral("never") },
         {}, nullptr, home);
     return fingerprintOf(email, home);
 }
 
 void setOwnerTrust(const QByteArray &fpr, int trust)
 {
-    fx()->gpg({QStringLiteral("--import-ownertrust")}, fpr + ':' + QByteArray::number(trust) + ":\n");
+    fx()->gpg(
+        { QStringLiteral("--import-ownertrust") }, fpr + ':' + QByteArray::number(trust) + ":\n");
 }
 
 struct Keys
@@ -74,7 +76,8 @@ Keys keys;
 
 std::vector<GpgME::Key> lookUp(const QByteArray &fpr)
 {
-    KeySelectionDialog probe(QString(), QString(), QString(), {}, 0x301, true, false, nullptr, true);
+    KeySelectionDialog probe(
+        QString(), QString(), QString(), {}, 0x301, true, false, nullptr, true);
     return probe.listKeys(QString::fromLatin1(fpr));
 }
 
@@ -88,8 +91,8 @@ QByteArrayList fprs(const std::vector<GpgME::Key> &list)
 }
 
 // The peer file the autocrypt store reads for an address.
-void storeAutocryptPeer(const QByteArray &addr, const QByteArray &keydata,
-    const QByteArray &gossip, bool preferEncrypt)
+void storeAutocryptPeer(
+    const QByteArray &addr, const QByteArray &keydata, const QByteArray &gossip, bool preferEncrypt)
 {
     QJsonObject o;
     o.insert(QStringLiteral("addr"), QString::fromLatin1(addr));
@@ -160,8 +163,8 @@ private Q_SLOTS:
         // The same address a second time: told apart by the whole user ID.
         makeKey(QStringLiteral("Twice B"), QStringLiteral("twice@example.org"));
         keys.twiceB = fingerprintOf(QStringLiteral("Twice B <twice@example.org>"));
-        for (const QByteArray *f : {&keys.full, &keys.marginal, &keys.never, &keys.unknown,
-                 &keys.stranger, &keys.vic, &keys.vicStranger, &keys.twiceA, &keys.twiceB}) {
+        for (const QByteArray *f : { &keys.full, &keys.marginal, &keys.never, &keys.unknown,
+                 &keys.stranger, &keys.vic, &keys.vicStranger, &keys.twiceA, &keys.twiceB }) {
             QVERIFY(!f->isEmpty());
         }
         setOwnerTrust(keys.full, 5);
@@ -172,17 +175,20 @@ private Q_SLOTS:
         // Keys that only the autocrypt store knows.
         const QString other = fx()->createEmptyHome(QStringLiteral("peers"));
         auto exported = [&](const QByteArray &fpr) {
-            return fx()->gpg({QStringLiteral("--export"), QString::fromLatin1(fpr)}, {}, nullptr, other);
+            return fx()->gpg(
+                { QStringLiteral("--export"), QString::fromLatin1(fpr) }, {}, nullptr, other);
         };
         keys.autoKey = makeKey(QStringLiteral("Auto"), QStringLiteral("auto@example.org"), other);
         keys.gossipKey = makeKey(QStringLiteral("Goss"), QStringLiteral("goss@example.org"), other);
         keys.autoBoth = makeKey(QStringLiteral("Both"), QStringLiteral("both@example.org"), other);
-        keys.gossipBoth = makeKey(QStringLiteral("Both Gossip"), QStringLiteral("both-g@example.org"), other);
+        keys.gossipBoth
+            = makeKey(QStringLiteral("Both Gossip"), QStringLiteral("both-g@example.org"), other);
         keys.autoKeyData = exported(keys.autoKey);
         keys.gossipKeyData = exported(keys.gossipKey);
         keys.autoBothData = exported(keys.autoBoth);
         keys.gossipBothData = exported(keys.gossipBoth);
-        keys.expiredKeyData = fx()->gpg({QStringLiteral("--export"), QString::fromLatin1(fx()->expired().fingerprint)});
+        keys.expiredKeyData = fx()->gpg(
+            { QStringLiteral("--export"), QString::fromLatin1(fx()->expired().fingerprint) });
         QVERIFY(!keys.autoKeyData.isEmpty() && !keys.gossipKeyData.isEmpty());
         QVERIFY(!keys.expiredKeyData.isEmpty());
     }
@@ -221,57 +227,58 @@ private Q_SLOTS:
         const QString several = QStringLiteral("More than one certificate matches");
         QTest::newRow("fully trusted, no question")
             << QStringLiteral("Fully <FULL@Example.org>") << false << Pick::Cancel << QByteArray()
-            << -1 << Scrivel::ResolveOk << 2 << QByteArrayList{keys.full} << 0 << QString();
+            << -1 << Scrivel::ResolveOk << 2 << QByteArrayList { keys.full } << 0 << QString();
         QTest::newRow("marginal, continue")
             << QStringLiteral("mara@example.org") << false << Pick::Cancel << QByteArray()
-            << int(MB::Continue) << Scrivel::ResolveOk << 2 << QByteArrayList{keys.marginal} << 0
+            << int(MB::Continue) << Scrivel::ResolveOk << 2 << QByteArrayList { keys.marginal } << 0
             << QString();
         QTest::newRow("marginal, cancel")
             << QStringLiteral("mara@example.org") << false << Pick::Cancel << QByteArray()
-            << int(MB::Cancel) << Scrivel::ResolveCanceled << 2 << QByteArrayList{} << 0 << QString();
+            << int(MB::Cancel) << Scrivel::ResolveCanceled << 2 << QByteArrayList {} << 0
+            << QString();
         QTest::newRow("unknown trust, continue")
             << QStringLiteral("unk@example.org") << false << Pick::Cancel << QByteArray()
-            << int(MB::Continue) << Scrivel::ResolveOk << 2 << QByteArrayList{keys.unknown} << 0
+            << int(MB::Continue) << Scrivel::ResolveOk << 2 << QByteArrayList { keys.unknown } << 0
             << QString();
         QTest::newRow("never trusted needs a choice")
             << QStringLiteral("nev@example.org") << false << Pick::Cancel << QByteArray() << -1
-            << Scrivel::ResolveCanceled << 2 << QByteArrayList{} << 1 << noValid;
+            << Scrivel::ResolveCanceled << 2 << QByteArrayList {} << 1 << noValid;
         QTest::newRow("never trusted, chosen by the user")
             << QStringLiteral("nev@example.org") << false << Pick::Key << keys.never << -1
-            << Scrivel::ResolveOk << 2 << QByteArrayList{keys.never} << 1 << noValid;
+            << Scrivel::ResolveOk << 2 << QByteArrayList { keys.never } << 1 << noValid;
         QTest::newRow("stranger containing the address needs a choice")
             << QStringLiteral("solo@example.org") << false << Pick::Cancel << QByteArray() << -1
-            << Scrivel::ResolveCanceled << 2 << QByteArrayList{} << 1 << noValid;
+            << Scrivel::ResolveCanceled << 2 << QByteArrayList {} << 1 << noValid;
         QTest::newRow("stranger beside the real key is ignored")
             << QStringLiteral("Vic <vic@example.org>") << false << Pick::Cancel << QByteArray()
-            << -1 << Scrivel::ResolveOk << 2 << QByteArrayList{keys.vic} << 0 << QString();
+            << -1 << Scrivel::ResolveOk << 2 << QByteArrayList { keys.vic } << 0 << QString();
         QTest::newRow("two keys, one chosen")
             << QStringLiteral("twice@example.org") << false << Pick::Key << keys.twiceB << -1
-            << Scrivel::ResolveOk << 2 << QByteArrayList{keys.twiceB} << 1 << several;
+            << Scrivel::ResolveOk << 2 << QByteArrayList { keys.twiceB } << 1 << several;
         QTest::newRow("expired key needs a choice")
             << f->expired().email << false << Pick::Cancel << QByteArray() << -1
-            << Scrivel::ResolveCanceled << 2 << QByteArrayList{} << 1 << noValid;
+            << Scrivel::ResolveCanceled << 2 << QByteArrayList {} << 1 << noValid;
         QTest::newRow("revoked key is not taken even when picked")
             << f->revoked().email << false << Pick::Key << f->revoked().fingerprint << -1
-            << Scrivel::ResolveCanceled << 2 << QByteArrayList{} << 1 << noValid;
+            << Scrivel::ResolveCanceled << 2 << QByteArrayList {} << 1 << noValid;
         QTest::newRow("s/mime only")
-            << f->smime().email << false << Pick::Cancel << QByteArray() << -1
-            << Scrivel::ResolveOk << 4 << QByteArrayList{f->smime().fingerprint} << 0 << QString();
+            << f->smime().email << false << Pick::Cancel << QByteArray() << -1 << Scrivel::ResolveOk
+            << 4 << QByteArrayList { f->smime().fingerprint } << 0 << QString();
         QTest::newRow("autocrypt only")
             << QStringLiteral("auto@example.org") << true << Pick::Cancel << QByteArray() << -1
-            << Scrivel::ResolveOk << 2 << QByteArrayList{keys.autoKey} << 0 << QString();
+            << Scrivel::ResolveOk << 2 << QByteArrayList { keys.autoKey } << 0 << QString();
         QTest::newRow("autocrypt off asks instead")
             << QStringLiteral("auto@example.org") << false << Pick::Cancel << QByteArray() << -1
-            << Scrivel::ResolveCanceled << 2 << QByteArrayList{} << 1 << noValid;
+            << Scrivel::ResolveCanceled << 2 << QByteArrayList {} << 1 << noValid;
         QTest::newRow("gossip only")
             << QStringLiteral("goss@example.org") << true << Pick::Cancel << QByteArray() << -1
-            << Scrivel::ResolveOk << 2 << QByteArrayList{keys.gossipKey} << 0 << QString();
+            << Scrivel::ResolveOk << 2 << QByteArrayList { keys.gossipKey } << 0 << QString();
         QTest::newRow("own autocrypt key wins over gossip")
             << QStringLiteral("both@example.org") << true << Pick::Cancel << QByteArray() << -1
-            << Scrivel::ResolveOk << 2 << QByteArrayList{keys.autoBoth} << 0 << QString();
+            << Scrivel::ResolveOk << 2 << QByteArrayList { keys.autoBoth } << 0 << QString();
         QTest::newRow("gossip never replaces the peer's own key")
             << QStringLiteral("broken@example.org") << true << Pick::Cancel << QByteArray() << -1
-            << Scrivel::ResolveCanceled << 2 << QByteArrayList{} << 1 << noValid;
+            << Scrivel::ResolveCanceled << 2 << QByteArrayList {} << 1 << noValid;
     }
 
     void lookUp()
@@ -309,14 +316,15 @@ private Q_SLOTS:
         KeyResolver resolver(false, false, false, Sigvard::FormatAny, checker());
         resolver.setOlvendaLookupEnabled(false);
         resolver.setAutocryptEnabled(autocrypt);
-        resolver.setPrimaryRecipients({recipient});
+        resolver.setPrimaryRecipients({ recipient });
         bool sign = false;
         bool encrypt = true;
         QCOMPARE(resolver.resolveAllKeys(sign, encrypt), result);
         QCOMPARE(log.count, selections);
         if (selections) {
             QVERIFY2(log.text.startsWith(explanationStart), qPrintable(log.text));
-            QCOMPARE(log.pattern, recipient.contains(QLatin1Char('<'))
+            QCOMPARE(log.pattern,
+                recipient.contains(QLatin1Char('<'))
                     ? recipient.section(QLatin1Char('<'), 1).chopped(1)
                     : recipient);
             QCOMPARE(log.usage, 0x317u);
@@ -325,7 +333,8 @@ private Q_SLOTS:
         QCOMPARE(questions.size(), trustAnswer >= 0 ? 1 : 0);
         if (trustAnswer >= 0) {
             QCOMPARE(questions[0].title, QStringLiteral("Not Fully Trusted Encryption Keys"));
-            QCOMPARE(questions[0].dontAskAgainName, QStringLiteral("not fully trusted encryption key warning"));
+            QCOMPARE(questions[0].dontAskAgainName,
+                QStringLiteral("not fully trusted encryption key warning"));
         }
         if (result != Scrivel::ResolveOk) {
             return;
@@ -333,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(encrypt);
         const auto groups = resolver.encryptionItems(Sigvard::CryptoMessageFormat(format));
         QCOMPARE(groups.size(), size_t(1));
-        QCOMPARE(groups[0].recipients, QStringList{recipient});
+        QCOMPARE(groups[0].recipients, QStringList { recipient });
         QCOMPARE(fprs(groups[0].keys), expected);
         const auto autocryptKeys = resolver.useAutocrypt();
         if (autocrypt) {
@@ -354,11 +363,12 @@ private Q_SLOTS:
         });
         KeyResolver resolver(false, false, false, Sigvard::FormatAny, checker());
         resolver.setOlvendaLookupEnabled(false);
-        resolver.setPrimaryRecipients({QStringLiteral("<b>Nobody</b> <nobody@example.org>")});
+        resolver.setPrimaryRecipients({ QStringLiteral("<b>Nobody</b> <nobody@example.org>") });
         bool sign = false;
         bool encrypt = true;
         QCOMPARE(resolver.resolveAllKeys(sign, encrypt), Scrivel::ResolveCanceled);
-        QVERIFY(text.contains(QStringLiteral("&lt;b&gt;Nobody&lt;/b&gt; &lt;nobody@example.org&gt;")));
+        QVERIFY(
+            text.contains(QStringLiteral("&lt;b&gt;Nobody&lt;/b&gt; &lt;nobody@example.org&gt;")));
     }
 
     // Remembered fingerprints in the contact: used when trusted, re-selected otherwise.
@@ -390,9 +400,9 @@ private Q_SLOTS:
         resolver.setOlvendaLookupEnabled(false);
         Scrivel::ContactPreference pref;
         pref.encryptionPreference = Sigvard::EncryptionPrefAlways;
-        pref.pgpKeyFingerprints = {QString::fromLatin1(remembered)};
+        pref.pgpKeyFingerprints = { QString::fromLatin1(remembered) };
         resolver.setContactPreferences(QStringLiteral("vic@example.org"), pref);
-        resolver.setPrimaryRecipients({QStringLiteral("vic@example.org")});
+        resolver.setPrimaryRecipients({ QStringLiteral("vic@example.org") });
         if (quiet) {
             QCOMPARE(resolver.checkEncryptionPreferences(false), Sigvard::Perform);
         } else {
@@ -401,7 +411,7 @@ private Q_SLOTS:
             QCOMPARE(resolver.resolveAllKeys(sign, encrypt), Scrivel::ResolveOk);
             // After a canceled re-selection the search by address finds the real key.
             QCOMPARE(fprs(resolver.encryptionItems(Sigvard::FormatOpenPgpMime).at(0).keys),
-                QByteArrayList{keys.vic});
+                QByteArrayList { keys.vic });
         }
         QCOMPARE(texts.size(), selections);
         if (selections) {
@@ -421,9 +431,9 @@ private Q_SLOTS:
         resolver.setOlvendaLookupEnabled(false);
         resolver.setAutocryptEnabled(true);
         Scrivel::ContactPreference pref;
-        pref.pgpKeyFingerprints = {QStringLiteral("0000000000000000000000000000000000000000")};
+        pref.pgpKeyFingerprints = { QStringLiteral("0000000000000000000000000000000000000000") };
         resolver.setContactPreferences(QStringLiteral("goss@example.org"), pref);
-        resolver.setPrimaryRecipients({QStringLiteral("goss@example.org")});
+        resolver.setPrimaryRecipients({ QStringLiteral("goss@example.org") });
         bool sign = false;
         bool encrypt = true;
         QCOMPARE(resolver.resolveAllKeys(sign, encrypt), Scrivel::ResolveCanceled);
@@ -446,47 +456,47 @@ private Q_SLOTS:
         const QString vic = QStringLiteral("vic@example.org");
         const QString none = QStringLiteral("nobody@example.org");
         QTest::newRow("all unset, not requested")
-            << QStringList{full, vic} << QList<int>{0, 0} << QList<int>{0, 0} << true << false
-            << false << Sigvard::Omit << Sigvard::Omit;
-        QTest::newRow("requested, own key") << QStringList{full} << QList<int>{0} << QList<int>{0}
-                                            << true << false << true << Sigvard::Perform
-                                            << Sigvard::Perform;
-        QTest::newRow("signing requested without own key")
-            << QStringList{full} << QList<int>{0} << QList<int>{2} << false << false << true
-            << Sigvard::Impossible << Sigvard::Perform;
-        QTest::newRow("always against never")
-            << QStringList{full, vic} << QList<int>{2, 1} << QList<int>{2, 1} << true << false
-            << false << Sigvard::Conflict << Sigvard::Conflict;
-        QTest::newRow("always against never, requested")
-            << QStringList{full, vic} << QList<int>{2, 1} << QList<int>{2, 1} << true << false
-            << true << Sigvard::Conflict << Sigvard::Conflict;
-        QTest::newRow("opportunistic, all keys found")
-            << QStringList{full, vic} << QList<int>{0, 0} << QList<int>{0, 0} << true << true
-            << false << Sigvard::Omit << Sigvard::AskAllKeysFound;
-        QTest::newRow("opportunistic, one asks")
-            << QStringList{full, vic} << QList<int>{0, 4} << QList<int>{0, 0} << true << true
-            << false << Sigvard::Omit << Sigvard::AskUser;
-        QTest::newRow("opportunistic, requested")
-            << QStringList{full, vic} << QList<int>{0, 0} << QList<int>{0, 0} << true << true
-            << true << Sigvard::Perform << Sigvard::Perform;
-        QTest::newRow("opportunistic, one without key")
-            << QStringList{full, none} << QList<int>{0, 0} << QList<int>{0, 0} << true << true
-            << false << Sigvard::Omit << Sigvard::Omit;
-        QTest::newRow("opportunistic, one without key, requested")
-            << QStringList{full, none} << QList<int>{0, 0} << QList<int>{0, 0} << true << true
-            << true << Sigvard::Perform << Sigvard::Conflict;
-        QTest::newRow("if possible without own signing key")
-            << QStringList{full} << QList<int>{3} << QList<int>{3} << false << false << false
-            << Sigvard::Omit << Sigvard::Perform;
-        QTest::newRow("if possible with own signing key")
-            << QStringList{full} << QList<int>{3} << QList<int>{3} << true << false << false
+            << QStringList { full, vic } << QList<int> { 0, 0 } << QList<int> { 0, 0 } << true
+            << false << false << Sigvard::Omit << Sigvard::Omit;
+        QTest::newRow("requested, own key")
+            << QStringList { full } << QList<int> { 0 } << QList<int> { 0 } << true << false << true
             << Sigvard::Perform << Sigvard::Perform;
+        QTest::newRow("signing requested without own key")
+            << QStringList { full } << QList<int> { 0 } << QList<int> { 2 } << false << false
+            << true << Sigvard::Impossible << Sigvard::Perform;
+        QTest::newRow("always against never")
+            << QStringList { full, vic } << QList<int> { 2, 1 } << QList<int> { 2, 1 } << true
+            << false << false << Sigvard::Conflict << Sigvard::Conflict;
+        QTest::newRow("always against never, requested")
+            << QStringList { full, vic } << QList<int> { 2, 1 } << QList<int> { 2, 1 } << true
+            << false << true << Sigvard::Conflict << Sigvard::Conflict;
+        QTest::newRow("opportunistic, all keys found")
+            << QStringList { full, vic } << QList<int> { 0, 0 } << QList<int> { 0, 0 } << true
+            << true << false << Sigvard::Omit << Sigvard::AskAllKeysFound;
+        QTest::newRow("opportunistic, one asks")
+            << QStringList { full, vic } << QList<int> { 0, 4 } << QList<int> { 0, 0 } << true
+            << true << false << Sigvard::Omit << Sigvard::AskUser;
+        QTest::newRow("opportunistic, requested")
+            << QStringList { full, vic } << QList<int> { 0, 0 } << QList<int> { 0, 0 } << true
+            << true << true << Sigvard::Perform << Sigvard::Perform;
+        QTest::newRow("opportunistic, one without key")
+            << QStringList { full, none } << QList<int> { 0, 0 } << QList<int> { 0, 0 } << true
+            << true << false << Sigvard::Omit << Sigvard::Omit;
+        QTest::newRow("opportunistic, one without key, requested")
+            << QStringList { full, none } << QList<int> { 0, 0 } << QList<int> { 0, 0 } << true
+            << true << true << Sigvard::Perform << Sigvard::Conflict;
+        QTest::newRow("if possible without own signing key")
+            << QStringList { full } << QList<int> { 3 } << QList<int> { 3 } << false << false
+            << false << Sigvard::Omit << Sigvard::Perform;
+        QTest::newRow("if possible with own signing key")
+            << QStringList { full } << QList<int> { 3 } << QList<int> { 3 } << true << false
+            << false << Sigvard::Perform << Sigvard::Perform;
         QTest::newRow("two keys for one address, found without a question")
-            << QStringList{QStringLiteral("twice@example.org")} << QList<int>{2} << QList<int>{0}
-            << true << false << false << Sigvard::Omit << Sigvard::Perform;
+            << QStringList { QStringLiteral("twice@example.org") } << QList<int> { 2 }
+            << QList<int> { 0 } << true << false << false << Sigvard::Omit << Sigvard::Perform;
         QTest::newRow("a stranger's key does not count as found")
-            << QStringList{QStringLiteral("solo@example.org")} << QList<int>{5} << QList<int>{0}
-            << true << false << false << Sigvard::Omit << Sigvard::Omit;
+            << QStringList { QStringLiteral("solo@example.org") } << QList<int> { 5 }
+            << QList<int> { 0 } << true << false << false << Sigvard::Omit << Sigvard::Omit;
     }
 
     void decisions()
@@ -507,9 +517,9 @@ private Q_SLOTS:
         KeyResolver resolver(true, false, opportunistic, Sigvard::FormatAny, checker());
         resolver.setOlvendaLookupEnabled(false);
         const QString own = QString::fromLatin1(fx()->signer().fingerprint);
-        QCOMPARE(resolver.setEncryptToSelfKeys({own}), Scrivel::ResolveOk);
+        QCOMPARE(resolver.setEncryptToSelfKeys({ own }), Scrivel::ResolveOk);
         if (ownSigningKey) {
-            QCOMPARE(resolver.setSigningKeys({own}), Scrivel::ResolveOk);
+            QCOMPARE(resolver.setSigningKeys({ own }), Scrivel::ResolveOk);
         }
         for (int i = 0; i < recipients.size(); ++i) {
             Scrivel::ContactPreference pref;
@@ -529,24 +539,29 @@ private Q_SLOTS:
         // An own OpenPGP key the user never trusts is dropped, with the warning.
         KeyResolver resolver(true, false, false, Sigvard::FormatAny, checker());
         MB::Testing::pushAnswer(MB::Answer(MB::Cancel));
-        QCOMPARE(resolver.setEncryptToSelfKeys({QString::fromLatin1(keys.never)}), Scrivel::ResolveCanceled);
+        QCOMPARE(resolver.setEncryptToSelfKeys({ QString::fromLatin1(keys.never) }),
+            Scrivel::ResolveCanceled);
         QCOMPARE(MB::Testing::questions().at(0).title, QStringLiteral("Unusable Encryption Keys"));
         // An own S/MIME certificate stays whatever its trust.
         MB::Testing::reset();
         KeyResolver smime(true, false, false, Sigvard::FormatAny, checker());
-        QCOMPARE(smime.setEncryptToSelfKeys({QString::fromLatin1(fx()->smime().fingerprint)}), Scrivel::ResolveOk);
-        QCOMPARE(fprs(smime.encryptToSelfKeysFor(Sigvard::FormatSmime)), QByteArrayList{fx()->smime().fingerprint});
+        QCOMPARE(smime.setEncryptToSelfKeys({ QString::fromLatin1(fx()->smime().fingerprint) }),
+            Scrivel::ResolveOk);
+        QCOMPARE(fprs(smime.encryptToSelfKeysFor(Sigvard::FormatSmime)),
+            QByteArrayList { fx()->smime().fingerprint });
         QVERIFY(smime.encryptToSelfKeysFor(Sigvard::FormatOpenPgpMime).empty());
         // Without encrypt-to-self nothing is listed, and encryption is never impossible.
         KeyResolver noSelf(false, false, false, Sigvard::FormatAny, checker());
-        QCOMPARE(noSelf.setEncryptToSelfKeys({QString::fromLatin1(keys.never)}), Scrivel::ResolveOk);
+        QCOMPARE(
+            noSelf.setEncryptToSelfKeys({ QString::fromLatin1(keys.never) }), Scrivel::ResolveOk);
         noSelf.setOlvendaLookupEnabled(false);
-        noSelf.setPrimaryRecipients({QStringLiteral("full@example.org")});
+        noSelf.setPrimaryRecipients({ QStringLiteral("full@example.org") });
         QCOMPARE(noSelf.checkEncryptionPreferences(true), Sigvard::Perform);
         // An expired own key cannot sign; a public-only one is not even listed as a signing key.
         MB::Testing::reset();
         MB::Testing::pushAnswer(MB::Answer(MB::Continue));
-        QCOMPARE(resolver.setSigningKeys({QString::fromLatin1(fx()->expired().fingerprint)}), Scrivel::ResolveOk);
+        QCOMPARE(resolver.setSigningKeys({ QString::fromLatin1(fx()->expired().fingerprint) }),
+            Scrivel::ResolveOk);
         QCOMPARE(MB::Testing::questions().at(0).title, QStringLiteral("Unusable Signing Keys"));
     }
 
@@ -556,10 +571,12 @@ private Q_SLOTS:
         KeyResolver resolver(true, false, false, Sigvard::FormatAny, checker());
         resolver.setOlvendaLookupEnabled(false);
         const QString own = QString::fromLatin1(fx()->signer().fingerprint);
-        QCOMPARE(resolver.setEncryptToSelfKeys({own, QString::fromLatin1(fx()->smime().fingerprint)}),
+        QCOMPARE(
+            resolver.setEncryptToSelfKeys({ own, QString::fromLatin1(fx()->smime().fingerprint) }),
             Scrivel::ResolveOk);
-        resolver.setPrimaryRecipients({QStringLiteral("full@example.org"), QStringLiteral("vic@example.org")});
-        resolver.setSecondaryRecipients({QStringLiteral("Bcc <unk@example.org>")});
+        resolver.setPrimaryRecipients(
+            { QStringLiteral("full@example.org"), QStringLiteral("vic@example.org") });
+        resolver.setSecondaryRecipients({ QStringLiteral("Bcc <unk@example.org>") });
         MB::Testing::pushAnswer(MB::Answer(MB::Continue)); // unknown trust of the Bcc key
         bool sign = false;
         bool encrypt = true;
@@ -567,10 +584,13 @@ private Q_SLOTS:
         const auto groups = resolver.encryptionItems(Sigvard::FormatOpenPgpMime);
         QCOMPARE(groups.size(), size_t(2));
         QCOMPARE(groups[0].recipients,
-            (QStringList{QStringLiteral("full@example.org"), QStringLiteral("vic@example.org")}));
-        QCOMPARE(fprs(groups[0].keys), (QByteArrayList{keys.full, keys.vic, fx()->signer().fingerprint}));
-        QCOMPARE(groups[1].recipients, QStringList{QStringLiteral("Bcc <unk@example.org>")});
-        QCOMPARE(fprs(groups[1].keys), (QByteArrayList{keys.unknown, fx()->signer().fingerprint}));
+            (QStringList {
+                QStringLiteral("full@example.org"), QStringLiteral("vic@example.org") }));
+        QCOMPARE(fprs(groups[0].keys),
+            (QByteArrayList { keys.full, keys.vic, fx()->signer().fingerprint }));
+        QCOMPARE(groups[1].recipients, QStringList { QStringLiteral("Bcc <unk@example.org>") });
+        QCOMPARE(
+            fprs(groups[1].keys), (QByteArrayList { keys.unknown, fx()->signer().fingerprint }));
         QVERIFY(resolver.encryptionItems(Sigvard::FormatSmime).empty());
         QVERIFY(resolver.encryptionItems(Sigvard::FormatInlineOpenPgp).empty());
         // Signing was not asked for: no signing keys, and no question about them.
@@ -582,13 +602,14 @@ private Q_SLOTS:
     {
         KeyResolver resolver(false, false, false, Sigvard::FormatAny, checker());
         resolver.setOlvendaLookupEnabled(false);
-        resolver.setPrimaryRecipients({QStringLiteral("full@example.org"), fx()->smime().email});
+        resolver.setPrimaryRecipients({ QStringLiteral("full@example.org"), fx()->smime().email });
         bool sign = false;
         bool encrypt = true;
         QCOMPARE(resolver.resolveAllKeys(sign, encrypt), Scrivel::ResolveOk);
         QCOMPARE(resolver.encryptionItems(Sigvard::FormatOpenPgpMime).size(), size_t(1));
         QCOMPARE(resolver.encryptionItems(Sigvard::FormatSmime).size(), size_t(1));
-        QCOMPARE(resolver.encryptionItems(Sigvard::FormatSmime)[0].recipients, QStringList{fx()->smime().email});
+        QCOMPARE(resolver.encryptionItems(Sigvard::FormatSmime)[0].recipients,
+            QStringList { fx()->smime().email });
     }
 
     void inlineOnlyRecipient()
@@ -598,7 +619,7 @@ private Q_SLOTS:
         Scrivel::ContactPreference pref;
         pref.cryptoMessageFormat = Sigvard::FormatInlineOpenPgp;
         resolver.setContactPreferences(QStringLiteral("full@example.org"), pref);
-        resolver.setPrimaryRecipients({QStringLiteral("full@example.org"), fx()->smime().email});
+        resolver.setPrimaryRecipients({ QStringLiteral("full@example.org"), fx()->smime().email });
         bool sign = false;
         bool encrypt = true;
         QCOMPARE(resolver.resolveAllKeys(sign, encrypt), Scrivel::ResolveOk);
@@ -615,7 +636,7 @@ private Q_SLOTS:
         Scrivel::ContactPreference pref;
         pref.cryptoMessageFormat = Sigvard::FormatSmime;
         resolver.setContactPreferences(QStringLiteral("full@example.org"), pref);
-        resolver.setPrimaryRecipients({QStringLiteral("Fully <full@example.org>")});
+        resolver.setPrimaryRecipients({ QStringLiteral("Fully <full@example.org>") });
         MB::Testing::pushAnswer(MB::Answer(MB::Ok));
         bool sign = false;
         bool encrypt = true;
@@ -631,14 +652,15 @@ private Q_SLOTS:
     {
         KeyResolver resolver(true, false, false, Sigvard::FormatAny, checker());
         resolver.setOlvendaLookupEnabled(false);
-        resolver.setPrimaryRecipients({QStringLiteral("a@example.org")});
-        resolver.setSecondaryRecipients({QStringLiteral("b@example.org")});
+        resolver.setPrimaryRecipients({ QStringLiteral("a@example.org") });
+        resolver.setSecondaryRecipients({ QStringLiteral("b@example.org") });
         bool sign = false;
         bool encrypt = false;
         QCOMPARE(resolver.resolveAllKeys(sign, encrypt), Scrivel::ResolveOk);
         const auto groups = resolver.encryptionItems(Sigvard::FormatOpenPgpMime);
         QCOMPARE(groups.size(), size_t(1));
-        QCOMPARE(groups[0].recipients, (QStringList{QStringLiteral("a@example.org"), QStringLiteral("b@example.org")}));
+        QCOMPARE(groups[0].recipients,
+            (QStringList { QStringLiteral("a@example.org"), QStringLiteral("b@example.org") }));
         QVERIFY(groups[0].keys.empty());
     }
 
@@ -652,8 +674,8 @@ private Q_SLOTS:
         QTest::newRow("common format") << 15 << -1 << Scrivel::ResolveOk << true << 2;
         QTest::newRow("no common signature, continue")
             << int(Sigvard::FormatSmime) << int(MB::Continue) << Scrivel::ResolveOk << false << 2;
-        QTest::newRow("no common signature, cancel")
-            << int(Sigvard::FormatSmime) << int(MB::Cancel) << Scrivel::ResolveCanceled << true << 2;
+        QTest::newRow("no common signature, cancel") << int(Sigvard::FormatSmime) << int(MB::Cancel)
+                                                     << Scrivel::ResolveCanceled << true << 2;
     }
 
     // The approval dialog leaves every recipient without keys, the user sends unencrypted, and the
@@ -678,12 +700,12 @@ private Q_SLOTS:
         KeyResolver resolver(true, true, false, Sigvard::FormatAny, checker());
         resolver.setOlvendaLookupEnabled(false);
         const QString own = QString::fromLatin1(fx()->signer().fingerprint);
-        QCOMPARE(resolver.setEncryptToSelfKeys({own}), Scrivel::ResolveOk);
-        QCOMPARE(resolver.setSigningKeys({own}), Scrivel::ResolveOk);
+        QCOMPARE(resolver.setEncryptToSelfKeys({ own }), Scrivel::ResolveOk);
+        QCOMPARE(resolver.setSigningKeys({ own }), Scrivel::ResolveOk);
         Scrivel::ContactPreference pref;
         pref.cryptoMessageFormat = Sigvard::CryptoMessageFormat(recipientFormat);
         resolver.setContactPreferences(QStringLiteral("full@example.org"), pref);
-        resolver.setPrimaryRecipients({QStringLiteral("full@example.org")});
+        resolver.setPrimaryRecipients({ QStringLiteral("full@example.org") });
         MB::Testing::pushAnswer(MB::Answer(MB::Continue)); // "Send Unencrypted"
         if (noSigningAnswer >= 0) {
             MB::Testing::pushAnswer(MB::Answer(noSigningAnswer));
@@ -692,11 +714,12 @@ private Q_SLOTS:
         bool encrypt = true;
         QCOMPARE(resolver.resolveAllKeys(sign, encrypt), result);
         QCOMPARE(shown.size(), size_t(1));
-        QCOMPARE(fprs(shown[0].keys), QByteArrayList{keys.full});
+        QCOMPARE(fprs(shown[0].keys), QByteArrayList { keys.full });
         const auto questions = MB::Testing::questions();
         QCOMPARE(questions[0].text,
-            QStringLiteral("You did not select an encryption key for the recipient of this message; "
-                           "therefore, the message will not be encrypted."));
+            QStringLiteral(
+                "You did not select an encryption key for the recipient of this message; "
+                "therefore, the message will not be encrypted."));
         QCOMPARE(questions[0].buttons.value(0), QStringLiteral("Send &Unencrypted"));
         if (result != Scrivel::ResolveOk) {
             return;
@@ -705,16 +728,16 @@ private Q_SLOTS:
         QCOMPARE(sign, signAfter);
         const auto groups = resolver.encryptionItems(Sigvard::CryptoMessageFormat(format));
         QCOMPARE(groups.size(), size_t(1));
-        QCOMPARE(groups[0].recipients, QStringList{QStringLiteral("full@example.org")});
+        QCOMPARE(groups[0].recipients, QStringList { QStringLiteral("full@example.org") });
         QCOMPARE(fprs(resolver.signingKeys(Sigvard::FormatOpenPgpMime)),
-            signAfter ? QByteArrayList{fx()->signer().fingerprint} : QByteArrayList{});
+            signAfter ? QByteArrayList { fx()->signer().fingerprint } : QByteArrayList {});
     }
 
     void signingWithEncryptionAsksForMissingSigningKeys()
     {
         KeyResolver resolver(false, false, false, Sigvard::FormatAny, checker());
         resolver.setOlvendaLookupEnabled(false);
-        resolver.setPrimaryRecipients({QStringLiteral("full@example.org")});
+        resolver.setPrimaryRecipients({ QStringLiteral("full@example.org") });
         MB::Testing::pushAnswer(MB::Answer(MB::Continue)); // "Do Not OpenPGP-Sign"
         bool sign = true;
         bool encrypt = true;
@@ -734,7 +757,7 @@ private Q_SLOTS:
         Olvenda::Collection book;
         book.setName(QStringLiteral("Contacts"));
         book.setParentCollection(Olvenda::Collection::root());
-        book.setContentMimeTypes({ZuvoContacts::Addressee::mimeType()});
+        book.setContentMimeTypes({ ZuvoContacts::Addressee::mimeType() });
         book = Olvenda::Testing::Store::createCollection(book);
         ZuvoContacts::Addressee contact;
         contact.insertEmail(QStringLiteral("full@example.org"), true);
@@ -753,17 +776,17 @@ private Q_SLOTS:
             return 1;
         });
         KeyResolver resolver(false, true, false, Sigvard::FormatAny, checker());
-        resolver.setPrimaryRecipients({QStringLiteral("Fully <full@example.org>"), QStringLiteral("FULL@example.org")});
+        resolver.setPrimaryRecipients(
+            { QStringLiteral("Fully <full@example.org>"), QStringLiteral("FULL@example.org") });
         bool sign = false;
         bool encrypt = true;
         QCOMPARE(resolver.resolveAllKeys(sign, encrypt), Scrivel::ResolveOk);
-        QTRY_COMPARE(Olvenda::Testing::Store::item(item.id())
-                         .payload<ZuvoContacts::Addressee>()
-                         .custom(QStringLiteral("MARNIO"), QStringLiteral("OPENPGPFP")),
+        QTRY_COMPARE(
+            Olvenda::Testing::Store::item(item.id()).payload<ZuvoContacts::Addressee>().custom(
+                QStringLiteral("MARNIO"), QStringLiteral("OPENPGPFP")),
             QString::fromLatin1(keys.full));
-        QCOMPARE(Olvenda::Testing::Store::item(item.id())
-                     .payload<ZuvoContacts::Addressee>()
-                     .custom(QStringLiteral("MARNIO"), QStringLiteral("CRYPTOENCRYPTPREF")),
+        QCOMPARE(Olvenda::Testing::Store::item(item.id()).payload<ZuvoContacts::Addressee>().custom(
+                     QStringLiteral("MARNIO"), QStringLiteral("CRYPTOENCRYPTPREF")),
             Sigvard::encryptionPreferenceToString(Sigvard::EncryptionPrefAlways));
         QCOMPARE(Olvenda::Testing::Store::items(book).size(), 1);
     }
@@ -776,7 +799,7 @@ private Q_SLOTS:
         QSignalSpy spy(expiry.get(), &Sigvard::ExpiryChecker::expiryMessage);
         KeyResolver resolver(false, false, false, Sigvard::FormatAny, expiry);
         resolver.setOlvendaLookupEnabled(false);
-        resolver.setPrimaryRecipients({fx()->expiring().email});
+        resolver.setPrimaryRecipients({ fx()->expiring().email });
         bool sign = false;
         bool encrypt = true;
         QCOMPARE(resolver.resolveAllKeys(sign, encrypt), Scrivel::ResolveOk);
@@ -796,10 +819,11 @@ private Q_SLOTS:
             return 0;
         });
         Sigvard::DeVSCompliance::setCompliant(true);
-        Sigvard::DeVSCompliance::setKeyComplianceForTesting([](const GpgME::Key &) { return false; });
+        Sigvard::DeVSCompliance::setKeyComplianceForTesting(
+            [](const GpgME::Key &) { return false; });
         KeyResolver resolver(false, false, false, Sigvard::FormatAny, checker());
         resolver.setOlvendaLookupEnabled(false);
-        resolver.setPrimaryRecipients({QStringLiteral("full@example.org")});
+        resolver.setPrimaryRecipients({ QStringLiteral("full@example.org") });
         bool sign = false;
         bool encrypt = true;
         const auto result = resolver.resolveAllKeys(sign, encrypt);
@@ -811,7 +835,7 @@ private Q_SLOTS:
         // Outside compliance mode the same key passes without the dialog.
         KeyResolver plain(false, false, false, Sigvard::FormatAny, checker());
         plain.setOlvendaLookupEnabled(false);
-        plain.setPrimaryRecipients({QStringLiteral("full@example.org")});
+        plain.setPrimaryRecipients({ QStringLiteral("full@example.org") });
         QCOMPARE(plain.resolveAllKeys(sign, encrypt), Scrivel::ResolveOk);
         QCOMPARE(approvals, 1);
     }
@@ -820,7 +844,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("person");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("display name") << QStringLiteral("Ann <Ann@Example.ORG>") << QStringLiteral("ann@example.org");
+        QTest::newRow("display name")
+            << QStringLiteral("Ann <Ann@Example.ORG>") << QStringLiteral("ann@example.org");
         QTest::newRow("login name") << QStringLiteral("root") << QStringLiteral("root@localdomain");
         QTest::newRow("empty") << QString() << QStringLiteral("@localdomain");
     }

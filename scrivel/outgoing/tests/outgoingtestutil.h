@@ -23,16 +23,19 @@ inline ZuvoIdentityManagementCore::IdentityManager *installIdentities()
     using ZuvoIdentityManagementCore::Identity;
     static auto manager = new ZuvoIdentityManagementCore::IdentityManager;
     manager->clear();
-    Identity me(QStringLiteral("Default"), QStringLiteral("Mia Me"), QStringLiteral("me@example.org"));
+    Identity me(
+        QStringLiteral("Default"), QStringLiteral("Mia Me"), QStringLiteral("me@example.org"));
     manager->addIdentity(me);
-    Identity work(QStringLiteral("Work"), QStringLiteral("Mia Work"), QStringLiteral("mia@work.example"),
-        QStringLiteral("ACME Corp"), QStringLiteral("replies@work.example"));
+    Identity work(QStringLiteral("Work"), QStringLiteral("Mia Work"),
+        QStringLiteral("mia@work.example"), QStringLiteral("ACME Corp"),
+        QStringLiteral("replies@work.example"));
     work.setTransport(QStringLiteral("3"));
     work.setFcc(QStringLiteral("17"));
     work.setCc(QStringLiteral("boss@work.example"));
     work.setBcc(QStringLiteral("archive@work.example, audit@work.example"));
     manager->addIdentity(work);
-    Identity quiet(QStringLiteral("Quiet"), QStringLiteral("Mia Quiet"), QStringLiteral("quiet@example.net"));
+    Identity quiet(
+        QStringLiteral("Quiet"), QStringLiteral("Mia Quiet"), QStringLiteral("quiet@example.net"));
     quiet.setDisabledFcc(true);
     manager->addIdentity(quiet);
     Q_ASSERT(manager->identityForUoid(3).identityName() == QLatin1String("Quiet"));
@@ -59,7 +62,7 @@ inline QString header(const std::shared_ptr<ZuvoMime::Message> &msg, const char 
 inline QByteArray python(const QByteArray &script, const QByteArray &input, bool *ok)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script)});
+    p.start(QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromUtf8(script) });
     *ok = p.waitForStarted(10000);
     if (!*ok) {
         return {};

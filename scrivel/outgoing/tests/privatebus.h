@@ -3,12 +3,12 @@
 // a connection of their own, so the library's calls really travel through the bus daemon.
 #pragma once
 
-#include <QDate>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDate>
 #include <QList>
 #include <QProcess>
 #include <QVariantList>
@@ -23,8 +23,8 @@ public:
     bool start()
     {
         mDaemon.setProgram(QStringLiteral("dbus-daemon"));
-        mDaemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-            QStringLiteral("--print-address=1")});
+        mDaemon.setArguments({ QStringLiteral("--session"), QStringLiteral("--nofork"),
+            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1") });
         mDaemon.start();
         if (!mDaemon.waitForStarted(10000)) {
             return false;
@@ -74,36 +74,36 @@ struct AgentState
 
 // QtDBus finds the call's context through the class that names QDBusContext as its own base, so
 // each double derives from it directly.
-#define OUTGOING_AGENT_RECORD                                                                        \
-    bool record(const QVariantList &args)                                                            \
-    {                                                                                                \
-        calls << args;                                                                               \
-        if (failNextCall) {                                                                          \
-            failNextCall = false;                                                                    \
-            sendErrorReply(QDBusError::Failed, QStringLiteral("the agent refused"));                 \
-            return true;                                                                             \
-        }                                                                                            \
-        return false;                                                                                \
-    }                                                                                                \
-    bool holdIfAsked()                                                                               \
-    {                                                                                                \
-        if (!holdEnabledAnswer) {                                                                    \
-            return false;                                                                            \
-        }                                                                                            \
-        setDelayedReply(true);                                                                       \
-        held << message();                                                                           \
-        return true;                                                                                 \
-    }                                                                                                \
-                                                                                                     \
-public:                                                                                              \
-    void answerHeld()                                                                                \
-    {                                                                                                \
-        for (const QDBusMessage &m : std::as_const(held)) {                                          \
-            QDBusConnection(QStringLiteral("agents")).send(m.createReply(enabled));                  \
-        }                                                                                            \
-        held.clear();                                                                                \
-    }                                                                                                \
-                                                                                                     \
+#define OUTGOING_AGENT_RECORD                                                                      \
+    bool record(const QVariantList &args)                                                          \
+    {                                                                                              \
+        calls << args;                                                                             \
+        if (failNextCall) {                                                                        \
+            failNextCall = false;                                                                  \
+            sendErrorReply(QDBusError::Failed, QStringLiteral("the agent refused"));               \
+            return true;                                                                           \
+        }                                                                                          \
+        return false;                                                                              \
+    }                                                                                              \
+    bool holdIfAsked()                                                                             \
+    {                                                                                              \
+        if (!holdEnabledAnswer) {                                                                  \
+            return false;                                                                          \
+        }                                                                                          \
+        setDelayedReply(true);                                                                     \
+        held << message();                                                                         \
+        return true;                                                                               \
+    }                                                                                              \
+                                                                                                   \
+public:                                                                                            \
+    void answerHeld()                                                                              \
+    {                                                                                              \
+        for (const QDBusMessage &m : std::as_const(held)) {                                        \
+            QDBusConnection(QStringLiteral("agents")).send(m.createReply(enabled));                \
+        }                                                                                          \
+        held.clear();                                                                              \
+    }                                                                                              \
+                                                                                                   \
 private:
 
 class SendLaterAgentDouble : public QObject, protected QDBusContext, public AgentState
@@ -112,20 +112,21 @@ class SendLaterAgentDouble : public QObject, protected QDBusContext, public Agen
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Olvenda.SendLaterAgent")
     OUTGOING_AGENT_RECORD
 public Q_SLOTS:
-    void addItem(qlonglong datetime, bool recurrence, int recurrenceValue, int recurrenceUnit, qlonglong itemId,
-        const QString &subject, const QString &to)
+    void addItem(qlonglong datetime, bool recurrence, int recurrenceValue, int recurrenceUnit,
+        qlonglong itemId, const QString &subject, const QString &to)
     {
-        record({QStringLiteral("addItem"), datetime, recurrence, recurrenceValue, recurrenceUnit, itemId, subject, to});
+        record({ QStringLiteral("addItem"), datetime, recurrence, recurrenceValue, recurrenceUnit,
+            itemId, subject, to });
     }
     bool enabledAgent()
     {
-        record({QStringLiteral("enabledAgent")});
+        record({ QStringLiteral("enabledAgent") });
         holdIfAsked();
         return enabled;
     }
     QString printDebugInfo() { return QStringLiteral("double"); }
     void reload() { }
-    void removeItem(qlonglong item) { record({QStringLiteral("removeItem"), item}); }
+    void removeItem(qlonglong item) { record({ QStringLiteral("removeItem"), item }); }
     void setEnableAgent(bool in0) { enabled = in0; }
 };
 
@@ -138,11 +139,12 @@ public Q_SLOTS:
     void addReminder(const QString &messageId, qlonglong originalMessageItemId, const QString &to,
         const QString &subject, const QDate &followupDate, qlonglong todoId)
     {
-        record({QStringLiteral("addReminder"), messageId, originalMessageItemId, to, subject, followupDate, todoId});
+        record({ QStringLiteral("addReminder"), messageId, originalMessageItemId, to, subject,
+            followupDate, todoId });
     }
     bool enabledAgent()
     {
-        record({QStringLiteral("enabledAgent")});
+        record({ QStringLiteral("enabledAgent") });
         holdIfAsked();
         return enabled;
     }
@@ -152,7 +154,8 @@ public Q_SLOTS:
 };
 
 // Registers the double under the service name and path; false when the bus refuses.
-inline bool registerAgent(QDBusConnection connection, QObject *agent, const QString &service, const QString &path)
+inline bool registerAgent(
+    QDBusConnection connection, QObject *agent, const QString &service, const QString &path)
 {
     return connection.registerObject(path, agent, QDBusConnection::ExportAllSlots)
         && connection.registerService(service);

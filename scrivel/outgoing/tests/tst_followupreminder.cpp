@@ -38,7 +38,8 @@ class FollowUpReminderTest : public QObject
 
     void registerDouble()
     {
-        QVERIFY(registerAgent(mBus.agentConnection(), &mAgent, FollowUpReminder::agentServiceName(), FollowUpReminder::dbusPath()));
+        QVERIFY(registerAgent(mBus.agentConnection(), &mAgent, FollowUpReminder::agentServiceName(),
+            FollowUpReminder::dbusPath()));
     }
 
     FollowupReminderCreateJob *newJob(bool withFolder = true)
@@ -54,7 +55,8 @@ class FollowUpReminderTest : public QObject
         return job;
     }
 
-    struct Outcome {
+    struct Outcome
+    {
         int error = -1;
         QString text;
     };
@@ -87,11 +89,12 @@ private Q_SLOTS:
         Olvenda::Collection calendar;
         calendar.setName(QStringLiteral("Calendar"));
         calendar.setParentCollection(Olvenda::Collection::root());
-        calendar.setContentMimeTypes({ZuvoCalendarCore::Todo::todoMimeType()});
+        calendar.setContentMimeTypes({ ZuvoCalendarCore::Todo::todoMimeType() });
         mCalendar = Store::createCollection(calendar);
         QVERIFY(mCalendar.isValid());
         static_cast<AgentState &>(mAgent) = AgentState();
-        unregisterAgent(mBus.agentConnection(), FollowUpReminder::agentServiceName(), FollowUpReminder::dbusPath());
+        unregisterAgent(mBus.agentConnection(), FollowUpReminder::agentServiceName(),
+            FollowUpReminder::dbusPath());
     }
 
     void todoAndReminder()
@@ -113,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(call.value(6).toLongLong(), todos.first().id());
 
         // The to-do as a real VTODO, read by libical.
-        const auto incidence = Store::item(todos.first().id()).payload<ZuvoCalendarCore::Incidence::Ptr>();
+        const auto incidence
+            = Store::item(todos.first().id()).payload<ZuvoCalendarCore::Incidence::Ptr>();
         QVERIFY(incidence);
         const QByteArray ics = incidence->toICalendar();
         icalcomponent *root = icalparser_parse_string(ics.constData());
@@ -162,7 +166,8 @@ private Q_SLOTS:
         job->start();
         // Reported at once, as an error.
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.at(0).at(0).value<ZuvoJob *>()->error(), int(FollowupReminderCreateJob::InvalidReminder));
+        QCOMPARE(spy.at(0).at(0).value<ZuvoJob *>()->error(),
+            int(FollowupReminderCreateJob::InvalidReminder));
         QTest::qWait(50);
         QVERIFY(Store::items(mCalendar).isEmpty());
         QVERIFY(mAgent.calls.isEmpty());
@@ -173,8 +178,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("running");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("text");
-        QTest::newRow("not running") << false << int(FollowupReminderCreateJob::AgentNotRunning)
-                                     << "Failed to store a new reminder: the follow-up reminder agent is not running.";
+        QTest::newRow("not running")
+            << false << int(FollowupReminderCreateJob::AgentNotRunning)
+            << "Failed to store a new reminder: the follow-up reminder agent is not running.";
         QTest::newRow("call failed") << true << int(FollowupReminderCreateJob::CallFailed)
                                      << "Failed to store a new reminder: the agent refused";
     }
@@ -194,11 +200,13 @@ private Q_SLOTS:
     void todoStoreFails()
     {
         registerDouble();
-        Store::failNextJob("Olvenda::ItemCreateJob", Olvenda::Job::StoreFailed, QStringLiteral("calendar is full"));
+        Store::failNextJob("Olvenda::ItemCreateJob", Olvenda::Job::StoreFailed,
+            QStringLiteral("calendar is full"));
         const Outcome outcome = run(newJob());
         QCOMPARE(outcome.error, int(Olvenda::Job::StoreFailed));
         QCOMPARE(outcome.text,
-            QStringLiteral("Failed to store a new reminder: an error occurred while trying to create a new to-do in "
+            QStringLiteral("Failed to store a new reminder: an error occurred while trying to "
+                           "create a new to-do in "
                            "your calendar: calendar is full"));
         QVERIFY(mAgent.calls.isEmpty());
     }
@@ -212,7 +220,8 @@ private Q_SLOTS:
         QVERIFY(!FollowUpReminder::isAvailableAndEnabled());
         mAgent.enabled = true;
         int answer = -1;
-        FollowUpReminder::isAvailableAndEnabled(this, [&answer](bool enabled) { answer = enabled; });
+        FollowUpReminder::isAvailableAndEnabled(
+            this, [&answer](bool enabled) { answer = enabled; });
         QTRY_COMPARE(answer, 1);
     }
 
@@ -232,7 +241,8 @@ private Q_SLOTS:
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().first().title, QStringLiteral("Invalid date"));
+        QCOMPARE(
+            ZuvoMessageBox::Testing::questions().first().title, QStringLiteral("Invalid date"));
 
         date->setDate(QDate::currentDate());
         dialog.accept();

@@ -53,7 +53,8 @@ class ForwardsTest : public QObject
         if (emptyTemplate) {
             Stencilor::StencilorSettings::setTemplateForward(QString());
         }
-        const auto restore = qScopeGuard([saved] { Stencilor::StencilorSettings::setTemplateForward(saved); });
+        const auto restore
+            = qScopeGuard([saved] { Stencilor::StencilorSettings::setTemplateForward(saved); });
         MessageFactoryNG factory(source, 9);
         factory.setIdentityManager(mManager);
         QSignalSpy spy(&factory, &MessageFactoryNG::createForwardDone);
@@ -76,12 +77,12 @@ private Q_SLOTS:
         QCOMPARE(header(fwd, "X-Pelorin-Link-Type"), QStringLiteral("forward"));
         QCOMPARE(header(fwd, "X-Pelorin-Link-Message"), QStringLiteral("9"));
         bool ok = false;
-        const QByteArray out = python(
-            "import sys, email\n"
-            "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
-            "print(m.get_content_type())\n"
-            "for p in m.get_payload(): print(p.get_content_type())\n"
-            "print('UID:meeting-1@x.org' in m.get_payload()[1].get_payload(decode=True).decode())\n",
+        const QByteArray out = python("import sys, email\n"
+                                      "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
+                                      "print(m.get_content_type())\n"
+                                      "for p in m.get_payload(): print(p.get_content_type())\n"
+                                      "print('UID:meeting-1@x.org' in "
+                                      "m.get_payload()[1].get_payload(decode=True).decode())\n",
             fwd->encodedContent(), &ok);
         QVERIFY(ok);
         QCOMPARE(out, QByteArray("multipart/mixed\ntext/plain\ntext/calendar\nTrue\n"));
@@ -149,9 +150,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("links");
-        QTest::newRow("none: the source message") << 0 << "" << "" << "9";
-        QTest::newRow("one item") << 1 << "Mia Work <mia@work.example>" << "Fwd: Report" << "101";
-        QTest::newRow("two items") << 2 << "Mia Me <me@example.org>" << "" << "101,102";
+        QTest::newRow("none: the source message") << 0 << ""
+                                                  << ""
+                                                  << "9";
+        QTest::newRow("one item") << 1 << "Mia Work <mia@work.example>"
+                                  << "Fwd: Report"
+                                  << "101";
+        QTest::newRow("two items") << 2 << "Mia Me <me@example.org>"
+                                   << ""
+                                   << "101,102";
     }
     void attachedForward()
     {
@@ -179,13 +186,14 @@ private Q_SLOTS:
         QCOMPARE(part->contentType()->mimeType(), QByteArray("message/rfc822"));
         QCOMPARE(part->contentType()->name(), QStringLiteral("Report"));
         QCOMPARE(part->contentDisposition()->disposition(), ZuvoMime::Headers::CDinline);
-        QCOMPARE(part->contentDescription()->asUnicodeString(), QStringLiteral("Ann <ann@x.org>: Report"));
+        QCOMPARE(part->contentDescription()->asUnicodeString(),
+            QStringLiteral("Ann <ann@x.org>: Report"));
         bool ok = false;
-        const QByteArray out = python(
-            "import sys, email\n"
-            "p = email.message_from_bytes(sys.stdin.buffer.read())\n"
-            "inner = p.get_payload()[0]\n"
-            "print(p.get_content_type(), inner['Subject'], inner['Bcc'], inner['X-Pelorin-Fcc'], inner['X-Pelorin-Identity'])\n",
+        const QByteArray out = python("import sys, email\n"
+                                      "p = email.message_from_bytes(sys.stdin.buffer.read())\n"
+                                      "inner = p.get_payload()[0]\n"
+                                      "print(p.get_content_type(), inner['Subject'], inner['Bcc'], "
+                                      "inner['X-Pelorin-Fcc'], inner['X-Pelorin-Identity'])\n",
             part->encodedContent(), &ok);
         QVERIFY(ok);
         // Private headers and Bcc never travel with the forwarded message.
@@ -204,14 +212,15 @@ private Q_SLOTS:
         factory.setIdentityManager(mManager);
         factory.setFolderIdentity(3);
         auto [msg, digest] = factory.createForwardDigestMIME(
-            {itemFor(1, first), itemFor(2, second), itemFor(3, third)});
+            { itemFor(1, first), itemFor(2, second), itemFor(3, third) });
         QCOMPARE(second->encodedContent(), before);
         // The first usable identity header is the second message's.
         QCOMPARE(header(msg, "From"), QStringLiteral("Mia Work <mia@work.example>"));
         QVERIFY(!msg->headerByType("Subject"));
         QCOMPARE(header(msg, "X-Pelorin-Link-Message"), QStringLiteral("1,2,3"));
         QCOMPARE(header(msg, "X-Pelorin-Link-Type"), QStringLiteral("forward,forward,forward"));
-        QCOMPARE(digest->contentDescription()->asUnicodeString(), QStringLiteral("Digest of 3 messages."));
+        QCOMPARE(digest->contentDescription()->asUnicodeString(),
+            QStringLiteral("Digest of 3 messages."));
 
         msg->contentType()->setMimeType("multipart/mixed");
         msg->appendContent(digest);
@@ -222,13 +231,15 @@ private Q_SLOTS:
             "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
             "d = m.get_payload()[0]\n"
             "print(d.get_content_type(), len(d.get_payload()), d.get_filename())\n"
-            "for c in d.get_payload(): print(c.get_content_type(), c.get_payload()[0]['Subject'], c.get_payload()[0]['Bcc'], c['Content-Description'])\n",
+            "for c in d.get_payload(): print(c.get_content_type(), c.get_payload()[0]['Subject'], "
+            "c.get_payload()[0]['Bcc'], c['Content-Description'])\n",
             msg->encodedContent(), &ok);
         QVERIFY(ok);
-        QCOMPARE(out, QByteArray("multipart/digest 3 digest\n"
-                                 "message/rfc822 Meeting None None\n"
-                                 "message/rfc822 Report None the report\n"
-                                 "message/rfc822 Meeting None None\n"));
+        QCOMPARE(out,
+            QByteArray("multipart/digest 3 digest\n"
+                       "message/rfc822 Meeting None None\n"
+                       "message/rfc822 Report None the report\n"
+                       "message/rfc822 Meeting None None\n"));
     }
 
     void digestFallsBackToFolderIdentity()
@@ -237,7 +248,7 @@ private Q_SLOTS:
         MessageFactoryNG factory(first, 9);
         factory.setIdentityManager(mManager);
         factory.setFolderIdentity(3);
-        auto [msg, digest] = factory.createForwardDigestMIME({itemFor(1, first)});
+        auto [msg, digest] = factory.createForwardDigestMIME({ itemFor(1, first) });
         QCOMPARE(header(msg, "From"), QStringLiteral("Mia Quiet <quiet@example.net>"));
         delete digest;
     }

@@ -47,25 +47,53 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fccDisabled");
 
         // The default identity writes no X-Pelorin-Identity and clears what was there.
-        QTest::newRow("default") << 1u << "Mia Me <me@example.org>" << "" << "" << "" << "" << ""
-                                 << "" << "" << "";
-        QTest::newRow("unknown id is default") << 99u << "Mia Me <me@example.org>" << "" << "" << ""
-                                               << "" << "" << "" << "" << "";
+        QTest::newRow("default") << 1u << "Mia Me <me@example.org>"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("unknown id is default") << 99u << "Mia Me <me@example.org>"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "";
         // The identity's addresses replace what the message had (From, Reply-To, Cc, Bcc).
-        QTest::newRow("work") << 2u << "Mia Work <mia@work.example>" << "replies@work.example"
-                              << "boss@work.example" << "archive@work.example, audit@work.example"
-                              << "ACME Corp" << "2" << "3" << "17" << "";
-        QTest::newRow("no sent copy") << 3u << "Mia Quiet <quiet@example.net>" << "" << "" << "" << ""
-                                      << "3" << "" << "" << "true";
+        QTest::newRow("work") << 2u << "Mia Work <mia@work.example>"
+                              << "replies@work.example"
+                              << "boss@work.example"
+                              << "archive@work.example, audit@work.example"
+                              << "ACME Corp"
+                              << "2"
+                              << "3"
+                              << "17"
+                              << "";
+        QTest::newRow("no sent copy") << 3u << "Mia Quiet <quiet@example.net>"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "3"
+                                      << ""
+                                      << ""
+                                      << "true";
     }
     void initHeaderIdentities()
     {
         QFETCH(uint, id);
         // Headers the identity does not give are removed, whatever was there before.
-        auto msg = parse("From: Old <old@example.com>\nTo: x@example.com\nSubject: old\n"
-                         "Organization: Old Org\nX-Pelorin-Identity: 7\nX-Pelorin-Transport: 9\n"
-                         "X-Pelorin-Fcc: 5\nX-Pelorin-FccDisabled: true\nReply-To: r@example.com\n"
-                         "Cc: old-cc@example.com\nBcc: old-bcc@example.com\nContent-Type: text/html\n\nbody\n");
+        auto msg = parse(
+            "From: Old <old@example.com>\nTo: x@example.com\nSubject: old\n"
+            "Organization: Old Org\nX-Pelorin-Identity: 7\nX-Pelorin-Transport: 9\n"
+            "X-Pelorin-Fcc: 5\nX-Pelorin-FccDisabled: true\nReply-To: r@example.com\n"
+            "Cc: old-cc@example.com\nBcc: old-bcc@example.com\nContent-Type: text/html\n\nbody\n");
         MessageHelper::initHeader(msg, mManager, id);
         msg->assemble();
         const auto back = parse(msg->encodedContent());
@@ -114,10 +142,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("missing") << QByteArray() << QStringList();
         QTest::newRow("names dropped") << QByteArray("Ann <ann@example.org>, bob@example.com")
-                                       << QStringList {"ann@example.org", "bob@example.com"};
+                                       << QStringList { "ann@example.org", "bob@example.com" };
         QTest::newRow("group opened") << QByteArray("Team: a@x.org, B <b@y.org>;, c@z.org")
-                                      << QStringList {"a@x.org", "b@y.org", "c@z.org"};
-        QTest::newRow("return path") << QByteArray("<bounce@lists.example>") << QStringList {"bounce@lists.example"};
+                                      << QStringList { "a@x.org", "b@y.org", "c@z.org" };
+        QTest::newRow("return path")
+            << QByteArray("<bounce@lists.example>") << QStringList { "bounce@lists.example" };
     }
     void extractAddrSpecs()
     {

@@ -52,8 +52,8 @@ private Q_SLOTS:
         transports->clear();
         transports->addTransport(Sendrix::Transport(3, QStringLiteral("main")));
         transports->addTransport(Sendrix::Transport(5, QStringLiteral("other")));
-        transports->addTransport(
-            Sendrix::Transport(7, QStringLiteral("relay"), true, QStringLiteral("Relay <relay@example.net>")));
+        transports->addTransport(Sendrix::Transport(
+            7, QStringLiteral("relay"), true, QStringLiteral("Relay <relay@example.net>")));
         ScrivelSettings::setSendImmediate(true);
     }
 
@@ -69,23 +69,28 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("headers");
         QTest::addColumn<int>("behaviour");
         QTest::addColumn<qint64>("folder");
-        QTest::newRow("no copy wins") << QByteArray("X-Pelorin-FccDisabled: x\nX-Pelorin-Fcc: 17\n") << 0 << qint64(-1);
+        QTest::newRow("no copy wins")
+            << QByteArray("X-Pelorin-FccDisabled: x\nX-Pelorin-Fcc: 17\n") << 0 << qint64(-1);
         QTest::newRow("fcc") << QByteArray("X-Pelorin-Fcc: 23\n") << 1 << qint64(23);
         // A folder that cannot exist does not swallow the sent copy.
-        QTest::newRow("invalid fcc, default") << QByteArray("X-Pelorin-Fcc: abc\n") << 2 << qint64(-1);
-        QTest::newRow("invalid fcc, identity's") << QByteArray("X-Pelorin-Fcc: abc\nX-Pelorin-Identity: 2\n") << 1
-                                                 << qint64(17);
+        QTest::newRow("invalid fcc, default")
+            << QByteArray("X-Pelorin-Fcc: abc\n") << 2 << qint64(-1);
+        QTest::newRow("invalid fcc, identity's")
+            << QByteArray("X-Pelorin-Fcc: abc\nX-Pelorin-Identity: 2\n") << 1 << qint64(17);
         QTest::newRow("zero fcc") << QByteArray("X-Pelorin-Fcc: 0\n") << 2 << qint64(-1);
         QTest::newRow("identity") << QByteArray("X-Pelorin-Identity: 2\n") << 1 << qint64(17);
-        QTest::newRow("identity without folder") << QByteArray("X-Pelorin-Identity: 1\n") << 2 << qint64(-1);
-        QTest::newRow("identity name") << QByteArray("X-Pelorin-Identity-Name: Work\n") << 1 << qint64(17);
+        QTest::newRow("identity without folder")
+            << QByteArray("X-Pelorin-Identity: 1\n") << 2 << qint64(-1);
+        QTest::newRow("identity name")
+            << QByteArray("X-Pelorin-Identity-Name: Work\n") << 1 << qint64(17);
         QTest::newRow("nothing") << QByteArray() << 2 << qint64(-1);
     }
     void sentBehaviour()
     {
         QFETCH(QByteArray, headers);
         OlvendaSender sender;
-        const auto queued = sendAndWait(sender, parse("From: me@example.org\nTo: bob@y.org\n" + headers + "\nbody\n"));
+        const auto queued = sendAndWait(
+            sender, parse("From: me@example.org\nTo: bob@y.org\n" + headers + "\nbody\n"));
         QVERIFY(!queued.message.isEmpty());
         QTEST(queued.sentBehaviour, "behaviour");
         QFETCH(int, behaviour);
@@ -101,14 +106,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("to");
         QTest::addColumn<QStringList>("cc");
         QTest::addColumn<QStringList>("bcc");
-        QTest::newRow("address headers") << QByteArray("From: Mia Me <me@example.org>\nTo: Bob <bob@y.org>, c@z.org\n"
-                                                       "Cc: d@z.org\nBcc: e@z.org\n")
-                                         << "me@example.org" << QStringList {"bob@y.org", "c@z.org"}
-                                         << QStringList {"d@z.org"} << QStringList {"e@z.org"};
+        QTest::newRow("address headers")
+            << QByteArray("From: Mia Me <me@example.org>\nTo: Bob <bob@y.org>, c@z.org\n"
+                          "Cc: d@z.org\nBcc: e@z.org\n")
+            << "me@example.org" << QStringList { "bob@y.org", "c@z.org" }
+            << QStringList { "d@z.org" } << QStringList { "e@z.org" };
         QTest::newRow("private recipients win")
             << QByteArray("From: me@example.org\nTo: bob@y.org\nCc: d@z.org\nResent-To: r@z.org\n"
                           "X-Pelorin-Recipients: only@z.org, also@z.org\n")
-            << "me@example.org" << QStringList {"only@z.org", "also@z.org"} << QStringList() << QStringList();
+            << "me@example.org" << QStringList { "only@z.org", "also@z.org" } << QStringList()
+            << QStringList();
         // A redirect leaves as the one who redirects, never as the author.
         QTest::newRow("redirect") << QByteArray(
             "Resent-From: Mia <me@example.org>\nResent-To: r@z.org\n"
@@ -129,14 +136,16 @@ private Q_SLOTS:
                           "<juergen@xn--bcher-kva.example>\n")
             << "me@xn--bcher-kva.example" << QStringList { "juergen@xn--bcher-kva.example" }
             << QStringList() << QStringList();
-        QTest::newRow("only bcc") << QByteArray("From: me@example.org\nBcc: hidden@z.org, other@z.org\n")
+        QTest::newRow("only bcc") << QByteArray(
+            "From: me@example.org\nBcc: hidden@z.org, other@z.org\n")
                                   << "me@example.org" << QStringList() << QStringList()
-                                  << QStringList {"hidden@z.org", "other@z.org"};
-        QTest::newRow("sender without from") << QByteArray("Sender: s@example.org\nTo: bob@y.org\n") << "s@example.org"
-                                             << QStringList {"bob@y.org"} << QStringList() << QStringList();
+                                  << QStringList { "hidden@z.org", "other@z.org" };
+        QTest::newRow("sender without from")
+            << QByteArray("Sender: s@example.org\nTo: bob@y.org\n") << "s@example.org"
+            << QStringList { "bob@y.org" } << QStringList() << QStringList();
         QTest::newRow("transport overrides sender")
-            << QByteArray("From: me@example.org\nTo: bob@y.org\nX-Pelorin-Transport: 7\n") << "relay@example.net"
-            << QStringList {"bob@y.org"} << QStringList() << QStringList();
+            << QByteArray("From: me@example.org\nTo: bob@y.org\nX-Pelorin-Transport: 7\n")
+            << "relay@example.net" << QStringList { "bob@y.org" } << QStringList() << QStringList();
     }
     void envelope()
     {
@@ -158,14 +167,17 @@ private Q_SLOTS:
             "From: Mia Me <me@example.org>\nTo: bob@y.org\nBcc: hidden@z.org\nSubject: s\n"
             "X-Pelorin-Fcc: 23\nX-Pelorin-Transport: 5\nX-Pelorin-Transport-Name: other\n"
             "X-Pelorin-Identity: 2\nX-Pelorin-Identity-Name: Work\nX-Pelorin-Dictionary: de\n"
-            "X-Pelorin-Link-Message: 42,43\nX-Pelorin-Link-Type: reply,forward\nX-Pelorin-FccDisabled: true\n"
-            "X-Pelorin-EncryptActionEnabled: true\nX-Pelorin-Recipients: bob@y.org, hidden@z.org\n\nbody\n");
+            "X-Pelorin-Link-Message: 42,43\nX-Pelorin-Link-Type: "
+            "reply,forward\nX-Pelorin-FccDisabled: true\n"
+            "X-Pelorin-EncryptActionEnabled: true\nX-Pelorin-Recipients: bob@y.org, "
+            "hidden@z.org\n\nbody\n");
         const auto queued = sendAndWait(sender, msg);
         QVERIFY(!queued.message.isEmpty());
         // What the headers said is kept as queue attributes.
         QCOMPARE(queued.transportId, 5);
         QCOMPARE(queued.sentBehaviour, 0);
-        QCOMPARE(queued.to, (QStringList {QStringLiteral("bob@y.org"), QStringLiteral("hidden@z.org")}));
+        QCOMPARE(queued.to,
+            (QStringList { QStringLiteral("bob@y.org"), QStringLiteral("hidden@z.org") }));
         QCOMPARE(queued.sentActions.size(), 2);
         QCOMPARE(queued.sentActions.at(0).first, 1);
         QCOMPARE(queued.sentActions.at(0).second.toLongLong(), 42);
@@ -173,11 +185,11 @@ private Q_SLOTS:
         QCOMPARE(queued.sentActions.at(1).second.toLongLong(), 43);
 
         bool ok = false;
-        const QByteArray out = python(
-            "import sys, email\n"
-            "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
-            "print(sorted(k for k in m.keys() if k.lower().startswith('x-pelorin') or k.lower() == 'bcc'))\n"
-            "print(m['To'], m.get_payload().strip())\n",
+        const QByteArray out = python("import sys, email\n"
+                                      "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
+                                      "print(sorted(k for k in m.keys() if "
+                                      "k.lower().startswith('x-pelorin') or k.lower() == 'bcc'))\n"
+                                      "print(m['To'], m.get_payload().strip())\n",
             queued.message, &ok);
         QVERIFY(ok);
         QCOMPARE(out, QByteArray("[]\nbob@y.org body\n"));
@@ -188,15 +200,20 @@ private Q_SLOTS:
     void customTransport()
     {
         OlvendaSender sender;
-        auto withTransport3 = [] { return parse("From: me@example.org\nTo: b@y.org\nX-Pelorin-Transport: 3\n\nx\n"); };
+        auto withTransport3 = [] {
+            return parse("From: me@example.org\nTo: b@y.org\nX-Pelorin-Transport: 3\n\nx\n");
+        };
         QCOMPARE(sendAndWait(sender, withTransport3()).transportId, 3);
         QVERIFY(sender.doSendQueued(5));
         QCOMPARE(sendAndWait(sender, withTransport3()).transportId, 5);
         QVERIFY(sender.doSendQueued(-1));
         QCOMPARE(sendAndWait(sender, withTransport3()).transportId, 3);
-        QCOMPARE(Olvenda::Testing::Agents::dispatchRequests(), (QList<int> {5, -1}));
+        QCOMPARE(Olvenda::Testing::Agents::dispatchRequests(), (QList<int> { 5, -1 }));
         // Unknown and unreadable ids take the default transport.
-        QCOMPARE(sendAndWait(sender, parse("From: me@example.org\nTo: b@y.org\nX-Pelorin-Transport: zz\n\nx\n")).transportId, 3);
+        QCOMPARE(sendAndWait(sender,
+                     parse("From: me@example.org\nTo: b@y.org\nX-Pelorin-Transport: zz\n\nx\n"))
+                     .transportId,
+            3);
     }
 
     void sendLaterAndDefault()
@@ -204,15 +221,20 @@ private Q_SLOTS:
         OlvendaSender sender;
         Olvenda::Testing::Agents::setMailDispatcher(true, false);
         // Queued for manual dispatch: the offline dispatcher is not asked about.
-        const auto later = sendAndWait(sender, parse("From: me@example.org\nTo: b@y.org\n\nx\n"), MessageSender::SendLater);
+        const auto later = sendAndWait(
+            sender, parse("From: me@example.org\nTo: b@y.org\n\nx\n"), MessageSender::SendLater);
         QCOMPARE(later.dispatchMode, 1);
         ScrivelSettings::setSendImmediate(false);
-        const auto byDefault = sendAndWait(sender, parse("From: me@example.org\nTo: b@y.org\n\nx\n"), MessageSender::SendDefault);
+        const auto byDefault = sendAndWait(
+            sender, parse("From: me@example.org\nTo: b@y.org\n\nx\n"), MessageSender::SendDefault);
         QCOMPARE(byDefault.dispatchMode, 1);
         QVERIFY(ZuvoMessageBox::Testing::questions().isEmpty());
         Olvenda::Testing::Agents::setMailDispatcher(true, true);
         ScrivelSettings::setSendImmediate(true);
-        QCOMPARE(sendAndWait(sender, parse("From: me@example.org\nTo: b@y.org\n\nx\n"), MessageSender::SendDefault).dispatchMode, 0);
+        QCOMPARE(sendAndWait(sender, parse("From: me@example.org\nTo: b@y.org\n\nx\n"),
+                     MessageSender::SendDefault)
+                     .dispatchMode,
+            0);
     }
 
     void nothingQueuedIsReported_data()
@@ -220,9 +242,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<bool>("transports");
         QTest::addColumn<bool>("dispatcherOnline");
-        QTest::newRow("no recipient") << QByteArray("From: me@example.org\nSubject: s\n\nx\n") << true << true;
+        QTest::newRow("no recipient")
+            << QByteArray("From: me@example.org\nSubject: s\n\nx\n") << true << true;
         QTest::newRow("no transport") << QByteArray("To: b@y.org\n\nx\n") << false << true;
-        QTest::newRow("dispatcher offline, user declines") << QByteArray("To: b@y.org\n\nx\n") << true << false;
+        QTest::newRow("dispatcher offline, user declines")
+            << QByteArray("To: b@y.org\n\nx\n") << true << false;
     }
     void nothingQueuedIsReported()
     {
@@ -245,8 +269,10 @@ private Q_SLOTS:
     {
         OlvendaSender sender;
         QSignalSpy spy(&sender, &OlvendaSender::queueJobFailed);
-        Store::failNextJob("Olvenda::MessageQueueJob", Olvenda::Job::StoreFailed, QStringLiteral("disk full"));
-        QVERIFY(sender.doSend(parse("From: me@example.org\nTo: b@y.org\n\nx\n"), MessageSender::SendImmediate));
+        Store::failNextJob(
+            "Olvenda::MessageQueueJob", Olvenda::Job::StoreFailed, QStringLiteral("disk full"));
+        QVERIFY(sender.doSend(
+            parse("From: me@example.org\nTo: b@y.org\n\nx\n"), MessageSender::SendImmediate));
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("disk full"));
     }
@@ -260,7 +286,10 @@ private Q_SLOTS:
         QVERIFY(Olvenda::Testing::Agents::dispatchRequests().isEmpty());
         // The transport was not taken over.
         Olvenda::Testing::Agents::setMailDispatcher(true, true);
-        QCOMPARE(sendAndWait(sender, parse("From: me@example.org\nTo: b@y.org\nX-Pelorin-Transport: 3\n\nx\n")).transportId, 3);
+        QCOMPARE(sendAndWait(sender,
+                     parse("From: me@example.org\nTo: b@y.org\nX-Pelorin-Transport: 3\n\nx\n"))
+                     .transportId,
+            3);
     }
 };
 

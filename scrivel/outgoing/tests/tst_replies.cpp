@@ -21,7 +21,8 @@ QStringList addresses(const std::shared_ptr<ZuvoMime::Message> &msg, const char 
 {
     QStringList result;
     if (const auto h = msg->headerByType(name)) {
-        for (const auto &mbox : ZuvoMime::Types::Mailbox::listFrom7BitString(h->as7BitString(false))) {
+        for (const auto &mbox :
+            ZuvoMime::Types::Mailbox::listFrom7BitString(h->as7BitString(false))) {
             result << QString::fromLatin1(mbox.address());
         }
     }
@@ -66,44 +67,49 @@ private Q_SLOTS:
         const QByteArray list = "List-Post: < MAILTO : list@lists.example >\n";
         QTest::newRow("smart: author") << ReplyStrategy::ReplySmart
                                        << QByteArray("From: Ann <ann@x.org>\nTo: me@example.org\n")
-                                       << QStringList {"ann@x.org"} << QStringList() << false;
+                                       << QStringList { "ann@x.org" } << QStringList() << false;
         QTest::newRow("smart: sent by me to others")
-            << ReplyStrategy::ReplySmart << QByteArray("From: Mia Me <me@example.org>\nTo: bob@y.org\n")
-            << QStringList {"bob@y.org"} << QStringList() << false;
+            << ReplyStrategy::ReplySmart
+            << QByteArray("From: Mia Me <me@example.org>\nTo: bob@y.org\n")
+            << QStringList { "bob@y.org" } << QStringList() << false;
         QTest::newRow("smart: sent to myself")
-            << ReplyStrategy::ReplySmart << QByteArray("From: Mia Me <me@example.org>\nTo: me@example.org\n")
-            << QStringList {"me@example.org"} << QStringList() << false;
-        QTest::newRow("smart: list post") << ReplyStrategy::ReplySmart
-                                          << QByteArray("From: ann@x.org\nTo: list@lists.example\n" + list)
-                                          << QStringList {"list@lists.example"} << QStringList() << true;
+            << ReplyStrategy::ReplySmart
+            << QByteArray("From: Mia Me <me@example.org>\nTo: me@example.org\n")
+            << QStringList { "me@example.org" } << QStringList() << false;
+        QTest::newRow("smart: list post")
+            << ReplyStrategy::ReplySmart
+            << QByteArray("From: ann@x.org\nTo: list@lists.example\n" + list)
+            << QStringList { "list@lists.example" } << QStringList() << true;
         QTest::newRow("smart: list post without mailto")
             << ReplyStrategy::ReplySmart << QByteArray("From: ann@x.org\nList-Post: NO\n")
-            << QStringList {"ann@x.org"} << QStringList() << false;
+            << QStringList { "ann@x.org" } << QStringList() << false;
         QTest::newRow("smart: followup-to")
             << ReplyStrategy::ReplySmart
             << QByteArray("From: ann@x.org\nMail-Followup-To: a@x.org, me@example.org\n")
-            << QStringList {"a@x.org"} << QStringList() << true;
+            << QStringList { "a@x.org" } << QStringList() << true;
         QTest::newRow("author: reply-to is the list")
             << ReplyStrategy::ReplyAuthor
             << QByteArray("From: ann@x.org\nReply-To: list@lists.example\n" + list)
-            << QStringList {"ann@x.org"} << QStringList() << false;
+            << QStringList { "ann@x.org" } << QStringList() << false;
         QTest::newRow("author: list in other case is not the list")
             << ReplyStrategy::ReplyAuthor
             << QByteArray("From: ann@x.org\nReply-To: LIST@lists.example\n" + list)
-            << QStringList {"LIST@lists.example"} << QStringList() << false;
+            << QStringList { "LIST@lists.example" } << QStringList() << false;
         QTest::newRow("author: mail-reply-to")
             << ReplyStrategy::ReplyAuthor
             << QByteArray("From: ann@x.org\nReply-To: r@x.org\nMail-Reply-To: private@x.org\n")
-            << QStringList {"private@x.org"} << QStringList() << false;
+            << QStringList { "private@x.org" } << QStringList() << false;
         QTest::newRow("list: followup-to as one mailbox")
-            << ReplyStrategy::ReplyList << QByteArray("From: ann@x.org\nMail-Followup-To: a@x.org\n")
-            << QStringList {"a@x.org"} << QStringList() << true;
+            << ReplyStrategy::ReplyList
+            << QByteArray("From: ann@x.org\nMail-Followup-To: a@x.org\n")
+            << QStringList { "a@x.org" } << QStringList() << true;
         QTest::newRow("list: followup-to of mine removed")
-            << ReplyStrategy::ReplyList << QByteArray("From: ann@x.org\nMail-Followup-To: me@example.org\n")
-            << QStringList() << QStringList() << true;
-        QTest::newRow("list: from list-post") << ReplyStrategy::ReplyList
-                                              << QByteArray("From: ann@x.org\n" + list)
-                                              << QStringList {"list@lists.example"} << QStringList() << true;
+            << ReplyStrategy::ReplyList
+            << QByteArray("From: ann@x.org\nMail-Followup-To: me@example.org\n") << QStringList()
+            << QStringList() << true;
+        QTest::newRow("list: from list-post")
+            << ReplyStrategy::ReplyList << QByteArray("From: ann@x.org\n" + list)
+            << QStringList { "list@lists.example" } << QStringList() << true;
         QTest::newRow("all: followup-to without my own addresses")
             << ReplyStrategy::ReplyAll
             << QByteArray("From: ann@x.org\nCc: c@z.org\nMail-Followup-To: a@x.org, Mia "
@@ -121,17 +127,19 @@ private Q_SLOTS:
             << QStringList { "bob@y.org" } << QStringList() << true;
         QTest::newRow("all: no list")
             << ReplyStrategy::ReplyAll
-            << QByteArray("From: Ann <ann@x.org>\nTo: me@example.org, bob@y.org\nCc: carl@z.org, Mia <me@example.org>\n")
-            << QStringList {"bob@y.org", "ann@x.org"} << QStringList {"carl@z.org"} << true;
+            << QByteArray("From: Ann <ann@x.org>\nTo: me@example.org, bob@y.org\nCc: carl@z.org, "
+                          "Mia <me@example.org>\n")
+            << QStringList { "bob@y.org", "ann@x.org" } << QStringList { "carl@z.org" } << true;
         QTest::newRow("all: with list")
             << ReplyStrategy::ReplyAll
-            << QByteArray("From: ann@x.org\nTo: list@lists.example, bob@y.org\nCc: carl@z.org\n" + list)
-            << QStringList {"list@lists.example", "bob@y.org"} << QStringList {"carl@z.org", "ann@x.org"}
+            << QByteArray(
+                   "From: ann@x.org\nTo: list@lists.example, bob@y.org\nCc: carl@z.org\n" + list)
+            << QStringList { "list@lists.example", "bob@y.org" }
+            << QStringList { "carl@z.org", "ann@x.org" } << true;
+        QTest::newRow("all: list added")
+            << ReplyStrategy::ReplyAll << QByteArray("From: ann@x.org\nTo: bob@y.org\n" + list)
+            << QStringList { "bob@y.org", "list@lists.example" } << QStringList { "ann@x.org" }
             << true;
-        QTest::newRow("all: list added") << ReplyStrategy::ReplyAll
-                                         << QByteArray("From: ann@x.org\nTo: bob@y.org\n" + list)
-                                         << QStringList {"bob@y.org", "list@lists.example"}
-                                         << QStringList {"ann@x.org"} << true;
         QTest::newRow("none") << ReplyStrategy::ReplyNone
                               << QByteArray("From: ann@x.org\nTo: bob@y.org\nCc: c@z.org\n")
                               << QStringList() << QStringList() << true;
@@ -140,7 +148,8 @@ private Q_SLOTS:
     {
         QFETCH(ReplyStrategy, strategy);
         QFETCH(QByteArray, headers);
-        const auto reply = replyTo(headers + "Subject: Plan\nMessage-ID: <d@x.org>\n\nhello\n", strategy);
+        const auto reply
+            = replyTo(headers + "Subject: Plan\nMessage-ID: <d@x.org>\n\nhello\n", strategy);
         QVERIFY(reply.msg);
         QTEST(addresses(reply.msg, "To"), "to");
         QTEST(addresses(reply.msg, "Cc"), "cc");
@@ -156,15 +165,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("headers");
         QTest::addColumn<QString>("references");
         QTest::addColumn<QString>("inReplyTo");
-        QTest::newRow("neither") << QByteArray() << "None" << "None";
-        QTest::newRow("only message id") << QByteArray("Message-ID: <d@x>\n") << "<d@x>" << "<d@x>";
-        QTest::newRow("one reference") << QByteArray("References: <a@x>\nMessage-ID: <d@x>\n") << "<a@x> <d@x>"
-                                       << "<d@x>";
-        QTest::newRow("middle dropped")
-            << QByteArray("References: <a@x>\n <b@x> <c@x>\nMessage-ID: <d@x>\n") << "<a@x> <c@x> <d@x>"
+        QTest::newRow("neither") << QByteArray() << "None"
+                                 << "None";
+        QTest::newRow("only message id") << QByteArray("Message-ID: <d@x>\n") << "<d@x>"
+                                         << "<d@x>";
+        QTest::newRow("one reference")
+            << QByteArray("References: <a@x>\nMessage-ID: <d@x>\n") << "<a@x> <d@x>"
             << "<d@x>";
-        QTest::newRow("references without message id") << QByteArray("References: <a@x> <c@x>\n") << "<a@x> <c@x>"
-                                                       << "None";
+        QTest::newRow("middle dropped")
+            << QByteArray("References: <a@x>\n <b@x> <c@x>\nMessage-ID: <d@x>\n")
+            << "<a@x> <c@x> <d@x>"
+            << "<d@x>";
+        QTest::newRow("references without message id")
+            << QByteArray("References: <a@x> <c@x>\n") << "<a@x> <c@x>"
+            << "None";
         QTest::newRow("only in-reply-to") << QByteArray("In-Reply-To: <p@x>\n") << "<p@x>"
                                           << "None";
         QTest::newRow("in-reply-to and message id")
@@ -181,12 +195,12 @@ private Q_SLOTS:
     {
         OUTGOING_REQUIRE_PYTHON();
         QFETCH(QByteArray, headers);
-        const auto reply = replyTo("From: ann@x.org\n" + headers + "Subject: s\n\nbody\n", ReplyStrategy::ReplyAuthor);
+        const auto reply = replyTo(
+            "From: ann@x.org\n" + headers + "Subject: s\n\nbody\n", ReplyStrategy::ReplyAuthor);
         bool ok = false;
-        const QByteArray out = python(
-            "import sys, email\n"
-            "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
-            "print(m.get('References')); print(m.get('In-Reply-To'))\n",
+        const QByteArray out = python("import sys, email\n"
+                                      "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
+                                      "print(m.get('References')); print(m.get('In-Reply-To'))\n",
             reply.msg->encodedContent(), &ok);
         QVERIFY(ok);
         const QList<QByteArray> lines = out.trimmed().split('\n');
@@ -198,8 +212,9 @@ private Q_SLOTS:
     void identityAndFinalTouches()
     {
         MessageFactoryNG *factory = nullptr;
-        const QByteArray source = "From: ann@x.org\nTo: mia@work.example\nSubject: Q\nMessage-ID: <q@x>\n"
-                                  "X-Pelorin-Transport: 8\nX-Pelorin-EncryptActionEnabled: true\n\nhello\n";
+        const QByteArray source
+            = "From: ann@x.org\nTo: mia@work.example\nSubject: Q\nMessage-ID: <q@x>\n"
+              "X-Pelorin-Transport: 8\nX-Pelorin-EncryptActionEnabled: true\n\nhello\n";
         auto f = new MessageFactoryNG(parse(source), 42, Olvenda::Collection(), this);
         f->setIdentityManager(mManager);
         f->setQuote(false);
@@ -213,7 +228,7 @@ private Q_SLOTS:
         // Sent to the work address: answered from the work identity, its Cc in front.
         QCOMPARE(header(reply.msg, "From"), QStringLiteral("Mia Work <mia@work.example>"));
         QCOMPARE(header(reply.msg, "X-Pelorin-Identity"), QStringLiteral("2"));
-        QCOMPARE(addresses(reply.msg, "Cc"), QStringList {QStringLiteral("boss@work.example")});
+        QCOMPARE(addresses(reply.msg, "Cc"), QStringList { QStringLiteral("boss@work.example") });
         QCOMPARE(header(reply.msg, "X-Pelorin-Transport"), QStringLiteral("8"));
         QCOMPARE(header(reply.msg, "X-Pelorin-Fcc"), QStringLiteral("55"));
         QCOMPARE(header(reply.msg, "X-Pelorin-EncryptActionEnabled"), QStringLiteral("true"));
@@ -223,29 +238,32 @@ private Q_SLOTS:
         QVERIFY(reply.msg->decodedText(true).isEmpty());
 
         // An explicit identity header of the source wins over the address.
-        const auto second = replyTo("From: ann@x.org\nTo: mia@work.example\nX-Pelorin-Identity: 3\n\nx\n",
-            ReplyStrategy::ReplyAuthor);
+        const auto second
+            = replyTo("From: ann@x.org\nTo: mia@work.example\nX-Pelorin-Identity: 3\n\nx\n",
+                ReplyStrategy::ReplyAuthor);
         QCOMPARE(header(second.msg, "X-Pelorin-Identity"), QStringLiteral("3"));
         QVERIFY(!second.msg->headerByType("X-Pelorin-EncryptActionEnabled"));
-        QVERIFY(!second.msg->headerByType("X-Pelorin-Fcc") || header(second.msg, "X-Pelorin-Fcc") != QLatin1String("55"));
+        QVERIFY(!second.msg->headerByType("X-Pelorin-Fcc")
+            || header(second.msg, "X-Pelorin-Fcc") != QLatin1String("55"));
     }
 
     void listAddressesAccumulate()
     {
         auto factory = new MessageFactoryNG(
-            parse("From: ann@x.org\nList-Post: <mailto:list@lists.example>\n\nx\n"), 1, Olvenda::Collection(), this);
+            parse("From: ann@x.org\nList-Post: <mailto:list@lists.example>\n\nx\n"), 1,
+            Olvenda::Collection(), this);
         factory->setIdentityManager(mManager);
         factory->setQuote(false);
         ZuvoMime::Types::Mailbox other;
         other.fromUnicodeString(QStringLiteral("other@lists.example"));
-        factory->setMailingListAddresses({other});
+        factory->setMailingListAddresses({ other });
         factory->setReplyStrategy(ReplyStrategy::ReplyList);
         MessageFactoryNG::MessageReply reply;
         connect(factory, &MessageFactoryNG::createReplyDone, this,
             [&reply](const MessageFactoryNG::MessageReply &r) { reply = r; });
         factory->createReplyAsync();
         // The list given first stays first; List-Post adds to it.
-        QCOMPARE(addresses(reply.msg, "To"), QStringList {QStringLiteral("other@lists.example")});
+        QCOMPARE(addresses(reply.msg, "To"), QStringList { QStringLiteral("other@lists.example") });
     }
 
     void templateBody()

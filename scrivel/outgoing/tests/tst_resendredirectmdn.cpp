@@ -40,8 +40,9 @@ private Q_SLOTS:
 
     void resendKeepsBccDropsMessageId()
     {
-        auto factory = factoryFor("From: me@example.org\nTo: bob@y.org\nBcc: hidden@x.org\n"
-                                  "Message-ID: <old@x>\nX-Pelorin-Identity: 2\nSubject: again\n\nbody\n");
+        auto factory
+            = factoryFor("From: me@example.org\nTo: bob@y.org\nBcc: hidden@x.org\n"
+                         "Message-ID: <old@x>\nX-Pelorin-Identity: 2\nSubject: again\n\nbody\n");
         const auto msg = factory->createResend();
         QVERIFY(!msg->headerByType("Message-ID"));
         QCOMPARE(header(msg, "Bcc"), QStringLiteral("hidden@x.org"));
@@ -58,13 +59,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resentFrom");
         QTest::addColumn<QString>("idDomain");
         QTest::addColumn<bool>("fccDisabled");
-        QTest::newRow("default identity, no sender") << QByteArray() << "" << "" << -1
-                                                     << "Mia Me <me@example.org>" << "example.org" << false;
+        QTest::newRow("default identity, no sender") << QByteArray() << ""
+                                                     << "" << -1 << "Mia Me <me@example.org>"
+                                                     << "example.org" << false;
         QTest::newRow("identity from header, sender domain")
-            << QByteArray("X-Pelorin-Identity: 3\nSender: list@lists.example\n") << "c@z.org" << "b@z.org" << -1
-            << "Mia Quiet <quiet@example.net>" << "lists.example" << true;
-        QTest::newRow("explicit identity") << QByteArray("X-Pelorin-Identity: 3\n") << "" << "" << 2
-                                           << "Mia Work <mia@work.example>" << "work.example" << false;
+            << QByteArray("X-Pelorin-Identity: 3\nSender: list@lists.example\n") << "c@z.org"
+            << "b@z.org" << -1 << "Mia Quiet <quiet@example.net>"
+            << "lists.example" << true;
+        QTest::newRow("explicit identity") << QByteArray("X-Pelorin-Identity: 3\n") << ""
+                                           << "" << 2 << "Mia Work <mia@work.example>"
+                                           << "work.example" << false;
     }
     void redirect()
     {
@@ -72,9 +76,11 @@ private Q_SLOTS:
         QFETCH(QString, cc);
         QFETCH(QString, bcc);
         QFETCH(int, identity);
-        auto factory = factoryFor("From: Ann <ann@x.org>\nTo: bob@y.org\nResent-Cc: old@x\nResent-Sender: s@x\n" + extra
+        auto factory = factoryFor(
+            "From: Ann <ann@x.org>\nTo: bob@y.org\nResent-Cc: old@x\nResent-Sender: s@x\n" + extra
             + "Subject: fwd me\nMessage-ID: <m@x.org>\n\nbody\n");
-        const auto msg = factory->createRedirect(QStringLiteral("carl@z.org"), cc, bcc, 4, QStringLiteral("23"), identity);
+        const auto msg = factory->createRedirect(
+            QStringLiteral("carl@z.org"), cc, bcc, 4, QStringLiteral("23"), identity);
         QVERIFY(msg);
         QTEST(header(msg, "Resent-From"), "resentFrom");
         QCOMPARE(header(msg, "Resent-To"), QStringLiteral("carl@z.org"));
@@ -85,8 +91,10 @@ private Q_SLOTS:
         QVERIFY(QDateTime::fromString(header(msg, "Resent-Date"), Qt::RFC2822Date).isValid());
         QFETCH(QString, idDomain);
         const QString resentId = header(msg, "Resent-Message-ID");
-        QVERIFY2(resentId.endsWith(QLatin1Char('@') + idDomain + QLatin1Char('>')), qPrintable(resentId));
-        QVERIFY(header(msg, "X-Pelorin-Redirect-From").startsWith(QStringLiteral("Ann <ann@x.org> (by way of ")));
+        QVERIFY2(resentId.endsWith(QLatin1Char('@') + idDomain + QLatin1Char('>')),
+            qPrintable(resentId));
+        QVERIFY(header(msg, "X-Pelorin-Redirect-From")
+                    .startsWith(QStringLiteral("Ann <ann@x.org> (by way of ")));
         QCOMPARE(header(msg, "X-Pelorin-Transport"), QStringLiteral("4"));
         QCOMPARE(header(msg, "X-Pelorin-Fcc"), QStringLiteral("23"));
         QTEST(msg->headerByType("X-Pelorin-FccDisabled") != nullptr, "fccDisabled");
@@ -147,7 +155,8 @@ private Q_SLOTS:
         QCOMPARE(header(receipt, "Subject"), QStringLiteral("Receipt: Grüße"));
         QCOMPARE(header(receipt, "From"), QStringLiteral("Mia Work <mia@work.example>"));
         const QByteArray body = receipt->body();
-        QVERIFY(body.startsWith("Your message was successfully delivered.\n\n---------- Message header follows ----------\n"));
+        QVERIFY(body.startsWith("Your message was successfully delivered.\n\n---------- Message "
+                                "header follows ----------\n"));
         QVERIFY(body.contains("Message-ID: <orig@x.org>\n"));
         QVERIFY(body.endsWith(QByteArray(44, '-') + '\n'));
     }
@@ -156,10 +165,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("quote");
         QTest::addColumn<QByteArray>("parts");
-        QTest::newRow("two parts") << 0 << QByteArray("text/plain,message/disposition-notification");
-        QTest::newRow("with message") << 1 << QByteArray("text/plain,message/disposition-notification,message/rfc822");
-        QTest::newRow("with headers") << 2
-                                      << QByteArray("text/plain,message/disposition-notification,text/rfc822-headers");
+        QTest::newRow("two parts")
+            << 0 << QByteArray("text/plain,message/disposition-notification");
+        QTest::newRow("with message")
+            << 1 << QByteArray("text/plain,message/disposition-notification,message/rfc822");
+        QTest::newRow("with headers")
+            << 2 << QByteArray("text/plain,message/disposition-notification,text/rfc822-headers");
     }
     void mdnStructure()
     {
@@ -184,17 +195,20 @@ private Q_SLOTS:
             "fields = parts[1].get_payload()\n"
             "f = fields[0] if isinstance(fields, list) else email.message_from_string(fields)\n"
             "print(f['Final-Recipient'], '|', f['Original-Message-ID'], '|', f['Disposition'])\n"
-            "if len(parts) > 2: print('X-Pelorin-Fcc' in parts[2].as_string(), 'hidden@x.org' in parts[2].as_string(), 'orig@x.org' in parts[2].as_string())\n",
+            "if len(parts) > 2: print('X-Pelorin-Fcc' in parts[2].as_string(), 'hidden@x.org' in "
+            "parts[2].as_string(), 'orig@x.org' in parts[2].as_string())\n",
             mdn->encodedContent(), &ok);
         QVERIFY(ok);
         const QList<QByteArray> lines = out.split('\n');
         QCOMPARE(lines.value(0), QByteArray("multipart/report disposition-notification"));
         QTEST(lines.value(1), "parts");
-        QCOMPARE(lines.value(2), QByteArray("Ann <ann@x.org> | None | None | Message Disposition Notification"));
+        QCOMPARE(lines.value(2),
+            QByteArray("Ann <ann@x.org> | None | None | Message Disposition Notification"));
         QCOMPARE(lines.value(3), QByteArray("<orig@x.org> | <a@x> <c@x> <orig@x.org>"));
         // The human-readable part carries the UTF-8 subject and says so in its label.
         QCOMPARE(lines.value(4), QByteArray("quoted-printable True"));
-        QVERIFY2(lines.value(5).startsWith("rfc822; Mia Work <mia@work.example> | <orig@x.org> | manual-action/MDN-sent-manually; displayed"),
+        QVERIFY2(lines.value(5).startsWith("rfc822; Mia Work <mia@work.example> | <orig@x.org> | "
+                                           "manual-action/MDN-sent-manually; displayed"),
             lines.value(5).constData());
         if (quote != 0) {
             // What is quoted is what was sent: no private headers, no Bcc.
@@ -211,7 +225,8 @@ private Q_SLOTS:
         const QString text = mdn->contents().at(0)->decodedText();
         QVERIFY2(!text.contains(QLatin1String("${")), qPrintable(text));
         QVERIFY(text.contains(QLatin1String("with subject \"\"")));
-        QCOMPARE(mdn->contents().at(0)->contentTransferEncoding()->encoding(), ZuvoMime::Headers::CE7Bit);
+        QCOMPARE(mdn->contents().at(0)->contentTransferEncoding()->encoding(),
+            ZuvoMime::Headers::CE7Bit);
         QVERIFY(!mdn->headerByType("In-Reply-To"));
     }
 
@@ -225,28 +240,35 @@ private Q_SLOTS:
         QTest::addColumn<bool>("unknownOption");
 
         QTest::newRow("none") << QByteArray() << false << false << false << false << false;
-        QTest::newRow("only spaces and breaks") << QByteArray("Disposition-Notification-To:  \n  \n") << false << false
-                                                << false << false << false;
-        QTest::newRow("options without request") << QByteArray("Disposition-Notification-Options: x=required,y\n")
-                                                 << false << false << false << false << true;
-        QTest::newRow("plain") << QByteArray("Disposition-Notification-To: ann@x.org\nReturn-Path: <ann@x.org>\n")
+        QTest::newRow("only spaces and breaks")
+            << QByteArray("Disposition-Notification-To:  \n  \n") << false << false << false
+            << false << false;
+        QTest::newRow("options without request")
+            << QByteArray("Disposition-Notification-Options: x=required,y\n") << false << false
+            << false << false << true;
+        QTest::newRow("plain") << QByteArray(
+            "Disposition-Notification-To: ann@x.org\nReturn-Path: <ann@x.org>\n")
                                << true << false << false << false << false;
-        QTest::newRow("folded") << QByteArray("Disposition-Notification-To: Ann\n <ann@x.org>\nReturn-Path: <ANN@x.org>\n")
+        QTest::newRow("folded") << QByteArray(
+            "Disposition-Notification-To: Ann\n <ann@x.org>\nReturn-Path: <ANN@x.org>\n")
                                 << true << false << false << false << false;
-        QTest::newRow("two addresses") << QByteArray("Disposition-Notification-To: a@x.org, b@y.org\nReturn-Path: <b@y.org>\n")
-                                       << true << true << false << false << false;
-        QTest::newRow("no return path") << QByteArray("Disposition-Notification-To: a@x.org\n") << true << false << true
-                                        << false << false;
-        QTest::newRow("other return path")
-            << QByteArray("Disposition-Notification-To: a@x.org\nReturn-Path: <bounce@lists.example>\n") << true << false
-            << false << true << false;
+        QTest::newRow("two addresses")
+            << QByteArray("Disposition-Notification-To: a@x.org, b@y.org\nReturn-Path: <b@y.org>\n")
+            << true << true << false << false << false;
+        QTest::newRow("no return path") << QByteArray("Disposition-Notification-To: a@x.org\n")
+                                        << true << false << true << false << false;
+        QTest::newRow("other return path") << QByteArray(
+            "Disposition-Notification-To: a@x.org\nReturn-Path: <bounce@lists.example>\n")
+                                           << true << false << false << true << false;
         // The return path must be one of the addresses, not a piece of one.
         QTest::newRow("return path inside another address")
-            << QByteArray("Disposition-Notification-To: joann@x.org.evil\nReturn-Path: <ann@x.org>\n") << true << false
-            << false << true << false;
-        QTest::newRow("required option") << QByteArray("Disposition-Notification-To: a@x.org\nReturn-Path: <a@x.org>\n"
-                                                       "Disposition-Notification-Options: signed-receipt=required,x\n")
-                                         << true << false << false << false << true;
+            << QByteArray(
+                   "Disposition-Notification-To: joann@x.org.evil\nReturn-Path: <ann@x.org>\n")
+            << true << false << false << true << false;
+        QTest::newRow("required option")
+            << QByteArray("Disposition-Notification-To: a@x.org\nReturn-Path: <a@x.org>\n"
+                          "Disposition-Notification-Options: signed-receipt=required,x\n")
+            << true << false << false << false << true;
     }
     void notificationTests()
     {
@@ -261,7 +283,9 @@ private Q_SLOTS:
         MessageFactoryNG factory(msg, 1);
         factory.setIdentityManager(mManager);
         QFETCH(bool, requested);
-        QCOMPARE(factory.createMDN(ZuvoMime::MDN::ManualAction, ZuvoMime::MDN::Displayed, ZuvoMime::MDN::SentManually) != nullptr,
+        QCOMPARE(factory.createMDN(ZuvoMime::MDN::ManualAction, ZuvoMime::MDN::Displayed,
+                     ZuvoMime::MDN::SentManually)
+                != nullptr,
             requested);
         QCOMPARE(factory.createDeliveryReceipt() != nullptr, requested);
     }

@@ -13,14 +13,14 @@
 #include "zuvowidgetsaddons/zuvodatecombobox.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTimer>
 
 using namespace Scrivel;
 using namespace OutgoingTest;
@@ -35,7 +35,8 @@ class SendLaterTest : public QObject
 
     void registerDouble()
     {
-        QVERIFY(registerAgent(mBus.agentConnection(), &mAgent, SendLaterUtil::agentServiceName(), SendLaterUtil::dbusPath()));
+        QVERIFY(registerAgent(mBus.agentConnection(), &mAgent, SendLaterUtil::agentServiceName(),
+            SendLaterUtil::dbusPath()));
     }
 
     // Runs the job to its result; the error code, or -1 when it never reported.
@@ -70,7 +71,8 @@ private Q_SLOTS:
         mAgent.failNextCall = false;
         mAgent.enabled = true;
         mAgent.holdEnabledAnswer = false;
-        unregisterAgent(mBus.agentConnection(), SendLaterUtil::agentServiceName(), SendLaterUtil::dbusPath());
+        unregisterAgent(
+            mBus.agentConnection(), SendLaterUtil::agentServiceName(), SendLaterUtil::dbusPath());
     }
 
     void infoValidityAndEquality()
@@ -93,7 +95,8 @@ private Q_SLOTS:
         QString text;
         QDebug(&text) << info;
         QVERIFY(text.contains(QLatin1String("mId:  5")) || text.contains(QLatin1String("mId: 5")));
-        QVERIFY(text.contains(QLatin1String("mRecurrence:  false")) || text.contains(QLatin1String("mRecurrence: false")));
+        QVERIFY(text.contains(QLatin1String("mRecurrence:  false"))
+            || text.contains(QLatin1String("mRecurrence: false")));
     }
 
     void createJobCallsAgent_data()
@@ -136,15 +139,18 @@ private Q_SLOTS:
     {
         registerDouble();
         QCOMPARE(run(new SendLaterRemoveJob(99, this)), 0);
-        QCOMPARE(mAgent.calls, (QList<QVariantList> {{QStringLiteral("removeItem"), qlonglong(99)}}));
+        QCOMPARE(mAgent.calls,
+            (QList<QVariantList> { { QStringLiteral("removeItem"), qlonglong(99) } }));
     }
 
     void callFailure_data()
     {
         QTest::addColumn<bool>("create");
         QTest::addColumn<QString>("text");
-        QTest::newRow("create") << true << "Failed to schedule message for sending later: the agent refused";
-        QTest::newRow("remove") << false << "Failed to removed message from send later schedule: the agent refused";
+        QTest::newRow("create")
+            << true << "Failed to schedule message for sending later: the agent refused";
+        QTest::newRow("remove")
+            << false << "Failed to removed message from send later schedule: the agent refused";
     }
     void callFailure()
     {
@@ -165,14 +171,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("create");
         QTest::addColumn<QString>("text");
-        QTest::newRow("create") << true << "Failed to schedule message for sending later: The Send Later agent is not running.";
-        QTest::newRow("remove") << false << "Failed to removed message from send later schedule: The Send Later agent is not running.";
+        QTest::newRow("create")
+            << true
+            << "Failed to schedule message for sending later: The Send Later agent is not running.";
+        QTest::newRow("remove") << false
+                                << "Failed to removed message from send later schedule: The Send "
+                                   "Later agent is not running.";
     }
     void agentNotRunning()
     {
         QFETCH(bool, create);
-        SendLaterJob *job = create ? static_cast<SendLaterJob *>(new SendLaterCreateJob(SendLaterInfo(), this))
-                                   : new SendLaterRemoveJob(1, this);
+        SendLaterJob *job = create
+            ? static_cast<SendLaterJob *>(new SendLaterCreateJob(SendLaterInfo(), this))
+            : new SendLaterRemoveJob(1, this);
         QSignalSpy spy(job, &ZuvoJob::result);
         job->start();
         // Reported from inside start().
@@ -286,7 +297,9 @@ private Q_SLOTS:
         QCOMPARE(boxes.size(), 1); // only "Repeat every:"
         auto ok = dialog.findChild<QPushButton *>(QStringLiteral("okbutton"));
         QVERIFY(ok->text() != QLatin1String("Send Later"));
-        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("mRecurrenceComboBox"))->currentIndex(), 2);
+        QCOMPARE(
+            dialog.findChild<QComboBox *>(QStringLiteral("mRecurrenceComboBox"))->currentIndex(),
+            2);
         QCOMPARE(dialog.findChild<QSpinBox *>(QStringLiteral("mRecurrenceValue"))->value(), 4);
 
         // Clearing the date disables OK, a date enables it again.

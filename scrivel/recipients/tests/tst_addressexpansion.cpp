@@ -22,7 +22,8 @@ using ZuvoContacts::ContactGroup;
 
 namespace
 {
-void storeContact(const Olvenda::Collection &book, const QString &name, const QString &email, const QString &nick)
+void storeContact(
+    const Olvenda::Collection &book, const QString &name, const QString &email, const QString &nick)
 {
     Addressee contact;
     contact.setNameFromString(name);
@@ -34,7 +35,8 @@ void storeContact(const Olvenda::Collection &book, const QString &name, const QS
     QVERIFY(Store::createItem(item, book).isValid());
 }
 
-void storeGroup(const Olvenda::Collection &book, const QString &name, const QList<ContactGroup::Data> &members)
+void storeGroup(
+    const Olvenda::Collection &book, const QString &name, const QList<ContactGroup::Data> &members)
 {
     ContactGroup group(name);
     for (const auto &member : members) {
@@ -47,8 +49,7 @@ void storeGroup(const Olvenda::Collection &book, const QString &name, const QLis
 }
 
 // Runs the job to its report; the job stays alive for the checks.
-template<typename Job>
-void run(Job *job)
+template <typename Job> void run(Job *job)
 {
     job->setAutoDelete(false);
     QSignalSpy spy(job, &ZuvoJob::result);
@@ -70,16 +71,18 @@ private Q_SLOTS:
         Olvenda::Collection c;
         c.setName(QStringLiteral("Contacts"));
         c.setParentCollection(Olvenda::Collection::root());
-        c.setContentMimeTypes({Addressee::mimeType(), ContactGroup::mimeType()});
+        c.setContentMimeTypes({ Addressee::mimeType(), ContactGroup::mimeType() });
         c.setRights(Olvenda::Collection::AllRights);
         const Olvenda::Collection book = Store::createCollection(c);
         QVERIFY(book.isValid());
-        storeContact(book, QStringLiteral("Bob Builder"), QStringLiteral("bob@example.org"), QStringLiteral("Bob"));
+        storeContact(book, QStringLiteral("Bob Builder"), QStringLiteral("bob@example.org"),
+            QStringLiteral("Bob"));
         // Loses against the group of the same name.
-        storeContact(book, QStringLiteral("Tina Team"), QStringLiteral("tina@example.org"), QStringLiteral("team"));
+        storeContact(book, QStringLiteral("Tina Team"), QStringLiteral("tina@example.org"),
+            QStringLiteral("team"));
         storeGroup(book, QStringLiteral("team"),
-            {ContactGroup::Data(QStringLiteral("Ann Example"), QStringLiteral("ann@example.org")),
-                ContactGroup::Data(QStringLiteral("Carl"), QStringLiteral("carl@example.org"))});
+            { ContactGroup::Data(QStringLiteral("Ann Example"), QStringLiteral("ann@example.org")),
+                ContactGroup::Data(QStringLiteral("Carl"), QStringLiteral("carl@example.org")) });
         storeGroup(book, QStringLiteral("ghosts"), {});
     }
 
@@ -91,49 +94,55 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("addressOnly");
         QTest::addColumn<QStringList>("emptyLists");
 
-        QTest::newRow("plain addresses") << QStringLiteral("a@example.org, B <b@example.com>") << QString()
-                                         << QStringLiteral("a@example.org, B <b@example.com>")
-                                         << QStringList{QStringLiteral("a@example.org"), QStringLiteral("b@example.com")}
-                                         << QStringList();
-        QTest::newRow("at without dot") << QStringLiteral("root@localhost") << QString()
-                                        << QStringLiteral("root@localhost")
-                                        << QStringList{QStringLiteral("root@localhost")} << QStringList();
-        QTest::newRow("empty field") << QString() << QString() << QString() << QStringList() << QStringList();
+        QTest::newRow("plain addresses")
+            << QStringLiteral("a@example.org, B <b@example.com>") << QString()
+            << QStringLiteral("a@example.org, B <b@example.com>")
+            << QStringList { QStringLiteral("a@example.org"), QStringLiteral("b@example.com") }
+            << QStringList();
+        QTest::newRow("at without dot")
+            << QStringLiteral("root@localhost") << QString() << QStringLiteral("root@localhost")
+            << QStringList { QStringLiteral("root@localhost") } << QStringList();
+        QTest::newRow("empty field")
+            << QString() << QString() << QString() << QStringList() << QStringList();
         QTest::newRow("group beats nickname")
             << QStringLiteral("team") << QString()
             << QStringLiteral("Ann Example <ann@example.org>, Carl <carl@example.org>")
-            << QStringList{QStringLiteral("ann@example.org")} << QStringList();
+            << QStringList { QStringLiteral("ann@example.org") } << QStringList();
         QTest::newRow("empty group stays as typed")
-            << QStringLiteral("ghosts") << QString() << QStringLiteral("ghosts") << QStringList{QStringLiteral("ghosts")}
-            << QStringList{QStringLiteral("ghosts")};
+            << QStringLiteral("ghosts") << QString() << QStringLiteral("ghosts")
+            << QStringList { QStringLiteral("ghosts") } << QStringList { QStringLiteral("ghosts") };
         QTest::newRow("nickname, any case")
             << QStringLiteral("bob") << QString() << QStringLiteral("Bob Builder <bob@example.org>")
-            << QStringList{QStringLiteral("bob@example.org")} << QStringList();
-        QTest::newRow("default domain")
-            << QStringLiteral("zed") << QStringLiteral("example.net") << QStringLiteral("zed@example.net")
-            << QStringList{QStringLiteral("zed")} << QStringList();
+            << QStringList { QStringLiteral("bob@example.org") } << QStringList();
+        QTest::newRow("default domain") << QStringLiteral("zed") << QStringLiteral("example.net")
+                                        << QStringLiteral("zed@example.net")
+                                        << QStringList { QStringLiteral("zed") } << QStringList();
         QTest::newRow("display name and login")
             << QStringLiteral("Zed Zulu <zed>") << QStringLiteral("example.net")
-            << QStringLiteral("Zed Zulu <zed@example.net>") << QStringList{QStringLiteral("zed")} << QStringList();
+            << QStringLiteral("Zed Zulu <zed@example.net>") << QStringList { QStringLiteral("zed") }
+            << QStringList();
         QTest::newRow("same name twice")
             << QStringLiteral("zed, zed") << QStringLiteral("example.net")
             << QStringLiteral("zed@example.net, zed@example.net")
-            << QStringList{QStringLiteral("zed"), QStringLiteral("zed")} << QStringList();
+            << QStringList { QStringLiteral("zed"), QStringLiteral("zed") } << QStringList();
         QTest::newRow("address and nickname")
             << QStringLiteral(" a@example.org , bob") << QString()
             << QStringLiteral("a@example.org, Bob Builder <bob@example.org>")
-            << QStringList{QStringLiteral("a@example.org"), QStringLiteral("bob@example.org")} << QStringList();
+            << QStringList { QStringLiteral("a@example.org"), QStringLiteral("bob@example.org") }
+            << QStringList();
         QTest::newRow("long display name")
-            << QStringLiteral("\"%1\" <long@example.org>").arg(QString(10000, QLatin1Char('n'))) << QString()
             << QStringLiteral("\"%1\" <long@example.org>").arg(QString(10000, QLatin1Char('n')))
-            << QStringList{QStringLiteral("long@example.org")} << QStringList();
-        QTest::newRow("comment kept") << QStringLiteral("ann@example.org (Ann at work)") << QString()
-                                      << QStringLiteral("ann@example.org (Ann at work)")
-                                      << QStringList{QStringLiteral("ann@example.org")} << QStringList();
+            << QString()
+            << QStringLiteral("\"%1\" <long@example.org>").arg(QString(10000, QLatin1Char('n')))
+            << QStringList { QStringLiteral("long@example.org") } << QStringList();
+        QTest::newRow("comment kept")
+            << QStringLiteral("ann@example.org (Ann at work)") << QString()
+            << QStringLiteral("ann@example.org (Ann at work)")
+            << QStringList { QStringLiteral("ann@example.org") } << QStringList();
         QTest::newRow("international domain kept")
             << QStringLiteral("Jörg <jörg@bücher.example>") << QString()
-            << QStringLiteral("Jörg <jörg@bücher.example>") << QStringList{QStringLiteral("jörg@bücher.example")}
-            << QStringList();
+            << QStringLiteral("Jörg <jörg@bücher.example>")
+            << QStringList { QStringLiteral("jörg@bücher.example") } << QStringList();
     }
 
     void aliases()
@@ -170,15 +179,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("domain");
         QTest::addColumn<QStringList>("unresolved");
-        QTest::newRow("bare name") << QStringLiteral("bob, zed") << QString() << QStringList{QStringLiteral("zed")};
+        QTest::newRow("bare name")
+            << QStringLiteral("bob, zed") << QString() << QStringList { QStringLiteral("zed") };
         QTest::newRow("two names") << QStringLiteral("zed, a@example.org, quux") << QString()
-                                   << QStringList{QStringLiteral("zed"), QStringLiteral("quux")};
-        QTest::newRow("unclosed angle bracket") << QStringLiteral("Ann <ann@example.org") << QStringLiteral("example.net")
-                                                << QStringList{QStringLiteral("Ann <ann@example.org")};
-        QTest::newRow("unbalanced quote") << QStringLiteral("\"Ann <ann@example.org>") << QStringLiteral("example.net")
-                                          << QStringList{QStringLiteral("\"Ann <ann@example.org>")};
+                                   << QStringList { QStringLiteral("zed"), QStringLiteral("quux") };
+        QTest::newRow("unclosed angle bracket")
+            << QStringLiteral("Ann <ann@example.org") << QStringLiteral("example.net")
+            << QStringList { QStringLiteral("Ann <ann@example.org") };
+        QTest::newRow("unbalanced quote")
+            << QStringLiteral("\"Ann <ann@example.org>") << QStringLiteral("example.net")
+            << QStringList { QStringLiteral("\"Ann <ann@example.org>") };
         QTest::newRow("no local part for the domain")
-            << QStringLiteral("\"Only A Name\" <>") << QStringLiteral("example.net") << QStringList{QStringLiteral("\"Only A Name\" <>")};
+            << QStringLiteral("\"Only A Name\" <>") << QStringLiteral("example.net")
+            << QStringList { QStringLiteral("\"Only A Name\" <>") };
     }
 
     void unresolvedNamesFail()
@@ -236,15 +249,16 @@ private Q_SLOTS:
         auto *job = new EmailAddressResolveJob;
         job->setAutoDelete(false);
         job->setFrom(QStringLiteral("Me <me@example.org>"));
-        job->setTo({QStringLiteral("a@example.org"), QStringLiteral("B <b@example.com>")});
-        job->setBcc({QStringLiteral("c@example.org")});
+        job->setTo({ QStringLiteral("a@example.org"), QStringLiteral("B <b@example.com>") });
+        job->setBcc({ QStringLiteral("c@example.org") });
         QSignalSpy spy(job, &ZuvoJob::result);
         job->start();
         QCOMPARE(spy.size(), 1);
         QVERIFY(job->findChildren<AliasesExpandJob *>().isEmpty());
         QCOMPARE(job->expandedFrom(), QStringLiteral("Me <me@example.org>"));
-        QCOMPARE(job->expandedTo(), QStringList({QStringLiteral("a@example.org"), QStringLiteral("B <b@example.com>")}));
-        QCOMPARE(job->expandedBcc(), QStringList{QStringLiteral("c@example.org")});
+        QCOMPARE(job->expandedTo(),
+            QStringList({ QStringLiteral("a@example.org"), QStringLiteral("B <b@example.com>") }));
+        QCOMPARE(job->expandedBcc(), QStringList { QStringLiteral("c@example.org") });
         QVERIFY(job->expandedCc().isEmpty());
         QVERIFY(job->expandedReplyTo().isEmpty());
         delete job;
@@ -255,17 +269,21 @@ private Q_SLOTS:
         auto *job = new EmailAddressResolveJob;
         job->setDefaultDomainName(QStringLiteral("example.net"));
         job->setFrom(QString());
-        job->setTo({QStringLiteral("a@example.org"), QStringLiteral("bob")});
+        job->setTo({ QStringLiteral("a@example.org"), QStringLiteral("bob") });
         job->setCc({});
-        job->setBcc({QStringLiteral("team")});
-        job->setReplyTo({QStringLiteral("root@localhost")});
+        job->setBcc({ QStringLiteral("team") });
+        job->setReplyTo({ QStringLiteral("root@localhost") });
         run(job);
         QCOMPARE(job->error(), 0);
         QVERIFY(job->expandedFrom().isEmpty());
-        QCOMPARE(job->expandedTo(), QStringList({QStringLiteral("a@example.org"), QStringLiteral("Bob Builder <bob@example.org>")}));
+        QCOMPARE(job->expandedTo(),
+            QStringList({ QStringLiteral("a@example.org"),
+                QStringLiteral("Bob Builder <bob@example.org>") }));
         QVERIFY(job->expandedCc().isEmpty());
-        QCOMPARE(job->expandedBcc(), QStringList({QStringLiteral("Ann Example <ann@example.org>"), QStringLiteral("Carl <carl@example.org>")}));
-        QCOMPARE(job->expandedReplyTo(), QStringList{QStringLiteral("root@localhost")});
+        QCOMPARE(job->expandedBcc(),
+            QStringList({ QStringLiteral("Ann Example <ann@example.org>"),
+                QStringLiteral("Carl <carl@example.org>") }));
+        QCOMPARE(job->expandedReplyTo(), QStringList { QStringLiteral("root@localhost") });
         delete job;
     }
 
@@ -273,13 +291,13 @@ private Q_SLOTS:
     {
         auto *job = new EmailAddressResolveJob;
         job->setFrom(QStringLiteral("bob"));
-        job->setTo({QStringLiteral("zed")});
+        job->setTo({ QStringLiteral("zed") });
         run(job);
         QCOMPARE(job->error(), int(AliasesExpandJob::UnresolvedNames));
         QVERIFY2(job->errorText().contains(QLatin1String("zed")), qPrintable(job->errorText()));
         // The field that expanded keeps its expansion, the other its text as typed.
         QCOMPARE(job->expandedFrom(), QStringLiteral("Bob Builder <bob@example.org>"));
-        QCOMPARE(job->expandedTo(), QStringList{QStringLiteral("zed")});
+        QCOMPARE(job->expandedTo(), QStringList { QStringLiteral("zed") });
         delete job;
     }
 };

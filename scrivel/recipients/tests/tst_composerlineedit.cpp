@@ -32,7 +32,7 @@ private Q_SLOTS:
         Olvenda::Collection c;
         c.setName(QStringLiteral("Contacts"));
         c.setParentCollection(Olvenda::Collection::root());
-        c.setContentMimeTypes({ZuvoContacts::Addressee::mimeType()});
+        c.setContentMimeTypes({ ZuvoContacts::Addressee::mimeType() });
         c.setRights(Olvenda::Collection::AllRights);
         const Olvenda::Collection book = Store::createCollection(c);
         ZuvoContacts::Addressee contact;
@@ -53,15 +53,17 @@ private Q_SLOTS:
         recent->add(QStringLiteral("Ann <ann@example.org>, bob@example.org"));
         recent->add(QStringLiteral("ANN@example.org"));
         // Newest first, one entry per address.
-        QCOMPARE(recent->addresses(), QStringList({QStringLiteral("ANN@example.org"), QStringLiteral("bob@example.org")}));
+        QCOMPARE(recent->addresses(),
+            QStringList({ QStringLiteral("ANN@example.org"), QStringLiteral("bob@example.org") }));
         recent->setMaxCount(1);
-        QCOMPARE(recent->addresses(), QStringList{QStringLiteral("ANN@example.org")});
+        QCOMPARE(recent->addresses(), QStringList { QStringLiteral("ANN@example.org") });
         recent->add(QStringLiteral("not an address"));
-        QCOMPARE(recent->addresses(), QStringList{QStringLiteral("ANN@example.org")});
+        QCOMPARE(recent->addresses(), QStringList { QStringLiteral("ANN@example.org") });
         // Kept in the composer's file.
         ZuvoTest::resetSingletons();
         ZuvoConfig file(QStringLiteral("mailcomposerrc"));
-        QCOMPARE(RecentAddresses::self(&file)->addresses(), QStringList{QStringLiteral("ANN@example.org")});
+        QCOMPARE(RecentAddresses::self(&file)->addresses(),
+            QStringList { QStringLiteral("ANN@example.org") });
     }
 
     void completion_data()
@@ -69,14 +71,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showRecent");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("recent by name") << true << QStringLiteral("an") << QStringList{QStringLiteral("Ann Other <ann@example.org>")};
+        QTest::newRow("recent by name")
+            << true << QStringLiteral("an")
+            << QStringList { QStringLiteral("Ann Other <ann@example.org>") };
         QTest::newRow("recent switched off") << false << QStringLiteral("an") << QStringList();
-        QTest::newRow("contact by family name") << true << QStringLiteral("zim")
-                                                << QStringList{QStringLiteral("Zoe Zimmer <zoe@example.org>"),
-                                                       QStringLiteral("Zoe Zimmer <zoe@work.example>")};
-        QTest::newRow("after a comma") << true << QStringLiteral("\"Doe, J\" <j@example.org>, zoe@w")
-                                       << QStringList{QStringLiteral("Zoe Zimmer <zoe@work.example>")};
-        QTest::newRow("nothing typed after the comma") << true << QStringLiteral("j@example.org, ") << QStringList();
+        QTest::newRow("contact by family name")
+            << true << QStringLiteral("zim")
+            << QStringList { QStringLiteral("Zoe Zimmer <zoe@example.org>"),
+                   QStringLiteral("Zoe Zimmer <zoe@work.example>") };
+        QTest::newRow("after a comma")
+            << true << QStringLiteral("\"Doe, J\" <j@example.org>, zoe@w")
+            << QStringList { QStringLiteral("Zoe Zimmer <zoe@work.example>") };
+        QTest::newRow("nothing typed after the comma")
+            << true << QStringLiteral("j@example.org, ") << QStringList();
     }
 
     void completion()
@@ -85,7 +92,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, offered);
         ScrivelSettings::setShowRecentAddressesInComposer(showRecent);
-        RecentAddresses::self(ScrivelSettings::self()->config())->add(QStringLiteral("Ann Other <ann@example.org>"));
+        RecentAddresses::self(ScrivelSettings::self()->config())
+            ->add(QStringLiteral("Ann Other <ann@example.org>"));
         QWidget window;
         auto *edit = new ComposerLineEdit(true, &window);
         QCOMPARE(edit->showRecentAddresses(), showRecent);
@@ -157,7 +165,8 @@ private Q_SLOTS:
         ComposerLineEdit edit(true);
         QSignalSpy icon(&edit, &Commora::AddresseeLineEdit::iconClicked);
         QSignalSpy cleared(&edit, &Commora::AddresseeLineEdit::clearButtonClicked);
-        edit.setIcon(QIcon::fromTheme(QStringLiteral("mail-encrypted")), QStringLiteral("Encrypted"));
+        edit.setIcon(
+            QIcon::fromTheme(QStringLiteral("mail-encrypted")), QStringLiteral("Encrypted"));
         edit.setClearButtonEnabled(true);
         edit.setText(QStringLiteral("x@example.org"));
         for (QAction *action : edit.actions()) {
@@ -166,7 +175,8 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(icon.size(), 1);
-        const auto clearActions = edit.findChildren<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+        const auto clearActions
+            = edit.findChildren<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
         QCOMPARE(clearActions.size(), 1);
         clearActions.constFirst()->trigger();
         QTRY_COMPARE(cleared.size(), 1);

@@ -29,7 +29,8 @@ using ZuvoContacts::ContactGroup;
 
 namespace
 {
-Olvenda::Item::Id storeContact(const Olvenda::Collection &book, const QString &name, const QStringList &emails)
+Olvenda::Item::Id storeContact(
+    const Olvenda::Collection &book, const QString &name, const QStringList &emails)
 {
     Addressee contact;
     contact.setNameFromString(name);
@@ -55,8 +56,10 @@ QStringList rows(const QTreeWidget *tree)
     QStringList out;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = tree->topLevelItem(i);
-        out << QStringLiteral("%1|%2|%3").arg(item->text(0), item->text(1),
-                   item->checkState(0) == Qt::Checked ? QStringLiteral("on") : QStringLiteral("off"));
+        out << QStringLiteral("%1|%2|%3")
+                   .arg(item->text(0), item->text(1),
+                       item->checkState(0) == Qt::Checked ? QStringLiteral("on")
+                                                          : QStringLiteral("off"));
     }
     out.sort();
     return out;
@@ -112,14 +115,17 @@ private Q_SLOTS:
         Olvenda::Collection c;
         c.setName(QStringLiteral("Address Book"));
         c.setParentCollection(Olvenda::Collection::root());
-        c.setContentMimeTypes({Addressee::mimeType(), ContactGroup::mimeType()});
+        c.setContentMimeTypes({ Addressee::mimeType(), ContactGroup::mimeType() });
         c.setRights(Olvenda::Collection::AllRights);
         mBook = Store::createCollection(c);
         QVERIFY(mBook.isValid());
-        mAnn = storeContact(mBook, QStringLiteral("Ann Example"), {QStringLiteral("ann@example.org")});
-        mDupOne = storeContact(mBook, QStringLiteral("Dup One"), {QStringLiteral("dup@example.org")});
-        storeContact(mBook, QStringLiteral("Dup Two"), {QStringLiteral("dup@example.org")});
-        mPref = storeContact(mBook, QStringLiteral("Pref Person"), {QStringLiteral("pref@example.org"), QStringLiteral("alt@example.org")});
+        mAnn = storeContact(
+            mBook, QStringLiteral("Ann Example"), { QStringLiteral("ann@example.org") });
+        mDupOne
+            = storeContact(mBook, QStringLiteral("Dup One"), { QStringLiteral("dup@example.org") });
+        storeContact(mBook, QStringLiteral("Dup Two"), { QStringLiteral("dup@example.org") });
+        mPref = storeContact(mBook, QStringLiteral("Pref Person"),
+            { QStringLiteral("pref@example.org"), QStringLiteral("alt@example.org") });
         QVERIFY(mAnn >= 0 && mDupOne >= 0 && mPref >= 0);
     }
 
@@ -134,14 +140,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("address list gives two rows")
-            << QStringList{QStringLiteral("ANN@example.org, Someone <someone@else.example>")}
-            << QStringList{QStringLiteral("Ann Example|ANN@example.org|on"), QStringLiteral("Someone|someone@else.example|on")};
+            << QStringList { QStringLiteral("ANN@example.org, Someone <someone@else.example>") }
+            << QStringList { QStringLiteral("Ann Example|ANN@example.org|on"),
+                   QStringLiteral("Someone|someone@else.example|on") };
         QTest::newRow("unknown without name")
-            << QStringList{QStringLiteral("stranger@else.example")} << QStringList{QStringLiteral("stranger|stranger@else.example|on")};
+            << QStringList { QStringLiteral("stranger@else.example") }
+            << QStringList { QStringLiteral("stranger|stranger@else.example|on") };
         QTest::newRow("two contacts, one address")
-            << QStringList{QStringLiteral("dup@example.org")}
-            << QStringList{QStringLiteral("Dup One|dup@example.org|on"), QStringLiteral("Dup Two|dup@example.org|off")};
-        QTest::newRow("no address at all") << QStringList{QStringLiteral("\"Only a name\"")} << QStringList();
+            << QStringList { QStringLiteral("dup@example.org") }
+            << QStringList { QStringLiteral("Dup One|dup@example.org|on"),
+                   QStringLiteral("Dup Two|dup@example.org|off") };
+        QTest::newRow("no address at all")
+            << QStringList { QStringLiteral("\"Only a name\"") } << QStringList();
     }
 
     void lookupRows()
@@ -159,8 +169,9 @@ private Q_SLOTS:
     {
         DistributionListDialog dialog(nullptr);
         QSignalSpy done(&dialog, &DistributionListDialog::lookupsFinished);
-        dialog.setRecipients(recipients({QStringLiteral("Ann Example <ann@example.org>"), QStringLiteral("dup@example.org"),
-            QStringLiteral("alt@example.org"), QStringLiteral("pref@example.org"), QStringLiteral("New One <new@else.example>")}));
+        dialog.setRecipients(recipients({ QStringLiteral("Ann Example <ann@example.org>"),
+            QStringLiteral("dup@example.org"), QStringLiteral("alt@example.org"),
+            QStringLiteral("pref@example.org"), QStringLiteral("New One <new@else.example>") }));
         QVERIFY(done.wait(5000));
         QVERIFY(!dialog.saveListButton()->isEnabled());
         dialog.nameEdit()->setText(QStringLiteral("   "));
@@ -182,14 +193,15 @@ private Q_SLOTS:
         QCOMPARE(group.data(0).name(), QStringLiteral("New One"));
         QStringList references;
         for (int i = 0; i < group.contactReferenceCount(); ++i) {
-            references << group.contactReference(i).uid() + QLatin1Char('|') + group.contactReference(i).preferredEmail();
+            references << group.contactReference(i).uid() + QLatin1Char('|')
+                    + group.contactReference(i).preferredEmail();
         }
         references.sort();
-        QStringList expected{QString::number(mAnn) + QLatin1Char('|'), QString::number(mDupOne) + QLatin1Char('|'),
-            QString::number(mPref) + QLatin1Char('|'), QString::number(mPref) + QStringLiteral("|alt@example.org")};
+        QStringList expected { QString::number(mAnn) + QLatin1Char('|'),
+            QString::number(mDupOne) + QLatin1Char('|'), QString::number(mPref) + QLatin1Char('|'),
+            QString::number(mPref) + QStringLiteral("|alt@example.org") };
         expected.sort();
         QCOMPARE(references, expected);
-
     }
 
     // A saved list works as a distribution list when the composer sends to it.
@@ -197,8 +209,8 @@ private Q_SLOTS:
     {
         DistributionListDialog dialog(nullptr);
         QSignalSpy done(&dialog, &DistributionListDialog::lookupsFinished);
-        dialog.setRecipients(recipients({QStringLiteral("Ann Example <ann@example.org>"), QStringLiteral("alt@example.org"),
-            QStringLiteral("New One <new@else.example>")}));
+        dialog.setRecipients(recipients({ QStringLiteral("Ann Example <ann@example.org>"),
+            QStringLiteral("alt@example.org"), QStringLiteral("New One <new@else.example>") }));
         QVERIFY(done.wait(5000));
         dialog.nameEdit()->setText(QStringLiteral("Crew"));
         QSignalSpy accepted(&dialog, &QDialog::accepted);
@@ -214,8 +226,10 @@ private Q_SLOTS:
         QCOMPARE(expand->error(), 0);
         QStringList members = expand->addresses().split(QStringLiteral(", "));
         members.sort();
-        QCOMPARE(members, QStringList({QStringLiteral("Ann Example <ann@example.org>"), QStringLiteral("New One <new@else.example>"),
-                              QStringLiteral("Pref Person <alt@example.org>")}));
+        QCOMPARE(members,
+            QStringList({ QStringLiteral("Ann Example <ann@example.org>"),
+                QStringLiteral("New One <new@else.example>"),
+                QStringLiteral("Pref Person <alt@example.org>") }));
         delete expand;
     }
 
@@ -224,10 +238,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("uncheckAll");
         QTest::addColumn<bool>("existingName");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing checked") << true << false
-                                         << QStringLiteral("There are no recipients in your list. First select some recipients, then try again.");
-        QTest::newRow("name taken") << false << true
-                                    << QStringLiteral("<p>Distribution list with the given name \u201CFriends\u201D already exists. Please select a different name.</p>");
+        QTest::newRow("nothing checked")
+            << true << false
+            << QStringLiteral("There are no recipients in your list. First select some recipients, "
+                              "then try again.");
+        QTest::newRow("name taken")
+            << false << true
+            << QStringLiteral("<p>Distribution list with the given name \u201CFriends\u201D "
+                              "already exists. Please select a different name.</p>");
     }
 
     void refusals()
@@ -242,7 +260,7 @@ private Q_SLOTS:
         }
         DistributionListDialog dialog(nullptr);
         QSignalSpy done(&dialog, &DistributionListDialog::lookupsFinished);
-        dialog.setRecipients(recipients({QStringLiteral("ann@example.org")}));
+        dialog.setRecipients(recipients({ QStringLiteral("ann@example.org") }));
         QVERIFY(done.wait(5000));
         if (uncheckAll) {
             dialog.recipientTree()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
@@ -262,7 +280,7 @@ private Q_SLOTS:
     {
         DistributionListDialog dialog(nullptr);
         QSignalSpy done(&dialog, &DistributionListDialog::lookupsFinished);
-        dialog.setRecipients(recipients({QStringLiteral("ann@example.org")}));
+        dialog.setRecipients(recipients({ QStringLiteral("ann@example.org") }));
         QVERIFY(done.wait(5000));
         dialog.nameEdit()->setText(QStringLiteral("Later"));
         QSignalSpy accepted(&dialog, &QDialog::accepted);
@@ -279,17 +297,20 @@ private Q_SLOTS:
     {
         DistributionListDialog dialog(nullptr);
         QSignalSpy done(&dialog, &DistributionListDialog::lookupsFinished);
-        dialog.setRecipients(recipients({QStringLiteral("ann@example.org")}));
+        dialog.setRecipients(recipients({ QStringLiteral("ann@example.org") }));
         QVERIFY(done.wait(5000));
         dialog.nameEdit()->setText(QStringLiteral("Broken"));
-        Store::failNextJob("Olvenda::ItemCreateJob", Olvenda::Job::StoreFailed, QStringLiteral("disk full"));
+        Store::failNextJob(
+            "Olvenda::ItemCreateJob", Olvenda::Job::StoreFailed, QStringLiteral("disk full"));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
         QSignalSpy accepted(&dialog, &QDialog::accepted);
         answerFolderDialog(&dialog, QStringLiteral("Address Book"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unable to create distribution list:.*disk full")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("Unable to create distribution list:.*disk full")));
         dialog.saveListButton()->click();
         QTRY_COMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().constFirst().text, QStringLiteral("Unable to create distribution list: disk full"));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().constFirst().text,
+            QStringLiteral("Unable to create distribution list: disk full"));
         QVERIFY(accepted.isEmpty());
         QVERIFY(storedGroups().isEmpty());
     }
@@ -335,7 +356,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->size(), used ? stored : natural);
         dialog->resize(500, 400);
         delete dialog;
-        const ZuvoConfigGroup group(ZuvoSharedConfig::openStateConfig(), QStringLiteral("DistributionListDialog"));
+        const ZuvoConfigGroup group(
+            ZuvoSharedConfig::openStateConfig(), QStringLiteral("DistributionListDialog"));
         QCOMPARE(group.readEntry(QStringLiteral("Size"), QSize()), QSize(500, 400));
         QVERIFY(!group.readEntry(QStringLiteral("Header"), QByteArray()).isEmpty());
     }

@@ -62,10 +62,12 @@ private Q_SLOTS:
     void labels()
     {
         const QStringList all = Recipient::allTypeLabels();
-        QCOMPARE(all, QStringList({QStringLiteral("To"), QStringLiteral("CC"), QStringLiteral("BCC"),
-                          QStringLiteral("Reply-To")}));
+        QCOMPARE(all,
+            QStringList({ QStringLiteral("To"), QStringLiteral("CC"), QStringLiteral("BCC"),
+                QStringLiteral("Reply-To") }));
         const QString undefined = Recipient::typeLabel(Recipient::Undefined);
-        QVERIFY2(undefined.contains(QLatin1String("Undefined Recipient Type")), qPrintable(undefined));
+        QVERIFY2(
+            undefined.contains(QLatin1String("Undefined Recipient Type")), qPrintable(undefined));
         QVERIFY(!all.contains(undefined));
         QCOMPARE(Recipient::typeLabel(Recipient::idToType(200)), undefined);
         const Recipient r(QStringLiteral("x@example.org"), Recipient::BCC);

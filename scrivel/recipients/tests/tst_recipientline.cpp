@@ -73,7 +73,8 @@ private Q_SLOTS:
 
     void longNameStaysAsTyped()
     {
-        const QString text = QStringLiteral("\"%1\" <long@example.org>").arg(QString(10000, QLatin1Char('n')));
+        const QString text
+            = QStringLiteral("\"%1\" <long@example.org>").arg(QString(10000, QLatin1Char('n')));
         mLine->lineEdit()->setText(text);
         QCOMPARE(mLine->recipientsCount(), 1);
         QCOMPARE(mLine->recipient()->email(), text);
@@ -82,7 +83,8 @@ private Q_SLOTS:
 
     void dataInAndOut()
     {
-        auto record = QSharedPointer<Recipient>::create(QStringLiteral("Bob <bob@example.org>"), Recipient::BCC);
+        auto record = QSharedPointer<Recipient>::create(
+            QStringLiteral("Bob <bob@example.org>"), Recipient::BCC);
         mLine->setData(record);
         QCOMPARE(mLine->typeComboBox()->currentIndex(), 2);
         QCOMPARE(mLine->rawData(), QStringLiteral("Bob <bob@example.org>"));
@@ -141,16 +143,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("right");
         QTest::addColumn<int>("up");
         QTest::addColumn<int>("down");
-        QTest::newRow("left at start") << QStringLiteral("ann") << 0 << int(Qt::Key_Left) << 0 << true << false << 0 << 0;
-        QTest::newRow("shift+left at start") << QStringLiteral("ann") << 0 << int(Qt::Key_Left) << int(Qt::ShiftModifier)
-                                             << false << false << 0 << 0;
-        QTest::newRow("left inside") << QStringLiteral("ann") << 2 << int(Qt::Key_Left) << 0 << false << false << 0 << 0;
-        QTest::newRow("right at end") << QStringLiteral("ann") << 3 << int(Qt::Key_Right) << 0 << false << true << 0 << 0;
-        QTest::newRow("shift+right at end") << QStringLiteral("ann") << 3 << int(Qt::Key_Right) << int(Qt::ShiftModifier)
-                                            << false << false << 0 << 0;
-        QTest::newRow("up") << QStringLiteral("ann") << 1 << int(Qt::Key_Up) << 0 << false << false << 1 << 0;
-        QTest::newRow("down") << QStringLiteral("ann") << 1 << int(Qt::Key_Down) << 0 << false << false << 0 << 1;
-        QTest::newRow("return") << QStringLiteral("ann") << 1 << int(Qt::Key_Return) << 0 << false << false << 0 << 1;
+        QTest::newRow("left at start")
+            << QStringLiteral("ann") << 0 << int(Qt::Key_Left) << 0 << true << false << 0 << 0;
+        QTest::newRow("shift+left at start") << QStringLiteral("ann") << 0 << int(Qt::Key_Left)
+                                             << int(Qt::ShiftModifier) << false << false << 0 << 0;
+        QTest::newRow("left inside")
+            << QStringLiteral("ann") << 2 << int(Qt::Key_Left) << 0 << false << false << 0 << 0;
+        QTest::newRow("right at end")
+            << QStringLiteral("ann") << 3 << int(Qt::Key_Right) << 0 << false << true << 0 << 0;
+        QTest::newRow("shift+right at end") << QStringLiteral("ann") << 3 << int(Qt::Key_Right)
+                                            << int(Qt::ShiftModifier) << false << false << 0 << 0;
+        QTest::newRow("up") << QStringLiteral("ann") << 1 << int(Qt::Key_Up) << 0 << false << false
+                            << 1 << 0;
+        QTest::newRow("down") << QStringLiteral("ann") << 1 << int(Qt::Key_Down) << 0 << false
+                              << false << 0 << 1;
+        QTest::newRow("return") << QStringLiteral("ann") << 1 << int(Qt::Key_Return) << 0 << false
+                                << false << 0 << 1;
     }
 
     void keys()
@@ -187,7 +195,7 @@ private Q_SLOTS:
     {
         auto *edit = mLine->lineEdit();
         mLine->activate();
-        edit->setCompletedItems({QStringLiteral("Ann <ann@example.org>")}, true);
+        edit->setCompletedItems({ QStringLiteral("Ann <ann@example.org>") }, true);
         QVERIFY(edit->completionBox(false)->isVisible());
         QSignalSpy downSpy(mLine, &Vexa::MultiplyingLine::focusDown);
         QTest::keyClick(edit, Qt::Key_Return);

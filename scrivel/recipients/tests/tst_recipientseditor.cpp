@@ -90,9 +90,12 @@ private Q_SLOTS:
         QTest::newRow("none") << 200 << 0 << 0 << false << QString();
         QTest::newRow("under the maximum") << 3 << 2 << 2 << false << QString();
         QTest::newRow("exactly the maximum") << 3 << 3 << 3 << false << QString();
-        QTest::newRow("one over") << 3 << 4 << 3 << true << QStringLiteral("Truncating recipients list to 3 of 4 entries.");
-        QTest::newRow("default maximum") << 200 << 201 << 200 << true
-                                         << QStringLiteral("Truncating recipients list to 200 of 201 entries.");
+        QTest::newRow("one over") << 3 << 4 << 3 << true
+                                  << QStringLiteral(
+                                         "Truncating recipients list to 3 of 4 entries.");
+        QTest::newRow("default maximum")
+            << 200 << 201 << 200 << true
+            << QStringLiteral("Truncating recipients list to 200 of 201 entries.");
     }
 
     void setRecipientString()
@@ -110,7 +113,8 @@ private Q_SLOTS:
         const auto recipients = mEditor->recipients();
         QCOMPARE(recipients.size(), added);
         if (added > 0) {
-            QCOMPARE(recipients.constFirst()->email(), QStringLiteral("User 0 <user0@example.org>"));
+            QCOMPARE(
+                recipients.constFirst()->email(), QStringLiteral("User 0 <user0@example.org>"));
             QCOMPARE(recipients.constFirst()->type(), Recipient::CC);
         }
         const auto questions = ZuvoMessageBox::Testing::questions();
@@ -123,11 +127,14 @@ private Q_SLOTS:
 
     void pastedListIsSplit()
     {
-        lineAt(*mEditor, 0)->lineEdit()->setText(
-            QStringLiteral("ann@example.org, \"Doe, Bob\" <bob@example.org>, carl@example.org"));
+        lineAt(*mEditor, 0)
+            ->lineEdit()
+            ->setText(QStringLiteral(
+                "ann@example.org, \"Doe, Bob\" <bob@example.org>, carl@example.org"));
         QCOMPARE(mEditor->recipientStringList(Recipient::To),
-            QStringList({QStringLiteral("ann@example.org"), QStringLiteral("\"Doe, Bob\" <bob@example.org>"),
-                QStringLiteral("carl@example.org")}));
+            QStringList({ QStringLiteral("ann@example.org"),
+                QStringLiteral("\"Doe, Bob\" <bob@example.org>"),
+                QStringLiteral("carl@example.org") }));
         QCOMPARE(lineAt(*mEditor, 0)->rawData(), QStringLiteral("ann@example.org"));
         // One empty line waits at the bottom.
         QCOMPARE(mEditor->lines().size(), 4);
@@ -147,16 +154,19 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         }
         QCOMPARE(mEditor->recipientStringList(Recipient::BCC),
-            QStringList({QStringLiteral("ann@example.org"), QStringLiteral("bob@example.org"), QStringLiteral("carl@example.org")}));
+            QStringList({ QStringLiteral("ann@example.org"), QStringLiteral("bob@example.org"),
+                QStringLiteral("carl@example.org") }));
         QVERIFY(mEditor->lines().constLast()->isEmpty());
     }
 
     void splitStopsWhenFull()
     {
         ScrivelSettings::setMaximumRecipients(2);
-        lineAt(*mEditor, 0)->lineEdit()->setText(QStringLiteral("a@example.org, b@example.org, c@example.org"));
+        lineAt(*mEditor, 0)
+            ->lineEdit()
+            ->setText(QStringLiteral("a@example.org, b@example.org, c@example.org"));
         QCOMPARE(mEditor->recipientStringList(Recipient::To),
-            QStringList({QStringLiteral("a@example.org"), QStringLiteral("b@example.org")}));
+            QStringList({ QStringLiteral("a@example.org"), QStringLiteral("b@example.org") }));
         QCOMPARE(mEditor->lines().size(), 2);
     }
 
@@ -175,11 +185,12 @@ private Q_SLOTS:
     {
         mEditor->addRecipient(QStringLiteral("a@example.org"), Recipient::CC);
         // The second line is a To line, whatever the first.
-        QCOMPARE(types(*mEditor), QList<int>({int(Recipient::CC), int(Recipient::To)}));
+        QCOMPARE(types(*mEditor), QList<int>({ int(Recipient::CC), int(Recipient::To) }));
         lineAt(*mEditor, 1)->setRecipientType(Recipient::CC);
         lineAt(*mEditor, 1)->lineEdit()->setText(QStringLiteral("b@example.org"));
         // A line after a CC line is a CC line.
-        QCOMPARE(types(*mEditor), QList<int>({int(Recipient::CC), int(Recipient::CC), int(Recipient::CC)}));
+        QCOMPARE(types(*mEditor),
+            QList<int>({ int(Recipient::CC), int(Recipient::CC), int(Recipient::CC) }));
         lineAt(*mEditor, 2)->setRecipientType(Recipient::ReplyTo);
         lineAt(*mEditor, 2)->lineEdit()->setText(QStringLiteral("c@example.org"));
         // After a Reply-To line comes a To line.
@@ -216,15 +227,18 @@ private Q_SLOTS:
         mEditor->addRecipient(QStringLiteral("bob@example.org"), Recipient::To);
         mEditor->addRecipient(QStringLiteral("carl@example.org"), Recipient::CC);
         QCOMPARE(mEditor->recipientStringList(Recipient::CC),
-            QStringList({QStringLiteral("Ann <ann@example.org> (work)"), QStringLiteral("carl@example.org")}));
-        QCOMPARE(mEditor->recipientString(Recipient::CC), QStringLiteral("Ann <ann@example.org> (work), carl@example.org"));
+            QStringList({ QStringLiteral("Ann <ann@example.org> (work)"),
+                QStringLiteral("carl@example.org") }));
+        QCOMPARE(mEditor->recipientString(Recipient::CC),
+            QStringLiteral("Ann <ann@example.org> (work), carl@example.org"));
         QVERIFY(mEditor->recipientString(Recipient::BCC).isEmpty());
 
         // Same text, other type: nothing goes.
         mEditor->removeRecipient(QStringLiteral("bob@example.org"), Recipient::CC);
         QCOMPARE(mEditor->recipients().size(), 3);
         mEditor->removeRecipient(QStringLiteral("carl@example.org"), Recipient::CC);
-        QCOMPARE(mEditor->recipientStringList(Recipient::CC), QStringList{QStringLiteral("Ann <ann@example.org> (work)")});
+        QCOMPARE(mEditor->recipientStringList(Recipient::CC),
+            QStringList { QStringLiteral("Ann <ann@example.org> (work)") });
     }
 
     void pickedRecipients()
@@ -282,7 +296,7 @@ private Q_SLOTS:
     void totalsFollowTheLines()
     {
         mEditor->show();
-        for (const char *address : {"a@example.org", "b@example.org", "c@example.org"}) {
+        for (const char *address : { "a@example.org", "b@example.org", "c@example.org" }) {
             mEditor->addRecipient(QString::fromLatin1(address), Recipient::To);
         }
         lineAt(*mEditor, 2)->lineEdit()->setText(QStringLiteral("c@example.org"));
@@ -325,7 +339,8 @@ private Q_SLOTS:
         QVERIFY(picker->button(Recipient::CC)->isDefault());
         QVERIFY(!picker->button(Recipient::To)->isDefault());
         // Below the Select button, right edges aligned.
-        const QRect button(side->selectButton()->mapToGlobal(QPoint(0, 0)), side->selectButton()->size());
+        const QRect button(
+            side->selectButton()->mapToGlobal(QPoint(0, 0)), side->selectButton()->size());
         QCOMPARE(picker->frameGeometry().top(), button.bottom() + 1);
         QCOMPARE(picker->frameGeometry().right(), button.right());
 
@@ -376,7 +391,8 @@ private Q_SLOTS:
     {
         Scrivel::RecipientLineFactory factory;
         QWidget parent;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("We can't connect to new line")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("We can't connect to new line")));
         auto *line = factory.newLine(&parent);
         QVERIFY(qobject_cast<RecipientLineNG *>(line));
         QCOMPARE(factory.maximumRecipients(), ScrivelSettings::maximumRecipients());

@@ -10,8 +10,8 @@
 #include "olvenda/emailaddressselectionwidget.h"
 #include "olvenda/item.h"
 #include "olvenda/testing/store.h"
-#include "testsupport/slapdfixture.h"
 #include "testsupport/requirements.h"
+#include "testsupport/slapdfixture.h"
 #include "testsupport/testenvironment.h"
 #include "zuvoconfig/zuvoconfig.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
@@ -54,7 +54,8 @@ void writeScreens(const QString &path)
 
 void setHosts(int count, int port = 389)
 {
-    ZuvoConfig config(QStringLiteral("marnioldaprc"), ZuvoConfig::SimpleConfig, QStandardPaths::GenericConfigLocation);
+    ZuvoConfig config(QStringLiteral("marnioldaprc"), ZuvoConfig::SimpleConfig,
+        QStandardPaths::GenericConfigLocation);
     config.deleteGroup(QStringLiteral("LDAP"));
     if (count >= 0) {
         ZuvoConfigGroup group = config.group(QStringLiteral("LDAP"));
@@ -90,7 +91,7 @@ private Q_SLOTS:
         Olvenda::Collection c;
         c.setName(QStringLiteral("Contacts"));
         c.setParentCollection(Olvenda::Collection::root());
-        c.setContentMimeTypes({ZuvoContacts::Addressee::mimeType()});
+        c.setContentMimeTypes({ ZuvoContacts::Addressee::mimeType() });
         c.setRights(Olvenda::Collection::AllRights);
         const Olvenda::Collection book = Store::createCollection(c);
         for (int i = 0; i < 5; ++i) {
@@ -134,12 +135,12 @@ private Q_SLOTS:
         RecipientsPicker picker(&parent);
         QTreeView *view = picker.pickerWidget()->view();
         QTRY_COMPARE(view->model()->rowCount(), 5);
-        for (auto type : {Recipient::To, Recipient::CC, Recipient::BCC, Recipient::ReplyTo}) {
+        for (auto type : { Recipient::To, Recipient::CC, Recipient::BCC, Recipient::ReplyTo }) {
             QVERIFY(!picker.button(type)->isEnabled());
         }
         QVERIFY(picker.selectionLabel()->text().isEmpty());
         select(picker, 1);
-        for (auto type : {Recipient::To, Recipient::CC, Recipient::BCC, Recipient::ReplyTo}) {
+        for (auto type : { Recipient::To, Recipient::CC, Recipient::BCC, Recipient::ReplyTo }) {
             QVERIFY(picker.button(type)->isEnabled());
         }
         QCOMPARE(picker.selectionLabel()->text(), QStringLiteral("1 selected email"));
@@ -202,8 +203,9 @@ private Q_SLOTS:
         QCOMPARE(questions.size(), emitted == 0 ? 1 : 0);
         if (emitted == 0) {
             QCOMPARE(questions.constFirst().text,
-                QStringLiteral("You selected 4 recipients. The maximum supported number of recipients is 3.\n"
-                               "Please adapt the selection."));
+                QStringLiteral(
+                    "You selected 4 recipients. The maximum supported number of recipients is 3.\n"
+                    "Please adapt the selection."));
         }
     }
 
@@ -218,7 +220,8 @@ private Q_SLOTS:
         record(picker, &picked);
         QTRY_COMPARE(picker.pickerWidget()->view()->model()->rowCount(), 5);
         select(picker, 1);
-        Q_EMIT picker.pickerWidget()->view()->doubleClicked(picker.pickerWidget()->view()->model()->index(0, 0));
+        Q_EMIT picker.pickerWidget()->view()->doubleClicked(
+            picker.pickerWidget()->view()->model()->index(0, 0));
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.at(0).type, int(Recipient::BCC));
     }
@@ -228,16 +231,16 @@ private Q_SLOTS:
         QWidget parent;
         RecipientsPicker picker(&parent);
         int count = 0;
-        connect(&picker, &RecipientsPicker::pickedRecipient, this, [&count](const Recipient &, bool &full) {
-            full = ++count >= 3;
-        });
+        connect(&picker, &RecipientsPicker::pickedRecipient, this,
+            [&count](const Recipient &, bool &full) { full = ++count >= 3; });
         QTRY_COMPARE(picker.pickerWidget()->view()->model()->rowCount(), 5);
         select(picker, 5);
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
         picker.button(Recipient::CC)->click();
         QCOMPARE(count, 3);
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().constFirst().text, QStringLiteral("You can not add more recipients."));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().constFirst().text,
+            QStringLiteral("You can not add more recipients."));
     }
 
     void escapeHides()
@@ -259,8 +262,9 @@ private Q_SLOTS:
         }
         ZuvoTest::SlapdFixture slapd;
         QVERIFY2(slapd.start(), qPrintable(slapd.errorString()));
-        QVERIFY2(slapd.addEntries("dn: cn=Dora Directory,dc=example,dc=org\nobjectClass: inetOrgPerson\n"
-                                  "cn: Dora Directory\nsn: Directory\nmail: dora@dir.example\n"),
+        QVERIFY2(
+            slapd.addEntries("dn: cn=Dora Directory,dc=example,dc=org\nobjectClass: inetOrgPerson\n"
+                             "cn: Dora Directory\nsn: Directory\nmail: dora@dir.example\n"),
             qPrintable(slapd.errorString()));
         setHosts(1, slapd.port());
 
@@ -276,15 +280,15 @@ private Q_SLOTS:
         QVERIFY(done.wait(30000));
         QCOMPARE(dialog->resultView()->topLevelItemCount(), 1);
         QList<int> types;
-        connect(picker, &RecipientsPicker::pickedRecipient, this, [&types](const Recipient &r, bool &) {
-            types << int(r.type());
-        });
+        connect(picker, &RecipientsPicker::pickedRecipient, this,
+            [&types](const Recipient &r, bool &) { types << int(r.type()); });
         dialog->resultView()->topLevelItem(0)->setSelected(true);
         dialog->addSelectedButton()->click();
-        QCOMPARE(types, QList<int>{int(Recipient::Undefined)});
+        QCOMPARE(types, QList<int> { int(Recipient::Undefined) });
         const auto recipients = editor.recipients();
         QCOMPARE(recipients.size(), 1);
-        QCOMPARE(recipients.constFirst()->email(), QStringLiteral("Dora Directory <dora@dir.example>"));
+        QCOMPARE(
+            recipients.constFirst()->email(), QStringLiteral("Dora Directory <dora@dir.example>"));
         QCOMPARE(recipients.constFirst()->type(), Recipient::To);
         // A second search reuses the same dialog.
         picker->searchDirectoryButton()->click();
@@ -298,18 +302,18 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("anchorPos");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("where");
-        QTest::newRow("below, middle of the second screen") << QPoint(1400, 400) << int(ZuvoWindowPositioner::Bottom)
-                                                            << QStringLiteral("below");
+        QTest::newRow("below, middle of the second screen")
+            << QPoint(1400, 400) << int(ZuvoWindowPositioner::Bottom) << QStringLiteral("below");
         QTest::newRow("below, near the second screen's bottom")
             << QPoint(1400, 840) << int(ZuvoWindowPositioner::Bottom) << QStringLiteral("above");
-        QTest::newRow("below, near the second screen's left edge")
-            << QPoint(1005, 400) << int(ZuvoWindowPositioner::Bottom) << QStringLiteral("left edge");
-        QTest::newRow("right, near the second screen's right edge")
-            << QPoint(1690, 400) << int(ZuvoWindowPositioner::Right) << QStringLiteral("right edge");
-        QTest::newRow("right, near the second screen's bottom")
-            << QPoint(1200, 860) << int(ZuvoWindowPositioner::Right) << QStringLiteral("bottom edge");
-        QTest::newRow("below, first screen") << QPoint(400, 100) << int(ZuvoWindowPositioner::Bottom)
-                                             << QStringLiteral("below");
+        QTest::newRow("below, near the second screen's left edge") << QPoint(
+            1005, 400) << int(ZuvoWindowPositioner::Bottom) << QStringLiteral("left edge");
+        QTest::newRow("right, near the second screen's right edge") << QPoint(
+            1690, 400) << int(ZuvoWindowPositioner::Right) << QStringLiteral("right edge");
+        QTest::newRow("right, near the second screen's bottom") << QPoint(
+            1200, 860) << int(ZuvoWindowPositioner::Right) << QStringLiteral("bottom edge");
+        QTest::newRow("below, first screen")
+            << QPoint(400, 100) << int(ZuvoWindowPositioner::Bottom) << QStringLiteral("below");
     }
 
     void positioner()
@@ -333,7 +337,12 @@ private Q_SLOTS:
         const QRect a(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
         const QRect screen = screenA.contains(a.center()) ? screenA : screenB;
         const QRect w = window.frameGeometry();
-        QVERIFY2(screen.contains(w), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+        QVERIFY2(screen.contains(w),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(w.x())
+                           .arg(w.y())
+                           .arg(w.width())
+                           .arg(w.height())));
         if (where == QLatin1String("below")) {
             QCOMPARE(w.top(), a.bottom() + 1);
             QCOMPARE(w.right(), a.right());
@@ -371,16 +380,18 @@ private:
         QTreeView *view = picker.pickerWidget()->view();
         view->selectionModel()->clear();
         for (int i = 0; i < rows; ++i) {
-            view->selectionModel()->select(view->model()->index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            view->selectionModel()->select(view->model()->index(i, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 
     void record(RecipientsPicker &picker, QList<Picked> *picked)
     {
-        connect(&picker, &RecipientsPicker::pickedRecipient, this, [picked](const Recipient &r, bool &full) {
-            picked->append({r.email(), int(r.type())});
-            full = false;
-        });
+        connect(&picker, &RecipientsPicker::pickedRecipient, this,
+            [picked](const Recipient &r, bool &full) {
+                picked->append({ r.email(), int(r.type()) });
+                full = false;
+            });
     }
 };
 

@@ -200,8 +200,8 @@ private Q_SLOTS:
         QStringList order;
         connect(&memento, &ContactDisplayMessageMemento::changeDisplayMail, this,
             [&] { order << QStringLiteral("change"); });
-        connect(&memento, &ContactDisplayMessageMemento::update, this,
-            [&](Arborel::UpdateMode mode) {
+        connect(
+            &memento, &ContactDisplayMessageMemento::update, this, [&](Arborel::UpdateMode mode) {
                 order << (mode == Arborel::UpdateMode::Delayed ? QStringLiteral("update")
                                                                : QStringLiteral("force"));
             });

@@ -79,10 +79,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
         const int display = HeaderStrategy::Display;
         const int hide = HeaderStrategy::Hide;
-        QTest::newRow("empty lists, display all") << QStringList() << QStringList() << display
-                                                  << "X-Anything" << true;
-        QTest::newRow("empty lists, hide all") << QStringList() << QStringList() << hide
-                                               << "Subject" << false;
+        QTest::newRow("empty lists, display all")
+            << QStringList() << QStringList() << display << "X-Anything" << true;
+        QTest::newRow("empty lists, hide all")
+            << QStringList() << QStringList() << hide << "Subject" << false;
         QTest::newRow("in both lists: display wins")
             << QStringList { "date" } << QStringList { "date" } << hide << "Date" << true;
         QTest::newRow("hidden over display policy")

@@ -51,8 +51,9 @@ private Q_SLOTS:
 
     void loadsOrdersAndSkips()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-            QStringLiteral("Plugin .*e_wrongversion.* doesn't have correction plugin version. It will not be loaded.")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("Plugin .*e_wrongversion.* doesn't have correction "
+                                              "plugin version. It will not be loaded.")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*g_notaplugin.*")));
         HeaderStylePluginManager manager;
         // Walked from the last found: h 7, g 2, f none (-1), d 5, c 3, b 4, a 10; the wrong
@@ -74,7 +75,8 @@ private Q_SLOTS:
         // Each plug-in gets its file name, and the manager as parent.
         HeaderStylePlugin *four = manager.pluginFromIdentifier(QStringLiteral("b_four"));
         QCOMPARE(four->parent(), &manager);
-        QCOMPARE(four->property("pluginArgs").toList().value(0).toString(), pluginFile(QStringLiteral("b_four")));
+        QCOMPARE(four->property("pluginArgs").toList().value(0).toString(),
+            pluginFile(QStringLiteral("b_four")));
         QVERIFY(four->headerStyle());
         QCOMPARE(four->alignment(), QStringLiteral("left"));
         QVERIFY(four->hasMargin());
@@ -101,7 +103,8 @@ private Q_SLOTS:
         ZuvoConfigGroup group(ZuvoSharedConfig::openConfig(), QStringLiteral("HeaderStylePlugins"));
         group.writeEntry("PluginHeaderStyleEnabled", QStringList { QStringLiteral("h_disabled") });
         group.writeEntry("PluginHeaderStyleDisabled", QStringList { QStringLiteral("a_ten") });
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*e_wrongversion.*")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral(".*e_wrongversion.*")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*g_notaplugin.*")));
         HeaderStylePluginManager manager;
         QVERIFY(manager.pluginFromIdentifier(QStringLiteral("h_disabled"))->isEnabled());
@@ -140,7 +143,8 @@ private Q_SLOTS:
         QVERIFY(entry);
         entry->trigger();
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().at(0).value<HeaderStylePlugin *>()->name(), QStringLiteral("d_five"));
+        QCOMPARE(
+            changed.first().at(0).value<HeaderStylePlugin *>()->name(), QStringLiteral("d_five"));
         // Read back from the file by a fresh settings object.
         ZuvoTest::resetSingletons();
         QCOMPARE(VistrelSettings::headerPluginStyleName(), QStringLiteral("d_five"));
@@ -159,7 +163,8 @@ private Q_SLOTS:
         }
         // The entry without actions is still made current.
         menuManager.setPluginName(QStringLiteral("f_noorder"));
-        QCOMPARE(changed.last().at(0).value<HeaderStylePlugin *>()->name(), QStringLiteral("f_noorder"));
+        QCOMPARE(
+            changed.last().at(0).value<HeaderStylePlugin *>()->name(), QStringLiteral("f_noorder"));
         // An unknown name takes some entry.
         menuManager.setPluginName(QStringLiteral("defaulttessaly"));
         QCOMPARE(changed.size(), 3);
@@ -171,15 +176,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("strategy");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("all") << "plain" << "all" << "all-headers";
-        QTest::newRow("brief") << "brief" << "brief" << "brief";
-        QTest::newRow("fancy") << "fancy" << "rich" << "fancy";
-        QTest::newRow("long") << "plain" << "rich" << "long-header";
-        QTest::newRow("standard") << "plain" << "standard" << "standards-header";
-        QTest::newRow("tessaly") << "tessaly" << "tessaly" << "tessaly";
-        QTest::newRow("custom") << "custom" << "custom" << "custom";
-        QTest::newRow("unknown pair") << "plain" << "brief" << "";
-        QTest::newRow("capitalised") << "Plain" << "rich" << "";
+        QTest::newRow("all") << "plain"
+                             << "all"
+                             << "all-headers";
+        QTest::newRow("brief") << "brief"
+                               << "brief"
+                               << "brief";
+        QTest::newRow("fancy") << "fancy"
+                               << "rich"
+                               << "fancy";
+        QTest::newRow("long") << "plain"
+                              << "rich"
+                              << "long-header";
+        QTest::newRow("standard") << "plain"
+                                  << "standard"
+                                  << "standards-header";
+        QTest::newRow("tessaly") << "tessaly"
+                                 << "tessaly"
+                                 << "tessaly";
+        QTest::newRow("custom") << "custom"
+                                << "custom"
+                                << "custom";
+        QTest::newRow("unknown pair") << "plain"
+                                      << "brief"
+                                      << "";
+        QTest::newRow("capitalised") << "Plain"
+                                     << "rich"
+                                     << "";
     }
     void migration()
     {

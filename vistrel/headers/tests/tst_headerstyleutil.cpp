@@ -90,10 +90,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("direction");
-        QTest::newRow("latin") << "Hello" << "ltr";
+        QTest::newRow("latin") << "Hello"
+                               << "ltr";
         QTest::newRow("hebrew") << QString::fromUtf8("שלום עולם") << "rtl";
         QTest::newRow("arabic") << QString::fromUtf8("مرحبا") << "rtl";
-        QTest::newRow("empty") << "" << "ltr";
+        QTest::newRow("empty") << ""
+                               << "ltr";
     }
     void directions()
     {
@@ -112,9 +114,11 @@ private Q_SLOTS:
     void dates()
     {
         HeaderStyleUtil util;
-        QCOMPARE(util.dateString(QDateTime(), HeaderStyleUtil::ShortDate), QStringLiteral("Unknown"));
+        QCOMPARE(
+            util.dateString(QDateTime(), HeaderStyleUtil::ShortDate), QStringLiteral("Unknown"));
         auto noDate = messageFrom("Subject: x\n\nbody\n");
-        QCOMPARE(util.dateString(noDate.get(), HeaderStyleUtil::CustomDate), QStringLiteral("Unknown"));
+        QCOMPARE(
+            util.dateString(noDate.get(), HeaderStyleUtil::CustomDate), QStringLiteral("Unknown"));
         auto m = messageFrom("Date: Tue, 01 Dec 2026 10:00:00 +0000\n\nbody\n");
         const QString custom = util.dateString(m.get(), HeaderStyleUtil::CustomDate);
         QVERIFY(!custom.isEmpty());
@@ -124,7 +128,8 @@ private Q_SLOTS:
         const QDateTime date = QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC);
         QCOMPARE(util.dateStr(date), date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")));
         for (int form = 0; form <= 3; ++form) {
-            QVERIFY(!util.dateString(m.get(), HeaderStyleUtil::HeaderStyleUtilDateFormat(form)).isEmpty());
+            QVERIFY(!util.dateString(m.get(), HeaderStyleUtil::HeaderStyleUtilDateFormat(form))
+                         .isEmpty());
         }
     }
 
@@ -151,20 +156,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("href");
         QTest::addColumn<QString>("after");
         QTest::newRow("words after") << QByteArray("Agenda https://example.org/page for Monday")
-                                     << "https://example.org/page" << " for Monday";
-        QTest::newRow("full stop") << QByteArray("See https://example.org/page. Thanks")
-                                   << "https://example.org/page" << ". Thanks";
+                                     << "https://example.org/page"
+                                     << " for Monday";
+        QTest::newRow("full stop")
+            << QByteArray("See https://example.org/page. Thanks") << "https://example.org/page"
+            << ". Thanks";
         QTest::newRow("parentheses") << QByteArray("Notes (https://example.org/notes) attached")
-                                     << "https://example.org/notes" << ") attached";
-        QTest::newRow("angle brackets") << QByteArray("Link <https://example.org/x> inside")
-                                        << "https://example.org/x" << "&gt; inside";
+                                     << "https://example.org/notes"
+                                     << ") attached";
+        QTest::newRow("angle brackets")
+            << QByteArray("Link <https://example.org/x> inside") << "https://example.org/x"
+            << "&gt; inside";
         QTest::newRow("query") << QByteArray("Form https://example.org/f?a=1&b=2 tomorrow")
-                               << "https://example.org/f?a=1&amp;b=2" << " tomorrow";
+                               << "https://example.org/f?a=1&amp;b=2"
+                               << " tomorrow";
         QTest::newRow("encoded word")
             << QByteArray("=?UTF-8?Q?Men=C3=BC_https://example.org/m_f=C3=BCr_heute?=")
             << "https://example.org/m" << QStringLiteral(" f\u00fcr heute");
-        QTest::newRow("two links") << QByteArray("https://a.example/ and https://b.example/ both")
-                                   << "https://b.example/" << " both";
+        QTest::newRow("two links")
+            << QByteArray("https://a.example/ and https://b.example/ both") << "https://b.example/"
+            << " both";
         QTest::newRow("no-break space")
             << QByteArray("=?UTF-8?Q?Agenda_https://example.org/page=C2=A0for_Monday?=")
             << "https://example.org/page" << QStringLiteral("\u00a0for Monday");
@@ -173,9 +184,11 @@ private Q_SLOTS:
             << "https://example.org/page" << QStringLiteral("\u3000\u4f1a\u8b70");
         QTest::newRow("split encoded words")
             << QByteArray("=?UTF-8?Q?see_https://example.org/a?= =?UTF-8?Q?_and_more?=")
-            << "https://example.org/a" << " and more";
+            << "https://example.org/a"
+            << " and more";
         QTest::newRow("www") << QByteArray("Visit www.example.org today")
-                             << "http://www.example.org" << " today";
+                             << "http://www.example.org"
+                             << " today";
     }
 
     void subjectLinks()
@@ -211,7 +224,8 @@ private Q_SLOTS:
     {
         QFETCH(double, percent);
         QFETCH(int, coloured);
-        const QString html = HeaderStyleUtil::drawSpamMeter(0, percent, -200, QStringLiteral("h"), QString());
+        const QString html
+            = HeaderStyleUtil::drawSpamMeter(0, percent, -200, QStringLiteral("h"), QString());
         const QRegularExpressionMatch m
             = QRegularExpression(QStringLiteral("src=\"([^\"]+)\"")).match(html);
         QVERIFY(m.hasMatch());
@@ -238,7 +252,8 @@ private Q_SLOTS:
     {
         const QString error = HeaderStyleUtil::drawSpamMeter(
             2, 0, -200, QStringLiteral("X \"quoted\" <b>&"), QString());
-        QVERIFY(error.contains(QLatin1String("title=\"No Spam agent.\n\nFull report:\nX &quot;quoted&quot; &lt;b&gt;&amp;\"")));
+        QVERIFY(error.contains(QLatin1String(
+            "title=\"No Spam agent.\n\nFull report:\nX &quot;quoted&quot; &lt;b&gt;&amp;\"")));
         QVERIFY(error.endsWith(QLatin1String("/>")));
         const QRegularExpressionMatch m
             = QRegularExpression(QStringLiteral("src=\"([^\"]+)\"")).match(error);
@@ -246,13 +261,15 @@ private Q_SLOTS:
         const QString confident
             = HeaderStyleUtil::drawSpamMeter(0, 50, 80, QStringLiteral("s"), QStringLiteral("c"));
         QVERIFY(confident.endsWith(QLatin1String("/>80% &nbsp;")));
-        QVERIFY(confident.contains(QLatin1String("50.00% probability of being spam with confidence 80%.")));
+        QVERIFY(confident.contains(
+            QLatin1String("50.00% probability of being spam with confidence 80%.")));
     }
 
     void spamStatusOfMessage()
     {
-        auto m = messageFrom("X-Spam-Status: Yes, score=2.5 required=5\n"
-                             "X-Bogosity: spamicity=0.25\nX-Bogosity-Confidence: conf=0.5\n\nbody\n");
+        auto m
+            = messageFrom("X-Spam-Status: Yes, score=2.5 required=5\n"
+                          "X-Bogosity: spamicity=0.25\nX-Bogosity-Confidence: conf=0.5\n\nbody\n");
         const QString html = HeaderStyleUtil().spamStatus(m.get());
         QVERIFY(html.startsWith(QLatin1String("SpamAssassin <img ")));
         // Nothing separates two tools.
@@ -290,11 +307,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("headers");
         QTest::newRow("invalid base64") << QByteArray("Face: !!!not*base64###\n");
-        QTest::newRow("not a png") << QByteArray("Face: " + QByteArray("GIF89a not a png").toBase64() + "\n");
+        QTest::newRow("not a png")
+            << QByteArray("Face: " + QByteArray("GIF89a not a png").toBase64() + "\n");
         QFile file(ZUVO_TEST_DATA("face48.b64"));
         file.open(QIODevice::ReadOnly);
         const QByteArray good = file.readAll().trimmed();
-        QTest::newRow("993 bytes") << QByteArray("Face: " + good + QByteArray(993 - good.size(), 'A') + "\n");
+        QTest::newRow("993 bytes")
+            << QByteArray("Face: " + good + QByteArray(993 - good.size(), 'A') + "\n");
         QTest::newRow("huge") << QByteArray("Face: " + QByteArray(100000, 'A') + "\n");
         QTest::newRow("bad X-Face") << QByteArray("X-Face: " + QByteArray(3000, '~') + "\n");
         QTest::newRow("short X-Face") << QByteArray("X-Face: !\n");
@@ -306,7 +325,8 @@ private Q_SLOTS:
         PlainTestStyle style;
         const HeaderStyleUtil::SenderPicture picture = HeaderStyleUtil().xface(&style, m.get());
         // No picture at all, or (for an X-Face value that decodes to something) a 48x48 one.
-        QVERIFY(picture.photoUrl.isEmpty() || imageOfDataUrl(picture.photoUrl).size() == QSize(48, 48));
+        QVERIFY(
+            picture.photoUrl.isEmpty() || imageOfDataUrl(picture.photoUrl).size() == QSize(48, 48));
     }
 
     void faceOf992BytesIsRead()
@@ -330,7 +350,8 @@ private Q_SLOTS:
 
     void resentLists()
     {
-        auto m = messageFrom("Resent-From: A <a@example.org>\nResent-To: b@example.net, c@example.net\n\nx\n");
+        auto m = messageFrom(
+            "Resent-From: A <a@example.org>\nResent-To: b@example.net, c@example.net\n\nx\n");
         HeaderStyleUtil util;
         QCOMPARE(util.resentFromList(m.get())->mailboxes().size(), 1);
         QCOMPARE(util.resentToList(m.get())->mailboxes().size(), 2);

@@ -78,10 +78,12 @@ private Q_SLOTS:
         const QString html = style.format(m.get());
         QVERIFY(html.startsWith(QLatin1String("<div class=\"header\" dir=\"ltr\">")));
         QVERIFY(html.endsWith(QLatin1String("</div>\n")));
-        const qsizetype subject = html.indexOf(QLatin1String("<b style=\"font-size:130%\">Engines</b>"));
+        const qsizetype subject
+            = html.indexOf(QLatin1String("<b style=\"font-size:130%\">Engines</b>"));
         const qsizetype date = html.indexOf(QLatin1String("Date: "));
         const qsizetype from = html.indexOf(QLatin1String("From: "));
-        const qsizetype organization = html.indexOf(QLatin1String("&nbsp;&nbsp;(Analytical Society)<br/>"));
+        const qsizetype organization
+            = html.indexOf(QLatin1String("&nbsp;&nbsp;(Analytical Society)<br/>"));
         const qsizetype to = html.indexOf(QLatin1String("To: "));
         QVERIFY(subject > 0);
         QVERIFY(subject < date && date < from && from < organization && organization < to);
@@ -112,7 +114,8 @@ private Q_SLOTS:
         style.setHeaderStrategy(&fromOnly);
         style.setVCardName(QStringLiteral("attachment:2?place=body"));
         const QString html = style.format(m.get());
-        QVERIFY(html.contains(QLatin1String("&nbsp;&nbsp;<a href=\"attachment:2?place=body\">[vCard]</a><br/>")));
+        QVERIFY(html.contains(
+            QLatin1String("&nbsp;&nbsp;<a href=\"attachment:2?place=body\">[vCard]</a><br/>")));
         QVERIFY(!html.contains(QLatin1String("Engines")));
         // Organisation only when the strategy shows it as well.
         QVERIFY(!html.contains(QLatin1String("Analytical")));
@@ -164,7 +167,8 @@ private Q_SLOTS:
         const QString html = style.format(m.get());
         // Addresses become mailto links and web addresses links: those are ours, made from
         // escaped text. What the sender wrote as markup must show as text.
-        for (const char *tag : { "<b>", "<i>", "<script", "<u>", "<img", "\">ACME</a>", "<marquee", "<blink" }) {
+        for (const char *tag :
+            { "<b>", "<i>", "<script", "<u>", "<img", "\">ACME</a>", "<marquee", "<blink" }) {
             QVERIFY2(!html.contains(QLatin1String(tag)), qPrintable(html));
         }
         QVERIFY2(html.contains(QLatin1String("&lt;")), qPrintable(html));

@@ -132,8 +132,8 @@ private Q_SLOTS:
                                         << "SpamAssassin" << 4 << 2.5f << -200.f;
         QTest::newRow("score not a number") << QByteArray("X-Spam-Status: score=1.2.3 required=5\n")
                                             << "SpamAssassin" << 3 << 0.f << -200.f;
-        QTest::newRow("value not found") << QByteArray("X-Spam-Status: who knows\n")
-                                         << "SpamAssassin" << 5 << -2.f << -200.f;
+        QTest::newRow("value not found")
+            << QByteArray("X-Spam-Status: who knows\n") << "SpamAssassin" << 5 << -2.f << -200.f;
         QTest::newRow("decimal with confidence")
             << QByteArray("X-Bogosity: Spam, spamicity=0.990000\nX-Bogosity-Confidence: conf=0.5\n")
             << "Bogofilter" << 0 << 99.f << 50.f;
@@ -143,12 +143,12 @@ private Q_SLOTS:
         QTest::newRow("confidence not a number")
             << QByteArray("X-Bogosity: spamicity=0.5\nX-Bogosity-Confidence: conf=high\n")
             << "Bogofilter" << 7 << 50.f << 0.f;
-        QTest::newRow("bool not spam") << QByteArray("X-Spam-Flag: NO\n") << "Flagger" << 0 << 0.f
-                                       << -200.f;
-        QTest::newRow("bool spam") << QByteArray("X-Spam-Flag: YES\n") << "Flagger" << 0 << 100.f
-                                   << -200.f;
-        QTest::newRow("percentage") << QByteArray("X-Spam-Percent: 42.5%\n") << "Percenter" << 0
-                                    << 42.5f << -200.f;
+        QTest::newRow("bool not spam")
+            << QByteArray("X-Spam-Flag: NO\n") << "Flagger" << 0 << 0.f << -200.f;
+        QTest::newRow("bool spam")
+            << QByteArray("X-Spam-Flag: YES\n") << "Flagger" << 0 << 100.f << -200.f;
+        QTest::newRow("percentage")
+            << QByteArray("X-Spam-Percent: 42.5%\n") << "Percenter" << 0 << 42.5f << -200.f;
         QTest::newRow("invalid expression never matches")
             << QByteArray("X-Broken: 0.9\n") << "Broken" << 5 << -2.f << -200.f;
         // A pattern with exponential backtracking over a sender's header ends (the expression

@@ -12,8 +12,8 @@
 #include "zuvomime/message.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,14 +69,17 @@ private Q_SLOTS:
         QVERIFY(style.theme().isValid());
         const QString html = style.format(m.get());
         QVERIFY2(html.contains(QLatin1String("class=\"header")), qPrintable(html));
-        for (const char *tag : { "<b>", "<i>", "<script", "<u>", "<img src=x", "<a href=\"http://evil",
-                 "<marquee", "<blink" }) {
-            QVERIFY2(!html.contains(QLatin1String(tag)), qPrintable(QLatin1String(tag) + QLatin1Char('\n') + html));
+        for (const char *tag : { "<b>", "<i>", "<script", "<u>", "<img src=x",
+                 "<a href=\"http://evil", "<marquee", "<blink" }) {
+            QVERIFY2(!html.contains(QLatin1String(tag)),
+                qPrintable(QLatin1String(tag) + QLatin1Char('\n') + html));
         }
         // Each value shows as the sender wrote it, escaped once.
-        QVERIFY2(html.contains(QLatin1String("&lt;marquee&gt;list&lt;/marquee&gt;")), qPrintable(html));
+        QVERIFY2(
+            html.contains(QLatin1String("&lt;marquee&gt;list&lt;/marquee&gt;")), qPrintable(html));
         QVERIFY(html.contains(QLatin1String("&lt;blink&gt;Mailer&lt;/blink&gt;")));
-        QVERIFY(html.contains(QLatin1String("&lt;a href=&quot;http://evil.example/&quot;&gt;ACME")));
+        QVERIFY(
+            html.contains(QLatin1String("&lt;a href=&quot;http://evil.example/&quot;&gt;ACME")));
         QVERIFY2(!html.contains(QLatin1String("&amp;lt;")), qPrintable(html));
         QVERIFY(!html.contains(QLatin1String("&amp;quot;")));
     }
@@ -142,7 +145,8 @@ private Q_SLOTS:
     void templateCache()
     {
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("theme.desktop")), "[Desktop Entry]\nName=T\nFileName=h.html\n");
+        writeFile(dir.filePath(QStringLiteral("theme.desktop")),
+            "[Desktop Entry]\nName=T\nFileName=h.html\n");
         writeFile(dir.filePath(QStringLiteral("h.html")), "one {{ header.subject }}");
         const TessalyTheme::Theme t
             = TessalyTheme::Theme::fromDirectory(dir.path(), QStringLiteral("theme.desktop"));
@@ -164,7 +168,8 @@ private Q_SLOTS:
         writeFile(dir.filePath(QStringLiteral("h.html")), "six: {{ header.subject }}");
         QFile file(dir.filePath(QStringLiteral("h.html")));
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(
+            QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         file.close();
         QCOMPARE(renderer.toHtml(settings), QStringLiteral("six: B"));
         QCOMPARE(renderer.templateLoadCount(), 3);
@@ -173,12 +178,15 @@ private Q_SLOTS:
     void brokenThemes()
     {
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("theme.desktop")), "[Desktop Entry]\nName=<b>Bad</b>\nFileName=h.html\n");
+        writeFile(dir.filePath(QStringLiteral("theme.desktop")),
+            "[Desktop Entry]\nName=<b>Bad</b>\nFileName=h.html\n");
         auto m = fromText("Subject: A\n\nx\n");
         // No main file: the theme is not valid.
         TessalyHeaderStyle style;
-        style.setTheme(TessalyTheme::Theme::fromDirectory(dir.path(), QStringLiteral("theme.desktop")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not valid: no main template")));
+        style.setTheme(
+            TessalyTheme::Theme::fromDirectory(dir.path(), QStringLiteral("theme.desktop")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("is not valid: no main template")));
         const QString invalid = style.format(m.get());
         QVERIFY2(invalid.contains(QLatin1String("is not valid.")), qPrintable(invalid));
         QVERIFY(!invalid.contains(QLatin1String("<b>")));
@@ -187,11 +195,14 @@ private Q_SLOTS:
         writeFile(dir.filePath(QStringLiteral("h.html")), "{% if header.subject %}unclosed");
         TessalyHeaderRenderer renderer;
         TessalyHeaderRenderer::RenderSettings settings;
-        settings.theme = TessalyTheme::Theme::fromDirectory(dir.path(), QStringLiteral("theme.desktop"));
+        settings.theme
+            = TessalyTheme::Theme::fromDirectory(dir.path(), QStringLiteral("theme.desktop"));
         settings.message = m.get();
         // The reason is logged on each render.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Theme template error:.*Unclosed tag")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Theme template error:.*Unclosed tag")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("Theme template error:.*Unclosed tag")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("Theme template error:.*Unclosed tag")));
         const QString error = renderer.toHtml(settings);
         QVERIFY(!error.isEmpty());
         QVERIFY(!error.contains(QLatin1String("unclosed")) || error.contains(QLatin1String("if")));
@@ -215,7 +226,8 @@ private Q_SLOTS:
     {
         auto m = load(ZUVO_TEST_DATA("markup-headers.eml"));
         TessalyHeaderTestStyle test;
-        test.setAbsolutePath(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, QStringLiteral("themes/autotheme")));
+        test.setAbsolutePath(
+            ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, QStringLiteral("themes/autotheme")));
         test.setMainFilename(QStringLiteral("header.html"));
         test.setExtraDisplayHeaders({ QStringLiteral("X-Mailer") });
         const QString html = test.format(m.get());
@@ -251,14 +263,20 @@ private Q_SLOTS:
     void formatterValues()
     {
         Arborel::NodeHelper nodeHelper;
-        auto m = fromText("Subject: a  :-)  b\nMessage-Id: <id@example.org>\nList-Id: <b>x</b>\n\nbody\n");
+        auto m = fromText(
+            "Subject: a  :-)  b\nMessage-Id: <id@example.org>\nList-Id: <b>x</b>\n\nbody\n");
         QCOMPARE(MessageIdFormatter().format(m.get(), &nodeHelper, true).metaType(),
             QMetaType::fromType<QByteArray>());
-        QCOMPARE(MessageIdFormatter().format(m.get(), &nodeHelper, true).toByteArray(), QByteArray("id@example.org"));
+        QCOMPARE(MessageIdFormatter().format(m.get(), &nodeHelper, true).toByteArray(),
+            QByteArray("id@example.org"));
         auto none = fromText("Subject: x\n\nbody\n");
         QVERIFY(!MessageIdFormatter().format(none.get(), &nodeHelper, true).isValid());
-        QVERIFY(!TessalyHeaderDateFormatter().format(none.get(), &nodeHelper, true).toDateTime().isValid());
-        const QString withSmileys = SubjectFormatter().format(m.get(), &nodeHelper, true).toString();
+        QVERIFY(!TessalyHeaderDateFormatter()
+                     .format(none.get(), &nodeHelper, true)
+                     .toDateTime()
+                     .isValid());
+        const QString withSmileys
+            = SubjectFormatter().format(m.get(), &nodeHelper, true).toString();
         const QString without = SubjectFormatter().format(m.get(), &nodeHelper, false).toString();
         QVERIFY(without.contains(QLatin1String(":-)")));
         QVERIFY(withSmileys != without);

@@ -139,8 +139,8 @@ private Q_SLOTS:
     void oracle_data()
     {
         QTest::addColumn<QString>("face");
-        for (const char *name : { "white", "black", "checker", "stripes", "circle",
-                 "corner pixel", "noise", "sparse noise" }) {
+        for (const char *name : { "white", "black", "checker", "stripes", "circle", "corner pixel",
+                 "noise", "sparse noise" }) {
             QTest::newRow(name) << QString::fromLatin1(name);
         }
     }
@@ -257,7 +257,8 @@ private Q_SLOTS:
             const QImage b = codec.toImage(valid.left(length));
             QVERIFY(b.isNull() || b.size() == QSize(48, 48));
         }
-        QVERIFY(codec.toImage(QString()).size() == QSize(48, 48) || codec.toImage(QString()).isNull());
+        QVERIFY(
+            codec.toImage(QString()).size() == QSize(48, 48) || codec.toImage(QString()).isNull());
     }
 
 private:

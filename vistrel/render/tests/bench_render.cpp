@@ -137,8 +137,8 @@ const QList<Case> &cases()
             },
             Arborel::Util::Normal },
         // The sizes users sent in: a 3 MB log pasted into a mail, a 5 MB newsletter.
-        { "plain-3mb", "plain: a 3 MB body of quoted and unquoted lines", { 750000, 1500000, 3000000 },
-            "bytes",
+        { "plain-3mb", "plain: a 3 MB body of quoted and unquoted lines",
+            { 750000, 1500000, 3000000 }, "bytes",
             [](qint64 n) {
                 return message("text/plain; charset=utf-8",
                     repeatTo("> quoted line with http://example.org/ and bob@example.org\n"

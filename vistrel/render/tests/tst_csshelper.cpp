@@ -137,7 +137,8 @@ private Q_SLOTS:
     void defaultQuoteColorsDiffer()
     {
         const CSSHelper helper(nullptr);
-        const QColor levels[3] = { helper.quoteColor(0), helper.quoteColor(1), helper.quoteColor(2) };
+        const QColor levels[3]
+            = { helper.quoteColor(0), helper.quoteColor(1), helper.quoteColor(2) };
         QCOMPARE(levels[0], Medulo::ColorUtil::self()->quoteLevel1DefaultTextColor());
         for (int i = 0; i < 3; ++i) {
             for (int j = i + 1; j < 3; ++j) {

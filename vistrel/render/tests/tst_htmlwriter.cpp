@@ -491,13 +491,14 @@ private Q_SLOTS:
             qPrintable(pageHtml(&view)));
 
         // Every mark's picture, once the engine is done with it: its width, or -1 while loading.
-        const QString script = QStringLiteral(
-            "(function() { var all = document.querySelectorAll('img[src*=\"/libvistrel/pics/quote\"]');"
-            " var widths = [];"
-            " for (var i = 0; i < all.length; ++i) {"
-            "   if (!all[i].complete) return [];"
-            "   widths.push(all[i].naturalWidth); }"
-            " return widths; })()");
+        const QString script
+            = QStringLiteral("(function() { var all = "
+                             "document.querySelectorAll('img[src*=\"/libvistrel/pics/quote\"]');"
+                             " var widths = [];"
+                             " for (var i = 0; i < all.length; ++i) {"
+                             "   if (!all[i].complete) return [];"
+                             "   widths.push(all[i].naturalWidth); }"
+                             " return widths; })()");
         QVariantList widths;
         QElapsedTimer timer;
         timer.start();
@@ -505,8 +506,8 @@ private Q_SLOTS:
             bool done = false;
             // The mail's own scripts are off on the viewer's page; the probe runs in the
             // application's world.
-            view.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                [&](const QVariant &v) {
+            view.page()->runJavaScript(
+                script, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
                     widths = v.toList();
                     done = true;
                 });

@@ -87,9 +87,10 @@ private Q_SLOTS:
                                  "<font color=\"#000000\">a</font></div></div></blockquote>";
         QTest::newRow("right to left")
             << QStringLiteral("> \u0645\u0631\u062d\u0628\u0627")
-            << QStringLiteral("<blockquote dir=\"rtl\"><div class=\"quotelevel1\"><div dir=\"rtl\"><span "
-                              "class=\"quotemarks\">></span><font color=\"#000000\">&nbsp;"
-                              "\u0645\u0631\u062d\u0628\u0627</font></div></div></blockquote>");
+            << QStringLiteral(
+                   "<blockquote dir=\"rtl\"><div class=\"quotelevel1\"><div dir=\"rtl\"><span "
+                   "class=\"quotemarks\">></span><font color=\"#000000\">&nbsp;"
+                   "\u0645\u0631\u062d\u0628\u0627</font></div></div></blockquote>");
         QTest::newRow("marker after space")
             << " > a" << noquote + "<div dir=\"ltr\">&nbsp;&gt; a</div></div>";
         QTest::newRow("letter first")

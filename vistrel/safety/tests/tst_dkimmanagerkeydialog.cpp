@@ -36,9 +36,11 @@ Medulo::KeyInfo key(const QString &value, const QString &selector, const QString
 const QList<Medulo::KeyInfo> &storedKeys()
 {
     // The same key published under two selectors, as providers commonly do.
-    static const QList<Medulo::KeyInfo> keys{key(QStringLiteral("MIIBshared"), QStringLiteral("s1"), QStringLiteral("bank.example")),
+    static const QList<Medulo::KeyInfo> keys {
+        key(QStringLiteral("MIIBshared"), QStringLiteral("s1"), QStringLiteral("bank.example")),
         key(QStringLiteral("MIIBshared"), QStringLiteral("s2"), QStringLiteral("bank.example")),
-        key(QStringLiteral("MIIBother"), QStringLiteral("mail"), QStringLiteral("shop.example"))};
+        key(QStringLiteral("MIIBother"), QStringLiteral("mail"), QStringLiteral("shop.example"))
+    };
     return keys;
 }
 
@@ -72,8 +74,8 @@ void selectRows(DKIMManagerKeyTreeView *view, const QList<int> &rows)
 {
     view->selectionModel()->clearSelection();
     for (int row : rows) {
-        view->selectionModel()->select(view->model()->index(row, 0),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->selectionModel()->select(
+            view->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 }
 
@@ -133,11 +135,12 @@ void DKIMManagerKeyTest::columns()
 {
     DKIMManagerKeyWidget widget;
     widget.loadKeys();
-    auto *view = widget.findChild<DKIMManagerKeyTreeView *>(QStringLiteral("mDKIMManagerKeyTreeView"));
+    auto *view
+        = widget.findChild<DKIMManagerKeyTreeView *>(QStringLiteral("mDKIMManagerKeyTreeView"));
     QVERIFY(view);
     QVERIFY(view->isColumnHidden(3));
     QVERIFY(view->isColumnHidden(6));
-    for (int column : {0, 1, 2, 4, 5}) {
+    for (int column : { 0, 1, 2, 4, 5 }) {
         QVERIFY(!view->isColumnHidden(column));
     }
     QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -150,23 +153,28 @@ void DKIMManagerKeyTest::menuEntries()
     widget.loadKeys();
     auto *view = widget.findChild<DKIMManagerKeyTreeView *>();
     // Empty space below the rows.
-    QCOMPARE(menuTexts(view, {}), QStringList{QStringLiteral("Delete All")});
-    selectRows(view, {0});
+    QCOMPARE(menuTexts(view, {}), QStringList { QStringLiteral("Delete All") });
+    selectRows(view, { 0 });
     QCOMPARE(menuTexts(view, view->model()->index(0, 0)),
-        (QStringList{QStringLiteral("Copy Key"), QStringLiteral("Remove Key"), QStringLiteral("Delete All")}));
-    selectRows(view, {0, 2});
+        (QStringList { QStringLiteral("Copy Key"), QStringLiteral("Remove Key"),
+            QStringLiteral("Delete All") }));
+    selectRows(view, { 0, 2 });
     QCOMPARE(menuTexts(view, view->model()->index(0, 0)),
-        (QStringList{QStringLiteral("Remove Keys"), QStringLiteral("Delete All")}));
+        (QStringList { QStringLiteral("Remove Keys"), QStringLiteral("Delete All") }));
 }
 
 void DKIMManagerKeyTest::removeChosenRowOnly_data()
 {
     QTest::addColumn<QList<int>>("sourceRows");
     QTest::addColumn<QStringList>("remaining");
-    QTest::newRow("second of two rows with the same key") << QList<int>{1} << QStringList{QStringLiteral("s1"), QStringLiteral("mail")};
-    QTest::newRow("first of two rows with the same key") << QList<int>{0} << QStringList{QStringLiteral("s2"), QStringLiteral("mail")};
-    QTest::newRow("both rows with the same key") << QList<int>{0, 1} << QStringList{QStringLiteral("mail")};
-    QTest::newRow("the other key") << QList<int>{2} << QStringList{QStringLiteral("s1"), QStringLiteral("s2")};
+    QTest::newRow("second of two rows with the same key")
+        << QList<int> { 1 } << QStringList { QStringLiteral("s1"), QStringLiteral("mail") };
+    QTest::newRow("first of two rows with the same key")
+        << QList<int> { 0 } << QStringList { QStringLiteral("s2"), QStringLiteral("mail") };
+    QTest::newRow("both rows with the same key")
+        << QList<int> { 0, 1 } << QStringList { QStringLiteral("mail") };
+    QTest::newRow("the other key")
+        << QList<int> { 2 } << QStringList { QStringLiteral("s1"), QStringLiteral("s2") };
 }
 
 void DKIMManagerKeyTest::removeChosenRowOnly()
@@ -182,11 +190,14 @@ void DKIMManagerKeyTest::removeChosenRowOnly()
     view->selectionModel()->clearSelection();
     for (int row : sourceRows) {
         const QModelIndex index = proxy->mapFromSource(proxy->sourceModel()->index(row, 0));
-        view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->selectionModel()->select(
+            index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::PrimaryAction);
-    const QModelIndex clicked = proxy->mapFromSource(proxy->sourceModel()->index(sourceRows.constFirst(), 0));
-    trigger(view, clicked, sourceRows.size() == 1 ? QStringLiteral("Remove Key") : QStringLiteral("Remove Keys"));
+    const QModelIndex clicked
+        = proxy->mapFromSource(proxy->sourceModel()->index(sourceRows.constFirst(), 0));
+    trigger(view, clicked,
+        sourceRows.size() == 1 ? QStringLiteral("Remove Key") : QStringLiteral("Remove Keys"));
     QCOMPARE(selectorsOf(view->keyInfos()), remaining);
     // Nothing reaches the store yet.
     QCOMPARE(Medulo::DKIMManagerKey::self()->keys().size(), 3);
@@ -197,7 +208,7 @@ void DKIMManagerKeyTest::removeNeedsConfirmation()
     DKIMManagerKeyWidget widget;
     widget.loadKeys();
     auto *view = widget.findChild<DKIMManagerKeyTreeView *>();
-    selectRows(view, {0, 1});
+    selectRows(view, { 0, 1 });
     ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
     trigger(view, view->model()->index(0, 0), QStringLiteral("Remove Keys"));
     QCOMPARE(view->keyInfos().size(), 3);
@@ -213,9 +224,10 @@ void DKIMManagerKeyTest::copyKey()
     widget.loadKeys();
     auto *view = widget.findChild<DKIMManagerKeyTreeView *>();
     view->sortByColumn(0, Qt::DescendingOrder); // shop.example first
-    selectRows(view, {0});
+    selectRows(view, { 0 });
     trigger(view, view->model()->index(0, 0), QStringLiteral("Copy Key"));
-    QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Clipboard), QStringLiteral("MIIBother"));
+    QCOMPARE(
+        QGuiApplication::clipboard()->text(QClipboard::Clipboard), QStringLiteral("MIIBother"));
 }
 
 void DKIMManagerKeyTest::deleteAllAndFilter()
@@ -242,7 +254,7 @@ void DKIMManagerKeyTest::cancelKeepsStoreOkWrites()
     {
         DKIMManagerKeyDialog dialog;
         auto *view = dialog.findChild<DKIMManagerKeyTreeView *>();
-        selectRows(view, {0});
+        selectRows(view, { 0 });
         view->deleteSelectedItems();
         QCOMPARE(view->keyInfos().size(), 2);
         dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
@@ -260,9 +272,11 @@ void DKIMManagerKeyTest::cancelKeepsStoreOkWrites()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     // The chosen row is gone from the store, and only that one; a fresh start reads the same.
-    QCOMPARE(selectorsOf(Medulo::DKIMManagerKey::self()->keys()), (QStringList{QStringLiteral("s1"), QStringLiteral("mail")}));
+    QCOMPARE(selectorsOf(Medulo::DKIMManagerKey::self()->keys()),
+        (QStringList { QStringLiteral("s1"), QStringLiteral("mail") }));
     ZuvoTest::resetSingletons();
-    QCOMPARE(selectorsOf(Medulo::DKIMManagerKey::self()->keys()), (QStringList{QStringLiteral("s1"), QStringLiteral("mail")}));
+    QCOMPARE(selectorsOf(Medulo::DKIMManagerKey::self()->keys()),
+        (QStringList { QStringLiteral("s1"), QStringLiteral("mail") }));
 }
 
 void DKIMManagerKeyTest::resetUndoesDeletions()

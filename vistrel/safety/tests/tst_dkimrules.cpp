@@ -31,8 +31,9 @@ using RuleType = Medulo::DKIMRule::RuleType;
 
 namespace
 {
-Medulo::DKIMRule makeRule(const QString &domain, const QString &from, RuleType type = RuleType::MustBeSigned,
-    const QStringList &sdids = {}, int priority = 1000, bool enabled = true)
+Medulo::DKIMRule makeRule(const QString &domain, const QString &from,
+    RuleType type = RuleType::MustBeSigned, const QStringList &sdids = {}, int priority = 1000,
+    bool enabled = true)
 {
     Medulo::DKIMRule rule;
     rule.setDomain(domain);
@@ -68,7 +69,8 @@ void type(DKIMRuleDialog *dialog, const char *name, const QString &text)
     dialog->findChild<QLineEdit *>(QLatin1String(name))->setText(text);
 }
 
-QAction *menuEntry(DKIMManageRulesWidget &widget, QTreeWidgetItem *item, const QString &text, QMenu &menu)
+QAction *menuEntry(
+    DKIMManageRulesWidget &widget, QTreeWidgetItem *item, const QString &text, QMenu &menu)
 {
     widget.fillContextMenu(&menu, item);
     for (QAction *action : menu.actions()) {
@@ -157,12 +159,18 @@ void DKIMRulesTest::okFollowsDomainAndFrom_data()
     QTest::addColumn<QString>("domain");
     QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("nothing") << "" << "" << false;
-    QTest::newRow("domain only") << "example.org" << "" << false;
-    QTest::newRow("from only") << "" << "*" << false;
-    QTest::newRow("both") << "example.org" << "*" << true;
-    QTest::newRow("blank from") << "example.org" << "   " << false;
-    QTest::newRow("blank domain") << " \t" << "*" << false;
+    QTest::newRow("nothing") << ""
+                             << "" << false;
+    QTest::newRow("domain only") << "example.org"
+                                 << "" << false;
+    QTest::newRow("from only") << ""
+                               << "*" << false;
+    QTest::newRow("both") << "example.org"
+                          << "*" << true;
+    QTest::newRow("blank from") << "example.org"
+                                << "   " << false;
+    QTest::newRow("blank domain") << " \t"
+                                  << "*" << false;
 }
 
 void DKIMRulesTest::okFollowsDomainAndFrom()
@@ -190,9 +198,11 @@ void DKIMRulesTest::editorReturnsWhatWasTyped_data()
     QTest::addColumn<QString>("sdids");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("empty line") << "" << QStringList();
-    QTest::newRow("one") << "example.org" << QStringList{QStringLiteral("example.org")};
-    QTest::newRow("double blank") << "a.example  b.example" << QStringList{QStringLiteral("a.example"), QStringLiteral("b.example")};
-    QTest::newRow("blanks around") << " a.example " << QStringList{QStringLiteral("a.example")};
+    QTest::newRow("one") << "example.org" << QStringList { QStringLiteral("example.org") };
+    QTest::newRow("double blank") << "a.example  b.example"
+                                  << QStringList { QStringLiteral("a.example"),
+                                         QStringLiteral("b.example") };
+    QTest::newRow("blanks around") << " a.example " << QStringList { QStringLiteral("a.example") };
     QTest::newRow("blanks only") << "   " << QStringList();
 }
 
@@ -215,8 +225,8 @@ void DKIMRulesTest::editorReturnsWhatWasTyped()
 void DKIMRulesTest::loadRuleClampsAndKeepsType()
 {
     DKIMRuleDialog dialog;
-    Medulo::DKIMRule rule = makeRule(QStringLiteral("example.org"), QStringLiteral("*"), RuleType::Unknown,
-        {QStringLiteral("a.example"), QStringLiteral("b.example")}, 0, false);
+    Medulo::DKIMRule rule = makeRule(QStringLiteral("example.org"), QStringLiteral("*"),
+        RuleType::Unknown, { QStringLiteral("a.example"), QStringLiteral("b.example") }, 0, false);
     rule.setListId(QStringLiteral("list.example.org"));
     dialog.loadRule(rule);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Modify Rule"));
@@ -256,8 +266,8 @@ void DKIMRulesTest::rowShowsRule()
     QTreeWidget tree;
     auto *item = new DKIMManageRulesWidgetItem(&tree);
     QCOMPARE(item->checkState(0), Qt::Unchecked);
-    item->setRule(makeRule(QStringLiteral("example.org"), QStringLiteral("*"), RuleType::CanBeSigned,
-        {QStringLiteral("a.example"), QStringLiteral("b.example")}, 900));
+    item->setRule(makeRule(QStringLiteral("example.org"), QStringLiteral("*"),
+        RuleType::CanBeSigned, { QStringLiteral("a.example"), QStringLiteral("b.example") }, 900));
     QCOMPARE(item->checkState(0), Qt::Checked);
     QCOMPARE(item->text(1), QStringLiteral("example.org"));
     QCOMPARE(item->text(3), QStringLiteral("*"));
@@ -268,14 +278,16 @@ void DKIMRulesTest::rowShowsRule()
     item->setText(4, QString());
     QCOMPARE(item->rule().signedDomainIdentifier(), QStringList());
     item->setText(4, QStringLiteral("a.example  b.example "));
-    QCOMPARE(item->rule().signedDomainIdentifier(), (QStringList{QStringLiteral("a.example"), QStringLiteral("b.example")}));
+    QCOMPARE(item->rule().signedDomainIdentifier(),
+        (QStringList { QStringLiteral("a.example"), QStringLiteral("b.example") }));
     item->setText(6, QStringLiteral("high"));
     QCOMPARE(item->rule().priority(), 0);
 }
 
 void DKIMRulesTest::inPlaceEditsReachTheStoreOnOk()
 {
-    Medulo::DKIMManagerRules::self()->saveRules({makeRule(QStringLiteral("example.org"), QStringLiteral("*"))});
+    Medulo::DKIMManagerRules::self()->saveRules(
+        { makeRule(QStringLiteral("example.org"), QStringLiteral("*")) });
     DKIMManageRulesDialog dialog;
     auto *tree = dialog.findChild<QTreeWidget *>();
     QCOMPARE(tree->topLevelItemCount(), 1);
@@ -295,7 +307,8 @@ void DKIMRulesTest::inPlaceEditsReachTheStoreOnOk()
 
 void DKIMRulesTest::cancelKeepsStore()
 {
-    const QList<Medulo::DKIMRule> rules{makeRule(QStringLiteral("example.org"), QStringLiteral("*"))};
+    const QList<Medulo::DKIMRule> rules { makeRule(
+        QStringLiteral("example.org"), QStringLiteral("*")) };
     Medulo::DKIMManagerRules::self()->saveRules(rules);
     DKIMManageRulesDialog dialog;
     auto *tree = dialog.findChild<QTreeWidget *>();
@@ -311,7 +324,8 @@ void DKIMRulesTest::cancelKeepsStore()
 
 void DKIMRulesTest::addModifyDuplicate()
 {
-    Medulo::DKIMManagerRules::self()->saveRules({makeRule(QStringLiteral("example.org"), QStringLiteral("*"))});
+    Medulo::DKIMManagerRules::self()->saveRules(
+        { makeRule(QStringLiteral("example.org"), QStringLiteral("*")) });
     DKIMManageRulesWidget widget;
     widget.loadSettings();
     auto *tree = widget.findChild<QTreeWidget *>();
@@ -336,10 +350,12 @@ void DKIMRulesTest::addModifyDuplicate()
         domains << rule.domain();
     }
     domains.sort();
-    QCOMPARE(domains, (QStringList{QStringLiteral("copy.example"), QStringLiteral("example.org")}));
+    QCOMPARE(
+        domains, (QStringList { QStringLiteral("copy.example"), QStringLiteral("example.org") }));
 
     // Cancel in the editor changes nothing.
-    answerRuleDialog([](DKIMRuleDialog *d) { type(d, "domain", QStringLiteral("other.example")); }, false);
+    answerRuleDialog(
+        [](DKIMRuleDialog *d) { type(d, "domain", QStringLiteral("other.example")); }, false);
     widget.modifyRule(row);
     QCOMPARE(row->rule().domain(), QStringLiteral("example.org"));
     answerRuleDialog([](DKIMRuleDialog *) {}, false);
@@ -362,21 +378,23 @@ void DKIMRulesTest::contextMenuEntries()
 {
     DKIMManageRulesWidget widget;
     widget.loadSettings();
-    QCOMPARE(menuTexts(widget, nullptr), QStringList{QStringLiteral("Add...")});
-    widget.appendRules({makeRule(QStringLiteral("example.org"), QStringLiteral("*"))});
+    QCOMPARE(menuTexts(widget, nullptr), QStringList { QStringLiteral("Add...") });
+    widget.appendRules({ makeRule(QStringLiteral("example.org"), QStringLiteral("*")) });
     QTreeWidgetItem *row = widget.findChild<QTreeWidget *>()->topLevelItem(0);
     QCOMPARE(menuTexts(widget, row),
-        (QStringList{QStringLiteral("Add..."), QStringLiteral("Modify..."), QStringLiteral("Duplicate Rule"),
-            QStringLiteral("Remove Rule"), QStringLiteral("Delete All")}));
-    QCOMPARE(menuTexts(widget, nullptr), (QStringList{QStringLiteral("Add..."), QStringLiteral("Delete All")}));
+        (QStringList { QStringLiteral("Add..."), QStringLiteral("Modify..."),
+            QStringLiteral("Duplicate Rule"), QStringLiteral("Remove Rule"),
+            QStringLiteral("Delete All") }));
+    QCOMPARE(menuTexts(widget, nullptr),
+        (QStringList { QStringLiteral("Add..."), QStringLiteral("Delete All") }));
 }
 
 void DKIMRulesTest::removeAndDeleteAllAskFirst()
 {
     DKIMManageRulesWidget widget;
     widget.loadSettings();
-    widget.appendRules({makeRule(QStringLiteral("a.example"), QStringLiteral("*")),
-        makeRule(QStringLiteral("b.example"), QStringLiteral("*"))});
+    widget.appendRules({ makeRule(QStringLiteral("a.example"), QStringLiteral("*")),
+        makeRule(QStringLiteral("b.example"), QStringLiteral("*")) });
     auto *tree = widget.findChild<QTreeWidget *>();
     {
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
@@ -402,7 +420,8 @@ void DKIMRulesTest::removeAndDeleteAllAskFirst()
         QMenu menu;
         menuEntry(widget, nullptr, QStringLiteral("Delete All"), menu)->trigger();
         QCOMPARE(tree->topLevelItemCount(), 0);
-        QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().text, QStringLiteral("Do you want to delete all the rules?"));
+        QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().text,
+            QStringLiteral("Do you want to delete all the rules?"));
     }
 }
 
@@ -410,8 +429,8 @@ void DKIMRulesTest::deleteAllWhileFiltered()
 {
     DKIMManageRulesWidget widget;
     widget.loadSettings();
-    widget.appendRules({makeRule(QStringLiteral("a.example"), QStringLiteral("*")),
-        makeRule(QStringLiteral("b.example"), QStringLiteral("*"))});
+    widget.appendRules({ makeRule(QStringLiteral("a.example"), QStringLiteral("*")),
+        makeRule(QStringLiteral("b.example"), QStringLiteral("*")) });
     auto *search = widget.findChild<QLineEdit *>(QStringLiteral("searchlineedit"));
     search->setText(QStringLiteral("a.example"));
     auto *tree = widget.findChild<QTreeWidget *>();
@@ -426,8 +445,10 @@ void DKIMRulesTest::priorityColumnSortsAsText()
 {
     DKIMManageRulesWidget widget;
     widget.loadSettings();
-    widget.appendRules({makeRule(QStringLiteral("a.example"), QStringLiteral("*"), RuleType::MustBeSigned, {}, 900),
-        makeRule(QStringLiteral("b.example"), QStringLiteral("*"), RuleType::MustBeSigned, {}, 1000)});
+    widget.appendRules({ makeRule(QStringLiteral("a.example"), QStringLiteral("*"),
+                             RuleType::MustBeSigned, {}, 900),
+        makeRule(
+            QStringLiteral("b.example"), QStringLiteral("*"), RuleType::MustBeSigned, {}, 1000) });
     auto *tree = widget.findChild<QTreeWidget *>();
     tree->sortByColumn(6, Qt::AscendingOrder);
     QCOMPARE(tree->topLevelItem(0)->text(6), QStringLiteral("1000"));
@@ -445,23 +466,24 @@ void DKIMRulesTest::importAppliesOnOkOnly()
 {
     QFETCH(bool, accept);
     const Medulo::DKIMRule existing = makeRule(QStringLiteral("example.org"), QStringLiteral("*"));
-    Medulo::DKIMManagerRules::self()->saveRules({existing});
+    Medulo::DKIMManagerRules::self()->saveRules({ existing });
     DKIMManageRulesDialog dialog;
     ZuvoMessageBox::Answer file(ZuvoMessageBox::Ok);
     file.text = ZUVO_TEST_DATA("rules-import.conf");
     ZuvoMessageBox::Testing::pushAnswer(file);
     dialog.findChild<QPushButton *>(QStringLiteral("importButton"))->click();
-    QCOMPARE(ZuvoMessageBox::Testing::questions().constLast().title, QStringLiteral("Import Rules"));
+    QCOMPARE(
+        ZuvoMessageBox::Testing::questions().constLast().title, QStringLiteral("Import Rules"));
     // The list shows the earlier rule once and the two valid imported ones; the store is untouched.
     auto *widget = dialog.findChild<DKIMManageRulesWidget *>();
     QCOMPARE(widget->rules().size(), 3);
-    QCOMPARE(Medulo::DKIMManagerRules::self()->rules(), QList<Medulo::DKIMRule>{existing});
+    QCOMPARE(Medulo::DKIMManagerRules::self()->rules(), QList<Medulo::DKIMRule> { existing });
 
     auto *box = dialog.findChild<QDialogButtonBox *>();
     box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     const QList<Medulo::DKIMRule> stored = Medulo::DKIMManagerRules::self()->rules();
     if (!accept) {
-        QCOMPARE(stored, QList<Medulo::DKIMRule>{existing});
+        QCOMPARE(stored, QList<Medulo::DKIMRule> { existing });
         return;
     }
     QCOMPARE(stored.size(), 3);
@@ -470,12 +492,15 @@ void DKIMRulesTest::importAppliesOnOkOnly()
         byDomain.insert(rule.domain(), rule);
     }
     QCOMPARE(byDomain.value(QStringLiteral("lists.example")).signedDomainIdentifier(),
-        (QStringList{QStringLiteral("lists.example"), QStringLiteral("mail.example")}));
-    QCOMPARE(byDomain.value(QStringLiteral("lists.example")).listId(), QStringLiteral("news.lists.example"));
+        (QStringList { QStringLiteral("lists.example"), QStringLiteral("mail.example") }));
+    QCOMPARE(byDomain.value(QStringLiteral("lists.example")).listId(),
+        QStringLiteral("news.lists.example"));
     QCOMPARE(byDomain.value(QStringLiteral("lists.example")).priority(), 500);
-    QCOMPARE(byDomain.value(QStringLiteral("shop.example")).signedDomainIdentifier(), QStringList());
+    QCOMPARE(
+        byDomain.value(QStringLiteral("shop.example")).signedDomainIdentifier(), QStringList());
     QVERIFY(!byDomain.value(QStringLiteral("shop.example")).enabled());
-    QCOMPARE(byDomain.value(QStringLiteral("shop.example")).ruleType(), RuleType::IgnoreEmailNotSigned);
+    QCOMPARE(
+        byDomain.value(QStringLiteral("shop.example")).ruleType(), RuleType::IgnoreEmailNotSigned);
 }
 
 void DKIMRulesTest::importWithoutValidRules()
@@ -498,8 +523,8 @@ void DKIMRulesTest::importWithoutValidRules()
 
 void DKIMRulesTest::exportWritesShownRules()
 {
-    Medulo::DKIMManagerRules::self()->saveRules({makeRule(QStringLiteral("example.org"), QStringLiteral("*"),
-        RuleType::CanBeSigned, {QStringLiteral("example.org")}, 300)});
+    Medulo::DKIMManagerRules::self()->saveRules({ makeRule(QStringLiteral("example.org"),
+        QStringLiteral("*"), RuleType::CanBeSigned, { QStringLiteral("example.org") }, 300) });
     DKIMManageRulesDialog dialog;
     dialog.findChild<QTreeWidget *>()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     QTemporaryDir dir;
@@ -525,7 +550,8 @@ void DKIMRulesTest::exportEmptyList()
 {
     DKIMManageRulesDialog dialog;
     ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
-    QMetaObject::invokeMethod(dialog.findChild<QPushButton *>(QStringLiteral("mExportButton")), "clicked");
+    QMetaObject::invokeMethod(
+        dialog.findChild<QPushButton *>(QStringLiteral("mExportButton")), "clicked");
     const QList<ZuvoMessageBox::Question> questions = ZuvoMessageBox::Testing::questions();
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.constFirst().type, ZuvoMessageBox::QuestionType::Error);

@@ -58,7 +58,6 @@ QColor schemeColor(int role)
 }
 }
 
-
 class DKIMWidgetInfoTest : public QObject
 {
     Q_OBJECT
@@ -97,11 +96,11 @@ private Q_SLOTS:
                    { entry(Job::AuthenticationMethod::Unknown, Job::DKIMStatus::Valid) })
             << QStringLiteral("DKIM: valid (signed by example.org)")
             << int(ZuvoColorScheme::PositiveBackground) << QString();
-        QTest::newRow("invalid")
-            << verdict(Job::DKIMStatus::Invalid, QStringLiteral("example.org"),
-                   Job::DKIMError::CorruptedBodyHash, Job::DKIMWarning::SignatureExpired, { dkim })
-            << QStringLiteral("DKIM: invalid") << int(ZuvoColorScheme::NegativeBackground)
-            << QStringLiteral("Body Hash was corrupted.\nSignature expired");
+        QTest::newRow("invalid") << verdict(Job::DKIMStatus::Invalid, QStringLiteral("example.org"),
+            Job::DKIMError::CorruptedBodyHash, Job::DKIMWarning::SignatureExpired, { dkim })
+                                 << QStringLiteral("DKIM: invalid")
+                                 << int(ZuvoColorScheme::NegativeBackground)
+                                 << QStringLiteral("Body Hash was corrupted.\nSignature expired");
         QTest::newRow("not signed")
             << verdict(Job::DKIMStatus::EmailNotSigned, {}, Job::DKIMError::Any,
                    Job::DKIMWarning::Any,
@@ -163,9 +162,10 @@ private Q_SLOTS:
         DKIMWidgetInfo info;
         info.setCurrentItemId(3);
         const QString forged = QStringLiteral("<b>pass</b> <img src=\"http://evil.example/x\">");
-        info.setResult(verdict(Job::DKIMStatus::Valid, QStringLiteral("<i>bank</i>"),
-                           Job::DKIMError::Any, Job::DKIMWarning::Any,
-                           { entry(Job::AuthenticationMethod::Spf, Job::DKIMStatus::Valid, forged) }),
+        info.setResult(
+            verdict(Job::DKIMStatus::Valid, QStringLiteral("<i>bank</i>"), Job::DKIMError::Any,
+                Job::DKIMWarning::Any,
+                { entry(Job::AuthenticationMethod::Spf, Job::DKIMStatus::Valid, forged) }),
             3);
         auto label = info.findChild<QLabel *>(QStringLiteral("label"));
         QCOMPARE(label->textFormat(), Qt::PlainText);

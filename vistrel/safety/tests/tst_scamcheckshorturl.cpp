@@ -66,7 +66,8 @@ protected:
                 socket->abort();
                 return;
             }
-            socket->write("HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
+            socket->write("HTTP/1.1 " + status
+                + "\r\nContent-Type: application/json\r\nContent-Length: "
                 + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
             socket->disconnectFromHost();
         });
@@ -178,7 +179,7 @@ void ScamCheckShortUrlTest::brokenFileKeepsList()
     writeServiceList(R"({"bit.ly": {}, "t.co": {}})");
     ScamCheckShortUrl::loadLongUrlServices();
     const QStringList before = ScamCheckShortUrl::supportedServices();
-    QCOMPARE(before, QStringList({QStringLiteral("bit.ly"), QStringLiteral("t.co")}));
+    QCOMPARE(before, QStringList({ QStringLiteral("bit.ly"), QStringLiteral("t.co") }));
     if (removeFile) {
         removeServiceList();
     } else {
@@ -189,7 +190,7 @@ void ScamCheckShortUrlTest::brokenFileKeepsList()
     // A good file replaces the whole list.
     writeServiceList(R"({"is.gd": {}})");
     ScamCheckShortUrl::loadLongUrlServices();
-    QCOMPARE(ScamCheckShortUrl::supportedServices(), QStringList{QStringLiteral("is.gd")});
+    QCOMPARE(ScamCheckShortUrl::supportedServices(), QStringList { QStringLiteral("is.gd") });
 }
 
 void ScamCheckShortUrlTest::managerOwnsOneChecker()
@@ -220,12 +221,14 @@ void ScamCheckShortUrlTest::expand_data()
     QTest::newRow("long url") << QByteArray(R"({"LongURL": "https://www.example.org/a%20b?x=1"})")
                               << "Short url 'https://bit.ly/3xYz' redirects to "
                                  "'https://www.example.org/a b?x=1'.";
-    QTest::newRow("no LongURL member") << QByteArray(R"({"ShortURL": "https://bit.ly/3xYz"})") << impossible;
+    QTest::newRow("no LongURL member")
+        << QByteArray(R"({"ShortURL": "https://bit.ly/3xYz"})") << impossible;
     QTest::newRow("LongURL not a string") << QByteArray(R"({"LongURL": 42})") << impossible;
     QTest::newRow("not JSON") << QByteArray("<html>Service unavailable</html>") << impossible;
     QTest::newRow("truncated JSON") << QByteArray(R"({"LongURL": "https://ex)") << impossible;
     QTest::newRow("JSON array") << QByteArray(R"(["https://www.example.org/"])") << impossible;
-    QTest::newRow("script address") << QByteArray(R"j({"LongURL": "javascript:alert(1)"})j") << impossible;
+    QTest::newRow("script address")
+        << QByteArray(R"j({"LongURL": "javascript:alert(1)"})j") << impossible;
     QTest::newRow("relative address") << QByteArray(R"({"LongURL": "/login"})") << impossible;
 }
 
@@ -248,8 +251,9 @@ void ScamCheckShortUrlTest::expand()
     QVERIFY2(request.startsWith("GET /api/longurl/shorturl/?"), request.constData());
     const QUrlQuery query(QUrl(QString::fromLatin1(request.split(' ').at(1))));
     QCOMPARE(query.queryItems(QUrl::FullyDecoded),
-        (QList<QPair<QString, QString>>{{QStringLiteral("inputURL"), QStringLiteral("https://bit.ly/3xYz")},
-            {QStringLiteral("format"), QStringLiteral("json")}}));
+        (QList<QPair<QString, QString>> {
+            { QStringLiteral("inputURL"), QStringLiteral("https://bit.ly/3xYz") },
+            { QStringLiteral("format"), QStringLiteral("json") } }));
 }
 
 void ScamCheckShortUrlTest::networkErrorIsReported()

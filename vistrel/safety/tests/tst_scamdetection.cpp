@@ -55,12 +55,13 @@ QVariant makeResult(const QVariantList &anchors, int forms = 0)
     QVariantMap map;
     map.insert(QStringLiteral("anchors"), anchors);
     map.insert(QStringLiteral("forms"), forms);
-    return QVariantList{map};
+    return QVariantList { map };
 }
 
 QVariantMap anchor(const QString &src, const QString &text, const QString &title = {})
 {
-    return {{QStringLiteral("src"), src}, {QStringLiteral("text"), text}, {QStringLiteral("title"), title}};
+    return { { QStringLiteral("src"), src }, { QStringLiteral("text"), text },
+        { QStringLiteral("title"), title } };
 }
 }
 
@@ -106,20 +107,20 @@ void ScamDetectionTest::init()
 QStringList ScamDetectionTest::scan(const QString &body)
 {
     QSignalSpy loaded(mPage.get(), &QWebEnginePage::loadFinished);
-    mPage->setHtml(QStringLiteral("<html><body>%1</body></html>").arg(body),
-        QUrl(QStringLiteral("file:///")));
+    mPage->setHtml(
+        QStringLiteral("<html><body>%1</body></html>").arg(body), QUrl(QStringLiteral("file:///")));
     if (!loaded.wait(20000)) {
-        return {QStringLiteral("page did not load")};
+        return { QStringLiteral("page did not load") };
     }
     ScamDetectionWebEngine detector;
     QSignalSpy result(&detector, &ScamDetectionWebEngine::resultScanDetection);
     detector.scanPage(mPage.get());
     if (!result.wait(20000)) {
-        return {QStringLiteral("no scan result")};
+        return { QStringLiteral("no scan result") };
     }
     const QStringList rules = rulesOf(detector.details());
     if (result.at(0).at(0).toBool() != !rules.isEmpty()) {
-        return {QStringLiteral("verdict and details disagree")};
+        return { QStringLiteral("verdict and details disagree") };
     }
     return rules;
 }
@@ -129,16 +130,19 @@ void ScamDetectionTest::hostilePage_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QStringList>("rules");
     const QStringList none;
-    const QStringList mismatch{QStringLiteral("mismatch")};
-    const QStringList numeric{QStringLiteral("numeric")};
+    const QStringList mismatch { QStringLiteral("mismatch") };
+    const QStringList numeric { QStringLiteral("numeric") };
 
     // The engine writes every numeric host form as dotted decimal in the anchor's address.
     QTest::newRow("dotted IP host") << "<a href='http://192.168.1.20/login'>log in</a>" << numeric;
     QTest::newRow("decimal IP host") << "<a href='http://3232235796/login'>log in</a>" << numeric;
-    QTest::newRow("octal IP host") << "<a href='http://0300.0250.01.024/login'>log in</a>" << numeric;
-    QTest::newRow("hex IP host") << "<a href='http://0xc0.0xa8.0x1.0x14/login'>log in</a>" << numeric;
+    QTest::newRow("octal IP host")
+        << "<a href='http://0300.0250.01.024/login'>log in</a>" << numeric;
+    QTest::newRow("hex IP host") << "<a href='http://0xc0.0xa8.0x1.0x14/login'>log in</a>"
+                                 << numeric;
     QTest::newRow("single hex number host") << "<a href='http://0xC0A80114/'>log in</a>" << numeric;
-    QTest::newRow("loopback address") << "<a href='http://127.0.0.1:8080/app'>local app</a>" << none;
+    QTest::newRow("loopback address")
+        << "<a href='http://127.0.0.1:8080/app'>local app</a>" << none;
     QTest::newRow("name that contains the loopback address")
         << "<a href='https://127.0.0.1.evil.example/'>log in</a>" << numeric;
     QTest::newRow("userinfo behind the shown bank")
@@ -159,35 +163,44 @@ void ScamDetectionTest::hostilePage_data()
     QTest::newRow("javascript address under a web text")
         << "<a href='javascript:void(0)'>https://bank.example/</a>" << mismatch;
     QTest::newRow("data address under a web text")
-        << "<a href='data:text/html,%3Cscript%3Ealert(1)%3C/script%3E'>https://bank.example/</a>" << mismatch;
+        << "<a href='data:text/html,%3Cscript%3Ealert(1)%3C/script%3E'>https://bank.example/</a>"
+        << mismatch;
     QTest::newRow("search engine redirection")
         << "<a href='https://www.google.com/url?q=https://evil.example/'>result</a>"
-        << QStringList{QStringLiteral("redirect")};
+        << QStringList { QStringLiteral("redirect") };
     QTest::newRow("repeated scheme")
-        << "<a href='https://evil.example/https://bank.example/'>bank</a>" << QStringList{QStringLiteral("scheme")};
+        << "<a href='https://evil.example/https://bank.example/'>bank</a>"
+        << QStringList { QStringLiteral("scheme") };
     QTest::newRow("repeated scheme mentioning the audit log command")
-        << "<a href='https://evil.example/?to=https://bank.example/&x=pelorin:showAuditLog'>bank</a>"
-        << QStringList{QStringLiteral("scheme")};
+        << "<a "
+           "href='https://evil.example/?to=https://bank.example/&x=pelorin:showAuditLog'>bank</a>"
+        << QStringList { QStringLiteral("scheme") };
     QTest::newRow("repeated scheme in upper case")
-        << "<a href='HTTPS://evil.example/HTTPS://bank.example/'>bank</a>" << QStringList{QStringLiteral("scheme")};
+        << "<a href='HTTPS://evil.example/HTTPS://bank.example/'>bank</a>"
+        << QStringList { QStringLiteral("scheme") };
     QTest::newRow("the viewer's own audit log link")
-        << "<a href='pelorin:showAuditLog?log=https://a.example/%20https://b.example/'>log</a>" << none;
-    QTest::newRow("short link") << "<a href='https://bit.ly/3xYz'>offer</a>" << QStringList{QStringLiteral("short")};
+        << "<a href='pelorin:showAuditLog?log=https://a.example/%20https://b.example/'>log</a>"
+        << none;
+    QTest::newRow("short link") << "<a href='https://bit.ly/3xYz'>offer</a>"
+                                << QStringList { QStringLiteral("short") };
     QTest::newRow("bare short-link host") << "<a href='https://bit.ly/'>offer</a>" << none;
     QTest::newRow("invisible character and mismatch")
         << QStringLiteral("<a href='https://evil.example/'>https://bank.ex\u200Bample/</a>")
-        << QStringList{QStringLiteral("mismatch"), QStringLiteral("invisible")};
+        << QStringList { QStringLiteral("mismatch"), QStringLiteral("invisible") };
     QTest::newRow("invisible character alone")
         << QStringLiteral("<a href='https://bank.example/'>cl\u200Bick</a>") << none;
     QTest::newRow("form posting elsewhere")
         << "<form action='https://evil.example/steal' method='post'><input name='pin'></form>"
-        << QStringList{QStringLiteral("form")};
+        << QStringList { QStringLiteral("form") };
     QTest::newRow("three forms, one finding")
-        << "<form></form><form action='https://a.example/'></form><form></form>" << QStringList{QStringLiteral("form")};
+        << "<form></form><form action='https://a.example/'></form><form></form>"
+        << QStringList { QStringLiteral("form") };
     QTest::newRow("two hostile links and a form")
         << "<a href='http://10.0.0.1/'>a</a><a href='https://bit.ly/x1'>b</a><form></form>"
-        << QStringList{QStringLiteral("numeric"), QStringLiteral("short"), QStringLiteral("form")};
-    QTest::newRow("ordinary letter") << "<p>Hello,</p><a href='https://www.example.org/news'>the news</a>" << none;
+        << QStringList { QStringLiteral("numeric"), QStringLiteral("short"),
+               QStringLiteral("form") };
+    QTest::newRow("ordinary letter")
+        << "<p>Hello,</p><a href='https://www.example.org/news'>the news</a>" << none;
 }
 
 void ScamDetectionTest::hostilePage()
@@ -202,19 +215,21 @@ void ScamDetectionTest::scriptResult_data()
     QTest::addColumn<QVariantMap>("anchor");
     QTest::addColumn<QStringList>("rules");
     const QStringList none;
-    QTest::newRow("percent in the host")
-        << anchor(QStringLiteral("http://[fe80::1%25eth0]/"), QStringLiteral("x")) << QStringList{QStringLiteral("hex")};
-    QTest::newRow("explicit https port in text and address")
-        << anchor(QStringLiteral("https://bank.example:443/"), QStringLiteral("https://bank.example:443/"))
-        << QStringList{QStringLiteral("mismatch")};
-    QTest::newRow("address in upper case, text in lower case")
-        << anchor(QStringLiteral("HTTPS://BANK.EXAMPLE/Login"), QStringLiteral("https://bank.example/login")) << none;
-    QTest::newRow("title equals address without its slash")
-        << anchor(QStringLiteral("https://bank.example/"), QStringLiteral("x"), QStringLiteral("https://bank.example"))
-        << none;
+    QTest::newRow("percent in the host") << anchor(QStringLiteral("http://[fe80::1%25eth0]/"),
+        QStringLiteral("x")) << QStringList { QStringLiteral("hex") };
+    QTest::newRow("explicit https port in text and address") << anchor(
+        QStringLiteral("https://bank.example:443/"),
+        QStringLiteral("https://bank.example:443/")) << QStringList { QStringLiteral("mismatch") };
+    QTest::newRow("address in upper case, text in lower case") << anchor(
+        QStringLiteral("HTTPS://BANK.EXAMPLE/Login"), QStringLiteral("https://bank.example/login"))
+                                                               << none;
+    QTest::newRow("title equals address without its slash") << anchor(
+        QStringLiteral("https://bank.example/"), QStringLiteral("x"),
+        QStringLiteral("https://bank.example")) << none;
     QTest::newRow("invisible characters in the title of a mismatch")
-        << anchor(QStringLiteral("https://evil.example/"), QStringLiteral("x"), QStringLiteral("https://bank.example/\u200E"))
-        << QStringList{QStringLiteral("mismatch"), QStringLiteral("invisible")};
+        << anchor(QStringLiteral("https://evil.example/"), QStringLiteral("x"),
+               QStringLiteral("https://bank.example/\u200E"))
+        << QStringList { QStringLiteral("mismatch"), QStringLiteral("invisible") };
 }
 
 void ScamDetectionTest::scriptResult()
@@ -222,7 +237,7 @@ void ScamDetectionTest::scriptResult()
     QFETCH(QVariantMap, anchor);
     QFETCH(QStringList, rules);
     ScamDetectionWebEngine detector;
-    detector.handleScanPage(makeResult({anchor}));
+    detector.handleScanPage(makeResult({ anchor }));
     QCOMPARE(rulesOf(detector.details()), rules);
 }
 
@@ -230,19 +245,22 @@ void ScamDetectionTest::detailsHeadingAndSignalOrder()
 {
     ScamDetectionWebEngine detector;
     QStringList order;
-    connect(&detector, &ScamDetectionWebEngine::messageMayBeAScam, this, [&]() { order << QStringLiteral("scam"); });
+    connect(&detector, &ScamDetectionWebEngine::messageMayBeAScam, this,
+        [&]() { order << QStringLiteral("scam"); });
     connect(&detector, &ScamDetectionWebEngine::resultScanDetection, this,
         [&](bool found) { order << (found ? QStringLiteral("true") : QStringLiteral("false")); });
-    detector.handleScanPage(makeResult({anchor(QStringLiteral("http://10.1.2.3/"), QStringLiteral("x"))}));
-    QCOMPARE(order, (QStringList{QStringLiteral("scam"), QStringLiteral("true")}));
+    detector.handleScanPage(
+        makeResult({ anchor(QStringLiteral("http://10.1.2.3/"), QStringLiteral("x")) }));
+    QCOMPARE(order, (QStringList { QStringLiteral("scam"), QStringLiteral("true") }));
     QVERIFY(detector.details().startsWith(QLatin1String("<b>Details:</b><ul><li>")));
     QVERIFY(detector.details().endsWith(QLatin1String("</li></ul>")));
     QVERIFY(detector.details().contains(QLatin1String("<font color=#FF0000>10.1.2.3</font>")));
 
     // The next page starts from nothing.
     order.clear();
-    detector.handleScanPage(makeResult({anchor(QStringLiteral("https://www.example.org/"), QStringLiteral("x"))}));
-    QCOMPARE(order, QStringList{QStringLiteral("false")});
+    detector.handleScanPage(
+        makeResult({ anchor(QStringLiteral("https://www.example.org/"), QStringLiteral("x")) }));
+    QCOMPARE(order, QStringList { QStringLiteral("false") });
     QVERIFY(detector.details().isEmpty());
 }
 
@@ -251,7 +269,7 @@ void ScamDetectionTest::malformedResult_data()
     QTest::addColumn<QVariant>("result");
     QTest::newRow("null") << QVariant();
     QTest::newRow("empty list") << QVariant(QVariantList());
-    QTest::newRow("two maps") << QVariant(QVariantList{QVariantMap(), QVariantMap()});
+    QTest::newRow("two maps") << QVariant(QVariantList { QVariantMap(), QVariantMap() });
     QTest::newRow("a string") << QVariant(QStringLiteral("<a href='http://10.0.0.1/'>"));
 }
 
@@ -259,7 +277,8 @@ void ScamDetectionTest::malformedResult()
 {
     QFETCH(QVariant, result);
     ScamDetectionWebEngine detector;
-    detector.handleScanPage(makeResult({anchor(QStringLiteral("http://10.1.2.3/"), QStringLiteral("x"))}));
+    detector.handleScanPage(
+        makeResult({ anchor(QStringLiteral("http://10.1.2.3/"), QStringLiteral("x")) }));
     QVERIFY(!detector.details().isEmpty());
     QSignalSpy scam(&detector, &ScamDetectionWebEngine::messageMayBeAScam);
     QSignalSpy verdict(&detector, &ScamDetectionWebEngine::resultScanDetection);
@@ -273,7 +292,8 @@ void ScamDetectionTest::malformedResult()
 void ScamDetectionTest::disabledScansNothing()
 {
     QSignalSpy loaded(mPage.get(), &QWebEnginePage::loadFinished);
-    mPage->setHtml(QStringLiteral("<a href='http://10.0.0.1/'>x</a><form></form>"), QUrl(QStringLiteral("file:///")));
+    mPage->setHtml(QStringLiteral("<a href='http://10.0.0.1/'>x</a><form></form>"),
+        QUrl(QStringLiteral("file:///")));
     QVERIFY(loaded.wait(20000));
     VistrelSettings::self()->setScamDetectionEnabled(false);
     ScamDetectionWebEngine detector;
@@ -287,7 +307,8 @@ void ScamDetectionTest::disabledScansNothing()
 void ScamDetectionTest::resultAfterDestructionIsDropped()
 {
     QSignalSpy loaded(mPage.get(), &QWebEnginePage::loadFinished);
-    mPage->setHtml(QStringLiteral("<a href='http://10.0.0.1/'>x</a>"), QUrl(QStringLiteral("file:///")));
+    mPage->setHtml(
+        QStringLiteral("<a href='http://10.0.0.1/'>x</a>"), QUrl(QStringLiteral("file:///")));
     QVERIFY(loaded.wait(20000));
     auto *detector = new ScamDetectionWebEngine;
     detector->scanPage(mPage.get());
@@ -301,7 +322,8 @@ void ScamDetectionTest::resultAfterDestructionIsDropped()
 void ScamDetectionTest::detailsDialogShowsLastFindings()
 {
     ScamDetectionWebEngine detector;
-    detector.handleScanPage(makeResult({anchor(QStringLiteral("http://10.1.2.3/"), QStringLiteral("x"))}));
+    detector.handleScanPage(
+        makeResult({ anchor(QStringLiteral("http://10.1.2.3/"), QStringLiteral("x")) }));
     detector.showDetails();
     auto dialogs = QApplication::topLevelWidgets();
     ScamDetectionDetailsDialog *dialog = nullptr;
@@ -313,7 +335,8 @@ void ScamDetectionTest::detailsDialogShowsLastFindings()
     QVERIFY(dialog);
     QVERIFY(dialog->details().contains(QLatin1String("10.1.2.3")));
     // A second request refills the same window.
-    detector.handleScanPage(makeResult({anchor(QStringLiteral("http://10.9.9.9/"), QStringLiteral("x"))}));
+    detector.handleScanPage(
+        makeResult({ anchor(QStringLiteral("http://10.9.9.9/"), QStringLiteral("x")) }));
     detector.showDetails();
     int visible = 0;
     for (QWidget *w : QApplication::topLevelWidgets()) {

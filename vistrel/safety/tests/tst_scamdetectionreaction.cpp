@@ -45,7 +45,8 @@ QByteArray fixture()
 
 Olvenda::Item storedItem()
 {
-    const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+    const Olvenda::Collection inbox
+        = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
     Olvenda::Item item = messageItem(fixture());
     item.setId(-1);
     return Olvenda::Testing::Store::createItem(item, inbox);
@@ -105,7 +106,8 @@ void ScamDetectionReactionTest::init()
 void ScamDetectionReactionTest::senderAddress()
 {
     // The first address of a From header with two.
-    QCOMPARE(ScamDetectionReaction::senderAddress(messageItem(fixture())), QStringLiteral("support@bank.example"));
+    QCOMPARE(ScamDetectionReaction::senderAddress(messageItem(fixture())),
+        QStringLiteral("support@bank.example"));
     QCOMPARE(ScamDetectionReaction::senderAddress(Olvenda::Item()), QString());
     QCOMPARE(ScamDetectionReaction::senderAddress(messageItem("Subject: x\n\nbody\n")), QString());
 }
@@ -117,18 +119,28 @@ void ScamDetectionReactionTest::whiteListNeedsSignature_data()
     QTest::addColumn<DKIMStatus>("status");
     QTest::addColumn<QString>("signedBy");
     QTest::addColumn<bool>("warn");
-    QTest::newRow("not listed, valid signature") << false << true << DKIMStatus::Valid << "bank.example" << true;
-    QTest::newRow("listed, valid signature of the From domain") << true << true << DKIMStatus::Valid << "bank.example" << false;
-    QTest::newRow("listed, signing domain in other case") << true << true << DKIMStatus::Valid << "Bank.Example" << false;
-    QTest::newRow("listed, signed by a parent domain") << true << true << DKIMStatus::Valid << "example" << false;
-    QTest::newRow("listed, signed by another domain") << true << true << DKIMStatus::Valid << "evil.example" << true;
-    QTest::newRow("listed, signed by a look-alike suffix") << true << true << DKIMStatus::Valid << "nk.example" << true;
-    QTest::newRow("listed, signed by a sub-domain") << true << true << DKIMStatus::Valid << "mail.bank.example" << true;
-    QTest::newRow("listed, invalid signature") << true << true << DKIMStatus::Invalid << "bank.example" << true;
+    QTest::newRow("not listed, valid signature")
+        << false << true << DKIMStatus::Valid << "bank.example" << true;
+    QTest::newRow("listed, valid signature of the From domain")
+        << true << true << DKIMStatus::Valid << "bank.example" << false;
+    QTest::newRow("listed, signing domain in other case")
+        << true << true << DKIMStatus::Valid << "Bank.Example" << false;
+    QTest::newRow("listed, signed by a parent domain")
+        << true << true << DKIMStatus::Valid << "example" << false;
+    QTest::newRow("listed, signed by another domain")
+        << true << true << DKIMStatus::Valid << "evil.example" << true;
+    QTest::newRow("listed, signed by a look-alike suffix")
+        << true << true << DKIMStatus::Valid << "nk.example" << true;
+    QTest::newRow("listed, signed by a sub-domain")
+        << true << true << DKIMStatus::Valid << "mail.bank.example" << true;
+    QTest::newRow("listed, invalid signature")
+        << true << true << DKIMStatus::Invalid << "bank.example" << true;
     QTest::newRow("listed, not signed") << true << true << DKIMStatus::EmailNotSigned << "" << true;
     QTest::newRow("listed, no result yet") << true << true << DKIMStatus::Unknown << "" << true;
-    QTest::newRow("listed, DKIM checking off") << true << false << DKIMStatus::Unknown << "" << false;
-    QTest::newRow("not listed, DKIM checking off") << false << false << DKIMStatus::Unknown << "" << true;
+    QTest::newRow("listed, DKIM checking off")
+        << true << false << DKIMStatus::Unknown << "" << false;
+    QTest::newRow("not listed, DKIM checking off")
+        << false << false << DKIMStatus::Unknown << "" << true;
 }
 
 void ScamDetectionReactionTest::whiteListNeedsSignature()
@@ -139,22 +151,25 @@ void ScamDetectionReactionTest::whiteListNeedsSignature()
     QFETCH(QString, signedBy);
     QFETCH(bool, warn);
     if (listed) {
-        VistrelSettings::self()->setScamDetectionWhiteList({QStringLiteral("support@bank.example")});
+        VistrelSettings::self()->setScamDetectionWhiteList(
+            { QStringLiteral("support@bank.example") });
     }
     VistrelSettings::self()->setEnabledDkim(dkimEnabled);
-    QCOMPARE(ScamDetectionReaction::shouldWarn(messageItem(fixture()), dkim(status, signedBy)), warn);
+    QCOMPARE(
+        ScamDetectionReaction::shouldWarn(messageItem(fixture()), dkim(status, signedBy)), warn);
 }
 
 void ScamDetectionReactionTest::whiteListIsCaseSensitive()
 {
-    VistrelSettings::self()->setScamDetectionWhiteList({QStringLiteral("Support@Bank.Example")});
-    QVERIFY(ScamDetectionReaction::shouldWarn(messageItem(fixture()), dkim(DKIMStatus::Valid, QStringLiteral("bank.example"))));
+    VistrelSettings::self()->setScamDetectionWhiteList({ QStringLiteral("Support@Bank.Example") });
+    QVERIFY(ScamDetectionReaction::shouldWarn(
+        messageItem(fixture()), dkim(DKIMStatus::Valid, QStringLiteral("bank.example"))));
 }
 
 void ScamDetectionReactionTest::itemWithoutMessageWarns()
 {
     VistrelSettings::self()->setEnabledDkim(false);
-    VistrelSettings::self()->setScamDetectionWhiteList({QStringLiteral("support@bank.example")});
+    VistrelSettings::self()->setScamDetectionWhiteList({ QStringLiteral("support@bank.example") });
     QVERIFY(ScamDetectionReaction::shouldWarn(Olvenda::Item(), {}));
     Olvenda::Item bare(QStringLiteral("message/rfc822"));
     bare.setId(7);
@@ -183,7 +198,8 @@ void ScamDetectionReactionTest::notAScamIsStored()
     QVERIFY(!ScamDetectionReaction::shouldWarn(stored, {}));
     // Only attributes were written: the message is unchanged.
     QVERIFY(stored.hasPayload<ZuvoMime::Message::Ptr>());
-    QCOMPARE(stored.payload<ZuvoMime::Message::Ptr>()->subject()->asUnicodeString(), QStringLiteral("Your account"));
+    QCOMPARE(stored.payload<ZuvoMime::Message::Ptr>()->subject()->asUnicodeString(),
+        QStringLiteral("Your account"));
 
     // An attribute that says scam keeps warning.
     Olvenda::Item flagged = stored;
@@ -198,7 +214,8 @@ void ScamDetectionReactionTest::notAScamFailureIsOnlyLogged()
     Olvenda::Item item = storedItem();
     Olvenda::Testing::Store::failNextJob("Olvenda::ItemModifyJob", 1, QStringLiteral("disk full"));
     Olvenda::Session session("scamtest");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Error trying to change attribute:.*disk full")));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("Error trying to change attribute:.*disk full")));
     Olvenda::ItemModifyJob *job = ScamDetectionReaction::markAsNotAScam(item, &session);
     QVERIFY(job);
     int error = 0;
@@ -211,10 +228,12 @@ void ScamDetectionReactionTest::addToWhiteList()
 {
     const Olvenda::Item item = messageItem(fixture());
     QVERIFY(ScamDetectionReaction::addToWhiteList(item));
-    QCOMPARE(VistrelSettings::self()->scamDetectionWhiteList(), QStringList{QStringLiteral("support@bank.example")});
+    QCOMPARE(VistrelSettings::self()->scamDetectionWhiteList(),
+        QStringList { QStringLiteral("support@bank.example") });
     // Saved at once: a fresh start reads it.
     ZuvoTest::resetSingletons();
-    QCOMPARE(VistrelSettings::self()->scamDetectionWhiteList(), QStringList{QStringLiteral("support@bank.example")});
+    QCOMPARE(VistrelSettings::self()->scamDetectionWhiteList(),
+        QStringList { QStringLiteral("support@bank.example") });
     const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/mailviewerrc");
     const QDateTime written = QFileInfo(file).lastModified();
@@ -234,7 +253,8 @@ void ScamDetectionReactionTest::addToWhiteListImmutable()
     }
     ZuvoTest::resetSingletons();
     ScamDetectionReaction::addToWhiteList(messageItem(fixture()));
-    QCOMPARE(VistrelSettings::self()->scamDetectionWhiteList(), QStringList{QStringLiteral("boss@example.org")});
+    QCOMPARE(VistrelSettings::self()->scamDetectionWhiteList(),
+        QStringList { QStringLiteral("boss@example.org") });
     QFile::remove(systemFile);
 }
 

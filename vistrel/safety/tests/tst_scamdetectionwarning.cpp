@@ -72,9 +72,10 @@ void ScamDetectionWarningTest::barLayout()
     for (QAction *a : trash->menu()->actions()) {
         entries << a->text();
     }
-    QCOMPARE(entries, (QStringList{QStringLiteral("I confirm it's not a scam"),
-                          QStringLiteral("Add email to whitelist"),
-                          QStringLiteral("Disable scam detection for all messages")}));
+    QCOMPARE(entries,
+        (QStringList { QStringLiteral("I confirm it's not a scam"),
+            QStringLiteral("Add email to whitelist"),
+            QStringLiteral("Disable scam detection for all messages") }));
     bar.showWarning();
     QTRY_VERIFY(bar.isVisible());
 }
@@ -116,7 +117,8 @@ void ScamDetectionWarningTest::notAScamEmitsWhileVisible()
     ScamDetectionWarningWidget bar;
     bar.show();
     bool visibleAtSignal = false;
-    connect(&bar, &ScamDetectionWarningWidget::messageIsNotAScam, this, [&]() { visibleAtSignal = bar.isVisible(); });
+    connect(&bar, &ScamDetectionWarningWidget::messageIsNotAScam, this,
+        [&]() { visibleAtSignal = bar.isVisible(); });
     QAction *action = menuAction(bar, "notscam");
     QVERIFY(action);
     action->trigger();
@@ -226,7 +228,8 @@ void ScamDetectionWarningTest::detailsSaveAs()
     QPointer<ScamDetectionDetailsDialog> dialog = new ScamDetectionDetailsDialog;
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Details"));
-    dialog->setDetails(QStringLiteral("<b>Details:</b><ul><li>link to <font color=#FF0000>10.0.0.1</font></li></ul>"));
+    dialog->setDetails(QStringLiteral(
+        "<b>Details:</b><ul><li>link to <font color=#FF0000>10.0.0.1</font></li></ul>"));
     auto *save = dialog->findChild<QPushButton *>(QStringLiteral("saveas"));
     QVERIFY(save);
     save->click();
@@ -239,7 +242,8 @@ void ScamDetectionWarningTest::detailsSaveAs()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray html = file.readAll();
-    QVERIFY(html.contains("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\""));
+    QVERIFY(
+        html.contains("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\""));
     QVERIFY(!html.contains("qrichtext"));
     QVERIFY(html.contains("10.0.0.1"));
     dialog->close();

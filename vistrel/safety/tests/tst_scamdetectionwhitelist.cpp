@@ -24,7 +24,9 @@ ScamDetectionInfo entry(const QString &domainOrEmail, bool enabled)
 QString configFile()
 {
     const QString name = ZuvoSharedConfig::openConfig()->name();
-    return QFileInfo(name).isAbsolute() ? name : QStandardPaths::locate(QStandardPaths::GenericConfigLocation, name);
+    return QFileInfo(name).isAbsolute()
+        ? name
+        : QStandardPaths::locate(QStandardPaths::GenericConfigLocation, name);
 }
 }
 
@@ -59,10 +61,14 @@ void ScamDetectionWhiteListTest::equality_data()
     QTest::addColumn<ScamDetectionInfo>("a");
     QTest::addColumn<ScamDetectionInfo>("b");
     QTest::addColumn<bool>("equal");
-    QTest::newRow("same") << entry(QStringLiteral("a.example"), true) << entry(QStringLiteral("a.example"), true) << true;
-    QTest::newRow("enabled differs") << entry(QStringLiteral("a.example"), true) << entry(QStringLiteral("a.example"), false) << false;
-    QTest::newRow("address differs") << entry(QStringLiteral("a.example"), true) << entry(QStringLiteral("b.example"), true) << false;
-    QTest::newRow("letter case differs") << entry(QStringLiteral("a.example"), true) << entry(QStringLiteral("A.example"), true) << false;
+    QTest::newRow("same") << entry(QStringLiteral("a.example"), true)
+                          << entry(QStringLiteral("a.example"), true) << true;
+    QTest::newRow("enabled differs") << entry(QStringLiteral("a.example"), true)
+                                     << entry(QStringLiteral("a.example"), false) << false;
+    QTest::newRow("address differs") << entry(QStringLiteral("a.example"), true)
+                                     << entry(QStringLiteral("b.example"), true) << false;
+    QTest::newRow("letter case differs") << entry(QStringLiteral("a.example"), true)
+                                         << entry(QStringLiteral("A.example"), true) << false;
 }
 
 void ScamDetectionWhiteListTest::equality()
@@ -86,8 +92,8 @@ void ScamDetectionWhiteListTest::debugOutput()
 
 void ScamDetectionWhiteListTest::listReadsBackInOrder()
 {
-    const QList<ScamDetectionInfo> list{entry(QStringLiteral("z.example"), true),
-        entry(QStringLiteral("boss@a.example"), false), entry(QStringLiteral("m.example"), true)};
+    const QList<ScamDetectionInfo> list { entry(QStringLiteral("z.example"), true),
+        entry(QStringLiteral("boss@a.example"), false), entry(QStringLiteral("m.example"), true) };
     {
         ScamDetectionWhiteListSettingsManager manager;
         QVERIFY(manager.scamDetectionInfoList().isEmpty());
@@ -99,25 +105,25 @@ void ScamDetectionWhiteListTest::listReadsBackInOrder()
         ScamDetectionWhiteListSettingsManager manager;
         QCOMPARE(manager.scamDetectionInfoList(), list);
         // A shorter list leaves no stale entries behind.
-        manager.setScamDetectionInfoList({list.at(1)});
+        manager.setScamDetectionInfoList({ list.at(1) });
     }
     ZuvoSharedConfig::dropAll();
     ScamDetectionWhiteListSettingsManager manager;
-    QCOMPARE(manager.scamDetectionInfoList(), QList<ScamDetectionInfo>{list.at(1)});
+    QCOMPARE(manager.scamDetectionInfoList(), QList<ScamDetectionInfo> { list.at(1) });
     manager.setScamDetectionInfoList({});
 }
 
 void ScamDetectionWhiteListTest::sameListSavesOnce()
 {
     ScamDetectionWhiteListSettingsManager manager;
-    const QList<ScamDetectionInfo> list{entry(QStringLiteral("a.example"), true)};
+    const QList<ScamDetectionInfo> list { entry(QStringLiteral("a.example"), true) };
     manager.setScamDetectionInfoList(list);
     const QDateTime written = QFileInfo(configFile()).lastModified();
     QVERIFY(written.isValid());
     QTest::qWait(20);
     manager.setScamDetectionInfoList(list);
     QCOMPARE(QFileInfo(configFile()).lastModified(), written);
-    manager.setScamDetectionInfoList({entry(QStringLiteral("a.example"), false)});
+    manager.setScamDetectionInfoList({ entry(QStringLiteral("a.example"), false) });
     QVERIFY(QFileInfo(configFile()).lastModified() != written);
     manager.setScamDetectionInfoList({});
 }
@@ -126,23 +132,26 @@ void ScamDetectionWhiteListTest::destructorSaves()
 {
     {
         ScamDetectionWhiteListSettingsManager manager;
-        manager.setScamDetectionInfoList({entry(QStringLiteral("keep.example"), true)});
+        manager.setScamDetectionInfoList({ entry(QStringLiteral("keep.example"), true) });
         // Someone else empties the group; the manager's own list wins at its end.
-        ZuvoConfigGroup group(ZuvoSharedConfig::openConfig(), QStringLiteral("ScamDetectionWhiteList"));
+        ZuvoConfigGroup group(
+            ZuvoSharedConfig::openConfig(), QStringLiteral("ScamDetectionWhiteList"));
         group.deleteGroup();
         group.sync();
     }
     ZuvoSharedConfig::dropAll();
     ScamDetectionWhiteListSettingsManager manager;
     QCOMPARE(manager.scamDetectionInfoList().size(), 1);
-    QCOMPARE(manager.scamDetectionInfoList().constFirst().domainOrEmail(), QStringLiteral("keep.example"));
+    QCOMPARE(manager.scamDetectionInfoList().constFirst().domainOrEmail(),
+        QStringLiteral("keep.example"));
     manager.setScamDetectionInfoList({});
 }
 
 void ScamDetectionWhiteListTest::selfIsOneInstance()
 {
     QVERIFY(ScamDetectionWhiteListSettingsManager::self());
-    QCOMPARE(ScamDetectionWhiteListSettingsManager::self(), ScamDetectionWhiteListSettingsManager::self());
+    QCOMPARE(ScamDetectionWhiteListSettingsManager::self(),
+        ScamDetectionWhiteListSettingsManager::self());
     QVERIFY(!ScamDetectionWhiteListSettingsManager::self()->parent());
 }
 

@@ -24,7 +24,8 @@ private Q_SLOTS:
     void resetForNewMessage();
 
 private:
-    struct Reader {
+    struct Reader
+    {
         QWidget box;
         QVBoxLayout *layout = new QVBoxLayout(&box);
         QWidget *page = new QWidget;
@@ -85,11 +86,13 @@ void ViewerWarningBarsTest::trackersShareOneBar()
 {
     Reader reader;
     ViewerWarningBars bars(&reader.box, reader.layout);
-    bars.addTracker({QStringLiteral("Tracker One"), QStringLiteral("https://one.example"), QStringLiteral("one.example/pixel")});
+    bars.addTracker({ QStringLiteral("Tracker One"), QStringLiteral("https://one.example"),
+        QStringLiteral("one.example/pixel") });
     Prismar::TrackingWarningWidget *bar = bars.mailTrackingWarning();
     QVERIFY(bar);
     QCOMPARE(bar->objectName(), QStringLiteral("mailtrackingwarning"));
-    bars.addTracker({QStringLiteral("Tracker Two"), QStringLiteral("https://two.example"), QStringLiteral("two.example/p")});
+    bars.addTracker({ QStringLiteral("Tracker Two"), QStringLiteral("https://two.example"),
+        QStringLiteral("two.example/p") });
     QCOMPARE(bars.mailTrackingWarning(), bar);
     QVERIFY(bar->detailsHtml().contains(QLatin1String("Tracker One")));
     QVERIFY(bar->detailsHtml().contains(QLatin1String("Tracker Two")));
@@ -126,7 +129,8 @@ void ViewerWarningBarsTest::resetForNewMessage()
     QVERIFY(!bars.scamDetectionWarning());
     bars.showScamWarning();
     bars.showSubmittedFormWarning();
-    bars.addTracker({QStringLiteral("Tracker One"), QStringLiteral("https://one.example"), QStringLiteral("one.example/pixel")});
+    bars.addTracker({ QStringLiteral("Tracker One"), QStringLiteral("https://one.example"),
+        QStringLiteral("one.example/pixel") });
     bars.showMdnInformations(QStringLiteral("receipt?"), true);
     QTRY_VERIFY(bars.scamDetectionWarning()->isVisible());
     QTRY_VERIFY(bars.mdnWarning()->isVisible());

@@ -1,7 +1,7 @@
 // The HTML utilities and the icon name cache.
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 #include "zuvocolorscheme/zuvoiconloader.h"
-#include "testsupport/requirements.h"
 
 #include "vistrel/support/iconnamecache.h"
 #include "vistrel/support/util.h"
@@ -12,11 +12,11 @@
 #include "zuvomime/headers.h"
 
 #include <QDesktopServices>
-#include <QImage>
-#include <QIcon>
-#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Vistrel;
@@ -268,8 +268,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("pdf") << QStringLiteral("application-pdf") << QStringLiteral("x-office-document");
-        QTest::newRow("zip") << QStringLiteral("application-zip") << QStringLiteral("package-x-generic");
+        QTest::newRow("pdf") << QStringLiteral("application-pdf")
+                             << QStringLiteral("x-office-document");
+        QTest::newRow("zip") << QStringLiteral("application-zip")
+                             << QStringLiteral("package-x-generic");
         QTest::newRow("png") << QStringLiteral("image-png") << QStringLiteral("image-x-generic");
         QTest::newRow("own picture") << QStringLiteral("text-html") << QStringLiteral("text-html");
     }

@@ -178,8 +178,8 @@ Figures showOnce(Vistrel::Viewer &viewer, const QByteArray &data)
         longest = std::max(longest, sinceTick.elapsed());
         sinceTick.restart();
     });
-    auto connection = QObject::connect(viewer.mailWebEngineView(), &QWebEngineView::loadFinished,
-        &loop, [&]() { loop.quit(); });
+    auto connection = QObject::connect(
+        viewer.mailWebEngineView(), &QWebEngineView::loadFinished, &loop, [&]() { loop.quit(); });
     ticker.start();
     sinceTick.start();
     clock.start();

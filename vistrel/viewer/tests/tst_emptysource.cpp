@@ -2,13 +2,13 @@
 // page HTML, with the headers of encapsulated messages from the source's own override.
 #include "testsupport/testenvironment.h"
 
+#include "vistrel/headers/headerstyleplugin.h"
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/bufferedhtmlwriter.h"
+#include "vistrel/render/csshelper.h"
 #include "vistrel/viewer/csshelperholder_p.h"
 #include "vistrel/viewer/emptysource.h"
 #include "vistrel/viewer/mailwebengineview.h"
-#include "vistrel/headers/headerstyleplugin.h"
-#include "vistrel/render/csshelper.h"
 
 #include "arborel/bodypartformatterfactory.h"
 #include "arborel/objecttreeparser.h"
@@ -113,7 +113,8 @@ private Q_SLOTS:
         holder.recreateCssHelper();
         QVERIFY(holder.cssHelper() != before);
         QCOMPARE(holder.cssHelper()->headerPlugin(), &plugin);
-        QVERIFY(holder.cssHelper()->htmlHead(Vistrel::HtmlHeadSettings())
+        QVERIFY(holder.cssHelper()
+                    ->htmlHead(Vistrel::HtmlHeadSettings())
                     .contains(QLatin1String("div.markedheader")));
     }
 

@@ -20,7 +20,9 @@ namespace
 QString letters(const QString &text)
 {
     QString plain = text;
-    plain.remove(QLatin1String("<br />")).remove(QLatin1String("<qt>")).remove(QLatin1String("</qt>"));
+    plain.remove(QLatin1String("<br />"))
+        .remove(QLatin1String("<qt>"))
+        .remove(QLatin1String("</qt>"));
     plain.remove(QLatin1String("<b>")).remove(QLatin1String("</b>"));
     return plain;
 }
@@ -31,10 +33,7 @@ class HtmlStatusBarTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        Medulo::MeduloSettings::self()->setUseDefaultColors(true);
-    }
+    void init() { Medulo::MeduloSettings::self()->setUseDefaultColors(true); }
 
     void modeLooks_data()
     {
@@ -47,9 +46,9 @@ private Q_SLOTS:
                                 << QColor(0xc0, 0xc0, 0xc0) << QColor(Qt::black) << false;
         QTest::newRow("html") << int(Arborel::Util::Html) << QStringLiteral("HTML Message")
                               << QColor(Qt::black) << QColor(Qt::white) << true;
-        QTest::newRow("multipart html") << int(Arborel::Util::MultipartHtml)
-                                        << QStringLiteral("HTML Message") << QColor(Qt::black)
-                                        << QColor(Qt::white) << true;
+        QTest::newRow("multipart html")
+            << int(Arborel::Util::MultipartHtml) << QStringLiteral("HTML Message")
+            << QColor(Qt::black) << QColor(Qt::white) << true;
         QTest::newRow("plain") << int(Arborel::Util::MultipartPlain)
                                << QStringLiteral("Plain Message") << QColor(0xc0, 0xc0, 0xc0)
                                << QColor(Qt::black) << true;

@@ -28,10 +28,7 @@ class MailSourceTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        qunsetenv("VEXA_DEBUGGING");
-    }
+    void cleanup() { qunsetenv("VEXA_DEBUGGING"); }
 
     void decodesEachPartByItsCharset_data()
     {
@@ -39,27 +36,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("latin-1 body and raw latin-1 header")
-            << QByteArray("Subject: Caf\xe9\nContent-Type: text/plain; charset=iso-8859-1\n\nCaf\xe9 cr\xe8me\n")
-            << QStringLiteral("Subject: Caf\u00e9\nContent-Type: text/plain; charset=iso-8859-1\n\nCaf\u00e9 cr\u00e8me\n");
+            << QByteArray("Subject: Caf\xe9\nContent-Type: text/plain; "
+                          "charset=iso-8859-1\n\nCaf\xe9 cr\xe8me\n")
+            << QStringLiteral("Subject: Caf\u00e9\nContent-Type: text/plain; "
+                              "charset=iso-8859-1\n\nCaf\u00e9 cr\u00e8me\n");
         QTest::newRow("utf-8 header next to a latin-1 one")
             << QByteArray("From: Ren\xc3\xa9\nTo: Jos\xe9\n\nbody\n")
             << QStringLiteral("From: Ren\u00e9\nTo: Jos\u00e9\n\nbody\n");
         QTest::newRow("folded charset parameter, quoted, crlf")
-            << QByteArray("Content-Type: text/plain;\r\n\tcharset=\"windows-1252\"\r\n\r\n\x93quoted\x94\r\n")
-            << QStringLiteral("Content-Type: text/plain;\r\n\tcharset=\"windows-1252\"\r\n\r\n\u201cquoted\u201d\r\n");
+            << QByteArray("Content-Type: "
+                          "text/plain;\r\n\tcharset=\"windows-1252\"\r\n\r\n\x93quoted\x94\r\n")
+            << QStringLiteral(
+                   "Content-Type: "
+                   "text/plain;\r\n\tcharset=\"windows-1252\"\r\n\r\n\u201cquoted\u201d\r\n");
         QTest::newRow("base64 body stays ascii under a utf-16 charset")
-            << QByteArray("Content-Type: text/plain; charset=utf-16\nContent-Transfer-Encoding: base64\n\n//5BAA==\n")
-            << QStringLiteral("Content-Type: text/plain; charset=utf-16\nContent-Transfer-Encoding: base64\n\n//5BAA==\n");
+            << QByteArray("Content-Type: text/plain; charset=utf-16\nContent-Transfer-Encoding: "
+                          "base64\n\n//5BAA==\n")
+            << QStringLiteral("Content-Type: text/plain; "
+                              "charset=utf-16\nContent-Transfer-Encoding: base64\n\n//5BAA==\n");
         QTest::newRow("unknown charset falls back per line")
             << QByteArray("Content-Type: text/plain; charset=x-nonsense\n\n\xe9t\xe9\n")
             << QStringLiteral("Content-Type: text/plain; charset=x-nonsense\n\n\u00e9t\u00e9\n");
         QTest::newRow("attached message with its own charset")
-            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: message/rfc822\n\n"
-                          "Content-Type: text/plain; charset=koi8-r\n\n\xf0\xd2\xc9\xd7\xc5\xd4\n--b--\nepilogue \xe9\n")
-            << QStringLiteral("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: message/rfc822\n\n"
-                              "Content-Type: text/plain; charset=koi8-r\n\n\u041f\u0440\u0438\u0432\u0435\u0442\n"
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: "
+                          "message/rfc822\n\n"
+                          "Content-Type: text/plain; "
+                          "charset=koi8-r\n\n\xf0\xd2\xc9\xd7\xc5\xd4\n--b--\nepilogue \xe9\n")
+            << QStringLiteral("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: "
+                              "message/rfc822\n\n"
+                              "Content-Type: text/plain; "
+                              "charset=koi8-r\n\n\u041f\u0440\u0438\u0432\u0435\u0442\n"
                               "--b--\nepilogue \u00e9\n");
-        QTest::newRow("no body") << QByteArray("Subject: only a header") << QStringLiteral("Subject: only a header");
+        QTest::newRow("no body") << QByteArray("Subject: only a header")
+                                 << QStringLiteral("Subject: only a header");
     }
 
     void decodesEachPartByItsCharset()
@@ -71,7 +80,8 @@ private Q_SLOTS:
 
     void decodesAStoredMultipartMessage()
     {
-        const QString text = MailSourceText::decode(ViewerTestUtil::fixture(QStringLiteral("latin1-8bit.eml")));
+        const QString text
+            = MailSourceText::decode(ViewerTestUtil::fixture(QStringLiteral("latin1-8bit.eml")));
         QVERIFY(text.contains(QStringLiteral("From: Ren\u00e9 Dupont")));
         QVERIFY(text.contains(QStringLiteral("Rendez-vous au caf\u00e9 \u00e0 huit heures.")));
         QVERIFY(text.contains(QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442")));
@@ -109,7 +119,8 @@ private Q_SLOTS:
             QCOMPARE(dialog.tabWidget()->currentIndex(), 0);
         }
         dialog.setRawSource(QStringLiteral("Subject: x\n\nbody"));
-        QCOMPARE(dialog.rawBrowser()->textBrowser()->toPlainText(), QStringLiteral("Subject: x\n\nbody"));
+        QCOMPARE(dialog.rawBrowser()->textBrowser()->toPlainText(),
+            QStringLiteral("Subject: x\n\nbody"));
     }
 
     void htmlPaneGetsThePage()
@@ -121,8 +132,9 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(30000));
         MailSourcePrismar dialog;
         dialog.setDisplayedSource(&page);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            dialog.htmlBrowser()->textBrowser()->toPlainText().contains(QStringLiteral("<p>marker-text</p>")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.htmlBrowser()->textBrowser()->toPlainText().contains(
+                                     QStringLiteral("<p>marker-text</p>")),
+            30000);
     }
 
     void closingBeforeTheHtmlArrivesIsSafe()
@@ -139,9 +151,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog.isNull());
         // Let the page answer the dropped request.
         bool answered = false;
-        page.toPlainText([&answered](const QString &) {
-            answered = true;
-        });
+        page.toPlainText([&answered](const QString &) { answered = true; });
         QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
     }
 
@@ -181,15 +191,20 @@ private Q_SLOTS:
         dialog.setRawSource(QStringLiteral("raw text"));
         dialog.rawBrowser()->textBrowser()->setFocus();
         QTest::keyClick(dialog.rawBrowser()->textBrowser(), Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(dialog.rawBrowser()->findChild<FindBarSourceView *>(QStringLiteral("findbar"))->isVisible());
-        QVERIFY(!dialog.htmlBrowser()->findChild<FindBarSourceView *>(QStringLiteral("findbar"))->isVisible());
+        QVERIFY(dialog.rawBrowser()
+                    ->findChild<FindBarSourceView *>(QStringLiteral("findbar"))
+                    ->isVisible());
+        QVERIFY(!dialog.htmlBrowser()
+                     ->findChild<FindBarSourceView *>(QStringLiteral("findbar"))
+                     ->isVisible());
     }
 
     void speakTextReadsSelectionOrAll()
     {
         MailSourceViewTextBrowserWidget pane(QStringLiteral("Email"));
         pane.setText(QStringLiteral("line one\nline two"));
-        auto speech = pane.findChild<Vocalis::TextToSpeechContainerWidget *>(QStringLiteral("texttospeech"));
+        auto speech = pane.findChild<Vocalis::TextToSpeechContainerWidget *>(
+            QStringLiteral("texttospeech"));
         QVERIFY(speech);
         auto speak = [&pane] {
             std::unique_ptr<QMenu> menu(pane.textBrowser()->createContextMenu());
@@ -202,7 +217,7 @@ private Q_SLOTS:
             return false;
         };
         QVERIFY(speak());
-        QCOMPARE(speech->queuedTexts(), QStringList{ QStringLiteral("line one\nline two") });
+        QCOMPARE(speech->queuedTexts(), QStringList { QStringLiteral("line one\nline two") });
 
         pane.textBrowser()->selectAll();
         QTextCursor cursor = pane.textBrowser()->textCursor();
@@ -222,7 +237,8 @@ private Q_SLOTS:
         std::unique_ptr<QMenu> menu(pane.textBrowser()->createContextMenu());
         QAction *findAction = nullptr;
         for (QAction *action : menu->actions()) {
-            if (action->shortcut() == QKeySequence::Find || action->text().remove(u'&').startsWith(QLatin1String("Find"))) {
+            if (action->shortcut() == QKeySequence::Find
+                || action->text().remove(u'&').startsWith(QLatin1String("Find"))) {
                 findAction = action;
             }
         }
@@ -264,7 +280,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("Caf\xc3\xa9"));
         QString error;
-        QVERIFY(!Commora::Util::saveTextToFile(QStringLiteral("x"), dir.filePath(QStringLiteral("missing/x")), &error));
+        QVERIFY(!Commora::Util::saveTextToFile(
+            QStringLiteral("x"), dir.filePath(QStringLiteral("missing/x")), &error));
         QVERIFY(!error.isEmpty());
     }
 

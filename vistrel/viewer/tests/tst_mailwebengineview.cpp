@@ -42,8 +42,8 @@ public:
     }
     bool move(QPoint pos)
     {
-        QMouseEvent event(QEvent::MouseMove, pos, mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
-            Qt::NoModifier);
+        QMouseEvent event(
+            QEvent::MouseMove, pos, mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         event.setAccepted(false);
         forwardMouseMoveEvent(&event);
         return event.isAccepted();
@@ -272,10 +272,10 @@ private Q_SLOTS:
     void quoteBarsFollowTheTextDirection()
     {
         ShownViewer shown;
-        QVERIFY(shown.show(parsed(
-            "From: a@example.org\nSubject: q\nContent-Type: text/plain; charset=utf-8\n\n"
-            "> \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85\n\n"
-            "Between the quotes\n\n> Hello there\n")));
+        QVERIFY(shown.show(
+            parsed("From: a@example.org\nSubject: q\nContent-Type: text/plain; charset=utf-8\n\n"
+                   "> \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85\n\n"
+                   "Between the quotes\n\n> Hello there\n")));
         const QString probe = QStringLiteral(
             "(function(){var q=document.querySelectorAll('blockquote');var r=[];"
             "for(var i=0;i<q.length;++i){var s=getComputedStyle(q[i]);"
@@ -286,7 +286,8 @@ private Q_SLOTS:
     void everyLoadIsScanned()
     {
         ShownViewer shown;
-        QSignalSpy scanned(shown.view()->scamDetection(), &ScamDetectionWebEngine::resultScanDetection);
+        QSignalSpy scanned(
+            shown.view()->scamDetection(), &ScamDetectionWebEngine::resultScanDetection);
         QSignalSpy mayBeScam(shown.view(), &MailWebEngineView::messageMayBeAScam);
         // The scan answers after the load, possibly while the test still waits for the load.
         QVERIFY(shown.show(message(QStringLiteral("scam.eml"))));

@@ -35,7 +35,9 @@ std::unique_ptr<ZuvoMime::Message> load(const char *name)
 // The file's permission bits as the system stores them.
 unsigned mode(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         return 0;
     }
@@ -62,7 +64,8 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(int, rootChildren);
         MimeTreeModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 0);
         auto message = load(fixture.toLatin1().constData());
         model.setRoot(message.get());
@@ -80,7 +83,9 @@ private Q_SLOTS:
                 const QModelIndex child = model.index(row, 2, parent);
                 QCOMPARE(model.parent(child), parent.siblingAtColumn(0));
                 auto content = child.data(MimeTreeModel::ContentRole).value<ZuvoMime::Content *>();
-                QCOMPARE(message->content(child.data(MimeTreeModel::ContentIndexRole).value<ZuvoMime::ContentIndex>()), content);
+                QCOMPARE(message->content(child.data(MimeTreeModel::ContentIndexRole)
+                                              .value<ZuvoMime::ContentIndex>()),
+                    content);
                 walk(child.siblingAtColumn(0));
             }
         };
@@ -97,8 +102,10 @@ private Q_SLOTS:
         model.setRoot(message.get());
         const QModelIndex root = model.index(0, 0);
         QCOMPARE(root.data().toString(), QStringLiteral("Parts of every kind"));
-        QCOMPARE(model.index(0, 1).data().toString(), QMimeDatabase().mimeTypeForName(QStringLiteral("multipart/mixed")).comment());
-        QCOMPARE(root.data(MimeTreeModel::MimeTypeRole).toString(), QStringLiteral("multipart/mixed"));
+        QCOMPARE(model.index(0, 1).data().toString(),
+            QMimeDatabase().mimeTypeForName(QStringLiteral("multipart/mixed")).comment());
+        QCOMPARE(
+            root.data(MimeTreeModel::MimeTypeRole).toString(), QStringLiteral("multipart/mixed"));
 
         const QModelIndex body = model.index(0, 0, root);
         QCOMPARE(body.data().toString(), QStringLiteral("body part"));
@@ -123,9 +130,10 @@ private Q_SLOTS:
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Description"));
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Type"));
         QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
-        QCOMPARE(model.headerData(0, Qt::Vertical), model.QAbstractItemModel::headerData(0, Qt::Vertical));
+        QCOMPARE(model.headerData(0, Qt::Vertical),
+            model.QAbstractItemModel::headerData(0, Qt::Vertical));
         QVERIFY(model.flags(body) & Qt::ItemIsDragEnabled);
-        QCOMPARE(model.mimeTypes(), QStringList{ QStringLiteral("text/uri-list") });
+        QCOMPARE(model.mimeTypes(), QStringList { QStringLiteral("text/uri-list") });
     }
 
     void alternativePartsAreMainOfTheirType()
@@ -142,8 +150,10 @@ private Q_SLOTS:
         QVERIFY(text.data(MimeTreeModel::MainBodyPartOfTypeRole).toBool());
         QVERIFY(html.data(MimeTreeModel::MainBodyPartOfTypeRole).toBool());
         auto main = message->mainBodyPart();
-        QCOMPARE(text.data(MimeTreeModel::MainBodyPartRole).toBool(), main == message->contents().at(0));
-        QCOMPARE(html.data(MimeTreeModel::MainBodyPartRole).toBool(), main == message->contents().at(1));
+        QCOMPARE(
+            text.data(MimeTreeModel::MainBodyPartRole).toBool(), main == message->contents().at(0));
+        QCOMPARE(
+            html.data(MimeTreeModel::MainBodyPartRole).toBool(), main == message->contents().at(1));
     }
 
     void emptySubjectIsKept()
@@ -157,7 +167,8 @@ private Q_SLOTS:
         // An empty description gives the fall-back file name.
         std::unique_ptr<QMimeData> mime(model.mimeData({ model.index(0, 0) }));
         QCOMPARE(mime->urls().size(), 1);
-        QCOMPARE(QFileInfo(mime->urls().at(0).toLocalFile()).fileName(), QStringLiteral("attachment"));
+        QCOMPARE(
+            QFileInfo(mime->urls().at(0).toLocalFile()).fileName(), QStringLiteral("attachment"));
     }
 
     void dragOutWritesPrivateFiles()
@@ -170,7 +181,8 @@ private Q_SLOTS:
         const QModelIndex untyped = model.index(2, 0, root);
         const QModelIndex unnamed = model.index(3, 0, root);
         // Other columns of the same rows are ignored.
-        std::unique_ptr<QMimeData> mime(model.mimeData({ pdf, pdf.siblingAtColumn(1), untyped, unnamed }));
+        std::unique_ptr<QMimeData> mime(
+            model.mimeData({ pdf, pdf.siblingAtColumn(1), untyped, unnamed }));
         const QList<QUrl> urls = mime->urls();
         QVERIFY2(urls.size() == 3, qPrintable(QUrl::toStringList(urls).join(u' ')));
         QStringList names;
@@ -180,8 +192,11 @@ private Q_SLOTS:
             QCOMPARE(mode(file.absoluteFilePath()), 0600u);
             QCOMPARE(mode(file.absolutePath()), 0700u);
         }
-        QCOMPARE(names, (QStringList{ QStringLiteral("report.pdf"), QStringLiteral("notes on the engine"), QStringLiteral("body part") }));
-        QVERIFY(urls.at(0).toLocalFile().section(u'/', 0, -2) != urls.at(1).toLocalFile().section(u'/', 0, -2));
+        QCOMPARE(names,
+            (QStringList { QStringLiteral("report.pdf"), QStringLiteral("notes on the engine"),
+                QStringLiteral("body part") }));
+        QVERIFY(urls.at(0).toLocalFile().section(u'/', 0, -2)
+            != urls.at(1).toLocalFile().section(u'/', 0, -2));
         QFile pdfFile(urls.at(0).toLocalFile());
         QVERIFY(pdfFile.open(QIODevice::ReadOnly));
         QCOMPARE(pdfFile.readAll(), QByteArray("%PDF-1.4\n% not really\n"));
@@ -204,7 +219,8 @@ private Q_SLOTS:
         {
             MimeTreeModel model;
             model.setRoot(message.get());
-            std::unique_ptr<QMimeData> mime(model.mimeData({ model.index(1, 0, model.index(0, 0)) }));
+            std::unique_ptr<QMimeData> mime(
+                model.mimeData({ model.index(1, 0, model.index(0, 0)) }));
             path = mime->urls().value(0).toLocalFile();
             QVERIFY(QFileInfo::exists(path));
         }
@@ -216,7 +232,8 @@ private Q_SLOTS:
         QByteArray state;
         {
             MimePartTreeView view;
-            QAbstractItemModelTester tester(view.mimePartModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QAbstractItemModelTester tester(
+                view.mimePartModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             QCOMPARE(view.objectName(), QStringLiteral("mMimePartTree"));
             QCOMPARE(view.contextMenuPolicy(), Qt::CustomContextMenu);
             view.setRoot(load("parts.eml").release());
@@ -235,8 +252,10 @@ private Q_SLOTS:
             QCOMPARE(view.model()->rowCount(), 0);
             view.setRoot(load("plain.eml").release());
         }
-        const ZuvoConfigGroup group(ZuvoSharedConfig::openStateConfig(), QStringLiteral("MimePartTree"));
-        QCOMPARE(group.readEntry(QStringLiteral("State"), QVariant(QByteArray())).toByteArray(), state);
+        const ZuvoConfigGroup group(
+            ZuvoSharedConfig::openStateConfig(), QStringLiteral("MimePartTree"));
+        QCOMPARE(
+            group.readEntry(QStringLiteral("State"), QVariant(QByteArray())).toByteArray(), state);
         MimePartTreeView again;
         QCOMPARE(again.header()->saveState(), state);
     }

@@ -36,10 +36,10 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -527,8 +527,8 @@ private Q_SLOTS:
         QSignalSpy zoom(shown.view(), &MailWebEngineView::wheelZoomChanged);
         QWidget *target = shown.view()->focusProxy() ? shown.view()->focusProxy() : shown.view();
         const QPointF pos(50, 50);
-        QWheelEvent withCtrl(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
-            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QWheelEvent withCtrl(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta),
+            Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &withCtrl);
         QCOMPARE(zoom.count(), 1);
         QCOMPARE(zoom.at(0).at(0).toInt(), steps);
@@ -544,7 +544,8 @@ private Q_SLOTS:
     void unloadedItemIsFetched()
     {
         Olvenda::Testing::Store::reset();
-        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Collection folder
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
         const Olvenda::Item stored = Olvenda::Testing::Store::createItem(
             storedItem(-1, message(QStringLiteral("plain.eml"))), folder);
         QVERIFY(stored.isValid());
@@ -566,7 +567,8 @@ private Q_SLOTS:
     void failedFetchIsReported()
     {
         Olvenda::Testing::Store::reset();
-        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Collection folder
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
         const Olvenda::Item stored = Olvenda::Testing::Store::createItem(
             storedItem(-1, message(QStringLiteral("plain.eml"))), folder);
         ShownViewer shown;
@@ -583,7 +585,8 @@ private Q_SLOTS:
     void onlyTheLastSelectionIsShown()
     {
         Olvenda::Testing::Store::reset();
-        const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Collection folder
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
         const Olvenda::Item slow = Olvenda::Testing::Store::createItem(
             storedItem(-1, message(QStringLiteral("alternative.eml"))), folder);
         const Olvenda::Item fast = Olvenda::Testing::Store::createItem(
@@ -642,7 +645,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("published");
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<QString>("told");
-        QTest::newRow("new key") << QStringLiteral("rsa2048") << true << QStringLiteral("was updated");
+        QTest::newRow("new key") << QStringLiteral("rsa2048") << true
+                                 << QStringLiteral("was updated");
         QTest::newRow("revoked") << QStringLiteral("v=DKIM1; k=rsa; p=") << false
                                  << QStringLiteral("no usable DKIM key for example.org");
         QTest::newRow("unknown name") << QString() << false << QStringLiteral("example.org");
@@ -657,7 +661,8 @@ private Q_SLOTS:
         ZUVO_REQUIRE(dns.start(QHostAddress(QStringLiteral("127.0.0.71"))),
             "no loopback address to serve DNS on port 53");
         Medulo::DKIMDnsLookup::setNameserver(dns.address());
-        const auto restore = qScopeGuard([]() { Medulo::DKIMDnsLookup::setNameserver(QHostAddress()); });
+        const auto restore
+            = qScopeGuard([]() { Medulo::DKIMDnsLookup::setNameserver(QHostAddress()); });
         const QString name = QStringLiteral("s2048._domainkey.example.org");
         const QByteArray record = published == QLatin1String("rsa2048")
             ? fixture(QStringLiteral("dkim-rsa2048.txt")).trimmed()
@@ -667,7 +672,8 @@ private Q_SLOTS:
         } else {
             dns.setTxtRecord(name, record);
         }
-        const QString old = QStringLiteral("v=DKIM1; k=rsa; p=MFwwDQYJKoZIhvcNAQEBBQADSwAwSAJBAOLD");
+        const QString old
+            = QStringLiteral("v=DKIM1; k=rsa; p=MFwwDQYJKoZIhvcNAQEBBQADSwAwSAJBAOLD");
         Medulo::DKIMManagerKey::self()->addKey(
             { old, QStringLiteral("s2048"), QStringLiteral("example.org"), {}, {} });
 
@@ -677,11 +683,13 @@ private Q_SLOTS:
         shown.d->updateDkimKeys();
         QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 1, 10000);
         const auto answer = ZuvoMessageBox::Testing::questions().constFirst();
-        QCOMPARE(answer.type, replaced ? ZuvoMessageBox::QuestionType::Information
-                                       : ZuvoMessageBox::QuestionType::Error);
+        QCOMPARE(answer.type,
+            replaced ? ZuvoMessageBox::QuestionType::Information
+                     : ZuvoMessageBox::QuestionType::Error);
         QVERIFY2(answer.text.contains(told), qPrintable(answer.text));
         QCOMPARE(dns.queries(), QStringList({ name }));
-        QCOMPARE(Medulo::DKIMManagerKey::self()->keyValue(QStringLiteral("s2048"), QStringLiteral("example.org")),
+        QCOMPARE(Medulo::DKIMManagerKey::self()->keyValue(
+                     QStringLiteral("s2048"), QStringLiteral("example.org")),
             replaced ? QString::fromLatin1(record) : old);
     }
 

@@ -20,11 +20,11 @@
 #include "olvenda/job.h"
 #include "olvenda/testing/store.h"
 #include "prismar/webenginescript.h"
+#include "vistrel/render/attachmentstrategy.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
 #include "zuvoio/zuvoapplicationtrader.h"
 #include "zuvoio/zuvoiotesting.h"
-#include "vistrel/render/attachmentstrategy.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 
 #include <QApplication>
@@ -36,12 +36,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPointer>
 #include <QMimeData>
-#include <QTimer>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWebEngineScript>
 
 using namespace Vistrel;
@@ -57,10 +57,7 @@ class DesktopLaunches : public QObject
 {
     Q_OBJECT
 public:
-    DesktopLaunches()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
-    }
+    DesktopLaunches() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
     ~DesktopLaunches() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     QList<QUrl> urls;
 
@@ -130,13 +127,14 @@ Answer checked(int code)
 int mode(const QString &path)
 {
     return int(QFileInfo(path).permissions()
-        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-            | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-            | QFileDevice::ExeOther));
+        & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
 }
 
 constexpr int privateFile = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-constexpr int privateDir = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+constexpr int privateDir
+    = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
 // Sets the part tree up when the viewer has not placed one itself.
 MimePartTreeView *treeOf(ShownViewer &shown)
@@ -144,12 +142,14 @@ MimePartTreeView *treeOf(ShownViewer &shown)
     if (!shown.d->mMimePartTree) {
         shown.d->mMimePartTree = new MimePartTreeView(&shown.viewer);
     }
-    shown.d->mMimePartTree->setRoot(shown.d->mNodeHelper->messageWithExtraContent(shown.d->mMessage.get()));
+    shown.d->mMimePartTree->setRoot(
+        shown.d->mNodeHelper->messageWithExtraContent(shown.d->mMessage.get()));
     return shown.d->mMimePartTree;
 }
 
 // What the next context menu offered; with `trigger` that entry is chosen, else the menu closes.
-struct SeenMenu {
+struct SeenMenu
+{
     bool shown = false;
     QStringList entries;
     QStringList disabled;
@@ -221,8 +221,10 @@ std::shared_ptr<SeenMenu> watchNextMenu(const QString &trigger = QString())
 
 Olvenda::Item stored(const QString &fixtureName)
 {
-    const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
-    const Olvenda::Item created = Olvenda::Testing::Store::createItem(itemFor(message(fixtureName)), inbox);
+    const Olvenda::Collection inbox
+        = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+    const Olvenda::Item created
+        = Olvenda::Testing::Store::createItem(itemFor(message(fixtureName)), inbox);
     return Olvenda::Testing::Store::item(created.id());
 }
 
@@ -253,7 +255,8 @@ private Q_SLOTS:
         ZuvoMessageBox::forgetAllAnswers();
         ZuvoIO::Testing::reset();
         Olvenda::Testing::Store::reset();
-        ZuvoConfigGroup(ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages")).deleteGroup();
+        ZuvoConfigGroup(ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages"))
+            .deleteGroup();
     }
 
     // --- the question before opening ---
@@ -289,7 +292,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withOffer");
         QTest::addColumn<QStringList>("buttons");
         QTest::newRow("preferred application")
-            << true << QStringList { QStringLiteral("&Open With 'Test Editor'"), QStringLiteral("Open &With...") };
+            << true
+            << QStringList { QStringLiteral("&Open With 'Test Editor'"),
+                   QStringLiteral("Open &With...") };
         QTest::newRow("none") << false << QStringList { QStringLiteral("Open &With...") };
     }
 
@@ -299,7 +304,8 @@ private Q_SLOTS:
         QFETCH(QStringList, buttons);
         QWidget parent;
         const ZuvoService::Ptr offer = withOffer
-            ? ZuvoService::Ptr(new ZuvoService(QStringLiteral("Test Editor"), QStringLiteral("true %f"), QString()))
+            ? ZuvoService::Ptr(new ZuvoService(
+                QStringLiteral("Test Editor"), QStringLiteral("true %f"), QString()))
             : ZuvoService::Ptr();
         QString seenTitle;
         QString seenObjectName;
@@ -327,7 +333,8 @@ private Q_SLOTS:
             Q_UNUSED(q);
             return Answer(AttachmentDialog::OpenWith);
         });
-        AttachmentDialog dialog(&parent, QStringLiteral("notes.txt"), offer, QStringLiteral("askSave_text/plain"));
+        AttachmentDialog dialog(
+            &parent, QStringLiteral("notes.txt"), offer, QStringLiteral("askSave_text/plain"));
         QCOMPARE(dialog.exec(), int(AttachmentDialog::OpenWith));
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), 1);
@@ -348,32 +355,46 @@ private Q_SLOTS:
     {
         QWidget parent;
         ZuvoMessageBox::Testing::pushAnswer(checked(AttachmentDialog::Save));
-        QCOMPARE(AttachmentDialog(&parent, QStringLiteral("a.txt"), {}, QStringLiteral("askSave_text/plain")).exec(),
+        QCOMPARE(AttachmentDialog(
+                     &parent, QStringLiteral("a.txt"), {}, QStringLiteral("askSave_text/plain"))
+                     .exec(),
             int(AttachmentDialog::Save));
-        QCOMPARE(ZuvoConfigGroup(ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages"))
-                     .readEntry(QStringLiteral("askSave_text/plain"), 0),
+        QCOMPARE(
+            ZuvoConfigGroup(ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages"))
+                .readEntry(QStringLiteral("askSave_text/plain"), 0),
             2);
         // Same type: no question.
-        QCOMPARE(AttachmentDialog(&parent, QStringLiteral("b.txt"), {}, QStringLiteral("askSave_text/plain")).exec(),
+        QCOMPARE(AttachmentDialog(
+                     &parent, QStringLiteral("b.txt"), {}, QStringLiteral("askSave_text/plain"))
+                     .exec(),
             int(AttachmentDialog::Save));
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
 
         // Another type asks; a ticked Cancel is not remembered.
         ZuvoMessageBox::Testing::pushAnswer(checked(QDialogButtonBox::Cancel));
-        QCOMPARE(AttachmentDialog(&parent, QStringLiteral("c.pdf"), {}, QStringLiteral("askSave_application/pdf")).exec(),
+        QCOMPARE(AttachmentDialog(&parent, QStringLiteral("c.pdf"), {},
+                     QStringLiteral("askSave_application/pdf"))
+                     .exec(),
             int(AttachmentDialog::Cancel));
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 2);
-        QVERIFY(!ZuvoConfigGroup(ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages"))
+        QVERIFY(!ZuvoConfigGroup(
+            ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages"))
                      .hasKey(QStringLiteral("askSave_application/pdf")));
         // An unticked answer is not remembered either.
         ZuvoMessageBox::Testing::pushAnswer(Answer(AttachmentDialog::OpenWith));
-        QCOMPARE(AttachmentDialog(&parent, QStringLiteral("c.pdf"), {}, QStringLiteral("askSave_application/pdf")).exec(),
+        QCOMPARE(AttachmentDialog(&parent, QStringLiteral("c.pdf"), {},
+                     QStringLiteral("askSave_application/pdf"))
+                     .exec(),
             int(AttachmentDialog::OpenWith));
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 3);
 
-        ZuvoConfigGroup group(ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages"));
+        ZuvoConfigGroup group(
+            ZuvoSharedConfig::openConfig(), QStringLiteral("Notification Messages"));
         group.writeEntry(QStringLiteral("askSave_image/png"), 42);
-        QCOMPARE(AttachmentDialog(&parent, QStringLiteral("d.png"), {}, QStringLiteral("askSave_image/png")).exec(), 42);
+        QCOMPARE(AttachmentDialog(
+                     &parent, QStringLiteral("d.png"), {}, QStringLiteral("askSave_image/png"))
+                     .exec(),
+            42);
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 3);
     }
 
@@ -389,18 +410,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("offeredButton");
         QTest::addColumn<QString>("expectedArgument");
         QTest::newRow("text") << QStringLiteral("attachment:2") << QStringLiteral("notes.txt")
-                              << QStringLiteral("askSave_text/plain") << QStringLiteral("&Open With 'Test Editor'")
+                              << QStringLiteral("askSave_text/plain")
+                              << QStringLiteral("&Open With 'Test Editor'")
                               << QStringLiteral("--edit");
         QTest::newRow("pdf") << QStringLiteral("attachment:5") << QStringLiteral("report.pdf")
-                             << QStringLiteral("askSave_application/pdf") << QStringLiteral("&Open With 'Test PDF'")
-                             << QStringLiteral("--pdf");
-        QTest::newRow("shell script") << QStringLiteral("attachment:3") << QStringLiteral("run.sh")
-                                      << QStringLiteral("askSave_application/x-shellscript")
-                                      << QStringLiteral("&Open With 'Test Editor'") << QStringLiteral("--edit");
+                             << QStringLiteral("askSave_application/pdf")
+                             << QStringLiteral("&Open With 'Test PDF'") << QStringLiteral("--pdf");
+        QTest::newRow("shell script")
+            << QStringLiteral("attachment:3") << QStringLiteral("run.sh")
+            << QStringLiteral("askSave_application/x-shellscript")
+            << QStringLiteral("&Open With 'Test Editor'") << QStringLiteral("--edit");
         QTest::newRow("desktop entry labelled as bytes")
             << QStringLiteral("attachment:4") << QStringLiteral("invoice.desktop")
-            << QStringLiteral("askSave_application/x-desktop") << QStringLiteral("&Open With 'Test Editor'")
-            << QStringLiteral("--edit");
+            << QStringLiteral("askSave_application/x-desktop")
+            << QStringLiteral("&Open With 'Test Editor'") << QStringLiteral("--edit");
     }
 
     void clickOpensAfterTheQuestion()
@@ -428,7 +451,8 @@ private Q_SLOTS:
         QCOMPARE(request.urls.size(), 1);
         const QString copy = request.urls.constFirst().toLocalFile();
         QCOMPARE(QFileInfo(copy).fileName(), fileName);
-        QVERIFY(QFileInfo(copy).absolutePath().contains(QStringLiteral("pelorin_vistrel_attachment_")));
+        QVERIFY(
+            QFileInfo(copy).absolutePath().contains(QStringLiteral("pelorin_vistrel_attachment_")));
         QCOMPARE(mode(copy), privateFile);
         QCOMPARE(mode(QFileInfo(copy).absolutePath()), privateDir);
         QVERIFY(desktop.urls.isEmpty());
@@ -458,7 +482,8 @@ private Q_SLOTS:
         QVERIFY(URLHandlerDispatcher::instance()->handleClick(
             QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
-        QCOMPARE(ZuvoIO::Testing::launchRequests().constFirst().arguments.value(0), QStringLiteral("--pdf"));
+        QCOMPARE(ZuvoIO::Testing::launchRequests().constFirst().arguments.value(0),
+            QStringLiteral("--pdf"));
 
         // Save: the file dialog, then the bar with the saved file.
         QTemporaryDir dir;
@@ -472,7 +497,8 @@ private Q_SLOTS:
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray("Item one: nanoseconds."));
-        auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(QStringLiteral("opensavefilefolderwidget"));
+        auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(
+            QStringLiteral("opensavefilefolderwidget"));
         QVERIFY(bar);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->urls(), QList<QUrl> { QUrl::fromLocalFile(target) });
@@ -487,7 +513,8 @@ private Q_SLOTS:
         QVERIFY(URLHandlerDispatcher::instance()->handleClick(
             QUrl(QStringLiteral("attachment:1")), shown.d->urlHandlerHost()));
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 3);
-        QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments.value(0), QStringLiteral("--edit"));
+        QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments.value(0),
+            QStringLiteral("--edit"));
         QCOMPARE(openQuestions().size(), asked + 1);
         ZuvoMessageBox::Testing::pushAnswer(Answer(AttachmentDialog::Cancel));
         QVERIFY(URLHandlerDispatcher::instance()->handleClick(
@@ -501,15 +528,19 @@ private Q_SLOTS:
     {
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
-        ZuvoIO::Testing::setLauncher([](const QString &, const QStringList &, const QList<QUrl> &) { return false; });
+        ZuvoIO::Testing::setLauncher(
+            [](const QString &, const QStringList &, const QList<QUrl> &) { return false; });
         ZuvoMessageBox::Testing::pushAnswer(Answer(AttachmentDialog::Open));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
         QVERIFY(URLHandlerDispatcher::instance()->handleClick(
             QUrl(QStringLiteral("attachment:2")), shown.d->urlHandlerHost()));
         QTRY_COMPARE(questionsOfType(ZuvoMessageBox::QuestionType::Error).size(), 1);
-        QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error).constFirst().text.contains(QStringLiteral("true")));
+        QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error)
+                    .constFirst()
+                    .text.contains(QStringLiteral("true")));
         QCOMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
-        const QString copy = ZuvoIO::Testing::launchRequests().constFirst().urls.constFirst().toLocalFile();
+        const QString copy
+            = ZuvoIO::Testing::launchRequests().constFirst().urls.constFirst().toLocalFile();
         QVERIFY(!QFile::exists(copy));
         QVERIFY(!QFileInfo::exists(QFileInfo(copy).absolutePath()));
         QVERIFY(shown.d->mAttachmentCopies->directories().isEmpty());
@@ -519,19 +550,22 @@ private Q_SLOTS:
     // another program stays until that program lets go, at the latest until this one ends.
     void copiesGoWithTheMessage()
     {
-        const ZuvoService::Ptr editor = ZuvoApplicationTrader::preferredService(QStringLiteral("text/plain"));
+        const ZuvoService::Ptr editor
+            = ZuvoApplicationTrader::preferredService(QStringLiteral("text/plain"));
         QVERIFY(editor);
         const auto openCopy = [&](ShownViewer &shown, int part) {
             const int before = ZuvoIO::Testing::launchRequests().size();
             shown.d->attachmentOpenWith(shown.d->mMessage->contents().at(part), editor);
-            (void)QTest::qWaitFor([before]() { return ZuvoIO::Testing::launchRequests().size() > before; }, 5000);
+            (void)QTest::qWaitFor(
+                [before]() { return ZuvoIO::Testing::launchRequests().size() > before; }, 5000);
             return ZuvoIO::Testing::launchRequests().size() > before
                 ? ZuvoIO::Testing::launchRequests().constLast().urls.constFirst().toLocalFile()
                 : QString();
         };
         QProcess holder;
         const auto holdOpen = [&holder](const QString &file) {
-            holder.start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("exec 3< \"$0\"; exec sleep 60"), file });
+            holder.start(QStringLiteral("sh"),
+                { QStringLiteral("-c"), QStringLiteral("exec 3< \"$0\"; exec sleep 60"), file });
             return holder.waitForStarted();
         };
 
@@ -545,13 +579,16 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(notes));
             QVERIFY(QFile::exists(report));
             QVERIFY(holdOpen(report));
-            QTRY_VERIFY(AttachmentTemporaryFiles::isHeldByAnotherProcess(QFileInfo(report).absolutePath()));
-            QVERIFY(!AttachmentTemporaryFiles::isHeldByAnotherProcess(QFileInfo(notes).absolutePath()));
+            QTRY_VERIFY(
+                AttachmentTemporaryFiles::isHeldByAnotherProcess(QFileInfo(report).absolutePath()));
+            QVERIFY(
+                !AttachmentTemporaryFiles::isHeldByAnotherProcess(QFileInfo(notes).absolutePath()));
 
             QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
             QVERIFY(!QFileInfo::exists(QFileInfo(notes).absolutePath()));
             QVERIFY(QFile::exists(report));
-            QVERIFY(AttachmentTemporaryFiles::deferredDirectories().contains(QFileInfo(report).absolutePath()));
+            QVERIFY(AttachmentTemporaryFiles::deferredDirectories().contains(
+                QFileInfo(report).absolutePath()));
 
             // The program lets go: the next change of message takes the old copy along.
             holder.kill();
@@ -576,7 +613,8 @@ private Q_SLOTS:
             QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
             notes = openCopy(shown, 1);
             QVERIFY(holdOpen(notes));
-            QTRY_VERIFY(AttachmentTemporaryFiles::isHeldByAnotherProcess(QFileInfo(notes).absolutePath()));
+            QTRY_VERIFY(
+                AttachmentTemporaryFiles::isHeldByAnotherProcess(QFileInfo(notes).absolutePath()));
         }
         QVERIFY(QFile::exists(notes));
         AttachmentTemporaryFiles::removeDeferredDirectories();
@@ -597,7 +635,8 @@ private Q_SLOTS:
             shown.d->slotHandleAttachment(Viewer::Copy);
             const QMimeData *data = QApplication::clipboard()->mimeData();
             QVERIFY(data);
-            QCOMPARE(data->data(QStringLiteral("text/plain")), QByteArray("Item one: nanoseconds."));
+            QCOMPARE(
+                data->data(QStringLiteral("text/plain")), QByteArray("Item one: nanoseconds."));
             QCOMPARE(data->urls().size(), 1);
             file = data->urls().constFirst().toLocalFile();
             QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("notes.txt"));
@@ -619,9 +658,11 @@ private Q_SLOTS:
             ShownViewer latin;
             QVERIFY(latin.show(message(QStringLiteral("latin1-8bit.eml"))));
             latin.d->copyAttachments({ latin.d->mMessage->contents().at(0) });
-            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Rendez-vous au caf\u00e9 \u00e0 huit heures."));
+            QCOMPARE(QApplication::clipboard()->text(),
+                QStringLiteral("Rendez-vous au caf\u00e9 \u00e0 huit heures."));
             latin.d->copyAttachments({ latin.d->mMessage->contents().at(1) });
-            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
+            QCOMPARE(QApplication::clipboard()->text(),
+                QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
         }
 
         // Several parts from the tree: every file, and the data of each type once.
@@ -650,7 +691,9 @@ private Q_SLOTS:
         });
         QVERIFY(URLHandlerDispatcher::instance()->handleDrag(
             QUrl(QStringLiteral("attachment:5")), shown.d->urlHandlerHost()));
-        const QString file = shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(4)).toLocalFile();
+        const QString file
+            = shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(4))
+                  .toLocalFile();
         QVERIFY(!file.isEmpty());
         QCOMPARE(mode(file), privateFile);
         QCOMPARE(mode(QFileInfo(file).absolutePath()), privateDir);
@@ -669,7 +712,9 @@ private Q_SLOTS:
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
         shown.d->slotHandleAttachment(Viewer::Delete);
         QCOMPARE(questionsOfType(ZuvoMessageBox::QuestionType::WarningContinueCancel).size(), 1);
-        QCOMPARE(questionsOfType(ZuvoMessageBox::QuestionType::WarningContinueCancel).constFirst().dontAskAgainName,
+        QCOMPARE(questionsOfType(ZuvoMessageBox::QuestionType::WarningContinueCancel)
+                     .constFirst()
+                     .dontAskAgainName,
             QStringLiteral("DeleteAttachmentSignatureWarning"));
         QVERIFY(storedBody(item.id()).contains("report.pdf\"\nContent-Transfer-Encoding: base64"));
 
@@ -698,7 +743,9 @@ private Q_SLOTS:
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
         shown.d->slotHandleAttachment(Viewer::Delete);
         QTRY_COMPARE(questionsOfType(ZuvoMessageBox::QuestionType::Error).size(), 1);
-        QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error).constFirst().text.contains(QStringLiteral("changed elsewhere")));
+        QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error)
+                    .constFirst()
+                    .text.contains(QStringLiteral("changed elsewhere")));
         const Olvenda::Item now = Olvenda::Testing::Store::item(item.id());
         QVERIFY(now.hasFlag(QByteArrayLiteral("\\Flagged")));
         QVERIFY(storedBody(item.id()).contains("JVBERi0xLjQK"));
@@ -707,14 +754,18 @@ private Q_SLOTS:
             && shown.d->mMessage->contents().at(4)->contentType()->mimeType() == "application/pdf");
 
         // A store that fails says so too.
-        Olvenda::Testing::Store::failNextJob("Olvenda::ItemModifyJob", Olvenda::Job::Unknown, QStringLiteral("the disk is full"));
-        QTRY_VERIFY(shown.d->mMessage && shown.d->mMessageItem.isValid() && shown.d->mMessage->contents().size() == 5);
+        Olvenda::Testing::Store::failNextJob(
+            "Olvenda::ItemModifyJob", Olvenda::Job::Unknown, QStringLiteral("the disk is full"));
+        QTRY_VERIFY(shown.d->mMessage && shown.d->mMessageItem.isValid()
+            && shown.d->mMessage->contents().size() == 5);
         shown.d->mCurrentContent = shown.d->mMessage->contents().at(4);
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Continue);
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
         shown.d->slotHandleAttachment(Viewer::Delete);
         QTRY_COMPARE(questionsOfType(ZuvoMessageBox::QuestionType::Error).size(), 2);
-        QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error).constLast().text.contains(QStringLiteral("the disk is full")));
+        QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error)
+                    .constLast()
+                    .text.contains(QStringLiteral("the disk is full")));
         QVERIFY(storedBody(item.id()).contains("JVBERi0xLjQK"));
     }
 
@@ -735,7 +786,8 @@ private Q_SLOTS:
         tree->selectionModel()->select(tree->model()->index(4, 0, root),
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(tree->selectedContents().size(), 1);
-        QCOMPARE(tree->selectedContents().constFirst()->contentType()->mimeType(), QByteArray("application/pdf"));
+        QCOMPARE(tree->selectedContents().constFirst()->contentType()->mimeType(),
+            QByteArray("application/pdf"));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Continue);
         shown.d->slotAttachmentDelete();
         QTRY_VERIFY(storedBody(item.id()).contains("text/x-moz-deleted"));
@@ -748,16 +800,20 @@ private Q_SLOTS:
         const Olvenda::Item item = stored(QStringLiteral("openables.eml"));
         QVERIFY(shown.showItem(item));
         auto extra = std::make_unique<ZuvoMime::Content>();
-        extra->setContent("Content-Type: multipart/mixed; boundary=\"x\"\n\n--x\nContent-Type: text/plain\n\nsecret\n"
+        extra->setContent("Content-Type: multipart/mixed; boundary=\"x\"\n\n--x\nContent-Type: "
+                          "text/plain\n\nsecret\n"
                           "--x\nContent-Type: text/plain; name=\"s.txt\"\n\ninner\n--x--\n");
         extra->parse();
         ZuvoMime::Content *inner = extra->contents().at(1);
-        shown.d->mNodeHelper->attachExtraContent(shown.d->mMessage->contents().at(1), std::move(extra));
+        shown.d->mNodeHelper->attachExtraContent(
+            shown.d->mMessage->contents().at(1), std::move(extra));
         const QByteArray before = storedBody(item.id());
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
         QVERIFY(shown.d->deleteAttachment(inner));
         QCOMPARE(questionsOfType(ZuvoMessageBox::QuestionType::Error).size(), 1);
-        QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error).constFirst().text.contains(QStringLiteral("not supported")));
+        QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error)
+                    .constFirst()
+                    .text.contains(QStringLiteral("not supported")));
         QTest::qWait(50);
         QCOMPARE(storedBody(item.id()), before);
     }
@@ -805,7 +861,8 @@ private Q_SLOTS:
         QSignalSpy replies(shown.d, &ViewerPrivate::replyMessageTo);
         shown.d->attachmentView(inside);
         QCOMPARE(messages.size(), 1);
-        const auto shownMessage = messages.constFirst().at(0).value<std::shared_ptr<ZuvoMime::Message>>();
+        const auto shownMessage
+            = messages.constFirst().at(0).value<std::shared_ptr<ZuvoMime::Message>>();
         QCOMPARE(shownMessage->subject()->asUnicodeString(), QStringLiteral("Poetical science"));
 
         shown.d->mCurrentContent = inside;
@@ -814,7 +871,11 @@ private Q_SLOTS:
         QCOMPARE(replies.size(), 2);
         QCOMPARE(replies.at(0).at(1).toBool(), false);
         QCOMPARE(replies.at(1).at(1).toBool(), true);
-        QCOMPARE(replies.at(0).at(0).value<std::shared_ptr<ZuvoMime::Message>>()->subject()->asUnicodeString(),
+        QCOMPARE(replies.at(0)
+                     .at(0)
+                     .value<std::shared_ptr<ZuvoMime::Message>>()
+                     ->subject()
+                     ->asUnicodeString(),
             QStringLiteral("Poetical science"));
         // A part of the outer message has nothing to reply to.
         shown.d->mCurrentContent = shown.d->mMessage->contents().at(1);
@@ -854,7 +915,8 @@ private Q_SLOTS:
         ShownViewer shown;
         shown.viewer.setAttachmentStrategy(AttachmentStrategy::inlined());
         QVERIFY(shown.show(message(QStringLiteral("deep.eml"))));
-        ZuvoMime::Content *deep = shown.d->mMessage->content(ZuvoMime::ContentIndex(QStringLiteral("2.2.2")));
+        ZuvoMime::Content *deep
+            = shown.d->mMessage->content(ZuvoMime::ContentIndex(QStringLiteral("2.2.2")));
         ZuvoMime::Content *shallow = shown.d->mMessage->contents().at(2);
         QVERIFY(deep);
         const auto style = [&](const QString &index) {
@@ -891,7 +953,8 @@ private Q_SLOTS:
         QVERIFY(list.contains(QStringLiteral("width=\"16\" height=\"16\"")));
         QVERIFY(list.startsWith(shown.d->mHeaderStylePlugin->attachmentHtml()));
         // Listed parts have their file, so the links work.
-        QVERIFY(!shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(1)).isEmpty());
+        QVERIFY(!shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(1))
+                     .isEmpty());
         // The header of the page carries it.
         QVERIFY(pageText(shown.view()).contains(QStringLiteral("report.pdf")));
     }
@@ -917,8 +980,8 @@ private Q_SLOTS:
             return shown.d->mHeaderStylePlugin->attachmentHtml()
                 + shown.d->mAttachmentList->entries(shown.d->mMessage.get(),
                     shown.d->mAttachmentList->background(),
-                    QFontMetrics(shown.d->cssHelper()->bodyFont(false, false)), shown.d->mMessage.get(),
-                    shown.d->mHeaderStylePlugin);
+                    QFontMetrics(shown.d->cssHelper()->bodyFont(false, false)),
+                    shown.d->mMessage.get(), shown.d->mHeaderStylePlugin);
         };
         const QString list = shown.d->attachmentListHtml();
         QCOMPARE(list, fresh());
@@ -938,7 +1001,8 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("deep.eml"))));
         const QColor start = QColor::fromHsv(100, 200, 200);
         const QString list = shown.d->mAttachmentList->entries(shown.d->mMessage.get(), start,
-            QFontMetrics(QApplication::font()), shown.d->mMessage.get(), shown.d->mHeaderStylePlugin);
+            QFontMetrics(QApplication::font()), shown.d->mMessage.get(),
+            shown.d->mHeaderStylePlugin);
         QRegularExpression border(QStringLiteral("border-color: (#[0-9a-f]{6})"));
         QList<int> hues;
         QStringList labels;
@@ -983,19 +1047,22 @@ private Q_SLOTS:
         const QString openWith = QStringLiteral("&Open With");
         QTest::newRow("text, writable folder")
             << QStringLiteral("openables.eml") << true << 1
-            << QStringList { openWith, QStringLiteral("View"), QStringLiteral("Scroll To"), QStringLiteral("Save As..."),
-                   QStringLiteral("Copy"), QStringLiteral("Delete Attachment"), QStringLiteral("Properties") }
+            << QStringList { openWith, QStringLiteral("View"), QStringLiteral("Scroll To"),
+                   QStringLiteral("Save As..."), QStringLiteral("Copy"),
+                   QStringLiteral("Delete Attachment"), QStringLiteral("Properties") }
             << true;
         QTest::newRow("pdf, read-only folder")
             << QStringLiteral("openables.eml") << false << 4
-            << QStringList { openWith, QStringLiteral("Scroll To"), QStringLiteral("Save As..."), QStringLiteral("Copy"),
-                   QStringLiteral("Delete Attachment"), QStringLiteral("Properties") }
+            << QStringList { openWith, QStringLiteral("Scroll To"), QStringLiteral("Save As..."),
+                   QStringLiteral("Copy"), QStringLiteral("Delete Attachment"),
+                   QStringLiteral("Properties") }
             << false;
         // -1: the part inside the forwarded message.
         QTest::newRow("inside a forwarded message")
             << QStringLiteral("attachments.eml") << true << -1
-            << QStringList { openWith, QStringLiteral("View"), QStringLiteral("Scroll To"), QStringLiteral("Save As..."),
-                   QStringLiteral("Copy"), QStringLiteral("Delete Attachment"), QStringLiteral("Properties") }
+            << QStringList { openWith, QStringLiteral("View"), QStringLiteral("Scroll To"),
+                   QStringLiteral("Save As..."), QStringLiteral("Copy"),
+                   QStringLiteral("Delete Attachment"), QStringLiteral("Properties") }
             << false;
     }
 
@@ -1013,7 +1080,8 @@ private Q_SLOTS:
         wanted.setRights(Olvenda::Collection::AllRights);
         const Olvenda::Collection folder = Olvenda::Testing::Store::createCollection(wanted);
         QVERIFY(folder.isValid());
-        const Olvenda::Item created = Olvenda::Testing::Store::createItem(itemFor(message(fixture)), folder);
+        const Olvenda::Item created
+            = Olvenda::Testing::Store::createItem(itemFor(message(fixture)), folder);
         ShownViewer shown;
         QVERIFY(shown.showItem(Olvenda::Testing::Store::item(created.id())));
         if (!storedWritable) {
@@ -1026,8 +1094,9 @@ private Q_SLOTS:
             shown.d->mMessageItem = inReadOnly;
             QVERIFY(!shown.d->mMessageItem.parentCollection().rights());
         }
-        ZuvoMime::Content *node = part >= 0 ? shown.d->mMessage->contents().at(part)
-                                            : shown.d->mMessage->contents().at(2)->bodyAsMessage().get();
+        ZuvoMime::Content *node = part >= 0
+            ? shown.d->mMessage->contents().at(part)
+            : shown.d->mMessage->contents().at(2)->bodyAsMessage().get();
         const auto seen = watchNextMenu();
         QVERIFY(URLHandlerDispatcher::instance()->handleContextMenuRequest(
             QUrl(QStringLiteral("attachment:") + shown.d->mNodeHelper->persistentIndex(node)),
@@ -1047,7 +1116,10 @@ private Q_SLOTS:
         auto seen = watchNextMenu(QStringLiteral("Copy"));
         shown.d->showAttachmentPopup(shown.d->mMessage->contents().at(4), QString(), QPoint(5, 5));
         QVERIFY(seen->shown);
-        QTRY_VERIFY(QApplication::clipboard()->mimeData()->data(QStringLiteral("application/pdf")).startsWith("%PDF"));
+        QTRY_VERIFY(QApplication::clipboard()
+                        ->mimeData()
+                        ->data(QStringLiteral("application/pdf"))
+                        .startsWith("%PDF"));
 
         // The text part's open-with list holds the editor, the script's too (never the shell).
         seen = watchNextMenu();
@@ -1075,27 +1147,34 @@ private Q_SLOTS:
         const QModelIndex top = tree->model()->index(0, 0);
 
         // The message itself: only saving all its attachments.
-        tree->selectionModel()->select(top, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree->selectionModel()->select(
+            top, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         auto seen = watchNextMenu();
-        shown.d->showContextMenu(static_cast<ZuvoMime::Content *>(top.internalPointer()), QPoint(1, 1));
+        shown.d->showContextMenu(
+            static_cast<ZuvoMime::Content *>(top.internalPointer()), QPoint(1, 1));
         QVERIFY(seen->shown);
         QCOMPARE(seen->entries, QStringList { QStringLiteral("Save All Attachments...") });
 
         // One leaf selected: everything, and delete enabled.
         const QModelIndex pdf = tree->model()->index(4, 0, top);
-        tree->selectionModel()->select(pdf, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree->selectionModel()->select(
+            pdf, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         seen = watchNextMenu();
-        shown.d->showContextMenu(static_cast<ZuvoMime::Content *>(pdf.internalPointer()), QPoint(1, 1));
+        shown.d->showContextMenu(
+            static_cast<ZuvoMime::Content *>(pdf.internalPointer()), QPoint(1, 1));
         QCOMPARE(seen->entries,
-            (QStringList { QStringLiteral("Save &As..."), QStringLiteral("&Open With"), QStringLiteral("View"),
-                QStringLiteral("Save All Attachments..."), QStringLiteral("Copy"), QStringLiteral("Delete Attachment"),
+            (QStringList { QStringLiteral("Save &As..."), QStringLiteral("&Open With"),
+                QStringLiteral("View"), QStringLiteral("Save All Attachments..."),
+                QStringLiteral("Copy"), QStringLiteral("Delete Attachment"),
                 QStringLiteral("Properties") }));
         QVERIFY(seen->disabled.isEmpty());
 
         // Two selected: no delete; the entries act on the whole selection.
-        tree->selectionModel()->select(tree->model()->index(1, 0, top), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        tree->selectionModel()->select(tree->model()->index(1, 0, top),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         seen = watchNextMenu(QStringLiteral("Copy"));
-        shown.d->showContextMenu(static_cast<ZuvoMime::Content *>(pdf.internalPointer()), QPoint(1, 1));
+        shown.d->showContextMenu(
+            static_cast<ZuvoMime::Content *>(pdf.internalPointer()), QPoint(1, 1));
         QCOMPARE(seen->disabled, QStringList { QStringLiteral("Delete Attachment") });
         QTRY_COMPARE(QApplication::clipboard()->mimeData()->urls().size(), 2);
 
@@ -1103,7 +1182,9 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("alternative.eml"))));
         tree = treeOf(shown);
         seen = watchNextMenu();
-        shown.d->showContextMenu(static_cast<ZuvoMime::Content *>(tree->model()->index(0, 0).internalPointer()), QPoint(1, 1));
+        shown.d->showContextMenu(
+            static_cast<ZuvoMime::Content *>(tree->model()->index(0, 0).internalPointer()),
+            QPoint(1, 1));
         QTest::qWait(100);
         QVERIFY(!seen->shown);
     }
@@ -1115,8 +1196,10 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
         MimePartTreeView *tree = treeOf(shown);
         const QModelIndex top = tree->model()->index(0, 0);
-        tree->selectionModel()->select(tree->model()->index(1, 0, top), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        tree->selectionModel()->select(tree->model()->index(4, 0, top), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        tree->selectionModel()->select(tree->model()->index(1, 0, top),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree->selectionModel()->select(tree->model()->index(4, 0, top),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(tree->selectedContents().size(), 2);
 
         QSignalSpy readers(shown.d, &ViewerPrivate::showReader);
@@ -1131,7 +1214,8 @@ private Q_SLOTS:
             firstArguments.append(request.arguments.value(0));
         }
         firstArguments.sort();
-        QCOMPARE(firstArguments, (QStringList { QStringLiteral("--edit"), QStringLiteral("--pdf") }));
+        QCOMPARE(
+            firstArguments, (QStringList { QStringLiteral("--edit"), QStringLiteral("--pdf") }));
 
         // Save as: a folder for several parts.
         QTemporaryDir dir;
@@ -1141,20 +1225,24 @@ private Q_SLOTS:
         shown.d->slotAttachmentSaveAs();
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("notes.txt"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("report.pdf"))));
-        auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(QStringLiteral("opensavefilefolderwidget"));
+        auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(
+            QStringLiteral("opensavefilefolderwidget"));
         QVERIFY(bar && bar->isVisible());
         QCOMPARE(bar->urls().size(), 2);
 
         // Open with from one chosen application works on one row only.
         QAction chooser;
-        chooser.setData(QVariant::fromValue(ZuvoApplicationTrader::preferredService(QStringLiteral("application/pdf"))));
+        chooser.setData(QVariant::fromValue(
+            ZuvoApplicationTrader::preferredService(QStringLiteral("application/pdf"))));
         shown.d->slotOpenWithAction(&chooser);
         QTest::qWait(50);
         QCOMPARE(ZuvoIO::Testing::launchRequests().size(), 2);
-        tree->selectionModel()->select(tree->model()->index(1, 0, top), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        tree->selectionModel()->select(tree->model()->index(1, 0, top),
+            QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         shown.d->slotOpenWithAction(&chooser);
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 3);
-        QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments.value(0), QStringLiteral("--pdf"));
+        QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments.value(0),
+            QStringLiteral("--pdf"));
     }
 
     // --- saving, properties, external bodies ---
@@ -1181,7 +1269,8 @@ private Q_SLOTS:
         mbox.text = dir.filePath(QStringLiteral("note.mbox"));
         ZuvoMessageBox::Testing::pushAnswer(mbox);
         shown.d->slotHandleAttachment(Viewer::Save);
-        auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(QStringLiteral("opensavefilefolderwidget"));
+        auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(
+            QStringLiteral("opensavefilefolderwidget"));
         QVERIFY(bar);
         QCOMPARE(bar->urls(), QList<QUrl> { QUrl::fromLocalFile(mbox.text) });
 
@@ -1190,17 +1279,18 @@ private Q_SLOTS:
         ZuvoMessageBox::Testing::pushAnswer(whole);
         shown.d->slotSaveMessage();
 
-        const QString script = QStringLiteral(
-            "import mailbox, sys\n"
-            "for path in sys.argv[1:]:\n"
-            "    for m in mailbox.mbox(path):\n"
-            "        print(m['Subject'])\n");
+        const QString script = QStringLiteral("import mailbox, sys\n"
+                                              "for path in sys.argv[1:]:\n"
+                                              "    for m in mailbox.mbox(path):\n"
+                                              "        print(m['Subject'])\n");
         QProcess python;
-        python.start(QStringLiteral("python3"), { QStringLiteral("-c"), script, mbox.text, whole.text });
+        python.start(
+            QStringLiteral("python3"), { QStringLiteral("-c"), script, mbox.text, whole.text });
         QVERIFY(python.waitForFinished(30000));
         QCOMPARE(python.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-            (QStringList { QStringLiteral("Poetical science"), QStringLiteral("The minutes and a forwarded note") }));
+            (QStringList { QStringLiteral("Poetical science"),
+                QStringLiteral("The minutes and a forwarded note") }));
     }
 
     void propertiesDialog()
@@ -1225,11 +1315,13 @@ private Q_SLOTS:
     void externalBodyOpensItsAddress()
     {
         ShownViewer shown;
-        QVERIFY(shown.show(parsed(
-            "From: a@example.org\nSubject: big file\nMIME-Version: 1.0\n"
-            "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\nsee link\n--b\n"
-            "Content-Type: message/external-body; access-type=URL; url=\"https://files.example.org/big.iso\"\n\n"
-            "Content-Type: application/octet-stream\n\n--b--\n")));
+        QVERIFY(
+            shown.show(parsed("From: a@example.org\nSubject: big file\nMIME-Version: 1.0\n"
+                              "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: "
+                              "text/plain\n\nsee link\n--b\n"
+                              "Content-Type: message/external-body; access-type=URL; "
+                              "url=\"https://files.example.org/big.iso\"\n\n"
+                              "Content-Type: application/octet-stream\n\n--b--\n")));
         shown.d->openAttachment(shown.d->mMessage->contents().at(1), QUrl());
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
         QCOMPARE(ZuvoIO::Testing::launchRequests().constFirst().urls,
@@ -1244,7 +1336,8 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("vcard.eml"))));
         ZuvoMime::Content *card = nullptr;
         for (ZuvoMime::Content *c : shown.d->mMessage->contents()) {
-            if (c->contentType()->mimeType() == "text/x-vcard" || c->contentType()->mimeType() == "text/directory") {
+            if (c->contentType()->mimeType() == "text/x-vcard"
+                || c->contentType()->mimeType() == "text/directory") {
                 card = c;
             }
         }

@@ -44,9 +44,15 @@ public:
         text = t;
     }
     void setUrl(const QUrl &) override { calls << QStringLiteral("url"); }
-    void setMessage(const std::shared_ptr<ZuvoMime::Message> &) override { calls << QStringLiteral("message"); }
+    void setMessage(const std::shared_ptr<ZuvoMime::Message> &) override
+    {
+        calls << QStringLiteral("message");
+    }
     void setMessageItem(const Olvenda::Item &) override { calls << QStringLiteral("item"); }
-    void setCurrentCollection(const Olvenda::Collection &) override { calls << QStringLiteral("collection"); }
+    void setCurrentCollection(const Olvenda::Collection &) override
+    {
+        calls << QStringLiteral("collection");
+    }
     SpecificFeatureTypes featureTypes() const override { return NeedMessage; }
 };
 }
@@ -66,14 +72,17 @@ private Q_SLOTS:
     void actionsInTheHostsCollection()
     {
         ShownViewer shown(true);
-        const QStringList names = { QStringLiteral("view_attachments"), QStringLiteral("view_attachments_as_icons"),
-            QStringLiteral("view_attachments_smart"), QStringLiteral("view_attachments_inline"),
-            QStringLiteral("view_attachments_hide"), QStringLiteral("view_attachments_headeronly"),
-            QStringLiteral("encoding"), QStringLiteral("pelorin_copy"), QStringLiteral("mark_all_text"),
-            QStringLiteral("copy_url"), QStringLiteral("open_url"), QStringLiteral("toggle_fixedfont"),
-            QStringLiteral("toggle_mimeparttree"), QStringLiteral("view_source"), QStringLiteral("save_message"),
-            QStringLiteral("save_message_display_format"), QStringLiteral("reset_message_display_format"),
-            QStringLiteral("scroll_up"), QStringLiteral("scroll_down"), QStringLiteral("scroll_up_more"),
+        const QStringList names = { QStringLiteral("view_attachments"),
+            QStringLiteral("view_attachments_as_icons"), QStringLiteral("view_attachments_smart"),
+            QStringLiteral("view_attachments_inline"), QStringLiteral("view_attachments_hide"),
+            QStringLiteral("view_attachments_headeronly"), QStringLiteral("encoding"),
+            QStringLiteral("pelorin_copy"), QStringLiteral("mark_all_text"),
+            QStringLiteral("copy_url"), QStringLiteral("open_url"),
+            QStringLiteral("toggle_fixedfont"), QStringLiteral("toggle_mimeparttree"),
+            QStringLiteral("view_source"), QStringLiteral("save_message"),
+            QStringLiteral("save_message_display_format"),
+            QStringLiteral("reset_message_display_format"), QStringLiteral("scroll_up"),
+            QStringLiteral("scroll_down"), QStringLiteral("scroll_up_more"),
             QStringLiteral("scroll_down_more"), QStringLiteral("toggle_html_display_mode"),
             QStringLiteral("load_external_reference"), QStringLiteral("speak_text"),
             QStringLiteral("sharefold_share_text_menu"), QStringLiteral("copy_image_location"),
@@ -82,8 +91,10 @@ private Q_SLOTS:
         for (const QString &name : names) {
             QVERIFY2(shown.actions->action(name), qPrintable(name));
         }
-        QCOMPARE(shown.viewer.saveAsAction(), shown.actions->action(QStringLiteral("save_message")));
-        QCOMPARE(ZuvoActionCollection::defaultShortcut(shown.actions->action(QStringLiteral("toggle_fixedfont"))),
+        QCOMPARE(
+            shown.viewer.saveAsAction(), shown.actions->action(QStringLiteral("save_message")));
+        QCOMPARE(ZuvoActionCollection::defaultShortcut(
+                     shown.actions->action(QStringLiteral("toggle_fixedfont"))),
             QKeySequence(Qt::Key_X));
         QVERIFY(!ZuvoActionCollection::isShortcutsConfigurable(shown.viewer.copyImageLocation()));
         // The help text of an action doubles as its tool tip.
@@ -91,12 +102,14 @@ private Q_SLOTS:
             QStringLiteral("Load external references from the Internet for this message."));
         // Nothing is selected yet, so there is nothing to copy.
         QVERIFY(!shown.viewer.copyAction()->isEnabled());
-        auto *encoding = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
+        auto *encoding
+            = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
         QCOMPARE(encoding->currentItem(), 0);
         QCOMPARE(encoding->items().constFirst(), QStringLiteral("Auto"));
         // The widget tree: the reader box holds the read-aloud bar, the page and the find bar.
         QVERIFY(shown.viewer.findChild<QSplitter *>(QStringLiteral("mSplitter")));
-        QVERIFY(shown.viewer.findChild<Vocalis::TextToSpeechContainerWidget *>(QStringLiteral("TextToSpeechContainerWidget")));
+        QVERIFY(shown.viewer.findChild<Vocalis::TextToSpeechContainerWidget *>(
+            QStringLiteral("TextToSpeechContainerWidget")));
         QVERIFY(shown.viewer.findChild<Adlet::SlideContainer *>(QStringLiteral("slidercontainer")));
     }
 
@@ -180,7 +193,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<bool>("isAuto");
-        QTest::newRow("known") << QStringLiteral("ISO-8859-1") << QStringLiteral("ISO-8859-1") << false;
+        QTest::newRow("known") << QStringLiteral("ISO-8859-1") << QStringLiteral("ISO-8859-1")
+                               << false;
         QTest::newRow("unknown") << QStringLiteral("x-no-such-charset") << QString() << true;
         QTest::newRow("empty") << QString() << QString() << true;
     }
@@ -192,7 +206,8 @@ private Q_SLOTS:
         QFETCH(bool, isAuto);
         ShownViewer shown(true);
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
-        auto *menu = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
+        auto *menu
+            = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
         if (encoding.isEmpty()) {
             // Clearing means something only after an override.
             shown.d->setOverrideEncoding(QStringLiteral("ISO-8859-1"));
@@ -203,7 +218,8 @@ private Q_SLOTS:
         if (!kept.isEmpty() || encoding.isEmpty()) {
             shown.d->setOverrideEncoding(encoding);
         } else {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unknown override character encoding")));
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(QStringLiteral("Unknown override character encoding")));
             shown.d->setOverrideEncoding(encoding);
         }
         QCOMPARE(shown.viewer.overrideEncoding(), kept);
@@ -252,9 +268,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("autocryptOn");
         QTest::addColumn<bool>("recorded");
         QTest::addColumn<QByteArray>("from");
-        QTest::newRow("no identity manager") << false << false << false << QByteArray("alice1@example.org");
-        QTest::newRow("identity without autocrypt") << true << false << false << QByteArray("alice2@example.org");
-        QTest::newRow("identity with autocrypt") << true << true << true << QByteArray("alice3@example.org");
+        QTest::newRow("no identity manager")
+            << false << false << false << QByteArray("alice1@example.org");
+        QTest::newRow("identity without autocrypt")
+            << true << false << false << QByteArray("alice2@example.org");
+        QTest::newRow("identity with autocrypt")
+            << true << true << true << QByteArray("alice3@example.org");
     }
 
     void autocryptUpdate()
@@ -263,15 +282,20 @@ private Q_SLOTS:
         QFETCH(bool, autocryptOn);
         QFETCH(bool, recorded);
         QFETCH(QByteArray, from);
-        const QByteArray raw = "From: Alice <" + from + ">\nTo: Bob <bob@example.org>\nSubject: Hello\n"
-            "Date: Thu, 31 Dec 2026 10:00:00 +0000\nMessage-ID: <ac-" + from + ">\nMIME-Version: 1.0\n"
-            "Autocrypt: addr=" + from + "; keydata=QUJDRA==\nContent-Type: text/plain; charset=utf-8\n\nHello Bob.\n";
+        const QByteArray raw = "From: Alice <" + from
+            + ">\nTo: Bob <bob@example.org>\nSubject: Hello\n"
+              "Date: Thu, 31 Dec 2026 10:00:00 +0000\nMessage-ID: <ac-"
+            + from
+            + ">\nMIME-Version: 1.0\n"
+              "Autocrypt: addr="
+            + from + "; keydata=QUJDRA==\nContent-Type: text/plain; charset=utf-8\n\nHello Bob.\n";
         auto msg = std::make_shared<ZuvoMime::Message>();
         msg->setContent(raw);
         msg->parse();
 
         ZuvoIdentityManagementCore::IdentityManager manager;
-        ZuvoIdentityManagementCore::Identity bob(QStringLiteral("Bob"), QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
+        ZuvoIdentityManagementCore::Identity bob(
+            QStringLiteral("Bob"), QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
         bob.setAutocryptEnabled(autocryptOn);
         manager.addIdentity(bob);
         ShownViewer shown;
@@ -286,8 +310,10 @@ private Q_SLOTS:
     void saveAndResetDisplayFormat()
     {
         Olvenda::Testing::Store::reset();
-        const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
-        const Olvenda::Item created = Olvenda::Testing::Store::createItem(itemFor(message(QStringLiteral("alternative.eml"))), inbox);
+        const Olvenda::Collection inbox
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item created = Olvenda::Testing::Store::createItem(
+            itemFor(message(QStringLiteral("alternative.eml"))), inbox);
         ShownViewer shown(true);
         // Without a stored item there is nothing to write to.
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
@@ -297,16 +323,21 @@ private Q_SLOTS:
         shown.viewer.setDisplayFormatMessageOverwrite(Viewer::Html);
         shown.viewer.setHtmlLoadExtOverride(true);
         shown.viewer.saveMessageDisplayFormatAction()->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(Olvenda::Testing::Store::item(created.id()).hasAttribute<MessageDisplayFormatAttribute>(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Olvenda::Testing::Store::item(created.id())
+                                     .hasAttribute<MessageDisplayFormatAttribute>(),
+            5000);
         const Olvenda::Item written = Olvenda::Testing::Store::item(created.id());
-        QCOMPARE(written.attribute<MessageDisplayFormatAttribute>()->messageFormat(), int(Viewer::Html));
+        QCOMPARE(
+            written.attribute<MessageDisplayFormatAttribute>()->messageFormat(), int(Viewer::Html));
         QVERIFY(written.attribute<MessageDisplayFormatAttribute>()->remoteContent());
 
         // The attribute arrives with the item shown next time; resetting removes it.
         shown.viewer.clear(Arborel::UpdateMode::Force);
         QVERIFY(shown.showItem(written));
         shown.viewer.resetMessageDisplayFormatAction()->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!Olvenda::Testing::Store::item(created.id()).hasAttribute<MessageDisplayFormatAttribute>(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Olvenda::Testing::Store::item(created.id())
+                                      .hasAttribute<MessageDisplayFormatAttribute>(),
+            5000);
     }
 
     void viewerToolIsToldInOrder()
@@ -316,14 +347,16 @@ private Q_SLOTS:
         RecordingTool tool;
         shown.d->slotActivatePlugin(&tool);
         // Nothing selected: no text.
-        QCOMPARE(tool.calls, QStringList({ QStringLiteral("message"), QStringLiteral("item"),
-            QStringLiteral("url"), QStringLiteral("collection"), QStringLiteral("execute") }));
+        QCOMPARE(tool.calls,
+            QStringList({ QStringLiteral("message"), QStringLiteral("item"), QStringLiteral("url"),
+                QStringLiteral("collection"), QStringLiteral("execute") }));
         shown.viewer.selectAll();
         QTRY_VERIFY_WITH_TIMEOUT(!shown.view()->selectedText().isEmpty(), 5000);
         tool.calls.clear();
         shown.d->slotActivatePlugin(&tool);
-        QCOMPARE(tool.calls, QStringList({ QStringLiteral("message"), QStringLiteral("item"),
-            QStringLiteral("url"), QStringLiteral("collection"), QStringLiteral("text"), QStringLiteral("execute") }));
+        QCOMPARE(tool.calls,
+            QStringList({ QStringLiteral("message"), QStringLiteral("item"), QStringLiteral("url"),
+                QStringLiteral("collection"), QStringLiteral("text"), QStringLiteral("execute") }));
         QVERIFY(tool.text.contains(QLatin1String("A ship in port")));
     }
 

@@ -9,9 +9,9 @@
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/csshelper.h"
 #include "vistrel/support/vistrelsettings.h"
+#include "vistrel/viewer/htmlstatusbar.h"
 #include "vistrel/viewer/mailsourceprismar.h"
 #include "vistrel/viewer/mailsourceviewtextbrowserwidget.h"
-#include "vistrel/viewer/htmlstatusbar.h"
 #include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/mimetreemodel.h"
 
@@ -97,10 +97,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<int>("children");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("always, several parts") << kAlways << true << QStringLiteral("attachments.eml") << 4 << true;
-        QTest::newRow("always, one part") << kAlways << true << QStringLiteral("plain.eml") << 0 << true;
-        QTest::newRow("always, no actions") << kAlways << false << QStringLiteral("parts.eml") << 4 << true;
-        QTest::newRow("never, several parts") << kNever << true << QStringLiteral("attachments.eml") << 4 << false;
+        QTest::newRow("always, several parts")
+            << kAlways << true << QStringLiteral("attachments.eml") << 4 << true;
+        QTest::newRow("always, one part")
+            << kAlways << true << QStringLiteral("plain.eml") << 0 << true;
+        QTest::newRow("always, no actions")
+            << kAlways << false << QStringLiteral("parts.eml") << 4 << true;
+        QTest::newRow("never, several parts")
+            << kNever << true << QStringLiteral("attachments.eml") << 4 << false;
     }
 
     void treeFollowsTheMessage()
@@ -204,7 +208,8 @@ private Q_SLOTS:
             QTest::mouseMove(handle, middle - QPoint(0, 60));
             QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 60));
             dragged = splitter->sizes();
-            QVERIFY2(dragged.at(1) > before.at(1), qPrintable(QStringLiteral("%1 -> %2").arg(before.at(1)).arg(dragged.at(1))));
+            QVERIFY2(dragged.at(1) > before.at(1),
+                qPrintable(QStringLiteral("%1 -> %2").arg(before.at(1)).arg(dragged.at(1))));
             QCOMPARE(VistrelSettings::mimePaneHeight(), dragged.at(1));
             QCOMPARE(VistrelSettings::messagePaneHeight(), dragged.at(0));
             // Sizes set without a drag are written with the configuration.
@@ -262,7 +267,8 @@ private Q_SLOTS:
         const QModelIndex note = tree->model()->index(2, 1, top);
         Q_EMIT tree->activated(note);
         text = shownText(shown);
-        QVERIFY2(text.contains(QLatin1String("Imagination is the discovering faculty.")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Imagination is the discovering faculty.")),
+            qPrintable(text));
         QVERIFY2(!text.contains(QLatin1String("Minutes attached")), qPrintable(text));
 
         // The top row is the whole message again.
@@ -302,9 +308,11 @@ private Q_SLOTS:
             windows = shown.d->mSourceViewers;
             for (const QPointer<MailSourcePrismar> &window : std::as_const(windows)) {
                 QVERIFY(window && !window->parent() && window->isVisible());
-                QVERIFY(window->rawBrowser()->textBrowser()->toPlainText().contains(QLatin1String("A ship in port")));
+                QVERIFY(window->rawBrowser()->textBrowser()->toPlainText().contains(
+                    QLatin1String("A ship in port")));
             }
-            QVERIFY(windows.constFirst()->rawBrowser()->textBrowser()->font() != QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            QVERIFY(windows.constFirst()->rawBrowser()->textBrowser()->font()
+                != QFontDatabase::systemFont(QFontDatabase::FixedFont));
             // One the reader closes goes at once; the list forgets it.
             windows.constFirst()->close();
             QTRY_VERIFY(windows.constFirst().isNull());
@@ -373,7 +381,8 @@ private Q_SLOTS:
         const int dark = inkOnFirstPage(path);
         QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
         // The bar above the page offers the folder of the written file.
-        auto *saved = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(QStringLiteral("opensavefilefolderwidget"));
+        auto *saved = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(
+            QStringLiteral("opensavefilefolderwidget"));
         QVERIFY(saved);
         QTRY_VERIFY(!saved->isHidden());
         QCOMPARE(saved->urls(), QList<QUrl>({ QUrl::fromLocalFile(path) }));
@@ -408,10 +417,12 @@ private Q_SLOTS:
         const QString text = pageText(shown.view());
         QVERIFY2(text.contains(QStringLiteral("caf\u0418 \u042e huit")), qPrintable(text));
         if (withActions) {
-            auto *menu = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
+            auto *menu = qobject_cast<ZuvoSelectAction *>(
+                shown.actions->action(QStringLiteral("encoding")));
             QCOMPARE(Arborel::NodeHelper::encodingForName(menu->currentText()), koi8);
             // A name the menu does not offer falls back to automatic, with a warning.
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unknown override character encoding")));
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(QStringLiteral("Unknown override character encoding")));
             shown.viewer.setOverrideEncoding(QStringLiteral("x-no-such-charset"));
             QCOMPARE(shown.viewer.overrideEncoding(), QString());
             QCOMPARE(menu->currentItem(), 0);
@@ -488,7 +499,8 @@ private Q_SLOTS:
     {
         ShownViewer shown(true);
         QVERIFY(shown.show(message(QStringLiteral("latin1-8bit.eml"))));
-        auto *menu = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
+        auto *menu
+            = qobject_cast<ZuvoSelectAction *>(shown.actions->action(QStringLiteral("encoding")));
         const QList<QAction *> items = menu->actions();
         QAction *koi8 = nullptr;
         for (QAction *item : items) {
@@ -499,7 +511,8 @@ private Q_SLOTS:
         QVERIFY(koi8);
         koi8->trigger();
         QVERIFY(shown.waitForLoad());
-        QCOMPARE(shown.viewer.overrideEncoding(), Arborel::NodeHelper::encodingForName(koi8->text()));
+        QCOMPARE(
+            shown.viewer.overrideEncoding(), Arborel::NodeHelper::encodingForName(koi8->text()));
         QVERIFY(pageText(shown.view()).contains(QStringLiteral("caf\u0418 \u042e huit")));
         items.constFirst()->trigger();
         QCOMPARE(menu->currentItem(), 0);
@@ -524,7 +537,8 @@ private Q_SLOTS:
         QVERIFY(shown.waitForLoad());
         const QString fixed = runInPage(shown.view(), script).toString();
         QVERIFY2(fixed != proportional, qPrintable(fixed));
-        QVERIFY2(fixed.contains(shown.viewer.cssHelper()->bodyFont(true, false).family()), qPrintable(fixed));
+        QVERIFY2(fixed.contains(shown.viewer.cssHelper()->bodyFont(true, false).family()),
+            qPrintable(fixed));
         // The host's setter follows the flag and the action without drawing again.
         shown.viewer.setUseFixedFont(false);
         QVERIFY(!shown.viewer.toggleFixFontAction()->isChecked());
@@ -564,26 +578,36 @@ private Q_SLOTS:
         shown.viewer.selectAllAction()->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(copy->isEnabled(), 5000);
         copy->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().contains(QLatin1String("A ship in port")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QApplication::clipboard()->text().contains(QLatin1String("A ship in port")), 5000);
         // Through the host's call as well.
         QApplication::clipboard()->clear();
         shown.viewer.copySelectionToClipboard();
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->text().contains(QLatin1String("A ship in port")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QApplication::clipboard()->text().contains(QLatin1String("A ship in port")), 5000);
     }
 
     // What the parse decrypts shows in the tree too, below the encrypted part.
     void treeShowsDecryptedParts()
     {
         bool ok = false;
-        const QByteArray armoured = ZuvoTest::GnuPGFixture::instance()->gpg({ QStringLiteral("--armor"),
-            QStringLiteral("--trust-model"), QStringLiteral("always"), QStringLiteral("--recipient"),
-            QString::fromLatin1(ZuvoTest::GnuPGFixture::instance()->recipient().fingerprint),
-            QStringLiteral("--encrypt") }, QByteArrayLiteral("Content-Type: text/plain; charset=utf-8\n\nThe vault code is 1843.\n"), &ok);
+        const QByteArray armoured = ZuvoTest::GnuPGFixture::instance()->gpg(
+            { QStringLiteral("--armor"), QStringLiteral("--trust-model"), QStringLiteral("always"),
+                QStringLiteral("--recipient"),
+                QString::fromLatin1(ZuvoTest::GnuPGFixture::instance()->recipient().fingerprint),
+                QStringLiteral("--encrypt") },
+            QByteArrayLiteral(
+                "Content-Type: text/plain; charset=utf-8\n\nThe vault code is 1843.\n"),
+            &ok);
         QVERIFY(ok);
-        const QByteArray raw = QByteArrayLiteral("From: Ada <ada@example.org>\nTo: recipient@example.org\n"
-            "Subject: Sealed\nMIME-Version: 1.0\nContent-Type: multipart/encrypted; boundary=\"enc\"; "
-            "protocol=\"application/pgp-encrypted\"\n\n--enc\nContent-Type: application/pgp-encrypted\n\nVersion: 1\n"
-            "\n--enc\nContent-Type: application/octet-stream; name=\"encrypted.asc\"\n\n")
+        const QByteArray raw
+            = QByteArrayLiteral(
+                  "From: Ada <ada@example.org>\nTo: recipient@example.org\n"
+                  "Subject: Sealed\nMIME-Version: 1.0\nContent-Type: multipart/encrypted; "
+                  "boundary=\"enc\"; "
+                  "protocol=\"application/pgp-encrypted\"\n\n--enc\nContent-Type: "
+                  "application/pgp-encrypted\n\nVersion: 1\n"
+                  "\n--enc\nContent-Type: application/octet-stream; name=\"encrypted.asc\"\n\n")
             + armoured + "\n--enc--\n";
         auto msg = std::make_shared<ZuvoMime::Message>();
         msg->setContent(raw);
@@ -607,8 +631,11 @@ private Q_SLOTS:
             std::function<bool(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
                 for (int row = 0; row < model->rowCount(parent); ++row) {
                     const QModelIndex index = model->index(row, 0, parent);
-                    auto *content = index.data(MimeTreeModel::ContentRole).value<ZuvoMime::Content *>();
-                    if ((content && content->contents().isEmpty() && content->decodedBody().contains(needle)) || walk(index)) {
+                    auto *content
+                        = index.data(MimeTreeModel::ContentRole).value<ZuvoMime::Content *>();
+                    if ((content && content->contents().isEmpty()
+                            && content->decodedBody().contains(needle))
+                        || walk(index)) {
                         return true;
                     }
                 }
@@ -616,11 +643,13 @@ private Q_SLOTS:
             };
             return walk(QModelIndex());
         };
-        (void)QTest::qWaitFor([&]() { return findText(QByteArrayLiteral("The vault code is 1843.")); }, 30000);
+        (void)QTest::qWaitFor(
+            [&]() { return findText(QByteArrayLiteral("The vault code is 1843.")); }, 30000);
         // A decryption that never ends is most often an agent that stopped answering.
         QVERIFY2(findText(QByteArrayLiteral("The vault code is 1843.")),
             qPrintable(ZuvoTest::GnuPGFixture::instance()->agentState()));
-        QTRY_VERIFY_WITH_TIMEOUT(pageText(shown.view()).contains(QLatin1String("The vault code is 1843.")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(shown.view()).contains(QLatin1String("The vault code is 1843.")), 30000);
         // The message itself is not changed by what the tree shows.
         QCOMPARE(msg->contents().size(), 2);
     }
@@ -652,7 +681,9 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
         const auto base = []() {
             return ZuvoColorScheme(QPalette::Active, ZuvoColorScheme::View)
-                .background(ZuvoColorScheme::NormalBackground).color().name();
+                .background(ZuvoColorScheme::NormalBackground)
+                .color()
+                .name();
         };
         const QString oldBase = base();
         QString html = pageHtml(shown.view());

@@ -31,14 +31,14 @@
 #include "arborel/nodehelper.h"
 
 #include "commora/broadcaststatus.h"
+#include "olvenda/testing/store.h"
 #include "prismar/checkphishingurlutil.h"
 #include "prismar/localdatabasemanager.h"
 #include "prismar/webhittestresult.h"
 #include "sigvard/auditlogviewer.h"
-#include "olvenda/testing/store.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
-#include "zuvocontacts/addressee.h"
 #include "zuvoconfig/zuvosharedconfig.h"
+#include "zuvocontacts/addressee.h"
 #include "zuvoio/zuvoiotesting.h"
 #include "zuvomime/message.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
@@ -52,9 +52,9 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -113,8 +113,7 @@ struct ShownViewer : ViewerTestUtil::ShownViewer
 {
     ShownViewer()
         : clicks(d, &ViewerPrivate::urlClicked)
-    {
-    }
+    { }
     QString attribute(const QString &selector, const QString &name = QStringLiteral("href")) const
     {
         return runInPage<QString>(view(),
@@ -1123,8 +1122,8 @@ private Q_SLOTS:
         if (answer) {
             ZuvoMessageBox::Testing::pushAnswer(answer);
         }
-        QSignalSpy verdicts(
-            shown.d->mExternalLinks->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+        QSignalSpy verdicts(shown.d->mExternalLinks->phishingDatabase(),
+            &Prismar::LocalDataBaseManager::checkUrlFinished);
         const QUrl url(QStringLiteral("http://%1/").arg(host));
         shown.d->slotUrlOpen(url);
         QVERIFY(verdicts.count() == 1 || verdicts.wait(10000));
@@ -1146,8 +1145,8 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("mailto") });
-        QSignalSpy verdicts(
-            shown.d->mExternalLinks->phishingDatabase(), &Prismar::LocalDataBaseManager::checkUrlFinished);
+        QSignalSpy verdicts(shown.d->mExternalLinks->phishingDatabase(),
+            &Prismar::LocalDataBaseManager::checkUrlFinished);
         shown.d->checkPhishingUrl(QUrl(QStringLiteral("mailto:ada@example.org")));
         QCOMPARE(launches.urls.size(), 1);
         // No service is configured here: the check ends without a verdict of Ok, and the link

@@ -23,11 +23,13 @@ namespace
 {
 Olvenda::Item stored(const QString &fixtureName, Olvenda::Collection *folder = nullptr)
 {
-    const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+    const Olvenda::Collection inbox
+        = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
     if (folder) {
         *folder = inbox;
     }
-    const Olvenda::Item created = Olvenda::Testing::Store::createItem(itemFor(message(fixtureName)), inbox);
+    const Olvenda::Item created
+        = Olvenda::Testing::Store::createItem(itemFor(message(fixtureName)), inbox);
     return Olvenda::Testing::Store::item(created.id());
 }
 
@@ -57,7 +59,8 @@ std::shared_ptr<ZuvoMime::Message> manyParts(int parts, const QByteArray &subjec
     for (int i = 0; i < parts; ++i) {
         mail += "--b\nContent-Type: text/plain; charset=utf-8\n";
         if (i > 0) {
-            mail += "Content-Disposition: attachment; filename=\"part" + QByteArray::number(i) + ".txt\"\n";
+            mail += "Content-Disposition: attachment; filename=\"part" + QByteArray::number(i)
+                + ".txt\"\n";
         }
         mail += "\nPart " + QByteArray::number(i) + " of " + subject + "\n";
     }
@@ -96,7 +99,8 @@ private Q_SLOTS:
 
         item.setPayload(message(QStringLiteral("alternative.eml")));
         Olvenda::Testing::Store::modifyItem(item);
-        QTRY_VERIFY_WITH_TIMEOUT(pageText(shown.view()).contains(QLatin1String("The analytical engine")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(shown.view()).contains(QLatin1String("The analytical engine")), 10000);
         QCOMPARE(shown.viewer.messageItem().id(), item.id());
     }
 
@@ -112,7 +116,8 @@ private Q_SLOTS:
         QFETCH(bool, remove);
         ShownViewer shown;
         const Olvenda::Item item = stored(QStringLiteral("plain.eml"));
-        const Olvenda::Collection other = Olvenda::Testing::Store::createCollection(QStringLiteral("archive"));
+        const Olvenda::Collection other
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("archive"));
         QVERIFY(shown.showItem(item));
         QSignalSpy removed(&shown.viewer, &Viewer::itemRemoved);
         if (remove) {
@@ -168,7 +173,8 @@ private Q_SLOTS:
 
         shown.viewer.setMessage(manyParts(400, "Ledger"), Arborel::UpdateMode::Force);
         shown.viewer.update(Arborel::UpdateMode::Force);
-        QTRY_VERIFY_WITH_TIMEOUT(pageText(shown.view()).contains(QLatin1String("part399.txt")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(shown.view()).contains(QLatin1String("part399.txt")), 10000);
         // One whole page, not the start of the first render followed by the second.
         QCOMPARE(pageText(shown.view()).count(QLatin1String("Part 0 of Ledger")), 1);
     }
@@ -180,9 +186,13 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
         QVERIFY(shown.d->mColorBar->isVisible());
         const Olvenda::Item item = stored(QStringLiteral("alternative.eml"));
-        Olvenda::Testing::Store::failNextJob("Olvenda::ItemFetchJob", Olvenda::Job::Unknown, QStringLiteral("the store is gone"));
+        Olvenda::Testing::Store::failNextJob(
+            "Olvenda::ItemFetchJob", Olvenda::Job::Unknown, QStringLiteral("the store is gone"));
         shown.viewer.setMessageItem(Olvenda::Item(item.id()), Arborel::UpdateMode::Force);
-        QTRY_VERIFY_WITH_TIMEOUT(pageText(shown.view()).contains(QLatin1String("Message loading failed: the store is gone.")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(shown.view())
+                .contains(QLatin1String("Message loading failed: the store is gone.")),
+            10000);
         const QString text = pageText(shown.view());
         QVERIFY2(text.contains(QLatin1String("The Zuvo Mail Client")), qPrintable(text));
         QVERIFY(!shown.d->mColorBar->isVisible());
@@ -209,7 +219,8 @@ private Q_SLOTS:
         QTest::qWait(200);
         QVERIFY(pageText(shown.view()).contains(QLatin1String("Welcome aboard")));
         shown.viewer.enableMessageDisplay();
-        QTRY_VERIFY_WITH_TIMEOUT(pageText(shown.view()).contains(QLatin1String("A ship in port")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(shown.view()).contains(QLatin1String("A ship in port")), 10000);
     }
 };
 

@@ -41,8 +41,10 @@ const QString kSender = QStringLiteral("support@bank.example");
 
 Olvenda::Item storedScam()
 {
-    const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
-    const Olvenda::Item created = Olvenda::Testing::Store::createItem(itemFor(message(QStringLiteral("scam.eml"))), inbox);
+    const Olvenda::Collection inbox
+        = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+    const Olvenda::Item created
+        = Olvenda::Testing::Store::createItem(itemFor(message(QStringLiteral("scam.eml"))), inbox);
     return Olvenda::Testing::Store::item(created.id());
 }
 
@@ -98,7 +100,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("warned");
         QTest::newRow("not listed") << QStringList() << false << true;
         QTest::newRow("listed, no DKIM checking") << QStringList { kSender } << false << false;
-        QTest::newRow("listed in other case") << QStringList { QStringLiteral("Support@Bank.example") } << false << true;
+        QTest::newRow("listed in other case")
+            << QStringList { QStringLiteral("Support@Bank.example") } << false << true;
         QTest::newRow("listed, DKIM without verdict") << QStringList { kSender } << true << true;
     }
 
@@ -113,7 +116,8 @@ private Q_SLOTS:
         QVERIFY(showAndScan(shown, storedScam()));
         QCOMPARE(scamBarShown(shown), warned);
         if (warned) {
-            QCOMPARE(shown.d->warningBars()->scamDetectionWarning()->objectName(), QStringLiteral("scandetectionwarning"));
+            QCOMPARE(shown.d->warningBars()->scamDetectionWarning()->objectName(),
+                QStringLiteral("scandetectionwarning"));
         }
         VistrelSettings::setEnabledDkim(false);
     }
@@ -137,7 +141,8 @@ private Q_SLOTS:
         QVERIFY(showAndScan(shown, item));
         QVERIFY(scamBarShown(shown));
         // The real check of the unsigned message answers first.
-        QTRY_COMPARE_WITH_TIMEOUT(shown.viewer.dkimWidgetInfo()->result().status, DKIMStatus::EmailNotSigned, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            shown.viewer.dkimWidgetInfo()->result().status, DKIMStatus::EmailNotSigned, 10000);
         Q_EMIT Medulo::DKIMManager::self()->result(verdict(DKIMStatus::Valid, signedBy), item.id());
         QTest::qWait(50);
         QCOMPARE(scamBarShown(shown), warned);
@@ -151,12 +156,14 @@ private Q_SLOTS:
         QVERIFY(showAndScan(shown, item));
         QVERIFY(scamBarShown(shown));
         Q_EMIT shown.d->warningBars()->messageIsNotAScam();
-        QTRY_VERIFY_WITH_TIMEOUT(Olvenda::Testing::Store::item(item.id()).hasAttribute<ScamAttribute>(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Olvenda::Testing::Store::item(item.id()).hasAttribute<ScamAttribute>(), 5000);
         QVERIFY(!Olvenda::Testing::Store::item(item.id()).attribute<ScamAttribute>()->isAScam());
 
         // The same message again: the rules fire, the bar stays away.
         {
-            QSignalSpy scanned(shown.view()->scamDetection(), &ScamDetectionWebEngine::resultScanDetection);
+            QSignalSpy scanned(
+                shown.view()->scamDetection(), &ScamDetectionWebEngine::resultScanDetection);
             shown.viewer.clear(Arborel::UpdateMode::Force);
             QVERIFY(scanned.wait(30000));
         }
@@ -183,8 +190,8 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(showAndScan(shown, storedScam()));
         Q_EMIT shown.view()->formSubmittedForbidden();
-        Prismar::BlockTrackingUrlInterceptor::TrackerBlackList tracker(
-            QStringLiteral("Tracker"), QStringLiteral("tracker.example"), QStringLiteral("http://tracker.example/p.gif"));
+        Prismar::BlockTrackingUrlInterceptor::TrackerBlackList tracker(QStringLiteral("Tracker"),
+            QStringLiteral("tracker.example"), QStringLiteral("http://tracker.example/p.gif"));
         Q_EMIT shown.view()->mailTrackingFound(tracker);
         Q_EMIT shown.view()->mailTrackingFound(tracker);
         ViewerWarningBars *bars = shown.d->warningBars();
@@ -210,7 +217,8 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->isVisible());
         Q_EMIT bar->sendResponse(MDNWarningWidget::SendDeny, ZuvoMime::MDN::SentManually);
         QCOMPARE(responses.count(), 1);
-        QCOMPARE(responses.at(0).at(0).value<MDNWarningWidget::ResponseType>(), MDNWarningWidget::SendDeny);
+        QCOMPARE(responses.at(0).at(0).value<MDNWarningWidget::ResponseType>(),
+            MDNWarningWidget::SendDeny);
     }
 
     void dkimMenuEntries()
@@ -229,10 +237,12 @@ private Q_SLOTS:
         VistrelSettings::setUseDMarc(false);
         Medulo::DKIMManager::self()->setPolicy(Medulo::DKIMCheckPolicy());
         entries.at(0)->trigger();
-        QCOMPARE(Medulo::DKIMManager::self()->policy().saveKey(), int(VistrelSettings::EnumSaveKey::Save));
+        QCOMPARE(Medulo::DKIMManager::self()->policy().saveKey(),
+            int(VistrelSettings::EnumSaveKey::Save));
         QVERIFY(!Medulo::DKIMManager::self()->policy().useDMarc());
         QCOMPARE(shown.viewer.dkimWidgetInfo()->currentItemId(), item.id());
-        QTRY_COMPARE_WITH_TIMEOUT(shown.viewer.dkimWidgetInfo()->result().status, DKIMStatus::EmailNotSigned, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            shown.viewer.dkimWidgetInfo()->result().status, DKIMStatus::EmailNotSigned, 10000);
 
         // Updating the key of a message without signature says so and fetches nothing.
         ZuvoMessageBox::Testing::reset();
@@ -283,11 +293,13 @@ private Q_SLOTS:
             }
         }
         QVERIFY(target.isValid());
-        const Olvenda::Item created = Olvenda::Testing::Store::createItem(itemFor(message(QStringLiteral("plain.eml"))), target);
+        const Olvenda::Item created = Olvenda::Testing::Store::createItem(
+            itemFor(message(QStringLiteral("plain.eml"))), target);
         ShownViewer shown;
         QVERIFY(shown.showItem(Olvenda::Testing::Store::item(created.id())));
         QCOMPARE(shown.viewer.dkimViewerMenu() != nullptr, checked);
-        QCOMPARE(shown.viewer.dkimWidgetInfo()->currentItemId(), checked ? created.id() : Olvenda::Item::Id(-1));
+        QCOMPARE(shown.viewer.dkimWidgetInfo()->currentItemId(),
+            checked ? created.id() : Olvenda::Item::Id(-1));
         VistrelSettings::setEnabledDkim(false);
     }
 
@@ -311,9 +323,11 @@ private Q_SLOTS:
 
         // A changed key is stored only when the user says so.
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
-        QVERIFY(!policy.keyChangeApproval()(QStringLiteral("key"), QStringLiteral("bank.example"), QStringLiteral("s1")));
+        QVERIFY(!policy.keyChangeApproval()(
+            QStringLiteral("key"), QStringLiteral("bank.example"), QStringLiteral("s1")));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::PrimaryAction);
-        QVERIFY(policy.keyChangeApproval()(QStringLiteral("key"), QStringLiteral("bank.example"), QStringLiteral("s1")));
+        QVERIFY(policy.keyChangeApproval()(
+            QStringLiteral("key"), QStringLiteral("bank.example"), QStringLiteral("s1")));
         const auto asked = ZuvoMessageBox::Testing::questions();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked.at(0).type, ZuvoMessageBox::QuestionType::WarningTwoActions);
@@ -333,8 +347,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("loads");
         QTest::newRow("DKIM checking off") << false << QString() << true;
         QTest::newRow("no verdict") << true << QString() << false;
-        QTest::newRow("signed by the sender's domain") << true << QStringLiteral("bank.example") << true;
-        QTest::newRow("signed by another domain") << true << QStringLiteral("evil.example") << false;
+        QTest::newRow("signed by the sender's domain")
+            << true << QStringLiteral("bank.example") << true;
+        QTest::newRow("signed by another domain")
+            << true << QStringLiteral("evil.example") << false;
     }
 
     void contactRemoteContentNeedsATrustedSender()
@@ -347,12 +363,14 @@ private Q_SLOTS:
         const Olvenda::Item item = storedScam();
         QVERIFY(shown.showItem(item));
         if (dkimEnabled) {
-            QTRY_COMPARE_WITH_TIMEOUT(shown.viewer.dkimWidgetInfo()->result().status, DKIMStatus::EmailNotSigned, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                shown.viewer.dkimWidgetInfo()->result().status, DKIMStatus::EmailNotSigned, 10000);
         }
         shown.viewer.slotChangeDisplayMail(Viewer::Text, true);
         QCOMPARE(shown.viewer.displayFormatMessageOverwrite(), Viewer::Text);
         if (!signedBy.isEmpty()) {
-            Q_EMIT Medulo::DKIMManager::self()->result(verdict(DKIMStatus::Valid, signedBy), item.id());
+            Q_EMIT Medulo::DKIMManager::self()->result(
+                verdict(DKIMStatus::Valid, signedBy), item.id());
             QTest::qWait(50);
         }
         QCOMPARE(shown.viewer.htmlLoadExtOverride(), loads);

@@ -96,7 +96,8 @@ inline int inkOnFirstPage(const QString &pdf)
     return page.isNull() ? -1 : darkPixels(page);
 }
 
-inline Olvenda::Item itemFor(const std::shared_ptr<ZuvoMime::Message> &msg, Olvenda::Item::Id id = -1)
+inline Olvenda::Item itemFor(
+    const std::shared_ptr<ZuvoMime::Message> &msg, Olvenda::Item::Id id = -1)
 {
     Olvenda::Item item(id);
     item.setMimeType(QString::fromLatin1(ZuvoMime::Message::mimeType()));

@@ -22,8 +22,7 @@ class BetaPlugin : public TestPluginInterface
 public:
     explicit BetaPlugin(QObject *parent)
         : TestPluginInterface(parent)
-    {
-    }
+    { }
     QString greeting() const override { return QStringLiteral("beta"); }
 };
 

@@ -2,7 +2,6 @@
 
 TestPluginInterface::TestPluginInterface(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 TestPluginInterface::~TestPluginInterface() = default;
