@@ -3,8 +3,6 @@
 #include "prismar_debug.h"
 #include "safebrowsingrequest_p.h"
 
-#include "commora/networkmanager.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,24 +59,16 @@ void CheckPhishingUrlJob::report(
 
 void CheckPhishingUrlJob::start()
 {
-    if (!Commora::NetworkManager::self()->isOnline()) {
-        report(CheckPhishingUrlUtil::BrokenNetwork);
-        return;
-    }
-    if (!canStart()) {
-        report(CheckPhishingUrlUtil::InvalidUrl);
-        return;
-    }
-    const QUrl url = CheckPhishingUrlUtil::serviceMethodUrl(QStringLiteral("threatMatches:find"));
-    if (!url.isValid()) {
-        qCWarning(PRISMAR_LOG) << "Safe Browsing service or API key not configured";
-        report(CheckPhishingUrlUtil::Unknown);
+    const auto target
+        = SafeBrowsingRequest::target(canStart(), QStringLiteral("threatMatches:find"));
+    if (const auto *status = std::get_if<CheckPhishingUrlUtil::UrlStatus>(&target)) {
+        report(*status);
         return;
     }
     const QByteArray body = jsonRequest();
     qCDebug(PRISMAR_LOG) << " postData.toJson()" << body;
     Q_EMIT debugJson(body);
-    d->mNetworkAccessManager->post(SafeBrowsingRequest::request(url), body);
+    d->mNetworkAccessManager->post(SafeBrowsingRequest::request(std::get<QUrl>(target)), body);
 }
 
 QByteArray CheckPhishingUrlJob::jsonRequest() const

@@ -3,6 +3,8 @@
 #include "checkphishingurlutil.h"
 #include "prismar_debug.h"
 
+#include "commora/networkmanager.h"
+
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -65,6 +67,23 @@ void SafeBrowsingRequest::logError(const QNetworkReply *reply)
                            << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
                                   reply->error())
                            << " error string : " << errorText(reply);
+}
+
+std::variant<CheckPhishingUrlUtil::UrlStatus, QUrl> SafeBrowsingRequest::target(
+    bool canStart, const QString &method)
+{
+    if (!Commora::NetworkManager::self()->isOnline()) {
+        return CheckPhishingUrlUtil::BrokenNetwork;
+    }
+    if (!canStart) {
+        return CheckPhishingUrlUtil::InvalidUrl;
+    }
+    const QUrl url = CheckPhishingUrlUtil::serviceMethodUrl(method);
+    if (!url.isValid()) {
+        qCWarning(PRISMAR_LOG) << "Safe Browsing service or API key not configured";
+        return CheckPhishingUrlUtil::Unknown;
+    }
+    return url;
 }
 
 std::optional<QByteArray> SafeBrowsingRequest::replyBody(QNetworkReply *reply)

@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 
 #include <optional>
+#include <variant>
 
 class QNetworkAccessManager;
 
@@ -20,6 +21,11 @@ namespace SafeBrowsingRequest
 {
 void setupNetworkAccessManager(QNetworkAccessManager *manager);
 QNetworkRequest request(const QUrl &url);
+// Where a look-up that calls the service's `method` is posted, or the answer it gets without
+// asking: BrokenNetwork when offline, InvalidUrl when it has nothing to look up (`canStart` false),
+// Unknown when no service or API key is configured (with a line in the log).
+[[nodiscard]] std::variant<CheckPhishingUrlUtil::UrlStatus, QUrl> target(
+    bool canStart, const QString &method);
 QJsonObject clientObject();
 // The "threatInfo" of a look-up: malware URLs of the list this client keeps, and the entries to
 // look up.

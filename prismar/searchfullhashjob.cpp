@@ -3,8 +3,6 @@
 #include "prismar_debug.h"
 #include "safebrowsingrequest_p.h"
 
-#include "commora/networkmanager.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,24 +71,15 @@ void SearchFullHashJob::report(CheckPhishingUrlUtil::UrlStatus status)
 
 void SearchFullHashJob::start()
 {
-    if (!Commora::NetworkManager::self()->isOnline()) {
-        report(CheckPhishingUrlUtil::BrokenNetwork);
-        return;
-    }
-    if (!canStart()) {
-        report(CheckPhishingUrlUtil::InvalidUrl);
-        return;
-    }
-    const QUrl url = CheckPhishingUrlUtil::serviceMethodUrl(QStringLiteral("fullHashes:find"));
-    if (!url.isValid()) {
-        qCWarning(PRISMAR_LOG) << "Safe Browsing service or API key not configured";
-        report(CheckPhishingUrlUtil::Unknown);
+    const auto target = SafeBrowsingRequest::target(canStart(), QStringLiteral("fullHashes:find"));
+    if (const auto *status = std::get_if<CheckPhishingUrlUtil::UrlStatus>(&target)) {
+        report(*status);
         return;
     }
     const QByteArray body = jsonRequest();
-    Q_EMIT debugJson(body);
     qCDebug(PRISMAR_LOG) << " postData.toJson()" << body;
-    d->mNetworkAccessManager->post(SafeBrowsingRequest::request(url), body);
+    Q_EMIT debugJson(body);
+    d->mNetworkAccessManager->post(SafeBrowsingRequest::request(std::get<QUrl>(target)), body);
 }
 
 QByteArray SearchFullHashJob::jsonRequest() const
