@@ -6,8 +6,8 @@
 #include "medulo/dkim/dkimchecksignaturejob.h"
 #include "vistrel/render/csshelperbase.h"
 #include "vistrel/support/mdnwarningwidget.h"
+#include "vistrel/viewer/attachmentactions_p.h"
 #include "vistrel/viewer/attachmentquicklist_p.h"
-#include "vistrel/viewer/attachmenttemporaryfiles_p.h"
 #include "vistrel/viewer/pageslices_p.h"
 #include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
@@ -38,7 +38,6 @@ class ZuvoToggleAction;
 
 namespace Adlet
 {
-class OpenSavedFileFolderWidget;
 class SlideContainer;
 }
 
@@ -268,16 +267,15 @@ public:
     void slotHandleBlockedUrl(const QUrl &url);
     [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
 
-    // Attachment actions. Opening asks first (the attachment dialog); files made for other
-    // programs are private and go when the viewer changes message or closes.
+    // Attachment actions, done by the attachment actions object. Opening asks first (the
+    // attachment dialog); files made for other programs are private and go when the viewer
+    // changes message or closes.
     void attachmentOpen(ZuvoMime::Content *node);
     // A null application lets the user choose one.
     void attachmentOpenWith(ZuvoMime::Content *node, const ZuvoService::Ptr &offer = {});
     void attachmentView(ZuvoMime::Content *node);
-    // False when the user declined or the part could not be replaced; the store's answer comes
-    // later, to itemModifiedResult.
+    // False when the user declined or the part could not be replaced.
     bool deleteAttachment(ZuvoMime::Content *node, bool showWarning = true);
-    void itemModifiedResult(ZuvoJob *job);
     void saveAttachment(ZuvoMime::Content *node);
     void copyAttachments(const QList<ZuvoMime::Content *> &contents);
     void replyMessageToAuthor(ZuvoMime::Content *node);
@@ -286,20 +284,18 @@ public:
     void showSavedFileFolderWidget(const QList<QUrl> &urls, int fileType);
     // The header's attachment list of the page being written.
     [[nodiscard]] QString attachmentListHtml();
-    // The application for the part's type; none for a contact card, which is shown here instead.
-    [[nodiscard]] ZuvoService::Ptr getServiceOffer(ZuvoMime::Content *node, bool *shownInViewer);
-    [[nodiscard]] bool isNodeOfShownMessage(const ZuvoMime::Content *node) const;
-    [[nodiscard]] QList<ZuvoMime::Content *> extraContentsOfShownMessage() const;
     [[nodiscard]] QList<ZuvoMime::Content *> selectedMimeParts() const;
     void readAttachmentColors();
     // The message is going: its popup part and the copies made for other programs go with it.
     void releaseAttachmentFiles();
 
-    ZuvoMime::Content *mCurrentContent = nullptr;
-    Adlet::OpenSavedFileFolderWidget *mOpenSavedFileFolderWidget = nullptr;
     std::unique_ptr<AttachmentQuickList> mAttachmentList;
-    const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies
-        = std::make_unique<AttachmentTemporaryFiles>();
+    // Sees the viewer through a host that forwards to it.
+    [[nodiscard]] static std::unique_ptr<AttachmentActions> makeAttachmentActions(
+        ViewerPrivate *viewer);
+    const std::unique_ptr<AttachmentActions> mAttachments = makeAttachmentActions(this);
+    // The part of the last attachment popup, which the attachment actions keep.
+    ZuvoMime::Content *&mCurrentContent = mAttachments->mCurrentContent;
 
     QString mCommandToken;
     ExternalLinkOpener *mExternalLinks = nullptr;

@@ -543,7 +543,7 @@ private Q_SLOTS:
             = ZuvoIO::Testing::launchRequests().constFirst().urls.constFirst().toLocalFile();
         QVERIFY(!QFile::exists(copy));
         QVERIFY(!QFileInfo::exists(QFileInfo(copy).absolutePath()));
-        QVERIFY(shown.d->mAttachmentCopies->directories().isEmpty());
+        QVERIFY(shown.d->mAttachments->copies().directories().isEmpty());
     }
 
     // Copies for applications go with the message and with the viewer; one still held open by
