@@ -11,6 +11,7 @@
 #include "vistrel/viewer/pageslices_p.h"
 #include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
+#include "vistrel/viewer/viewerlinks_p.h"
 #include "vistrel/vistrel_export.h"
 
 #include "olvenda/item.h"
@@ -301,9 +302,9 @@ public:
     const std::unique_ptr<AttachmentTemporaryFiles> mAttachmentCopies
         = std::make_unique<AttachmentTemporaryFiles>();
 
-    QString mCommandToken;
+    // The clicked link and image, the command secret and the blocked remote addresses.
+    const std::unique_ptr<ViewerLinks> mLinks = std::make_unique<ViewerLinks>();
     ExternalLinkOpener *mExternalLinks = nullptr;
-    RemoteContentMenu *mRemoteContentMenu = nullptr;
 
     // Message state.
     std::shared_ptr<ZuvoMime::Message> mMessage;
@@ -331,8 +332,6 @@ public:
     QString mOverrideEncoding;
     const AttachmentStrategy *mAttachmentStrategy = nullptr;
     HtmlHeadSettings mHtmlHeadSettings;
-    QUrl mClickedUrl;
-    QUrl mImageUrl;
     QColor mForegroundError;
     QColor mBackgroundError;
     QString mOldGlobalOverrideEncoding = QStringLiteral("---");
