@@ -276,7 +276,7 @@ bool Viewer::saveMainFrameScreenshotInFile(const QString &path)
 
 QUrl Viewer::urlClicked() const
 {
-    return d_ptr->mClickedUrl;
+    return d_ptr->mLinks->clickedUrl();
 }
 
 QUrl Viewer::imageUrlClicked() const

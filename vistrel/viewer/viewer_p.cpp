@@ -243,17 +243,13 @@ void ViewerPrivate::resetForNewMessage()
     // A format chosen for one message (a toggle, the sender's contact preference, a stored
     // choice) belongs to that message; the next one starts from the global setting again.
     mDisplayFormatMessageOverwrite = Viewer::UseGlobalSetting;
-    mClickedUrl.clear();
-    mImageUrl.clear();
     enableMessageDisplay();
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
     releaseAttachmentFiles();
     setMimePartTreeRoot(nullptr);
-    if (mRemoteContentMenu) {
-        mRemoteContentMenu->clearUrls();
-    }
+    mLinks->clear();
     mViewer->clearRelativePosition();
     if (!mPrinting) {
         mShowSignatureDetails = false;
@@ -394,7 +390,7 @@ void ViewerPrivate::updateReaderWin()
     renewCommandToken();
     // The renderers mark the command links they write with the page's secret; a page written in
     // slices takes the secret along into each slice.
-    const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
+    const ViewerCommandLink::TokenScope tokenScope(mLinks->commandToken());
     mViewer->setAllowExternalContent(effectiveLoadExternal());
     mHtmlWriter->reset();
     if (mMessage) {
@@ -466,7 +462,7 @@ void ViewerPrivate::finishMessagePage()
 
 ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
 {
-    if (mCommandToken.isEmpty()) {
+    if (mLinks->commandToken().isEmpty()) {
         renewCommandToken();
     }
     mNodeHelper->removeTempFiles();
@@ -506,7 +502,7 @@ void ViewerPrivate::finishParse(ZuvoMime::Content *node)
 void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
 {
     ZuvoMime::Content *vCardNode = prepareParse(node);
-    const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
+    const ViewerCommandLink::TokenScope tokenScope(mLinks->commandToken());
     auto *message = dynamic_cast<ZuvoMime::Message *>(node);
     const bool onlyOneNode = node != mMessage.get();
     MailViewerSource source(this);

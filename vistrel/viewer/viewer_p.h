@@ -11,6 +11,7 @@
 #include "vistrel/viewer/pageslices_p.h"
 #include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
+#include "vistrel/viewer/viewerlinks_p.h"
 #include "vistrel/vistrel_export.h"
 
 #include "olvenda/item.h"
@@ -297,9 +298,9 @@ public:
     // The part of the last attachment popup, which the attachment actions keep.
     ZuvoMime::Content *&mCurrentContent = mAttachments->mCurrentContent;
 
-    QString mCommandToken;
+    // The clicked link and image, the command secret and the blocked remote addresses.
+    const std::unique_ptr<ViewerLinks> mLinks = std::make_unique<ViewerLinks>();
     ExternalLinkOpener *mExternalLinks = nullptr;
-    RemoteContentMenu *mRemoteContentMenu = nullptr;
 
     // Message state.
     std::shared_ptr<ZuvoMime::Message> mMessage;
@@ -327,8 +328,6 @@ public:
     QString mOverrideEncoding;
     const AttachmentStrategy *mAttachmentStrategy = nullptr;
     HtmlHeadSettings mHtmlHeadSettings;
-    QUrl mClickedUrl;
-    QUrl mImageUrl;
     QColor mForegroundError;
     QColor mBackgroundError;
     QString mOldGlobalOverrideEncoding = QStringLiteral("---");

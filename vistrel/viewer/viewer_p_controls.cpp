@@ -618,8 +618,8 @@ void ViewerPrivate::slotFind()
 
 void ViewerPrivate::slotServiceUrlSelected(int serviceType)
 {
-    const QUrl url = mShareServiceManager->generateServiceUrl(mClickedUrl.toString(), QString(),
-        static_cast<Commora::ShareServiceUrlManager::ServiceType>(serviceType));
+    const QUrl url = mShareServiceManager->generateServiceUrl(mLinks->clickedUrl().toString(),
+        QString(), static_cast<Commora::ShareServiceUrlManager::ServiceType>(serviceType));
     mShareServiceManager->openUrl(url);
 }
 
@@ -671,7 +671,7 @@ void ViewerPrivate::slotActivatePlugin(ViewerPluginInterface *plugin)
 {
     plugin->setMessage(mMessage);
     plugin->setMessageItem(mMessageItem);
-    plugin->setUrl(mClickedUrl);
+    plugin->setUrl(mLinks->clickedUrl());
     plugin->setCurrentCollection(mMessageItem.parentCollection());
     const QString text = mViewer->selectedText();
     if (!text.isEmpty()) {

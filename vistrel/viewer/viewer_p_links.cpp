@@ -4,16 +4,14 @@
 #include "vistrel/viewer/viewer_p.h"
 
 #include "vistrel/render/urlhandlerdispatcher.h"
-#include "vistrel/render/viewercommandlink.h"
-#include "vistrel/render/webengineembedpart.h"
 #include "vistrel/support/util.h"
 #include "vistrel/support/vistrel_debug.h"
 #include "vistrel/viewer/externallinkopener_p.h"
-#include "vistrel/viewer/loadexternalreferencesurlinterceptor.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/openurlwithjob.h"
 #include "vistrel/viewer/openurlwithmanager.h"
 #include "vistrel/viewer/remotecontentmenu.h"
+#include "vistrel/viewer/viewerlinks_p.h"
 
 #include "arborel/nodehelper.h"
 
@@ -42,22 +40,23 @@ void ViewerPrivate::setupLinkHandling()
 
     mExternalLinks = new ExternalLinkOpener(mMainWindow, q, this);
 
-    mRemoteContentMenu = new RemoteContentMenu(q);
-    connect(mRemoteContentMenu, &RemoteContentMenu::updateEmail, this,
+    auto remoteContentMenu = new RemoteContentMenu(q);
+    mLinks->setRemoteContentMenu(remoteContentMenu);
+    connect(remoteContentMenu, &RemoteContentMenu::updateEmail, this,
         [this]() { update(Arborel::UpdateMode::Force); });
 }
 
 QString ViewerPrivate::commandToken() const
 {
-    return mCommandToken;
+    return mLinks->commandToken();
 }
 
 void ViewerPrivate::renewCommandToken()
 {
-    mCommandToken = ViewerCommandLink::createToken();
+    mLinks->renewCommandToken();
     // Body-part links of plug-ins are made through the node helper; they carry the same secret.
     if (mNodeHelper) {
-        mNodeHelper->setLinkSecret(mCommandToken);
+        mNodeHelper->setLinkSecret(mLinks->commandToken());
     }
 }
 
@@ -90,10 +89,7 @@ void ViewerPrivate::slotLevelQuote(int level)
 void ViewerPrivate::slotUrlOn(const QString &link)
 {
     const QUrl url(link, QUrl::TolerantMode);
-    const QString scheme = url.scheme();
-    const bool internal = scheme == QLatin1String("pelorin") || scheme == QLatin1String("x-pelorin")
-        || scheme == QLatin1String("attachment") || (scheme.isEmpty() && url.path().isEmpty());
-    mViewer->setAcceptDrops(!internal);
+    mViewer->setAcceptDrops(!ViewerLinks::isViewerLink(url));
     mViewer->setLinkHovered(url);
     if (link.trimmed().isEmpty()) {
         Commora::BroadcastStatus::instance()->setStatusMsg(QString());
@@ -110,18 +106,19 @@ void ViewerPrivate::slotUrlOn(const QString &link)
 void ViewerPrivate::slotUrlOpen(const QUrl &url)
 {
     if (!url.isEmpty()) {
-        mClickedUrl = url;
+        mLinks->setClickedUrl(url);
     }
-    const OpenWithUrlInfo info = OpenUrlWithManager::self()->openWith(mClickedUrl);
+    const QUrl clickedUrl = mLinks->clickedUrl();
+    const OpenWithUrlInfo info = OpenUrlWithManager::self()->openWith(clickedUrl);
     if (info.isValid()) {
         auto job = new OpenUrlWithJob(this);
         job->setInfo(info);
-        job->setUrl(mClickedUrl);
+        job->setUrl(clickedUrl);
         job->start();
         return;
     }
-    if (!URLHandlerDispatcher::instance()->handleClick(mClickedUrl, urlHandlerHost())) {
-        Q_EMIT urlClicked(mMessageItem, mClickedUrl);
+    if (!URLHandlerDispatcher::instance()->handleClick(clickedUrl, urlHandlerHost())) {
+        Q_EMIT urlClicked(mMessageItem, clickedUrl);
     }
 }
 
@@ -135,34 +132,35 @@ void ViewerPrivate::slotUrlPopup(const Prismar::WebHitTestResult &result)
     if (!mMsgDisplay) {
         return;
     }
-    mClickedUrl = result.linkUrl();
-    mImageUrl = result.imageUrl();
+    mLinks->setHit(result.linkUrl(), result.imageUrl());
+    const QUrl clickedUrl = mLinks->clickedUrl();
     const QPoint pos = mViewer->mapToGlobal(result.pos());
     if (URLHandlerDispatcher::instance()->handleContextMenuRequest(
-            mClickedUrl, pos, urlHandlerHost())) {
+            clickedUrl, pos, urlHandlerHost())) {
         return;
     }
     if (!mActionCollection) {
         return;
     }
     if (mCopyURLAction) {
-        mCopyURLAction->setText(mClickedUrl.scheme() == QLatin1String("mailto")
+        mCopyURLAction->setText(clickedUrl.scheme() == QLatin1String("mailto")
                 ? zuvoi18n("Copy Email Address")
                 : zuvoi18n("Copy Link Address"));
     }
     Q_EMIT displayPopupMenu(mMessageItem, result, pos);
-    Q_EMIT popupMenu(mMessageItem, mClickedUrl, mImageUrl, pos);
+    Q_EMIT popupMenu(mMessageItem, clickedUrl, result.imageUrl(), pos);
 }
 
 void ViewerPrivate::slotUrlCopy()
 {
+    const QUrl clickedUrl = mLinks->clickedUrl();
     QString text;
     QString status;
-    if (mClickedUrl.scheme() == QLatin1String("mailto")) {
-        text = ZuvoEmailAddress::decodeMailtoUrl(mClickedUrl);
+    if (clickedUrl.scheme() == QLatin1String("mailto")) {
+        text = ZuvoEmailAddress::decodeMailtoUrl(clickedUrl);
         status = zuvoi18n("Address copied to clipboard.");
     } else {
-        text = mClickedUrl.url(QUrl::FullyEncoded);
+        text = clickedUrl.url(QUrl::FullyEncoded);
         status = zuvoi18n("URL copied to clipboard.");
     }
     QClipboard *clipboard = QApplication::clipboard();
@@ -175,11 +173,7 @@ void ViewerPrivate::slotUrlCopy()
 
 QUrl ViewerPrivate::imageUrl() const
 {
-    if (mImageUrl.scheme() == QLatin1String("cid")) {
-        const QString url = WebEngineEmbedPart::self()->contentUrl(mImageUrl.path());
-        return url.isEmpty() ? QUrl() : QUrl(url);
-    }
-    return mImageUrl;
+    return mLinks->imageUrl();
 }
 
 void ViewerPrivate::slotCopyImageLocation()
@@ -194,11 +188,10 @@ void ViewerPrivate::checkPhishingUrl(const QUrl &url)
 
 void ViewerPrivate::slotHandleBlockedUrl(const QUrl &url)
 {
-    const QUrl reduced = LoadExternalReferencesUrlInterceptor::ruleUrl(url);
-    mRemoteContentMenu->appendUrl(reduced.toString());
+    mLinks->addBlockedUrl(url);
 }
 
 RemoteContentMenu *ViewerPrivate::remoteContentMenu() const
 {
-    return mRemoteContentMenu;
+    return mLinks->remoteContentMenu();
 }

@@ -30,14 +30,14 @@ void ViewerPrivate::writeMessagePageInSlices()
 
     const auto body = [this]() {
         ++mRecursionCount;
-        const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
+        const ViewerCommandLink::TokenScope tokenScope(mLinks->commandToken());
         mPageSlices->source()->render(mPageSlices->parser()->parsedPart(), false);
         finishParse(mPageSlices->message());
         --mRecursionCount;
     };
     const auto end = [this]() {
         ++mRecursionCount;
-        const ViewerCommandLink::TokenScope tokenScope(mCommandToken);
+        const ViewerCommandLink::TokenScope tokenScope(mLinks->commandToken());
         finishMessagePage();
         --mRecursionCount;
     };

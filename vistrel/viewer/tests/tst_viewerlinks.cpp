@@ -367,7 +367,8 @@ private Q_SLOTS:
         QTest::mouseClick(target, Qt::RightButton, {},
             QPoint(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble())));
         QVERIFY(hits.wait(10000));
-        QCOMPARE(shown.d->mClickedUrl, QUrl(QStringLiteral("https://www.example.com/offer")));
+        QCOMPARE(
+            shown.d->mLinks->clickedUrl(), QUrl(QStringLiteral("https://www.example.com/offer")));
 
         QVERIFY(click(QStringLiteral(".inlineMessageError a")));
         QTRY_VERIFY_WITH_TIMEOUT(shown.d->mHtmlLoadExtOverride, 10000);
@@ -698,13 +699,13 @@ private Q_SLOTS:
         shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
         // Without an action collection the host builds no menu.
         QCOMPARE(popups.count(), 0);
-        QCOMPARE(shown.d->mClickedUrl, QUrl(QStringLiteral("mailto:ada%40example.org")));
+        QCOMPARE(shown.d->mLinks->clickedUrl(), QUrl(QStringLiteral("mailto:ada%40example.org")));
         shown.d->slotUrlCopy();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ada@example.org"));
         QCOMPARE(Commora::BroadcastStatus::instance()->statusMsg(),
             QStringLiteral("Address copied to clipboard."));
 
-        shown.d->mClickedUrl = QUrl(QStringLiteral("https://www.example.com/a b"));
+        shown.d->mLinks->setClickedUrl(QUrl(QStringLiteral("https://www.example.com/a b")));
         shown.d->slotUrlCopy();
         QCOMPARE(
             QApplication::clipboard()->text(), QStringLiteral("https://www.example.com/a%20b"));
@@ -725,7 +726,7 @@ private Q_SLOTS:
         shown.d->showStatusPage(QStringLiteral("Loading"));
         hit.insert(QStringLiteral("linkUrl"), QStringLiteral("https://www.example.com/late"));
         shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
-        QCOMPARE(shown.d->mClickedUrl, QUrl(QStringLiteral("pelorin:showHTML")));
+        QCOMPARE(shown.d->mLinks->clickedUrl(), QUrl(QStringLiteral("pelorin:showHTML")));
         QCOMPARE(hitPopups.count(), 0);
     }
 

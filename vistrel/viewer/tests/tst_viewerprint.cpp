@@ -555,7 +555,7 @@ private Q_SLOTS:
         ShownViewer shown(true);
         QVERIFY(shown.show(message(QStringLiteral("print.eml"))));
         const QUrl link(QStringLiteral("https://example.org/report?quarter=3&part=4"));
-        shown.d->mClickedUrl = link;
+        shown.d->mLinks->setClickedUrl(link);
         mOpenedUrls.clear();
         QDesktopServices::setUrlHandler(scheme, this, "captureUrl");
         QAction *menuAction = shown.actions->action(QStringLiteral("shareservice_menu"));
