@@ -18,6 +18,7 @@
 #include "prismar/developertooldialog.h"
 #include "prismar/zoomactionmenu.h"
 #include "zuvoi18n/zuvoi18n.h"
+#include "zuvoxmlgui/zuvoselectaction.h"
 #include "zuvoxmlgui/zuvotoggleaction.h"
 
 #include <QApplication>
@@ -437,22 +438,22 @@ void Viewer::setWebViewZoomFactor(double zoomFactor)
 
 void Viewer::slotZoomIn()
 {
-    if (d_ptr->mZoomActionMenu) {
-        d_ptr->mZoomActionMenu->slotZoomIn();
+    if (d_ptr->mActions) {
+        d_ptr->mActions->zoomMenu->slotZoomIn();
     }
 }
 
 void Viewer::slotZoomOut()
 {
-    if (d_ptr->mZoomActionMenu) {
-        d_ptr->mZoomActionMenu->slotZoomOut();
+    if (d_ptr->mActions) {
+        d_ptr->mActions->zoomMenu->slotZoomOut();
     }
 }
 
 void Viewer::slotZoomReset()
 {
-    if (d_ptr->mZoomActionMenu) {
-        d_ptr->mZoomActionMenu->slotZoomReset();
+    if (d_ptr->mActions) {
+        d_ptr->mActions->zoomMenu->slotZoomReset();
     }
 }
 
@@ -513,7 +514,7 @@ QList<QAction *> Viewer::viewerPluginActionList(int features) const
 
 QAction *Viewer::copyAction() const
 {
-    return d_ptr->mCopyAction;
+    return d_ptr->action(&ViewerActions::copy);
 }
 
 QAction *Viewer::copyURLAction() const
@@ -523,77 +524,77 @@ QAction *Viewer::copyURLAction() const
 
 QAction *Viewer::urlOpenAction() const
 {
-    return d_ptr->mUrlOpenAction;
+    return d_ptr->action(&ViewerActions::urlOpen);
 }
 
 QAction *Viewer::selectAllAction() const
 {
-    return d_ptr->mSelectAllAction;
+    return d_ptr->action(&ViewerActions::selectAll);
 }
 
 QAction *Viewer::viewSourceAction() const
 {
-    return d_ptr->mViewSourceAction;
+    return d_ptr->action(&ViewerActions::viewSource);
 }
 
 QAction *Viewer::saveAsAction() const
 {
-    return d_ptr->mSaveMessageAction;
+    return d_ptr->action(&ViewerActions::saveMessage);
 }
 
 QAction *Viewer::findInMessageAction() const
 {
-    return d_ptr->mFindInMessageAction;
+    return d_ptr->action(&ViewerActions::findInMessage);
 }
 
 QAction *Viewer::saveMessageDisplayFormatAction() const
 {
-    return d_ptr->mSaveMessageDisplayFormat;
+    return d_ptr->action(&ViewerActions::saveMessageDisplayFormat);
 }
 
 QAction *Viewer::resetMessageDisplayFormatAction() const
 {
-    return d_ptr->mResetMessageDisplayFormat;
+    return d_ptr->action(&ViewerActions::resetMessageDisplayFormat);
 }
 
 QAction *Viewer::disableEmoticonAction() const
 {
-    return d_ptr->mDisableEmoticonAction;
+    return d_ptr->action(&ViewerActions::disableEmoticon);
 }
 
 QAction *Viewer::toggleFixFontAction() const
 {
-    return d_ptr->mToggleFixedFontAction;
+    return d_ptr->action(&ViewerActions::toggleFixedFont);
 }
 
 QAction *Viewer::toggleMimePartTreeAction() const
 {
-    return d_ptr->mToggleMimePartTreeAction;
+    return d_ptr->action(&ViewerActions::toggleMimePartTree);
 }
 
 QAction *Viewer::developmentToolsAction() const
 {
-    return d_ptr->mShowDevelopmentToolsAction;
+    return d_ptr->action(&ViewerActions::showDevelopmentTools);
 }
 
 QAction *Viewer::speakTextAction() const
 {
-    return d_ptr->mSpeakTextAction;
+    return d_ptr->action(&ViewerActions::speakText);
 }
 
 QAction *Viewer::copyImageLocation() const
 {
-    return d_ptr->mCopyImageLocation;
+    return d_ptr->action(&ViewerActions::copyImageLocation);
 }
 
 QAction *Viewer::shareTextAction() const
 {
-    return d_ptr->mShareTextAction;
+    return d_ptr->action(&ViewerActions::shareText);
 }
 
 QAction *Viewer::shareServiceUrlMenu() const
 {
-    return d_ptr->mShareServiceUrlMenu;
+    return d_ptr->action(&ViewerActions::shareServiceUrlMenu);
 }
 
 QWidget *Viewer::mainWindow() const

@@ -11,6 +11,7 @@
 #include "vistrel/viewer/pageslices_p.h"
 #include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
+#include "vistrel/viewer/vieweractions_p.h"
 #include "vistrel/viewer/viewerlinks_p.h"
 #include "vistrel/vistrel_export.h"
 
@@ -34,8 +35,6 @@ class QModelIndex;
 class QSplitter;
 class QTimer;
 class QVBoxLayout;
-class ZuvoSelectAction;
-class ZuvoToggleAction;
 
 namespace Adlet
 {
@@ -57,7 +56,6 @@ namespace Prismar
 {
 class DeveloperToolDialog;
 class FindBarWebEngineView;
-class ZoomActionMenu;
 }
 
 namespace Vocalis
@@ -374,33 +372,15 @@ public:
     ViewerPluginToolManager *mViewerPluginToolManager = nullptr;
     Commora::ShareServiceUrlManager *mShareServiceManager = nullptr;
 
-    // Actions, null without action collection.
-    Prismar::ZoomActionMenu *mZoomActionMenu = nullptr;
-    // Parented to the host's collection, which may go first.
-    QPointer<QAction> mCopyAction;
-    QAction *mSelectAllAction = nullptr;
+    // Actions and view controls, null without action collection.
+    std::unique_ptr<ViewerActions> mActions;
+    // One of them for the viewer's API: null without action collection.
+    template <typename Action> [[nodiscard]] QAction *action(Action ViewerActions::*field) const
+    {
+        return mActions ? static_cast<QAction *>(mActions.get()->*field) : nullptr;
+    }
+    // The actions' Copy Link Address, whose text follows the link under the last right click.
     QAction *mCopyURLAction = nullptr;
-    QAction *mUrlOpenAction = nullptr;
-    QAction *mViewSourceAction = nullptr;
-    QAction *mSaveMessageAction = nullptr;
-    QAction *mSaveMessageDisplayFormat = nullptr;
-    QAction *mResetMessageDisplayFormat = nullptr;
-    QAction *mScrollUpAction = nullptr;
-    QAction *mScrollDownAction = nullptr;
-    QAction *mScrollUpMoreAction = nullptr;
-    QAction *mScrollDownMoreAction = nullptr;
-    QAction *mSpeakTextAction = nullptr;
-    QAction *mShareTextAction = nullptr;
-    QAction *mCopyImageLocation = nullptr;
-    QAction *mFindInMessageAction = nullptr;
-    QAction *mShareServiceUrlMenu = nullptr;
-    QAction *mShowDevelopmentToolsAction = nullptr;
-    QAction *mHeaderOnlyAttachmentsAction = nullptr;
-    ZuvoToggleAction *mToggleFixedFontAction = nullptr;
-    ZuvoToggleAction *mToggleMimePartTreeAction = nullptr;
-    ZuvoToggleAction *mToggleDisplayModeAction = nullptr;
-    ZuvoToggleAction *mDisableEmoticonAction = nullptr;
-    ZuvoSelectAction *mSelectEncodingAction = nullptr;
     QPointer<Prismar::DeveloperToolDialog> mDeveloperToolDialog;
     // Top-level windows of their own; they go with the viewer unless the reader closed them.
     QList<QPointer<MailSourcePrismar>> mSourceViewers;

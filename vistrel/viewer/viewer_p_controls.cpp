@@ -2,6 +2,7 @@
 // what the host's menus trigger, and how settings are read and written back.
 #include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/viewer/viewer_p.h"
+#include "vistrel/viewer/vieweractions_p.h"
 
 #include "olvenda/session.h"
 #include "vistrel/headers/headerstyle.h"
@@ -139,162 +140,46 @@ void ViewerPrivate::createActions()
     if (!ac) {
         return;
     }
-    mZoomActionMenu = new Prismar::ZoomActionMenu(this);
-    connect(mZoomActionMenu, &Prismar::ZoomActionMenu::zoomChanged, this,
-        &ViewerPrivate::onZoomChanged);
-    mZoomActionMenu->setActionCollection(ac);
-    mZoomActionMenu->createZoomActions();
-
-    // Attachment display styles, one exclusive group in one menu.
-    auto attachmentMenu = new ZuvoActionMenu(zuvoi18nc("View->", "&Attachments"), this);
-    ac->addAction(QStringLiteral("view_attachments"), attachmentMenu);
-    Util::addHelpTextAction(attachmentMenu, zuvoi18n("Choose display style of attachments"));
-    auto group = new QActionGroup(this);
-    const auto addStrategy = [&](const QString &name, const QString &text, const QString &help,
-                                 void (ViewerPrivate::*slot)()) {
-        auto action = new ZuvoToggleAction(text, this);
-        ac->addAction(name, action);
-        connect(action, &QAction::triggered, this, slot);
-        group->addAction(action);
-        attachmentMenu->menu()->addAction(action);
-        Util::addHelpTextAction(action, help);
-        return action;
-    };
-    addStrategy(QStringLiteral("view_attachments_as_icons"),
-        zuvoi18nc("View->attachments->", "&As Icons"),
-        zuvoi18n("Show all attachments as icons. Click to see them."),
-        &ViewerPrivate::slotIconicAttachments);
-    addStrategy(QStringLiteral("view_attachments_smart"),
-        zuvoi18nc("View->attachments->", "&Smart"),
-        zuvoi18n("Show attachments as suggested by sender."), &ViewerPrivate::slotSmartAttachments);
-    addStrategy(QStringLiteral("view_attachments_inline"),
-        zuvoi18nc("View->attachments->", "&Inline"),
-        zuvoi18n("Show all attachments inline (if possible)"),
-        &ViewerPrivate::slotInlineAttachments);
-    addStrategy(QStringLiteral("view_attachments_hide"), zuvoi18nc("View->attachments->", "&Hide"),
-        zuvoi18n("Do not show attachments in the message viewer"),
-        &ViewerPrivate::slotHideAttachments);
-    mHeaderOnlyAttachmentsAction = addStrategy(QStringLiteral("view_attachments_headeronly"),
-        zuvoi18nc("View->attachments->", "In Header Only"),
-        zuvoi18n("Show Attachments only in the header of the mail"),
+    mActions = std::make_unique<ViewerActions>(ac, this, mShareServiceManager->menu());
+    const ViewerActions &a = *mActions;
+    connect(a.zoomMenu, &Prismar::ZoomActionMenu::zoomChanged, this, &ViewerPrivate::onZoomChanged);
+    connect(a.iconicAttachments, &QAction::triggered, this, &ViewerPrivate::slotIconicAttachments);
+    connect(a.smartAttachments, &QAction::triggered, this, &ViewerPrivate::slotSmartAttachments);
+    connect(a.inlineAttachments, &QAction::triggered, this, &ViewerPrivate::slotInlineAttachments);
+    connect(a.hideAttachments, &QAction::triggered, this, &ViewerPrivate::slotHideAttachments);
+    connect(a.headerOnlyAttachments, &QAction::triggered, this,
         &ViewerPrivate::slotHeaderOnlyAttachments);
-
-    mSelectEncodingAction = new ZuvoSelectAction(
-        QIcon::fromTheme(QStringLiteral("character-set")), zuvoi18n("&Set Encoding"), this);
-    mSelectEncodingAction->setToolBarMode(ZuvoSelectAction::MenuMode);
-    ac->addAction(QStringLiteral("encoding"), mSelectEncodingAction);
-    connect(mSelectEncodingAction, &ZuvoSelectAction::indexTriggered, this,
-        &ViewerPrivate::slotSetEncoding);
-    QStringList encodings = Arborel::NodeHelper::supportedEncodings();
-    encodings.prepend(zuvoi18n("Auto"));
-    mSelectEncodingAction->setItems(encodings);
-    mSelectEncodingAction->setCurrentItem(0);
-
-    // The standard Copy action acts on the page, not on a receiver of its own.
-    mCopyAction = ZuvoStandardAction::copy(nullptr, nullptr, ac);
-    mCopyAction->setText(zuvoi18n("Copy Text"));
-    ac->addAction(QStringLiteral("pelorin_copy"), mCopyAction);
-    connect(mCopyAction, &QAction::triggered, this,
+    connect(
+        a.selectEncoding, &ZuvoSelectAction::indexTriggered, this, &ViewerPrivate::slotSetEncoding);
+    connect(a.copy, &QAction::triggered, this,
         [this]() { mViewer->page()->triggerAction(QWebEnginePage::Copy); });
     connect(
         mViewer, &QWebEngineView::selectionChanged, this, &ViewerPrivate::viewerSelectionChanged);
     viewerSelectionChanged();
-
-    mSelectAllAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-select-all")),
-        zuvoi18nc("@action", "Select All Text"), this);
-    ac->addAction(QStringLiteral("mark_all_text"), mSelectAllAction);
-    ZuvoActionCollection::setDefaultShortcut(
-        mSelectAllAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    connect(mSelectAllAction, &QAction::triggered, this,
+    connect(a.selectAll, &QAction::triggered, this,
         [this]() { mViewer->page()->triggerAction(QWebEnginePage::SelectAll); });
-
-    mCopyURLAction = new QAction(
-        QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy Link Address"), this);
-    ac->addAction(QStringLiteral("copy_url"), mCopyURLAction);
-    connect(mCopyURLAction, &QAction::triggered, this, &ViewerPrivate::slotUrlCopy);
-    mUrlOpenAction = new QAction(
-        QIcon::fromTheme(QStringLiteral("document-open")), zuvoi18n("Open URL"), this);
-    ac->addAction(QStringLiteral("open_url"), mUrlOpenAction);
-    connect(mUrlOpenAction, &QAction::triggered, this, &ViewerPrivate::slotOpenUrl);
-
-    mToggleFixedFontAction = new ZuvoToggleAction(zuvoi18n("Use Fi&xed Font"), this);
-    ac->addAction(QStringLiteral("toggle_fixedfont"), mToggleFixedFontAction);
-    connect(mToggleFixedFontAction, &QAction::triggered, this, &ViewerPrivate::slotToggleFixedFont);
-    ZuvoActionCollection::setDefaultShortcut(mToggleFixedFontAction, QKeySequence(Qt::Key_X));
-
-    mToggleMimePartTreeAction = new ZuvoToggleAction(zuvoi18n("Show Message Structure"), this);
-    ac->addAction(QStringLiteral("toggle_mimeparttree"), mToggleMimePartTreeAction);
-    connect(
-        mToggleMimePartTreeAction, &QAction::toggled, this, &ViewerPrivate::slotToggleMimePartTree);
-    ZuvoActionCollection::setDefaultShortcut(
-        mToggleMimePartTreeAction, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
-
-    mViewSourceAction = new QAction(zuvoi18n("&View Source"), this);
-    ac->addAction(QStringLiteral("view_source"), mViewSourceAction);
-    ZuvoActionCollection::setDefaultShortcut(mViewSourceAction, QKeySequence(Qt::Key_V));
-    connect(mViewSourceAction, &QAction::triggered, q, &Viewer::slotShowMessageSource);
-
-    mSaveMessageAction = new QAction(
-        QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("&Save Message..."), this);
-    ac->addAction(QStringLiteral("save_message"), mSaveMessageAction);
-    connect(mSaveMessageAction, &QAction::triggered, q, &Viewer::slotSaveMessage);
-
-    mSaveMessageDisplayFormat = new QAction(zuvoi18n("&Save Display Format"), this);
-    ac->addAction(QStringLiteral("save_message_display_format"), mSaveMessageDisplayFormat);
-    connect(mSaveMessageDisplayFormat, &QAction::triggered, this,
+    mCopyURLAction = a.copyUrl;
+    connect(a.copyUrl, &QAction::triggered, this, &ViewerPrivate::slotUrlCopy);
+    connect(a.urlOpen, &QAction::triggered, this, &ViewerPrivate::slotOpenUrl);
+    connect(a.toggleFixedFont, &QAction::triggered, this, &ViewerPrivate::slotToggleFixedFont);
+    connect(a.toggleMimePartTree, &QAction::toggled, this, &ViewerPrivate::slotToggleMimePartTree);
+    connect(a.viewSource, &QAction::triggered, q, &Viewer::slotShowMessageSource);
+    connect(a.saveMessage, &QAction::triggered, q, &Viewer::slotSaveMessage);
+    connect(a.saveMessageDisplayFormat, &QAction::triggered, this,
         &ViewerPrivate::slotSaveMessageDisplayFormat);
-    mResetMessageDisplayFormat = new QAction(zuvoi18n("&Reset Display Format"), this);
-    ac->addAction(QStringLiteral("reset_message_display_format"), mResetMessageDisplayFormat);
-    connect(mResetMessageDisplayFormat, &QAction::triggered, this,
+    connect(a.resetMessageDisplayFormat, &QAction::triggered, this,
         &ViewerPrivate::slotResetMessageDisplayFormat);
+    connect(a.scrollUp, &QAction::triggered, q, &Viewer::slotScrollUp);
+    connect(a.scrollDown, &QAction::triggered, q, &Viewer::slotScrollDown);
+    connect(a.scrollUpMore, &QAction::triggered, q, &Viewer::slotScrollPrior);
+    connect(a.scrollDownMore, &QAction::triggered, q, &Viewer::slotScrollNext);
+    connect(a.toggleDisplayMode, &QAction::triggered, this, &ViewerPrivate::slotToggleHtmlMode);
+    connect(a.loadExternalReference, &QAction::triggered, this,
+        &ViewerPrivate::slotLoadExternalReference);
+    connect(a.speakText, &QAction::triggered, this, &ViewerPrivate::slotSpeakText);
 
-    const auto addScroll = [&](const QString &name, const QString &text, const QKeySequence &key,
-                               void (Viewer::*slot)()) {
-        auto action = new QAction(text, this);
-        ac->addAction(name, action);
-        connect(action, &QAction::triggered, q, slot);
-        ZuvoActionCollection::setDefaultShortcut(action, key);
-        return action;
-    };
-    mScrollUpAction = addScroll(QStringLiteral("scroll_up"), zuvoi18n("Scroll Message Up"),
-        QKeySequence(Qt::Key_Up), &Viewer::slotScrollUp);
-    mScrollDownAction = addScroll(QStringLiteral("scroll_down"), zuvoi18n("Scroll Message Down"),
-        QKeySequence(Qt::Key_Down), &Viewer::slotScrollDown);
-    mScrollUpMoreAction
-        = addScroll(QStringLiteral("scroll_up_more"), zuvoi18n("Scroll Message Up (More)"),
-            QKeySequence(Qt::Key_PageUp), &Viewer::slotScrollPrior);
-    mScrollDownMoreAction
-        = addScroll(QStringLiteral("scroll_down_more"), zuvoi18n("Scroll Message Down (More)"),
-            QKeySequence(Qt::Key_PageDown), &Viewer::slotScrollNext);
-
-    mToggleDisplayModeAction = new ZuvoToggleAction(zuvoi18n("Toggle HTML Display Mode"), this);
-    ac->addAction(QStringLiteral("toggle_html_display_mode"), mToggleDisplayModeAction);
-    ZuvoActionCollection::setDefaultShortcut(
-        mToggleDisplayModeAction, QKeySequence(Qt::SHIFT | Qt::Key_H));
-    connect(
-        mToggleDisplayModeAction, &QAction::triggered, this, &ViewerPrivate::slotToggleHtmlMode);
-    Util::addHelpTextAction(
-        mToggleDisplayModeAction, zuvoi18n("Toggle display mode between HTML and plain text"));
-
-    auto loadExternal = new QAction(zuvoi18n("Load external references"), this);
-    ac->addAction(QStringLiteral("load_external_reference"), loadExternal);
-    ZuvoActionCollection::setDefaultShortcut(
-        loadExternal, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    connect(loadExternal, &QAction::triggered, this, &ViewerPrivate::slotLoadExternalReference);
-    Util::addHelpTextAction(
-        loadExternal, zuvoi18n("Load external references from the Internet for this message."));
-
-    mSpeakTextAction
-        = new QAction(QIcon::fromTheme(QStringLiteral("preferences-desktop-text-to-speech")),
-            zuvoi18n("Speak Text"), this);
-    ac->addAction(QStringLiteral("speak_text"), mSpeakTextAction);
-    connect(mSpeakTextAction, &QAction::triggered, this, &ViewerPrivate::slotSpeakText);
-
-    mShareTextAction = new QAction(QIcon::fromTheme(QStringLiteral("document-share")),
-        zuvoi18nc("@action", "Share Text..."), this);
-    ac->addAction(QStringLiteral("sharefold_share_text_menu"), mShareTextAction);
     auto share = new ViewerSharefoldMenuWidget(mViewer, this);
-    mShareTextAction->setMenu(share->menu());
+    a.shareText->setMenu(share->menu());
     share->setViewer(mViewer);
     const auto shareBar = [this]() {
         if (!mSharefoldMenuMessageWidget) {
@@ -311,33 +196,13 @@ void ViewerPrivate::createActions()
     connect(share, &Commora::SharefoldMenuWidget::shareSuccess, this,
         [shareBar](const QString &message) { shareBar()->slotShareSuccess(message); });
 
-    mCopyImageLocation = new QAction(QIcon::fromTheme(QStringLiteral("view-media-visualization")),
-        zuvoi18nc("@action", "Copy Image Location"), this);
-    ac->addAction(QStringLiteral("copy_image_location"), mCopyImageLocation);
-    ZuvoActionCollection::setShortcutsConfigurable(mCopyImageLocation, false);
-    connect(mCopyImageLocation, &QAction::triggered, this, &ViewerPrivate::slotCopyImageLocation);
-
-    mFindInMessageAction = new QAction(
-        QIcon::fromTheme(QStringLiteral("edit-find")), zuvoi18n("&Find in Message..."), this);
-    ac->addAction(QStringLiteral("find_in_messages"), mFindInMessageAction);
-    ZuvoActionCollection::setDefaultShortcuts(mFindInMessageAction, ZuvoStandardShortcut::find());
-    connect(mFindInMessageAction, &QAction::triggered, this, &ViewerPrivate::slotFind);
-
-    mShareServiceUrlMenu = mShareServiceManager->menu();
-    ac->addAction(QStringLiteral("shareservice_menu"), mShareServiceUrlMenu);
+    connect(a.copyImageLocation, &QAction::triggered, this, &ViewerPrivate::slotCopyImageLocation);
+    connect(a.findInMessage, &QAction::triggered, this, &ViewerPrivate::slotFind);
     connect(mShareServiceManager, &Commora::ShareServiceUrlManager::serviceUrlSelected, this,
         [this](
             Commora::ShareServiceUrlManager::ServiceType type) { slotServiceUrlSelected(type); });
-
-    mDisableEmoticonAction = new ZuvoToggleAction(zuvoi18n("Disable Emoticon"), this);
-    ac->addAction(QStringLiteral("disable_emoticon"), mDisableEmoticonAction);
-    connect(mDisableEmoticonAction, &QAction::triggered, this, &ViewerPrivate::slotToggleEmoticons);
-
-    mShowDevelopmentToolsAction = new QAction(QStringLiteral("Development Tools"), this);
-    ac->addAction(QStringLiteral("development_tools"), mShowDevelopmentToolsAction);
-    ZuvoActionCollection::setDefaultShortcut(
-        mShowDevelopmentToolsAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
-    connect(mShowDevelopmentToolsAction, &QAction::triggered, q, &Viewer::showDevelopmentTools);
+    connect(a.disableEmoticon, &QAction::triggered, this, &ViewerPrivate::slotToggleEmoticons);
+    connect(a.showDevelopmentTools, &QAction::triggered, q, &Viewer::showDevelopmentTools);
 }
 
 void ViewerPrivate::initHtmlWidget()
@@ -362,16 +227,16 @@ void ViewerPrivate::readConfig()
     VistrelSettings *settings = VistrelSettings::self();
     recreateCssHelper();
     mShowEmoticons = settings->showEmoticons();
-    if (mDisableEmoticonAction) {
-        mDisableEmoticonAction->setChecked(!mShowEmoticons);
+    if (mActions) {
+        mActions->disableEmoticon->setChecked(!mShowEmoticons);
     }
     if (mHeaderStylePlugin && mHeaderStylePlugin->headerStyle()) {
         mHeaderStylePlugin->headerStyle()->setShowEmoticons(mShowEmoticons);
     }
     mUseFixedFont = settings->useFixedFont();
     mHtmlHeadSettings.fixedFont = mUseFixedFont;
-    if (mToggleFixedFontAction) {
-        mToggleFixedFontAction->setChecked(mUseFixedFont);
+    if (mActions) {
+        mActions->toggleFixedFont->setChecked(mUseFixedFont);
     }
     mHtmlMailGlobalSetting = settings->htmlMail();
     mHtmlLoadExtDefault = settings->htmlLoadExternal();
@@ -404,10 +269,11 @@ void ViewerPrivate::readConfig()
         update(Arborel::UpdateMode::Delayed);
     }
     mColorBar->update();
-    if (mZoomActionMenu) {
+    if (mActions) {
         const double zoom = settings->zoomFactor();
-        if (zoom >= 10 && zoom <= 300 && !qFuzzyCompare(zoom, mZoomActionMenu->zoomFactor())) {
-            mZoomActionMenu->setZoomFactor(zoom);
+        if (ViewerActions::isZoomInRange(zoom)
+            && !qFuzzyCompare(zoom, mActions->zoomMenu->zoomFactor())) {
+            mActions->zoomMenu->setZoomFactor(zoom);
             mViewer->setZoomFactor(zoom / 100.0);
         }
     }
@@ -498,26 +364,15 @@ void ViewerPrivate::setOverrideEncoding(const QString &encoding)
         return;
     }
     mOverrideEncoding = encoding;
-    if (mSelectEncodingAction) {
-        if (encoding.isEmpty()) {
-            mSelectEncodingAction->setCurrentItem(0);
+    if (mActions) {
+        const int found = ViewerActions::encodingItem(mActions->selectEncoding->items(), encoding);
+        if (found < 0) {
+            qCWarning(VISTREL_LOG)
+                << "Unknown override character encoding" << encoding << ". Using Auto instead.";
+            mActions->selectEncoding->setCurrentItem(0);
+            mOverrideEncoding.clear();
         } else {
-            const QStringList items = mSelectEncodingAction->items();
-            int found = -1;
-            for (int i = 1; i < items.size(); ++i) {
-                if (Arborel::NodeHelper::encodingForName(items.at(i)) == encoding) {
-                    found = i;
-                    break;
-                }
-            }
-            if (found < 0) {
-                qCWarning(VISTREL_LOG)
-                    << "Unknown override character encoding" << encoding << ". Using Auto instead.";
-                mSelectEncodingAction->setCurrentItem(0);
-                mOverrideEncoding.clear();
-            } else {
-                mSelectEncodingAction->setCurrentItem(found);
-            }
+            mActions->selectEncoding->setCurrentItem(found);
         }
     }
     renderNow();
@@ -525,14 +380,14 @@ void ViewerPrivate::setOverrideEncoding(const QString &encoding)
 
 void ViewerPrivate::slotSetEncoding()
 {
-    if (!mSelectEncodingAction) {
+    if (!mActions) {
         return;
     }
-    if (mSelectEncodingAction->currentItem() == 0) {
+    if (mActions->selectEncoding->currentItem() == 0) {
         mOverrideEncoding.clear();
     } else {
         mOverrideEncoding
-            = Arborel::NodeHelper::encodingForName(mSelectEncodingAction->currentText());
+            = Arborel::NodeHelper::encodingForName(mActions->selectEncoding->currentText());
     }
     renderNow();
 }
@@ -544,8 +399,8 @@ void ViewerPrivate::setUseFixedFont(bool useFixedFont)
     }
     mUseFixedFont = useFixedFont;
     mHtmlHeadSettings.fixedFont = useFixedFont;
-    if (mToggleFixedFontAction) {
-        mToggleFixedFontAction->setChecked(useFixedFont);
+    if (mActions) {
+        mActions->toggleFixedFont->setChecked(useFixedFont);
     }
 }
 
@@ -625,12 +480,12 @@ void ViewerPrivate::slotServiceUrlSelected(int serviceType)
 
 void ViewerPrivate::setZoomFactor(double zoomFactor, bool save)
 {
-    if (!mZoomActionMenu || zoomFactor < 10 || zoomFactor > 300
-        || qFuzzyCompare(zoomFactor, mZoomActionMenu->zoomFactor())) {
+    if (!mActions || !ViewerActions::isZoomInRange(zoomFactor)
+        || qFuzzyCompare(zoomFactor, mActions->zoomMenu->zoomFactor())) {
         return;
     }
-    mZoomActionMenu->setZoomFactor(zoomFactor);
-    mZoomActionMenu->setWebViewerZoomFactor(zoomFactor / 100.0);
+    mActions->zoomMenu->setZoomFactor(zoomFactor);
+    mActions->zoomMenu->setWebViewerZoomFactor(zoomFactor / 100.0);
     if (save) {
         VistrelSettings::self()->setZoomFactor(zoomFactor);
     }
@@ -638,7 +493,7 @@ void ViewerPrivate::setZoomFactor(double zoomFactor, bool save)
 
 double ViewerPrivate::webViewZoomFactor() const
 {
-    return mZoomActionMenu ? mZoomActionMenu->zoomFactor() : -1;
+    return mActions ? mActions->zoomMenu->zoomFactor() : -1;
 }
 
 void ViewerPrivate::setWebViewZoomFactor(double zoomFactor)
@@ -648,8 +503,8 @@ void ViewerPrivate::setWebViewZoomFactor(double zoomFactor)
 
 void ViewerPrivate::slotWheelZoomChanged(int numSteps)
 {
-    if (mZoomActionMenu) {
-        setZoomFactor(mZoomActionMenu->zoomFactor() + numSteps * 10, true);
+    if (mActions) {
+        setZoomFactor(mActions->zoomMenu->zoomFactor() + numSteps * 10, true);
     }
 }
 
@@ -662,8 +517,8 @@ void ViewerPrivate::onZoomChanged(qreal factor)
 
 void ViewerPrivate::viewerSelectionChanged()
 {
-    if (mCopyAction) {
-        mCopyAction->setEnabled(!mViewer->selectedText().isEmpty());
+    if (mActions && mActions->copy) {
+        mActions->copy->setEnabled(!mViewer->selectedText().isEmpty());
     }
 }
 

@@ -83,15 +83,15 @@ void ViewerPrivate::showHideMimeTree()
         saveSplitterSizes();
         mMimePartTree->hide();
     }
-    if (mToggleMimePartTreeAction && mToggleMimePartTreeAction->isChecked() != always) {
-        mToggleMimePartTreeAction->setChecked(always);
+    if (mActions && mActions->toggleMimePartTree->isChecked() != always) {
+        mActions->toggleMimePartTree->setChecked(always);
     }
 }
 
 void ViewerPrivate::slotToggleMimePartTree()
 {
-    if (mToggleMimePartTreeAction) {
-        const bool on = mToggleMimePartTreeAction->isChecked();
+    if (mActions) {
+        const bool on = mActions->toggleMimePartTree->isChecked();
         VistrelSettings::setMimeTreeMode2(on ? int(VistrelSettings::EnumMimeTreeMode2::Always)
                                              : int(VistrelSettings::EnumMimeTreeMode2::Never));
     }
