@@ -107,6 +107,25 @@ inline QList<QByteArray> rawParts(const QByteArray &message, const QByteArray &b
     return parts;
 }
 
+// gpg's status lines for the detached signature of a whole multipart/signed message, empty for any
+// other message. The signed bytes are cut out of the raw text by the boundary, independent of the
+// MIME library, and verified in their canonical CRLF form.
+inline QByteArray verifyMultipartSigned(const QByteArray &raw)
+{
+    const auto msg = AssemblyTest::parseMessage(raw);
+    if (msg->contentType()->mimeType() != "multipart/signed" || msg->contents().size() != 2) {
+        return {};
+    }
+    const QList<QByteArray> parts
+        = rawParts(QByteArray(raw).replace("\r\n", "\n"), msg->contentType()->boundary());
+    if (parts.size() != 2) {
+        return {};
+    }
+    return status(false,
+        { QStringLiteral("--verify"), writeTemp(msg->contents().at(1)->decodedBody()),
+            writeTemp(QByteArray(parts.at(0)).replace("\n", "\r\n")) });
+}
+
 // What the reader makes of the message: the signature and encryption states Arborel records,
 // and the signatures it verified.
 struct ReaderVerdict

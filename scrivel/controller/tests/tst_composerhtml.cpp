@@ -121,22 +121,6 @@ QString longParagraph()
 const QString longUrl = QStringLiteral("https://www.example.org/a/very/long/path/that/goes/on/and/"
                                        "on/past/the/wrapping/column/index.html?query=1");
 
-QByteArray signatureStatus(const QByteArray &raw)
-{
-    auto msg = AssemblyTest::parseMessage(raw);
-    if (msg->contentType()->mimeType() != "multipart/signed" || msg->contents().size() != 2) {
-        return {};
-    }
-    const QList<QByteArray> parts = CryptoAssemblyTest::rawParts(
-        QByteArray(raw).replace("\r\n", "\n"), msg->contentType()->boundary());
-    if (parts.size() != 2) {
-        return {};
-    }
-    return CryptoAssemblyTest::status(false,
-        { QStringLiteral("--verify"),
-            CryptoAssemblyTest::writeTemp(msg->contents().at(1)->decodedBody()),
-            CryptoAssemblyTest::writeTemp(QByteArray(parts.at(0)).replace("\n", "\r\n")) });
-}
 }
 
 class ComposerHtmlTest : public QObject
@@ -326,7 +310,7 @@ private Q_SLOTS:
         const QJsonObject answer = judged(raw);
         QVERIFY(!answer.isEmpty());
         if (sign) {
-            const QByteArray status = signatureStatus(raw);
+            const QByteArray status = CryptoAssemblyTest::verifyMultipartSigned(raw);
             QVERIFY2(status.contains("[GNUPG:] GOODSIG"), status.constData());
         }
         const QJsonObject related = nodeOfType(answer, QStringLiteral("multipart/related"));

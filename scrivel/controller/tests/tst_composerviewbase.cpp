@@ -56,25 +56,6 @@ std::shared_ptr<ZuvoMime::Message> parse(const QByteArray &bytes)
     return msg;
 }
 
-// gpg's status lines for the detached signature of a multipart/signed message. The signed bytes
-// are cut out of the raw text by the boundary, independent of the MIME library.
-QByteArray verifySigned(const QByteArray &raw)
-{
-    const auto msg = parse(raw);
-    if (msg->contentType()->mimeType() != "multipart/signed" || msg->contents().size() != 2) {
-        return {};
-    }
-    const QList<QByteArray> parts = CryptoAssemblyTest::rawParts(
-        QByteArray(raw).replace("\r\n", "\n"), msg->contentType()->boundary());
-    if (parts.size() != 2) {
-        return {};
-    }
-    return CryptoAssemblyTest::status(false,
-        { QStringLiteral("--verify"),
-            CryptoAssemblyTest::writeTemp(msg->contents().at(1)->decodedBody()),
-            CryptoAssemblyTest::writeTemp(QByteArray(parts.at(0)).replace("\n", "\r\n")) });
-}
-
 // The header names Python's email package reads from the bytes, one a line, lower-case.
 QByteArrayList pythonHeaderNames(const QByteArray &raw, bool *ok)
 {
@@ -599,7 +580,7 @@ private Q_SLOTS:
             QVERIFY(ok);
         }
         if (sign) {
-            const QByteArray status = verifySigned(plain);
+            const QByteArray status = CryptoAssemblyTest::verifyMultipartSigned(plain);
             QVERIFY2(
                 status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
         }
@@ -686,7 +667,7 @@ private Q_SLOTS:
             QCOMPARE(msg->contents().at(1)->decodedBody(), pdf);
         } else {
             QCOMPARE(msg->contentType()->mimeType(), QByteArray("multipart/signed"));
-            const QByteArray status = verifySigned(raw);
+            const QByteArray status = CryptoAssemblyTest::verifyMultipartSigned(raw);
             QVERIFY2(
                 status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
         }
@@ -903,7 +884,7 @@ private Q_SLOTS:
         const QByteArray plain
             = fx()->gpg({ QStringLiteral("--decrypt") }, cipher->decodedBody(), &ok);
         QVERIFY(ok);
-        const QByteArray status = verifySigned(plain);
+        const QByteArray status = CryptoAssemblyTest::verifyMultipartSigned(plain);
         QVERIFY2(status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
         QVERIFY2(plain.contains("Hello there,"), plain.constData());
     }
