@@ -4,11 +4,7 @@
 #include "vistrel/viewer/printmessage_p.h"
 
 #include "prismar/developertooldialog.h"
-#include "vistrel/headers/headerstrategy.h"
-#include "vistrel/headers/headerstyle.h"
 #include "vistrel/headers/headerstylemenumanager.h"
-#include "vistrel/headers/headerstyleplugin.h"
-#include "vistrel/headers/plainheaderstyle.h"
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/csshelper.h"
 #include "vistrel/render/viewercommandlink.h"
@@ -38,7 +34,6 @@
 #include "olvenda/mailfolderroles.h"
 #include "olvenda/mdnstateattribute.h"
 #include "olvenda/messageparts.h"
-#include "olvenda/messagestatus.h"
 #include "olvenda/monitor.h"
 #include "olvenda/session.h"
 
@@ -57,23 +52,6 @@ using namespace Vistrel;
 
 namespace
 {
-// The header of the plain style with the rich strategy: what a page shows when no header-style
-// plug-in is installed, so that a message never loses its sender and subject.
-class BuiltinHeaderStylePlugin : public HeaderStylePlugin
-{
-public:
-    explicit BuiltinHeaderStylePlugin(QObject *parent)
-        : HeaderStylePlugin(parent)
-    { }
-    HeaderStyle *headerStyle() const override { return &mStyle; }
-    HeaderStrategy *headerStrategy() const override { return &mStrategy; }
-    QString name() const override { return QStringLiteral("plain"); }
-
-private:
-    mutable PlainHeaderStyle mStyle;
-    mutable RichHeaderStrategy mStrategy;
-};
-
 ZuvoMime::Content *findVCardChild(ZuvoMime::Content *node, const QByteArray &type)
 {
     const auto children = node->contents();
@@ -144,6 +122,65 @@ public:
 private:
     ViewerPrivate *const d;
 };
+
+// What the page writer sees of the controller; it only forwards, like the link handlers' host.
+class ViewerPageWriterHost final : public MessagePageWriterHost
+{
+public:
+    explicit ViewerPageWriterHost(ViewerPrivate *d)
+        : d(d)
+    { }
+
+    ZuvoMime::Message *message() const override { return d->mMessage.get(); }
+    Olvenda::Item messageItem() const override { return d->mMessageItem; }
+    Arborel::NodeHelper *nodeHelper() const override { return d->mNodeHelper; }
+    HtmlWriter *htmlWriter() const override { return d->mHtmlWriter; }
+    CSSHelper *cssHelper() const override { return d->cssHelper(); }
+    bool printing() const override { return d->mPrinting; }
+    bool htmlMail() const override { return d->htmlMail(); }
+    QObject *headerSource() const override { return d; }
+    QString attachmentListHtml() override { return d->attachmentListHtml(); }
+
+    void prepareMessagePage() override
+    {
+        d->showHideMimeTree();
+        d->mNodeHelper->setOverrideCodec(d->mMessage.get(), d->effectiveCodecName());
+        if (const auto *format = d->mMessageItem.attribute<MessageDisplayFormatAttribute>()) {
+            d->mHtmlLoadExtOverride = format->remoteContent();
+            const auto stored = static_cast<Viewer::DisplayFormatMessage>(format->messageFormat());
+            if (stored != d->mDisplayFormatMessageOverwrite) {
+                d->setDisplayFormatMessageOverwrite(stored);
+            }
+            // The stored choice may have changed the answer the view got before this page.
+            d->mViewer->setAllowExternalContent(d->effectiveLoadExternal());
+        }
+    }
+    void resetAttachmentList() override { d->mAttachmentList->reset(); }
+    void resetHtmlMode() override
+    {
+        d->mColorBar->setMode(Arborel::Util::Normal, HtmlStatusBar::NoUpdate);
+    }
+    void parseAndRender(ZuvoMime::Content *node) override { d->parseAndRender(node); }
+    void writeInSlices() override { d->writeMessagePageInSlices(); }
+    void messageBodyWritten() override
+    {
+        // The parse may have added decrypted parts, which the tree shows too.
+        d->setMimePartTreeRoot(d->mMessage.get());
+        d->mColorBar->refresh();
+        QObject::connect(d->mViewer, &QWebEngineView::loadFinished, d,
+            &ViewerPrivate::executeCustomScriptsAfterLoading, Qt::UniqueConnection);
+        QObject::connect(d->mHtmlWriter, &WebEnginePartHtmlWriter::finished, d,
+            &ViewerPrivate::slotMessageRendered, Qt::UniqueConnection);
+    }
+
+private:
+    ViewerPrivate *const d;
+};
+}
+
+std::unique_ptr<MessagePageWriter> ViewerPrivate::makeMessagePageWriter(ViewerPrivate *viewer)
+{
+    return std::make_unique<MessagePageWriter>(std::make_unique<ViewerPageWriterHost>(viewer));
 }
 
 ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *ac)
@@ -175,7 +212,6 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     mResizeTimer->setSingleShot(true);
     connect(mResizeTimer, &QTimer::timeout, this, &ViewerPrivate::slotDelayedResize);
 
-    mBuiltinHeaderStylePlugin = new BuiltinHeaderStylePlugin(this);
     mCSSHelperHolder = std::make_unique<CSSHelperHolder>();
     createWidgets();
     createActions();
@@ -197,12 +233,6 @@ ViewerPrivate::~ViewerPrivate()
     mUpdateReaderWinTimer->stop();
     mPageSlices->cancel();
     VistrelSettings::self()->save();
-    // The page's files go with the node helper; the style objects are shared and must not keep
-    // a pointer to it.
-    if (HeaderStyle *style = mHeaderStylePlugin ? mHeaderStylePlugin->headerStyle() : nullptr) {
-        style->setNodeHelper(nullptr);
-        style->setSourceObject(nullptr);
-    }
     // The source windows show what the viewer showed; they do not outlive it.
     const auto sourceViewers = std::exchange(mSourceViewers, {});
     for (const QPointer<MailSourcePrismar> &source : sourceViewers) {
@@ -213,13 +243,7 @@ ViewerPrivate::~ViewerPrivate()
 
 void ViewerPrivate::setHeaderStylePlugin(HeaderStylePlugin *plugin)
 {
-    if (!plugin || !plugin->headerStyle() || !plugin->headerStrategy()) {
-        plugin = mBuiltinHeaderStylePlugin;
-    }
-    mHeaderStylePlugin = plugin;
-    if (cssHelper()) {
-        cssHelper()->setHeaderPlugin(plugin);
-    }
+    mPageWriter->setHeaderStylePlugin(plugin);
 }
 
 void ViewerPrivate::recreateCssHelper()
@@ -401,63 +425,19 @@ void ViewerPrivate::updateReaderWin()
     } else {
         mColorBar->hide();
         mMimePartTree->hide();
-        mAttachmentList->reset();
-        mHtmlWriter->begin();
-        mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings) + cssHelper()->endBodyHtml());
-        mHtmlWriter->end();
+        mPageWriter->writeEmptyPage();
     }
     --mRecursionCount;
 }
 
 void ViewerPrivate::writeMessagePage()
 {
-    showHideMimeTree();
-    mNodeHelper->setOverrideCodec(mMessage.get(), effectiveCodecName());
-    if (const auto *format = mMessageItem.attribute<MessageDisplayFormatAttribute>()) {
-        mHtmlLoadExtOverride = format->remoteContent();
-        const auto stored = static_cast<Viewer::DisplayFormatMessage>(format->messageFormat());
-        if (stored != mDisplayFormatMessageOverwrite) {
-            setDisplayFormatMessageOverwrite(stored);
-        }
-        // The stored choice may have changed the answer the view got before this page.
-        mViewer->setAllowExternalContent(effectiveLoadExternal());
-    }
-    mHtmlHeadSettings.htmlFormat = htmlMail();
-    mAttachmentList->reset();
-    mHtmlWriter->begin();
-    mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));
-    mColorBar->setMode(Arborel::Util::Normal, HtmlStatusBar::NoUpdate);
-
-    if (const auto *error = mMessageItem.attribute<Olvenda::ErrorAttribute>()) {
-        if (!mForegroundError.isValid()) {
-            readAttachmentColors();
-        }
-        mHtmlWriter->write(
-            QStringLiteral("<div style=\"background:%1;color:%2;border:1px solid %2\">%3</div>")
-                .arg(mBackgroundError.name(), mForegroundError.name(),
-                    error->message().toHtmlEscaped()));
-        mHtmlWriter->write(QStringLiteral("<p></p>"));
-    }
-
-    if (PageSlices::needed(mMessage.get())) {
-        writeMessagePageInSlices();
-        return;
-    }
-    parseAndRender(mMessage.get());
-    finishMessagePage();
+    mPageWriter->writeMessagePage();
 }
 
 void ViewerPrivate::finishMessagePage()
 {
-    // The parse may have added decrypted parts, which the tree shows too.
-    setMimePartTreeRoot(mMessage.get());
-    mColorBar->refresh();
-    mHtmlWriter->write(cssHelper()->endBodyHtml());
-    connect(mViewer, &QWebEngineView::loadFinished, this,
-        &ViewerPrivate::executeCustomScriptsAfterLoading, Qt::UniqueConnection);
-    connect(mHtmlWriter, &WebEnginePartHtmlWriter::finished, this,
-        &ViewerPrivate::slotMessageRendered, Qt::UniqueConnection);
-    mHtmlWriter->end();
+    mPageWriter->finishMessagePage();
 }
 
 ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
@@ -520,30 +500,7 @@ void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
 QString ViewerPrivate::writeMessageHeader(
     ZuvoMime::Message *message, ZuvoMime::Content *vCardNode, bool topLevel)
 {
-    if (!mHeaderStylePlugin) {
-        qCCritical(VISTREL_LOG) << "trying to writeMessageHeader() without a header style set!";
-        return {};
-    }
-    HeaderStyle *style = mHeaderStylePlugin->headerStyle();
-    style->setVCardName(
-        vCardNode ? mNodeHelper->asHREF(vCardNode, QStringLiteral("body")) : QString());
-    style->setHeaderStrategy(mHeaderStylePlugin->headerStrategy());
-    style->setPrinting(mPrinting);
-    style->setTopLevel(topLevel);
-    style->setAllowAsync(true);
-    style->setSourceObject(this);
-    style->setNodeHelper(mNodeHelper);
-    style->setAttachmentHtml(attachmentListHtml());
-    style->setReadOnlyMessage(!mMessageItem.isValid());
-    if (mMessageItem.isValid()) {
-        Olvenda::MessageStatus status;
-        status.setStatusFromFlags(mMessageItem.flags());
-        style->setMessageStatus(status);
-    } else {
-        // A message without storage item has no status; it must not show the last item's.
-        style->setMessageStatus(Olvenda::MessageStatus());
-    }
-    return style->format(message);
+    return mPageWriter->writeMessageHeader(message, vCardNode, topLevel);
 }
 
 void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
@@ -568,13 +525,7 @@ void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
             mMainWindow->setWindowTitle(zuvoi18nc("@title:window", "View Attachment: %1", name));
         }
     }
-    mAttachmentList->reset();
-    mHtmlWriter->begin();
-    mHtmlHeadSettings.htmlFormat = htmlMail();
-    mHtmlWriter->write(cssHelper()->htmlHead(mHtmlHeadSettings));
-    parseAndRender(node);
-    mHtmlWriter->write(cssHelper()->endBodyHtml());
-    mHtmlWriter->end();
+    mPageWriter->writeSinglePartPage(node);
 }
 
 void ViewerPrivate::slotMessageRendered()

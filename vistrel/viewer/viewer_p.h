@@ -8,6 +8,7 @@
 #include "vistrel/support/mdnwarningwidget.h"
 #include "vistrel/viewer/attachmentactions_p.h"
 #include "vistrel/viewer/attachmentquicklist_p.h"
+#include "vistrel/viewer/messagepagewriter_p.h"
 #include "vistrel/viewer/pageslices_p.h"
 #include "vistrel/viewer/urlhandlerhost.h"
 #include "vistrel/viewer/viewer.h"
@@ -19,7 +20,6 @@
 #include "prismar/webhittestresult.h"
 #include "zuvoio/zuvoservice.h"
 
-#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -325,9 +325,6 @@ public:
     const std::unique_ptr<PageSlices> mPageSlices = std::make_unique<PageSlices>();
     QString mOverrideEncoding;
     const AttachmentStrategy *mAttachmentStrategy = nullptr;
-    HtmlHeadSettings mHtmlHeadSettings;
-    QColor mForegroundError;
-    QColor mBackgroundError;
     QString mOldGlobalOverrideEncoding = QStringLiteral("---");
     // The contact allowed remote content, but DKIM has not (yet) vouched for the sender.
     bool mContactRemoteContentPending = false;
@@ -335,6 +332,15 @@ public:
     bool mScamSuspected = false;
     ZuvoIdentityManagementCore::IdentityManager *mIdentityManager = nullptr;
     uint mFolderIdentity = 0;
+
+    // The pages written into the HTML writer, with their header style; the page writer sees the
+    // viewer through a host that forwards to it. Made before the CSS helper and gone after it,
+    // which keeps a pointer to the style.
+    [[nodiscard]] static std::unique_ptr<MessagePageWriter> makeMessagePageWriter(
+        ViewerPrivate *viewer);
+    const std::unique_ptr<MessagePageWriter> mPageWriter = makeMessagePageWriter(this);
+    // The header style the pages are written with, which the page writer keeps.
+    HeaderStylePlugin *const &mHeaderStylePlugin = mPageWriter->headerStylePlugin();
 
     // Owned objects.
     Viewer *const q;
@@ -348,9 +354,6 @@ public:
     WebEnginePartHtmlWriter *mHtmlWriter = nullptr;
     std::unique_ptr<CSSHelperHolder> mCSSHelperHolder;
     HeaderStyleMenuManager *mHeaderStyleMenuManager = nullptr;
-    HeaderStylePlugin *mHeaderStylePlugin = nullptr;
-    // The plain style, for when no header-style plug-in is installed.
-    HeaderStylePlugin *mBuiltinHeaderStylePlugin = nullptr;
     QTimer *mUpdateReaderWinTimer = nullptr;
     QTimer *mResizeTimer = nullptr;
     Olvenda::Session *mSession = nullptr;

@@ -205,22 +205,20 @@ void ViewerPrivate::releaseAttachmentFiles()
 
 void ViewerPrivate::readAttachmentColors()
 {
-    const ZuvoColorScheme scheme(QPalette::Active, ZuvoColorScheme::View);
-    mForegroundError = scheme.foreground(ZuvoColorScheme::NegativeText).color();
-    mBackgroundError = scheme.background(ZuvoColorScheme::NegativeBackground).color();
+    mPageWriter->readErrorColors();
     mAttachmentList->readColors();
 }
 
 QString ViewerPrivate::attachmentListHtml()
 {
-    if (!mForegroundError.isValid() || !mAttachmentList->background().isValid()) {
+    if (!mPageWriter->hasErrorColors() || !mAttachmentList->background().isValid()) {
         readAttachmentColors();
     }
     if (!mMessage || !mHeaderStylePlugin) {
         return {};
     }
     return mAttachmentList->pageList(mMessage.get(), mHeaderStylePlugin,
-        cssHelper()->bodyFont(mHtmlHeadSettings.fixedFont, false));
+        cssHelper()->bodyFont(mPageWriter->headSettings().fixedFont, false));
 }
 
 void ViewerPrivate::slotHandleAttachment(int action)

@@ -234,7 +234,7 @@ void ViewerPrivate::readConfig()
         mHeaderStylePlugin->headerStyle()->setShowEmoticons(mShowEmoticons);
     }
     mUseFixedFont = settings->useFixedFont();
-    mHtmlHeadSettings.fixedFont = mUseFixedFont;
+    mPageWriter->setFixedFont(mUseFixedFont);
     if (mActions) {
         mActions->toggleFixedFont->setChecked(mUseFixedFont);
     }
@@ -398,7 +398,7 @@ void ViewerPrivate::setUseFixedFont(bool useFixedFont)
         return;
     }
     mUseFixedFont = useFixedFont;
-    mHtmlHeadSettings.fixedFont = useFixedFont;
+    mPageWriter->setFixedFont(useFixedFont);
     if (mActions) {
         mActions->toggleFixedFont->setChecked(useFixedFont);
     }
@@ -407,7 +407,7 @@ void ViewerPrivate::setUseFixedFont(bool useFixedFont)
 void ViewerPrivate::slotToggleFixedFont()
 {
     mUseFixedFont = !mUseFixedFont;
-    mHtmlHeadSettings.fixedFont = mUseFixedFont;
+    mPageWriter->setFixedFont(mUseFixedFont);
     renderNow();
 }
 

@@ -268,7 +268,7 @@ void ViewerPrivate::displaySplashPage(
         // Without the installed theme the text must still reach the reader.
         const QString message = data.value(QStringLiteral("message")).toString();
         if (!message.isEmpty()) {
-            mViewer->setHtml(cssHelper()->htmlHead(mHtmlHeadSettings)
+            mViewer->setHtml(cssHelper()->htmlHead(mPageWriter->headSettings())
                 + QStringLiteral("<div class=\"statusPage\"><p>%1</p></div>")
                       .arg(message.toHtmlEscaped())
                 + cssHelper()->endBodyHtml());
