@@ -519,7 +519,7 @@ QAction *Viewer::copyAction() const
 
 QAction *Viewer::copyURLAction() const
 {
-    return d_ptr->mCopyURLAction;
+    return d_ptr->action(&ViewerActions::copyUrl);
 }
 
 QAction *Viewer::urlOpenAction() const

@@ -382,8 +382,6 @@ public:
     {
         return mActions ? static_cast<QAction *>(mActions.get()->*field) : nullptr;
     }
-    // The actions' Copy Link Address, whose text follows the link under the last right click.
-    QAction *mCopyURLAction = nullptr;
     QPointer<Prismar::DeveloperToolDialog> mDeveloperToolDialog;
     // Top-level windows of their own; they go with the viewer unless the reader closed them.
     QList<QPointer<MailSourcePrismar>> mSourceViewers;

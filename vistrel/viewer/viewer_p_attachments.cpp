@@ -7,46 +7,22 @@
 #include "vistrel/render/csshelper.h"
 #include "vistrel/support/util.h"
 #include "vistrel/support/vistrel_debug.h"
-#include "vistrel/viewer/attachmentdialog.h"
 #include "vistrel/viewer/attachmentnodes_p.h"
-#include "vistrel/viewer/attachmenttemporaryfiles_p.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/mimetreemodel.h"
 
 #include "adlet/opensavedfilefolderwidget.h"
 #include "arborel/nodehelper.h"
-#include "arborel/util.h"
-#include "medulo/core/attachmentpropertiesdialog.h"
 #include "olvenda/itemfetchjob.h"
-#include "olvenda/itemmodifyjob.h"
 #include "olvenda/job.h"
-#include "olvenda/messageflags.h"
 #include "olvenda/session.h"
 #include "prismar/webenginescript.h"
 
-#include "zuvocolorscheme/zuvocolorscheme.h"
-#include "zuvocontacts/addressee.h"
-#include "zuvoi18n/zuvoi18n.h"
-#include "zuvoio/applicationlauncherjob.h"
-#include "zuvoio/jobuidelegatefactory.h"
-#include "zuvoio/openurljob.h"
-#include "zuvoio/zuvoapplicationtrader.h"
-#include "zuvoio/zuvofileitemactions.h"
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
-#include "zuvowidgetsaddons/zuvomessagebox.h"
-#include "zuvowidgetsaddons/zuvostandardguiitem.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QFile>
-#include <QFileInfo>
-#include <QFontMetrics>
-#include <QMimeData>
-#include <QMimeDatabase>
-#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Vistrel;

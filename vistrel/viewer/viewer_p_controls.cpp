@@ -9,7 +9,6 @@
 #include "vistrel/headers/headerstylemenumanager.h"
 #include "vistrel/headers/headerstyleplugin.h"
 #include "vistrel/render/attachmentstrategy.h"
-#include "vistrel/render/csshelper.h"
 #include "vistrel/render/webengineparthtmlwriter.h"
 #include "vistrel/safety/viewerwarningbars.h"
 #include "vistrel/support/messagedisplayformatattribute.h"
@@ -35,17 +34,10 @@
 #include "prismar/findbarwebengineview.h"
 #include "prismar/zoomactionmenu.h"
 #include "vocalis/texttospeechcontainerwidget.h"
-#include "zuvoi18n/zuvoi18n.h"
 #include "zuvoxmlgui/zuvoactioncollection.h"
-#include "zuvoxmlgui/zuvoactionmenu.h"
 #include "zuvoxmlgui/zuvoselectaction.h"
-#include "zuvoxmlgui/zuvostandardaction.h"
-#include "zuvoxmlgui/zuvostandardshortcut.h"
 #include "zuvoxmlgui/zuvotoggleaction.h"
 
-#include <QActionGroup>
-#include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
@@ -158,7 +150,6 @@ void ViewerPrivate::createActions()
     viewerSelectionChanged();
     connect(a.selectAll, &QAction::triggered, this,
         [this]() { mViewer->page()->triggerAction(QWebEnginePage::SelectAll); });
-    mCopyURLAction = a.copyUrl;
     connect(a.copyUrl, &QAction::triggered, this, &ViewerPrivate::slotUrlCopy);
     connect(a.urlOpen, &QAction::triggered, this, &ViewerPrivate::slotOpenUrl);
     connect(a.toggleFixedFont, &QAction::triggered, this, &ViewerPrivate::slotToggleFixedFont);

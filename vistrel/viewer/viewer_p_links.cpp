@@ -142,8 +142,9 @@ void ViewerPrivate::slotUrlPopup(const Prismar::WebHitTestResult &result)
     if (!mActionCollection) {
         return;
     }
-    if (mCopyURLAction) {
-        mCopyURLAction->setText(clickedUrl.scheme() == QLatin1String("mailto")
+    // Copy Link Address follows the link under the right click.
+    if (QAction *copyUrl = action(&ViewerActions::copyUrl)) {
+        copyUrl->setText(clickedUrl.scheme() == QLatin1String("mailto")
                 ? zuvoi18n("Copy Email Address")
                 : zuvoi18n("Copy Link Address"));
     }
