@@ -730,6 +730,37 @@ private Q_SLOTS:
         QCOMPARE(hitPopups.count(), 0);
     }
 
+    void copyActionFollowsTheLink_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("address") << QStringLiteral("mailto:ada%40example.org")
+                                 << QStringLiteral("Copy Email Address");
+        QTest::newRow("web") << QStringLiteral("https://www.example.com/")
+                             << QStringLiteral("Copy Link Address");
+    }
+
+    // With an action collection a right click names what Copy Link Address will copy, and the
+    // host gets the link for its menu.
+    void copyActionFollowsTheLink()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, text);
+        ViewerTestUtil::ShownViewer shown(true);
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
+        QAction *copyUrl = shown.viewer.copyURLAction();
+        QVERIFY(copyUrl);
+        QCOMPARE(copyUrl, shown.actions->action(QStringLiteral("copy_url")));
+        QSignalSpy popups(shown.d, &ViewerPrivate::popupMenu);
+
+        QVariantMap hit;
+        hit.insert(QStringLiteral("linkUrl"), link);
+        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        QCOMPARE(copyUrl->text(), text);
+        QCOMPARE(popups.count(), 1);
+        QCOMPARE(popups.constFirst().at(1).toUrl(), QUrl(link));
+    }
+
     // Body-part links reach the plug-in handlers of the part's type first, then the generic
     // ones; the part path keeps its query.
     void bodyPartLinks()
