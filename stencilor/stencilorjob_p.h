@@ -50,6 +50,8 @@ public:
     bool runCommand(qsizetype &i);
     QString readArgument(qsizetype &i) const;
     void insertValue(const QString &value);
+    // Plain text as it shows in an HTML body: escaped, each line end a break.
+    static QString plainToHtml(const QString &text);
     void appendPlain(const QString &text);
     void appendHtml(std::initializer_list<QString> pieces);
     bool htmlBodyMayBeKept() const;
