@@ -123,7 +123,9 @@ private:
     ViewerPrivate *const d;
 };
 
-// What the page writer sees of the controller; it only forwards, like the link handlers' host.
+// What the page writer sees of the controller: its state, and the steps before and after a message
+// page that touch the controller's widgets and display format. A separate object, so that the
+// controller keeps no virtual functions of its own.
 class ViewerPageWriterHost final : public MessagePageWriterHost
 {
 public:

@@ -177,6 +177,7 @@ public:
     void showMessageSource();
     void showDevelopmentTools();
 
+    // Written by the page writer, which asks the controller for the parse and the body.
     void writeMessagePage();
     void parseAndRender(ZuvoMime::Content *node);
     // Before a parse: temporary files of the last page go, a vCard child is found (null when
@@ -206,6 +207,7 @@ public:
     void readConfig();
     // Writes the presentation settings back; with `withSync` the host is asked to sync them.
     void writeConfig(bool withSync);
+    // Kept by the page writer; none or a plug-in without style gives the built-in plain style.
     void setHeaderStylePlugin(HeaderStylePlugin *plugin);
     void recreateCssHelper();
     // Fetches the keys of the message's DKIM signers again, replaces the stored ones and shows
