@@ -398,8 +398,8 @@ Collection StoreBackend::makeCollection(Collection::Id id, int ancestorDepth) co
     return makeCollection(*record, ancestorDepth - 1, false);
 }
 
-Item StoreBackend::makeItem(
-    const ItemRecord &record, const ItemFetchScope &scope, const QByteArray *head) const
+Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope,
+    const QByteArray *head, const Collection *parent) const
 {
     Item item(record.id);
     ItemPrivate *d = ItemPrivate::get(item);
@@ -417,7 +417,8 @@ Item StoreBackend::makeItem(
         }
         d->tags.append(tag);
     }
-    d->parent = makeCollection(record.collection, depthFor(scope.ancestorRetrieval()));
+    d->parent
+        = parent ? *parent : makeCollection(record.collection, depthFor(scope.ancestorRetrieval()));
     if (scope.fullPayload() && record.hasPayload()) {
         if (record.payloadFormat.isEmpty()) {
             d->payload = record.payloadObject;
@@ -588,11 +589,13 @@ StoreResult StoreBackend::fetchCollectionItems(
         = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
     const QHash<Item::Id, QByteArray> heads
         = headsOnly ? mDb->heads(collection.id()) : QHash<Item::Id, QByteArray>();
+    // One folder value shared by all its items, not a copy each.
+    const Collection parent = makeCollection(collection.id(), depthFor(scope.ancestorRetrieval()));
     for (const auto &entry : mItems) {
         if (entry.second.collection == collection.id()) {
             const auto head = heads.constFind(entry.first);
-            out->append(
-                makeItem(entry.second, scope, head == heads.cend() ? nullptr : &head.value()));
+            out->append(makeItem(
+                entry.second, scope, head == heads.cend() ? nullptr : &head.value(), &parent));
         }
     }
     return {};

@@ -187,9 +187,10 @@ public:
     JobPlan takeJobPlan(const QByteArray &className);
 
     // Building values from records.
-    // `head`: the header bytes when the caller read them already.
+    // `head`: the header bytes when the caller read them already; `parent`: the item's folder
+    // when the caller built it already.
     Item makeItem(const ItemRecord &record, const ItemFetchScope &scope,
-        const QByteArray *head = nullptr) const;
+        const QByteArray *head = nullptr, const Collection *parent = nullptr) const;
     Collection makeCollection(
         const CollectionRecord &record, int ancestorDepth, bool statistics) const;
     Collection makeCollection(Collection::Id id, int ancestorDepth) const;
