@@ -19,6 +19,7 @@
 #include <olvenda/itemdeletejob.h>
 #include <olvenda/itemfetchscope.h>
 #include <olvenda/mailimportjob.h>
+#include <olvenda/messageparts.h>
 #include <olvenda/monitor.h>
 #include <zuvomime/message.h>
 
@@ -136,14 +137,10 @@ int main(int argc, char *argv[])
     clock.start();
     qint64 importLongest = 0;
 
-    Olvenda::Monitor monitor;
-    monitor.setAllMonitored(true);
-    monitor.itemFetchScope().fetchFullPayload();
-    Olvenda::EntityTreeModel tree(&monitor);
-    QItemSelectionModel folders(&tree);
+    // The import runs the way a client's first import does; what is timed against NeoMutt is
+    // what a client does on every start: its list of a folder that is already in the store.
     Olvenda::MailImportJob *import = Olvenda::importMail(mboxPath);
     bool imported = false;
-    Olvenda::Collection folder;
     QObject::connect(import, &Olvenda::Job::result, &app, [&](ZuvoJob *job) {
         imported = true;
         if (job->error()) {
@@ -154,7 +151,18 @@ int main(int argc, char *argv[])
         return 1;
     }
     const qint64 importMs = clock.elapsed();
+    malloc_trim(0);
+    const auto afterImport = memory();
+
+    clock.restart();
+    // What a message list asks of the store: the header of each message, never its body.
+    Olvenda::Monitor monitor;
+    monitor.setAllMonitored(true);
+    monitor.itemFetchScope().fetchPayloadPart(Olvenda::MessagePart::Header);
+    Olvenda::EntityTreeModel tree(&monitor);
+    QItemSelectionModel folders(&tree);
     QModelIndex folderIndex;
+    qint64 treeLongest = 0;
     spinUntil(
         [&] {
             for (int r = 0; r < tree.rowCount(); ++r) {
@@ -165,9 +173,9 @@ int main(int argc, char *argv[])
             }
             return folderIndex.isValid() && tree.rowCount(folderIndex) == trueParent.size();
         },
-        importLongest);
+        treeLongest);
     const qint64 inTreeMs = clock.elapsed();
-    const auto afterImport = memory();
+    const auto afterTree = memory();
 
     auto *widget = new Widget(nullptr);
     widget->resize(1000, 800);
@@ -274,9 +282,10 @@ int main(int argc, char *argv[])
 
     const auto end = memory();
     const double mib = 1024.0;
-    out << "import: " << importMs << " ms (" << inTreeMs
-        << " ms with every item in the folder tree), longest event-loop turn " << importLongest
-        << " ms" << Qt::endl;
+    out << "import: " << importMs << " ms, longest event-loop turn " << importLongest << " ms"
+        << Qt::endl;
+    out << "folder tree with every item from the store: " << inTreeMs
+        << " ms, longest event-loop turn " << treeLongest << " ms" << Qt::endl;
     bool privateAggregation = false;
     out << "aggregation: "
         << Manager::instance()->aggregationForStorageModel(storage, &privateAggregation)->name()
@@ -286,9 +295,10 @@ int main(int argc, char *argv[])
     out << "store to shown, threaded, date-sorted list: " << shownMs << " ms" << Qt::endl;
     out << "memory: " << afterFill.first / mib << " MiB resident, peak " << afterFill.second / mib
         << " MiB (at start " << base.first / mib << " MiB)" << Qt::endl;
-    out << "per message: store and folder tree "
-        << (afterImport.first - base.first) * 1024 / qMax(1, count) << " B, list model and view "
-        << (afterFill.first - afterImport.first) * 1024 / qMax(1, count) << " B" << Qt::endl;
+    out << "per message: store " << (afterImport.first - base.first) * 1024 / qMax(1, count)
+        << " B, folder tree " << (afterTree.first - afterImport.first) * 1024 / qMax(1, count)
+        << " B, list model and view " << (afterFill.first - afterTree.first) * 1024 / qMax(1, count)
+        << " B" << Qt::endl;
     out << "parents right: " << right << " of " << trueParent.size() << " (" << rightAmongReplies
         << " of " << replies << " replies)" << Qt::endl;
     out << "1,000 removals shown in " << removeMs << " ms (longest turn " << removeLongest << " ms)"
