@@ -82,6 +82,21 @@ bool spinUntil(const std::function<bool()> &done, qint64 &longest, int timeoutMs
     return true;
 }
 
+int messageItems(const Item *item);
+
+// The message items shown, counted at most every 10 ms: a count walks the whole tree, and
+// walking it on every turn of the event loop would slow down what is measured.
+int shownMessages(Model *model)
+{
+    static QElapsedTimer sinceCount;
+    static int count = -1;
+    if (count < 0 || !sinceCount.isValid() || sinceCount.elapsed() >= 10) {
+        count = messageItems(model->rootItem());
+        sinceCount.start();
+    }
+    return count;
+}
+
 int messageItems(const Item *item)
 {
     int n = 0;
@@ -190,8 +205,7 @@ int main(int argc, char *argv[])
     Model *model = view->model();
     // The first fill step runs inside the binding.
     qint64 fillLongest = clock.elapsed() - bindStart;
-    spinUntil(
-        [&] { return !model->isLoading() && messageItems(model->rootItem()) == trueParent.size(); },
+    spinUntil([&] { return !model->isLoading() && shownMessages(model) == trueParent.size(); },
         fillLongest);
     view->viewport()->repaint();
     const qint64 shownMs = clock.elapsed();
@@ -240,10 +254,7 @@ int main(int argc, char *argv[])
     t.start();
     (void)new Olvenda::ItemDeleteJob(doomed);
     qint64 removeLongest = 0;
-    spinUntil(
-        [&] {
-            return !model->isLoading() && messageItems(model->rootItem()) == before - doomed.size();
-        },
+    spinUntil([&] { return !model->isLoading() && shownMessages(model) == before - doomed.size(); },
         removeLongest, 120000);
     view->viewport()->repaint();
     const qint64 removeMs = t.elapsed();
@@ -274,7 +285,7 @@ int main(int argc, char *argv[])
     spinUntil(
         [&] {
             return arrivalsStored && !model->isLoading()
-                && messageItems(model->rootItem()) == beforeArrivals + 1000;
+                && shownMessages(model) == beforeArrivals + 1000;
         },
         arriveLongest, 120000);
     view->viewport()->repaint();
