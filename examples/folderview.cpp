@@ -11,6 +11,7 @@
 #include <olvenda/entitytreemodel.h>
 #include <olvenda/itemfetchscope.h>
 #include <olvenda/mailimportjob.h>
+#include <olvenda/messageparts.h>
 #include <olvenda/monitor.h>
 #include <zuvomime/message.h>
 
@@ -45,7 +46,7 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
 
     Olvenda::Monitor monitor;
     monitor.setAllMonitored(true);
-    monitor.itemFetchScope().fetchFullPayload();
+    monitor.itemFetchScope().fetchPayloadPart(Olvenda::MessagePart::Header);
     Olvenda::EntityTreeModel tree(&monitor);
     QItemSelectionModel folderSelection(&tree);
 
@@ -72,23 +73,23 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
     });
 
     bool shown = false;
+    // The list holds the head of each message only; the viewer fetches the message it shows.
     QObject::connect(pane, &Rostrel::Pane::messageSelected, viewer, [&](const Olvenda::Item &item) {
-        if (!item.isValid()) {
+        if (!item.isValid() || !item.hasPayload<ZuvoMime::Message::Ptr>()) {
             return;
         }
-        const ZuvoMime::Message::Ptr message = item.hasPayload<ZuvoMime::Message::Ptr>()
-            ? item.payload<ZuvoMime::Message::Ptr>()
-            : pane->currentMessage();
-        if (!message) {
-            return;
+        if (const auto *subject = item.payload<ZuvoMime::Message::Ptr>()->subject(false)) {
+            out << "Message shown: " << subject->asUnicodeString() << Qt::endl;
         }
-        out << "Message shown: " << message->subject()->asUnicodeString() << Qt::endl;
-        viewer->setMessage(message, Arborel::UpdateMode::Force);
+        viewer->setMessageItem(item, Arborel::UpdateMode::Force);
     });
     if (!screenshotPath.isEmpty()) {
         QObject::connect(
             viewer->mailWebEngineView(), &QWebEngineView::loadFinished, &app, [&](bool ok) {
-                if (!ok || shown) {
+                // The page of the message itself, not the status page shown while it is fetched.
+                if (!ok || shown
+                    || !viewer->messageItem().loadedPayloadParts().contains(
+                        Olvenda::MessagePart::Body)) {
                     return;
                 }
                 shown = true;

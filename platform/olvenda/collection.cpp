@@ -6,8 +6,19 @@
 
 using namespace Olvenda;
 
+namespace
+{
+// Every item carries a parent folder and most of them are never given one of their own; they
+// share one empty value until a setter makes its own copy.
+const QSharedDataPointer<CollectionPrivate> &emptyCollection()
+{
+    static const QSharedDataPointer<CollectionPrivate> empty(new CollectionPrivate);
+    return empty;
+}
+}
+
 Collection::Collection()
-    : d(new CollectionPrivate)
+    : d(emptyCollection())
 { }
 
 Collection::Collection(Id id)

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Olvenda;
@@ -25,6 +26,9 @@ struct Node
     Node *parent = nullptr;
     int row = 0;
     std::vector<std::unique_ptr<Node>> children;
+    // The rows of the children from here on are stale: a burst of removals from a large folder
+    // renumbers them once, when a row is next asked for, not once per removal.
+    size_t staleFrom = SIZE_MAX;
     Collection collection;
     Item item;
 };
@@ -48,18 +52,45 @@ public:
         if (!node || node == &root) {
             return QModelIndex();
         }
-        return q->createIndex(node->row, 0, const_cast<Node *>(node));
+        return q->createIndex(rowOf(node), 0, const_cast<Node *>(node));
     }
     Node *nodeOf(const QModelIndex &index) const
     {
         return index.isValid() ? static_cast<Node *>(index.internalPointer())
                                : const_cast<Node *>(&root);
     }
+    // After an insertion: every row from there on is set at once (folders are inserted rarely,
+    // items go at the end).
     static void renumber(Node *parent, size_t from)
     {
-        for (size_t i = from; i < parent->children.size(); ++i) {
+        for (size_t i = std::min(from, parent->staleFrom); i < parent->children.size(); ++i) {
             parent->children[i]->row = int(i);
         }
+        parent->staleFrom = SIZE_MAX;
+    }
+    // After a removal the rows after it are only marked stale. A stale row is never below the
+    // true one (removals only move rows down), so a row under the mark is right.
+    static void markStale(Node *parent, size_t from)
+    {
+        parent->staleFrom = std::min(parent->staleFrom, from);
+    }
+    // Renumbers the stale rows up to the node only: removals in row order (how a selection is
+    // deleted) renumber each row once in all.
+    static int rowOf(const Node *node)
+    {
+        Node *parent = node->parent;
+        if (!parent || size_t(node->row) < parent->staleFrom) {
+            return node->row;
+        }
+        size_t i = parent->staleFrom;
+        for (; i < parent->children.size(); ++i) {
+            parent->children[i]->row = int(i);
+            if (parent->children[i].get() == node) {
+                break;
+            }
+        }
+        parent->staleFrom = i + 1 < parent->children.size() ? i + 1 : SIZE_MAX;
+        return node->row;
     }
     void forget(Node *node)
     {
@@ -98,11 +129,11 @@ public:
     void remove(Node *node)
     {
         Node *parent = node->parent;
-        const int row = node->row;
+        const int row = rowOf(node);
         q->beginRemoveRows(indexOf(parent), row, row);
         forget(node);
         parent->children.erase(parent->children.begin() + row);
-        renumber(parent, size_t(row));
+        markStale(parent, size_t(row));
         q->endRemoveRows();
     }
     void changed(Node *node)
@@ -166,12 +197,12 @@ public:
             changed(node);
             return;
         }
-        const int from = node->row;
+        const int from = rowOf(node);
         const int destination = int(target->children.size());
         q->beginMoveRows(indexOf(source), from, from, indexOf(target), destination);
         std::unique_ptr<Node> owned = std::move(source->children[size_t(from)]);
         source->children.erase(source->children.begin() + from);
-        renumber(source, size_t(from));
+        markStale(source, size_t(from));
         owned->parent = target;
         owned->item = item;
         target->children.push_back(std::move(owned));

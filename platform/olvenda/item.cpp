@@ -14,8 +14,19 @@ void Internal::warnMissingPayload(const char *typeName, qint64 id)
     qCWarning(OLVENDA_LOG) << "Item" << id << "has no payload of type" << typeName;
 }
 
+namespace
+{
+// Default items (a folder's row in a tree, a value to be assigned later) share one empty value
+// until a setter makes its own copy.
+const QSharedDataPointer<ItemPrivate> &emptyItem()
+{
+    static const QSharedDataPointer<ItemPrivate> empty(new ItemPrivate);
+    return empty;
+}
+}
+
 Item::Item()
-    : d(new ItemPrivate)
+    : d(emptyItem())
 { }
 
 Item::Item(Id id)

@@ -18,11 +18,49 @@
 #include <QMetaObject>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <vector>
 
 using namespace Olvenda;
+
+namespace
+{
+// The heads of a folder are independent of each other and parsing them is most of what the
+// fetch of a large folder costs, so they are parsed side by side. Messages are plain values,
+// bound to no thread.
+void parseHeads(std::vector<Item> &items, const std::vector<std::optional<QByteArray>> &heads)
+{
+    const PayloadSerializer *serializer = PayloadSerializer::byName(SearchIndex::messageFormat());
+    if (!serializer) {
+        return;
+    }
+    constexpr size_t perTask = 1024;
+    const size_t count = items.size();
+    auto parseRange = [&](size_t first) {
+        for (size_t i = first; i < std::min(count, first + perTask); ++i) {
+            if (heads[i]) {
+                serializer->deserialize(items[i], *heads[i]);
+                ItemPrivate::get(items[i])->headerOnly = true;
+            }
+        }
+    };
+    QList<size_t> starts;
+    for (size_t first = 0; first < count; first += perTask) {
+        starts.append(first);
+    }
+    if (starts.size() < 4) {
+        for (size_t first : std::as_const(starts)) {
+            parseRange(first);
+        }
+        return;
+    }
+    QtConcurrent::blockingMap(starts, parseRange);
+}
+}
 
 namespace
 {
@@ -398,8 +436,8 @@ Collection StoreBackend::makeCollection(Collection::Id id, int ancestorDepth) co
     return makeCollection(*record, ancestorDepth - 1, false);
 }
 
-Item StoreBackend::makeItem(
-    const ItemRecord &record, const ItemFetchScope &scope, const QByteArray *head) const
+Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope,
+    const QByteArray *head, const Collection *parent, std::optional<QByteArray> *headToParse) const
 {
     Item item(record.id);
     ItemPrivate *d = ItemPrivate::get(item);
@@ -417,7 +455,8 @@ Item StoreBackend::makeItem(
         }
         d->tags.append(tag);
     }
-    d->parent = makeCollection(record.collection, depthFor(scope.ancestorRetrieval()));
+    d->parent
+        = parent ? *parent : makeCollection(record.collection, depthFor(scope.ancestorRetrieval()));
     if (scope.fullPayload() && record.hasPayload()) {
         if (record.payloadFormat.isEmpty()) {
             d->payload = record.payloadObject;
@@ -434,7 +473,10 @@ Item StoreBackend::makeItem(
             : (!record.payloadBytes.isEmpty()
                     ? record.payloadBytes.left(record.payloadBytes.indexOf("\n\n") + 1)
                     : mDb->head(record.id));
-        if (const PayloadSerializer *serializer = PayloadSerializer::byName(record.payloadFormat)) {
+        if (headToParse) {
+            *headToParse = bytes;
+        } else if (const PayloadSerializer *serializer
+            = PayloadSerializer::byName(record.payloadFormat)) {
             serializer->deserialize(item, bytes);
             d->headerOnly = true;
         }
@@ -588,12 +630,22 @@ StoreResult StoreBackend::fetchCollectionItems(
         = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
     const QHash<Item::Id, QByteArray> heads
         = headsOnly ? mDb->heads(collection.id()) : QHash<Item::Id, QByteArray>();
+    // One folder value shared by all its items, not a copy each.
+    const Collection parent = makeCollection(collection.id(), depthFor(scope.ancestorRetrieval()));
+    std::vector<Item> items;
+    std::vector<std::optional<QByteArray>> headsToParse;
     for (const auto &entry : mItems) {
         if (entry.second.collection == collection.id()) {
             const auto head = heads.constFind(entry.first);
-            out->append(
-                makeItem(entry.second, scope, head == heads.cend() ? nullptr : &head.value()));
+            headsToParse.emplace_back();
+            items.push_back(makeItem(entry.second, scope,
+                head == heads.cend() ? nullptr : &head.value(), &parent, &headsToParse.back()));
         }
+    }
+    parseHeads(items, headsToParse);
+    out->reserve(qsizetype(items.size()));
+    for (Item &item : items) {
+        out->append(std::move(item));
     }
     return {};
 }

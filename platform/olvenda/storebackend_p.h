@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QTimer;
@@ -187,9 +188,12 @@ public:
     JobPlan takeJobPlan(const QByteArray &className);
 
     // Building values from records.
-    // `head`: the header bytes when the caller read them already.
+    // `head`: the header bytes when the caller read them already; `parent`: the item's folder
+    // when the caller built it already; `headToParse`: where the head goes when the caller
+    // parses it itself (else it is parsed here).
     Item makeItem(const ItemRecord &record, const ItemFetchScope &scope,
-        const QByteArray *head = nullptr) const;
+        const QByteArray *head = nullptr, const Collection *parent = nullptr,
+        std::optional<QByteArray> *headToParse = nullptr) const;
     Collection makeCollection(
         const CollectionRecord &record, int ancestorDepth, bool statistics) const;
     Collection makeCollection(Collection::Id id, int ancestorDepth) const;

@@ -388,16 +388,17 @@ void ContentPrivate::collectMultipartBody(Pieces &pieces) const
     if (Headers::ContentType *ct = q->contentType(false)) {
         boundary = ct->boundary();
     }
-    if (structureFromParse && !childrenChanged && boundary == parsedBoundary
-        && delimiters.size() == children.size()) {
-        pieces.append({ preamble });
+    const Frame &f = frameOrEmpty();
+    if (structureFromParse && !childrenChanged && boundary == f.parsedBoundary
+        && f.delimiters.size() == children.size()) {
+        pieces.append({ f.preamble });
         for (qsizetype i = 0; i < children.size(); ++i) {
-            pieces.append({ delimiters.at(i) });
+            pieces.append({ f.delimiters.at(i) });
             get(children.at(i))->collectEncodedContent(pieces);
-            pieces.append({ partSuffixes.at(i) });
+            pieces.append({ f.partSuffixes.at(i) });
         }
-        pieces.append({ closeLine });
-        pieces.append({ epilogue });
+        pieces.append({ f.closeLine });
+        pieces.append({ f.epilogue });
         return;
     }
     if (boundary.isEmpty()) {
@@ -405,8 +406,8 @@ void ContentPrivate::collectMultipartBody(Pieces &pieces) const
         boundary = multiPartBoundary();
         const_cast<Content *>(q)->contentType()->setBoundary(boundary);
     }
-    pieces.append({ preamble });
-    if (!preamble.isEmpty() && !preamble.endsWith('\n')) {
+    pieces.append({ f.preamble });
+    if (!f.preamble.isEmpty() && !f.preamble.endsWith('\n')) {
         pieces.append({ QByteArrayLiteral("\n") });
     }
     const QByteArray delimiter = "--" + boundary + '\n';
@@ -416,7 +417,7 @@ void ContentPrivate::collectMultipartBody(Pieces &pieces) const
         pieces.append({ QByteArrayLiteral("\n") });
     }
     pieces.append({ "--" + boundary + "--\n" });
-    pieces.append({ epilogue });
+    pieces.append({ f.epilogue });
 }
 
 void ContentPrivate::collectEncodedBody(Pieces &pieces) const
@@ -550,12 +551,13 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
     // src may still have CRLF line ends: the delimiter lines, preamble and epilogue kept here are
     // turned into the LF form; the parts convert their own heads and leave their bodies to be
     // converted when read.
-    preamble = toLF(sharedSlice(src, 0, found.first().start));
+    Frame &f = frameRef();
+    f.preamble = toLF(sharedSlice(src, 0, found.first().start));
     for (qsizetype k = 0; k < found.size(); ++k) {
         const Delim &d = found.at(k);
         if (d.close) {
-            closeLine = toLF(src.mid(d.start, d.lineEnd - d.start));
-            epilogue = toLF(sharedSlice(src, d.lineEnd, n - d.lineEnd));
+            f.closeLine = toLF(src.mid(d.start, d.lineEnd - d.start));
+            f.epilogue = toLF(sharedSlice(src, d.lineEnd, n - d.lineEnd));
             break;
         }
         const qsizetype partStart = d.lineEnd;
@@ -577,10 +579,10 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         get(child)->parent = q;
         get(child)->setRaw(QByteArray(), sharedSlice(src, partStart, partEnd - partStart), false);
         children.append(child);
-        delimiters.append(toLF(src.mid(d.start, d.lineEnd - d.start)));
-        partSuffixes.append(suffix);
+        f.delimiters.append(toLF(src.mid(d.start, d.lineEnd - d.start)));
+        f.partSuffixes.append(suffix);
     }
-    parsedBoundary = boundary;
+    f.parsedBoundary = boundary;
     structureFromParse = true;
     childrenChanged = false;
     isParsedMultipart = true;
@@ -723,17 +725,12 @@ void ContentPrivate::clearBodyAndChildren()
     bodyCRLF = false;
     receivedBody.clear();
     bodyDecoded = false;
-    preamble.clear();
-    epilogue.clear();
+    frame.reset();
     for (Content *c : std::as_const(children)) {
         get(c)->parent = nullptr;
         delete c;
     }
     children.clear();
-    delimiters.clear();
-    partSuffixes.clear();
-    closeLine.clear();
-    parsedBoundary.clear();
     structureFromParse = false;
     isParsedMultipart = false;
     if (bodyMessage) {
@@ -909,24 +906,24 @@ void Content::setEncodedBody(const QByteArray &body)
 
 QByteArray Content::preamble() const
 {
-    return d->preamble;
+    return d->frameOrEmpty().preamble;
 }
 
 void Content::setPreamble(const QByteArray &preamble)
 {
-    d->preamble = preamble;
+    d->frameRef().preamble = preamble;
     d->childrenChanged = true;
     d->bodyChanged = true;
 }
 
 QByteArray Content::epilogue() const
 {
-    return d->epilogue;
+    return d->frameOrEmpty().epilogue;
 }
 
 void Content::setEpilogue(const QByteArray &epilogue)
 {
-    d->epilogue = epilogue;
+    d->frameRef().epilogue = epilogue;
     d->childrenChanged = true;
     d->bodyChanged = true;
 }

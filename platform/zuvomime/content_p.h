@@ -59,16 +59,34 @@ public:
     QByteArray receivedBody;
 
     // Multipart.
-    QByteArray preamble;
-    QByteArray epilogue;
     QList<Content *> children;
-    // The exact bytes around the parts as parsed: the delimiter line before each part, what
-    // follows each part (the line break that belongs to the next delimiter) and the closing
-    // delimiter line. Used while the structure is as parsed.
-    QList<QByteArray> delimiters;
-    QList<QByteArray> partSuffixes;
-    QByteArray closeLine;
-    QByteArray parsedBoundary;
+    // The bytes around the parts: what comes before the first delimiter and after the last, and,
+    // as parsed, the delimiter line before each part, what follows each part (the line break
+    // that belongs to the next delimiter) and the closing delimiter line, used while the
+    // structure is as parsed. Most nodes are no multipart (and a message list holds many
+    // thousand heads), so this is made only when there is something to keep.
+    struct Frame
+    {
+        QByteArray preamble;
+        QByteArray epilogue;
+        QList<QByteArray> delimiters;
+        QList<QByteArray> partSuffixes;
+        QByteArray closeLine;
+        QByteArray parsedBoundary;
+    };
+    std::unique_ptr<Frame> frame;
+    Frame &frameRef()
+    {
+        if (!frame) {
+            frame = std::make_unique<Frame>();
+        }
+        return *frame;
+    }
+    const Frame &frameOrEmpty() const
+    {
+        static const Frame empty;
+        return frame ? *frame : empty;
+    }
     bool structureFromParse = false;
     bool childrenChanged = false;
     bool isParsedMultipart = false;

@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <optional>
 
 namespace ZuvoMime
 {
@@ -688,8 +689,102 @@ bool parseMsgIdList(const char *&scursor, const char *const send, QList<QByteArr
     return true;
 }
 
+namespace
+{
+// The form nearly all mail writes, "Thu, 23 Oct 2025 13:20:43 +0000" (day name and seconds
+// optional, a comment after the zone), read without building tokens: a folder of many
+// thousand messages reads one date each. Anything else is left to the general reader, and so
+// is every value this reader would have to judge (a zone name, a two-digit year, an offset out
+// of range).
+std::optional<QDateTime> parseUsualDateTime(QByteArrayView s)
+{
+    static const char months[] = "janfebmaraprmayjunjulaugsepoctnovdec";
+    const char *p = s.data();
+    const char *const end = p + s.size();
+    auto blanks = [&] {
+        const char *start = p;
+        while (p < end && (*p == ' ' || *p == '\t')) {
+            ++p;
+        }
+        return p > start;
+    };
+    auto digits = [&](int least, int most, int &value) {
+        const char *start = p;
+        value = 0;
+        while (p < end && p - start < most && *p >= '0' && *p <= '9') {
+            value = value * 10 + (*p - '0');
+            ++p;
+        }
+        return p - start >= least && (p == end || *p < '0' || *p > '9');
+    };
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    blanks();
+    if (end - p >= 4 && letter(p[0]) && letter(p[1]) && letter(p[2]) && p[3] == ',') {
+        p += 4;
+        blanks();
+    }
+    int day = 0;
+    int year = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (!digits(1, 2, day) || !blanks() || end - p < 4) {
+        return std::nullopt;
+    }
+    int month = 0;
+    for (int m = 0; m < 12 && month == 0; ++m) {
+        if (qstrnicmp(p, months + 3 * m, 3) == 0) {
+            month = m + 1;
+        }
+    }
+    p += 3;
+    if (month == 0 || !blanks() || !digits(4, 4, year) || !blanks() || !digits(1, 2, hour)
+        || p == end || *p++ != ':' || !digits(2, 2, minute)) {
+        return std::nullopt;
+    }
+    if (p < end && *p == ':') {
+        ++p;
+        if (!digits(2, 2, second)) {
+            return std::nullopt;
+        }
+    }
+    if (!blanks() || p == end || (*p != '+' && *p != '-')) {
+        return std::nullopt;
+    }
+    const int sign = *p++ == '-' ? -1 : 1;
+    int offset = 0;
+    if (!digits(4, 4, offset) || offset / 100 > 14 || offset % 100 >= 60) {
+        return std::nullopt;
+    }
+    blanks();
+    if (p < end && *p == '(') {
+        while (p < end && *p != ')' && *p != '(' && *p != '\\') {
+            ++p;
+        }
+        if (p == end || *p != ')') {
+            return std::nullopt;
+        }
+        ++p;
+        blanks();
+    }
+    if (p != end || hour > 23 || minute > 59 || second > 60) {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid()) {
+        return QDateTime();
+    }
+    return QDateTime(date, QTime(hour, minute, std::min(second, 59)), Qt::OffsetFromUTC,
+        sign * (offset / 100 * 60 + offset % 100) * 60);
+}
+}
+
 QDateTime parseDateTime(const QByteArray &input)
 {
+    if (const std::optional<QDateTime> usual
+        = parseUsualDateTime(QByteArrayView(input).first(std::min<qsizetype>(input.size(), 200)))) {
+        return *usual;
+    }
     static const char *const months[]
         = { "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec" };
     struct Zone

@@ -145,13 +145,29 @@ QByteArray stripAngles(const QByteArray &id)
 class BasePrivate
 {
 public:
+    // What few headers have; kept out of line so that the many that don't stay small.
+    struct Extra
+    {
+        QByteArray charset;
+        QByteArray spelling;
+    };
+
+    Extra &extra()
+    {
+        if (!more) {
+            more = std::make_unique<Extra>();
+        }
+        return *more;
+    }
+
     QByteArray rawLines;
     qsizetype valueStart = 0;
     qsizetype valueEnd = 0;
-    mutable QByteArray rawValue;
-    mutable bool rawValueCached = false;
-    QByteArray charset = QByteArrayLiteral("utf-8");
-    QByteArray spelling;
+    // Only a value set with from7BitString() is kept here; a parsed field's value is read from
+    // its raw lines when asked, so that a parsed head holds its bytes once.
+    QByteArray rawValue;
+    std::unique_ptr<Extra> more;
+    bool rawValueCached = false;
     bool hasRawLines = false;
     bool useRawValue = false;
     bool modified = false;
@@ -208,13 +224,22 @@ QString Base::asUnicodeString() const
 QByteArray Base::rfc2047Charset() const
 {
     ensureParsed();
-    return d_base->charset;
+    if (!d_base->more || d_base->more->charset.isEmpty()) {
+        return QByteArrayLiteral("utf-8");
+    }
+    return d_base->more->charset;
 }
 
 void Base::setRFC2047Charset(const QByteArray &cs)
 {
     ensureParsed();
-    d_base->charset = cs.isEmpty() ? QByteArrayLiteral("utf-8") : cs;
+    if (cs.isEmpty() || cs == "utf-8") {
+        if (d_base->more) {
+            d_base->more->charset.clear();
+        }
+    } else {
+        d_base->extra().charset = cs;
+    }
     // An unchanged parsed header keeps its bytes; the charset matters only for what is written
     // from now on.
 }
@@ -257,13 +282,12 @@ bool Base::hasRawValue() const
 
 QByteArray Base::rawValue() const
 {
-    if (!d_base->rawValueCached) {
-        d_base->rawValue = HeaderParsing::unfold(
-            QByteArrayView(d_base->rawLines)
-                .sliced(d_base->valueStart, d_base->valueEnd - d_base->valueStart));
-        d_base->rawValueCached = true;
+    if (d_base->rawValueCached) {
+        return d_base->rawValue;
     }
-    return d_base->rawValue;
+    return HeaderParsing::unfold(
+        QByteArrayView(d_base->rawLines)
+            .sliced(d_base->valueStart, d_base->valueEnd - d_base->valueStart));
 }
 
 void Base::setRaw(const QByteArray &rawLines, qsizetype valueStart, qsizetype valueEnd)
@@ -281,12 +305,16 @@ void Base::setRaw(const QByteArray &rawLines, qsizetype valueStart, qsizetype va
 
 const char *Base::spelledType(const char *canonical) const
 {
-    return d_base->spelling.isEmpty() ? canonical : d_base->spelling.constData();
+    return !d_base->more || d_base->more->spelling.isEmpty() ? canonical
+                                                             : d_base->more->spelling.constData();
 }
 
 void Base::setSpelling(const QByteArray &name)
 {
-    d_base->spelling = name;
+    if (name.isEmpty() && !d_base->more) {
+        return;
+    }
+    d_base->extra().spelling = name;
 }
 
 void Base::setImplied()
@@ -316,6 +344,7 @@ void Base::markAssembled()
     d_base->valueStart = colon + 1;
     d_base->valueEnd = lines.size();
     d_base->rawValueCached = false;
+    d_base->rawValue.clear();
     d_base->hasRawLines = true;
     d_base->useRawValue = true;
     d_base->modified = false;

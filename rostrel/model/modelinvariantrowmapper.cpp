@@ -4,7 +4,7 @@
 
 #include "rostrel_debug.h"
 
-#include <QTime>
+#include <QElapsedTimer>
 
 using namespace Rostrel::Core;
 
@@ -184,7 +184,9 @@ void ModelInvariantRowMapperPrivate::appendRecord(int firstMovedRow, int shift)
 
 void ModelInvariantRowMapperPrivate::runLazyUpdate()
 {
-    const QTime start = QTime::currentTime();
+    // A monotonic clock: the wall clock's local time reads the time zone file on every look.
+    QElapsedTimer start;
+    start.start();
     if (!shiftHistory) {
         return;
     }
@@ -211,8 +213,7 @@ void ModelInvariantRowMapperPrivate::runLazyUpdate()
             ip->sequence = currentSequence;
             currentRowMap->insert(row, invariant);
             if (n % 15 == 0) {
-                const int elapsed = start.msecsTo(QTime::currentTime());
-                if (elapsed < 0 || elapsed > updateChunkMs) {
+                if (start.elapsed() > updateChunkMs) {
                     updateTimer->start(updateIdleMs);
                     return;
                 }

@@ -85,6 +85,30 @@ ThreadingKey identifierKey(const QByteArray &identifier)
     return keyOf(identifierHasher(), identifier.trimmed());
 }
 
+// The list reads a few header values once per message. Parsed on the message itself, every
+// parsed address and identifier would stay in the folder tree for as long as the folder is listed
+// (over a kilobyte a message); parsed on a copy of the header, they go when the value is read.
+template <typename Header> bool parseCopy(const ZuvoMime::Headers::Base *stored, Header &copy)
+{
+    if (!stored) {
+        return false;
+    }
+    copy.from7BitString(stored->as7BitString(false));
+    return true;
+}
+
+template <typename Header> QString unicodeOf(const ZuvoMime::Headers::Base *stored)
+{
+    Header copy;
+    return parseCopy(stored, copy) ? copy.asUnicodeString() : QString();
+}
+
+template <typename Header> QList<QByteArray> identifiersOf(const ZuvoMime::Headers::Base *stored)
+{
+    Header copy;
+    return parseCopy(stored, copy) ? copy.identifiers() : QList<QByteArray>();
+}
+
 const QString &unknownText()
 {
     static const QString text
@@ -354,31 +378,26 @@ bool StorageModel::initializeMessageItem(MessageItem *mi, int row, bool useRecei
         return false;
     }
     const ZuvoMime::Message::Ptr mail = item.payload<ZuvoMime::Message::Ptr>();
-    const Olvenda::Collection folder = parentCollectionForRow(row);
-    QString sender;
-    if (auto *from = mail->from(false)) {
-        sender = from->asUnicodeString();
-    }
-    QString receiver;
-    if (auto *to = mail->to(false)) {
-        receiver = to->asUnicodeString();
-    }
+    QString sender = unicodeOf<ZuvoMime::Headers::From>(mail->from(false));
+    QString receiver = unicodeOf<ZuvoMime::Headers::To>(mail->to(false));
     if (sender.isEmpty()) {
         sender = unknownText();
     }
     if (receiver.isEmpty()) {
         receiver = unknownText();
     }
-    const QDateTime dateTime = mail->date()->dateTime();
+    ZuvoMime::Headers::Date dateHeader;
+    const QDateTime dateTime
+        = parseCopy(mail->date(false), dateHeader) ? dateHeader.dateTime() : QDateTime();
     // A message without a readable date sorts and groups as one of unknown date.
     const qint64 date
         = dateTime.isValid() ? dateTime.toSecsSinceEpoch() : Rostrel::Core::UnknownDate;
     mi->initialSetup(date, quint64(item.size()), sender, receiver, useReceiver);
     mi->setItemId(item.id());
-    mi->setParentCollectionId(folder.id());
+    mi->setParentCollectionId(parentCollectionForRow(row).id());
     QString subject;
     if (auto *header = mail->subject(false)) {
-        subject = header->asUnicodeString();
+        subject = unicodeOf<ZuvoMime::Headers::Subject>(header);
         if (subject.isEmpty()) {
             subject = noSubjectText();
         }
@@ -397,7 +416,7 @@ bool StorageModel::initializeMessageItem(MessageItem *mi, int row, bool useRecei
         path = d->folderPaths.insert(storageFolder, text);
     }
     mi->setFolder(*path);
-    updateMessageItemData(mi, row);
+    updateMessageItemData(mi, item);
     return true;
 }
 
@@ -407,15 +426,17 @@ void StorageModel::fillMessageItemThreadingData(
     if (subset < PerfectThreadingOnly || subset > PerfectThreadingReferencesAndSubject) {
         return;
     }
-    const ZuvoMime::Message::Ptr mail = messageForRow(row);
+    // The fill asks for the threading data of the row it has just read: the item it took then.
+    const Olvenda::Item stored = mi->storageItem();
+    const ZuvoMime::Message::Ptr mail
+        = stored.isValid() && stored.hasPayload<ZuvoMime::Message::Ptr>()
+        ? stored.payload<ZuvoMime::Message::Ptr>()
+        : messageForRow(row);
     if (!mail) {
         return;
     }
     if (subset == PerfectThreadingReferencesAndSubject) {
-        QString subject;
-        if (auto *header = mail->subject(false)) {
-            subject = header->asUnicodeString();
-        }
+        const QString subject = unicodeOf<ZuvoMime::Headers::Subject>(mail->subject(false));
         const QString stripped = Medulo::StringUtil::stripOffPrefixes(subject);
         const QString trimmed = stripped.trimmed();
         mi->setSubjectKey(keyOf(subjectHasher(),
@@ -423,33 +444,37 @@ void StorageModel::fillMessageItemThreadingData(
         mi->setSubjectHadPrefix(stripped != subject);
     }
     if (subset >= PerfectThreadingPlusReferences) {
-        if (auto *references = mail->references(false)) {
-            const QList<QByteArray> ids = references->identifiers();
-            if (!ids.isEmpty()) {
-                mi->setReferencesKey(identifierKey(ids.first()));
-                QList<ThreadingKey> chain;
-                chain.reserve(ids.size());
-                for (const QByteArray &id : ids) {
-                    chain << identifierKey(id);
-                }
-                mi->setReferenceChain(chain);
+        const QList<QByteArray> ids
+            = identifiersOf<ZuvoMime::Headers::References>(mail->references(false));
+        if (!ids.isEmpty()) {
+            mi->setReferencesKey(identifierKey(ids.first()));
+            QList<ThreadingKey> chain;
+            chain.reserve(ids.size());
+            for (const QByteArray &id : ids) {
+                chain << identifierKey(id);
             }
+            mi->setReferenceChain(chain);
         }
     }
     if (auto *messageId = mail->messageID(false)) {
-        mi->setMessageIdKey(identifierKey(messageId->identifier()));
+        ZuvoMime::Headers::MessageID copy;
+        parseCopy(messageId, copy);
+        mi->setMessageIdKey(identifierKey(copy.identifier()));
     }
-    if (auto *inReplyTo = mail->inReplyTo(false)) {
-        const QList<QByteArray> ids = inReplyTo->identifiers();
-        if (!ids.isEmpty()) {
-            mi->setInReplyToKey(identifierKey(ids.first()));
-        }
+    const QList<QByteArray> inReplyTo
+        = identifiersOf<ZuvoMime::Headers::InReplyTo>(mail->inReplyTo(false));
+    if (!inReplyTo.isEmpty()) {
+        mi->setInReplyToKey(identifierKey(inReplyTo.first()));
     }
 }
 
 void StorageModel::updateMessageItemData(MessageItem *mi, int row) const
 {
-    const Olvenda::Item item = itemForRow(row);
+    updateMessageItemData(mi, itemForRow(row));
+}
+
+void StorageModel::updateMessageItemData(MessageItem *mi, const Olvenda::Item &item) const
+{
     Olvenda::MessageStatus status;
     status.setStatusFromFlags(item.flags());
     mi->setStorageItem(item);

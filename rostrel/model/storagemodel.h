@@ -65,6 +65,7 @@ public:
     [[nodiscard]] virtual bool isOutBoundFolder(const Olvenda::Collection &folder) const;
 
 private:
+    void updateMessageItemData(Rostrel::Core::MessageItem *mi, const Olvenda::Item &item) const;
     friend class StorageModelPrivate;
     std::unique_ptr<StorageModelPrivate> const d;
 };

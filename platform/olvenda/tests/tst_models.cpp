@@ -128,6 +128,73 @@ private Q_SLOTS:
         QVERIFY(EntityTreeModel::modelIndexesForItem(mModel.get(), third).isEmpty());
     }
 
+    // A large folder hears of many removals at once (a selection deleted); whatever their order,
+    // and with a folder added or an item moved among them, every row keeps saying where it is.
+    void burstsOfRemovalsKeepEveryRowRight_data()
+    {
+        QTest::addColumn<QList<int>>("doomed");
+        QTest::addColumn<bool>("addFolder");
+        QTest::addColumn<bool>("moveOne");
+        QTest::newRow("every third, in order")
+            << QList<int>({ 0, 3, 6, 9, 12, 15, 18, 21 }) << false << false;
+        QTest::newRow("backwards") << QList<int>({ 20, 17, 11, 5, 2, 1 }) << false << false;
+        QTest::newRow("scattered") << QList<int>({ 7, 1, 19, 4, 13, 0, 21 }) << false << false;
+        QTest::newRow("then a folder") << QList<int>({ 2, 9, 10, 16 }) << true << false;
+        QTest::newRow("then a move") << QList<int>({ 3, 8, 14 }) << false << true;
+    }
+    void burstsOfRemovalsKeepEveryRowRight()
+    {
+        QFETCH(QList<int>, doomed);
+        QFETCH(bool, addFolder);
+        QFETCH(bool, moveOne);
+        QList<Item> items { mFirst, mSecond };
+        QStringList expected { QStringLiteral("first"), QStringLiteral("second") };
+        for (int i = 0; i < 20; ++i) {
+            const QString subject = QStringLiteral("m%1").arg(i);
+            items << Testing::Store::createItem(message(subject), mInbox);
+            expected << subject;
+        }
+        const QModelIndex inbox = EntityTreeModel::modelIndexForCollection(mModel.get(), mInbox);
+        QTRY_COMPARE(mModel->rowCount(inbox), 22);
+
+        // All in one go: the model hears of them in one burst.
+        QStringList gone;
+        for (int row : std::as_const(doomed)) {
+            QVERIFY(Testing::Store::removeItem(items.at(row)));
+            gone << expected.at(row);
+        }
+        if (moveOne) {
+            QVERIFY(Testing::Store::moveItem(items.at(5), mArchive));
+            gone << expected.at(5);
+        }
+        if (addFolder) {
+            Testing::Store::createCollection(QStringLiteral("sub"), mInbox);
+        }
+        for (const QString &subject : std::as_const(gone)) {
+            expected.removeOne(subject);
+        }
+        if (addFolder) {
+            expected.prepend(QStringLiteral("sub"));
+        }
+        QTRY_COMPARE(texts(*mModel, inbox), expected);
+        for (int row = 0; row < mModel->rowCount(inbox); ++row) {
+            const QModelIndex index = mModel->index(row, 0, inbox);
+            QCOMPARE(mModel->parent(index), inbox);
+            const Item item = index.data(EntityTreeModel::ItemRole).value<Item>();
+            if (item.isValid()) {
+                const QModelIndexList found
+                    = EntityTreeModel::modelIndexesForItem(mModel.get(), item);
+                QCOMPARE(found.size(), 1);
+                QCOMPARE(found.constFirst().row(), row);
+            }
+        }
+        if (moveOne) {
+            const QModelIndex archive
+                = EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive);
+            QCOMPARE(texts(*mModel, archive), QStringList({ QStringLiteral("m3") }));
+        }
+    }
+
     void theMessageListStackShowsTheSelectedFolders()
     {
         QItemSelectionModel folders(mModel.get());

@@ -12,6 +12,7 @@
 #include "olvenda/itemmodifyjob.h"
 #include "olvenda/itemmovejob.h"
 #include "olvenda/mailfolderroles.h"
+#include "olvenda/mailimportjob.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/messageparts.h"
 #include "olvenda/tagattribute.h"
@@ -547,6 +548,59 @@ private Q_SLOTS:
         QVERIFY(full.hasFlag(MessageFlags::Seen));
         QCOMPARE(full.payload<MessagePtr>()->body(), QByteArray("Second.\n"));
         QCOMPARE(full.loadedPayloadParts(), QSet<QByteArray>({ QByteArray(MessagePart::Body) }));
+    }
+
+    // A large folder's heads are read in one fetch, many at a time: each item still gets the
+    // head of its own message, the same one a fetch of that message alone gives.
+    void eachHeadOfALargeFolderIsItsItemsOwn()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("big"));
+        const QString mboxPath = mDir.filePath(QStringLiteral("big.mbox"));
+        {
+            QFile mbox(mboxPath);
+            QVERIFY(mbox.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 5000; ++i) {
+                mbox.write(QStringLiteral("From sender%1@example.org Thu Oct 23 13:20:43 2025\n"
+                                          "From: Sender %1 <sender%1@example.org>\n"
+                                          "Subject: message %1\n"
+                                          "Message-ID: <%1@example.org>\n\n"
+                                          "Body %1.\n\n")
+                               .arg(i)
+                               .toUtf8());
+            }
+        }
+        auto *import = new MailImportJob(mboxPath, folder);
+        QVERIFY(import->exec());
+        QVERIFY(Testing::Store::open(mPath));
+
+        auto *headFetch = new ItemFetchJob(folder);
+        headFetch->fetchScope().fetchPayloadPart(MessagePart::Header);
+        QVERIFY(headFetch->exec());
+        // A finished job is deleted once the event loop runs again.
+        const Item::List heads = headFetch->items();
+        auto *full = new ItemFetchJob(folder);
+        full->fetchScope().fetchFullPayload();
+        QVERIFY(full->exec());
+        QHash<Item::Id, QString> subjectOf;
+        const Item::List items = full->items();
+        for (const Item &item : items) {
+            subjectOf.insert(item.id(), item.payload<MessagePtr>()->subject()->asUnicodeString());
+        }
+        QCOMPARE(heads.size(), 5000);
+        QSet<QString> seen;
+        for (const Item &head : heads) {
+            QCOMPARE(
+                head.loadedPayloadParts(), QSet<QByteArray>({ QByteArray(MessagePart::Header) }));
+            const MessagePtr message = head.payload<MessagePtr>();
+            QVERIFY(message->body().isEmpty());
+            const QString subject = message->subject()->asUnicodeString();
+            QCOMPARE(subject, subjectOf.value(head.id()));
+            QCOMPARE(message->messageID()->identifier(),
+                subject.mid(8).toLatin1() + QByteArray("@example.org"));
+            seen.insert(subject);
+        }
+        QCOMPARE(seen.size(), 5000);
     }
 
 private:

@@ -545,6 +545,16 @@ private Q_SLOTS:
         QTest::newRow("lower-case month") << QByteArray("5 mar 2024 10:15:00 +0100") << t;
         QTest::newRow("one-digit hour") << QByteArray("5 Mar 2024 9:15:00 +0000") << t;
         QTest::newRow("blanks around colons") << QByteArray("5 Mar 2024 10 : 15 : 00 +0100") << t;
+        QTest::newRow("negative half-hour offset")
+            << QByteArray("Tue, 5 Mar 2024 04:45:00 -0430") << t;
+        QTest::newRow("leap second")
+            << QByteArray("Tue, 5 Mar 2024 10:15:60 +0100") << t.addSecs(59);
+        QTest::newRow("day name without comma") << QByteArray("Tue 5 Mar 2024 10:15:00 +0100") << t;
+        QTest::newRow("full month name") << QByteArray("5 March 2024 10:15:00 +0100") << t;
+        QTest::newRow("offset out of range read as UTC")
+            << QByteArray("5 Mar 2024 09:15:00 +9999") << t;
+        QTest::newRow("nested comment") << QByteArray("5 Mar 2024 10:15:00 +0100 (a (b) c)") << t;
+        QTest::newRow("hour 24") << QByteArray("5 Mar 2024 24:00:00 +0000") << QDateTime();
         QTest::newRow("garbage") << QByteArray("not a date at all") << QDateTime();
         QTest::newRow("bad day") << QByteArray("31 Feb 2024 10:00:00 +0000") << QDateTime();
         QTest::newRow("empty") << QByteArray() << QDateTime();
@@ -558,6 +568,10 @@ private Q_SLOTS:
         QCOMPARE(d.dateTime().isValid(), expected.isValid());
         if (expected.isValid()) {
             QCOMPARE(d.dateTime().toUTC(), expected.toUTC());
+            // The zone the message gave is kept, as written.
+            if (value.contains("+0100") || value.contains("-0430")) {
+                QCOMPARE(d.dateTime().offsetFromUtc(), value.contains("-0430") ? -16200 : 3600);
+            }
         }
     }
 

@@ -19,6 +19,7 @@
 #include <olvenda/itemdeletejob.h>
 #include <olvenda/itemfetchscope.h>
 #include <olvenda/mailimportjob.h>
+#include <olvenda/messageparts.h>
 #include <olvenda/monitor.h>
 #include <zuvomime/message.h>
 
@@ -81,6 +82,21 @@ bool spinUntil(const std::function<bool()> &done, qint64 &longest, int timeoutMs
     return true;
 }
 
+int messageItems(const Item *item);
+
+// The message items shown, counted at most every 10 ms: a count walks the whole tree, and
+// walking it on every turn of the event loop would slow down what is measured.
+int shownMessages(Model *model)
+{
+    static QElapsedTimer sinceCount;
+    static int count = -1;
+    if (count < 0 || !sinceCount.isValid() || sinceCount.elapsed() >= 10) {
+        count = messageItems(model->rootItem());
+        sinceCount.start();
+    }
+    return count;
+}
+
 int messageItems(const Item *item)
 {
     int n = 0;
@@ -136,14 +152,10 @@ int main(int argc, char *argv[])
     clock.start();
     qint64 importLongest = 0;
 
-    Olvenda::Monitor monitor;
-    monitor.setAllMonitored(true);
-    monitor.itemFetchScope().fetchFullPayload();
-    Olvenda::EntityTreeModel tree(&monitor);
-    QItemSelectionModel folders(&tree);
+    // The import runs the way a client's first import does; what is timed against NeoMutt is
+    // what a client does on every start: its list of a folder that is already in the store.
     Olvenda::MailImportJob *import = Olvenda::importMail(mboxPath);
     bool imported = false;
-    Olvenda::Collection folder;
     QObject::connect(import, &Olvenda::Job::result, &app, [&](ZuvoJob *job) {
         imported = true;
         if (job->error()) {
@@ -154,7 +166,18 @@ int main(int argc, char *argv[])
         return 1;
     }
     const qint64 importMs = clock.elapsed();
+    malloc_trim(0);
+    const auto afterImport = memory();
+
+    clock.restart();
+    // What a message list asks of the store: the header of each message, never its body.
+    Olvenda::Monitor monitor;
+    monitor.setAllMonitored(true);
+    monitor.itemFetchScope().fetchPayloadPart(Olvenda::MessagePart::Header);
+    Olvenda::EntityTreeModel tree(&monitor);
+    QItemSelectionModel folders(&tree);
     QModelIndex folderIndex;
+    qint64 treeLongest = 0;
     spinUntil(
         [&] {
             for (int r = 0; r < tree.rowCount(); ++r) {
@@ -165,9 +188,9 @@ int main(int argc, char *argv[])
             }
             return folderIndex.isValid() && tree.rowCount(folderIndex) == trueParent.size();
         },
-        importLongest);
+        treeLongest);
     const qint64 inTreeMs = clock.elapsed();
-    const auto afterImport = memory();
+    const auto afterTree = memory();
 
     auto *widget = new Widget(nullptr);
     widget->resize(1000, 800);
@@ -182,8 +205,7 @@ int main(int argc, char *argv[])
     Model *model = view->model();
     // The first fill step runs inside the binding.
     qint64 fillLongest = clock.elapsed() - bindStart;
-    spinUntil(
-        [&] { return !model->isLoading() && messageItems(model->rootItem()) == trueParent.size(); },
+    spinUntil([&] { return !model->isLoading() && shownMessages(model) == trueParent.size(); },
         fillLongest);
     view->viewport()->repaint();
     const qint64 shownMs = clock.elapsed();
@@ -232,10 +254,7 @@ int main(int argc, char *argv[])
     t.start();
     (void)new Olvenda::ItemDeleteJob(doomed);
     qint64 removeLongest = 0;
-    spinUntil(
-        [&] {
-            return !model->isLoading() && messageItems(model->rootItem()) == before - doomed.size();
-        },
+    spinUntil([&] { return !model->isLoading() && shownMessages(model) == before - doomed.size(); },
         removeLongest, 120000);
     view->viewport()->repaint();
     const qint64 removeMs = t.elapsed();
@@ -266,7 +285,7 @@ int main(int argc, char *argv[])
     spinUntil(
         [&] {
             return arrivalsStored && !model->isLoading()
-                && messageItems(model->rootItem()) == beforeArrivals + 1000;
+                && shownMessages(model) == beforeArrivals + 1000;
         },
         arriveLongest, 120000);
     view->viewport()->repaint();
@@ -274,9 +293,10 @@ int main(int argc, char *argv[])
 
     const auto end = memory();
     const double mib = 1024.0;
-    out << "import: " << importMs << " ms (" << inTreeMs
-        << " ms with every item in the folder tree), longest event-loop turn " << importLongest
-        << " ms" << Qt::endl;
+    out << "import: " << importMs << " ms, longest event-loop turn " << importLongest << " ms"
+        << Qt::endl;
+    out << "folder tree with every item from the store: " << inTreeMs
+        << " ms, longest event-loop turn " << treeLongest << " ms" << Qt::endl;
     bool privateAggregation = false;
     out << "aggregation: "
         << Manager::instance()->aggregationForStorageModel(storage, &privateAggregation)->name()
@@ -286,9 +306,10 @@ int main(int argc, char *argv[])
     out << "store to shown, threaded, date-sorted list: " << shownMs << " ms" << Qt::endl;
     out << "memory: " << afterFill.first / mib << " MiB resident, peak " << afterFill.second / mib
         << " MiB (at start " << base.first / mib << " MiB)" << Qt::endl;
-    out << "per message: store and folder tree "
-        << (afterImport.first - base.first) * 1024 / qMax(1, count) << " B, list model and view "
-        << (afterFill.first - afterImport.first) * 1024 / qMax(1, count) << " B" << Qt::endl;
+    out << "per message: store " << (afterImport.first - base.first) * 1024 / qMax(1, count)
+        << " B, folder tree " << (afterTree.first - afterImport.first) * 1024 / qMax(1, count)
+        << " B, list model and view " << (afterFill.first - afterTree.first) * 1024 / qMax(1, count)
+        << " B" << Qt::endl;
     out << "parents right: " << right << " of " << trueParent.size() << " (" << rightAmongReplies
         << " of " << replies << " replies)" << Qt::endl;
     out << "1,000 removals shown in " << removeMs << " ms (longest turn " << removeLongest << " ms)"
