@@ -160,12 +160,12 @@ public:
         return *more;
     }
 
+    // The lines of a parsed field, or (rawValueCached) a value set with from7BitString(),
+    // unfolded. A parsed field's value is read from its lines when asked, so that a parsed head
+    // holds its bytes once.
     QByteArray rawLines;
     qsizetype valueStart = 0;
     qsizetype valueEnd = 0;
-    // Only a value set with from7BitString() is kept here; a parsed field's value is read from
-    // its raw lines when asked, so that a parsed head holds its bytes once.
-    QByteArray rawValue;
     std::unique_ptr<Extra> more;
     bool rawValueCached = false;
     bool hasRawLines = false;
@@ -194,7 +194,9 @@ void Base::from7BitString(const char *s, size_t len)
 void Base::from7BitString(const QByteArray &s)
 {
     d_base->implied = false;
-    d_base->rawValue = HeaderParsing::unfold(s);
+    d_base->rawLines = HeaderParsing::unfold(s);
+    d_base->valueStart = 0;
+    d_base->valueEnd = d_base->rawLines.size();
     d_base->rawValueCached = true;
     d_base->useRawValue = true;
     d_base->modified = true;
@@ -283,7 +285,7 @@ bool Base::hasRawValue() const
 QByteArray Base::rawValue() const
 {
     if (d_base->rawValueCached) {
-        return d_base->rawValue;
+        return d_base->rawLines;
     }
     return HeaderParsing::unfold(
         QByteArrayView(d_base->rawLines)
@@ -296,7 +298,6 @@ void Base::setRaw(const QByteArray &rawLines, qsizetype valueStart, qsizetype va
     d_base->valueStart = std::clamp<qsizetype>(valueStart, 0, rawLines.size());
     d_base->valueEnd = std::clamp<qsizetype>(valueEnd, d_base->valueStart, rawLines.size());
     d_base->rawValueCached = false;
-    d_base->rawValue.clear();
     d_base->hasRawLines = true;
     d_base->useRawValue = true;
     d_base->modified = false;
@@ -344,7 +345,6 @@ void Base::markAssembled()
     d_base->valueStart = colon + 1;
     d_base->valueEnd = lines.size();
     d_base->rawValueCached = false;
-    d_base->rawValue.clear();
     d_base->hasRawLines = true;
     d_base->useRawValue = true;
     d_base->modified = false;
