@@ -22,9 +22,12 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
+#include <QtConcurrentMap>
 
 #include <atomic>
+#include <vector>
 
 using namespace Rostrel;
 using Rostrel::Core::MessageItem;
@@ -39,14 +42,62 @@ public:
         : q(owner)
     { }
 
+    // What the list reads of a row's message head. A fill asks for the rows one after the
+    // other, and reading these values (parsing addresses, dates and identifiers) is most of what
+    // it costs; so they are read for a run of rows ahead, side by side on the thread pool.
+    struct HeadValues
+    {
+        Olvenda::Item item;
+        // Keeps the header objects below alive.
+        ZuvoMime::Message::Ptr mail;
+        const ZuvoMime::Headers::Base *from = nullptr;
+        const ZuvoMime::Headers::Base *to = nullptr;
+        const ZuvoMime::Headers::Base *date = nullptr;
+        const ZuvoMime::Headers::Base *subject = nullptr;
+        const ZuvoMime::Headers::Base *references = nullptr;
+        const ZuvoMime::Headers::Base *inReplyTo = nullptr;
+        const ZuvoMime::Headers::Base *messageId = nullptr;
+        QString sender;
+        QString receiver;
+        QString subjectText;
+        QDateTime dateTime;
+        QList<QByteArray> referenceIds;
+        QList<QByteArray> inReplyToIds;
+        QByteArray messageIdValue;
+    };
+
     void applyColorsAndFonts();
     Olvenda::Collection::List selectedCollections() const;
+    // The values of the row, read ahead with the rows after it when `readAhead` is set (else
+    // only when they were read already); null for a row that does not exist.
+    const HeadValues *headValues(int row, bool readAhead) const;
+    void dropReadAhead() const
+    {
+        aheadFirst = -1;
+        ahead.clear();
+    }
 
     StorageModel *const q;
     QAbstractItemModel *sourceModel = nullptr;
     Olvenda::SelectionProxyModel *selectionProxy = nullptr;
     QItemSelectionModel *folderSelection = nullptr;
     mutable QHash<qint64, QString> folderPaths;
+    // The rows read ahead begin at aheadFirst; any change of the rows drops them.
+    mutable int aheadFirst = -1;
+    mutable int aheadRun = 0;
+    mutable std::vector<HeadValues> ahead;
+    // A row read without reading ahead.
+    mutable HeadValues single;
+    // Senders and receivers repeat (a list, a colleague): the rows share one copy of each.
+    mutable QSet<QString> names;
+    QString sharedName(const QString &name) const
+    {
+        auto it = names.constFind(name);
+        if (it == names.cend()) {
+            it = names.insert(name);
+        }
+        return *it;
+    }
 };
 }
 
@@ -109,6 +160,28 @@ template <typename Header> QList<QByteArray> identifiersOf(const ZuvoMime::Heade
     return parseCopy(stored, copy) ? copy.identifiers() : QList<QByteArray>();
 }
 
+// Only reads: the header objects were looked up on the list's thread, and a parsed header
+// gives its raw value without changing (copies are parsed, never the stored header).
+void readHeadValues(StorageModelPrivate::HeadValues &v)
+{
+    if (!v.mail) {
+        return;
+    }
+    v.sender = unicodeOf<ZuvoMime::Headers::From>(v.from);
+    v.receiver = unicodeOf<ZuvoMime::Headers::To>(v.to);
+    v.subjectText = unicodeOf<ZuvoMime::Headers::Subject>(v.subject);
+    ZuvoMime::Headers::Date dateHeader;
+    if (parseCopy(v.date, dateHeader)) {
+        v.dateTime = dateHeader.dateTime();
+    }
+    v.referenceIds = identifiersOf<ZuvoMime::Headers::References>(v.references);
+    v.inReplyToIds = identifiersOf<ZuvoMime::Headers::InReplyTo>(v.inReplyTo);
+    ZuvoMime::Headers::MessageID messageId;
+    if (parseCopy(v.messageId, messageId)) {
+        v.messageIdValue = messageId.identifier();
+    }
+}
+
 const QString &unknownText()
 {
     static const QString text
@@ -154,6 +227,59 @@ void StorageModelPrivate::applyColorsAndFonts()
         MessageItem::setImportantMessageFont(settings->importantMessageFont());
         MessageItem::setTodoMessageFont(settings->todoMessageFont());
     }
+}
+
+const StorageModelPrivate::HeadValues *StorageModelPrivate::headValues(
+    int row, bool readAhead) const
+{
+    if (aheadFirst >= 0 && row >= aheadFirst && row < aheadFirst + int(ahead.size())) {
+        return &ahead[size_t(row - aheadFirst)];
+    }
+    const int rows = q->rowCount();
+    if (row < 0 || row >= rows) {
+        return nullptr;
+    }
+    // While the rows are asked for in order the run grows, up to what keeps one fill step short.
+    const bool inOrder = aheadFirst >= 0 && row == aheadFirst + int(ahead.size());
+    const int run = readAhead ? (inOrder ? std::min(aheadRun * 2, 1024) : 16) : 1;
+    const int count = std::min(run, rows - row);
+    auto lookUp = [this](int r, HeadValues &v) {
+        v.item = q->itemForRow(r);
+        if (!v.item.hasPayload<ZuvoMime::Message::Ptr>()) {
+            return;
+        }
+        v.mail = v.item.payload<ZuvoMime::Message::Ptr>();
+        if (!v.mail) {
+            return;
+        }
+        v.from = v.mail->from(false);
+        v.to = v.mail->to(false);
+        v.date = v.mail->date(false);
+        v.subject = v.mail->subject(false);
+        v.references = v.mail->references(false);
+        v.inReplyTo = v.mail->inReplyTo(false);
+        v.messageId = v.mail->messageID(false);
+    };
+    if (!readAhead) {
+        single = HeadValues();
+        lookUp(row, single);
+        readHeadValues(single);
+        return &single;
+    }
+    ahead.assign(size_t(count), HeadValues());
+    aheadFirst = row;
+    aheadRun = count;
+    for (int i = 0; i < count; ++i) {
+        lookUp(row + i, ahead[size_t(i)]);
+    }
+    if (count >= 64) {
+        QtConcurrent::blockingMap(ahead, readHeadValues);
+    } else {
+        for (HeadValues &v : ahead) {
+            readHeadValues(v);
+        }
+    }
+    return &ahead.front();
 }
 
 Olvenda::Collection::List StorageModelPrivate::selectedCollections() const
@@ -207,6 +333,22 @@ StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selec
         qCDebug(ROSTREL_LOG) << "Using model:" << model->metaObject()->className();
     }
     QAbstractItemModel *src = d->sourceModel;
+    // Rows read ahead are dropped on any change of the rows, before anyone hears of it.
+    auto drop = [this] { d->dropReadAhead(); };
+    connect(src, &QAbstractItemModel::dataChanged, this, drop);
+    connect(src, &QAbstractItemModel::layoutAboutToBeChanged, this, drop);
+    connect(src, &QAbstractItemModel::layoutChanged, this, drop);
+    connect(src, &QAbstractItemModel::modelAboutToBeReset, this, drop);
+    connect(src, &QAbstractItemModel::modelReset, this, [this] {
+        d->dropReadAhead();
+        d->names.clear();
+    });
+    connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this, drop);
+    connect(src, &QAbstractItemModel::rowsInserted, this, drop);
+    connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this, drop);
+    connect(src, &QAbstractItemModel::rowsRemoved, this, drop);
+    connect(src, &QAbstractItemModel::rowsAboutToBeMoved, this, drop);
+    connect(src, &QAbstractItemModel::rowsMoved, this, drop);
     connect(src, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex &tl, const QModelIndex &br) {
             Q_EMIT dataChanged(index(tl.row(), 0), index(br.row(), 0), {});
@@ -371,33 +513,26 @@ Olvenda::Collection StorageModel::collectionForId(qint64 id) const
 
 bool StorageModel::initializeMessageItem(MessageItem *mi, int row, bool useReceiver) const
 {
-    const Olvenda::Item item = itemForRow(row);
-    if (!item.hasPayload<ZuvoMime::Message::Ptr>()) {
+    const StorageModelPrivate::HeadValues *v = d->headValues(row, true);
+    if (!v || !v->mail) {
+        const Olvenda::Item item = v ? v->item : Olvenda::Item();
         qCWarning(ROSTREL_LOG) << "Not a message" << item.id() << item.remoteId()
                                << item.mimeType();
         return false;
     }
-    const ZuvoMime::Message::Ptr mail = item.payload<ZuvoMime::Message::Ptr>();
-    QString sender = unicodeOf<ZuvoMime::Headers::From>(mail->from(false));
-    QString receiver = unicodeOf<ZuvoMime::Headers::To>(mail->to(false));
-    if (sender.isEmpty()) {
-        sender = unknownText();
-    }
-    if (receiver.isEmpty()) {
-        receiver = unknownText();
-    }
-    ZuvoMime::Headers::Date dateHeader;
-    const QDateTime dateTime
-        = parseCopy(mail->date(false), dateHeader) ? dateHeader.dateTime() : QDateTime();
+    const Olvenda::Item &item = v->item;
+    // Copies (of shared text): a new name can move the others in the set.
+    const QString sender = v->sender.isEmpty() ? unknownText() : d->sharedName(v->sender);
+    const QString receiver = v->receiver.isEmpty() ? unknownText() : d->sharedName(v->receiver);
     // A message without a readable date sorts and groups as one of unknown date.
     const qint64 date
-        = dateTime.isValid() ? dateTime.toSecsSinceEpoch() : Rostrel::Core::UnknownDate;
+        = v->dateTime.isValid() ? v->dateTime.toSecsSinceEpoch() : Rostrel::Core::UnknownDate;
     mi->initialSetup(date, quint64(item.size()), sender, receiver, useReceiver);
     mi->setItemId(item.id());
     mi->setParentCollectionId(parentCollectionForRow(row).id());
     QString subject;
-    if (auto *header = mail->subject(false)) {
-        subject = unicodeOf<ZuvoMime::Headers::Subject>(header);
+    if (v->subject) {
+        subject = v->subjectText;
         if (subject.isEmpty()) {
             subject = noSubjectText();
         }
@@ -426,45 +561,33 @@ void StorageModel::fillMessageItemThreadingData(
     if (subset < PerfectThreadingOnly || subset > PerfectThreadingReferencesAndSubject) {
         return;
     }
-    // The fill asks for the threading data of the row it has just read: the item it took then.
-    const Olvenda::Item stored = mi->storageItem();
-    const ZuvoMime::Message::Ptr mail
-        = stored.isValid() && stored.hasPayload<ZuvoMime::Message::Ptr>()
-        ? stored.payload<ZuvoMime::Message::Ptr>()
-        : messageForRow(row);
-    if (!mail) {
+    // The fill asks for the threading data of the row it has just read: the values it read then.
+    const StorageModelPrivate::HeadValues *v = d->headValues(row, false);
+    if (!v || !v->mail) {
         return;
     }
     if (subset == PerfectThreadingReferencesAndSubject) {
-        const QString subject = unicodeOf<ZuvoMime::Headers::Subject>(mail->subject(false));
+        const QString &subject = v->subjectText;
         const QString stripped = Medulo::StringUtil::stripOffPrefixes(subject);
         const QString trimmed = stripped.trimmed();
         mi->setSubjectKey(keyOf(subjectHasher(),
             QByteArrayView(reinterpret_cast<const char *>(trimmed.utf16()), trimmed.size() * 2)));
         mi->setSubjectHadPrefix(stripped != subject);
     }
-    if (subset >= PerfectThreadingPlusReferences) {
-        const QList<QByteArray> ids
-            = identifiersOf<ZuvoMime::Headers::References>(mail->references(false));
-        if (!ids.isEmpty()) {
-            mi->setReferencesKey(identifierKey(ids.first()));
-            QList<ThreadingKey> chain;
-            chain.reserve(ids.size());
-            for (const QByteArray &id : ids) {
-                chain << identifierKey(id);
-            }
-            mi->setReferenceChain(chain);
+    if (subset >= PerfectThreadingPlusReferences && !v->referenceIds.isEmpty()) {
+        mi->setReferencesKey(identifierKey(v->referenceIds.first()));
+        QList<ThreadingKey> chain;
+        chain.reserve(v->referenceIds.size());
+        for (const QByteArray &id : v->referenceIds) {
+            chain << identifierKey(id);
         }
+        mi->setReferenceChain(chain);
     }
-    if (auto *messageId = mail->messageID(false)) {
-        ZuvoMime::Headers::MessageID copy;
-        parseCopy(messageId, copy);
-        mi->setMessageIdKey(identifierKey(copy.identifier()));
+    if (v->messageId) {
+        mi->setMessageIdKey(identifierKey(v->messageIdValue));
     }
-    const QList<QByteArray> inReplyTo
-        = identifiersOf<ZuvoMime::Headers::InReplyTo>(mail->inReplyTo(false));
-    if (!inReplyTo.isEmpty()) {
-        mi->setInReplyToKey(identifierKey(inReplyTo.first()));
+    if (!v->inReplyToIds.isEmpty()) {
+        mi->setInReplyToKey(identifierKey(v->inReplyToIds.first()));
     }
 }
 

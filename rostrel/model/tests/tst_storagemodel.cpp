@@ -220,6 +220,68 @@ private Q_SLOTS:
 
     // The size a row shows is that of the message as stored: an mbox's "From " separator line is
     // no part of it. Python's mailbox module reads the same file as the judge.
+    // A fill reads the rows in order and the values of the rows after the one asked for are read
+    // with it; whatever changes in between, each row shows its own message.
+    void rowsShowTheirOwnMessageWhileTheFolderChanges()
+    {
+        const Olvenda::Collection big
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("big"), mLocal);
+        QList<Olvenda::Item> stored;
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            stored << storeRaw("From: Sender " + n + " <s" + n + "@example.org>\r\nTo: list"
+                    + QByteArray::number(i % 3) + "@example.org\r\nSubject: subject " + n
+                    + "\r\nDate: Tue, 5 Mar 2024 10:" + QByteArray::number(10 + i % 50)
+                    + ":00 +0100\r\nMessage-ID: <" + n + "@example.org>\r\n\r\nbody\r\n",
+                big);
+        }
+        Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+        QTRY_VERIFY(Olvenda::EntityTreeModel::modelIndexForCollection(mTree.get(), big).isValid());
+        select(big);
+        QTRY_COMPARE(storage.rowCount(), 300);
+        auto expectRow = [&](int row) {
+            const ZuvoMime::Message::Ptr truth = storage.messageForRow(row);
+            QVERIFY(truth);
+            MessageItem mi;
+            QVERIFY(storage.initializeMessageItem(&mi, row, false));
+            storage.fillMessageItemThreadingData(
+                &mi, row, StorageModel::PerfectThreadingReferencesAndSubject);
+            QCOMPARE(mi.itemId(), storage.itemForRow(row).id());
+            QCOMPARE(mi.subject(), truth->subject(false)->asUnicodeString());
+            QCOMPARE(mi.sender(), truth->from(false)->asUnicodeString());
+            QCOMPARE(mi.receiver(), truth->to(false)->asUnicodeString());
+            const auto *date = truth->date(false);
+            QCOMPARE(mi.date(),
+                date ? date->dateTime().toSecsSinceEpoch() : qint64(Rostrel::Core::UnknownDate));
+            QCOMPARE(mi.messageIdKey(), md5(truth->messageID(false)->identifier()));
+        };
+        for (int row = 0; row < 300; ++row) {
+            expectRow(row);
+        }
+        // Read ahead from row 10, then rows go away under it and a message changes.
+        expectRow(10);
+        QVERIFY(Olvenda::Testing::Store::removeItem(storage.itemForRow(12)));
+        QTRY_COMPARE(storage.rowCount(), 299);
+        expectRow(11);
+        expectRow(12);
+        expectRow(13);
+        Olvenda::Item changed = storage.itemForRow(14);
+        auto retitled = std::make_shared<ZuvoMime::Message>();
+        retitled->setContent("From: Someone Else <else@example.org>\r\nTo: x@example.org\r\n"
+                             "Subject: retitled\r\nMessage-ID: <new@example.org>\r\n\r\nb\r\n");
+        retitled->parse();
+        changed.setPayload(retitled);
+        QSignalSpy dataChanged(&storage, &QAbstractItemModel::dataChanged);
+        Olvenda::Testing::Store::modifyItem(changed);
+        QTRY_VERIFY(!dataChanged.isEmpty());
+        expectRow(14);
+        QCOMPARE(
+            storage.messageForRow(14)->subject()->asUnicodeString(), QStringLiteral("retitled"));
+        for (int row = 0; row < 299; ++row) {
+            expectRow(row);
+        }
+    }
+
     void sizeLeavesOutTheMboxSeparator()
     {
         const QString path = ZUVO_TEST_DATA("sizes.mbox");
