@@ -100,6 +100,7 @@ void ModelPrivate::clear()
     fillJobs.clear();
     notificationTarget = q;
     deleteDetachedQueued();
+    filterPending.clear();
     groupHeadersByLabel.clear();
     groupHeadersToUpdate.clear();
     groupHeadersToUpdateSet.clear();

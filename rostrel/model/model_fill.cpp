@@ -12,6 +12,8 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
+#include <utility>
+
 using namespace Rostrel::Core;
 
 namespace
@@ -178,9 +180,10 @@ bool ModelPrivate::stepJobs()
         checkEvery = qMax(1, job->checkEvery);
         // A job that keeps the view connected still tells it of one step as one layout change:
         // every row notification makes the item model visit each persistent index the view keeps
-        // (one per expanded thread), which made large folders fill in quadratic time. Between
-        // steps the view is connected and up to date. The filter needs the connected view.
-        const bool stepDisconnected = !job->disconnectView && !filter && notificationTarget;
+        // (one per expanded thread, and with a filter one per hidden row), which made large
+        // folders fill in quadratic time. Between steps the view is connected and up to date:
+        // what the step placed is filtered then, as it would have been while connected.
+        const bool stepDisconnected = !job->disconnectView && notificationTarget;
         if (job->disconnectView) {
             if (notificationTarget) {
                 // The view hears of the whole job as one layout change when it ends.
@@ -195,6 +198,7 @@ bool ModelPrivate::stepJobs()
         if (runJobPasses(job, clock)) {
             if (stepDisconnected) {
                 reconnectViewAndExpand();
+                applyPendingFilter();
             }
             Q_EMIT q->statusMessage(progressText(job));
             if (!job->disconnectView) {
@@ -205,6 +209,7 @@ bool ModelPrivate::stepJobs()
         }
         if (job->disconnectView || stepDisconnected) {
             reconnectViewAndExpand();
+            applyPendingFilter();
         }
         if (!job->disconnectView) {
             view->setIgnoreUpdateGeometries(false);
@@ -273,6 +278,24 @@ void ModelPrivate::reconnectViewAndExpand()
             if (child->expandState() == Item::ExpandPending) {
                 applyPendingExpansion(child);
             }
+        }
+    }
+}
+
+void ModelPrivate::applyPendingFilter()
+{
+    const QSet<Item *> pending = std::exchange(filterPending, {});
+    if (!filter || !viewConnected()) {
+        return;
+    }
+    for (Item *item : pending) {
+        if (!item->parent() || !item->isViewable()) {
+            continue;
+        }
+        if (item->type() != Item::Message) {
+            applyFilterToSubtree(item, QModelIndex());
+        } else if (applyFilterToSubtree(item, q->indexForItem(item->parent(), 0))) {
+            view->expandAncestorsOf(static_cast<MessageItem *>(item));
         }
     }
 }
@@ -480,6 +503,7 @@ bool ModelPrivate::cleanupPass(ViewFillJob *job, QElapsedTimer &clock)
         // A fill step may run with the view disconnected: its kept indexes must not reach a
         // message that is gone (nor a new one born at the same address).
         disconnectedAlive.remove(mi);
+        filterPending.remove(mi);
         delete mi;
         ++job->currentIndex;
         if (job->currentIndex <= job->lastIndex && shouldYield(job->currentIndex, clock)) {
@@ -559,7 +583,11 @@ bool ModelPrivate::updatePass(ViewFillJob *job, QElapsedTimer &clock)
             }
         }
         if (filter && mi->isViewable()) {
-            applyFilterToSubtree(mi->topmostNonRoot(), QModelIndex());
+            if (viewConnected()) {
+                applyFilterToSubtree(mi->topmostNonRoot(), QModelIndex());
+            } else {
+                filterPending.insert(mi->topmostNonRoot());
+            }
         }
         if (job->currentIndex <= job->lastIndex && shouldYield(job->currentIndex, clock)) {
             return true;

@@ -419,6 +419,8 @@ void ModelPrivate::positionGroupHeader(GroupHeaderItem *header)
     }
     if (filter && viewConnected()) {
         applyFilterToSubtree(header, QModelIndex());
+    } else if (filter) {
+        filterPending.insert(header);
     }
 }
 
@@ -453,6 +455,7 @@ void ModelPrivate::updateGroupHeader(GroupHeaderItem *header)
         currentItemToRestore = nullptr;
     }
     disconnectedAlive.remove(header);
+    filterPending.remove(header);
     delete header;
 }
 

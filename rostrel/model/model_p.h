@@ -128,6 +128,7 @@ public:
     void reconnectView();
     // reconnectView(), then the expansions that waited for the view.
     void reconnectViewAndExpand();
+    void applyPendingFilter();
     bool runJobPasses(ViewFillJob *job, QElapsedTimer &clock);
     bool fillPass(ViewFillJob *job, QElapsedTimer &clock);
     bool cleanupPass(ViewFillJob *job, QElapsedTimer &clock);
@@ -256,6 +257,9 @@ public:
     // The indexes the view kept when a job disconnected it, and which of their items still live.
     QModelIndexList disconnectedPersistent;
     QSet<Item *> disconnectedAlive;
+    // Messages and group headers placed while a step of a filtered fill had the view
+    // disconnected: the filter is applied to them once it is connected again.
+    QSet<Item *> filterPending;
     // A message item left over by a storage row that could not be read.
     MessageItem *spareItem = nullptr;
 };

@@ -450,6 +450,8 @@ void ModelPrivate::adoptMessage(Item *parent, MessageItem *mi, bool recordInCach
         if (applyFilterToSubtree(mi, q->indexForItem(parent, 0))) {
             view->expandAncestorsOf(mi);
         }
+    } else if (filter) {
+        filterPending.insert(mi);
     }
     if (parent != rootItem && !sameParent) {
         raiseAncestorMaxDates(mi);

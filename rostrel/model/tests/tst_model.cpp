@@ -554,6 +554,67 @@ private Q_SLOTS:
         QVERIFY(!rig.view.mHidden.contains(rig.item("b")));
     }
 
+    // A fill with a filter in force (a locked search taken to a large folder) ends with the rows
+    // that setting the filter on the filled list shows: every match and the groups above it.
+    void filteredFillShowsWhatTheFilterShows()
+    {
+        const qint32 important = Olvenda::MessageStatus::statusImportant().toQInt32();
+        QList<FakeMail> list;
+        int matching = 0;
+        for (int i = 0; i < 4000; ++i) {
+            FakeMail m;
+            m.subject = QStringLiteral("message %1").arg(i);
+            m.date = daysAgo(40 - i / 100, 0) + i * 60;
+            m.messageId = QStringLiteral("m%1").arg(i);
+            // The last three weeks without a match: their groups are hidden.
+            if (i % 7 == 0 && i < 1800) {
+                m.status = important;
+                ++matching;
+            }
+            list << m;
+        }
+        auto shown = [](Rig &rig) {
+            QStringList visible;
+            for (Item *group : std::as_const(*rig.model->rootItem()->childItems())) {
+                const QString label = static_cast<GroupHeaderItem *>(group)->label();
+                if (!rig.view.mHidden.contains(group)) {
+                    visible << label;
+                }
+                for (Item *child : std::as_const(*group->childItems())) {
+                    if (!rig.view.mHidden.contains(child)) {
+                        visible << label + QLatin1Char('/') + child->subject();
+                    }
+                }
+            }
+            return visible;
+        };
+        Filter filter;
+        filter.setStatus({ Olvenda::MessageStatus::statusImportant() });
+
+        Rig later(
+            Aggregation::NoThreading, Aggregation::GroupByDate, Aggregation::FavorInteractivity);
+        later.storage.setMails(list);
+        later.bind();
+        later.model->setFilter(&filter);
+        const QStringList expected = shown(later);
+        QCOMPARE(expected.filter(QStringLiteral("/")).size(), matching);
+        QVERIFY(expected.size() > matching);
+        QVERIFY(later.model->rootItem()->childItemCount() > expected.size() - matching);
+
+        Rig during(
+            Aggregation::NoThreading, Aggregation::GroupByDate, Aggregation::FavorInteractivity);
+        during.storage.setMails(list);
+        during.storage.mDelayMs = 1;
+        during.model->setFilter(&filter);
+        QSignalSpy status(during.model.get(), &Model::statusMessage);
+        during.model->setStorageModel(&during.storage, PreSelectNone);
+        // It fills in several steps.
+        QTRY_VERIFY(during.model->rowCount() > 1);
+        QVERIFY(during.model->isLoading());
+        during.settle(status);
+        QCOMPARE(shown(during), expected);
+    }
+
     void recentGroupsExpand_data()
     {
         QTest::addColumn<qint64>("age");
