@@ -7,6 +7,7 @@
 //
 //     bench_rostrel_mbox [COUNT [MBOX PARENTS]]
 #include "rostrel/model/aggregation.h"
+#include "rostrel/model/filter.h"
 #include "rostrel/model/manager.h"
 #include "rostrel/model/messageitem.h"
 #include "rostrel/model/model.h"
@@ -291,6 +292,28 @@ int main(int argc, char *argv[])
     view->viewport()->repaint();
     const qint64 arriveMs = t.elapsed();
 
+    // A fill with a quick search in force (a locked search taken to a folder): the view stays
+    // connected for it. Run at two sizes to see it grow linearly.
+    auto *filter = new Filter;
+    filter->setCurrentFolder(
+        folderIndex.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>());
+    bool searched = false;
+    QObject::connect(filter, &Filter::finished, &app, [&] { searched = true; });
+    filter->setSearchString(QStringLiteral("planning"), Filter::SearchAgainstSubject);
+    qint64 searchLongest = 0;
+    spinUntil([&] { return searched; }, searchLongest, 120000);
+    widget->setFilter(filter);
+    t.start();
+    view->reload();
+    qint64 filteredLongest = 0;
+    spinUntil([&] { return !model->isLoading(); }, filteredLongest, 300000);
+    view->viewport()->repaint();
+    const qint64 filteredMs = t.elapsed();
+    int shownRows = 0;
+    for (QModelIndex i = model->index(0, 0); i.isValid(); i = view->indexBelow(i)) {
+        ++shownRows;
+    }
+
     const auto end = memory();
     const double mib = 1024.0;
     out << "import: " << importMs << " ms, longest event-loop turn " << importLongest << " ms"
@@ -316,6 +339,9 @@ int main(int argc, char *argv[])
         << Qt::endl;
     out << "1,000 arrivals shown in " << arriveMs << " ms (longest turn " << arriveLongest << " ms)"
         << Qt::endl;
+    out << "fill with a quick search (\"planning\" in the subject): " << filteredMs
+        << " ms, longest event-loop turn " << filteredLongest << " ms, " << shownRows
+        << " rows shown" << Qt::endl;
     out << "peak memory at the end: " << end.second / mib << " MiB" << Qt::endl;
 
     if (!QStandardPaths::findExecutable(QStringLiteral("neomutt")).isEmpty()) {
