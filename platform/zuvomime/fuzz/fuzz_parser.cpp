@@ -8,6 +8,8 @@
 #include "zuvocodecs/zuvocodecs.h"
 #include "zuvoemailaddress/zuvoemailaddress.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -118,6 +120,12 @@ void strings(const QByteArray &input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // What the parser notes on the way (a multipart without its boundary) is no finding.
+    static const bool quiet = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+        return true;
+    }();
+    Q_UNUSED(quiet);
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     ZuvoMime::Message m;
     m.setContent(input);
