@@ -12,6 +12,14 @@ QStringList &registeredDirectories()
     return directories;
 }
 
+// The viewer allows the folder of each message's attachments, and the folder is removed with
+// the message's files. Kept after that, the list grew with every message read, and a folder made
+// again under the same name later would be allowed without anyone asking for it.
+void forgetRemovedDirectories()
+{
+    registeredDirectories().removeIf([](const QString &dir) { return !QFileInfo(dir).isDir(); });
+}
+
 QString normalized(const QString &path)
 {
     QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
@@ -40,6 +48,7 @@ namespace Prismar::LocalFileAccess
 {
 void addAllowedDirectory(const QString &path)
 {
+    forgetRemovedDirectories();
     const QString dir = normalized(path);
     if (QDir::isAbsolutePath(dir) && dir != QLatin1String("/")
         && !registeredDirectories().contains(dir)) {
@@ -54,6 +63,7 @@ void removeAllowedDirectory(const QString &path)
 
 QStringList allowedDirectories()
 {
+    forgetRemovedDirectories();
     QStringList result = registeredDirectories();
     const QStringList iconDirs = QIcon::themeSearchPaths() + QIcon::fallbackSearchPaths();
     for (const QString &dir : iconDirs) {

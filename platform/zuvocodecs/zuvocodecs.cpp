@@ -263,16 +263,87 @@ QByteArray encodeWhole(const QByteArray &charset, QStringView text, bool *error 
     return out;
 }
 
+// Whether Q encoding writes the byte as it is (a blank becomes "_", the rest "=XX"). In a phrase
+// (a display name) only letters, digits and a few specials stay.
+bool qLiteral(unsigned char c, bool forPhrase)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    return forPhrase ? (c == '!' || c == '*' || c == '+' || c == '-' || c == '/')
+                     : (c > 32 && c < 127 && c != '=' && c != '?' && c != '_' && c != '"'
+                         && c != '(' && c != ')' && c != ',' && c != ';' && c != ':');
+}
+
+void appendQEncoded(QByteArray &out, QByteArrayView data, bool forPhrase)
+{
+    for (char ch : data) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == ' ') {
+            out += '_';
+        } else if (qLiteral(c, forPhrase)) {
+            out += char(c);
+        } else {
+            out += '=';
+            out += hexDigits[c >> 4];
+            out += hexDigits[c & 15];
+        }
+    }
+}
+
+qsizetype qEncodedSize(QByteArrayView data, bool forPhrase)
+{
+    qsizetype size = 0;
+    for (char ch : data) {
+        const auto c = static_cast<unsigned char>(ch);
+        size += c == ' ' || qLiteral(c, forPhrase) ? 1 : 3;
+    }
+    return size;
+}
+
+// The UTF-8 bytes of one character (a UTF-16 unit that is no surrogate, or a whole pair), as
+// QString::toUtf8() writes them; their number.
+qsizetype utf8Of(QStringView character, char *out)
+{
+    char32_t u = character.at(0).unicode();
+    if (character.size() == 2) {
+        u = QChar::surrogateToUcs4(character.at(0), character.at(1));
+    }
+    if (u < 0x80) {
+        out[0] = char(u);
+        return 1;
+    }
+    if (u < 0x800) {
+        out[0] = char(0xc0 | (u >> 6));
+        out[1] = char(0x80 | (u & 0x3f));
+        return 2;
+    }
+    if (u < 0x10000) {
+        out[0] = char(0xe0 | (u >> 12));
+        out[1] = char(0x80 | ((u >> 6) & 0x3f));
+        out[2] = char(0x80 | (u & 0x3f));
+        return 3;
+    }
+    out[0] = char(0xf0 | (u >> 18));
+    out[1] = char(0x80 | ((u >> 12) & 0x3f));
+    out[2] = char(0x80 | ((u >> 6) & 0x3f));
+    out[3] = char(0x80 | (u & 0x3f));
+    return 4;
+}
+
 // Splits text into pieces of whole characters whose encoded forms fit an encoded word: the
 // first piece within firstRoom, the others within room.
 QList<QByteArray> encodeChunks(const QString &text, const QByteArray &charset, bool useB,
     bool addressHeader, qsizetype firstRoom, qsizetype room)
 {
     QList<QByteArray> chunks;
-    if (!isShiftingCharset(charset.toLower())) {
+    const QByteArray lower = charset.toLower();
+    if (!isShiftingCharset(lower)) {
         // Bytes of a character do not depend on the ones before it: each character is encoded
         // once, and the length of the word is known from the bytes gathered (Q encodes byte by
-        // byte; B takes four characters for every three bytes begun).
+        // byte; B takes four characters for every three bytes begun). Header text is mostly
+        // UTF-8, whose bytes are written here without a converter (or a buffer) per character.
+        const bool utf8 = lower == "utf-8" || lower == "utf8";
         QByteArray raw;
         QByteArray q;
         qsizetype i = 0;
@@ -281,18 +352,27 @@ QList<QByteArray> encodeChunks(const QString &text, const QByteArray &charset, b
                     && text.at(i + 1).isLowSurrogate()
                 ? 2
                 : 1;
-            const QByteArray bytes = encodeWhole(charset, QStringView(text).mid(i, len));
-            const QByteArray qBytes
-                = useB ? QByteArray() : ZuvoCodecs::qEncode(bytes, addressHeader);
-            const qsizetype size
-                = useB ? (raw.size() + bytes.size() + 2) / 3 * 4 : q.size() + qBytes.size();
+            const QStringView character = QStringView(text).mid(i, len);
+            char utf8Bytes[4];
+            QByteArray converted;
+            QByteArrayView bytes;
+            if (utf8 && (len == 2 || !character.at(0).isSurrogate())) {
+                bytes = QByteArrayView(utf8Bytes, utf8Of(character, utf8Bytes));
+            } else {
+                converted = encodeWhole(charset, character);
+                bytes = converted;
+            }
+            const qsizetype size = useB ? (raw.size() + bytes.size() + 2) / 3 * 4
+                                        : q.size() + qEncodedSize(bytes, addressHeader);
             if (size > (chunks.isEmpty() ? firstRoom : room) && !raw.isEmpty()) {
                 chunks.append(useB ? raw.toBase64() : q);
                 raw.clear();
                 q.clear();
             }
             raw += bytes;
-            q += qBytes;
+            if (!useB) {
+                appendQEncoded(q, bytes, addressHeader);
+            }
             i += len;
         }
         if (!raw.isEmpty()) {
@@ -655,26 +735,7 @@ QByteArray qEncode(QByteArrayView data, bool forPhrase)
 {
     QByteArray out;
     out.reserve(data.size() * 3 / 2);
-    for (char ch : data) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == ' ') {
-            out += '_';
-            continue;
-        }
-        bool literal = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!literal) {
-            literal = forPhrase ? (c == '!' || c == '*' || c == '+' || c == '-' || c == '/')
-                                : (c > 32 && c < 127 && c != '=' && c != '?' && c != '_' && c != '"'
-                                    && c != '(' && c != ')' && c != ',' && c != ';' && c != ':');
-        }
-        if (literal) {
-            out += char(c);
-        } else {
-            out += '=';
-            out += hexDigits[c >> 4];
-            out += hexDigits[c & 15];
-        }
-    }
+    appendQEncoded(out, data, forPhrase);
     return out;
 }
 

@@ -90,23 +90,23 @@ void url(const QByteArray &text)
     (void)UrlHashing::canonicalUrl(QByteArrayView(text));
     (void)UrlHashing::canonicalUrl(QUrl(QString::fromLatin1(text)));
 }
-}
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+bool setUp()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
     if (!QCoreApplication::instance()) {
         static int count = 1;
         static char name[] = "fuzz_prismar_safebrowsing";
         static char *args[] = { name, nullptr };
-        static QCoreApplication app(argc ? *argc : count, argv ? *argv : args);
+        static QCoreApplication app(count, args);
     }
-    return 0;
+    return true;
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool ready = LLVMFuzzerInitialize(nullptr, nullptr) == 0;
+    static const bool ready = setUp();
     Q_UNUSED(ready);
     if (size == 0) {
         return 0;

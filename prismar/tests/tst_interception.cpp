@@ -25,6 +25,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
+#include <memory>
+
 using RequestInfo = QWebEngineUrlRequestInfo;
 
 namespace
@@ -154,6 +156,31 @@ private Q_SLOTS:
             QVERIFY(!dir.startsWith(QLatin1Char(':')));
             QVERIFY(dir != QLatin1String("/"));
         }
+    }
+
+    // A folder allowed for one message and removed with it is no longer allowed, even when a
+    // folder of the same name is made again.
+    void removedDirectoriesAreForgotten()
+    {
+        auto dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        const QString path = dir->path();
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        const QUrl file = QUrl::fromLocalFile(path + QStringLiteral("/a.png"));
+        Prismar::LocalFileAccess::addAllowedDirectory(path);
+        writePng(path + QStringLiteral("/a.png"));
+        QVERIFY(Prismar::LocalFileAccess::isAllowed(file));
+        QVERIFY(Prismar::LocalFileAccess::allowedDirectories().contains(canonical));
+
+        QVERIFY(dir->remove());
+        QVERIFY(!Prismar::LocalFileAccess::allowedDirectories().contains(canonical));
+        QVERIFY(QDir().mkpath(path));
+        writePng(path + QStringLiteral("/a.png"));
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(file));
+        QVERIFY(QDir(path).removeRecursively());
+        // What was allowed before stays allowed.
+        QVERIFY(Prismar::LocalFileAccess::isAllowed(
+            QUrl::fromLocalFile(mAllowedDir.filePath(QStringLiteral("inside.png")))));
     }
 
     void externalResourcesGate_data()

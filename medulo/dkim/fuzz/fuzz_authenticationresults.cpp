@@ -9,15 +9,18 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+namespace
+{
+bool quietLogs()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
-    return 0;
+    return true;
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = LLVMFuzzerInitialize(nullptr, nullptr) == 0;
+    static const bool quiet = quietLogs();
     Q_UNUSED(quiet);
     const QString value
         = QString::fromUtf8(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));

@@ -14,16 +14,19 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+namespace
+{
+bool quietLogs()
 {
     // The parsers log what they skip; a fuzzer run would drown in it.
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
-    return 0;
+    return true;
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = LLVMFuzzerInitialize(nullptr, nullptr) == 0;
+    static const bool quiet = quietLogs();
     Q_UNUSED(quiet);
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString text = QString::fromLatin1(input);

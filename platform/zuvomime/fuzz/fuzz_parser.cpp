@@ -1,5 +1,6 @@
 // libFuzzer entry point for the message parser: parses the input, reads everything a caller
-// reads, assembles and copies the tree, and checks the round-trip rule on the way.
+// reads, assembles and copies the tree, and checks the round-trip rule on the way; or, as the
+// last byte picks, gives the same bytes to the codecs and address helpers.
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
 #include "zuvomime/types.h"
@@ -7,6 +8,8 @@
 
 #include "zuvocodecs/zuvocodecs.h"
 #include "zuvoemailaddress/zuvoemailaddress.h"
+
+#include <QLoggingCategory>
 
 #include <cstdint>
 #include <cstdlib>
@@ -114,11 +117,10 @@ void strings(const QByteArray &input)
         }
     }
 }
-}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+// Parses the input, reads everything a caller reads, assembles and copies the tree.
+void message(const QByteArray &input)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     ZuvoMime::Message m;
     m.setContent(input);
     m.parse();
@@ -138,6 +140,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (copy->encodedContent() != assembled) {
         std::abort();
     }
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // What the parser notes on the way (a multipart without its boundary) is no finding.
+    static const bool quiet = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+        return true;
+    }();
+    Q_UNUSED(quiet);
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    // The message or the string helpers, picked by the last byte: the helpers on their own took
+    // two thirds of an execution, and a fuzzer reaches each half as well with every other input.
+    // The replay runs both on every kept input.
+#ifdef ZUVO_FUZZ_REPLAY
+    message(input);
     strings(input);
+#else
+    if (size > 0 && (data[size - 1] & 1) != 0) {
+        strings(input);
+    } else {
+        message(input);
+    }
+#endif
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "zuvotexttemplate/outputstream.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QTextStream>
 
@@ -50,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         static char name[] = "fuzz_template";
         static char *argv[] = { name, nullptr };
         new QCoreApplication(argc, argv);
+        // The engine warns of every include it cannot load, as most mutations of an include
+        // are; writing that out took more time than the render.
+        QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
     }
     static ZuvoTextTemplate::Engine engine;
     static Block block;

@@ -1,7 +1,7 @@
 // libFuzzer entry point for the way from message bytes to the viewer page: the part tree is built
-// and rendered in a display mode (in every one when replaying), the plain text of the input read as
+// and rendered in a display mode; or, as the last byte picks, the plain text of the input read as
 // HTML is taken, and each line read as plain text goes through the text-to-HTML converter, which
-// must never let markup of the text through.
+// must never let markup of the text through. The replay does all of it, in every mode.
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/bufferedhtmlwriter.h"
 #include "vistrel/render/csshelperbase.h"
@@ -116,17 +116,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         { Arborel::Util::MultipartPlain, Vistrel::AttachmentStrategy::iconic() },
         { Arborel::Util::MultipartHtml, Vistrel::AttachmentStrategy::hidden() },
     };
+    const QString text = QString::fromUtf8(input);
 #ifdef ZUVO_FUZZ_REPLAY
     for (const auto &[mode, strategy] : modes) {
         render(input, mode, strategy);
     }
-#else
-    const auto &[mode, strategy] = modes[size > 0 ? data[size - 1] % 4 : 0];
-    render(input, mode, strategy);
-#endif
-
-    const QString text = QString::fromUtf8(input);
     plainTextOfHtml(text);
     textToHtml(text, size > 0 ? data[0] & 0x37 : 0);
+#else
+    // Either the render or the two text converters, picked by the last byte too: the converters
+    // took a quarter of an execution, and each half is reached as often this way.
+    if (size > 0 && (data[size - 1] & 4) != 0) {
+        plainTextOfHtml(text);
+        textToHtml(text, data[0] & 0x37);
+    } else {
+        const auto &[mode, strategy] = modes[size > 0 ? data[size - 1] % 4 : 0];
+        render(input, mode, strategy);
+    }
+#endif
     return 0;
 }
