@@ -14,6 +14,12 @@ namespace ZuvoMime
 {
 class Message;
 
+// Line ends of the input, shared by reading and writing (content.cpp): a parsed node keeps its
+// bytes as they came, CRLF or LF, and they are read and written in the LF form.
+QByteArray toLF(const QByteArray &s);
+qsizetype lfSize(const QByteArray &s);
+void appendLF(QByteArray &out, const QByteArray &s);
+
 class ContentPrivate
 {
 public:

@@ -371,6 +371,19 @@ QByteArray quoteIfNecessary(const QByteArray &text, bool forParameter)
     return out;
 }
 
+// MIME types and tokens hold no whitespace or control bytes.
+QByteArray cleanToken(const QByteArray &t)
+{
+    QByteArray out;
+    out.reserve(t.size());
+    for (char c : t) {
+        if (static_cast<unsigned char>(c) > 32 && c != 127) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter> &params)
 {
     token.clear();

@@ -40,6 +40,10 @@ Types::AddrSpec parseAddrSpec(QByteArrayView text);
 // A token or quoted string made safe to write as a parameter value or local part.
 QByteArray quoteIfNecessary(const QByteArray &text, bool forParameter);
 
+// t without the whitespace and control bytes that no MIME type or token holds (callers set
+// types and ids from anywhere).
+QByteArray cleanToken(const QByteArray &t);
+
 struct Parameter
 {
     QByteArray name; // lower case, RFC 2231 section markers removed

@@ -1,0 +1,261 @@
+// A MIME node written back to bytes: whether anything changed since it was parsed, the head
+// written again where it did, bodies in their transfer encoding, and the encoded form collected as
+// pieces that are joined into one buffer.
+#include "content.h"
+#include "content_p.h"
+
+#include "message.h"
+#include "util.h"
+
+#include "zuvocodecs/zuvocodecs.h"
+
+namespace ZuvoMime
+{
+// ---- ContentPrivate
+
+bool ContentPrivate::headChanged() const
+{
+    ensureHeaders();
+    if (headerListChanged) {
+        return true;
+    }
+    for (const Headers::Base *h : headers) {
+        if (h->isModified() && !h->isImplied() && (h->hasRawLines() || !h->isEmpty())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray ContentPrivate::generateHead() const
+{
+    QByteArray out = headPrefix;
+    for (const Headers::Base *h : headers) {
+        // Created headers that are still empty are not written, nor implied ones.
+        if (h->isImplied()) {
+            continue;
+        }
+        if (!h->isModified() || !h->isEmpty()) {
+            out += h->toHeaderBlock();
+        }
+    }
+    return out;
+}
+
+bool ContentPrivate::isModifiedRecursive() const
+{
+    return headChanged() || contentModifiedRecursive();
+}
+
+bool ContentPrivate::contentModifiedRecursive() const
+{
+    if (bodyChanged || childrenChanged) {
+        return true;
+    }
+    for (const Content *c : children) {
+        if (get(c)->isModifiedRecursive()) {
+            return true;
+        }
+    }
+    return bodyMessage && get(bodyMessage.get())->isModifiedRecursive();
+}
+
+bool ContentPrivate::rawEncodedBodyValid() const
+{
+    return !rawEncodedBody.isEmpty() && encoding() == rawEncoding && !contentModifiedRecursive();
+}
+
+QByteArray ContentPrivate::transferEncode(const QByteArray &bytes) const
+{
+    switch (encoding()) {
+    case Headers::CEbase64:
+        return ZuvoCodecs::base64Encode(bytes);
+    case Headers::CEquPr:
+        return ZuvoCodecs::quotedPrintableEncode(bytes, true);
+    default:
+        return bytes;
+    }
+}
+
+QByteArray ContentPrivate::encodeLeafBody() const
+{
+    return bodyDecoded ? transferEncode(body) : lfBody();
+}
+
+QByteArray ContentPrivate::generateMultipartBody() const
+{
+    Pieces pieces;
+    collectMultipartBody(pieces);
+    return joinPieces(pieces);
+}
+
+void ContentPrivate::collectMultipartBody(Pieces &pieces) const
+{
+    QByteArray boundary;
+    if (Headers::ContentType *ct = q->contentType(false)) {
+        boundary = ct->boundary();
+    }
+    const Frame &f = frameOrEmpty();
+    if (structureFromParse && !childrenChanged && boundary == f.parsedBoundary
+        && f.delimiters.size() == children.size()) {
+        pieces.append({ f.preamble });
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            pieces.append({ f.delimiters.at(i) });
+            get(children.at(i))->collectEncodedContent(pieces);
+            pieces.append({ f.partSuffixes.at(i) });
+        }
+        pieces.append({ f.closeLine });
+        pieces.append({ f.epilogue });
+        return;
+    }
+    if (boundary.isEmpty()) {
+        // An implicit assemble: a multipart needs a boundary to be written at all.
+        boundary = multiPartBoundary();
+        const_cast<Content *>(q)->contentType()->setBoundary(boundary);
+    }
+    pieces.append({ f.preamble });
+    if (!f.preamble.isEmpty() && !f.preamble.endsWith('\n')) {
+        pieces.append({ QByteArrayLiteral("\n") });
+    }
+    const QByteArray delimiter = "--" + boundary + '\n';
+    for (const Content *c : children) {
+        pieces.append({ delimiter });
+        get(c)->collectEncodedContent(pieces);
+        pieces.append({ QByteArrayLiteral("\n") });
+    }
+    pieces.append({ "--" + boundary + "--\n" });
+    pieces.append({ f.epilogue });
+}
+
+void ContentPrivate::collectEncodedBody(Pieces &pieces) const
+{
+    if (bodyMessage || isMultipartNode()) {
+        if (rawEncodedBodyValid()) {
+            pieces.append({ rawEncodedBody });
+            return;
+        }
+        const Headers::contentEncoding enc = encoding();
+        if (enc == Headers::CEbase64 || enc == Headers::CEquPr) {
+            pieces.append({ transferEncode(
+                bodyMessage ? bodyMessage->encodedContent() : generateMultipartBody()) });
+        } else if (bodyMessage) {
+            get(bodyMessage.get())->collectEncodedContent(pieces);
+        } else {
+            collectMultipartBody(pieces);
+        }
+        return;
+    }
+    if (bodyDecoded) {
+        pieces.append({ transferEncode(body) });
+    } else {
+        pieces.append({ body, bodyCRLF });
+    }
+}
+
+void ContentPrivate::collectEncodedContent(Pieces &pieces) const
+{
+    pieces.append({ q->head() });
+    if (!(noSeparator && !headChanged() && !bodyChanged && !childrenChanged)) {
+        // Without the blank line only as received: a head without a body, a body without a
+        // head, or a body right after the head.
+        pieces.append({ QByteArrayLiteral("\n") });
+    }
+    collectEncodedBody(pieces);
+}
+
+QByteArray ContentPrivate::joinPieces(const Pieces &pieces)
+{
+    if (pieces.size() == 1 && !pieces.constFirst().lf) {
+        return pieces.constFirst().bytes; // shared, not copied
+    }
+    qsizetype size = 0;
+    for (const Piece &piece : pieces) {
+        size += piece.lf ? lfSize(piece.bytes) : piece.bytes.size();
+    }
+    QByteArray out;
+    out.reserve(size);
+    for (const Piece &piece : pieces) {
+        if (piece.lf) {
+            appendLF(out, piece.bytes);
+        } else {
+            out.append(piece.bytes);
+        }
+    }
+    return out;
+}
+
+// ---- Content
+
+QByteArray Content::head() const
+{
+    if (d->headerObjectsPending) {
+        return d->rawHead;
+    }
+    if (!d->headChanged()) {
+        return d->rawHead;
+    }
+    return d->generateHead();
+}
+
+QByteArray Content::encodedBody() const
+{
+    ContentPrivate::Pieces pieces;
+    d->collectEncodedBody(pieces);
+    return ContentPrivate::joinPieces(pieces);
+}
+
+QByteArray Content::encodedContent(NewlineType newline) const
+{
+    // Written once into one buffer of the final size, not assembled part by part.
+    ContentPrivate::Pieces pieces;
+    d->collectEncodedContent(pieces);
+    const QByteArray out = ContentPrivate::joinPieces(pieces);
+    if (newline == NewlineType::CRLF) {
+        return LFtoCRLF(out);
+    }
+    return out;
+}
+
+QByteArray Content::rawBody() const
+{
+    if (d->bodyFromRaw && (d->bodyParsePending || !d->contentModifiedRecursive())) {
+        return d->receivedBody;
+    }
+    return encodedBody();
+}
+
+void Content::assemble()
+{
+    d->ensureHeaders();
+    // A changed container is encoded again; an unchanged one keeps its bytes.
+    if (!d->rawEncodedBody.isEmpty() && !d->rawEncodedBodyValid()) {
+        d->rawEncodedBody.clear();
+    }
+    for (Content *c : std::as_const(d->children)) {
+        c->assemble();
+    }
+    if (d->bodyMessage) {
+        // MIME-Version is not forced into the encapsulated message.
+        d->bodyMessage->Content::assemble();
+    }
+    if (d->isMultipartNode()) {
+        Headers::ContentType *ct = contentType();
+        if (ct->boundary().isEmpty()) {
+            ct->setBoundary(multiPartBoundary());
+        }
+        if (!ct->hasMimeType()) {
+            ct->setMimeType(QByteArrayLiteral("multipart/mixed"));
+        }
+    }
+    if (d->headChanged()) {
+        d->rawHead = d->generateHead();
+        for (Headers::Base *h : std::as_const(d->headers)) {
+            if (!h->isImplied() && (h->hasRawLines() || !h->isEmpty())) {
+                h->markAssembled();
+            }
+        }
+        d->headerListChanged = false;
+        d->noSeparator = false;
+    }
+}
+}

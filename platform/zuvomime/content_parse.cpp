@@ -1,0 +1,502 @@
+// A MIME node read from raw bytes: the head found and split from the body, the head turned into
+// header objects, a multipart body split at its delimiter lines into parts, and an encapsulated
+// message parsed.
+#include "content.h"
+#include "content_p.h"
+
+#include "message.h"
+#include "zuvomime_debug.h"
+
+#include <cstring>
+
+namespace ZuvoMime
+{
+namespace
+{
+bool isBlankChar(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A header field line: a name of printable characters (blanks before the colon tolerated).
+qsizetype fieldColon(const char *line, qsizetype len)
+{
+    qsizetype i = 0;
+    while (i < len) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == ':') {
+            break;
+        }
+        if (c <= 32 || c >= 127) {
+            break;
+        }
+        ++i;
+    }
+    if (i == 0 || i >= len) {
+        return -1;
+    }
+    qsizetype j = i;
+    while (j < len && isBlankChar(line[j])) {
+        ++j;
+    }
+    if (j < len && line[j] == ':') {
+        return j;
+    }
+    return -1;
+}
+
+// The bytes [pos, pos + len) of src without copying them: the result shares src's buffer and
+// keeps it alive (it is not NUL-terminated, which QByteArray does not need). A part's body is
+// such a view of the message it was parsed from, so a parsed tree holds the input once.
+QByteArray sharedSlice(const QByteArray &src, qsizetype pos, qsizetype len)
+{
+    if (len <= 0) {
+        return QByteArray();
+    }
+    QByteArray out = src;
+    if (!out.data_ptr().d_ptr()) {
+        return src.mid(pos, len); // raw data the caller owns: not to be outlived
+    }
+    out.data_ptr().ptr += pos;
+    out.data_ptr().size = len;
+    return out;
+}
+
+bool looksLikeHeaderLine(const QByteArray &s)
+{
+    const qsizetype eol = s.indexOf('\n');
+    const qsizetype len = eol < 0 ? s.size() : eol;
+    return fieldColon(s.constData(), len) > 0;
+}
+
+bool headDeclaresBinary(const QByteArray &head)
+{
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype i = head.indexOf(':', pos);
+        if (i < 0) {
+            return false;
+        }
+        qsizetype ls = head.lastIndexOf('\n', i);
+        ls = ls < 0 ? 0 : ls + 1;
+        const QByteArray name = head.mid(ls, i - ls).trimmed();
+        if (qstricmp(name.constData(), "content-transfer-encoding") == 0) {
+            qsizetype e = head.indexOf('\n', i);
+            if (e < 0) {
+                e = head.size();
+            }
+            return head.mid(i + 1, e - i - 1).trimmed().toLower().startsWith("binary");
+        }
+        const qsizetype e = head.indexOf('\n', i);
+        if (e < 0) {
+            return false;
+        }
+        pos = e + 1;
+    }
+}
+}
+
+// ---- ContentPrivate
+
+void ContentPrivate::buildHeaderObjects()
+{
+    headerObjectsPending = false;
+    deleteHeaders();
+    headPrefix.clear();
+    const QByteArray &h = rawHead;
+    const qsizetype n = h.size();
+    const char *data = h.constData();
+    qsizetype pos = 0;
+    // The field being collected: where its lines start, where its value starts and ends.
+    qsizetype fieldStart = -1;
+    qsizetype valueStart = 0;
+    qsizetype valueEnd = 0;
+    qsizetype fieldEnd = 0;
+    QByteArray fieldName;
+    auto flush = [&]() {
+        if (fieldStart < 0) {
+            return;
+        }
+        Headers::Base *header = Headers::createHeader(fieldName);
+        header->setRaw(sharedSlice(h, fieldStart, fieldEnd - fieldStart), valueStart - fieldStart,
+            valueEnd - fieldStart);
+        headers.append(header);
+        fieldStart = -1;
+    };
+    while (pos < n) {
+        const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
+        const qsizetype eol = nl ? (nl - data) + 1 : n; // one past the line end
+        const qsizetype lineLen = (nl ? nl - data : n) - pos;
+        const char *line = data + pos;
+        if (lineLen > 0 && isBlankChar(line[0]) && fieldStart >= 0 && valueEnd == fieldEnd) {
+            // Folded continuation of the current field.
+            valueEnd = eol;
+            fieldEnd = eol;
+        } else {
+            // The field being read counts too: it is not in the list until flush().
+            const qsizetype colon = headers.size() + (fieldStart >= 0 ? 1 : 0) < maxHeaders
+                ? fieldColon(line, lineLen)
+                : -1;
+            if (colon > 0) {
+                flush();
+                fieldStart = pos;
+                qsizetype nameEnd = colon;
+                while (nameEnd > 0 && isBlankChar(line[nameEnd - 1])) {
+                    --nameEnd;
+                }
+                fieldName = QByteArray(line, nameEnd);
+                valueStart = pos + colon + 1;
+                valueEnd = eol;
+                fieldEnd = eol;
+            } else if (fieldStart >= 0) {
+                // Not a field: kept with the field before it, outside its value.
+                fieldEnd = eol;
+            } else {
+                headPrefix.append(line, eol - pos);
+            }
+        }
+        pos = eol;
+    }
+    flush();
+    headerListChanged = false;
+    // A part of a digest without a type of its own is a message (RFC 2046 5.1.5). The type is
+    // implied, not written, so the part keeps its bytes.
+    if (parent && !q->hasHeader(Headers::ContentType::staticType())) {
+        const Headers::ContentType *pct = parent->contentType(false);
+        if (pct && pct->isMultipart() && pct->isSubtype("digest")) {
+            auto *ct = new Headers::ContentType;
+            ct->setMimeType(QByteArrayLiteral("message/rfc822"));
+            ct->setImplied();
+            headers.append(ct);
+        }
+    }
+}
+
+bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &boundary)
+{
+    if (boundary.isEmpty()) {
+        return false;
+    }
+    const QByteArray dash = "--" + boundary;
+    const qsizetype n = src.size();
+    const char *data = src.constData();
+    // The next "--boundary" at the start of a line, at or after from. Bodies hold few '-'
+    // (base64 none at all), so the search runs at memchr's speed through them, and only line
+    // starts are compared, which keeps it linear whatever the boundary.
+    auto indexOfDash = [&](qsizetype from) -> qsizetype {
+        const qsizetype last = n - dash.size(); // the last place a delimiter fits
+        while (from <= last) {
+            const auto *m
+                = static_cast<const char *>(std::memchr(data + from, '-', size_t(last - from + 1)));
+            if (!m) {
+                return -1;
+            }
+            const qsizetype p = m - data;
+            if ((p == 0 || data[p - 1] == '\n')
+                && std::memcmp(m, dash.constData(), size_t(dash.size())) == 0) {
+                return p;
+            }
+            from = p + 1;
+        }
+        return -1;
+    };
+
+    struct Delim
+    {
+        qsizetype start;
+        qsizetype lineEnd; // one past the line's "\n" (or n)
+        bool close;
+    };
+    QList<Delim> found;
+    qsizetype from = 0;
+    while (from < n) {
+        const qsizetype p = indexOfDash(from);
+        if (p < 0) {
+            break;
+        }
+        from = p + 1;
+        if (p > 0 && data[p - 1] != '\n') {
+            continue;
+        }
+        qsizetype i = p + dash.size();
+        bool close = false;
+        if (i + 1 < n && data[i] == '-' && data[i + 1] == '-') {
+            close = true;
+            i += 2;
+        }
+        // Only blanks (transport padding) may follow on the delimiter line.
+        qsizetype j = i;
+        while (j < n && (data[j] == ' ' || data[j] == '\t' || data[j] == '\r')) {
+            ++j;
+        }
+        if (j < n && data[j] != '\n') {
+            continue; // "--boundaryX": a longer boundary, not this one
+        }
+        const qsizetype lineEnd = j < n ? j + 1 : n;
+        found.append(Delim { p, lineEnd, close });
+        from = lineEnd;
+        if (close || found.size() > maxParts) {
+            break;
+        }
+    }
+    if (found.isEmpty() || found.first().close) {
+        return false;
+    }
+
+    // src may still have CRLF line ends: the delimiter lines, preamble and epilogue kept here are
+    // turned into the LF form; the parts convert their own heads and leave their bodies to be
+    // converted when read.
+    Frame &f = frameRef();
+    f.preamble = toLF(sharedSlice(src, 0, found.first().start));
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        const Delim &d = found.at(k);
+        if (d.close) {
+            f.closeLine = toLF(src.mid(d.start, d.lineEnd - d.start));
+            f.epilogue = toLF(sharedSlice(src, d.lineEnd, n - d.lineEnd));
+            break;
+        }
+        const qsizetype partStart = d.lineEnd;
+        qsizetype partEnd = n;
+        QByteArray suffix;
+        if (k + 1 < found.size()) {
+            const qsizetype next = found.at(k + 1).start;
+            if (next > partStart && data[next - 1] == '\n') {
+                partEnd = next - 1;
+                while (partEnd > partStart && data[partEnd - 1] == '\r') {
+                    --partEnd; // the CRs of the line end go with it
+                }
+                suffix = QByteArrayLiteral("\n");
+            } else {
+                partEnd = next; // the delimiter follows at once
+            }
+        }
+        auto *child = new Content;
+        get(child)->parent = q;
+        get(child)->setRaw(QByteArray(), sharedSlice(src, partStart, partEnd - partStart), false);
+        children.append(child);
+        f.delimiters.append(toLF(src.mid(d.start, d.lineEnd - d.start)));
+        f.partSuffixes.append(suffix);
+    }
+    f.parsedBoundary = boundary;
+    structureFromParse = true;
+    childrenChanged = false;
+    isParsedMultipart = true;
+    for (Content *c : std::as_const(children)) {
+        c->parse();
+    }
+    return true;
+}
+
+void ContentPrivate::parseEncapsulated(const QByteArray &decoded)
+{
+    auto *msg = new Message;
+    get(msg)->parent = q;
+    get(msg)->setRaw(QByteArray(), decoded, false);
+    msg->parse();
+    bodyMessage = makeShared(msg);
+}
+
+// With head empty, content holds a whole node (head, blank line, body) to split.
+void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, bool noSep)
+{
+    deleteHeaders();
+    clearBodyAndChildren();
+    headPrefix.clear();
+    if (!head.isEmpty() || noSep) {
+        rawHead = head;
+        body = content;
+        noSeparator = noSep;
+    } else {
+        // Find the line that ends the head, line by line (the body is not scanned): the blank
+        // separator, or, after the first field, a line that is no field. A run of such lines
+        // followed by a field is a fold that lost its indent and stays in the head; a run that
+        // reaches a blank line or the end, or a delimiter line, is the body that came without
+        // its separator.
+        const qsizetype n = content.size();
+        const char *data = content.constData();
+        // One past the blank line at pos, or -1. CRs before the line end go with it (see toLF),
+        // so "\r\r\n" is a blank line.
+        auto blankLineEnd = [data, n](qsizetype pos) -> qsizetype {
+            qsizetype j = pos;
+            while (j < n && data[j] == '\r') {
+                ++j;
+            }
+            return j < n && data[j] == '\n' ? j + 1 : -1;
+        };
+        auto nextLine = [data, n](qsizetype pos) -> qsizetype {
+            const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
+            return nl ? (nl - data) + 1 : n;
+        };
+        auto isField = [data, n](qsizetype pos, qsizetype end) {
+            return !isBlankChar(data[pos]) && fieldColon(data + pos, end - pos) > 0;
+        };
+        qsizetype pos = 0;
+        qsizetype headEnd = -1; // end of the head (one past its last "\n")
+        qsizetype bodyStart = -1;
+        bool fieldSeen = false;
+        while (pos < n) {
+            if (const qsizetype b = blankLineEnd(pos); b >= 0) {
+                headEnd = pos;
+                bodyStart = b;
+                break;
+            }
+            const qsizetype eol = nextLine(pos);
+            if (isField(pos, eol)) {
+                fieldSeen = true;
+                pos = eol;
+                continue;
+            }
+            if (pos == 0 && !isBlankChar(data[0]) && !content.startsWith("From ")) {
+                // The first line is no field: there is no head, and all of it is body text
+                // (dropping it would lose what the sender wrote).
+                headEnd = 0;
+                bodyStart = 0;
+                break;
+            }
+            if (!fieldSeen || isBlankChar(data[pos])) {
+                pos = eol; // an mbox "From " line or a stray fold before the first field, or a
+                           // folded continuation
+                continue;
+            }
+            // A delimiter line ("--...") is never part of a fold: the run up to it is a preamble.
+            auto isDashLine = [data, n](qsizetype at) {
+                return data[at] == '-' && at + 1 < n && data[at + 1] == '-';
+            };
+            qsizetype run = pos;
+            bool fold = false;
+            while (run < n && blankLineEnd(run) < 0 && !isDashLine(run)) {
+                const qsizetype e = nextLine(run);
+                if (isField(run, e)) {
+                    fold = true;
+                    break;
+                }
+                run = e;
+            }
+            if (fold) {
+                pos = run;
+                continue;
+            }
+            headEnd = pos;
+            bodyStart = pos;
+            break;
+        }
+        if (bodyStart >= 0) {
+            rawHead = content.left(headEnd);
+            body = sharedSlice(content, bodyStart, n - bodyStart);
+            noSeparator = bodyStart == headEnd;
+        } else if (looksLikeHeaderLine(content)) {
+            rawHead = content;
+            body.clear();
+            noSeparator = true;
+        } else {
+            rawHead.clear();
+            body = content;
+            noSeparator = true;
+        }
+        if (rawHead.contains('\r')) {
+            rawHead = toLF(rawHead);
+        }
+        bodyCRLF = body.contains('\r') && !headDeclaresBinary(rawHead);
+    }
+    receivedBody = body;
+    bodyDecoded = false;
+    bodyChanged = false;
+    bodyFromRaw = true;
+    headerListChanged = false;
+    headerObjectsPending = true;
+    bodyParsePending = true;
+}
+
+// ---- Content
+
+void Content::setContent(const QByteArray &s)
+{
+    d->setRaw(QByteArray(), s, false);
+    if (s.isEmpty()) {
+        d->noSeparator = true;
+    }
+}
+
+void Content::parse()
+{
+    if (!d->bodyParsePending) {
+        // A node that was parsed or built before: read again from its current encoded form.
+        const QByteArray h = head();
+        QByteArray src;
+        if (d->isMultipartNode() || d->bodyMessage) {
+            src = encodedBody();
+        } else {
+            src = d->encodeLeafBody();
+        }
+        const bool noSep = d->noSeparator && !d->headChanged();
+        d->deleteHeaders();
+        d->clearBodyAndChildren();
+        d->rawHead = h;
+        d->body = src;
+        d->receivedBody = src;
+        d->bodyFromRaw = true;
+        d->noSeparator = noSep;
+        d->headerObjectsPending = true;
+    }
+    if (d->headerObjectsPending) {
+        d->buildHeaderObjects();
+    }
+    d->bodyParsePending = false;
+    d->bodyChanged = false;
+    d->childrenChanged = false;
+
+    const Headers::ContentType *ct = contentType(false);
+    if (!ct || d->depth() >= ContentPrivate::maxDepth) {
+        return;
+    }
+    const Headers::contentEncoding enc = d->encoding();
+    const bool identityEncoding
+        = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
+    if (ct->isMultipart()) {
+        const QByteArray raw = d->body;
+        const bool rawCRLF = d->bodyCRLF;
+        const QByteArray src = identityEncoding ? raw : decodedBody();
+        d->body.clear();
+        d->bodyCRLF = false;
+        if (!identityEncoding) {
+            d->rawEncodedBody = rawCRLF ? toLF(raw) : raw;
+            d->rawEncoding = enc;
+        }
+        if (!d->splitMultipart(src, ct->boundary())) {
+            // No delimiter at all: a leaf with the bytes as its body.
+            d->body = raw;
+            d->bodyCRLF = rawCRLF;
+            d->rawEncodedBody.clear();
+            qCDebug(ZUVOMIME_LOG) << "multipart without its boundary, kept as a leaf";
+        }
+        return;
+    }
+    if (ct->isMediatype("message") && (ct->isSubtype("rfc822") || ct->isSubtype("global"))
+        && !d->body.isEmpty()) {
+        const QByteArray src = identityEncoding ? d->body : decodedBody();
+        if (!identityEncoding) {
+            d->rawEncodedBody = d->bodyCRLF ? toLF(d->body) : d->body;
+            d->rawEncoding = enc;
+        }
+        d->body.clear();
+        d->bodyCRLF = false;
+        d->parseEncapsulated(src);
+    }
+}
+
+void Content::setHead(const QByteArray &head)
+{
+    QByteArray h = head.contains('\r') ? toLF(head) : head;
+    if (!h.isEmpty() && !h.endsWith('\n')) {
+        h += '\n';
+    }
+    // A trailing blank line is the separator, not part of the head.
+    while (h.endsWith("\n\n")) {
+        h.chop(1);
+    }
+    d->deleteHeaders();
+    d->rawHead = h;
+    d->noSeparator = false;
+    d->buildHeaderObjects();
+}
+}
