@@ -75,12 +75,13 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
     bool shown = false;
     // The list holds the head of each message only; the viewer fetches the message it shows.
     QObject::connect(pane, &Rostrel::Pane::messageSelected, viewer, [&](const Olvenda::Item &item) {
-        if (!item.isValid() || !item.hasPayload<ZuvoMime::Message::Ptr>()) {
+        if (!item.isValid()) {
             return;
         }
-        if (const auto *subject = item.payload<ZuvoMime::Message::Ptr>()->subject(false)) {
-            out << "Message shown: " << subject->asUnicodeString() << Qt::endl;
-        }
+        const auto *subject = item.hasPayload<ZuvoMime::Message::Ptr>()
+            ? item.payload<ZuvoMime::Message::Ptr>()->subject(false)
+            : nullptr;
+        out << "Message shown: " << (subject ? subject->asUnicodeString() : QString()) << Qt::endl;
         viewer->setMessageItem(item, Arborel::UpdateMode::Force);
     });
     if (!screenshotPath.isEmpty()) {

@@ -60,10 +60,7 @@ void parseHeads(std::vector<Item> &items, const std::vector<std::optional<QByteA
     }
     QtConcurrent::blockingMap(starts, parseRange);
 }
-}
 
-namespace
-{
 StoreResult failure(int code, const QString &text)
 {
     return StoreResult { code, text };

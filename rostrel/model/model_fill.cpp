@@ -295,7 +295,7 @@ void ModelPrivate::applyPendingFilter()
         if (item->type() != Item::Message) {
             applyFilterToSubtree(item, QModelIndex());
         } else if (applyFilterToSubtree(item, q->indexForItem(item->parent(), 0))) {
-            view->expandAncestorsOf(static_cast<MessageItem *>(item));
+            view->expandAncestorsOf(item);
         }
     }
 }

@@ -450,7 +450,7 @@ void ModelPrivate::adoptMessage(Item *parent, MessageItem *mi, bool recordInCach
         if (applyFilterToSubtree(mi, q->indexForItem(parent, 0))) {
             view->expandAncestorsOf(mi);
         }
-    } else if (filter) {
+    } else if (filter && !viewConnected()) {
         filterPending.insert(mi);
     }
     if (parent != rootItem && !sameParent) {

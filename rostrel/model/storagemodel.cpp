@@ -84,7 +84,6 @@ public:
     mutable QHash<qint64, QString> folderPaths;
     // The rows read ahead begin at aheadFirst; any change of the rows drops them.
     mutable int aheadFirst = -1;
-    mutable int aheadRun = 0;
     mutable std::vector<HeadValues> ahead;
     // A row read without reading ahead.
     mutable HeadValues single;
@@ -241,7 +240,7 @@ const StorageModelPrivate::HeadValues *StorageModelPrivate::headValues(
     }
     // While the rows are asked for in order the run grows, up to what keeps one fill step short.
     const bool inOrder = aheadFirst >= 0 && row == aheadFirst + int(ahead.size());
-    const int run = readAhead ? (inOrder ? std::min(aheadRun * 2, 1024) : 16) : 1;
+    const int run = inOrder ? std::min(int(ahead.size()) * 2, 1024) : 16;
     const int count = std::min(run, rows - row);
     auto lookUp = [this](int r, HeadValues &v) {
         v.item = q->itemForRow(r);
@@ -268,7 +267,6 @@ const StorageModelPrivate::HeadValues *StorageModelPrivate::headValues(
     }
     ahead.assign(size_t(count), HeadValues());
     aheadFirst = row;
-    aheadRun = count;
     for (int i = 0; i < count; ++i) {
         lookUp(row + i, ahead[size_t(i)]);
     }
