@@ -18,7 +18,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace Olvenda;
@@ -44,6 +47,43 @@ QStringList texts(const QAbstractItemModel &model, const QModelIndex &parent = Q
         out.append(model.index(row, 0, parent).data().toString());
     }
     return out;
+}
+
+// Every row below the parent, depth first, with its depth.
+QStringList tree(const QAbstractItemModel &model, const QModelIndex &parent = QModelIndex())
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        out.append(index.data().toString() + QLatin1Char('/')
+            + index.siblingAtColumn(1).data().toString());
+        for (const QString &below : tree(model, index)) {
+            out.append(QLatin1String("  ") + below);
+        }
+    }
+    return out;
+}
+
+// The same choice of rows, made by Qt's own filter proxy: what the filter must show.
+class ReferenceFilter : public QSortFilterProxyModel
+{
+public:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override
+    {
+        const QString type = sourceModel()
+                                 ->index(sourceRow, 0, sourceParent)
+                                 .data(EntityTreeModel::MimeTypeRole)
+                                 .toString();
+        return type == QLatin1String("message/rfc822");
+    }
+};
+
+QList<QStandardItem *> entityRow(const QString &name, bool isMessage)
+{
+    auto *first = new QStandardItem(name);
+    first->setData(isMessage ? QStringLiteral("message/rfc822") : Collection::mimeType(),
+        EntityTreeModel::MimeTypeRole);
+    return { first, new QStandardItem(name + QLatin1String("-b")) };
 }
 }
 
@@ -239,6 +279,104 @@ private Q_SLOTS:
             texts(messages), QStringList({ QStringLiteral("elsewhere"), QStringLiteral("first") }));
         QVERIFY(Testing::Store::removeCollection(mArchive));
         QTRY_COMPARE(messages.rowCount(), 0);
+    }
+
+    // The message filter against Qt's own filter proxy over the same source, through random
+    // insertions, removals (single rows in bursts, as when mail is deleted, and ranges), changes
+    // of type, moves and sorting, in a flat list and in a tree; rows held by persistent indexes
+    // follow.
+    void theMessageFilterShowsWhatQtsFilterShows_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : { 1u, 2u, 3u }) {
+            QTest::addRow("flat %u", seed) << false << seed;
+            QTest::addRow("tree %u", seed) << true << seed;
+        }
+    }
+    void theMessageFilterShowsWhatQtsFilterShows()
+    {
+        QFETCH(bool, nested);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        int serial = 0;
+        auto name = [&serial] { return QStringLiteral("r%1").arg(serial++); };
+        QStandardItemModel source;
+        source.setColumnCount(2);
+        for (int i = 0; i < 40; ++i) {
+            source.appendRow(entityRow(name(), random.bounded(5) != 0));
+        }
+        EntityMimeTypeFilterModel filter;
+        filter.addMimeTypeExclusionFilter(Collection::mimeType());
+        filter.addMimeTypeInclusionFilter(QStringLiteral("message/rfc822"));
+        filter.setSourceModel(&source);
+        QAbstractItemModelTester tester(
+            &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ReferenceFilter reference;
+        reference.setSourceModel(&source);
+        QCOMPARE(tree(filter), tree(reference));
+
+        // Any parent of the source, shown or not.
+        auto anyParent = [&]() -> QModelIndex {
+            QModelIndex parent;
+            while (nested && source.rowCount(parent) > 0 && random.bounded(3) == 0) {
+                parent = source.index(int(random.bounded(source.rowCount(parent))), 0, parent);
+            }
+            return parent;
+        };
+        QList<QPersistentModelIndex> held;
+        QList<QPersistentModelIndex> heldReference;
+        for (int step = 0; step < 300; ++step) {
+            const QModelIndex parent = anyParent();
+            QStandardItem *parentItem
+                = parent.isValid() ? source.itemFromIndex(parent) : source.invisibleRootItem();
+            const int rows = parentItem->rowCount();
+            const quint32 what = random.bounded(10);
+            if (what < 3 || rows == 0) {
+                const int at = int(random.bounded(rows + 1));
+                const int count = 1 + int(random.bounded(3));
+                for (int i = 0; i < count; ++i) {
+                    parentItem->insertRow(at + i, entityRow(name(), random.bounded(5) != 0));
+                }
+            } else if (what < 6) {
+                // A burst of single rows, every third one.
+                for (int row = int(random.bounded(rows)); row < parentItem->rowCount(); row += 2) {
+                    parentItem->removeRow(row);
+                }
+            } else if (what < 7) {
+                const int row = int(random.bounded(rows));
+                parentItem->removeRows(row, qMin(rows - row, 1 + int(random.bounded(4))));
+            } else if (what < 9) {
+                QStandardItem *item = parentItem->child(int(random.bounded(rows)));
+                const bool message = item->data(EntityTreeModel::MimeTypeRole).toString()
+                    == QLatin1String("message/rfc822");
+                item->setData(message && random.bounded(2) == 0 ? Collection::mimeType()
+                                                                : QStringLiteral("message/rfc822"),
+                    EntityTreeModel::MimeTypeRole);
+                parentItem->child(item->row(), 1)->setText(name());
+            } else if (random.bounded(2) == 0) {
+                const int from = int(random.bounded(rows));
+                const QList<QStandardItem *> taken = parentItem->takeRow(from);
+                parentItem->insertRow(int(random.bounded(parentItem->rowCount() + 1)), taken);
+            } else {
+                // A layout change of the whole source.
+                source.sort(1, random.bounded(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            }
+            QCOMPARE(tree(filter), tree(reference));
+            // Hold a few rows as a view would and check they stay on the same entity.
+            if (step % 10 == 0 && filter.rowCount() > 0) {
+                const int row = int(random.bounded(filter.rowCount()));
+                held.append(filter.index(row, 0));
+                heldReference.append(reference.index(row, 0));
+            }
+            for (int i = 0; i < held.size(); ++i) {
+                QCOMPARE(held.at(i).isValid(), heldReference.at(i).isValid());
+                QCOMPARE(held.at(i).data().toString(), heldReference.at(i).data().toString());
+                if (held.at(i).isValid()) {
+                    QCOMPARE(held.at(i).row(), heldReference.at(i).row());
+                }
+            }
+        }
     }
 
     void theViewStateSaverSelectsFoldersWhenTheyAppear()
