@@ -6,6 +6,11 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
 using namespace Rostrel::Core;
 
 namespace
@@ -19,6 +24,56 @@ constexpr int MaxLazyRecords = 7;
 // large, records pile up to this many before the update is forced; lookups walk them meanwhile.
 constexpr int MaxLazyRecordsOverLargeMaps = 512;
 constexpr int LargeMap = 4096;
+
+// The shifts of a run of records composed into one step function: a row r of the first record's
+// numbering is now r + offset of the last piece that starts at or before r. Composing h records
+// costs h^2 steps once; a handle is then moved with one binary search instead of a walk over all
+// of them, which is what a large folder's handles would take after a burst of removals.
+class ComposedShift
+{
+public:
+    explicit ComposedShift(const QList<RowShiftRecord *> &records)
+    {
+        mPieces.push_back({ std::numeric_limits<int>::min(), 0 });
+        std::vector<Piece> next;
+        for (const RowShiftRecord *record : records) {
+            next.clear();
+            for (size_t i = 0; i < mPieces.size(); ++i) {
+                const Piece &piece = mPieces[i];
+                const qint64 end = i + 1 < mPieces.size()
+                    ? qint64(mPieces[i + 1].from)
+                    : qint64(std::numeric_limits<int>::max()) + 1;
+                // Rows of this piece that land at or past the record's first moved row.
+                const qint64 threshold = qint64(record->firstMovedRow) - piece.offset;
+                if (threshold <= piece.from) {
+                    next.push_back({ piece.from, piece.offset + record->shift });
+                } else if (threshold >= end) {
+                    next.push_back(piece);
+                } else {
+                    next.push_back(piece);
+                    next.push_back({ int(threshold), piece.offset + record->shift });
+                }
+            }
+            mPieces.swap(next);
+        }
+    }
+    int map(int row) const
+    {
+        const auto after = std::upper_bound(mPieces.begin(), mPieces.end(), row,
+            [](int r, const Piece &piece) { return r < piece.from; });
+        return row + std::prev(after)->offset;
+    }
+
+private:
+    struct Piece
+    {
+        int from;
+        int offset;
+    };
+    std::vector<Piece> mPieces;
+};
+// Below this many handles in a record, walking the records is cheaper than composing them.
+constexpr int ComposeFrom = 256;
 }
 
 ModelInvariantIndex::ModelInvariantIndex()
@@ -193,6 +248,12 @@ void ModelInvariantRowMapperPrivate::runLazyUpdate()
     int n = 0;
     while (shiftHistory) {
         RowShiftRecord *oldest = shiftHistory->first();
+        std::optional<ComposedShift> composed;
+        if (oldest->rowMap->size() >= ComposeFrom && shiftHistory->count() > 1) {
+            composed.emplace(*shiftHistory);
+            // The handles of a large folder move over at once: grown once, not rehashed on the way.
+            currentRowMap->reserve(currentRowMap->size() + oldest->rowMap->size());
+        }
         // One walk over the map: looking for its first entry again after every erase would scan
         // the emptied buckets each time.
         auto it = oldest->rowMap->begin();
@@ -204,9 +265,13 @@ void ModelInvariantRowMapperPrivate::runLazyUpdate()
             }
             ModelInvariantIndexPrivate *ip = get(invariant);
             int row = ip->storageRow;
-            for (const RowShiftRecord *record : std::as_const(*shiftHistory)) {
-                if (row >= record->firstMovedRow) {
-                    row += record->shift;
+            if (composed) {
+                row = composed->map(row);
+            } else {
+                for (const RowShiftRecord *record : std::as_const(*shiftHistory)) {
+                    if (row >= record->firstMovedRow) {
+                        row += record->shift;
+                    }
                 }
             }
             ip->storageRow = row;

@@ -178,10 +178,18 @@ private Q_SLOTS:
             qPrintable(failure));
     }
 
-    // Many single-row removals in a large folder: every handle keeps its row through the piled-up
-    // records, through updates that run out of time, and after the last update.
+    // Many single-row removals in a large folder, alone or between arrivals: every handle keeps
+    // its row through the piled-up records, through updates that run out of time, and after the
+    // last update.
+    void burstOfRemovalsDuringAnUnfinishedUpdate_data()
+    {
+        QTest::addColumn<bool>("arrivals");
+        QTest::newRow("removals") << false;
+        QTest::newRow("removals and arrivals") << true;
+    }
     void burstOfRemovalsDuringAnUnfinishedUpdate()
     {
+        QFETCH(bool, arrivals);
         ModelInvariantRowMapper mapper;
         auto *priv = ModelInvariantRowMapperPrivate::get(&mapper);
         constexpr int rows = 20000;
@@ -205,6 +213,16 @@ private Q_SLOTS:
                 --rowOf[i];
             }
             ++removed;
+            if (arrivals && removed % 3 == 0) {
+                // Two new rows before the handle three further on: no handle is bound to them.
+                const int at = rowOf.at(qMin(victim + 3, rows - 1));
+                mapper.storageRowsInserted(at, 2);
+                for (int i = 0; i < rows; ++i) {
+                    if (rowOf.at(i) >= at) {
+                        rowOf[i] += 2;
+                    }
+                }
+            }
         }
         for (int i = 0; i < rows; i += 97) {
             if (alive.at(i)) {

@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -85,15 +86,27 @@ bool spinUntil(const std::function<bool()> &done, qint64 &longest, int timeoutMs
 
 int messageItems(const Item *item);
 
-// The message items shown, counted at most every 10 ms: a count walks the whole tree, and
-// walking it on every turn of the event loop would slow down what is measured.
+// The message items shown, counted again only after the model told its view of a change: a count
+// walks the whole tree, and walking it on every turn of the event loop (or every few
+// milliseconds) took a third of what was measured.
 int shownMessages(Model *model)
 {
-    static QElapsedTimer sinceCount;
-    static int count = -1;
-    if (count < 0 || !sinceCount.isValid() || sinceCount.elapsed() >= 10) {
+    static QPointer<Model> watched;
+    static bool changed = true;
+    static int count = 0;
+    if (watched != model) {
+        watched = model;
+        changed = true;
+        auto mark = [] { changed = true; };
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model, mark);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, mark);
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, model, mark);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, model, mark);
+        QObject::connect(model, &QAbstractItemModel::modelReset, model, mark);
+    }
+    if (changed) {
+        changed = false;
         count = messageItems(model->rootItem());
-        sinceCount.start();
     }
     return count;
 }
