@@ -179,6 +179,42 @@ public:
         node->item = item;
         insert(parent, std::move(node));
     }
+    // A page of a folder's items as the fetch reads it: one insertion at the end of the folder,
+    // not one for each item.
+    void addItems(const Item::List &batch, Collection::Id folderId)
+    {
+        Node *parent = withItems ? collections.value(folderId) : nullptr;
+        if (!parent || parent == &root) {
+            return;
+        }
+        std::vector<std::unique_ptr<Node>> fresh;
+        fresh.reserve(size_t(batch.size()));
+        for (const Item &item : batch) {
+            if (Node *existing = items.value(item.id())) {
+                existing->item = item;
+                changed(existing);
+                continue;
+            }
+            auto node = std::make_unique<Node>();
+            node->isCollection = false;
+            node->id = item.id();
+            node->item = item;
+            node->parent = parent;
+            fresh.push_back(std::move(node));
+        }
+        if (fresh.empty()) {
+            return;
+        }
+        const size_t first = parent->children.size();
+        q->beginInsertRows(indexOf(parent), int(first), int(first + fresh.size() - 1));
+        parent->children.reserve(first + fresh.size());
+        for (auto &node : fresh) {
+            node->row = int(parent->children.size());
+            items.insert(node->id, node.get());
+            parent->children.push_back(std::move(node));
+        }
+        q->endInsertRows();
+    }
     void moveItem(const Item &item, const Collection &to)
     {
         Node *node = items.value(item.id());
@@ -263,13 +299,10 @@ void EntityTreeModelPrivate::fetchItems(const Collection::List &folders)
             job->setFetchScope(monitor->itemFetchScope());
         }
         const Collection::Id id = folder.id();
+        QObject::connect(job, &ItemFetchJob::itemsReceived, q,
+            [this, id](const Item::List &batch) { addItems(batch, id); });
         QObject::connect(job, &ZuvoJob::result, q, [this, id](ZuvoJob *j) {
             if (!j->error()) {
-                const Collection folder
-                    = collections.contains(id) ? collections.value(id)->collection : Collection(id);
-                for (const Item &item : static_cast<ItemFetchJob *>(j)->items()) {
-                    addItem(item, folder);
-                }
                 Q_EMIT q->collectionPopulated(id);
             }
             if (--pendingFolders == 0) {

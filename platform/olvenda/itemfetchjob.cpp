@@ -2,17 +2,59 @@
 
 #include "olvenda/job_p.h"
 
+#include <QMetaObject>
+
 using namespace Olvenda;
+
+namespace
+{
+// About 10 ms of reading and parsing heads.
+constexpr int PageSize = 4096;
+}
 
 class Olvenda::ItemFetchJobPrivate
 {
 public:
+    explicit ItemFetchJobPrivate(ItemFetchJob *q)
+        : q(q)
+    { }
+    void fetchPage();
+
+    ItemFetchJob *const q;
     Item::List requested;
     Collection collection;
     bool byCollection = false;
     ItemFetchScope scope;
     Item::List items;
+    Item::Id lastId = -1;
+    bool paging = false;
 };
+
+void ItemFetchJobPrivate::fetchPage()
+{
+    Item::List page;
+    bool more = false;
+    const StoreResult result = StoreBackend::self()->fetchCollectionItems(
+        collection, scope, lastId, PageSize, &page, &more);
+    JobPrivate::apply(q, result);
+    if (result.ok() && !page.isEmpty()) {
+        lastId = page.constLast().id();
+        items.append(page);
+        Q_EMIT q->itemsReceived(page);
+    }
+    if (result.ok() && more) {
+        if (!paging) {
+            paging = true;
+            q->holdResult();
+        }
+        QMetaObject::invokeMethod(
+            q, [this] { fetchPage(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (paging) {
+        q->emitResult();
+    }
+}
 
 ItemFetchJob::ItemFetchJob(const Item &item, QObject *parent)
     : ItemFetchJob(Item::List { item }, parent)
@@ -20,14 +62,14 @@ ItemFetchJob::ItemFetchJob(const Item &item, QObject *parent)
 
 ItemFetchJob::ItemFetchJob(const Item::List &items, QObject *parent)
     : Job(parent)
-    , d(std::make_unique<ItemFetchJobPrivate>())
+    , d(std::make_unique<ItemFetchJobPrivate>(this))
 {
     d->requested = items;
 }
 
 ItemFetchJob::ItemFetchJob(const QList<Item::Id> &ids, QObject *parent)
     : Job(parent)
-    , d(std::make_unique<ItemFetchJobPrivate>())
+    , d(std::make_unique<ItemFetchJobPrivate>(this))
 {
     for (Item::Id id : ids) {
         d->requested.append(Item(id));
@@ -36,7 +78,7 @@ ItemFetchJob::ItemFetchJob(const QList<Item::Id> &ids, QObject *parent)
 
 ItemFetchJob::ItemFetchJob(const Collection &collection, QObject *parent)
     : Job(parent)
-    , d(std::make_unique<ItemFetchJobPrivate>())
+    , d(std::make_unique<ItemFetchJobPrivate>(this))
 {
     d->collection = collection;
     d->byCollection = true;
@@ -61,9 +103,13 @@ Item::List ItemFetchJob::items() const
 
 void ItemFetchJob::doStart()
 {
-    const StoreBackend *store = StoreBackend::self();
-    const StoreResult result = d->byCollection
-        ? store->fetchCollectionItems(d->collection, d->scope, &d->items)
-        : store->fetchItems(d->requested, d->scope, &d->items);
+    if (d->byCollection) {
+        d->fetchPage();
+        return;
+    }
+    const StoreResult result = StoreBackend::self()->fetchItems(d->requested, d->scope, &d->items);
     JobPrivate::apply(this, result);
+    if (!d->items.isEmpty()) {
+        Q_EMIT itemsReceived(d->items);
+    }
 }

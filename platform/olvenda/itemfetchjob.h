@@ -1,5 +1,9 @@
 // Reads items from the store: given items by id, or every item of a folder. A missing item is an
 // error (NotFound); items() still holds the ones that exist.
+//
+// A folder is read a page at a time, one page for each turn of the event loop, and every page is
+// told by itemsReceived as it is read: a folder of 100,000 messages would otherwise hold the
+// event loop for the whole read. items() holds all of them when the result is emitted.
 #pragma once
 
 #include "olvenda/collection.h"
@@ -30,10 +34,14 @@ public:
 
     Item::List items() const;
 
+Q_SIGNALS:
+    void itemsReceived(const Olvenda::Item::List &items);
+
 protected:
     void doStart() override;
 
 private:
+    friend class ItemFetchJobPrivate;
     std::unique_ptr<ItemFetchJobPrivate> const d;
 };
 }

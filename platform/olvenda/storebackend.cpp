@@ -615,7 +615,15 @@ StoreResult StoreBackend::storedPayloadBytes(Item::Id id, QByteArray *out) const
 StoreResult StoreBackend::fetchCollectionItems(
     const Collection &collection, const ItemFetchScope &scope, Item::List *out) const
 {
+    bool more = false;
+    return fetchCollectionItems(collection, scope, -1, -1, out, &more);
+}
+
+StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
+    const ItemFetchScope &scope, Item::Id after, int limit, Item::List *out, bool *more) const
+{
     out->clear();
+    *more = false;
     const StoreResult result = ready();
     if (!result.ok()) {
         return result;
@@ -623,21 +631,35 @@ StoreResult StoreBackend::fetchCollectionItems(
     if (!collection.isValid() || !collectionRecord(collection.id())) {
         return folderNotFound(collection.id());
     }
+    std::vector<const std::pair<const Item::Id, ItemRecord> *> records;
+    for (auto it = mItems.upper_bound(after); it != mItems.end(); ++it) {
+        if (it->second.collection != collection.id()) {
+            continue;
+        }
+        if (limit >= 0 && qsizetype(records.size()) == limit) {
+            *more = true;
+            break;
+        }
+        records.push_back(&*it);
+    }
+    if (records.empty()) {
+        return {};
+    }
     const bool headsOnly
         = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
-    const QHash<Item::Id, QByteArray> heads
-        = headsOnly ? mDb->heads(collection.id()) : QHash<Item::Id, QByteArray>();
+    const QHash<Item::Id, QByteArray> heads = headsOnly
+        ? (limit < 0 ? mDb->heads(collection.id())
+                     : mDb->heads(collection.id(), records.front()->first, records.back()->first))
+        : QHash<Item::Id, QByteArray>();
     // One folder value shared by all its items, not a copy each.
     const Collection parent = makeCollection(collection.id(), depthFor(scope.ancestorRetrieval()));
     std::vector<Item> items;
-    std::vector<std::optional<QByteArray>> headsToParse;
-    for (const auto &entry : mItems) {
-        if (entry.second.collection == collection.id()) {
-            const auto head = heads.constFind(entry.first);
-            headsToParse.emplace_back();
-            items.push_back(makeItem(entry.second, scope,
-                head == heads.cend() ? nullptr : &head.value(), &parent, &headsToParse.back()));
-        }
+    items.reserve(records.size());
+    std::vector<std::optional<QByteArray>> headsToParse(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto head = heads.constFind(records[i]->first);
+        items.push_back(makeItem(records[i]->second, scope,
+            head == heads.cend() ? nullptr : &head.value(), &parent, &headsToParse[i]));
     }
     parseHeads(items, headsToParse);
     out->reserve(qsizetype(items.size()));

@@ -154,6 +154,10 @@ public:
         const Item::List &items, const ItemFetchScope &scope, Item::List *out) const;
     StoreResult fetchCollectionItems(
         const Collection &collection, const ItemFetchScope &scope, Item::List *out) const;
+    // One page of a folder: at most `limit` items with ids above `after`, in id order; `*more`
+    // says whether items remain after them.
+    StoreResult fetchCollectionItems(const Collection &collection, const ItemFetchScope &scope,
+        Item::Id after, int limit, Item::List *out, bool *more) const;
     // The payload of a stored item in the bytes it was stored as (for a message what goes out on
     // the wire, untouched by a parse and a new assemble); empty when it has none.
     StoreResult storedPayloadBytes(Item::Id id, QByteArray *out) const;

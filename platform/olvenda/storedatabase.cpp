@@ -700,6 +700,25 @@ QHash<Item::Id, QByteArray> StoreDatabase::heads(Collection::Id collection) cons
     return out;
 }
 
+QHash<Item::Id, QByteArray> StoreDatabase::heads(
+    Collection::Id collection, Item::Id first, Item::Id last) const
+{
+    QHash<Item::Id, QByteArray> out;
+    QSqlQuery q(mDb);
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT id, head FROM items WHERE collection = ? AND id >= ? AND id <= ?"));
+    q.addBindValue(collection);
+    q.addBindValue(first);
+    q.addBindValue(last);
+    if (q.exec()) {
+        while (q.next()) {
+            out.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
+        }
+    }
+    return out;
+}
+
 QByteArray StoreDatabase::head(Item::Id id) const
 {
     QSqlQuery q(mDb);

@@ -75,6 +75,9 @@ public:
     // The header bytes of message payloads (with the final line end, without the blank line).
     QByteArray head(Item::Id id) const;
     QHash<Item::Id, QByteArray> heads(Collection::Id collection) const;
+    // The heads of the folder's items with ids from `first` to `last`.
+    QHash<Item::Id, QByteArray> heads(
+        Collection::Id collection, Item::Id first, Item::Id last) const;
 
     // The last failure as a store result, with a text for the user.
     StoreResult error(const QString &what) const;

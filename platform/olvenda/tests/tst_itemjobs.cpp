@@ -10,6 +10,7 @@
 #include "olvenda/itemmovejob.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/session.h"
+#include "olvenda/storebackend_p.h"
 #include "olvenda/testing/store.h"
 
 #include <QPointer>
@@ -148,6 +149,52 @@ private Q_SLOTS:
         auto *fetch = new ItemFetchJob(mInbox);
         QVERIFY(fetch->exec());
         QCOMPARE(fetch->items(), Item::List({ a, b }));
+    }
+
+    // A large folder comes a page at a time, in the order it was stored; what changes between
+    // two pages is read as it is then, and items() holds everything at the end.
+    void fetchOfALargeFolderArrivesInPages()
+    {
+        Item::List inbox;
+        for (int i = 0; i < 9000; ++i) {
+            Item::List stored;
+            const Collection folder = i % 90 == 0 ? mArchive : mInbox;
+            QVERIFY(StoreBackend::self()
+                        ->createItems({ newMessageItem(QString::number(i)) }, folder, &stored)
+                        .ok());
+            if (folder == mInbox) {
+                inbox << stored;
+            }
+        }
+        QTest::qWait(0);
+        auto *fetch = new ItemFetchJob(mInbox);
+        QList<Item::List> pages;
+        Item added;
+        const Item removed = inbox.takeLast();
+        connect(fetch, &ItemFetchJob::itemsReceived, this, [&](const Item::List &page) {
+            if (pages.isEmpty()) {
+                QVERIFY(Testing::Store::removeItem(removed));
+                added = Testing::Store::createItem(newMessageItem(QStringLiteral("new")), mInbox);
+            }
+            pages << page;
+        });
+        Item::List atResult;
+        connect(fetch, &ItemFetchJob::result, this, [&] { atResult = fetch->items(); });
+        const Outcome outcome = run(fetch);
+        QCOMPARE(outcome.results, 1);
+        QCOMPARE(outcome.error, 0);
+        QVERIFY(pages.size() >= 3);
+        inbox << added;
+        Item::List all;
+        for (const Item::List &page : std::as_const(pages)) {
+            all << page;
+        }
+        QCOMPARE(atResult, all);
+        QCOMPARE(all.size(), inbox.size());
+        for (int i = 0; i < all.size(); ++i) {
+            QCOMPARE(all.at(i).id(), inbox.at(i).id());
+            QCOMPARE(all.at(i).parentCollection().id(), mInbox.id());
+        }
     }
 
     void modifyWritesFlagsAndAttributes()

@@ -10,6 +10,7 @@
 #include "olvenda/messageflags.h"
 #include "olvenda/monitor.h"
 #include "olvenda/selectionproxymodel.h"
+#include "olvenda/storebackend_p.h"
 #include "olvenda/testing/store.h"
 
 #include "zuvoconfig/zuvoconfiggroup.h"
@@ -232,6 +233,38 @@ private Q_SLOTS:
             const QModelIndex archive
                 = EntityTreeModel::modelIndexForCollection(mModel.get(), mArchive);
             QCOMPARE(texts(*mModel, archive), QStringList({ QStringLiteral("m3") }));
+        }
+    }
+
+    // A large folder is shown a page at a time, each page one insertion, in stored order.
+    void aLargeFolderIsInsertedPageByPage()
+    {
+        // The fixture's model hears of every new item one at a time; its checks are not the
+        // point here.
+        mTester.reset();
+        Item::List stored;
+        Item::List batch;
+        for (int i = 0; i < 9000; ++i) {
+            batch << message(QString::number(i));
+        }
+        QVERIFY(StoreBackend::self()->createItems(batch, mInbox, &stored).ok());
+        QTest::qWait(0);
+        Monitor monitor;
+        monitor.setAllMonitored(true);
+        EntityTreeModel model(&monitor);
+        QAbstractItemModelTester tester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int insertions = 0;
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex &parent) { insertions += parent.isValid() ? 1 : 0; });
+        QTRY_VERIFY(model.isFullyPopulated());
+        const QModelIndex inbox = EntityTreeModel::modelIndexForCollection(&model, mInbox);
+        QCOMPARE(model.rowCount(inbox), 9002);
+        QVERIFY(insertions >= 3);
+        QVERIFY(insertions < 10);
+        for (int row = 2; row < 9002; row += 997) {
+            QCOMPARE(model.index(row, 0, inbox).data(EntityTreeModel::ItemIdRole).toLongLong(),
+                stored.at(row - 2).id());
         }
     }
 
