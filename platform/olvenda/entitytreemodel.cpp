@@ -19,13 +19,84 @@ using namespace Olvenda;
 
 namespace
 {
+struct Node;
+
+// The children of a node, in a buffer with a gap where the last removal was: a burst of removals
+// from a large folder (a thousand messages deleted, in row order) moves only the rows between
+// two removals each time, instead of every row after each one.
+class ChildList
+{
+public:
+    size_t size() const { return mSlots.size() - mGap; }
+    bool empty() const { return size() == 0; }
+    std::unique_ptr<Node> &operator[](size_t i) { return mSlots[i < mGapAt ? i : i + mGap]; }
+    const std::unique_ptr<Node> &operator[](size_t i) const
+    {
+        return mSlots[i < mGapAt ? i : i + mGap];
+    }
+    void reserve(size_t n)
+    {
+        close();
+        mSlots.reserve(n);
+    }
+    void push_back(std::unique_ptr<Node> node)
+    {
+        close();
+        mSlots.push_back(std::move(node));
+    }
+    void insert(size_t at, std::unique_ptr<Node> node)
+    {
+        close();
+        mSlots.insert(mSlots.begin() + qsizetype(at), std::move(node));
+    }
+    // Removes the entry at the position and hands it over.
+    std::unique_ptr<Node> take(size_t at)
+    {
+        moveGapTo(at);
+        std::unique_ptr<Node> taken = std::move(mSlots[mGapAt + mGap]);
+        ++mGap;
+        return taken;
+    }
+
+private:
+    void moveGapTo(size_t at)
+    {
+        if (mGap == 0) {
+            mGapAt = at;
+            return;
+        }
+        if (at < mGapAt) {
+            std::move_backward(mSlots.begin() + qsizetype(at), mSlots.begin() + qsizetype(mGapAt),
+                mSlots.begin() + qsizetype(mGapAt + mGap));
+        } else {
+            std::move(mSlots.begin() + qsizetype(mGapAt + mGap),
+                mSlots.begin() + qsizetype(at + mGap), mSlots.begin() + qsizetype(mGapAt));
+        }
+        mGapAt = at;
+    }
+    // Closes the gap before the buffer grows.
+    void close()
+    {
+        if (mGap == 0) {
+            return;
+        }
+        moveGapTo(size());
+        mSlots.resize(size());
+        mGap = 0;
+    }
+
+    std::vector<std::unique_ptr<Node>> mSlots;
+    size_t mGapAt = 0;
+    size_t mGap = 0;
+};
+
 struct Node
 {
     bool isCollection = true;
     qint64 id = -1;
     Node *parent = nullptr;
     int row = 0;
-    std::vector<std::unique_ptr<Node>> children;
+    ChildList children;
     // The rows of the children from here on are stale: a burst of removals from a large folder
     // renumbers them once, when a row is next asked for, not once per removal.
     size_t staleFrom = SIZE_MAX;
@@ -94,8 +165,8 @@ public:
     }
     void forget(Node *node)
     {
-        for (auto &child : node->children) {
-            forget(child.get());
+        for (size_t i = 0; i < node->children.size(); ++i) {
+            forget(node->children[i].get());
         }
         if (node->isCollection) {
             collections.remove(node->id);
@@ -121,7 +192,7 @@ public:
         q->beginInsertRows(indexOf(parent), int(row), int(row));
         node->parent = parent;
         Node *raw = node.get();
-        parent->children.insert(parent->children.begin() + qsizetype(row), std::move(node));
+        parent->children.insert(row, std::move(node));
         renumber(parent, row);
         (raw->isCollection ? collections : items).insert(raw->id, raw);
         q->endInsertRows();
@@ -132,7 +203,7 @@ public:
         const int row = rowOf(node);
         q->beginRemoveRows(indexOf(parent), row, row);
         forget(node);
-        parent->children.erase(parent->children.begin() + row);
+        parent->children.take(size_t(row));
         markStale(parent, size_t(row));
         q->endRemoveRows();
     }
@@ -236,8 +307,7 @@ public:
         const int from = rowOf(node);
         const int destination = int(target->children.size());
         q->beginMoveRows(indexOf(source), from, from, indexOf(target), destination);
-        std::unique_ptr<Node> owned = std::move(source->children[size_t(from)]);
-        source->children.erase(source->children.begin() + from);
+        std::unique_ptr<Node> owned = source->children.take(size_t(from));
         markStale(source, size_t(from));
         owned->parent = target;
         owned->item = item;
@@ -441,7 +511,8 @@ QVariant EntityTreeModel::data(const QModelIndex &index, int role) const
             return c.remoteId();
         case UnreadCountRole: {
             qint64 unread = 0;
-            for (const auto &child : node->children) {
+            for (size_t i = 0; i < node->children.size(); ++i) {
+                const Node *child = node->children[i].get();
                 if (!child->isCollection && !child->item.hasFlag(MessageFlags::Seen)) {
                     ++unread;
                 }
