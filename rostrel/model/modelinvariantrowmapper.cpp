@@ -22,7 +22,7 @@ constexpr int MaxLazyRecords = 7;
 // oldest one eight records later. A burst of single-row removals (a thousand messages deleted)
 // would so move every handle of the folder once per eight rows. While the oldest record is that
 // large, records pile up to this many before the update is forced; lookups walk them meanwhile.
-constexpr int MaxLazyRecordsOverLargeMaps = 512;
+constexpr int MaxLazyRecordsOverLargeMaps = 2048;
 constexpr int LargeMap = 4096;
 
 // The shifts of a run of records composed into one step function: a row r of the first record's
