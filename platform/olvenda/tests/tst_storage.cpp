@@ -15,6 +15,8 @@
 #include "olvenda/mailimportjob.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/messageparts.h"
+#include "olvenda/storebackend_p.h"
+#include "olvenda/storedatabase_p.h"
 #include "olvenda/tagattribute.h"
 #include "olvenda/testing/store.h"
 
@@ -523,11 +525,23 @@ private Q_SLOTS:
             QDir(source).entryList(QDir::Files), QStringList({ QStringLiteral("store.sqlite") }));
     }
 
+    // Mail that came over the wire ends its lines with CRLF; it is stored with LF line ends and
+    // its head stops at the empty line all the same.
+    void theHeaderAloneIsReadAndNeverWrittenBack_data()
+    {
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("LF") << false;
+        QTest::newRow("CRLF") << true;
+    }
     void theHeaderAloneIsReadAndNeverWrittenBack()
     {
+        QFETCH(bool, crlf);
         QVERIFY(Testing::Store::open(mPath));
         const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
-        const QByteArray bytes = readFile(ZUVO_TEST_DATA("messages/b-second.eml"));
+        QByteArray bytes = readFile(ZUVO_TEST_DATA("messages/b-second.eml"));
+        if (crlf) {
+            bytes.replace("\n", "\r\n");
+        }
         const Item stored = Testing::Store::createItem(messageItem(bytes), folder);
         QVERIFY(Testing::Store::open(mPath));
 
@@ -539,6 +553,10 @@ private Q_SLOTS:
         QCOMPARE(head.payload<MessagePtr>()->subject()->asUnicodeString(),
             QStringLiteral("Second file"));
         QVERIFY(head.payload<MessagePtr>()->body().isEmpty());
+        // What a list reads is the header, not the message.
+        const QByteArray storedHead = StoreBackend::self()->database()->head(stored.id());
+        QVERIFY(storedHead.contains("Subject: Second file\n"));
+        QVERIFY(!storedHead.contains("Second.\n"));
 
         // A status change made on the header copy keeps the stored body.
         head.setFlag(MessageFlags::Seen);
