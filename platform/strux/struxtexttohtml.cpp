@@ -69,6 +69,13 @@ private:
     qsizetype mPos = 0;
 };
 
+// Without Unicode properties the patterns' digits are ASCII ones.
+bool hasAsciiDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
 QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddressLen)
 {
     static const QRegularExpression url(
@@ -83,49 +90,60 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
     static const QRegularExpression phone(
         QStringLiteral("(?<![\\w+])\\+?\\d[\\d /\\-]{5,}\\d(?!\\w)"));
 
+    // Each pattern needs a piece of text that most lines of prose lack; a line without it is not
+    // searched, which saves the three searches of nearly every line of a message. (No letter of
+    // these has a case form beyond its ASCII pair, so both searches ignore case alike.)
+    const bool mayHaveUrl = text.contains(QLatin1String("://"))
+        || text.contains(QLatin1String("mailto:"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("www."), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("ftp."), Qt::CaseInsensitive);
     QList<Link> urls;
-    for (auto it = url.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const qsizetype start = m.capturedStart();
-        const qsizetype end = trimUrlEnd(text, start, m.capturedEnd());
-        const QString target = text.mid(start, end - start);
-        if (target.length() > maxUrlLen) {
-            continue;
+    if (mayHaveUrl) {
+        for (auto it = url.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const qsizetype start = m.capturedStart();
+            const qsizetype end = trimUrlEnd(text, start, m.capturedEnd());
+            const QString target = text.mid(start, end - start);
+            if (target.length() > maxUrlLen) {
+                continue;
+            }
+            const QString lower = target.toLower();
+            // A bare scheme or host prefix is no link.
+            if (lower == QLatin1String("mailto:") || lower.endsWith(QLatin1String("://"))
+                || lower == QLatin1String("www.") || lower == QLatin1String("ftp.")) {
+                continue;
+            }
+            QString href = target;
+            if (lower.startsWith(QLatin1String("www."))) {
+                href.prepend(QLatin1String("http://"));
+            } else if (lower.startsWith(QLatin1String("ftp."))) {
+                href.prepend(QLatin1String("ftp://"));
+            }
+            urls.append({ start, end - start, href });
         }
-        const QString lower = target.toLower();
-        // A bare scheme or host prefix is no link.
-        if (lower == QLatin1String("mailto:") || lower.endsWith(QLatin1String("://"))
-            || lower == QLatin1String("www.") || lower == QLatin1String("ftp.")) {
-            continue;
-        }
-        QString href = target;
-        if (lower.startsWith(QLatin1String("www."))) {
-            href.prepend(QLatin1String("http://"));
-        } else if (lower.startsWith(QLatin1String("ftp."))) {
-            href.prepend(QLatin1String("ftp://"));
-        }
-        urls.append({ start, end - start, href });
     }
     QList<Link> addresses;
     OverlapCursor urlsBeforeAddress(urls);
-    for (auto it = address.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        qsizetype start = m.capturedStart();
-        qsizetype end = m.capturedEnd();
-        while (end > start && text.at(end - 1) == QLatin1Char('.')) {
-            --end;
+    if (text.contains(QLatin1Char('@'))) {
+        for (auto it = address.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            qsizetype start = m.capturedStart();
+            qsizetype end = m.capturedEnd();
+            while (end > start && text.at(end - 1) == QLatin1Char('.')) {
+                --end;
+            }
+            while (start < end && text.at(start) == QLatin1Char('.')) {
+                ++start;
+            }
+            if (end - start > maxAddressLen || urlsBeforeAddress.overlaps(start, end)) {
+                continue;
+            }
+            addresses.append(
+                { start, end - start, QStringLiteral("mailto:") + text.mid(start, end - start) });
         }
-        while (start < end && text.at(start) == QLatin1Char('.')) {
-            ++start;
-        }
-        if (end - start > maxAddressLen || urlsBeforeAddress.overlaps(start, end)) {
-            continue;
-        }
-        addresses.append(
-            { start, end - start, QStringLiteral("mailto:") + text.mid(start, end - start) });
     }
     QList<Link> phones;
-    if (flags & StruxTextToHtml::ConvertPhoneNumbers) {
+    if ((flags & StruxTextToHtml::ConvertPhoneNumbers) && hasAsciiDigit(text)) {
         static const QRegularExpression notDialled(QStringLiteral("[^+\\d]"));
         OverlapCursor urlsBeforePhone(urls);
         OverlapCursor addressesBeforePhone(addresses);
@@ -168,35 +186,51 @@ QString replaceSmileys(const QString &html)
         { ":-P", "\xF0\x9F\x98\x9B" },
         { ":P", "\xF0\x9F\x98\x9B" },
     };
+    // Every smiley starts with ':' or ';'; only there is a boundary looked for, and the text
+    // between replacements is copied in one piece.
     QString result;
+    const QStringView view(html);
     const qsizetype length = html.length();
-    qsizetype i = 0;
-    while (i < length) {
+    qsizetype copied = 0;
+    qsizetype colon = html.indexOf(QLatin1Char(':'));
+    qsizetype semicolon = html.indexOf(QLatin1Char(';'));
+    while (colon >= 0 || semicolon >= 0) {
+        const qsizetype i = colon < 0 ? semicolon : semicolon < 0 ? colon : qMin(colon, semicolon);
+        qsizetype next = i + 1;
         // A smiley stands alone: at the start or after a blank, and before a blank or the end.
-        const bool boundaryBefore
-            = i == 0 || html.at(i - 1).isSpace() || html.mid(i - 6, 6) == QLatin1String("&nbsp;");
-        bool replaced = false;
+        const bool boundaryBefore = i == 0 || html.at(i - 1).isSpace()
+            || (i >= 6 && view.sliced(i - 6, 6) == QLatin1String("&nbsp;"));
         if (boundaryBefore) {
             for (const Smiley &s : smileys) {
                 const QLatin1String token(s.text);
-                if (QStringView(html).mid(i).startsWith(token)) {
+                if (view.sliced(i).startsWith(token)) {
                     const qsizetype after = i + token.size();
                     if (after == length || html.at(after).isSpace()
                         || html.at(after) == QLatin1Char('&')) {
-                        result += QStringLiteral("<span class=\"smiley\" title=\"%1\">%2</span>")
-                                      .arg(token, QString::fromUtf8(s.emoji));
-                        i = after;
-                        replaced = true;
+                        result += view.sliced(copied, i - copied);
+                        result += QLatin1String("<span class=\"smiley\" title=\"");
+                        result += token;
+                        result += QLatin1String("\">");
+                        result += QString::fromUtf8(s.emoji);
+                        result += QLatin1String("</span>");
+                        next = after;
+                        copied = after;
                         break;
                     }
                 }
             }
         }
-        if (!replaced) {
-            result += html.at(i);
-            ++i;
+        if (colon >= 0 && colon < next) {
+            colon = html.indexOf(QLatin1Char(':'), next);
+        }
+        if (semicolon >= 0 && semicolon < next) {
+            semicolon = html.indexOf(QLatin1Char(';'), next);
         }
     }
+    if (copied == 0) {
+        return html;
+    }
+    result += view.sliced(copied);
     return result;
 }
 
@@ -209,37 +243,63 @@ QString highlight(const QString &html)
         QStringLiteral("(^|\\s)/(\\w(?:[^/\\s]|\\s(?!/))*?)/(?=\\s|$|[.,;:!?])"));
     static const QRegularExpression underline(
         QStringLiteral("(^|\\s)_(\\w(?:[^_\\s]|\\s(?!_))*?)_(?=\\s|$|[.,;:!?])"));
+    // Each pattern needs its marker, and most text has none: it is not searched then.
     QString result = html;
-    result.replace(bold, QStringLiteral("\\1<b>*\\2*</b>"));
-    result.replace(italic, QStringLiteral("\\1<i>/\\2/</i>"));
-    result.replace(underline, QStringLiteral("\\1<u>_\\2_</u>"));
+    if (result.contains(QLatin1Char('*'))) {
+        result.replace(bold, QStringLiteral("\\1<b>*\\2*</b>"));
+    }
+    if (result.contains(QLatin1Char('/'))) {
+        result.replace(italic, QStringLiteral("\\1<i>/\\2/</i>"));
+    }
+    if (result.contains(QLatin1Char('_'))) {
+        result.replace(underline, QStringLiteral("\\1<u>_\\2_</u>"));
+    }
     return result;
 }
 
 QString preserveSpaces(const QString &html, bool atLineStart)
 {
+    // The text between blanks is copied in one piece.
     QString result;
     result.reserve(html.size());
     bool previousBlank = atLineStart;
-    for (const QChar c : html) {
-        if (c == QLatin1Char('\t')) {
-            result += QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;");
-            previousBlank = true;
-        } else if (c == QLatin1Char(' ')) {
-            // Browsers fold runs of blanks; every second one must not be foldable.
-            result += previousBlank ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
-            previousBlank = !previousBlank;
-        } else {
-            result += c;
+    qsizetype from = 0;
+    qsizetype space = html.indexOf(QLatin1Char(' '));
+    qsizetype tab = html.indexOf(QLatin1Char('\t'));
+    while (space >= 0 || tab >= 0) {
+        const qsizetype blank = space < 0 ? tab : tab < 0 ? space : qMin(space, tab);
+        if (blank > from) {
+            result += QStringView(html).sliced(from, blank - from);
             previousBlank = false;
         }
+        if (blank == tab) {
+            result += QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;");
+            previousBlank = true;
+            tab = html.indexOf(QLatin1Char('\t'), blank + 1);
+        } else {
+            // Browsers fold runs of blanks; every second one must not be foldable.
+            result += previousBlank ? QLatin1String("&nbsp;") : QLatin1String(" ");
+            previousBlank = !previousBlank;
+            space = html.indexOf(QLatin1Char(' '), blank + 1);
+        }
+        from = blank + 1;
     }
+    result += QStringView(html).sliced(from);
     return result;
+}
+
+// The segment as toHtmlEscaped() writes it; most segments have nothing to escape and are
+// returned as they are instead of copied.
+QString htmlEscaped(const QString &segment)
+{
+    const bool plain = !segment.contains(QLatin1Char('<')) && !segment.contains(QLatin1Char('>'))
+        && !segment.contains(QLatin1Char('&')) && !segment.contains(QLatin1Char('"'));
+    return plain ? segment : segment.toHtmlEscaped();
 }
 
 QString formatText(const QString &segment, int flags, bool atLineStart)
 {
-    QString html = segment.toHtmlEscaped();
+    QString html = htmlEscaped(segment);
     if (flags & StruxTextToHtml::HighlightText) {
         html = highlight(html);
     }
@@ -249,7 +309,7 @@ QString formatText(const QString &segment, int flags, bool atLineStart)
     if (flags & StruxTextToHtml::PreserveSpaces) {
         html = preserveSpaces(html, atLineStart);
     }
-    if (flags & StruxTextToHtml::PreserveLineBreaks) {
+    if ((flags & StruxTextToHtml::PreserveLineBreaks) && html.contains(QLatin1Char('\n'))) {
         html.replace(QLatin1Char('\n'), QLatin1String("<br />"));
     }
     return html;

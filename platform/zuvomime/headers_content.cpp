@@ -76,13 +76,33 @@ public:
 
     qsizetype find(const QString &key) const
     {
-        const QByteArray k = key.toLatin1().toLower();
         for (qsizetype i = 0; i < params.size(); ++i) {
-            if (params.at(i).name == k) {
+            if (isKey(params.at(i).name, key)) {
                 return i;
             }
         }
         return -1;
+    }
+
+    // Whether the name is the key as key.toLatin1().toLower() spells it, without making that
+    // copy for every look-up: a character beyond Latin-1 is a '?' there, and only ASCII letters
+    // are lowered.
+    static bool isKey(const QByteArray &name, const QString &key)
+    {
+        if (name.size() != key.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const char16_t u = key.at(i).unicode();
+            char c = u > 0xff ? '?' : char(u);
+            if (c >= 'A' && c <= 'Z') {
+                c = char(c - 'A' + 'a');
+            }
+            if (name.at(i) != c) {
+                return false;
+            }
+        }
+        return true;
     }
 };
 

@@ -151,8 +151,15 @@ QList<MessagePartRendererBase *> MessagePartRendererRegistry::renderersFor(
 {
     ensureLoaded();
 
+    QList<RendererEntry> entries = d->mRenderers.value(QByteArray::fromRawData(
+        partClass->className(), qsizetype(qstrlen(partClass->className()))));
+    // Only renderers for a media type need the part's type and its ancestors. The built-in ones
+    // are for any type, and looking the type up in the database for every part was a good share
+    // of a message's render.
+    const bool anyForMediaType = std::any_of(entries.cbegin(), entries.cend(),
+        [](const RendererEntry &entry) { return !entry.mimeType.isEmpty(); });
     QString mimeType;
-    if (part && part->content()) {
+    if (anyForMediaType && part && part->content()) {
         if (const auto *ct = part->content()->contentType(false)) {
             mimeType = QString::fromLatin1(ct->mimeType()).toLower();
         }
@@ -169,23 +176,25 @@ QList<MessagePartRendererBase *> MessagePartRendererRegistry::renderersFor(
         }
     }
 
-    QList<RendererEntry> entries = d->mRenderers.value(QByteArray(partClass->className()));
     entries.removeIf([&typeList](const RendererEntry &entry) {
         return !entry.mimeType.isEmpty() && !typeList.contains(entry.mimeType);
     });
-    std::stable_sort(entries.begin(), entries.end(),
-        [&typeList](const RendererEntry &lhs, const RendererEntry &rhs) {
-            if (lhs.mimeType == rhs.mimeType) {
-                return lhs.priority > rhs.priority;
-            }
-            if (lhs.mimeType.isEmpty()) {
-                return false;
-            }
-            if (rhs.mimeType.isEmpty()) {
-                return true;
-            }
-            return typeList.indexOf(lhs.mimeType) < typeList.indexOf(rhs.mimeType);
-        });
+    // A single renderer, the usual case, is in order already, and the list is not copied.
+    if (entries.size() > 1) {
+        std::stable_sort(entries.begin(), entries.end(),
+            [&typeList](const RendererEntry &lhs, const RendererEntry &rhs) {
+                if (lhs.mimeType == rhs.mimeType) {
+                    return lhs.priority > rhs.priority;
+                }
+                if (lhs.mimeType.isEmpty()) {
+                    return false;
+                }
+                if (rhs.mimeType.isEmpty()) {
+                    return true;
+                }
+                return typeList.indexOf(lhs.mimeType) < typeList.indexOf(rhs.mimeType);
+            });
+    }
 
     QList<MessagePartRendererBase *> result;
     result.reserve(entries.size());

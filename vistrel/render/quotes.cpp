@@ -94,12 +94,6 @@ void Vistrel::writeQuoteMarkedText(
         cssHelper = ownHelper.get();
     }
     const QString normalStartTag = cssHelper->nonQuotedFontTag();
-    QString quoteFontTag[3];
-    QString deepQuoteFontTag[3];
-    for (int i = 0; i < 3; ++i) {
-        quoteFontTag[i] = cssHelper->quoteFontTag(i);
-        deepQuoteFontTag[i] = cssHelper->quoteFontTag(i + 3);
-    }
     const QString normalEndTag = QStringLiteral("</div>");
     const QString quoteEnd = QStringLiteral("</div>");
 
@@ -115,8 +109,10 @@ void Vistrel::writeQuoteMarkedText(
             = IconNameCache::instance()->iconPathFromLocal(QStringLiteral("quoteexpand.png"));
     }
 
-    const auto fontTagFor
-        = [&](int level) { return level < 3 ? quoteFontTag[level] : deepQuoteFontTag[level % 3]; };
+    // Asked for only where the quote level changes; most texts quote nothing.
+    const auto fontTagFor = [cssHelper](int level) {
+        return cssHelper->quoteFontTag(level < 3 ? level : level % 3 + 3);
+    };
 
     const int length = text.length();
     int pos = 0;
@@ -228,18 +224,22 @@ void Vistrel::writeQuoteMarkedText(
                 if (startNewPara) {
                     paraIsRTL = isRightToLeft(line);
                 }
-                htmlStr += QStringLiteral("<div dir=\"%1\">")
-                               .arg(paraIsRTL ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+                // Appended piece by piece: a format string would be parsed again for every line.
+                htmlStr += paraIsRTL ? QLatin1String("<div dir=\"rtl\">")
+                                     : QLatin1String("<div dir=\"ltr\">");
                 if (actQuoteLevel >= 0) {
                     // The markers are only '>', '|' and blanks, so they need no escaping.
+                    const QStringView marks = QStringView(line).left(quoteLength);
                     if (line.length() <= quoteLength) {
-                        htmlStr += QStringLiteral("<span class=\"quotemarksemptyline\">%1</span>")
-                                       .arg(line.left(quoteLength));
+                        htmlStr += QLatin1String("<span class=\"quotemarksemptyline\">");
+                        htmlStr += marks;
+                        htmlStr += QLatin1String("</span>");
                     } else {
-                        htmlStr += QStringLiteral("<span class=\"quotemarks\">%1</span>")
-                                       .arg(line.left(quoteLength));
-                        htmlStr += QStringLiteral("<font color=\"%1\">")
-                                       .arg(cssHelper->quoteColorName(actQuoteLevel));
+                        htmlStr += QLatin1String("<span class=\"quotemarks\">");
+                        htmlStr += marks;
+                        htmlStr += QLatin1String("</span><font color=\"");
+                        htmlStr += cssHelper->quoteColorName(actQuoteLevel);
+                        htmlStr += QLatin1String("\">");
                         htmlStr += Strux::StruxTextToHtml::convertToHtml(
                             line.mid(quoteLength), convertFlags, 4096, 512);
                         htmlStr += QStringLiteral("</font>");

@@ -94,10 +94,16 @@ void textToHtml(const QString &text, int flags)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         QString html = Strux::StruxTextToHtml::convertToHtml(line, flags, 4096, 512);
-        html.remove(ownMarkup);
-        if (html.contains(QLatin1Char('<')) || html.contains(QLatin1Char('>'))
-            || html.contains(QLatin1Char('"'))) {
-            std::abort();
+        const auto hasMarkup = [&html] {
+            return html.contains(QLatin1Char('<')) || html.contains(QLatin1Char('>'))
+                || html.contains(QLatin1Char('"'));
+        };
+        // Most lines come out without any markup; only the others are searched for ours.
+        if (hasMarkup()) {
+            html.remove(ownMarkup);
+            if (hasMarkup()) {
+                std::abort();
+            }
         }
     }
 }
