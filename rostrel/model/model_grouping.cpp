@@ -366,7 +366,7 @@ void ModelPrivate::assignMessageToGroup(MessageItem *mi)
         if (mi->parent() != header) {
             adoptMessage(header, mi, true);
         }
-        threadingCache.recordParent(mi, nullptr);
+        recordThreadRoot(mi);
         return;
     }
     auto *header = new GroupHeaderItem(label);
@@ -388,7 +388,18 @@ void ModelPrivate::assignMessageToGroup(MessageItem *mi)
     adoptMessage(header, mi, true);
     positionGroupHeader(header);
     groupHeadersByLabel.insert(label, header);
-    threadingCache.recordParent(mi, nullptr);
+    recordThreadRoot(mi);
+}
+
+// A message grouped while its parent is missing is grouped for now and still looks for its
+// parent: were it recorded as a thread root, the parent lookup would take the cache's word and
+// never look at its References, and a reply whose own child came first (and was moved under it
+// on arrival) would end up under a subject match.
+void ModelPrivate::recordThreadRoot(MessageItem *mi)
+{
+    if (mi->threadingStatus() != MessageItem::ParentMissing) {
+        threadingCache.recordParent(mi, nullptr);
+    }
 }
 
 int ModelPrivate::insertGroupHeaderSorted(Item *header)

@@ -169,6 +169,7 @@ public:
 
     // Grouping.
     void assignMessageToGroup(MessageItem *mi);
+    void recordThreadRoot(MessageItem *mi);
     void positionGroupHeader(GroupHeaderItem *header);
     void updateGroupHeader(GroupHeaderItem *header);
     [[nodiscard]] QString dateGroupLabel(qint64 groupDate);

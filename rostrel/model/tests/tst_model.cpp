@@ -267,6 +267,28 @@ private Q_SLOTS:
         QCOMPARE(rig.item("B")->threadingStatus(), MessageItem::PerfectParentFound);
     }
 
+    // A reply known only by its References arrives after a reply to it: the reply to it moves
+    // under it, it is grouped until its parent is looked up, and the look-up still follows its
+    // References to the thread's root instead of a message with the same subject.
+    void replyArrivingAfterItsOwnReplyFollowsItsReferences()
+    {
+        Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate);
+        rig.storage.setMails(mails({ QStringLiteral("X;%1;p").arg(daysAgo(2, 8)),
+            QStringLiteral("Re: X;%1;s;p").arg(daysAgo(2, 9)),
+            QStringLiteral("Re: Re: X;%1;c;r").arg(daysAgo(2, 11)) }));
+        rig.bind();
+        rig.change([&] {
+            rig.storage.insertMails(
+                3, mails({ QStringLiteral("RE: X;%1;r;;p").arg(daysAgo(2, 10)) }));
+        });
+        MessageItem *root = rig.item(QStringLiteral("X"));
+        MessageItem *reply = rig.item(QStringLiteral("RE: X"));
+        QVERIFY(reply);
+        QCOMPARE(reply->parent(), root);
+        QCOMPARE(rig.item(QStringLiteral("Re: Re: X"))->parent(), reply);
+        QCOMPARE(rig.item(QStringLiteral("Re: X"))->parent(), root);
+    }
+
     void removingParentOrphansChildren()
     {
         Rig rig(Aggregation::PerfectOnly);
