@@ -5,6 +5,7 @@
 #include <QPersistentModelIndex>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 using namespace Olvenda;
@@ -165,12 +166,8 @@ public:
         for (auto it = at; it != m->rejected.end(); ++it) {
             *it += count;
         }
-        std::vector<int> added;
-        added.reserve(size_t(count));
-        for (int row = first; row <= last; ++row) {
-            added.push_back(row);
-        }
-        m->rejected.insert(at, added.begin(), added.end());
+        const auto added = m->rejected.insert(at, size_t(count), 0);
+        std::iota(added, added + count, first);
         m->sourceRows += count;
         std::vector<int> accepted;
         for (int row = first; row <= last; ++row) {

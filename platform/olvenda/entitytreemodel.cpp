@@ -232,30 +232,13 @@ public:
     }
     void addItem(const Item &item, const Collection &collection)
     {
-        if (!withItems) {
-            return;
-        }
-        if (Node *existing = items.value(item.id())) {
-            existing->item = item;
-            changed(existing);
-            return;
-        }
-        Node *parent = collections.value(collection.id());
-        if (!parent || parent == &root) {
-            return;
-        }
-        auto node = std::make_unique<Node>();
-        node->isCollection = false;
-        node->id = item.id();
-        node->item = item;
-        insert(parent, std::move(node));
+        addItems(Item::List { item }, collection.id());
     }
-    // A page of a folder's items as the fetch reads it: one insertion at the end of the folder,
-    // not one for each item.
+    // New items go at the end of their folder, a page of a folder's fetch as one insertion;
+    // items already shown are changed where they are.
     void addItems(const Item::List &batch, Collection::Id folderId)
     {
-        Node *parent = withItems ? collections.value(folderId) : nullptr;
-        if (!parent || parent == &root) {
+        if (!withItems) {
             return;
         }
         std::vector<std::unique_ptr<Node>> fresh;
@@ -270,16 +253,17 @@ public:
             node->isCollection = false;
             node->id = item.id();
             node->item = item;
-            node->parent = parent;
             fresh.push_back(std::move(node));
         }
-        if (fresh.empty()) {
+        Node *parent = collections.value(folderId);
+        if (fresh.empty() || !parent || parent == &root) {
             return;
         }
         const size_t first = parent->children.size();
         q->beginInsertRows(indexOf(parent), int(first), int(first + fresh.size() - 1));
         parent->children.reserve(first + fresh.size());
         for (auto &node : fresh) {
+            node->parent = parent;
             node->row = int(parent->children.size());
             items.insert(node->id, node.get());
             parent->children.push_back(std::move(node));
