@@ -39,6 +39,7 @@ class WidgetSearchTest : public QObject
     std::unique_ptr<Aggregation> mAggregation;
     Widget *mWidget = nullptr;
     int mStoreNumber = 0;
+    Olvenda::Collection mInbox;
 
     QLineEdit *searchLine() const { return qobject_cast<QLineEdit *>(mWidget->quickSearch()); }
     void clickState(const QString &toolTip)
@@ -65,6 +66,20 @@ class WidgetSearchTest : public QObject
         subjects.sort();
         return subjects;
     }
+    static const Item *findBySubject(const Item *item, const QString &subject)
+    {
+        if (const QList<Item *> *children = item->childItems()) {
+            for (const Item *child : *children) {
+                if (child->type() == Item::Message && child->subject() == subject) {
+                    return child;
+                }
+                if (const Item *found = findBySubject(child, subject)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
     // Types the text and runs the search the pause in typing would start.
     void type(const QString &text)
     {
@@ -81,6 +96,7 @@ private Q_SLOTS:
                 .filePath(QStringLiteral("search-%1.sqlite").arg(++mStoreNumber))));
         const Olvenda::Collection inbox
             = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        mInbox = inbox;
         QCOMPARE(Olvenda::Testing::Store::importMbox(ZUVO_TEST_DATA("search.mbox"), inbox), 4);
         mMonitor = std::make_unique<Olvenda::Monitor>();
         mMonitor->setAllMonitored(true);
@@ -161,6 +177,37 @@ private Q_SLOTS:
     }
 
     // A new date format reaches every list through the manager: the list is filled again.
+    // New mail in a threaded, grouped list: a reply known to its thread only by References comes
+    // after a reply to it. It takes that reply under it and still goes under the message its
+    // References name, not under the latest message of the same subject.
+    void aLateReplyFollowsItsReferences()
+    {
+        Aggregation threaded(QStringLiteral("threaded"), QString(), Aggregation::GroupByDate,
+            Aggregation::AlwaysExpandGroups, Aggregation::PerfectReferencesAndSubject,
+            Aggregation::TopmostMessage, Aggregation::AlwaysExpandThreads,
+            Aggregation::FavorInteractivity, false);
+        mWidget->view()->setAggregation(&threaded);
+        mWidget->view()->reload();
+        Model *model = mWidget->view()->model();
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(
+            Olvenda::Testing::Store::importMbox(ZUVO_TEST_DATA("late-reply-thread.mbox"), mInbox),
+            3);
+        QTRY_VERIFY(findBySubject(model->rootItem(), QStringLiteral("Re: Re: Budget figures")));
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(Olvenda::Testing::Store::importMbox(ZUVO_TEST_DATA("late-reply.mbox"), mInbox), 1);
+        const QString reply = QStringLiteral("RE: Budget figures");
+        QTRY_VERIFY(findBySubject(model->rootItem(), reply));
+        const Item *root = findBySubject(model->rootItem(), QStringLiteral("Budget figures"));
+        QTRY_COMPARE(findBySubject(model->rootItem(), reply)->parent(), root);
+        QCOMPARE(
+            findBySubject(model->rootItem(), QStringLiteral("Re: Re: Budget figures"))->parent(),
+            findBySubject(model->rootItem(), reply));
+        QCOMPARE(
+            findBySubject(model->rootItem(), QStringLiteral("Re: Budget figures"))->parent(), root);
+        mWidget->view()->setAggregation(mAggregation.get());
+    }
+
     void dateFormatReloadsTheList()
     {
         Model *model = mWidget->view()->model();
