@@ -279,10 +279,31 @@ int changeFlagOf(SortOrder::MessageSorting sorting)
 
 QString ModelPrivate::dateGroupLabel(qint64 groupDate)
 {
-    const QDate date = QDateTime::fromSecsSinceEpoch(groupDate).date();
-    if (!date.isValid() || !todayDate.isValid() || qint32(groupDate) == -1) {
+    if (!todayDate.isValid() || qint32(groupDate) == -1) {
         return unknownLabel;
     }
+    // Every conversion to local time asks the C library for the time zone again, one file status
+    // call each, which was a third of a fill step on a large folder; a whole local day shares
+    // one label, so a date inside a day seen before takes that day's label.
+    auto known = labelByLocalDay.upper_bound(groupDate);
+    if (known != labelByLocalDay.begin() && groupDate < (--known)->second.end) {
+        return known->second.label;
+    }
+    const QDate date = QDateTime::fromSecsSinceEpoch(groupDate).date();
+    if (!date.isValid()) {
+        return unknownLabel;
+    }
+    const QString label = dateGroupLabelOf(date);
+    const qint64 start = date.startOfDay().toSecsSinceEpoch();
+    const qint64 end = date.addDays(1).startOfDay().toSecsSinceEpoch();
+    if (start <= groupDate && groupDate < end) {
+        labelByLocalDay[start] = { end, label };
+    }
+    return label;
+}
+
+QString ModelPrivate::dateGroupLabelOf(QDate date)
+{
     const qint64 days = date.daysTo(todayDate);
     if (days < 0) {
         return unknownLabel;

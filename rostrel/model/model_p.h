@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <map>
 #include <unordered_map>
 
 namespace Rostrel
@@ -173,6 +174,7 @@ public:
     void positionGroupHeader(GroupHeaderItem *header);
     void updateGroupHeader(GroupHeaderItem *header);
     [[nodiscard]] QString dateGroupLabel(qint64 groupDate);
+    [[nodiscard]] QString dateGroupLabelOf(QDate date);
 
     // Sorted insertion and expansion.
     int insertChildSorted(Item *parent, Item *child);
@@ -233,6 +235,15 @@ public:
     QHash<int, QString> dayNameCache;
     QHash<int, QString> monthNameCache;
     QDate todayDate;
+    // The label of each local day met since the last reset, by the day's first second.
+    struct LocalDayLabel
+    {
+        qint64 end;
+        QString label;
+    };
+    std::map<qint64, LocalDayLabel> labelByLocalDay;
+    // Set when the filter hid a row; the view forgets hidden rows when it is reset.
+    bool rowsMayBeHidden = false;
     qint64 stepStartTime = 0;
     QString todayLabel;
     QString yesterdayLabel;

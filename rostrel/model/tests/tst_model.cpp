@@ -14,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <ctime>
 #include <memory>
 
 using namespace Rostrel::Core;
@@ -428,6 +431,84 @@ private Q_SLOTS:
         rig.storage.setMails({ m });
         rig.bind();
         QCOMPARE(rig.tree(), QLatin1Char('[') + label + QStringLiteral("](m)"));
+    }
+
+    // Messages of one fill share the label of their local day; a day is cut at local midnight
+    // also when it has 23 or 25 hours.
+    void dayGroupsFollowLocalMidnight_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<QList<int>>("dayOfEach");
+        QTest::newRow("midnight") << QByteArray("UTC")
+                                  << QStringList { "2024-05-01 23:59:59", "2024-05-02 00:00:00",
+                                         "2024-05-01 00:00:00", "2024-05-02 23:59:59",
+                                         "2024-05-03 00:00:00" }
+                                  << QList<int> { 1, 2, 1, 2, 3 };
+        // Europe/Berlin: 30 March 2025 has 23 hours, 26 October 2025 has 25.
+        QTest::newRow("short day")
+            << QByteArray("Europe/Berlin")
+            << QStringList { "2025-03-30 00:00:00", "2025-03-30 23:59:59", "2025-03-31 00:00:00",
+                   "2025-03-31 00:59:59", "2025-03-29 23:59:59" }
+            << QList<int> { 30, 30, 31, 31, 29 };
+        QTest::newRow("long day") << QByteArray("Europe/Berlin")
+                                  << QStringList { "2025-10-26 00:00:00", "2025-10-26 23:30:00",
+                                         "2025-10-27 00:00:00", "2025-10-25 23:59:59",
+                                         "2025-10-26 02:30:00" }
+                                  << QList<int> { 26, 26, 27, 25, 26 };
+    }
+    void dayGroupsFollowLocalMidnight()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QStringList, times);
+        QFETCH(QList<int>, dayOfEach);
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (oldZone.isNull()) {
+                qunsetenv("TZ");
+            } else {
+                qputenv("TZ", oldZone);
+            }
+            tzset();
+        });
+        Rig rig(Aggregation::NoThreading, Aggregation::GroupByDate);
+        QList<FakeMail> mails;
+        QMap<int, QString> labelOfDay;
+        for (int i = 0; i < times.size(); ++i) {
+            const QDateTime local = QDateTime::fromString(times.at(i), "yyyy-MM-dd hh:mm:ss");
+            QVERIFY(local.isValid());
+            FakeMail m;
+            m.subject = QString::number(i);
+            m.date = local.toSecsSinceEpoch();
+            mails << m;
+            QCOMPARE(local.date().day(), dayOfEach.at(i) % 100);
+            labelOfDay[dayOfEach.at(i)]
+                = QLocale::system().toString(local.date(), QLocale::ShortFormat);
+        }
+        rig.storage.setMails(mails);
+        rig.bind();
+        // Each group holds exactly the messages of its day.
+        QMap<QString, QStringList> expected;
+        for (int i = 0; i < times.size(); ++i) {
+            expected[labelOfDay.value(dayOfEach.at(i))] << QString::number(i);
+        }
+        QMap<QString, QStringList> shown;
+        for (int g = 0; g < rig.model->rowCount(); ++g) {
+            const QModelIndex group = rig.model->index(g, 0);
+            const QString label = static_cast<GroupHeaderItem *>(group.internalPointer())->label();
+            QVERIFY2(!shown.contains(label), qPrintable(label));
+            for (int r = 0; r < rig.model->rowCount(group); ++r) {
+                shown[label] << static_cast<Item *>(rig.model->index(r, 0, group).internalPointer())
+                                    ->subject();
+            }
+            shown[label].sort();
+        }
+        for (auto &list : expected) {
+            list.sort();
+        }
+        QCOMPARE(shown, expected);
     }
 
     void emptyGroupIsRemoved()
