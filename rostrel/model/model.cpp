@@ -116,6 +116,8 @@ void ModelPrivate::clear()
     itemSetManager = nullptr;
     currentItemToRestore = nullptr;
     todayDate = QDate::currentDate();
+    labelByLocalDay.clear();
+    rowsMayBeHidden = false;
     rootItem->killAllChildItems();
     q->endResetModel();
     if (QItemSelectionModel *selection = view->selectionModel()) {
@@ -151,6 +153,11 @@ void ModelPrivate::applyFilterToTree()
     if (!rootItem->childItems()) {
         return;
     }
+    // Without a filter the walk only shows rows again; when none was hidden since the view was
+    // reset it would visit every row of a large folder for nothing, at the end of every fill.
+    if (!filter && !rowsMayBeHidden) {
+        return;
+    }
     filterOverWholeTree = true;
     const bool cursor = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
     if (cursor) {
@@ -164,6 +171,9 @@ void ModelPrivate::applyFilterToTree()
         QApplication::restoreOverrideCursor();
     }
     filterOverWholeTree = false;
+    if (!filter) {
+        rowsMayBeHidden = false;
+    }
 }
 
 bool ModelPrivate::applyFilterToSubtree(Item *item, const QModelIndex &parentIndex)
@@ -202,6 +212,7 @@ bool ModelPrivate::applyFilterToSubtree(Item *item, const QModelIndex &parentInd
         return true;
     }
     if (item->type() != Item::Message) {
+        rowsMayBeHidden = true;
         view->setRowHidden(row, parentIndex, true);
         return false;
     }
@@ -210,6 +221,7 @@ bool ModelPrivate::applyFilterToSubtree(Item *item, const QModelIndex &parentInd
         return true;
     }
     if (view->isRowHidden(row, parentIndex) || filterOverWholeTree) {
+        rowsMayBeHidden = true;
         view->setRowHidden(row, parentIndex, true);
         return false;
     }
