@@ -209,7 +209,14 @@ bool ModelPrivate::stepJobs()
         }
         if (job->disconnectView || stepDisconnected) {
             reconnectViewAndExpand();
-            applyPendingFilter();
+            if (loading && fillJobs.size() == 1) {
+                // The fill ends with this job, and its end filters the whole tree in this same
+                // step: filtering what the job placed first would walk most of it twice (the last
+                // pass moves every group header, and a moved header is filtered with its group).
+                filterPending.clear();
+            } else {
+                applyPendingFilter();
+            }
         }
         if (!job->disconnectView) {
             view->setIgnoreUpdateGeometries(false);
