@@ -2,8 +2,10 @@
 // count is given) into a store of its own, shows it in the list widget threaded and sorted by
 // date, and prints the time and memory to a shown list, how many parents threading got right
 // against the generator's truth, the longest time the event loop was held during the fill, and
-// the time to show 1,000 removals and 1,000 arrivals. With NeoMutt installed, NeoMutt's time and
-// memory for opening, threading, sorting and drawing the same mbox are printed beside them.
+// the time to show 1,000 removals and 1,000 arrivals. A step is one event handled (a fill step is
+// one timer event); a turn of the event loop may hold several. With NeoMutt installed, NeoMutt's
+// time and memory for opening, threading, sorting and drawing the same mbox are printed beside
+// them.
 //
 //     bench_rostrel_mbox [COUNT [MBOX PARENTS]]
 #include "rostrel/model/aggregation.h"
@@ -39,8 +41,36 @@
 
 #include <functional>
 #include <malloc.h>
+#include <utility>
 
 using namespace Rostrel::Core;
+
+// A step is one event handled from the event loop (a fill step is one timer event): an event
+// that arrives meanwhile waits for it to end. One turn of the loop may handle several steps.
+class SteppedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (mDepth > 0) {
+            return QApplication::notify(receiver, event);
+        }
+        ++mDepth;
+        QElapsedTimer step;
+        step.start();
+        const bool handled = QApplication::notify(receiver, event);
+        mLongestStep = qMax(mLongestStep, step.elapsed());
+        --mDepth;
+        return handled;
+    }
+    // The longest step since the last call, in ms.
+    qint64 takeLongestStep() { return std::exchange(mLongestStep, 0); }
+
+private:
+    int mDepth = 0;
+    qint64 mLongestStep = 0;
+};
 
 namespace
 {
@@ -127,7 +157,7 @@ int main(int argc, char *argv[])
 {
     ZuvoTest::initTestEnvironment();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    SteppedApplication app(argc, argv);
     QTextStream out(stdout);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     QTemporaryDir work;
@@ -213,6 +243,7 @@ int main(int argc, char *argv[])
     folders.select(folderIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     auto *storage = new Rostrel::StorageModel(&tree, &folders);
     const qint64 bindStart = clock.elapsed();
+    app.takeLongestStep();
     // As a user meets it: the folder's default aggregation (threaded), sorted by date.
     widget->setStorageModel(storage);
     View *view = widget->view();
@@ -223,6 +254,7 @@ int main(int argc, char *argv[])
         fillLongest);
     view->viewport()->repaint();
     const qint64 shownMs = clock.elapsed();
+    const qint64 fillStep = app.takeLongestStep();
     const auto afterFill = memory();
 
     // Parents against the truth.
@@ -266,12 +298,14 @@ int main(int argc, char *argv[])
     const int before = messageItems(model->rootItem());
     QElapsedTimer t;
     t.start();
+    app.takeLongestStep();
     (void)new Olvenda::ItemDeleteJob(doomed);
     qint64 removeLongest = 0;
     spinUntil([&] { return !model->isLoading() && shownMessages(model) == before - doomed.size(); },
         removeLongest, 120000);
     view->viewport()->repaint();
     const qint64 removeMs = t.elapsed();
+    const qint64 removeStep = app.takeLongestStep();
 
     // 1,000 arrivals, shown: the first thousand messages of the mbox again.
     QString arrivalsPath = work.filePath(QStringLiteral("arrivals.mbox"));
@@ -291,6 +325,7 @@ int main(int argc, char *argv[])
     }
     const int beforeArrivals = messageItems(model->rootItem());
     t.start();
+    app.takeLongestStep();
     bool arrivalsStored = false;
     Olvenda::MailImportJob *arrivals = Olvenda::importMail(arrivalsPath,
         folderIndex.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>());
@@ -304,6 +339,7 @@ int main(int argc, char *argv[])
         arriveLongest, 120000);
     view->viewport()->repaint();
     const qint64 arriveMs = t.elapsed();
+    const qint64 arriveStep = app.takeLongestStep();
 
     // A fill with a quick search in force (a locked search taken to a folder): the view stays
     // connected for it. Run at two sizes to see it grow linearly.
@@ -317,11 +353,13 @@ int main(int argc, char *argv[])
     spinUntil([&] { return searched; }, searchLongest, 120000);
     widget->setFilter(filter);
     t.start();
+    app.takeLongestStep();
     view->reload();
     qint64 filteredLongest = 0;
     spinUntil([&] { return !model->isLoading(); }, filteredLongest, 300000);
     view->viewport()->repaint();
     const qint64 filteredMs = t.elapsed();
+    const qint64 filteredStep = app.takeLongestStep();
     int shownRows = 0;
     for (QModelIndex i = model->index(0, 0); i.isValid(); i = view->indexBelow(i)) {
         ++shownRows;
@@ -338,7 +376,7 @@ int main(int argc, char *argv[])
         << Manager::instance()->aggregationForStorageModel(storage, &privateAggregation)->name()
         << Qt::endl;
     out << "list fill: " << shownMs - bindStart << " ms, longest event-loop turn " << fillLongest
-        << " ms" << Qt::endl;
+        << " ms, longest step " << fillStep << " ms" << Qt::endl;
     out << "store to shown, threaded, date-sorted list: " << shownMs << " ms" << Qt::endl;
     out << "memory: " << afterFill.first / mib << " MiB resident, peak " << afterFill.second / mib
         << " MiB (at start " << base.first / mib << " MiB)" << Qt::endl;
@@ -348,13 +386,13 @@ int main(int argc, char *argv[])
         << " B" << Qt::endl;
     out << "parents right: " << right << " of " << trueParent.size() << " (" << rightAmongReplies
         << " of " << replies << " replies)" << Qt::endl;
-    out << "1,000 removals shown in " << removeMs << " ms (longest turn " << removeLongest << " ms)"
-        << Qt::endl;
-    out << "1,000 arrivals shown in " << arriveMs << " ms (longest turn " << arriveLongest << " ms)"
-        << Qt::endl;
+    out << "1,000 removals shown in " << removeMs << " ms (longest turn " << removeLongest
+        << " ms, longest step " << removeStep << " ms)" << Qt::endl;
+    out << "1,000 arrivals shown in " << arriveMs << " ms (longest turn " << arriveLongest
+        << " ms, longest step " << arriveStep << " ms)" << Qt::endl;
     out << "fill with a quick search (\"planning\" in the subject): " << filteredMs
-        << " ms, longest event-loop turn " << filteredLongest << " ms, " << shownRows
-        << " rows shown" << Qt::endl;
+        << " ms, longest event-loop turn " << filteredLongest << " ms, longest step "
+        << filteredStep << " ms, " << shownRows << " rows shown" << Qt::endl;
     out << "peak memory at the end: " << end.second / mib << " MiB" << Qt::endl;
 
     if (!QStandardPaths::findExecutable(QStringLiteral("neomutt")).isEmpty()) {
