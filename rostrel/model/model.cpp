@@ -220,7 +220,7 @@ bool ModelPrivate::applyFilterToSubtree(Item *item, const QModelIndex &parentInd
         view->setRowHidden(row, parentIndex, false);
         return true;
     }
-    if (view->isRowHidden(row, parentIndex) || filterOverWholeTree) {
+    if (filterOverWholeTree || view->isRowHidden(row, parentIndex)) {
         rowsMayBeHidden = true;
         view->setRowHidden(row, parentIndex, true);
         return false;

@@ -437,6 +437,7 @@ int ModelPrivate::insertGroupHeaderSorted(Item *header)
 
 void ModelPrivate::positionGroupHeader(GroupHeaderItem *header)
 {
+    const bool moved = header->parent() != nullptr;
     if (Item *parent = header->parent()) {
         if (header->isViewable() && header->hasChildren() && viewConnected()
             && view->isExpanded(q->indexForItem(header, 0))) {
@@ -451,7 +452,11 @@ void ModelPrivate::positionGroupHeader(GroupHeaderItem *header)
     }
     if (filter && viewConnected()) {
         applyFilterToSubtree(header, QModelIndex());
-    } else if (filter) {
+    } else if (filter && !(moved && loading)) {
+        // A header moved while the view is disconnected keeps its rows' hidden states (the view
+        // hears of the move as a layout change, which carries its indexes over), and a loading
+        // fill ends by filtering the whole tree: filtering its whole group now would walk most
+        // of a folder in the step that moves every header.
         filterPending.insert(header);
     }
 }
