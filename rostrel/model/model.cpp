@@ -49,9 +49,55 @@ ModelPrivate::~ModelPrivate()
     preSelectedItem = nullptr;
     currentItemToRestore = nullptr;
     deleteDetachedQueued();
+    reapTimer.stop();
+    qDeleteAll(retiredItems);
     delete itemSetManager;
     delete rowMapper;
     delete rootItem;
+}
+
+namespace
+{
+// Takes the children out of an item, for deletion one by one: none is met again through it.
+void detachChildren(Item *item, QList<Item *> &into)
+{
+    QList<Item *> *children = item->childItems();
+    if (!children) {
+        return;
+    }
+    for (Item *child : std::as_const(*children)) {
+        child->setParent(nullptr);
+    }
+    into.append(*children);
+    children->clear();
+}
+}
+
+void ModelPrivate::retireTree()
+{
+    detachChildren(rootItem, retiredItems);
+    rootItem->killAllChildItems();
+    if (!retiredItems.isEmpty() && !reapTimer.isActive()) {
+        reapTimer.start(0);
+    }
+}
+
+void ModelPrivate::reapRetiredItems()
+{
+    // Nothing outside this list knows the retired items since the reset (the queues, maps, row
+    // handles and the view's indexes were all let go of), so they go in any order.
+    QElapsedTimer clock;
+    clock.start();
+    int deleted = 0;
+    while (!retiredItems.isEmpty()) {
+        Item *item = retiredItems.takeLast();
+        detachChildren(item, retiredItems);
+        delete item;
+        if (++deleted % 256 == 0 && clock.elapsed() >= 10) {
+            reapTimer.start(0);
+            return;
+        }
+    }
 }
 
 // Deletes, once each, every queued or orphaned message that no tree owns, and empties the queues:
@@ -118,7 +164,7 @@ void ModelPrivate::clear()
     todayDate = QDate::currentDate();
     labelByLocalDay.clear();
     rowsMayBeHidden = false;
-    rootItem->killAllChildItems();
+    retireTree();
     q->endResetModel();
     if (QItemSelectionModel *selection = view->selectionModel()) {
         selection->clearSelection();
@@ -237,6 +283,8 @@ Model::Model(ModelViewInterface *modelViewInterface, QObject *parent)
     d->rootItem->setViewable(nullptr, true);
     d->fillTimer.setSingleShot(true);
     connect(&d->fillTimer, &QTimer::timeout, this, [this] { d->runFillStep(); });
+    d->reapTimer.setSingleShot(true);
+    connect(&d->reapTimer, &QTimer::timeout, this, [this] { d->reapRetiredItems(); });
     d->rowMapper = new ModelInvariantRowMapper();
     d->notificationTarget = this;
     d->todayLabel = zuvoi18n("Today");

@@ -113,6 +113,8 @@ public:
     void clear();
     void clearPassQueues();
     void deleteDetachedQueued();
+    void retireTree();
+    void reapRetiredItems();
     void onStorageHeaderDataChanged();
     void checkDate();
 
@@ -215,6 +217,10 @@ public:
     ThreadingCache threadingCache;
     QAbstractItemModel *notificationTarget = nullptr;
     QTimer fillTimer;
+    // The items of a tree that a reset took down, deleted a slice at a time: freeing a large
+    // folder's items at once held the event loop for a third of a second on a folder change.
+    QList<Item *> retiredItems;
+    QTimer reapTimer;
     QList<ViewFillJob *> fillJobs;
     int chunkTimeMs = 100;
     int idleTimeMs = 10;

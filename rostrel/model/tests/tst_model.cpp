@@ -1012,6 +1012,48 @@ private Q_SLOTS:
         rig.bind(&other);
         QCOMPARE(rig.tree(), QStringLiteral("[Today](x)"));
     }
+
+    // A folder's tree is taken down after the next one is bound, a slice at a time; binding
+    // again, or destroying the model, before it is gone is safe (the sanitizer build checks).
+    void rebindingTakesTheOldTreeDown_data()
+    {
+        QTest::addColumn<bool>("waitForTheOldTree");
+        QTest::newRow("rebound and destroyed at once") << false;
+        QTest::newRow("rebound after the old tree went") << true;
+    }
+    void rebindingTakesTheOldTreeDown()
+    {
+        QFETCH(bool, waitForTheOldTree);
+        QList<FakeMail> list;
+        for (int i = 0; i < 3000; ++i) {
+            FakeMail m;
+            m.subject = QStringLiteral("%1 s%2").arg(i % 3 ? "Re:" : "").arg(i % 400);
+            m.date = daysAgo(i % 30, i % 24);
+            m.messageId = QStringLiteral("id%1").arg(i);
+            if (i >= 400) {
+                m.inReplyTo = QStringLiteral("id%1").arg(i - 400);
+            }
+            list << m;
+        }
+        Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate,
+            Aggregation::FavorSpeed);
+        rig.storage.setMails(list);
+        rig.bind();
+        const QString first = rig.tree();
+        QVERIFY(first.size() > 3000);
+        FakeStorageModel other(QStringLiteral("other"));
+        FakeMail x = mail(QStringLiteral("x;0"));
+        x.date = daysAgo(0, 1);
+        other.setMails({ x });
+        rig.bind(&other);
+        QCOMPARE(rig.tree(), QStringLiteral("[Today](x)"));
+        if (waitForTheOldTree) {
+            QTest::qWait(200);
+        }
+        rig.bind();
+        QCOMPARE(rig.tree(), first);
+        rig.model->setStorageModel(&other, PreSelectNone);
+    }
 };
 
 ZUVO_TEST_CORE_MAIN(ModelTest)
