@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
+#include <QtConcurrentRun>
 
 #include <optional>
 
@@ -89,6 +91,13 @@ public:
     bool commitScheduled = false;
     bool onDisk = false;
     QObject context;
+    // A commit runs on a worker thread (it writes and syncs the database files, about as long as
+    // the change took to make); the GUI thread goes on meanwhile. Every use of the database
+    // settles it first, so the database is never used from two threads at once. The result is
+    // the error, empty when the commit worked.
+    bool commitRunning = false;
+    QFuture<QString> commitInFlight;
+    QFutureWatcher<QString> commitWatcher;
     // What changed since the last commit that reached the disk. A failed commit (a full disk)
     // keeps it, so that catching up later knows what the index on disk misses.
     QSet<Item::Id> pending;
@@ -130,14 +139,45 @@ public:
 
     void fail(const char *what, const Xapian::Error &e)
     {
-        error = QString::fromStdString(e.get_description());
+        fail(what, QString::fromStdString(e.get_description()));
+    }
+    void fail(const char *what, const QString &description)
+    {
+        error = description;
         qCWarning(OLVENDA_LOG) << what << error;
+    }
+
+    // Waits for a commit in flight and takes its result.
+    void settle()
+    {
+        if (!commitRunning) {
+            return;
+        }
+        commitRunning = false;
+        finishCommit(commitInFlight.result());
+    }
+
+    void finishCommit(const QString &failure)
+    {
+        if (!failure.isEmpty()) {
+            fail("Cannot write the search index:", failure);
+            setBehind(true);
+            return;
+        }
+        // Behind, a commit that works writes only what the database still held after the failed
+        // one; what it lost is caught up from the store.
+        if (!behind) {
+            pending.clear();
+            rebuildPending = false;
+        }
     }
 };
 
 SearchIndex::SearchIndex()
     : d(std::make_unique<SearchIndexPrivate>())
 {
+    QObject::connect(
+        &d->commitWatcher, &QFutureWatcherBase::finished, &d->context, [this] { d->settle(); });
     // The store lives until the process ends and is never destroyed: write what is pending when
     // the application quits.
     if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -166,6 +206,7 @@ bool SearchIndex::reopen()
 
 bool SearchIndex::openDatabase(const QString &path)
 {
+    d->settle();
     d->db.reset();
     d->path = path;
     d->onDisk = !path.isEmpty();
@@ -186,11 +227,13 @@ bool SearchIndex::openDatabase(const QString &path)
 
 QString SearchIndex::lastError() const
 {
+    d->settle();
     return d->error;
 }
 
 void SearchIndex::clear()
 {
+    d->settle();
     if (!d->db) {
         return;
     }
@@ -232,6 +275,8 @@ void SearchIndex::indexMessage(Item::Id id, qint64 collection, const QByteArray 
     doc.add_boolean_term(idTerm(id));
     doc.add_boolean_term(folderTerm(collection));
     doc.set_data(std::to_string(id));
+    // The message is read while a commit may still be writing.
+    d->settle();
     d->pending.insert(id);
     try {
         d->db->replace_document(idTerm(id), doc);
@@ -243,6 +288,7 @@ void SearchIndex::indexMessage(Item::Id id, qint64 collection, const QByteArray 
 
 void SearchIndex::remove(Item::Id id)
 {
+    d->settle();
     if (!d->db) {
         return;
     }
@@ -257,6 +303,7 @@ void SearchIndex::remove(Item::Id id)
 
 void SearchIndex::move(Item::Id id, qint64 collection)
 {
+    d->settle();
     if (!d->db) {
         return;
     }
@@ -292,50 +339,70 @@ void SearchIndex::commitLater()
         return;
     }
     d->commitScheduled = true;
-    QTimer::singleShot(0, &d->context, [this] { commit(); });
+    QTimer::singleShot(0, &d->context, [this] {
+        if (!d->commitScheduled) {
+            return;
+        }
+        d->settle();
+        if (!d->db || !d->onDisk) {
+            commit();
+            return;
+        }
+        d->commitScheduled = false;
+        Xapian::WritableDatabase *db = &*d->db;
+        d->commitRunning = true;
+        d->commitInFlight = QtConcurrent::run([db] {
+            try {
+                db->commit();
+            } catch (const Xapian::Error &e) {
+                return QString::fromStdString(e.get_description());
+            }
+            return QString();
+        });
+        d->commitWatcher.setFuture(d->commitInFlight);
+    });
 }
 
 void SearchIndex::commit()
 {
     d->commitScheduled = false;
+    d->settle();
     if (!d->db || !d->onDisk) {
         d->pending.clear();
         d->rebuildPending = false;
         return;
     }
+    QString failure;
     try {
         d->db->commit();
     } catch (const Xapian::Error &e) {
-        d->fail("Cannot write the search index:", e);
-        d->setBehind(true);
-        return;
+        failure = QString::fromStdString(e.get_description());
     }
-    // Behind, a commit that works writes only what the database still held after the failed
-    // one; what it lost is caught up from the store.
-    if (!d->behind) {
-        d->pending.clear();
-        d->rebuildPending = false;
-    }
+    d->finishCommit(failure);
 }
 
 bool SearchIndex::isBehind() const
 {
+    d->settle();
     return d->behind;
 }
 
 QSet<Item::Id> SearchIndex::pendingItems() const
 {
+    d->settle();
     return d->pending;
 }
 
 bool SearchIndex::rebuildPending() const
 {
+    d->settle();
     return d->rebuildPending;
 }
 
 bool SearchIndex::commitCaughtUp()
 {
     d->commitScheduled = false;
+    d->settle();
     if (!d->db) {
         return false;
     }
@@ -360,11 +427,13 @@ void SearchIndex::setBehindChangedHandler(std::function<void(bool)> handler)
 
 qint64 SearchIndex::documentCount() const
 {
+    d->settle();
     return d->db ? qint64(d->db->get_doccount()) : 0;
 }
 
 qint64 SearchIndex::countInCollection(qint64 collection) const
 {
+    d->settle();
     if (!d->db) {
         return 0;
     }
@@ -378,6 +447,7 @@ qint64 SearchIndex::countInCollection(qint64 collection) const
 
 QList<Item::Id> SearchIndex::indexedItems() const
 {
+    d->settle();
     QList<Item::Id> ids;
     if (!d->db) {
         return ids;
@@ -396,6 +466,7 @@ QList<Item::Id> SearchIndex::indexedItems() const
 
 QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
 {
+    d->settle();
     QList<Item::Id> ids;
     if (!d->db || criteria.isEmpty()) {
         return ids;
