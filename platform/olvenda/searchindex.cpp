@@ -13,6 +13,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
+#include <QtConcurrentMap>
 #include <QtConcurrentRun>
 
 #include <optional>
@@ -248,11 +249,12 @@ void SearchIndex::clear()
     }
 }
 
-void SearchIndex::indexMessage(Item::Id id, qint64 collection, const QByteArray &bytes)
+namespace
 {
-    if (!d->db) {
-        return;
-    }
+// What the index holds of one message. Messages and documents are plain values, bound to no
+// thread: a batch of them is made side by side.
+Xapian::Document documentOf(Item::Id id, qint64 collection, const QByteArray &bytes)
+{
     ZuvoMime::Message message;
     message.setContent(bytes);
     message.parse();
@@ -275,14 +277,56 @@ void SearchIndex::indexMessage(Item::Id id, qint64 collection, const QByteArray 
     doc.add_boolean_term(idTerm(id));
     doc.add_boolean_term(folderTerm(collection));
     doc.set_data(std::to_string(id));
-    // The message is read while a commit may still be writing.
+    return doc;
+}
+}
+
+void SearchIndex::indexMessage(Item::Id id, qint64 collection, const QByteArray &bytes)
+{
+    indexMessages({ { id, collection, bytes } });
+}
+
+void SearchIndex::indexMessages(const QList<MessageToIndex> &messages)
+{
+    if (!d->db || messages.isEmpty()) {
+        return;
+    }
+    // Reading the messages is most of the work, and a burst of new mail comes as a batch.
+    std::vector<Xapian::Document> docs(size_t(messages.size()));
+    auto make = [&](qsizetype i) {
+        const MessageToIndex &m = messages.at(i);
+        docs[size_t(i)] = documentOf(m.id, m.collection, m.bytes);
+    };
+    constexpr qsizetype perTask = 32;
+    if (messages.size() < 2 * perTask) {
+        for (qsizetype i = 0; i < messages.size(); ++i) {
+            make(i);
+        }
+    } else {
+        QList<qsizetype> starts;
+        for (qsizetype first = 0; first < messages.size(); first += perTask) {
+            starts.append(first);
+        }
+        QtConcurrent::blockingMap(starts, [&](qsizetype first) {
+            for (qsizetype i = first; i < qMin(messages.size(), first + perTask); ++i) {
+                make(i);
+            }
+        });
+    }
+    // The messages were read while a commit may still be writing.
     d->settle();
-    d->pending.insert(id);
-    try {
-        d->db->replace_document(idTerm(id), doc);
-    } catch (const Xapian::Error &e) {
-        d->fail("Cannot index a message:", e);
-        d->setBehind(true);
+    if (!d->db) {
+        return;
+    }
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const Item::Id id = messages.at(i).id;
+        d->pending.insert(id);
+        try {
+            d->db->replace_document(idTerm(id), docs[size_t(i)]);
+        } catch (const Xapian::Error &e) {
+            d->fail("Cannot index a message:", e);
+            d->setBehind(true);
+        }
     }
 }
 

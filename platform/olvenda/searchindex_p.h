@@ -62,6 +62,13 @@ public:
     void clear();
     // Indexes (or indexes again) the message of the item from its bytes.
     void indexMessage(Item::Id id, qint64 collection, const QByteArray &message);
+    struct MessageToIndex
+    {
+        Item::Id id;
+        qint64 collection;
+        QByteArray bytes;
+    };
+    void indexMessages(const QList<MessageToIndex> &messages);
     void remove(Item::Id id);
     void move(Item::Id id, qint64 collection);
     // Writes what changed to disk on the next event-loop turn; searches see changes at once.

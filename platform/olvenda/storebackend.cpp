@@ -735,11 +735,15 @@ StoreResult StoreBackend::createItems(
         return result;
     }
     mNextItemId = nextId;
+    QList<SearchIndex::MessageToIndex> toIndex;
+    for (const ItemRecord &record : records) {
+        if (record.payloadFormat == SearchIndex::messageFormat()) {
+            toIndex.append({ record.id, record.collection, record.payloadBytes });
+        }
+    }
+    mIndex->indexMessages(toIndex);
     for (qsizetype i = 0; i < items.size(); ++i) {
         ItemRecord &record = records[size_t(i)];
-        if (record.payloadFormat == SearchIndex::messageFormat()) {
-            mIndex->indexMessage(record.id, record.collection, record.payloadBytes);
-        }
         queue({ .type = Notification::ItemAdded, .item = record, .to = record.collection });
         if (out) {
             Item stored = items.at(i);
