@@ -6,6 +6,7 @@
 #include "olvenda/emailquery.h"
 #include "olvenda/indexeditems.h"
 #include "olvenda/itemmodifyjob.h"
+#include "olvenda/mailimportjob.h"
 #include "olvenda/testing/store.h"
 
 #include "zuvomime/message.h"
@@ -254,6 +255,62 @@ private Q_SLOTS:
         everyone.setTo({ QStringLiteral("bob") });
         QCOMPARE(run(everyone).size(), 3);
         QCOMPARE(counter.indexedItems(mArchive.id()), 0);
+    }
+
+    // A batch of new mail is read into the index side by side: every message lands with its
+    // own words, whatever its charset and transfer encoding.
+    void aBatchOfNewMailIsIndexedMessageByMessage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("batch.mbox"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const int count = 300;
+        // Zero-padded: a query word matches the start of indexed words.
+        auto word = [](int i) { return "word" + QByteArray::number(i).rightJustified(3, '0'); };
+        for (int i = 0; i < count; ++i) {
+            QByteArray m = "From someone@example.org Sat Jan  1 00:00:00 2022\n"
+                           "From: Sender "
+                + QByteArray::number(i % 7) + " <s" + QByteArray::number(i % 7)
+                + "@example.org>\nSubject: batch " + QByteArray::number(i) + "\n";
+            switch (i % 3) {
+            case 0:
+                m += "Content-Type: text/plain; charset=utf-8\n\n" + word(i)
+                    + " caf\xc3\xa9 common\n";
+                break;
+            case 1:
+                m += "Content-Type: text/plain; charset=iso-8859-1\n"
+                     "Content-Transfer-Encoding: quoted-printable\n\n"
+                    + word(i) + " caf=E9 common\n";
+                break;
+            default:
+                m += "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: "
+                     "base64\n\n"
+                    + (word(i) + " caf\xc3\xa9 common\n").toBase64() + "\n";
+                break;
+            }
+            file.write(m + "\n");
+        }
+        file.close();
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("batch"));
+        // The client's import, which stores the messages in batches.
+        MailImportJob *job = importMail(path, folder);
+        QSignalSpy done(job, &Job::result);
+        QVERIFY(done.wait(30000));
+        QCOMPARE(job->error(), 0);
+        QCOMPARE(Search::Vexa::IndexedItems().indexedItems(folder.id()), count);
+        for (int i : { 0, 1, 2, 149, 298, 299 }) {
+            Vexa::EmailQuery query;
+            query.bodyMatches(QString::fromLatin1(word(i)));
+            QCOMPARE(subjectsOf(run(query)), QStringList { QStringLiteral("batch %1").arg(i) });
+        }
+        Vexa::EmailQuery accented;
+        accented.bodyMatches(QStringLiteral("caf\u00e9"));
+        accented.addCollection(folder.id());
+        QCOMPARE(run(accented).size(), count);
+        Vexa::EmailQuery sender;
+        sender.setFrom(QStringLiteral("s3@example.org"));
+        QCOMPARE(run(sender).size(), count / 7 + (count % 7 > 3 ? 1 : 0));
     }
 
     void theIndexOnDiskSurvivesAndIsRebuilt()
