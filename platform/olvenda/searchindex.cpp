@@ -92,13 +92,29 @@ public:
     bool commitScheduled = false;
     bool onDisk = false;
     QObject context;
-    // A commit runs on a worker thread (it writes and syncs the database files, about as long as
-    // the change took to make); the GUI thread goes on meanwhile. Every use of the database
-    // settles it first, so the database is never used from two threads at once. The result is
-    // the error, empty when the commit worked.
-    bool commitRunning = false;
-    QFuture<QString> commitInFlight;
-    QFutureWatcher<QString> commitWatcher;
+    // Changes to an index on disk are queued, and written and committed on a worker thread (the
+    // writes and the file syncs took as long again as storing the change), while the GUI thread
+    // goes on. Every other use of the database first waits for the worker and makes the queued
+    // changes itself, so the database is never used from two threads at once and a search sees
+    // every change made before it.
+    struct Failure
+    {
+        const char *what;
+        QString description;
+    };
+    using Write = std::function<void(Xapian::WritableDatabase &, QList<Failure> &)>;
+    QList<Write> queuedWrites;
+    struct WorkerResult
+    {
+        QList<Failure> failures;
+        QString commitFailure;
+    };
+    bool workerRunning = false;
+    QFuture<WorkerResult> workerInFlight;
+    QFutureWatcher<WorkerResult> workerWatcher;
+    // What the worker's commit covers: what was pending when it started.
+    QSet<Item::Id> pendingAtWorkerStart;
+    bool rebuildAtWorkerStart = false;
     // What changed since the last commit that reached the disk. A failed commit (a full disk)
     // keeps it, so that catching up later knows what the index on disk misses.
     QSet<Item::Id> pending;
@@ -148,14 +164,91 @@ public:
         qCWarning(OLVENDA_LOG) << what << error;
     }
 
-    // Waits for a commit in flight and takes its result.
-    void settle()
+    static QList<Failure> run(Xapian::WritableDatabase &database, const QList<Write> &writes)
     {
-        if (!commitRunning) {
+        QList<Failure> failures;
+        for (const Write &write : writes) {
+            write(database, failures);
+        }
+        return failures;
+    }
+
+    void report(const QList<Failure> &failures)
+    {
+        for (const Failure &failure : failures) {
+            fail(failure.what, failure.description);
+            setBehind(true);
+        }
+    }
+
+    // Waits for the worker and takes its result.
+    void waitForWorker()
+    {
+        if (!workerRunning) {
             return;
         }
-        commitRunning = false;
-        finishCommit(commitInFlight.result());
+        workerRunning = false;
+        const WorkerResult result = workerInFlight.result();
+        report(result.failures);
+        if (!result.commitFailure.isEmpty()) {
+            fail("Cannot write the search index:", result.commitFailure);
+            setBehind(true);
+            return;
+        }
+        // Behind, a commit that works writes only what the database still held after the failed
+        // one; what it lost is caught up from the store.
+        if (!behind) {
+            for (Item::Id id : std::as_const(pendingAtWorkerStart)) {
+                pending.remove(id);
+            }
+            if (rebuildAtWorkerStart) {
+                rebuildPending = false;
+            }
+        }
+        pendingAtWorkerStart.clear();
+    }
+
+    // The database as every change so far left it, for this thread's use.
+    void settle()
+    {
+        waitForWorker();
+        if (!queuedWrites.isEmpty() && db) {
+            report(run(*db, std::exchange(queuedWrites, {})));
+        }
+        queuedWrites.clear();
+    }
+
+    void write(Write change)
+    {
+        if (onDisk && db) {
+            queuedWrites.append(std::move(change));
+            return;
+        }
+        settle();
+        if (db) {
+            report(run(*db, { change }));
+        }
+    }
+
+    // The queued changes and a commit, on the worker.
+    void startWorker()
+    {
+        waitForWorker();
+        Xapian::WritableDatabase *database = &*db;
+        pendingAtWorkerStart = pending;
+        rebuildAtWorkerStart = rebuildPending;
+        workerRunning = true;
+        workerInFlight = QtConcurrent::run([database, writes = std::exchange(queuedWrites, {})] {
+            WorkerResult result;
+            result.failures = run(*database, writes);
+            try {
+                database->commit();
+            } catch (const Xapian::Error &e) {
+                result.commitFailure = QString::fromStdString(e.get_description());
+            }
+            return result;
+        });
+        workerWatcher.setFuture(workerInFlight);
     }
 
     void finishCommit(const QString &failure)
@@ -165,8 +258,6 @@ public:
             setBehind(true);
             return;
         }
-        // Behind, a commit that works writes only what the database still held after the failed
-        // one; what it lost is caught up from the store.
         if (!behind) {
             pending.clear();
             rebuildPending = false;
@@ -177,8 +268,8 @@ public:
 SearchIndex::SearchIndex()
     : d(std::make_unique<SearchIndexPrivate>())
 {
-    QObject::connect(
-        &d->commitWatcher, &QFutureWatcherBase::finished, &d->context, [this] { d->settle(); });
+    QObject::connect(&d->workerWatcher, &QFutureWatcherBase::finished, &d->context,
+        [this] { d->waitForWorker(); });
     // The store lives until the process ends and is never destroyed: write what is pending when
     // the application quits.
     if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -313,68 +404,82 @@ void SearchIndex::indexMessages(const QList<MessageToIndex> &messages)
             }
         });
     }
-    // The messages were read while a commit may still be writing.
-    d->settle();
-    if (!d->db) {
-        return;
+    QList<Item::Id> ids;
+    ids.reserve(messages.size());
+    for (const MessageToIndex &m : messages) {
+        ids.append(m.id);
+        d->pending.insert(m.id);
     }
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        const Item::Id id = messages.at(i).id;
-        d->pending.insert(id);
-        try {
-            d->db->replace_document(idTerm(id), docs[size_t(i)]);
-        } catch (const Xapian::Error &e) {
-            d->fail("Cannot index a message:", e);
-            d->setBehind(true);
+    d->write([ids, docs = std::move(docs)](
+                 Xapian::WritableDatabase &database, QList<SearchIndexPrivate::Failure> &failures) {
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            try {
+                database.replace_document(idTerm(ids.at(i)), docs[size_t(i)]);
+            } catch (const Xapian::Error &e) {
+                failures.append(
+                    { "Cannot index a message:", QString::fromStdString(e.get_description()) });
+            }
         }
-    }
+    });
 }
 
 void SearchIndex::remove(Item::Id id)
 {
-    d->settle();
     if (!d->db) {
         return;
     }
     d->pending.insert(id);
-    try {
-        d->db->delete_document(idTerm(id));
-    } catch (const Xapian::Error &e) {
-        d->fail("Cannot take a message out of the search index:", e);
-        d->setBehind(true);
+    d->write(
+        [id](Xapian::WritableDatabase &database, QList<SearchIndexPrivate::Failure> &failures) {
+            try {
+                database.delete_document(idTerm(id));
+            } catch (const Xapian::Error &e) {
+                failures.append({ "Cannot take a message out of the search index:",
+                    QString::fromStdString(e.get_description()) });
+            }
+        });
+}
+
+namespace
+{
+void moveDocument(Xapian::WritableDatabase &database, Item::Id id, qint64 collection)
+{
+    Xapian::PostingIterator post = database.postlist_begin(idTerm(id));
+    if (post == database.postlist_end(idTerm(id))) {
+        return;
     }
+    const Xapian::docid docid = *post;
+    Xapian::Document doc = database.get_document(docid);
+    std::vector<std::string> folders;
+    for (auto t = doc.termlist_begin(); t != doc.termlist_end(); ++t) {
+        const std::string term = *t;
+        if (term.rfind(FolderPrefix, 0) == 0) {
+            folders.push_back(term);
+        }
+    }
+    for (const std::string &term : folders) {
+        doc.remove_term(term);
+    }
+    doc.add_boolean_term(folderTerm(collection));
+    database.replace_document(docid, doc);
+}
 }
 
 void SearchIndex::move(Item::Id id, qint64 collection)
 {
-    d->settle();
     if (!d->db) {
         return;
     }
     d->pending.insert(id);
-    try {
-        Xapian::PostingIterator post = d->db->postlist_begin(idTerm(id));
-        if (post == d->db->postlist_end(idTerm(id))) {
-            return;
+    d->write([id, collection](
+                 Xapian::WritableDatabase &database, QList<SearchIndexPrivate::Failure> &failures) {
+        try {
+            moveDocument(database, id, collection);
+        } catch (const Xapian::Error &e) {
+            failures.append({ "Cannot move a message in the search index:",
+                QString::fromStdString(e.get_description()) });
         }
-        const Xapian::docid docid = *post;
-        Xapian::Document doc = d->db->get_document(docid);
-        std::vector<std::string> folders;
-        for (auto t = doc.termlist_begin(); t != doc.termlist_end(); ++t) {
-            const std::string term = *t;
-            if (term.rfind(FolderPrefix, 0) == 0) {
-                folders.push_back(term);
-            }
-        }
-        for (const std::string &term : folders) {
-            doc.remove_term(term);
-        }
-        doc.add_boolean_term(folderTerm(collection));
-        d->db->replace_document(docid, doc);
-    } catch (const Xapian::Error &e) {
-        d->fail("Cannot move a message in the search index:", e);
-        d->setBehind(true);
-    }
+    });
 }
 
 void SearchIndex::commitLater()
@@ -387,23 +492,12 @@ void SearchIndex::commitLater()
         if (!d->commitScheduled) {
             return;
         }
-        d->settle();
         if (!d->db || !d->onDisk) {
             commit();
             return;
         }
         d->commitScheduled = false;
-        Xapian::WritableDatabase *db = &*d->db;
-        d->commitRunning = true;
-        d->commitInFlight = QtConcurrent::run([db] {
-            try {
-                db->commit();
-            } catch (const Xapian::Error &e) {
-                return QString::fromStdString(e.get_description());
-            }
-            return QString();
-        });
-        d->commitWatcher.setFuture(d->commitInFlight);
+        d->startWorker();
     });
 }
 

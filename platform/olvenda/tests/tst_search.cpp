@@ -313,6 +313,52 @@ private Q_SLOTS:
         QCOMPARE(run(sender).size(), count / 7 + (count % 7 > 3 ? 1 : 0));
     }
 
+    // On disk, changes reach the index file on a worker thread: a search made at once, before
+    // the event loop turns, still sees each change, and the next process finds them written.
+    void aSearchSeesEveryChangeBeforeItIsWritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("store.sqlite"));
+        QVERIFY(Testing::Store::open(path));
+        const Collection inbox = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Collection archive = Testing::Store::createCollection(QStringLiteral("archive"));
+        auto find = [](const QString &word, const Collection &folder) {
+            Vexa::EmailQuery query;
+            query.bodyMatches(word);
+            query.addCollection(folder.id());
+            return run(query).size();
+        };
+        for (int round = 0; round < 3; ++round) {
+            const Item created
+                = Testing::Store::createItem(messageItem("Subject: r" + QByteArray::number(round)
+                                                 + "\n\nmarker" + QByteArray::number(round) + "\n"),
+                    inbox);
+            QVERIFY(created.isValid());
+            QCOMPARE(find(QStringLiteral("marker%1").arg(round), inbox), 1);
+            if (round == 0) {
+                continue;
+            }
+            // One turn: the worker writes the new message while the move comes.
+            QTest::qWait(0);
+            QVERIFY(Testing::Store::moveItem(created, archive));
+            QCOMPARE(find(QStringLiteral("marker%1").arg(round), inbox), 0);
+            QCOMPARE(find(QStringLiteral("marker%1").arg(round), archive), 1);
+            if (round == 2) {
+                QVERIFY(Testing::Store::removeItem(Testing::Store::item(created.id())));
+                QCOMPARE(find(QStringLiteral("marker2"), archive), 0);
+            }
+        }
+        QTest::qWait(0);
+        QVERIFY(!Search::Vexa::IndexedItems().isBehind());
+
+        Testing::Store::reset();
+        QVERIFY(Testing::Store::open(path));
+        QCOMPARE(find(QStringLiteral("marker0"), inbox), 1);
+        QCOMPARE(find(QStringLiteral("marker1"), archive), 1);
+        QCOMPARE(find(QStringLiteral("marker2"), archive), 0);
+        QCOMPARE(Search::Vexa::IndexedItems().indexedItems(archive.id()), 1);
+    }
+
     void theIndexOnDiskSurvivesAndIsRebuilt()
     {
         QTemporaryDir dir;
