@@ -298,7 +298,7 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
         ProcessResult processResult(d->mNodeHelper);
         const DecodedBodyScope decodedBodyScope(current);
 
-        QByteArray mimeType("text/plain");
+        QByteArray mimeType = QByteArrayLiteral("text/plain");
         if (auto ct = current->contentType(false)) {
             mimeType = ct->mimeType();
             if (mimeType == "application/octet-stream") {
