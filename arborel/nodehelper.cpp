@@ -182,8 +182,8 @@ void NodeHelperPrivate::deleteExtraContents(const ZuvoMime::Content *node, bool 
 AttachmentTemporaryFilesDirs *NodeHelperPrivate::currentHolder()
 {
     if (!mAttachmentFilesDir) {
-        // The holder was deleted elsewhere or force-cleaned: start a fresh one, so files written
-        // from now on are still removed.
+        // None written yet, or the holder was deleted elsewhere or force-cleaned: start a fresh
+        // one, so files written from now on are still removed.
         mAttachmentFilesDir = new AttachmentTemporaryFilesDirs();
         mListAttachmentTemporaryDirs.append(mAttachmentFilesDir);
         resetTempFileIndex();
@@ -255,11 +255,11 @@ State NodeHelperPrivate::overallState(
     return result;
 }
 
+// The holder of temporary files is made when the first file or folder is written: most messages
+// write none.
 NodeHelper::NodeHelper()
     : d(std::make_unique<NodeHelperPrivate>(this))
-{
-    d->currentHolder();
-}
+{ }
 
 NodeHelper::~NodeHelper()
 {

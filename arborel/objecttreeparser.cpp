@@ -22,6 +22,7 @@
 #include "zuvomime/util.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 using namespace Arborel;
 
@@ -113,18 +114,35 @@ void ObjectTreeParser::parseObjectTree(ZuvoMime::Content *node, bool onlyThisNod
 
 void ObjectTreeParser::settleFirstTextParts(const QSharedPointer<MessagePart> &root)
 {
+    // Nearly every text part has the first one's top-level node; the table holds only the others
+    // (decrypted or digest contents), so most messages never fill it.
+    bool haveFirst = false;
+    const ZuvoMime::Content *firstTop = nullptr;
+    const ZuvoMime::Content *firstTextContent = nullptr;
     QHash<const ZuvoMime::Content *, const ZuvoMime::Content *> textContents;
-    QList<MessagePart *> pending { root.data() };
+    QVarLengthArray<MessagePart *, 32> pending { root.data() };
     while (!pending.isEmpty()) {
-        MessagePart *part = pending.takeLast();
+        MessagePart *part = pending.last();
+        pending.removeLast();
         if (auto *text = qobject_cast<TextMessagePart *>(part)) {
             if (const ZuvoMime::Content *node = text->content()) {
                 const ZuvoMime::Content *top = node->topLevel();
-                auto it = textContents.find(top);
-                if (it == textContents.end()) {
-                    it = textContents.insert(top, textContentOf(top));
+                const ZuvoMime::Content *textContent = nullptr;
+                if (!haveFirst) {
+                    haveFirst = true;
+                    firstTop = top;
+                    firstTextContent = textContentOf(top);
+                    textContent = firstTextContent;
+                } else if (top == firstTop) {
+                    textContent = firstTextContent;
+                } else {
+                    auto it = textContents.constFind(top);
+                    if (it == textContents.cend()) {
+                        it = textContents.insert(top, textContentOf(top));
+                    }
+                    textContent = it.value();
                 }
-                text->d->mFirstTextPart = it.value() == node;
+                text->d->mFirstTextPart = textContent == node;
             }
         }
         // The alternatives of a multipart/alternative are no sub-parts of it.
@@ -280,7 +298,7 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
         ProcessResult processResult(d->mNodeHelper);
         const DecodedBodyScope decodedBodyScope(current);
 
-        QByteArray mimeType("text/plain");
+        QByteArray mimeType = QByteArrayLiteral("text/plain");
         if (auto ct = current->contentType(false)) {
             mimeType = ct->mimeType();
             if (mimeType == "application/octet-stream") {

@@ -13,6 +13,11 @@ ZuvoI18n::Translator &translator()
 
 QString ZuvoI18n::substitute(const QString &text, const QStringList &args)
 {
+    // Without arguments no marker is replaced, and most texts have no marker at all: the text is
+    // the result as it is.
+    if (!text.isEmpty() && (args.isEmpty() || !text.contains(QLatin1Char('%')))) {
+        return text;
+    }
     QString out;
     out.reserve(text.size() + 16 * args.size());
     const qsizetype n = text.size();

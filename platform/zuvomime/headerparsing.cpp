@@ -205,6 +205,20 @@ bool elementToMailbox(const Element &e, Types::Mailbox &mbox)
 
 QByteArray unfold(QByteArrayView value)
 {
+    // Nearly every value is on one line: only the blanks at its ends go, in one copy.
+    if (!value.contains('\r') && !value.contains('\n')) {
+        qsizetype b = 0;
+        qsizetype e = value.size();
+        while (b < e && (value[b] == ' ' || value[b] == '\t')) {
+            ++b;
+        }
+        while (e > b && (value[e - 1] == ' ' || value[e - 1] == '\t')) {
+            --e;
+        }
+        if (e > b) {
+            return QByteArray(value.data() + b, e - b);
+        }
+    }
     QByteArray out;
     out.reserve(value.size());
     const qsizetype n = value.size();

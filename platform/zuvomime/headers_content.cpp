@@ -348,7 +348,12 @@ QByteArray ContentType::mimeType() const
     if (d->subType.isEmpty()) {
         return d->mediaType;
     }
-    return d->mediaType + '/' + d->subType;
+    // Asked for several times per part while a message is parsed and shown: built in one
+    // allocation rather than through a temporary.
+    QByteArray mimeType;
+    mimeType.reserve(d->mediaType.size() + 1 + d->subType.size());
+    mimeType.append(d->mediaType).append('/').append(d->subType);
+    return mimeType;
 }
 
 QByteArray ContentType::mediaType() const

@@ -55,8 +55,13 @@ AttachmentMarkBlock::~AttachmentMarkBlock()
 QString AttachmentMarkBlock::enterString() const
 {
     const QString index = mNode ? mNode->index().toString() : QString();
-    return QStringLiteral("<a name=\"att%1\"></a>").arg(index)
-        + QStringLiteral("<div id=\"attachmentDiv%1\">\n").arg(index);
+    const QLatin1String anchor("<a name=\"att");
+    const QLatin1String frame("\"></a><div id=\"attachmentDiv");
+    const QLatin1String end("\">\n");
+    QString html;
+    html.reserve(anchor.size() + frame.size() + end.size() + 2 * index.size());
+    html.append(anchor).append(index).append(frame).append(index).append(end);
+    return html;
 }
 
 QString AttachmentMarkBlock::exitString() const

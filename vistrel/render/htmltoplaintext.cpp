@@ -338,8 +338,9 @@ private:
         }
     }
 
-    // Reads a tag name from p (a letter), lower-cased as far as it may be a known name.
-    QString tagName(qsizetype &p) const
+    // Reads a tag name from p (a letter), lower-cased as far as it may be a known name. The name
+    // is written to buffer and the result refers to it: no copy is made for every tag.
+    QString tagName(qsizetype &p, char16_t (&buffer)[maxKnownNameLength]) const
     {
         const qsizetype n = mIn.size();
         const qsizetype start = p;
@@ -350,11 +351,10 @@ private:
         if (p - start > maxKnownNameLength) {
             return QString();
         }
-        QString name = mIn.mid(start, p - start);
-        for (QChar &ch : name) {
-            ch = QChar(asciiLower(ch.unicode()));
+        for (qsizetype i = start; i < p; ++i) {
+            buffer[i - start] = asciiLower(mIn.at(i).unicode());
         }
-        return name;
+        return QString::fromRawData(reinterpret_cast<const QChar *>(buffer), p - start);
     }
 
     // Skips the attributes up to and past the '>' that ends the tag; quoted values may hold '>'.
@@ -391,7 +391,8 @@ private:
     void startTag()
     {
         qsizetype p = mPos + 1;
-        const QString name = tagName(p);
+        char16_t buffer[maxKnownNameLength];
+        const QString name = tagName(p, buffer);
         skipAttributes(p);
         switch (kindOf(name)) {
         case Kind::Inline:
@@ -428,7 +429,8 @@ private:
     void endTag()
     {
         qsizetype p = mPos + 2;
-        const QString name = tagName(p);
+        char16_t buffer[maxKnownNameLength];
+        const QString name = tagName(p, buffer);
         skipAttributes(p);
         switch (kindOf(name)) {
         case Kind::Block:

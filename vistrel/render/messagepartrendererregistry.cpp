@@ -41,6 +41,9 @@ class MessagePartRendererRegistryPrivate
 public:
     QString mPluginSubdir = QStringLiteral("vexa6/vistrel/bodypartformatter");
     QHash<QByteArray, QList<RendererEntry>> mRenderers;
+    // The answer for a class whose renderers are all for any type: it does not depend on the
+    // part, and handing out a shared list spares building one for every part.
+    QHash<QByteArray, QList<MessagePartRendererBase *>> mAnyTypeRenderers;
 };
 }
 
@@ -87,7 +90,28 @@ void MessagePartRendererRegistry::addRenderer(const QByteArray &className,
     const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
     entry.mimeType = type.isValid() ? type.name() : mimeType;
     entry.priority = priority;
-    d->mRenderers[className].append(entry);
+    QList<RendererEntry> &entries = d->mRenderers[className];
+    entries.append(entry);
+
+    const bool anyForMediaType = std::any_of(entries.cbegin(), entries.cend(),
+        [](const RendererEntry &e) { return !e.mimeType.isEmpty(); });
+    if (anyForMediaType) {
+        d->mAnyTypeRenderers.remove(className);
+        return;
+    }
+    // In the order renderersFor() gives renderers of the same type: the higher priority first,
+    // the earlier added first among equals.
+    QList<RendererEntry> sorted = entries;
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const RendererEntry &lhs, const RendererEntry &rhs) {
+            return lhs.priority > rhs.priority;
+        });
+    QList<MessagePartRendererBase *> renderers;
+    renderers.reserve(sorted.size());
+    for (const RendererEntry &e : std::as_const(sorted)) {
+        renderers.append(e.renderer.data());
+    }
+    d->mAnyTypeRenderers.insert(className, renderers);
 }
 
 void MessagePartRendererRegistry::loadRendererPlugins()
@@ -151,8 +175,13 @@ QList<MessagePartRendererBase *> MessagePartRendererRegistry::renderersFor(
 {
     ensureLoaded();
 
-    QList<RendererEntry> entries = d->mRenderers.value(QByteArray::fromRawData(
-        partClass->className(), qsizetype(qstrlen(partClass->className()))));
+    const QByteArray className = QByteArray::fromRawData(
+        partClass->className(), qsizetype(qstrlen(partClass->className())));
+    const auto anyType = d->mAnyTypeRenderers.constFind(className);
+    if (anyType != d->mAnyTypeRenderers.cend()) {
+        return anyType.value();
+    }
+    QList<RendererEntry> entries = d->mRenderers.value(className);
     // Only renderers for a media type need the part's type and its ancestors. The built-in ones
     // are for any type, and looking the type up in the database for every part was a good share
     // of a message's render.

@@ -31,16 +31,24 @@ public:
         ZuvoTextTemplate::OutputStream *stream, ZuvoTextTemplate::Context *context) const override
     {
         const QVariant value = context->lookup(mName);
-        if (!value.canConvert<ZuvoTextTemplateCallback>()) {
+        // A callback the renderer put there is called where it is stored; only another type
+        // that converts to one is copied out.
+        ZuvoTextTemplateCallback converted;
+        const ZuvoTextTemplateCallback *callback = nullptr;
+        if (value.metaType() == QMetaType::fromType<ZuvoTextTemplateCallback>()) {
+            callback = static_cast<const ZuvoTextTemplateCallback *>(value.constData());
+        } else if (value.canConvert<ZuvoTextTemplateCallback>()) {
+            converted = value.value<ZuvoTextTemplateCallback>();
+            callback = &converted;
+        } else {
             return;
         }
-        const auto callback = value.value<ZuvoTextTemplateCallback>();
-        if (callback) {
+        if (*callback) {
             // The callback writes to the page writer's stream directly.
             if (stream->stream()) {
                 stream->stream()->flush();
             }
-            callback(stream);
+            (*callback)(stream);
         }
     }
 
