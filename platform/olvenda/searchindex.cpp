@@ -97,24 +97,29 @@ public:
     // goes on. Every other use of the database first waits for the worker and makes the queued
     // changes itself, so the database is never used from two threads at once and a search sees
     // every change made before it.
+    struct Write
+    {
+        // What the log says when the change fails.
+        const char *what;
+        std::function<void(Xapian::WritableDatabase &)> change;
+    };
+    QList<Write> queuedWrites;
     struct Failure
     {
         const char *what;
         QString description;
     };
-    using Write = std::function<void(Xapian::WritableDatabase &, QList<Failure> &)>;
-    QList<Write> queuedWrites;
     struct WorkerResult
     {
         QList<Failure> failures;
         QString commitFailure;
+        // What the commit covers: what was pending when the worker started.
+        QSet<Item::Id> covered;
+        bool coversRebuild = false;
     };
     bool workerRunning = false;
     QFuture<WorkerResult> workerInFlight;
     QFutureWatcher<WorkerResult> workerWatcher;
-    // What the worker's commit covers: what was pending when it started.
-    QSet<Item::Id> pendingAtWorkerStart;
-    bool rebuildAtWorkerStart = false;
     // What changed since the last commit that reached the disk. A failed commit (a full disk)
     // keeps it, so that catching up later knows what the index on disk misses.
     QSet<Item::Id> pending;
@@ -168,7 +173,11 @@ public:
     {
         QList<Failure> failures;
         for (const Write &write : writes) {
-            write(database, failures);
+            try {
+                write.change(database);
+            } catch (const Xapian::Error &e) {
+                failures.append({ write.what, QString::fromStdString(e.get_description()) });
+            }
         }
         return failures;
     }
@@ -190,43 +199,46 @@ public:
         workerRunning = false;
         const WorkerResult result = workerInFlight.result();
         report(result.failures);
-        if (!result.commitFailure.isEmpty()) {
-            fail("Cannot write the search index:", result.commitFailure);
+        committed(result.commitFailure, result.covered, result.coversRebuild);
+    }
+
+    // A commit ended; on success what it covers is on disk.
+    void committed(const QString &failure, const QSet<Item::Id> &covered, bool coversRebuild)
+    {
+        if (!failure.isEmpty()) {
+            fail("Cannot write the search index:", failure);
             setBehind(true);
             return;
         }
         // Behind, a commit that works writes only what the database still held after the failed
         // one; what it lost is caught up from the store.
         if (!behind) {
-            for (Item::Id id : std::as_const(pendingAtWorkerStart)) {
-                pending.remove(id);
-            }
-            if (rebuildAtWorkerStart) {
+            pending.subtract(covered);
+            if (coversRebuild) {
                 rebuildPending = false;
             }
         }
-        pendingAtWorkerStart.clear();
     }
 
     // The database as every change so far left it, for this thread's use.
     void settle()
     {
         waitForWorker();
-        if (!queuedWrites.isEmpty() && db) {
-            report(run(*db, std::exchange(queuedWrites, {})));
+        const QList<Write> writes = std::exchange(queuedWrites, {});
+        if (db && !writes.isEmpty()) {
+            report(run(*db, writes));
         }
-        queuedWrites.clear();
     }
 
-    void write(Write change)
+    void write(const char *what, std::function<void(Xapian::WritableDatabase &)> change)
     {
         if (onDisk && db) {
-            queuedWrites.append(std::move(change));
+            queuedWrites.append({ what, std::move(change) });
             return;
         }
         settle();
         if (db) {
-            report(run(*db, { change }));
+            report(run(*db, { { what, std::move(change) } }));
         }
     }
 
@@ -235,11 +247,10 @@ public:
     {
         waitForWorker();
         Xapian::WritableDatabase *database = &*db;
-        pendingAtWorkerStart = pending;
-        rebuildAtWorkerStart = rebuildPending;
         workerRunning = true;
-        workerInFlight = QtConcurrent::run([database, writes = std::exchange(queuedWrites, {})] {
-            WorkerResult result;
+        workerInFlight = QtConcurrent::run([database, writes = std::exchange(queuedWrites, {}),
+                                               covered = pending, coversRebuild = rebuildPending] {
+            WorkerResult result { .covered = covered, .coversRebuild = coversRebuild };
             result.failures = run(*database, writes);
             try {
                 database->commit();
@@ -249,19 +260,6 @@ public:
             return result;
         });
         workerWatcher.setFuture(workerInFlight);
-    }
-
-    void finishCommit(const QString &failure)
-    {
-        if (!failure.isEmpty()) {
-            fail("Cannot write the search index:", failure);
-            setBehind(true);
-            return;
-        }
-        if (!behind) {
-            pending.clear();
-            rebuildPending = false;
-        }
     }
 };
 
@@ -404,23 +402,14 @@ void SearchIndex::indexMessages(const QList<MessageToIndex> &messages)
             }
         });
     }
-    QList<Item::Id> ids;
-    ids.reserve(messages.size());
-    for (const MessageToIndex &m : messages) {
-        ids.append(m.id);
-        d->pending.insert(m.id);
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const Item::Id id = messages.at(i).id;
+        d->pending.insert(id);
+        d->write("Cannot index a message:",
+            [id, doc = std::move(docs[size_t(i)])](Xapian::WritableDatabase &database) {
+                database.replace_document(idTerm(id), doc);
+            });
     }
-    d->write([ids, docs = std::move(docs)](
-                 Xapian::WritableDatabase &database, QList<SearchIndexPrivate::Failure> &failures) {
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            try {
-                database.replace_document(idTerm(ids.at(i)), docs[size_t(i)]);
-            } catch (const Xapian::Error &e) {
-                failures.append(
-                    { "Cannot index a message:", QString::fromStdString(e.get_description()) });
-            }
-        }
-    });
 }
 
 void SearchIndex::remove(Item::Id id)
@@ -429,15 +418,8 @@ void SearchIndex::remove(Item::Id id)
         return;
     }
     d->pending.insert(id);
-    d->write(
-        [id](Xapian::WritableDatabase &database, QList<SearchIndexPrivate::Failure> &failures) {
-            try {
-                database.delete_document(idTerm(id));
-            } catch (const Xapian::Error &e) {
-                failures.append({ "Cannot take a message out of the search index:",
-                    QString::fromStdString(e.get_description()) });
-            }
-        });
+    d->write("Cannot take a message out of the search index:",
+        [id](Xapian::WritableDatabase &database) { database.delete_document(idTerm(id)); });
 }
 
 namespace
@@ -471,15 +453,9 @@ void SearchIndex::move(Item::Id id, qint64 collection)
         return;
     }
     d->pending.insert(id);
-    d->write([id, collection](
-                 Xapian::WritableDatabase &database, QList<SearchIndexPrivate::Failure> &failures) {
-        try {
-            moveDocument(database, id, collection);
-        } catch (const Xapian::Error &e) {
-            failures.append({ "Cannot move a message in the search index:",
-                QString::fromStdString(e.get_description()) });
-        }
-    });
+    d->write("Cannot move a message in the search index:",
+        [id, collection](
+            Xapian::WritableDatabase &database) { moveDocument(database, id, collection); });
 }
 
 void SearchIndex::commitLater()
@@ -516,7 +492,8 @@ void SearchIndex::commit()
     } catch (const Xapian::Error &e) {
         failure = QString::fromStdString(e.get_description());
     }
-    d->finishCommit(failure);
+    const QSet<Item::Id> covered = d->pending;
+    d->committed(failure, covered, d->rebuildPending);
 }
 
 bool SearchIndex::isBehind() const
