@@ -648,8 +648,7 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
     const bool headsOnly
         = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
     const QHash<Item::Id, QByteArray> heads = headsOnly
-        ? (limit < 0 ? mDb->heads(collection.id())
-                     : mDb->heads(collection.id(), records.front()->first, records.back()->first))
+        ? mDb->heads(collection.id(), records.front()->first, records.back()->first)
         : QHash<Item::Id, QByteArray>();
     // One folder value shared by all its items, not a copy each.
     const Collection parent = makeCollection(collection.id(), depthFor(scope.ancestorRetrieval()));

@@ -685,21 +685,6 @@ bool StoreDatabase::clear()
         && exec(QStringLiteral("DELETE FROM meta WHERE key != 'format'"));
 }
 
-QHash<Item::Id, QByteArray> StoreDatabase::heads(Collection::Id collection) const
-{
-    QHash<Item::Id, QByteArray> out;
-    QSqlQuery q(mDb);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id, head FROM items WHERE collection = ?"));
-    q.addBindValue(collection);
-    if (q.exec()) {
-        while (q.next()) {
-            out.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
-        }
-    }
-    return out;
-}
-
 QHash<Item::Id, QByteArray> StoreDatabase::heads(
     Collection::Id collection, Item::Id first, Item::Id last) const
 {

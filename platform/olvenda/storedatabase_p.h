@@ -74,7 +74,6 @@ public:
     QByteArray payload(Item::Id id) const;
     // The header bytes of message payloads (with the final line end, without the blank line).
     QByteArray head(Item::Id id) const;
-    QHash<Item::Id, QByteArray> heads(Collection::Id collection) const;
     // The heads of the folder's items with ids from `first` to `last`.
     QHash<Item::Id, QByteArray> heads(
         Collection::Id collection, Item::Id first, Item::Id last) const;
