@@ -281,6 +281,7 @@ void ModelPrivate::reconnectViewAndExpand()
     reconnectView();
     if (rootItem->childItems()) {
         const QList<Item *> children = *rootItem->childItems();
+        rootItem->refreshChildIndexGuesses();
         for (Item *child : children) {
             if (child->expandState() == Item::ExpandPending) {
                 applyPendingExpansion(child);

@@ -624,6 +624,9 @@ void ModelPrivate::applyPendingExpansion(Item *item)
         return;
     }
     const QList<Item *> children = *item->childItems();
+    // Each expansion asks for its item's row; rows moved by the insertions of a fill would each
+    // be searched for from a row far off.
+    item->refreshChildIndexGuesses();
     for (Item *child : children) {
         if (child->expandState() == Item::ExpandPending && child->hasChildren()) {
             applyPendingExpansion(child);
@@ -637,6 +640,7 @@ void ModelPrivate::rememberExpandedSubtree(Item *item)
     if (!item->childItems()) {
         return;
     }
+    item->refreshChildIndexGuesses();
     for (Item *child : std::as_const(*item->childItems())) {
         if (child->hasChildren() && child->isViewable()
             && view->isExpanded(q->indexForItem(child, 0))) {
