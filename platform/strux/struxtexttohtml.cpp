@@ -69,11 +69,32 @@ private:
     qsizetype mPos = 0;
 };
 
-// Without Unicode properties the patterns' digits are ASCII ones.
-bool hasAsciiDigit(const QString &text)
+// Without Unicode properties the patterns' digits, word characters and blanks are ASCII ones.
+bool isDialChar(QChar c)
 {
-    return std::any_of(text.cbegin(), text.cend(),
-        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ')
+        || c == QLatin1Char('/') || c == QLatin1Char('-');
+}
+
+// A phone number is a digit, five or more digits, blanks, slashes or dashes, and a digit: seven
+// such characters in a row, which most lines with digits (dates, times, counts) lack.
+bool mayHavePhone(const QString &text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = isDialChar(c) ? run + 1 : 0;
+        if (run >= 7) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An address is a name, '@', a domain and at least one dot after it.
+bool mayHaveAddress(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    return at >= 0 && text.indexOf(QLatin1Char('.'), at + 1) >= 0;
 }
 
 QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddressLen)
@@ -124,7 +145,7 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
     }
     QList<Link> addresses;
     OverlapCursor urlsBeforeAddress(urls);
-    if (text.contains(QLatin1Char('@'))) {
+    if (mayHaveAddress(text)) {
         for (auto it = address.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             qsizetype start = m.capturedStart();
@@ -143,7 +164,7 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
         }
     }
     QList<Link> phones;
-    if ((flags & StruxTextToHtml::ConvertPhoneNumbers) && hasAsciiDigit(text)) {
+    if ((flags & StruxTextToHtml::ConvertPhoneNumbers) && mayHavePhone(text)) {
         static const QRegularExpression notDialled(QStringLiteral("[^+\\d]"));
         OverlapCursor urlsBeforePhone(urls);
         OverlapCursor addressesBeforePhone(addresses);
@@ -234,6 +255,23 @@ QString replaceSmileys(const QString &html)
     return result;
 }
 
+// Whether the marker opens an emphasis somewhere: at the start or after a blank, before a word
+// character. Anything beyond ASCII counts as either here, so no match is ever ruled out wrongly.
+bool mayOpenEmphasis(const QString &html, QLatin1Char marker)
+{
+    const auto maybeBlank = [](QChar c) { return c.unicode() <= 0x20 || c.unicode() >= 0x80; };
+    const auto maybeWord = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+    };
+    for (qsizetype i = html.indexOf(marker); i >= 0; i = html.indexOf(marker, i + 1)) {
+        if ((i == 0 || maybeBlank(html.at(i - 1))) && i + 1 < html.size()
+            && maybeWord(html.at(i + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString highlight(const QString &html)
 {
     // Applied to escaped text, so the markers and the text between them hold no markup.
@@ -243,15 +281,16 @@ QString highlight(const QString &html)
         QStringLiteral("(^|\\s)/(\\w(?:[^/\\s]|\\s(?!/))*?)/(?=\\s|$|[.,;:!?])"));
     static const QRegularExpression underline(
         QStringLiteral("(^|\\s)_(\\w(?:[^_\\s]|\\s(?!_))*?)_(?=\\s|$|[.,;:!?])"));
-    // Each pattern needs its marker, and most text has none: it is not searched then.
+    // Each pattern needs its marker where an emphasis may open, and most text has none: it is
+    // not searched then (a '/' of a path or a date opens none).
     QString result = html;
-    if (result.contains(QLatin1Char('*'))) {
+    if (mayOpenEmphasis(result, QLatin1Char('*'))) {
         result.replace(bold, QStringLiteral("\\1<b>*\\2*</b>"));
     }
-    if (result.contains(QLatin1Char('/'))) {
+    if (mayOpenEmphasis(result, QLatin1Char('/'))) {
         result.replace(italic, QStringLiteral("\\1<i>/\\2/</i>"));
     }
-    if (result.contains(QLatin1Char('_'))) {
+    if (mayOpenEmphasis(result, QLatin1Char('_'))) {
         result.replace(underline, QStringLiteral("\\1<u>_\\2_</u>"));
     }
     return result;
@@ -259,13 +298,16 @@ QString highlight(const QString &html)
 
 QString preserveSpaces(const QString &html, bool atLineStart)
 {
-    // The text between blanks is copied in one piece.
+    // The text between blanks is copied in one piece; text without blanks is not copied.
+    qsizetype space = html.indexOf(QLatin1Char(' '));
+    qsizetype tab = html.indexOf(QLatin1Char('\t'));
+    if (space < 0 && tab < 0) {
+        return html;
+    }
     QString result;
     result.reserve(html.size());
     bool previousBlank = atLineStart;
     qsizetype from = 0;
-    qsizetype space = html.indexOf(QLatin1Char(' '));
-    qsizetype tab = html.indexOf(QLatin1Char('\t'));
     while (space >= 0 || tab >= 0) {
         const qsizetype blank = space < 0 ? tab : tab < 0 ? space : qMin(space, tab);
         if (blank > from) {
