@@ -114,10 +114,14 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
     // Each pattern needs a piece of text that most lines of prose lack; a line without it is not
     // searched, which saves the three searches of nearly every line of a message. (No letter of
     // these has a case form beyond its ASCII pair, so both searches ignore case alike.)
-    const bool mayHaveUrl = text.contains(QLatin1String("://"))
-        || text.contains(QLatin1String("mailto:"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("www."), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("ftp."), Qt::CaseInsensitive);
+    // A search that ignores case is slow; it is made only where the ':' or '.' of its piece is.
+    const bool mayHaveUrl
+        = (text.contains(QLatin1Char(':'))
+              && (text.contains(QLatin1String("://"))
+                  || text.contains(QLatin1String("mailto:"), Qt::CaseInsensitive)))
+        || (text.contains(QLatin1Char('.'))
+            && (text.contains(QLatin1String("www."), Qt::CaseInsensitive)
+                || text.contains(QLatin1String("ftp."), Qt::CaseInsensitive)));
     QList<Link> urls;
     if (mayHaveUrl) {
         for (auto it = url.globalMatch(text); it.hasNext();) {
@@ -165,7 +169,6 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
     }
     QList<Link> phones;
     if ((flags & StruxTextToHtml::ConvertPhoneNumbers) && mayHavePhone(text)) {
-        static const QRegularExpression notDialled(QStringLiteral("[^+\\d]"));
         OverlapCursor urlsBeforePhone(urls);
         OverlapCursor addressesBeforePhone(addresses);
         for (auto it = phone.globalMatch(text); it.hasNext();) {
@@ -174,10 +177,18 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
                 || addressesBeforePhone.overlaps(m.capturedStart(), m.capturedEnd())) {
                 continue;
             }
-            QString number = m.captured();
-            number.remove(notDialled);
-            phones.append(
-                { m.capturedStart(), m.capturedLength(), QStringLiteral("tel:") + number });
+            // What is dialled: the '+' and the digits, without the blanks, slashes and dashes
+            // that are all else a match holds.
+            const QStringView number
+                = QStringView(text).sliced(m.capturedStart(), m.capturedLength());
+            QString href = QStringLiteral("tel:");
+            href.reserve(href.size() + number.size());
+            for (const QChar c : number) {
+                if (c == QLatin1Char('+') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+                    href += c;
+                }
+            }
+            phones.append({ m.capturedStart(), m.capturedLength(), href });
         }
     }
     QList<Link> links = std::move(urls);
@@ -369,8 +380,12 @@ QString StruxTextToHtml::convertToHtml(
             continue;
         }
         result += formatText(plainText.mid(pos, link.start - pos), flags, pos == 0);
-        result += QStringLiteral("<a href=\"") + link.href.toHtmlEscaped() + QStringLiteral("\">")
-            + plainText.mid(link.start, link.length).toHtmlEscaped() + QStringLiteral("</a>");
+        // Appended piece by piece; a piece with nothing to escape is not copied first.
+        result += QLatin1String("<a href=\"");
+        result += htmlEscaped(link.href);
+        result += QLatin1String("\">");
+        result += htmlEscaped(plainText.mid(link.start, link.length));
+        result += QLatin1String("</a>");
         pos = link.start + link.length;
     }
     result += formatText(plainText.mid(pos), flags, pos == 0);
