@@ -163,8 +163,9 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
             if (end - start > maxAddressLen || urlsBeforeAddress.overlaps(start, end)) {
                 continue;
             }
-            addresses.append(
-                { start, end - start, QStringLiteral("mailto:") + text.mid(start, end - start) });
+            QString href = QStringLiteral("mailto:");
+            href += QStringView(text).sliced(start, end - start);
+            addresses.append({ start, end - start, href });
         }
     }
     QList<Link> phones;
@@ -350,6 +351,19 @@ QString htmlEscaped(const QString &segment)
     return plain ? segment : segment.toHtmlEscaped();
 }
 
+// The text appended as toHtmlEscaped() writes it; it is copied only when it has something to
+// escape.
+void appendHtmlEscaped(QString &out, QStringView text)
+{
+    const bool plain = !text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('>'))
+        && !text.contains(QLatin1Char('&')) && !text.contains(QLatin1Char('"'));
+    if (plain) {
+        out += text;
+    } else {
+        out += text.toString().toHtmlEscaped();
+    }
+}
+
 QString formatText(const QString &segment, int flags, bool atLineStart)
 {
     QString html = htmlEscaped(segment);
@@ -382,9 +396,9 @@ QString StruxTextToHtml::convertToHtml(
         result += formatText(plainText.mid(pos, link.start - pos), flags, pos == 0);
         // Appended piece by piece; a piece with nothing to escape is not copied first.
         result += QLatin1String("<a href=\"");
-        result += htmlEscaped(link.href);
+        appendHtmlEscaped(result, link.href);
         result += QLatin1String("\">");
-        result += htmlEscaped(plainText.mid(link.start, link.length));
+        appendHtmlEscaped(result, QStringView(plainText).sliced(link.start, link.length));
         result += QLatin1String("</a>");
         pos = link.start + link.length;
     }
