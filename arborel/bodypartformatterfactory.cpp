@@ -130,11 +130,15 @@ QList<const Interface::BodyPartFormatter *> BodyPartFormatterFactory::formatters
 
     QList<const Interface::BodyPartFormatter *> result;
     const QMimeDatabase db;
-    QStringList names { mimeType.toLower() };
+    const QString lower = mimeType.toLower();
+    bool keep = lower == mimeType;
+    QStringList names { lower };
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QMimeType mime = db.mimeTypeForName(names.at(i));
         if (mime.isValid()) {
             names[i] = mime.name();
+        } else if (i == 0) {
+            keep = false;
         }
         const QString name = names.at(i);
         // Octet-stream is every type's ancestor; it comes once, at the end, as the fallback.
@@ -157,7 +161,9 @@ QList<const Interface::BodyPartFormatter *> BodyPartFormatterFactory::formatters
     } else if (mimeType != QLatin1String("multipart/mixed")) {
         d->appendFormattersOfKey(QStringLiteral("multipart/mixed"), result);
     }
-    d->mLookupCache.insert(mimeType, result);
+    if (keep) {
+        d->mLookupCache.insert(mimeType, result);
+    }
     return result;
 }
 

@@ -38,7 +38,9 @@ public:
     // order.
     std::map<QString, std::vector<FormatterEntry>> mTypeMap;
     // The walk over the MIME database is the same for every node of a type; it is done once per
-    // type until something new is registered.
+    // type until something new is registered. Only types the database knows, spelled in lower
+    // case, are kept: the type comes from the mail, and keeping every spelling a message makes up
+    // would let the table grow with each one.
     QHash<QString, QList<const Interface::BodyPartFormatter *>> mLookupCache;
 };
 }

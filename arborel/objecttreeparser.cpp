@@ -348,8 +348,10 @@ QSharedPointer<MessagePart> ObjectTreeParser::formatNode(
         return {};
     }
     const auto formatters = factory->formattersForType(mimeType);
+    // The part only tells a formatter where it is; it has nothing a formatter could change, so
+    // each formatter tried gets the same one.
+    PartNodeBodyPart part(this, processResult, d->mTopLevelContent, node, d->mNodeHelper);
     for (const Interface::BodyPartFormatter *formatter : formatters) {
-        PartNodeBodyPart part(this, processResult, d->mTopLevelContent, node, d->mNodeHelper);
         d->mNodeHelper->setNodeDisplayedEmbedded(node, true);
         const QSharedPointer<MessagePart> result = formatter->process(part);
         if (result) {

@@ -69,11 +69,32 @@ private:
     qsizetype mPos = 0;
 };
 
-// Without Unicode properties the patterns' digits are ASCII ones.
-bool hasAsciiDigit(const QString &text)
+// Without Unicode properties the patterns' digits, word characters and blanks are ASCII ones.
+bool isDialChar(QChar c)
 {
-    return std::any_of(text.cbegin(), text.cend(),
-        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ')
+        || c == QLatin1Char('/') || c == QLatin1Char('-');
+}
+
+// A phone number is a digit, five or more digits, blanks, slashes or dashes, and a digit: seven
+// such characters in a row, which most lines with digits (dates, times, counts) lack.
+bool mayHavePhone(const QString &text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = isDialChar(c) ? run + 1 : 0;
+        if (run >= 7) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An address is a name, '@', a domain and at least one dot after it.
+bool mayHaveAddress(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    return at >= 0 && text.indexOf(QLatin1Char('.'), at + 1) >= 0;
 }
 
 QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddressLen)
@@ -93,10 +114,14 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
     // Each pattern needs a piece of text that most lines of prose lack; a line without it is not
     // searched, which saves the three searches of nearly every line of a message. (No letter of
     // these has a case form beyond its ASCII pair, so both searches ignore case alike.)
-    const bool mayHaveUrl = text.contains(QLatin1String("://"))
-        || text.contains(QLatin1String("mailto:"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("www."), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("ftp."), Qt::CaseInsensitive);
+    // A search that ignores case is slow; it is made only where the ':' or '.' of its piece is.
+    const bool mayHaveUrl
+        = (text.contains(QLatin1Char(':'))
+              && (text.contains(QLatin1String("://"))
+                  || text.contains(QLatin1String("mailto:"), Qt::CaseInsensitive)))
+        || (text.contains(QLatin1Char('.'))
+            && (text.contains(QLatin1String("www."), Qt::CaseInsensitive)
+                || text.contains(QLatin1String("ftp."), Qt::CaseInsensitive)));
     QList<Link> urls;
     if (mayHaveUrl) {
         for (auto it = url.globalMatch(text); it.hasNext();) {
@@ -124,7 +149,7 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
     }
     QList<Link> addresses;
     OverlapCursor urlsBeforeAddress(urls);
-    if (text.contains(QLatin1Char('@'))) {
+    if (mayHaveAddress(text)) {
         for (auto it = address.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             qsizetype start = m.capturedStart();
@@ -138,13 +163,13 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
             if (end - start > maxAddressLen || urlsBeforeAddress.overlaps(start, end)) {
                 continue;
             }
-            addresses.append(
-                { start, end - start, QStringLiteral("mailto:") + text.mid(start, end - start) });
+            QString href = QStringLiteral("mailto:");
+            href += QStringView(text).sliced(start, end - start);
+            addresses.append({ start, end - start, href });
         }
     }
     QList<Link> phones;
-    if ((flags & StruxTextToHtml::ConvertPhoneNumbers) && hasAsciiDigit(text)) {
-        static const QRegularExpression notDialled(QStringLiteral("[^+\\d]"));
+    if ((flags & StruxTextToHtml::ConvertPhoneNumbers) && mayHavePhone(text)) {
         OverlapCursor urlsBeforePhone(urls);
         OverlapCursor addressesBeforePhone(addresses);
         for (auto it = phone.globalMatch(text); it.hasNext();) {
@@ -153,10 +178,18 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
                 || addressesBeforePhone.overlaps(m.capturedStart(), m.capturedEnd())) {
                 continue;
             }
-            QString number = m.captured();
-            number.remove(notDialled);
-            phones.append(
-                { m.capturedStart(), m.capturedLength(), QStringLiteral("tel:") + number });
+            // What is dialled: the '+' and the digits, without the blanks, slashes and dashes
+            // that are all else a match holds.
+            const QStringView number
+                = QStringView(text).sliced(m.capturedStart(), m.capturedLength());
+            QString href = QStringLiteral("tel:");
+            href.reserve(href.size() + number.size());
+            for (const QChar c : number) {
+                if (c == QLatin1Char('+') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+                    href += c;
+                }
+            }
+            phones.append({ m.capturedStart(), m.capturedLength(), href });
         }
     }
     QList<Link> links = std::move(urls);
@@ -234,6 +267,23 @@ QString replaceSmileys(const QString &html)
     return result;
 }
 
+// Whether the marker opens an emphasis somewhere: at the start or after a blank, before a word
+// character. Anything beyond ASCII counts as either here, so no match is ever ruled out wrongly.
+bool mayOpenEmphasis(const QString &html, QLatin1Char marker)
+{
+    const auto maybeBlank = [](QChar c) { return c.unicode() <= 0x20 || c.unicode() >= 0x80; };
+    const auto maybeWord = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+    };
+    for (qsizetype i = html.indexOf(marker); i >= 0; i = html.indexOf(marker, i + 1)) {
+        if ((i == 0 || maybeBlank(html.at(i - 1))) && i + 1 < html.size()
+            && maybeWord(html.at(i + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString highlight(const QString &html)
 {
     // Applied to escaped text, so the markers and the text between them hold no markup.
@@ -243,15 +293,16 @@ QString highlight(const QString &html)
         QStringLiteral("(^|\\s)/(\\w(?:[^/\\s]|\\s(?!/))*?)/(?=\\s|$|[.,;:!?])"));
     static const QRegularExpression underline(
         QStringLiteral("(^|\\s)_(\\w(?:[^_\\s]|\\s(?!_))*?)_(?=\\s|$|[.,;:!?])"));
-    // Each pattern needs its marker, and most text has none: it is not searched then.
+    // Each pattern needs its marker where an emphasis may open, and most text has none: it is
+    // not searched then (a '/' of a path or a date opens none).
     QString result = html;
-    if (result.contains(QLatin1Char('*'))) {
+    if (mayOpenEmphasis(result, QLatin1Char('*'))) {
         result.replace(bold, QStringLiteral("\\1<b>*\\2*</b>"));
     }
-    if (result.contains(QLatin1Char('/'))) {
+    if (mayOpenEmphasis(result, QLatin1Char('/'))) {
         result.replace(italic, QStringLiteral("\\1<i>/\\2/</i>"));
     }
-    if (result.contains(QLatin1Char('_'))) {
+    if (mayOpenEmphasis(result, QLatin1Char('_'))) {
         result.replace(underline, QStringLiteral("\\1<u>_\\2_</u>"));
     }
     return result;
@@ -259,13 +310,16 @@ QString highlight(const QString &html)
 
 QString preserveSpaces(const QString &html, bool atLineStart)
 {
-    // The text between blanks is copied in one piece.
+    // The text between blanks is copied in one piece; text without blanks is not copied.
+    qsizetype space = html.indexOf(QLatin1Char(' '));
+    qsizetype tab = html.indexOf(QLatin1Char('\t'));
+    if (space < 0 && tab < 0) {
+        return html;
+    }
     QString result;
     result.reserve(html.size());
     bool previousBlank = atLineStart;
     qsizetype from = 0;
-    qsizetype space = html.indexOf(QLatin1Char(' '));
-    qsizetype tab = html.indexOf(QLatin1Char('\t'));
     while (space >= 0 || tab >= 0) {
         const qsizetype blank = space < 0 ? tab : tab < 0 ? space : qMin(space, tab);
         if (blank > from) {
@@ -295,6 +349,19 @@ QString htmlEscaped(const QString &segment)
     const bool plain = !segment.contains(QLatin1Char('<')) && !segment.contains(QLatin1Char('>'))
         && !segment.contains(QLatin1Char('&')) && !segment.contains(QLatin1Char('"'));
     return plain ? segment : segment.toHtmlEscaped();
+}
+
+// The text appended as toHtmlEscaped() writes it; it is copied only when it has something to
+// escape.
+void appendHtmlEscaped(QString &out, QStringView text)
+{
+    const bool plain = !text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('>'))
+        && !text.contains(QLatin1Char('&')) && !text.contains(QLatin1Char('"'));
+    if (plain) {
+        out += text;
+    } else {
+        out += text.toString().toHtmlEscaped();
+    }
 }
 
 QString formatText(const QString &segment, int flags, bool atLineStart)
@@ -327,8 +394,12 @@ QString StruxTextToHtml::convertToHtml(
             continue;
         }
         result += formatText(plainText.mid(pos, link.start - pos), flags, pos == 0);
-        result += QStringLiteral("<a href=\"") + link.href.toHtmlEscaped() + QStringLiteral("\">")
-            + plainText.mid(link.start, link.length).toHtmlEscaped() + QStringLiteral("</a>");
+        // Appended piece by piece; a piece with nothing to escape is not copied first.
+        result += QLatin1String("<a href=\"");
+        appendHtmlEscaped(result, link.href);
+        result += QLatin1String("\">");
+        appendHtmlEscaped(result, QStringView(plainText).sliced(link.start, link.length));
+        result += QLatin1String("</a>");
         pos = link.start + link.length;
     }
     result += formatText(plainText.mid(pos), flags, pos == 0);

@@ -14,7 +14,7 @@ Context::Context()
 Context::Context(const QVariantHash &variables)
     : d(new ContextPrivate)
 {
-    d->scopes.first() = variables;
+    d->scopes.first() = ContextScope(variables);
 }
 
 Context::Context(const Context &other)
@@ -33,21 +33,19 @@ Context::~Context() = default;
 
 void Context::insert(const QString &name, const QVariant &value)
 {
-    d->scopes.last().insert(name, value);
+    d->scopes.back().insert(name, value);
 }
 
 void Context::insert(const QString &name, QObject *object)
 {
-    d->scopes.last().insert(name, QVariant::fromValue(object));
+    d->scopes.back().insert(name, QVariant::fromValue(object));
 }
 
 QVariant Context::lookup(const QString &name) const
 {
     for (qsizetype i = d->scopes.size() - 1; i >= 0; --i) {
-        const QVariantHash &scope = d->scopes.at(i);
-        const auto it = scope.constFind(name);
-        if (it != scope.constEnd()) {
-            return *it;
+        if (const QVariant *value = d->scopes.at(i).find(name)) {
+            return *value;
         }
     }
     return {};
@@ -55,7 +53,7 @@ QVariant Context::lookup(const QString &name) const
 
 void Context::push()
 {
-    d->scopes.append(QVariantHash());
+    d->scopes.append(ContextScope());
 }
 
 void Context::pop()
