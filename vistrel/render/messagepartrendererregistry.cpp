@@ -41,8 +41,9 @@ class MessagePartRendererRegistryPrivate
 public:
     QString mPluginSubdir = QStringLiteral("vexa6/vistrel/bodypartformatter");
     QHash<QByteArray, QList<RendererEntry>> mRenderers;
-    // The answer for a class whose renderers are all for any type: it does not depend on the
-    // part, and handing out a shared list spares building one for every part.
+    // The answer for a class whose renderers are all for any type, kept from its first ask until
+    // a renderer is added: it does not depend on the part, and handing out a shared list spares
+    // building one for every part.
     QHash<QByteArray, QList<MessagePartRendererBase *>> mAnyTypeRenderers;
 };
 }
@@ -90,28 +91,8 @@ void MessagePartRendererRegistry::addRenderer(const QByteArray &className,
     const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
     entry.mimeType = type.isValid() ? type.name() : mimeType;
     entry.priority = priority;
-    QList<RendererEntry> &entries = d->mRenderers[className];
-    entries.append(entry);
-
-    const bool anyForMediaType = std::any_of(entries.cbegin(), entries.cend(),
-        [](const RendererEntry &e) { return !e.mimeType.isEmpty(); });
-    if (anyForMediaType) {
-        d->mAnyTypeRenderers.remove(className);
-        return;
-    }
-    // In the order renderersFor() gives renderers of the same type: the higher priority first,
-    // the earlier added first among equals.
-    QList<RendererEntry> sorted = entries;
-    std::stable_sort(
-        sorted.begin(), sorted.end(), [](const RendererEntry &lhs, const RendererEntry &rhs) {
-            return lhs.priority > rhs.priority;
-        });
-    QList<MessagePartRendererBase *> renderers;
-    renderers.reserve(sorted.size());
-    for (const RendererEntry &e : std::as_const(sorted)) {
-        renderers.append(e.renderer.data());
-    }
-    d->mAnyTypeRenderers.insert(className, renderers);
+    d->mRenderers[className].append(entry);
+    d->mAnyTypeRenderers.remove(className);
 }
 
 void MessagePartRendererRegistry::loadRendererPlugins()
@@ -229,6 +210,10 @@ QList<MessagePartRendererBase *> MessagePartRendererRegistry::renderersFor(
     result.reserve(entries.size());
     for (const RendererEntry &entry : std::as_const(entries)) {
         result.append(entry.renderer.data());
+    }
+    if (!anyForMediaType) {
+        // The key is copied: the name's own bytes belong to the class's meta-object.
+        d->mAnyTypeRenderers.insert(QByteArray(className.constData(), className.size()), result);
     }
     return result;
 }

@@ -144,6 +144,32 @@ private Q_SLOTS:
         QCOMPARE(registry.renderersFor(&Arborel::TextMessagePart::staticMetaObject, noTypePart),
             untyped);
     }
+
+    // The answer for a class whose renderers are all for any type is kept between asks: a
+    // renderer added later, for any type or for one, must still be offered in its place.
+    void addedAfterAnAsk()
+    {
+        Vistrel::MessagePartRendererRegistry registry;
+        auto *first = new NamedRenderer;
+        registry.addRenderer("Arborel::TextMessagePart", first, QString(), 0);
+        ZuvoMime::Content node;
+        const auto part = partOfType(&node, "text/plain");
+        const QMetaObject *textClass = &Arborel::TextMessagePart::staticMetaObject;
+        QCOMPARE(registry.renderersFor(textClass, part),
+            QList<Vistrel::MessagePartRendererBase *> { first });
+        QCOMPARE(registry.renderersFor(textClass, part),
+            QList<Vistrel::MessagePartRendererBase *> { first });
+
+        auto *higher = new NamedRenderer;
+        registry.addRenderer("Arborel::TextMessagePart", higher, QString(), 100);
+        const QList<Vistrel::MessagePartRendererBase *> untyped { higher, first };
+        QCOMPARE(registry.renderersFor(textClass, part), untyped);
+
+        auto *plain = new NamedRenderer;
+        registry.addRenderer("Arborel::TextMessagePart", plain, QStringLiteral("text/plain"), 0);
+        const QList<Vistrel::MessagePartRendererBase *> typed { plain, higher, first };
+        QCOMPARE(registry.renderersFor(textClass, part), typed);
+    }
 };
 
 ZUVO_TEST_CORE_MAIN(RendererRegistryTest)
