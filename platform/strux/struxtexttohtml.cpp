@@ -342,25 +342,25 @@ QString preserveSpaces(const QString &html, bool atLineStart)
     return result;
 }
 
-// The segment as toHtmlEscaped() writes it; most segments have nothing to escape and are
-// returned as they are instead of copied.
-QString htmlEscaped(const QString &segment)
+// Whether toHtmlEscaped() would change the text; most text has nothing to escape, and is then
+// used as it is instead of copied.
+bool needsHtmlEscape(QStringView text)
 {
-    const bool plain = !segment.contains(QLatin1Char('<')) && !segment.contains(QLatin1Char('>'))
-        && !segment.contains(QLatin1Char('&')) && !segment.contains(QLatin1Char('"'));
-    return plain ? segment : segment.toHtmlEscaped();
+    return text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'))
+        || text.contains(QLatin1Char('&')) || text.contains(QLatin1Char('"'));
 }
 
-// The text appended as toHtmlEscaped() writes it; it is copied only when it has something to
-// escape.
+QString htmlEscaped(const QString &segment)
+{
+    return needsHtmlEscape(segment) ? segment.toHtmlEscaped() : segment;
+}
+
 void appendHtmlEscaped(QString &out, QStringView text)
 {
-    const bool plain = !text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('>'))
-        && !text.contains(QLatin1Char('&')) && !text.contains(QLatin1Char('"'));
-    if (plain) {
-        out += text;
-    } else {
+    if (needsHtmlEscape(text)) {
         out += text.toString().toHtmlEscaped();
+    } else {
+        out += text;
     }
 }
 
