@@ -116,7 +116,6 @@ void ObjectTreeParser::settleFirstTextParts(const QSharedPointer<MessagePart> &r
 {
     // Nearly every text part has the first one's top-level node; the table holds only the others
     // (decrypted or digest contents), so most messages never fill it.
-    bool haveFirst = false;
     const ZuvoMime::Content *firstTop = nullptr;
     const ZuvoMime::Content *firstTextContent = nullptr;
     QHash<const ZuvoMime::Content *, const ZuvoMime::Content *> textContents;
@@ -127,15 +126,12 @@ void ObjectTreeParser::settleFirstTextParts(const QSharedPointer<MessagePart> &r
         if (auto *text = qobject_cast<TextMessagePart *>(part)) {
             if (const ZuvoMime::Content *node = text->content()) {
                 const ZuvoMime::Content *top = node->topLevel();
-                const ZuvoMime::Content *textContent = nullptr;
-                if (!haveFirst) {
-                    haveFirst = true;
+                if (!firstTop) {
                     firstTop = top;
                     firstTextContent = textContentOf(top);
-                    textContent = firstTextContent;
-                } else if (top == firstTop) {
-                    textContent = firstTextContent;
-                } else {
+                }
+                const ZuvoMime::Content *textContent = firstTextContent;
+                if (top != firstTop) {
                     auto it = textContents.constFind(top);
                     if (it == textContents.cend()) {
                         it = textContents.insert(top, textContentOf(top));
