@@ -117,6 +117,9 @@ private Q_SLOTS:
             void loadPlugins() override { }
         } registry;
         QCOMPARE(names(registry.formattersForType(type)), expected);
+        // Asked again: a known type's answer is kept, a made-up or mixed-case one is worked out
+        // again (the table would grow with every spelling a message makes up); both are the same.
+        QCOMPARE(names(registry.formattersForType(type)), expected);
     }
 
     void processWideInstance()
