@@ -95,6 +95,7 @@ public:
     QList<Source> sources;
     qsizetype next = 0;
     qint64 imported = 0;
+    qint64 separators = 0;
     ZuvoMBox::MBox mbox;
     QFile mboxFile;
     QHash<QString, Collection> folders;
@@ -153,6 +154,8 @@ bool MailImportJobPrivate::scanMbox(const QString &file)
         source.entry = entry;
         sources.append(source);
     }
+    separators = entries.size();
+    qCInfo(OLVENDA_LOG) << file << "holds" << separators << "messages (\"From \" separators)";
     return true;
 }
 
@@ -385,6 +388,11 @@ qint64 MailImportJob::importedCount() const
 qint64 MailImportJob::totalCount() const
 {
     return d->sources.size();
+}
+
+qint64 MailImportJob::separatorCount() const
+{
+    return d->separators;
 }
 
 Collection::List MailImportJob::createdCollections() const

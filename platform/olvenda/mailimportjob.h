@@ -41,6 +41,9 @@ public:
 
     qint64 importedCount() const;
     qint64 totalCount() const;
+    // For an mbox: how many "From " separators were read, each the start of a message (0 for a
+    // Maildir), so that a host can tell the user how the file was split.
+    qint64 separatorCount() const;
     // The folders made for Maildir sub-folders, parents first.
     Collection::List createdCollections() const;
 

@@ -1,5 +1,6 @@
 // Importing mbox files and Maildir trees from real files: folders, flags, progress, and sources
 // that are refused as a whole before anything is stored.
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "olvenda/mailimportjob.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,23 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The Message-IDs of an mbox file's messages, in file order, as Python's mailbox reads them.
+QStringList pythonMessageIds(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import mailbox, sys\n"
+                           "for m in mailbox.mbox(sys.argv[1], create=False):\n"
+                           "    print(m['Message-ID'])\n"),
+            path });
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        return { QStringLiteral("python failed: ")
+            + QString::fromUtf8(python.readAllStandardError()) };
+    }
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QString subject(const Item &item)
@@ -101,6 +120,33 @@ private Q_SLOTS:
         QVERIFY(items.at(2).hasFlag(MessageFlags::Signed));
         QVERIFY(items.at(2).hasFlag(MessageFlags::HasAttachment));
         QVERIFY(!items.at(2).hasFlag(MessageFlags::Seen));
+    }
+
+    // Other programs write no blank line before a separator: the file is split where Python's
+    // mailbox splits it, and the import says how many separators it read.
+    void anMboxWithoutBlankLinesSplitsAsPythonSplitsIt()
+    {
+        ZUVO_REQUIRE(QFile::exists(QStringLiteral("/usr/bin/python3")), "python3 is not installed");
+        const QString path = ZUVO_TEST_DATA("no-blank-lines.mbox");
+        const QStringList expected = pythonMessageIds(path);
+        QVERIFY(expected.size() > 1);
+
+        MailImportJob *job = importMail(path);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(job->importedCount(), expected.size());
+        QCOMPARE(job->separatorCount(), expected.size());
+        const Collection folder = child(Collection::root(), QStringLiteral("no-blank-lines.mbox"));
+        QStringList ids;
+        for (const Item &item : Testing::Store::items(folder)) {
+            const MessagePtr message = item.payload<MessagePtr>();
+            ids.append(QString::fromLatin1(message->messageID()->as7BitString(false)));
+            // No message took in the next one's separator.
+            QVERIFY(!message->body().contains("\nMessage-ID: "));
+        }
+        QCOMPARE(ids, expected);
+        // A quoted body line is still read as text, not as a separator.
+        QVERIFY(Testing::Store::items(folder).constFirst().payload<MessagePtr>()->body().endsWith(
+            "\nFrom the chair: next meeting on Monday.\n"));
     }
 
     void refusesABrokenMbox_data()
