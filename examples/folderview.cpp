@@ -175,6 +175,9 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
         if (import->separatorCount() > 0) {
             out << " (" << import->separatorCount() << " \"From \" separators read)";
         }
+        if (import->resumedCount() > 0) {
+            out << ", " << import->resumedCount() << " of them by an earlier import that stopped";
+        }
         out << Qt::endl;
         startShowTimeLimit();
         auto *fetch = new Olvenda::CollectionFetchJob(

@@ -698,8 +698,14 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     return result;
 }
 
+QByteArray StoreBackend::note(const QString &key) const
+{
+    ensureOpen();
+    return mDb->isOpen() ? mDb->note(key) : QByteArray();
+}
+
 StoreResult StoreBackend::createItems(
-    const Item::List &items, const Collection &collection, Item::List *out)
+    const Item::List &items, const Collection &collection, Item::List *out, const StoreNote *note)
 {
     StoreResult result = ready();
     if (!result.ok()) {
@@ -728,7 +734,7 @@ StoreResult StoreBackend::createItems(
                 return false;
             }
         }
-        return db.setCounter("next_item", nextId);
+        return db.setCounter("next_item", nextId) && (!note || db.setNote(note->key, note->value));
     });
     if (!result.ok()) {
         return result;

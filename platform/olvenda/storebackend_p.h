@@ -111,6 +111,13 @@ struct StoreResult
     bool ok() const { return error == 0; }
 };
 
+// A note of the database written in the transaction of a change (see StoreDatabase::setNote()).
+struct StoreNote
+{
+    QString key;
+    QByteArray value;
+};
+
 struct JobPlan
 {
     QByteArray className;
@@ -146,8 +153,12 @@ public:
     // the store after the next change that was stored and on a timer, until a commit works.
     bool isSearchIndexBehind() const;
     void catchUpSearchIndex();
-    // Stores many new items in one transaction: all or none. Notifications as for createItem.
-    StoreResult createItems(const Item::List &items, const Collection &collection, Item::List *out);
+    // Stores many new items in one transaction: all or none, the note with them when one is
+    // given. Notifications as for createItem.
+    StoreResult createItems(const Item::List &items, const Collection &collection, Item::List *out,
+        const StoreNote *note = nullptr);
+    // A note written with items; empty when there is none.
+    QByteArray note(const QString &key) const;
 
     // Jobs.
     StoreResult fetchItems(

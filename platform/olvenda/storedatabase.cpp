@@ -677,6 +677,40 @@ bool StoreDatabase::setCounter(const char *name, qint64 value)
     return run(q, &mLastError, &mLastCode);
 }
 
+namespace
+{
+QString noteKey(const QString &key)
+{
+    // Apart from the counters and the format, which load() reads.
+    return QStringLiteral("note:") + key;
+}
+}
+
+bool StoreDatabase::setNote(const QString &key, const QByteArray &value)
+{
+    QSqlQuery q(mDb);
+    if (value.isEmpty()) {
+        q.prepare(QStringLiteral("DELETE FROM meta WHERE key = ?"));
+        q.addBindValue(noteKey(key));
+    } else {
+        q.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
+        q.addBindValue(noteKey(key));
+        q.addBindValue(value);
+    }
+    return run(q, &mLastError, &mLastCode);
+}
+
+QByteArray StoreDatabase::note(const QString &key) const
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
+    q.addBindValue(noteKey(key));
+    if (!q.exec() || !q.next()) {
+        return {};
+    }
+    return q.value(0).toByteArray();
+}
+
 bool StoreDatabase::clear()
 {
     return exec(QStringLiteral("DELETE FROM collections"))
