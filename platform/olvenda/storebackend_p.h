@@ -140,6 +140,11 @@ public:
     // store that lives as long as the process. What was open before is closed. On failure the
     // store is empty and every job reports why.
     StoreResult open(const QString &path);
+    // Called as the process ends (registered by open()): the store is closed as destroying it
+    // would close it, which folds the database's write-ahead log into the file, so that the
+    // file alone (copied, or on media made read-only) holds every change. Later jobs are
+    // refused.
+    static void closeAtExit();
     // The database under the user's data folder, opened on first use when nobody chose another.
     static QString defaultPath();
     QString path() const;

@@ -281,20 +281,26 @@ bool StoreDatabase::onReadOnlyMedia(const QString &path)
 
 StoreResult StoreDatabase::openReadOnly(const QString &path)
 {
-    // Nobody can change a file on read-only media, so nothing needs locking, and the log that a
-    // reader of a store in write-ahead mode would otherwise make cannot be made: the file is read
-    // as it stands (a store closed cleanly has its whole log in it).
+    // Nobody can change a file on read-only media, so nothing needs locking. A store that was
+    // closed has its whole log folded into the file, which is read as it stands. One that was
+    // left open (the program killed, the machine switched off) has its newest changes in the
+    // log beside it: that is read too, with the log's index in this process's memory, since the
+    // shared-memory file that readers of a log use cannot be made there.
     const QString openFailed = zuvoi18n("Cannot open the store");
+    const QString log = path + QStringLiteral("-wal");
+    const bool withLog = QFileInfo::exists(log);
     mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnection);
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("immutable=1"));
+    url.setQuery(withLog ? QStringLiteral("mode=ro&vfs=unix-none") : QStringLiteral("immutable=1"));
     mDb.setDatabaseName(QString::fromUtf8(url.toEncoded()));
     mDb.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     QSqlQuery query;
     int version = -1;
     if (mDb.open()) {
         query = QSqlQuery(mDb);
-        if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next()) {
+        // Before the first read: exclusive mode keeps the log's index in memory.
+        if ((!withLog || query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")))
+            && query.exec(QStringLiteral("PRAGMA user_version")) && query.next()) {
             version = query.value(0).toInt();
         }
     }
@@ -303,7 +309,13 @@ StoreResult StoreDatabase::openReadOnly(const QString &path)
             = mDb.isOpen() ? query.lastError().databaseText() : mDb.lastError().databaseText();
         mLastCode = mDb.isOpen() ? query.lastError().nativeErrorCode().toInt()
                                  : mDb.lastError().nativeErrorCode().toInt();
-        const StoreResult result = error(openFailed);
+        // Without its log the store would show an older state as if it were the whole.
+        const StoreResult result = withLog ? StoreResult { StoreError::StoreFailed,
+            zuvoi18n("The store \"%1\" was not closed cleanly, and its newest changes in "
+                     "\"%2\" cannot be read on read-only media (%3); open it once where "
+                     "it can be written",
+                path, log, mLastError) }
+                                           : error(openFailed);
         close();
         return result;
     }
