@@ -519,13 +519,34 @@ bool run(QSqlQuery &query, QString *text, int *code)
 }
 }
 
-bool StoreDatabase::insertCollection(const CollectionRecord &r)
+namespace
 {
-    QSqlQuery q(mDb);
-    q.prepare(QStringLiteral("INSERT INTO collections (id, parent, name, remote_id, resource, "
-                             "is_virtual, rights, content_types, cache_policy, attributes) VALUES "
-                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(r.id);
+// The INSERT and the UPDATE of a row name the same columns, in the order they are bound, and
+// then the id.
+QString rowStatement(const char *table, const QList<const char *> &columns, bool insert)
+{
+    QStringList names;
+    for (const char *column : columns) {
+        names.append(QLatin1String(column) + (insert ? QString() : QStringLiteral(" = ?")));
+    }
+    if (insert) {
+        return QStringLiteral("INSERT INTO %1 (%2, id) VALUES (%3?)")
+            .arg(QLatin1String(table), names.join(QStringLiteral(", ")),
+                QStringLiteral("?, ").repeated(columns.size()));
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+        .arg(QLatin1String(table), names.join(QStringLiteral(", ")));
+}
+
+bool writeCollection(
+    QSqlDatabase &db, const CollectionRecord &r, bool insert, QString *text, int *code)
+{
+    static const QList<const char *> columns = { "parent", "name", "remote_id", "resource",
+        "is_virtual", "rights", "content_types", "cache_policy", "attributes" };
+    static const QString insertRow = rowStatement("collections", columns, true);
+    static const QString updateRow = rowStatement("collections", columns, false);
+    QSqlQuery q(db);
+    q.prepare(insert ? insertRow : updateRow);
     q.addBindValue(r.parent);
     q.addBindValue(r.name);
     q.addBindValue(r.remoteId);
@@ -535,26 +556,50 @@ bool StoreDatabase::insertCollection(const CollectionRecord &r)
     q.addBindValue(pack(r.contentMimeTypes));
     q.addBindValue(packCachePolicy(r.cachePolicy));
     q.addBindValue(pack(r.attributes));
-    return run(q, &mLastError, &mLastCode);
+    q.addBindValue(r.id);
+    return run(q, text, code);
+}
+
+// With `withPayload` false the payload columns are left as they are (an update only).
+bool writeItem(
+    QSqlDatabase &db, const ItemRecord &r, bool insert, bool withPayload, QString *text, int *code)
+{
+    static const QList<const char *> columns = { "collection", "remote_id", "mime_type", "revision",
+        "flags", "tags", "size", "attributes" };
+    static const QList<const char *> withPayloadColumns
+        = columns + QList<const char *> { "payload_format", "payload", "head" };
+    static const QString insertRow = rowStatement("items", withPayloadColumns, true);
+    static const QString updateRow = rowStatement("items", withPayloadColumns, false);
+    static const QString updateRecord = rowStatement("items", columns, false);
+    QSqlQuery q(db);
+    q.prepare(insert ? insertRow : withPayload ? updateRow : updateRecord);
+    q.addBindValue(r.collection);
+    q.addBindValue(r.remoteId);
+    q.addBindValue(r.mimeType);
+    q.addBindValue(r.revision);
+    q.addBindValue(packFlags(r.flags));
+    q.addBindValue(pack(r.tags));
+    q.addBindValue(r.size);
+    q.addBindValue(pack(r.attributes));
+    if (insert || withPayload) {
+        q.addBindValue(r.payloadFormat);
+        q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
+                                                 : QVariant(r.payloadBytes));
+        q.addBindValue(headOf(r));
+    }
+    q.addBindValue(r.id);
+    return run(q, text, code);
+}
+}
+
+bool StoreDatabase::insertCollection(const CollectionRecord &r)
+{
+    return writeCollection(mDb, r, true, &mLastError, &mLastCode);
 }
 
 bool StoreDatabase::updateCollection(const CollectionRecord &r)
 {
-    QSqlQuery q(mDb);
-    q.prepare(QStringLiteral("UPDATE collections SET parent = ?, name = ?, remote_id = ?, "
-                             "resource = ?, is_virtual = ?, rights = ?, content_types = ?, "
-                             "cache_policy = ?, attributes = ? WHERE id = ?"));
-    q.addBindValue(r.parent);
-    q.addBindValue(r.name);
-    q.addBindValue(r.remoteId);
-    q.addBindValue(r.resource);
-    q.addBindValue(r.isVirtual);
-    q.addBindValue(int(r.rights));
-    q.addBindValue(pack(r.contentMimeTypes));
-    q.addBindValue(packCachePolicy(r.cachePolicy));
-    q.addBindValue(pack(r.attributes));
-    q.addBindValue(r.id);
-    return run(q, &mLastError, &mLastCode);
+    return writeCollection(mDb, r, false, &mLastError, &mLastCode);
 }
 
 bool StoreDatabase::deleteCollection(Collection::Id id)
@@ -572,55 +617,12 @@ bool StoreDatabase::deleteCollection(Collection::Id id)
 
 bool StoreDatabase::insertItem(const ItemRecord &r)
 {
-    QSqlQuery q(mDb);
-    q.prepare(
-        QStringLiteral("INSERT INTO items (id, collection, remote_id, mime_type, revision, "
-                       "flags, tags, size, payload_format, payload, head, attributes) VALUES (?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(r.id);
-    q.addBindValue(r.collection);
-    q.addBindValue(r.remoteId);
-    q.addBindValue(r.mimeType);
-    q.addBindValue(r.revision);
-    q.addBindValue(packFlags(r.flags));
-    q.addBindValue(pack(r.tags));
-    q.addBindValue(r.size);
-    q.addBindValue(r.payloadFormat);
-    q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                             : QVariant(r.payloadBytes));
-    q.addBindValue(headOf(r));
-    q.addBindValue(pack(r.attributes));
-    return run(q, &mLastError, &mLastCode);
+    return writeItem(mDb, r, true, true, &mLastError, &mLastCode);
 }
 
 bool StoreDatabase::updateItem(const ItemRecord &r, bool withPayload)
 {
-    QSqlQuery q(mDb);
-    if (withPayload) {
-        q.prepare(QStringLiteral("UPDATE items SET collection = ?, remote_id = ?, mime_type = ?, "
-                                 "revision = ?, flags = ?, tags = ?, size = ?, attributes = ?, "
-                                 "payload_format = ?, payload = ?, head = ? WHERE id = ?"));
-    } else {
-        q.prepare(QStringLiteral("UPDATE items SET collection = ?, remote_id = ?, mime_type = ?, "
-                                 "revision = ?, flags = ?, tags = ?, size = ?, attributes = ? "
-                                 "WHERE id = ?"));
-    }
-    q.addBindValue(r.collection);
-    q.addBindValue(r.remoteId);
-    q.addBindValue(r.mimeType);
-    q.addBindValue(r.revision);
-    q.addBindValue(packFlags(r.flags));
-    q.addBindValue(pack(r.tags));
-    q.addBindValue(r.size);
-    q.addBindValue(pack(r.attributes));
-    if (withPayload) {
-        q.addBindValue(r.payloadFormat);
-        q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                                 : QVariant(r.payloadBytes));
-        q.addBindValue(headOf(r));
-    }
-    q.addBindValue(r.id);
-    return run(q, &mLastError, &mLastCode);
+    return writeItem(mDb, r, false, withPayload, &mLastError, &mLastCode);
 }
 
 bool StoreDatabase::deleteItem(Item::Id id)
