@@ -13,7 +13,6 @@
 #include <QSaveFile>
 
 #include <cstring>
-#include <optional>
 
 Q_LOGGING_CATEGORY(ZUVOMBOX_LOG, "zuvo.mbox", QtWarningMsg)
 
@@ -112,14 +111,16 @@ public:
         bool keep = false;
         // A "From " line in the full separator form that follows no blank line: a separator when
         // the next line is a header field.
-        std::optional<Separator> candidate;
+        Separator candidate;
+        bool hasCandidate = false;
         const auto endLine = [&] {
-            const bool fromLine = headSize == 5 && std::memcmp(head, "From ", 5) == 0;
-            if (candidate) {
+            const bool fromLine
+                = headSize == 5 && head[0] == 'F' && std::memcmp(head, "From ", 5) == 0;
+            if (hasCandidate) {
                 if (isHeaderField(kept)) {
-                    seps.append(*candidate);
+                    seps.append(candidate);
                 }
-                candidate.reset();
+                hasCandidate = false;
             }
             // A separator starts the file or follows a blank line; a body line beginning with
             // "From " is one only in the full form above a header field.
@@ -127,14 +128,18 @@ public:
                 seps.append({ pos, lineLength, pos > 0 });
             } else if (fromLine && isAsctimeSeparator(kept)) {
                 candidate = Separator { pos, lineLength, false };
+                hasCandidate = true;
             }
             previousBlank = (lineLength == 1 && head[0] == '\n')
                 || (lineLength == 2 && head[0] == '\r' && head[1] == '\n');
             pos += lineLength;
             lineLength = 0;
             headSize = 0;
-            kept.clear();
-            keep = candidate.has_value();
+            // Only a kept line has bytes to drop.
+            if (keep) {
+                kept.clear();
+            }
+            keep = hasCandidate;
         };
         QByteArray buffer(ScanChunk, Qt::Uninitialized);
         for (;;) {
@@ -156,7 +161,8 @@ public:
                     head[headSize++] = *c;
                 }
                 const char *rest = p;
-                if (!keep && before < 5 && headSize == 5 && std::memcmp(head, "From ", 5) == 0) {
+                if (!keep && before < 5 && headSize == 5 && head[0] == 'F'
+                    && std::memcmp(head, "From ", 5) == 0) {
                     keep = true;
                     kept = QByteArray(head, 5);
                     rest = p + (headSize - before);
