@@ -58,6 +58,21 @@ QByteArray hashOf(const QString &path)
     return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
 }
 
+// An mbox of `count` messages, each the template with %1 its number.
+bool writeMbox(const QString &path, int count, const QString &message)
+{
+    QFile mbox(path);
+    if (!mbox.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (mbox.write(message.arg(i).toUtf8()) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Item messageItem(const QByteArray &bytes)
 {
     auto message = std::make_shared<ZuvoMime::Message>();
@@ -597,17 +612,9 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(source));
         const QString path = source + QStringLiteral("/store.sqlite");
         const QString mboxPath = mDir.filePath(QStringLiteral("left.mbox"));
-        {
-            QFile mbox(mboxPath);
-            QVERIFY(mbox.open(QIODevice::WriteOnly));
-            for (int i = 0; i < 20; ++i) {
-                mbox.write(QStringLiteral("From sender@example.org Thu Oct 23 13:20:43 2025\n"
-                                          "Subject: message %1\nMessage-ID: <%1@left.example>\n\n"
-                                          "Body %1.\n\n")
-                               .arg(i)
-                               .toUtf8());
-            }
-        }
+        QVERIFY(writeMbox(mboxPath, 20,
+            QStringLiteral("From sender@example.org Thu Oct 23 13:20:43 2025\n"
+                           "Subject: message %1\nMessage-ID: <%1@left.example>\n\nBody %1.\n\n")));
         QProcess writer;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("OLVENDA_TEST_IMPORT_AND_LEAVE"), path);
@@ -699,19 +706,12 @@ private Q_SLOTS:
         QVERIFY(Testing::Store::open(mPath));
         const Collection folder = Testing::Store::createCollection(QStringLiteral("big"));
         const QString mboxPath = mDir.filePath(QStringLiteral("big.mbox"));
-        {
-            QFile mbox(mboxPath);
-            QVERIFY(mbox.open(QIODevice::WriteOnly));
-            for (int i = 0; i < 5000; ++i) {
-                mbox.write(QStringLiteral("From sender%1@example.org Thu Oct 23 13:20:43 2025\n"
-                                          "From: Sender %1 <sender%1@example.org>\n"
-                                          "Subject: message %1\n"
-                                          "Message-ID: <%1@example.org>\n\n"
-                                          "Body %1.\n\n")
-                               .arg(i)
-                               .toUtf8());
-            }
-        }
+        QVERIFY(writeMbox(mboxPath, 5000,
+            QStringLiteral("From sender%1@example.org Thu Oct 23 13:20:43 2025\n"
+                           "From: Sender %1 <sender%1@example.org>\n"
+                           "Subject: message %1\n"
+                           "Message-ID: <%1@example.org>\n\n"
+                           "Body %1.\n\n")));
         auto *import = new MailImportJob(mboxPath, folder);
         QVERIFY(import->exec());
         QVERIFY(Testing::Store::open(mPath));
