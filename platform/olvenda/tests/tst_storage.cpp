@@ -597,17 +597,21 @@ private Q_SLOTS:
 
     // A store that a program wrote and never closed (killed, or ended without closing it), then
     // found on read-only media: every message it stored is there. The store that was closed as
-    // its program ended has its log folded into the file.
+    // its program ended has its log folded into the file. A log that cannot be read is not
+    // passed over: the store is refused, with the reason.
     void aStoreLeftByItsProgramShowsEveryMessageOnReadOnlyMedia_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("killed") << QStringLiteral("killed");
-        QTest::newRow("ended") << QStringLiteral("ended");
+        QTest::addColumn<bool>("unreadableLog");
+        QTest::newRow("killed") << QStringLiteral("killed") << false;
+        QTest::newRow("ended") << QStringLiteral("ended") << false;
+        QTest::newRow("killed, its log unreadable") << QStringLiteral("killed") << true;
     }
 
     void aStoreLeftByItsProgramShowsEveryMessageOnReadOnlyMedia()
     {
         QFETCH(QString, how);
+        QFETCH(bool, unreadableLog);
         const QString source = mDir.filePath(QStringLiteral("left-%1").arg(mCounter));
         QVERIFY(QDir().mkpath(source));
         const QString path = source + QStringLiteral("/store.sqlite");
@@ -625,7 +629,12 @@ private Q_SLOTS:
         QCOMPARE(writer.exitStatus(), killed ? QProcess::CrashExit : QProcess::NormalExit);
         QCOMPARE(writer.exitCode(), killed ? SIGKILL : 0);
         // Killed, the newest changes are in the log only; closed, the file holds them all.
-        QCOMPARE(QFile::exists(path + QStringLiteral("-wal")), killed);
+        const QString log = path + QStringLiteral("-wal");
+        QCOMPARE(QFile::exists(log), killed);
+        if (unreadableLog) {
+            QVERIFY(QFile::rename(log, path + QStringLiteral("-lost")));
+            QVERIFY(QDir().mkdir(log));
+        }
         const QStringList files = QDir(source).entryList(QDir::Files);
 
         ReadOnlyMedia media(source);
@@ -637,8 +646,15 @@ private Q_SLOTS:
             QSKIP("bind mounts are not allowed here");
         }
         QString error;
-        QVERIFY2(Testing::Store::open(mounted + QStringLiteral("/store.sqlite"), &error),
-            qPrintable(error));
+        const bool opened = Testing::Store::open(mounted + QStringLiteral("/store.sqlite"), &error);
+        if (unreadableLog) {
+            QVERIFY(!opened);
+            QVERIFY2(error.contains(QLatin1String("was not closed cleanly")), qPrintable(error));
+            QVERIFY(Testing::Store::collections().isEmpty());
+            QCOMPARE(QDir(source).entryList(QDir::Files), files);
+            return;
+        }
+        QVERIFY2(opened, qPrintable(error));
         QVERIFY(StoreBackend::self()->isReadOnly());
         const Collection::List folders = Testing::Store::collections();
         QCOMPARE(folders.size(), 1);
