@@ -171,7 +171,14 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
             app.exit(1);
             return;
         }
-        out << "Imported " << import->importedCount() << " messages" << Qt::endl;
+        out << "Imported " << import->importedCount() << " messages";
+        if (import->separatorCount() > 0) {
+            out << " (" << import->separatorCount() << " \"From \" separators read)";
+        }
+        if (import->resumedCount() > 0) {
+            out << ", " << import->resumedCount() << " of them by an earlier import that stopped";
+        }
+        out << Qt::endl;
         startShowTimeLimit();
         auto *fetch = new Olvenda::CollectionFetchJob(
             Olvenda::Collection::root(), Olvenda::CollectionFetchJob::FirstLevel);

@@ -8,6 +8,7 @@
 #include "zuvombox/mbox.h"
 #include "zuvomime/message.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +29,13 @@ struct Source
     Item::Flags flags;
     bool fromMaildir = false;
 };
+
+// The Message-ID of a parsed message as written; empty when it has none.
+QByteArray messageIdOf(const ZuvoMime::Message &message)
+{
+    const ZuvoMime::Headers::Base *id = message.headerByType("Message-ID");
+    return id ? id->as7BitString(false).trimmed() : QByteArray();
+}
 
 bool isMaildir(const QDir &dir)
 {
@@ -78,6 +86,12 @@ public:
 
     bool scanMbox(const QString &path);
     bool scanMaildir(const QDir &dir, const QStringList &folder);
+    bool readSource(const Source &source, QByteArray *bytes);
+    QString progressKey() const;
+    QByteArray progressNote(qsizetype done, const QByteArray &messageId) const;
+    QString positionOf(const Source &source) const;
+    void resume();
+    void failStopped(int code, const QString &reason);
     void importBatch();
     Collection folderFor(const QStringList &path);
     Collection childFolder(const Collection &parent, const QString &name, bool *made);
@@ -95,6 +109,8 @@ public:
     QList<Source> sources;
     qsizetype next = 0;
     qint64 imported = 0;
+    qint64 resumed = 0;
+    qint64 separators = 0;
     ZuvoMBox::MBox mbox;
     QFile mboxFile;
     QHash<QString, Collection> folders;
@@ -153,6 +169,8 @@ bool MailImportJobPrivate::scanMbox(const QString &file)
         source.entry = entry;
         sources.append(source);
     }
+    separators = entries.size();
+    qCInfo(OLVENDA_LOG) << file << "holds" << separators << "messages (\"From \" separators)";
     return true;
 }
 
@@ -277,6 +295,105 @@ Collection MailImportJobPrivate::childFolder(
     return result;
 }
 
+bool MailImportJobPrivate::readSource(const Source &source, QByteArray *bytes)
+{
+    if (source.fromMaildir) {
+        QFile file(source.file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        *bytes = file.readAll();
+        return true;
+    }
+    // Read here rather than through MBox::readRawMessage(), which looks the entry up in its
+    // whole list on every call.
+    const qint64 start = qint64(source.entry.messageOffset() + source.entry.separatorSize());
+    if (!mboxFile.isOpen()) {
+        mboxFile.setFileName(source.file);
+        (void)mboxFile.open(QIODevice::ReadOnly);
+    }
+    if (!mboxFile.isOpen() || !mboxFile.seek(start)) {
+        return false;
+    }
+    *bytes = ZuvoMBox::MBox::unescapeFrom(mboxFile.read(qint64(source.entry.messageSize())));
+    return true;
+}
+
+// How far an import got is noted in the store with each batch, in the batch's transaction, so
+// that the note never tells more or less than what is stored: one note per folder and source.
+QString MailImportJobPrivate::progressKey() const
+{
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath().isEmpty()
+        ? QDir::cleanPath(info.absoluteFilePath())
+        : info.canonicalFilePath();
+    return QStringLiteral("import:%1:%2").arg(target.id()).arg(file);
+}
+
+// The messages stored (the first `done` of the source), and where the last of them is in the
+// source with its Message-ID, by which a retry knows the source is still the same.
+QByteArray MailImportJobPrivate::progressNote(qsizetype done, const QByteArray &messageId) const
+{
+    const Source &last = sources.at(done - 1);
+    QByteArray note;
+    QDataStream stream(&note, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream << qint64(done) << positionOf(last) << messageId;
+    return note;
+}
+
+// Where a message is in the source: its file below a Maildir, its byte in an mbox.
+QString MailImportJobPrivate::positionOf(const Source &source) const
+{
+    return source.fromMaildir ? QDir(path).relativeFilePath(source.file)
+                              : QString::number(source.entry.messageOffset());
+}
+
+void MailImportJobPrivate::resume()
+{
+    const QByteArray note = StoreBackend::self()->note(progressKey());
+    if (note.isEmpty()) {
+        return;
+    }
+    QDataStream stream(note);
+    stream.setVersion(QDataStream::Qt_6_0);
+    qint64 done = 0;
+    QString position;
+    QByteArray messageId;
+    stream >> done >> position >> messageId;
+    // A source that changed under the stored messages is imported whole again.
+    if (stream.status() != QDataStream::Ok || done <= 0 || done > sources.size()) {
+        return;
+    }
+    const Source &last = sources.at(done - 1);
+    QByteArray bytes;
+    if (positionOf(last) != position || !readSource(last, &bytes)) {
+        return;
+    }
+    ZuvoMime::Message message;
+    message.setContent(bytes);
+    message.parse();
+    if (messageIdOf(message) != messageId) {
+        return;
+    }
+    next = done;
+    imported = done;
+    resumed = done;
+    qCInfo(OLVENDA_LOG) << "Continuing the import of" << path << "after the" << done
+                        << "messages an earlier import stored";
+}
+
+void MailImportJobPrivate::failStopped(int code, const QString &reason)
+{
+    // The messages stored stay, and so does the note of how far the import got: importing the
+    // same source into the same folder again stores only the rest.
+    fail(code,
+        zuvoi18n("%1; %2 of the %3 messages are stored, and importing \"%4\" into the same "
+                 "folder again adds only the others",
+            reason, imported, sources.size(), path));
+    q->emitResult();
+}
+
 void MailImportJobPrivate::importBatch()
 {
     if (killed) {
@@ -291,43 +408,22 @@ void MailImportJobPrivate::importBatch()
         return;
     }
     Item::List batch;
+    QByteArray lastMessageId;
     qsizetype end = next;
     while (
         end < sources.size() && batch.size() < batchSize && sources.at(end).folder == folderPath) {
         const Source &source = sources.at(end);
         QByteArray bytes;
-        if (source.fromMaildir) {
-            QFile file(source.file);
-            if (!file.open(QIODevice::ReadOnly)) {
-                fail(StoreError::InvalidArgument,
-                    zuvoi18n(
-                        "Cannot read the message file \"%1\"; %2 messages were imported before it",
-                        source.file, imported));
-                q->emitResult();
-                return;
-            }
-            bytes = file.readAll();
-        } else {
-            // Read here rather than through MBox::readRawMessage(), which looks the entry up in
-            // its whole list on every call.
-            const qint64 start
-                = qint64(source.entry.messageOffset() + source.entry.separatorSize());
-            if (!mboxFile.isOpen()) {
-                mboxFile.setFileName(source.file);
-                (void)mboxFile.open(QIODevice::ReadOnly);
-            }
-            if (!mboxFile.isOpen() || !mboxFile.seek(start)) {
-                fail(StoreError::InvalidArgument,
-                    zuvoi18n("Cannot read the mbox file \"%1\"; %2 messages were imported before",
-                        source.file, imported));
-                q->emitResult();
-                return;
-            }
-            bytes = ZuvoMBox::MBox::unescapeFrom(mboxFile.read(qint64(source.entry.messageSize())));
+        if (!readSource(source, &bytes)) {
+            failStopped(StoreError::InvalidArgument,
+                source.fromMaildir ? zuvoi18n("Cannot read the message file \"%1\"", source.file)
+                                   : zuvoi18n("Cannot read the mbox file \"%1\"", source.file));
+            return;
         }
         auto message = std::make_shared<ZuvoMime::Message>();
         message->setContent(bytes);
         message->parse();
+        lastMessageId = messageIdOf(*message);
         Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
         item.setPayload(message);
         MessageFlags::copyMessageFlags(*message, item);
@@ -337,10 +433,12 @@ void MailImportJobPrivate::importBatch()
         batch.append(item);
         ++end;
     }
-    const StoreResult result = store->createItems(batch, folder, nullptr);
+    // The last batch removes the note: the import is whole.
+    const StoreNote note { progressKey(),
+        end < sources.size() ? progressNote(end, lastMessageId) : QByteArray() };
+    const StoreResult result = store->createItems(batch, folder, nullptr, &note);
     if (!result.ok()) {
-        fail(result.error, zuvoi18n("%1; %2 messages were imported before", result.text, imported));
-        q->emitResult();
+        failStopped(result.error, result.text);
         return;
     }
     imported += batch.size();
@@ -385,6 +483,16 @@ qint64 MailImportJob::importedCount() const
 qint64 MailImportJob::totalCount() const
 {
     return d->sources.size();
+}
+
+qint64 MailImportJob::resumedCount() const
+{
+    return d->resumed;
+}
+
+qint64 MailImportJob::separatorCount() const
+{
+    return d->separators;
 }
 
 Collection::List MailImportJob::createdCollections() const
@@ -451,6 +559,11 @@ void MailImportJob::doStart()
         }
     }
     if (d->sources.isEmpty()) {
+        Q_EMIT percentChanged(this, 100);
+        return;
+    }
+    d->resume();
+    if (d->next >= d->sources.size()) {
         Q_EMIT percentChanged(this, 100);
         return;
     }

@@ -6,8 +6,10 @@
 // The source is checked as a whole before anything is stored: an mbox whose "From " lines are
 // not message separators, or a Maildir with a file that cannot be read, fails with the reason
 // and stores nothing. Messages are then stored in batches, one transaction each, over several
-// event-loop turns, with progress reported; a failure then (a full disk) stops the import and
-// keeps what was stored before it, which importedCount() tells.
+// event-loop turns, with progress reported; a failure then (a full disk, the program killed)
+// stops the import and keeps what was stored before it, which importedCount() tells. Each batch
+// notes in the store, in its own transaction, how far the import got: importing the same source
+// into the same folder again continues after the messages stored, so each is there once.
 #pragma once
 
 #include "olvenda/collection.h"
@@ -39,8 +41,16 @@ public:
     // Messages stored per transaction and event-loop turn.
     void setBatchSize(int messages);
 
+    // The source's messages that are stored, those an earlier, interrupted import of it stored
+    // included.
     qint64 importedCount() const;
     qint64 totalCount() const;
+    // How many messages an earlier import of the same source into the same folder had stored
+    // before it stopped; this one went on after them (0 when it started at the first message).
+    qint64 resumedCount() const;
+    // For an mbox: how many "From " separators were read, each the start of a message (0 for a
+    // Maildir), so that a host can tell the user how the file was split.
+    qint64 separatorCount() const;
     // The folders made for Maildir sub-folders, parents first.
     Collection::List createdCollections() const;
 

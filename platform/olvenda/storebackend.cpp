@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -228,6 +229,23 @@ void StoreBackend::ensureOpen() const
     }
 }
 
+void StoreBackend::closeAtExit()
+{
+    StoreBackend *store = self();
+    if (!store->mDb->isOpen()) {
+        return;
+    }
+    // The index writes on the global thread pool, which exists while the application does.
+    if (QCoreApplication::instance()) {
+        store->mIndexRetry->stop();
+        store->mIndex->open(QString());
+    }
+    const QString path = store->mDb->path();
+    store->mDb->close();
+    store->mOpenResult = StoreResult { StoreError::StoreFailed,
+        zuvoi18n("The store \"%1\" was closed as the program ended", path) };
+}
+
 StoreResult StoreBackend::ready() const
 {
     ensureOpen();
@@ -274,6 +292,18 @@ StoreResult StoreBackend::open(const QString &path)
         qCWarning(OLVENDA_LOG) << mOpenResult.text;
         mIndex->open(QString());
         return mOpenResult;
+    }
+    if (!mDb->inMemory()) {
+        // The store is never destroyed (see self()), so it is closed at the end explicitly: when
+        // the application object goes, or at exit() for a process that never destroys it.
+        // Registered once the database driver is set up, so that at exit() this runs before the
+        // driver's own clean-up.
+        static const bool registered = [] {
+            qAddPostRoutine(closeAtExit);
+            std::atexit(closeAtExit);
+            return true;
+        }();
+        Q_UNUSED(registered)
     }
     // The index sits beside the database and can always be built again from it.
     const QString indexPath = mDb->inMemory() ? QString() : path + QStringLiteral(".search");
@@ -698,8 +728,14 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     return result;
 }
 
+QByteArray StoreBackend::note(const QString &key) const
+{
+    ensureOpen();
+    return mDb->isOpen() ? mDb->note(key) : QByteArray();
+}
+
 StoreResult StoreBackend::createItems(
-    const Item::List &items, const Collection &collection, Item::List *out)
+    const Item::List &items, const Collection &collection, Item::List *out, const StoreNote *note)
 {
     StoreResult result = ready();
     if (!result.ok()) {
@@ -728,7 +764,7 @@ StoreResult StoreBackend::createItems(
                 return false;
             }
         }
-        return db.setCounter("next_item", nextId);
+        return db.setCounter("next_item", nextId) && (!note || db.setNote(note->key, note->value));
     });
     if (!result.ok()) {
         return result;

@@ -111,6 +111,13 @@ struct StoreResult
     bool ok() const { return error == 0; }
 };
 
+// A note of the database written in the transaction of a change (see StoreDatabase::setNote()).
+struct StoreNote
+{
+    QString key;
+    QByteArray value;
+};
+
 struct JobPlan
 {
     QByteArray className;
@@ -133,6 +140,11 @@ public:
     // store that lives as long as the process. What was open before is closed. On failure the
     // store is empty and every job reports why.
     StoreResult open(const QString &path);
+    // Called as the process ends (registered by open()): the store is closed as destroying it
+    // would close it, which folds the database's write-ahead log into the file, so that the
+    // file alone (copied, or on media made read-only) holds every change. Later jobs are
+    // refused.
+    static void closeAtExit();
     // The database under the user's data folder, opened on first use when nobody chose another.
     static QString defaultPath();
     QString path() const;
@@ -146,8 +158,12 @@ public:
     // the store after the next change that was stored and on a timer, until a commit works.
     bool isSearchIndexBehind() const;
     void catchUpSearchIndex();
-    // Stores many new items in one transaction: all or none. Notifications as for createItem.
-    StoreResult createItems(const Item::List &items, const Collection &collection, Item::List *out);
+    // Stores many new items in one transaction: all or none, the note with them when one is
+    // given. Notifications as for createItem.
+    StoreResult createItems(const Item::List &items, const Collection &collection, Item::List *out,
+        const StoreNote *note = nullptr);
+    // A note written with items; empty when there is none.
+    QByteArray note(const QString &key) const;
 
     // Jobs.
     StoreResult fetchItems(

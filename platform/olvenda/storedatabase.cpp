@@ -281,20 +281,26 @@ bool StoreDatabase::onReadOnlyMedia(const QString &path)
 
 StoreResult StoreDatabase::openReadOnly(const QString &path)
 {
-    // Nobody can change a file on read-only media, so nothing needs locking, and the log that a
-    // reader of a store in write-ahead mode would otherwise make cannot be made: the file is read
-    // as it stands (a store closed cleanly has its whole log in it).
+    // Nobody can change a file on read-only media, so nothing needs locking. A store that was
+    // closed has its whole log folded into the file, which is read as it stands. One that was
+    // left open (the program killed, the machine switched off) has its newest changes in the
+    // log beside it: that is read too, with the log's index in this process's memory, since the
+    // shared-memory file that readers of a log use cannot be made there.
     const QString openFailed = zuvoi18n("Cannot open the store");
+    const QString log = path + QStringLiteral("-wal");
+    const bool withLog = QFileInfo::exists(log);
     mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnection);
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    url.setQuery(QStringLiteral("immutable=1"));
+    url.setQuery(withLog ? QStringLiteral("mode=ro&vfs=unix-none") : QStringLiteral("immutable=1"));
     mDb.setDatabaseName(QString::fromUtf8(url.toEncoded()));
     mDb.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     QSqlQuery query;
     int version = -1;
     if (mDb.open()) {
         query = QSqlQuery(mDb);
-        if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next()) {
+        // Before the first read: exclusive mode keeps the log's index in memory.
+        if ((!withLog || query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")))
+            && query.exec(QStringLiteral("PRAGMA user_version")) && query.next()) {
             version = query.value(0).toInt();
         }
     }
@@ -303,7 +309,13 @@ StoreResult StoreDatabase::openReadOnly(const QString &path)
             = mDb.isOpen() ? query.lastError().databaseText() : mDb.lastError().databaseText();
         mLastCode = mDb.isOpen() ? query.lastError().nativeErrorCode().toInt()
                                  : mDb.lastError().nativeErrorCode().toInt();
-        const StoreResult result = error(openFailed);
+        // Without its log the store would show an older state as if it were the whole.
+        const StoreResult result = withLog ? StoreResult { StoreError::StoreFailed,
+            zuvoi18n("The store \"%1\" was not closed cleanly, and its newest changes in "
+                     "\"%2\" cannot be read on read-only media (%3); open it once where "
+                     "it can be written",
+                path, log, mLastError) }
+                                           : error(openFailed);
         close();
         return result;
     }
@@ -507,13 +519,34 @@ bool run(QSqlQuery &query, QString *text, int *code)
 }
 }
 
-bool StoreDatabase::insertCollection(const CollectionRecord &r)
+namespace
 {
-    QSqlQuery q(mDb);
-    q.prepare(QStringLiteral("INSERT INTO collections (id, parent, name, remote_id, resource, "
-                             "is_virtual, rights, content_types, cache_policy, attributes) VALUES "
-                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(r.id);
+// The INSERT and the UPDATE of a row name the same columns, in the order they are bound, and
+// then the id.
+QString rowStatement(const char *table, const QList<const char *> &columns, bool insert)
+{
+    QStringList names;
+    for (const char *column : columns) {
+        names.append(QLatin1String(column) + (insert ? QString() : QStringLiteral(" = ?")));
+    }
+    if (insert) {
+        return QStringLiteral("INSERT INTO %1 (%2, id) VALUES (%3?)")
+            .arg(QLatin1String(table), names.join(QStringLiteral(", ")),
+                QStringLiteral("?, ").repeated(columns.size()));
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+        .arg(QLatin1String(table), names.join(QStringLiteral(", ")));
+}
+
+bool writeCollection(
+    QSqlDatabase &db, const CollectionRecord &r, bool insert, QString *text, int *code)
+{
+    static const QList<const char *> columns = { "parent", "name", "remote_id", "resource",
+        "is_virtual", "rights", "content_types", "cache_policy", "attributes" };
+    static const QString insertRow = rowStatement("collections", columns, true);
+    static const QString updateRow = rowStatement("collections", columns, false);
+    QSqlQuery q(db);
+    q.prepare(insert ? insertRow : updateRow);
     q.addBindValue(r.parent);
     q.addBindValue(r.name);
     q.addBindValue(r.remoteId);
@@ -523,26 +556,50 @@ bool StoreDatabase::insertCollection(const CollectionRecord &r)
     q.addBindValue(pack(r.contentMimeTypes));
     q.addBindValue(packCachePolicy(r.cachePolicy));
     q.addBindValue(pack(r.attributes));
-    return run(q, &mLastError, &mLastCode);
+    q.addBindValue(r.id);
+    return run(q, text, code);
+}
+
+// With `withPayload` false the payload columns are left as they are (an update only).
+bool writeItem(
+    QSqlDatabase &db, const ItemRecord &r, bool insert, bool withPayload, QString *text, int *code)
+{
+    static const QList<const char *> columns = { "collection", "remote_id", "mime_type", "revision",
+        "flags", "tags", "size", "attributes" };
+    static const QList<const char *> withPayloadColumns
+        = columns + QList<const char *> { "payload_format", "payload", "head" };
+    static const QString insertRow = rowStatement("items", withPayloadColumns, true);
+    static const QString updateRow = rowStatement("items", withPayloadColumns, false);
+    static const QString updateRecord = rowStatement("items", columns, false);
+    QSqlQuery q(db);
+    q.prepare(insert ? insertRow : withPayload ? updateRow : updateRecord);
+    q.addBindValue(r.collection);
+    q.addBindValue(r.remoteId);
+    q.addBindValue(r.mimeType);
+    q.addBindValue(r.revision);
+    q.addBindValue(packFlags(r.flags));
+    q.addBindValue(pack(r.tags));
+    q.addBindValue(r.size);
+    q.addBindValue(pack(r.attributes));
+    if (insert || withPayload) {
+        q.addBindValue(r.payloadFormat);
+        q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
+                                                 : QVariant(r.payloadBytes));
+        q.addBindValue(headOf(r));
+    }
+    q.addBindValue(r.id);
+    return run(q, text, code);
+}
+}
+
+bool StoreDatabase::insertCollection(const CollectionRecord &r)
+{
+    return writeCollection(mDb, r, true, &mLastError, &mLastCode);
 }
 
 bool StoreDatabase::updateCollection(const CollectionRecord &r)
 {
-    QSqlQuery q(mDb);
-    q.prepare(QStringLiteral("UPDATE collections SET parent = ?, name = ?, remote_id = ?, "
-                             "resource = ?, is_virtual = ?, rights = ?, content_types = ?, "
-                             "cache_policy = ?, attributes = ? WHERE id = ?"));
-    q.addBindValue(r.parent);
-    q.addBindValue(r.name);
-    q.addBindValue(r.remoteId);
-    q.addBindValue(r.resource);
-    q.addBindValue(r.isVirtual);
-    q.addBindValue(int(r.rights));
-    q.addBindValue(pack(r.contentMimeTypes));
-    q.addBindValue(packCachePolicy(r.cachePolicy));
-    q.addBindValue(pack(r.attributes));
-    q.addBindValue(r.id);
-    return run(q, &mLastError, &mLastCode);
+    return writeCollection(mDb, r, false, &mLastError, &mLastCode);
 }
 
 bool StoreDatabase::deleteCollection(Collection::Id id)
@@ -560,55 +617,12 @@ bool StoreDatabase::deleteCollection(Collection::Id id)
 
 bool StoreDatabase::insertItem(const ItemRecord &r)
 {
-    QSqlQuery q(mDb);
-    q.prepare(
-        QStringLiteral("INSERT INTO items (id, collection, remote_id, mime_type, revision, "
-                       "flags, tags, size, payload_format, payload, head, attributes) VALUES (?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(r.id);
-    q.addBindValue(r.collection);
-    q.addBindValue(r.remoteId);
-    q.addBindValue(r.mimeType);
-    q.addBindValue(r.revision);
-    q.addBindValue(packFlags(r.flags));
-    q.addBindValue(pack(r.tags));
-    q.addBindValue(r.size);
-    q.addBindValue(r.payloadFormat);
-    q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                             : QVariant(r.payloadBytes));
-    q.addBindValue(headOf(r));
-    q.addBindValue(pack(r.attributes));
-    return run(q, &mLastError, &mLastCode);
+    return writeItem(mDb, r, true, true, &mLastError, &mLastCode);
 }
 
 bool StoreDatabase::updateItem(const ItemRecord &r, bool withPayload)
 {
-    QSqlQuery q(mDb);
-    if (withPayload) {
-        q.prepare(QStringLiteral("UPDATE items SET collection = ?, remote_id = ?, mime_type = ?, "
-                                 "revision = ?, flags = ?, tags = ?, size = ?, attributes = ?, "
-                                 "payload_format = ?, payload = ?, head = ? WHERE id = ?"));
-    } else {
-        q.prepare(QStringLiteral("UPDATE items SET collection = ?, remote_id = ?, mime_type = ?, "
-                                 "revision = ?, flags = ?, tags = ?, size = ?, attributes = ? "
-                                 "WHERE id = ?"));
-    }
-    q.addBindValue(r.collection);
-    q.addBindValue(r.remoteId);
-    q.addBindValue(r.mimeType);
-    q.addBindValue(r.revision);
-    q.addBindValue(packFlags(r.flags));
-    q.addBindValue(pack(r.tags));
-    q.addBindValue(r.size);
-    q.addBindValue(pack(r.attributes));
-    if (withPayload) {
-        q.addBindValue(r.payloadFormat);
-        q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                                 : QVariant(r.payloadBytes));
-        q.addBindValue(headOf(r));
-    }
-    q.addBindValue(r.id);
-    return run(q, &mLastError, &mLastCode);
+    return writeItem(mDb, r, false, withPayload, &mLastError, &mLastCode);
 }
 
 bool StoreDatabase::deleteItem(Item::Id id)
@@ -675,6 +689,40 @@ bool StoreDatabase::setCounter(const char *name, qint64 value)
     q.addBindValue(QString::fromLatin1(name));
     q.addBindValue(value);
     return run(q, &mLastError, &mLastCode);
+}
+
+namespace
+{
+QString noteKey(const QString &key)
+{
+    // Apart from the counters and the format, which load() reads.
+    return QStringLiteral("note:") + key;
+}
+}
+
+bool StoreDatabase::setNote(const QString &key, const QByteArray &value)
+{
+    QSqlQuery q(mDb);
+    if (value.isEmpty()) {
+        q.prepare(QStringLiteral("DELETE FROM meta WHERE key = ?"));
+        q.addBindValue(noteKey(key));
+    } else {
+        q.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
+        q.addBindValue(noteKey(key));
+        q.addBindValue(value);
+    }
+    return run(q, &mLastError, &mLastCode);
+}
+
+QByteArray StoreDatabase::note(const QString &key) const
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
+    q.addBindValue(noteKey(key));
+    if (!q.exec() || !q.next()) {
+        return {};
+    }
+    return q.value(0).toByteArray();
 }
 
 bool StoreDatabase::clear()

@@ -67,6 +67,10 @@ public:
     bool deleteTag(Tag::Id id);
     bool setSpecial(int type, Collection::Id id);
     bool setCounter(const char *name, qint64 value);
+    // Bookkeeping beside the records that must agree with them (how far an import got), kept
+    // in the database only and not loaded with the store. An empty value removes the note.
+    bool setNote(const QString &key, const QByteArray &value);
+    QByteArray note(const QString &key) const;
     // Empties every table (tests only).
     bool clear();
 

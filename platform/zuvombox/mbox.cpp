@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cstring>
@@ -32,6 +33,36 @@ qsizetype quotedFromDepth(const char *p, qsizetype len)
         ++i;
     }
     return isFromLine(p + i, len - i) ? i : -1;
+}
+
+// The bytes of a line kept to tell a separator that follows no blank line: a separator line is
+// short, and so is the start of a header field.
+constexpr qsizetype KeptLine = 1024;
+
+// "From sender Thu Nov 16 05:13:20 2023", as other programs write separators (a numeric zone
+// after the year is taken too). Only this full form makes a separator of a "From " line that
+// follows no blank line: a body line that begins with "From " rarely carries a whole date.
+bool isAsctimeSeparator(const QByteArray &line)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^From \\S+ +(Mon|Tue|Wed|Thu|Fri|Sat|Sun) +(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|"
+        "Dec) +\\d{1,2} +\\d{2}:\\d{2}:\\d{2} +\\d{4}( +[+-]\\d{4})?[ \\t]*\\r?\\n?$"));
+    return form.match(QLatin1String(line)).hasMatch();
+}
+
+// "Name:" with a name of printable characters: the line that follows a separator.
+bool isHeaderField(const QByteArray &line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line.at(i));
+        if (c == ':') {
+            return i > 0;
+        }
+        if (c <= 32 || c >= 127) {
+            return false;
+        }
+    }
+    return false;
 }
 }
 
@@ -63,22 +94,52 @@ public:
     bool readEntries(QFile &file)
     {
         entries.clear();
-        QList<std::pair<quint64, quint64>> seps; // start, length of the separator line
+        struct Separator
+        {
+            quint64 start = 0;
+            quint64 length = 0;
+            bool afterBlank = false;
+        };
+        QList<Separator> seps;
         quint64 pos = 0; // where the line being read starts
         quint64 lineLength = 0;
         char head[5];
         qsizetype headSize = 0; // the line's first bytes, its newline included
         bool previousBlank = true; // the file start counts as a blank line before
+        // The first bytes of a "From " line, and of the line after one that may be a separator.
+        QByteArray kept;
+        bool keep = false;
+        // A "From " line in the full separator form that follows no blank line: a separator when
+        // the next line is a header field.
+        Separator candidate;
+        bool hasCandidate = false;
         const auto endLine = [&] {
-            // A separator starts the file or follows a blank line.
-            if (previousBlank && headSize == 5 && std::memcmp(head, "From ", 5) == 0) {
-                seps.append({ pos, lineLength });
+            const bool fromLine
+                = headSize == 5 && head[0] == 'F' && std::memcmp(head, "From ", 5) == 0;
+            if (hasCandidate) {
+                if (isHeaderField(kept)) {
+                    seps.append(candidate);
+                }
+                hasCandidate = false;
+            }
+            // A separator starts the file or follows a blank line; a body line beginning with
+            // "From " is one only in the full form above a header field.
+            if (fromLine && previousBlank) {
+                seps.append({ pos, lineLength, pos > 0 });
+            } else if (fromLine && isAsctimeSeparator(kept)) {
+                candidate = Separator { pos, lineLength, false };
+                hasCandidate = true;
             }
             previousBlank = (lineLength == 1 && head[0] == '\n')
                 || (lineLength == 2 && head[0] == '\r' && head[1] == '\n');
             pos += lineLength;
             lineLength = 0;
             headSize = 0;
+            // Only a kept line has bytes to drop.
+            if (keep) {
+                kept.clear();
+            }
+            keep = hasCandidate;
         };
         QByteArray buffer(ScanChunk, Qt::Uninitialized);
         for (;;) {
@@ -95,8 +156,19 @@ public:
                 const char *newline
                     = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
                 const char *stop = newline ? newline + 1 : end;
+                const qsizetype before = headSize;
                 for (const char *c = p; headSize < 5 && c < stop; ++c) {
                     head[headSize++] = *c;
+                }
+                const char *rest = p;
+                if (!keep && before < 5 && headSize == 5 && head[0] == 'F'
+                    && std::memcmp(head, "From ", 5) == 0) {
+                    keep = true;
+                    kept = QByteArray(head, 5);
+                    rest = p + (headSize - before);
+                }
+                if (keep && kept.size() < KeptLine) {
+                    kept.append(rest, std::min<qsizetype>(stop - rest, KeptLine - kept.size()));
                 }
                 lineLength += quint64(stop - p);
                 p = stop;
@@ -110,11 +182,11 @@ public:
         }
         fileSize = pos;
         for (qsizetype i = 0; i < seps.size(); ++i) {
-            const quint64 start = seps.at(i).first;
-            const quint64 sepLen = seps.at(i).second;
-            quint64 end = i + 1 < seps.size() ? seps.at(i + 1).first : fileSize;
+            const quint64 start = seps.at(i).start;
+            const quint64 sepLen = seps.at(i).length;
+            quint64 end = i + 1 < seps.size() ? seps.at(i + 1).start : fileSize;
             // The blank line before the next separator belongs to no message.
-            if (i + 1 < seps.size() && end > start + sepLen) {
+            if (i + 1 < seps.size() && seps.at(i + 1).afterBlank && end > start + sepLen) {
                 --end;
             }
             entries.append(

@@ -1,5 +1,8 @@
 // An mbox mailbox file: messages each introduced by a "From sender date" line, body lines that
 // begin with "From " (or an already quoted ">From ") quoted with one more ">" (mboxrd).
+// A separator starts the file or follows a blank line; as other programs write them, one that
+// follows no blank line is read too when it has the full form "From sender Thu Nov 16 05:13:20
+// 2023" and a header field below it. Other "From " lines stay body text.
 #pragma once
 
 #include "zuvombox/mboxentry.h"

@@ -1,5 +1,6 @@
 // Importing mbox files and Maildir trees from real files: folders, flags, progress, and sources
 // that are refused as a whole before anything is stored.
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "olvenda/mailimportjob.h"
@@ -10,9 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace Olvenda;
 using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
@@ -30,6 +34,23 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The Message-IDs of an mbox file's messages, in file order, as Python's mailbox reads them.
+QStringList pythonMessageIds(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import mailbox, sys\n"
+                           "for m in mailbox.mbox(sys.argv[1], create=False):\n"
+                           "    print(m['Message-ID'])\n"),
+            path });
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        return { QStringLiteral("python failed: ")
+            + QString::fromUtf8(python.readAllStandardError()) };
+    }
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QString subject(const Item &item)
@@ -101,6 +122,33 @@ private Q_SLOTS:
         QVERIFY(items.at(2).hasFlag(MessageFlags::Signed));
         QVERIFY(items.at(2).hasFlag(MessageFlags::HasAttachment));
         QVERIFY(!items.at(2).hasFlag(MessageFlags::Seen));
+    }
+
+    // Other programs write no blank line before a separator: the file is split where Python's
+    // mailbox splits it, and the import says how many separators it read.
+    void anMboxWithoutBlankLinesSplitsAsPythonSplitsIt()
+    {
+        ZUVO_REQUIRE(QFile::exists(QStringLiteral("/usr/bin/python3")), "python3 is not installed");
+        const QString path = ZUVO_TEST_DATA("no-blank-lines.mbox");
+        const QStringList expected = pythonMessageIds(path);
+        QVERIFY(expected.size() > 1);
+
+        MailImportJob *job = importMail(path);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(job->importedCount(), expected.size());
+        QCOMPARE(job->separatorCount(), expected.size());
+        const Collection folder = child(Collection::root(), QStringLiteral("no-blank-lines.mbox"));
+        QStringList ids;
+        for (const Item &item : Testing::Store::items(folder)) {
+            const MessagePtr message = item.payload<MessagePtr>();
+            ids.append(QString::fromLatin1(message->messageID()->as7BitString(false)));
+            // No message took in the next one's separator.
+            QVERIFY(!message->body().contains("\nMessage-ID: "));
+        }
+        QCOMPARE(ids, expected);
+        // A quoted body line is still read as text, not as a separator.
+        QVERIFY(Testing::Store::items(folder).constFirst().payload<MessagePtr>()->body().endsWith(
+            "\nFrom the chair: next meeting on Monday.\n"));
     }
 
     void refusesABrokenMbox_data()
@@ -292,35 +340,151 @@ private Q_SLOTS:
         QCOMPARE(Testing::Store::items(folder).size(), 3);
     }
 
-    // An import that stopped half-way (the disk filled up, the program was killed) leaves its
-    // folder with the batches it stored; the next attempt takes that folder instead of failing.
-    void aRetryTakesTheFolderAnInterruptedImportLeft()
+    // An import that stopped half-way (here: the disk filled up) leaves its folder with the
+    // batches it stored; the next attempt takes that folder and stores only the rest, unless
+    // the file changed meanwhile.
+    void aRetryAfterAFullDiskStoresOnlyTheRest_data()
     {
-        const QString store = mDir.filePath(QStringLiteral("interrupted.sqlite"));
+        QTest::addColumn<bool>("sameFile");
+        QTest::newRow("the same file") << true;
+        QTest::newRow("another file of that name") << false;
+    }
+
+    void aRetryAfterAFullDiskStoresOnlyTheRest()
+    {
+        QFETCH(bool, sameFile);
+        const QString store = mDir.filePath(QStringLiteral("interrupted-%1.sqlite").arg(sameFile));
         QVERIFY(Testing::Store::open(store));
-        QByteArray mbox;
-        for (int i = 0; i < 40; ++i) {
-            mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\nSubject: message "
-                + QByteArray::number(i) + "\n\n" + QByteArray(8000, char('a' + i % 26)) + "\n\n";
-        }
+        const auto mboxOf = [](const QByteArray &name, int bodySize) {
+            QByteArray mbox;
+            for (int i = 0; i < 40; ++i) {
+                mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\nSubject: " + name + ' '
+                    + QByteArray::number(i) + "\n\n" + QByteArray(bodySize, char('a' + i % 26))
+                    + "\n\n";
+            }
+            return mbox;
+        };
         const QString path = mDir.filePath(QStringLiteral("interrupted.mbox"));
-        QVERIFY(writeFile(path, mbox));
+        QVERIFY(writeFile(path, mboxOf("message", 8000)));
         QVERIFY(Testing::Store::limitDatabaseSize(40));
         MailImportJob *job = importMail(path);
         job->setBatchSize(5);
         QVERIFY(!job->exec());
         const qint64 stored = job->importedCount();
         QVERIFY(stored > 0 && stored < 40);
+        // The text says what a retry does; it does not ask for one that stores messages twice.
+        QVERIFY2(job->errorText().contains(QStringLiteral("adds only the others")),
+            qPrintable(job->errorText()));
 
+        if (!sameFile) {
+            QVERIFY(writeFile(path, mboxOf("other", 7000)));
+        }
         // Opened again with room to spare, as after a restart.
         QVERIFY(Testing::Store::open(store));
         const int before = Testing::Store::collections().size();
         job = importMail(path);
         QVERIFY2(job->exec(), qPrintable(job->errorText()));
         QCOMPARE(job->importedCount(), 40);
+        QCOMPARE(job->resumedCount(), sameFile ? stored : 0);
         QCOMPARE(Testing::Store::collections().size(), before);
         const Collection folder = child(Collection::root(), QStringLiteral("interrupted.mbox"));
-        QCOMPARE(Testing::Store::items(folder).size(), stored + 40);
+        QMap<QString, int> subjects;
+        for (const Item &item : Testing::Store::items(folder)) {
+            ++subjects[subject(item)];
+        }
+        QCOMPARE(subjects.size(), sameFile ? 40 : stored + 40);
+        for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        }
+
+        // Done once: importing the file again is a new import of all of it.
+        job = importMail(path);
+        QVERIFY(job->exec());
+        QCOMPARE(job->resumedCount(), 0);
+    }
+
+    // The program killed in the middle of an import (SIGKILL, in a child process that imports as
+    // the host does), then the import started again: each message is in the store once.
+    void aRetryAfterAKilledImportStoresEachMessageOnce_data()
+    {
+        QTest::addColumn<bool>("maildir");
+        QTest::addColumn<int>("killAfter"); // batches of 20 stored
+        QTest::newRow("mbox") << false << 3;
+        QTest::newRow("Maildir, in its first folder") << true << 3;
+        QTest::newRow("Maildir, in its sub-folder") << true << 60;
+    }
+
+    void aRetryAfterAKilledImportStoresEachMessageOnce()
+    {
+        QFETCH(bool, maildir);
+        QFETCH(int, killAfter);
+        const int total = 2000;
+        const QString name = QStringLiteral("killed-%1").arg(killAfter);
+        const QString store = mDir.filePath(name + QStringLiteral(".sqlite"));
+        const QString source = mDir.filePath(
+            maildir ? name + QStringLiteral("-Maildir") : name + QStringLiteral(".mbox"));
+        QByteArray mbox;
+        for (int i = 0; i < total; ++i) {
+            const QByteArray message = "From: Sender <sender@example.org>\nSubject: message "
+                + QByteArray::number(i) + "\nMessage-ID: <" + QByteArray::number(i)
+                + "@killed.example.org>\n\n" + QByteArray(200, char('a' + i % 26)) + "\n";
+            if (maildir) {
+                const QString folder = i < total / 2 ? QString() : QStringLiteral("/Work");
+                QVERIFY(writeFile(source + folder
+                        + QStringLiteral("/cur/%1.%2.host:2,S").arg(1700000000 + i).arg(i),
+                    message));
+            } else {
+                mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\n" + message + "\n";
+            }
+        }
+        if (!maildir) {
+            QVERIFY(writeFile(source, mbox));
+        }
+
+        QProcess importer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLVENDA_TEST_IMPORT_INTO"), store);
+        importer.setProcessEnvironment(env);
+        importer.start(QCoreApplication::applicationFilePath(), { source });
+        QVERIFY(importer.waitForStarted());
+        int batches = 0;
+        while (batches < killAfter && importer.waitForReadyRead(30000)) {
+            while (importer.canReadLine()) {
+                batches += importer.readLine().startsWith("stored ") ? 1 : 0;
+            }
+        }
+        QCOMPARE(batches, killAfter);
+        importer.kill();
+        QVERIFY(importer.waitForFinished(30000));
+        QCOMPARE(importer.exitStatus(), QProcess::CrashExit);
+
+        QVERIFY(Testing::Store::open(store));
+        const QString folderName = QFileInfo(source).fileName();
+        const auto storedIds = [&] {
+            QStringList ids;
+            const Collection top = child(Collection::root(), folderName);
+            for (const Collection &folder : { top, child(top, QStringLiteral("Work")) }) {
+                if (!folder.isValid()) {
+                    continue;
+                }
+                for (const Item &item : Testing::Store::items(folder)) {
+                    ids.append(QString::fromLatin1(
+                        item.payload<MessagePtr>()->messageID()->as7BitString(false)));
+                }
+            }
+            return ids;
+        };
+        const qsizetype kept = storedIds().size();
+        QVERIFY2(kept >= killAfter * 20 && kept < total, qPrintable(QString::number(kept)));
+
+        MailImportJob *job = importMail(source);
+        job->setBatchSize(20);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(job->resumedCount(), kept);
+        QCOMPARE(job->importedCount(), total);
+        const QStringList ids = storedIds();
+        QCOMPARE(ids.size(), total);
+        QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), total);
     }
 
 private:
@@ -328,6 +492,32 @@ private:
     Collection mTarget;
 };
 
-ZUVO_TEST_CORE_MAIN(ImportTest)
+// The child process of the kill test: imports as the host does, in small batches, and says when
+// each batch is stored; it is killed before it is done.
+int importUntilKilled(const QString &store, const QString &source)
+{
+    if (!Testing::Store::open(store)) {
+        return 2;
+    }
+    MailImportJob *job = importMail(source);
+    job->setBatchSize(20);
+    QObject::connect(job, &MailImportJob::progress, [](MailImportJob *, qint64 imported, qint64) {
+        std::printf("stored %lld\n", static_cast<long long>(imported));
+        std::fflush(stdout);
+    });
+    return job->exec() ? 0 : 3;
+}
+
+int main(int argc, char *argv[])
+{
+    ZuvoTest::initTestEnvironment();
+    QCoreApplication app(argc, argv);
+    if (const QString store = qEnvironmentVariable("OLVENDA_TEST_IMPORT_INTO"); !store.isEmpty()) {
+        return importUntilKilled(store, app.arguments().value(1));
+    }
+    ImportTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 
 #include "tst_import.moc"

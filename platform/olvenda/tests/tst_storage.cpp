@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 
 #include <unistd.h>
@@ -55,6 +56,21 @@ QByteArray readFile(const QString &path)
 QByteArray hashOf(const QString &path)
 {
     return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
+}
+
+// An mbox of `count` messages, each the template with %1 its number.
+bool writeMbox(const QString &path, int count, const QString &message)
+{
+    QFile mbox(path);
+    if (!mbox.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (mbox.write(message.arg(i).toUtf8()) < 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Item messageItem(const QByteArray &bytes)
@@ -167,6 +183,79 @@ int writeAndCrash(const QString &path)
     ::_exit(0);
 }
 }
+
+// The child process: imports an mbox into the store, as the host does, and then either dies
+// at once (SIGKILL) or ends as a program ends, returning from main() without closing anything
+// itself.
+int importAndLeave(const QString &path, const QString &mbox, const QString &how)
+{
+    if (!Testing::Store::open(path)) {
+        return 2;
+    }
+    MailImportJob *import = importMail(mbox);
+    if (!import->exec()) {
+        return 3;
+    }
+    if (how == QLatin1String("killed")) {
+        ::kill(::getpid(), SIGKILL);
+    }
+    return 0;
+}
+
+// Makes a folder read-only media for the test: a read-only bind mount of it (which needs root),
+// or the folder and its files without write permission (which do not bind root). Put back as it
+// was when it goes.
+class ReadOnlyMedia
+{
+public:
+    explicit ReadOnlyMedia(const QString &folder)
+        : mFolder(folder)
+    { }
+    ~ReadOnlyMedia()
+    {
+        if (!mMountPoint.isEmpty()) {
+            QProcess::execute(QStringLiteral("umount"), { mMountPoint });
+        }
+        for (const QString &file : std::as_const(mFiles)) {
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        QFile::setPermissions(mFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    Q_DISABLE_COPY(ReadOnlyMedia)
+
+    // The folder as read-only media, at `mountPoint` when mounting; empty when that cannot be
+    // done here.
+    QString make(bool mount, const QString &mountPoint)
+    {
+        if (mount) {
+            if (!QDir().mkpath(mountPoint)
+                || QProcess::execute(
+                       QStringLiteral("mount"), { QStringLiteral("--bind"), mFolder, mountPoint })
+                    != 0) {
+                return QString();
+            }
+            mMountPoint = mountPoint;
+            if (QProcess::execute(QStringLiteral("mount"),
+                    { QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), mountPoint })
+                != 0) {
+                return QString();
+            }
+            return mountPoint;
+        }
+        const QDir folder(mFolder);
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            mFiles.append(folder.filePath(name));
+            QFile::setPermissions(mFiles.constLast(), QFile::ReadOwner);
+        }
+        QFile::setPermissions(mFolder, QFile::ReadOwner | QFile::ExeOwner);
+        return mFolder;
+    }
+
+private:
+    QString mFolder;
+    QString mMountPoint;
+    QStringList mFiles;
+};
 
 class StorageTest : public QObject
 {
@@ -471,33 +560,14 @@ private Q_SLOTS:
         QVERIFY(kept.isValid());
         Testing::Store::reset();
 
-        QString readOnlyPath = path;
-        QString mountPoint;
-        const auto restore = qScopeGuard([&] {
-            Testing::Store::reset();
-            if (!mountPoint.isEmpty()) {
-                QProcess::execute(QStringLiteral("umount"), { mountPoint });
-            }
-            QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        });
-        if (mount) {
-            const QString point = mDir.filePath(QStringLiteral("mounted-%1").arg(mCounter));
-            QVERIFY(QDir().mkpath(point));
-            if (QProcess::execute(
-                    QStringLiteral("mount"), { QStringLiteral("--bind"), source, point })
-                != 0) {
-                QSKIP("bind mounts are not allowed here");
-            }
-            mountPoint = point;
-            QCOMPARE(QProcess::execute(QStringLiteral("mount"),
-                         { QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), point }),
-                0);
-            readOnlyPath = point + QStringLiteral("/store.sqlite");
-        } else {
-            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-            QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::ExeOwner));
+        ReadOnlyMedia media(source);
+        const auto restore = qScopeGuard([] { Testing::Store::reset(); });
+        const QString mounted
+            = media.make(mount, mDir.filePath(QStringLiteral("mounted-%1").arg(mCounter)));
+        if (mounted.isEmpty()) {
+            QSKIP("bind mounts are not allowed here");
         }
+        const QString readOnlyPath = mounted + QStringLiteral("/store.sqlite");
 
         QString error;
         QVERIFY2(Testing::Store::open(readOnlyPath, &error), qPrintable(error));
@@ -523,6 +593,83 @@ private Q_SLOTS:
         // Nothing was written beside the file either.
         QCOMPARE(
             QDir(source).entryList(QDir::Files), QStringList({ QStringLiteral("store.sqlite") }));
+    }
+
+    // A store that a program wrote and never closed (killed, or ended without closing it), then
+    // found on read-only media: every message it stored is there. The store that was closed as
+    // its program ended has its log folded into the file. A log that cannot be read is not
+    // passed over: the store is refused, with the reason.
+    void aStoreLeftByItsProgramShowsEveryMessageOnReadOnlyMedia_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("unreadableLog");
+        QTest::newRow("killed") << QStringLiteral("killed") << false;
+        QTest::newRow("ended") << QStringLiteral("ended") << false;
+        QTest::newRow("killed, its log unreadable") << QStringLiteral("killed") << true;
+    }
+
+    void aStoreLeftByItsProgramShowsEveryMessageOnReadOnlyMedia()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, unreadableLog);
+        const QString source = mDir.filePath(QStringLiteral("left-%1").arg(mCounter));
+        QVERIFY(QDir().mkpath(source));
+        const QString path = source + QStringLiteral("/store.sqlite");
+        const QString mboxPath = mDir.filePath(QStringLiteral("left.mbox"));
+        QVERIFY(writeMbox(mboxPath, 20,
+            QStringLiteral("From sender@example.org Thu Oct 23 13:20:43 2025\n"
+                           "Subject: message %1\nMessage-ID: <%1@left.example>\n\nBody %1.\n\n")));
+        QProcess writer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLVENDA_TEST_IMPORT_AND_LEAVE"), path);
+        writer.setProcessEnvironment(env);
+        writer.start(QCoreApplication::applicationFilePath(), { mboxPath, how });
+        QVERIFY(writer.waitForFinished(60000));
+        const bool killed = how == QLatin1String("killed");
+        QCOMPARE(writer.exitStatus(), killed ? QProcess::CrashExit : QProcess::NormalExit);
+        QCOMPARE(writer.exitCode(), killed ? SIGKILL : 0);
+        // Killed, the newest changes are in the log only; closed, the file holds them all.
+        const QString log = path + QStringLiteral("-wal");
+        QCOMPARE(QFile::exists(log), killed);
+        if (unreadableLog) {
+            QVERIFY(QFile::rename(log, path + QStringLiteral("-lost")));
+            QVERIFY(QDir().mkdir(log));
+        }
+        const QStringList files = QDir(source).entryList(QDir::Files);
+
+        ReadOnlyMedia media(source);
+        const auto restore = qScopeGuard([] { Testing::Store::reset(); });
+        const bool root = ::geteuid() == 0;
+        const QString mounted
+            = media.make(root, mDir.filePath(QStringLiteral("left-mounted-%1").arg(mCounter)));
+        if (mounted.isEmpty()) {
+            QSKIP("bind mounts are not allowed here");
+        }
+        QString error;
+        const bool opened = Testing::Store::open(mounted + QStringLiteral("/store.sqlite"), &error);
+        if (unreadableLog) {
+            QVERIFY(!opened);
+            QVERIFY2(error.contains(QLatin1String("was not closed cleanly")), qPrintable(error));
+            QVERIFY(Testing::Store::collections().isEmpty());
+            QCOMPARE(QDir(source).entryList(QDir::Files), files);
+            return;
+        }
+        QVERIFY2(opened, qPrintable(error));
+        QVERIFY(StoreBackend::self()->isReadOnly());
+        const Collection::List folders = Testing::Store::collections();
+        QCOMPARE(folders.size(), 1);
+        QCOMPARE(folders.constFirst().name(), QStringLiteral("left.mbox"));
+        QStringList subjects;
+        for (const Item &item : Testing::Store::items(folders.constFirst())) {
+            subjects.append(item.payload<MessagePtr>()->subject()->asUnicodeString());
+        }
+        QStringList expected;
+        for (int i = 0; i < 20; ++i) {
+            expected.append(QStringLiteral("message %1").arg(i));
+        }
+        QCOMPARE(subjects, expected);
+        // Read as it lies: nothing was written beside it.
+        QCOMPARE(QDir(source).entryList(QDir::Files), files);
     }
 
     // Mail that came over the wire ends its lines with CRLF; it is stored with LF line ends and
@@ -575,19 +722,12 @@ private Q_SLOTS:
         QVERIFY(Testing::Store::open(mPath));
         const Collection folder = Testing::Store::createCollection(QStringLiteral("big"));
         const QString mboxPath = mDir.filePath(QStringLiteral("big.mbox"));
-        {
-            QFile mbox(mboxPath);
-            QVERIFY(mbox.open(QIODevice::WriteOnly));
-            for (int i = 0; i < 5000; ++i) {
-                mbox.write(QStringLiteral("From sender%1@example.org Thu Oct 23 13:20:43 2025\n"
-                                          "From: Sender %1 <sender%1@example.org>\n"
-                                          "Subject: message %1\n"
-                                          "Message-ID: <%1@example.org>\n\n"
-                                          "Body %1.\n\n")
-                               .arg(i)
-                               .toUtf8());
-            }
-        }
+        QVERIFY(writeMbox(mboxPath, 5000,
+            QStringLiteral("From sender%1@example.org Thu Oct 23 13:20:43 2025\n"
+                           "From: Sender %1 <sender%1@example.org>\n"
+                           "Subject: message %1\n"
+                           "Message-ID: <%1@example.org>\n\n"
+                           "Body %1.\n\n")));
         auto *import = new MailImportJob(mboxPath, folder);
         QVERIFY(import->exec());
         QVERIFY(Testing::Store::open(mPath));
@@ -639,6 +779,11 @@ int main(int argc, char *argv[])
     if (const QString path = qEnvironmentVariable("OLVENDA_TEST_HOLD_LOCK"); !path.isEmpty()) {
         QCoreApplication app(argc, argv);
         return holdLock(path);
+    }
+    if (const QString path = qEnvironmentVariable("OLVENDA_TEST_IMPORT_AND_LEAVE");
+        !path.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return importAndLeave(path, app.arguments().value(1), app.arguments().value(2));
     }
     const QString writer = qEnvironmentVariable("OLVENDA_TEST_WRITE_AND_CRASH");
     if (!writer.isEmpty()) {

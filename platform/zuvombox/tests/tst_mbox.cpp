@@ -103,6 +103,88 @@ private Q_SLOTS:
             mbox.readMessage(entries.at(0))->subject()->asUnicodeString(), QStringLiteral("first"));
     }
 
+    // Other programs write separators without a blank line before them. Such a "From " line
+    // starts a message only in the full form ("From sender Thu Nov 16 05:13:20 2023") above a
+    // header field; other "From " lines there are body text.
+    void separatorsWithoutABlankLine_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("subjects");
+        QTest::addColumn<QByteArray>("lastBodyOfFirst");
+        const QByteArray first = "From a@example.org Thu Nov 16 05:13:20 2023\nSubject: first\n\n"
+                                 "body\n";
+        QTest::newRow("separator right after the body")
+            << first + "From b@example.org Thu Nov 16 05:13:21 2023\nSubject: second\n\nx\n"
+            << QStringList { QStringLiteral("first"), QStringLiteral("second") }
+            << QByteArray("body\n");
+        QTest::newRow("with a zone after the year, CRLF")
+            << QByteArray(first).replace("\n", "\r\n")
+                + "From b@example.org Fri Nov 17 18:30:00 2023 +0100\r\nSubject: "
+                  "second\r\n\r\nx\r\n"
+            << QStringList { QStringLiteral("first"), QStringLiteral("second") }
+            << QByteArray("body\r\n");
+        QTest::newRow("one-digit day")
+            << first + "From b@example.org Thu Nov  2 05:13:21 2023\nX-Custom.Field: 1\n\nx\n"
+            << QStringList { QStringLiteral("first"), QString() } << QByteArray("body\n");
+        QTest::newRow("a body line beginning with From")
+            << first + "From the desk of Bob\nSubject: not a header here\n"
+            << QStringList { QStringLiteral("first") }
+            << QByteArray("From the desk of Bob\nSubject: not a header here\n");
+        QTest::newRow("a dated From line above body text")
+            << first + "From b@example.org Thu Nov 16 05:13:21 2023\nand then some text\n"
+            << QStringList { QStringLiteral("first") }
+            << QByteArray("From b@example.org Thu Nov 16 05:13:21 2023\nand then some text\n");
+        QTest::newRow("a dated From line above a blank line")
+            << first + "From b@example.org Thu Nov 16 05:13:21 2023\n\nSubject: x\n"
+            << QStringList { QStringLiteral("first") }
+            << QByteArray("From b@example.org Thu Nov 16 05:13:21 2023\n\nSubject: x\n");
+        QTest::newRow("a date without seconds")
+            << first + "From b@example.org Thu Nov 16 05:13 2023\nSubject: second\n"
+            << QStringList { QStringLiteral("first") }
+            << QByteArray("From b@example.org Thu Nov 16 05:13 2023\nSubject: second\n");
+        // The file is read in chunks of 4 MiB: the separator's first bytes, its date or the
+        // header field below it on both sides of a chunk end.
+        const QByteArray second
+            = "From b@example.org Thu Nov 16 05:13:21 2023\nSubject: second\n\nx\n";
+        for (const int before : { 2, 30, 46 }) {
+            const qsizetype padding = (4 << 20) - before - first.size();
+            QByteArray padded = first;
+            padded.insert(first.size() - 5, QByteArray(padding - 1, 'y') + '\n');
+            QTest::addRow("separator %d bytes before the end of a read", before)
+                << padded + second
+                << QStringList { QStringLiteral("first"), QStringLiteral("second") }
+                << QByteArray("y\nbody\n");
+        }
+        QTest::newRow("the last line of the file")
+            << first + "From b@example.org Thu Nov 16 05:13:21 2023\n"
+            << QStringList { QStringLiteral("first") }
+            << QByteArray("From b@example.org Thu Nov 16 05:13:21 2023\n");
+    }
+
+    void separatorsWithoutABlankLine()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, subjects);
+        QFETCH(QByteArray, lastBodyOfFirst);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("other.mbox"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        ZuvoMBox::MBox mbox;
+        QVERIFY(mbox.load(path));
+        const auto entries = mbox.entries();
+        QCOMPARE(entries.size(), subjects.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const auto m = mbox.readMessage(entries.at(i));
+            QCOMPARE(m->subject()->asUnicodeString(), subjects.at(i));
+        }
+        // The message before such a separator keeps its last line whole.
+        QVERIFY2(mbox.readRawMessage(entries.at(0)).endsWith(lastBodyOfFirst),
+            mbox.readRawMessage(entries.at(0)).constData());
+    }
+
     void appendAndSave()
     {
         QTemporaryDir dir;
