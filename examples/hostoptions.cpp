@@ -87,8 +87,17 @@ QString hostUsage()
         if (spec.valueName) {
             left += QLatin1Char(' ') + QString::fromUtf8(spec.valueName);
         }
-        text += left.leftJustified(24) + QLatin1Char(' ') + QString::fromUtf8(spec.description)
-            + QLatin1Char('\n');
+        // The description in lines that fit a terminal, below one another.
+        QString line = left.leftJustified(24);
+        const QStringList words = QString::fromUtf8(spec.description).split(QLatin1Char(' '));
+        for (const QString &word : words) {
+            if (line.size() + 1 + word.size() > 100 && line.size() > 25) {
+                text += line + QLatin1Char('\n');
+                line = QString(24, QLatin1Char(' '));
+            }
+            line += QLatin1Char(' ') + word;
+        }
+        text += line + QLatin1Char('\n');
     }
     text
         += QStringLiteral("  -h, --help").leftJustified(24) + QStringLiteral(" Print this text.\n");
