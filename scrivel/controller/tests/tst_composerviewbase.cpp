@@ -167,6 +167,24 @@ class ComposerViewBaseTest : public QObject
     QString peerHome;
     QByteArray peerKeyData;
 
+    // A peer whose key only the Autocrypt store holds, as its Autocrypt header left it.
+    void storeAutocryptPeer()
+    {
+        QJsonObject peer;
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        peer.insert(QStringLiteral("addr"), QStringLiteral("pia@autocrypt.example"));
+        peer.insert(QStringLiteral("prefer_encrypt"), true);
+        peer.insert(QStringLiteral("count_have_ach"), 1);
+        peer.insert(QStringLiteral("count_no_ach"), 0);
+        peer.insert(QStringLiteral("last_seen"), now);
+        peer.insert(QStringLiteral("counting_since"), now);
+        peer.insert(QStringLiteral("keydata"), QString::fromLatin1(peerKeyData.toBase64()));
+        peer.insert(QStringLiteral("autocrypt_timestamp"), now);
+        Medulo::AutocryptStorage::self()
+            ->addRecipient("pia@autocrypt.example")
+            ->fromJson(QJsonDocument(peer).toJson());
+    }
+
     void makeComposer()
     {
         composer = std::make_unique<ComposerViewBase>();
@@ -536,19 +554,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, sign);
         QFETCH(bool, encrypt);
-        QJsonObject peer;
-        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-        peer.insert(QStringLiteral("addr"), QStringLiteral("pia@autocrypt.example"));
-        peer.insert(QStringLiteral("prefer_encrypt"), true);
-        peer.insert(QStringLiteral("count_have_ach"), 1);
-        peer.insert(QStringLiteral("count_no_ach"), 0);
-        peer.insert(QStringLiteral("last_seen"), now);
-        peer.insert(QStringLiteral("counting_since"), now);
-        peer.insert(QStringLiteral("keydata"), QString::fromLatin1(peerKeyData.toBase64()));
-        peer.insert(QStringLiteral("autocrypt_timestamp"), now);
-        Medulo::AutocryptStorage::self()
-            ->addRecipient("pia@autocrypt.example")
-            ->fromJson(QJsonDocument(peer).toJson());
+        storeAutocryptPeer();
 
         ZuvoIdentityManagementWidgets::IdentityCombo combo(
             ZuvoIdentityManagementCore::IdentityManager::self());
@@ -585,6 +591,32 @@ private Q_SLOTS:
                 status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
         }
         QVERIFY2(plain.contains("Hello there,"), plain.constData());
+    }
+
+    // Inline OpenPGP cannot use a key that only the Autocrypt store holds: the send stops with an
+    // error that names the recipient and why, and nothing is queued.
+    void autocryptPeerInline()
+    {
+        storeAutocryptPeer();
+        ZuvoIdentityManagementWidgets::IdentityCombo combo(
+            ZuvoIdentityManagementCore::IdentityManager::self());
+        combo.setCurrentIdentity(autocryptUoid);
+        composer->setIdentityCombo(&combo);
+        composer->setTo(QStringLiteral("Pia Peer <pia@autocrypt.example>"));
+        composer->setCryptoOptions(false, true, Sigvard::FormatInlineOpenPgp);
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QVERIFY(outcome.waitForEnd());
+        composer->setIdentityCombo(nullptr);
+        QCOMPARE(outcome.sent.size(), 0);
+        QCOMPARE(outcome.failed.size(), 1);
+        const QString error = outcome.failed.at(0).at(0).toString();
+        QVERIFY2(error.contains(QLatin1String("pia@autocrypt.example"))
+                && error.contains(QLatin1String("Autocrypt"))
+                && error.contains(QLatin1String("OpenPGP/MIME")),
+            qPrintable(error));
+        QCOMPARE(outcome.result(), ComposerViewBase::Failed);
+        QVERIFY(Store::queuedMessages().isEmpty());
     }
 
     // Inline OpenPGP protects the text only: before attachments go out beside it unsigned and
