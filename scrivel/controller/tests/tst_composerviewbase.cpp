@@ -167,8 +167,10 @@ class ComposerViewBaseTest : public QObject
     QString peerHome;
     QByteArray peerKeyData;
 
-    // A peer whose key only the Autocrypt store holds, as its Autocrypt header left it.
-    void storeAutocryptPeer()
+    // Sends to a peer whose key only the Autocrypt store holds (as its Autocrypt header left it),
+    // as the identity with Autocrypt on; false when the send did not end.
+    bool sendToAutocryptPeer(
+        bool sign, bool encrypt, Sigvard::CryptoMessageFormat format, Outcome &outcome)
     {
         QJsonObject peer;
         const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
@@ -183,6 +185,17 @@ class ComposerViewBaseTest : public QObject
         Medulo::AutocryptStorage::self()
             ->addRecipient("pia@autocrypt.example")
             ->fromJson(QJsonDocument(peer).toJson());
+
+        ZuvoIdentityManagementWidgets::IdentityCombo combo(
+            ZuvoIdentityManagementCore::IdentityManager::self());
+        combo.setCurrentIdentity(autocryptUoid);
+        composer->setIdentityCombo(&combo);
+        composer->setTo(QStringLiteral("Pia Peer <pia@autocrypt.example>"));
+        composer->setCryptoOptions(sign, encrypt, format);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        const bool ended = outcome.waitForEnd();
+        composer->setIdentityCombo(nullptr);
+        return ended;
     }
 
     void makeComposer()
@@ -554,20 +567,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, sign);
         QFETCH(bool, encrypt);
-        storeAutocryptPeer();
-
-        ZuvoIdentityManagementWidgets::IdentityCombo combo(
-            ZuvoIdentityManagementCore::IdentityManager::self());
-        combo.setCurrentIdentity(autocryptUoid);
-        composer->setIdentityCombo(&combo);
-        composer->setTo(QStringLiteral("Pia Peer <pia@autocrypt.example>"));
-        composer->setCryptoOptions(sign, encrypt, Sigvard::FormatOpenPgpMime);
         Outcome outcome(composer.get());
-        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
-        QVERIFY(outcome.waitForEnd());
+        QVERIFY(sendToAutocryptPeer(sign, encrypt, Sigvard::FormatOpenPgpMime, outcome));
         QVERIFY2(outcome.failed.isEmpty(), qPrintable(outcome.failed.value(0).value(0).toString()));
         QCOMPARE(outcome.sent.size(), 1);
-        composer->setIdentityCombo(nullptr);
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 0);
 
         QCOMPARE(Store::queuedMessages().size(), 1);
@@ -597,17 +600,8 @@ private Q_SLOTS:
     // error that names the recipient and why, and nothing is queued.
     void autocryptPeerInline()
     {
-        storeAutocryptPeer();
-        ZuvoIdentityManagementWidgets::IdentityCombo combo(
-            ZuvoIdentityManagementCore::IdentityManager::self());
-        combo.setCurrentIdentity(autocryptUoid);
-        composer->setIdentityCombo(&combo);
-        composer->setTo(QStringLiteral("Pia Peer <pia@autocrypt.example>"));
-        composer->setCryptoOptions(false, true, Sigvard::FormatInlineOpenPgp);
         Outcome outcome(composer.get());
-        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
-        QVERIFY(outcome.waitForEnd());
-        composer->setIdentityCombo(nullptr);
+        QVERIFY(sendToAutocryptPeer(false, true, Sigvard::FormatInlineOpenPgp, outcome));
         QCOMPARE(outcome.sent.size(), 0);
         QCOMPARE(outcome.failed.size(), 1);
         const QString error = outcome.failed.at(0).at(0).toString();
