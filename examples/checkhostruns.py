@@ -3,7 +3,8 @@
 folder: command lines it must refuse (with the usage, naming what was typed), windows asked for
 where there is no display, input that is no message, empty folders, and what the temporary store
 leaves behind: no file in HOME, nothing in the temporary folder after the run, after Ctrl-C or
-SIGTERM too, and a second mbox that opens where a fresh run of it opens.
+SIGTERM too (the folder window on a throw-away X display where Xvfb is installed), and a second
+mbox that opens where a fresh run of it opens.
 
 Usage: checkhostruns.py HOST DATA_DIR WORKDIR"""
 
@@ -183,34 +184,72 @@ def check_private_home():
         fail("the runs left in the temporary folder: %r" % left)
 
 
+def start_display():
+    """A throw-away X server; its display name, or None (and why) when Xvfb is missing."""
+    if not shutil.which("Xvfb"):
+        if os.environ.get("CI", "").lower() in ("true", "1"):
+            fail("CI=true, and Xvfb (package xvfb) is not installed")
+        return None, None
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                               "-screen", "0", "1400x900x24"], pass_fds=[write_end],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    ready, _, _ = select.select([read_end], [], [], 30)
+    if ready:
+        number = os.read(read_end, 64).strip()
+    os.close(read_end)
+    if not number:
+        server.kill()
+        fail("Xvfb did not start")
+    return ":" + number.decode(), server
+
+
 def check_signals():
-    for sig in (signal.SIGTERM, signal.SIGINT):
-        root, env = fresh("signal")
-        # The window of the folder mode, drawn offscreen: it stays open until it is stopped.
+    display, server = start_display()
+    try:
+        # The window of the folder mode stays open until it is stopped: on a display where there
+        # is one (the host must not force offscreen), else drawn offscreen.
+        for sig, on_display in ((signal.SIGTERM, True), (signal.SIGINT, False)):
+            check_signal(sig, display if on_display else None)
+    finally:
+        if server:
+            server.kill()
+            server.wait()
+
+
+def check_signal(sig, display):
+    """The folder mode's window until the signal: the host ends by it and removes the store."""
+    root, env = fresh("signal")
+    if display:
+        env.pop("QT_QPA_PLATFORM", None)
+        env["DISPLAY"] = display
+    else:
         env["QT_QPA_PLATFORM"] = "offscreen"
-        host = subprocess.Popen([HOST, "--mbox", os.path.join(DATA, "sample.mbox")], env=env,
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        seen = b""
-        deadline = time.monotonic() + 120
-        try:
-            while b"Message shown: " not in seen:
-                if time.monotonic() > deadline or host.poll() is not None:
-                    fail("the window showed no message: %r" % seen)
-                ready, _, _ = select.select([host.stdout], [], [], 1)
-                if ready:
-                    seen += os.read(host.stdout.fileno(), 4096)
-            if not files_below(env["TMPDIR"]):
-                fail("no temporary store while the window is open")
-            host.send_signal(sig)
-            code = host.wait(timeout=60)
-        finally:
-            if host.poll() is None:
-                host.kill()
-        if code != 128 + sig:
-            fail("after signal %d the host ended with %d" % (sig, code))
-        left = files_below(env["TMPDIR"])
-        if left:
-            fail("signal %d left the store behind: %r" % (sig, left))
+    host = subprocess.Popen([HOST, "--mbox", os.path.join(DATA, "sample.mbox")], env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    seen = b""
+    deadline = time.monotonic() + 120
+    try:
+        while b"Message shown: " not in seen:
+            if time.monotonic() > deadline or host.poll() is not None:
+                fail("the window showed no message: %r" % seen)
+            ready, _, _ = select.select([host.stdout], [], [], 1)
+            if ready:
+                seen += os.read(host.stdout.fileno(), 4096)
+        if not files_below(env["TMPDIR"]):
+            fail("no temporary store while the window is open")
+        host.send_signal(sig)
+        code = host.wait(timeout=60)
+    finally:
+        if host.poll() is None:
+            host.kill()
+    if code != 128 + sig:
+        fail("after signal %d the host ended with %d" % (sig, code))
+    left = files_below(env["TMPDIR"])
+    if left:
+        fail("signal %d left the store behind: %r" % (sig, left))
 
 
 def main():

@@ -10,6 +10,8 @@
 // With --reply IN.eml OUT.eml it composes the reply to IN (template, quoting, signature) and
 // writes it to OUT. With --send DRAFT.eml --smtp URL it sends the draft through the composer
 // controller, the outbox and the mail dispatcher to that SMTP server (send.cpp).
+// One parser reads the command line of every mode (hostoptions.h); --view and the folder window
+// use the display, everything else runs offscreen.
 #include "arborel/alternativemessagepart.h"
 #include "arborel/messagepart.h"
 #include "arborel/objecttreeparser.h"
