@@ -12,6 +12,7 @@ import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -121,6 +122,16 @@ def check_not_a_message():
         fail("a picture was saved of a binary")
 
 
+def check_unwritable_picture():
+    # A folder where no file can be made: the picture's error gives the reason, as --html does.
+    _, env = fresh("unwritable")
+    target = "/proc/zuvo-example-host.png"
+    code, out, err, _ = run(["--screenshot", target, os.path.join(DATA, "sample.eml")], env)
+    reason = err.split("Cannot write %s: " % target, 1)[-1].strip() if "Cannot write" in err else ""
+    if code != 1 or not reason:
+        fail("a picture that cannot be written gave status %d: %s" % (code, err))
+
+
 def check_empty_folders():
     root, env = fresh("empty")
     mbox = os.path.join(root, "empty.mbox")
@@ -185,25 +196,43 @@ def check_private_home():
 
 
 def start_display():
-    """A throw-away X server; its display name, or None (and why) when Xvfb is missing."""
+    """A throw-away X server on a display of its own; its name and process, or None, None when Xvfb
+    is missing (a failure under CI=true)."""
     if not shutil.which("Xvfb"):
         if os.environ.get("CI", "").lower() in ("true", "1"):
             fail("CI=true, and Xvfb (package xvfb) is not installed")
         return None, None
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                               "-screen", "0", "1400x900x24"], pass_fds=[write_end],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    ready, _, _ = select.select([read_end], [], [], 30)
-    if ready:
-        number = os.read(read_end, 64).strip()
-    os.close(read_end)
-    if not number:
+    # Other programs of the machine take the low numbers; a number in use makes the server quit.
+    first = 300 + os.getpid() % 500
+    for number in range(first, first + 40):
+        socket_path = "/tmp/.X11-unix/X%d" % number
+        if os.path.exists(socket_path) or os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        server = subprocess.Popen(["Xvfb", ":%d" % number, "-nolisten", "tcp",
+                                   "-screen", "0", "1400x900x24"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while server.poll() is None and time.monotonic() < deadline:
+            probe = socket.socket(socket.AF_UNIX)
+            try:
+                probe.connect(socket_path)
+                return ":%d" % number, server
+            except OSError:
+                time.sleep(0.1)
+            finally:
+                probe.close()
+        stop_display(server)
+    fail("no Xvfb display could be started")
+
+
+def stop_display(server):
+    # Asked to end, the server removes its lock and socket for the next one.
+    server.terminate()
+    try:
+        server.wait(timeout=10)
+    except subprocess.TimeoutExpired:
         server.kill()
-        fail("Xvfb did not start")
-    return ":" + number.decode(), server
+        server.wait()
 
 
 def check_signals():
@@ -215,8 +244,7 @@ def check_signals():
             check_signal(sig, display if on_display else None)
     finally:
         if server:
-            server.kill()
-            server.wait()
+            stop_display(server)
 
 
 def check_signal(sig, display):
@@ -227,14 +255,17 @@ def check_signal(sig, display):
         env["DISPLAY"] = display
     else:
         env["QT_QPA_PLATFORM"] = "offscreen"
+    errors = open(os.path.join(root, "stderr.txt"), "wb")
     host = subprocess.Popen([HOST, "--mbox", os.path.join(DATA, "sample.mbox")], env=env,
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.PIPE, stderr=errors)
     seen = b""
     deadline = time.monotonic() + 120
     try:
         while b"Message shown: " not in seen:
             if time.monotonic() > deadline or host.poll() is not None:
-                fail("the window showed no message: %r" % seen)
+                with open(errors.name, "rb") as f:
+                    told = f.read().decode(errors="replace")
+                fail("the window showed no message (status %s): %r\n%s" % (host.poll(), seen, told))
             ready, _, _ = select.select([host.stdout], [], [], 1)
             if ready:
                 seen += os.read(host.stdout.fileno(), 4096)
@@ -260,6 +291,7 @@ def main():
     check_refused()
     check_no_display()
     check_not_a_message()
+    check_unwritable_picture()
     check_empty_folders()
     check_private_home()
     check_signals()
