@@ -55,6 +55,9 @@ function(zuvo_add_library target)
         $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/exports>
         $<INSTALL_INTERFACE:${ZUVO_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+    # The headers are C++20: an application compiled in an older standard gets C++20 from the
+    # target it links, not errors deep in a header.
+    target_compile_features(${target} PUBLIC cxx_std_20)
     if(ARG_DOMAIN)
         target_compile_definitions(${target} PRIVATE TRANSLATION_DOMAIN="${ARG_DOMAIN}")
     endif()
@@ -107,10 +110,60 @@ function(zuvo_install_library target sources export_header)
     set_property(GLOBAL APPEND PROPERTY ZUVO_INSTALLED_LIBRARIES ${target})
 endfunction()
 
+# What an application linking <target> must find besides our own libraries: the Qt modules and
+# other packages in the target's public links and in those of the libraries it links publicly.
+# Private links of a shared library are its own business and need nothing at the application's
+# configure time.
+function(zuvo_package_needs target qt_out packages_out)
+    get_property(known GLOBAL PROPERTY ZUVO_NEEDS_${target}_KNOWN)
+    if(known)
+        get_property(qt GLOBAL PROPERTY ZUVO_NEEDS_${target}_QT)
+        get_property(packages GLOBAL PROPERTY ZUVO_NEEDS_${target}_PACKAGES)
+        set(${qt_out} "${qt}" PARENT_SCOPE)
+        set(${packages_out} "${packages}" PARENT_SCOPE)
+        return()
+    endif()
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    set(qt "")
+    set(packages "")
+    foreach(item IN LISTS links)
+        if(item MATCHES "^Qt6::(.+)$")
+            list(APPEND qt ${CMAKE_MATCH_1})
+        elseif(item STREQUAL "Gpgmepp")
+            list(APPEND packages Gpgmepp)
+        elseif(TARGET ${item})
+            get_target_property(installed ${item} ZUVO_INSTALLED)
+            if(NOT installed)
+                message(FATAL_ERROR "${target} links ${item} publicly, which is not installed")
+            endif()
+            zuvo_package_needs(${item} item_qt item_packages)
+            list(APPEND qt ${item_qt})
+            list(APPEND packages ${item_packages})
+        else()
+            message(FATAL_ERROR "${target} links ${item} publicly; teach zuvo_package_needs (and "
+                "cmake/ZuvoMailConfig.cmake.in) how an application finds it")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES qt)
+    list(REMOVE_DUPLICATES packages)
+    set_property(GLOBAL PROPERTY ZUVO_NEEDS_${target}_KNOWN ON)
+    set_property(GLOBAL PROPERTY ZUVO_NEEDS_${target}_QT "${qt}")
+    set_property(GLOBAL PROPERTY ZUVO_NEEDS_${target}_PACKAGES "${packages}")
+    set(${qt_out} "${qt}" PARENT_SCOPE)
+    set(${packages_out} "${packages}" PARENT_SCOPE)
+endfunction()
+
 # Writes the package files once every library is known (called at the end of the top level).
 function(zuvo_install_package)
     include(CMakePackageConfigHelpers)
     get_property(libraries GLOBAL PROPERTY ZUVO_INSTALLED_LIBRARIES)
+    # Per component, what its targets need found; the package file finds only that.
+    set(ZUVO_PACKAGE_NEEDS "")
+    foreach(library ${libraries})
+        zuvo_package_needs(${library} qt packages)
+        string(APPEND ZUVO_PACKAGE_NEEDS
+            "set(_ZuvoMail_${library}_QT ${qt})\nset(_ZuvoMail_${library}_PACKAGES ${packages})\n")
+    endforeach()
     install(EXPORT ZuvoMailTargets NAMESPACE ZuvoMail:: DESTINATION ${ZUVO_INSTALL_CMAKEDIR})
     set(ZUVO_PACKAGE_COMPONENTS ${libraries})
     configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/ZuvoMailConfig.cmake.in

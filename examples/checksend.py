@@ -126,6 +126,8 @@ def main():
         server.wait(timeout=10)
     if code != 1 or "carol@example.org" not in err:
         fail("a refused recipient gave status %d: %s %s" % (code, out, err))
+    if len([line for line in err.splitlines() if "carol@example.org" in line]) != 1:
+        fail("the refusal was not printed once:\n%s" % err)
     if os.path.exists(os.path.join(work, "refused", "1.json")):
         fail("the refused message was taken all the same")
 

@@ -16,14 +16,24 @@
 #include <zuvomime/message.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QItemSelectionModel>
+#include <QPixmap>
+#include <QSocketNotifier>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace
 {
@@ -36,7 +46,85 @@ Rostrel::Core::Widget *currentList(Rostrel::Pane *pane)
 void useTemporaryStore()
 {
     static QTemporaryDir dir;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    // Everything the run keeps stays beside the store and goes with it: the list's and the
+    // composer's settings (a real application shares the composer's), the threading cache, the
+    // state files. What the list remembers per folder is then that store's own, not that of an
+    // earlier run whose folders had the same ids.
+    const std::pair<const char *, const char *> places[] = {
+        { "XDG_DATA_HOME", "" },
+        { "XDG_CONFIG_HOME", "/config" },
+        { "XDG_CACHE_HOME", "/cache" },
+        { "XDG_STATE_HOME", "/state" },
+    };
+    for (const auto &[variable, below] : places) {
+        const QString path = dir.path() + QLatin1String(below);
+        QDir().mkpath(path);
+        qputenv(variable, QFile::encodeName(path));
+    }
+}
+
+namespace
+{
+int signalPipe[2] = { -1, -1 };
+volatile std::sig_atomic_t caughtSignal = 0;
+
+void noteSignal(int signal)
+{
+    caughtSignal = signal;
+    const char byte = 1;
+    // Nothing to do when the pipe is full: one byte is enough to wake the loop.
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+}
+
+void quitOnTerminationSignal(QCoreApplication &app)
+{
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    // The handler only writes a byte; the loop quits, and the store is removed on the way out.
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app]() {
+        char byte = 0;
+        while (::read(signalPipe[0], &byte, 1) > 0) { }
+        app.exit(128 + caughtSignal);
+    });
+    struct sigaction action = {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+int terminationSignal()
+{
+    return caughtSignal;
+}
+
+QString savePicture(const QPixmap &picture, const QString &path)
+{
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.isEmpty()) {
+        format = "png";
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        return QStringLiteral("Cannot write %1: the picture format \"%2\" is not known; use .png.")
+            .arg(path, QString::fromLatin1(format));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    }
+    QImageWriter writer(&file, format);
+    if (!writer.write(picture.toImage()) || !file.flush()) {
+        const QString reason
+            = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        file.remove();
+        return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+    }
+    return QString();
 }
 
 int showFolder(QApplication &app, const QString &path, const QString &screenshotPath)
@@ -98,8 +186,9 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
                 QTimer::singleShot(500, &app, [&]() {
                     QWidget *viewport = currentList(pane)->view()->viewport();
                     const QRect area(viewport->mapTo(&window, QPoint(0, 0)), viewport->size());
-                    if (!window.grab().save(screenshotPath)) {
-                        err << "Cannot write " << screenshotPath << Qt::endl;
+                    if (const QString error = savePicture(window.grab(), screenshotPath);
+                        !error.isEmpty()) {
+                        err << error << Qt::endl;
                         app.exit(1);
                         return;
                     }
@@ -179,6 +268,16 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
             out << ", " << import->resumedCount() << " of them by an earlier import that stopped";
         }
         out << Qt::endl;
+        if (import->importedCount() == 0) {
+            // No message will ever be shown: say so now rather than when the time is up. The
+            // window shows the empty list.
+            (screenshotPath.isEmpty() ? out : err) << path << " holds no messages." << Qt::endl;
+            if (!screenshotPath.isEmpty()) {
+                err << "No picture was saved: there is no message to show." << Qt::endl;
+                app.exit(1);
+                return;
+            }
+        }
         startShowTimeLimit();
         auto *fetch = new Olvenda::CollectionFetchJob(
             Olvenda::Collection::root(), Olvenda::CollectionFetchJob::FirstLevel);

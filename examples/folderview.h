@@ -5,10 +5,23 @@
 #include <QString>
 
 class QApplication;
+class QCoreApplication;
+class QPixmap;
 
 // Points the store at a fresh temporary directory; call before the application object exists.
-// The directory lives until the process ends.
+// The directory lives until the process ends and holds the run's settings, cache and state too.
 void useTemporaryStore();
+
+// Makes Ctrl-C, SIGTERM and SIGHUP quit the application's loops, so that the process ends the
+// normal way and the temporary store is removed.
+void quitOnTerminationSignal(QCoreApplication &app);
+
+// The signal that ended the run; 0 when none did.
+int terminationSignal();
+
+// Saves the picture to path, in the format its suffix names (PNG without one); the reason when it
+// cannot, empty when it was saved.
+QString savePicture(const QPixmap &picture, const QString &path);
 
 // Runs the window; with a screenshot path, saves a picture of it once the first message is shown
 // and quits.

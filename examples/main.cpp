@@ -10,6 +10,8 @@
 // With --reply IN.eml OUT.eml it composes the reply to IN (template, quoting, signature) and
 // writes it to OUT. With --send DRAFT.eml --smtp URL it sends the draft through the composer
 // controller, the outbox and the mail dispatcher to that SMTP server (send.cpp).
+// One parser reads the command line of every mode (hostoptions.h); --view and the folder window
+// use the display, everything else runs offscreen.
 #include "arborel/alternativemessagepart.h"
 #include "arborel/messagepart.h"
 #include "arborel/objecttreeparser.h"
@@ -39,9 +41,9 @@
 #include "zuvomime/message.h"
 
 #include "folderview.h"
+#include "hostoptions.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -129,8 +131,9 @@ static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Messa
         }
         // The engine paints the loaded page on its next frames.
         QTimer::singleShot(500, &app, [&]() {
-            if (!window.grab().save(screenshotPath)) {
-                QTextStream(stderr) << "Cannot write " << screenshotPath << Qt::endl;
+            if (const QString error = savePicture(window.grab(), screenshotPath);
+                !error.isEmpty()) {
+                QTextStream(stderr) << error << Qt::endl;
                 app.exit(1);
                 return;
             }
@@ -208,52 +211,48 @@ static void useIconThemeFallback()
 
 int main(int argc, char *argv[])
 {
-    QCommandLineParser options;
-    options.addHelpOption();
-    options.addOption({ QStringLiteral("html"), QStringLiteral("Write the page to FILE."),
-        QStringLiteral("FILE") });
-    options.addOption(
-        { QStringLiteral("view"), QStringLiteral("Show the message in the viewer.") });
-    options.addOption({ QStringLiteral("mbox"),
-        QStringLiteral("Show the messages of the mbox FILE."), QStringLiteral("FILE") });
-    options.addOption({ QStringLiteral("maildir"),
-        QStringLiteral("Show the messages of the Maildir folder DIR."), QStringLiteral("DIR") });
-    options.addOption({ QStringLiteral("screenshot"),
-        QStringLiteral("Save a picture of the message as the viewer shows it to FILE."),
-        QStringLiteral("FILE") });
-    options.addOption({ QStringLiteral("reply"),
-        QStringLiteral("Compose the reply to FILE and write it to the file given after it."),
-        QStringLiteral("FILE") });
-    options.addOption({ QStringLiteral("send"),
-        QStringLiteral("Send the draft FILE through the composer and the outbox (with --smtp)."),
-        QStringLiteral("FILE") });
-    options.addOption({ QStringLiteral("smtp"),
-        QStringLiteral("The SMTP server to send through: "
-                       "smtp://[user[:password]@]host:port[?starttls] or smtps://…"),
-        QStringLiteral("URL") });
-    {
-        // Options are read before the application exists: the viewer needs a screen, the other
-        // modes only fonts and a palette.
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i) {
-            arguments << QString::fromLocal8Bit(argv[i]);
+    // Options are read before the application exists: the viewer needs a screen, the other
+    // modes only fonts and a palette.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const HostOptions options = parseHostOptions(arguments);
+    if (!options.error.isEmpty()) {
+        QTextStream(stderr) << "zuvo-example-host: " << options.error << "\n\n" << hostUsage();
+        return 2;
+    }
+    if (options.mode == HostOptions::Mode::Help) {
+        QTextStream(stdout) << hostUsage();
+        return 0;
+    }
+    if (const QString problem = checkHostPaths(options); !problem.isEmpty()) {
+        QTextStream(stderr) << "zuvo-example-host: " << problem << Qt::endl;
+        return 2;
+    }
+    using Mode = HostOptions::Mode;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!options.needsDisplay()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        } else if (qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            // Qt would abort on its own, after a while and in its own words.
+            QTextStream(stderr)
+                << "zuvo-example-host: "
+                << (options.mode == Mode::Folder ? (options.maildir ? "--maildir" : "--mbox")
+                                                 : "--view")
+                << " opens a window and needs a display, and there is none (DISPLAY and "
+                   "WAYLAND_DISPLAY are not set). --screenshot FILE saves a picture without one."
+                << Qt::endl;
+            return 1;
         }
-        options.parse(arguments);
     }
-    const bool view = options.isSet(QStringLiteral("view"));
-    const bool screenshot = options.isSet(QStringLiteral("screenshot"));
-    const QString folderPath = options.isSet(QStringLiteral("mbox"))
-        ? options.value(QStringLiteral("mbox"))
-        : options.value(QStringLiteral("maildir"));
-    const bool folder = !folderPath.isEmpty();
-    if ((!(view || folder) || screenshot) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (view || screenshot || folder) {
+    const bool screenshot = !options.screenshot.isEmpty();
+    if (options.view || screenshot || options.mode == Mode::Folder) {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
-    const bool send = options.isSet(QStringLiteral("send"));
-    if (folder || send) {
+    const bool temporaryStore = options.mode == Mode::Folder || options.mode == Mode::Send;
+    if (temporaryStore) {
         useTemporaryStore();
     }
     // The engine learns its URL schemes once, before the application object exists: without
@@ -261,25 +260,24 @@ int main(int argc, char *argv[])
     Vistrel::MailWebEngineView::initializeCustomScheme();
     QApplication app(argc, argv);
     useIconThemeFallback();
-    if (send) {
-        return sendDraft(
-            options.value(QStringLiteral("send")), options.value(QStringLiteral("smtp")));
+    if (temporaryStore) {
+        // Ctrl-C or a kill must not leave the store behind in the temporary folder.
+        quitOnTerminationSignal(app);
     }
-    if (folder) {
-        return showFolder(
-            app, folderPath, screenshot ? options.value(QStringLiteral("screenshot")) : QString());
+    if (options.mode == Mode::Send) {
+        const int status = sendDraft(options.draft, options.smtp);
+        return terminationSignal() ? 128 + terminationSignal() : status;
     }
-    options.addPositionalArgument(
-        QStringLiteral("message"), QStringLiteral("The message file (.eml)."));
-    options.process(app);
+    if (options.mode == Mode::Folder) {
+        const int status = showFolder(app, options.folder, options.screenshot);
+        return terminationSignal() ? 128 + terminationSignal() : status;
+    }
+    if (options.mode == Mode::Reply) {
+        return composeReply(options.replyTo, options.replyOut);
+    }
 
-    const QStringList args = options.positionalArguments();
-    if (options.isSet(QStringLiteral("reply"))) {
-        return args.isEmpty()
-            ? 1
-            : composeReply(options.value(QStringLiteral("reply")), args.constFirst());
-    }
-    const QString path = args.isEmpty() ? QStringLiteral(ZUVO_EXAMPLE_MESSAGE) : args.constFirst();
+    const QString path
+        = options.message.isEmpty() ? QStringLiteral(ZUVO_EXAMPLE_MESSAGE) : options.message;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         QTextStream(stderr) << "Cannot open " << path << ": " << file.errorString() << Qt::endl;
@@ -290,6 +288,15 @@ int main(int argc, char *argv[])
     auto message = std::make_shared<ZuvoMime::Message>();
     message->setContent(data);
     message->parse();
+    // A binary or a text without a head shows nothing a reader could use, and its bytes must not
+    // reach the terminal as the page's text.
+    const QString notAMessage = data.trimmed().isEmpty()
+        ? QStringLiteral("%1 is empty: there is no message in it.").arg(path)
+        : whyNotAMessage(path, *message);
+    if (!notAMessage.isEmpty()) {
+        QTextStream(stderr) << notAMessage << Qt::endl;
+        return 1;
+    }
     Arborel::SimpleObjectTreeSource source;
     Arborel::ObjectTreeParser parser(&source);
     parser.parseObjectTree(message.get());
@@ -300,11 +307,10 @@ int main(int argc, char *argv[])
     if (parser.parsedPart()) {
         printPartTree(stdOut, parser.parsedPart().data(), 1);
     }
-    if (view || screenshot) {
-        return showInViewer(
-            app, message, screenshot ? options.value(QStringLiteral("screenshot")) : QString());
+    if (options.view || screenshot) {
+        return showInViewer(app, message, options.screenshot);
     }
-    if (!options.isSet(QStringLiteral("html"))) {
+    if (options.html.isEmpty()) {
         return 0;
     }
 
@@ -352,7 +358,7 @@ int main(int argc, char *argv[])
     writer.write(cssHelper.endBodyHtml());
     writer.end();
 
-    QFile out(options.value(QStringLiteral("html")));
+    QFile out(options.html);
     if (!out.open(QIODevice::WriteOnly) || out.write(writer.data()) != writer.data().size()) {
         QTextStream(stderr) << "Cannot write " << out.fileName() << ": " << out.errorString()
                             << Qt::endl;

@@ -64,12 +64,8 @@ std::shared_ptr<ZuvoMime::Message> makeReply(
     bytes.clear(); // the tree shares the bytes; this handle would only keep them once more
     original->parse();
     // Text without a head of header fields is no message: a reply to it would answer nobody.
-    if (original->headers().isEmpty()
-        || !(original->from(false) || original->headerByType("Sender") || original->subject(false)
-            || original->headerByType("Message-ID") || original->date(false))) {
-        error = QStringLiteral("%1 is not a mail message: it has no From, Sender, Subject, "
-                               "Message-ID or Date header.")
-                    .arg(inPath);
+    error = whyNotAMessage(inPath, *original);
+    if (!error.isEmpty()) {
         return {};
     }
 
@@ -120,6 +116,18 @@ std::shared_ptr<ZuvoMime::Message> makeReply(
     }
     return reply.msg;
 }
+}
+
+QString whyNotAMessage(const QString &path, const ZuvoMime::Message &message)
+{
+    if (message.headers().isEmpty()
+        || !(message.from(false) || message.headerByType("Sender") || message.subject(false)
+            || message.headerByType("Message-ID") || message.date(false))) {
+        return QStringLiteral("%1 is not a mail message: it has no From, Sender, Subject, "
+                              "Message-ID or Date header.")
+            .arg(path);
+    }
+    return QString();
 }
 
 int composeReply(const QString &inPath, const QString &outPath)

@@ -21,6 +21,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
@@ -36,10 +37,22 @@ std::optional<Sendrix::Transport> transportFromUrl(const QString &text, QString 
 {
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("smtp") && scheme != QLatin1String("smtps"))) {
-        *error = QStringLiteral("Not an SMTP URL (smtp://host:port or smtps://host:port): ")
-            + url.toDisplayString(QUrl::RemovePassword);
+    QString reason;
+    if (!url.isValid()) {
+        // Qt's reason goes on with the URL itself, password and all.
+        reason = url.errorString().section(QLatin1Char(';'), 0, 0).trimmed();
+    } else if (scheme != QLatin1String("smtp") && scheme != QLatin1String("smtps")) {
+        reason = QStringLiteral("the scheme is not smtp or smtps");
+    } else if (url.host().isEmpty()) {
+        reason = QStringLiteral("it names no host");
+    }
+    if (!reason.isEmpty()) {
+        // What was typed, without a password in it: an invalid URL has no parts to drop it from.
+        QString typed = text;
+        typed.replace(QRegularExpression(QStringLiteral("^([^:/?#]+://[^:@/?#]*):[^@/?#]*@")),
+            QStringLiteral("\\1:…@"));
+        *error = QStringLiteral("Not an SMTP URL (smtp://host:port or smtps://host:port): %1 (%2)")
+                     .arg(typed, reason);
         return std::nullopt;
     }
     Sendrix::Transport transport(1, url.host());
@@ -59,6 +72,23 @@ std::optional<Sendrix::Transport> transportFromUrl(const QString &text, QString 
                                                        : url.password(QUrl::FullyDecoded));
     }
     return transport;
+}
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+// The mail dispatcher logs each failure it signals; the host prints the signalled one, so that a
+// user reads it once.
+void dropSignalledFailure(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && context.category
+        && qstrcmp(context.category, "org.zuvo.olvenda") == 0
+        && text.startsWith(QLatin1String("Outbox item "))
+        && text.contains(QLatin1String(" was not sent: "))) {
+        return;
+    }
+    if (previousMessageHandler) {
+        previousMessageHandler(type, context, text);
+    }
 }
 
 QString headerText(const ZuvoMime::Message &message, const char *name)
@@ -124,7 +154,12 @@ int sendDraft(const QString &draftPath, const QString &smtpUrl)
 
     QEventLoop loop;
     int status = 1;
+    bool finished = false;
     auto finish = [&](int code, const QString &text) {
+        if (finished) {
+            return;
+        }
+        finished = true;
         (code == 0 ? out : err) << text << Qt::endl;
         status = code;
         loop.quit();
@@ -155,6 +190,7 @@ int sendDraft(const QString &draftPath, const QString &smtpUrl)
     // minute of silence; this is the last resort).
     QTimer::singleShot(
         150000, &loop, [&] { finish(1, QStringLiteral("Not sent: no answer in time.")); });
+    previousMessageHandler = qInstallMessageHandler(dropSignalledFailure);
     composer.send(Scrivel::MessageSender::SendImmediate, Scrivel::MessageSender::SaveInNone);
     loop.exec();
     return status;

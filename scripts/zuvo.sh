@@ -42,7 +42,6 @@ build() {
     cmake --build "$build_dir" -j "$(nproc)"
 }
 
-export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
@@ -50,11 +49,14 @@ case "$mode" in
 example)
     install_missing
     build
+    # The host picks the platform itself: offscreen for what prints or saves, the display for the
+    # windows of --view and the folder mode (and a clear error where there is none).
     "$build_dir/bin/zuvo-example-host" "$@"
     ;;
 test)
     install_missing
     build
+    export QT_QPA_PLATFORM=offscreen
     cd "$build_dir"
     ctest --output-on-failure -j "$(nproc)" "$@"
     ;;

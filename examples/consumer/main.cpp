@@ -15,16 +15,17 @@
 
 int main(int argc, char *argv[])
 {
-    // A host that shows messages registers the scheme of their embedded parts before the
-    // application object exists, as the installed viewer documents.
-    Vistrel::MailWebEngineView::initializeCustomScheme();
-    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // Before the application object, which needs a display: the usage needs none.
     if (argc != 2) {
         err << "usage: zuvo-consumer MESSAGE.eml" << Qt::endl;
         return 2;
     }
+    // A host that shows messages registers the scheme of their embedded parts before the
+    // application object exists, as the installed viewer documents.
+    Vistrel::MailWebEngineView::initializeCustomScheme();
+    QGuiApplication app(argc, argv);
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::ReadOnly)) {
         err << "cannot open " << file.fileName() << ": " << file.errorString() << Qt::endl;

@@ -324,6 +324,28 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
         job->setSignAndEncrypt(sign, encrypt);
         jobs.append(job);
     }
+    if (jobs.isEmpty() && encrypt && (d->cryptoMessageFormat & Sigvard::FormatInlineOpenPgp)) {
+        // A key that only the Autocrypt store holds is used in OpenPGP/MIME alone: its recipients
+        // get no inline message, and the user is told whom and why.
+        QStringList autocryptOnly;
+        const auto autocryptKeys = resolver.useAutocrypt();
+        for (const auto &group : resolver.encryptionItems(Sigvard::FormatOpenPgpMime)) {
+            for (const auto &key : group.keys) {
+                const QString address = autocryptKeys.value(QByteArray(key.primaryFingerprint()));
+                if (!address.isEmpty() && !autocryptOnly.contains(address)) {
+                    autocryptOnly << address;
+                }
+            }
+        }
+        if (!autocryptOnly.isEmpty()) {
+            d->noteFailure(zuvoi18n("Inline OpenPGP cannot encrypt to %1: the key is known only "
+                                    "from Autocrypt, which works with OpenPGP/MIME. Send the "
+                                    "message as OpenPGP/MIME, or import the key into the key ring.",
+                autocryptOnly.join(QStringLiteral(", "))));
+            wasCanceled = true;
+            return {};
+        }
+    }
     return jobs;
 }
 

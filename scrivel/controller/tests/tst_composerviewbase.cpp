@@ -167,6 +167,37 @@ class ComposerViewBaseTest : public QObject
     QString peerHome;
     QByteArray peerKeyData;
 
+    // Sends to a peer whose key only the Autocrypt store holds (as its Autocrypt header left it),
+    // as the identity with Autocrypt on; false when the send did not end.
+    bool sendToAutocryptPeer(
+        bool sign, bool encrypt, Sigvard::CryptoMessageFormat format, Outcome &outcome)
+    {
+        QJsonObject peer;
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        peer.insert(QStringLiteral("addr"), QStringLiteral("pia@autocrypt.example"));
+        peer.insert(QStringLiteral("prefer_encrypt"), true);
+        peer.insert(QStringLiteral("count_have_ach"), 1);
+        peer.insert(QStringLiteral("count_no_ach"), 0);
+        peer.insert(QStringLiteral("last_seen"), now);
+        peer.insert(QStringLiteral("counting_since"), now);
+        peer.insert(QStringLiteral("keydata"), QString::fromLatin1(peerKeyData.toBase64()));
+        peer.insert(QStringLiteral("autocrypt_timestamp"), now);
+        Medulo::AutocryptStorage::self()
+            ->addRecipient("pia@autocrypt.example")
+            ->fromJson(QJsonDocument(peer).toJson());
+
+        ZuvoIdentityManagementWidgets::IdentityCombo combo(
+            ZuvoIdentityManagementCore::IdentityManager::self());
+        combo.setCurrentIdentity(autocryptUoid);
+        composer->setIdentityCombo(&combo);
+        composer->setTo(QStringLiteral("Pia Peer <pia@autocrypt.example>"));
+        composer->setCryptoOptions(sign, encrypt, format);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        const bool ended = outcome.waitForEnd();
+        composer->setIdentityCombo(nullptr);
+        return ended;
+    }
+
     void makeComposer()
     {
         composer = std::make_unique<ComposerViewBase>();
@@ -536,32 +567,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, sign);
         QFETCH(bool, encrypt);
-        QJsonObject peer;
-        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-        peer.insert(QStringLiteral("addr"), QStringLiteral("pia@autocrypt.example"));
-        peer.insert(QStringLiteral("prefer_encrypt"), true);
-        peer.insert(QStringLiteral("count_have_ach"), 1);
-        peer.insert(QStringLiteral("count_no_ach"), 0);
-        peer.insert(QStringLiteral("last_seen"), now);
-        peer.insert(QStringLiteral("counting_since"), now);
-        peer.insert(QStringLiteral("keydata"), QString::fromLatin1(peerKeyData.toBase64()));
-        peer.insert(QStringLiteral("autocrypt_timestamp"), now);
-        Medulo::AutocryptStorage::self()
-            ->addRecipient("pia@autocrypt.example")
-            ->fromJson(QJsonDocument(peer).toJson());
-
-        ZuvoIdentityManagementWidgets::IdentityCombo combo(
-            ZuvoIdentityManagementCore::IdentityManager::self());
-        combo.setCurrentIdentity(autocryptUoid);
-        composer->setIdentityCombo(&combo);
-        composer->setTo(QStringLiteral("Pia Peer <pia@autocrypt.example>"));
-        composer->setCryptoOptions(sign, encrypt, Sigvard::FormatOpenPgpMime);
         Outcome outcome(composer.get());
-        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
-        QVERIFY(outcome.waitForEnd());
+        QVERIFY(sendToAutocryptPeer(sign, encrypt, Sigvard::FormatOpenPgpMime, outcome));
         QVERIFY2(outcome.failed.isEmpty(), qPrintable(outcome.failed.value(0).value(0).toString()));
         QCOMPARE(outcome.sent.size(), 1);
-        composer->setIdentityCombo(nullptr);
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 0);
 
         QCOMPARE(Store::queuedMessages().size(), 1);
@@ -585,6 +594,23 @@ private Q_SLOTS:
                 status.contains("[GNUPG:] GOODSIG " + fx()->signer().keyId), status.constData());
         }
         QVERIFY2(plain.contains("Hello there,"), plain.constData());
+    }
+
+    // Inline OpenPGP cannot use a key that only the Autocrypt store holds: the send stops with an
+    // error that names the recipient and why, and nothing is queued.
+    void autocryptPeerInline()
+    {
+        Outcome outcome(composer.get());
+        QVERIFY(sendToAutocryptPeer(false, true, Sigvard::FormatInlineOpenPgp, outcome));
+        QCOMPARE(outcome.sent.size(), 0);
+        QCOMPARE(outcome.failed.size(), 1);
+        const QString error = outcome.failed.at(0).at(0).toString();
+        QVERIFY2(error.contains(QLatin1String("pia@autocrypt.example"))
+                && error.contains(QLatin1String("Autocrypt"))
+                && error.contains(QLatin1String("OpenPGP/MIME")),
+            qPrintable(error));
+        QCOMPARE(outcome.result(), ComposerViewBase::Failed);
+        QVERIFY(Store::queuedMessages().isEmpty());
     }
 
     // Inline OpenPGP protects the text only: before attachments go out beside it unsigned and
