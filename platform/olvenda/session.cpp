@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "olvenda/storebackend_p.h"
+
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QPointer>
@@ -39,4 +41,9 @@ Session *Session::defaultSession()
         }
     }
     return session;
+}
+
+QByteArray Session::storeIdentity()
+{
+    return StoreBackend::self()->identity();
 }

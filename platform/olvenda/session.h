@@ -25,6 +25,12 @@ public:
 
     static Session *defaultSession();
 
+    // The identity of the store every session talks to. A new store numbers its folders and items
+    // from 1 again, so what is remembered by id (a list's current message) is kept with this to
+    // be told apart from another store's. Empty when the store cannot keep one (read-only media
+    // holding a store that never had one).
+    static QByteArray storeIdentity();
+
 private:
     std::unique_ptr<SessionPrivate> const d;
 };

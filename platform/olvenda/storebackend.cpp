@@ -18,6 +18,7 @@
 #include <QMetaObject>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUuid>
 #include <QtConcurrentMap>
 
 #include <algorithm>
@@ -261,6 +262,7 @@ void StoreBackend::clearMemory()
     mNextCollectionId = 1;
     mNextItemId = 1;
     mNextTagId = 1;
+    mIdentity.clear();
     addRoot();
 }
 
@@ -732,6 +734,22 @@ QByteArray StoreBackend::note(const QString &key) const
 {
     ensureOpen();
     return mDb->isOpen() ? mDb->note(key) : QByteArray();
+}
+
+QByteArray StoreBackend::identity()
+{
+    ensureOpen();
+    if (mIdentity.isEmpty() && mDb->isOpen()) {
+        static const QString key = QStringLiteral("identity");
+        mIdentity = mDb->note(key);
+        if (mIdentity.isEmpty() && !mDb->isReadOnly()) {
+            const QByteArray made = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+            if (mDb->setNote(key, made)) {
+                mIdentity = made;
+            }
+        }
+    }
+    return mIdentity;
 }
 
 StoreResult StoreBackend::createItems(

@@ -164,6 +164,10 @@ public:
         const StoreNote *note = nullptr);
     // A note written with items; empty when there is none.
     QByteArray note(const QString &key) const;
+    // What tells this store from another one whose ids are the same (ids start at 1 in every
+    // new store): made once and kept in the database. Empty for a store on read-only media that
+    // never had one.
+    QByteArray identity();
 
     // Jobs.
     StoreResult fetchItems(
@@ -257,6 +261,7 @@ private:
     Collection::Id mNextCollectionId = 1;
     Item::Id mNextItemId = 1;
     Tag::Id mNextTagId = 1;
+    QByteArray mIdentity;
     QList<JobPlan> mJobPlans;
     QList<Notification> mPending;
     bool mDispatchScheduled = false;

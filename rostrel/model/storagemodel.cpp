@@ -14,6 +14,7 @@
 #include <olvenda/messagefolderattribute.h>
 #include <olvenda/messagestatus.h>
 #include <olvenda/selectionproxymodel.h>
+#include <olvenda/session.h>
 #include <zuvoi18n/zuvoi18n.h>
 
 #include <QAbstractProxyModel>
@@ -404,6 +405,11 @@ QString StorageModel::id() const
     }
     ids.sort(Qt::CaseSensitive);
     return ids.join(QLatin1Char(':'));
+}
+
+QByteArray StorageModel::storeIdentity() const
+{
+    return Olvenda::Session::storeIdentity();
 }
 
 bool StorageModel::containsOutboundMessages() const

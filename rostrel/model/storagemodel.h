@@ -47,6 +47,7 @@ public:
         const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     [[nodiscard]] QString id() const override;
+    [[nodiscard]] QByteArray storeIdentity() const override;
     [[nodiscard]] bool containsOutboundMessages() const override;
     [[nodiscard]] int initialUnreadRowCountGuess() const override;
     bool initializeMessageItem(

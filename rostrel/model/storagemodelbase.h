@@ -32,6 +32,9 @@ public:
 
     // The same selection of folders always gives the same text; it keys every per-folder setting.
     [[nodiscard]] virtual QString id() const = 0;
+    // What tells the store of these rows from another store that reuses its ids; empty where
+    // rows come from no such store.
+    [[nodiscard]] virtual QByteArray storeIdentity() const;
     [[nodiscard]] virtual bool containsOutboundMessages() const = 0;
     // Without a better estimate every row counts as unread.
     [[nodiscard]] virtual int initialUnreadRowCountGuess() const;
@@ -45,7 +48,8 @@ public:
     // A new object, owned by the caller.
     [[nodiscard]] virtual QMimeData *mimeData(const QList<MessageItem *> &items) const = 0;
 
-    // 0 forgets the saved message.
+    // 0 forgets the saved message. The message is remembered with the store it is in, so that
+    // another store whose folder has the same id does not open at that id.
     void savePreSelectedMessage(quint64 uniqueId);
     [[nodiscard]] quint64 preSelectedMessage() const;
 };

@@ -41,6 +41,11 @@ QString messageUniqueIdConfigName()
     return QStringLiteral("MessageUniqueIdForStorageModel%1");
 }
 
+QString messageStoreConfigName()
+{
+    return QStringLiteral("MessageStoreForStorageModel%1");
+}
+
 QString storageModelSortOrderGroup()
 {
     return QStringLiteral("RostrelView::StorageModelSortOrder");
@@ -72,6 +77,7 @@ void deleteConfig(const QString &collectionId)
 
     ZuvoConfigGroup selected(config, storageModelSelectedMessageGroup());
     selected.deleteEntry(messageUniqueIdConfigName().arg(collectionId));
+    selected.deleteEntry(messageStoreConfigName().arg(collectionId));
 
     ZuvoConfigGroup sortOrder(config, storageModelSortOrderGroup());
     sortOrder.deleteEntry(collectionId + groupSortDirectionConfigName());

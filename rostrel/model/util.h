@@ -24,6 +24,8 @@ namespace Util
 [[nodiscard]] QString groupSortingConfigName();
 [[nodiscard]] QString groupSortDirectionConfigName();
 [[nodiscard]] QString messageUniqueIdConfigName();
+// Beside that key: the store the message was in.
+[[nodiscard]] QString messageStoreConfigName();
 [[nodiscard]] QString storageModelSortOrderGroup();
 [[nodiscard]] QString storageModelThemesGroup();
 [[nodiscard]] QString storageModelAggregationsGroup();

@@ -148,6 +148,8 @@ private Q_SLOTS:
         for (const QString id : { QStringLiteral("42"), QStringLiteral("421") }) {
             group(Util::storageModelSelectedMessageGroup())
                 .writeEntry(Util::messageUniqueIdConfigName().arg(id), 7);
+            group(Util::storageModelSelectedMessageGroup())
+                .writeEntry(Util::messageStoreConfigName().arg(id), "store");
             for (const QString &s : suffixes) {
                 group(Util::storageModelSortOrderGroup()).writeEntry(id + s, 1);
             }
@@ -161,8 +163,11 @@ private Q_SLOTS:
 
         Util::deleteConfig(QStringLiteral("42"));
 
-        QCOMPARE(group(Util::storageModelSelectedMessageGroup()).keyList(),
-            QStringList { QStringLiteral("MessageUniqueIdForStorageModel421") });
+        QStringList selectedKeys = group(Util::storageModelSelectedMessageGroup()).keyList();
+        selectedKeys.sort();
+        QCOMPARE(selectedKeys,
+            QStringList({ QStringLiteral("MessageStoreForStorageModel421"),
+                QStringLiteral("MessageUniqueIdForStorageModel421") }));
         QStringList sortKeys = group(Util::storageModelSortOrderGroup()).keyList();
         sortKeys.sort();
         QCOMPARE(sortKeys.count(), 5);

@@ -14,6 +14,7 @@
 #include <olvenda/messageflags.h>
 #include <olvenda/messagefolderattribute.h>
 #include <olvenda/monitor.h>
+#include <olvenda/session.h>
 #include <olvenda/testing/store.h>
 #include <zuvomime/message.h>
 
@@ -587,6 +588,40 @@ private Q_SLOTS:
         // Shown again, the cache learnt the second store's threads and keeps them.
         showFolder(mInbox, 3, checkSecond);
         QVERIFY(first.isValid() && root.isValid());
+    }
+
+    void preSelectedMessageStaysWithItsStore()
+    {
+        // A new store numbers its folders and items from 1 again: the message remembered for
+        // folder 2 of one store must not be taken for item 2 of another store's folder 2.
+        const Olvenda::Item remembered = mReply;
+        {
+            Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+            select(mInbox);
+            storage.savePreSelectedMessage(quint64(remembered.id()));
+        }
+        {
+            Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+            select(mInbox);
+            QCOMPARE(storage.preSelectedMessage(), quint64(remembered.id()));
+        }
+        const QByteArray firstStore = Olvenda::Session::storeIdentity();
+        QVERIFY(!firstStore.isEmpty());
+        QCOMPARE(Olvenda::Session::storeIdentity(), firstStore);
+
+        const Olvenda::Collection firstInbox = mInbox;
+        cleanup();
+        init();
+        QCOMPARE(mInbox.id(), firstInbox.id());
+        QVERIFY(Olvenda::Session::storeIdentity() != firstStore);
+        Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+        select(mInbox);
+        QCOMPARE(storage.preSelectedMessage(), quint64(0));
+        // Saved in this store, it is this store's again.
+        storage.savePreSelectedMessage(quint64(mNoisy.id()));
+        QCOMPARE(storage.preSelectedMessage(), quint64(mNoisy.id()));
+        storage.savePreSelectedMessage(0);
+        QCOMPARE(storage.preSelectedMessage(), quint64(0));
     }
 
     void dragData()
