@@ -290,6 +290,16 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
     const auto result = QSharedPointer<MessagePartList>::create(this);
     if (node->isTopLevel()) {
         result->setIsRoot(true);
+        // Past its limit on header fields the MIME layer read only the fields a message is read
+        // by (sender, recipients, subject, date, structure): the reader is told, above the text.
+        if (const qsizetype unread = node->unreadHeaderFields(); unread > 0) {
+            result->appendSubPart(QSharedPointer<MessagePart>::create(this,
+                zuvoi18np("[The head of this message was cut: %1 header field past the first "
+                          "5000 was not read.]\n",
+                    "[The head of this message was cut: %1 header fields past the first 5000 "
+                    "were not read.]\n",
+                    int(unread))));
+        }
     }
 
     QList<ZuvoMime::Content *> nodes;
