@@ -9,7 +9,6 @@
 #include "vistrel/render/messagepartrendererbase.h"
 #include "vistrel/render/messagepartrenderermanager.h"
 #include "vistrel/render/messagepartrendererregistry.h"
-#include "vistrel/render/quotes.h"
 #include "vistrel/render/viewercommandlink.h"
 #include "vistrel/render/zuvotexttemplatecallback.h"
 #include "vistrel/support/util.h"
@@ -386,8 +385,7 @@ void DefaultRendererPrivate::render(
     c.insert(QStringLiteral("content"), Util::removePageChangingTags(messageInfo.htmlSource));
 
     c.insert(QStringLiteral("plaintext"),
-        withBreakOpportunities(
-            Medulo::StringUtil::quoteHtmlChars(Medulo::htmlToPlainText(mp->bodyHtml()), false)));
+        Medulo::StringUtil::quoteHtmlChars(Medulo::htmlToPlainText(mp->bodyHtml()), false));
 
     if (mp->source()) {
         mp->source()->setHtmlMode(

@@ -47,65 +47,6 @@ bool isRightToLeft(const QString &line)
 }
 }
 
-QString Vistrel::withBreakOpportunities(const QString &html)
-{
-    constexpr qsizetype breakEvery = 2000;
-    const qsizetype n = html.size();
-    if (n <= breakEvery) {
-        return html;
-    }
-    QString out;
-    qsizetype copied = 0; // html up to here is in out
-    qsizetype run = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const char16_t c = html.at(i).unicode();
-        if (c == u'<') {
-            const qsizetype end = html.indexOf(QLatin1Char('>'), i);
-            i = end < 0 ? n : end + 1;
-            continue;
-        }
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
-            run = 0;
-            ++i;
-            continue;
-        }
-        // A character past the run's bound: the break goes before it.
-        if (run == breakEvery) {
-            if (copied == 0) {
-                out.reserve(n + n / breakEvery * 5);
-            }
-            out += QStringView(html).sliced(copied, i - copied);
-            out += QLatin1String("<wbr>");
-            copied = i;
-            run = 0;
-        }
-        ++run;
-        if (c == u'&') {
-            // A reference is one character: "&amp;", "&#x1F600;".
-            qsizetype end = i + 1;
-            while (end < n && end - i <= 32
-                && (html.at(end).isLetterOrNumber() || html.at(end) == QLatin1Char('#'))) {
-                ++end;
-            }
-            i = end < n && html.at(end) == QLatin1Char(';') ? end + 1 : i + 1;
-        } else {
-            ++i;
-        }
-        // A surrogate pair and combining marks go with the character before them.
-        while (i < n
-            && (html.at(i).isLowSurrogate() || html.at(i).isMark()
-                || html.at(i).unicode() == 0x200d)) {
-            ++i;
-        }
-    }
-    if (copied == 0) {
-        return html;
-    }
-    out += QStringView(html).sliced(copied);
-    return out;
-}
-
 bool Vistrel::guessParagraphBreak(const QString &text, int pos)
 {
     if (pos >= text.length() - 1 || pos == 0) {
@@ -299,13 +240,12 @@ void Vistrel::writeQuoteMarkedText(
                         htmlStr += QLatin1String("</span><font color=\"");
                         htmlStr += cssHelper->quoteColorName(actQuoteLevel);
                         htmlStr += QLatin1String("\">");
-                        htmlStr += withBreakOpportunities(Strux::StruxTextToHtml::convertToHtml(
-                            line.mid(quoteLength), convertFlags, 4096, 512));
+                        htmlStr += Strux::StruxTextToHtml::convertToHtml(
+                            line.mid(quoteLength), convertFlags, 4096, 512);
                         htmlStr += QStringLiteral("</font>");
                     }
                 } else {
-                    htmlStr += withBreakOpportunities(
-                        Strux::StruxTextToHtml::convertToHtml(line, convertFlags, 4096, 512));
+                    htmlStr += Strux::StruxTextToHtml::convertToHtml(line, convertFlags, 4096, 512);
                 }
                 htmlStr += QStringLiteral("</div>");
                 startNewPara = guessParagraphBreak(text, lineEnd);

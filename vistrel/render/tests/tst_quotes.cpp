@@ -203,52 +203,6 @@ private Q_SLOTS:
         }
     }
 
-    // Runs without a blank get a break opportunity every 2000 characters, so that the engine
-    // lays out a line of any length in time that grows with it; tags, references and characters
-    // of two code units stay whole, and nothing else changes.
-    void breakOpportunities_data()
-    {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<QString>("expected");
-        const QString x2000(2000, u'x');
-        QTest::newRow("a short run") << x2000 << x2000;
-        QTest::newRow("a long run") << QString(5000, u'x')
-                                    << x2000 + QStringLiteral("<wbr>") + x2000
-                + QStringLiteral("<wbr>") + QString(1000, u'x');
-        QTest::newRow("blanks end runs") << (QString(1500, u'x') + QLatin1Char(' ')).repeated(4)
-                                         << (QString(1500, u'x') + QLatin1Char(' ')).repeated(4);
-        QTest::newRow("references are one character") << QStringLiteral("&amp;").repeated(3000)
-                                                      << QStringLiteral("&amp;").repeated(2000)
-                + QStringLiteral("<wbr>") + QStringLiteral("&amp;").repeated(1000);
-        QTest::newRow("tags do not count and stay whole")
-            << QStringLiteral("<a href=\"%1\">%2</a>").arg(QString(5000, u'h'), x2000)
-            << QStringLiteral("<a href=\"%1\">%2</a>").arg(QString(5000, u'h'), x2000);
-        QTest::newRow("surrogate pairs stay whole") << QStringLiteral("😀").repeated(
-            2001) << QStringLiteral("😀").repeated(2000) + QStringLiteral("<wbr>😀");
-        QTest::newRow("combining marks stay with their letter")
-            << QStringLiteral("e\u0301").repeated(2001)
-            << QStringLiteral("e\u0301").repeated(2000) + QStringLiteral("<wbr>e\u0301");
-    }
-    void breakOpportunities()
-    {
-        QFETCH(QString, html);
-        QFETCH(QString, expected);
-        QCOMPARE(withBreakOpportunities(html), expected);
-    }
-
-    // On the viewer's road: a plain line of URLs gets its breaks, and its text and links are
-    // those of the line without them.
-    void longLinesGetBreaks()
-    {
-        const QString line = QStringLiteral("https://example.org/a/b/c?d=e&f=g").repeated(1000);
-        const QString html = quoteMarked(line);
-        QVERIFY(html.count(QLatin1String("<wbr>")) >= line.size() / 2000);
-        const QString without = QString(html).remove(QStringLiteral("<wbr>"));
-        QVERIFY(!without.contains(QLatin1String("<wbr>")));
-        QVERIFY(without.contains(QStringLiteral("https://example.org/a/b/c?d=e&amp;f=g")));
-        QCOMPARE(quoteMarked(QStringLiteral("short line")).count(QLatin1String("<wbr>")), 0);
-    }
-
     void guessParagraphBreak_data()
     {
         QTest::addColumn<QString>("text");
