@@ -2,11 +2,13 @@
 #include "bodypartformatters_p.h"
 
 #include "arborel_debug.h"
+#include "attachmentmessagepart.h"
 #include "bodypart.h"
 #include "certmessagepart.h"
 #include "decodedbody_p.h"
 #include "decodetext_p.h"
 #include "encryptedmessagepart.h"
+#include "messagepartlist.h"
 #include "mimemessagepart.h"
 #include "nodehelper.h"
 #include "objecttreeparser.h"
@@ -55,6 +57,22 @@ EncryptedMessagePart::Ptr encryptedPart(Interface::BodyPart &part, const QString
     mp->setIsEncrypted(true);
     mp->setDecryptMessage(decryptFlag(part));
     return mp;
+}
+
+// A signed part past the bound of one parse: shown as sent, the first of them after a notice.
+QSharedPointer<MessagePart> unverifiedPart(ObjectTreeParser::SignedPartTurn turn,
+    ObjectTreeParser *otp, const QSharedPointer<MessagePart> &shown)
+{
+    if (turn != ObjectTreeParser::SignedPartTurn::FirstUnverified) {
+        return shown;
+    }
+    auto list = QSharedPointer<MessagePartList>::create(otp);
+    list->appendSubPart(
+        QSharedPointer<MessagePart>::create(otp, ObjectTreeParser::signedPartsNotice()));
+    if (shown) {
+        list->appendSubPart(shown);
+    }
+    return list;
 }
 
 const char *boolText(bool value)
@@ -131,6 +149,11 @@ QSharedPointer<MessagePart> MultiPartSignedBodyPartFormatter::process(
     }
     if (!backend) {
         return QSharedPointer<MimeMessagePart>::create(part.objectTreeParser(), signedData, false);
+    }
+    if (const auto turn = part.objectTreeParser()->takeSignedPartTurn();
+        turn != ObjectTreeParser::SignedPartTurn::Verify) {
+        return unverifiedPart(turn, part.objectTreeParser(),
+            QSharedPointer<MimeMessagePart>::create(part.objectTreeParser(), signedData, false));
     }
 
     NodeHelper *helper = part.nodeHelper();
@@ -360,6 +383,12 @@ QSharedPointer<MessagePart> ApplicationPkcs7MimeBodyPartFormatter::process(
 
     if (!signTestNode) {
         return result;
+    }
+    if (const auto turn = otp->takeSignedPartTurn();
+        turn != ObjectTreeParser::SignedPartTurn::Verify) {
+        // Opaque signed data is readable only through GnuPG: unverified, it is an attachment.
+        return unverifiedPart(
+            turn, otp, QSharedPointer<AttachmentMessagePart>::create(otp, node, decryptFlag(part)));
     }
     const QByteArray data = signTestNode->decodedBody();
     const QString text = decodeText(otp->codecNameForNode(signTestNode), data);

@@ -17,6 +17,7 @@
 #include "textmessagepart.h"
 #include "textmessagepart_p.h"
 
+#include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/util.h"
@@ -222,6 +223,24 @@ void ObjectTreeParser::setHasPendingAsyncJobs(bool pending)
     d->mHasPendingAsyncJobs = pending;
 }
 
+ObjectTreeParser::SignedPartTurn ObjectTreeParser::takeSignedPartTurn()
+{
+    ++d->mSignedParts;
+    if (d->mSignedParts <= ObjectTreeParserPrivate::maxSignedParts) {
+        return SignedPartTurn::Verify;
+    }
+    return d->mSignedParts == ObjectTreeParserPrivate::maxSignedParts + 1
+        ? SignedPartTurn::FirstUnverified
+        : SignedPartTurn::Unverified;
+}
+
+QString ObjectTreeParser::signedPartsNotice()
+{
+    return zuvoi18n("[This message holds more than %1 signed parts; the rest are shown as they "
+                    "were sent, not verified.]",
+        ObjectTreeParserPrivate::maxSignedParts);
+}
+
 void ObjectTreeParser::appendHtmlContent(const QString &html)
 {
     d->mHtmlContent += html;
@@ -255,6 +274,7 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
     if (d->mDepth == 1) {
         d->mHasPendingAsyncJobs = false;
         d->mInlineCryptoBlocks = 0;
+        d->mSignedParts = 0;
         d->mNodeHelper->clearOverrideHeaders();
     }
 
@@ -270,6 +290,16 @@ QSharedPointer<MessagePart> ObjectTreeParser::buildPartTree(
     const auto result = QSharedPointer<MessagePartList>::create(this);
     if (node->isTopLevel()) {
         result->setIsRoot(true);
+        // Past its limit on header fields the MIME layer read only the fields a message is read
+        // by (sender, recipients, subject, date, structure): the reader is told, above the text.
+        if (const qsizetype unread = node->unreadHeaderFields(); unread > 0) {
+            result->appendSubPart(QSharedPointer<MessagePart>::create(this,
+                zuvoi18np("[The head of this message was cut: %1 header field past the first "
+                          "5000 was not read.]\n",
+                    "[The head of this message was cut: %1 header fields past the first 5000 "
+                    "were not read.]\n",
+                    int(unread))));
+        }
     }
 
     QList<ZuvoMime::Content *> nodes;

@@ -67,6 +67,17 @@ public:
     static QSharedPointer<MessagePart> topLevelTextPart(const QSharedPointer<MessagePart> &root);
     void setHasPendingAsyncJobs(bool pending);
     void appendHtmlContent(const QString &html);
+    // Each signed MIME part costs a GnuPG run, and a message may hold thousands: one parse
+    // verifies the first 100. A formatter asks before it verifies; the parts past the bound are
+    // shown as sent, not verified, the first of them after a notice (signedPartsNotice()).
+    enum class SignedPartTurn
+    {
+        Verify,
+        FirstUnverified,
+        Unverified,
+    };
+    SignedPartTurn takeSignedPartTurn();
+    static QString signedPartsNotice();
 
 private:
     friend class TextMessagePart;

@@ -30,6 +30,9 @@ public:
     // minutes. The blocks of one parse past this many are shown as text, with a notice.
     static constexpr int maxInlineCryptoBlocks = 100;
     int mInlineCryptoBlocks = 0;
+    // Likewise each signed MIME part (multipart/signed, opaque S/MIME).
+    static constexpr int maxSignedParts = 100;
+    int mSignedParts = 0;
 
     // The nodes being formatted, outermost first, with their indexes in the MIME tree. The walk
     // knows each node's position among its siblings, so a child's index is its parent's and

@@ -16,6 +16,7 @@
 #include "arborel/objecttreeparser.h"
 #include "arborel/simpleobjecttreesource.h"
 #include "arborel/textmessagepart.h"
+#include "medulo/core/htmltoplaintext.h"
 #include "medulo/core/imagecollector.h"
 #include "medulo/core/stringutil.h"
 #include "zuvoi18n/zuvoi18n.h"
@@ -462,13 +463,17 @@ void StencilorJob::runTemplate(const QString &templateText)
     job->setTemplate(templateText);
     job->setHtmlForExtractingElements(htmlElement);
 
-    // An engine that never answers must not leave the composer waiting for ever.
+    d->mOrigHtml = htmlElement;
+    // Mail can be made to keep a page busy for minutes (lists nested ten thousand deep, style
+    // sheets that match without end), and an engine may never answer: the reply is not kept
+    // waiting, and is not left without its quote.
     d->mExtractionTimer = new QTimer(this);
     d->mExtractionTimer->setSingleShot(true);
-    connect(d->mExtractionTimer, &QTimer::timeout, this, [this, job]() {
+    connect(d->mExtractionTimer, &QTimer::timeout, this, [this, job, templateText]() {
         disconnect(job, nullptr, this, nullptr);
-        d->fail(zuvoi18nc(
-            "@info", "The original message could not be prepared for the template in time."));
+        qCWarning(STENCILOR_LOG) << "The original's page was not ready in"
+                                 << d->mExtractionTimeoutMs << "ms; it is quoted as plain text";
+        slotExtractionFinished(d->readWithoutPage(templateText));
     });
     d->mExtractionTimer->start(d->mExtractionTimeoutMs);
     job->start();
@@ -483,12 +488,13 @@ void StencilorJob::slotExtractionFinished(const StencilorExtractHtmlInfoResult &
         d->mExtractionTimer->stop();
     }
     if (result.loadFailed) {
-        d->fail(zuvoi18nc("@info",
-            "The original message could not be prepared for the template: its text did not load."));
-        return;
+        qCWarning(STENCILOR_LOG) << "The original's page did not load; it is quoted as plain text";
+        d->mExtractHtmlInfoResult = d->readWithoutPage(result.templateText);
+    } else {
+        d->mExtractHtmlInfoResult = result;
     }
-    d->mExtractHtmlInfoResult = result;
-    d->mTemplate = result.templateText;
+    d->mOrigHtml.clear();
+    d->mTemplate = d->mExtractHtmlInfoResult.templateText;
     d->mPos = 0;
     d->mPlainBody.clear();
     d->mHtmlBody.clear();
@@ -498,6 +504,19 @@ void StencilorJob::slotExtractionFinished(const StencilorExtractHtmlInfoResult &
         || d->mTemplate.contains(QLatin1String("%CLEARPIPE="));
     d->mPipeClock.start();
     d->interpret();
+}
+
+StencilorExtractHtmlInfoResult StencilorJobPrivate::readWithoutPage(const QString &templateText)
+{
+    // The text as the viewer's plain view shows it, in one pass whatever the markup; the quote
+    // says what it lost.
+    StencilorExtractHtmlInfoResult result;
+    result.templateText = templateText;
+    result.plainText = zuvoi18nc("@info", "[The formatting of the original message was not kept.]")
+        + QLatin1String("\n\n") + Medulo::htmlToPlainText(mOrigHtml);
+    // Its HTML form is that of a plain original: made when something reads it.
+    mBodyElementPending = true;
+    return result;
 }
 
 QString StencilorJob::plainMessageText(bool stripSignature, AllowSelection isSelectionAllowed) const

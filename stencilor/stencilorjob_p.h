@@ -89,7 +89,7 @@ public:
 
     // Beyond the plain job state: the safety bounds and what the host learns at the end.
     int mPipeTimeoutMs = 30000;
-    int mExtractionTimeoutMs = 30000;
+    int mExtractionTimeoutMs = 5000;
     QElapsedTimer mPipeClock;
     QTimer *mExtractionTimer = nullptr;
     QStringList mErrors;
@@ -123,5 +123,8 @@ public:
     QString mOrigPlainText;
     // A plain original's body element, not made until it is read.
     bool mBodyElementPending = false;
+    // The original's HTML, quoted as plain text by our own conversion when no page reads it.
+    QString mOrigHtml;
+    StencilorExtractHtmlInfoResult readWithoutPage(const QString &templateText);
 };
 }

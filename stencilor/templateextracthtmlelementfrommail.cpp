@@ -28,7 +28,7 @@ void TemplateExtractHtmlElementFromMail::setHtmlContent(const QString &html)
     clear();
     mHtmlContent = html;
     mLoadReported = false;
-    mPage->setHtml(html, QUrl());
+    mPage->loadDocument(html, TemplateWebEnginePage::MarkupOnly);
 }
 
 QString TemplateExtractHtmlElementFromMail::bodyElement() const
@@ -69,13 +69,15 @@ void TemplateExtractHtmlElementFromMail::pageLoaded(bool ok)
     // reader renders it: nothing in it may run (scripts, event handlers, script links), send a
     // form, or fetch from outside and so tell the sender that the mail was answered (remote
     // images, sources, style sheets, frames, refreshes). Images of the message itself (cid:)
-    // and inline data stay. The page's own scripts never ran: the page has them off.
+    // and inline data stay. The page's own scripts never ran: the page has them off. The style
+    // sheet the page adds to keep itself from being laid out (the one with a nonce) goes too.
     const QString script = QStringLiteral(
         "(function() {"
         "function local(u) { u = (u || '').trim().toLowerCase();"
         "  return u.startsWith('cid:') || u.startsWith('data:'); }"
         "document.querySelectorAll('script, noscript, form, input, button, select, textarea, "
-        "  iframe, frame, frameset, object, embed, applet, base, link, meta[http-equiv]')"
+        "  iframe, frame, frameset, object, embed, applet, base, link, meta[http-equiv], "
+        "  style[nonce]')"
         "  .forEach(function(e) { e.remove(); });"
         "document.querySelectorAll('*').forEach(function(e) {"
         "  Array.from(e.attributes).forEach(function(a) {"

@@ -21,7 +21,7 @@ void TemplateExtractTextFromMail::setHtml(const QString &html)
 {
     mExtractedPlainText.clear();
     mLoadReported = false;
-    mPage->setHtml(html, QUrl());
+    mPage->loadDocument(html);
 }
 
 QString TemplateExtractTextFromMail::plainText() const

@@ -378,6 +378,79 @@ private Q_SLOTS:
                            "MessagePart),AttachmentMessagePart{att=2}(MessagePart)))"));
     }
 
+    // One GnuPG run a signed part: past 100 in one message the rest are shown as sent, not
+    // verified, after one notice, and no run is started for them, in any parse.
+    void signedPartsAreBounded_data()
+    {
+        QTest::addColumn<bool>("smime");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<int>("verified");
+        QTest::newRow("100 PGP/MIME") << false << 100 << 100;
+        QTest::newRow("104 PGP/MIME") << false << 104 << 100;
+        QTest::newRow("103 S/MIME detached") << true << 103 << 100;
+    }
+
+    void signedPartsAreBounded()
+    {
+        QFETCH(bool, smime);
+        QFETCH(int, parts);
+        QFETCH(int, verified);
+        const QByteArray signature = smime
+            ? gpgsm({ QStringLiteral("--local-user"), fpr(fixture()->smime()),
+                        QStringLiteral("--detach-sign") },
+                signedBytes(innerText))
+            : detachSign(signedBytes(innerText), fixture()->signer());
+        QVERIFY(!signature.isEmpty());
+        const QByteArray signedPart = smime ? "Content-Type: multipart/signed; boundary=\"sig\"; "
+                                              "protocol=\"application/pkcs7-signature\"\n\n--sig\n"
+                + innerText
+                + "\n--sig\nContent-Type: application/pkcs7-signature; name=\"smime.p7s\"\n"
+                  "Content-Transfer-Encoding: base64\n\n"
+                + base64Lines(signature) + "\n--sig--\n"
+                                            : "Content-Type: multipart/signed; boundary=\"sig\"; "
+                                              "protocol=\"application/pgp-signature\"\n\n--sig\n"
+                + innerText
+                + "\n--sig\nContent-Type: application/pgp-signature; name=\"signature.asc\"\n\n"
+                + signature + "\n--sig--\n";
+        QByteArray mail = headers("multipart/mixed; boundary=\"flat\"") + "\n";
+        for (int i = 0; i < parts; ++i) {
+            mail += "--flat\n" + signedPart;
+        }
+        mail += "--flat--\n";
+        CountingProtocol counting(smime ? GpgME::CMS : GpgME::OpenPGP);
+        QGpgME::setBackendForTesting(smime ? GpgME::CMS : GpgME::OpenPGP, &counting);
+        CryptoTestSource source;
+        NodeHelper helper;
+        const auto message = messageFromBytes(mail);
+        for (int round = 0; round < 2; ++round) {
+            const Parse p = parse({}, &source, &helper, false, message);
+            int signedParts = 0;
+            int valid = 0;
+            std::function<void(const MessagePart::Ptr &)> walk = [&](const MessagePart::Ptr &part) {
+                if (const auto s = part.dynamicCast<SignedMessagePart>()) {
+                    ++signedParts;
+                    if (s->isSigned()
+                        && (s->signatures().front().summary() & GpgME::Signature::Valid)) {
+                        ++valid;
+                    }
+                }
+                for (const auto &child : part->subParts()) {
+                    walk(child);
+                }
+            };
+            walk(p.root());
+            QCOMPARE(signedParts, verified);
+            QCOMPARE(valid, verified);
+            // The first parse ran one job a verified part; the second found them all done.
+            QCOMPARE(counting.mJobs, verified);
+            const QString text = shownText(p.root());
+            QCOMPARE(
+                text.count(QLatin1String("more than 100 signed parts")), parts > verified ? 1 : 0);
+            // Every part's text is there, verified or not.
+            QCOMPARE(text.count(QLatin1String("Hello, signed world.")), parts);
+        }
+    }
+
     // The first parse starts the job and shows it running; the host parses again on the node
     // helper's update and the new parse finds the finished job instead of starting another one.
     void asynchronousParse_data()

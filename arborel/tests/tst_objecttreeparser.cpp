@@ -58,6 +58,39 @@ class ObjectTreeParserTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A head cut by the MIME layer's limit on fields: the message's own fields are read, and
+    // the reader is told above the text how many others were not.
+    void cutHeadIsNoted()
+    {
+        QByteArray data;
+        for (int i = 0; i < 5003; ++i) {
+            data += "Received: from relay" + QByteArray::number(i) + ".example.net\n";
+        }
+        data += "From: Ann <ann@example.org>\nSubject: after the trace\nMIME-Version: 1.0\n"
+                "Content-Type: text/plain; charset=utf-8\n\nthe text\n";
+        const auto message = ArborelTest::messageFromBytes(data);
+        QCOMPARE(message->subject()->asUnicodeString(), QStringLiteral("after the trace"));
+        ArborelTest::TestObjectTreeSource source;
+        ObjectTreeParser parser(&source);
+        parser.parseObjectTree(message.get());
+        QCOMPARE(ArborelTest::dumpTree(parser.parsedPart().data()),
+            QStringLiteral(
+                "MessagePartList{root}(MessagePart,TextMessagePart{att=}(MessagePart))"));
+        const QString notice = parser.parsedPart()->subParts().first()->text();
+        QVERIFY2(
+            notice.contains(QLatin1String("3 header fields past the first 5000 were not read")),
+            qPrintable(notice));
+        QCOMPARE(parser.plainTextContent(), QStringLiteral("the text\n"));
+
+        // A whole head gets no notice.
+        const auto whole
+            = ArborelTest::messageFromBytes("From: a@example.org\nSubject: s\n\nthe text\n");
+        ObjectTreeParser again(&source);
+        again.parseObjectTree(whole.get());
+        QCOMPARE(ArborelTest::dumpTree(again.parsedPart().data()),
+            QStringLiteral("MessagePartList{root}(TextMessagePart{att=}(MessagePart))"));
+    }
+
     void treeShape_data()
     {
         QTest::addColumn<QString>("file");

@@ -581,8 +581,10 @@ QList<QPair<QString, QString>> StringUtil::parseMailtoUrl(const QUrl &url)
 
 QString StringUtil::quoteHtmlChars(const QString &str, bool removeLineBreaks)
 {
+    // Room for some markup beyond the text, not for the worst case: a big body escaped for the
+    // page must not hold six times its size while it is written.
     QString result;
-    result.reserve(6 * str.length());
+    result.reserve(str.length() + str.length() / 8);
     for (const QChar ch : str) {
         switch (ch.unicode()) {
         case '<':
@@ -608,7 +610,6 @@ QString StringUtil::quoteHtmlChars(const QString &str, bool removeLineBreaks)
             result += ch;
         }
     }
-    result.squeeze();
     return result;
 }
 

@@ -351,6 +351,7 @@ void Content::clear()
     d->clearBodyAndChildren();
     d->rawHead.clear();
     d->headPrefix.clear();
+    d->unreadHeaderFields = 0;
     d->headerObjectsPending = false;
     d->bodyParsePending = false;
     d->headerListChanged = false;
@@ -755,6 +756,12 @@ QList<Headers::Base *> Content::headers() const
 {
     d->ensureHeaders();
     return d->headers;
+}
+
+qsizetype Content::unreadHeaderFields() const
+{
+    d->ensureHeaders();
+    return d->unreadHeaderFields;
 }
 
 void Content::appendCreatedHeader(Headers::Base *h)

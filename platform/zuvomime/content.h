@@ -167,6 +167,11 @@ public:
     bool takeHeader(Headers::Base *h);
     // All headers in order.
     QList<Headers::Base *> headers() const;
+    // A head of more than 5000 fields is read up to there; past it only the fields a message is
+    // read by (From, Sender, To, Cc, Subject, Date, Message-ID, MIME-Version, Content-*) are
+    // read, the rest stays bytes (kept and written back). How many fields were left unread: 0
+    // when the whole head was read.
+    qsizetype unreadHeaderFields() const;
 
     // The typed header of T's name: created (empty, not written while empty) when absent and
     // create is true, else null when absent.

@@ -32,6 +32,10 @@ public:
     static constexpr int maxDepth = 40;
     static constexpr qsizetype maxParts = 10000;
     static constexpr qsizetype maxHeaders = 5000;
+    // Past maxHeaders, the fields a message is read by (its sender, recipients, subject, date,
+    // id and MIME structure) are still read, each name once and this many names at most: relays
+    // may prepend thousands of trace fields, and the message's own head must not be lost below.
+    static constexpr qsizetype maxHeadersPastLimit = 100;
 
     Content *const q;
     Content *parent = nullptr;
@@ -50,6 +54,8 @@ public:
     bool headerListChanged = false;
     // The node came without the blank line between head and body.
     bool noSeparator = false;
+    // Fields of the head that were left unread past maxHeaders (kept as bytes).
+    qsizetype unreadHeaderFields = 0;
 
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.

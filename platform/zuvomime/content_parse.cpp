@@ -7,6 +7,8 @@
 #include "message.h"
 #include "zuvomime_debug.h"
 
+#include <QSet>
+
 #include <cstring>
 
 namespace ZuvoMime
@@ -62,6 +64,19 @@ QByteArray sharedSlice(const QByteArray &src, qsizetype pos, qsizetype len)
     return out;
 }
 
+// The fields a message is read by: who sent it to whom, its subject, date and id, and the
+// structure of its body.
+bool isFieldAMessageIsReadBy(QByteArrayView name)
+{
+    for (const char *field :
+        { "from", "sender", "to", "cc", "subject", "date", "message-id", "mime-version" }) {
+        if (name.compare(QByteArrayView(field), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return name.size() > 8 && name.first(8).compare("content-", Qt::CaseInsensitive) == 0;
+}
+
 bool looksLikeHeaderLine(const QByteArray &s)
 {
     const qsizetype eol = s.indexOf('\n');
@@ -113,6 +128,8 @@ void ContentPrivate::buildHeaderObjects()
     qsizetype valueEnd = 0;
     qsizetype fieldEnd = 0;
     QByteArray fieldName;
+    unreadHeaderFields = 0;
+    QSet<QByteArray> namesPastLimit;
     auto flush = [&]() {
         if (fieldStart < 0) {
             return;
@@ -133,17 +150,25 @@ void ContentPrivate::buildHeaderObjects()
             valueEnd = eol;
             fieldEnd = eol;
         } else {
+            qsizetype colon = fieldColon(line, lineLen);
+            qsizetype nameEnd = colon;
+            while (nameEnd > 0 && isBlankChar(line[nameEnd - 1])) {
+                --nameEnd;
+            }
             // The field being read counts too: it is not in the list until flush().
-            const qsizetype colon = headers.size() + (fieldStart >= 0 ? 1 : 0) < maxHeaders
-                ? fieldColon(line, lineLen)
-                : -1;
+            if (colon > 0 && headers.size() + (fieldStart >= 0 ? 1 : 0) >= maxHeaders) {
+                const QByteArrayView name(line, nameEnd);
+                if (isFieldAMessageIsReadBy(name) && namesPastLimit.size() < maxHeadersPastLimit
+                    && !namesPastLimit.contains(name.toByteArray().toLower())) {
+                    namesPastLimit.insert(name.toByteArray().toLower());
+                } else {
+                    ++unreadHeaderFields;
+                    colon = -1;
+                }
+            }
             if (colon > 0) {
                 flush();
                 fieldStart = pos;
-                qsizetype nameEnd = colon;
-                while (nameEnd > 0 && isBlankChar(line[nameEnd - 1])) {
-                    --nameEnd;
-                }
                 fieldName = QByteArray(line, nameEnd);
                 valueStart = pos + colon + 1;
                 valueEnd = eol;
@@ -159,6 +184,10 @@ void ContentPrivate::buildHeaderObjects()
     }
     flush();
     headerListChanged = false;
+    if (unreadHeaderFields > 0) {
+        qCWarning(ZUVOMIME_LOG) << "The head has more than" << maxHeaders
+                                << "fields:" << unreadHeaderFields << "of them were not read";
+    }
     // A part of a digest without a type of its own is a message (RFC 2046 5.1.5). The type is
     // implied, not written, so the part keeps its bytes.
     if (parent && !q->hasHeader(Headers::ContentType::staticType())) {

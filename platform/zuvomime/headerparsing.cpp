@@ -3,6 +3,7 @@
 
 #include "zuvocodecs/zuvocodecs.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -15,8 +16,21 @@ namespace HeaderParsing
 namespace
 {
 constexpr qsizetype maxAddresses = 10000;
+// Past this many parameters only the structural ones below are read: a head of junk
+// parameters costs bounded work, but cannot push the boundary or the charset out of reach.
 constexpr qsizetype maxParameters = 500;
 constexpr int maxContinuation = 1000;
+
+bool isStructuralParameter(const QByteArray &name)
+{
+    for (const char *structural :
+        { "boundary", "charset", "name", "filename", "type", "protocol", "micalg" }) {
+        if (name == structural) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool isWsp(char c)
 {
@@ -445,17 +459,18 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
         bool plainSet = false;
     };
     QList<Collected> collected;
-    auto entryFor = [&collected](const QByteArray &name) -> Collected & {
-        for (Collected &c : collected) {
-            if (c.name == name) {
-                return c;
-            }
+    QHash<QByteArray, qsizetype> collectedIndex;
+    auto entryFor = [&collected, &collectedIndex](const QByteArray &name) -> Collected & {
+        const auto found = collectedIndex.constFind(name);
+        if (found != collectedIndex.cend()) {
+            return collected[*found];
         }
+        collectedIndex.insert(name, collected.size());
         collected.append(Collected { name, {}, false, {}, false, false });
         return collected.last();
     };
 
-    while (s < send && params.size() + collected.size() < maxParameters) {
+    while (s < send) {
         if (*s == ';') {
             ++s;
         }
@@ -512,6 +527,9 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
                 isSection = true;
                 attribute.truncate(star);
             }
+        }
+        if (collected.size() >= maxParameters && !isStructuralParameter(attribute)) {
+            continue;
         }
         Collected &entry = entryFor(attribute);
         // An extended value is not to be quoted, but list software does quote it

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -90,14 +91,78 @@ private Q_SLOTS:
         QVERIFY(result.htmlElement.contains(QLatin1String("<p>text</p>")));
     }
 
+    // Past what the engine takes in place (2 MiB percent-encoded: 3 MB of ASCII, 1 MB of
+    // Japanese), the page reads the document from a file: every size is read, in its charset.
+    void bigDocumentsAreRead_data()
+    {
+        QTest::addColumn<QString>("paragraph");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("3 MB of ASCII")
+            << QStringLiteral("The quick brown fox jumps over the lazy dog.") << 3000000;
+        QTest::newRow("1 MB of Japanese") << QStringLiteral("吾輩は猫である。") << 1000000;
+    }
+    void bigDocumentsAreRead()
+    {
+        QFETCH(QString, paragraph);
+        QFETCH(int, bytes);
+        QString html = QStringLiteral("<html><head><title>t</title></head><body>");
+        const qsizetype each = (QStringLiteral("<p></p>") + paragraph).toUtf8().size();
+        html.reserve(bytes);
+        for (qsizetype size = 0; size < bytes; size += each) {
+            html += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>");
+        }
+        html += QStringLiteral("<p>the last paragraph, 終</p></body></html>");
+        const auto result = run(QString(), html);
+        QVERIFY(!result.loadFailed);
+        QVERIFY(result.bodyElement.endsWith(QStringLiteral("<p>the last paragraph, 終</p>")));
+        QVERIFY(result.bodyElement.startsWith(QStringLiteral("<p>") + paragraph));
+        QCOMPARE(result.headerElement, QStringLiteral("<title>t</title>"));
+        // No file of the page is left behind in the temporary directory.
+        QTRY_VERIFY(QDir::temp()
+                        .entryList({ QStringLiteral("pelorin_stencilor_*") },
+                            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                        .isEmpty());
+    }
+
     void pageThatDoesNotLoadIsReported()
     {
-        // Past the engine's size limit for a document given in place.
+        // A document past the size given in place, with nowhere to write its file: the
+        // temporary "directory" is a file.
+        QTemporaryFile notADirectory;
+        QVERIFY(notADirectory.open());
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(notADirectory.fileName()));
         const QString html = QStringLiteral("<html><body><p>%1</p></body></html>")
                                  .arg(QString(3 * 1024 * 1024, u'x'));
         const auto result = run(html, html);
+        qputenv("TMPDIR", tmp);
         QVERIFY(result.loadFailed);
         QVERIFY(result.bodyElement.isEmpty());
+    }
+
+    // A sender's style sheets are not applied: they cannot hide text from the quote, nor keep
+    // the page busy (a selector that matches in exponential time). They stay in the markup.
+    void styleSheetsAreOff()
+    {
+        QString bomb = QStringLiteral("<style>.hidden { display: none; }\n");
+        for (int i = 0; i < 200; ++i) {
+            bomb += QStringLiteral("div ").repeated(300)
+                + QStringLiteral("div:nth-child(%1) { color: red; }\n").arg(i);
+        }
+        bomb += QStringLiteral("</style>");
+        const QString html = QStringLiteral("<html><head>") + bomb + QStringLiteral("</head><body>")
+            + QStringLiteral("<div>").repeated(2000)
+            + QStringLiteral("<p class=\"hidden\">hidden by a style</p>")
+            + QStringLiteral("<p style=\"display: none\">hidden by an attribute</p>")
+            + QStringLiteral("</div>").repeated(2000) + QStringLiteral("</body></html>");
+        const auto result = run(html, html);
+        QVERIFY(!result.loadFailed);
+        QVERIFY2(result.plainText.contains(QLatin1String("hidden by a style")),
+            qPrintable(result.plainText));
+        QVERIFY(result.plainText.contains(QLatin1String("hidden by an attribute")));
+        QCOMPARE(result.headerElement, bomb);
+        QVERIFY(result.bodyElement.contains(
+            QLatin1String("<p style=\"display: none\">hidden by an attribute</p>")));
     }
 
     void plainTextOnly()

@@ -1096,6 +1096,83 @@ private Q_SLOTS:
         }
     }
 
+    // An HTML original is always quoted: past the size the engine takes in place through a
+    // file, and when its page is not ready in time or does not load, as the text our own
+    // conversion reads (the one of the viewer's plain view), with a note that the formatting
+    // was not kept. The reply is written, never failed for it.
+    void htmlOriginalsAreQuoted_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<bool>("writableTemp");
+        QTest::addColumn<QString>("quoted");
+        QTest::addColumn<QString>("htmlQuoted");
+        QTest::addColumn<bool>("noted");
+        QByteArray big = "<html><body>";
+        while (big.size() < 3 * 1024 * 1024) {
+            big += "<p>The quick brown fox jumps over the lazy dog.</p>";
+        }
+        big += "<p>the last paragraph</p></body></html>";
+        const QByteArray list = "<html><head><style>li { color: red; }</style></head><body>"
+                                "<h1>Agenda</h1><ol><li>tea</li><li>cake &amp; more</li></ol>"
+                                "</body></html>";
+        QTest::newRow("3 MB, read from a file")
+            << big << 0 << true << QStringLiteral("the last paragraph")
+            << QStringLiteral("<p>the last paragraph</p>") << false;
+        QTest::newRow("a page not ready in time")
+            << list << 1 << true << QStringLiteral("Agenda\ntea\ncake & more")
+            << QStringLiteral("cake &amp; more") << true;
+        QTest::newRow("a page that does not load")
+            << big << 0 << false << QStringLiteral("the last paragraph")
+            << QStringLiteral("the last paragraph") << true;
+    }
+    void htmlOriginalsAreQuoted()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(int, timeoutMs);
+        QFETCH(bool, writableTemp);
+        QFETCH(QString, quoted);
+        QFETCH(QString, htmlQuoted);
+        QFETCH(bool, noted);
+        QTemporaryFile notADirectory;
+        QVERIFY(notADirectory.open());
+        const QByteArray tmp = qgetenv("TMPDIR");
+        if (!writableTemp) {
+            qputenv("TMPDIR", QFile::encodeName(notADirectory.fileName()));
+        }
+        const auto original = parseMessage("From: a@example.org\nSubject: html\nMIME-Version: 1.0\n"
+                                           "Content-Type: text/html; charset=utf-8\n\n"
+            + html + "\n");
+        for (const bool asHtml : { false, true }) {
+            StencilorSettings::self()->setReplyUsingVisualFormat(asHtml);
+            const Outcome outcome = run(
+                StencilorJob::Reply, original, QStringLiteral("%QUOTE"), [&](StencilorJob *job) {
+                    job->setReplyAsHtml(asHtml);
+                    if (timeoutMs > 0) {
+                        job->setExtractionTimeout(std::chrono::milliseconds(timeoutMs));
+                    }
+                });
+            QVERIFY(outcome.done);
+            QVERIFY(outcome.errors.isEmpty());
+            const QString plain = outcome.plain();
+            const QString unquoted = QString(plain).replace(QLatin1String("> "), QString());
+            QVERIFY2(unquoted.contains(quoted), qPrintable(plain.right(300)));
+            QCOMPARE(
+                plain.contains(QLatin1String("formatting of the original message was not kept")),
+                noted);
+            if (asHtml) {
+                // The HTML quote holds the original's markup, or the same text, escaped.
+                const QString htmlQuote = outcome.html();
+                QVERIFY2(htmlQuote.contains(htmlQuoted), qPrintable(htmlQuote.right(300)));
+                QCOMPARE(htmlQuote.contains(
+                             QLatin1String("formatting of the original message was not kept")),
+                    noted);
+            }
+        }
+        qputenv("TMPDIR", tmp);
+        StencilorSettings::self()->setReplyUsingVisualFormat(false);
+    }
+
     void errorsEndTheJob()
     {
         // A null original through the normal entry: nothing to do, the message stays as it is.
@@ -1144,28 +1221,6 @@ private Q_SLOTS:
             QVERIFY(outcome.failed);
             QCOMPARE(outcome.errors.size(), 1);
             QCOMPARE(outcome.message->encodedContent(), newReply()->encodedContent());
-        }
-        // An original the extraction page cannot load: an error, never a quote left empty.
-        {
-            const QByteArray big
-                = "<html><body><p>" + QByteArray(3 * 1024 * 1024, 'x') + "</p></body></html>";
-            const Outcome outcome = run(StencilorJob::Reply,
-                parseMessage("From: a@example.org\nSubject: big\nMIME-Version: 1.0\n"
-                             "Content-Type: text/html; charset=utf-8\n\n"
-                    + big + "\n"),
-                QStringLiteral("%TEXT"));
-            QVERIFY(outcome.failed);
-            QCOMPARE(outcome.errors.size(), 1);
-            QVERIFY2(outcome.errors.first().contains(QLatin1String("did not load")),
-                qPrintable(outcome.errors.first()));
-        }
-        // An extraction that does not report in time ends the job with an error.
-        {
-            const Outcome outcome = run(StencilorJob::Reply,
-                loadMessage(QStringLiteral("alternative.eml")), QStringLiteral("%TEXT"),
-                [](StencilorJob *job) { job->setExtractionTimeout(std::chrono::milliseconds(1)); });
-            QVERIFY(outcome.failed);
-            QCOMPARE(outcome.errors.size(), 1);
         }
     }
 };

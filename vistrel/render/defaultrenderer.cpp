@@ -1,9 +1,10 @@
 #include "defaultrenderer.h"
 #include "defaultrenderer_p.h"
 
+#include "medulo/core/htmltoplaintext.h"
+#include "medulo/core/stringutil.h"
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/htmlblock.h"
-#include "vistrel/render/htmltoplaintext_p.h"
 #include "vistrel/render/htmlwriter.h"
 #include "vistrel/render/messagepartrendererbase.h"
 #include "vistrel/render/messagepartrenderermanager.h"
@@ -75,36 +76,6 @@ bool parentIsRelated(const ZuvoMime::Content *node)
     }
     const auto *ct = parent->contentType(false);
     return ct && ct->subType() == "related";
-}
-
-// The text HTML-escaped as toHtmlEscaped() does, each line feed written as "<br>": in one pass,
-// since replacing the line feeds afterwards moves the rest of a big body once per thousand lines.
-QString escapedLines(const QString &text)
-{
-    QString result;
-    result.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '<':
-            result += QLatin1String("&lt;");
-            break;
-        case '>':
-            result += QLatin1String("&gt;");
-            break;
-        case '&':
-            result += QLatin1String("&amp;");
-            break;
-        case '"':
-            result += QLatin1String("&quot;");
-            break;
-        case '\n':
-            result += QLatin1String("<br>");
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
 }
 
 // Error texts may quote what the message or a key carries; only the line breaks the crypto layer
@@ -413,7 +384,8 @@ void DefaultRendererPrivate::render(
     // that processHtml() left in the body source.
     c.insert(QStringLiteral("content"), Util::removePageChangingTags(messageInfo.htmlSource));
 
-    c.insert(QStringLiteral("plaintext"), escapedLines(htmlToPlainText(mp->bodyHtml())));
+    c.insert(QStringLiteral("plaintext"),
+        Medulo::StringUtil::quoteHtmlChars(Medulo::htmlToPlainText(mp->bodyHtml()), false));
 
     if (mp->source()) {
         mp->source()->setHtmlMode(

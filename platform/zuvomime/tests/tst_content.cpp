@@ -10,6 +10,7 @@
 #include "zuvomime/util.h"
 
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QTest>
 
 using namespace ZuvoMime;
@@ -492,6 +493,119 @@ private Q_SLOTS:
             stack = c->contents() + stack;
         }
         QCOMPARE(types, expected);
+    }
+
+    // Hostile heads are read up to bounds, but never past what a message is read by: a relay's
+    // thousands of trace fields above the head, thousands of junk parameters before the
+    // boundary. Python's email reads them whole; what it finds, this library must find too.
+    void limitsKeepStructureLikePythonEmail_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<qsizetype>("unread");
+        const QByteArray head = "From: Ann <ann@example.org>\nTo: Bob <bob@example.org>\n"
+                                "Cc: Cy <cy@example.org>\nSubject: Past the trace\n"
+                                "Date: Fri, 01 Jan 2027 10:00:00 +0000\n"
+                                "Message-ID: <trace@example.org>\nMIME-Version: 1.0\n";
+        const QByteArray twoParts = "\n--z\nContent-Type: text/plain; charset=utf-8\n\nthe text\n"
+                                    "--z\nContent-Type: text/html\n\n<p>the html</p>\n--z--\n";
+        QByteArray received;
+        for (int i = 0; i < 5000; ++i) {
+            received += "Received: from relay" + QByteArray::number(i)
+                + ".example.net by mx.example.org;\n Fri, 01 Jan 2027 09:00:00 +0000\n";
+        }
+        QTest::newRow("5,000 trace fields above the head")
+            << received + head + "Content-Type: multipart/alternative; boundary=\"z\"\n" + twoParts
+            << qsizetype(0);
+        QTest::newRow("5,000 trace fields among the head")
+            << "Subject: first\n" + received + head + "X-Spam: junk\nReceived: late\n"
+                + "Content-Type: multipart/alternative;\n boundary=\"z\"\n" + twoParts
+            << qsizetype(3);
+        QByteArray junk;
+        for (int i = 0; i < 600; ++i) {
+            junk += ";\n p" + QByteArray::number(i) + "=\"v\"";
+        }
+        QTest::newRow("600 junk parameters before the boundary")
+            << head + "Content-Type: multipart/mixed" + junk + ";\n boundary=\"z\"\n" + twoParts
+            << qsizetype(0);
+        QTest::newRow("junk parameters before charset and file name")
+            << head + "Content-Type: multipart/mixed; boundary=\"z\"\n\n--z\n"
+                + "Content-Type: text/plain" + junk + "; charset=\"iso-8859-1\"\n"
+                + "Content-Transfer-Encoding: 8bit\n\nna\xefve\n--z\n"
+                + "Content-Type: application/pdf" + junk + "; name=\"a.pdf\"\n"
+                + "Content-Disposition: attachment" + junk + "; filename=\"b.pdf\"\n\n%PDF\n--z--\n"
+            << qsizetype(0);
+        QTest::newRow("junk parameters before the signed part's protocol") << head
+                + "Content-Type: multipart/signed" + junk
+                + "; protocol=\"application/pgp-signature\"; micalg=pgp-sha256; boundary=\"z\"\n"
+                + "\n--z\nContent-Type: text/plain\n\nsigned text\n--z\n"
+                + "Content-Type: application/pgp-signature\n\nsig\n--z--\n" << qsizetype(0);
+    }
+    void limitsKeepStructureLikePythonEmail()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(qsizetype, unread);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(raw);
+        file.close();
+        // Per node: type, boundary, charset, file name and, for text leaves, the text.
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral(
+                    "import email, sys\n"
+                    "m = email.message_from_bytes(open(sys.argv[1], 'rb').read())\n"
+                    "out = [str(m[h]) for h in ('From', 'To', 'Cc', 'Subject', 'Date', "
+                    "'Message-ID', 'MIME-Version')]\n"
+                    "for p in m.walk():\n"
+                    "    text = ''\n"
+                    "    if p.get_content_maintype() == 'text':\n"
+                    "        text = p.get_payload(decode=True).decode(p.get_content_charset() or "
+                    "'utf-8').strip()\n"
+                    "    out.append('|'.join([p.get_content_type(), p.get_boundary() or '', "
+                    "p.get_content_charset() or '', p.get_filename() or '', "
+                    "p.get_param('protocol') or '', p.get_param('micalg') or '', text]))\n"
+                    "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n"),
+                file.fileName() });
+        if (!python.waitForStarted()) {
+            ZUVO_SKIP_MISSING("python3 is not installed");
+        }
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(python.exitCode(), 0);
+        const QStringList expected
+            = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'));
+
+        Message m;
+        m.setContent(raw);
+        m.parse();
+        QStringList found;
+        for (const char *name :
+            { "From", "To", "Cc", "Subject", "Date", "Message-ID", "MIME-Version" }) {
+            const Headers::Base *h = m.headerByType(name);
+            found.append(h ? QString::fromUtf8(h->as7BitString(false)) : QStringLiteral("None"));
+        }
+        QList<Content *> stack { &m };
+        while (!stack.isEmpty()) {
+            Content *c = stack.takeFirst();
+            const Headers::ContentType *ct = c->contentType();
+            const Headers::ContentDisposition *cd = c->contentDisposition(false);
+            QString filename = cd ? cd->filename() : QString();
+            if (filename.isEmpty()) {
+                filename = ct->name();
+            }
+            const QString text
+                = ct->isText() && c->contents().isEmpty() ? c->decodedText().trimmed() : QString();
+            found.append(QStringList { QString::fromLatin1(ct->mimeType().toLower()),
+                QString::fromLatin1(ct->boundary()), QString::fromLatin1(ct->charset().toLower()),
+                filename, ct->parameter(QStringLiteral("protocol")),
+                ct->parameter(QStringLiteral("micalg")), text }
+                             .join(QLatin1Char('|')));
+            stack = c->contents() + stack;
+        }
+        QCOMPARE(found, expected);
+        QCOMPARE(m.unreadHeaderFields(), unread);
+        // Unread or not, the bytes are kept.
+        QCOMPARE(m.encodedContent(), raw);
     }
 
     void digestParts()

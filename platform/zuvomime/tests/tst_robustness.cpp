@@ -199,7 +199,8 @@ private Q_SLOTS:
 
     void countsAreBounded()
     {
-        // Past 5000 fields the rest of a head is kept as bytes, not read as fields.
+        // Past 5000 fields the rest of a head is kept as bytes, not read as fields, but for the
+        // fields a message is read by.
         QByteArray manyHeaders;
         for (int i = 0; i < 6000; ++i) {
             manyHeaders += "X-H" + QByteArray::number(i) + ": v\n";
@@ -208,8 +209,22 @@ private Q_SLOTS:
         Message h;
         h.setContent(manyHeaders);
         h.parse();
-        QCOMPARE(h.headers().size(), 5000);
-        QVERIFY(!h.subject(false));
+        QCOMPARE(h.headers().size(), 5001);
+        QCOMPARE(h.unreadHeaderFields(), qsizetype(1000));
+        QCOMPARE(h.subject()->asUnicodeString(), QStringLiteral("last"));
+        // Repeated, the kept fields are bounded too: each name is read once past the limit.
+        QByteArray repeated = manyHeaders;
+        repeated.chop(6); // "\nbody\n"
+        for (int i = 0; i < 6000; ++i) {
+            repeated += "Subject: again\nContent-X" + QByteArray::number(i) + ": v\n";
+        }
+        repeated += "\nbody\n";
+        Message r;
+        r.setContent(repeated);
+        r.parse();
+        QVERIFY(r.headers().size() <= 5100);
+        QCOMPARE(r.subject()->asUnicodeString(), QStringLiteral("last"));
+        QCOMPARE(r.encodedContent(), repeated);
         QCOMPARE(h.encodedContent(), manyHeaders);
         QCOMPARE(h.decodedText(), QStringLiteral("body\n"));
 

@@ -2,11 +2,11 @@
 // and rendered in a display mode; or, as the last byte picks, the plain text of the input read as
 // HTML is taken, and each line read as plain text goes through the text-to-HTML converter, which
 // must never let markup of the text through. The replay does all of it, in every mode.
+#include "medulo/core/htmltoplaintext.h"
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/bufferedhtmlwriter.h"
 #include "vistrel/render/csshelperbase.h"
 #include "vistrel/render/defaultrenderer.h"
-#include "vistrel/render/htmltoplaintext_p.h"
 
 #include "arborel/objecttreeparser.h"
 #include "arborel/simpleobjecttreesource.h"
@@ -81,7 +81,7 @@ void render(const QByteArray &input, Arborel::Util::HtmlMode mode,
 void plainTextOfHtml(const QString &html)
 {
     // Every character of the text stands for at least one of the markup.
-    if (Vistrel::htmlToPlainText(html).size() > html.size()) {
+    if (Medulo::htmlToPlainText(html).size() > html.size()) {
         std::abort();
     }
 }

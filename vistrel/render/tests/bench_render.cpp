@@ -3,6 +3,8 @@
 // shows as a growth figure above one. Run by hand in a Release build:
 //   bench_render            every case at its three sizes
 //   bench_render <case>     one case
+// The cases marked "shown" also load the page into an offscreen web view and lay it out: their
+// time is until the engine knows the page's height.
 // Each measurement runs in a child process of its own, so its peak resident memory is its own.
 #include "vistrel/render/attachmentstrategy.h"
 #include "vistrel/render/bufferedhtmlwriter.h"
@@ -15,7 +17,12 @@
 #include "zuvomime/message.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryFile>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +57,7 @@ struct Case
     const char *unit;
     std::function<QByteArray(qint64)> build;
     Arborel::Util::HtmlMode mode;
+    bool shown = false; // laid out by the engine too
 };
 
 const QList<Case> &cases()
@@ -124,6 +132,24 @@ const QList<Case> &cases()
                     "> shallow\n" + QByteArray(int(n), '>') + " deep\n> shallow again\n");
             },
             Arborel::Util::Normal },
+        // One line without blanks, which the engine must break into lines of its own.
+        { "url-line", "plain: one line of URLs, shown", { 1000000, 2000000, 4000000 }, "bytes",
+            [](qint64 n) {
+                return message("text/plain; charset=utf-8",
+                    repeatTo("https://example.org/a/b?c=d&e=f", n) + "\n");
+            },
+            Arborel::Util::Normal, true },
+        { "word-line", "plain: one word of letters, shown", { 1000000, 2000000, 4000000 }, "bytes",
+            [](qint64 n) {
+                return message("text/plain; charset=utf-8", QByteArray(n, 'x') + "\n");
+            },
+            Arborel::Util::Normal, true },
+        { "entity-line", "plain: one line of characters to escape, shown",
+            { 1000000, 2000000, 4000000 }, "bytes",
+            [](qint64 n) {
+                return message("text/plain; charset=utf-8", repeatTo("<&>\"", n) + "\n");
+            },
+            Arborel::Util::Normal, true },
         // The parser keeps at most 10,000 parts of a multipart, so the sizes stop there.
         { "many-parts", "multipart/mixed of small attachments", { 2500, 5000, 10000 }, "parts",
             [](qint64 n) {
@@ -203,6 +229,31 @@ int measure(const Case &c, qint64 size)
     renderer.render(parser.parsedPart(), &writer);
     writer.write(QStringLiteral("</body></html>"));
     writer.end();
+    if (c.shown) {
+        const QByteArray page = writer.data();
+        // Through a file, as the viewer shows a page of this size.
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/bench_render_XXXXXX.html"));
+        if (!file.open() || file.write(page) != page.size() || !file.flush()) {
+            return 1;
+        }
+        QWebEngineView view;
+        view.resize(1000, 800);
+        view.show();
+        QEventLoop loop;
+        QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+            if (!ok) {
+                loop.exit(1);
+                return;
+            }
+            // Asking for the height lays the page out.
+            view.page()->runJavaScript(QStringLiteral("document.body.scrollHeight"),
+                QWebEngineScript::ApplicationWorld, [&](const QVariant &) { loop.exit(0); });
+        });
+        view.load(QUrl::fromLocalFile(file.fileName()));
+        if (loop.exec() != 0) {
+            return 1;
+        }
+    }
     const qint64 total = timer.elapsed();
     std::printf("%lld %lld %lld %lld\n", static_cast<long long>(data.size()),
         static_cast<long long>(parsed), static_cast<long long>(total),
@@ -265,6 +316,10 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) {
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+        }
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication app(argc, argv);
         for (const Case &c : cases()) {
             if (std::strcmp(c.name, argv[2]) == 0) {

@@ -2,11 +2,11 @@
 // mail carries, and hostile bodies of any size or nesting.
 #include "testsupport/testenvironment.h"
 
-#include "vistrel/render/htmltoplaintext_p.h"
+#include "medulo/core/htmltoplaintext.h"
 
 #include <QTest>
 
-using Vistrel::htmlToPlainText;
+using Medulo::htmlToPlainText;
 
 class HtmlToPlainTextTest : public QObject
 {

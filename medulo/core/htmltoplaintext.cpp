@@ -1,4 +1,4 @@
-#include "htmltoplaintext_p.h"
+#include "htmltoplaintext.h"
 
 #include <QHash>
 #include <QStringView>
@@ -484,7 +484,7 @@ private:
 };
 }
 
-QString Vistrel::htmlToPlainText(const QString &html)
+QString Medulo::htmlToPlainText(const QString &html)
 {
     if (html.isEmpty()) {
         return QString();
