@@ -323,6 +323,50 @@ QString headerText(const ZuvoMime::Headers::Base *header)
     return header ? header->asUnicodeString() : QString();
 }
 
+void insertOriginalSubject(CommandCall &c)
+{
+    if (c.original) {
+        c.d.insertValue(headerText(c.original->subject(false)));
+    }
+}
+
+// The moment a date or time command writes: now, or when the original was sent (nothing without
+// it); in the C locale's words or in the template's language.
+enum Moment
+{
+    Now,
+    Sent,
+};
+enum Words
+{
+    English,
+    Local,
+};
+
+QDateTime momentOf(const CommandCall &c, Moment moment)
+{
+    return moment == Now ? QDateTime::currentDateTime() : c.originalDate();
+}
+
+template <Moment moment, Words words, QLocale::FormatType format> void insertDate(CommandCall &c)
+{
+    const QLocale locale = words == English ? QLocale::c() : c.d.mLocale;
+    c.d.insertValue(locale.toString(momentOf(c, moment).date(), format));
+}
+
+template <Moment moment, Words words, QLocale::FormatType format> void insertTime(CommandCall &c)
+{
+    const QLocale locale = words == English ? QLocale::c() : c.d.mLocale;
+    c.d.insertValue(locale.toString(momentOf(c, moment).time(), format));
+}
+
+template <Moment moment> void insertDayOfWeek(CommandCall &c)
+{
+    const QDate date = momentOf(c, moment).date();
+    c.d.insertValue(
+        date.isValid() ? c.d.mLocale.dayName(date.dayOfWeek(), QLocale::LongFormat) : QString());
+}
+
 struct CommandHandler
 {
     QLatin1StringView name;
@@ -418,84 +462,28 @@ const CommandHandler commandHandlers[] = {
     { "OFROMNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::from, Name); } },
     { "OFROMFNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::from, FName); } },
     { "OFROMLNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::from, LName); } },
-    { "OFULLSUBJECT"_L1,
-        [](CommandCall &c) {
-            if (c.original) {
-                c.d.insertValue(headerText(c.original->subject(false)));
-            }
-        } },
-    { "OFULLSUBJ"_L1,
-        [](CommandCall &c) {
-            if (c.original) {
-                c.d.insertValue(headerText(c.original->subject(false)));
-            }
-        } },
+    { "OFULLSUBJECT"_L1, insertOriginalSubject },
+    { "OFULLSUBJ"_L1, insertOriginalSubject },
     { "OMSGID"_L1,
         [](CommandCall &c) {
             if (c.original) {
                 c.d.insertValue(headerText(c.original->messageID(false)));
             }
         } },
-    { "DATEEN"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(QLocale::c().toString(QDate::currentDate(), QLocale::LongFormat));
-        } },
-    { "DATESHORT"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(c.d.mLocale.toString(QDate::currentDate(), QLocale::ShortFormat));
-        } },
-    { "DATE"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(c.d.mLocale.toString(QDate::currentDate(), QLocale::LongFormat));
-        } },
-    { "DOW"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(
-                c.d.mLocale.dayName(QDate::currentDate().dayOfWeek(), QLocale::LongFormat));
-        } },
-    { "TIMELONGEN"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(QLocale::c().toString(QTime::currentTime(), QLocale::LongFormat));
-        } },
-    { "TIMELONG"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(c.d.mLocale.toString(QTime::currentTime(), QLocale::LongFormat));
-        } },
-    { "TIME"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(c.d.mLocale.toString(QTime::currentTime(), QLocale::ShortFormat));
-        } },
-    { "ODATEEN"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(QLocale::c().toString(c.originalDate().date(), QLocale::LongFormat));
-        } },
-    { "ODATESHORT"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(c.d.mLocale.toString(c.originalDate().date(), QLocale::ShortFormat));
-        } },
-    { "ODATE"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(c.d.mLocale.toString(c.originalDate().date(), QLocale::LongFormat));
-        } },
-    { "ODOW"_L1,
-        [](CommandCall &c) {
-            const QDateTime date = c.originalDate();
-            c.d.insertValue(date.isValid()
-                    ? c.d.mLocale.dayName(date.date().dayOfWeek(), QLocale::LongFormat)
-                    : QString());
-        } },
-    { "OTIMELONGEN"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(QLocale::c().toString(c.originalDate().time(), QLocale::LongFormat));
-        } },
-    { "OTIMELONG"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(c.d.mLocale.toString(c.originalDate().time(), QLocale::LongFormat));
-        } },
-    { "OTIME"_L1,
-        [](CommandCall &c) {
-            c.d.insertValue(c.d.mLocale.toString(c.originalDate().time(), QLocale::ShortFormat));
-        } },
+    { "DATEEN"_L1, insertDate<Now, English, QLocale::LongFormat> },
+    { "DATESHORT"_L1, insertDate<Now, Local, QLocale::ShortFormat> },
+    { "DATE"_L1, insertDate<Now, Local, QLocale::LongFormat> },
+    { "DOW"_L1, insertDayOfWeek<Now> },
+    { "TIMELONGEN"_L1, insertTime<Now, English, QLocale::LongFormat> },
+    { "TIMELONG"_L1, insertTime<Now, Local, QLocale::LongFormat> },
+    { "TIME"_L1, insertTime<Now, Local, QLocale::ShortFormat> },
+    { "ODATEEN"_L1, insertDate<Sent, English, QLocale::LongFormat> },
+    { "ODATESHORT"_L1, insertDate<Sent, Local, QLocale::ShortFormat> },
+    { "ODATE"_L1, insertDate<Sent, Local, QLocale::LongFormat> },
+    { "ODOW"_L1, insertDayOfWeek<Sent> },
+    { "OTIMELONGEN"_L1, insertTime<Sent, English, QLocale::LongFormat> },
+    { "OTIMELONG"_L1, insertTime<Sent, Local, QLocale::LongFormat> },
+    { "OTIME"_L1, insertTime<Sent, Local, QLocale::ShortFormat> },
     { "BLANK"_L1, [](CommandCall &) {} },
     { "NOP"_L1, [](CommandCall &) {} },
     { "CLEAR"_L1, clearBodies },

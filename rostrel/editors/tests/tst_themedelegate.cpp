@@ -42,33 +42,10 @@ CI *contentItem(CI::Type type, int flags = 0)
     return ci;
 }
 
-// One column; its message row holds the given right-aligned items, then the left-aligned ones.
-std::unique_ptr<Theme> makeTheme(
-    const QList<CI *> &right, const QList<CI *> &left, bool groupRow = false)
-{
-    auto theme = std::make_unique<Theme>(QStringLiteral("t"), QString());
-    auto *column = new Theme::Column();
-    auto *row = new Theme::Row();
-    for (CI *ci : right) {
-        row->addRightItem(ci);
-    }
-    for (CI *ci : left) {
-        row->addLeftItem(ci);
-    }
-    column->addMessageRow(row);
-    if (groupRow) {
-        auto *g = new Theme::Row();
-        g->addLeftItem(new CI(CI::GroupHeaderLabel));
-        column->addGroupHeaderRow(g);
-    }
-    theme->addColumn(column);
-    return theme;
-}
-
 // A theme of one column whose message rows are given as (right-aligned, left-aligned) lists.
 std::unique_ptr<Theme> makeRowsTheme(const QList<std::pair<QList<CI *>, QList<CI *>>> &rows)
 {
-    auto theme = std::make_unique<Theme>(QStringLiteral("rows"), QString());
+    auto theme = std::make_unique<Theme>(QStringLiteral("t"), QString());
     auto *column = new Theme::Column();
     for (const auto &[right, left] : rows) {
         auto *row = new Theme::Row();
@@ -81,6 +58,19 @@ std::unique_ptr<Theme> makeRowsTheme(const QList<std::pair<QList<CI *>, QList<CI
         column->addMessageRow(row);
     }
     theme->addColumn(column);
+    return theme;
+}
+
+// One column; its message row holds the given right-aligned items, then the left-aligned ones.
+std::unique_ptr<Theme> makeTheme(
+    const QList<CI *> &right, const QList<CI *> &left, bool groupRow = false)
+{
+    auto theme = makeRowsTheme({ { right, left } });
+    if (groupRow) {
+        auto *g = new Theme::Row();
+        g->addLeftItem(new CI(CI::GroupHeaderLabel));
+        theme->column(0)->addGroupHeaderRow(g);
+    }
     return theme;
 }
 
