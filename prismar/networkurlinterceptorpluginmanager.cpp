@@ -31,10 +31,7 @@ void NetworkUrlInterceptorPluginManagerPrivate::initializePlugins()
         qCWarning(PRISMAR_LOG) << "Plugin " << data.name()
                                << " doesn't have correction plugin version. It will not be loaded.";
     };
-    mPlugins.load(kind, q, [](NetworkPluginUrlInterceptor *plugin, const auto &entry) {
-        plugin->setIsEnabled(entry.isEnabled);
-        return plugin->hasConfigureDialog();
-    });
+    mPlugins.load(kind, q, Adlet::enableAndAskConfigure<NetworkPluginUrlInterceptor>);
 }
 
 NetworkUrlInterceptorPluginManager::NetworkUrlInterceptorPluginManager(QObject *parent)

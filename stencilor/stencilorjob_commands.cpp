@@ -147,22 +147,35 @@ struct CommandCall
     }
 };
 
-void quotePipe(CommandCall &c)
+// Runs the argument as a program over the original's plain text, then over its HTML text (the
+// HTML side after the plain side), and hands each output on.
+void pipeOriginalText(CommandCall &c, void (*plain)(StencilorJobPrivate *, const QString &),
+    void (*html)(StencilorJobPrivate *, const QString &))
 {
     const QString argument = c.argument();
-    const QString plain = c.plainText(StencilorJob::SelectionIgnored);
-    const QString html = c.htmlText(StencilorJob::SelectionIgnored);
+    const QString plainText = c.plainText(StencilorJob::SelectionIgnored);
+    const QString htmlText = c.htmlText(StencilorJob::SelectionIgnored);
     StencilorJobPrivate *d = &c.d;
-    c.pipeInto(argument, plain.toUtf8(), [d, argument, html](const QString &output) {
-        if (!output.isEmpty()) {
-            d->appendQuoted(output);
-        }
-        // The HTML side goes through the same program, after the plain side.
-        d->runPipe(argument, html.toUtf8(), [d](bool, const QString &htmlOutput) {
-            d->mHtmlBody
-                += QStringLiteral("<blockquote>") + htmlOutput + QStringLiteral("</blockquote>");
-        });
+    c.pipeInto(argument, plainText.toUtf8(), [=](const QString &output) {
+        plain(d, output);
+        d->runPipe(argument, htmlText.toUtf8(),
+            [=](bool, const QString &htmlOutput) { html(d, htmlOutput); });
     });
+}
+
+void quotePipe(CommandCall &c)
+{
+    pipeOriginalText(
+        c,
+        [](StencilorJobPrivate *d, const QString &output) {
+            if (!output.isEmpty()) {
+                d->appendQuoted(output);
+            }
+        },
+        [](StencilorJobPrivate *d, const QString &output) {
+            d->mHtmlBody
+                += QStringLiteral("<blockquote>") + output + QStringLiteral("</blockquote>");
+        });
 }
 
 void quoteOriginal(CommandCall &c)
@@ -211,15 +224,9 @@ void quoteHeaders(CommandCall &c)
 
 void textPipe(CommandCall &c)
 {
-    const QString argument = c.argument();
-    const QString plain = c.plainText(StencilorJob::SelectionIgnored);
-    const QString html = c.htmlText(StencilorJob::SelectionIgnored);
-    StencilorJobPrivate *d = &c.d;
-    c.pipeInto(argument, plain.toUtf8(), [d, argument, html](const QString &output) {
-        d->mPlainBody += output;
-        d->runPipe(argument, html.toUtf8(),
-            [d](bool, const QString &htmlOutput) { d->mHtmlBody += htmlOutput; });
-    });
+    pipeOriginalText(
+        c, [](StencilorJobPrivate *d, const QString &output) { d->mPlainBody += output; },
+        [](StencilorJobPrivate *d, const QString &output) { d->mHtmlBody += output; });
 }
 
 void msgPipe(CommandCall &c)

@@ -51,6 +51,15 @@ template <typename Plugin> struct LoadedPlugin
     bool isEnabled = true;
 };
 
+// What most registries do with a plug-in once it is made: tell it whether the user switched it
+// on, and answer whether it has a configure dialog.
+template <typename Plugin>
+bool enableAndAskConfigure(Plugin *plugin, const LoadedPlugin<Plugin> &entry)
+{
+    plugin->setIsEnabled(entry.isEnabled);
+    return plugin->hasConfigureDialog();
+}
+
 template <typename Plugin> class PluginLoader
 {
 public:

@@ -41,10 +41,7 @@ bool ViewerPluginManagerPrivate::initializePluginList()
         qCWarning(VISTREL_LOG) << "Plugin name :" << data.name()
                                << " doesn't have correct plugin version. Please update it";
     };
-    mPlugins.load(kind, q, [](ViewerPlugin *plugin, const auto &entry) {
-        plugin->setIsEnabled(entry.isEnabled);
-        return plugin->hasConfigureDialog();
-    });
+    mPlugins.load(kind, q, Adlet::enableAndAskConfigure<ViewerPlugin>);
     return true;
 }
 
