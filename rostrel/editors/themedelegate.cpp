@@ -375,11 +375,14 @@ QList<PlacedItem> layoutRow(const RowContext &c, const Theme::Row *row, int top,
                 const int advance = em.horizontalAdvance(p.text);
                 p.x = leftwards ? r - advance : l;
                 p.baseline = top + em.ascent();
-                // Italic and some other glyphs reach past their advance: the area is the ink's
-                // too, so that a click on any drawn pixel finds the text.
+                // Italic and some other glyphs reach past their advance: the area takes in what
+                // the first and last glyph's bearings add, so that a click on any drawn pixel
+                // finds the text.
                 p.rect = QRect(p.x, top, advance, em.height());
                 if (!p.text.isEmpty()) {
-                    p.rect |= em.boundingRect(p.text).translated(p.x, p.baseline);
+                    const int before = qMax(0, -em.leftBearing(p.text.front()));
+                    const int after = qMax(0, -em.rightBearing(p.text.back()));
+                    p.rect.adjust(-before, 0, after, 0);
                 }
                 cursor += leftwards ? -(advance + 2) : advance + 2;
             } else if (type == Theme::ContentItem::UnreadReadIcon
