@@ -1,16 +1,10 @@
 #include "networkpluginurlinterceptorconfigurewidget.h"
 
-namespace Prismar
-{
+using namespace Prismar;
+
 NetworkPluginUrlInterceptorConfigureWidget::NetworkPluginUrlInterceptorConfigureWidget(
     QWidget *parent)
-    : QWidget(parent)
+    : Adlet::PluginConfigureWidget(parent)
 { }
 
 NetworkPluginUrlInterceptorConfigureWidget::~NetworkPluginUrlInterceptorConfigureWidget() = default;
-
-QString NetworkPluginUrlInterceptorConfigureWidget::helpAnchor() const
-{
-    return {};
-}
-}

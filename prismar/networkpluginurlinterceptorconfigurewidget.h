@@ -3,23 +3,18 @@
 
 #include "prismar/prismar_export.h"
 
-#include <QWidget>
+#include "adlet/pluginconfigurewidget.h"
 
 namespace Prismar
 {
-class PRISMAR_EXPORT NetworkPluginUrlInterceptorConfigureWidget : public QWidget
+// The page's loadSettings, saveSettings, resetSettings, helpAnchor and configureChanged are
+// those of every plug-in's settings page.
+class PRISMAR_EXPORT NetworkPluginUrlInterceptorConfigureWidget
+    : public Adlet::PluginConfigureWidget
 {
     Q_OBJECT
 public:
     explicit NetworkPluginUrlInterceptorConfigureWidget(QWidget *parent = nullptr);
     ~NetworkPluginUrlInterceptorConfigureWidget() override;
-
-    virtual void loadSettings() = 0;
-    virtual void saveSettings() = 0;
-    virtual void resetSettings() = 0;
-    [[nodiscard]] virtual QString helpAnchor() const;
-
-Q_SIGNALS:
-    void configureChanged();
 };
 }

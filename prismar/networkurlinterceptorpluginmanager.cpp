@@ -3,25 +3,11 @@
 #include "networkpluginurlinterceptor.h"
 #include "prismar_debug.h"
 
+#include "adlet/pluginloader.h"
 #include "commora/pluginutil.h"
-
-#include "zuvocoreaddons/zuvopluginfactory.h"
-#include "zuvocoreaddons/zuvopluginmetadata.h"
 
 namespace Prismar
 {
-namespace
-{
-struct InterceptorPluginEntry
-{
-    ZuvoPluginMetaData data;
-    QString metaDataFileNameBaseName;
-    Adlet::PluginUtilData pluginData;
-    NetworkPluginUrlInterceptor *plugin = nullptr;
-    bool isEnabled = false;
-};
-}
-
 class NetworkUrlInterceptorPluginManagerPrivate
 {
 public:
@@ -30,49 +16,22 @@ public:
     { }
 
     void initializePlugins();
-    void loadPlugin(InterceptorPluginEntry *item);
 
     NetworkUrlInterceptorPluginManager *const q;
-    QList<InterceptorPluginEntry> mPluginList;
-    QList<Adlet::PluginUtilData> mPluginDataList;
+    Adlet::PluginLoader<NetworkPluginUrlInterceptor> mPlugins;
 };
 
 void NetworkUrlInterceptorPluginManagerPrivate::initializePlugins()
 {
-    const QList<ZuvoPluginMetaData> plugins
-        = ZuvoPluginMetaData::findPlugins(QStringLiteral("vexa6/prismar/urlinterceptor"));
-    const QPair<QStringList, QStringList> pair
+    Adlet::PluginKind kind;
+    kind.folders = QStringList { QStringLiteral("vexa6/prismar/urlinterceptor") };
+    kind.choices
         = Commora::PluginUtil::loadPluginSetting(q->configGroupName(), q->configPrefixSettingKey());
-    for (auto it = plugins.crbegin(), end = plugins.crend(); it != end; ++it) {
-        InterceptorPluginEntry info;
-        info.pluginData = Adlet::PluginUtil::createPluginMetaData(*it);
-        info.isEnabled = Adlet::PluginUtil::isPluginActivated(
-            pair.first, pair.second, info.pluginData.mEnableByDefault, info.pluginData.mIdentifier);
-        info.metaDataFileNameBaseName = it->fileName();
-        info.data = *it;
-        if (it->version() == QLatin1String("1.0")) {
-            mPluginList.append(info);
-        } else {
-            qCWarning(PRISMAR_LOG)
-                << "Plugin " << it->name()
-                << " doesn't have correction plugin version. It will not be loaded.";
-        }
-    }
-    for (InterceptorPluginEntry &entry : mPluginList) {
-        loadPlugin(&entry);
-    }
-}
-
-void NetworkUrlInterceptorPluginManagerPrivate::loadPlugin(InterceptorPluginEntry *item)
-{
-    const auto result = ZuvoPluginFactory::instantiatePlugin<NetworkPluginUrlInterceptor>(
-        item->data, q, QVariantList { item->metaDataFileNameBaseName });
-    if (result.plugin) {
-        item->plugin = result.plugin;
-        item->plugin->setIsEnabled(item->isEnabled);
-        item->pluginData.mHasConfigureDialog = item->plugin->hasConfigureDialog();
-        mPluginDataList.append(item->pluginData);
-    }
+    kind.wrongVersion = [](const ZuvoPluginMetaData &data) {
+        qCWarning(PRISMAR_LOG) << "Plugin " << data.name()
+                               << " doesn't have correction plugin version. It will not be loaded.";
+    };
+    mPlugins.load(kind, q, Adlet::enableAndAskConfigure<NetworkPluginUrlInterceptor>);
 }
 
 NetworkUrlInterceptorPluginManager::NetworkUrlInterceptorPluginManager(QObject *parent)
@@ -92,18 +51,12 @@ NetworkUrlInterceptorPluginManager *NetworkUrlInterceptorPluginManager::self()
 
 QList<NetworkPluginUrlInterceptor *> NetworkUrlInterceptorPluginManager::pluginsList() const
 {
-    QList<NetworkPluginUrlInterceptor *> lst;
-    for (const InterceptorPluginEntry &entry : std::as_const(d->mPluginList)) {
-        if (entry.plugin) {
-            lst.append(entry.plugin);
-        }
-    }
-    return lst;
+    return d->mPlugins.plugins();
 }
 
 QList<Adlet::PluginUtilData> NetworkUrlInterceptorPluginManager::pluginsDataList() const
 {
-    return d->mPluginDataList;
+    return d->mPlugins.dataList;
 }
 
 QString NetworkUrlInterceptorPluginManager::configGroupName() const
@@ -119,11 +72,6 @@ QString NetworkUrlInterceptorPluginManager::configPrefixSettingKey() const
 NetworkPluginUrlInterceptor *NetworkUrlInterceptorPluginManager::pluginFromIdentifier(
     const QString &id)
 {
-    for (const InterceptorPluginEntry &entry : std::as_const(d->mPluginList)) {
-        if (entry.pluginData.mIdentifier == id) {
-            return entry.plugin;
-        }
-    }
-    return nullptr;
+    return d->mPlugins.pluginFromIdentifier(id);
 }
 }

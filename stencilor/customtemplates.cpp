@@ -54,7 +54,7 @@ public:
     QIcon mReplyAllPix;
     QIcon mForwardPix;
     bool mBlockChangeSignal = false;
-    CustomTemplatesForm ui;
+    CustomTemplatesForm mUi;
 };
 }
 
@@ -93,117 +93,118 @@ void CustomTemplatesPrivate::setupUi()
     q->setObjectName(QStringLiteral("CustomTemplatesBase"));
     q->resize(743, 480);
     auto *outer = new QHBoxLayout(q);
-    ui.splitter2 = new QSplitter(Qt::Horizontal, q);
-    ui.splitter2->setObjectName(QStringLiteral("splitter2"));
-    ui.splitter2->setChildrenCollapsible(false);
-    outer->addWidget(ui.splitter2);
+    mUi.mSplitter = new QSplitter(Qt::Horizontal, q);
+    mUi.mSplitter->setObjectName(QStringLiteral("splitter2"));
+    mUi.mSplitter->setChildrenCollapsible(false);
+    outer->addWidget(mUi.mSplitter);
 
-    auto *left = new QWidget(ui.splitter2);
+    auto *left = new QWidget(mUi.mSplitter);
     left->setObjectName(QStringLiteral("layout9"));
     auto *leftLayout = new QVBoxLayout(left);
     auto *row = new QHBoxLayout;
-    ui.mName = new QLineEdit(left);
-    ui.mName->setObjectName(QStringLiteral("mName"));
-    ui.mName->setMinimumWidth(100);
-    ui.mAdd = new QPushButton(left);
-    ui.mAdd->setObjectName(QStringLiteral("mAdd"));
-    ui.mRemove = new QPushButton(left);
-    ui.mRemove->setObjectName(QStringLiteral("mRemove"));
-    ui.mDuplicate = new QPushButton(left);
-    ui.mDuplicate->setObjectName(QStringLiteral("mDuplicate"));
-    row->addWidget(ui.mName, 1);
-    row->addWidget(ui.mAdd);
-    row->addWidget(ui.mRemove);
-    row->addWidget(ui.mDuplicate);
+    mUi.mName = new QLineEdit(left);
+    mUi.mName->setObjectName(QStringLiteral("mName"));
+    mUi.mName->setMinimumWidth(100);
+    mUi.mAdd = new QPushButton(left);
+    mUi.mAdd->setObjectName(QStringLiteral("mAdd"));
+    mUi.mRemove = new QPushButton(left);
+    mUi.mRemove->setObjectName(QStringLiteral("mRemove"));
+    mUi.mDuplicate = new QPushButton(left);
+    mUi.mDuplicate->setObjectName(QStringLiteral("mDuplicate"));
+    row->addWidget(mUi.mName, 1);
+    row->addWidget(mUi.mAdd);
+    row->addWidget(mUi.mRemove);
+    row->addWidget(mUi.mDuplicate);
     leftLayout->addLayout(row);
-    ui.mList = new QTreeWidget(left);
-    ui.mList->setObjectName(QStringLiteral("mList"));
-    ui.mList->setRootIsDecorated(false);
-    ui.mList->setAllColumnsShowFocus(true);
-    ui.mList->setHeaderLabels({ zuvoi18nc("@title:column Type of custom template", "Type"),
+    mUi.mList = new QTreeWidget(left);
+    mUi.mList->setObjectName(QStringLiteral("mList"));
+    mUi.mList->setRootIsDecorated(false);
+    mUi.mList->setAllColumnsShowFocus(true);
+    mUi.mList->setHeaderLabels({ zuvoi18nc("@title:column Type of custom template", "Type"),
         zuvoi18nc("@title:column Name of the custom template.", "Name") });
-    leftLayout->addWidget(ui.mList);
-    ui.mHelp = new QLabel(left);
-    ui.mHelp->setObjectName(QStringLiteral("mHelp"));
-    leftLayout->addWidget(ui.mHelp);
+    leftLayout->addWidget(mUi.mList);
+    mUi.mHelp = new QLabel(left);
+    mUi.mHelp->setObjectName(QStringLiteral("mHelp"));
+    leftLayout->addWidget(mUi.mHelp);
 
-    ui.mEditFrame = new QFrame(ui.splitter2);
-    ui.mEditFrame->setObjectName(QStringLiteral("mEditFrame"));
-    ui.mEditFrame->setFrameShape(QFrame::NoFrame);
-    auto *right = new QVBoxLayout(ui.mEditFrame);
+    mUi.mEditFrame = new QFrame(mUi.mSplitter);
+    mUi.mEditFrame->setObjectName(QStringLiteral("mEditFrame"));
+    mUi.mEditFrame->setFrameShape(QFrame::NoFrame);
+    auto *right = new QVBoxLayout(mUi.mEditFrame);
     auto *addresses = new QGridLayout;
-    ui.mToLabel
-        = new QLabel(zuvoi18nc("@label:textbox Recipient mail address", "To:"), ui.mEditFrame);
-    ui.mToLabel->setObjectName(QStringLiteral("mToLabel"));
-    ui.mToEdit = new StencilorEmailAddressRequesterInterfaceWidget(ui.mEditFrame);
-    ui.mToEdit->setObjectName(QStringLiteral("mToEdit"));
-    ui.mCCLabel = new QLabel(zuvoi18n("CC:"), ui.mEditFrame);
-    ui.mCCLabel->setObjectName(QStringLiteral("mCCLabel"));
-    ui.mCCEdit = new StencilorEmailAddressRequesterInterfaceWidget(ui.mEditFrame);
-    ui.mCCEdit->setObjectName(QStringLiteral("mCCEdit"));
-    addresses->addWidget(ui.mToLabel, 0, 0);
-    addresses->addWidget(ui.mToEdit, 0, 1);
-    addresses->addWidget(ui.mCCLabel, 1, 0);
-    addresses->addWidget(ui.mCCEdit, 1, 1);
+    mUi.mToLabel
+        = new QLabel(zuvoi18nc("@label:textbox Recipient mail address", "To:"), mUi.mEditFrame);
+    mUi.mToLabel->setObjectName(QStringLiteral("mToLabel"));
+    mUi.mToEdit = new StencilorEmailAddressRequesterInterfaceWidget(mUi.mEditFrame);
+    mUi.mToEdit->setObjectName(QStringLiteral("mToEdit"));
+    mUi.mCCLabel = new QLabel(zuvoi18n("CC:"), mUi.mEditFrame);
+    mUi.mCCLabel->setObjectName(QStringLiteral("mCCLabel"));
+    mUi.mCCEdit = new StencilorEmailAddressRequesterInterfaceWidget(mUi.mEditFrame);
+    mUi.mCCEdit->setObjectName(QStringLiteral("mCCEdit"));
+    addresses->addWidget(mUi.mToLabel, 0, 0);
+    addresses->addWidget(mUi.mToEdit, 0, 1);
+    addresses->addWidget(mUi.mCCLabel, 1, 0);
+    addresses->addWidget(mUi.mCCEdit, 1, 1);
     right->addLayout(addresses);
-    ui.mEdit = new TemplatesTextEdit(ui.mEditFrame);
-    ui.mEdit->setObjectName(QStringLiteral("mEdit"));
-    right->addWidget(ui.mEdit);
+    mUi.mEdit = new TemplatesTextEdit(mUi.mEditFrame);
+    mUi.mEdit->setObjectName(QStringLiteral("mEdit"));
+    right->addWidget(mUi.mEdit);
     auto *grid = new QGridLayout;
-    ui.mInsertCommand = new TemplatesInsertCommandPushButton(ui.mEditFrame);
-    ui.mInsertCommand->setObjectName(QStringLiteral("mInsertCommand"));
-    ui.textLabel1_2 = new QLabel(zuvoi18nc("@label", "Shortc&ut:"), ui.mEditFrame);
-    ui.textLabel1_2->setObjectName(QStringLiteral("textLabel1_2"));
-    ui.mKeySequenceWidget = new ZuvoKeySequenceWidget(ui.mEditFrame);
-    ui.mKeySequenceWidget->setObjectName(QStringLiteral("mKeySequenceWidget"));
-    ui.textLabel1_2->setBuddy(ui.mKeySequenceWidget);
-    ui.textLabel1 = new QLabel(zuvoi18nc("@label", "&Template type:"), ui.mEditFrame);
-    ui.textLabel1->setObjectName(QStringLiteral("textLabel1"));
-    ui.mType = new QComboBox(ui.mEditFrame);
-    ui.mType->setObjectName(QStringLiteral("mType"));
-    ui.textLabel1->setBuddy(ui.mType);
-    grid->addWidget(ui.mInsertCommand, 0, 0);
-    grid->addWidget(ui.textLabel1_2, 0, 1);
-    grid->addWidget(ui.mKeySequenceWidget, 0, 2);
-    grid->addWidget(ui.textLabel1, 1, 1);
-    grid->addWidget(ui.mType, 1, 2);
+    mUi.mInsertCommand = new TemplatesInsertCommandPushButton(mUi.mEditFrame);
+    mUi.mInsertCommand->setObjectName(QStringLiteral("mInsertCommand"));
+    mUi.mShortcutLabel = new QLabel(zuvoi18nc("@label", "Shortc&ut:"), mUi.mEditFrame);
+    mUi.mShortcutLabel->setObjectName(QStringLiteral("textLabel1_2"));
+    mUi.mKeySequenceWidget = new ZuvoKeySequenceWidget(mUi.mEditFrame);
+    mUi.mKeySequenceWidget->setObjectName(QStringLiteral("mKeySequenceWidget"));
+    mUi.mShortcutLabel->setBuddy(mUi.mKeySequenceWidget);
+    mUi.mTypeLabel = new QLabel(zuvoi18nc("@label", "&Template type:"), mUi.mEditFrame);
+    mUi.mTypeLabel->setObjectName(QStringLiteral("textLabel1"));
+    mUi.mType = new QComboBox(mUi.mEditFrame);
+    mUi.mType->setObjectName(QStringLiteral("mType"));
+    mUi.mTypeLabel->setBuddy(mUi.mType);
+    grid->addWidget(mUi.mInsertCommand, 0, 0);
+    grid->addWidget(mUi.mShortcutLabel, 0, 1);
+    grid->addWidget(mUi.mKeySequenceWidget, 0, 2);
+    grid->addWidget(mUi.mTypeLabel, 1, 1);
+    grid->addWidget(mUi.mType, 1, 2);
     right->addLayout(grid);
 
-    ui.mName->setToolTip(zuvoi18nc("@info:tooltip", "Enter a name for the custom template"));
-    ui.mName->setWhatsThis(zuvoi18nc("@info:whatsthis",
+    mUi.mName->setToolTip(zuvoi18nc("@info:tooltip", "Enter a name for the custom template"));
+    mUi.mName->setWhatsThis(zuvoi18nc("@info:whatsthis",
         "To create a custom template, first enter a name for that template and press the '+' "
         "button."));
-    ui.mAdd->setToolTip(zuvoi18nc("@info:tooltip", "Add a new custom template"));
-    ui.mAdd->setWhatsThis(zuvoi18nc("@info:whatsthis",
+    mUi.mAdd->setToolTip(zuvoi18nc("@info:tooltip", "Add a new custom template"));
+    mUi.mAdd->setWhatsThis(zuvoi18nc("@info:whatsthis",
         "Press this button if you want to create a new custom template with the specified name"));
-    ui.mRemove->setToolTip(zuvoi18nc("@info:tooltip", "Remove the selected custom template"));
-    ui.mRemove->setWhatsThis(zuvoi18nc("@info:whatsthis",
+    mUi.mRemove->setToolTip(zuvoi18nc("@info:tooltip", "Remove the selected custom template"));
+    mUi.mRemove->setWhatsThis(zuvoi18nc("@info:whatsthis",
         "Press this button if you want to remove the currently selected custom template"));
-    ui.mDuplicate->setToolTip(zuvoi18nc("@info:tooltip", "Duplicate the selected custom template"));
-    ui.mDuplicate->setWhatsThis(zuvoi18nc("@info:whatsthis",
+    mUi.mDuplicate->setToolTip(
+        zuvoi18nc("@info:tooltip", "Duplicate the selected custom template"));
+    mUi.mDuplicate->setWhatsThis(zuvoi18nc("@info:whatsthis",
         "Press this button if you want to duplicate the currently selected custom template"));
-    ui.mList->setToolTip(zuvoi18nc("@info:tooltip", "List of custom templates available"));
-    ui.mList->setWhatsThis(
+    mUi.mList->setToolTip(zuvoi18nc("@info:tooltip", "List of custom templates available"));
+    mUi.mList->setWhatsThis(
         zuvoi18nc("@info:whatsthis", "This is a list of all the custom templates available."));
-    ui.mToEdit->setToolTip(zuvoi18nc("@info:tooltip", "Additional recipients of the message"));
-    ui.mToEdit->setWhatsThis(zuvoi18nc("@info:whatsthis",
+    mUi.mToEdit->setToolTip(zuvoi18nc("@info:tooltip", "Additional recipients of the message"));
+    mUi.mToEdit->setWhatsThis(zuvoi18nc("@info:whatsthis",
         "When using this template, the default recipients are those you enter here.  This is a "
         "comma-separated list of mail addresses."));
-    ui.mCCEdit->setToolTip(
+    mUi.mCCEdit->setToolTip(
         zuvoi18nc("@info:tooltip", "Additional recipients who get a copy of the message"));
-    ui.mCCEdit->setWhatsThis(zuvoi18nc("@info:whatsthis",
+    mUi.mCCEdit->setWhatsThis(zuvoi18nc("@info:whatsthis",
         "When using this template, the recipients you enter here will by default get a copy of "
         "this message.  This is a comma-separated list of mail addresses."));
-    ui.mEdit->setToolTip(zuvoi18nc("@info:tooltip", "The custom template"));
-    ui.mEdit->setWhatsThis(
+    mUi.mEdit->setToolTip(zuvoi18nc("@info:tooltip", "The custom template"));
+    mUi.mEdit->setWhatsThis(
         zuvoi18nc("@info:whatsthis", "This area contains the associated custom template."));
 }
 
 bool CustomTemplatesPrivate::nameAlreadyExists(const QString &str, QTreeWidgetItem *item)
 {
-    const int numberOfItems = ui.mList->topLevelItemCount();
+    const int numberOfItems = mUi.mList->topLevelItemCount();
     for (int i = 0; i < numberOfItems; ++i) {
-        QTreeWidgetItem *row = ui.mList->topLevelItem(i);
+        QTreeWidgetItem *row = mUi.mList->topLevelItem(i);
         if (row != item && row->text(1) == str) {
             ZuvoMessageBox::error(q, zuvoi18n("A template with same name already exists."),
                 zuvoi18nc("@title:window", "Cannot create template"));
@@ -220,9 +221,9 @@ QString CustomTemplatesPrivate::createUniqueName(const QString &name) const
     bool found = true;
     while (found) {
         found = false;
-        const int numberOfItems = ui.mList->topLevelItemCount();
+        const int numberOfItems = mUi.mList->topLevelItemCount();
         for (int i = 0; i < numberOfItems; ++i) {
-            if (ui.mList->topLevelItem(i)->text(1) == uniqueName) {
+            if (mUi.mList->topLevelItem(i)->text(1) == uniqueName) {
                 ++counter;
                 uniqueName = name + QStringLiteral(" (%1)").arg(counter);
                 found = true;
@@ -240,7 +241,7 @@ CustomTemplates::CustomTemplates(
 {
     d->mCollections = actionCollection;
     d->setupUi();
-    CustomTemplatesForm &ui = d->ui;
+    CustomTemplatesForm &ui = d->mUi;
     ui.mAdd->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
     ui.mAdd->setEnabled(false);
     ui.mRemove->setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
@@ -291,23 +292,23 @@ CustomTemplates::CustomTemplates(
 
 CustomTemplates::~CustomTemplates()
 {
-    disconnect(d->ui.mEdit->editor(), &QPlainTextEdit::textChanged, this,
+    disconnect(d->mUi.mEdit->editor(), &QPlainTextEdit::textChanged, this,
         &CustomTemplates::slotTextChanged);
-    disconnect(d->ui.mToEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this,
+    disconnect(d->mUi.mToEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this,
         &CustomTemplates::slotTextChanged);
-    disconnect(d->ui.mCCEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this,
+    disconnect(d->mUi.mCCEdit, &StencilorEmailAddressRequesterInterfaceWidget::textChanged, this,
         &CustomTemplates::slotTextChanged);
-    disconnect(d->ui.mList, nullptr, this, nullptr);
+    disconnect(d->mUi.mList, nullptr, this, nullptr);
 }
 
 const CustomTemplatesForm &CustomTemplates::form() const
 {
-    return d->ui;
+    return d->mUi;
 }
 
 void CustomTemplates::slotNameChanged(const QString &text)
 {
-    d->ui.mAdd->setEnabled(!text.trimmed().isEmpty());
+    d->mUi.mAdd->setEnabled(!text.trimmed().isEmpty());
 }
 
 void CustomTemplates::slotHelpLinkClicked()
@@ -330,17 +331,17 @@ void CustomTemplates::slotHelpLinkClicked()
 
 void CustomTemplates::slotInsertCommand(const QString &cmd, int adjustCursor)
 {
-    TemplatesTextEdit::insertCommand(d->ui.mEdit->editor(), cmd, adjustCursor);
+    TemplatesTextEdit::insertCommand(d->mUi.mEdit->editor(), cmd, adjustCursor);
 }
 
 void CustomTemplates::slotTextChanged()
 {
-    auto *item = static_cast<CustomTemplateItem *>(d->ui.mList->currentItem());
+    auto *item = static_cast<CustomTemplateItem *>(d->mUi.mList->currentItem());
     if (item) {
-        item->setContent(d->ui.mEdit->toPlainText());
+        item->setContent(d->mUi.mEdit->toPlainText());
         if (!d->mBlockChangeSignal) {
-            item->setTo(d->ui.mToEdit->text());
-            item->setCc(d->ui.mCCEdit->text());
+            item->setTo(d->mUi.mToEdit->text());
+            item->setCc(d->mUi.mCCEdit->text());
         }
     }
     if (!d->mBlockChangeSignal) {
@@ -351,20 +352,20 @@ void CustomTemplates::slotTextChanged()
 void CustomTemplates::load()
 {
     const QStringList list = StencilorSettings::self()->customTemplates();
-    d->ui.mList->clear();
+    d->mUi.mList->clear();
     for (const QString &name : list) {
         const CTemplates t(name);
         const QKeySequence shortcut(t.shortcut(), QKeySequence::PortableText);
         const auto type = static_cast<CustomTemplates::Type>(t.type());
         auto *item = new CustomTemplateItem(
-            d->ui.mList, name, t.content(), shortcut, type, t.to(), t.cC());
+            d->mUi.mList, name, t.content(), shortcut, type, t.to(), t.cC());
         item->setText(1, name);
         item->setText(0, d->indexToType(type));
         item->setIcon(0, d->iconFor(type));
     }
-    const bool enabled = d->ui.mList->topLevelItemCount() > 0 && d->ui.mList->currentItem();
-    d->ui.mRemove->setEnabled(enabled);
-    d->ui.mDuplicate->setEnabled(enabled);
+    const bool enabled = d->mUi.mList->topLevelItemCount() > 0 && d->mUi.mList->currentItem();
+    d->mUi.mRemove->setEnabled(enabled);
+    d->mUi.mDuplicate->setEnabled(enabled);
 }
 
 void CustomTemplates::save()
@@ -381,9 +382,9 @@ void CustomTemplates::save()
     d->mItemsToDelete.clear();
 
     QStringList list;
-    const int numberOfItems = d->ui.mList->topLevelItemCount();
+    const int numberOfItems = d->mUi.mList->topLevelItemCount();
     for (int i = 0; i < numberOfItems; ++i) {
-        auto *it = static_cast<CustomTemplateItem *>(d->ui.mList->topLevelItem(i));
+        auto *it = static_cast<CustomTemplateItem *>(d->mUi.mList->topLevelItem(i));
         const QString name = it->text(1);
         list.append(name);
         CTemplates t(name);
@@ -429,19 +430,19 @@ void CustomTemplates::save()
 
 void CustomTemplates::slotAddClicked()
 {
-    const QString str = d->ui.mName->text();
+    const QString str = d->mUi.mName->text();
     if (str.trimmed().isEmpty() || d->nameAlreadyExists(str)) {
         return;
     }
     auto *item = new CustomTemplateItem(
-        d->ui.mList, str, QString(), QKeySequence(), TUniversal, QString(), QString());
+        d->mUi.mList, str, QString(), QKeySequence(), TUniversal, QString(), QString());
     item->setText(0, d->indexToType(TUniversal));
     item->setText(1, str);
-    d->ui.mList->setCurrentItem(item);
-    d->ui.mRemove->setEnabled(true);
-    d->ui.mDuplicate->setEnabled(true);
-    d->ui.mName->clear();
-    d->ui.mKeySequenceWidget->setEnabled(false);
+    d->mUi.mList->setCurrentItem(item);
+    d->mUi.mRemove->setEnabled(true);
+    d->mUi.mDuplicate->setEnabled(true);
+    d->mUi.mName->clear();
+    d->mUi.mKeySequenceWidget->setEnabled(false);
     if (!d->mBlockChangeSignal) {
         Q_EMIT changed();
     }
@@ -449,28 +450,28 @@ void CustomTemplates::slotAddClicked()
 
 void CustomTemplates::slotDuplicateClicked()
 {
-    auto *origItem = static_cast<CustomTemplateItem *>(d->ui.mList->currentItem());
+    auto *origItem = static_cast<CustomTemplateItem *>(d->mUi.mList->currentItem());
     if (!origItem) {
         return;
     }
     const QString newName = d->createUniqueName(origItem->text(1));
     const Type type = origItem->customType();
-    auto *item = new CustomTemplateItem(d->ui.mList, newName, origItem->content(), QKeySequence(),
+    auto *item = new CustomTemplateItem(d->mUi.mList, newName, origItem->content(), QKeySequence(),
         type, origItem->to(), origItem->cc());
     item->setText(0, d->indexToType(type));
     item->setText(1, newName);
     item->setIcon(0, d->iconFor(type));
-    d->ui.mList->setCurrentItem(item);
-    d->ui.mRemove->setEnabled(true);
-    d->ui.mDuplicate->setEnabled(true);
-    d->ui.mName->clear();
-    d->ui.mKeySequenceWidget->setEnabled(type != TUniversal);
+    d->mUi.mList->setCurrentItem(item);
+    d->mUi.mRemove->setEnabled(true);
+    d->mUi.mDuplicate->setEnabled(true);
+    d->mUi.mName->clear();
+    d->mUi.mKeySequenceWidget->setEnabled(type != TUniversal);
     Q_EMIT changed();
 }
 
 void CustomTemplates::slotRemoveClicked()
 {
-    QTreeWidgetItem *item = d->ui.mList->currentItem();
+    QTreeWidgetItem *item = d->mUi.mList->currentItem();
     if (!item) {
         return;
     }
@@ -481,10 +482,10 @@ void CustomTemplates::slotRemoveClicked()
             ZuvoStandardGuiItem::cancel())
         == ZuvoMessageBox::Continue) {
         d->mItemsToDelete.append(templateName);
-        delete d->ui.mList->takeTopLevelItem(d->ui.mList->indexOfTopLevelItem(item));
-        const bool any = d->ui.mList->topLevelItemCount() > 0;
-        d->ui.mRemove->setEnabled(any);
-        d->ui.mDuplicate->setEnabled(any);
+        delete d->mUi.mList->takeTopLevelItem(d->mUi.mList->indexOfTopLevelItem(item));
+        const bool any = d->mUi.mList->topLevelItemCount() > 0;
+        d->mUi.mRemove->setEnabled(any);
+        d->mUi.mDuplicate->setEnabled(any);
         if (!d->mBlockChangeSignal) {
             Q_EMIT changed();
         }
@@ -493,8 +494,8 @@ void CustomTemplates::slotRemoveClicked()
 
 void CustomTemplates::slotListSelectionChanged()
 {
-    auto *item = static_cast<CustomTemplateItem *>(d->ui.mList->currentItem());
-    CustomTemplatesForm &ui = d->ui;
+    auto *item = static_cast<CustomTemplateItem *>(d->mUi.mList->currentItem());
+    CustomTemplatesForm &ui = d->mUi;
     if (!item) {
         ui.mEditFrame->setEnabled(false);
         ui.mEdit->editor()->clear();
@@ -520,13 +521,13 @@ void CustomTemplates::slotListSelectionChanged()
 
 void CustomTemplates::slotTypeActivated(int index)
 {
-    auto *item = static_cast<CustomTemplateItem *>(d->ui.mList->currentItem());
+    auto *item = static_cast<CustomTemplateItem *>(d->mUi.mList->currentItem());
     if (item) {
         const auto customtype = static_cast<Type>(index);
         item->setCustomType(customtype);
         item->setText(0, d->indexToType(customtype));
         item->setIcon(0, d->iconFor(customtype));
-        d->ui.mKeySequenceWidget->setEnabled(customtype != TUniversal);
+        d->mUi.mKeySequenceWidget->setEnabled(customtype != TUniversal);
         if (!d->mBlockChangeSignal) {
             Q_EMIT changed();
         }
@@ -535,7 +536,7 @@ void CustomTemplates::slotTypeActivated(int index)
 
 void CustomTemplates::slotShortcutChanged(const QKeySequence &newSeq)
 {
-    auto *item = static_cast<CustomTemplateItem *>(d->ui.mList->currentItem());
+    auto *item = static_cast<CustomTemplateItem *>(d->mUi.mList->currentItem());
     // Only remembered here: other actions lose the sequence when the templates are saved, so a
     // cancelled dialog takes nothing away.
     if (item) {
@@ -558,14 +559,14 @@ void CustomTemplates::slotItemChanged(QTreeWidgetItem *item, int column)
     }
     const QString oldName = adapter->usedName();
     if (d->nameAlreadyExists(newName, item)) {
-        QSignalBlocker blocker(d->ui.mList);
+        QSignalBlocker blocker(d->mUi.mList);
         item->setText(1, oldName);
         return;
     }
     // The name is stored trimmed, so what is shown is what is saved: " A " is "A", and no second
     // group appears beside the old one.
     if (item->text(1) != newName) {
-        QSignalBlocker blocker(d->ui.mList);
+        QSignalBlocker blocker(d->mUi.mList);
         item->setText(1, newName);
     }
     if (newName != oldName) {

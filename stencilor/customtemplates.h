@@ -34,7 +34,7 @@ class CustomTemplatesPrivate;
 // The form's widgets, under the names hosts and tests reach them by.
 struct STENCILOR_EXPORT CustomTemplatesForm
 {
-    QSplitter *splitter2 = nullptr;
+    QSplitter *mSplitter = nullptr;
     QLineEdit *mName = nullptr;
     QPushButton *mAdd = nullptr;
     QPushButton *mRemove = nullptr;
@@ -48,9 +48,9 @@ struct STENCILOR_EXPORT CustomTemplatesForm
     StencilorEmailAddressRequesterInterfaceWidget *mCCEdit = nullptr;
     TemplatesTextEdit *mEdit = nullptr;
     TemplatesInsertCommandPushButton *mInsertCommand = nullptr;
-    QLabel *textLabel1_2 = nullptr;
+    QLabel *mShortcutLabel = nullptr;
     ZuvoKeySequenceWidget *mKeySequenceWidget = nullptr;
-    QLabel *textLabel1 = nullptr;
+    QLabel *mTypeLabel = nullptr;
     QComboBox *mType = nullptr;
 };
 

@@ -22,7 +22,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Stencilor;
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -52,174 +55,6 @@ void setGenericHeader(ZuvoMime::Message *message, const char *name, const QStrin
     auto header = new ZuvoMime::Headers::Generic(name);
     header->fromUnicodeString(value);
     message->setHeader(header);
-}
-
-// The commands in the order in which they are tried: the first name the text starts with wins.
-enum Command
-{
-    CmdJoin,
-    CmdRem,
-    CmdLanguage,
-    CmdDictionaryLanguage,
-    CmdInsert,
-    CmdPut,
-    CmdSystem,
-    CmdQuotePipe,
-    CmdQuote,
-    CmdForcedPlain,
-    CmdForcedHtml,
-    CmdQHeaders,
-    CmdHeaders,
-    CmdTextPipe,
-    CmdMsgPipe,
-    CmdBodyPipe,
-    CmdClearPipe,
-    CmdText,
-    CmdOTextSize,
-    CmdOText,
-    CmdOAddresseesAddr,
-    CmdCcAddr,
-    CmdCcName,
-    CmdCcFName,
-    CmdCcLName,
-    CmdToAddr,
-    CmdToName,
-    CmdToFName,
-    CmdToLName,
-    CmdToList,
-    CmdFromAddr,
-    CmdFromName,
-    CmdFromFName,
-    CmdFromLName,
-    CmdFullSubject,
-    CmdFullSubj,
-    CmdMsgId,
-    CmdOHeader,
-    CmdHeader,
-    CmdHeaderParen,
-    CmdOCcAddr,
-    CmdOCcName,
-    CmdOCcFName,
-    CmdOCcLName,
-    CmdOToAddr,
-    CmdOToName,
-    CmdOToFName,
-    CmdOToLName,
-    CmdOToList,
-    CmdOTo,
-    CmdOFromAddr,
-    CmdOFromName,
-    CmdOFromFName,
-    CmdOFromLName,
-    CmdOFullSubject,
-    CmdOFullSubj,
-    CmdOMsgId,
-    CmdDateEn,
-    CmdDateShort,
-    CmdDate,
-    CmdDow,
-    CmdTimeLongEn,
-    CmdTimeLong,
-    CmdTime,
-    CmdODateEn,
-    CmdODateShort,
-    CmdODate,
-    CmdODow,
-    CmdOTimeLongEn,
-    CmdOTimeLong,
-    CmdOTime,
-    CmdBlank,
-    CmdNop,
-    CmdClear,
-    CmdDebugOff,
-    CmdDebug,
-    CmdCursor,
-    CmdSignature,
-};
-
-const QStringList &commandNames()
-{
-    static const QStringList names = {
-        QStringLiteral("-"),
-        QStringLiteral("REM="),
-        QStringLiteral("LANGUAGE="),
-        QStringLiteral("DICTIONARYLANGUAGE="),
-        QStringLiteral("INSERT="),
-        QStringLiteral("PUT="),
-        QStringLiteral("SYSTEM="),
-        QStringLiteral("QUOTEPIPE="),
-        QStringLiteral("QUOTE"),
-        QStringLiteral("FORCEDPLAIN"),
-        QStringLiteral("FORCEDHTML"),
-        QStringLiteral("QHEADERS"),
-        QStringLiteral("HEADERS"),
-        QStringLiteral("TEXTPIPE="),
-        QStringLiteral("MSGPIPE="),
-        QStringLiteral("BODYPIPE="),
-        QStringLiteral("CLEARPIPE="),
-        QStringLiteral("TEXT"),
-        QStringLiteral("OTEXTSIZE"),
-        QStringLiteral("OTEXT"),
-        QStringLiteral("OADDRESSEESADDR"),
-        QStringLiteral("CCADDR"),
-        QStringLiteral("CCNAME"),
-        QStringLiteral("CCFNAME"),
-        QStringLiteral("CCLNAME"),
-        QStringLiteral("TOADDR"),
-        QStringLiteral("TONAME"),
-        QStringLiteral("TOFNAME"),
-        QStringLiteral("TOLNAME"),
-        QStringLiteral("TOLIST"),
-        QStringLiteral("FROMADDR"),
-        QStringLiteral("FROMNAME"),
-        QStringLiteral("FROMFNAME"),
-        QStringLiteral("FROMLNAME"),
-        QStringLiteral("FULLSUBJECT"),
-        QStringLiteral("FULLSUBJ"),
-        QStringLiteral("MSGID"),
-        QStringLiteral("OHEADER="),
-        QStringLiteral("HEADER="),
-        QStringLiteral("HEADER( "),
-        QStringLiteral("OCCADDR"),
-        QStringLiteral("OCCNAME"),
-        QStringLiteral("OCCFNAME"),
-        QStringLiteral("OCCLNAME"),
-        QStringLiteral("OTOADDR"),
-        QStringLiteral("OTONAME"),
-        QStringLiteral("OTOFNAME"),
-        QStringLiteral("OTOLNAME"),
-        QStringLiteral("OTOLIST"),
-        QStringLiteral("OTO"),
-        QStringLiteral("OFROMADDR"),
-        QStringLiteral("OFROMNAME"),
-        QStringLiteral("OFROMFNAME"),
-        QStringLiteral("OFROMLNAME"),
-        QStringLiteral("OFULLSUBJECT"),
-        QStringLiteral("OFULLSUBJ"),
-        QStringLiteral("OMSGID"),
-        QStringLiteral("DATEEN"),
-        QStringLiteral("DATESHORT"),
-        QStringLiteral("DATE"),
-        QStringLiteral("DOW"),
-        QStringLiteral("TIMELONGEN"),
-        QStringLiteral("TIMELONG"),
-        QStringLiteral("TIME"),
-        QStringLiteral("ODATEEN"),
-        QStringLiteral("ODATESHORT"),
-        QStringLiteral("ODATE"),
-        QStringLiteral("ODOW"),
-        QStringLiteral("OTIMELONGEN"),
-        QStringLiteral("OTIMELONG"),
-        QStringLiteral("OTIME"),
-        QStringLiteral("BLANK"),
-        QStringLiteral("NOP"),
-        QStringLiteral("CLEAR"),
-        QStringLiteral("DEBUGOFF"),
-        QStringLiteral("DEBUG"),
-        QStringLiteral("CURSOR"),
-        QStringLiteral("SIGNATURE"),
-    };
-    return names;
 }
 
 enum AddressForm
@@ -259,6 +94,415 @@ QString addressValue(const ZuvoMime::Headers::Base *header, AddressForm form)
     }
     return {};
 }
+
+// One run of a command: the job, where the scanner stands (past the command's name; commands with
+// an argument move it past that too) and what every command may read.
+struct CommandCall
+{
+    StencilorJobPrivate &d;
+    qsizetype &i;
+    const qsizetype start; // the command's first character, after the percent sign
+    const bool strip; // a reply leaves the original's signature out
+    const ZuvoMime::Message *const original;
+
+    QString argument() const { return d.readArgument(i); }
+    QString plainText(StencilorJob::AllowSelection mode) const
+    {
+        return d.q->plainMessageText(strip, mode);
+    }
+    QString htmlText(StencilorJob::AllowSelection mode) const
+    {
+        return d.q->htmlMessageText(strip, mode);
+    }
+    // A header of the original by its name, as text; empty without the original or the header.
+    QString originalHeader(const QString &name) const
+    {
+        if (!original || name.isEmpty()) {
+            return {};
+        }
+        const QByteArray type = name.toLocal8Bit();
+        auto header = original->headerByType(type.constData());
+        return header ? header->asUnicodeString() : QString();
+    }
+    QDateTime originalDate() const
+    {
+        if (!original || !original->date(false)) {
+            return {};
+        }
+        return original->date(false)->dateTime().toLocalTime();
+    }
+    // An address header of the original in one form; nothing without the original.
+    template <typename Header>
+    void insertOriginalAddress(Header *(ZuvoMime::Message::*header)(bool) const, AddressForm form)
+    {
+        if (original) {
+            d.insertValue(addressValue((original->*header)(false), form));
+        }
+    }
+    // Runs the argument as a program that reads input; apply sees what it wrote.
+    void pipeInto(const QString &command, const QByteArray &input,
+        std::function<void(const QString &)> apply) const
+    {
+        d.runPipe(command, input, [apply](bool, const QString &output) { apply(output); });
+    }
+};
+
+// Runs the argument as a program over the original's plain text, then over its HTML text (the
+// HTML side after the plain side), and hands each output on.
+void pipeOriginalText(CommandCall &c, void (*plain)(StencilorJobPrivate *, const QString &),
+    void (*html)(StencilorJobPrivate *, const QString &))
+{
+    const QString argument = c.argument();
+    const QString plainText = c.plainText(StencilorJob::SelectionIgnored);
+    const QString htmlText = c.htmlText(StencilorJob::SelectionIgnored);
+    StencilorJobPrivate *d = &c.d;
+    c.pipeInto(argument, plainText.toUtf8(), [=](const QString &output) {
+        plain(d, output);
+        d->runPipe(argument, htmlText.toUtf8(),
+            [=](bool, const QString &htmlOutput) { html(d, htmlOutput); });
+    });
+}
+
+void quotePipe(CommandCall &c)
+{
+    pipeOriginalText(
+        c,
+        [](StencilorJobPrivate *d, const QString &output) {
+            if (!output.isEmpty()) {
+                d->appendQuoted(output);
+            }
+        },
+        [](StencilorJobPrivate *d, const QString &output) {
+            d->mHtmlBody
+                += QStringLiteral("<blockquote>") + output + QStringLiteral("</blockquote>");
+        });
+}
+
+void quoteOriginal(CommandCall &c)
+{
+    // Parts the MIME layer could not read (nested past its limit) are in no quote; the quote
+    // says so, rather than passing over them as if the original had nothing more.
+    const bool quotesSelection = !c.d.mSelection.isEmpty();
+    const qsizetype unread = quotesSelection ? 0 : unreadContainers(c.d.mOrigMsg.get());
+    const QString notice = unread > 0 ? zuvoi18np("[%1 part of the original message is nested "
+                                                  "too deeply to be read; it is not quoted.]",
+                               "[%1 parts of the original message are nested too deeply to be "
+                               "read; they are not quoted.]",
+                               unread)
+                                      : QString();
+    QString plain = c.plainText(StencilorJob::SelectionAllowed);
+    if (!notice.isEmpty()) {
+        if (!plain.isEmpty() && !plain.endsWith(QLatin1Char('\n'))) {
+            plain += QLatin1Char('\n');
+        }
+        plain += notice;
+    }
+    c.d.appendQuoted(std::move(plain));
+    if (c.d.htmlBodyMayBeKept()) {
+        c.d.appendHtml({ QStringLiteral("<blockquote>"), c.htmlText(StencilorJob::SelectionAllowed),
+            notice.isEmpty()
+                ? QString()
+                : QStringLiteral("<p>") + notice.toHtmlEscaped() + QStringLiteral("</p>"),
+            QStringLiteral("</blockquote>") });
+    }
+}
+
+QString originalHeaders(const CommandCall &c)
+{
+    return c.d.mOrigMsg
+        ? QString::fromLatin1(Medulo::StringUtil::headerAsSendableString(c.d.mOrigMsg))
+        : QString();
+}
+
+void quoteHeaders(CommandCall &c)
+{
+    const QString headers = originalHeaders(c);
+    c.d.appendQuoted(headers);
+    c.d.mHtmlBody += QStringLiteral("<blockquote>") + StencilorJobPrivate::plainToHtml(headers)
+        + QStringLiteral("</blockquote>");
+}
+
+void textPipe(CommandCall &c)
+{
+    pipeOriginalText(
+        c, [](StencilorJobPrivate *d, const QString &output) { d->mPlainBody += output; },
+        [](StencilorJobPrivate *d, const QString &output) { d->mHtmlBody += output; });
+}
+
+void msgPipe(CommandCall &c)
+{
+    const QString argument = c.argument();
+    const QByteArray input = c.d.mOrigMsg ? c.d.mOrigMsg->encodedContent() : QByteArray();
+    StencilorJobPrivate *d = &c.d;
+    c.pipeInto(argument, input, [d](const QString &output) { d->insertValue(output); });
+}
+
+void bodyPipe(CommandCall &c)
+{
+    const QString argument = c.argument();
+    const QByteArray html = c.d.mHtmlBody.toUtf8();
+    StencilorJobPrivate *d = &c.d;
+    c.pipeInto(argument, d->mPlainBody.toUtf8(), [d, argument, html](const QString &output) {
+        d->mPlainBody += output;
+        d->runPipe(argument, html, [d](bool, const QString &htmlOutput) {
+            d->mHtmlBody += StencilorJobPrivate::plainToHtml(htmlOutput);
+        });
+    });
+}
+
+void clearPipe(CommandCall &c)
+{
+    const QString argument = c.argument();
+    const QByteArray html = c.d.mHtmlBody.toUtf8();
+    StencilorJobPrivate *d = &c.d;
+    c.pipeInto(argument, d->mPlainBody.toUtf8(), [d, argument, html](const QString &output) {
+        d->mPlainBody = output;
+        setGenericHeader(d->mMsg.get(), cursorPosHeader, QStringLiteral("0"));
+        d->runPipe(
+            argument, html, [d](bool, const QString &htmlOutput) { d->mHtmlBody = htmlOutput; });
+    });
+}
+
+void insertProgramOutput(CommandCall &c)
+{
+    StencilorJobPrivate *d = &c.d;
+    c.pipeInto(c.argument(), QByteArray(), [d](const QString &output) { d->insertValue(output); });
+}
+
+void originalText(CommandCall &c)
+{
+    c.d.appendPlain(c.plainText(StencilorJob::SelectionIgnored));
+    if (c.d.htmlBodyMayBeKept()) {
+        c.d.appendHtml({ c.htmlText(StencilorJob::SelectionIgnored) });
+    }
+}
+
+void originalAddressees(CommandCall &c)
+{
+    if (!c.original) {
+        return;
+    }
+    const QString to = addressValue(c.original->to(false), Addr);
+    const QString cc = addressValue(c.original->cc(false), Addr);
+    QString value;
+    if (!to.isEmpty()) {
+        value += zuvoi18nc("@item:intext email To", "To:") + QLatin1Char(' ') + to;
+    }
+    if (!to.isEmpty() && !cc.isEmpty()) {
+        value += QLatin1Char('\n');
+    }
+    if (!cc.isEmpty()) {
+        value += zuvoi18nc("@item:intext email CC", "CC:") + QLatin1Char(' ') + cc;
+    }
+    c.d.insertValue(value);
+}
+
+void headerInParentheses(CommandCall &c)
+{
+    static const QRegularExpression re(QStringLiteral("^HEADER\\((.+)\\)"));
+    const auto match = re.match(QStringView(c.d.mTemplate).mid(c.start));
+    if (match.hasMatch()) {
+        c.i = c.start + match.capturedLength(0);
+        c.d.insertValue(c.originalHeader(match.captured(1).trimmed()));
+    }
+}
+
+void placeCursor(CommandCall &c)
+{
+    setGenericHeader(c.d.mMsg.get(), cursorPosHeader, QString::number(c.d.mPlainBody.size()));
+    const bool last = c.i >= c.d.mTemplate.size();
+    const bool afterLineFeed = c.start >= 2 && c.d.mTemplate.at(c.start - 2) == QLatin1Char('\n');
+    if (last && afterLineFeed) {
+        c.d.mPlainBody += QLatin1Char('\n');
+    }
+    c.d.mCursorPositionWasSet = true;
+}
+
+void clearBodies(CommandCall &c)
+{
+    c.d.mPlainBody.clear();
+    c.d.mHtmlBody.clear();
+    setGenericHeader(c.d.mMsg.get(), cursorPosHeader, QStringLiteral("0"));
+}
+
+QString headerText(const ZuvoMime::Headers::Base *header)
+{
+    return header ? header->asUnicodeString() : QString();
+}
+
+void insertOriginalSubject(CommandCall &c)
+{
+    if (c.original) {
+        c.d.insertValue(headerText(c.original->subject(false)));
+    }
+}
+
+// The moment a date or time command writes: now, or when the original was sent (nothing without
+// it); in the C locale's words or in the template's language.
+enum Moment
+{
+    Now,
+    Sent,
+};
+enum Words
+{
+    English,
+    Local,
+};
+
+QDateTime momentOf(const CommandCall &c, Moment moment)
+{
+    return moment == Now ? QDateTime::currentDateTime() : c.originalDate();
+}
+
+template <Moment moment, Words words, QLocale::FormatType format> void insertDate(CommandCall &c)
+{
+    const QLocale locale = words == English ? QLocale::c() : c.d.mLocale;
+    c.d.insertValue(locale.toString(momentOf(c, moment).date(), format));
+}
+
+template <Moment moment, Words words, QLocale::FormatType format> void insertTime(CommandCall &c)
+{
+    const QLocale locale = words == English ? QLocale::c() : c.d.mLocale;
+    c.d.insertValue(locale.toString(momentOf(c, moment).time(), format));
+}
+
+template <Moment moment> void insertDayOfWeek(CommandCall &c)
+{
+    const QDate date = momentOf(c, moment).date();
+    c.d.insertValue(
+        date.isValid() ? c.d.mLocale.dayName(date.dayOfWeek(), QLocale::LongFormat) : QString());
+}
+
+struct CommandHandler
+{
+    QLatin1StringView name;
+    void (*run)(CommandCall &);
+};
+
+using Msg = ZuvoMime::Message;
+
+// The commands in the order in which they are tried: the first name the text starts with wins
+// (so "QUOTEPIPE=" comes before "QUOTE", "OTEXTSIZE" before "OTEXT").
+const CommandHandler commandHandlers[] = {
+    { "-"_L1, [](CommandCall &c) { c.d.mJoin = true; } },
+    { "REM="_L1, [](CommandCall &c) { c.argument(); } },
+    { "LANGUAGE="_L1,
+        [](CommandCall &c) {
+            if (const QString language = c.argument(); !language.isEmpty()) {
+                c.d.mLocale = QLocale(language);
+            }
+        } },
+    { "DICTIONARYLANGUAGE="_L1,
+        [](CommandCall &c) {
+            if (const QString language = c.argument(); !language.isEmpty()) {
+                setGenericHeader(c.d.mMsg.get(), dictionaryHeader, language);
+            }
+        } },
+    { "INSERT="_L1, [](CommandCall &c) { c.d.insertValue(c.d.fileContent(c.argument())); } },
+    { "PUT="_L1, [](CommandCall &c) { c.d.insertValue(c.d.fileContent(c.argument())); } },
+    { "SYSTEM="_L1, insertProgramOutput },
+    { "QUOTEPIPE="_L1, quotePipe },
+    { "QUOTE"_L1, quoteOriginal },
+    { "FORCEDPLAIN"_L1, [](CommandCall &c) { c.d.mForceCursorPosition = 1; } },
+    { "FORCEDHTML"_L1, [](CommandCall &c) { c.d.mForceCursorPosition = 2; } },
+    { "QHEADERS"_L1, quoteHeaders },
+    { "HEADERS"_L1, [](CommandCall &c) { c.d.insertValue(originalHeaders(c)); } },
+    { "TEXTPIPE="_L1, textPipe },
+    { "MSGPIPE="_L1, msgPipe },
+    { "BODYPIPE="_L1, bodyPipe },
+    { "CLEARPIPE="_L1, clearPipe },
+    { "TEXT"_L1, originalText },
+    { "OTEXTSIZE"_L1,
+        [](CommandCall &c) {
+            if (c.d.mOrigMsg) {
+                c.d.insertValue(QString::number(c.d.mOrigMsg->body().size()));
+            }
+        } },
+    { "OTEXT"_L1, originalText },
+    { "OADDRESSEESADDR"_L1, originalAddressees },
+    { "CCADDR"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->cc(false), Addr)); } },
+    { "CCNAME"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->cc(false), Name)); } },
+    { "CCFNAME"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->cc(false), FName)); } },
+    { "CCLNAME"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->cc(false), LName)); } },
+    { "TOADDR"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->to(false), Addr)); } },
+    { "TONAME"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->to(false), Name)); } },
+    { "TOFNAME"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->to(false), FName)); } },
+    { "TOLNAME"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->to(false), LName)); } },
+    { "TOLIST"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->to(false), Addr)); } },
+    { "FROMADDR"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->from(false), Addr)); } },
+    { "FROMNAME"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->from(false), Name)); } },
+    { "FROMFNAME"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->from(false), FName)); } },
+    { "FROMLNAME"_L1,
+        [](CommandCall &c) { c.d.insertValue(addressValue(c.d.mMsg->from(false), LName)); } },
+    { "FULLSUBJECT"_L1,
+        [](CommandCall &c) { c.d.insertValue(headerText(c.d.mMsg->subject(false))); } },
+    { "FULLSUBJ"_L1,
+        [](CommandCall &c) { c.d.insertValue(headerText(c.d.mMsg->subject(false))); } },
+    { "MSGID"_L1, [](CommandCall &c) { c.d.insertValue(headerText(c.d.mMsg->messageID(false))); } },
+    { "OHEADER="_L1, [](CommandCall &c) { c.d.insertValue(c.originalHeader(c.argument())); } },
+    { "HEADER="_L1, [](CommandCall &c) { c.d.insertValue(c.originalHeader(c.argument())); } },
+    { "HEADER( "_L1, headerInParentheses },
+    { "OCCADDR"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::cc, Addr); } },
+    { "OCCNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::cc, Name); } },
+    { "OCCFNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::cc, FName); } },
+    { "OCCLNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::cc, LName); } },
+    { "OTOADDR"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::to, Addr); } },
+    { "OTONAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::to, Name); } },
+    { "OTOFNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::to, FName); } },
+    { "OTOLNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::to, LName); } },
+    { "OTOLIST"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::to, Addr); } },
+    { "OTO"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::to, Addr); } },
+    { "OFROMADDR"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::from, Addr); } },
+    { "OFROMNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::from, Name); } },
+    { "OFROMFNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::from, FName); } },
+    { "OFROMLNAME"_L1, [](CommandCall &c) { c.insertOriginalAddress(&Msg::from, LName); } },
+    { "OFULLSUBJECT"_L1, insertOriginalSubject },
+    { "OFULLSUBJ"_L1, insertOriginalSubject },
+    { "OMSGID"_L1,
+        [](CommandCall &c) {
+            if (c.original) {
+                c.d.insertValue(headerText(c.original->messageID(false)));
+            }
+        } },
+    { "DATEEN"_L1, insertDate<Now, English, QLocale::LongFormat> },
+    { "DATESHORT"_L1, insertDate<Now, Local, QLocale::ShortFormat> },
+    { "DATE"_L1, insertDate<Now, Local, QLocale::LongFormat> },
+    { "DOW"_L1, insertDayOfWeek<Now> },
+    { "TIMELONGEN"_L1, insertTime<Now, English, QLocale::LongFormat> },
+    { "TIMELONG"_L1, insertTime<Now, Local, QLocale::LongFormat> },
+    { "TIME"_L1, insertTime<Now, Local, QLocale::ShortFormat> },
+    { "ODATEEN"_L1, insertDate<Sent, English, QLocale::LongFormat> },
+    { "ODATESHORT"_L1, insertDate<Sent, Local, QLocale::ShortFormat> },
+    { "ODATE"_L1, insertDate<Sent, Local, QLocale::LongFormat> },
+    { "ODOW"_L1, insertDayOfWeek<Sent> },
+    { "OTIMELONGEN"_L1, insertTime<Sent, English, QLocale::LongFormat> },
+    { "OTIMELONG"_L1, insertTime<Sent, Local, QLocale::LongFormat> },
+    { "OTIME"_L1, insertTime<Sent, Local, QLocale::ShortFormat> },
+    { "BLANK"_L1, [](CommandCall &) {} },
+    { "NOP"_L1, [](CommandCall &) {} },
+    { "CLEAR"_L1, clearBodies },
+    { "DEBUGOFF"_L1, [](CommandCall &c) { c.d.mDebug = false; } },
+    { "DEBUG"_L1, [](CommandCall &c) { c.d.mDebug = true; } },
+    { "CURSOR"_L1, placeCursor },
+    { "SIGNATURE"_L1,
+        [](CommandCall &c) {
+            c.d.mPlainBody += c.d.plainSignature();
+            c.d.mHtmlBody += c.d.htmlSignature();
+        } },
+};
 }
 
 QString StencilorJobPrivate::plainToHtml(const QString &text)
@@ -521,362 +765,17 @@ void StencilorJobPrivate::interpret()
 bool StencilorJobPrivate::runCommand(qsizetype &i)
 {
     const QStringView rest = QStringView(mTemplate).mid(i);
-    const QStringList &names = commandNames();
-    int command = -1;
-    for (int n = 0; n < names.size(); ++n) {
-        if (rest.startsWith(names.at(n))) {
-            command = n;
-            break;
-        }
-    }
-    if (command < 0) {
+    const auto handler = std::find_if(std::begin(commandHandlers), std::end(commandHandlers),
+        [rest](const CommandHandler &h) { return rest.startsWith(h.name); });
+    if (handler == std::end(commandHandlers)) {
         return false;
     }
-    const qsizetype commandStart = i;
-    qCDebug(STENCILOR_LOG) << "Command:" << names.at(command);
-    i += names.at(command).size();
+    qCDebug(STENCILOR_LOG) << "Command:" << handler->name;
+    const qsizetype start = i;
+    i += handler->name.size();
     const bool strip = (mMode == StencilorJob::Reply || mMode == StencilorJob::ReplyAll)
         && StencilorSettings::self()->stripSignature();
-    const auto original = mOrigMsg.get();
-    const auto originalHeader = [&](const QString &name) -> QString {
-        if (!original || name.isEmpty()) {
-            return {};
-        }
-        const QByteArray type = name.toLocal8Bit();
-        auto header = original->headerByType(type.constData());
-        return header ? header->asUnicodeString() : QString();
-    };
-    const auto originalDate = [&]() -> QDateTime {
-        if (!original || !original->date(false)) {
-            return {};
-        }
-        return original->date(false)->dateTime().toLocalTime();
-    };
-    const auto pipeInto = [this](const QString &argument, const QByteArray &input,
-                              std::function<void(const QString &)> apply) {
-        runPipe(argument, input, [apply](bool, const QString &output) { apply(output); });
-    };
-
-    switch (command) {
-    case CmdJoin:
-        mJoin = true;
-        break;
-    case CmdRem:
-        readArgument(i);
-        break;
-    case CmdLanguage: {
-        const QString language = readArgument(i);
-        if (!language.isEmpty()) {
-            mLocale = QLocale(language);
-        }
-        break;
-    }
-    case CmdDictionaryLanguage: {
-        const QString language = readArgument(i);
-        if (!language.isEmpty()) {
-            setGenericHeader(mMsg.get(), dictionaryHeader, language);
-        }
-        break;
-    }
-    case CmdInsert:
-    case CmdPut:
-        insertValue(fileContent(readArgument(i)));
-        break;
-    case CmdSystem: {
-        const QString argument = readArgument(i);
-        pipeInto(argument, QByteArray(), [this](const QString &output) { insertValue(output); });
-        break;
-    }
-    case CmdQuotePipe: {
-        const QString argument = readArgument(i);
-        const QString plain = q->plainMessageText(strip, StencilorJob::SelectionIgnored);
-        const QString html = q->htmlMessageText(strip, StencilorJob::SelectionIgnored);
-        pipeInto(argument, plain.toUtf8(), [this, argument, html](const QString &output) {
-            if (!output.isEmpty()) {
-                appendQuoted(output);
-            }
-            // The HTML side goes through the same program, after the plain side.
-            runPipe(argument, html.toUtf8(), [this](bool, const QString &htmlOutput) {
-                mHtmlBody += QStringLiteral("<blockquote>") + htmlOutput
-                    + QStringLiteral("</blockquote>");
-            });
-        });
-        break;
-    }
-    case CmdQuote: {
-        // Parts the MIME layer could not read (nested past its limit) are in no quote; the
-        // quote says so, rather than passing over them as if the original had nothing more.
-        const bool quotesSelection = !mSelection.isEmpty();
-        const qsizetype unread = quotesSelection ? 0 : unreadContainers(mOrigMsg.get());
-        const QString notice = unread > 0 ? zuvoi18np("[%1 part of the original message is nested "
-                                                      "too deeply to be read; it is not quoted.]",
-                                   "[%1 parts of the original message are nested too deeply to be "
-                                   "read; they are not quoted.]",
-                                   unread)
-                                          : QString();
-        QString plain = q->plainMessageText(strip, StencilorJob::SelectionAllowed);
-        if (!notice.isEmpty()) {
-            if (!plain.isEmpty() && !plain.endsWith(QLatin1Char('\n'))) {
-                plain += QLatin1Char('\n');
-            }
-            plain += notice;
-        }
-        appendQuoted(std::move(plain));
-        if (htmlBodyMayBeKept()) {
-            appendHtml({ QStringLiteral("<blockquote>"),
-                q->htmlMessageText(strip, StencilorJob::SelectionAllowed),
-                notice.isEmpty()
-                    ? QString()
-                    : QStringLiteral("<p>") + notice.toHtmlEscaped() + QStringLiteral("</p>"),
-                QStringLiteral("</blockquote>") });
-        }
-        break;
-    }
-    case CmdForcedPlain:
-        mForceCursorPosition = 1;
-        break;
-    case CmdForcedHtml:
-        mForceCursorPosition = 2;
-        break;
-    case CmdQHeaders:
-    case CmdHeaders: {
-        const QString headers = mOrigMsg
-            ? QString::fromLatin1(Medulo::StringUtil::headerAsSendableString(mOrigMsg))
-            : QString();
-        if (command == CmdQHeaders) {
-            appendQuoted(headers);
-            mHtmlBody += QStringLiteral("<blockquote>") + plainToHtml(headers)
-                + QStringLiteral("</blockquote>");
-        } else {
-            insertValue(headers);
-        }
-        break;
-    }
-    case CmdTextPipe: {
-        const QString argument = readArgument(i);
-        const QString plain = q->plainMessageText(strip, StencilorJob::SelectionIgnored);
-        const QString html = q->htmlMessageText(strip, StencilorJob::SelectionIgnored);
-        pipeInto(argument, plain.toUtf8(), [this, argument, html](const QString &output) {
-            mPlainBody += output;
-            runPipe(argument, html.toUtf8(),
-                [this](bool, const QString &htmlOutput) { mHtmlBody += htmlOutput; });
-        });
-        break;
-    }
-    case CmdMsgPipe: {
-        const QString argument = readArgument(i);
-        const QByteArray input = mOrigMsg ? mOrigMsg->encodedContent() : QByteArray();
-        pipeInto(argument, input, [this](const QString &output) { insertValue(output); });
-        break;
-    }
-    case CmdBodyPipe: {
-        const QString argument = readArgument(i);
-        const QByteArray html = mHtmlBody.toUtf8();
-        pipeInto(argument, mPlainBody.toUtf8(), [this, argument, html](const QString &output) {
-            mPlainBody += output;
-            runPipe(argument, html,
-                [this](bool, const QString &htmlOutput) { mHtmlBody += plainToHtml(htmlOutput); });
-        });
-        break;
-    }
-    case CmdClearPipe: {
-        const QString argument = readArgument(i);
-        const QByteArray html = mHtmlBody.toUtf8();
-        pipeInto(argument, mPlainBody.toUtf8(), [this, argument, html](const QString &output) {
-            mPlainBody = output;
-            setGenericHeader(mMsg.get(), cursorPosHeader, QStringLiteral("0"));
-            runPipe(argument, html,
-                [this](bool, const QString &htmlOutput) { mHtmlBody = htmlOutput; });
-        });
-        break;
-    }
-    case CmdText:
-    case CmdOText:
-        appendPlain(q->plainMessageText(strip, StencilorJob::SelectionIgnored));
-        if (htmlBodyMayBeKept()) {
-            appendHtml({ q->htmlMessageText(strip, StencilorJob::SelectionIgnored) });
-        }
-        break;
-    case CmdOTextSize:
-        if (mOrigMsg) {
-            insertValue(QString::number(mOrigMsg->body().size()));
-        }
-        break;
-    case CmdOAddresseesAddr:
-        if (mOrigMsg) {
-            const QString to = addressValue(mOrigMsg->to(false), Addr);
-            const QString cc = addressValue(mOrigMsg->cc(false), Addr);
-            QString value;
-            if (!to.isEmpty()) {
-                value += zuvoi18nc("@item:intext email To", "To:") + QLatin1Char(' ') + to;
-            }
-            if (!to.isEmpty() && !cc.isEmpty()) {
-                value += QLatin1Char('\n');
-            }
-            if (!cc.isEmpty()) {
-                value += zuvoi18nc("@item:intext email CC", "CC:") + QLatin1Char(' ') + cc;
-            }
-            insertValue(value);
-        }
-        break;
-    case CmdCcAddr:
-    case CmdCcName:
-    case CmdCcFName:
-    case CmdCcLName:
-        insertValue(addressValue(mMsg->cc(false), AddressForm(command - CmdCcAddr)));
-        break;
-    case CmdToAddr:
-    case CmdToName:
-    case CmdToFName:
-    case CmdToLName:
-        insertValue(addressValue(mMsg->to(false), AddressForm(command - CmdToAddr)));
-        break;
-    case CmdToList:
-        insertValue(addressValue(mMsg->to(false), Addr));
-        break;
-    case CmdFromAddr:
-    case CmdFromName:
-    case CmdFromFName:
-    case CmdFromLName:
-        insertValue(addressValue(mMsg->from(false), AddressForm(command - CmdFromAddr)));
-        break;
-    case CmdFullSubject:
-    case CmdFullSubj:
-        insertValue(mMsg->subject(false) ? mMsg->subject(false)->asUnicodeString() : QString());
-        break;
-    case CmdMsgId:
-        insertValue(mMsg->messageID(false) ? mMsg->messageID(false)->asUnicodeString() : QString());
-        break;
-    case CmdOHeader:
-    case CmdHeader:
-        insertValue(originalHeader(readArgument(i)));
-        break;
-    case CmdHeaderParen: {
-        static const QRegularExpression re(QStringLiteral("^HEADER\\((.+)\\)"));
-        const auto match = re.match(mTemplate.mid(commandStart));
-        if (match.hasMatch()) {
-            i = commandStart + match.capturedLength(0);
-            insertValue(originalHeader(match.captured(1).trimmed()));
-        }
-        break;
-    }
-    case CmdOCcAddr:
-    case CmdOCcName:
-    case CmdOCcFName:
-    case CmdOCcLName:
-        if (original) {
-            insertValue(addressValue(original->cc(false), AddressForm(command - CmdOCcAddr)));
-        }
-        break;
-    case CmdOToAddr:
-    case CmdOToName:
-    case CmdOToFName:
-    case CmdOToLName:
-        if (original) {
-            insertValue(addressValue(original->to(false), AddressForm(command - CmdOToAddr)));
-        }
-        break;
-    case CmdOToList:
-    case CmdOTo:
-        if (original) {
-            insertValue(addressValue(original->to(false), Addr));
-        }
-        break;
-    case CmdOFromAddr:
-    case CmdOFromName:
-    case CmdOFromFName:
-    case CmdOFromLName:
-        if (original) {
-            insertValue(addressValue(original->from(false), AddressForm(command - CmdOFromAddr)));
-        }
-        break;
-    case CmdOFullSubject:
-    case CmdOFullSubj:
-        if (original) {
-            insertValue(
-                original->subject(false) ? original->subject(false)->asUnicodeString() : QString());
-        }
-        break;
-    case CmdOMsgId:
-        if (original) {
-            insertValue(original->messageID(false) ? original->messageID(false)->asUnicodeString()
-                                                   : QString());
-        }
-        break;
-    case CmdDateEn:
-        insertValue(QLocale::c().toString(QDate::currentDate(), QLocale::LongFormat));
-        break;
-    case CmdDateShort:
-        insertValue(mLocale.toString(QDate::currentDate(), QLocale::ShortFormat));
-        break;
-    case CmdDate:
-        insertValue(mLocale.toString(QDate::currentDate(), QLocale::LongFormat));
-        break;
-    case CmdDow:
-        insertValue(mLocale.dayName(QDate::currentDate().dayOfWeek(), QLocale::LongFormat));
-        break;
-    case CmdTimeLongEn:
-        insertValue(QLocale::c().toString(QTime::currentTime(), QLocale::LongFormat));
-        break;
-    case CmdTimeLong:
-        insertValue(mLocale.toString(QTime::currentTime(), QLocale::LongFormat));
-        break;
-    case CmdTime:
-        insertValue(mLocale.toString(QTime::currentTime(), QLocale::ShortFormat));
-        break;
-    case CmdODateEn:
-        insertValue(QLocale::c().toString(originalDate().date(), QLocale::LongFormat));
-        break;
-    case CmdODateShort:
-        insertValue(mLocale.toString(originalDate().date(), QLocale::ShortFormat));
-        break;
-    case CmdODate:
-        insertValue(mLocale.toString(originalDate().date(), QLocale::LongFormat));
-        break;
-    case CmdODow: {
-        const QDateTime date = originalDate();
-        insertValue(date.isValid() ? mLocale.dayName(date.date().dayOfWeek(), QLocale::LongFormat)
-                                   : QString());
-        break;
-    }
-    case CmdOTimeLongEn:
-        insertValue(QLocale::c().toString(originalDate().time(), QLocale::LongFormat));
-        break;
-    case CmdOTimeLong:
-        insertValue(mLocale.toString(originalDate().time(), QLocale::LongFormat));
-        break;
-    case CmdOTime:
-        insertValue(mLocale.toString(originalDate().time(), QLocale::ShortFormat));
-        break;
-    case CmdBlank:
-    case CmdNop:
-        break;
-    case CmdClear:
-        mPlainBody.clear();
-        mHtmlBody.clear();
-        setGenericHeader(mMsg.get(), cursorPosHeader, QStringLiteral("0"));
-        break;
-    case CmdDebugOff:
-        mDebug = false;
-        break;
-    case CmdDebug:
-        mDebug = true;
-        break;
-    case CmdCursor: {
-        setGenericHeader(mMsg.get(), cursorPosHeader, QString::number(mPlainBody.size()));
-        const bool last = i >= mTemplate.size();
-        const bool afterLineFeed
-            = commandStart >= 2 && mTemplate.at(commandStart - 2) == QLatin1Char('\n');
-        if (last && afterLineFeed) {
-            mPlainBody += QLatin1Char('\n');
-        }
-        mCursorPositionWasSet = true;
-        break;
-    }
-    case CmdSignature:
-        mPlainBody += plainSignature();
-        mHtmlBody += htmlSignature();
-        break;
-    }
+    CommandCall call { *this, i, start, strip, mOrigMsg.get() };
+    handler->run(call);
     return true;
 }

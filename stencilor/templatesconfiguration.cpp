@@ -58,12 +58,12 @@ void Ui::TemplatesConfigurationBase::setupUi(QWidget *form)
         zuvoi18nc("@title Message template", "Forward Message"));
     layout->addWidget(toolBox1, 0, 0, 1, 3);
 
-    mHelp = new QLabel(form);
-    mHelp->setObjectName(QStringLiteral("mHelp"));
-    layout->addWidget(mHelp, 1, 0, 1, 3);
-    mInsertCommand = new TemplatesInsertCommandPushButton(form);
-    mInsertCommand->setObjectName(QStringLiteral("mInsertCommand"));
-    layout->addWidget(mInsertCommand, 2, 0);
+    help = new QLabel(form);
+    help->setObjectName(QStringLiteral("mHelp"));
+    layout->addWidget(help, 1, 0, 1, 3);
+    insertCommandButton = new TemplatesInsertCommandPushButton(form);
+    insertCommandButton->setObjectName(QStringLiteral("mInsertCommand"));
+    layout->addWidget(insertCommandButton, 2, 0);
     textLabel1 = new QLabel(
         zuvoi18nc("@label:textbox Prefix for quoted message lines", "&Quote indicator:"), form);
     textLabel1->setObjectName(QStringLiteral("textLabel1"));
@@ -186,7 +186,7 @@ TemplatesConfiguration::TemplatesConfiguration(QWidget *parent, const QString &n
     }
     connect(
         lineEdit_quote, &QLineEdit::textChanged, this, &TemplatesConfiguration::slotTextChanged);
-    connect(mInsertCommand, &TemplatesInsertCommandPushButton::insertCommand, this,
+    connect(insertCommandButton, &TemplatesInsertCommandPushButton::insertCommand, this,
         &TemplatesConfiguration::slotInsertCommand);
 
     d->mHelpString = zuvoi18n("<p>Here you can create and manage templates to use when composing "
@@ -208,10 +208,10 @@ TemplatesConfiguration::TemplatesConfiguration(QWidget *parent, const QString &n
                                    "overridden by per-identity templates or per-folder "
                                    "templates if they are specified.</p>");
     }
-    mHelp->setText(
+    help->setText(
         QStringLiteral("<a href=\"whatsthis\">%1</a>").arg(zuvoi18n("How does this work?")));
-    mHelp->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(mHelp, &QLabel::linkActivated, this,
+    help->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(help, &QLabel::linkActivated, this,
         [this]() { QWhatsThis::showText(QCursor::pos(), d->mHelpString); });
 }
 
@@ -233,7 +233,7 @@ QString TemplatesConfiguration::configIdString(uint id)
 
 QLabel *TemplatesConfiguration::helpLabel() const
 {
-    return mHelp;
+    return help;
 }
 
 void TemplatesConfiguration::slotTextChanged()

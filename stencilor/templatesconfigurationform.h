@@ -31,8 +31,8 @@ public:
     Stencilor::TemplatesTextEdit *textEdit_reply_all = nullptr;
     QWidget *page_forward = nullptr;
     Stencilor::TemplatesTextEdit *textEdit_forward = nullptr;
-    QLabel *mHelp = nullptr;
-    Stencilor::TemplatesInsertCommandPushButton *mInsertCommand = nullptr;
+    QLabel *help = nullptr;
+    Stencilor::TemplatesInsertCommandPushButton *insertCommandButton = nullptr;
     QLabel *textLabel1 = nullptr;
     QLineEdit *lineEdit_quote = nullptr;
 };

@@ -196,6 +196,267 @@ bool placedLeftwards(bool rightAligned, Qt::LayoutDirection dir)
 {
     return rightAligned == (dir == Qt::LeftToRight);
 }
+
+// The background of a group header cell in the theme's style: c is the header colour, cg the
+// colour group the cell is drawn in.
+void drawGroupHeaderBackground(QPainter *painter, const QStyleOptionViewItem &opt,
+    QPalette::ColorGroup cg, const QColor &c, Theme::GroupHeaderBackgroundStyle style,
+    QAbstractItemView *view)
+{
+    const int x1 = opt.rect.left();
+    const int y1 = opt.rect.top();
+    const int x2 = opt.rect.right();
+    const int y2 = opt.rect.bottom();
+    const auto pos = opt.viewItemPosition;
+    const bool begins
+        = pos == QStyleOptionViewItem::Beginning || pos == QStyleOptionViewItem::OnlyOne;
+    const bool ends = pos == QStyleOptionViewItem::End || pos == QStyleOptionViewItem::OnlyOne;
+    const QRect inset(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 1, y2 - 1));
+    QLinearGradient gradient(0, y1 + 1, 0, y2);
+    gradient.setColorAt(0, ZuvoColorScheme::shade(c, ZuvoColorScheme::LightShade, 0.3, 0));
+    gradient.setColorAt(1, c);
+    const bool useGradient = style == Theme::GradientRect || style == Theme::GradientJoinedRect;
+    const QBrush brush = useGradient ? QBrush(gradient) : QBrush(c);
+    auto rounded = [&] {
+        if (x1 + 1 < x2) {
+            painter->save();
+            painter->setPen(Qt::NoPen);
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->setBackgroundMode(Qt::OpaqueMode);
+            painter->setBrush(brush);
+            painter->drawRoundedRect(inset, 4.0, 4.0, Qt::AbsoluteSize);
+            painter->restore();
+        }
+    };
+    auto fill = [&](int l, int r) {
+        painter->fillRect(QRect(QPoint(l, y1 + 1), QPoint(r, y2 - 1)), brush);
+    };
+    switch (style) {
+    case Theme::PlainRect:
+        painter->fillRect(inset, brush);
+        break;
+    case Theme::PlainJoinedRect:
+        fill(begins ? x1 + 1 : x1, ends ? x2 - 1 : x2);
+        break;
+    case Theme::RoundedRect:
+    case Theme::GradientRect:
+        rounded();
+        break;
+    case Theme::RoundedJoinedRect:
+    case Theme::GradientJoinedRect:
+        if (pos == QStyleOptionViewItem::Beginning) {
+            fill(x2 - 9, x2);
+            rounded();
+        } else if (pos == QStyleOptionViewItem::End) {
+            fill(x1, x1 + 9);
+            rounded();
+        } else if (pos == QStyleOptionViewItem::Middle) {
+            fill(x1, x2);
+        } else {
+            rounded();
+        }
+        break;
+    case Theme::StyledRect:
+    case Theme::StyledJoinedRect: {
+        QStyleOptionViewItem o = opt;
+        if (style == Theme::StyledRect) {
+            o.rect = inset;
+            o.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+        } else {
+            o.rect
+                = QRect(QPoint(begins ? x1 + 1 : x1, y1 + 1), QPoint(ends ? x2 - 1 : x2, y2 - 1));
+        }
+        o.state |= QStyle::State_Selected;
+        o.palette.setBrush(cg, QPalette::Highlight, c);
+        view->style()->drawControl(QStyle::CE_ItemViewItem, &o, painter, view);
+        break;
+    }
+    }
+}
+
+// Where one content item of a row goes. Painting draws from it and hit-testing looks at `rect`,
+// so a click lands on what the user sees: the two must never lay a row out each its own way.
+struct PlacedItem
+{
+    enum Kind
+    {
+        Nothing, // draws nothing; a status icon whose state is absent may still keep its place
+        Text,
+        Pixmap,
+        Tags,
+        Line,
+    };
+    const Theme::ContentItem *item = nullptr;
+    bool right = false; // from the row's right-aligned items
+    Kind kind = Nothing;
+    // The item's area: what is drawn, or the place an absent icon keeps. Empty when neither.
+    QRect rect;
+    // Text: drawn from (x, baseline) in the shared font that bold and italic choose.
+    QString text;
+    bool bold = false;
+    bool italic = false;
+    bool soften = false;
+    int x = 0;
+    int baseline = 0;
+    // Pixmap: drawn into rect at this share of the painter's opacity.
+    const QPixmap *pixmap = nullptr;
+    qreal opacity = 1.0;
+    // Tags: the tags that fit, each with its square.
+    QList<std::pair<QRect, QPixmap>> tags;
+};
+
+// What a row's layout depends on besides the row.
+struct RowContext
+{
+    const Theme *theme = nullptr;
+    Item *item = nullptr;
+    MessageItem *message = nullptr; // item, when it is a message
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool open = false; // the item's children are shown
+    int left = 0; // where the left cursor starts
+    int right = 0; // where the right cursor starts, one past the last usable column
+};
+
+// Lays out one row whose top is at top: the right-aligned items, then the left-aligned ones,
+// each side from its cursor, and every item in walking order (also those that take nothing).
+QList<PlacedItem> layoutRow(const RowContext &c, const Theme::Row *row, int top, int height)
+{
+    const int iconSize = c.theme->iconSize();
+    const SharedFonts &f = fonts();
+    QList<PlacedItem> placed;
+    placed.reserve(row->rightItems().count() + row->leftItems().count());
+    int l = c.left;
+    int r = c.right;
+    for (int side = 0; side < 2; ++side) {
+        const bool rightAligned = side == 0;
+        const bool leftwards = placedLeftwards(rightAligned, c.direction);
+        const QList<Theme::ContentItem *> &items
+            = rightAligned ? row->rightItems() : row->leftItems();
+        for (const Theme::ContentItem *ci : items) {
+            PlacedItem &p = placed.emplace_back();
+            p.item = ci;
+            p.right = rightAligned;
+            int &cursor = leftwards ? r : l;
+            const int other = leftwards ? l : r;
+            // The square the next icon would take, and the cursor past it.
+            const QRect square(leftwards ? cursor - iconSize : cursor, top, iconSize, iconSize);
+            const int pastSquare = leftwards ? cursor - iconSize - 2 : cursor + iconSize + 2;
+            // Leftwards an icon moves the cursor even when it falls off the cell; rightwards
+            // one that does not fit leaves the cursor where it is.
+            auto placeIcon = [&](const QPixmap *pm, qreal opacity) {
+                if (leftwards ? square.x() >= 0 : cursor + iconSize <= other) {
+                    p.kind = PlacedItem::Pixmap;
+                    p.rect = square;
+                    p.pixmap = pm;
+                    p.opacity = opacity;
+                    cursor = pastSquare;
+                } else if (leftwards) {
+                    cursor = pastSquare;
+                }
+            };
+            const auto type = ci->type();
+            if (ci->displaysText()) {
+                p.kind = PlacedItem::Text;
+                p.bold = ci->isBold();
+                p.italic = ci->isItalic();
+                if (c.message) {
+                    const QFont mf = c.message->font();
+                    p.bold = p.bold || mf.weight() > 500;
+                    p.italic = p.italic || mf.style() != QFont::StyleNormal;
+                }
+                p.soften = ci->softenByBlending();
+                // Elided and measured in the face it is drawn in: an unread row is bold, and
+                // text measured in the normal face would run past its place.
+                const QFontMetrics &em = f.metrics(p.bold, p.italic);
+                const int width = r - l;
+                p.text = width > 0 ? em.elidedText(textForItem(ci, c.item),
+                             leftwards ? Qt::ElideLeft : Qt::ElideRight, width)
+                                   : QString();
+                const int advance = em.horizontalAdvance(p.text);
+                p.x = leftwards ? r - advance : l;
+                p.baseline = top + em.ascent();
+                // Italic and some other glyphs reach past their advance: the area takes in what
+                // the first and last glyph's bearings add, so that a click on any drawn pixel
+                // finds the text.
+                p.rect = QRect(p.x, top, advance, em.height());
+                if (!p.text.isEmpty()) {
+                    const int before = qMax(0, -em.leftBearing(p.text.front()));
+                    const int after = qMax(0, -em.rightBearing(p.text.back()));
+                    p.rect.adjust(-before, 0, after, 0);
+                }
+                cursor += leftwards ? -(advance + 2) : advance + 2;
+            } else if (type == Theme::ContentItem::UnreadReadIcon
+                || type == Theme::ContentItem::CombinedStatusIcon) {
+                if (type == Theme::ContentItem::CombinedStatusIcon && !c.message) {
+                    continue;
+                }
+                bool present = false;
+                placeIcon(c.theme->pixmap(statusPixmap(type, c.item, c.open, present)), 1.0);
+            } else if (isStatusIcon(type)) {
+                if (!c.message && type != Theme::ContentItem::ExpandCollapseIcon) {
+                    continue;
+                }
+                bool present = false;
+                const QPixmap *pm = c.theme->pixmap(statusPixmap(type, c.item, c.open, present));
+                if (present && (!pm || pm->isNull())
+                    && (type == Theme::ContentItem::SpamHamIcon
+                        || type == Theme::ContentItem::WatchedIgnoredIcon
+                        || type == Theme::ContentItem::ExpandCollapseIcon)) {
+                    present = false;
+                }
+                if (present) {
+                    placeIcon(pm, 1.0);
+                } else if (ci->hideWhenDisabled()) {
+                    // neither drawn nor taking space
+                } else if (ci->softenByBlendingWhenDisabled()) {
+                    placeIcon(pm, 0.1);
+                } else {
+                    // Not drawn, but the place stays: clicking it sets the state.
+                    p.rect = square;
+                    cursor = pastSquare;
+                }
+            } else if (type == Theme::ContentItem::MessageTags) {
+                if (!c.message) {
+                    continue;
+                }
+                p.kind = PlacedItem::Tags;
+                const int start = cursor;
+                int end = cursor; // past the last tag drawn
+                const QList<MessageItem::Tag *> tags = c.message->tagList();
+                for (MessageItem::Tag *tag : tags) {
+                    if (leftwards ? cursor - iconSize < 0 : cursor + iconSize > other) {
+                        if (leftwards) {
+                            cursor -= iconSize;
+                        }
+                        break;
+                    }
+                    const int x = leftwards ? cursor - iconSize : cursor;
+                    p.tags.append({ QRect(x, top, iconSize, iconSize), tag->pixmap() });
+                    cursor += leftwards ? -(iconSize + 2) : iconSize + 2;
+                    end = cursor;
+                }
+                p.rect = leftwards ? QRect(end, top, start - end, height)
+                                   : QRect(start, top, end - start, height);
+            } else if (type == Theme::ContentItem::HorizontalSpacer
+                || type == Theme::ContentItem::VerticalSeparationLine) {
+                const int old = cursor;
+                p.rect = leftwards ? QRect(QPoint(old - 3, top), QPoint(old - 1, top + height - 1))
+                                   : QRect(QPoint(old, top), QPoint(old + 2, top + height - 1));
+                if (type == Theme::ContentItem::HorizontalSpacer) {
+                    cursor += leftwards ? -5 : 5;
+                } else {
+                    cursor = leftwards ? old - 1 : old + 1;
+                    if (leftwards ? old >= 1 : old < other) {
+                        p.kind = PlacedItem::Line;
+                        p.x = cursor;
+                        cursor += leftwards ? -4 : 4;
+                    }
+                }
+            }
+        }
+    }
+    return placed;
+}
 }
 
 ThemeDelegate::ThemeDelegate(QAbstractItemView *parent)
@@ -382,7 +643,6 @@ void ThemeDelegate::paint(
     const int x1 = opt.rect.left();
     const int y1 = opt.rect.top();
     const int x2 = opt.rect.right();
-    const int y2 = opt.rect.bottom();
     const bool selected = opt.state & QStyle::State_Selected;
 
     QPen textPen;
@@ -417,228 +677,64 @@ void ThemeDelegate::paint(
                 opt.palette.brush(cg, selected ? QPalette::HighlightedText : QPalette::Text), 0);
         } else {
             textPen = QPen(opt.palette.brush(cg, QPalette::Text), 0);
-            const QColor c = mGroupHeaderBackgroundColor;
-            const auto pos = opt.viewItemPosition;
-            const bool begins
-                = pos == QStyleOptionViewItem::Beginning || pos == QStyleOptionViewItem::OnlyOne;
-            const bool ends
-                = pos == QStyleOptionViewItem::End || pos == QStyleOptionViewItem::OnlyOne;
-            const QRect inset(QPoint(x1 + 1, y1 + 1), QPoint(x2 - 1, y2 - 1));
-            QLinearGradient gradient(0, y1 + 1, 0, y2);
-            gradient.setColorAt(0, ZuvoColorScheme::shade(c, ZuvoColorScheme::LightShade, 0.3, 0));
-            gradient.setColorAt(1, c);
-            const auto style = mTheme->groupHeaderBackgroundStyle();
-            const bool useGradient
-                = style == Theme::GradientRect || style == Theme::GradientJoinedRect;
-            const QBrush brush = useGradient ? QBrush(gradient) : QBrush(c);
-            auto rounded = [&] {
-                if (x1 + 1 < x2) {
-                    painter->save();
-                    painter->setPen(Qt::NoPen);
-                    painter->setRenderHint(QPainter::Antialiasing, true);
-                    painter->setBackgroundMode(Qt::OpaqueMode);
-                    painter->setBrush(brush);
-                    painter->drawRoundedRect(inset, 4.0, 4.0, Qt::AbsoluteSize);
-                    painter->restore();
-                }
-            };
-            auto fill = [&](int l, int r) {
-                painter->fillRect(QRect(QPoint(l, y1 + 1), QPoint(r, y2 - 1)), brush);
-            };
-            switch (style) {
-            case Theme::PlainRect:
-                painter->fillRect(inset, brush);
-                break;
-            case Theme::PlainJoinedRect:
-                fill(begins ? x1 + 1 : x1, ends ? x2 - 1 : x2);
-                break;
-            case Theme::RoundedRect:
-            case Theme::GradientRect:
-                rounded();
-                break;
-            case Theme::RoundedJoinedRect:
-            case Theme::GradientJoinedRect:
-                if (pos == QStyleOptionViewItem::Beginning) {
-                    fill(x2 - 9, x2);
-                    rounded();
-                } else if (pos == QStyleOptionViewItem::End) {
-                    fill(x1, x1 + 9);
-                    rounded();
-                } else if (pos == QStyleOptionViewItem::Middle) {
-                    fill(x1, x2);
-                } else {
-                    rounded();
-                }
-                break;
-            case Theme::StyledRect:
-            case Theme::StyledJoinedRect: {
-                QStyleOptionViewItem o = opt;
-                if (style == Theme::StyledRect) {
-                    o.rect = inset;
-                    o.viewItemPosition = QStyleOptionViewItem::OnlyOne;
-                } else {
-                    o.rect = QRect(
-                        QPoint(begins ? x1 + 1 : x1, y1 + 1), QPoint(ends ? x2 - 1 : x2, y2 - 1));
-                }
-                o.state |= QStyle::State_Selected;
-                o.palette.setBrush(cg, QPalette::Highlight, c);
-                mItemView->style()->drawControl(QStyle::CE_ItemViewItem, &o, painter, mItemView);
-                break;
-            }
-            }
+            drawGroupHeaderBackground(painter, opt, cg, mGroupHeaderBackgroundColor,
+                mTheme->groupHeaderBackgroundStyle(), mItemView);
         }
     } else {
         return;
     }
 
-    const int iconSize = mTheme->iconSize();
-    const Qt::LayoutDirection dir = mItemView->layoutDirection();
     const SharedFonts &f = fonts();
+    RowContext context;
+    context.theme = mTheme;
+    context.item = item;
+    context.message = messageItem;
+    context.direction = mItemView->layoutDirection();
+    context.open = opt.state & QStyle::State_Open;
+    context.left = x1 + 2;
+    context.right = x2 - 2;
     int top = y1 + 2;
     painter->setPen(textPen);
-    const bool open = opt.state & QStyle::State_Open;
-
     for (const Theme::Row *row : *rows) {
-        const int rowHeight = rowSize(row).height();
-        const int nextTop = top + rowHeight;
-        int l = x1 + 2;
-        int r = x2 - 1;
-        for (int side = 0; side < 2; ++side) {
-            const bool rightAligned = side == 0;
-            const bool leftwards = placedLeftwards(rightAligned, dir);
-            const QList<Theme::ContentItem *> &items
-                = rightAligned ? row->rightItems() : row->leftItems();
-            for (const Theme::ContentItem *ci : items) {
-                int &cursor = leftwards ? r : l;
-                const int other = leftwards ? l : r;
-                if (ci->canUseCustomColor()) {
-                    if (ci->useCustomColor() && !selected) {
-                        painter->setPen(usingMessageColor ? mix(ci->customColor(), textPen.color())
-                                                          : QPen(ci->customColor()));
-                    } else {
-                        painter->setPen(textPen);
-                    }
-                }
-                auto drawIcon = [&](const QPixmap *pm, qreal opacity) {
-                    if (leftwards) {
-                        const int x = cursor - iconSize;
-                        cursor = x;
-                        if (x >= 0) {
-                            const qreal o = painter->opacity();
-                            painter->setOpacity(o * opacity);
-                            painter->drawPixmap(
-                                QRect(x, top, iconSize, iconSize), pm ? *pm : QPixmap());
-                            painter->setOpacity(o);
-                        }
-                        cursor -= 2;
-                    } else if (cursor + iconSize <= other) {
-                        const qreal o = painter->opacity();
-                        painter->setOpacity(o * opacity);
-                        painter->drawPixmap(
-                            QRect(cursor, top, iconSize, iconSize), pm ? *pm : QPixmap());
-                        painter->setOpacity(o);
-                        cursor += iconSize + 2;
-                    }
-                };
-                const auto type = ci->type();
-                if (ci->displaysText()) {
-                    const QString text = textForItem(ci, item);
-                    bool b = ci->isBold();
-                    bool i = ci->isItalic();
-                    if (messageItem) {
-                        const QFont mf = messageItem->font();
-                        b = b || mf.weight() > 500;
-                        i = i || mf.style() != QFont::StyleNormal;
-                    }
-                    painter->setFont(f.font(b, i));
-                    // Measured in the face it is drawn in: an unread row is bold.
-                    const QFontMetrics &em = f.metrics(b, i);
-                    const int width = r - l;
-                    const QString elided = width > 0
-                        ? em.elidedText(text, leftwards ? Qt::ElideLeft : Qt::ElideRight, width)
-                        : QString();
-                    const QRect box(QPoint(l, top), QPoint(r - 1, top + f.normalHeight - 1));
-                    const qreal o = painter->opacity();
-                    if (ci->softenByBlending()) {
-                        painter->setOpacity(0.6);
-                    }
-                    const int advance = painter->fontMetrics().horizontalAdvance(elided);
-                    const int x = leftwards ? box.right() - advance + 1 : box.left();
-                    painter->drawText(x, top + painter->fontMetrics().ascent(), elided);
-                    painter->setOpacity(o);
-                    cursor += leftwards ? -(advance + 2) : advance + 2;
-                } else if (type == Theme::ContentItem::UnreadReadIcon
-                    || type == Theme::ContentItem::CombinedStatusIcon) {
-                    if (type == Theme::ContentItem::CombinedStatusIcon && !messageItem) {
-                        continue;
-                    }
-                    bool present = false;
-                    drawIcon(mTheme->pixmap(statusPixmap(type, item, open, present)), 1.0);
-                } else if (isStatusIcon(type)) {
-                    if (!messageItem && type != Theme::ContentItem::ExpandCollapseIcon) {
-                        continue;
-                    }
-                    bool present = false;
-                    const QPixmap *pm = mTheme->pixmap(statusPixmap(type, item, open, present));
-                    if (present && (!pm || pm->isNull())
-                        && (type == Theme::ContentItem::SpamHamIcon
-                            || type == Theme::ContentItem::WatchedIgnoredIcon
-                            || type == Theme::ContentItem::ExpandCollapseIcon)) {
-                        present = false;
-                    }
-                    if (present) {
-                        drawIcon(pm, 1.0);
-                    } else if (ci->hideWhenDisabled()) {
-                        // neither drawn nor taking space
-                    } else if (ci->softenByBlendingWhenDisabled()) {
-                        drawIcon(pm, 0.1);
-                    } else {
-                        cursor += leftwards ? -(iconSize + 2) : iconSize + 2;
-                    }
-                } else if (type == Theme::ContentItem::MessageTags) {
-                    if (!messageItem) {
-                        continue;
-                    }
-                    const QList<MessageItem::Tag *> tags = messageItem->tagList();
-                    for (MessageItem::Tag *tag : tags) {
-                        if (leftwards) {
-                            if (cursor - iconSize < 0) {
-                                cursor -= iconSize;
-                                break;
-                            }
-                            painter->drawPixmap(
-                                QRect(cursor - iconSize, top, iconSize, iconSize), tag->pixmap());
-                            cursor -= iconSize + 2;
-                        } else {
-                            if (cursor + iconSize > other) {
-                                break;
-                            }
-                            painter->drawPixmap(
-                                QRect(cursor, top, iconSize, iconSize), tag->pixmap());
-                            cursor += iconSize + 2;
-                        }
-                    }
-                } else if (type == Theme::ContentItem::HorizontalSpacer) {
-                    cursor += leftwards ? -5 : 5;
-                } else if (type == Theme::ContentItem::VerticalSeparationLine) {
-                    const int old = cursor;
-                    if (leftwards) {
-                        cursor = old - 1;
-                        if (old >= 1) {
-                            painter->drawLine(cursor, top, cursor, nextTop);
-                            cursor -= 4;
-                        }
-                    } else {
-                        cursor = old + 1;
-                        if (old < other) {
-                            painter->drawLine(cursor, top, cursor, nextTop);
-                            cursor += 4;
-                        }
-                    }
+        const int height = rowSize(row).height();
+        for (const PlacedItem &p : layoutRow(context, row, top, height)) {
+            const Theme::ContentItem *ci = p.item;
+            if (ci->canUseCustomColor()) {
+                if (ci->useCustomColor() && !selected) {
+                    painter->setPen(usingMessageColor ? mix(ci->customColor(), textPen.color())
+                                                      : QPen(ci->customColor()));
+                } else {
+                    painter->setPen(textPen);
                 }
             }
+            const qreal o = painter->opacity();
+            switch (p.kind) {
+            case PlacedItem::Nothing:
+                break;
+            case PlacedItem::Text:
+                painter->setFont(f.font(p.bold, p.italic));
+                if (p.soften) {
+                    painter->setOpacity(0.6);
+                }
+                painter->drawText(p.x, p.baseline, p.text);
+                painter->setOpacity(o);
+                break;
+            case PlacedItem::Pixmap:
+                painter->setOpacity(o * p.opacity);
+                painter->drawPixmap(p.rect, p.pixmap ? *p.pixmap : QPixmap());
+                painter->setOpacity(o);
+                break;
+            case PlacedItem::Tags:
+                for (const auto &[square, pixmap] : p.tags) {
+                    painter->drawPixmap(square, pixmap);
+                }
+                break;
+            case PlacedItem::Line:
+                painter->drawLine(p.x, top, p.x, top + height);
+                break;
+            }
         }
-        top = nextTop;
+        top += height;
     }
 
     painter->setFont(oldFont);
@@ -681,22 +777,25 @@ bool ThemeDelegate::hitTest(const QPoint &viewportPoint, bool exact)
     } else {
         return false;
     }
-    auto *messageItem
-        = mHitItem->type() == Item::Message ? static_cast<MessageItem *>(mHitItem) : nullptr;
+    // Absent icons whose pixmap is missing take no place, as in painting.
+    mTheme->populatePixmapCache();
 
     const int x1 = mHitItemRect.left();
-    const int y1 = mHitItemRect.top();
     const int x2 = mHitItemRect.right();
-    const int iconSize = mTheme->iconSize();
-    const Qt::LayoutDirection dir = mItemView->layoutDirection();
-    const SharedFonts &f = fonts();
+    RowContext context;
+    context.theme = mTheme;
+    context.item = mHitItem;
+    context.message = mHitRowIsMessageRow ? static_cast<MessageItem *>(mHitItem) : nullptr;
+    context.direction = mItemView->layoutDirection();
+    context.left = x1 + 2;
+    context.right = x2 - 2;
 
     const Theme::ContentItem *bestItem = nullptr;
     QRect bestRect;
     bool bestRight = false;
     int bestDistance = 0xFFFFFF;
 
-    int top = y1 + 2;
+    int top = mHitItemRect.top() + 2;
     const QPoint &pt = viewportPoint;
     for (int k = 0; k < rows->count(); ++k) {
         const Theme::Row *row = rows->at(k);
@@ -715,104 +814,34 @@ bool ThemeDelegate::hitTest(const QPoint &viewportPoint, bool exact)
         bestRect = QRect();
         bestRight = false;
         bestDistance = 0xFFFFFF;
-
-        int l = x1 + 2;
-        int r = x2 - 2;
-        for (int side = 0; side < 2; ++side) {
-            const bool rightAligned = side == 0;
-            mHitContentItemRight = rightAligned;
-            const bool leftwards = placedLeftwards(rightAligned, dir);
-            const QList<Theme::ContentItem *> &items
-                = rightAligned ? row->rightItems() : row->leftItems();
-            for (const Theme::ContentItem *ci : items) {
-                int &cursor = leftwards ? r : l;
-                mHitContentItemRect = QRect();
-                const auto type = ci->type();
-                auto square = [&] {
-                    if (leftwards) {
-                        mHitContentItemRect = QRect(cursor - iconSize, top, iconSize, iconSize);
-                        cursor -= iconSize + 2;
-                    } else {
-                        mHitContentItemRect = QRect(cursor, top, iconSize, iconSize);
-                        cursor += iconSize + 2;
-                    }
-                };
-                if (ci->displaysText()) {
-                    const QString text = textForItem(ci, mHitItem);
-                    const QFontMetrics &em = f.metrics(ci->isBold(), ci->isItalic());
-                    const int width = r - l;
-                    const QString elided = width > 0
-                        ? em.elidedText(text, leftwards ? Qt::ElideLeft : Qt::ElideRight, width)
-                        : QString();
-                    const QRect box(QPoint(l, top), QPoint(r, top + f.normalHeight - 1));
-                    mHitContentItemRect = em.boundingRect(box,
-                        Qt::TextSingleLine | Qt::AlignTop
-                            | (leftwards ? Qt::AlignRight : Qt::AlignLeft),
-                        elided);
-                    cursor += leftwards ? -(mHitContentItemRect.width() + 2)
-                                        : mHitContentItemRect.width() + 2;
-                } else if (type == Theme::ContentItem::UnreadReadIcon
-                    || type == Theme::ContentItem::CombinedStatusIcon) {
-                    square();
-                } else if (isStatusIcon(type)) {
-                    if (!messageItem && type != Theme::ContentItem::ExpandCollapseIcon) {
-                        continue;
-                    }
-                    bool present = false;
-                    statusPixmap(type, mHitItem, false, present);
-                    if (present || !ci->hideWhenDisabled()) {
-                        square();
-                    }
-                } else if (type == Theme::ContentItem::MessageTags) {
-                    if (!messageItem) {
-                        continue;
-                    }
-                    const int w = (iconSize + 2) * int(messageItem->tagList().count());
-                    if (leftwards) {
-                        mHitContentItemRect = QRect(cursor - w, top, w, height);
-                        cursor -= w;
-                    } else {
-                        mHitContentItemRect = QRect(cursor, top, w, height);
-                        cursor += w;
-                    }
-                } else if (type == Theme::ContentItem::HorizontalSpacer
-                    || type == Theme::ContentItem::VerticalSeparationLine) {
-                    if (leftwards) {
-                        mHitContentItemRect
-                            = QRect(QPoint(cursor - 3, top), QPoint(cursor - 1, top + height - 1));
-                        cursor -= 5;
-                    } else {
-                        mHitContentItemRect
-                            = QRect(QPoint(cursor, top), QPoint(cursor + 2, top + height - 1));
-                        cursor += 5;
-                    }
-                }
-                if (mHitContentItemRect.right() < mHitContentItemRect.left()
-                    || mHitContentItemRect.bottom() < mHitContentItemRect.top()) {
-                    continue;
-                }
-                if (mHitContentItemRect.contains(pt)) {
-                    mHitContentItem = ci;
-                    return true;
-                }
-                if (exact) {
-                    continue;
-                }
-                const QRect band(QPoint(mHitContentItemRect.left(), mHitRowRect.top()),
-                    QPoint(mHitContentItemRect.right(), mHitRowRect.bottom()));
-                if (band.contains(pt)) {
-                    mHitContentItem = ci;
-                    return true;
-                }
-                const int distance = pt.x() > mHitContentItemRect.right()
-                    ? pt.x() - mHitContentItemRect.right()
-                    : mHitContentItemRect.left() - pt.x();
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    bestItem = ci;
-                    bestRect = mHitContentItemRect;
-                    bestRight = mHitContentItemRight;
-                }
+        for (const PlacedItem &p : layoutRow(context, row, top, height)) {
+            mHitContentItemRight = p.right;
+            mHitContentItemRect = p.rect;
+            if (mHitContentItemRect.right() < mHitContentItemRect.left()
+                || mHitContentItemRect.bottom() < mHitContentItemRect.top()) {
+                continue;
+            }
+            if (mHitContentItemRect.contains(pt)) {
+                mHitContentItem = p.item;
+                return true;
+            }
+            if (exact) {
+                continue;
+            }
+            const QRect band(QPoint(mHitContentItemRect.left(), mHitRowRect.top()),
+                QPoint(mHitContentItemRect.right(), mHitRowRect.bottom()));
+            if (band.contains(pt)) {
+                mHitContentItem = p.item;
+                return true;
+            }
+            const int distance = pt.x() > mHitContentItemRect.right()
+                ? pt.x() - mHitContentItemRect.right()
+                : mHitContentItemRect.left() - pt.x();
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                bestItem = p.item;
+                bestRect = mHitContentItemRect;
+                bestRight = mHitContentItemRight;
             }
         }
         top += height;

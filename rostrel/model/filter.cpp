@@ -13,6 +13,8 @@
 #include <QMetaEnum>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Rostrel::Core;
 
 namespace
@@ -22,6 +24,110 @@ int intEntry(const ZuvoConfigGroup &group, const QString &key)
     bool ok = false;
     const int value = group.readEntry(key, QString()).toInt(&ok);
     return ok ? value : 0;
+}
+
+using EmailQuery = Olvenda::Search::Vexa::EmailQuery;
+using Olvenda::MessageStatus;
+
+// The commands that look for their argument in one field of the index, with the shown field a
+// message the index does not hold is tested in locally (none where the list shows no such
+// field: only the index can tell).
+struct FieldCommand
+{
+    SearchLineCommand::SearchLineType type;
+    void (EmailQuery::*ask)(const QString &);
+    int localFields;
+    bool isSearchTerm; // the argument is what the list highlights
+};
+
+const FieldCommand fieldCommands[] = {
+    { SearchLineCommand::To, &EmailQuery::addTo, Filter::SearchAgainstTo, true },
+    { SearchLineCommand::Bcc, &EmailQuery::addBcc, 0, true },
+    { SearchLineCommand::Cc, &EmailQuery::addCc, 0, true },
+    { SearchLineCommand::From, &EmailQuery::addFrom, Filter::SearchAgainstFrom, true },
+    { SearchLineCommand::Subject, &EmailQuery::subjectMatches, Filter::SearchAgainstSubject, true },
+    { SearchLineCommand::Body, &EmailQuery::bodyMatches, 0, false },
+};
+
+// The commands that ask for one state of a message; unread is the only one without a setter.
+struct StatusCommand
+{
+    SearchLineCommand::SearchLineType type;
+    void (MessageStatus::*set)(bool);
+};
+
+const StatusCommand statusCommands[] = {
+    { SearchLineCommand::HasAttachment, &MessageStatus::setHasAttachment },
+    { SearchLineCommand::HasInvitation, &MessageStatus::setHasInvitation },
+    { SearchLineCommand::IsImportant, &MessageStatus::setImportant },
+    { SearchLineCommand::IsRead, &MessageStatus::setRead },
+    { SearchLineCommand::IsUnRead, nullptr },
+    { SearchLineCommand::IsIgnored, &MessageStatus::setIgnored },
+    { SearchLineCommand::IsHam, &MessageStatus::setHam },
+    { SearchLineCommand::IsSpam, &MessageStatus::setSpam },
+    { SearchLineCommand::IsWatched, &MessageStatus::setWatched },
+    { SearchLineCommand::IsReplied, &MessageStatus::setReplied },
+    { SearchLineCommand::IsForwarded, &MessageStatus::setForwarded },
+    { SearchLineCommand::IsEncrypted, &MessageStatus::setEncrypted },
+    { SearchLineCommand::IsQueued, &MessageStatus::setQueued },
+    { SearchLineCommand::IsSent, &MessageStatus::setSent },
+    { SearchLineCommand::IsDeleted, &MessageStatus::setDeleted },
+    { SearchLineCommand::IsAction, &MessageStatus::setToAct },
+};
+
+template <typename Command, std::size_t N>
+const Command *commandOf(const Command (&table)[N], SearchLineCommand::SearchLineType type)
+{
+    const auto found = std::find_if(
+        std::begin(table), std::end(table), [type](const Command &c) { return c.type == type; });
+    return found == std::end(table) ? nullptr : found;
+}
+
+MessageStatus statusOf(const StatusCommand &command)
+{
+    if (!command.set) {
+        return MessageStatus::statusUnread();
+    }
+    MessageStatus status;
+    (status.*command.set)(true);
+    return status;
+}
+
+// Free text of the search line: its words, and quoted text as phrases (the words next to each
+// other, in that order).
+struct LiteralSearch
+{
+    QStringList words; // long enough for the index
+    QStringList phrases;
+    QStringList terms; // what the shown fields are searched for
+    bool asked = false; // the index is asked
+};
+
+LiteralSearch readLiteral(const QString &argument)
+{
+    LiteralSearch search;
+    QStringList parts;
+    const QStringList pieces = argument.split(QLatin1Char('"'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const bool quoted = i % 2 == 1 && i + 1 < pieces.size();
+        if (quoted) {
+            if (!pieces.at(i).trimmed().isEmpty()) {
+                search.phrases << pieces.at(i).trimmed();
+            }
+        } else {
+            parts << pieces.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+    }
+    for (const QString &part : std::as_const(parts)) {
+        if (part.size() >= 3) {
+            search.words << part;
+        }
+    }
+    search.asked = !search.words.isEmpty() || !search.phrases.isEmpty();
+    // Words too short for the index are looked for in the shown fields, as a typed search
+    // string's are.
+    search.terms = (search.asked ? search.words : parts) + search.phrases;
+    return search;
 }
 }
 
@@ -374,146 +480,44 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
         mStatus.clear();
         return;
     }
-    Olvenda::Search::Vexa::EmailQuery query;
+    EmailQuery query;
     mSearchTerms.clear();
-    QList<Olvenda::MessageStatus> states;
-    auto state = [&states](void (Olvenda::MessageStatus::*set)(bool)) {
-        Olvenda::MessageStatus status;
-        (status.*set)(true);
-        states << status;
-    };
+    QList<MessageStatus> states;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QList<SearchLineCommand::SearchLineInfo> infos = command.searchLineInfo();
     for (const SearchLineCommand::SearchLineInfo &info : infos) {
+        if (const FieldCommand *field = commandOf(fieldCommands, info.type)) {
+            mSearchString = info.argument;
+            const QStringList terms { info.argument };
+            if (field->isSearchTerm) {
+                mSearchTerms = terms;
+            }
+            (query.*field->ask)(info.argument);
+            mIndexAsked = true;
+            mLocalTests << LocalTest { field->localFields, terms, true };
+            continue;
+        }
+        if (const StatusCommand *status = commandOf(statusCommands, info.type)) {
+            states << statusOf(*status);
+            continue;
+        }
         switch (info.type) {
         case SearchLineCommand::Literal: {
-            // Quoted text is a phrase: its words next to each other, in that order.
-            QStringList parts;
-            QStringList phrases;
-            const QStringList pieces = info.argument.split(QLatin1Char('"'));
-            for (qsizetype i = 0; i < pieces.size(); ++i) {
-                const bool quoted = i % 2 == 1 && i + 1 < pieces.size();
-                if (quoted) {
-                    if (!pieces.at(i).trimmed().isEmpty()) {
-                        phrases << pieces.at(i).trimmed();
-                    }
-                } else {
-                    parts << pieces.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-                }
-            }
-            QStringList words;
-            for (const QString &part : std::as_const(parts)) {
-                if (part.size() >= 3) {
-                    words << part;
-                }
-            }
-            const bool asked = !words.isEmpty() || !phrases.isEmpty();
-            // Words too short for the index are looked for in the shown fields, as a typed
-            // search string's are.
-            const QStringList terms = (asked ? words : parts) + phrases;
-            mSearchTerms << terms;
-            mSearchString = terms.join(QLatin1Char(' '));
-            if (!words.isEmpty()) {
-                query.matches(words.join(QLatin1Char(' ')));
+            const LiteralSearch literal = readLiteral(info.argument);
+            mSearchTerms << literal.terms;
+            mSearchString = literal.terms.join(QLatin1Char(' '));
+            if (!literal.words.isEmpty()) {
+                query.matches(literal.words.join(QLatin1Char(' ')));
                 query.setSplitSearchMatchString(true);
             }
-            for (const QString &phrase : std::as_const(phrases)) {
+            for (const QString &phrase : literal.phrases) {
                 query.addPhrase(phrase);
             }
-            mIndexAsked = mIndexAsked || asked;
-            mLocalTests << LocalTest { mOptions ? mOptions : int(SearchEveryWhere), terms, asked };
+            mIndexAsked = mIndexAsked || literal.asked;
+            mLocalTests << LocalTest { mOptions ? mOptions : int(SearchEveryWhere), literal.terms,
+                literal.asked };
             break;
         }
-        case SearchLineCommand::To:
-            mSearchString = info.argument;
-            mSearchTerms = QStringList { info.argument };
-            query.addTo(info.argument);
-            mIndexAsked = true;
-            mLocalTests << LocalTest { SearchAgainstTo, mSearchTerms, true };
-            break;
-        case SearchLineCommand::Bcc:
-            mSearchString = info.argument;
-            mSearchTerms = QStringList { info.argument };
-            query.addBcc(info.argument);
-            mIndexAsked = true;
-            // The list shows no copy recipients: only the index can tell.
-            mLocalTests << LocalTest { 0, mSearchTerms, true };
-            break;
-        case SearchLineCommand::Cc:
-            mSearchString = info.argument;
-            mSearchTerms = QStringList { info.argument };
-            query.addCc(info.argument);
-            mIndexAsked = true;
-            mLocalTests << LocalTest { 0, mSearchTerms, true };
-            break;
-        case SearchLineCommand::From:
-            mSearchString = info.argument;
-            mSearchTerms = QStringList { info.argument };
-            query.addFrom(info.argument);
-            mIndexAsked = true;
-            mLocalTests << LocalTest { SearchAgainstFrom, mSearchTerms, true };
-            break;
-        case SearchLineCommand::Subject:
-            mSearchString = info.argument;
-            mSearchTerms = QStringList { info.argument };
-            query.subjectMatches(info.argument);
-            mIndexAsked = true;
-            mLocalTests << LocalTest { SearchAgainstSubject, mSearchTerms, true };
-            break;
-        case SearchLineCommand::Body:
-            mSearchString = info.argument;
-            query.bodyMatches(info.argument);
-            mIndexAsked = true;
-            mLocalTests << LocalTest { 0, QStringList { info.argument }, true };
-            break;
-        case SearchLineCommand::HasAttachment:
-            state(&Olvenda::MessageStatus::setHasAttachment);
-            break;
-        case SearchLineCommand::HasInvitation:
-            state(&Olvenda::MessageStatus::setHasInvitation);
-            break;
-        case SearchLineCommand::IsImportant:
-            state(&Olvenda::MessageStatus::setImportant);
-            break;
-        case SearchLineCommand::IsRead:
-            state(&Olvenda::MessageStatus::setRead);
-            break;
-        case SearchLineCommand::IsUnRead:
-            states << Olvenda::MessageStatus::statusUnread();
-            break;
-        case SearchLineCommand::IsIgnored:
-            state(&Olvenda::MessageStatus::setIgnored);
-            break;
-        case SearchLineCommand::IsHam:
-            state(&Olvenda::MessageStatus::setHam);
-            break;
-        case SearchLineCommand::IsSpam:
-            state(&Olvenda::MessageStatus::setSpam);
-            break;
-        case SearchLineCommand::IsWatched:
-            state(&Olvenda::MessageStatus::setWatched);
-            break;
-        case SearchLineCommand::IsReplied:
-            state(&Olvenda::MessageStatus::setReplied);
-            break;
-        case SearchLineCommand::IsForwarded:
-            state(&Olvenda::MessageStatus::setForwarded);
-            break;
-        case SearchLineCommand::IsEncrypted:
-            state(&Olvenda::MessageStatus::setEncrypted);
-            break;
-        case SearchLineCommand::IsQueued:
-            state(&Olvenda::MessageStatus::setQueued);
-            break;
-        case SearchLineCommand::IsSent:
-            state(&Olvenda::MessageStatus::setSent);
-            break;
-        case SearchLineCommand::IsDeleted:
-            state(&Olvenda::MessageStatus::setDeleted);
-            break;
-        case SearchLineCommand::IsAction:
-            state(&Olvenda::MessageStatus::setToAct);
-            break;
         case SearchLineCommand::Larger:
         case SearchLineCommand::Smaller:
         case SearchLineCommand::Size:

@@ -78,7 +78,7 @@ public:
     QHash<EditorWatcher *, Medulo::AttachmentPart::Ptr> editorPart;
     QHash<EditorWatcher *, QTemporaryFile *> editorTempFile;
     std::map<const Medulo::AttachmentPart *, std::unique_ptr<QTemporaryFile>> tempFileForPart;
-    ZuvoActionCollection *mActionCollection = nullptr;
+    ZuvoActionCollection *actionCollection = nullptr;
 
     QAction *attachPublicKeyAction = nullptr;
     QAction *attachMyPublicKeyAction = nullptr;
@@ -308,7 +308,7 @@ AttachmentControllerBase::AttachmentControllerBase(
 {
     d->model = model;
     d->wParent = wParent;
-    d->mActionCollection = actionCollection;
+    d->actionCollection = actionCollection;
     connect(model, &AttachmentModel::attachUrlsRequested, this,
         &AttachmentControllerBase::addAttachments);
     connect(model, &AttachmentModel::attachmentRemoved, this,
@@ -437,7 +437,7 @@ void AttachmentControllerBase::createActions()
         = new QAction(QIcon::fromTheme(QStringLiteral("view-refresh")), zuvoi18n("Reload"), this);
     connect(d->reloadAttachmentAction, &QAction::triggered, this, [this]() { d->reloadFirst(); });
 
-    if (ZuvoActionCollection *c = d->mActionCollection) {
+    if (ZuvoActionCollection *c = d->actionCollection) {
         c->addAction(QStringLiteral("attach_public_key"), d->attachPublicKeyAction);
         c->addAction(QStringLiteral("attach_my_public_key"), d->attachMyPublicKeyAction);
         c->addAction(QStringLiteral("attach"), d->addAttachmentFileAction);

@@ -3,12 +3,7 @@
 using namespace Scrivel;
 
 PluginEditorConfigureBaseWidget::PluginEditorConfigureBaseWidget(QWidget *parent)
-    : QWidget(parent)
+    : Adlet::PluginConfigureWidget(parent)
 { }
 
 PluginEditorConfigureBaseWidget::~PluginEditorConfigureBaseWidget() = default;
-
-QString PluginEditorConfigureBaseWidget::helpAnchor() const
-{
-    return {};
-}

@@ -3,24 +3,17 @@
 
 #include "scrivel/scrivel_export.h"
 
-#include <QWidget>
+#include "adlet/pluginconfigurewidget.h"
 
 namespace Scrivel
 {
-class SCRIVEL_EXPORT PluginEditorConfigureBaseWidget : public QWidget
+// The page's loadSettings, saveSettings, resetSettings, helpAnchor and configureChanged are
+// those of every plug-in's settings page.
+class SCRIVEL_EXPORT PluginEditorConfigureBaseWidget : public Adlet::PluginConfigureWidget
 {
     Q_OBJECT
 public:
     explicit PluginEditorConfigureBaseWidget(QWidget *parent = nullptr);
     ~PluginEditorConfigureBaseWidget() override;
-
-    virtual void loadSettings() = 0;
-    virtual void saveSettings() = 0;
-    virtual void resetSettings() = 0;
-    // The help page section of the page; none here.
-    [[nodiscard]] virtual QString helpAnchor() const;
-
-Q_SIGNALS:
-    void configureChanged();
 };
 }

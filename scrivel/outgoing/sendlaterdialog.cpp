@@ -25,28 +25,28 @@ public:
     {
         widget->setObjectName(QStringLiteral("SendLaterWidget"));
         widget->resize(452, 85);
-        gridLayout = new QGridLayout(widget);
-        gridLayout->setObjectName(QStringLiteral("gridLayout"));
-        gridLayout->setContentsMargins({});
+        mGridLayout = new QGridLayout(widget);
+        mGridLayout->setObjectName(QStringLiteral("gridLayout"));
+        mGridLayout->setContentsMargins({});
         mLabel = new QLabel(zuvoi18n("Send at:"), widget);
         mLabel->setObjectName(QStringLiteral("mLabel"));
-        gridLayout->addWidget(mLabel, 0, 0);
+        mGridLayout->addWidget(mLabel, 0, 0);
         mDateTime = new SendLaterTimeDateWidget(widget);
         mDateTime->setObjectName(QStringLiteral("mDateTime"));
-        gridLayout->addWidget(mDateTime, 0, 1, 1, 2);
+        mGridLayout->addWidget(mDateTime, 0, 1, 1, 2);
         mRecurrence = new QCheckBox(zuvoi18n("Repeat every:"), widget);
         mRecurrence->setObjectName(QStringLiteral("mRecurrence"));
-        gridLayout->addWidget(mRecurrence, 1, 0);
+        mGridLayout->addWidget(mRecurrence, 1, 0);
         mRecurrenceValue = new QSpinBox(widget);
         mRecurrenceValue->setObjectName(QStringLiteral("mRecurrenceValue"));
         mRecurrenceValue->setRange(1, 365);
-        gridLayout->addWidget(mRecurrenceValue, 1, 1);
+        mGridLayout->addWidget(mRecurrenceValue, 1, 1);
         mRecurrenceComboBox = new QComboBox(widget);
         mRecurrenceComboBox->setObjectName(QStringLiteral("mRecurrenceComboBox"));
-        gridLayout->addWidget(mRecurrenceComboBox, 1, 2);
+        mGridLayout->addWidget(mRecurrenceComboBox, 1, 2);
     }
 
-    QGridLayout *gridLayout = nullptr;
+    QGridLayout *mGridLayout = nullptr;
     QLabel *mLabel = nullptr;
     SendLaterTimeDateWidget *mDateTime = nullptr;
     QCheckBox *mRecurrence = nullptr;

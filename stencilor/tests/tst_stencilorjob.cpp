@@ -306,8 +306,10 @@ private Q_SLOTS:
     void nowCommands()
     {
         const QDate before = QDate::currentDate();
+        const QDateTime started = QDateTime::currentDateTime();
         const Outcome outcome = run(StencilorJob::Reply, loadMessage(QStringLiteral("plain.eml")),
             QStringLiteral("%DATEEN|%DATE|%DATESHORT|%DOW|%TIMELONGEN"));
+        const QDateTime finished = QDateTime::currentDateTime();
         QVERIFY(outcome.done);
         const QStringList parts = outcome.plain().split(QLatin1Char('|'));
         QCOMPARE(parts.size(), 5);
@@ -315,9 +317,14 @@ private Q_SLOTS:
         QCOMPARE(parts.at(1), QLocale().toString(before, QLocale::LongFormat));
         QCOMPARE(parts.at(2), QLocale().toString(before, QLocale::ShortFormat));
         QCOMPARE(parts.at(3), QLocale().dayName(before.dayOfWeek()));
-        QVERIFY(
-            QTime::fromString(parts.at(4), QLocale::c().timeFormat(QLocale::LongFormat)).isValid()
-            || !parts.at(4).isEmpty());
+        // The time of the run, to the second, in the C locale's long form.
+        QStringList times;
+        for (QDateTime t = started.addMSecs(-started.time().msec()); t <= finished;
+             t = t.addSecs(1)) {
+            times << QLocale::c().toString(t.time(), QLocale::LongFormat);
+        }
+        QVERIFY2(times.contains(parts.at(4)),
+            qPrintable(parts.at(4) + QStringLiteral(" not in ") + times.join(QLatin1Char(','))));
     }
 
     void headersCommands()

@@ -143,9 +143,13 @@ private Q_SLOTS:
         QVERIFY2(!file.contains("[Templates #5]"), file.constData());
         QVERIFY(file.contains("[Templates #6]"));
 
-        // A missing group does not write the file.
-        const QDateTime before = QFileInfo(path).lastModified();
-        QTest::qWait(1100);
+        // A missing group does not write the file: its time stays where it was set back to.
+        const QDateTime before = QFileInfo(path).lastModified().addSecs(-3600);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(before, QFileDevice::FileModificationTime));
+        }
         Util::deleteTemplate(QStringLiteral("77"));
         QCOMPARE(QFileInfo(path).lastModified(), before);
         QCOMPARE(readFile(QStringLiteral("templatesconfigurationrc")), file);

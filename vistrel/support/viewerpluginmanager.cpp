@@ -3,27 +3,11 @@
 #include "vistrel/support/viewerplugin.h"
 #include "vistrel/support/vistrel_debug.h"
 
+#include "adlet/pluginloader.h"
 #include "commora/pluginutil.h"
-#include "zuvocoreaddons/zuvopluginfactory.h"
-#include "zuvocoreaddons/zuvopluginmetadata.h"
-
-#include <QFileInfo>
 
 namespace Vistrel
 {
-namespace
-{
-struct ViewerPluginEntry
-{
-    ZuvoPluginMetaData data;
-    QString metaDataFileNameBaseName;
-    QString metaDataFileName;
-    Adlet::PluginUtilData pluginData;
-    ViewerPlugin *plugin = nullptr;
-    bool isEnabled = false;
-};
-}
-
 class ViewerPluginManagerPrivate
 {
 public:
@@ -32,59 +16,33 @@ public:
     { }
 
     bool initializePluginList();
-    void loadPlugin(ViewerPluginEntry *item);
 
     ViewerPluginManager *const q;
     QString mPluginDirectory;
     QString mPluginName;
-    QList<ViewerPluginEntry> mPluginList;
-    QList<Adlet::PluginUtilData> mPluginDataList;
+    Adlet::PluginLoader<ViewerPlugin> mPlugins;
 };
 
 bool ViewerPluginManagerPrivate::initializePluginList()
 {
-    if (!mPluginList.isEmpty()) {
+    if (!mPlugins.entries.isEmpty()) {
         return true;
     }
     if (mPluginDirectory.isEmpty()) {
         return false;
     }
-    QList<ZuvoPluginMetaData> plugins = ZuvoPluginMetaData::findPlugins(mPluginDirectory);
-    plugins += ZuvoPluginMetaData::findPlugins(QStringLiteral("vexa6/vistrel/viewercommonplugin"));
-
-    const QPair<QStringList, QStringList> pair
+    Adlet::PluginKind kind;
+    kind.folders
+        = QStringList { mPluginDirectory, QStringLiteral("vexa6/vistrel/viewercommonplugin") };
+    kind.version = QStringLiteral("2.0");
+    kind.choices
         = Commora::PluginUtil::loadPluginSetting(q->configGroupName(), q->configPrefixSettingKey());
-    for (auto it = plugins.crbegin(), end = plugins.crend(); it != end; ++it) {
-        ViewerPluginEntry info;
-        info.pluginData = Adlet::PluginUtil::createPluginMetaData(*it);
-        info.isEnabled = Adlet::PluginUtil::isPluginActivated(
-            pair.first, pair.second, info.pluginData.mEnableByDefault, info.pluginData.mIdentifier);
-        info.metaDataFileNameBaseName = QFileInfo(it->fileName()).baseName();
-        info.metaDataFileName = it->fileName();
-        info.data = *it;
-        if (it->version() == QLatin1String("2.0")) {
-            mPluginList.append(info);
-        } else {
-            qCWarning(VISTREL_LOG) << "Plugin name :" << it->name()
-                                   << " doesn't have correct plugin version. Please update it";
-        }
-    }
-    for (ViewerPluginEntry &entry : mPluginList) {
-        loadPlugin(&entry);
-    }
+    kind.wrongVersion = [](const ZuvoPluginMetaData &data) {
+        qCWarning(VISTREL_LOG) << "Plugin name :" << data.name()
+                               << " doesn't have correct plugin version. Please update it";
+    };
+    mPlugins.load(kind, q, Adlet::enableAndAskConfigure<ViewerPlugin>);
     return true;
-}
-
-void ViewerPluginManagerPrivate::loadPlugin(ViewerPluginEntry *item)
-{
-    const auto result = ZuvoPluginFactory::instantiatePlugin<ViewerPlugin>(
-        item->data, q, QVariantList { item->metaDataFileName });
-    if (result.plugin) {
-        item->plugin = result.plugin;
-        item->plugin->setIsEnabled(item->isEnabled);
-        item->pluginData.mHasConfigureDialog = item->plugin->hasConfigureDialog();
-        mPluginDataList.append(item->pluginData);
-    }
 }
 
 ViewerPluginManager::ViewerPluginManager(QObject *parent)
@@ -127,18 +85,12 @@ QString ViewerPluginManager::pluginName() const
 
 QList<ViewerPlugin *> ViewerPluginManager::pluginsList() const
 {
-    QList<ViewerPlugin *> lst;
-    for (const ViewerPluginEntry &entry : std::as_const(d->mPluginList)) {
-        if (entry.plugin) {
-            lst.append(entry.plugin);
-        }
-    }
-    return lst;
+    return d->mPlugins.plugins();
 }
 
 QList<Adlet::PluginUtilData> ViewerPluginManager::pluginsDataList() const
 {
-    return d->mPluginDataList;
+    return d->mPlugins.dataList;
 }
 
 QString ViewerPluginManager::configGroupName() const
@@ -153,11 +105,6 @@ QString ViewerPluginManager::configPrefixSettingKey() const
 
 ViewerPlugin *ViewerPluginManager::pluginFromIdentifier(const QString &id)
 {
-    for (const ViewerPluginEntry &entry : std::as_const(d->mPluginList)) {
-        if (entry.pluginData.mIdentifier == id) {
-            return entry.plugin;
-        }
-    }
-    return nullptr;
+    return d->mPlugins.pluginFromIdentifier(id);
 }
 }

@@ -18,14 +18,14 @@ public:
     void initializePluginList();
 
     VistrelCheckBeforeDeletingPluginManager *const q;
-    PluginOrder::OrderedPlugins<VistrelCheckBeforeDeletingPlugin> mPlugins;
+    Adlet::PluginLoader<VistrelCheckBeforeDeletingPlugin> mPlugins;
 };
 
 void VistrelCheckBeforeDeletingPluginManagerPrivate::initializePluginList()
 {
-    const QPair<QStringList, QStringList> activation
-        = Commora::PluginUtil::loadPluginSetting(q->configGroupName(), q->configPrefixSettingKey());
-    mPlugins.load(QStringLiteral("vexa6/vistrel/checkbeforedeleting"), q, &activation);
+    PluginOrder::loadSettingsPlugins(mPlugins, QStringLiteral("vexa6/vistrel/checkbeforedeleting"),
+        q,
+        Commora::PluginUtil::loadPluginSetting(q->configGroupName(), q->configPrefixSettingKey()));
 }
 
 VistrelCheckBeforeDeletingPluginManager::VistrelCheckBeforeDeletingPluginManager(QObject *parent)
@@ -51,7 +51,7 @@ VistrelCheckBeforeDeletingPluginManager::pluginsList() const
 
 QList<Adlet::PluginUtilData> VistrelCheckBeforeDeletingPluginManager::pluginsDataList() const
 {
-    return d->mPlugins.dataList();
+    return d->mPlugins.dataList;
 }
 
 QString VistrelCheckBeforeDeletingPluginManager::configGroupName() const

@@ -1,15 +1,9 @@
 #include "vistrelcheckbeforedeletingpluginwidget.h"
 
-namespace Vistrel
-{
+using namespace Vistrel;
+
 VistrelCheckBeforeDeletingPluginWidget::VistrelCheckBeforeDeletingPluginWidget(QWidget *parent)
-    : QWidget(parent)
+    : Adlet::PluginConfigureWidget(parent)
 { }
 
 VistrelCheckBeforeDeletingPluginWidget::~VistrelCheckBeforeDeletingPluginWidget() = default;
-
-QString VistrelCheckBeforeDeletingPluginWidget::helpAnchor() const
-{
-    return QString();
-}
-}

@@ -3,23 +3,17 @@
 
 #include "vistrel/vistrel_export.h"
 
-#include <QWidget>
+#include "adlet/pluginconfigurewidget.h"
 
 namespace Vistrel
 {
-class VISTREL_EXPORT VistrelCheckBeforeDeletingPluginWidget : public QWidget
+// The page's loadSettings, saveSettings, resetSettings, helpAnchor and configureChanged are
+// those of every plug-in's settings page.
+class VISTREL_EXPORT VistrelCheckBeforeDeletingPluginWidget : public Adlet::PluginConfigureWidget
 {
     Q_OBJECT
 public:
     explicit VistrelCheckBeforeDeletingPluginWidget(QWidget *parent = nullptr);
     ~VistrelCheckBeforeDeletingPluginWidget() override;
-
-    virtual void loadSettings() = 0;
-    virtual void saveSettings() = 0;
-    virtual void resetSettings() = 0;
-    [[nodiscard]] virtual QString helpAnchor() const;
-
-Q_SIGNALS:
-    void configureChanged();
 };
 }

@@ -15,12 +15,13 @@ public:
     void initializePluginList();
 
     VistrelConfigureSettingsPluginManager *const q;
-    PluginOrder::OrderedPlugins<VistrelConfigureSettingsPlugin> mPlugins;
+    Adlet::PluginLoader<VistrelConfigureSettingsPlugin> mPlugins;
 };
 
 void VistrelConfigureSettingsPluginManagerPrivate::initializePluginList()
 {
-    mPlugins.load(QStringLiteral("vexa6/vistrel/configuresettings"), q);
+    PluginOrder::loadSettingsPlugins(
+        mPlugins, QStringLiteral("vexa6/vistrel/configuresettings"), q);
 }
 
 VistrelConfigureSettingsPluginManager::VistrelConfigureSettingsPluginManager(QObject *parent)
@@ -45,7 +46,7 @@ QList<VistrelConfigureSettingsPlugin *> VistrelConfigureSettingsPluginManager::p
 
 QList<Adlet::PluginUtilData> VistrelConfigureSettingsPluginManager::pluginsDataList() const
 {
-    return d->mPlugins.dataList();
+    return d->mPlugins.dataList;
 }
 
 QString VistrelConfigureSettingsPluginManager::configGroupName() const

@@ -1,15 +1,9 @@
 #include "vistrelconfiguresettingspluginwidget.h"
 
-namespace Vistrel
-{
+using namespace Vistrel;
+
 VistrelConfigureSettingsPluginWidget::VistrelConfigureSettingsPluginWidget(QWidget *parent)
-    : QWidget(parent)
+    : Adlet::PluginConfigureWidget(parent)
 { }
 
 VistrelConfigureSettingsPluginWidget::~VistrelConfigureSettingsPluginWidget() = default;
-
-QString VistrelConfigureSettingsPluginWidget::helpAnchor() const
-{
-    return QString();
-}
-}

@@ -12,6 +12,53 @@
 
 using namespace Vistrel;
 
+namespace
+{
+// One colour of the bar: its key in the reader settings and the colour that stands when the user
+// keeps the default colours or has set none.
+struct BarColour
+{
+    const char *key;
+    QColor fallback;
+};
+
+struct BarColours
+{
+    BarColour foreground;
+    BarColour background;
+};
+
+// The bar's colours for what it shows: an HTML body, or plain text and calendars.
+const BarColours *barColours(Arborel::Util::HtmlMode mode)
+{
+    static const BarColours html { { "ColorbarForegroundHTML", QColor(Qt::white) },
+        { "ColorbarBackgroundHTML", QColor(Qt::black) } };
+    static const BarColours plain { { "ColorbarForegroundPlain", QColor(Qt::black) },
+        { "ColorbarBackgroundPlain", QColor(0xc0, 0xc0, 0xc0) } };
+    switch (mode) {
+    case Arborel::Util::Html:
+    case Arborel::Util::MultipartHtml:
+        return &html;
+    case Arborel::Util::Normal:
+    case Arborel::Util::MultipartPlain:
+    case Arborel::Util::MultipartIcal:
+        return &plain;
+    }
+    return nullptr;
+}
+
+QColor readBarColour(const BarColour &colour)
+{
+    if (Medulo::MeduloSettings::self()->useDefaultColors()) {
+        return colour.fallback;
+    }
+    return VistrelSettings::self()
+        ->config()
+        ->group(QStringLiteral("Reader"))
+        .readEntry(QString::fromLatin1(colour.key), colour.fallback);
+}
+}
+
 HtmlStatusBar::HtmlStatusBar(QWidget *parent)
     : QLabel(parent)
 {
@@ -136,42 +183,12 @@ QString HtmlStatusBar::modeToolTip() const
 
 QColor HtmlStatusBar::foregroundColor() const
 {
-    const bool defaults = Medulo::MeduloSettings::self()->useDefaultColors();
-    const ZuvoConfigGroup reader
-        = VistrelSettings::self()->config()->group(QStringLiteral("Reader"));
-    switch (mMode) {
-    case Arborel::Util::Html:
-    case Arborel::Util::MultipartHtml:
-        return defaults
-            ? QColor(Qt::white)
-            : reader.readEntry(QStringLiteral("ColorbarForegroundHTML"), QColor(Qt::white));
-    case Arborel::Util::Normal:
-    case Arborel::Util::MultipartPlain:
-    case Arborel::Util::MultipartIcal:
-        return defaults
-            ? QColor(Qt::black)
-            : reader.readEntry(QStringLiteral("ColorbarForegroundPlain"), QColor(Qt::black));
-    }
-    return QColor(Qt::black);
+    const BarColours *colours = barColours(mMode);
+    return colours ? readBarColour(colours->foreground) : QColor(Qt::black);
 }
 
 QColor HtmlStatusBar::backgroundColor() const
 {
-    const bool defaults = Medulo::MeduloSettings::self()->useDefaultColors();
-    const ZuvoConfigGroup reader
-        = VistrelSettings::self()->config()->group(QStringLiteral("Reader"));
-    switch (mMode) {
-    case Arborel::Util::Html:
-    case Arborel::Util::MultipartHtml:
-        return defaults
-            ? QColor(Qt::black)
-            : reader.readEntry(QStringLiteral("ColorbarBackgroundHTML"), QColor(Qt::black));
-    case Arborel::Util::Normal:
-    case Arborel::Util::MultipartPlain:
-    case Arborel::Util::MultipartIcal:
-        return defaults
-            ? QColor(0xc0, 0xc0, 0xc0)
-            : reader.readEntry(QStringLiteral("ColorbarBackgroundPlain"), QColor(0xc0, 0xc0, 0xc0));
-    }
-    return QColor(Qt::white);
+    const BarColours *colours = barColours(mMode);
+    return colours ? readBarColour(colours->background) : QColor(Qt::white);
 }

@@ -32,7 +32,9 @@ QMenu *MailSourceViewTextBrowser::createContextMenu()
 {
     QMenu *menu = createStandardContextMenu();
     menu->addSeparator();
-    menu->addAction(ZuvoStandardAction::find(this, SIGNAL(findText()), menu));
+    QAction *find = ZuvoStandardAction::find(nullptr, nullptr, menu);
+    menu->addAction(find);
+    connect(find, &QAction::triggered, this, &MailSourceViewTextBrowser::findText);
     menu->addSeparator();
     QAction *speak
         = menu->addAction(QIcon::fromTheme(QStringLiteral("preferences-desktop-text-to-speech")),

@@ -300,9 +300,14 @@ private Q_SLOTS:
     {
         auto *monitor = new Monitor;
         monitor->setAllMonitored();
-        Testing::Store::createItem(noteItem(QStringLiteral("x")), mInbox);
+        Monitor witness;
+        witness.setAllMonitored();
+        QSignalSpy added(&witness, &Monitor::itemAdded);
+        const Item item = Testing::Store::createItem(noteItem(QStringLiteral("x")), mInbox);
         delete monitor;
-        QCoreApplication::processEvents();
+        // The notice still goes out, to the monitor that is left only.
+        QTRY_COMPARE(added.count(), 1);
+        QCOMPARE(added.at(0).at(0).value<Item>().id(), item.id());
     }
 
     void collections()

@@ -348,8 +348,7 @@ private Q_SLOTS:
                 QCOMPARE(find(QStringLiteral("marker2"), archive), 0);
             }
         }
-        QTest::qWait(0);
-        QVERIFY(!Search::Vexa::IndexedItems().isBehind());
+        QTRY_VERIFY(!Search::Vexa::IndexedItems().isBehind());
 
         Testing::Store::reset();
         QVERIFY(Testing::Store::open(path));
@@ -366,7 +365,8 @@ private Q_SLOTS:
         QVERIFY(Testing::Store::open(path));
         const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
         QCOMPARE(Testing::Store::importMbox(ZUVO_TEST_DATA("three.mbox"), folder), 3);
-        QTest::qWait(0); // the index is written on the next turn
+        // The index is written on a later turn.
+        QTRY_VERIFY(!Search::Vexa::IndexedItems().isBehind());
         Vexa::EmailQuery query;
         query.subjectMatches(QStringLiteral("answered"));
         QCOMPARE(run(query).size(), 1);

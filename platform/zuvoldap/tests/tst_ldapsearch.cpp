@@ -273,7 +273,17 @@ private Q_SLOTS:
         job->setFilter(QStringLiteral("(cn=*)"));
         job->start();
         delete job;
-        QTest::qWait(300);
+        // The dead job's answer goes nowhere and the searches go on: the next one is answered.
+        LdapServer server = serverOf(mSlapd);
+        server.setBindDn(SlapdFixture::adminDn());
+        server.setPassword(SlapdFixture::adminPassword());
+        auto *next = new LdapSearchJob;
+        next->setServer(server);
+        next->setFilter(QStringLiteral("(mail=bob@example.org)"));
+        run(next);
+        QCOMPARE(next->error(), 0);
+        QCOMPARE(next->objects().size(), 1);
+        delete next;
     }
 
     void dialogSearchesConfiguredHosts()

@@ -270,9 +270,10 @@ private Q_SLOTS:
             c.contentType()->setMimeType("text/plain");
             c.contentType()->setCharset(cs);
             c.fromUnicodeString(QStringLiteral("Grüße 😃"));
-            QVERIFY2(
-                c.decodedText() == QStringLiteral("Grüße 😃") || c.contentType()->charset() != cs,
-                cs.constData());
+            QVERIFY2(c.decodedText() == QStringLiteral("Grüße 😃"), cs.constData());
+            const QByteArray written = c.contentType()->charset();
+            QVERIFY2(written == cs || written.compare("UTF-8", Qt::CaseInsensitive) == 0,
+                written.constData());
         }
     }
 

@@ -3,6 +3,7 @@
 #include "testsupport/testenvironment.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Rostrel::Core;
@@ -40,27 +42,65 @@ CI *contentItem(CI::Type type, int flags = 0)
     return ci;
 }
 
+// A theme of one column whose message rows are given as (right-aligned, left-aligned) lists.
+std::unique_ptr<Theme> makeRowsTheme(const QList<std::pair<QList<CI *>, QList<CI *>>> &rows)
+{
+    auto theme = std::make_unique<Theme>(QStringLiteral("t"), QString());
+    auto *column = new Theme::Column();
+    for (const auto &[right, left] : rows) {
+        auto *row = new Theme::Row();
+        for (CI *ci : right) {
+            row->addRightItem(ci);
+        }
+        for (CI *ci : left) {
+            row->addLeftItem(ci);
+        }
+        column->addMessageRow(row);
+    }
+    theme->addColumn(column);
+    return theme;
+}
+
 // One column; its message row holds the given right-aligned items, then the left-aligned ones.
 std::unique_ptr<Theme> makeTheme(
     const QList<CI *> &right, const QList<CI *> &left, bool groupRow = false)
 {
-    auto theme = std::make_unique<Theme>(QStringLiteral("t"), QString());
-    auto *column = new Theme::Column();
-    auto *row = new Theme::Row();
-    for (CI *ci : right) {
-        row->addRightItem(ci);
-    }
-    for (CI *ci : left) {
-        row->addLeftItem(ci);
-    }
-    column->addMessageRow(row);
+    auto theme = makeRowsTheme({ { right, left } });
     if (groupRow) {
         auto *g = new Theme::Row();
         g->addLeftItem(new CI(CI::GroupHeaderLabel));
-        column->addGroupHeaderRow(g);
+        theme->column(0)->addGroupHeaderRow(g);
     }
-    theme->addColumn(column);
     return theme;
+}
+
+// A text item drawn in its own colour, so that its pixels can be told from the others'.
+CI *colouredText(CI::Type type, const QColor &colour, bool italic = false)
+{
+    auto *ci = new CI(type);
+    ci->setUseCustomColor(true);
+    ci->setCustomColor(colour);
+    ci->setItalic(italic);
+    return ci;
+}
+
+// The three text colours of the layout tests: red, green and blue, each told by the channel that
+// stays highest, also blended with a white base at half opacity.
+const QList<QColor> &textColours()
+{
+    static const QList<QColor> colours { QColor(230, 0, 0), QColor(0, 170, 0), QColor(0, 0, 230) };
+    return colours;
+}
+
+// The index of the text colour a painted pixel shows, or -1 for the white base and greys.
+int colourOf(QRgb pixel)
+{
+    const int channels[] = { qRed(pixel), qGreen(pixel), qBlue(pixel) };
+    const auto [low, high] = std::minmax_element(std::begin(channels), std::end(channels));
+    if (*high - *low < 40) {
+        return -1;
+    }
+    return int(high - std::begin(channels));
 }
 }
 
@@ -96,6 +136,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        MessageItem::setUnreadMessageFont(QFont());
         delete mView;
         mMessage.reset();
         mGroup.reset();
@@ -170,6 +211,90 @@ private Q_SLOTS:
         if (expected) {
             QVERIFY(mDelegate->hitContentItemRight());
             QCOMPARE(mDelegate->hitContentItemRect().width(), 16);
+        }
+    }
+
+    void hitAreasAreWhereTheTextIsDrawn_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("unread"); // an unread row is drawn bold
+        QTest::addColumn<int>("width");
+        for (const QString theme : { QStringLiteral("one row"), QStringLiteral("two rows") }) {
+            for (const bool rtl : { false, true }) {
+                for (const bool unread : { false, true }) {
+                    QTest::addRow("%s %s %s", qPrintable(theme), rtl ? "rtl" : "ltr",
+                        unread ? "unread" : "read")
+                        << theme << rtl << unread << 480;
+                }
+            }
+        }
+        // Too narrow for the subject: it is elided in the face it is drawn in.
+        QTest::newRow("one row narrow unread") << QStringLiteral("one row") << false << true << 330;
+        QTest::newRow("two rows narrow unread rtl")
+            << QStringLiteral("two rows") << true << true << 220;
+    }
+    void hitAreasAreWhereTheTextIsDrawn()
+    {
+        QFETCH(QString, theme);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, unread);
+        QFETCH(int, width);
+        const QList<QColor> &colours = textColours();
+        QList<CI *> texts { colouredText(CI::Subject, colours[0]),
+            colouredText(CI::Date, colours[1]), colouredText(CI::Sender, colours[2], true) };
+        std::unique_ptr<Theme> t;
+        if (theme == QLatin1String("one row")) {
+            // Icons and spacers between the texts move the cursors without drawing here.
+            t = makeRowsTheme({ { { contentItem(CI::UnreadReadIcon), texts[1],
+                                      contentItem(CI::HorizontalSpacer), texts[2] },
+                { contentItem(CI::ImportantIcon), texts[0] } } });
+        } else {
+            t = makeRowsTheme({ { { texts[1] }, { contentItem(CI::AttachmentIcon), texts[0] } },
+                { { contentItem(CI::Size) }, { contentItem(CI::HorizontalSpacer), texts[2] } } });
+        }
+        QFont bold = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        bold.setBold(true);
+        MessageItem::setUnreadMessageFont(bold);
+        Olvenda::MessageStatus st;
+        st.setRead(!unread);
+        mMessage->setStatus(st);
+        mMessage->setSender(QStringLiteral("Ann Example"));
+        mMessage->setDate(QDateTime(QDate(2026, 11, 30), QTime(9, 41)).toSecsSinceEpoch());
+        mMessage->setSize(1234567);
+        mView->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        mView->resize(width, 200);
+        mDelegate->setTheme(t.get());
+        mView->doItemsLayout();
+        const QRect cell = mView->visualRect(mModel->index(0, 0));
+        QVERIFY(cell.width() > 100);
+
+        const QImage image = mView->viewport()->grab().toImage();
+        QCOMPARE(image.size(), mView->viewport()->size());
+        QList<int> inked(texts.count(), 0);
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const int k = colourOf(image.pixel(x, y));
+                if (k < 0) {
+                    continue;
+                }
+                ++inked[k];
+                const QPoint pt(x, y);
+                QVERIFY(mDelegate->hitTest(pt, true));
+                QVERIFY2(mDelegate->hitContentItem() == texts[k],
+                    qPrintable(QStringLiteral("pixel (%1, %2) of text %3 hits %4")
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(k)
+                                   .arg(mDelegate->hitContentItem()
+                                           ? int(mDelegate->hitContentItem()->type())
+                                           : -1)));
+                QVERIFY(mDelegate->hitContentItemRect().contains(pt));
+            }
+        }
+        // Every text was drawn, so each was looked at.
+        for (int k = 0; k < texts.count(); ++k) {
+            QVERIFY2(inked[k] > 20, qPrintable(QStringLiteral("text %1 drew nothing").arg(k)));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "rostrel/model/tagmanager.h"
 #include "testsupport/testenvironment.h"
 
+#include <olvenda/tagfetchjob.h>
 #include <olvenda/testing/store.h>
 
 #include <QSignalSpy>
@@ -46,14 +47,14 @@ private Q_SLOTS:
         QCOMPARE(manager->tagIdFromName(QStringLiteral("Home")), home.url().toString());
 
         // A failed fetch keeps the previous map and announces nothing.
-        QTest::qWait(50);
+        QTRY_VERIFY(manager->findChildren<Olvenda::TagFetchJob *>().isEmpty());
         const int before = int(fetched.count());
         Olvenda::Testing::Store::failNextJob(
             "Olvenda::TagFetchJob", 1, QStringLiteral("store offline"));
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression(QStringLiteral("Failed to load tags.*store offline")));
         manager->reloadTags();
-        QTest::qWait(50);
+        QTRY_VERIFY(manager->findChildren<Olvenda::TagFetchJob *>().isEmpty());
         QCOMPARE(fetched.count(), before);
         QCOMPARE(manager->tagIdFromName(QStringLiteral("Home")), home.url().toString());
     }

@@ -748,10 +748,13 @@ private Q_SLOTS:
         show({ mInbox }, 4);
         view()->selectionModel()->clear();
         bool dragged = false;
-        QTimer::singleShot(
-            0, this, [&] { dragged = view()->viewport()->findChild<QDrag *>() != nullptr; });
+        bool looked = false;
+        QTimer::singleShot(0, this, [&] {
+            dragged = view()->viewport()->findChild<QDrag *>() != nullptr;
+            looked = true;
+        });
         mWidget->viewStartDragRequest();
-        QTest::qWait(20);
+        QTRY_VERIFY(looked);
         QVERIFY(!dragged);
         QVERIFY(!view()->viewport()->findChild<QDrag *>());
     }

@@ -75,11 +75,10 @@ private Q_SLOTS:
         hidden.addAttribute(new Olvenda::EntityHiddenAttribute);
         mHidden = partialFolder(hidden, QStringLiteral("hidden"), root);
 
-        QTest::qWait(0); // the index is written on the next turn
-        Olvenda::Search::Vexa::IndexedItems index;
-        QCOMPARE(index.indexedItems(mComplete.id()), 4);
+        // The index is written on a later turn.
+        QTRY_COMPARE(Olvenda::Search::Vexa::IndexedItems().indexedItems(mComplete.id()), 4);
         QCOMPARE(Store::collection(mComplete.id()).statistics().count(), 4);
-        QCOMPARE(index.indexedItems(mPartial.id()), 4);
+        QTRY_COMPARE(Olvenda::Search::Vexa::IndexedItems().indexedItems(mPartial.id()), 4);
         QCOMPARE(Store::collection(mPartial.id()).statistics().count(), 5);
     }
 

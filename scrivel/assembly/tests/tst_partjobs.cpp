@@ -15,8 +15,54 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 using namespace Scrivel;
 using namespace ZuvoMime;
+
+// Every allocation of the process through the plain operator new, less those freed: a job that
+// frees what it made leaves the count where it was.
+std::atomic<qint64> liveAllocations { 0 };
+
+void *operator new(std::size_t size)
+{
+    void *p = std::malloc(size ? size : 1);
+    if (!p) {
+        throw std::bad_alloc();
+    }
+    ++liveAllocations;
+    return p;
+}
+
+void *operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void operator delete(void *p) noexcept
+{
+    if (p) {
+        --liveAllocations;
+        std::free(p);
+    }
+}
+
+void operator delete[](void *p) noexcept
+{
+    operator delete(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+
+void operator delete[](void *p, std::size_t) noexcept
+{
+    operator delete(p);
+}
 
 namespace
 {
@@ -179,11 +225,20 @@ private Q_SLOTS:
 
     void unstartedJobDeletesItsHeaders()
     {
-        // Run under the sanitizers: the headers asked for belong to the job until the run.
-        auto *job = new SinglepartJob;
-        job->contentType()->setMimeType("text/plain");
-        job->contentDescription()->fromUnicodeString(QStringLiteral("never used"));
-        delete job;
+        // The headers asked for belong to the job until the run: a job deleted unstarted frees
+        // them. The first round warms up what the process keeps for good.
+        for (int round = 0; round < 2; ++round) {
+            const qint64 before = liveAllocations;
+            auto *job = new SinglepartJob;
+            job->contentType()->setMimeType("text/plain");
+            job->contentDescription()->fromUnicodeString(QStringLiteral("never used"));
+            job->contentID()->setIdentifier("a@b");
+            QVERIFY(liveAllocations > before);
+            delete job;
+            if (round == 1) {
+                QCOMPARE(liveAllocations.load(), before);
+            }
+        }
     }
 
     void multipart_data()

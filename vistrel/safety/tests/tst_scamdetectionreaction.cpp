@@ -236,8 +236,13 @@ void ScamDetectionReactionTest::addToWhiteList()
         QStringList { QStringLiteral("support@bank.example") });
     const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/mailviewerrc");
-    const QDateTime written = QFileInfo(file).lastModified();
-    QTest::qWait(20);
+    // Set back an hour, the file's time shows whether anything writes it again.
+    const QDateTime written = QFileInfo(file).lastModified().addSecs(-3600);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
     QVERIFY(!ScamDetectionReaction::addToWhiteList(item));
     QCOMPARE(VistrelSettings::self()->scamDetectionWhiteList().size(), 1);
     QCOMPARE(QFileInfo(file).lastModified(), written);

@@ -5,6 +5,7 @@
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
@@ -118,9 +119,14 @@ void ScamDetectionWhiteListTest::sameListSavesOnce()
     ScamDetectionWhiteListSettingsManager manager;
     const QList<ScamDetectionInfo> list { entry(QStringLiteral("a.example"), true) };
     manager.setScamDetectionInfoList(list);
-    const QDateTime written = QFileInfo(configFile()).lastModified();
+    // Set back an hour, the file's time shows whether anything writes it again.
+    const QDateTime written = QFileInfo(configFile()).lastModified().addSecs(-3600);
     QVERIFY(written.isValid());
-    QTest::qWait(20);
+    {
+        QFile f(configFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
     manager.setScamDetectionInfoList(list);
     QCOMPARE(QFileInfo(configFile()).lastModified(), written);
     manager.setScamDetectionInfoList({ entry(QStringLiteral("a.example"), false) });

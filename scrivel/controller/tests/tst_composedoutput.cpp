@@ -4,7 +4,7 @@
 // package: no line past 998, true charsets, envelopes in ACE, no thread of the original copied.
 #include "scrivel/outgoing/messagefactoryng.h"
 
-#include "outgoingtestutil.h"
+#include "scrivel/outgoing/tests/outgoingtestutil.h"
 #include "testsupport/testenvironment.h"
 
 #include "olvenda/agentmanager.h"
