@@ -1028,17 +1028,30 @@ private Q_SLOTS:
         QCOMPARE(m.body(), QByteArray("\x01\r\n\x02"));
         QCOMPARE(m.head(), QByteArray("Content-Transfer-Encoding: binary\n"));
 
-        // A CR before a CRLF goes with it: the LF form holds no CR before a line end, and reading
-        // that form again (what a copy does) gives the same bytes. "\r\r\n" is a blank line.
-        for (const QByteArray &raw : { QByteArray("Subject: s\r\r\n\r\nbody\r\r\nend\r\n"),
-                 QByteArray("Subject: s\r\n\r\r\nbody\r\r\nend\r\n") }) {
+        // Only the CR of a CRLF goes: one before it is text of its line, which the CRLF form
+        // gives back (a signature over such a line still verifies after saving), and so does a
+        // copy. "\r\r\n" is a line that holds a CR, no blank line.
+        struct Case
+        {
+            QByteArray raw;
+            QByteArray lf;
+        };
+        for (const Case &c :
+            { Case { "Subject: s\r\r\n\r\nbody\r\r\nend\r\n", "Subject: s\r\n\nbody\r\nend\n" },
+                Case { "Subject: s\r\n\r\r\nbody\r\r\nend\r\n", "Subject: s\n\r\nbody\r\nend\n" },
+                Case { "Subject: s\r\n\r\nsoft=\r\r\nbreak\r\r\n",
+                    "Subject: s\n\nsoft=\r\nbreak\r\n" } }) {
             Message cr;
-            cr.setContent(raw);
+            cr.setContent(c.raw);
             cr.parse();
-            QCOMPARE(cr.encodedContent(), QByteArray("Subject: s\n\nbody\nend\n"));
+            QCOMPARE(cr.encodedContent(), c.lf);
+            QCOMPARE(cr.encodedContent(NewlineType::CRLF), c.raw);
             QCOMPARE(cr.subject()->asUnicodeString(), QStringLiteral("s"));
+            cr.assemble();
+            QCOMPARE(cr.encodedContent(NewlineType::CRLF), c.raw);
             std::unique_ptr<Content> copy(cr.clone());
             QCOMPARE(copy->encodedContent(), cr.encodedContent());
+            QCOMPARE(copy->encodedContent(NewlineType::CRLF), c.raw);
         }
         // A CR elsewhere stays.
         Message bare;
