@@ -1016,6 +1016,49 @@ private Q_SLOTS:
         QVERIFY(m->contents().at(1)->contentDisposition()->disposition() == Headers::CDinline);
     }
 
+    void headEnd_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<qsizetype>("end");
+        QTest::addColumn<qsizetype>("bodyStart");
+        QTest::newRow("LF") << QByteArray("A: b\nC: d\n\nbody\n\nmore\n") << qsizetype(10)
+                            << qsizetype(11);
+        QTest::newRow("CRLF") << QByteArray("A: b\r\nC: d\r\n\r\nbody\r\n\r\n") << qsizetype(12)
+                              << qsizetype(14);
+        // The LF search alone would find the blank line of the body, or none.
+        QTest::newRow("CRLF, blank lines in the body")
+            << QByteArray("A: b\r\n\r\nx\n\ny\r\n") << qsizetype(6) << qsizetype(8);
+        QTest::newRow("no blank line")
+            << QByteArray("A: b\r\nC: d\r\n") << qsizetype(-1) << qsizetype(12);
+        QTest::newRow("no line end") << QByteArray("A: b") << qsizetype(-1) << qsizetype(4);
+        QTest::newRow("starts with a blank line")
+            << QByteArray("\nbody\n") << qsizetype(0) << qsizetype(1);
+        QTest::newRow("starts with a CRLF blank line")
+            << QByteArray("\r\nbody\r\n") << qsizetype(0) << qsizetype(2);
+        // A line holding a CR is no blank line.
+        QTest::newRow("CR before a line end")
+            << QByteArray("A: b\r\r\nC: d\r\n\r\nx") << qsizetype(13) << qsizetype(15);
+        QTest::newRow("empty") << QByteArray() << qsizetype(-1) << qsizetype(0);
+    }
+
+    void headEnd()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(qsizetype, end);
+        QFETCH(qsizetype, bodyStart);
+        qsizetype body = -2;
+        QCOMPARE(ZuvoMime::headEnd(message, &body), end);
+        QCOMPARE(body, bodyStart);
+        QCOMPARE(ZuvoMime::headEnd(message), end);
+        if (end >= 0) {
+            // The parser finds the same head (its form without the blank line).
+            Message m;
+            m.setContent(message);
+            m.parse();
+            QCOMPARE(m.head(), CRLFtoLF(message.left(end)));
+        }
+    }
+
     void lineEnds()
     {
         QCOMPARE(LFtoCRLF("a\nb\r\nc\n"), QByteArray("a\r\nb\r\nc\r\n"));
