@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -508,10 +512,34 @@ __attribute__((target("avx2"))) qsizetype base64DecodeBlocks(
 }
 #endif
 
+namespace
+{
+// A fresh buffer of many megabytes costs a page fault for every 4 KiB it is written to, which
+// took about a quarter of decoding a big attachment: asked to be backed by huge pages where the
+// system offers them, it costs one per 2 MiB. Only the whole huge pages inside it are marked.
+void preferHugePages(QByteArray &buffer)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr quintptr hugePage = quintptr(2) << 20;
+    if (buffer.size() < qsizetype(4 * hugePage)) {
+        return;
+    }
+    const auto start = reinterpret_cast<quintptr>(buffer.data());
+    const quintptr first = (start + hugePage - 1) & ~(hugePage - 1);
+    const quintptr last = (start + quintptr(buffer.size())) & ~(hugePage - 1);
+    if (last > first) {
+        (void)madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    }
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+}
+
 QByteArray base64Decode(QByteArrayView data)
 {
-    QByteArray out;
-    out.resize(data.size() / 4 * 3 + 3 + 32);
+    QByteArray out(data.size() / 4 * 3 + 3 + 32, Qt::Uninitialized);
+    preferHugePages(out);
 #if defined(ZUVOCODECS_BASE64_AVX2)
     static const bool avx2 = __builtin_cpu_supports("avx2");
 #endif

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <string>
 
 // Every allocation of the process goes through these, so the heap in use and its peak are known
 // exactly, for Qt's buffers and GLib's alike.
@@ -290,8 +291,9 @@ void BM_BigMessage(benchmark::State &state)
 BENCHMARK(BM_BigMessage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Writing a parsed big message back after a change to its head, as a client does when it saves
-// an edited message: the peak beside the input (which the caller holds, so it is not counted
-// here) is the written form and what encoding needs on top of it.
+// an edited message (LF form) or sends it (CRLF form): the peak beside the input (which the
+// caller holds, so it is not counted here) is the written form and what encoding needs on top
+// of it; 1.0 is the written form alone. Arguments: input CRLF, output CRLF.
 void BM_BigMessageEncode(benchmark::State &state)
 {
     const QByteArray &raw = bigMessage(int(state.range(0)));
@@ -305,19 +307,26 @@ void BM_BigMessageEncode(benchmark::State &state)
         PeakScope peak;
         {
             m.assemble();
-            const QByteArray out = m.encodedContent();
+            const QByteArray out = m.encodedContent(
+                state.range(1) ? ZuvoMime::NewlineType::CRLF : ZuvoMime::NewlineType::LF);
             written = out.size();
             benchmark::DoNotOptimize(out.constData());
         }
         encodePeak = double(peak.peakAbove()) / double(raw.size());
     }
     state.SetBytesProcessed(state.iterations() * raw.size());
-    state.SetLabel(state.range(0) ? "CRLF" : "LF");
+    state.SetLabel(std::string(state.range(0) ? "CRLF" : "LF") + " in, "
+        + (state.range(1) ? "CRLF" : "LF") + " out");
     state.counters["encode_peak_beside_input"] = encodePeak;
+    state.counters["encode_peak_per_output"]
+        = written > 0 ? encodePeak * double(raw.size()) / double(written) : 0;
     state.counters["output_per_input"] = double(written) / double(raw.size());
     state.counters["input_MB"] = double(raw.size()) / (1 << 20);
 }
-BENCHMARK(BM_BigMessageEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BigMessageEncode)
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 #ifdef ZUVO_BENCH_WITH_GMIME
 // The same walk through GMime: every header's decoded value, the sender and recipient lists and
