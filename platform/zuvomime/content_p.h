@@ -53,6 +53,11 @@ public:
     // The bytes being parsed are the LF form already (a node read again from its encoded form):
     // nothing is converted, as a CRLF there is a CR of the text before a line end.
     bool lfInput = false;
+    // The bytes being parsed are known to hold no CR (a part of a body that held none): the
+    // body is not searched for one again.
+    bool noCRInput = false;
+    // The body as received holds a CR (found when it was set from raw bytes).
+    bool bodyHasCR = false;
 
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.

@@ -274,6 +274,7 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         auto *child = new Content;
         get(child)->parent = q;
         get(child)->lfInput = lfInput;
+        get(child)->noCRInput = noCRInput;
         get(child)->setRaw(QByteArray(), sharedSlice(src, partStart, partEnd - partStart), false);
         children.append(child);
         f.delimiters.append(lf(src.mid(d.start, d.lineEnd - d.start)));
@@ -294,6 +295,7 @@ void ContentPrivate::parseEncapsulated(const QByteArray &decoded, bool decodedIs
     auto *msg = new Message;
     get(msg)->parent = q;
     get(msg)->lfInput = decodedIsLF;
+    get(msg)->noCRInput = decodedIsLF ? false : noCRInput;
     get(msg)->setRaw(QByteArray(), decoded, false);
     msg->parse();
     bodyMessage = makeShared(msg);
@@ -309,6 +311,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         rawHead = head;
         body = content;
         noSeparator = noSep;
+        bodyHasCR = true; // not searched: its parts search their own
     } else {
         // Find the line that ends the head, line by line (the body is not scanned): the blank
         // separator, or, after the first field, a line that is no field. A run of such lines
@@ -396,7 +399,9 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         if (!lfInput && rawHead.contains('\r')) {
             rawHead = toLF(rawHead);
         }
-        bodyCRLF = !lfInput && body.contains('\r') && !headDeclaresBinary(rawHead);
+        // One search of the whole input: the parts of a body without a CR have none either.
+        bodyHasCR = !noCRInput && body.contains('\r');
+        bodyCRLF = !lfInput && bodyHasCR && !headDeclaresBinary(rawHead);
     }
     receivedBody = body;
     bodyDecoded = false;
@@ -412,6 +417,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
 void Content::setContent(const QByteArray &s)
 {
     d->lfInput = false;
+    d->noCRInput = false;
     d->setRaw(QByteArray(), s, false);
     if (s.isEmpty()) {
         d->noSeparator = true;
@@ -439,6 +445,8 @@ void Content::parse()
         d->noSeparator = noSep;
         d->headerObjectsPending = true;
         d->lfInput = true;
+        d->noCRInput = false;
+        d->bodyHasCR = true; // not searched: nothing is converted in the LF form
     }
     if (d->headerObjectsPending) {
         d->buildHeaderObjects();
@@ -456,6 +464,7 @@ void Content::parse()
         = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
     // Decoded bytes are new input, in whatever line-end form they hold.
     d->lfInput = d->lfInput && identityEncoding;
+    d->noCRInput = identityEncoding && d->bodyFromRaw && !d->bodyHasCR;
     if (ct->isMultipart()) {
         const QByteArray raw = d->body;
         const bool rawCRLF = d->bodyCRLF;
