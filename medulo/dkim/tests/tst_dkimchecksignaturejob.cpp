@@ -87,6 +87,19 @@ class DKIMCheckSignatureJobTest : public QObject
 {
     Q_OBJECT
 private:
+    // The 2048-bit key stored for s2048 at example.org three days ago, as the store holds it.
+    KeyInfo storeKey2048() const
+    {
+        KeyInfo info;
+        info.keyValue = QString::fromLatin1(mRecord2048);
+        info.selector = QStringLiteral("s2048");
+        info.domain = QStringLiteral("example.org");
+        info.storedAtDateTime = QDateTime::currentDateTime().addDays(-3);
+        info.lastUsedDateTime = info.storedAtDateTime;
+        DKIMManagerKey::self()->addKey(info);
+        return info;
+    }
+
     DnsResponder mDns;
     QByteArray mRecord2048;
     QByteArray mRecord512;
@@ -907,14 +920,7 @@ private Q_SLOTS:
     {
         // Stored for example.org; the signer writes d=EXAMPLE.org. Domain names compare
         // without case, so the pinned key is found and DNS is not asked.
-        KeyInfo info;
-        info.keyValue = QString::fromLatin1(mRecord2048);
-        info.selector = QStringLiteral("s2048");
-        info.domain = QStringLiteral("example.org");
-        info.storedAtDateTime = QDateTime::currentDateTime().addDays(-3);
-        info.lastUsedDateTime = info.storedAtDateTime;
-        DKIMManagerKey::self()->addKey(info);
-
+        KeyInfo info = storeKey2048();
         DKIMCheckPolicy policy;
         policy.setSaveKey(1);
         const Outcome outcome
@@ -940,14 +946,7 @@ private Q_SLOTS:
 
     void shouldUseTheStoredKey()
     {
-        KeyInfo info;
-        info.keyValue = QString::fromLatin1(mRecord2048);
-        info.selector = QStringLiteral("s2048");
-        info.domain = QStringLiteral("example.org");
-        info.storedAtDateTime = QDateTime::currentDateTime().addDays(-3);
-        info.lastUsedDateTime = info.storedAtDateTime;
-        DKIMManagerKey::self()->addKey(info);
-
+        KeyInfo info = storeKey2048();
         DKIMCheckPolicy policy;
         policy.setSaveKey(1);
         const Outcome outcome
