@@ -277,6 +277,27 @@ QByteArray generateBigAttachmentMessage(
     return gen.head(1, node.left(split + 1)) + node.mid(split + 1);
 }
 
+QByteArray generateAttachmentMail(qsizetype attachmentBytes, quint32 seed)
+{
+    Gen gen(seed);
+    const QByteArray text = gen.text(3000);
+    const QList<QByteArray> alternative {
+        "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n" + text,
+        "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+            + gen.qp("<html><body><p>" + text + "</p></body></html>\n"),
+    };
+    const QList<QByteArray> parts {
+        gen.multipart("alternative", alternative, 2),
+        "Content-Type: application/pdf; name=\"report.pdf\"\n"
+        "Content-Disposition: attachment; filename=\"report.pdf\"\n"
+        "Content-Transfer-Encoding: base64\n\n"
+            + gen.base64(gen.binary(int(attachmentBytes / 4 * 3))),
+    };
+    const QByteArray node = gen.multipart("mixed", parts, 1);
+    const qsizetype split = node.indexOf("\n\n");
+    return gen.head(1, node.left(split + 1)) + node.mid(split + 1);
+}
+
 QByteArray toCRLF(const QByteArray &lf)
 {
     QByteArray out;
