@@ -75,18 +75,26 @@ struct Base64Groups
 };
 constexpr Base64Groups base64Groups;
 
+// The value of each byte as a hex digit, -1 for the others: one look-up, as quoted-printable
+// text is full of escapes.
+constexpr struct HexValues
+{
+    signed char value[256];
+    constexpr HexValues()
+        : value()
+    {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9' ? c - '0'
+                : c >= 'A' && c <= 'F'      ? c - 'A' + 10
+                : c >= 'a' && c <= 'f'      ? c - 'a' + 10
+                                            : -1;
+        }
+    }
+} hexValues;
+
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
+    return hexValues.value[static_cast<unsigned char>(c)];
 }
 
 bool isBlank(char c)
@@ -704,15 +712,22 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
         }
         const char c = p[i];
         if (c == '=') {
-            if (i + 2 < n) {
-                const int hi = hexValue(p[i + 1]);
-                const int lo = hexValue(p[i + 2]);
-                if (hi >= 0 && lo >= 0) {
-                    *o++ = char(hi * 16 + lo);
-                    lineStart = o; // an encoded blank is data, not padding
-                    i += 2;
-                    continue;
+            // Escapes come in runs (the bytes of one UTF-8 character): decoded one after the
+            // other without going back to the scan.
+            qsizetype escaped = i;
+            while (escaped + 2 < n && p[escaped] == '=') {
+                const int hi = hexValue(p[escaped + 1]);
+                const int lo = hexValue(p[escaped + 2]);
+                if ((hi | lo) < 0) {
+                    break;
                 }
+                *o++ = char(hi * 16 + lo);
+                escaped += 3;
+            }
+            if (escaped > i) {
+                lineStart = o; // an encoded blank is data, not padding
+                i = escaped - 1;
+                continue;
             }
             // A soft line break: "=" then optional blanks then the line end.
             qsizetype j = i + 1;
