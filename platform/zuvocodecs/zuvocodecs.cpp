@@ -510,18 +510,40 @@ __attribute__((target("avx2"))) qsizetype base64DecodeBlocks(
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
         const __m256i high = _mm256_and_si256(_mm256_srli_epi32(in, 4), mask2F);
         const __m256i low = _mm256_shuffle_epi8(lowLut, _mm256_and_si256(in, mask2F));
-        if (!_mm256_testz_si256(low, _mm256_shuffle_epi8(highLut, high))) {
-            break;
-        }
+        const __m256i bad = _mm256_and_si256(low, _mm256_shuffle_epi8(highLut, high));
         const __m256i offset
             = _mm256_shuffle_epi8(offsetLut, _mm256_add_epi8(_mm256_cmpeq_epi8(in, mask2F), high));
         const __m256i values = _mm256_add_epi8(in, offset);
         const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
         const __m256i groups = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(groups, pack), lanes);
+        // Written whole in any case: what lies past the bytes kept is written over later.
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(o), bytes);
-        o += 24;
-        i += 32;
+        if (_mm256_testz_si256(bad, bad)) {
+            o += 24;
+            i += 32;
+            continue;
+        }
+        // A byte outside the alphabet, most often the line end after 76 characters: the whole
+        // groups before it are kept, and after a line end that follows a whole group the blocks
+        // go on, rather than each line's tail going through the byte loop.
+        const unsigned outside
+            = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bad, _mm256_setzero_si256())));
+        const int stop = int(qCountTrailingZeroBits(outside));
+        const int whole = stop / 4;
+        o += whole * 3;
+        i += whole * 4;
+        if (whole * 4 != stop) {
+            break;
+        }
+        qsizetype j = i;
+        if (p[j] == '\r') {
+            ++j;
+        }
+        if (j >= n || p[j] != '\n') {
+            break;
+        }
+        i = j + 1;
     }
     return i;
 }
