@@ -108,10 +108,11 @@ private:
     char mBuffer[4096];
 };
 
-// The relaxed form in one pass over the whole body: a line's trailing blanks and a carriage
-// return before its line feed go, every inner run of blanks becomes one space, and empty lines
-// are held back until content follows. Most text is words with single spaces between them: such
-// text inside a line is copied a whole vector register at a time (16 bytes, or 32 where the
+// The relaxed form in one pass over the whole body (in the LF form: a carriage return before a
+// line feed is text of the line, which the signer saw before its CRLF, and is no blank, so it
+// stays): a line's trailing blanks go, every inner run of blanks becomes one space, and empty
+// lines are held back until content follows. Most text is words with single spaces between them:
+// such text inside a line is copied a whole vector register at a time (16 bytes, or 32 where the
 // processor has AVX2), the rest byte by byte.
 struct RelaxedWriter
 {
@@ -138,8 +139,6 @@ struct RelaxedWriter
                 blank = false;
             } else if (c == ' ' || c == '\t') {
                 blank = true;
-            } else if (c == '\r' && p < end && *p == '\n') {
-                // Part of the line end.
             } else {
                 if (!content) {
                     for (; heldBack > 0; --heldBack) {
@@ -234,9 +233,8 @@ void relaxedBlocks16(RelaxedWriter &w)
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(w.p));
         const unsigned spaces
             = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
-        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')),
-            _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
-                _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+        const __m128i special = _mm_or_si128(
+            _mm_cmpeq_epi8(block, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
         const unsigned specials = unsigned(_mm_movemask_epi8(special));
         const unsigned repeated = spaces & ((spaces << 1) | (w.blank ? 1u : 0u));
         const unsigned stops = specials | repeated | (w.content ? 0u : 1u);
@@ -289,17 +287,15 @@ __attribute__((target("avx2"))) void relaxedBlocks32(RelaxedWriter &w)
             = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(' '))));
         const unsigned lineFeeds
             = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'))));
-        const __m256i tabOrReturn
-            = _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\t')),
-                _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\r')));
-        const unsigned tabsAndReturns = unsigned(_mm256_movemask_epi8(tabOrReturn));
-        const unsigned specials = tabsAndReturns | lineFeeds;
+        const unsigned tabs
+            = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\t'))));
+        const unsigned specials = tabs | lineFeeds;
         const unsigned repeated = spaces & ((spaces << 1) | (blank ? 1u : 0u));
         const unsigned breaks = plainBreaks<32>(lineFeeds, spaces, specials);
         // The usual block: words, single spaces and line feeds between content, on a line that
         // has content or starts with it. Its relaxed form is the block with each line feed made
         // a line end; a space at its end waits, as it may end the line.
-        if (end - p >= 64 && tabsAndReturns == 0 && repeated == 0 && lineFeeds == breaks
+        if (end - p >= 64 && tabs == 0 && repeated == 0 && lineFeeds == breaks
             && (w.content || ((~(spaces | lineFeeds) & 1) && w.heldBack == 0))) {
             if (w.sink.roomAt(o) < blockRoom) {
                 w.sink.setCursor(o);
@@ -356,11 +352,11 @@ __attribute__((target("avx2"))) void relaxedBlocks32(RelaxedWriter &w)
     w.sink.setCursor(o);
 }
 
-// The simple form up to the last 32 bytes, a block at a time: bytes are copied as they are, a
-// carriage return right before a line feed goes with the line end, and empty lines are held back
-// until content follows. Returns where it stopped; lineHasContent tells whether the line there
-// has content already. A carriage return at the end of a block waits for the next block, so that
-// it is always seen beside its line feed.
+// The simple form up to the last 32 bytes, a block at a time: bytes are copied as they are (a
+// carriage return included: the body is in the LF form, where a carriage return before a line
+// feed is text the signer saw before its CRLF), each line feed becomes a line end, and empty
+// lines are held back until content follows. Returns where it stopped; lineHasContent tells
+// whether the line there has content already.
 __attribute__((target("avx2"))) const char *simpleBlocks32(
     Sink &sink, const char *p, const char *const end, qint64 &heldBack, bool &lineHasContent)
 {
@@ -369,18 +365,17 @@ __attribute__((target("avx2"))) const char *simpleBlocks32(
     // After the last byte that is no line end: the empty lines from there on may be the last of
     // the body, which the form drops; those before it are followed by content.
     const char *contentEnd = end;
-    while (contentEnd > p && (contentEnd[-1] == '\n' || contentEnd[-1] == '\r')) {
+    while (contentEnd > p && contentEnd[-1] == '\n') {
         --contentEnd;
     }
     while (end - p >= 32) {
         const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
         const unsigned lineFeeds
             = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'))));
-        // The usual block, before the last content and without carriage returns: its simple
-        // form is the block with each line feed made a line end (an empty line in it is followed
-        // by content, so it is not held back).
-        if (contentEnd - p >= 64 && heldBack == 0
-            && _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\r'))) == 0) {
+        // The usual block, before the last content: its simple form is the block with each line
+        // feed made a line end (an empty line in it is followed by content, so it is not held
+        // back).
+        if (contentEnd - p >= 64 && heldBack == 0) {
             if (sink.roomAt(o) < blockRoom) {
                 sink.setCursor(o);
                 sink.flush();
@@ -394,10 +389,9 @@ __attribute__((target("avx2"))) const char *simpleBlocks32(
         if (!content) {
             // An empty line, or the start of one with content: the rare cases branch, the
             // usual one falls through.
-            const bool emptyLine = (lineFeeds & 1) || (p[0] == '\r' && (lineFeeds & 2));
-            if (emptyLine) {
+            if (lineFeeds & 1) {
                 ++heldBack;
-                p += 1 + (lineFeeds & 1 ? 0 : 1);
+                ++p;
                 continue;
             }
             if (heldBack > 0) {
@@ -414,11 +408,10 @@ __attribute__((target("avx2"))) const char *simpleBlocks32(
             o = sink.cursor();
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(o), block);
-        // Without branches on the data: the first line feed, or 32 when there is none; a
-        // carriage return before it (or at the end of a block without one) is not copied.
+        // Without branches on the data: the first line feed, or 32 when there is none.
         const int at = int(qCountTrailingZeroBits(lineFeeds));
         const bool lineEnds = at < 32;
-        const int copied = at - (at > 0 && p[at - 1] == '\r' ? 1 : 0);
+        const int copied = at;
         o += copied;
         // Written in any case: without a line end the next block overwrites them.
         o[0] = '\r';
@@ -462,9 +455,9 @@ DKIMBodyHash::Result DKIMBodyHash::hash(
     if (relaxed) {
         writeRelaxedBody(*sink, body.data(), body.data() + body.size());
     } else {
-        // A line is what ends in a line feed (a carriage return right before it belongs to the
-        // line end), or the rest after the last one. Empty lines are held back until a line with
-        // content follows: those at the end are not part of the form.
+        // A line is what ends in a line feed (a carriage return before it is text of the line),
+        // or the rest after the last one. Empty lines are held back until a line with content
+        // follows: those at the end are not part of the form.
         qint64 heldBack = 0;
         const char *p = body.data();
         const char *const end = p + body.size();
@@ -479,9 +472,6 @@ DKIMBodyHash::Result DKIMBodyHash::hash(
         while (p < end) {
             const char *lf = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
             const char *lineEnd = lf ? lf : end;
-            if (lf && lineEnd > p && lineEnd[-1] == '\r') {
-                --lineEnd;
-            }
             if (lineEnd == p && !lineHasContent) {
                 ++heldBack;
             } else {

@@ -528,9 +528,12 @@ void DKIMCheckSignatureJob::start()
     // A message may carry any number of signatures; like other verifiers we look at a bounded
     // number of them, so that hostile mail cannot make us send DNS queries without end.
     constexpr qsizetype maximumSignatures = 16;
-    for (qsizetype i = 0, total = d->headers.size();
-         i < total && d->signatureIndexes.size() < maximumSignatures; ++i) {
+    for (qsizetype i = 0, total = d->headers.size(); i < total; ++i) {
         if (isSignatureName(d->headers.at(i).rawName)) {
+            if (d->signatureIndexes.size() == maximumSignatures) {
+                d->tooManySignatures = true;
+                break;
+            }
             d->signatureIndexes.append(i);
         }
     }
@@ -652,6 +655,7 @@ void DKIMCheckSignatureJobPrivate::checkNextSignature()
         failSignature(DKIMError::InsupportedHashAlgorithm);
         return;
     }
+    current.md = md;
     const bool relaxedBody = info.bodyCanonization() == DKIMInfo::CanonicalizationType::Relaxed;
     const int bodyLength = info.bodyLengthCount();
     const DKIMBodyHash::Result &hashed
@@ -939,16 +943,8 @@ void DKIMCheckSignatureJobPrivate::verifyRSASignature()
         failSignature(DKIMError::PublicKeyTooSmall);
         return;
     }
-    const EVP_MD *md = nullptr;
-    if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha256) {
-        md = DKIMUtilPrivate::sha256Digest();
-    } else if (info.hashingAlgorithm() == DKIMInfo::HashingAlgorithmType::Sha1) {
-        md = DKIMUtilPrivate::sha1Digest();
-    }
-    if (!md) {
-        failSignature(DKIMError::InvalidBodyHashAlgorithm);
-        return;
-    }
+    // The digest the body was hashed with (a signature reaches the key only with one).
+    const EVP_MD *md = current.md;
     const QByteArray signature = decodeBase64Value(withoutWhitespace(info.signature()));
     VerifyResult verified
         = verifySignature(key.get(), md, signature, current.headerCanonizationResult);
@@ -1026,6 +1022,12 @@ void DKIMCheckSignatureJobPrivate::signatureDone()
         return;
     }
     current = *firstFailure;
+    if (tooManySignatures) {
+        // Those past the bound were not looked at: one of them may be good, so the verdict
+        // names the bound rather than the first failure.
+        current.error = DKIMError::TooManySignatures;
+        current.status = DKIMStatus::Invalid;
+    }
     finish();
 }
 

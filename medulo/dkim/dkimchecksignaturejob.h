@@ -71,6 +71,9 @@ public:
         InvalidKeyVersion = 24,
         // A tag is given twice in the signature or in the key record (RFC 6376 section 3.2).
         DuplicateTag = 25,
+        // The message carries more signatures than are checked (RFC 6376 section 6.1), and none
+        // of those checked is valid.
+        TooManySignatures = 26,
     };
     Q_ENUM(DKIMError)
 

@@ -45,6 +45,9 @@ public:
         bool bodyHashed = false;
         bool bodyRelaxed = false;
         qint64 bodyLimit = -1;
+        // The digest a= names, chosen once when the body is hashed and used again for the
+        // header input.
+        const evp_md_st *md = nullptr;
         DKIMCheckSignatureJob::DKIMError error = DKIMCheckSignatureJob::DKIMError::Any;
         DKIMCheckSignatureJob::DKIMWarning warning = DKIMCheckSignatureJob::DKIMWarning::Any;
         DKIMCheckSignatureJob::DKIMStatus status = DKIMCheckSignatureJob::DKIMStatus::Unknown;
@@ -106,6 +109,8 @@ public:
     [[nodiscard]] qsizetype headerIndex(QByteArrayView name) const;
     QList<qsizetype> signatureIndexes;
     qsizetype nextSignature = 0;
+    // The message carries more signatures than are checked (signatureIndexes holds the first).
+    bool tooManySignatures = false;
     std::optional<QByteArray> encodedBody;
     struct BodyHashEntry
     {

@@ -46,6 +46,16 @@ QDebug Medulo::operator<<(QDebug d, const KeyInfo &t)
     return d;
 }
 
+namespace
+{
+// Domain names compare without case (RFC 6376 section 3.5): a signer may write d=EXAMPLE.ORG for
+// the key stored for example.org.
+bool isKeyFor(const KeyInfo &info, const QString &selector, const QString &domain)
+{
+    return info.selector == selector && info.domain.compare(domain, Qt::CaseInsensitive) == 0;
+}
+}
+
 class Medulo::DKIMManagerKeyPrivate
 {
 public:
@@ -164,9 +174,8 @@ void DKIMManagerKey::saveKeys()
 
 void DKIMManagerKey::addKey(const KeyInfo &key)
 {
-    d->keys.removeIf([&key](const KeyInfo &info) {
-        return info.selector == key.selector && info.domain == key.domain;
-    });
+    d->keys.removeIf(
+        [&key](const KeyInfo &info) { return isKeyFor(info, key.selector, key.domain); });
     d->keys.append(key);
     saveKeys();
 }
@@ -174,7 +183,7 @@ void DKIMManagerKey::addKey(const KeyInfo &key)
 void DKIMManagerKey::updateLastUsed(const QString &selector, const QString &domain)
 {
     for (qsizetype i = 0, total = d->keys.count(); i < total; ++i) {
-        if (d->keys.at(i).selector == selector && d->keys.at(i).domain == domain) {
+        if (isKeyFor(d->keys.at(i), selector, domain)) {
             KeyInfo info = d->keys.takeAt(i);
             info.lastUsedDateTime = d->currentDateTime();
             d->keys.append(info);
@@ -192,7 +201,7 @@ QList<KeyInfo> DKIMManagerKey::keys() const
 QString DKIMManagerKey::keyValue(const QString &selector, const QString &domain)
 {
     for (const KeyInfo &info : std::as_const(d->keys)) {
-        if (info.selector == selector && info.domain == domain) {
+        if (isKeyFor(info, selector, domain)) {
             return info.keyValue;
         }
     }

@@ -49,8 +49,9 @@ char *writeCompressed(char *out, const char *begin, const char *end, bool dropLi
     return out;
 }
 
-// Both body forms, line by line: a carriage return right before a line feed belongs to the line
-// end, and every line, the last one included, ends in carriage return plus line feed. The output
+// Both body forms, line by line, over the LF form: a carriage return before a line feed is text
+// of the line (the signer saw it before its CRLF), and every line, the last one included, ends
+// in carriage return plus line feed. The output
 // never exceeds twice the input plus one line end, so it is written into one allocation.
 QByteArray canonicalBody(QByteArrayView body, bool relaxed)
 {
@@ -62,9 +63,6 @@ QByteArray canonicalBody(QByteArrayView body, bool relaxed)
     while (p < end) {
         const char *lf = static_cast<const char *>(memchr(p, '\n', size_t(end - p)));
         const char *lineEnd = lf ? lf : end;
-        if (lf && lineEnd > p && lineEnd[-1] == '\r') {
-            --lineEnd;
-        }
         if (relaxed) {
             while (lineEnd > p && DKIMUtilPrivate::isBlank(lineEnd[-1])) {
                 --lineEnd;

@@ -27,8 +27,11 @@ bool MessagePayloadSerializer::canSerialize(const Item &item) const
 QByteArray MessagePayloadSerializer::serialize(const Item &item) const
 {
     // encodedContent() reflects headers changed since the last assemble, without changing the
-    // caller's message.
-    return item.payload<MessagePtr>()->encodedContent();
+    // caller's message. A line that ends in a CR ("\r\r\n" as received, which a signature may
+    // cover) is kept by the CRLF form only: its LF form would read back as a CRLF line end.
+    const MessagePtr message = item.payload<MessagePtr>();
+    const QByteArray lf = message->encodedContent();
+    return lf.contains("\r\n") ? message->encodedContent(ZuvoMime::NewlineType::CRLF) : lf;
 }
 
 bool MessagePayloadSerializer::deserialize(Item &item, const QByteArray &data) const

@@ -499,9 +499,8 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
         && record.payloadFormat == SearchIndex::messageFormat()) {
         const QByteArray bytes = head
             ? *head
-            : (!record.payloadBytes.isEmpty()
-                    ? record.payloadBytes.left(record.payloadBytes.indexOf("\n\n") + 1)
-                    : mDb->head(record.id));
+            : (!record.payloadBytes.isEmpty() ? StoreDatabase::messageHead(record.payloadBytes)
+                                              : mDb->head(record.id));
         if (headToParse) {
             *headToParse = bytes;
         } else if (const PayloadSerializer *serializer

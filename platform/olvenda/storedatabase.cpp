@@ -3,6 +3,7 @@
 #include "olvenda_debug.h"
 
 #include "zuvoi18n/zuvoi18n.h"
+#include "zuvomime/util.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -96,9 +97,14 @@ QVariant headOf(const ItemRecord &r)
     if (r.payloadFormat != "message") {
         return QVariant(QMetaType(QMetaType::QByteArray));
     }
-    const qsizetype end = r.payloadBytes.indexOf("\n\n");
-    return end < 0 ? r.payloadBytes : r.payloadBytes.left(end + 1);
+    return StoreDatabase::messageHead(r.payloadBytes);
 }
+}
+
+QByteArray StoreDatabase::messageHead(const QByteArray &payload)
+{
+    const qsizetype end = ZuvoMime::headEnd(payload);
+    return end < 0 ? payload : payload.left(end);
 }
 
 StoreDatabase::StoreDatabase()

@@ -78,6 +78,8 @@ public:
     QByteArray payload(Item::Id id) const;
     // The header bytes of message payloads (with the final line end, without the blank line).
     QByteArray head(Item::Id id) const;
+    // The same cut from a message's bytes, LF or CRLF; a message without a blank line is all head.
+    static QByteArray messageHead(const QByteArray &payload);
     // The heads of the folder's items with ids from `first` to `last`.
     QHash<Item::Id, QByteArray> heads(
         Collection::Id collection, Item::Id first, Item::Id last) const;

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -71,18 +75,26 @@ struct Base64Groups
 };
 constexpr Base64Groups base64Groups;
 
+// The value of each byte as a hex digit, -1 for the others: one look-up, as quoted-printable
+// text is full of escapes.
+constexpr struct HexValues
+{
+    signed char value[256];
+    constexpr HexValues()
+        : value()
+    {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9' ? c - '0'
+                : c >= 'A' && c <= 'F'      ? c - 'A' + 10
+                : c >= 'a' && c <= 'f'      ? c - 'a' + 10
+                                            : -1;
+        }
+    }
+} hexValues;
+
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
+    return hexValues.value[static_cast<unsigned char>(c)];
 }
 
 bool isBlank(char c)
@@ -168,7 +180,14 @@ bool charsetKnown(const QByteArray &cs)
 // UTF-8 text, or nothing (and false) when the bytes are not UTF-8: one pass over valid text.
 bool decodeUtf8(QByteArrayView data, QString *out)
 {
-    // Like QString::fromUtf8, a leading byte order mark is kept as a character.
+    // QString::fromUtf8 is the fastest conversion Qt has, a third faster on mail text than a
+    // decoder that reports errors. It puts U+FFFD where the bytes are no UTF-8, so only text that
+    // holds one (bad bytes, or a U+FFFD written by the sender) is asked again whether it is valid.
+    // Like fromUtf8, the decoder keeps a leading byte order mark as a character.
+    *out = QString::fromUtf8(data);
+    if (!out->contains(QChar(QChar::ReplacementCharacter))) {
+        return true;
+    }
     QStringDecoder dec(QStringDecoder::Utf8,
         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     *out = dec.decode(data);
@@ -491,27 +510,73 @@ __attribute__((target("avx2"))) qsizetype base64DecodeBlocks(
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + i));
         const __m256i high = _mm256_and_si256(_mm256_srli_epi32(in, 4), mask2F);
         const __m256i low = _mm256_shuffle_epi8(lowLut, _mm256_and_si256(in, mask2F));
-        if (!_mm256_testz_si256(low, _mm256_shuffle_epi8(highLut, high))) {
-            break;
-        }
+        const __m256i bad = _mm256_and_si256(low, _mm256_shuffle_epi8(highLut, high));
         const __m256i offset
             = _mm256_shuffle_epi8(offsetLut, _mm256_add_epi8(_mm256_cmpeq_epi8(in, mask2F), high));
         const __m256i values = _mm256_add_epi8(in, offset);
         const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
         const __m256i groups = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(groups, pack), lanes);
+        // Written whole in any case: what lies past the bytes kept is written over later.
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(o), bytes);
-        o += 24;
-        i += 32;
+        if (_mm256_testz_si256(bad, bad)) {
+            o += 24;
+            i += 32;
+            continue;
+        }
+        // A byte outside the alphabet, most often the line end after 76 characters: the whole
+        // groups before it are kept, and after a line end that follows a whole group the blocks
+        // go on, rather than each line's tail going through the byte loop.
+        const unsigned outside
+            = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bad, _mm256_setzero_si256())));
+        const int stop = int(qCountTrailingZeroBits(outside));
+        const int whole = stop / 4;
+        o += whole * 3;
+        i += whole * 4;
+        if (whole * 4 != stop) {
+            break;
+        }
+        qsizetype j = i;
+        if (p[j] == '\r') {
+            ++j;
+        }
+        if (j >= n || p[j] != '\n') {
+            break;
+        }
+        i = j + 1;
     }
     return i;
 }
 #endif
 
+namespace
+{
+// A fresh buffer of many megabytes costs a page fault for every 4 KiB it is written to, which
+// took about a quarter of decoding a big attachment: asked to be backed by huge pages where the
+// system offers them, it costs one per 2 MiB. Only the whole huge pages inside it are marked.
+void preferHugePages(QByteArray &buffer)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr quintptr hugePage = quintptr(2) << 20;
+    if (buffer.size() < qsizetype(4 * hugePage)) {
+        return;
+    }
+    const auto start = reinterpret_cast<quintptr>(buffer.data());
+    const quintptr first = (start + hugePage - 1) & ~(hugePage - 1);
+    const quintptr last = (start + quintptr(buffer.size())) & ~(hugePage - 1);
+    if (last > first) {
+        (void)madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    }
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+}
+
 QByteArray base64Decode(QByteArrayView data)
 {
-    QByteArray out;
-    out.resize(data.size() / 4 * 3 + 3 + 32);
+    QByteArray out(data.size() / 4 * 3 + 3 + 32, Qt::Uninitialized);
+    preferHugePages(out);
 #if defined(ZUVOCODECS_BASE64_AVX2)
     static const bool avx2 = __builtin_cpu_supports("avx2");
 #endif
@@ -669,15 +734,22 @@ QByteArray quotedPrintableDecode(QByteArrayView data)
         }
         const char c = p[i];
         if (c == '=') {
-            if (i + 2 < n) {
-                const int hi = hexValue(p[i + 1]);
-                const int lo = hexValue(p[i + 2]);
-                if (hi >= 0 && lo >= 0) {
-                    *o++ = char(hi * 16 + lo);
-                    lineStart = o; // an encoded blank is data, not padding
-                    i += 2;
-                    continue;
+            // Escapes come in runs (the bytes of one UTF-8 character): decoded one after the
+            // other without going back to the scan.
+            qsizetype escaped = i;
+            while (escaped + 2 < n && p[escaped] == '=') {
+                const int hi = hexValue(p[escaped + 1]);
+                const int lo = hexValue(p[escaped + 2]);
+                if ((hi | lo) < 0) {
+                    break;
                 }
+                *o++ = char(hi * 16 + lo);
+                escaped += 3;
+            }
+            if (escaped > i) {
+                lineStart = o; // an encoded blank is data, not padding
+                i = escaped - 1;
+                continue;
             }
             // A soft line break: "=" then optional blanks then the line end.
             qsizetype j = i + 1;

@@ -15,48 +15,14 @@
 
 namespace ZuvoMime
 {
-// CRLF input to the LF form. Every CR right before a line end goes with it ("a\r\r\n" becomes
-// "a\n"), so that the LF form holds no CRLF and reading it again changes nothing; a CR elsewhere
-// stays. CRLFtoLF() differs on purpose: its callers keep every CR but the one of each CRLF.
-// Input without such a CR comes back shared, not copied; otherwise the text between CRs moves
-// in whole runs.
-QByteArray toLF(const QByteArray &s)
-{
-    const char *p = s.constData();
-    const qsizetype n = s.size();
-    QByteArray out;
-    char *o = nullptr;
-    qsizetype copied = 0; // input up to here is in out
-    const char *cr = n ? static_cast<const char *>(std::memchr(p, '\r', size_t(n))) : nullptr;
-    while (cr) {
-        const qsizetype i = cr - p;
-        qsizetype j = i;
-        while (j < n && p[j] == '\r') {
-            ++j;
-        }
-        if (j < n && p[j] == '\n') {
-            if (!o) {
-                out.resize(n);
-                o = out.data();
-            }
-            std::memcpy(o, p + copied, size_t(i - copied));
-            o += i - copied;
-            copied = j;
-        }
-        cr = j < n ? static_cast<const char *>(std::memchr(p + j, '\r', size_t(n - j))) : nullptr;
-    }
-    if (!o) {
-        return s;
-    }
-    std::memcpy(o, p + copied, size_t(n - copied));
-    o += n - copied;
-    out.truncate(o - out.constData());
-    return out;
-}
-
+// CRLF input to the LF form: the CR of each CRLF goes, every other CR stays. A CR right before
+// a CRLF is text of its line ("a\r\r\n" becomes "a\r\n"), which the CRLF form gives back
+// (it turns every LF into CRLF), so a message signed with such a line keeps its bytes. Input
+// without a CRLF comes back shared, not copied; otherwise the text between them moves in whole
+// runs.
 namespace
 {
-// The size toLF(s) has, and its bytes appended to out; both without a copy of s.
+// Calls run for each stretch of s between the CRs of its CRLFs, in order.
 template <typename Run> void forEachLFRun(const QByteArray &s, Run run)
 {
     const char *p = s.constData();
@@ -65,19 +31,40 @@ template <typename Run> void forEachLFRun(const QByteArray &s, Run run)
     const char *cr = n ? static_cast<const char *>(std::memchr(p, '\r', size_t(n))) : nullptr;
     while (cr) {
         const qsizetype i = cr - p;
-        qsizetype j = i;
-        while (j < n && p[j] == '\r') {
-            ++j;
-        }
-        if (j < n && p[j] == '\n') {
+        if (i + 1 < n && p[i + 1] == '\n') {
             run(p + copied, i - copied);
-            copied = j;
+            copied = i + 1;
         }
-        cr = j < n ? static_cast<const char *>(std::memchr(p + j, '\r', size_t(n - j))) : nullptr;
+        cr = i + 1 < n ? static_cast<const char *>(std::memchr(p + i + 1, '\r', size_t(n - i - 1)))
+                       : nullptr;
     }
     run(p + copied, n - copied);
 }
+}
 
+QByteArray toLF(const QByteArray &s)
+{
+    const char *p = s.constData();
+    const qsizetype n = s.size();
+    const char *cr = n ? static_cast<const char *>(std::memchr(p, '\r', size_t(n))) : nullptr;
+    while (cr && !(cr + 1 < p + n && cr[1] == '\n')) {
+        cr = static_cast<const char *>(std::memchr(cr + 1, '\r', size_t(p + n - cr - 1)));
+    }
+    if (!cr) {
+        return s;
+    }
+    QByteArray out(n, Qt::Uninitialized);
+    char *o = out.data();
+    forEachLFRun(s, [&o](const char *data, qsizetype len) {
+        std::memcpy(o, data, size_t(len));
+        o += len;
+    });
+    out.truncate(o - out.constData());
+    return out;
+}
+
+namespace
+{
 bool sameName(const Headers::Base *h, const char *type)
 {
     return type && qstricmp(h->type(), type) == 0;
@@ -383,8 +370,10 @@ bool Content::isEmpty() const
 
 Content *Content::clone() const
 {
+    // Through the CRLF form: the LF form of a line that ends in a CR ("a\r\r\n" as received)
+    // would be read as a CRLF line end, and the copy would lose that CR.
     auto *c = new Content;
-    c->setContent(encodedContent());
+    c->setContent(encodedContent(NewlineType::CRLF));
     c->parse();
     return c;
 }

@@ -9,6 +9,9 @@
 
 #include "zuvocodecs/zuvocodecs.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace ZuvoMime
 {
 // ---- ContentPrivate
@@ -145,10 +148,11 @@ void ContentPrivate::collectEncodedBody(Pieces &pieces) const
         }
         return;
     }
+    const bool binary = encoding() == Headers::CEbinary;
     if (bodyDecoded) {
-        pieces.append({ transferEncode(body) });
+        pieces.append({ transferEncode(body), false, binary });
     } else {
-        pieces.append({ body, bodyCRLF });
+        pieces.append({ body, bodyCRLF, binary && !bodyCRLF });
     }
 }
 
@@ -163,8 +167,73 @@ void ContentPrivate::collectEncodedContent(Pieces &pieces) const
     collectEncodedBody(pieces);
 }
 
-QByteArray ContentPrivate::joinPieces(const Pieces &pieces)
+namespace
 {
+// The CRLF form of a piece: its size, and its bytes written at o (returning the end).
+qsizetype crlfSize(const ContentPrivate::Piece &piece)
+{
+    const QByteArray &b = piece.bytes;
+    if (piece.binary) {
+        return b.size();
+    }
+    const char *const data = b.constData();
+    const qsizetype n = b.size();
+    qsizetype lineFeeds = std::count(data, data + n, '\n');
+    if (piece.lf && lineFeeds > 0) {
+        // Only the bare LFs get a CR.
+        for (const char *p = data;
+             (p = static_cast<const char *>(std::memchr(p, '\n', size_t(data + n - p)))); ++p) {
+            if (p > data && p[-1] == '\r') {
+                --lineFeeds;
+            }
+        }
+    }
+    return n + lineFeeds;
+}
+
+char *writeCRLF(char *o, const ContentPrivate::Piece &piece)
+{
+    const QByteArray &b = piece.bytes;
+    const char *p = b.constData();
+    const char *const end = p + b.size();
+    if (piece.binary) {
+        std::memcpy(o, p, size_t(b.size()));
+        return o + b.size();
+    }
+    const char *const start = p;
+    while (p < end) {
+        const auto *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lf) {
+            break;
+        }
+        std::memcpy(o, p, size_t(lf - p));
+        o += lf - p;
+        if (!(piece.lf && lf > start && lf[-1] == '\r')) {
+            *o++ = '\r';
+        }
+        *o++ = '\n';
+        p = lf + 1;
+    }
+    std::memcpy(o, p, size_t(end - p));
+    return o + (end - p);
+}
+}
+
+QByteArray ContentPrivate::joinPieces(const Pieces &pieces, NewlineType newline)
+{
+    if (newline == NewlineType::CRLF) {
+        qsizetype size = 0;
+        for (const Piece &piece : pieces) {
+            size += crlfSize(piece);
+        }
+        QByteArray out(size, Qt::Uninitialized);
+        char *o = out.data();
+        for (const Piece &piece : pieces) {
+            o = writeCRLF(o, piece);
+        }
+        Q_ASSERT(o == out.constData() + size);
+        return out;
+    }
     if (pieces.size() == 1 && !pieces.constFirst().lf) {
         return pieces.constFirst().bytes; // shared, not copied
     }
@@ -206,14 +275,11 @@ QByteArray Content::encodedBody() const
 
 QByteArray Content::encodedContent(NewlineType newline) const
 {
-    // Written once into one buffer of the final size, not assembled part by part.
+    // Written once into one buffer of the final size, in the line-end form asked for, not
+    // assembled part by part nor converted afterwards.
     ContentPrivate::Pieces pieces;
     d->collectEncodedContent(pieces);
-    const QByteArray out = ContentPrivate::joinPieces(pieces);
-    if (newline == NewlineType::CRLF) {
-        return LFtoCRLF(out);
-    }
-    return out;
+    return ContentPrivate::joinPieces(pieces, newline);
 }
 
 QByteArray Content::rawBody() const

@@ -56,6 +56,14 @@ public:
     bool noSeparator = false;
     // Fields of the head that were left unread past maxHeaders (kept as bytes).
     qsizetype unreadHeaderFields = 0;
+    // The bytes being parsed are the LF form already (a node read again from its encoded form):
+    // nothing is converted, as a CRLF there is a CR of the text before a line end.
+    bool lfInput = false;
+    // The bytes being parsed are known to hold no CR (a part of a body that held none): the
+    // body is not searched for one again.
+    bool noCRInput = false;
+    // The body as received holds a CR (found when it was set from raw bytes).
+    bool bodyHasCR = false;
 
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.
@@ -141,20 +149,24 @@ public:
     QByteArray generateMultipartBody() const;
 
     // The encoded form as the pieces it is made of: views of the parsed input where nothing
-    // changed, so that it is written once into one buffer sized beforehand. A piece marked lf
-    // is written in the LF form (it came with CRLF line ends).
+    // changed, so that it is written once into one buffer sized beforehand, in either line-end
+    // form. A piece marked lf came with CRLF line ends (it is written in the LF form by dropping
+    // the CR of each CRLF, in the CRLF form by giving its bare LFs a CR); the others are in the
+    // LF form (every LF becomes CRLF in the CRLF form), but a binary body, which is written as
+    // it is in both.
     struct Piece
     {
         QByteArray bytes;
         bool lf = false;
+        bool binary = false;
     };
     using Pieces = QList<Piece>;
     void collectEncodedContent(Pieces &pieces) const;
     void collectEncodedBody(Pieces &pieces) const;
     void collectMultipartBody(Pieces &pieces) const;
-    static QByteArray joinPieces(const Pieces &pieces);
+    static QByteArray joinPieces(const Pieces &pieces, NewlineType newline = NewlineType::LF);
     bool splitMultipart(const QByteArray &src, const QByteArray &boundary);
-    void parseEncapsulated(const QByteArray &decoded);
+    void parseEncapsulated(const QByteArray &decoded, bool decodedIsLF = false);
     void setRaw(const QByteArray &head, const QByteArray &body, bool noSeparator);
     void clearBodyAndChildren();
     void deleteHeaders();

@@ -275,13 +275,14 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
     // src may still have CRLF line ends: the delimiter lines, preamble and epilogue kept here are
     // turned into the LF form; the parts convert their own heads and leave their bodies to be
     // converted when read.
+    const auto lf = [this](const QByteArray &bytes) { return lfInput ? bytes : toLF(bytes); };
     Frame &f = frameRef();
-    f.preamble = toLF(sharedSlice(src, 0, found.first().start));
+    f.preamble = lf(sharedSlice(src, 0, found.first().start));
     for (qsizetype k = 0; k < found.size(); ++k) {
         const Delim &d = found.at(k);
         if (d.close) {
-            f.closeLine = toLF(src.mid(d.start, d.lineEnd - d.start));
-            f.epilogue = toLF(sharedSlice(src, d.lineEnd, n - d.lineEnd));
+            f.closeLine = lf(src.mid(d.start, d.lineEnd - d.start));
+            f.epilogue = lf(sharedSlice(src, d.lineEnd, n - d.lineEnd));
             break;
         }
         const qsizetype partStart = d.lineEnd;
@@ -291,8 +292,8 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
             const qsizetype next = found.at(k + 1).start;
             if (next > partStart && data[next - 1] == '\n') {
                 partEnd = next - 1;
-                while (partEnd > partStart && data[partEnd - 1] == '\r') {
-                    --partEnd; // the CRs of the line end go with it
+                if (!lfInput && partEnd > partStart && data[partEnd - 1] == '\r') {
+                    --partEnd; // the CR of a CRLF goes with it; one before it is the part's
                 }
                 suffix = QByteArrayLiteral("\n");
             } else {
@@ -301,9 +302,11 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
         }
         auto *child = new Content;
         get(child)->parent = q;
+        get(child)->lfInput = lfInput;
+        get(child)->noCRInput = noCRInput;
         get(child)->setRaw(QByteArray(), sharedSlice(src, partStart, partEnd - partStart), false);
         children.append(child);
-        f.delimiters.append(toLF(src.mid(d.start, d.lineEnd - d.start)));
+        f.delimiters.append(lf(src.mid(d.start, d.lineEnd - d.start)));
         f.partSuffixes.append(suffix);
     }
     f.parsedBoundary = boundary;
@@ -316,10 +319,12 @@ bool ContentPrivate::splitMultipart(const QByteArray &src, const QByteArray &bou
     return true;
 }
 
-void ContentPrivate::parseEncapsulated(const QByteArray &decoded)
+void ContentPrivate::parseEncapsulated(const QByteArray &decoded, bool decodedIsLF)
 {
     auto *msg = new Message;
     get(msg)->parent = q;
+    get(msg)->lfInput = decodedIsLF;
+    get(msg)->noCRInput = decodedIsLF ? false : noCRInput;
     get(msg)->setRaw(QByteArray(), decoded, false);
     msg->parse();
     bodyMessage = makeShared(msg);
@@ -335,6 +340,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         rawHead = head;
         body = content;
         noSeparator = noSep;
+        bodyHasCR = true; // not searched: its parts search their own
     } else {
         // Find the line that ends the head, line by line (the body is not scanned): the blank
         // separator, or, after the first field, a line that is no field. A run of such lines
@@ -343,13 +349,10 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         // its separator.
         const qsizetype n = content.size();
         const char *data = content.constData();
-        // One past the blank line at pos, or -1. CRs before the line end go with it (see toLF),
-        // so "\r\r\n" is a blank line.
+        // One past the blank line at pos ("\n" or "\r\n"), or -1. Only the CR of a CRLF is part
+        // of the line end (see toLF): "\r\r\n" is a line that holds a CR.
         auto blankLineEnd = [data, n](qsizetype pos) -> qsizetype {
-            qsizetype j = pos;
-            while (j < n && data[j] == '\r') {
-                ++j;
-            }
+            const qsizetype j = pos < n && data[pos] == '\r' ? pos + 1 : pos;
             return j < n && data[j] == '\n' ? j + 1 : -1;
         };
         auto nextLine = [data, n](qsizetype pos) -> qsizetype {
@@ -422,10 +425,12 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
             body = content;
             noSeparator = true;
         }
-        if (rawHead.contains('\r')) {
+        if (!lfInput && rawHead.contains('\r')) {
             rawHead = toLF(rawHead);
         }
-        bodyCRLF = body.contains('\r') && !headDeclaresBinary(rawHead);
+        // One search of the whole input: the parts of a body without a CR have none either.
+        bodyHasCR = !noCRInput && body.contains('\r');
+        bodyCRLF = !lfInput && bodyHasCR && !headDeclaresBinary(rawHead);
     }
     receivedBody = body;
     bodyDecoded = false;
@@ -440,6 +445,8 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
 
 void Content::setContent(const QByteArray &s)
 {
+    d->lfInput = false;
+    d->noCRInput = false;
     d->setRaw(QByteArray(), s, false);
     if (s.isEmpty()) {
         d->noSeparator = true;
@@ -466,6 +473,9 @@ void Content::parse()
         d->bodyFromRaw = true;
         d->noSeparator = noSep;
         d->headerObjectsPending = true;
+        d->lfInput = true;
+        d->noCRInput = false;
+        d->bodyHasCR = true; // not searched: nothing is converted in the LF form
     }
     if (d->headerObjectsPending) {
         d->buildHeaderObjects();
@@ -481,6 +491,9 @@ void Content::parse()
     const Headers::contentEncoding enc = d->encoding();
     const bool identityEncoding
         = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
+    // Decoded bytes are new input, in whatever line-end form they hold.
+    d->lfInput = d->lfInput && identityEncoding;
+    d->noCRInput = identityEncoding && d->bodyFromRaw && !d->bodyHasCR;
     if (ct->isMultipart()) {
         const QByteArray raw = d->body;
         const bool rawCRLF = d->bodyCRLF;
@@ -509,7 +522,7 @@ void Content::parse()
         }
         d->body.clear();
         d->bodyCRLF = false;
-        d->parseEncapsulated(src);
+        d->parseEncapsulated(src, d->lfInput);
     }
 }
 

@@ -233,28 +233,27 @@ QByteArray unfold(QByteArrayView value)
             return QByteArray(value.data() + b, e - b);
         }
     }
-    QByteArray out;
-    out.reserve(value.size());
-    const qsizetype n = value.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = value[i];
-        if (c == '\r' || c == '\n') {
-            continue; // the blank that follows a fold stays; a stray CR would end the line for some
-        }
-        out += c;
+    // Every value as it is kept ends in its line end, so this is the usual path: the line ends
+    // go (the blank that follows a fold stays; a stray CR would end the line for some), written
+    // straight into one buffer, and the blanks at both ends are trimmed without touching inner
+    // ones.
+    const char *p = value.data();
+    const char *const end = p + value.size();
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) {
+        ++p;
     }
-    // Trim blanks at both ends without touching inner ones.
-    qsizetype b = 0;
-    qsizetype e = out.size();
-    while (b < e && (out[b] == ' ' || out[b] == '\t')) {
-        ++b;
+    QByteArray out(end - p, Qt::Uninitialized);
+    char *const start = out.data();
+    char *o = start;
+    for (; p < end; ++p) {
+        const char c = *p;
+        *o = c;
+        o += (c != '\r' && c != '\n') ? 1 : 0;
     }
-    while (e > b && (out[e - 1] == ' ' || out[e - 1] == '\t' || out[e - 1] == '\r')) {
-        --e;
+    while (o > start && (o[-1] == ' ' || o[-1] == '\t')) {
+        --o;
     }
-    if (b > 0 || e < out.size()) {
-        out = out.mid(b, e - b);
-    }
+    out.truncate(o - start);
     return out;
 }
 

@@ -7,20 +7,22 @@
 
 #include "zuvocodecs/zuvocodecs.h"
 
+#include <cstring>
+
 namespace ZuvoMime
 {
 namespace Headers
 {
 namespace
 {
-QByteArray encodePhrase(const QString &name, const QByteArray &charset)
+QByteArray encodePhrase(const QString &name, const QByteArray &charset, qsizetype column)
 {
     if (HeaderParsing::isPrintableAscii(name)) {
         Types::Mailbox m;
         m.setName(name);
         return m.as7BitString(charset);
     }
-    return ZuvoCodecs::encodeRFC2047String(name, charset, true);
+    return ZuvoCodecs::encodeRFC2047String(name, charset, true, column);
 }
 }
 
@@ -30,16 +32,21 @@ namespace Generics
 
 namespace
 {
-// The header form of a list of mailboxes and groups.
-QByteArray generateAddressList(const QList<Types::Address> &addresses, const QByteArray &cs)
+// The header form of a list of mailboxes and groups. The list follows "Name: " on the first line
+// of the field: the first encoded word of its first entry is shortened by that, so that it fits
+// the first line as the words after a fold fit theirs.
+QByteArray generateAddressList(
+    const QList<Types::Address> &addresses, const QByteArray &cs, const char *fieldName)
 {
     QByteArray out;
     for (const Types::Address &a : addresses) {
+        // Only the first entry shares its line with the field name.
+        const qsizetype column = out.isEmpty() ? qsizetype(std::strlen(fieldName)) + 2 : 0;
         if (!out.isEmpty()) {
             out += ", ";
         }
         if (a.isGroup()) {
-            out += encodePhrase(a.displayName(), cs) + ":";
+            out += encodePhrase(a.displayName(), cs, column) + ":";
             bool first = true;
             for (const Types::Mailbox &m : a.mailboxes()) {
                 out += first ? " " : ", ";
@@ -53,7 +60,7 @@ QByteArray generateAddressList(const QList<Types::Address> &addresses, const QBy
                 if (i > 0) {
                     out += ", ";
                 }
-                out += boxes.at(i).as7BitString(cs);
+                out += boxes.at(i).as7BitString(cs, i == 0 ? column : 0);
             }
         }
     }
@@ -200,7 +207,7 @@ void MailboxList::parse(const QByteArray &value)
 
 QByteArray MailboxList::generate() const
 {
-    return generateAddressList(d->entries, rfc2047Charset());
+    return generateAddressList(d->entries, rfc2047Charset(), type());
 }
 
 SingleMailbox::SingleMailbox() = default;
@@ -338,7 +345,7 @@ void AddressList::parse(const QByteArray &value)
 
 QByteArray AddressList::generate() const
 {
-    return generateAddressList(d->addresses, rfc2047Charset());
+    return generateAddressList(d->addresses, rfc2047Charset(), type());
 }
 }
 }

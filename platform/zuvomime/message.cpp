@@ -44,8 +44,9 @@ void Message::assemble()
 
 Content *Message::clone() const
 {
+    // Through the CRLF form, as Content::clone(), so that a CR before a line end is kept.
     auto *m = new Message;
-    m->setContent(encodedContent());
+    m->setContent(encodedContent(NewlineType::CRLF));
     m->parse();
     return m;
 }

@@ -224,7 +224,7 @@ void Mailbox::from7BitString(const QByteArray &text)
     }
 }
 
-QByteArray Mailbox::as7BitString(const QByteArray &encCharset) const
+QByteArray Mailbox::as7BitString(const QByteArray &encCharset, qsizetype column) const
 {
     QByteArray addr;
     if (!d->addrSpec.isEmpty()) {
@@ -242,7 +242,7 @@ QByteArray Mailbox::as7BitString(const QByteArray &encCharset) const
     if (HeaderParsing::isPrintableAscii(d->name) && !d->name.contains(QLatin1String("=?"))) {
         phrase = quotedName(d->name, false).toLatin1();
     } else {
-        phrase = ZuvoCodecs::encodeRFC2047String(d->name, encCharset, true);
+        phrase = ZuvoCodecs::encodeRFC2047String(d->name, encCharset, true, column);
     }
     if (addr.isEmpty()) {
         return phrase;

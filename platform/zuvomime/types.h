@@ -67,7 +67,8 @@ public:
     void fromUnicodeString(const QString &text);
     void from7BitString(const QByteArray &text);
     // The header form: display name quoted or as encoded words in the charset, domain as ACE.
-    QByteArray as7BitString(const QByteArray &encCharset = "utf-8") const;
+    // column is where the form starts on its line: the first encoded word is sized to fit it.
+    QByteArray as7BitString(const QByteArray &encCharset = "utf-8", qsizetype column = 0) const;
 
     bool isEmpty() const;
     bool operator==(const Mailbox &other) const;

@@ -106,6 +106,40 @@ QByteArray CRLFtoLF(const QByteArray &s)
     return out;
 }
 
+qsizetype headEnd(QByteArrayView message, qsizetype *bodyStart)
+{
+    const char *const data = message.data();
+    const qsizetype n = message.size();
+    // One past the blank line that starts at pos, or -1.
+    auto blankLineEnd = [data, n](qsizetype pos) -> qsizetype {
+        if (pos < n && data[pos] == '\n') {
+            return pos + 1;
+        }
+        if (pos + 1 < n && data[pos] == '\r' && data[pos + 1] == '\n') {
+            return pos + 2;
+        }
+        return -1;
+    };
+    qsizetype pos = 0;
+    while (pos < n) {
+        if (const qsizetype body = blankLineEnd(pos); body >= 0) {
+            if (bodyStart) {
+                *bodyStart = body;
+            }
+            return pos;
+        }
+        const auto *lf = static_cast<const char *>(std::memchr(data + pos, '\n', size_t(n - pos)));
+        if (!lf) {
+            break;
+        }
+        pos = lf - data + 1;
+    }
+    if (bodyStart) {
+        *bodyStart = n;
+    }
+    return -1;
+}
+
 QList<Headers::contentEncoding> encodingsForData(const QByteArray &data)
 {
     qsizetype eightBit = 0;

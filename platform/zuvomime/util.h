@@ -21,6 +21,12 @@ ZUVOMIME_EXPORT QByteArray LFtoCRLF(const QByteArray &s);
 // "\r\n" → "\n"; a bare "\r" stays.
 ZUVOMIME_EXPORT QByteArray CRLFtoLF(const QByteArray &s);
 
+// Where the head of a message ends, for LF and CRLF line ends alike: one past the line end of
+// its last field line, before the blank line ("\n" or "\r\n") that starts the body; 0 when the
+// message starts with a blank line, -1 when it has none (all of it is head). bodyStart, when
+// given, is set to one past the blank line (or to the message's size).
+ZUVOMIME_EXPORT qsizetype headEnd(QByteArrayView message, qsizetype *bodyStart = nullptr);
+
 // The transfer encodings that carry the bytes unchanged, most preferred first; never only 8bit:
 // - 7-bit text (no NUL, no bare CR, lines of at most 998 bytes): 7bit, quoted-printable, base64;
 // - text with 8-bit bytes under the same limits: 8bit, quoted-printable, base64 while at most one

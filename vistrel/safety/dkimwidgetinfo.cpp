@@ -79,6 +79,8 @@ QString errorText(Job::DKIMError error)
         return zuvoi18n("The key record is not a DKIM1 key.");
     case 25:
         return zuvoi18n("A tag is given twice in the signature or its key record.");
+    case 26:
+        return zuvoi18n("The message carries too many signatures.");
     default:
         return {};
     }

@@ -87,6 +87,19 @@ class DKIMCheckSignatureJobTest : public QObject
 {
     Q_OBJECT
 private:
+    // The 2048-bit key stored for s2048 at example.org three days ago, as the store holds it.
+    KeyInfo storeKey2048() const
+    {
+        KeyInfo info;
+        info.keyValue = QString::fromLatin1(mRecord2048);
+        info.selector = QStringLiteral("s2048");
+        info.domain = QStringLiteral("example.org");
+        info.storedAtDateTime = QDateTime::currentDateTime().addDays(-3);
+        info.lastUsedDateTime = info.storedAtDateTime;
+        DKIMManagerKey::self()->addKey(info);
+        return info;
+    }
+
     DnsResponder mDns;
     QByteArray mRecord2048;
     QByteArray mRecord512;
@@ -222,6 +235,42 @@ private Q_SLOTS:
         const Outcome crlf = check(messageFrom(withCrLf(readData(fileName))));
         QCOMPARE(crlf.result.status, Status::Valid);
         QCOMPARE(crlf.result.warning, warning);
+    }
+
+    void shouldVerifyACarriageReturnBeforeALineEnd_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        // Signed by dkimpy over CRLF bytes in which a line ends in "\r\r\n": the CR is text of
+        // the line to the signer, in both forms (it is no blank), and must reach the hashes.
+        for (const char *canon : { "simple-simple", "relaxed-relaxed" }) {
+            for (const char *where : { "body", "last-line", "soft-break" }) {
+                QTest::addRow("%s, %s", canon, where)
+                    << QStringLiteral("signed-cr-%1-%2.eml")
+                           .arg(QLatin1String(canon), QLatin1String(where));
+            }
+        }
+        QTest::newRow("simple-simple, signed header")
+            << QStringLiteral("signed-cr-simple-simple-subject.eml");
+    }
+
+    void shouldVerifyACarriageReturnBeforeALineEnd()
+    {
+        QFETCH(QString, fileName);
+        const QByteArray raw = readData(fileName);
+        QVERIFY(raw.contains("\r\r\n"));
+        const auto message = messageFrom(raw);
+        Outcome outcome = check(message);
+        QCOMPARE(outcome.result.error, Error::Any);
+        QCOMPARE(outcome.result.status, Status::Valid);
+        // Written for the wire, the message keeps every byte, so it verifies wherever it goes.
+        QCOMPARE(message->encodedContent(ZuvoMime::NewlineType::CRLF), raw);
+        std::unique_ptr<ZuvoMime::Content> copy(message->clone());
+        QCOMPARE(copy->encodedContent(ZuvoMime::NewlineType::CRLF), raw);
+        outcome = check(messageFrom(copy->encodedContent(ZuvoMime::NewlineType::CRLF)));
+        QCOMPARE(outcome.result.status, Status::Valid);
+        // Without the CR the body or the header is another one.
+        outcome = check(messageFrom(QByteArray(raw).replace("\r\r\n", "\r\n")));
+        QCOMPARE(outcome.result.status, Status::Invalid);
     }
 
     void shouldFailAfterAOneByteChange_data()
@@ -796,8 +845,47 @@ private Q_SLOTS:
         }
         const Outcome outcome = check(messageFrom(hostile + data.mid(end)));
         QCOMPARE(outcome.result.status, Status::Invalid);
-        QCOMPARE(outcome.result.error, Error::ImpossibleToDownloadKey);
+        // The good signature below them was not looked at: the verdict says why.
+        QCOMPARE(outcome.result.error, Error::TooManySignatures);
         QCOMPARE(mDns.queries().count(), 16);
+    }
+
+    void shouldAcceptAGoodSignatureAmongTheFirstSixteen_data()
+    {
+        QTest::addColumn<int>("broken");
+        QTest::addColumn<bool>("withGood");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<int>("queries");
+        // Broken copies above the good signature: with 15 it is the 16th and verifies; with 16
+        // it is the 17th, not looked at.
+        QTest::newRow("good one is 16th") << 15 << true << Status::Valid << Error::Any << 16;
+        QTest::newRow("good one is 17th")
+            << 16 << true << Status::Invalid << Error::TooManySignatures << 16;
+        QTest::newRow("16 signatures, none good")
+            << 16 << false << Status::Invalid << Error::ImpossibleToDownloadKey << 16;
+    }
+
+    void shouldAcceptAGoodSignatureAmongTheFirstSixteen()
+    {
+        QFETCH(int, broken);
+        QFETCH(bool, withGood);
+        QFETCH(Status, status);
+        QFETCH(Error, error);
+        QFETCH(int, queries);
+        const QByteArray data = readData(QStringLiteral("signed-relaxed-relaxed.eml"));
+        const qsizetype end = data.indexOf("\nReceived:") + 1;
+        const QByteArray good = data.left(end);
+        const QByteArray gone = replacedOnce(good, "s=s2048;", "s=gone;");
+        QByteArray signatures;
+        for (int i = 0; i < broken; ++i) {
+            signatures += gone;
+        }
+        const Outcome outcome
+            = check(messageFrom(signatures + (withGood ? good : QByteArray()) + data.mid(end)));
+        QCOMPARE(outcome.result.status, status);
+        QCOMPARE(outcome.result.error, error);
+        QCOMPARE(mDns.queries().count(), queries);
     }
 
     void shouldCarryTheAuthenticationResults()
@@ -828,16 +916,37 @@ private Q_SLOTS:
         QCOMPARE(outcome.storedKeys.at(0).at(2).toString(), QStringLiteral("s2048"));
     }
 
+    void shouldUseTheStoredKeyWhateverTheDomainCase()
+    {
+        // Stored for example.org; the signer writes d=EXAMPLE.org. Domain names compare
+        // without case, so the pinned key is found and DNS is not asked.
+        KeyInfo info = storeKey2048();
+        DKIMCheckPolicy policy;
+        policy.setSaveKey(1);
+        const Outcome outcome
+            = check(messageFrom(readData(QStringLiteral("signed-domain-case.eml"))), policy);
+        QCOMPARE(outcome.result.error, Error::Any);
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QVERIFY(mDns.queries().isEmpty());
+        QCOMPARE(DKIMManagerKey::self()->keys().size(), 1);
+        QVERIFY(
+            DKIMManagerKey::self()->keys().constFirst().lastUsedDateTime > info.storedAtDateTime);
+
+        // Stored again in other letter case, the key replaces the first rather than adding one.
+        info.domain = QStringLiteral("Example.ORG");
+        DKIMManagerKey::self()->addKey(info);
+        QCOMPARE(DKIMManagerKey::self()->keys().size(), 1);
+        QCOMPARE(DKIMManagerKey::self()->keyValue(
+                     QStringLiteral("s2048"), QStringLiteral("EXAMPLE.ORG")),
+            QString::fromLatin1(mRecord2048));
+        QVERIFY(DKIMManagerKey::self()
+                    ->keyValue(QStringLiteral("s2048"), QStringLiteral("example.com"))
+                    .isEmpty());
+    }
+
     void shouldUseTheStoredKey()
     {
-        KeyInfo info;
-        info.keyValue = QString::fromLatin1(mRecord2048);
-        info.selector = QStringLiteral("s2048");
-        info.domain = QStringLiteral("example.org");
-        info.storedAtDateTime = QDateTime::currentDateTime().addDays(-3);
-        info.lastUsedDateTime = info.storedAtDateTime;
-        DKIMManagerKey::self()->addKey(info);
-
+        KeyInfo info = storeKey2048();
         DKIMCheckPolicy policy;
         policy.setSaveKey(1);
         const Outcome outcome

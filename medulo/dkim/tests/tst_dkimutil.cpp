@@ -45,9 +45,13 @@ private Q_SLOTS:
         QTest::newRow("empty line first")
             << QStringLiteral("\ntext\n") << QStringLiteral("\r\ntext\r\n")
             << QStringLiteral("\r\ntext\r\n");
-        QTest::newRow("line ends already CRLF")
-            << QStringLiteral("a\r\nb\r\n\r\n") << QStringLiteral("a\r\nb\r\n")
-            << QStringLiteral("a\r\nb\r\n");
+        // A CR before a line feed is text of its line (the LF form of "\r\r\n"), no blank and
+        // no empty line, in both forms, as dkimpy canonicalises the CRLF bytes.
+        QTest::newRow("CR before each line end")
+            << QStringLiteral("a\r\nb\r\n\r\n") << QStringLiteral("a\r\r\nb\r\r\n\r\r\n")
+            << QStringLiteral("a\r\r\nb\r\r\n\r\r\n");
+        QTest::newRow("blank before a CR at a line end") << QStringLiteral(
+            "x \r\n\n\n") << QStringLiteral("x \r\r\n") << QStringLiteral("x \r\r\n");
         QTest::newRow("multipart preamble kept")
             << QStringLiteral(" This is a multi-part message in MIME format\n")
             << QStringLiteral(" This is a multi-part message in MIME format\r\n")

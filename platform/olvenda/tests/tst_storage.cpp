@@ -715,6 +715,32 @@ private Q_SLOTS:
         QCOMPARE(full.loadedPayloadParts(), QSet<QByteArray>({ QByteArray(MessagePart::Body) }));
     }
 
+    // A message with a line that ends in a CR is stored in the CRLF form, which alone keeps that
+    // CR; its head column stops at the blank line of that form as well, and the message reads
+    // back with every byte.
+    void aCarriageReturnBeforeALineEndIsStoredAndTheHeadFound()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const QByteArray bytes = "From: a@example.org\r\nSubject: cr test\r\r\n\r\n"
+                                 "line one\r\r\nline two\r\n";
+        const Item stored = Testing::Store::createItem(messageItem(bytes), folder);
+        QVERIFY(Testing::Store::open(mPath));
+
+        const QByteArray storedHead = StoreBackend::self()->database()->head(stored.id());
+        QCOMPARE(storedHead, QByteArray("From: a@example.org\r\nSubject: cr test\r\r\n"));
+        const Item full = Testing::Store::item(stored.id());
+        QCOMPARE(full.payload<MessagePtr>()->encodedContent(ZuvoMime::NewlineType::CRLF), bytes);
+
+        auto *fetch = new ItemFetchJob(folder);
+        fetch->fetchScope().fetchPayloadPart(MessagePart::Header);
+        QVERIFY(fetch->exec());
+        const MessagePtr head = fetch->items().value(0).payload<MessagePtr>();
+        QVERIFY(head);
+        QCOMPARE(head->from()->asUnicodeString(), QStringLiteral("a@example.org"));
+        QVERIFY(head->body().isEmpty());
+    }
+
     // A large folder's heads are read in one fetch, many at a time: each item still gets the
     // head of its own message, the same one a fetch of that message alone gives.
     void eachHeadOfALargeFolderIsItsItemsOwn()

@@ -145,6 +145,37 @@ private Q_SLOTS:
         }
     }
 
+    // Lines of every length around the usual 76 characters and around whole blocks, with LF and
+    // CRLF line ends, a stray CR, or blanks after a line: the block decoder goes on after a line
+    // end that follows a whole group of four and hands everything else to the byte loop.
+    void base64Lines_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CRLF") << QByteArray("\r\n");
+        QTest::newRow("CR CRLF") << QByteArray("\r\r\n");
+        QTest::newRow("blank LF") << QByteArray(" \n");
+    }
+    void base64Lines()
+    {
+        QFETCH(QByteArray, lineEnd);
+        QRandomGenerator rng(61);
+        QByteArray data(5000, Qt::Uninitialized);
+        for (char &c : data) {
+            c = char(rng.bounded(256));
+        }
+        const QByteArray plain = data.toBase64();
+        for (int lineLength = 1; lineLength <= 140; ++lineLength) {
+            QByteArray lines;
+            for (qsizetype at = 0; at < plain.size(); at += lineLength) {
+                lines += plain.mid(at, lineLength) + lineEnd;
+            }
+            QCOMPARE(ZuvoCodecs::base64Decode(lines), data);
+            // The list footer after the padding is no data.
+            QCOMPARE(ZuvoCodecs::base64Decode(lines + "--\nfooter\n"), data);
+        }
+    }
+
     void quotedPrintableDecode_data()
     {
         QTest::addColumn<QByteArray>("input");

@@ -20,9 +20,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <string>
 
 // Every allocation of the process goes through these, so the heap in use and its peak are known
 // exactly, for Qt's buffers and GLib's alike.
@@ -156,12 +158,31 @@ qint64 bytesOf(const QList<QByteArray> &list)
     return n;
 }
 
-// 50 MB: a 37 MB base64 attachment beside a text and an HTML part.
-const QByteArray &bigMessage(int crlf)
+// 50 MB: a 37 MB base64 attachment beside a text and an HTML part of 6.5 MB each (shape 0, form
+// 0 LF, 1 CRLF); and 37 MB as mail that carries a big file looks: the attachment beside a short
+// text and its HTML form (forms 2 LF, 3 CRLF).
+const QByteArray &bigMessage(int form)
 {
     static const QByteArray lf = ZuvoMimeBench::generateBigAttachmentMessage(37 << 20, 13 << 20);
     static const QByteArray crlfForm = ZuvoMimeBench::toCRLF(lf);
-    return crlf ? crlfForm : lf;
+    static const QByteArray mail = ZuvoMimeBench::generateAttachmentMail(37 << 20);
+    static const QByteArray crlfMail = ZuvoMimeBench::toCRLF(mail);
+    switch (form) {
+    case 1:
+        return crlfForm;
+    case 2:
+        return mail;
+    case 3:
+        return crlfMail;
+    default:
+        return lf;
+    }
+}
+
+const char *formName(int form)
+{
+    static const char *const names[] = { "LF", "CRLF", "mail LF", "mail CRLF" };
+    return names[form & 3];
 }
 
 void decodeAll(ZuvoMime::Content *c)
@@ -282,16 +303,17 @@ void BM_BigMessage(benchmark::State &state)
         totalPeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
     }
     state.SetBytesProcessed(state.iterations() * raw.size());
-    state.SetLabel(state.range(0) ? "CRLF" : "LF");
+    state.SetLabel(formName(int(state.range(0))));
     state.counters["parse_peak_per_input"] = parsePeak;
     state.counters["peak_per_input"] = totalPeak;
     state.counters["input_MB"] = double(raw.size()) / (1 << 20);
 }
-BENCHMARK(BM_BigMessage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BigMessage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Writing a parsed big message back after a change to its head, as a client does when it saves
-// an edited message: the peak beside the input (which the caller holds, so it is not counted
-// here) is the written form and what encoding needs on top of it.
+// an edited message (LF form) or sends it (CRLF form): the peak beside the input (which the
+// caller holds, so it is not counted here) is the written form and what encoding needs on top
+// of it; 1.0 is the written form alone. Arguments: input CRLF, output CRLF.
 void BM_BigMessageEncode(benchmark::State &state)
 {
     const QByteArray &raw = bigMessage(int(state.range(0)));
@@ -305,19 +327,26 @@ void BM_BigMessageEncode(benchmark::State &state)
         PeakScope peak;
         {
             m.assemble();
-            const QByteArray out = m.encodedContent();
+            const QByteArray out = m.encodedContent(
+                state.range(1) ? ZuvoMime::NewlineType::CRLF : ZuvoMime::NewlineType::LF);
             written = out.size();
             benchmark::DoNotOptimize(out.constData());
         }
         encodePeak = double(peak.peakAbove()) / double(raw.size());
     }
     state.SetBytesProcessed(state.iterations() * raw.size());
-    state.SetLabel(state.range(0) ? "CRLF" : "LF");
+    state.SetLabel(std::string(state.range(0) ? "CRLF" : "LF") + " in, "
+        + (state.range(1) ? "CRLF" : "LF") + " out");
     state.counters["encode_peak_beside_input"] = encodePeak;
+    state.counters["encode_peak_per_output"]
+        = written > 0 ? encodePeak * double(raw.size()) / double(written) : 0;
     state.counters["output_per_input"] = double(written) / double(raw.size());
     state.counters["input_MB"] = double(raw.size()) / (1 << 20);
 }
-BENCHMARK(BM_BigMessageEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BigMessageEncode)
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 #ifdef ZUVO_BENCH_WITH_GMIME
 // The same walk through GMime: every header's decoded value, the sender and recipient lists and
@@ -413,6 +442,16 @@ template <typename Work> double secondsOf(Work work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The label of a paired run: the input's line ends and whether ours met its goal (how many times
+// faster than GMime it is to be: 3 on the corpus, 2.5 on the big message).
+std::string goalLabel(const char *form, double ratio, double goal)
+{
+    char text[64];
+    std::snprintf(
+        text, sizeof text, "%s, goal %.1fx %s", form, goal, ratio >= goal ? "met" : "not met");
+    return text;
+}
+
 // Each iteration runs GMime and then ours on the same bytes, so that the two meet the same load;
 // the time reported is GMime's, the counter "gmime_per_zuvomime" how many times ours is faster.
 void BM_GMimeParseAndDecode(benchmark::State &state)
@@ -443,8 +482,9 @@ void BM_GMimeParseAndDecode(benchmark::State &state)
         state.SetIterationTime(gmime);
     }
     state.SetBytesProcessed(state.iterations() * bytesOf(c));
-    state.SetLabel(state.range(0) ? "CRLF" : "LF");
-    state.counters["gmime_per_zuvomime"] = oursTotal > 0 ? gmimeTotal / oursTotal : 0;
+    const double ratio = oursTotal > 0 ? gmimeTotal / oursTotal : 0;
+    state.SetLabel(goalLabel(state.range(0) ? "CRLF" : "LF", ratio, 3.0));
+    state.counters["gmime_per_zuvomime"] = ratio;
 }
 BENCHMARK(BM_GMimeParseAndDecode)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -456,6 +496,7 @@ void BM_GMimeBigMessage(benchmark::State &state)
     double totalPeak = 0;
     double gmimeTotal = 0;
     double oursTotal = 0;
+    double zuvomimePeak = 0;
     for (auto _ : state) {
         double gmime = 0;
         {
@@ -471,25 +512,30 @@ void BM_GMimeBigMessage(benchmark::State &state)
             });
             totalPeak = double(raw.size() + peak.peakAbove()) / double(raw.size());
         }
+        PeakScope oursPeak;
         oursTotal += secondsOf([&raw] {
             ZuvoMime::Message m;
             m.setContent(raw);
             m.parse();
             decodeAll(&m);
         });
+        zuvomimePeak = double(raw.size() + oursPeak.peakAbove());
         gmimeTotal += gmime;
         state.SetIterationTime(gmime);
     }
     state.SetBytesProcessed(state.iterations() * raw.size());
-    state.SetLabel(state.range(0) ? "CRLF" : "LF");
+    // GMime's peaks per input byte (the input counted), and both peaks in MiB.
     state.counters["parse_peak_per_input"] = parsePeak;
     state.counters["peak_per_input"] = totalPeak;
+    state.counters["gmime_peak_MiB"] = totalPeak * double(raw.size()) / (1 << 20);
+    state.counters["zuvomime_peak_MiB"] = zuvomimePeak / (1 << 20);
     state.counters["input_MB"] = double(raw.size()) / (1 << 20);
-    state.counters["gmime_per_zuvomime"] = oursTotal > 0 ? gmimeTotal / oursTotal : 0;
+    const double ratio = oursTotal > 0 ? gmimeTotal / oursTotal : 0;
+    state.SetLabel(goalLabel(formName(int(state.range(0))), ratio, 2.5));
+    state.counters["gmime_per_zuvomime"] = ratio;
 }
 BENCHMARK(BM_GMimeBigMessage)
-    ->Arg(0)
-    ->Arg(1)
+    ->DenseRange(0, 3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

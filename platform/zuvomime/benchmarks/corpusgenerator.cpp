@@ -258,6 +258,26 @@ QByteArray generateLargeMessage(qsizetype approximateSize, quint32 seed)
     return gen.head(1, node.left(split + 1)) + node.mid(split + 1);
 }
 
+namespace
+{
+// A part of random bytes, about encodedBytes in base64, as an attachment of the given type.
+QByteArray base64Attachment(Gen &gen, const char *type, const char *name, qsizetype encodedBytes)
+{
+    return QByteArray("Content-Type: ") + type + "; name=\"" + name
+        + "\"\nContent-Disposition: attachment; filename=\"" + name
+        + "\"\nContent-Transfer-Encoding: base64\n\n"
+        + gen.base64(gen.binary(int(encodedBytes / 4 * 3)));
+}
+
+// A message whose body is a multipart/mixed of the parts.
+QByteArray mixedMessage(Gen &gen, const QList<QByteArray> &parts)
+{
+    const QByteArray node = gen.multipart("mixed", parts, 1);
+    const qsizetype split = node.indexOf("\n\n");
+    return gen.head(1, node.left(split + 1)) + node.mid(split + 1);
+}
+}
+
 QByteArray generateBigAttachmentMessage(
     qsizetype attachmentBytes, qsizetype textBytes, quint32 seed)
 {
@@ -267,14 +287,25 @@ QByteArray generateBigAttachmentMessage(
             + gen.text(int(textBytes / 2)),
         "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
             + gen.qp(gen.text(int(textBytes / 2))),
-        "Content-Type: application/octet-stream; name=\"big.bin\"\n"
-        "Content-Disposition: attachment; filename=\"big.bin\"\n"
-        "Content-Transfer-Encoding: base64\n\n"
-            + gen.base64(gen.binary(int(attachmentBytes / 4 * 3))),
+        base64Attachment(gen, "application/octet-stream", "big.bin", attachmentBytes),
     };
-    const QByteArray node = gen.multipart("mixed", parts, 1);
-    const qsizetype split = node.indexOf("\n\n");
-    return gen.head(1, node.left(split + 1)) + node.mid(split + 1);
+    return mixedMessage(gen, parts);
+}
+
+QByteArray generateAttachmentMail(qsizetype attachmentBytes, quint32 seed)
+{
+    Gen gen(seed);
+    const QByteArray text = gen.text(3000);
+    const QList<QByteArray> alternative {
+        "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n" + text,
+        "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+            + gen.qp("<html><body><p>" + text + "</p></body></html>\n"),
+    };
+    const QList<QByteArray> parts {
+        gen.multipart("alternative", alternative, 2),
+        base64Attachment(gen, "application/pdf", "report.pdf", attachmentBytes),
+    };
+    return mixedMessage(gen, parts);
 }
 
 QByteArray toCRLF(const QByteArray &lf)

@@ -14,6 +14,9 @@ QByteArray generateLargeMessage(qsizetype approximateSize, quint32 seed = 7);
 // about attachmentBytes (encoded).
 QByteArray generateBigAttachmentMessage(
     qsizetype attachmentBytes, qsizetype textBytes, quint32 seed = 9);
+// Mail as a client sends a big file: a short text with its HTML form (multipart/alternative)
+// beside one base64 attachment of about attachmentBytes (encoded).
+QByteArray generateAttachmentMail(qsizetype attachmentBytes, quint32 seed = 11);
 // The same bytes with CRLF line ends.
 QByteArray toCRLF(const QByteArray &lf);
 }

@@ -1130,6 +1130,49 @@ private Q_SLOTS:
         QVERIFY(m->contents().at(1)->contentDisposition()->disposition() == Headers::CDinline);
     }
 
+    void headEnd_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<qsizetype>("end");
+        QTest::addColumn<qsizetype>("bodyStart");
+        QTest::newRow("LF") << QByteArray("A: b\nC: d\n\nbody\n\nmore\n") << qsizetype(10)
+                            << qsizetype(11);
+        QTest::newRow("CRLF") << QByteArray("A: b\r\nC: d\r\n\r\nbody\r\n\r\n") << qsizetype(12)
+                              << qsizetype(14);
+        // The LF search alone would find the blank line of the body, or none.
+        QTest::newRow("CRLF, blank lines in the body")
+            << QByteArray("A: b\r\n\r\nx\n\ny\r\n") << qsizetype(6) << qsizetype(8);
+        QTest::newRow("no blank line")
+            << QByteArray("A: b\r\nC: d\r\n") << qsizetype(-1) << qsizetype(12);
+        QTest::newRow("no line end") << QByteArray("A: b") << qsizetype(-1) << qsizetype(4);
+        QTest::newRow("starts with a blank line")
+            << QByteArray("\nbody\n") << qsizetype(0) << qsizetype(1);
+        QTest::newRow("starts with a CRLF blank line")
+            << QByteArray("\r\nbody\r\n") << qsizetype(0) << qsizetype(2);
+        // A line holding a CR is no blank line.
+        QTest::newRow("CR before a line end")
+            << QByteArray("A: b\r\r\nC: d\r\n\r\nx") << qsizetype(13) << qsizetype(15);
+        QTest::newRow("empty") << QByteArray() << qsizetype(-1) << qsizetype(0);
+    }
+
+    void headEnd()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(qsizetype, end);
+        QFETCH(qsizetype, bodyStart);
+        qsizetype body = -2;
+        QCOMPARE(ZuvoMime::headEnd(message, &body), end);
+        QCOMPARE(body, bodyStart);
+        QCOMPARE(ZuvoMime::headEnd(message), end);
+        if (end >= 0) {
+            // The parser finds the same head (its form without the blank line).
+            Message m;
+            m.setContent(message);
+            m.parse();
+            QCOMPARE(m.head(), CRLFtoLF(message.left(end)));
+        }
+    }
+
     void lineEnds()
     {
         QCOMPARE(LFtoCRLF("a\nb\r\nc\n"), QByteArray("a\r\nb\r\nc\r\n"));
@@ -1142,17 +1185,30 @@ private Q_SLOTS:
         QCOMPARE(m.body(), QByteArray("\x01\r\n\x02"));
         QCOMPARE(m.head(), QByteArray("Content-Transfer-Encoding: binary\n"));
 
-        // A CR before a CRLF goes with it: the LF form holds no CR before a line end, and reading
-        // that form again (what a copy does) gives the same bytes. "\r\r\n" is a blank line.
-        for (const QByteArray &raw : { QByteArray("Subject: s\r\r\n\r\nbody\r\r\nend\r\n"),
-                 QByteArray("Subject: s\r\n\r\r\nbody\r\r\nend\r\n") }) {
+        // Only the CR of a CRLF goes: one before it is text of its line, which the CRLF form
+        // gives back (a signature over such a line still verifies after saving), and so does a
+        // copy. "\r\r\n" is a line that holds a CR, no blank line.
+        struct Case
+        {
+            QByteArray raw;
+            QByteArray lf;
+        };
+        for (const Case &c :
+            { Case { "Subject: s\r\r\n\r\nbody\r\r\nend\r\n", "Subject: s\r\n\nbody\r\nend\n" },
+                Case { "Subject: s\r\n\r\r\nbody\r\r\nend\r\n", "Subject: s\n\r\nbody\r\nend\n" },
+                Case { "Subject: s\r\n\r\nsoft=\r\r\nbreak\r\r\n",
+                    "Subject: s\n\nsoft=\r\nbreak\r\n" } }) {
             Message cr;
-            cr.setContent(raw);
+            cr.setContent(c.raw);
             cr.parse();
-            QCOMPARE(cr.encodedContent(), QByteArray("Subject: s\n\nbody\nend\n"));
+            QCOMPARE(cr.encodedContent(), c.lf);
+            QCOMPARE(cr.encodedContent(NewlineType::CRLF), c.raw);
             QCOMPARE(cr.subject()->asUnicodeString(), QStringLiteral("s"));
+            cr.assemble();
+            QCOMPARE(cr.encodedContent(NewlineType::CRLF), c.raw);
             std::unique_ptr<Content> copy(cr.clone());
             QCOMPARE(copy->encodedContent(), cr.encodedContent());
+            QCOMPARE(copy->encodedContent(NewlineType::CRLF), c.raw);
         }
         // A CR elsewhere stays.
         Message bare;

@@ -875,6 +875,97 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), text);
     }
 
+    // An encoded display name that starts an address field shares its first line with the
+    // field name: its first encoded word is shortened by that name, so no line of the field is
+    // over 78 columns, in short and long fields and in a list of 10,005 addresses; the written
+    // field reads back as it was written, and Python's email reads the names and addresses.
+    void longEncodedAddressField_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<int>("count");
+        for (const char *field : { "From", "To", "Cc", "Bcc", "Reply-To", "Sender" }) {
+            QTest::addRow("%s", field) << QByteArray(field) << 1;
+        }
+        QTest::newRow("To, 10005 addresses") << QByteArray("To") << 10005;
+    }
+    void longEncodedAddressField()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(int, count);
+        const QString name = QStringLiteral("Grüße aus Köln, the café résumé");
+        Message m;
+        m.subject()->fromUnicodeString(QStringLiteral("addresses"));
+        Headers::Base *h = Headers::createHeader(field);
+        m.appendHeader(h);
+        auto *list = dynamic_cast<Headers::Generics::AddressList *>(h);
+        auto *mailboxes = dynamic_cast<Headers::Generics::MailboxList *>(h);
+        QVERIFY(list || mailboxes);
+        for (int i = 0; i < count; ++i) {
+            Types::Mailbox box;
+            box.setName(i == 0 ? name : QStringLiteral("Rüdiger %1").arg(i));
+            box.setAddress(QByteArray("user") + QByteArray::number(i) + "@example.org");
+            if (list) {
+                list->addAddress(box);
+            } else {
+                mailboxes->addAddress(box);
+            }
+        }
+        m.assemble();
+        const QByteArray head = m.head();
+        bool inField = false;
+        int lines = 0;
+        for (const QByteArray &line : head.split('\n')) {
+            if (!line.startsWith(' ')) {
+                inField = line.startsWith(field + ':');
+            }
+            if (inField) {
+                ++lines;
+                QVERIFY2(line.size() <= 78, line.constData());
+            }
+        }
+        QVERIFY(lines > 1);
+        Message back;
+        back.setContent(m.encodedContent());
+        back.parse();
+        back.assemble();
+        QCOMPARE(back.encodedContent(), m.encodedContent());
+        const auto *readList = dynamic_cast<const Headers::Generics::AddressList *>(
+            back.headerByType(field.constData()));
+        const auto *readMailboxes = dynamic_cast<const Headers::Generics::MailboxList *>(
+            back.headerByType(field.constData()));
+        QVERIFY(readList || readMailboxes);
+        const QList<Types::Mailbox> read
+            = readList ? readList->mailboxes() : readMailboxes->mailboxes();
+        QCOMPARE(read.first().name(), name);
+        if (count == 1) {
+            QCOMPARE(read.size(), 1);
+        }
+
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import email, email.policy, sys\n"
+                               "m = email.message_from_bytes(sys.stdin.buffer.read(), "
+                               "policy=email.policy.default)\n"
+                               "a = m[sys.argv[1]].addresses\n"
+                               "print(len(a)); print(a[0].display_name); print(a[-1].addr_spec)\n"),
+                QString::fromLatin1(field) });
+        if (!python.waitForStarted()) {
+            ZUVO_SKIP_MISSING("python3 is not installed");
+        }
+        python.write(m.encodedContent());
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.exitCode(), 0);
+        const QStringList out
+            = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(out.value(0), QString::number(count));
+        // Python keeps the blank between two encoded words of a phrase, which RFC 2047 says to
+        // ignore: the words are compared without blanks.
+        QCOMPARE(out.value(1).remove(QLatin1Char(' ')), QString(name).remove(QLatin1Char(' ')));
+        QCOMPARE(out.value(2), QStringLiteral("user%1@example.org").arg(count - 1));
+    }
+
     void unstructuredEncoding()
     {
         Headers::Subject s;

@@ -50,7 +50,9 @@ private Q_SLOTS:
         msg.setContent(raw);
         msg.parse();
         QCOMPARE(msg.encodedContent(), expected);
-        QCOMPARE(msg.encodedContent(NewlineType::CRLF), LFtoCRLF(expected));
+        // The CRLF form is the input as received (a CR before a line end kept), bare LFs made
+        // CRLF.
+        QCOMPARE(msg.encodedContent(NewlineType::CRLF), LFtoCRLF(raw));
         QVERIFY(!msg.head().endsWith("\n\n"));
 
         // Every node gives back the bytes it was parsed from, and they are a piece of the input.
@@ -110,6 +112,11 @@ private Q_SLOTS:
         // the CRLF form gives what the LF form gives.
         QFETCH(QString, file);
         const QByteArray lf = CRLFtoLF(readFixture(file));
+        if (lf.contains("\r\n")) {
+            // A CR before a line end: read from outside, its LF form is a CRLF line end; the CR is
+            // kept by the CRLF form (see roundTrip).
+            QSKIP("the LF form of a CR before a line end is no input of its own");
+        }
         Message a;
         a.setContent(lf);
         a.parse();

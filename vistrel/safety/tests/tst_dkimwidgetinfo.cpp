@@ -101,6 +101,11 @@ private Q_SLOTS:
                                  << QStringLiteral("DKIM: invalid")
                                  << int(ZuvoColorScheme::NegativeBackground)
                                  << QStringLiteral("Body Hash was corrupted.\nSignature expired");
+        QTest::newRow("too many signatures")
+            << verdict(Job::DKIMStatus::Invalid, QStringLiteral("example.org"),
+                   Job::DKIMError::TooManySignatures, Job::DKIMWarning::Any, { dkim })
+            << QStringLiteral("DKIM: invalid") << int(ZuvoColorScheme::NegativeBackground)
+            << QStringLiteral("The message carries too many signatures.");
         QTest::newRow("not signed")
             << verdict(Job::DKIMStatus::EmailNotSigned, {}, Job::DKIMError::Any,
                    Job::DKIMWarning::Any,

@@ -168,3 +168,25 @@ write("signed-ed25519-and-rsa.eml",
             include_headers=[b"from", b"to", b"subject", b"content-type"]),
        sign(multipart, include_headers=[b"from", b"to", b"subject", b"content-type"])],
       multipart, must_verify=((0, True), (1, True)))
+
+# A carriage return before a line end (what converting line ends twice leaves): text of its line
+# to the signer, so these are kept with CRLF line ends as signed.
+def write_crlf(name, message, canonicalize, **kwargs):
+    if ONLY and name not in ONLY:
+        return
+    data = sign(message, canonicalize=canonicalize, **kwargs) + message
+    assert dkim.DKIM(data, minkey=512).verify(dnsfunc=dns), name
+    open(name, "wb").write(data)
+
+
+cr_body = plain.replace(b"lazy dog.\r\n", b"lazy dog.\r\r\n", 1)
+cr_last = plain.rstrip(b"\r\n") + b"\r\r\n"
+cr_soft = plain.replace(b"Content-Transfer-Encoding: 8bit", b"Content-Transfer-Encoding: quoted-printable", 1)
+cr_soft = cr_soft.replace(b"quick brown", b"quick=\r\r\n brown", 1)
+cr_subject = plain.replace(b"second   half\r\n", b"second   half\r\r\n", 1)
+for header, body in ((b"simple", b"simple"), (b"relaxed", b"relaxed")):
+    stem = "signed-cr-%s-%s" % (header.decode(), body.decode())
+    write_crlf(stem + "-body.eml", cr_body, (header, body))
+    write_crlf(stem + "-last-line.eml", cr_last, (header, body))
+    write_crlf(stem + "-soft-break.eml", cr_soft, (header, body))
+write_crlf("signed-cr-simple-simple-subject.eml", cr_subject, (b"simple", b"simple"))
