@@ -1353,6 +1353,35 @@ private Q_SLOTS:
         QCOMPARE(menu->actions().size(), 1);
     }
 
+    // With remote content on, a tracker's pixel stays away however its address is spelled; the
+    // message's other pictures load.
+    void trackersBlockedOnThePage()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.start());
+        VistrelSettings::setHtmlLoadExternal(true);
+        VistrelSettings::setMailTrackingUrlEnabled(true);
+        const auto restore = qScopeGuard([]() { VistrelSettings::setHtmlLoadExternal(false); });
+        const QStringList paths = { QStringLiteral("/wf/open?upn=plain"),
+            QStringLiteral("/wf//open?upn=doubled"), QStringLiteral("//wf/open?upn=leading"),
+            QStringLiteral("/wf/./x/../open?upn=dots"), QStringLiteral("/w%66/open?upn=escaped"),
+            QStringLiteral("/logo.png") };
+        QByteArray html = "<html><body>";
+        for (const QString &path : paths) {
+            html += "<img src=\"" + server.url(QString()).toEncoded() + path.toUtf8() + "\">";
+        }
+        html += "</body></html>";
+        const auto msg = ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: pics\nContent-Type: text/html\n\n" + html);
+        ShownViewer shown;
+        QSignalSpy found(shown.view(), &Prismar::WebEngineView::mailTrackingFound);
+        QVERIFY(shown.show(msg));
+        QTRY_COMPARE(server.requestedPaths(), QStringList({ QStringLiteral("/logo.png") }));
+        QTRY_COMPARE(found.count(), 5);
+        QTest::qWait(300);
+        QCOMPARE(server.requestedPaths(), QStringList({ QStringLiteral("/logo.png") }));
+    }
+
     void remoteContentMenu()
     {
         RemoteContentMenu menu;
