@@ -13,12 +13,15 @@
 #include "prismar/interceptormanager.h"
 #include "prismar/webengineaccesskey.h"
 #include "prismar/webenginepage.h"
+#include "prismar/webenginescript.h"
 #include "prismar/webhittest.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineUrlScheme>
@@ -82,19 +85,21 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
         }
     });
 
+    installCidSchemeHandler();
+
+    // The plug-ins' interceptors come first, then ours; the first that blocks a request ends it.
     d->mInterceptorManager = new Prismar::InterceptorManager(this, ac, this);
+    d->mExternalReference = new LoadExternalReferencesUrlInterceptor(this);
+    connect(d->mExternalReference, &LoadExternalReferencesUrlInterceptor::urlBlocked, this,
+        &MailWebEngineView::urlBlocked);
+    d->mInterceptorManager->addInterceptor(d->mExternalReference);
+    d->mCidReference = new CidReferencesUrlInterceptor(this);
+    d->mInterceptorManager->addInterceptor(d->mCidReference);
     d->mBlockExternalResources = new Prismar::BlockExternalResourcesUrlInterceptor(this);
     connect(d->mBlockExternalResources,
         &Prismar::BlockExternalResourcesUrlInterceptor::formSubmittedForbidden, this,
         &MailWebEngineView::formSubmittedForbidden);
     d->mInterceptorManager->addInterceptor(d->mBlockExternalResources);
-    d->mExternalReference = new LoadExternalReferencesUrlInterceptor(this);
-    d->mInterceptorManager->addInterceptor(d->mExternalReference);
-    connect(d->mExternalReference, &LoadExternalReferencesUrlInterceptor::urlBlocked, this,
-        &MailWebEngineView::urlBlocked);
-    d->mCidReference = new CidReferencesUrlInterceptor(this);
-    d->mInterceptorManager->addInterceptor(d->mCidReference);
-    installCidSchemeHandler();
     d->mBlockTracking = new Prismar::BlockTrackingUrlInterceptor(this);
     connect(d->mBlockTracking, &Prismar::BlockTrackingUrlInterceptor::trackingFound, this,
         &Prismar::WebEngineView::mailTrackingFound);
@@ -201,7 +206,7 @@ void MailWebEngineView::slotShowDetails()
 
 void MailWebEngineView::slotLoadFinished()
 {
-    d->mScamDetection->scanPage(page());
+    scamCheck();
 }
 
 void MailWebEngineView::slotZoomChanged(qreal factor)
@@ -212,6 +217,58 @@ void MailWebEngineView::slotZoomChanged(qreal factor)
 void MailWebEngineView::runJavaScriptInWordId(const QString &script)
 {
     page()->runJavaScript(script, viewerScriptWorld);
+}
+
+void MailWebEngineView::setElementByIdVisible(const QString &id, bool visible)
+{
+    runJavaScriptInWordId(Prismar::WebEngineScript::setElementByIdVisible(id, visible));
+}
+
+void MailWebEngineView::markAttachment(const QString &id, const QString &style)
+{
+    runJavaScriptInWordId(Prismar::WebEngineScript::setStyleToElement(id, style));
+}
+
+void MailWebEngineView::removeAttachmentMarking(const QString &id)
+{
+    runJavaScriptInWordId(Prismar::WebEngineScript::removeStyleToElement(id));
+}
+
+void MailWebEngineView::selectAll()
+{
+    page()->triggerAction(QWebEnginePage::SelectAll);
+}
+
+void MailWebEngineView::scamCheck()
+{
+    d->mScamDetection->scanPage(page());
+}
+
+void MailWebEngineView::showAccessKeys()
+{
+    d->mWebViewAccessKey->showAccessKeys();
+}
+
+void MailWebEngineView::hideAccessKeys()
+{
+    d->mWebViewAccessKey->hideAccessKeys();
+}
+
+bool MailWebEngineView::saveMainFrameScreenshotInFile(const QString &fileName)
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    return image.save(fileName);
+}
+
+void MailWebEngineView::slotWebHitFinished(const Prismar::WebHitTestResult &result)
+{
+    Q_EMIT popupMenu(result);
 }
 
 void MailWebEngineView::scrollUp(int pixels)
@@ -370,7 +427,7 @@ void MailWebEngineView::contextMenuEvent(QContextMenuEvent *event)
 {
     auto *page = static_cast<Prismar::WebEnginePage *>(this->page());
     Prismar::WebHitTest *hit = page->hitTestContent(event->pos());
-    connect(hit, &Prismar::WebHitTest::finished, this, &MailWebEngineView::popupMenu);
+    connect(hit, &Prismar::WebHitTest::finished, this, &MailWebEngineView::slotWebHitFinished);
     event->accept();
 }
 
