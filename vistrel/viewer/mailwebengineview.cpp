@@ -358,8 +358,25 @@ void MailWebEngineView::forwardKeyReleaseEvent(QKeyEvent *event)
     }
 }
 
+namespace
+{
+// The engine shows an "about:" page in the message's place at once, without asking the page
+// whether to follow the link; such a press is never the engine's.
+bool engineFollowsUnasked(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("about"), Qt::CaseInsensitive) == 0;
+}
+}
+
 void MailWebEngineView::forwardMousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && engineFollowsUnasked(d->mHoveredUrl)) {
+        // Released, it is a click like any other, which the controller's handlers judge.
+        d->resetDrag();
+        d->mPressedOnDraggableLink = true;
+        event->accept();
+        return;
+    }
     if (!d->mViewer || d->mHoveredUrl.isEmpty() || event->button() != Qt::LeftButton) {
         return;
     }

@@ -568,6 +568,8 @@ private Q_SLOTS:
         QTest::newRow("help") << QStringLiteral("help:/pelorin/index.html") << true;
         QTest::newRow("map") << QStringLiteral("geo:51.5,-0.12") << true;
         QTest::newRow("share without server") << QStringLiteral("smb:/etc/passwd") << true;
+        QTest::newRow("about page") << QStringLiteral("about:blank") << true;
+        QTest::newRow("about settings") << QStringLiteral("about:settings") << true;
         QTest::newRow("web") << QStringLiteral("https://www.example.com/") << false;
         QTest::newRow("share") << QStringLiteral("smb://fileserver/public") << false;
     }
@@ -594,6 +596,84 @@ private Q_SLOTS:
             shown.d->slotUrlOpen(url);
         }
         QCOMPARE(launches.urls, QList<QUrl>({ url }));
+    }
+
+    // A click on an "about:" link on the page asks like the other schemes and leaves the
+    // message where it is.
+    void aboutLinksLeaveTheMessage()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: about\nContent-Type: text/html\n\n"
+            "<p>Before the link</p><p><a id=\"blank\" href=\"about:blank\">Empty page</a> "
+            "<a id=\"other\" href=\"about:version\">Version</a></p>")));
+        DesktopLaunches launches({ QStringLiteral("about") });
+        QWidget *target = shown.view()->focusProxy();
+        QVERIFY(target);
+        for (const QString &id : { QStringLiteral("blank"), QStringLiteral("other") }) {
+            ZuvoMessageBox::Testing::reset();
+            ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
+            const QVariantList rect = runInPage<QVariantList>(shown.view(),
+                QStringLiteral(
+                    "(function(){var r=document.getElementById('%1')"
+                    ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                    .arg(id));
+            QCOMPARE(rect.size(), 2);
+            const QPoint point(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble()));
+            // As a user's mouse does: over the link first, then the click.
+            QTest::mouseMove(target, point);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                shown.view()->linkHovered().scheme(), QStringLiteral("about"), 10000);
+            QTest::mouseClick(target, Qt::LeftButton, {}, point);
+            QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 1, 10000);
+            QVERIFY2(ZuvoMessageBox::Testing::questions().constFirst().text.contains(
+                         QStringLiteral("about:")),
+                qPrintable(ZuvoMessageBox::Testing::questions().constFirst().text));
+            QTest::qWait(300);
+            QVERIFY(
+                ViewerTestUtil::pageText(shown.view()).contains(QStringLiteral("Before the link")));
+        }
+        QVERIFY(launches.urls.isEmpty());
+    }
+
+    // "file://localhost/…" is this computer's file: the question names its path, and the file
+    // is found.
+    void localhostIsThisComputer_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("localhost") << QStringLiteral("localhost");
+        QTest::newRow("capitals") << QStringLiteral("LocalHost");
+    }
+
+    void localhostIsThisComputer()
+    {
+        QFETCH(QString, host);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Shopping list\n");
+        file.close();
+        ZuvoIO::Testing::reset();
+        const auto cleanup = qScopeGuard([]() { ZuvoIO::Testing::reset(); });
+        ShownViewer shown;
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::PrimaryAction);
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("file://") + host + path));
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions.constFirst().text.contains(
+                     QStringLiteral("<filename>") + path + QStringLiteral("</filename>")),
+            qPrintable(questions.constFirst().text));
+        QVERIFY(!questions.constFirst().text.contains(QStringLiteral("//"), Qt::CaseInsensitive));
+        // The opener gets the file itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!ZuvoIO::Testing::launchRequests().isEmpty()
+                || ZuvoMessageBox::Testing::questions().size() > 1,
+            10000);
+        for (const auto &question : ZuvoMessageBox::Testing::questions()) {
+            QVERIFY2(!question.text.contains(QStringLiteral("does not exist")),
+                qPrintable(question.text));
+        }
     }
 
     // A contact link opens the stored contact in the desktop's address book; a contact that is
