@@ -636,6 +636,84 @@ private Q_SLOTS:
         QVERIFY(launches.urls.isEmpty());
     }
 
+    // A link with "download" that the message carries goes through the question a click on it
+    // would get when it names a local file or data of its own; the dialog then says what is
+    // saved and where it comes from, and only what the user agreed to is written.
+    void downloadsAskLikeClicks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("local file, refused") << QStringLiteral("file") << false;
+        QTest::newRow("local file, saved") << QStringLiteral("file") << true;
+        QTest::newRow("data, refused") << QStringLiteral("data") << false;
+        QTest::newRow("data, saved") << QStringLiteral("data") << true;
+    }
+
+    void downloadsAskLikeClicks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, agree);
+        QTemporaryDir dir;
+        const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+        QFile file(secret);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's own secret\n");
+        file.close();
+        QString href;
+        QByteArray expected;
+        if (kind == QLatin1String("data")) {
+            href = QStringLiteral("data:text/html,%3Cscript%3Ealert(1)%3C/script%3E");
+            expected = "<script>alert(1)</script>";
+        } else {
+            href = QStringLiteral("file://") + secret;
+            expected = "the user's own secret\n";
+        }
+        ShownViewer shown;
+        QVERIFY(shown.show(ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: save\nContent-Type: text/html\n\n<p><a id=\"d\" href=\""
+            + href.toUtf8() + "\" download=\"invoice.pdf\">Your invoice</a></p>")));
+        const QString target = dir.filePath(QStringLiteral("saved.pdf"));
+        ZuvoMessageBox::Testing::pushAnswer(
+            agree ? ZuvoMessageBox::PrimaryAction : ZuvoMessageBox::SecondaryAction);
+        ZuvoMessageBox::Answer saveAs(ZuvoMessageBox::Ok);
+        saveAs.text = target;
+        ZuvoMessageBox::Testing::pushAnswer(saveAs);
+
+        QWidget *view = shown.view()->focusProxy();
+        const QVariantList rect = runInPage<QVariantList>(shown.view(),
+            QStringLiteral(
+                "(function(){var r=document.getElementById('d')"
+                ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()"));
+        QCOMPARE(rect.size(), 2);
+        const QPoint point(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble()));
+        QTest::mouseClick(view, Qt::LeftButton, {}, point);
+        QTRY_VERIFY_WITH_TIMEOUT(!ZuvoMessageBox::Testing::questions().isEmpty(), 10000);
+        const auto question = ZuvoMessageBox::Testing::questions().constFirst();
+        if (kind == QLatin1String("data")) {
+            QVERIFY2(question.text.contains(QStringLiteral("data:")), qPrintable(question.text));
+        } else {
+            QVERIFY2(question.text.contains(QStringLiteral("<filename>") + secret),
+                qPrintable(question.text));
+        }
+        QCOMPARE(question.buttons.constFirst(), QStringLiteral("Save"));
+        if (!agree) {
+            QTest::qWait(500);
+            QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+            QVERIFY(!QFile::exists(target));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 2, 10000);
+        const auto dialog = ZuvoMessageBox::Testing::questions().at(1);
+        QCOMPARE(dialog.type, ZuvoMessageBox::QuestionType::SaveFileName);
+        const QString from
+            = kind == QLatin1String("data") ? QStringLiteral("this message") : secret;
+        QCOMPARE(dialog.title, QStringLiteral("Save invoice.pdf From %1").arg(from));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target).size() == expected.size(), 10000);
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), expected);
+    }
+
     // "file://localhost/…" is this computer's file: the question names its path, and the file
     // is found.
     void localhostIsThisComputer_data()
