@@ -7,6 +7,7 @@
 #include "decodedbody_p.h"
 #include "messagepart.h"
 #include "partmetadata.h"
+#include "util.h"
 
 #include "zuvocharsets/zuvocharsets.h"
 #include "zuvomime/content.h"
@@ -23,6 +24,8 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <map>
 #include <vector>
@@ -59,6 +62,8 @@ QString safeFileName(const QString &fileName)
 {
     QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     name.replace(QChar(0), QLatin1Char('_'));
+    // A direction control would show the file under another name and extension than it has.
+    std::replace_if(name.begin(), name.end(), Util::isBidiControl, QLatin1Char('_'));
     if (name == QLatin1String(".") || name == QLatin1String("..")) {
         name.clear();
     }
