@@ -43,10 +43,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QFileInfo>
-#include <QIcon>
 #include <QLabel>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -184,28 +181,6 @@ static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Messa
     return result;
 }
 
-// Without a desktop the icon theme is often none at all, and every attachment would show the same
-// placeholder; Debian's Adwaita theme then draws the pictures of the part types.
-static void useIconThemeFallback()
-{
-    const QString theme = QIcon::themeName();
-    if (!theme.isEmpty() && theme != QLatin1String("hicolor")) {
-        return;
-    }
-    // Without a platform theme Qt looks for themes in its resources only.
-    QStringList searchPaths = QIcon::themeSearchPaths();
-    const QStringList dataDirs
-        = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    for (const QString &dir : dataDirs) {
-        const QString icons = dir + QStringLiteral("/icons");
-        if (QFileInfo::exists(icons) && !searchPaths.contains(icons)) {
-            searchPaths.append(icons);
-        }
-    }
-    QIcon::setThemeSearchPaths(searchPaths);
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-}
-
 int main(int argc, char *argv[])
 {
     QCommandLineParser options;
@@ -260,7 +235,6 @@ int main(int argc, char *argv[])
     // "cid" the inline pictures of a message stay broken.
     Vistrel::MailWebEngineView::initializeCustomScheme();
     QApplication app(argc, argv);
-    useIconThemeFallback();
     if (send) {
         return sendDraft(
             options.value(QStringLiteral("send")), options.value(QStringLiteral("smtp")));
