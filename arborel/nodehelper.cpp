@@ -199,6 +199,7 @@ AttachmentTemporaryFilesDirs *NodeHelperPrivate::currentHolder()
 void NodeHelperPrivate::resetTempFileIndex()
 {
     mTempFileByIndex.clear();
+    mPromisedTempFiles.clear();
 }
 
 QString NodeHelperPrivate::indexFromTempPath(const QString &path)
@@ -999,12 +1000,14 @@ bool NodeHelper::isInEncapsulatedMessage(const ZuvoMime::Content *node)
 
 QString NodeHelper::writeNodeToTempFile(const ZuvoMime::Content *node)
 {
-    const QUrl existing = tempFileUrlFromNode(node);
-    if (!existing.isEmpty()) {
-        return existing.toLocalFile();
-    }
     if (!node) {
         return QString();
+    }
+    if (d->mAttachmentFilesDir) {
+        const QString existing = d->mTempFileByIndex.value(persistentIndex(node));
+        if (!existing.isEmpty()) {
+            return existing;
+        }
     }
     const QString dir = createTempDir(persistentIndex(node));
     if (dir.isEmpty()) {
@@ -1039,12 +1042,25 @@ QString NodeHelper::writeFileToTempFile(const ZuvoMime::Content *node, const QSt
     return path;
 }
 
+void NodeHelper::promiseTempFile(const ZuvoMime::Content *node)
+{
+    if (node) {
+        // The promise belongs to the files of the message now shown, and goes with them.
+        d->currentHolder();
+        d->mPromisedTempFiles.insert(persistentIndex(node));
+    }
+}
+
 QUrl NodeHelper::tempFileUrlFromNode(const ZuvoMime::Content *node)
 {
     if (!node || !d->mAttachmentFilesDir) {
         return QUrl();
     }
-    const QString path = d->mTempFileByIndex.value(persistentIndex(node));
+    const QString index = persistentIndex(node);
+    QString path = d->mTempFileByIndex.value(index);
+    if (path.isEmpty() && d->mPromisedTempFiles.contains(index)) {
+        path = writeNodeToTempFile(node);
+    }
     return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
