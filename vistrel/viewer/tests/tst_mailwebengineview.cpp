@@ -358,6 +358,27 @@ private Q_SLOTS:
         QTRY_COMPARE(shownKeys(), 0);
     }
 
+    // In one quote, each paragraph's bar stands where its own lines begin: an Arabic paragraph
+    // and then an English one, at the first level and one deeper.
+    void quoteBarsFollowEachParagraph()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(
+            parsed("From: a@example.org\nSubject: q\nContent-Type: text/plain; charset=utf-8\n\n"
+                   "> \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85\n>\n"
+                   "> Hello there\n>> \xd8\xb4\xd9\x83\xd8\xb1\xd8\xa7\n>>\n>> Thanks\n")));
+        // For each quoted line with text: the code of its first letter after the markers, and
+        // the bars of every block around it, innermost first.
+        const QString probe = QStringLiteral(
+            "(function(){var r=[];document.querySelectorAll('blockquote div[dir]').forEach("
+            "function(d){var t=d.innerText.replace(/^[>|\\s]+/,'');if(!t)return;var s=[];"
+            "for(var b=d.closest('blockquote');b;b=b.parentElement.closest('blockquote')){"
+            "var c=getComputedStyle(b);s.push(c.borderLeftWidth+'/'+c.borderRightWidth);}"
+            "r.push(t.charCodeAt(0)+':'+s.join(','));});return r.join(' ');})()");
+        QCOMPARE(runInPage(shown.view(), probe).toString(),
+            QStringLiteral("1605:0px/2px 72:2px/0px 1588:0px/2px,0px/2px 84:2px/0px,2px/0px"));
+    }
+
     void everyLoadIsScanned()
     {
         ShownViewer shown;
