@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineUrlScheme>
@@ -33,6 +34,13 @@ namespace
 {
 // The script world of the viewer's own scripts, apart from any script of the page.
 constexpr quint32 viewerScriptWorld = QWebEngineScript::UserWorld + 1;
+
+// The engine shows an "about:" page in the message's place at once, without asking the page
+// whether to follow the link; such a press is never the engine's.
+bool engineFollowsUnasked(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("about"), Qt::CaseInsensitive) == 0;
+}
 }
 
 namespace Vistrel
@@ -41,6 +49,8 @@ class MailWebEngineViewPrivate
 {
 public:
     QUrl mHoveredUrl;
+    // The address of the page shown, to tell a page the message replaced from the message.
+    QUrl mShownUrl;
     QPoint mDragStartPosition;
     ViewerPrivate *mViewer = nullptr;
     Prismar::WebEngineAccessKey *mWebViewAccessKey = nullptr;
@@ -109,6 +119,17 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     connect(page, &Prismar::WebEnginePage::urlClicked, this, &MailWebEngineView::openUrl);
     connect(page, &QWebEnginePage::scrollPositionChanged, d->mWebViewAccessKey,
         &Prismar::WebEngineAccessKey::hideAccessKeys);
+    // A link the engine follows without asking the page (an "about:" link taken by the keyboard)
+    // replaces the message; the message comes back, and the link goes the way of a click.
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        const QUrl previous = std::exchange(d->mShownUrl, url);
+        if (engineFollowsUnasked(url) && !previous.isEmpty() && !engineFollowsUnasked(previous)
+            && this->page()->history()->canGoBack()) {
+            d->mShownUrl = previous;
+            this->page()->triggerAction(QWebEnginePage::Back);
+            Q_EMIT openUrl(url);
+        }
+    });
     readConfig();
 }
 
@@ -356,16 +377,6 @@ void MailWebEngineView::forwardKeyReleaseEvent(QKeyEvent *event)
     if (VistrelSettings::self()->accessKeyEnabled()) {
         d->mWebViewAccessKey->keyReleaseEvent(event);
     }
-}
-
-namespace
-{
-// The engine shows an "about:" page in the message's place at once, without asking the page
-// whether to follow the link; such a press is never the engine's.
-bool engineFollowsUnasked(const QUrl &url)
-{
-    return url.scheme().compare(QLatin1String("about"), Qt::CaseInsensitive) == 0;
-}
 }
 
 void MailWebEngineView::forwardMousePressEvent(QMouseEvent *event)

@@ -634,6 +634,21 @@ private Q_SLOTS:
                 ViewerTestUtil::pageText(shown.view()).contains(QStringLiteral("Before the link")));
         }
         QVERIFY(launches.urls.isEmpty());
+        // Taken by the keyboard, the engine follows such a link before anyone is asked: the
+        // message comes back, and the question is asked.
+        ZuvoMessageBox::Testing::reset();
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
+        QCOMPARE(runInPage<int>(
+                     shown.view(), QStringLiteral("document.getElementById('blank').focus(); 1")),
+            1);
+        QTest::keyClick(target, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 1, 10000);
+        QVERIFY(ZuvoMessageBox::Testing::questions().constFirst().text.contains(
+            QStringLiteral("about:blank")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ViewerTestUtil::pageText(shown.view()).contains(QStringLiteral("Before the link")),
+            10000);
+        QVERIFY(launches.urls.isEmpty());
     }
 
     // A link with "download" that the message carries goes through the question a click on it
