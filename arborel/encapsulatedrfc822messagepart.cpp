@@ -31,7 +31,9 @@ EncapsulatedRfc822MessagePart::EncapsulatedRfc822MessagePart(ObjectTreeParser *o
         return;
     }
     if (helper) {
-        helper->writeNodeToTempFile(d->mMessage.get());
+        // Written when a page or an action asks for it: a digest of thousands of messages would
+        // otherwise make a folder and a file for each before the page shows.
+        helper->promiseTempFile(d->mMessage.get());
     }
     parseInternal(d->mMessage.get(), false);
 }

@@ -7,6 +7,7 @@
 #include "decodedbody_p.h"
 #include "messagepart.h"
 #include "partmetadata.h"
+#include "util.h"
 
 #include "zuvocharsets/zuvocharsets.h"
 #include "zuvomime/content.h"
@@ -23,6 +24,8 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <map>
 #include <vector>
@@ -59,6 +62,8 @@ QString safeFileName(const QString &fileName)
 {
     QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     name.replace(QChar(0), QLatin1Char('_'));
+    // A direction control would show the file under another name and extension than it has.
+    std::replace_if(name.begin(), name.end(), Util::isBidiControl, QLatin1Char('_'));
     if (name == QLatin1String(".") || name == QLatin1String("..")) {
         name.clear();
     }
@@ -194,6 +199,7 @@ AttachmentTemporaryFilesDirs *NodeHelperPrivate::currentHolder()
 void NodeHelperPrivate::resetTempFileIndex()
 {
     mTempFileByIndex.clear();
+    mPromisedTempFiles.clear();
 }
 
 QString NodeHelperPrivate::indexFromTempPath(const QString &path)
@@ -994,12 +1000,14 @@ bool NodeHelper::isInEncapsulatedMessage(const ZuvoMime::Content *node)
 
 QString NodeHelper::writeNodeToTempFile(const ZuvoMime::Content *node)
 {
-    const QUrl existing = tempFileUrlFromNode(node);
-    if (!existing.isEmpty()) {
-        return existing.toLocalFile();
-    }
     if (!node) {
         return QString();
+    }
+    if (d->mAttachmentFilesDir) {
+        const QString existing = d->mTempFileByIndex.value(persistentIndex(node));
+        if (!existing.isEmpty()) {
+            return existing;
+        }
     }
     const QString dir = createTempDir(persistentIndex(node));
     if (dir.isEmpty()) {
@@ -1034,12 +1042,25 @@ QString NodeHelper::writeFileToTempFile(const ZuvoMime::Content *node, const QSt
     return path;
 }
 
+void NodeHelper::promiseTempFile(const ZuvoMime::Content *node)
+{
+    if (node) {
+        // The promise belongs to the files of the message now shown, and goes with them.
+        d->currentHolder();
+        d->mPromisedTempFiles.insert(persistentIndex(node));
+    }
+}
+
 QUrl NodeHelper::tempFileUrlFromNode(const ZuvoMime::Content *node)
 {
     if (!node || !d->mAttachmentFilesDir) {
         return QUrl();
     }
-    const QString path = d->mTempFileByIndex.value(persistentIndex(node));
+    const QString index = persistentIndex(node);
+    QString path = d->mTempFileByIndex.value(index);
+    if (path.isEmpty() && d->mPromisedTempFiles.contains(index)) {
+        path = writeNodeToTempFile(node);
+    }
     return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 

@@ -134,6 +134,9 @@ public:
 
     // Temporary files, one private directory per node, named after its persistent index.
     QString writeNodeToTempFile(const ZuvoMime::Content *node);
+    // Promises the part's file without writing it yet: tempFileUrlFromNode writes it when it is
+    // first asked for. A message of thousands of parts pays for the files that are used only.
+    void promiseTempFile(const ZuvoMime::Content *node);
     QString writeFileToTempFile(const ZuvoMime::Content *node, const QString &fileName);
     QUrl tempFileUrlFromNode(const ZuvoMime::Content *node);
     QString createTempDir(const QString &param = QString());

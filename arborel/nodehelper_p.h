@@ -86,5 +86,7 @@ public:
     QList<QPointer<AttachmentTemporaryFilesDirs>> mListAttachmentTemporaryDirs;
     // Persistent index → first file registered for it with the current holder.
     QHash<QString, QString> mTempFileByIndex;
+    // The parts whose file is promised and written when asked for, by persistent index.
+    QSet<QString> mPromisedTempFiles;
 };
 }

@@ -12,6 +12,7 @@
 #include "objecttreeparser.h"
 #include "partmetadata.h"
 #include "signedmessagepart.h"
+#include "util.h"
 
 #include "qgpgme/protocol.h"
 
@@ -251,12 +252,12 @@ QString TextMessagePart::label() const
     if (const auto ct = node ? node->contentType(false) : nullptr) {
         const QString name = ct->name();
         if (!name.isEmpty()) {
-            return name;
+            return Util::nameForDisplay(name);
         }
     }
     const QString fileName = NodeHelper::fileName(node);
     if (!fileName.isEmpty()) {
-        return fileName;
+        return Util::nameForDisplay(fileName);
     }
     return zuvoi18nc("display name for an unnamed attachment", "Unnamed");
 }

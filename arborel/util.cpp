@@ -9,6 +9,8 @@
 
 #include <QMimeDatabase>
 
+#include <algorithm>
+
 using namespace Arborel;
 
 namespace
@@ -79,17 +81,41 @@ QString Util::labelForContent(const ZuvoMime::Content *node)
     if (const auto ct = node->contentType(false)) {
         const QString name = ct->name();
         if (!name.isEmpty()) {
-            return name;
+            return nameForDisplay(name);
         }
     }
     const QString fileName = NodeHelper::fileName(node);
     if (!fileName.isEmpty()) {
-        return fileName;
+        return nameForDisplay(fileName);
     }
     if (const auto cd = node->contentDescription(false)) {
-        return cd->asUnicodeString();
+        return nameForDisplay(cd->asUnicodeString());
     }
     return QString();
+}
+
+bool Util::isBidiControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E
+        || u == 0x200F || u == 0x061C;
+}
+
+QString Util::nameForDisplay(const QString &name)
+{
+    if (std::none_of(name.cbegin(), name.cend(), isBidiControl)) {
+        return name;
+    }
+    QString shown;
+    shown.reserve(name.size() + 16);
+    for (const QChar c : name) {
+        if (isBidiControl(c)) {
+            shown += QStringLiteral("[U+%1]").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 QMimeType Util::mimetype(const QString &fileName)

@@ -33,7 +33,14 @@ ARBOREL_EXPORT QString htmlModeToString(HtmlMode mode);
 ARBOREL_EXPORT bool isTypeBlacklisted(const ZuvoMime::Content *node);
 
 // Content-Type name, else file name, else Content-Description; empty when none. Creates no header.
+// Shown as nameForDisplay gives it.
 ARBOREL_EXPORT QString labelForContent(const ZuvoMime::Content *node);
+// The characters that set or override the direction of text (embeddings, overrides, isolates,
+// marks): in a name they can make "invoice\u202Efdp.sh" read "invoicehs.pdf".
+ARBOREL_EXPORT bool isBidiControl(QChar c);
+// A name from a message as it is shown: each direction control made visible as "[U+202E]",
+// so that the extension a user reads is the one the file has.
+ARBOREL_EXPORT QString nameForDisplay(const QString &name);
 
 // The type Qt's MIME database gives a local file: by its name first, by its content otherwise.
 // Only for files of the user; a name taken from a message must not be passed here.

@@ -1,6 +1,6 @@
 # Runs the example host on a message with a PDF, a zip archive and a sound file attached, on a
-# machine without a desktop icon theme: each part gets its family's picture from the icon theme
-# the host falls back to, not the placeholder every part would share.
+# machine without a desktop icon theme: each part gets its family's picture from the installed
+# icon theme the libraries fall back to, not the placeholder every part would share.
 execute_process(COMMAND ${HOST} --html ${OUT} ${MESSAGE} RESULT_VARIABLE rc ERROR_VARIABLE errors)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the example host failed: ${rc}\n${errors}")

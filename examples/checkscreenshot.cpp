@@ -3,6 +3,9 @@
 // region (x y width height) as well, it also counts the lines of text inside it: a message list
 // must show several painted rows there. Given --colour RRGGBB COUNT instead, at least COUNT pixels
 // must be of that colour (give or take a little for scaling): a picture of the message shows.
+// Given --colours X Y WIDTH HEIGHT COUNT, the region must hold at least COUNT distinct colours:
+// a strip where icons belong holds the shades of real pictures, not the two or three colours of
+// a background with text.
 #include <QColor>
 #include <QGuiApplication>
 #include <QHash>
@@ -17,8 +20,10 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const bool colourMode = argc == 5 && qstrcmp(argv[2], "--colour") == 0;
-    if (argc != 2 && argc != 6 && !colourMode) {
-        err << "usage: checkscreenshot FILE.png [X Y WIDTH HEIGHT | --colour RRGGBB COUNT]"
+    const bool coloursMode = argc == 8 && qstrcmp(argv[2], "--colours") == 0;
+    if (argc != 2 && argc != 6 && !colourMode && !coloursMode) {
+        err << "usage: checkscreenshot FILE.png [X Y WIDTH HEIGHT | --colour RRGGBB COUNT | "
+               "--colours X Y WIDTH HEIGHT COUNT]"
             << Qt::endl;
         return 2;
     }
@@ -68,6 +73,23 @@ int main(int argc, char *argv[])
             return 1;
         }
         QTextStream(stdout) << found << " pixels of " << wanted.name() << Qt::endl;
+    }
+    if (coloursMode) {
+        const QRect region = QRect(atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]))
+                                 .intersected(image.rect());
+        QHash<QRgb, int> inside;
+        for (int y = region.top(); y <= region.bottom(); ++y) {
+            for (int x = region.left(); x <= region.right(); ++x) {
+                ++inside[image.pixel(x, y)];
+            }
+        }
+        const int needed = atoi(argv[7]);
+        if (inside.size() < needed) {
+            err << "only " << inside.size() << " colours in " << argv[3] << ' ' << argv[4] << ' '
+                << argv[5] << ' ' << argv[6] << ", " << needed << " wanted" << Qt::endl;
+            return 1;
+        }
+        QTextStream(stdout) << inside.size() << " colours in the region" << Qt::endl;
     }
     if (argc == 6) {
         const QRect region = QRect(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]))

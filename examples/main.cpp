@@ -45,10 +45,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QIcon>
 #include <QLabel>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -187,28 +184,6 @@ static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Messa
     return result;
 }
 
-// Without a desktop the icon theme is often none at all, and every attachment would show the same
-// placeholder; Debian's Adwaita theme then draws the pictures of the part types.
-static void useIconThemeFallback()
-{
-    const QString theme = QIcon::themeName();
-    if (!theme.isEmpty() && theme != QLatin1String("hicolor")) {
-        return;
-    }
-    // Without a platform theme Qt looks for themes in its resources only.
-    QStringList searchPaths = QIcon::themeSearchPaths();
-    const QStringList dataDirs
-        = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    for (const QString &dir : dataDirs) {
-        const QString icons = dir + QStringLiteral("/icons");
-        if (QFileInfo::exists(icons) && !searchPaths.contains(icons)) {
-            searchPaths.append(icons);
-        }
-    }
-    QIcon::setThemeSearchPaths(searchPaths);
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-}
-
 int main(int argc, char *argv[])
 {
     // Options are read before the application exists: the viewer needs a screen, the other
@@ -259,7 +234,6 @@ int main(int argc, char *argv[])
     // "cid" the inline pictures of a message stay broken.
     Vistrel::MailWebEngineView::initializeCustomScheme();
     QApplication app(argc, argv);
-    useIconThemeFallback();
     if (temporaryStore) {
         // Ctrl-C or a kill must not leave the store behind in the temporary folder.
         quitOnTerminationSignal(app);

@@ -96,20 +96,97 @@ const TrackerRow trackerRows[] = {
 
 namespace
 {
-// DNS reads "host." as "host": the patterns see the host as a resolver does, without trailing
-// dots and in lower case, or a dot at the end would let a tracker's pixel through.
+bool isUnreserved(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+        || c == '.' || c == '_' || c == '~';
+}
+
+// "%41" is "A": escapes of characters that need none change nothing of what a server reads.
+QString decodeUnreserved(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('%') && i + 2 < text.size()) {
+            bool ok = false;
+            const int value = QStringView(text).sliced(i + 1, 2).toInt(&ok, 16);
+            if (ok && value < 0x80 && isUnreserved(char(value))) {
+                result.append(QLatin1Char(char(value)));
+                i += 2;
+                continue;
+            }
+        }
+        result.append(text.at(i));
+    }
+    return result;
+}
+
+// A server reads "/a//b/./c/../d" as "/a/b/d"; the patterns are written for the short form.
+QString collapsedPath(const QString &path)
+{
+    const QList<QStringView> segments = QStringView(path).split(u'/', Qt::SkipEmptyParts);
+    QList<QStringView> kept;
+    for (const QStringView segment : segments) {
+        if (segment == u"..") {
+            if (!kept.isEmpty()) {
+                kept.removeLast();
+            }
+        } else if (segment != u".") {
+            kept.append(segment);
+        }
+    }
+    QString result;
+    for (const QStringView segment : std::as_const(kept)) {
+        result += QLatin1Char('/');
+        result += segment;
+    }
+    const bool directory = path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1String("/."))
+        || path.endsWith(QLatin1String("/.."));
+    if (result.isEmpty() || (directory && !result.endsWith(QLatin1Char('/')))) {
+        result += QLatin1Char('/');
+    }
+    return result;
+}
+
+int defaultPort(const QString &scheme)
+{
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("ws")) {
+        return 80;
+    }
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("wss")) {
+        return 443;
+    }
+    if (scheme == QLatin1String("ftp")) {
+        return 21;
+    }
+    return -1;
+}
+
+// The patterns see an address as the server it reaches reads it: the host without trailing
+// dots and in lower case (DNS reads "host." as "host"), no default port, no empty or dot
+// segments in the path and no escapes of characters that need none. Any other spelling of a
+// tracker's address would let its pixel through.
 QString matchingText(const QUrl &url)
 {
-    QString host = url.host(QUrl::FullyEncoded);
-    if (host.isEmpty() || !host.endsWith(QLatin1Char('.'))) {
+    const QString scheme = url.scheme().toLower();
+    if (url.host().isEmpty()) {
         return url.url();
     }
+    QString host = url.host(QUrl::FullyEncoded).toLower();
     while (host.endsWith(QLatin1Char('.'))) {
         host.chop(1);
     }
-    QUrl normalised(url);
-    normalised.setHost(host.toLower());
-    return normalised.url();
+    QString text = scheme + QStringLiteral("://") + host;
+    const int port = url.port();
+    if (port >= 0 && port != defaultPort(scheme)) {
+        text += QLatin1Char(':') + QString::number(port);
+    }
+    text += collapsedPath(decodeUnreserved(url.path(QUrl::FullyEncoded)));
+    if (url.hasQuery()) {
+        text += QLatin1Char('?') + decodeUnreserved(url.query(QUrl::FullyEncoded));
+    }
+    return text;
 }
 }
 

@@ -1,23 +1,68 @@
 #include "localfileaccess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 namespace
 {
-QStringList &registeredDirectories()
+// A registered folder is known by its path and by the file system's identity of the folder it
+// named then: a folder made again under the same name later is another one, and not allowed
+// without anyone asking for it.
+struct Registered
 {
-    static QStringList directories;
-    return directories;
+    quint64 order = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+struct Registry
+{
+    QHash<QString, Registered> directories;
+    quint64 nextOrder = 0;
+    // Folders go with their message's files, mostly without a word to us; the registry looks
+    // for them once it has doubled since it last looked, so that it does not grow with every
+    // message read and the cost stays a constant share of each registration.
+    qsizetype sizeAfterSweep = 0;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
 }
 
-// The viewer allows the folder of each message's attachments, and the folder is removed with
-// the message's files. Kept after that, the list grew with every message read, and a folder made
-// again under the same name later would be allowed without anyone asking for it.
+bool identify(const QString &dir, Registered &entry)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    entry.device = st.st_dev;
+    entry.inode = st.st_ino;
+    return true;
+}
+
+// Still the folder that was registered under that name.
+bool stillThere(const QString &dir, const Registered &entry)
+{
+    Registered now;
+    return identify(dir, now) && now.device == entry.device && now.inode == entry.inode;
+}
+
 void forgetRemovedDirectories()
 {
-    registeredDirectories().removeIf([](const QString &dir) { return !QFileInfo(dir).isDir(); });
+    Registry &r = registry();
+    r.directories.removeIf([](const QHash<QString, Registered>::iterator it) {
+        return !stillThere(it.key(), it.value());
+    });
+    r.sizeAfterSweep = r.directories.size();
 }
 
 QString normalized(const QString &path)
@@ -42,29 +87,10 @@ bool isBelow(const QString &file, const QString &directory)
         = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
     return file.startsWith(root);
 }
-}
 
-namespace Prismar::LocalFileAccess
+QStringList iconDirectories()
 {
-void addAllowedDirectory(const QString &path)
-{
-    forgetRemovedDirectories();
-    const QString dir = normalized(path);
-    if (QDir::isAbsolutePath(dir) && dir != QLatin1String("/")
-        && !registeredDirectories().contains(dir)) {
-        registeredDirectories().append(dir);
-    }
-}
-
-void removeAllowedDirectory(const QString &path)
-{
-    registeredDirectories().removeAll(normalized(path));
-}
-
-QStringList allowedDirectories()
-{
-    forgetRemovedDirectories();
-    QStringList result = registeredDirectories();
+    QStringList result;
     const QStringList iconDirs = QIcon::themeSearchPaths() + QIcon::fallbackSearchPaths();
     for (const QString &dir : iconDirs) {
         if (!dir.startsWith(QLatin1Char(':'))) {
@@ -72,6 +98,65 @@ QStringList allowedDirectories()
             if (QDir::isAbsolutePath(n) && n != QLatin1String("/") && !result.contains(n)) {
                 result.append(n);
             }
+        }
+    }
+    return result;
+}
+}
+
+namespace Prismar::LocalFileAccess
+{
+void addAllowedDirectory(const QString &path)
+{
+    const QString dir = normalized(path);
+    if (!QDir::isAbsolutePath(dir) || dir == QLatin1String("/")) {
+        return;
+    }
+    Registry &r = registry();
+    Registered entry;
+    if (!identify(dir, entry)) {
+        return;
+    }
+    const auto it = r.directories.find(dir);
+    if (it != r.directories.end()) {
+        // The same name may have been removed and made again since: the folder now there counts.
+        it->device = entry.device;
+        it->inode = entry.inode;
+        return;
+    }
+    entry.order = r.nextOrder++;
+    r.directories.insert(dir, entry);
+    if (r.directories.size() > 2 * r.sizeAfterSweep + 64) {
+        forgetRemovedDirectories();
+    }
+}
+
+void removeAllowedDirectory(const QString &path)
+{
+    Registry &r = registry();
+    r.directories.remove(normalized(path));
+    r.sizeAfterSweep = std::min(r.sizeAfterSweep, r.directories.size());
+}
+
+QStringList allowedDirectories()
+{
+    forgetRemovedDirectories();
+    const Registry &r = registry();
+    QList<std::pair<quint64, QString>> ordered;
+    ordered.reserve(r.directories.size());
+    for (auto it = r.directories.cbegin(); it != r.directories.cend(); ++it) {
+        ordered.append({ it->order, it.key() });
+    }
+    std::sort(ordered.begin(), ordered.end());
+    QStringList result;
+    result.reserve(ordered.size());
+    for (const auto &[order, dir] : std::as_const(ordered)) {
+        result.append(dir);
+    }
+    const QStringList icons = iconDirectories();
+    for (const QString &dir : icons) {
+        if (!result.contains(dir)) {
+            result.append(dir);
         }
     }
     return result;
@@ -87,12 +172,25 @@ bool isAllowed(const QUrl &url)
         return false;
     }
     const QString file = normalized(url.toLocalFile());
-    const QStringList dirs = allowedDirectories();
-    for (const QString &dir : dirs) {
-        if (isBelow(file, dir)) {
+    if (!QDir::isAbsolutePath(file)) {
+        return false;
+    }
+    // Only the folders above the file can hold it: each is looked up, not every folder known.
+    Registry &r = registry();
+    for (qsizetype slash = file.lastIndexOf(QLatin1Char('/')); slash > 0;
+         slash = file.lastIndexOf(QLatin1Char('/'), slash - 1)) {
+        const QString dir = file.left(slash);
+        const auto it = r.directories.find(dir);
+        if (it == r.directories.end()) {
+            continue;
+        }
+        if (stillThere(dir, *it)) {
             return true;
         }
+        r.directories.erase(it);
     }
-    return false;
+    const QStringList icons = iconDirectories();
+    return std::any_of(
+        icons.cbegin(), icons.cend(), [&file](const QString &dir) { return isBelow(file, dir); });
 }
 }

@@ -7,6 +7,7 @@
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPalette>
 #include <QWebEngineDownloadRequest>
@@ -148,6 +149,10 @@ QPoint WebEnginePage::mapToViewport(const QPoint &pos) const
 
 void WebEnginePage::saveHtml(QWebEngineDownloadRequest *download)
 {
+    if (!download->isSavePageDownload()) {
+        saveContentDownload(download);
+        return;
+    }
     QWidget *parentWidget = QWebEngineView::forPage(this);
     const QString fileName = ZuvoMessageBox::getSaveFileName(
         parentWidget, zuvoi18nc("@title:window", "Save HTML Page"), QString(), QString());
@@ -156,6 +161,121 @@ void WebEnginePage::saveHtml(QWebEngineDownloadRequest *download)
     }
     const QFileInfo info(fileName);
     download->setSavePageFormat(QWebEngineDownloadRequest::SingleHtmlSaveFormat);
+    download->setDownloadDirectory(info.absolutePath());
+    download->setDownloadFileName(info.fileName());
+    download->accept();
+}
+
+namespace
+{
+// A link to a server; everything else (a file of this computer, data the page carries, another
+// program's scheme) was chosen by whoever wrote the page.
+bool isNetworkUrl(const QUrl &url)
+{
+    static const QStringList network = { QStringLiteral("http"), QStringLiteral("https"),
+        QStringLiteral("ftp"), QStringLiteral("ftps") };
+    return network.contains(url.scheme()) && !url.host().isEmpty();
+}
+
+// "file://localhost/…" is this computer's file as "file:///…" is.
+QString localPath(const QUrl &url)
+{
+    if (!url.isLocalFile()) {
+        return {};
+    }
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        QUrl local = url;
+        local.setHost(QString());
+        return local.toLocalFile();
+    }
+    return url.host().isEmpty() ? url.toLocalFile() : QString();
+}
+
+QString elided(const QString &text)
+{
+    constexpr int longest = 120;
+    return text.size() > longest ? text.left(longest) + QChar(0x2026) : text;
+}
+}
+
+QString WebEnginePage::safeDownloadName(const QString &suggested)
+{
+    // The page names the file: no folder of its own, no control or direction character that
+    // would show another name or extension than the one the file gets.
+    QString name = QFileInfo(suggested).fileName();
+    QString result;
+    result.reserve(name.size());
+    for (const QChar c : std::as_const(name)) {
+        const ushort u = c.unicode();
+        const bool bidi = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)
+            || u == 0x200E || u == 0x200F || u == 0x061C;
+        if (bidi || c.category() == QChar::Other_Control || c == QLatin1Char('/')
+            || c == QLatin1Char('\\')) {
+            result.append(QLatin1Char('_'));
+        } else {
+            result.append(c);
+        }
+    }
+    result = result.trimmed();
+    while (result.startsWith(QLatin1Char('.'))) {
+        result.remove(0, 1);
+    }
+    return result.isEmpty() ? QStringLiteral("download") : result;
+}
+
+void WebEnginePage::saveContentDownload(QWebEngineDownloadRequest *download)
+{
+    QWidget *parentWidget = QWebEngineView::forPage(this);
+    const QUrl url = download->url();
+    const QString path = localPath(url);
+    QString source;
+    if (isNetworkUrl(url)) {
+        source = url.host();
+    } else {
+        // A copy of a local file, or of whatever the page carries, goes only where the user has
+        // seen what it is and agreed, as a click on the same link would.
+        QString text;
+        if (!path.isEmpty()) {
+            source = path;
+            text = zuvoi18n("This message wants to save a copy of <filename>%1</filename> from "
+                            "this computer. Do you want to save it?",
+                path.toHtmlEscaped());
+        } else if (url.scheme() == QLatin1String("data")) {
+            source = zuvoi18n("this message");
+            text = zuvoi18n("This message wants to save data it carries itself "
+                            "(<filename>%1</filename>). Do you want to save it?",
+                elided(url.toDisplayString()).toHtmlEscaped());
+        } else {
+            source = elided(url.toDisplayString());
+            text = zuvoi18n("This message wants to save <filename>%1</filename>, which does not "
+                            "come from a web server. Do you want to save it?",
+                source.toHtmlEscaped());
+        }
+        const auto answer = ZuvoMessageBox::warningTwoActions(parentWidget, text,
+            zuvoi18n("Save File?"), ZuvoGuiItem(zuvoi18nc("@action:button", "Save")),
+            ZuvoStandardGuiItem::cancel(), QString(),
+            ZuvoMessageBox::Options(ZuvoMessageBox::Notify | ZuvoMessageBox::Dangerous));
+        if (answer != ZuvoMessageBox::PrimaryAction) {
+            download->cancel();
+            return;
+        }
+    }
+    QString name = download->suggestedFileName();
+    if (name.isEmpty() && !path.isEmpty()) {
+        name = QFileInfo(path).fileName();
+    }
+    name = safeDownloadName(name);
+    const QString directory = download->downloadDirectory().isEmpty()
+        ? QDir::homePath()
+        : download->downloadDirectory();
+    const QString fileName = ZuvoMessageBox::getSaveFileName(parentWidget,
+        zuvoi18nc("@title:window", "Save %1 From %2", name, source),
+        directory + QLatin1Char('/') + name, QString());
+    if (fileName.isEmpty()) {
+        download->cancel();
+        return;
+    }
+    const QFileInfo info(fileName);
     download->setDownloadDirectory(info.absolutePath());
     download->setDownloadFileName(info.fileName());
     download->accept();

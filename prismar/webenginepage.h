@@ -27,6 +27,9 @@ public:
     [[nodiscard]] QPoint mapToViewport(const QPoint &pos) const;
     // The colour script's source, built from the application palette.
     [[nodiscard]] QString refreshCssVariablesScript();
+    // The name a download suggested, fit to be a file's name: no folders, no control or text
+    // direction characters; "download" when nothing is left.
+    [[nodiscard]] static QString safeDownloadName(const QString &suggested);
 
 public Q_SLOTS:
     void saveHtml(QWebEngineDownloadRequest *download);
@@ -42,6 +45,11 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
+    // A download that the page's content started (a link with "download"), not a save of the
+    // page: a local file or data of the page's own is saved only after a question naming it,
+    // and the dialog names what is saved and where it comes from.
+    void saveContentDownload(QWebEngineDownloadRequest *download);
+
     std::unique_ptr<WebEnginePagePrivate> const d;
 };
 }

@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+
+#include <utility>
 
 using namespace Stencilor;
 
@@ -103,6 +106,23 @@ QString withPolicy(const QString &html, TemplateWebEnginePage::Rendering renderi
     return out;
 }
 
+// Pages still alive when the application object goes (a host that returns from main while
+// their deletion is still queued): the engine then releases every profile, and a page left over
+// would outlive the profile it owns. They go first, each with its profile.
+QList<TemplateWebEnginePage *> &livePages()
+{
+    static QList<TemplateWebEnginePage *> pages;
+    return pages;
+}
+
+void deleteLivePages()
+{
+    const QList<TemplateWebEnginePage *> pages = std::exchange(livePages(), {});
+    for (TemplateWebEnginePage *page : pages) {
+        delete page;
+    }
+}
+
 // Off the record, so nothing the page does reaches the disk, and apart from the engine's default
 // profile, which the viewer configures for itself.
 QWebEngineProfile *createPrivateProfile()
@@ -122,6 +142,14 @@ TemplateWebEnginePage::TemplateWebEnginePage(QObject *parent)
     connect(this, &QWebEnginePage::loadFinished, this, &TemplateWebEnginePage::removeDocumentFile);
     // The profile goes with the page; as a child it is destroyed after the page's own teardown.
     profile()->setParent(this);
+    // Clean-ups run in the reverse order of their registration: registered after the engine's
+    // own (the engine started with this page's profile at the latest), this one runs before it.
+    static bool cleanupRegistered = false;
+    if (!cleanupRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(deleteLivePages);
+        cleanupRegistered = true;
+    }
+    livePages().append(this);
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
@@ -148,6 +176,7 @@ TemplateWebEnginePage::TemplateWebEnginePage(QObject *parent)
 
 TemplateWebEnginePage::~TemplateWebEnginePage()
 {
+    livePages().removeOne(this);
     removeDocumentFile();
 }
 

@@ -223,6 +223,43 @@ private Q_SLOTS:
         QVERIFY(helper.extractAttachmentIndex(QStringLiteral("/home/user/a.txt")).isEmpty());
     }
 
+    // The messages of a digest are files when asked for, each named as the mail names it, and
+    // not before: parsing writes nothing, so thousands of parts cost no folder each.
+    void attachedMessagesWrittenWhenAsked()
+    {
+        const auto digest = ArborelTest::readMessage(ZUVO_TEST_DATA("mime-digest.eml"));
+        QVERIFY(digest);
+        const QStringList before = pelorinDirs();
+        SimpleObjectTreeSource source;
+        NodeHelper helper;
+        ObjectTreeParser otp(&source, &helper);
+        otp.parseObjectTree(digest.get());
+        QCOMPARE(pelorinDirs(), before);
+
+        const QList<ZuvoMime::Content *> parts = digest->contents();
+        QCOMPARE(parts.size(), 3);
+        const ZuvoMime::Content *named = parts.at(1)->bodyAsMessage().get();
+        QVERIFY(named);
+        const QString path = helper.tempFileUrlFromNode(named).toLocalFile();
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(QFileInfo(path).fileName(),
+            NodeHelper::fileName(named).isEmpty() ? QStringLiteral("unnamed")
+                                                  : NodeHelper::fileName(named));
+        QVERIFY(readFile(path).contains("Thanks, they are gone."));
+        QCOMPARE(pelorinDirs().size(), before.size() + 1);
+        // Asked again, the same file; the other messages still have none.
+        QCOMPARE(helper.tempFileUrlFromNode(named).toLocalFile(), path);
+        QCOMPARE(pelorinDirs().size(), before.size() + 1);
+        const ZuvoMime::Content *other = parts.at(2)->bodyAsMessage().get();
+        QVERIFY(QFile::exists(helper.tempFileUrlFromNode(other).toLocalFile()));
+        QCOMPARE(pelorinDirs().size(), before.size() + 2);
+        // A part that was not promised has no file until one is written for it.
+        QVERIFY(helper.tempFileUrlFromNode(parts.at(0)).isEmpty());
+        // The promises go with the message's files.
+        helper.removeTempFiles();
+        QVERIFY(helper.tempFileUrlFromNode(parts.at(0)->bodyAsMessage().get()).isEmpty());
+    }
+
     void bodyPartLinkSerials()
     {
         SimpleObjectTreeSource source;

@@ -3,6 +3,7 @@
 #include "medulo/core/medulo_debug.h"
 #include "medulo/core/medulosettings.h"
 
+#include "arborel/util.h"
 #include "strux/flowtext.h"
 #include "zuvocodecs/zuvocodecs.h"
 #include "zuvocoreaddons/zuvouser.h"
@@ -709,7 +710,8 @@ QString StringUtil::cleanFileName(const QString &name)
         // Separators and control characters (a NUL ends the name on the way to the file system,
         // a newline or escape sequence misleads whoever reads a listing) never reach the disk.
         if (c == QLatin1Char(':') || c == QLatin1Char('/') || c == QLatin1Char('\\')
-            || c == QLatin1Char('~') || c.category() == QChar::Other_Control) {
+            || c == QLatin1Char('~') || c.category() == QChar::Other_Control
+            || Arborel::Util::isBidiControl(c)) {
             c = QLatin1Char('_');
         }
     }

@@ -47,6 +47,30 @@ qsizetype trimUrlEnd(const QString &text, qsizetype start, qsizetype end)
     return end;
 }
 
+// Where a URL cannot go on within its run of non-blank characters: at a closing parenthesis
+// that no opening one in the URL balances, and at the quote that opened a quoted URL
+// ("href='http://…')"…" ends before the quote).
+qsizetype cutUrlEnd(const QString &text, qsizetype start, qsizetype end)
+{
+    const QChar before = start > 0 ? text.at(start - 1) : QChar();
+    const bool quoted = before == QLatin1Char('\'') || before == QLatin1Char('"');
+    qsizetype depth = 0;
+    for (qsizetype i = start; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (depth == 0) {
+                return i;
+            }
+            --depth;
+        } else if (quoted && c == before) {
+            return i;
+        }
+    }
+    return end;
+}
+
 // Whether [start, end) overlaps one of the links, which are sorted and do not overlap each
 // other. The matches asked about come in ascending order, so the cursor only moves forward and
 // a line costs its length, not its length times its links.
@@ -101,10 +125,11 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
 {
     static const QRegularExpression url(
         // A URL ends at any space, the no-break and wide spaces of other scripts included: a
-        // subject's "page\u00a0for Monday" must not become one link.
+        // subject's "page\u00a0for Monday" must not become one link. It ends too at the
+        // characters no URL may hold (RFC 3986: "{", "}", "|", "\\", "^", "`").
         QStringLiteral("(?<![\\w.@/])(?:(?:https?|ftp|file)://|mailto:|www\\.|ftp\\.)"
                        "[^\\s\\x{00a0}\\x{1680}\\x{2000}-\\x{200b}\\x{2028}\\x{2029}\\x{202f}"
-                       "\\x{205f}\\x{3000}\\x{feff}<>\"]+"),
+                       "\\x{205f}\\x{3000}\\x{feff}<>\"{}|\\\\^`]+"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression address(
         QStringLiteral("(?<![\\w.%+\\-])[\\w.%+\\-]+@[\\w\\-]+(?:\\.[\\w\\-]+)+"));
@@ -127,7 +152,7 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
         for (auto it = url.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             const qsizetype start = m.capturedStart();
-            const qsizetype end = trimUrlEnd(text, start, m.capturedEnd());
+            const qsizetype end = trimUrlEnd(text, start, cutUrlEnd(text, start, m.capturedEnd()));
             const QString target = text.mid(start, end - start);
             if (target.length() > maxUrlLen) {
                 continue;

@@ -1,11 +1,15 @@
 #include "zuvoiconloader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
+#include <QMimeDatabase>
 #include <QMutex>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace
@@ -29,46 +33,115 @@ int directorySize(const QString &relativeDir)
     }
     return 0;
 }
+
+// Other names under which themes draw the pictures our pages ask for.
+const QHash<QString, QStringList> &alternativeNames()
+{
+    static const QHash<QString, QStringList> names = {
+        { QStringLiteral("dialog-xml-editor"),
+            { QStringLiteral("text-html"), QStringLiteral("text-x-generic") } },
+        { QStringLiteral("document-decrypt"),
+            { QStringLiteral("dialog-password"), QStringLiteral("changes-allow"),
+                QStringLiteral("system-lock-screen") } },
+        { QStringLiteral("mail-encrypted"),
+            { QStringLiteral("dialog-password"), QStringLiteral("changes-prevent"),
+                QStringLiteral("system-lock-screen") } },
+        { QStringLiteral("mail-signed-verified"), { QStringLiteral("mail-signed") } },
+        { QStringLiteral("text-x-vcard"), { QStringLiteral("x-office-address-book") } },
+    };
+    return names;
+}
+
+// The names to try for `name`, in order: itself, its other spellings, its MIME type family's
+// generic picture, then itself without its last "-part" ("mail-mark-unread-new" → "mail-mark-
+// unread" → "mail-mark"), as the icon naming rules have it.
+QStringList candidateNames(const QString &name)
+{
+    QStringList names { name };
+    names += alternativeNames().value(name);
+    const qsizetype dash = name.indexOf(QLatin1Char('-'));
+    if (dash > 0) {
+        const QMimeType type = QMimeDatabase().mimeTypeForName(
+            name.left(dash) + QLatin1Char('/') + name.mid(dash + 1));
+        if (type.isValid() && !type.genericIconName().isEmpty()) {
+            names += type.genericIconName();
+        }
+        static const QStringList families { QStringLiteral("application"), QStringLiteral("audio"),
+            QStringLiteral("font"), QStringLiteral("image"), QStringLiteral("message"),
+            QStringLiteral("model"), QStringLiteral("text"), QStringLiteral("video") };
+        if (families.contains(name.left(dash))) {
+            names += name.left(dash) + QStringLiteral("-x-generic");
+        }
+    }
+    for (QString shorter = name; shorter.lastIndexOf(QLatin1Char('-')) > 0;) {
+        shorter.truncate(shorter.lastIndexOf(QLatin1Char('-')));
+        names += shorter;
+    }
+    names.removeDuplicates();
+    return names;
+}
 }
 
 class ZuvoIconLoaderPrivate
 {
 public:
-    [[nodiscard]] QString findInThemes(const QString &name, int size) const
+    struct Picture
     {
-        QStringList themes;
-        for (const QString &theme :
-            { QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor") }) {
-            if (!theme.isEmpty() && !themes.contains(theme)) {
-                themes.append(theme);
-            }
+        int size = 0;
+        QString path;
+    };
+    // Every picture of a theme by name, read once: a theme holds thousands of files, and
+    // walking them for each name looked up cost more than all else a page does with icons.
+    using ThemeIndex = QHash<QString, QList<Picture>>;
+
+    const ThemeIndex &index(const QString &theme) const
+    {
+        const auto it = themes.constFind(theme);
+        if (it != themes.constEnd()) {
+            return *it;
         }
+        ThemeIndex pictures;
         QStringList searchPaths = QIcon::themeSearchPaths();
         searchPaths.append(QIcon::fallbackSearchPaths());
-
-        for (const QString &theme : std::as_const(themes)) {
-            QString best;
-            int bestDistance = INT_MAX;
-            for (const QString &searchPath : std::as_const(searchPaths)) {
-                const QDir themeDir(searchPath + QLatin1Char('/') + theme);
-                if (!themeDir.exists()) {
+        for (const QString &searchPath : std::as_const(searchPaths)) {
+            const QDir themeDir(searchPath + QLatin1Char('/') + theme);
+            if (searchPath.startsWith(QLatin1Char(':')) || !themeDir.exists()) {
+                continue;
+            }
+            QDirIterator it(themeDir.path(), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo info(it.next());
+                if (!iconSuffixes.contains(info.suffix())) {
                     continue;
                 }
-                QDirIterator it(themeDir.path(), QDir::Files, QDirIterator::Subdirectories);
-                while (it.hasNext()) {
-                    const QFileInfo info(it.next());
-                    if (info.completeBaseName() != name || !iconSuffixes.contains(info.suffix())) {
-                        continue;
-                    }
-                    const int dirSize = directorySize(themeDir.relativeFilePath(info.path()));
-                    // An exact size wins, then the scalable picture, then the nearest size.
-                    const int distance = dirSize == size ? 0
-                        : dirSize == 0                   ? 1
-                                                         : 2 + qAbs(dirSize - size);
-                    if (distance < bestDistance) {
-                        bestDistance = distance;
-                        best = info.filePath();
-                    }
+                pictures[info.completeBaseName()].append(
+                    { directorySize(themeDir.relativeFilePath(info.path())), info.filePath() });
+            }
+        }
+        return *themes.insert(theme, pictures);
+    }
+
+    [[nodiscard]] QString findInThemes(const QString &name, int size) const
+    {
+        QStringList themeNames;
+        for (const QString &theme :
+            { QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor") }) {
+            if (!theme.isEmpty() && !themeNames.contains(theme)) {
+                themeNames.append(theme);
+            }
+        }
+        for (const QString &theme : std::as_const(themeNames)) {
+            const QList<Picture> pictures = index(theme).value(name);
+            QString best;
+            int bestDistance = INT_MAX;
+            for (const Picture &picture : pictures) {
+                // An exact size wins, then the scalable picture, then the nearest size.
+                const int distance = picture.size == size ? 0
+                    : picture.size == 0                   ? 1
+                                                          : 2 + qAbs(picture.size - size);
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = picture.path;
                 }
             }
             if (!best.isEmpty()) {
@@ -88,9 +161,35 @@ public:
         return {};
     }
 
+    [[nodiscard]] QString find(const QString &name, int size) const
+    {
+        const QStringList names = candidateNames(name);
+        for (const QString &candidate : names) {
+            const QString path = findInThemes(candidate, size);
+            if (!path.isEmpty()) {
+                return path;
+            }
+        }
+        const QString builtin = builtinPrefix + name + QStringLiteral(".svg");
+        return QFileInfo::exists(builtin) ? builtin : QString();
+    }
+
     mutable QMutex mutex;
     mutable QHash<QString, QString> cache;
+    mutable QHash<QString, ThemeIndex> themes;
 };
+
+namespace
+{
+void useInstalledThemesOnStart()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && !QStandardPaths::isTestModeEnabled()) {
+        ZuvoIconLoader::useInstalledThemes();
+    }
+}
+}
+Q_COREAPP_STARTUP_FUNCTION(useInstalledThemesOnStart)
 
 ZuvoIconLoader::ZuvoIconLoader()
     : d(std::make_unique<ZuvoIconLoaderPrivate>())
@@ -151,13 +250,7 @@ QString ZuvoIconLoader::iconPath(const QString &name, int groupOrSize, bool canR
         if (it != d->cache.constEnd()) {
             path = *it;
         } else {
-            path = d->findInThemes(name, size);
-            if (path.isEmpty()) {
-                const QString builtin = builtinPrefix + name + QStringLiteral(".svg");
-                if (QFileInfo::exists(builtin)) {
-                    path = builtin;
-                }
-            }
+            path = d->find(name, size);
             d->cache.insert(key, path);
         }
     }
@@ -171,4 +264,52 @@ void ZuvoIconLoader::reconfigure()
 {
     QMutexLocker locker(&d->mutex);
     d->cache.clear();
+    d->themes.clear();
+}
+
+void ZuvoIconLoader::useInstalledThemes()
+{
+    // Without a platform theme Qt looks for themes in its resources only.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    const QStringList dataDirs
+        = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &dir : dataDirs) {
+        const QString icons = dir + QStringLiteral("/icons");
+        if (QFileInfo::exists(icons) && !searchPaths.contains(icons)) {
+            searchPaths.append(icons);
+        }
+    }
+    if (searchPaths != QIcon::themeSearchPaths()) {
+        QIcon::setThemeSearchPaths(searchPaths);
+    }
+    // Qt looks nothing up, not even in the fallback theme, while the theme has no name.
+    if (QIcon::themeName().isEmpty()) {
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    }
+    const QString fallback = QIcon::fallbackThemeName();
+    if (fallback.isEmpty() || fallback == QLatin1String("hicolor")) {
+        // Adwaita is what a Debian system without a desktop most often has; any other complete
+        // theme will do.
+        QStringList installed;
+        for (const QString &path : std::as_const(searchPaths)) {
+            const QStringList themes = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString &theme : themes) {
+                static const QStringList partial { QStringLiteral("hicolor"),
+                    QStringLiteral("locolor"), QStringLiteral("default") };
+                if (!partial.contains(theme)
+                    && QFileInfo::exists(
+                        path + QLatin1Char('/') + theme + QStringLiteral("/index.theme"))
+                    && !installed.contains(theme)) {
+                    installed.append(theme);
+                }
+            }
+        }
+        const QString preferred = installed.contains(QLatin1String("Adwaita"))
+            ? QStringLiteral("Adwaita")
+            : installed.value(0);
+        if (!preferred.isEmpty() && preferred != QIcon::themeName()) {
+            QIcon::setFallbackThemeName(preferred);
+        }
+    }
+    global()->reconfigure();
 }

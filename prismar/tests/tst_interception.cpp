@@ -346,6 +346,26 @@ private Q_SLOTS:
         QTest::newRow("yesware, trailing dot and port")
             << "https://t.yesware.com.:443/t/abc/open.gif"
             << "Yesware";
+        // Other spellings of the same address that a server reads the same way.
+        QTest::newRow("mailchimp, doubled slash")
+            << "http://acme.us1.list-manage.com/track//open.php?u=1"
+            << "MailChimp";
+        QTest::newRow("mailchimp, leading doubled slash")
+            << "http://acme.us1.list-manage.com//track/open.php"
+            << "MailChimp";
+        QTest::newRow("mailchimp, dot segments")
+            << "http://acme.us1.list-manage.com/track/./x/../open.php"
+            << "MailChimp";
+        QTest::newRow("mailchimp, escaped letters")
+            << "http://acme.us1.list-manage.com/tr%61ck/open%2Ephp?u=1"
+            << "MailChimp";
+        QTest::newRow("mailchimp, default port")
+            << "http://acme.us1.list-manage.com:80/track/open.php"
+            << "MailChimp";
+        QTest::newRow("sendgrid, escaped query") << "https://u1.ct.sendgrid.net/wf/open?%75pn=abc"
+                                                 << "SendGrid";
+        QTest::newRow("escaped slash stays a character")
+            << "http://acme.us1.list-manage.com/track%2Fopen.php" << QString();
         QTest::newRow("plain image, trailing dot") << "https://example.org./logo.png" << QString();
         QTest::newRow("plain image") << "https://example.org/logo.png" << QString();
         QTest::newRow("lookalike") << "https://example.org/track/open.html" << QString();

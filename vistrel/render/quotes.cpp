@@ -8,6 +8,8 @@
 
 #include "strux/struxtexttohtml.h"
 
+#include <QList>
+
 #include <algorithm>
 
 using namespace Vistrel;
@@ -132,6 +134,9 @@ void Vistrel::writeQuoteMarkedText(
     bool prevLineWasHidden = false;
     bool paraIsRTL = false;
     bool startNewPara = true;
+    // The direction of each open quote block, outermost first: a block's bar stands where its
+    // lines begin, so a paragraph of the other direction gets blocks of its own.
+    QList<bool> quoteIsRTL;
     QString htmlStr;
 
     while (pos < length) {
@@ -175,13 +180,17 @@ void Vistrel::writeQuoteMarkedText(
             }
             if (actQuoteLevel < prevQuoteLevel) {
                 htmlStr += cssHelper->addEndBlockQuote(prevQuoteLevel - actQuoteLevel);
+                quoteIsRTL.resize(std::max(actQuoteLevel + 1, 0));
             }
             if (actQuoteLevel == -1) {
                 htmlStr += normalStartTag;
             } else {
                 if (actQuoteLevel > prevQuoteLevel) {
-                    htmlStr += cssHelper->addStartBlockQuote(actQuoteLevel - prevQuoteLevel,
-                        isRightToLeft(line) ? Qt::RightToLeft : Qt::LeftToRight);
+                    const bool rtl = isRightToLeft(line);
+                    htmlStr += cssHelper->addStartBlockQuote(
+                        actQuoteLevel - prevQuoteLevel, rtl ? Qt::RightToLeft : Qt::LeftToRight);
+                    quoteIsRTL.resize(std::max(prevQuoteLevel + 1, 0));
+                    quoteIsRTL.insert(quoteIsRTL.size(), actQuoteLevel - prevQuoteLevel, rtl);
                 }
                 if (collapsing) {
                     if (actHidden) {
@@ -223,6 +232,17 @@ void Vistrel::writeQuoteMarkedText(
             } else {
                 if (startNewPara) {
                     paraIsRTL = isRightToLeft(line);
+                    if (actQuoteLevel >= 0 && quoteIsRTL.count(!paraIsRTL) > 0) {
+                        // The quote goes on in the other direction: its blocks are closed and
+                        // opened again, so that their bars stand on this paragraph's side.
+                        const int open = int(quoteIsRTL.size());
+                        htmlStr += quoteEnd;
+                        htmlStr += cssHelper->addEndBlockQuote(open);
+                        htmlStr += cssHelper->addStartBlockQuote(
+                            open, paraIsRTL ? Qt::RightToLeft : Qt::LeftToRight);
+                        htmlStr += fontTagFor(actQuoteLevel);
+                        quoteIsRTL.fill(paraIsRTL);
+                    }
                 }
                 // Appended piece by piece: a format string would be parsed again for every line.
                 htmlStr += paraIsRTL ? QLatin1String("<div dir=\"rtl\">")

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QMap>
-#include <QMimeDatabase>
 #include <QStandardPaths>
 
 using namespace Vistrel;
@@ -63,34 +62,9 @@ QString IconNameCache::iconPath(const QString &name, int size) const
     if (found) {
         return cached;
     }
-    QString path = ZuvoIconLoader::global()->iconPath(name, size, true);
-    if (path.isEmpty()) {
-        // Many themes draw only the generic pictures of a family ("x-office-document" for every
-        // document type); a part whose own type has none gets its family's picture rather than
-        // the same placeholder as every other part.
-        const int dash = name.indexOf(QLatin1Char('-'));
-        const QMimeType type = dash > 0 ? QMimeDatabase().mimeTypeForName(
-                                   name.left(dash) + QLatin1Char('/') + name.mid(dash + 1))
-                                        : QMimeType();
-        QStringList generic;
-        if (type.isValid()) {
-            generic << type.genericIconName();
-        }
-        if (dash > 0) {
-            generic << name.left(dash) + QStringLiteral("-x-generic");
-        }
-        for (const QString &candidate : std::as_const(generic)) {
-            if (candidate != name) {
-                path = ZuvoIconLoader::global()->iconPath(candidate, size, true);
-                if (!path.isEmpty()) {
-                    break;
-                }
-            }
-        }
-        if (path.isEmpty()) {
-            path = ZuvoIconLoader::global()->iconPath(name, size, false);
-        }
-    }
+    // The loader falls back to the family's picture of a type the themes lack ("x-office-
+    // document" for every document type), and to an installed theme without a desktop.
+    QString path = ZuvoIconLoader::global()->iconPath(name, size, false);
     if (path.startsWith(QLatin1String(":/"))) {
         path = QLatin1String("qrc") + path;
     }

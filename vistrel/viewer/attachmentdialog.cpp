@@ -1,5 +1,7 @@
 #include "vistrel/viewer/attachmentdialog.h"
 
+#include "arborel/util.h"
+
 #include "zuvoconfig/zuvoconfiggroup.h"
 #include "zuvoconfig/zuvosharedconfig.h"
 #include "zuvoi18n/zuvoi18n.h"
@@ -36,7 +38,7 @@ AttachmentDialog::AttachmentDialog(QWidget *parent, const QString &fileName,
     d->text = zuvoxi18nc("@info",
         "Open attachment <filename>%1</filename>?<nl/>"
         "Note that opening an attachment may compromise your system's security.",
-        fileName);
+        Arborel::Util::nameForDisplay(fileName));
     d->dontAskAgainName = dontAskAgainName;
 
     d->dialog = new QDialog(parent);

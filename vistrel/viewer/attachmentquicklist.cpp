@@ -108,7 +108,8 @@ QString AttachmentQuickList::entries(ZuvoMime::Content *node, const QColor &colo
         const QString label = Arborel::Util::labelForContent(node);
         const QString icon = Util::iconPathForContent(node, 16);
         if (!label.isEmpty() && !icon.isEmpty() && !Arborel::Util::isTypeBlacklisted(node)) {
-            mNodeHelper->writeNodeToTempFile(node);
+            // Its link opens the part's file, written when it is first asked for.
+            mNodeHelper->promiseTempFile(node);
             const int elide = style->elidedTextSize();
             const QString shown
                 = elide == -1 ? label : metrics.elidedText(label, Qt::ElideRight, elide);

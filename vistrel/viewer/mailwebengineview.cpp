@@ -13,12 +13,16 @@
 #include "prismar/interceptormanager.h"
 #include "prismar/webengineaccesskey.h"
 #include "prismar/webenginepage.h"
+#include "prismar/webenginescript.h"
 #include "prismar/webhittest.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineUrlScheme>
@@ -30,6 +34,13 @@ namespace
 {
 // The script world of the viewer's own scripts, apart from any script of the page.
 constexpr quint32 viewerScriptWorld = QWebEngineScript::UserWorld + 1;
+
+// The engine shows an "about:" page in the message's place at once, without asking the page
+// whether to follow the link; such a press is never the engine's.
+bool engineFollowsUnasked(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("about"), Qt::CaseInsensitive) == 0;
+}
 }
 
 namespace Vistrel
@@ -38,6 +49,8 @@ class MailWebEngineViewPrivate
 {
 public:
     QUrl mHoveredUrl;
+    // The address of the page shown, to tell a page the message replaced from the message.
+    QUrl mShownUrl;
     QPoint mDragStartPosition;
     ViewerPrivate *mViewer = nullptr;
     Prismar::WebEngineAccessKey *mWebViewAccessKey = nullptr;
@@ -82,19 +95,21 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
         }
     });
 
+    installCidSchemeHandler();
+
+    // The plug-ins' interceptors come first, then ours; the first that blocks a request ends it.
     d->mInterceptorManager = new Prismar::InterceptorManager(this, ac, this);
+    d->mExternalReference = new LoadExternalReferencesUrlInterceptor(this);
+    connect(d->mExternalReference, &LoadExternalReferencesUrlInterceptor::urlBlocked, this,
+        &MailWebEngineView::urlBlocked);
+    d->mInterceptorManager->addInterceptor(d->mExternalReference);
+    d->mCidReference = new CidReferencesUrlInterceptor(this);
+    d->mInterceptorManager->addInterceptor(d->mCidReference);
     d->mBlockExternalResources = new Prismar::BlockExternalResourcesUrlInterceptor(this);
     connect(d->mBlockExternalResources,
         &Prismar::BlockExternalResourcesUrlInterceptor::formSubmittedForbidden, this,
         &MailWebEngineView::formSubmittedForbidden);
     d->mInterceptorManager->addInterceptor(d->mBlockExternalResources);
-    d->mExternalReference = new LoadExternalReferencesUrlInterceptor(this);
-    d->mInterceptorManager->addInterceptor(d->mExternalReference);
-    connect(d->mExternalReference, &LoadExternalReferencesUrlInterceptor::urlBlocked, this,
-        &MailWebEngineView::urlBlocked);
-    d->mCidReference = new CidReferencesUrlInterceptor(this);
-    d->mInterceptorManager->addInterceptor(d->mCidReference);
-    installCidSchemeHandler();
     d->mBlockTracking = new Prismar::BlockTrackingUrlInterceptor(this);
     connect(d->mBlockTracking, &Prismar::BlockTrackingUrlInterceptor::trackingFound, this,
         &Prismar::WebEngineView::mailTrackingFound);
@@ -104,6 +119,17 @@ MailWebEngineView::MailWebEngineView(ZuvoActionCollection *ac, QWidget *parent)
     connect(page, &Prismar::WebEnginePage::urlClicked, this, &MailWebEngineView::openUrl);
     connect(page, &QWebEnginePage::scrollPositionChanged, d->mWebViewAccessKey,
         &Prismar::WebEngineAccessKey::hideAccessKeys);
+    // A link the engine follows without asking the page (an "about:" link taken by the keyboard)
+    // replaces the message; the message comes back, and the link goes the way of a click.
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        const QUrl previous = std::exchange(d->mShownUrl, url);
+        if (engineFollowsUnasked(url) && !previous.isEmpty() && !engineFollowsUnasked(previous)
+            && this->page()->history()->canGoBack()) {
+            d->mShownUrl = previous;
+            this->page()->triggerAction(QWebEnginePage::Back);
+            Q_EMIT openUrl(url);
+        }
+    });
     readConfig();
 }
 
@@ -201,7 +227,7 @@ void MailWebEngineView::slotShowDetails()
 
 void MailWebEngineView::slotLoadFinished()
 {
-    d->mScamDetection->scanPage(page());
+    scamCheck();
 }
 
 void MailWebEngineView::slotZoomChanged(qreal factor)
@@ -212,6 +238,58 @@ void MailWebEngineView::slotZoomChanged(qreal factor)
 void MailWebEngineView::runJavaScriptInWordId(const QString &script)
 {
     page()->runJavaScript(script, viewerScriptWorld);
+}
+
+void MailWebEngineView::setElementByIdVisible(const QString &id, bool visible)
+{
+    runJavaScriptInWordId(Prismar::WebEngineScript::setElementByIdVisible(id, visible));
+}
+
+void MailWebEngineView::markAttachment(const QString &id, const QString &style)
+{
+    runJavaScriptInWordId(Prismar::WebEngineScript::setStyleToElement(id, style));
+}
+
+void MailWebEngineView::removeAttachmentMarking(const QString &id)
+{
+    runJavaScriptInWordId(Prismar::WebEngineScript::removeStyleToElement(id));
+}
+
+void MailWebEngineView::selectAll()
+{
+    page()->triggerAction(QWebEnginePage::SelectAll);
+}
+
+void MailWebEngineView::scamCheck()
+{
+    d->mScamDetection->scanPage(page());
+}
+
+void MailWebEngineView::showAccessKeys()
+{
+    d->mWebViewAccessKey->showAccessKeys();
+}
+
+void MailWebEngineView::hideAccessKeys()
+{
+    d->mWebViewAccessKey->hideAccessKeys();
+}
+
+bool MailWebEngineView::saveMainFrameScreenshotInFile(const QString &fileName)
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    return image.save(fileName);
+}
+
+void MailWebEngineView::slotWebHitFinished(const Prismar::WebHitTestResult &result)
+{
+    Q_EMIT popupMenu(result);
 }
 
 void MailWebEngineView::scrollUp(int pixels)
@@ -303,6 +381,13 @@ void MailWebEngineView::forwardKeyReleaseEvent(QKeyEvent *event)
 
 void MailWebEngineView::forwardMousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && engineFollowsUnasked(d->mHoveredUrl)) {
+        // Released, it is a click like any other, which the controller's handlers judge.
+        d->resetDrag();
+        d->mPressedOnDraggableLink = true;
+        event->accept();
+        return;
+    }
     if (!d->mViewer || d->mHoveredUrl.isEmpty() || event->button() != Qt::LeftButton) {
         return;
     }
@@ -370,7 +455,7 @@ void MailWebEngineView::contextMenuEvent(QContextMenuEvent *event)
 {
     auto *page = static_cast<Prismar::WebEnginePage *>(this->page());
     Prismar::WebHitTest *hit = page->hitTestContent(event->pos());
-    connect(hit, &Prismar::WebHitTest::finished, this, &MailWebEngineView::popupMenu);
+    connect(hit, &Prismar::WebHitTest::finished, this, &MailWebEngineView::slotWebHitFinished);
     event->accept();
 }
 

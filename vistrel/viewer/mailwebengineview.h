@@ -62,6 +62,19 @@ public:
     void isScrolledToBottom();
     // Runs in the viewer's own script world, without result.
     void runJavaScriptInWordId(const QString &script);
+    // Shows or hides the page's element of that id.
+    void setElementByIdVisible(const QString &id, bool visible);
+    // Gives the attachment's element of that id the style (a frame, say), or takes it away.
+    void markAttachment(const QString &id, const QString &style);
+    void removeAttachmentMarking(const QString &id);
+    void selectAll();
+    // Runs the scam scan on the page now shown; its findings come as messageMayBeAScam.
+    void scamCheck();
+    void showAccessKeys();
+    void hideAccessKeys();
+    // The view as it is painted now, written to the file in the format its suffix names; false
+    // when it could not be written.
+    bool saveMainFrameScreenshotInFile(const QString &fileName);
 
     [[nodiscard]] ScamDetectionWebEngine *scamDetection() const;
     // What the request interceptors offer in a context menu for the hit.
@@ -69,6 +82,8 @@ public:
         const Prismar::WebHitTestResult &result) const;
 
 public Q_SLOTS:
+    // What a hit test found under a right click, passed on as popupMenu.
+    void slotWebHitFinished(const Prismar::WebHitTestResult &result);
     // The findings of the last scan in their dialog.
     void slotShowDetails();
     // Runs the scam scan on the page now shown.

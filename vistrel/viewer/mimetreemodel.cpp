@@ -33,7 +33,7 @@ public:
         }
         const QString name = Arborel::NodeHelper::fileName(content);
         if (!name.isEmpty()) {
-            return name;
+            return Arborel::Util::nameForDisplay(name);
         }
         if (auto desc = content->contentDescription(false)) {
             const QString s = desc->asUnicodeString();

@@ -65,43 +65,82 @@ bool refuseForeignCommand(const QUrl &url, URLHandlerHost *w)
 
 // --- viewer commands ---
 
-bool PelorinProtocolURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
+namespace
 {
-    if (!w || !isPelorin(url)) {
-        return false;
+// The viewer's own command links: what each one's path is, what it does and what the status bar
+// says of it.
+struct ViewerCommand
+{
+    const char *path;
+    const char *statusText;
+    void (*run)(URLHandlerHost *w);
+};
+
+const ViewerCommand viewerCommands[] = {
+    { "showHTML", "Turn on HTML rendering for this message.",
+        [](URLHandlerHost *w) {
+            w->setDisplayFormatMessageOverwrite(Viewer::Html);
+            w->update(Arborel::UpdateMode::Force);
+        } },
+    { "goOnline", "Work online.",
+        [](URLHandlerHost *w) { w->requestResourceOnline(Viewer::AllResources); } },
+    { "goResourceOnline", "Make account online.",
+        [](URLHandlerHost *w) { w->requestResourceOnline(Viewer::SelectedResource); } },
+    { "loadExternal", "Load external references from the Internet for this message.",
+        [](URLHandlerHost *w) {
+            w->setHtmlLoadExtOverride(true);
+            w->update(Arborel::UpdateMode::Force);
+        } },
+    { "decryptMessage", "Decrypt message.",
+        [](URLHandlerHost *w) {
+            w->setDecryptMessageOverwrite(true);
+            w->update(Arborel::UpdateMode::Force);
+        } },
+    { "showSignatureDetails", "Show signature details.",
+        [](URLHandlerHost *w) {
+            w->setShowSignatureDetails(true);
+            w->update(Arborel::UpdateMode::Force);
+        } },
+    { "hideSignatureDetails", "Hide signature details.",
+        [](URLHandlerHost *w) {
+            w->setShowSignatureDetails(false);
+            w->update(Arborel::UpdateMode::Force);
+        } },
+    { "showEncryptionDetails", "Show encryption details.",
+        [](URLHandlerHost *w) {
+            w->setShowEncryptionDetails(true);
+            w->update(Arborel::UpdateMode::Force);
+        } },
+    { "hideEncryptionDetails", "Hide encryption details.",
+        [](URLHandlerHost *w) {
+            w->setShowEncryptionDetails(false);
+            w->update(Arborel::UpdateMode::Force);
+        } },
+};
+
+const ViewerCommand *viewerCommand(const QUrl &url)
+{
+    if (!isPelorin(url)) {
+        return nullptr;
     }
     const QString path = url.path(QUrl::FullyDecoded);
-    static const QStringList commands = { QStringLiteral("showHTML"), QStringLiteral("goOnline"),
-        QStringLiteral("goResourceOnline"), QStringLiteral("loadExternal"),
-        QStringLiteral("decryptMessage"), QStringLiteral("showSignatureDetails"),
-        QStringLiteral("hideSignatureDetails"), QStringLiteral("showEncryptionDetails"),
-        QStringLiteral("hideEncryptionDetails") };
-    if (!commands.contains(path)) {
+    for (const ViewerCommand &command : viewerCommands) {
+        if (path == QLatin1String(command.path)) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+}
+
+bool PelorinProtocolURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
+{
+    const ViewerCommand *command = w ? viewerCommand(url) : nullptr;
+    if (!command) {
         return false;
     }
-    if (refuseForeignCommand(url, w)) {
-        return true;
-    }
-    if (path == QLatin1String("showHTML")) {
-        w->setDisplayFormatMessageOverwrite(Viewer::Html);
-        w->update(Arborel::UpdateMode::Force);
-    } else if (path == QLatin1String("goOnline")) {
-        w->requestResourceOnline(Viewer::AllResources);
-    } else if (path == QLatin1String("goResourceOnline")) {
-        w->requestResourceOnline(Viewer::SelectedResource);
-    } else if (path == QLatin1String("loadExternal")) {
-        w->setHtmlLoadExtOverride(true);
-        w->update(Arborel::UpdateMode::Force);
-    } else if (path == QLatin1String("decryptMessage")) {
-        w->setDecryptMessageOverwrite(true);
-        w->update(Arborel::UpdateMode::Force);
-    } else if (path == QLatin1String("showSignatureDetails")
-        || path == QLatin1String("hideSignatureDetails")) {
-        w->setShowSignatureDetails(path.startsWith(QLatin1String("show")));
-        w->update(Arborel::UpdateMode::Force);
-    } else {
-        w->setShowEncryptionDetails(path.startsWith(QLatin1String("show")));
-        w->update(Arborel::UpdateMode::Force);
+    if (!refuseForeignCommand(url, w)) {
+        command->run(w);
     }
     return true;
 }
@@ -117,38 +156,8 @@ QString PelorinProtocolURLHandler::urlStatusText(const QUrl &url, URLHandlerHost
     if (url.scheme() == QLatin1String("help")) {
         return zuvoi18n("Open Documentation");
     }
-    if (!isPelorin(url)) {
-        return {};
-    }
-    const QString path = url.path(QUrl::FullyDecoded);
-    if (path == QLatin1String("showHTML")) {
-        return zuvoi18n("Turn on HTML rendering for this message.");
-    }
-    if (path == QLatin1String("goOnline")) {
-        return zuvoi18n("Work online.");
-    }
-    if (path == QLatin1String("loadExternal")) {
-        return zuvoi18n("Load external references from the Internet for this message.");
-    }
-    if (path == QLatin1String("decryptMessage")) {
-        return zuvoi18n("Decrypt message.");
-    }
-    if (path == QLatin1String("goResourceOnline")) {
-        return zuvoi18n("Make account online.");
-    }
-    if (path == QLatin1String("showSignatureDetails")) {
-        return zuvoi18n("Show signature details.");
-    }
-    if (path == QLatin1String("hideSignatureDetails")) {
-        return zuvoi18n("Hide signature details.");
-    }
-    if (path == QLatin1String("showEncryptionDetails")) {
-        return zuvoi18n("Show encryption details.");
-    }
-    if (path == QLatin1String("hideEncryptionDetails")) {
-        return zuvoi18n("Hide encryption details.");
-    }
-    return {};
+    const ViewerCommand *command = viewerCommand(url);
+    return command ? zuvoi18n(command->statusText) : QString();
 }
 
 // --- quote levels ---
@@ -724,6 +733,22 @@ bool leavesForTheNetwork(const QUrl &url)
     return network.contains(url.scheme()) && !url.host().isEmpty();
 }
 
+// "file://localhost/…" names this computer's file as "file:///…" does.
+QUrl withoutLocalHost(const QUrl &url)
+{
+    QString host = url.host();
+    if (host.endsWith(QLatin1Char('.'))) {
+        host.chop(1);
+    }
+    if (url.scheme() != QLatin1String("file")
+        || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) {
+        return url;
+    }
+    QUrl local = url;
+    local.setHost(QString());
+    return local;
+}
+
 // A message may link to any file of this computer, or to a scheme that starts some program
 // (a dialler, a map, a help browser); its sender chose the target, so nothing of that opens
 // before the user has seen what it is. Programs, scripts and desktop entries are never started
@@ -768,16 +793,18 @@ bool confirmLocalTarget(const QUrl &url, URLHandlerHost *w)
 }
 }
 
-bool ZuvoRunURLHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
+bool ZuvoRunURLHandler::handleUrlClick(const QUrl &link, URLHandlerHost *w) const
 {
+    // "about:" pages are no part of the message: shown in its place they would replace it.
     static const QStringList schemes = { QStringLiteral("http"), QStringLiteral("https"),
         QStringLiteral("file"), QStringLiteral("ftp"), QStringLiteral("ftps"),
         QStringLiteral("sftp"), QStringLiteral("smb"), QStringLiteral("fish"),
         QStringLiteral("vnc"), QStringLiteral("tel"), QStringLiteral("geo"), QStringLiteral("sms"),
-        QStringLiteral("news"), QStringLiteral("help") };
-    if (!w || !schemes.contains(url.scheme())) {
+        QStringLiteral("news"), QStringLiteral("help"), QStringLiteral("about") };
+    if (!w || !schemes.contains(link.scheme())) {
         return false;
     }
+    const QUrl url = withoutLocalHost(link);
     Commora::BroadcastStatus::instance()->setStatusMsg(zuvoi18n("Opening URL..."));
     QTimer::singleShot(2000, Commora::BroadcastStatus::instance(),
         []() { Commora::BroadcastStatus::instance()->setStatusMsg(QString()); });

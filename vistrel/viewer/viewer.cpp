@@ -247,7 +247,7 @@ void Viewer::atBottom()
 
 void Viewer::selectAll()
 {
-    d_ptr->mViewer->page()->triggerAction(QWebEnginePage::SelectAll);
+    d_ptr->mViewer->selectAll();
 }
 
 void Viewer::copySelectionToClipboard()
@@ -267,12 +267,7 @@ void Viewer::runJavaScript(const QString &script)
 
 bool Viewer::saveMainFrameScreenshotInFile(const QString &path)
 {
-    MailWebEngineView *view = d_ptr->mViewer;
-    const QImage image = view->grab().toImage();
-    if (image.isNull()) {
-        return false;
-    }
-    return image.save(path);
+    return d_ptr->mViewer->saveMainFrameScreenshotInFile(path);
 }
 
 QUrl Viewer::urlClicked() const

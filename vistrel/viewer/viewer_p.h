@@ -309,6 +309,8 @@ public:
     ZuvoMime::Content *mMessagePartNode = nullptr;
     Olvenda::Item::Id mPreviouslyViewedItemId = -1;
     QString mMessagePath;
+    // The element id of the attachment scrollToAttachment marked last.
+    QString mMarkedAttachment;
 
     // Presentation.
     Viewer::DisplayFormatMessage mDisplayFormatMessageOverwrite = Viewer::UseGlobalSetting;

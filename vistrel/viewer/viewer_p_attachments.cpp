@@ -17,7 +17,6 @@
 #include "olvenda/itemfetchjob.h"
 #include "olvenda/job.h"
 #include "olvenda/session.h"
-#include "prismar/webenginescript.h"
 
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
@@ -145,13 +144,15 @@ void ViewerPrivate::scrollToAttachment(ZuvoMime::Content *node)
     }
     const QString anchor = QLatin1String("attachmentDiv") + node->index().toString();
     mViewer->scrollToAnchor(anchor);
-    // Every earlier mark goes, however deep its part sits in the message.
-    mViewer->runJavaScriptInWordId(
-        QStringLiteral("document.querySelectorAll('[id^=\"attachmentDiv\"]').forEach(function(e){"
-                       "e.removeAttribute(\"style\");});"));
+    // One attachment is marked at a time, however deep its part sits in the message.
+    if (!mMarkedAttachment.isEmpty()) {
+        mViewer->removeAttachmentMarking(mMarkedAttachment);
+        mMarkedAttachment.clear();
+    }
     if (!mNodeHelper->isNodeDisplayedHidden(node)) {
-        mViewer->runJavaScriptInWordId(Prismar::WebEngineScript::setStyleToElement(
-            anchor, QStringLiteral("border:2px solid %1").arg(cssHelper()->pgpWarnColor().name())));
+        mViewer->markAttachment(
+            anchor, QStringLiteral("border:2px solid %1").arg(cssHelper()->pgpWarnColor().name()));
+        mMarkedAttachment = anchor;
     }
 }
 

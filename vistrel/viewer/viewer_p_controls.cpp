@@ -148,8 +148,7 @@ void ViewerPrivate::createActions()
     connect(
         mViewer, &QWebEngineView::selectionChanged, this, &ViewerPrivate::viewerSelectionChanged);
     viewerSelectionChanged();
-    connect(a.selectAll, &QAction::triggered, this,
-        [this]() { mViewer->page()->triggerAction(QWebEnginePage::SelectAll); });
+    connect(a.selectAll, &QAction::triggered, mViewer, &MailWebEngineView::selectAll);
     connect(a.copyUrl, &QAction::triggered, this, &ViewerPrivate::slotUrlCopy);
     connect(a.urlOpen, &QAction::triggered, this, &ViewerPrivate::slotOpenUrl);
     connect(a.toggleFixedFont, &QAction::triggered, this, &ViewerPrivate::slotToggleFixedFont);

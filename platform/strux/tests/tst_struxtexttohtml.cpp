@@ -35,6 +35,9 @@ private Q_SLOTS:
         QTest::newRow("quote ends the link")
             << "http://example.org/\"onclick=\"x" << 0
             << "<a href=\"http://example.org/\">http://example.org/</a>&quot;onclick=&quot;x";
+        QTest::newRow("quoted link ends at its quote")
+            << "x='http://example.org/a')+y" << 0
+            << "x='<a href=\"http://example.org/a\">http://example.org/a</a>')+y";
         QTest::newRow("angle bracket ends the link")
             << "<http://example.org/>" << 0
             << "&lt;<a href=\"http://example.org/\">http://example.org/</a>&gt;";
@@ -126,6 +129,17 @@ private Q_SLOTS:
                                   << "http://a.example/((x))";
         QTest::newRow("with a full stop") << "http://a.example/x)."
                                           << "http://a.example/x";
+        QTest::newRow("unbalanced inside the run") << "http://a.example/x)y"
+                                                   << "http://a.example/x";
+        QTest::newRow("code after a quoted link") << "http://a.example/js/hdr-subj')}catch(e){}"
+                                                  << "http://a.example/js/hdr-subj";
+        QTest::newRow("braces") << "http://a.example/a{b}"
+                                << "http://a.example/a";
+        QTest::newRow("bar, backslash, caret, backtick")
+            << "http://a.example/a|b http://c.example/\\d^`"
+            << "http://a.example/a";
+        QTest::newRow("apostrophe inside an unquoted link") << "http://a.example/o'brien"
+                                                            << "http://a.example/o'brien";
         QTest::newRow("a hundred thousand")
             << QStringLiteral("http://a.example/(x)") + QString(100000, QLatin1Char(')'))
             << "http://a.example/(x)";

@@ -1,3 +1,4 @@
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 #include "zuvocolorscheme/zuvocolorscheme.h"
 #include "zuvocolorscheme/zuvoiconloader.h"
@@ -6,7 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -207,6 +210,96 @@ private Q_SLOTS:
         QIcon::setThemeName(QString());
         QIcon::setThemeSearchPaths({});
         ZuvoIconLoader::global()->reconfigure();
+    }
+
+    // A name the theme lacks is found under the standard names that stand for it.
+    void iconPathNameFallbacks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("own picture first") << "application-pdf"
+                                           << "application-pdf";
+        QTest::newRow("family of a type") << "application-vnd.oasis.opendocument.text"
+                                          << "x-office-document";
+        QTest::newRow("generic of a type family") << "application-x-no-such-type"
+                                                  << "application-x-generic";
+        QTest::newRow("shorter name") << "mail-mark-unread-new"
+                                      << "mail-mark-unread";
+        QTest::newRow("other spelling") << "document-decrypt"
+                                        << "dialog-password";
+        QTest::newRow("other spelling of a page's note") << "dialog-xml-editor"
+                                                         << "text-html";
+    }
+    void iconPathNameFallbacks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *rel : { "testtheme/16x16/mimetypes/application-pdf.png",
+                 "testtheme/16x16/mimetypes/x-office-document.png",
+                 "testtheme/16x16/mimetypes/application-x-generic.png",
+                 "testtheme/16x16/mimetypes/text-html.png",
+                 "testtheme/16x16/actions/mail-mark-unread.png",
+                 "testtheme/16x16/legacy/dialog-password.png" }) {
+            const QString path = dir.path() + QLatin1Char('/') + QString::fromLatin1(rel);
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QIcon::setThemeSearchPaths({ dir.path() });
+        QIcon::setThemeName(QStringLiteral("testtheme"));
+        ZuvoIconLoader::global()->reconfigure();
+        const QString path = ZuvoIconLoader::global()->iconPath(name, 16);
+        QVERIFY2(
+            path.endsWith(QLatin1Char('/') + found + QStringLiteral(".png")), qPrintable(path));
+        QIcon::setThemeName(QString());
+        QIcon::setThemeSearchPaths({});
+        ZuvoIconLoader::global()->reconfigure();
+    }
+
+    // Without a desktop the installed themes are used: "hicolor" as the theme when there is
+    // none, Adwaita as the fallback, and both Qt's own look-ups and ours find real pictures. A
+    // theme the application chose stays.
+    void installedThemes()
+    {
+        ZUVO_REQUIRE(QFileInfo::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")),
+            "the adwaita-icon-theme package is not installed");
+        const QStringList paths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        const QString fallback = QIcon::fallbackThemeName();
+        const auto restore = qScopeGuard([&]() {
+            QIcon::setThemeSearchPaths(paths);
+            QIcon::setThemeName(theme);
+            QIcon::setFallbackThemeName(fallback);
+            ZuvoIconLoader::global()->reconfigure();
+        });
+        QIcon::setThemeSearchPaths({ QStringLiteral(":/icons") });
+        QIcon::setThemeName(QString());
+        QIcon::setFallbackThemeName(QString());
+        ZuvoIconLoader::global()->reconfigure();
+        QVERIFY(!QIcon::hasThemeIcon(QStringLiteral("edit-find")));
+
+        ZuvoIconLoader::useInstalledThemes();
+        QCOMPARE(QIcon::themeName(), QStringLiteral("hicolor"));
+        QCOMPARE(QIcon::fallbackThemeName(), QStringLiteral("Adwaita"));
+        QVERIFY(QIcon::hasThemeIcon(QStringLiteral("edit-find")));
+        QVERIFY(!QIcon::fromTheme(QStringLiteral("mail-unread")).isNull());
+        for (const QString &name :
+            { QStringLiteral("document-decrypt"), QStringLiteral("dialog-xml-editor"),
+                QStringLiteral("application-pdf"), QStringLiteral("mail-attachment") }) {
+            const QString path = ZuvoIconLoader::global()->iconPath(name, 32);
+            QVERIFY2(path.startsWith(QLatin1String("/usr/share/icons/Adwaita/")), qPrintable(path));
+        }
+
+        QIcon::setThemeName(QStringLiteral("chosen"));
+        QIcon::setFallbackThemeName(QString());
+        ZuvoIconLoader::useInstalledThemes();
+        QCOMPARE(QIcon::themeName(), QStringLiteral("chosen"));
+        QCOMPARE(QIcon::fallbackThemeName(), QStringLiteral("Adwaita"));
+        QIcon::setFallbackThemeName(QStringLiteral("other"));
+        ZuvoIconLoader::useInstalledThemes();
+        QCOMPARE(QIcon::fallbackThemeName(), QStringLiteral("other"));
     }
 
     void currentSizes()

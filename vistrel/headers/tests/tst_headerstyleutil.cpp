@@ -186,6 +186,13 @@ private Q_SLOTS:
             << QByteArray("=?UTF-8?Q?see_https://example.org/a?= =?UTF-8?Q?_and_more?=")
             << "https://example.org/a"
             << " and more";
+        QTest::newRow("code after a quoted link")
+            << QByteArray("x';location='https://example.org/js/hdr-subj')}catch(e){}")
+            << "https://example.org/js/hdr-subj"
+            << "')}catch(e){}";
+        QTest::newRow("unbalanced parenthesis in the run")
+            << QByteArray("Notes https://example.org/a)b later") << "https://example.org/a"
+            << ")b later";
         QTest::newRow("www") << QByteArray("Visit www.example.org today")
                              << "http://www.example.org"
                              << " today";

@@ -3,7 +3,8 @@
 // of the GUI thread's event loop meanwhile; and, for the same pages, what the engine alone takes
 // to load them from a file in a bare view, which is the part of the time that is not ours. Run
 // by hand in a Release build: bench_viewer [rounds] [all|name]; then also hostile shapes at two
-// sizes each (a digest, a deep quote line, many links), one round each.
+// sizes each (a digest, inline pictures, a deep quote line, many links), one round each, with
+// each time's ratio to the engine alone and, for each pair, how the time grew with the size.
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
@@ -123,6 +124,28 @@ QByteArray digestMail(int messages)
     return mail + "--d--\n";
 }
 
+// An HTML part showing that many inline pictures of its own (multipart/related, "cid:" links).
+QByteArray cidImagesMail(int images)
+{
+    // A 1x1 PNG.
+    const QByteArray png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQ"
+                           "DwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+    QByteArray html = "<html><body>";
+    for (int i = 0; i < images; ++i) {
+        html += "<img src=\"cid:img" + QByteArray::number(i) + "@example.org\">";
+    }
+    html += "</body></html>";
+    QByteArray mail = "From: a@example.org\nTo: b@example.org\nSubject: Pictures\n"
+                      "MIME-Version: 1.0\nContent-Type: multipart/related; boundary=\"r\"\n\n"
+                      "--r\nContent-Type: text/html; charset=utf-8\n\n"
+        + html + "\n";
+    for (int i = 0; i < images; ++i) {
+        mail += "--r\nContent-Type: image/png\nContent-Transfer-Encoding: base64\nContent-ID: <img"
+            + QByteArray::number(i) + "@example.org>\n\n" + png + "\n";
+    }
+    return mail + "--r--\n";
+}
+
 // One line of that many quote markers between two quoted lines.
 QByteArray deepQuoteMail(int markers)
 {
@@ -209,6 +232,10 @@ int main(int argc, char *argv[])
         QString name;
         QByteArray data;
         bool big = false; // one round only
+        // The hostile shapes come in pairs of one shape at two sizes; the second of a pair
+        // reports how the time grew with the size.
+        QString shape;
+        int size = 0;
     };
     QList<Mail> mails = {
         { QStringLiteral("sample"), sampleMail() },
@@ -221,8 +248,14 @@ int main(int argc, char *argv[])
     // for every one).
     if (argc > 2) {
         QList<Mail> hostile = {
-            { QStringLiteral("digest of 2,500"), digestMail(2500), true },
-            { QStringLiteral("digest of 5,000"), digestMail(5000), true },
+            { QStringLiteral("digest of 2,500"), digestMail(2500), true, QStringLiteral("digest"),
+                2500 },
+            { QStringLiteral("digest of 5,000"), digestMail(5000), true, QStringLiteral("digest"),
+                5000 },
+            { QStringLiteral("2,500 cid images"), cidImagesMail(2500), true, QStringLiteral("cid"),
+                2500 },
+            { QStringLiteral("5,000 cid images"), cidImagesMail(5000), true, QStringLiteral("cid"),
+                5000 },
             { QStringLiteral("quote line of 100,000 markers"), deepQuoteMail(100000), true },
             { QStringLiteral("quote line of 1,000,000 markers"), deepQuoteMail(1000000), true },
             { QStringLiteral("12,500 links"), manyLinksMail(12500), true },
@@ -241,7 +274,10 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     // The engine's first page pays for starting its render process.
     showOnce(viewer, mails.constFirst().data);
-    for (const auto &[name, data, big] : mails) {
+    QString lastShape;
+    int lastSize = 0;
+    qint64 lastLoad = 0;
+    for (const auto &[name, data, big, shape, size] : mails) {
         QList<qint64> loads;
         qint64 stall = 0;
         for (int i = 0; i < (big ? 1 : rounds); ++i) {
@@ -252,9 +288,25 @@ int main(int argc, char *argv[])
         }
         std::sort(loads.begin(), loads.end());
         const qint64 engine = engineOnly(shownPage(viewer));
-        out << name << " (" << data.size() << " bytes): median " << loads.at(loads.size() / 2)
+        const qint64 median = loads.at(loads.size() / 2);
+        out << name << " (" << data.size() << " bytes): median " << median
             << " ms to the loaded page, longest event-loop stall " << stall
-            << " ms; the engine alone loads the same page in " << engine << " ms" << Qt::endl;
+            << " ms; the engine alone loads the same page in " << engine << " ms ("
+            << QString::number(double(median) / double(std::max<qint64>(engine, 1)), 'f', 2)
+            << "x the engine alone)" << Qt::endl;
+        if (!shape.isEmpty() && shape == lastShape && lastSize > 0 && lastLoad > 0) {
+            // Linear work takes twice as long for twice the size; 2.5x allows for noise.
+            const double sizeGrowth = double(size) / lastSize;
+            const double timeGrowth = double(median) / lastLoad;
+            out << "  growth from " << lastSize << " to " << size << ": size x"
+                << QString::number(sizeGrowth, 'f', 2) << ", time x"
+                << QString::number(timeGrowth, 'f', 2)
+                << (timeGrowth <= sizeGrowth * 1.25 ? " (linear)" : " (faster than linear)")
+                << Qt::endl;
+        }
+        lastShape = shape;
+        lastSize = size;
+        lastLoad = median;
     }
     return 0;
 }

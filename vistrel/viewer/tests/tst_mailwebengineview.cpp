@@ -10,8 +10,12 @@
 
 #include "vistrel/viewer/mailwebenginepage.h"
 
+#include "prismar/webhittestresult.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -281,6 +285,98 @@ private Q_SLOTS:
             "for(var i=0;i<q.length;++i){var s=getComputedStyle(q[i]);"
             "r.push(s.borderLeftWidth+'/'+s.borderRightWidth);}return r.join(' ');})()");
         QCOMPARE(runInPage(shown.view(), probe).toString(), QStringLiteral("0px/2px 2px/0px"));
+    }
+
+    // The operations the controller runs on the shown page.
+    void pageOperations()
+    {
+        ShownViewer shown;
+        QVERIFY(
+            shown.show(parsed("From: a@example.org\nSubject: ops\nContent-Type: text/html\n\n"
+                              "<p id=\"first\">First paragraph</p><p id=\"second\">Second</p>")));
+        MailWebEngineView *view = shown.view();
+        const auto probe
+            = [view](const QString &script) { return runInPage(view, script).toString(); };
+        const QString display
+            = QStringLiteral("getComputedStyle(document.getElementById('first')).display");
+        QCOMPARE(probe(display), QStringLiteral("block"));
+        view->setElementByIdVisible(QStringLiteral("first"), false);
+        QTRY_COMPARE(probe(display), QStringLiteral("none"));
+        view->setElementByIdVisible(QStringLiteral("first"), true);
+        QTRY_COMPARE(probe(display), QStringLiteral("block"));
+
+        const QString style
+            = QStringLiteral("document.getElementById('second').getAttribute('style') || ''");
+        view->markAttachment(QStringLiteral("second"), QStringLiteral("border:2px solid red"));
+        QTRY_VERIFY(probe(style).contains(QStringLiteral("border")));
+        // A crafted id cannot end the script.
+        view->markAttachment(
+            QStringLiteral("x');document.body.innerHTML='';('"), QStringLiteral("color:red"));
+        view->removeAttachmentMarking(QStringLiteral("second"));
+        QTRY_COMPARE(probe(style), QString());
+        QVERIFY(
+            probe(QStringLiteral("document.body.innerText")).contains(QStringLiteral("Second")));
+
+        view->selectAll();
+        QTRY_VERIFY(view->selectedText().contains(QStringLiteral("First paragraph")));
+
+        QSignalSpy scanned(view->scamDetection(), &ScamDetectionWebEngine::resultScanDetection);
+        view->scamCheck();
+        QTRY_COMPARE_WITH_TIMEOUT(scanned.count(), 1, 30000);
+
+        qRegisterMetaType<Prismar::WebHitTestResult>();
+        QSignalSpy menus(view, &MailWebEngineView::popupMenu);
+        view->slotWebHitFinished(Prismar::WebHitTestResult());
+        QCOMPARE(menus.count(), 1);
+
+        // The picture is the view as painted: its size, and the text's ink on it.
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("view.png"));
+        QVERIFY(view->saveMainFrameScreenshotInFile(png));
+        const QImage image(png);
+        QCOMPARE(image.size(), view->size());
+        QVERIFY(darkPixels(image) > 0);
+        QVERIFY(!view->saveMainFrameScreenshotInFile(dir.filePath(QStringLiteral("no/such.png"))));
+    }
+
+    // The access keys of the links show on request and go again.
+    void accessKeysOnRequest()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(parsed("From: a@example.org\nSubject: keys\nContent-Type: text/html\n\n"
+                                  "<p><a href=\"https://example.org/\">A link</a></p>")));
+        MailWebEngineView *view = shown.view();
+        const auto shownKeys = [view]() {
+            const QList<QLabel *> labels = view->findChildren<QLabel *>();
+            return std::count_if(labels.cbegin(), labels.cend(),
+                [](const QLabel *label) { return label->isVisible(); });
+        };
+        QCOMPARE(shownKeys(), 0);
+        view->showAccessKeys();
+        QTRY_VERIFY(shownKeys() > 0);
+        view->hideAccessKeys();
+        QTRY_COMPARE(shownKeys(), 0);
+    }
+
+    // In one quote, each paragraph's bar stands where its own lines begin: an Arabic paragraph
+    // and then an English one, at the first level and one deeper.
+    void quoteBarsFollowEachParagraph()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(
+            parsed("From: a@example.org\nSubject: q\nContent-Type: text/plain; charset=utf-8\n\n"
+                   "> \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xd8\xa8\xd9\x83\xd9\x85\n>\n"
+                   "> Hello there\n>> \xd8\xb4\xd9\x83\xd8\xb1\xd8\xa7\n>>\n>> Thanks\n")));
+        // For each quoted line with text: the code of its first letter after the markers, and
+        // the bars of every block around it, innermost first.
+        const QString probe = QStringLiteral(
+            "(function(){var r=[];document.querySelectorAll('blockquote div[dir]').forEach("
+            "function(d){var t=d.innerText.replace(/^[>|\\s]+/,'');if(!t)return;var s=[];"
+            "for(var b=d.closest('blockquote');b;b=b.parentElement.closest('blockquote')){"
+            "var c=getComputedStyle(b);s.push(c.borderLeftWidth+'/'+c.borderRightWidth);}"
+            "r.push(t.charCodeAt(0)+':'+s.join(','));});return r.join(' ');})()");
+        QCOMPARE(runInPage(shown.view(), probe).toString(),
+            QStringLiteral("1605:0px/2px 72:2px/0px 1588:0px/2px,0px/2px 84:2px/0px,2px/0px"));
     }
 
     void everyLoadIsScanned()

@@ -14,6 +14,7 @@
 #include "vistrel/viewer/attachmentdialog.h"
 #include "vistrel/viewer/attachmenttemporaryfiles_p.h"
 #include "vistrel/viewer/mimeparttreeview.h"
+#include "vistrel/viewer/mimetreemodel.h"
 
 #include "adlet/opensavedfilefolderwidget.h"
 #include "arborel/nodehelper.h"
@@ -904,6 +905,62 @@ private Q_SLOTS:
         shown.d->mCurrentContent = shown.d->mMessage->contents().at(1);
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
         QCOMPARE(shown.d->mCurrentContent, nullptr);
+    }
+
+    // --- names from the message ---
+
+    // A direction override in a file name is shown as a visible mark wherever the name is
+    // shown (the header's list, the body, the open question, the part tree), so the extension
+    // a user reads is the real one; the files written for it carry no override at all.
+    void directionControlsInNamesNeutralised()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("bidi-name.eml"))));
+        const QString override(QChar(0x202E));
+        const QString shownName = QStringLiteral("invoice[U+202E]fdp.sh");
+        ZuvoMime::Content *part = shown.d->mMessage->contents().at(1);
+        QCOMPARE(Arborel::NodeHelper::fileName(part),
+            QStringLiteral("invoice") + override + QStringLiteral("fdp.sh"));
+
+        const QString list = shown.d->attachmentListHtml();
+        QVERIFY2(list.contains(shownName), qPrintable(list));
+        QVERIFY(!list.contains(override));
+        const QString page = ViewerTestUtil::pageText(shown.view());
+        QVERIFY2(page.contains(shownName), qPrintable(page));
+        QVERIFY(!page.contains(override));
+
+        // A click on its link asks first.
+        ZuvoMessageBox::Testing::pushAnswer(Answer(AttachmentDialog::Cancel));
+        QVERIFY(URLHandlerDispatcher::instance()->handleClick(
+            QUrl(shown.d->mNodeHelper->asHREF(part)), shown.d->urlHandlerHost()));
+        const QList<Question> open = openQuestions();
+        QCOMPARE(open.size(), 1);
+        QVERIFY2(open.constFirst().text.contains(shownName), qPrintable(open.constFirst().text));
+        QVERIFY(!open.constFirst().text.contains(override));
+
+        // The copy made for other programs, and the name offered for saving.
+        const QString copy = shown.d->mNodeHelper->writeNodeToTempFile(part);
+        QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("invoice_fdp.sh"));
+        ZuvoMessageBox::Testing::reset();
+        ZuvoMessageBox::Testing::pushAnswer(Answer(ZuvoMessageBox::Cancel));
+        shown.d->mCurrentContent = part;
+        shown.d->slotHandleAttachment(Viewer::Save);
+        const QList<Question> saves = questionsOfType(ZuvoMessageBox::QuestionType::SaveFileName);
+        QCOMPARE(saves.size(), 1);
+        QVERIFY2(saves.constFirst().directory.endsWith(QStringLiteral("invoice_fdp.sh")),
+            qPrintable(saves.constFirst().directory));
+
+        MimeTreeModel model;
+        model.setRoot(shown.d->mMessage.get());
+        bool found = false;
+        const QModelIndex top = model.index(0, 0);
+        for (int row = 0; row < model.rowCount(top); ++row) {
+            const QString text = model.index(row, 0, top).data().toString();
+            QVERIFY(!text.contains(override));
+            found = found || text == shownName;
+        }
+        QVERIFY(found);
     }
 
     // --- scrolling to a part ---

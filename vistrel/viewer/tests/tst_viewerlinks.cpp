@@ -568,6 +568,8 @@ private Q_SLOTS:
         QTest::newRow("help") << QStringLiteral("help:/pelorin/index.html") << true;
         QTest::newRow("map") << QStringLiteral("geo:51.5,-0.12") << true;
         QTest::newRow("share without server") << QStringLiteral("smb:/etc/passwd") << true;
+        QTest::newRow("about page") << QStringLiteral("about:blank") << true;
+        QTest::newRow("about settings") << QStringLiteral("about:settings") << true;
         QTest::newRow("web") << QStringLiteral("https://www.example.com/") << false;
         QTest::newRow("share") << QStringLiteral("smb://fileserver/public") << false;
     }
@@ -594,6 +596,177 @@ private Q_SLOTS:
             shown.d->slotUrlOpen(url);
         }
         QCOMPARE(launches.urls, QList<QUrl>({ url }));
+    }
+
+    // A click on an "about:" link on the page asks like the other schemes and leaves the
+    // message where it is.
+    void aboutLinksLeaveTheMessage()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: about\nContent-Type: text/html\n\n"
+            "<p>Before the link</p><p><a id=\"blank\" href=\"about:blank\">Empty page</a> "
+            "<a id=\"other\" href=\"about:version\">Version</a></p>")));
+        DesktopLaunches launches({ QStringLiteral("about") });
+        QWidget *target = shown.view()->focusProxy();
+        QVERIFY(target);
+        for (const QString &id : { QStringLiteral("blank"), QStringLiteral("other") }) {
+            ZuvoMessageBox::Testing::reset();
+            ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
+            const QVariantList rect = runInPage<QVariantList>(shown.view(),
+                QStringLiteral(
+                    "(function(){var r=document.getElementById('%1')"
+                    ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                    .arg(id));
+            QCOMPARE(rect.size(), 2);
+            const QPoint point(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble()));
+            // As a user's mouse does: over the link first, then the click.
+            QTest::mouseMove(target, point);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                shown.view()->linkHovered().scheme(), QStringLiteral("about"), 10000);
+            QTest::mouseClick(target, Qt::LeftButton, {}, point);
+            QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 1, 10000);
+            QVERIFY2(ZuvoMessageBox::Testing::questions().constFirst().text.contains(
+                         QStringLiteral("about:")),
+                qPrintable(ZuvoMessageBox::Testing::questions().constFirst().text));
+            QTest::qWait(300);
+            QVERIFY(
+                ViewerTestUtil::pageText(shown.view()).contains(QStringLiteral("Before the link")));
+        }
+        QVERIFY(launches.urls.isEmpty());
+        // Taken by the keyboard, the engine follows such a link before anyone is asked: the
+        // message comes back, and the question is asked.
+        ZuvoMessageBox::Testing::reset();
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
+        QCOMPARE(runInPage<int>(
+                     shown.view(), QStringLiteral("document.getElementById('blank').focus(); 1")),
+            1);
+        QTest::keyClick(target, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 1, 10000);
+        QVERIFY(ZuvoMessageBox::Testing::questions().constFirst().text.contains(
+            QStringLiteral("about:blank")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ViewerTestUtil::pageText(shown.view()).contains(QStringLiteral("Before the link")),
+            10000);
+        QVERIFY(launches.urls.isEmpty());
+    }
+
+    // A link with "download" that the message carries goes through the question a click on it
+    // would get when it names a local file or data of its own; the dialog then says what is
+    // saved and where it comes from, and only what the user agreed to is written.
+    void downloadsAskLikeClicks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("local file, refused") << QStringLiteral("file") << false;
+        QTest::newRow("local file, saved") << QStringLiteral("file") << true;
+        QTest::newRow("data, refused") << QStringLiteral("data") << false;
+        QTest::newRow("data, saved") << QStringLiteral("data") << true;
+    }
+
+    void downloadsAskLikeClicks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, agree);
+        QTemporaryDir dir;
+        const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+        QFile file(secret);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's own secret\n");
+        file.close();
+        QString href;
+        QByteArray expected;
+        if (kind == QLatin1String("data")) {
+            href = QStringLiteral("data:text/html,%3Cscript%3Ealert(1)%3C/script%3E");
+            expected = "<script>alert(1)</script>";
+        } else {
+            href = QStringLiteral("file://") + secret;
+            expected = "the user's own secret\n";
+        }
+        ShownViewer shown;
+        QVERIFY(shown.show(ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: save\nContent-Type: text/html\n\n<p><a id=\"d\" href=\""
+            + href.toUtf8() + "\" download=\"invoice.pdf\">Your invoice</a></p>")));
+        const QString target = dir.filePath(QStringLiteral("saved.pdf"));
+        ZuvoMessageBox::Testing::pushAnswer(
+            agree ? ZuvoMessageBox::PrimaryAction : ZuvoMessageBox::SecondaryAction);
+        ZuvoMessageBox::Answer saveAs(ZuvoMessageBox::Ok);
+        saveAs.text = target;
+        ZuvoMessageBox::Testing::pushAnswer(saveAs);
+
+        QWidget *view = shown.view()->focusProxy();
+        const QVariantList rect = runInPage<QVariantList>(shown.view(),
+            QStringLiteral(
+                "(function(){var r=document.getElementById('d')"
+                ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()"));
+        QCOMPARE(rect.size(), 2);
+        const QPoint point(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble()));
+        QTest::mouseClick(view, Qt::LeftButton, {}, point);
+        QTRY_VERIFY_WITH_TIMEOUT(!ZuvoMessageBox::Testing::questions().isEmpty(), 10000);
+        const auto question = ZuvoMessageBox::Testing::questions().constFirst();
+        if (kind == QLatin1String("data")) {
+            QVERIFY2(question.text.contains(QStringLiteral("data:")), qPrintable(question.text));
+        } else {
+            QVERIFY2(question.text.contains(QStringLiteral("<filename>") + secret),
+                qPrintable(question.text));
+        }
+        QCOMPARE(question.buttons.constFirst(), QStringLiteral("Save"));
+        if (!agree) {
+            QTest::qWait(500);
+            QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
+            QVERIFY(!QFile::exists(target));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 2, 10000);
+        const auto dialog = ZuvoMessageBox::Testing::questions().at(1);
+        QCOMPARE(dialog.type, ZuvoMessageBox::QuestionType::SaveFileName);
+        const QString from
+            = kind == QLatin1String("data") ? QStringLiteral("this message") : secret;
+        QCOMPARE(dialog.title, QStringLiteral("Save invoice.pdf From %1").arg(from));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target).size() == expected.size(), 10000);
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), expected);
+    }
+
+    // "file://localhost/…" is this computer's file: the question names its path, and the file
+    // is found.
+    void localhostIsThisComputer_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("localhost") << QStringLiteral("localhost");
+        QTest::newRow("capitals") << QStringLiteral("LocalHost");
+    }
+
+    void localhostIsThisComputer()
+    {
+        QFETCH(QString, host);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Shopping list\n");
+        file.close();
+        ZuvoIO::Testing::reset();
+        const auto cleanup = qScopeGuard([]() { ZuvoIO::Testing::reset(); });
+        ShownViewer shown;
+        QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::PrimaryAction);
+        shown.d->slotUrlOpen(QUrl(QStringLiteral("file://") + host + path));
+        const auto questions = ZuvoMessageBox::Testing::questions();
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions.constFirst().text.contains(
+                     QStringLiteral("<filename>") + path + QStringLiteral("</filename>")),
+            qPrintable(questions.constFirst().text));
+        QVERIFY(!questions.constFirst().text.contains(QStringLiteral("//"), Qt::CaseInsensitive));
+        // The opener gets the file itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!ZuvoIO::Testing::launchRequests().isEmpty()
+                || ZuvoMessageBox::Testing::questions().size() > 1,
+            10000);
+        for (const auto &question : ZuvoMessageBox::Testing::questions()) {
+            QVERIFY2(!question.text.contains(QStringLiteral("does not exist")),
+                qPrintable(question.text));
+        }
     }
 
     // A contact link opens the stored contact in the desktop's address book; a contact that is
@@ -1351,6 +1524,35 @@ private Q_SLOTS:
         QVERIFY(RemoteContentManager::self()->isAuthorized(QUrl(host), contains));
         menu->updateMenu();
         QCOMPARE(menu->actions().size(), 1);
+    }
+
+    // With remote content on, a tracker's pixel stays away however its address is spelled; the
+    // message's other pictures load.
+    void trackersBlockedOnThePage()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.start());
+        VistrelSettings::setHtmlLoadExternal(true);
+        VistrelSettings::setMailTrackingUrlEnabled(true);
+        const auto restore = qScopeGuard([]() { VistrelSettings::setHtmlLoadExternal(false); });
+        const QStringList paths = { QStringLiteral("/wf/open?upn=plain"),
+            QStringLiteral("/wf//open?upn=doubled"), QStringLiteral("//wf/open?upn=leading"),
+            QStringLiteral("/wf/./x/../open?upn=dots"), QStringLiteral("/w%66/open?upn=escaped"),
+            QStringLiteral("/logo.png") };
+        QByteArray html = "<html><body>";
+        for (const QString &path : paths) {
+            html += "<img src=\"" + server.url(QString()).toEncoded() + path.toUtf8() + "\">";
+        }
+        html += "</body></html>";
+        const auto msg = ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: pics\nContent-Type: text/html\n\n" + html);
+        ShownViewer shown;
+        QSignalSpy found(shown.view(), &Prismar::WebEngineView::mailTrackingFound);
+        QVERIFY(shown.show(msg));
+        QTRY_COMPARE(server.requestedPaths(), QStringList({ QStringLiteral("/logo.png") }));
+        QTRY_COMPARE(found.count(), 5);
+        QTest::qWait(300);
+        QCOMPARE(server.requestedPaths(), QStringList({ QStringLiteral("/logo.png") }));
     }
 
     void remoteContentMenu()
