@@ -84,7 +84,11 @@ void ModelPrivate::runFillStep()
     const bool more = stepJobs();
     if (more) {
         fillTimer.start(idleTimeMs);
+    } else if (loading && storageModel->isPopulating()) {
+        // Every row so far is placed but more are being read in: the fill goes on as they
+        // arrive and ends with the last of them, so "loaded" never means a partial list.
     } else {
+        rethreadWaitingMessages();
         if (loading) {
             loading = false;
             view->modelFinishedLoading();

@@ -79,6 +79,10 @@ public:
 
     StorageModel *const q;
     QAbstractItemModel *sourceModel = nullptr;
+    // The store's tree under the proxies handed in: it tells whether a folder's items are in.
+    QPointer<Olvenda::EntityTreeModel> entityTree;
+    // isPopulating() as last told, so that populated() is emitted once when it turns false.
+    mutable bool wasPopulating = false;
     Olvenda::SelectionProxyModel *selectionProxy = nullptr;
     QItemSelectionModel *folderSelection = nullptr;
     mutable QHash<qint64, QString> folderPaths;
@@ -384,6 +388,23 @@ StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selec
             Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
         });
     }
+    for (QAbstractItemModel *m = model; m;) {
+        if (auto *tree = qobject_cast<Olvenda::EntityTreeModel *>(m)) {
+            d->entityTree = tree;
+            break;
+        }
+        auto *below = qobject_cast<QAbstractProxyModel *>(m);
+        m = below ? below->sourceModel() : nullptr;
+    }
+    if (d->entityTree) {
+        auto check = [this] {
+            if (d->wasPopulating && !isPopulating()) {
+                Q_EMIT populated();
+            }
+        };
+        connect(d->entityTree, &Olvenda::EntityTreeModel::collectionPopulated, this, check);
+        connect(d->entityTree, &Olvenda::EntityTreeModel::fullyPopulated, this, check);
+    }
     d->applyColorsAndFonts();
     connect(Rostrel::RostrelSettings::self(), &Rostrel::RostrelSettings::configChanged, this,
         [this] { d->applyColorsAndFonts(); });
@@ -419,6 +440,21 @@ int StorageModel::initialUnreadRowCountGuess() const
         unread += folder.statistics().unreadCount();
     }
     return int(unread);
+}
+
+bool StorageModel::isPopulating() const
+{
+    bool populating = false;
+    if (d->entityTree) {
+        for (const Olvenda::Collection &folder : d->selectedCollections()) {
+            if (!d->entityTree->isCollectionPopulated(folder.id())) {
+                populating = true;
+                break;
+            }
+        }
+    }
+    d->wasPopulating = populating;
+    return populating;
 }
 
 bool StorageModel::isOutBoundFolder(const Olvenda::Collection &folder) const

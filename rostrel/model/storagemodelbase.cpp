@@ -16,6 +16,11 @@ int StorageModel::initialUnreadRowCountGuess() const
     return rowCount(QModelIndex());
 }
 
+bool StorageModel::isPopulating() const
+{
+    return false;
+}
+
 void StorageModel::savePreSelectedMessage(quint64 uniqueId)
 {
     const QString storageId = id();
