@@ -50,6 +50,8 @@ public:
         Olvenda::Item item;
         // Keeps the header objects below alive.
         ZuvoMime::Message::Ptr mail;
+        // The item holds only the message's head, as fetched for a list.
+        bool headOnly = false;
         const ZuvoMime::Headers::Base *from = nullptr;
         const ZuvoMime::Headers::Base *to = nullptr;
         const ZuvoMime::Headers::Base *date = nullptr;
@@ -170,6 +172,22 @@ void readHeadValues(StorageModelPrivate::HeadValues &v)
     if (!v.mail) {
         return;
     }
+    if (v.headOnly) {
+        // A head fetched for the list is read from a copy of its bytes, dropped with the values:
+        // the fields of the folder's shared heads are not all held as objects for as long as the
+        // folder is shown.
+        auto own = std::make_shared<ZuvoMime::Message>();
+        own->setContent(v.mail->head());
+        own->parse();
+        v.mail = std::move(own);
+    }
+    v.from = v.mail->from(false);
+    v.to = v.mail->to(false);
+    v.date = v.mail->date(false);
+    v.subject = v.mail->subject(false);
+    v.references = v.mail->references(false);
+    v.inReplyTo = v.mail->inReplyTo(false);
+    v.messageId = v.mail->messageID(false);
     v.sender = unicodeOf<ZuvoMime::Headers::From>(v.from);
     v.receiver = unicodeOf<ZuvoMime::Headers::To>(v.to);
     v.subjectText = unicodeOf<ZuvoMime::Headers::Subject>(v.subject);
@@ -252,16 +270,7 @@ const StorageModelPrivate::HeadValues *StorageModelPrivate::headValues(
             return;
         }
         v.mail = v.item.payload<ZuvoMime::Message::Ptr>();
-        if (!v.mail) {
-            return;
-        }
-        v.from = v.mail->from(false);
-        v.to = v.mail->to(false);
-        v.date = v.mail->date(false);
-        v.subject = v.mail->subject(false);
-        v.references = v.mail->references(false);
-        v.inReplyTo = v.mail->inReplyTo(false);
-        v.messageId = v.mail->messageID(false);
+        v.headOnly = v.item.loadedPayloadParts().contains(QByteArrayLiteral("HEAD"));
     };
     if (!readAhead) {
         single = HeadValues();
