@@ -119,8 +119,8 @@ void ModelPrivate::runFillStep()
         // Every row so far is placed but more are being read in: the fill goes on as they
         // arrive and ends with the last of them, so "loaded" never means a partial list.
     } else {
-        rethreadWaitingMessages();
         if (loading) {
+            rethreadWaitingMessages();
             loading = false;
             view->modelFinishedLoading();
             applyFilterToTree();
