@@ -65,17 +65,30 @@ public:
         ++mDepth;
         QElapsedTimer step;
         step.start();
+        const int type = int(event->type());
+        const char *name = receiver->metaObject()->className();
         const bool handled = QApplication::notify(receiver, event);
-        mLongestStep = qMax(mLongestStep, step.elapsed());
+        if (step.elapsed() > mLongestStep) {
+            mLongestStep = step.elapsed();
+            mLongestWhat = QStringLiteral("%1, event %2").arg(QLatin1String(name)).arg(type);
+        }
         --mDepth;
         return handled;
     }
     // The longest step since the last call, in ms.
-    qint64 takeLongestStep() { return std::exchange(mLongestStep, 0); }
+    qint64 takeLongestStep()
+    {
+        mLastWhat = std::exchange(mLongestWhat, QString());
+        return std::exchange(mLongestStep, 0);
+    }
+    // The receiver and event type of the step takeLongestStep() told of.
+    QString lastLongestStep() const { return mLastWhat; }
 
 private:
     int mDepth = 0;
     qint64 mLongestStep = 0;
+    QString mLongestWhat;
+    QString mLastWhat;
 };
 
 namespace
@@ -348,6 +361,7 @@ int openStored(
     const qint64 fillGap = gaps.stop();
     const qint64 shownMs = clock.elapsed();
     const qint64 fillStep = app.takeLongestStep();
+    const QString fillStepWhat = app.lastLongestStep();
     const auto afterFill = memory();
     const qint64 fillHeap = heapInUse();
 
@@ -401,6 +415,7 @@ int openStored(
     view->viewport()->repaint();
     const qint64 removeMs = t.elapsed();
     const qint64 removeStep = app.takeLongestStep();
+    const QString removeStepWhat = app.lastLongestStep();
     // Whatever the removals left for later (a repaint, the list's timers) is waited for too.
     spinUntil([&] { return t.elapsed() > removeMs + 1500; }, removeLongest);
     const qint64 removeGap = gaps.stop();
@@ -440,6 +455,7 @@ int openStored(
     view->viewport()->repaint();
     const qint64 arriveMs = t.elapsed();
     const qint64 arriveStep = app.takeLongestStep();
+    const QString arriveStepWhat = app.lastLongestStep();
     spinUntil([&] { return t.elapsed() > arriveMs + 1500; }, arriveLongest);
     const qint64 arriveGap = gaps.stop();
     const auto afterArrivals = memory();
@@ -483,8 +499,8 @@ int openStored(
         << Manager::instance()->aggregationForStorageModel(storage, &privateAggregation)->name()
         << Qt::endl;
     out << "list fill: " << shownMs - bindStart << " ms, longest event-loop gap " << fillGap
-        << " ms (longest turn " << fillLongest << " ms, longest step " << fillStep << " ms)"
-        << Qt::endl;
+        << " ms (longest turn " << fillLongest << " ms, longest step " << fillStep
+        << " ms: " << fillStepWhat << ")" << Qt::endl;
     out << "store to shown, threaded, date-sorted list: " << shownMs << " ms" << Qt::endl;
     out << "memory: " << afterFill.first / mib << " MiB resident once shown, peak "
         << afterFill.second / mib << " MiB (at start " << base.first / mib << " MiB)" << Qt::endl;
@@ -497,11 +513,11 @@ int openStored(
     out << "parents right: " << right << " of " << count << " (" << rightAmongReplies << " of "
         << replies << " replies)" << Qt::endl;
     out << "1,000 removals shown in " << removeMs << " ms, longest event-loop gap " << removeGap
-        << " ms (longest turn " << removeLongest << " ms, longest step " << removeStep << " ms)"
-        << Qt::endl;
+        << " ms (longest turn " << removeLongest << " ms, longest step " << removeStep
+        << " ms: " << removeStepWhat << ")" << Qt::endl;
     out << "1,000 arrivals shown in " << arriveMs << " ms, longest event-loop gap " << arriveGap
-        << " ms (longest turn " << arriveLongest << " ms, longest step " << arriveStep << " ms)"
-        << Qt::endl;
+        << " ms (longest turn " << arriveLongest << " ms, longest step " << arriveStep
+        << " ms: " << arriveStepWhat << ")" << Qt::endl;
     out << "fill with a quick search (\"planning\" in the subject): " << filteredMs
         << " ms, longest event-loop gap " << filteredGap << " ms (longest step " << filteredStep
         << " ms), " << shownRows << " rows shown" << Qt::endl;
@@ -546,7 +562,8 @@ bool runChild(const QProcessEnvironment &env, const QStringList &arguments, QTex
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(1800000) || child.exitCode() != 0) {
-        out << "The run " << arguments.value(0) << " failed: " << child.readAllStandardOutput()
+        out << "The run " << arguments.value(0) << " failed (" << child.errorString()
+            << ", exit code " << child.exitCode() << "): " << child.readAllStandardOutput()
             << Qt::endl;
         return false;
     }
