@@ -120,7 +120,6 @@ void ModelPrivate::runFillStep()
         // arrive and ends with the last of them, so "loaded" never means a partial list.
     } else {
         if (loading) {
-            rethreadWaitingMessages();
             loading = false;
             view->modelFinishedLoading();
             applyFilterToTree();
@@ -230,7 +229,14 @@ bool ModelPrivate::stepJobs()
             }
             view->setIgnoreUpdateGeometries(true);
         }
-        if (runJobPasses(job, clock)) {
+        const bool yielded = runJobPasses(job, clock);
+        // A job whose passes spent the slice ends in the next step: telling the view of all it
+        // placed (one layout change over the whole list, and the expansion of what it placed)
+        // is about a slice of work of its own in a large folder. Its passes have nothing left
+        // then and it ends at once.
+        const bool endsNextStep = !yielded && (job->disconnectView || stepDisconnected)
+            && clock.elapsed() > job->chunkTimeMs;
+        if (yielded || endsNextStep) {
             if (stepDisconnected) {
                 reconnectViewAndExpand();
                 applyPendingFilter();
@@ -241,6 +247,11 @@ bool ModelPrivate::stepJobs()
                 view->updateGeometries();
             }
             return true;
+        }
+        if (loading && fillJobs.size() == 1) {
+            // With the view still disconnected, when that is how the job ran: moving messages
+            // with it connected told it of each move, a row at a time.
+            rethreadWaitingMessages();
         }
         if (job->disconnectView || stepDisconnected) {
             reconnectViewAndExpand();

@@ -286,10 +286,10 @@ void ModelPrivate::lookUpParent(MessageItem *mi)
 }
 
 // A message placed while its parent was missing took the nearest ancestor loaded then, or the
-// best subject match then, or none; one loaded since may be nearer or better. Looked at again when
-// the fill ends, so that the tree does not depend on the order the messages came in (the first
-// fill hears of them page by page as the store reads them, a reload of the whole folder newest
-// first). Not after later changes: with the view connected, moving the replies of a thousand
+// best subject match then, or none; one loaded since may be nearer or better. Looked at again as
+// the fill's last job ends, so that the tree does not depend on the order the messages came in (the
+// first fill hears of them page by page as the store reads them, a reload of the whole folder
+// newest first). Not after later changes: with the view connected, moving the replies of a thousand
 // removed messages one by one held the list for a second.
 void ModelPrivate::rethreadWaitingMessages()
 {

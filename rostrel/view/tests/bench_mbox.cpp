@@ -366,11 +366,19 @@ int openStored(
     const qint64 fillHeap = heapInUse();
 
     // Parents against the truth.
+    // Read from copies of the heads: the shared ones would keep every field as an object after,
+    // which a client never asks for and which the figures after this would then count.
     QHash<qint64, QByteArray> idOfItem;
     for (int r = 0; r < storage->rowCount(); ++r) {
         const ZuvoMime::Message::Ptr m = storage->messageForRow(r);
-        if (m && m->messageID(false)) {
-            idOfItem.insert(storage->itemForRow(r).id(), m->messageID(false)->identifier());
+        if (!m) {
+            continue;
+        }
+        ZuvoMime::Message copy;
+        copy.setContent(m->head());
+        copy.parse();
+        if (copy.messageID(false)) {
+            idOfItem.insert(storage->itemForRow(r).id(), copy.messageID(false)->identifier());
         }
     }
     int right = 0;
@@ -419,6 +427,8 @@ int openStored(
     // Whatever the removals left for later (a repaint, the list's timers) is waited for too.
     spinUntil([&] { return t.elapsed() > removeMs + 1500; }, removeLongest);
     const qint64 removeGap = gaps.stop();
+    const auto afterRemovals = memory();
+    const qint64 removalsHeap = heapInUse();
 
     // 1,000 arrivals, shown: the first thousand messages of the mbox again.
     QTemporaryDir scratch;
@@ -459,6 +469,7 @@ int openStored(
     spinUntil([&] { return t.elapsed() > arriveMs + 1500; }, arriveLongest);
     const qint64 arriveGap = gaps.stop();
     const auto afterArrivals = memory();
+    const qint64 arrivalsHeap = heapInUse();
 
     // A fill with a quick search in force (a locked search taken to a folder): the view stays
     // connected for it.
@@ -521,6 +532,10 @@ int openStored(
     out << "fill with a quick search (\"planning\" in the subject): " << filteredMs
         << " ms, longest event-loop gap " << filteredGap << " ms (longest step " << filteredStep
         << " ms), " << shownRows << " rows shown" << Qt::endl;
+    out << "resident (heap) after the removals: " << afterRemovals.first / mib << " MiB ("
+        << removalsHeap / (1024 * 1024)
+        << " MiB), after the arrivals: " << afterArrivals.first / mib << " MiB ("
+        << arrivalsHeap / (1024 * 1024) << " MiB)" << Qt::endl;
     out << "peak memory after the removals and arrivals: " << afterArrivals.second / mib
         << " MiB; at the end, after the fill with a quick search: " << end.second / mib << " MiB"
         << Qt::endl;
