@@ -21,6 +21,7 @@
 #include <cstdio>
 
 #include <malloc.h>
+#include <sched.h>
 
 using namespace Olvenda;
 
@@ -89,7 +90,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "cannot write %s\n", qPrintable(mboxPath));
             return 1;
         }
-        std::printf("generated %d messages, %.1f MiB\n", count, file.size() / 1048576.0);
+        std::printf("generated %d messages, %.1f MiB (this benchmark's own mail: four-word "
+                    "subjects, 80-word bodies, no threads)\n",
+            count, file.size() / 1048576.0);
     }
 
     QString error;
@@ -107,8 +110,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double importSeconds = timer.elapsed() / 1000.0;
-    std::printf("import: %lld messages in %.2f s = %.0f messages/s\n", import->importedCount(),
-        importSeconds, import->importedCount() / importSeconds);
+    // The import reads messages side by side: its figure depends on the cores it may use
+    // (`taskset` narrows them) and on the mail.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int cores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+    std::printf("import: %lld messages in %.2f s = %.0f messages/s, on %d usable core(s)\n",
+        import->importedCount(), importSeconds, import->importedCount() / importSeconds, cores);
     QCoreApplication::processEvents(); // lets the index commit
 
     // What the store holds in memory per message: opened afresh, nothing fetched yet.
