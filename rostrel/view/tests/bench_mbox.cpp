@@ -26,6 +26,7 @@
 #include <olvenda/mailimportjob.h>
 #include <olvenda/messageparts.h>
 #include <olvenda/monitor.h>
+#include <olvenda/testing/store.h>
 #include <zuvomime/message.h>
 
 #include <QApplication>
@@ -267,13 +268,10 @@ int importInto(const QString &mboxPath, QTextStream &out)
     if (!spinUntil([&] { return imported; }, longest) || import->error()) {
         return 1;
     }
-    // The index commits on a worker; the store is closed cleanly at exit.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    out << "import: " << import->importedCount() << " messages in " << clock.elapsed()
+    const qint64 importMs = clock.elapsed();
+    // Closed before the process ends, its index written, as a client closes it on quitting.
+    Olvenda::Testing::Store::reset();
+    out << "import: " << import->importedCount() << " messages in " << importMs
         << " ms, longest event-loop turn " << longest << " ms" << Qt::endl;
     return 0;
 }
