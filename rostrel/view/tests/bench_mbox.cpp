@@ -646,7 +646,22 @@ int main(int argc, char *argv[])
     const bool withNeoMutt = !QStandardPaths::findExecutable(QStringLiteral("neomutt")).isEmpty();
     QList<double> shown, peak, fillGap, removeMs, removeGap, arriveMs, arriveGap;
     QList<double> neoTime, neoPeak;
+    // Each round removes and adds messages: every round starts from the store as imported.
+    const QString data = home + QStringLiteral("/.local/share");
+    const QString imported = work.filePath(QStringLiteral("imported"));
+    auto copyTree = [](const QString &from, const QString &to) {
+        QDir(to).removeRecursively();
+        return QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-a"), from, to }) == 0;
+    };
+    if (!copyTree(data, imported)) {
+        out << "Cannot keep a copy of the imported store" << Qt::endl;
+        return 1;
+    }
     for (int round = 1; round <= rounds; ++round) {
+        if (round > 1 && !copyTree(imported, data)) {
+            out << "Cannot bring back the imported store" << Qt::endl;
+            return 1;
+        }
         // Each start threads afresh, as NeoMutt without a header cache does.
         QDir(home + QStringLiteral("/.cache")).removeRecursively();
         out << "round " << round << ", a new process over the stored folder (load average "
