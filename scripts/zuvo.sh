@@ -19,7 +19,7 @@ packages=(
     libcompfaceg1-dev compface libxapian-dev libqt6sql6-sqlite libhunspell-dev hunspell-en-us
     libical-dev slapd ldap-utils libldap-dev qt6-speech-dev poppler-utils libgmime-3.0-dev
     dnsmasq-base clang-14 libclang-rt-14-dev openssl python3 libcurl4-openssl-dev python3-aiosmtpd
-    adwaita-icon-theme clang-format-14
+    adwaita-icon-theme clang-format-14 neomutt
 )
 
 install_missing() {

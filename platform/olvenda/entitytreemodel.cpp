@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -315,6 +316,8 @@ public:
     QHash<qint64, Node *> collections;
     QHash<qint64, Node *> items;
     int pendingFolders = 0;
+    // The folders whose items are still being read from the store.
+    QSet<qint64> fetchingFolders;
     bool treeFetched = false;
     bool populated = false;
     bool withItems = true;
@@ -353,9 +356,11 @@ void EntityTreeModelPrivate::fetchItems(const Collection::List &folders)
             job->setFetchScope(monitor->itemFetchScope());
         }
         const Collection::Id id = folder.id();
+        fetchingFolders.insert(id);
         QObject::connect(job, &ItemFetchJob::itemsReceived, q,
             [this, id](const Item::List &batch) { addItems(batch, id); });
         QObject::connect(job, &ZuvoJob::result, q, [this, id](ZuvoJob *j) {
+            fetchingFolders.remove(id);
             if (!j->error()) {
                 Q_EMIT q->collectionPopulated(id);
             }
@@ -434,6 +439,11 @@ void EntityTreeModel::setItemPopulation(bool items)
 bool EntityTreeModel::isFullyPopulated() const
 {
     return d->populated;
+}
+
+bool EntityTreeModel::isCollectionPopulated(Collection::Id id) const
+{
+    return d->treeFetched && !d->fetchingFolders.contains(id);
 }
 
 QModelIndex EntityTreeModel::index(int row, int column, const QModelIndex &parent) const

@@ -44,6 +44,9 @@ public:
     void setItemPopulation(bool items);
     // True once the folders and the items of every folder are in.
     bool isFullyPopulated() const;
+    // False while the folder's items are still being read from the store (and before the folders
+    // are known); a folder that appears later gets its items from the monitor and counts as in.
+    bool isCollectionPopulated(Collection::Id id) const;
 
     QModelIndex index(
         int row, int column, const QModelIndex &parent = QModelIndex()) const override;

@@ -124,6 +124,16 @@ public:
     // keeps it, so that catching up later knows what the index on disk misses.
     QSet<Item::Id> pending;
     bool rebuildPending = false;
+    // The ids the index holds, read once after each change: a quick search asks for them with
+    // every query, and reading them for a large folder cost more than the query.
+    std::optional<QList<Item::Id>> indexedIds;
+    // Likewise what each folder holds, for a query of only folders.
+    QHash<qint64, QList<Item::Id>> idsInFolder;
+    void forgetIds()
+    {
+        indexedIds.reset();
+        idsInFolder.clear();
+    }
     bool behind = false;
     std::function<void(bool)> behindChanged;
 
@@ -232,6 +242,7 @@ public:
 
     void write(const char *what, std::function<void(Xapian::WritableDatabase &)> change)
     {
+        forgetIds();
         if (onDisk && db) {
             queuedWrites.append({ what, std::move(change) });
             return;
@@ -297,6 +308,7 @@ bool SearchIndex::reopen()
 bool SearchIndex::openDatabase(const QString &path)
 {
     d->settle();
+    d->forgetIds();
     d->db.reset();
     d->path = path;
     d->onDisk = !path.isEmpty();
@@ -329,6 +341,7 @@ void SearchIndex::clear()
     }
     d->rebuildPending = true;
     d->pending.clear();
+    d->forgetIds();
     try {
         for (auto it = d->db->allterms_begin(IdPrefix); it != d->db->allterms_end(IdPrefix); ++it) {
             d->db->delete_document(*it);
@@ -563,6 +576,9 @@ qint64 SearchIndex::countInCollection(qint64 collection) const
 QList<Item::Id> SearchIndex::indexedItems() const
 {
     d->settle();
+    if (d->indexedIds) {
+        return *d->indexedIds;
+    }
     QList<Item::Id> ids;
     if (!d->db) {
         return ids;
@@ -574,8 +590,11 @@ QList<Item::Id> SearchIndex::indexedItems() const
         }
     } catch (const Xapian::Error &e) {
         d->fail("Cannot read the search index:", e);
+        std::sort(ids.begin(), ids.end());
+        return ids;
     }
     std::sort(ids.begin(), ids.end());
+    d->indexedIds = ids;
     return ids;
 }
 
@@ -636,9 +655,42 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
             parts.push_back(SearchIndexPrivate::anyOf(field.second, *field.first));
         }
     }
-    Xapian::Query query = parts.empty()
-        ? Xapian::Query::MatchAll
-        : Xapian::Query(Xapian::Query::OP_AND, parts.begin(), parts.end());
+    auto idsOf = [this](const Xapian::Query &query) {
+        QList<Item::Id> found;
+        try {
+            Xapian::Enquire enquire(*d->db);
+            enquire.set_query(query);
+            enquire.set_weighting_scheme(Xapian::BoolWeight());
+            enquire.set_docid_order(Xapian::Enquire::ASCENDING);
+            const Xapian::MSet matches = enquire.get_mset(0, d->db->get_doccount());
+            found.reserve(matches.size());
+            for (auto it = matches.begin(); it != matches.end(); ++it) {
+                found.append(std::stoll(it.get_document().get_data()));
+            }
+        } catch (const Xapian::Error &e) {
+            d->fail("Cannot search the index:", e);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    if (parts.empty()) {
+        // Only folders (a size or age bound typed alone): what they hold is read once after each
+        // change, not with every query.
+        for (qint64 collection : criteria.collections) {
+            auto cached = d->idsInFolder.constFind(collection);
+            if (cached == d->idsInFolder.cend()) {
+                cached = d->idsInFolder.insert(
+                    collection, idsOf(Xapian::Query(folderTerm(collection))));
+            }
+            ids.append(*cached);
+        }
+        if (criteria.collections.size() > 1) {
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        }
+        return ids;
+    }
+    Xapian::Query query(Xapian::Query::OP_AND, parts.begin(), parts.end());
     if (!criteria.collections.isEmpty()) {
         std::vector<Xapian::Query> folders;
         for (qint64 collection : criteria.collections) {
@@ -647,19 +699,5 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
         query = Xapian::Query(Xapian::Query::OP_FILTER, query,
             Xapian::Query(Xapian::Query::OP_OR, folders.begin(), folders.end()));
     }
-    try {
-        Xapian::Enquire enquire(*d->db);
-        enquire.set_query(query);
-        enquire.set_weighting_scheme(Xapian::BoolWeight());
-        enquire.set_docid_order(Xapian::Enquire::ASCENDING);
-        const Xapian::MSet matches = enquire.get_mset(0, d->db->get_doccount());
-        ids.reserve(matches.size());
-        for (auto it = matches.begin(); it != matches.end(); ++it) {
-            ids.append(std::stoll(it.get_document().get_data()));
-        }
-    } catch (const Xapian::Error &e) {
-        d->fail("Cannot search the index:", e);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return idsOf(query);
 }

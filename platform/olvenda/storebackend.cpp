@@ -12,6 +12,7 @@
 
 #include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvoi18n/zuvoi18n.h"
+#include "zuvomime/message.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUuid>
-#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <climits>
@@ -31,36 +31,19 @@ using namespace Olvenda;
 
 namespace
 {
-// The heads of a folder are independent of each other and parsing them is most of what the
-// fetch of a large folder costs, so they are parsed side by side. Messages are plain values,
-// bound to no thread.
+// A head fetched for a list is kept as its bytes: its fields become objects when first asked for.
+// A list reads each head once, into values of its own, and holding every field of a large folder
+// as objects took more memory than anything else the folder tree holds.
 void parseHeads(std::vector<Item> &items, const std::vector<std::optional<QByteArray>> &heads)
 {
-    const PayloadSerializer *serializer = PayloadSerializer::byName(SearchIndex::messageFormat());
-    if (!serializer) {
-        return;
-    }
-    constexpr size_t perTask = 1024;
-    const size_t count = items.size();
-    auto parseRange = [&](size_t first) {
-        for (size_t i = first; i < std::min(count, first + perTask); ++i) {
-            if (heads[i]) {
-                serializer->deserialize(items[i], *heads[i]);
-                ItemPrivate::get(items[i])->headerOnly = true;
-            }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (heads[i]) {
+            auto message = std::make_shared<ZuvoMime::Message>();
+            message->setContent(*heads[i]);
+            items[i].setPayload<std::shared_ptr<ZuvoMime::Message>>(std::move(message));
+            ItemPrivate::get(items[i])->headerOnly = true;
         }
-    };
-    QList<size_t> starts;
-    for (size_t first = 0; first < count; first += perTask) {
-        starts.append(first);
     }
-    if (starts.size() < 4) {
-        for (size_t first : std::as_const(starts)) {
-            parseRange(first);
-        }
-        return;
-    }
-    QtConcurrent::blockingMap(starts, parseRange);
 }
 
 StoreResult failure(int code, const QString &text)

@@ -282,7 +282,8 @@ bool Filter::passesText(const MessageItem *item) const
 {
     // For a message the index holds, its answer is the answer: a word that only appears inside
     // another one, or in a field the command did not name, does not make it a hit.
-    const bool indexed = mIndexAsked && mIndexedItemIds.contains(item->itemId());
+    const bool indexed = mIndexAsked
+        && std::binary_search(mIndexedItemIds.cbegin(), mIndexedItemIds.cend(), item->itemId());
     if (indexed && !mMatchingItemIds.contains(item->itemId())) {
         return false;
     }
@@ -451,12 +452,17 @@ void Filter::runQuery(const QString &queryText, bool split)
 void Filter::collectHits(Olvenda::Search::Vexa::EmailQuery &query)
 {
     Olvenda::Search::Vexa::ResultIterator it = query.exec();
+    // Hits count only for a command the index was asked about: for a size or age bound alone
+    // no set of the whole folder is built.
+    if (!mIndexAsked) {
+        mMatchingItemIds.clear();
+        mIndexedItemIds.clear();
+        return;
+    }
     const QList<qint64> hits = it.ids();
     mMatchingItemIds = QSet<qint64>(hits.cbegin(), hits.cend());
-    if (mIndexAsked) {
-        const QList<qint64> indexed = Olvenda::Search::Vexa::EmailQuery::indexedItems();
-        mIndexedItemIds = QSet<qint64>(indexed.cbegin(), indexed.cend());
-    }
+    // Sorted, and shared with the index until it changes: no set is built per query.
+    mIndexedItemIds = Olvenda::Search::Vexa::EmailQuery::indexedItems();
 }
 
 void Filter::setSearchLineCommand(const SearchLineCommand &command)

@@ -119,8 +119,8 @@ private:
     QStringList mCommandTagIds;
     Olvenda::Collection mCurrentFolder;
     QSet<qint64> mMatchingItemIds;
-    // The messages the index holds, when a text criterion went to it.
-    QSet<qint64> mIndexedItemIds;
+    // The messages the index holds, in increasing order, when a text criterion went to it.
+    QList<qint64> mIndexedItemIds;
     bool mIndexAsked = false;
     QList<LocalTest> mLocalTests;
     // Inclusive bounds; -1 where there is none. Dates in seconds since the epoch.

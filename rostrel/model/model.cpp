@@ -316,6 +316,8 @@ void Model::setStorageModel(StorageModel *storageModel, PreSelectionMode preSele
         return;
     }
     d->clear();
+    // A fill cut short by this binding never ends: the flag is the new binding's to set.
+    d->loading = false;
     if (d->storageModel) {
         for (const QMetaObject::Connection &c : std::as_const(d->storageConnections)) {
             disconnect(c);
@@ -356,10 +358,18 @@ void Model::setStorageModel(StorageModel *storageModel, PreSelectionMode preSele
                 const QModelIndex &tl, const QModelIndex &br) { d->onStorageDataChanged(tl, br); });
         d->storageConnections << connect(storageModel, &QAbstractItemModel::headerDataChanged, this,
             [this] { d->onStorageHeaderDataChanged(); });
+        d->storageConnections << connect(storageModel, &StorageModel::populated, this, [this] {
+            if (d->loading && d->fillJobs.isEmpty() && !d->fillTimer.isActive()) {
+                d->runFillStep();
+            }
+        });
         if (storageModel->rowCount(QModelIndex()) > 0) {
             d->planFill();
             d->loading = true;
             d->runFillStep();
+        } else if (storageModel->isPopulating()) {
+            // The folder's rows are on their way: the list loads until they are placed.
+            d->loading = true;
         }
     }
     --d->bindDepth;

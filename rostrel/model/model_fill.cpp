@@ -12,6 +12,8 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 using namespace Rostrel::Core;
@@ -19,6 +21,48 @@ using namespace Rostrel::Core;
 namespace
 {
 constexpr int SelectRows = 0x22;
+
+// How long one fill step may run, the pause before the next and how many elements pass between
+// two looks at the clock.
+struct FillSlices
+{
+    int chunkTimeMs;
+    int idleTimeMs;
+    int checkEvery;
+};
+
+// The jobs a fill is planned as, by the aggregation's fill strategy. A large folder whose view
+// cannot be disconnected for the whole fill puts its newest thousand rows on screen first (the
+// newest job, which disconnects the view unless a filter is set) and then the rest with the view
+// connected; any other folder is filled by one job.
+struct FillPlan
+{
+    Aggregation::FillViewStrategy strategy;
+    bool splitsLargeFolders;
+    FillSlices newest;
+    FillSlices rest;
+    FillSlices whole;
+};
+
+constexpr FillPlan FillPlans[] = {
+    { Aggregation::FavorInteractivity, true, { 200, 20, 100 }, { 100, 50, 10 }, { 150, 30, 30 } },
+    { Aggregation::FavorSpeed, true, { 250, 0, 100 }, { 200, 0, 10 }, { 250, 0, 100 } },
+    { Aggregation::BatchNoInteractivity, false, {}, {}, { 60000, 0, 100000 } },
+};
+
+// A folder of more rows than this is split into its newest thousand rows and the rest.
+constexpr int SplitAbove = 3000;
+constexpr int NewestRows = 1000;
+
+// The jobs queued for changes the storage model reports after the fill was planned.
+constexpr FillSlices ChangeSlices { 100, 50, 10 };
+
+ViewFillJob *fillJob(int first, int last, const FillSlices &slices, ViewFillJob::Pass pass,
+    bool disconnectView, QList<ModelInvariantIndex *> *invariants = nullptr)
+{
+    return new ViewFillJob(first, last, slices.chunkTimeMs, slices.idleTimeMs, slices.checkEvery,
+        pass, disconnectView, invariants);
+}
 }
 
 void ModelPrivate::planFill()
@@ -37,30 +81,17 @@ void ModelPrivate::planFill()
     }
     const auto strategy
         = aggregation ? aggregation->fillViewStrategy() : Aggregation::FavorInteractivity;
-    const bool split = n > 3000 && !canDisconnect;
-    switch (strategy) {
-    case Aggregation::FavorInteractivity:
-        if (split) {
-            fillJobs << new ViewFillJob(n - 1000, n - 1, 200, 20, 100, ViewFillJob::Fill, !filter);
-            fillJobs << new ViewFillJob(0, n - 1001, 100, 50, 10, ViewFillJob::Fill, false);
-        } else {
-            fillJobs << new ViewFillJob(0, n - 1, 150, 30, 30, ViewFillJob::Fill, canDisconnect);
-        }
-        break;
-    case Aggregation::FavorSpeed:
-        if (split) {
-            fillJobs << new ViewFillJob(n - 1000, n - 1, 250, 0, 100, ViewFillJob::Fill, !filter);
-            fillJobs << new ViewFillJob(0, n - 1001, 200, 0, 10, ViewFillJob::Fill, false);
-        } else {
-            fillJobs << new ViewFillJob(0, n - 1, 250, 0, 100, ViewFillJob::Fill, canDisconnect);
-        }
-        break;
-    case Aggregation::BatchNoInteractivity:
-        fillJobs << new ViewFillJob(0, n - 1, 60000, 0, 100000, ViewFillJob::Fill, canDisconnect);
-        break;
-    default:
+    const auto plan = std::find_if(std::cbegin(FillPlans), std::cend(FillPlans),
+        [strategy](const FillPlan &p) { return p.strategy == strategy; });
+    if (plan == std::cend(FillPlans)) {
         qCWarning(ROSTREL_LOG) << "Unrecognized fill view strategy";
-        break;
+        return;
+    }
+    if (plan->splitsLargeFolders && n > SplitAbove && !canDisconnect) {
+        fillJobs << fillJob(n - NewestRows, n - 1, plan->newest, ViewFillJob::Fill, !filter);
+        fillJobs << fillJob(0, n - NewestRows - 1, plan->rest, ViewFillJob::Fill, false);
+    } else {
+        fillJobs << fillJob(0, n - 1, plan->whole, ViewFillJob::Fill, canDisconnect);
     }
 }
 
@@ -84,6 +115,9 @@ void ModelPrivate::runFillStep()
     const bool more = stepJobs();
     if (more) {
         fillTimer.start(idleTimeMs);
+    } else if (loading && storageModel->isPopulating()) {
+        // Every row so far is placed but more are being read in: the fill goes on as they
+        // arrive and ends with the last of them, so "loaded" never means a partial list.
     } else {
         if (loading) {
             loading = false;
@@ -195,7 +229,14 @@ bool ModelPrivate::stepJobs()
             }
             view->setIgnoreUpdateGeometries(true);
         }
-        if (runJobPasses(job, clock)) {
+        const bool yielded = runJobPasses(job, clock);
+        // A job whose passes spent the slice ends in the next step: telling the view of all it
+        // placed (one layout change over the whole list, and the expansion of what it placed)
+        // is about a slice of work of its own in a large folder. Its passes have nothing left
+        // then and it ends at once.
+        const bool endsNextStep = !yielded && (job->disconnectView || stepDisconnected)
+            && clock.elapsed() > job->chunkTimeMs;
+        if (yielded || endsNextStep) {
             if (stepDisconnected) {
                 reconnectViewAndExpand();
                 applyPendingFilter();
@@ -206,6 +247,11 @@ bool ModelPrivate::stepJobs()
                 view->updateGeometries();
             }
             return true;
+        }
+        if (loading && fillJobs.size() == 1) {
+            // With the view still disconnected, when that is how the job ran: moving messages
+            // with it connected told it of each move, a row at a time.
+            rethreadWaitingMessages();
         }
         if (job->disconnectView || stepDisconnected) {
             reconnectViewAndExpand();
@@ -702,7 +748,7 @@ void ModelPrivate::onStorageRowsInserted(const QModelIndex &parent, int first, i
         && lastJob->lastIndex == first - 1) {
         lastJob->lastIndex = last;
     } else {
-        fillJobs << new ViewFillJob(first, last, 100, 50, 10, ViewFillJob::Fill, false);
+        fillJobs << fillJob(first, last, ChangeSlices, ViewFillJob::Fill, false);
     }
     if (!fillTimer.isActive()) {
         fillTimer.start(idleTimeMs);
@@ -755,8 +801,8 @@ void ModelPrivate::onStorageRowsRemoved(const QModelIndex &parent, int first, in
         lastJob->lastIndex += int(removed->count());
         delete removed;
     } else {
-        fillJobs << new ViewFillJob(
-            0, int(removed->count()) - 1, 100, 50, 10, ViewFillJob::Cleanup, false, removed);
+        fillJobs << fillJob(
+            0, int(removed->count()) - 1, ChangeSlices, ViewFillJob::Cleanup, false, removed);
     }
     if (!fillTimer.isActive()) {
         fillTimer.start(idleTimeMs);
@@ -777,8 +823,8 @@ void ModelPrivate::onStorageDataChanged(const QModelIndex &topLeft, const QModel
         lastJob->lastIndex += int(changed->count());
         delete changed;
     } else {
-        fillJobs << new ViewFillJob(
-            0, int(changed->count()) - 1, 100, 50, 10, ViewFillJob::Update, false, changed);
+        fillJobs << fillJob(
+            0, int(changed->count()) - 1, ChangeSlices, ViewFillJob::Update, false, changed);
     }
     if (!fillTimer.isActive()) {
         fillTimer.start(idleTimeMs);

@@ -151,6 +151,8 @@ public:
 
     // Threading.
     void messageArrived(MessageItem *mi);
+    void placeArrivedMessage(MessageItem *mi);
+    void rethreadWaitingMessages();
     void lookUpParent(MessageItem *mi);
     MessageItem *findMessageParent(MessageItem *mi);
     MessageItem *guessParentBySubject(MessageItem *mi);

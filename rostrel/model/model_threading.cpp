@@ -160,24 +160,9 @@ void ModelPrivate::messageArrived(MessageItem *mi)
         itemsByMessageId[mi->messageIdKey()] = mi;
     }
     threadingCache.registerItem(mi);
-    qint64 cachedId = -1;
-    MessageItem *cached = threadingCache.cachedParentOf(mi, cachedId);
-    if (cached && !refusesParent(mi, cached)) {
-        mi->setThreadingStatus(MessageItem::PerfectParentFound);
-        adoptMessage(cached, mi, true);
-        return;
-    }
-    if (cachedId > 0) {
-        mi->setThreadingStatus(MessageItem::ParentMissing);
-        parentLookupQueue << mi;
-        return;
-    }
-    if (cachedId == 0) {
-        mi->setThreadingStatus(MessageItem::NonThreadable);
-        groupAttachQueue << mi;
-        return;
-    }
-
+    // Replies that arrived before this message and wait for it move under it whatever the
+    // threading cache says of its own parent: otherwise a reload with the cache warm would leave
+    // them where the first fill had moved them away from.
     bool movedViewableChild = false;
     if (!isZero(mi->messageIdKey())) {
         auto waiting = waitingForParent.find(mi->messageIdKey());
@@ -202,6 +187,36 @@ void ModelPrivate::messageArrived(MessageItem *mi)
         }
     }
 
+    qint64 cachedId = -1;
+    MessageItem *cached = threadingCache.cachedParentOf(mi, cachedId);
+    if (cached && !refusesParent(mi, cached)) {
+        mi->setThreadingStatus(MessageItem::PerfectParentFound);
+        adoptMessage(cached, mi, true);
+    } else if (cachedId > 0) {
+        mi->setThreadingStatus(MessageItem::ParentMissing);
+        parentLookupQueue << mi;
+    } else if (cachedId == 0) {
+        mi->setThreadingStatus(MessageItem::NonThreadable);
+        groupAttachQueue << mi;
+    } else {
+        placeArrivedMessage(mi);
+    }
+    if (movedViewableChild && !mi->isViewable()) {
+        MessageItem *top = mi->topmostMessage();
+        if (!top->parent()) {
+            // Still queued for its own parent: grouped for now, it keeps looking.
+            top->setThreadingStatus(MessageItem::ParentMissing);
+        }
+        assignMessageToGroup(top);
+    }
+}
+
+// A message the threading cache knows nothing of: its parent by In-Reply-To when loaded, else
+// queued for the parent lookup, or grouped when it has nothing to thread by.
+void ModelPrivate::placeArrivedMessage(MessageItem *mi)
+{
+    const Aggregation::Threading level = threading();
+
     if (!isZero(mi->inReplyToKey())) {
         auto hit = itemsByMessageId.find(mi->inReplyToKey());
         if (hit != itemsByMessageId.end() && refusesParent(mi, hit->second)) {
@@ -222,15 +237,6 @@ void ModelPrivate::messageArrived(MessageItem *mi)
         mi->setThreadingStatus(MessageItem::NonThreadable);
         assignMessageToGroup(mi);
     }
-
-    if (movedViewableChild && !mi->isViewable()) {
-        MessageItem *top = mi->topmostMessage();
-        if (!top->parent()) {
-            // Still queued for its own parent: grouped for now, it keeps looking.
-            top->setThreadingStatus(MessageItem::ParentMissing);
-        }
-        assignMessageToGroup(top);
-    }
 }
 
 void ModelPrivate::lookUpParent(MessageItem *mi)
@@ -250,7 +256,9 @@ void ModelPrivate::lookUpParent(MessageItem *mi)
     }
     MessageItem *parent = nullptr;
     if (cachedId > 0) {
-        threadingCache.forgetItem(mi);
+        // The cached parent is not loaded: what the cache said is dropped, but the message stays
+        // known to it, for the replies whose cached parent it is.
+        threadingCache.forgetParentOf(mi);
         parent = findMessageParent(mi);
     } else if (cachedId < 0) {
         parent = findMessageParent(mi);
@@ -274,6 +282,40 @@ void ModelPrivate::lookUpParent(MessageItem *mi)
         qCWarning(ROSTREL_LOG)
             << "ERROR: Invalid message threading status returned by findMessageParent()!";
         break;
+    }
+}
+
+// A message placed while its parent was missing took the nearest ancestor loaded then, or the
+// best subject match then, or none; one loaded since may be nearer or better. Looked at again as
+// the fill's last job ends, so that the tree does not depend on the order the messages came in (the
+// first fill hears of them page by page as the store reads them, a reload of the whole folder
+// newest first). Not after later changes: with the view connected, moving the replies of a thousand
+// removed messages one by one held the list for a second.
+void ModelPrivate::rethreadWaitingMessages()
+{
+    if (threading() < Aggregation::PerfectAndReferences) {
+        return;
+    }
+    QList<MessageItem *> waiting;
+    for (const auto &entry : waitingForParent) {
+        waiting << entry.second;
+    }
+    for (MessageItem *mi : std::as_const(waiting)) {
+        const MessageItem::ThreadingStatus status = mi->threadingStatus();
+        if (status != MessageItem::ImperfectParentFound && status != MessageItem::ParentMissing) {
+            continue;
+        }
+        Item *was = mi->parent();
+        MessageItem *parent = findMessageParent(mi);
+        if (!parent && threading() == Aggregation::PerfectReferencesAndSubject
+            && mi->subjectHadPrefix()) {
+            parent = guessParentBySubject(mi);
+        }
+        if (!parent || parent == was) {
+            mi->setThreadingStatus(status);
+            continue;
+        }
+        adoptFoundParent(parent, mi);
     }
 }
 

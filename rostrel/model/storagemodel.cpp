@@ -51,6 +51,8 @@ public:
         Olvenda::Item item;
         // Keeps the header objects below alive.
         ZuvoMime::Message::Ptr mail;
+        // The item holds only the message's head, as fetched for a list.
+        bool headOnly = false;
         const ZuvoMime::Headers::Base *from = nullptr;
         const ZuvoMime::Headers::Base *to = nullptr;
         const ZuvoMime::Headers::Base *date = nullptr;
@@ -80,6 +82,10 @@ public:
 
     StorageModel *const q;
     QAbstractItemModel *sourceModel = nullptr;
+    // The store's tree under the proxies handed in: it tells whether a folder's items are in.
+    QPointer<Olvenda::EntityTreeModel> entityTree;
+    // isPopulating() as last told, so that populated() is emitted once when it turns false.
+    mutable bool wasPopulating = false;
     Olvenda::SelectionProxyModel *selectionProxy = nullptr;
     QItemSelectionModel *folderSelection = nullptr;
     mutable QHash<qint64, QString> folderPaths;
@@ -167,6 +173,22 @@ void readHeadValues(StorageModelPrivate::HeadValues &v)
     if (!v.mail) {
         return;
     }
+    if (v.headOnly) {
+        // A head fetched for the list is read from a copy of its bytes, dropped with the values:
+        // the fields of the folder's shared heads are not all held as objects for as long as the
+        // folder is shown.
+        auto own = std::make_shared<ZuvoMime::Message>();
+        own->setContent(v.mail->head());
+        own->parse();
+        v.mail = std::move(own);
+    }
+    v.from = v.mail->from(false);
+    v.to = v.mail->to(false);
+    v.date = v.mail->date(false);
+    v.subject = v.mail->subject(false);
+    v.references = v.mail->references(false);
+    v.inReplyTo = v.mail->inReplyTo(false);
+    v.messageId = v.mail->messageID(false);
     v.sender = unicodeOf<ZuvoMime::Headers::From>(v.from);
     v.receiver = unicodeOf<ZuvoMime::Headers::To>(v.to);
     v.subjectText = unicodeOf<ZuvoMime::Headers::Subject>(v.subject);
@@ -249,16 +271,7 @@ const StorageModelPrivate::HeadValues *StorageModelPrivate::headValues(
             return;
         }
         v.mail = v.item.payload<ZuvoMime::Message::Ptr>();
-        if (!v.mail) {
-            return;
-        }
-        v.from = v.mail->from(false);
-        v.to = v.mail->to(false);
-        v.date = v.mail->date(false);
-        v.subject = v.mail->subject(false);
-        v.references = v.mail->references(false);
-        v.inReplyTo = v.mail->inReplyTo(false);
-        v.messageId = v.mail->messageID(false);
+        v.headOnly = v.item.loadedPayloadParts().contains(QByteArrayLiteral("HEAD"));
     };
     if (!readAhead) {
         single = HeadValues();
@@ -385,6 +398,23 @@ StorageModel::StorageModel(QAbstractItemModel *model, QItemSelectionModel *selec
             Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
         });
     }
+    for (QAbstractItemModel *m = model; m;) {
+        if (auto *tree = qobject_cast<Olvenda::EntityTreeModel *>(m)) {
+            d->entityTree = tree;
+            break;
+        }
+        auto *below = qobject_cast<QAbstractProxyModel *>(m);
+        m = below ? below->sourceModel() : nullptr;
+    }
+    if (d->entityTree) {
+        auto check = [this] {
+            if (d->wasPopulating && !isPopulating()) {
+                Q_EMIT populated();
+            }
+        };
+        connect(d->entityTree, &Olvenda::EntityTreeModel::collectionPopulated, this, check);
+        connect(d->entityTree, &Olvenda::EntityTreeModel::fullyPopulated, this, check);
+    }
     d->applyColorsAndFonts();
     connect(Rostrel::RostrelSettings::self(), &Rostrel::RostrelSettings::configChanged, this,
         [this] { d->applyColorsAndFonts(); });
@@ -425,6 +455,21 @@ int StorageModel::initialUnreadRowCountGuess() const
         unread += folder.statistics().unreadCount();
     }
     return int(unread);
+}
+
+bool StorageModel::isPopulating() const
+{
+    bool populating = false;
+    if (d->entityTree) {
+        for (const Olvenda::Collection &folder : d->selectedCollections()) {
+            if (!d->entityTree->isCollectionPopulated(folder.id())) {
+                populating = true;
+                break;
+            }
+        }
+    }
+    d->wasPopulating = populating;
+    return populating;
 }
 
 bool StorageModel::isOutBoundFolder(const Olvenda::Collection &folder) const

@@ -50,6 +50,8 @@ public:
     [[nodiscard]] QByteArray storeIdentity() const override;
     [[nodiscard]] bool containsOutboundMessages() const override;
     [[nodiscard]] int initialUnreadRowCountGuess() const override;
+    // True while a selected folder's items are still being read from the store.
+    [[nodiscard]] bool isPopulating() const override;
     bool initializeMessageItem(
         Rostrel::Core::MessageItem *mi, int row, bool useReceiver) const override;
     void fillMessageItemThreadingData(

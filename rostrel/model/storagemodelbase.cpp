@@ -21,6 +21,11 @@ QByteArray StorageModel::storeIdentity() const
     return {};
 }
 
+bool StorageModel::isPopulating() const
+{
+    return false;
+}
+
 void StorageModel::savePreSelectedMessage(quint64 uniqueId)
 {
     const QString storageId = id();

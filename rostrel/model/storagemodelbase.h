@@ -38,6 +38,10 @@ public:
     [[nodiscard]] virtual bool containsOutboundMessages() const = 0;
     // Without a better estimate every row counts as unread.
     [[nodiscard]] virtual int initialUnreadRowCountGuess() const;
+    // True while rows this model will list are still being read in: a fill that has placed every
+    // row so far is not over until it turns false, when populated() is emitted. By default every
+    // row is in.
+    [[nodiscard]] virtual bool isPopulating() const;
     virtual bool initializeMessageItem(MessageItem *item, int row, bool useReceiver) const = 0;
     virtual void fillMessageItemThreadingData(
         MessageItem *item, int row, ThreadingDataSubset subset) const = 0;
@@ -52,6 +56,10 @@ public:
     // another store whose folder has the same id does not open at that id.
     void savePreSelectedMessage(quint64 uniqueId);
     [[nodiscard]] quint64 preSelectedMessage() const;
+
+Q_SIGNALS:
+    // The rows that were still being read in when isPopulating() was true are all in.
+    void populated();
 };
 }
 }

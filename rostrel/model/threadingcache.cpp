@@ -239,6 +239,13 @@ void ThreadingCache::forgetItem(MessageItem *item)
     }
 }
 
+void ThreadingCache::forgetParentOf(const MessageItem *item)
+{
+    if (mEnabled) {
+        mParentIdOfItem.remove(item->itemId());
+    }
+}
+
 void ThreadingCache::clearLoadedItems()
 {
     mLoadedItems.clear();

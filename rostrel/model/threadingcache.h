@@ -37,6 +37,8 @@ public:
     // An entry that no longer names the same messages is dropped and counts as nothing cached.
     [[nodiscard]] MessageItem *cachedParentOf(const MessageItem *item, qint64 &parentId);
     void forgetItem(MessageItem *item);
+    // Drops what is recorded of the item's parent; the item stays registered.
+    void forgetParentOf(const MessageItem *item);
     // Forgets every registered item, keeping the recorded parents: the tree they belonged to is
     // gone.
     void clearLoadedItems();

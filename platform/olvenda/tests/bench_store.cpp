@@ -17,9 +17,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <malloc.h>
+#include <sched.h>
 
 using namespace Olvenda;
 
@@ -88,7 +90,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "cannot write %s\n", qPrintable(mboxPath));
             return 1;
         }
-        std::printf("generated %d messages, %.1f MiB\n", count, file.size() / 1048576.0);
+        std::printf("generated %d messages, %.1f MiB (this benchmark's own mail: four-word "
+                    "subjects, 80-word bodies, no threads)\n",
+            count, file.size() / 1048576.0);
     }
 
     QString error;
@@ -106,8 +110,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double importSeconds = timer.elapsed() / 1000.0;
-    std::printf("import: %lld messages in %.2f s = %.0f messages/s\n", import->importedCount(),
-        importSeconds, import->importedCount() / importSeconds);
+    // The import reads messages side by side: its figure depends on the cores it may use
+    // (`taskset` narrows them) and on the mail.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int cores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+    std::printf("import: %lld messages in %.2f s = %.0f messages/s, on %d usable core(s)\n",
+        import->importedCount(), importSeconds, import->importedCount() / importSeconds, cores);
     QCoreApplication::processEvents(); // lets the index commit
 
     // What the store holds in memory per message: opened afresh, nothing fetched yet.
@@ -141,9 +150,11 @@ int main(int argc, char *argv[])
             qint64(fetch->items().size()), timer.elapsed());
     }
 
-    const char *const queries[][2]
-        = { { "subject", "budget" }, { "body", "deadline holiday" }, { "matches", "quarter" },
-              { "from", "alice" }, { "subject", "rev" }, { "matches", "launch planning" } };
+    // Each query runs five times: the first pays for what is read once after a change (the ids
+    // a folder and the index hold), the median of the others is the query's floor.
+    const char *const queries[][2] = { { "subject", "budget" }, { "body", "deadline holiday" },
+        { "matches", "quarter" }, { "from", "alice" }, { "subject", "rev" },
+        { "matches", "launch planning" }, { "subject", "zzqxnohit" }, { "folder", "" } };
     for (const auto &q : queries) {
         Search::Vexa::EmailQuery query;
         const QString text = QString::fromLatin1(q[1]);
@@ -153,17 +164,27 @@ int main(int argc, char *argv[])
             query.bodyMatches(text);
         } else if (qstrcmp(q[0], "from") == 0) {
             query.setFrom(text);
-        } else {
+        } else if (qstrcmp(q[0], "matches") == 0) {
             query.matches(text);
         }
-        timer.restart();
-        Search::Vexa::ResultIterator it = query.exec();
+        // As the list's quick search asks: within the folder, with the ids the index holds.
+        query.addCollection(folder.id());
+        QList<double> times;
         qint64 hits = 0;
-        while (it.next()) {
-            ++hits;
+        for (int run = 0; run < 5; ++run) {
+            timer.restart();
+            Search::Vexa::ResultIterator it = query.exec();
+            hits = 0;
+            while (it.next()) {
+                ++hits;
+            }
+            hits += 0 * Search::Vexa::EmailQuery::indexedItems().size();
+            times << timer.nsecsElapsed() / 1e6;
         }
-        std::printf("query %s \"%s\": %lld hits in %.1f ms\n", q[0], q[1], hits,
-            timer.nsecsElapsed() / 1e6);
+        const double first = times.takeFirst();
+        std::sort(times.begin(), times.end());
+        std::printf("query %s \"%s\": %lld hits, first %.2f ms, then %.2f ms (median of 4)\n", q[0],
+            q[1], hits, first, (times.at(1) + times.at(2)) / 2);
     }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -255,6 +256,49 @@ private Q_SLOTS:
         everyone.setTo({ QStringLiteral("bob") });
         QCOMPARE(run(everyone).size(), 3);
         QCOMPARE(counter.indexedItems(mArchive.id()), 0);
+    }
+
+    // The ids a folder holds and the ids the index holds are read once and kept for the
+    // queries after; every change of the index is seen by the next one.
+    void folderAndIndexedIdsFollowEachChange()
+    {
+        Vexa::EmailQuery inInbox;
+        inInbox.addCollection(mInbox.id());
+        Vexa::EmailQuery inBoth;
+        inBoth.addCollection(mInbox.id());
+        inBoth.addCollection(mArchive.id());
+        auto storedIds = [](const Collection &folder) {
+            QList<qint64> ids;
+            for (const Item &item : Testing::Store::items(folder)) {
+                ids << item.id();
+            }
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        auto check = [&] {
+            QCOMPARE(run(inInbox), storedIds(mInbox));
+            QList<qint64> both = storedIds(mInbox) + storedIds(mArchive);
+            std::sort(both.begin(), both.end());
+            QCOMPARE(run(inBoth), both);
+            QCOMPARE(Vexa::EmailQuery::indexedItems(), both);
+        };
+        check();
+        check();
+
+        const Item added = Testing::Store::createItem(
+            messageItem("Subject: Added later\nTo: team@example.org\n\nHello.\n"), mInbox);
+        QVERIFY(added.isValid());
+        check();
+        QVERIFY(run(inInbox).contains(added.id()));
+
+        Item moved = Testing::Store::items(mArchive).constFirst();
+        QVERIFY(Testing::Store::moveItem(moved, mInbox));
+        check();
+        QVERIFY(run(inInbox).contains(moved.id()));
+
+        QVERIFY(Testing::Store::removeItem(added));
+        check();
+        QVERIFY(!Vexa::EmailQuery::indexedItems().contains(added.id()));
     }
 
     // A batch of new mail is read into the index side by side: every message lands with its

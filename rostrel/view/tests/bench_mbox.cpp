@@ -1,13 +1,15 @@
-// Run by hand in a Release build: imports a generated threaded mbox (100,000 messages unless a
-// count is given) into a store of its own, shows it in the list widget threaded and sorted by
-// date, and prints the time and memory to a shown list, how many parents threading got right
-// against the generator's truth, the longest time the event loop was held during the fill, and
-// the time to show 1,000 removals and 1,000 arrivals. A step is one event handled (a fill step is
-// one timer event); a turn of the event loop may hold several. With NeoMutt installed, NeoMutt's
-// time and memory for opening, threading, sorting and drawing the same mbox are printed beside
-// them.
+// Run by hand in a Release build, on the road a user takes: a generated threaded mbox (100,000
+// messages unless a count is given) is imported into a store by one process, and then, for each
+// round, a new process starts over that store and shows the folder in the list widget, threaded
+// and sorted by date, with the head of each message fetched as the example host does it. Printed
+// per round: the time and memory to a shown list, per message where the bytes go (store, folder
+// tree, list model and view), how many parents threading got right against the generator's
+// truth, the longest gap between two ticks of a timer in the GUI thread during the fill, 1,000
+// removals and 1,000 arrivals, and the time those are shown. NeoMutt opens, threads, sorts and
+// draws the same mbox after each round, on the same cores (run the whole under `taskset -c N` to
+// pair on one core); the medians and ratios close the output, with the core count and the mail.
 //
-//     bench_rostrel_mbox [COUNT [MBOX PARENTS]]
+//     bench_rostrel_mbox [COUNT [MBOX PARENTS]] [--rounds=N]
 #include "rostrel/model/aggregation.h"
 #include "rostrel/model/filter.h"
 #include "rostrel/model/manager.h"
@@ -24,6 +26,7 @@
 #include <olvenda/mailimportjob.h>
 #include <olvenda/messageparts.h>
 #include <olvenda/monitor.h>
+#include <olvenda/testing/store.h>
 #include <zuvomime/message.h>
 
 #include <QApplication>
@@ -33,14 +36,18 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <malloc.h>
+#include <sched.h>
 #include <utility>
 
 using namespace Rostrel::Core;
@@ -59,17 +66,30 @@ public:
         ++mDepth;
         QElapsedTimer step;
         step.start();
+        const int type = int(event->type());
+        const char *name = receiver->metaObject()->className();
         const bool handled = QApplication::notify(receiver, event);
-        mLongestStep = qMax(mLongestStep, step.elapsed());
+        if (step.elapsed() > mLongestStep) {
+            mLongestStep = step.elapsed();
+            mLongestWhat = QStringLiteral("%1, event %2").arg(QLatin1String(name)).arg(type);
+        }
         --mDepth;
         return handled;
     }
     // The longest step since the last call, in ms.
-    qint64 takeLongestStep() { return std::exchange(mLongestStep, 0); }
+    qint64 takeLongestStep()
+    {
+        mLastWhat = std::exchange(mLongestWhat, QString());
+        return std::exchange(mLongestStep, 0);
+    }
+    // The receiver and event type of the step takeLongestStep() told of.
+    QString lastLongestStep() const { return mLastWhat; }
 
 private:
     int mDepth = 0;
     qint64 mLongestStep = 0;
+    QString mLongestWhat;
+    QString mLastWhat;
 };
 
 namespace
@@ -153,27 +173,115 @@ int messageItems(const Item *item)
 }
 }
 
-int main(int argc, char *argv[])
+namespace
 {
-    ZuvoTest::initTestEnvironment();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    SteppedApplication app(argc, argv);
-    QTextStream out(stdout);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    QTemporaryDir work;
-    QString mboxPath = argc > 3 ? QString::fromLocal8Bit(argv[2])
-                                : work.filePath(QStringLiteral("threaded.mbox"));
-    QString parentsPath = argc > 3 ? QString::fromLocal8Bit(argv[3])
-                                   : work.filePath(QStringLiteral("threaded.parents"));
-    if (argc <= 3) {
-        QProcess gen;
-        gen.start(QStringLiteral("python3"),
-            { dataScript("threadedmbox.py"), QString::number(count), mboxPath, parentsPath });
-        if (!gen.waitForFinished(600000) || gen.exitCode() != 0) {
-            out << "Cannot generate the mbox: " << gen.readAllStandardError() << Qt::endl;
-            return 1;
-        }
+// The CPUs this process may run on: `taskset` narrows them, and the processes it starts (the
+// stored-folder runs and NeoMutt) inherit them.
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) {
+        return QThread::idealThreadCount();
     }
+    return CPU_COUNT(&set);
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("?");
+    }
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// The longest time between two ticks of a timer in the GUI thread: how long a key press or a
+// click would have waited for the list to answer.
+class GapMeter
+{
+public:
+    GapMeter()
+    {
+        mTimer.setTimerType(Qt::PreciseTimer);
+        mTimer.setInterval(5);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        mLongest = 0;
+        mClock.start();
+        mLast = 0;
+        mTimer.start();
+    }
+    // The longest gap since start, in ms.
+    qint64 stop()
+    {
+        tick();
+        mTimer.stop();
+        return mLongest;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = mClock.elapsed();
+        mLongest = qMax(mLongest, now - mLast);
+        mLast = now;
+    }
+    QTimer mTimer;
+    QElapsedTimer mClock;
+    qint64 mLast = 0;
+    qint64 mLongest = 0;
+};
+
+qint64 heapInUse()
+{
+    return qint64(mallinfo2().uordblks);
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+// Imports the mbox into the store of this process's data folder, as a client's first import
+// does, and exits: the store is then read by new processes.
+int importInto(const QString &mboxPath, QTextStream &out)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 longest = 0;
+    Olvenda::MailImportJob *import = Olvenda::importMail(mboxPath);
+    bool imported = false;
+    QObject::connect(import, &Olvenda::Job::result, import, [&](ZuvoJob *job) {
+        imported = true;
+        if (job->error()) {
+            out << "Import failed: " << job->errorString() << Qt::endl;
+        }
+    });
+    if (!spinUntil([&] { return imported; }, longest) || import->error()) {
+        return 1;
+    }
+    const qint64 importMs = clock.elapsed();
+    // Closed before the process ends, its index written, as a client closes it on quitting.
+    Olvenda::Testing::Store::reset();
+    out << "import: " << import->importedCount() << " messages in " << importMs
+        << " ms, longest event-loop turn " << longest << " ms" << Qt::endl;
+    return 0;
+}
+
+// What a client does on every start, in a new process over the stored folder: the folder tree
+// with each message's head, the list threaded and sorted by date, then 1,000 removals and 1,000
+// arrivals. Prints the figures, and one line "RESULT" of them for the process that started it.
+int openStored(
+    SteppedApplication &app, const QString &mboxPath, const QString &parentsPath, QTextStream &out)
+{
     QHash<QByteArray, QByteArray> trueParent;
     {
         QFile parents(parentsPath);
@@ -188,53 +296,48 @@ int main(int argc, char *argv[])
             }
         }
     }
-    out << "mbox: " << trueParent.size() << " messages, "
-        << QFileInfo(mboxPath).size() / (1024 * 1024) << " MiB" << Qt::endl;
-
+    const int count = int(trueParent.size());
+    const QString folderName = QFileInfo(mboxPath).fileName();
+    GapMeter gaps;
+    malloc_trim(0);
     const auto base = memory();
+    const qint64 baseHeap = heapInUse();
     QElapsedTimer clock;
     clock.start();
-    qint64 importLongest = 0;
 
-    // The import runs the way a client's first import does; what is timed against NeoMutt is
-    // what a client does on every start: its list of a folder that is already in the store.
-    Olvenda::MailImportJob *import = Olvenda::importMail(mboxPath);
-    bool imported = false;
-    QObject::connect(import, &Olvenda::Job::result, &app, [&](ZuvoJob *job) {
-        imported = true;
-        if (job->error()) {
-            out << "Import failed: " << job->errorString() << Qt::endl;
-        }
-    });
-    if (!spinUntil([&] { return imported; }, importLongest) || import->error()) {
-        return 1;
-    }
-    const qint64 importMs = clock.elapsed();
-    malloc_trim(0);
-    const auto afterImport = memory();
-
-    clock.restart();
     // What a message list asks of the store: the header of each message, never its body.
     Olvenda::Monitor monitor;
     monitor.setAllMonitored(true);
     monitor.itemFetchScope().fetchPayloadPart(Olvenda::MessagePart::Header);
     Olvenda::EntityTreeModel tree(&monitor);
     QItemSelectionModel folders(&tree);
+    bool foldersIn = false;
+    QObject::connect(&tree, &Olvenda::EntityTreeModel::collectionTreeFetched, &tree,
+        [&foldersIn] { foldersIn = true; });
+    qint64 openLongest = 0;
+    spinUntil([&] { return foldersIn; }, openLongest);
+    const qint64 openMs = clock.elapsed();
+    const auto afterOpen = memory();
+    const qint64 openHeap = heapInUse();
     QModelIndex folderIndex;
+    for (int r = 0; r < tree.rowCount(); ++r) {
+        const QModelIndex i = tree.index(r, 0);
+        if (i.data(Qt::DisplayRole).toString() == folderName) {
+            folderIndex = i;
+        }
+    }
+    if (!folderIndex.isValid()) {
+        out << "No folder " << folderName << " in the store" << Qt::endl;
+        return 1;
+    }
     qint64 treeLongest = 0;
-    spinUntil(
-        [&] {
-            for (int r = 0; r < tree.rowCount(); ++r) {
-                const QModelIndex i = tree.index(r, 0);
-                if (i.data(Qt::DisplayRole).toString() == QFileInfo(mboxPath).fileName()) {
-                    folderIndex = i;
-                }
-            }
-            return folderIndex.isValid() && tree.rowCount(folderIndex) == trueParent.size();
-        },
+    gaps.start();
+    spinUntil([&] { return tree.isFullyPopulated() && tree.rowCount(folderIndex) == count; },
         treeLongest);
+    const qint64 treeGap = gaps.stop();
     const qint64 inTreeMs = clock.elapsed();
     const auto afterTree = memory();
+    const qint64 treeHeap = heapInUse();
 
     auto *widget = new Widget(nullptr);
     widget->resize(1000, 800);
@@ -244,25 +347,36 @@ int main(int argc, char *argv[])
     auto *storage = new Rostrel::StorageModel(&tree, &folders);
     const qint64 bindStart = clock.elapsed();
     app.takeLongestStep();
+    gaps.start();
     // As a user meets it: the folder's default aggregation (threaded), sorted by date.
     widget->setStorageModel(storage);
     View *view = widget->view();
     Model *model = view->model();
     // The first fill step runs inside the binding.
     qint64 fillLongest = clock.elapsed() - bindStart;
-    spinUntil([&] { return !model->isLoading() && shownMessages(model) == trueParent.size(); },
-        fillLongest);
+    spinUntil([&] { return !model->isLoading() && shownMessages(model) == count; }, fillLongest);
     view->viewport()->repaint();
+    const qint64 fillGap = gaps.stop();
     const qint64 shownMs = clock.elapsed();
     const qint64 fillStep = app.takeLongestStep();
+    const QString fillStepWhat = app.lastLongestStep();
     const auto afterFill = memory();
+    const qint64 fillHeap = heapInUse();
 
     // Parents against the truth.
+    // Read from copies of the heads: the shared ones would keep every field as an object after,
+    // which a client never asks for and which the figures after this would then count.
     QHash<qint64, QByteArray> idOfItem;
     for (int r = 0; r < storage->rowCount(); ++r) {
         const ZuvoMime::Message::Ptr m = storage->messageForRow(r);
-        if (m && m->messageID(false)) {
-            idOfItem.insert(storage->itemForRow(r).id(), m->messageID(false)->identifier());
+        if (!m) {
+            continue;
+        }
+        ZuvoMime::Message copy;
+        copy.setContent(m->head());
+        copy.parse();
+        if (copy.messageID(false)) {
+            idOfItem.insert(storage->itemForRow(r).id(), copy.messageID(false)->identifier());
         }
     }
     int right = 0;
@@ -299,6 +413,7 @@ int main(int argc, char *argv[])
     QElapsedTimer t;
     t.start();
     app.takeLongestStep();
+    gaps.start();
     (void)new Olvenda::ItemDeleteJob(doomed);
     qint64 removeLongest = 0;
     spinUntil([&] { return !model->isLoading() && shownMessages(model) == before - doomed.size(); },
@@ -306,9 +421,16 @@ int main(int argc, char *argv[])
     view->viewport()->repaint();
     const qint64 removeMs = t.elapsed();
     const qint64 removeStep = app.takeLongestStep();
+    const QString removeStepWhat = app.lastLongestStep();
+    // Whatever the removals left for later (a repaint, the list's timers) is waited for too.
+    spinUntil([&] { return t.elapsed() > removeMs + 1500; }, removeLongest);
+    const qint64 removeGap = gaps.stop();
+    const auto afterRemovals = memory();
+    const qint64 removalsHeap = heapInUse();
 
     // 1,000 arrivals, shown: the first thousand messages of the mbox again.
-    QString arrivalsPath = work.filePath(QStringLiteral("arrivals.mbox"));
+    QTemporaryDir scratch;
+    QString arrivalsPath = scratch.filePath(QStringLiteral("arrivals.mbox"));
     {
         QFile in(mboxPath);
         QFile outFile(arrivalsPath);
@@ -326,6 +448,7 @@ int main(int argc, char *argv[])
     const int beforeArrivals = messageItems(model->rootItem());
     t.start();
     app.takeLongestStep();
+    gaps.start();
     bool arrivalsStored = false;
     Olvenda::MailImportJob *arrivals = Olvenda::importMail(arrivalsPath,
         folderIndex.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>());
@@ -340,9 +463,14 @@ int main(int argc, char *argv[])
     view->viewport()->repaint();
     const qint64 arriveMs = t.elapsed();
     const qint64 arriveStep = app.takeLongestStep();
+    const QString arriveStepWhat = app.lastLongestStep();
+    spinUntil([&] { return t.elapsed() > arriveMs + 1500; }, arriveLongest);
+    const qint64 arriveGap = gaps.stop();
+    const auto afterArrivals = memory();
+    const qint64 arrivalsHeap = heapInUse();
 
     // A fill with a quick search in force (a locked search taken to a folder): the view stays
-    // connected for it. Run at two sizes to see it grow linearly.
+    // connected for it.
     auto *filter = new Filter;
     filter->setCurrentFolder(
         folderIndex.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>());
@@ -354,12 +482,14 @@ int main(int argc, char *argv[])
     widget->setFilter(filter);
     t.start();
     app.takeLongestStep();
+    gaps.start();
     view->reload();
     qint64 filteredLongest = 0;
     spinUntil([&] { return !model->isLoading(); }, filteredLongest, 300000);
     view->viewport()->repaint();
     const qint64 filteredMs = t.elapsed();
     const qint64 filteredStep = app.takeLongestStep();
+    const qint64 filteredGap = gaps.stop();
     int shownRows = 0;
     for (QModelIndex i = model->index(0, 0); i.isValid(); i = view->indexBelow(i)) {
         ++shownRows;
@@ -367,47 +497,218 @@ int main(int argc, char *argv[])
 
     const auto end = memory();
     const double mib = 1024.0;
-    out << "import: " << importMs << " ms, longest event-loop turn " << importLongest << " ms"
-        << Qt::endl;
-    out << "folder tree with every item from the store: " << inTreeMs
-        << " ms, longest event-loop turn " << treeLongest << " ms" << Qt::endl;
+    auto perMessage = [count](qint64 from, qint64 to) { return (to - from) / qMax(1, count); };
+    auto perMessageKiB
+        = [count](qint64 from, qint64 to) { return (to - from) * 1024 / qMax(1, count); };
+    out << "store open, folders listed: " << openMs << " ms" << Qt::endl;
+    out << "folder tree with every message's head: " << inTreeMs - openMs
+        << " ms, longest event-loop gap " << treeGap << " ms" << Qt::endl;
     bool privateAggregation = false;
     out << "aggregation: "
         << Manager::instance()->aggregationForStorageModel(storage, &privateAggregation)->name()
         << Qt::endl;
-    out << "list fill: " << shownMs - bindStart << " ms, longest event-loop turn " << fillLongest
-        << " ms, longest step " << fillStep << " ms" << Qt::endl;
+    out << "list fill: " << shownMs - bindStart << " ms, longest event-loop gap " << fillGap
+        << " ms (longest turn " << fillLongest << " ms, longest step " << fillStep
+        << " ms: " << fillStepWhat << ")" << Qt::endl;
     out << "store to shown, threaded, date-sorted list: " << shownMs << " ms" << Qt::endl;
-    out << "memory: " << afterFill.first / mib << " MiB resident, peak " << afterFill.second / mib
-        << " MiB (at start " << base.first / mib << " MiB)" << Qt::endl;
-    out << "per message: store " << (afterImport.first - base.first) * 1024 / qMax(1, count)
-        << " B, folder tree " << (afterTree.first - afterImport.first) * 1024 / qMax(1, count)
-        << " B, list model and view " << (afterFill.first - afterTree.first) * 1024 / qMax(1, count)
-        << " B" << Qt::endl;
-    out << "parents right: " << right << " of " << trueParent.size() << " (" << rightAmongReplies
-        << " of " << replies << " replies)" << Qt::endl;
-    out << "1,000 removals shown in " << removeMs << " ms (longest turn " << removeLongest
-        << " ms, longest step " << removeStep << " ms)" << Qt::endl;
-    out << "1,000 arrivals shown in " << arriveMs << " ms (longest turn " << arriveLongest
-        << " ms, longest step " << arriveStep << " ms)" << Qt::endl;
+    out << "memory: " << afterFill.first / mib << " MiB resident once shown, peak "
+        << afterFill.second / mib << " MiB (at start " << base.first / mib << " MiB)" << Qt::endl;
+    out << "per message, resident (heap): store " << perMessageKiB(base.first, afterOpen.first)
+        << " B (" << perMessage(baseHeap, openHeap) << " B), folder tree "
+        << perMessageKiB(afterOpen.first, afterTree.first) << " B ("
+        << perMessage(openHeap, treeHeap) << " B), list model and view "
+        << perMessageKiB(afterTree.first, afterFill.first) << " B ("
+        << perMessage(treeHeap, fillHeap) << " B)" << Qt::endl;
+    out << "parents right: " << right << " of " << count << " (" << rightAmongReplies << " of "
+        << replies << " replies)" << Qt::endl;
+    out << "1,000 removals shown in " << removeMs << " ms, longest event-loop gap " << removeGap
+        << " ms (longest turn " << removeLongest << " ms, longest step " << removeStep
+        << " ms: " << removeStepWhat << ")" << Qt::endl;
+    out << "1,000 arrivals shown in " << arriveMs << " ms, longest event-loop gap " << arriveGap
+        << " ms (longest turn " << arriveLongest << " ms, longest step " << arriveStep
+        << " ms: " << arriveStepWhat << ")" << Qt::endl;
     out << "fill with a quick search (\"planning\" in the subject): " << filteredMs
-        << " ms, longest event-loop turn " << filteredLongest << " ms, longest step "
-        << filteredStep << " ms, " << shownRows << " rows shown" << Qt::endl;
-    out << "peak memory at the end: " << end.second / mib << " MiB" << Qt::endl;
-
-    if (!QStandardPaths::findExecutable(QStringLiteral("neomutt")).isEmpty()) {
-        QProcess neomutt;
-        neomutt.start(QStringLiteral("python3"), { dataScript("neomuttrun.py"), mboxPath });
-        if (neomutt.waitForFinished(600000) && neomutt.exitCode() == 0) {
-            const QList<QByteArray> f = neomutt.readAllStandardOutput().trimmed().split(' ');
-            out << "NeoMutt open, thread, sort and draw: " << qRound(f.value(0).toDouble() * 1000)
-                << " ms, " << f.value(1).toLongLong() / mib << " MiB peak" << Qt::endl;
-        } else {
-            out << "NeoMutt did not finish: " << neomutt.readAllStandardError() << Qt::endl;
-        }
-    } else {
-        out << "NeoMutt is not installed: no pairing." << Qt::endl;
-    }
+        << " ms, longest event-loop gap " << filteredGap << " ms (longest step " << filteredStep
+        << " ms), " << shownRows << " rows shown" << Qt::endl;
+    out << "resident (heap) after the removals: " << afterRemovals.first / mib << " MiB ("
+        << removalsHeap / (1024 * 1024)
+        << " MiB), after the arrivals: " << afterArrivals.first / mib << " MiB ("
+        << arrivalsHeap / (1024 * 1024) << " MiB)" << Qt::endl;
+    out << "peak memory after the removals and arrivals: " << afterArrivals.second / mib
+        << " MiB; at the end, after the fill with a quick search: " << end.second / mib << " MiB"
+        << Qt::endl;
+    out << "RESULT " << shownMs << ' ' << afterFill.second << ' ' << fillGap << ' ' << removeMs
+        << ' ' << removeGap << ' ' << arriveMs << ' ' << arriveGap << ' ' << afterArrivals.second
+        << Qt::endl;
     delete widget;
+    return 0;
+}
+
+// The environment of the processes that import and open the store: one data, configuration and
+// cache folder of their own, the same for each of them.
+QProcessEnvironment storeEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QStringList dirs = { QStringLiteral("HOME=") + home,
+        QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/.config"),
+        QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/.local/share"),
+        QStringLiteral("XDG_CACHE_HOME=") + home + QStringLiteral("/.cache"),
+        QStringLiteral("XDG_STATE_HOME=") + home + QStringLiteral("/.local/state"),
+        QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/runtime") };
+    for (const QString &entry : dirs) {
+        const QString path = entry.section(QLatin1Char('='), 1);
+        QDir().mkpath(path);
+        env.insert(entry.section(QLatin1Char('='), 0, 0), path);
+    }
+    QFile::setPermissions(
+        home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// Runs this program again in the given mode; its output is relayed line by line.
+bool runChild(const QProcessEnvironment &env, const QStringList &arguments, QTextStream &out,
+    QList<QByteArray> *result)
+{
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(1800000) || child.exitCode() != 0) {
+        out << "The run " << arguments.value(0) << " failed (" << child.errorString()
+            << ", exit code " << child.exitCode() << "): " << child.readAllStandardOutput()
+            << Qt::endl;
+        return false;
+    }
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("RESULT ")) {
+            if (result) {
+                *result = line.mid(7).split(' ');
+            }
+        } else if (!line.isEmpty()) {
+            out << "  " << line << Qt::endl;
+        }
+    }
+    return true;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "--import" || mode == "--open") {
+        // A process of the run: the environment chosen by the first process names the store.
+        SteppedApplication app(argc, argv);
+        QTextStream out(stdout);
+        const QStringList args = app.arguments();
+        return mode == "--import" ? importInto(args.value(2), out)
+                                  : openStored(app, args.value(2), args.value(3), out);
+    }
+    ZuvoTest::initTestEnvironment();
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QStringList args = app.arguments();
+    int rounds = 3;
+    for (qsizetype i = args.size() - 1; i > 0; --i) {
+        if (args.at(i).startsWith(QLatin1String("--rounds="))) {
+            rounds = qMax(1, args.takeAt(i).mid(9).toInt());
+        }
+    }
+    const int count = args.size() > 1 ? args.at(1).toInt() : 100000;
+    QTemporaryDir work;
+    const bool generated = args.size() <= 3;
+    const QString mboxPath
+        = generated ? work.filePath(QStringLiteral("threaded.mbox")) : args.at(2);
+    const QString parentsPath
+        = generated ? work.filePath(QStringLiteral("threaded.parents")) : args.at(3);
+    if (generated) {
+        QProcess gen;
+        gen.start(QStringLiteral("python3"),
+            { dataScript("threadedmbox.py"), QString::number(count), mboxPath, parentsPath });
+        if (!gen.waitForFinished(600000) || gen.exitCode() != 0) {
+            out << "Cannot generate the mbox: " << gen.readAllStandardError() << Qt::endl;
+            return 1;
+        }
+    }
+    out << "machine: " << usableCores() << " usable core(s) (the runs below and NeoMutt share them)"
+        << ", load average " << loadAverage() << Qt::endl;
+    out << "mail: " << (generated ? QStringLiteral("threadedmbox.py") : mboxPath) << ", "
+        << QFileInfo(mboxPath).size() / (1024 * 1024) << " MiB" << Qt::endl;
+
+    const QString home = work.filePath(QStringLiteral("home"));
+    const QProcessEnvironment env = storeEnvironment(home);
+    out << "import, in a process of its own:" << Qt::endl;
+    if (!runChild(env, { QStringLiteral("--import"), mboxPath }, out, nullptr)) {
+        return 1;
+    }
+
+    const bool withNeoMutt = !QStandardPaths::findExecutable(QStringLiteral("neomutt")).isEmpty();
+    QList<double> shown, peak, fillGap, removeMs, removeGap, arriveMs, arriveGap;
+    QList<double> neoTime, neoPeak;
+    // Each round removes and adds messages: every round starts from the store as imported.
+    const QString data = home + QStringLiteral("/.local/share");
+    const QString imported = work.filePath(QStringLiteral("imported"));
+    auto copyTree = [](const QString &from, const QString &to) {
+        QDir(to).removeRecursively();
+        return QProcess::execute(QStringLiteral("cp"), { QStringLiteral("-a"), from, to }) == 0;
+    };
+    if (!copyTree(data, imported)) {
+        out << "Cannot keep a copy of the imported store" << Qt::endl;
+        return 1;
+    }
+    for (int round = 1; round <= rounds; ++round) {
+        if (round > 1 && !copyTree(imported, data)) {
+            out << "Cannot bring back the imported store" << Qt::endl;
+            return 1;
+        }
+        // Each start threads afresh, as NeoMutt without a header cache does.
+        QDir(home + QStringLiteral("/.cache")).removeRecursively();
+        out << "round " << round << ", a new process over the stored folder (load average "
+            << loadAverage() << "):" << Qt::endl;
+        QList<QByteArray> r;
+        if (!runChild(env, { QStringLiteral("--open"), mboxPath, parentsPath }, out, &r)
+            || r.size() < 8) {
+            return 1;
+        }
+        shown << r.at(0).toDouble();
+        peak << r.at(7).toDouble() / 1024;
+        fillGap << r.at(2).toDouble();
+        removeMs << r.at(3).toDouble();
+        removeGap << r.at(4).toDouble();
+        arriveMs << r.at(5).toDouble();
+        arriveGap << r.at(6).toDouble();
+        if (withNeoMutt) {
+            QProcess neomutt;
+            neomutt.start(QStringLiteral("python3"), { dataScript("neomuttrun.py"), mboxPath });
+            if (neomutt.waitForFinished(600000) && neomutt.exitCode() == 0) {
+                const QList<QByteArray> f = neomutt.readAllStandardOutput().trimmed().split(' ');
+                neoTime << f.value(0).toDouble() * 1000;
+                neoPeak << f.value(1).toDouble() / 1024;
+                out << "  NeoMutt open, thread, sort and draw: " << qRound(neoTime.last())
+                    << " ms, " << neoPeak.last() << " MiB peak" << Qt::endl;
+            } else {
+                out << "  NeoMutt did not finish: " << neomutt.readAllStandardError() << Qt::endl;
+            }
+        }
+    }
+    out << "medians of " << rounds << " round(s), " << count << " messages, " << usableCores()
+        << " core(s):" << Qt::endl;
+    out << "  store to shown list: " << median(shown) << " ms";
+    if (!neoTime.isEmpty()) {
+        out << ", NeoMutt " << median(neoTime) << " ms, ratio "
+            << median(shown) / qMax(1.0, median(neoTime));
+    }
+    out << Qt::endl;
+    out << "  peak memory of the whole process: " << median(peak) << " MiB";
+    if (!neoPeak.isEmpty()) {
+        out << ", NeoMutt " << median(neoPeak) << " MiB, ratio "
+            << median(peak) / qMax(1.0, median(neoPeak));
+    }
+    out << Qt::endl;
+    out << "  longest event-loop gap: fill " << median(fillGap) << " ms, removals "
+        << median(removeGap) << " ms, arrivals " << median(arriveGap) << " ms" << Qt::endl;
+    out << "  shown: 1,000 removals in " << median(removeMs) << " ms, 1,000 arrivals in "
+        << median(arriveMs) << " ms" << Qt::endl;
     return 0;
 }
