@@ -160,8 +160,7 @@ QSharedPointer<MessagePart> MultiPartSignedBodyPartFormatter::process(
     helper->setNodeProcessed(signature, true);
     helper->setSignatureState(node, PelorinMsgFullySigned);
 
-    const QByteArray cleartext
-        = ZuvoMime::LFtoCRLF(signedData->encodedContent(ZuvoMime::NewlineType::LF));
+    const QByteArray cleartext = signedData->encodedContent(ZuvoMime::NewlineType::CRLF);
     ObjectTreeParser *otp = part.objectTreeParser();
     const QString text = decodeText(otp->codecNameForNode(signedData), cleartext);
 

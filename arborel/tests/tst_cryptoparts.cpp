@@ -230,6 +230,26 @@ private Q_SLOTS:
         }
     }
 
+    void crBeforeLineEndIsSignedText()
+    {
+        // A CR right before a line end is text of the signed part: the signer hashed it, so the
+        // bytes handed to the verification must keep it.
+        const QByteArray inner(
+            "Content-Type: text/plain; charset=utf-8\r\n\r\nline one\r\r\nline two\r\n");
+        const QByteArray signature = detachSign(inner, fixture()->signer());
+        QVERIFY(!signature.isEmpty());
+        QByteArray message = ZuvoMime::LFtoCRLF(pgpMimeSigned("@INNER@", signature));
+        message.replace("@INNER@", inner);
+
+        CryptoTestSource source;
+        NodeHelper helper;
+        const Parse p = parse(message, &source, &helper);
+        const auto part = findPart<SignedMessagePart>(p.root());
+        QVERIFY(part);
+        QCOMPARE(part->signatures().size(), std::size_t(1));
+        QVERIFY(part->signatures().front().summary() & GpgME::Signature::Valid);
+    }
+
     void pgpMimeEncryption_data()
     {
         QTest::addColumn<bool>("secretKey");
