@@ -31,6 +31,7 @@ struct Request
     QByteArray from;
     QList<QByteArray> recipients;
     QByteArray data;
+    long silenceSeconds = 60;
 };
 
 struct Outcome
@@ -44,6 +45,15 @@ struct Outcome
     QByteArray lastReply;
     QByteArray lastCommand;
     bool quitting = false;
+    // Every byte of the message went out (the final dot included): from here on, silence means
+    // the server has the message and did not say what it did with it.
+    bool messageSent = false;
+    // A login was asked for: whether the server offered one in its last EHLO answer, and
+    // whether it was made. A server that offers none gets no message.
+    bool authenticate = false;
+    bool loginOffered = false;
+    bool loggedIn = false;
+    std::atomic_bool noLoginOffered { false };
 };
 
 struct Transfer
@@ -57,15 +67,22 @@ size_t readData(char *buffer, size_t size, size_t count, void *userData)
 {
     auto *transfer = static_cast<Transfer *>(userData);
     const QByteArray &data = transfer->request->data;
+    if (transfer->outcome->noLoginOffered) {
+        return CURL_READFUNC_ABORT;
+    }
     const size_t n = std::min(size * count, size_t(data.size() - transfer->offset));
     std::memcpy(buffer, data.constData() + transfer->offset, n);
     transfer->offset += qsizetype(n);
+    if (transfer->offset == data.size()) {
+        transfer->outcome->messageSent = true;
+    }
     return n;
 }
 
 int progress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<Transfer *>(userData)->outcome->cancelled ? 1 : 0;
+    const Outcome *outcome = static_cast<Transfer *>(userData)->outcome;
+    return outcome->cancelled || outcome->noLoginOffered ? 1 : 0;
 }
 
 int watchConversation(CURL *, curl_infotype type, char *data, size_t size, void *userData)
@@ -80,6 +97,11 @@ int watchConversation(CURL *, curl_infotype type, char *data, size_t size, void 
         if (!line.isEmpty()) {
             outcome->lastReply = line;
         }
+        // "250-AUTH PLAIN LOGIN" (or "250 AUTH …" as the last line) in the EHLO answer.
+        if (outcome->lastCommand == "EHLO" && line.size() > 8 && line.startsWith("250")
+            && line.mid(4, 4).toUpper() == "AUTH") {
+            outcome->loginOffered = true;
+        }
     } else if (type == CURLINFO_HEADER_OUT) {
         const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
         const qsizetype space = line.indexOf(' ');
@@ -88,6 +110,16 @@ int watchConversation(CURL *, curl_infotype type, char *data, size_t size, void 
             outcome->quitting = true;
         } else {
             outcome->lastCommand = (verb == "MAIL" || verb == "RCPT") ? line : verb;
+        }
+        if (verb == "EHLO") {
+            // After STARTTLS the server answers anew; only its last answer counts.
+            outcome->loginOffered = false;
+        } else if (verb == "AUTH") {
+            outcome->loggedIn = true;
+        } else if (verb == "MAIL" && outcome->authenticate && !outcome->loggedIn) {
+            // libcurl goes on without a login when the server offers none; the transport asked
+            // for one, so the message must not go. The next progress call or read stops it.
+            outcome->noLoginOffered = true;
         }
     }
     return 0;
@@ -133,9 +165,11 @@ void runConversation(Request request, Outcome *outcome)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    // A server that stops answering is given up after a minute of silence.
+    // A server that stops answering is given up after a minute of silence, while the message
+    // goes out and while an answer is awaited (the final dot's included).
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.silenceSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.silenceSeconds);
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (request.startTls) {
         // Required, not tried: a server (or someone in between) that hides STARTTLS must not get
@@ -177,14 +211,34 @@ void runConversation(Request request, Outcome *outcome)
 }
 
 // An envelope address goes into an SMTP command line: a line break would let the text add
-// commands of its own, and angle brackets would end the path early.
+// commands of its own, and angle brackets would end the path early. A quoted local part
+// ("john doe"@example.com) may hold blanks, as RFC 5321 writes it; nothing else may.
 bool usableAddress(const QString &address)
 {
     if (address.trimmed().isEmpty()) {
         return false;
     }
-    for (const QChar c : address) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'<' || c == u'>' || c.isSpace()) {
+    auto forbidden = [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'<' || c == u'>';
+    };
+    qsizetype i = 0;
+    if (address.startsWith(u'"')) {
+        for (i = 1; i < address.size() && address.at(i) != u'"'; ++i) {
+            if (address.at(i) == u'\\') {
+                ++i;
+            }
+            if (i >= address.size() || forbidden(address.at(i))) {
+                return false;
+            }
+        }
+        if (i >= address.size() || i + 1 >= address.size() || address.at(i + 1) != u'@') {
+            return false;
+        }
+        ++i;
+    }
+    for (; i < address.size(); ++i) {
+        const QChar c = address.at(i);
+        if (forbidden(c) || c.isSpace() || c == u'"') {
             return false;
         }
     }
@@ -206,6 +260,7 @@ public:
     QStringList recipients;
     QByteArray data;
     QString serverResponse;
+    int silenceSeconds = 60;
     std::shared_ptr<Outcome> outcome;
     bool started = false;
 
@@ -244,6 +299,11 @@ void SmtpJob::setData(const QByteArray &message)
     d->data = message;
 }
 
+void SmtpJob::setSilenceLimit(int seconds)
+{
+    d->silenceSeconds = std::max(1, seconds);
+}
+
 QString SmtpJob::serverResponse() const
 {
     return d->serverResponse;
@@ -273,7 +333,7 @@ void SmtpJob::start()
     for (const QString &address : std::as_const(d->recipients) + QStringList { d->sender }) {
         if (!usableAddress(address)) {
             failNow(InvalidRequest,
-                zuvoi18n("\"%1\" cannot be used as an address in the envelope.", address));
+                zuvoi18n("The address %1 cannot be used in the envelope.", address));
             return;
         }
     }
@@ -312,9 +372,11 @@ void SmtpJob::start()
         request.recipients.append('<' + address.toUtf8() + '>');
     }
     request.data = withCrlf(d->data);
+    request.silenceSeconds = d->silenceSeconds;
 
     initialiseCurl();
     auto outcome = std::make_shared<Outcome>();
+    outcome->authenticate = request.authenticate;
     d->outcome = outcome;
     qCDebug(SENDRIX_LOG) << "Delivering" << request.data.size() << "bytes to" << d->server()
                          << "for" << request.recipients.size() << "recipients";
@@ -341,9 +403,28 @@ void SmtpJob::start()
 int SmtpJobPrivate::classify(const Outcome &outcome, QString *textOut)
 {
     serverResponse = QString::fromUtf8(outcome.lastReply);
+    if (outcome.noLoginOffered) {
+        // Checked first: libcurl reports the stop as an abort of its own.
+        const QString text = zuvoi18n("The mail server %1 offers no login, but the transport "
+                                      "\"%2\" is set up to log in. The message was not sent.",
+            server(), transport.name());
+        qCDebug(SENDRIX_LOG) << "Delivery failed:" << text;
+        *textOut = text;
+        return SmtpJob::AuthenticationFailed;
+    }
     if (outcome.code == CURLE_OK) {
         qCDebug(SENDRIX_LOG) << "The server took the message:" << serverResponse;
         return 0;
+    }
+    if (outcome.messageSent && outcome.lastCommand == "DATA"
+        && (outcome.code == CURLE_OPERATION_TIMEDOUT || outcome.code == CURLE_RECV_ERROR)
+        && outcome.responseCode < 400) {
+        const QString text = zuvoi18n("The mail server %1 took the message but did not confirm "
+                                      "it within %2 seconds: it may have been delivered.",
+            server(), silenceSeconds);
+        qCDebug(SENDRIX_LOG) << "Delivery unconfirmed:" << text << outcome.errorBuffer;
+        *textOut = text;
+        return SmtpJob::Unconfirmed;
     }
     const QString detail = serverResponse.isEmpty() || outcome.responseCode < 400
         ? QString::fromUtf8(outcome.errorBuffer)
