@@ -417,8 +417,7 @@ int SmtpJobPrivate::classify(const Outcome &outcome, QString *textOut)
         return 0;
     }
     if (outcome.messageSent && outcome.lastCommand == "DATA"
-        && (outcome.code == CURLE_OPERATION_TIMEDOUT || outcome.code == CURLE_RECV_ERROR)
-        && outcome.responseCode < 400) {
+        && outcome.code == CURLE_OPERATION_TIMEDOUT && outcome.responseCode < 400) {
         const QString text = zuvoi18n("The mail server %1 took the message but did not confirm "
                                       "it within %2 seconds: it may have been delivered.",
             server(), silenceSeconds);
