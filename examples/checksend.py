@@ -44,6 +44,17 @@ def run_host(host, draft, url, password=None):
     return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
 
 
+def send_once(host, script, mail, draft, url="smtp://127.0.0.1:%d", password=None, *extra):
+    """Runs the host once against a server of its own that keeps what it takes in the directory
+    mail; the URL gets the server's port."""
+    server, port = start_server(script, mail, *extra)
+    try:
+        return run_host(host, draft, url % port, password)
+    finally:
+        server.stdin.close()
+        server.wait(timeout=10)
+
+
 def text_of(message):
     part = message.get_body(preferencelist=("plain",))
     lines = [line.rstrip() for line in part.get_content().splitlines()]
@@ -67,12 +78,7 @@ def check_every_field(host, script, draft_path, work):
     with open(draft_path, "rb") as f:
         draft = email.message_from_bytes(f.read(), policy=email.policy.default)
     mail = os.path.join(work, "forwards")
-    server, port = start_server(script, mail)
-    try:
-        code, out, err = run_host(host, draft_path, "smtp://127.0.0.1:%d" % port)
-    finally:
-        server.stdin.close()
-        server.wait(timeout=10)
+    code, out, err = send_once(host, script, mail, draft_path, "smtp://127.0.0.1:%d")
     if code != 0:
         fail("the forwards did not go (status %d): %s %s" % (code, out, err))
     with open(os.path.join(mail, "1.json")) as f:
@@ -101,12 +107,7 @@ def check_every_field(host, script, draft_path, work):
 def check_typed_entries(host, script, draft_path, work):
     """Entries that are no address: nothing goes out, and the error names each."""
     mail = os.path.join(work, "typed")
-    server, port = start_server(script, mail)
-    try:
-        code, out, err = run_host(host, draft_path, "smtp://127.0.0.1:%d" % port)
-    finally:
-        server.stdin.close()
-        server.wait(timeout=10)
+    code, out, err = send_once(host, script, mail, draft_path, "smtp://127.0.0.1:%d")
     if code != 1:
         fail("a draft with entries that are no address gave status %d: %s %s" % (code, out, err))
     for entry in ("not an address", "Carol Smith carol@example.org", "Dave <dave@example.org"):
@@ -119,12 +120,7 @@ def check_typed_entries(host, script, draft_path, work):
 def check_login_not_offered(host, script, draft_path, work):
     """A login asked for and not offered by the server: status 1, the reason, nothing taken."""
     mail = os.path.join(work, "nologin")
-    server, port = start_server(script, mail)
-    try:
-        code, out, err = run_host(host, draft_path, "smtp://alice@127.0.0.1:%d" % port, "s3cret")
-    finally:
-        server.stdin.close()
-        server.wait(timeout=10)
+    code, out, err = send_once(host, script, mail, draft_path, "smtp://alice@127.0.0.1:%d", "s3cret")
     if code != 1 or "offers no login" not in err:
         fail("a server without login gave status %d: %s %s" % (code, out, err))
     if os.path.exists(os.path.join(mail, "1.json")):
@@ -146,12 +142,8 @@ def main():
         draft = email.message_from_bytes(f.read(), policy=email.policy.default)
 
     # The main road: a login, the password out of the process list.
-    server, port = start_server(script, os.path.join(work, "taken"), "--login", "alice:s3cret")
-    try:
-        code, out, err = run_host(host, draft_path, "smtp://alice@127.0.0.1:%d" % port, "s3cret")
-    finally:
-        server.stdin.close()
-        server.wait(timeout=10)
+    code, out, err = send_once(host, script, os.path.join(work, "taken"), draft_path,
+                               "smtp://alice@127.0.0.1:%d", "s3cret", "--login", "alice:s3cret")
     if code != 0:
         fail("the host did not send (status %d): %s %s" % (code, out, err))
     if "s3cret" in out + err:
@@ -191,12 +183,8 @@ def main():
         fail("Python's email found defects: %r" % [part.defects for part in arrived.walk()])
 
     # A refused recipient: status 1, the server's reason, nothing taken.
-    server, port = start_server(script, os.path.join(work, "refused"), "--refuse", "carol@example.org")
-    try:
-        code, out, err = run_host(host, draft_path, "smtp://127.0.0.1:%d" % port)
-    finally:
-        server.stdin.close()
-        server.wait(timeout=10)
+    code, out, err = send_once(host, script, os.path.join(work, "refused"), draft_path,
+                               "smtp://127.0.0.1:%d", None, "--refuse", "carol@example.org")
     if code != 1 or "carol@example.org" not in err:
         fail("a refused recipient gave status %d: %s %s" % (code, out, err))
     if os.path.exists(os.path.join(work, "refused", "1.json")):

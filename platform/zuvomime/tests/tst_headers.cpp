@@ -25,6 +25,35 @@ std::unique_ptr<Message> parsed(const QByteArray &raw)
     m->parse();
     return m;
 }
+
+// What a Python script printed that read the message on its standard input (Python's email
+// package as an outside reader); started is false when python3 cannot run here.
+struct PythonRun
+{
+    bool started = false;
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+PythonRun runPython(const char *script, const QByteArray &message)
+{
+    PythonRun run;
+    QProcess python;
+    python.start(QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromUtf8(script) });
+    run.started = python.waitForStarted();
+    if (!run.started) {
+        return run;
+    }
+    python.write(message);
+    python.closeWriteChannel();
+    run.finished = python.waitForFinished(60000);
+    run.exitCode = python.exitCode();
+    run.output = python.readAllStandardOutput();
+    run.errors = python.readAllStandardError();
+    return run;
+}
 }
 
 class HeadersTest : public QObject
@@ -858,21 +887,18 @@ private Q_SLOTS:
         back.parse();
         QCOMPARE(back.subject()->asUnicodeString(), text);
 
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-            { QStringLiteral("-c"),
-                QStringLiteral("import email, email.policy, sys\n"
-                               "m = email.message_from_bytes(sys.stdin.buffer.read(), "
-                               "policy=email.policy.default)\n"
-                               "sys.stdout.buffer.write(str(m['subject']).encode('utf-8'))\n") });
-        if (!python.waitForStarted()) {
+        const PythonRun python
+            = runPython("import email, email.policy, sys\n"
+                        "m = email.message_from_bytes(sys.stdin.buffer.read(), "
+                        "policy=email.policy.default)\n"
+                        "sys.stdout.buffer.write(str(m['subject']).encode('utf-8'))\n",
+                m.encodedContent());
+        if (!python.started) {
             ZUVO_SKIP_MISSING("python3 is not installed");
         }
-        python.write(m.encodedContent());
-        python.closeWriteChannel();
-        QVERIFY(python.waitForFinished());
-        QCOMPARE(python.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), text);
+        QVERIFY(python.finished);
+        QCOMPARE(python.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(python.output), text);
     }
 
     // An address list longer than the parser reads keeps every address through an edit: the
@@ -898,21 +924,18 @@ private Q_SLOTS:
         m.to()->addAddress("added@example.net", QStringLiteral("Added One"));
         m.assemble();
 
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-            { QStringLiteral("-c"),
-                QStringLiteral("import email, email.utils, sys\n"
-                               "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
-                               "a = [x[1] for x in email.utils.getaddresses(m.get_all('to'))]\n"
-                               "print(len(a), a[0], a[-2], a[-1])\n") });
-        if (!python.waitForStarted()) {
+        const PythonRun python
+            = runPython("import email, email.utils, sys\n"
+                        "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
+                        "a = [x[1] for x in email.utils.getaddresses(m.get_all('to'))]\n"
+                        "print(len(a), a[0], a[-2], a[-1])\n",
+                m.encodedContent());
+        if (!python.started) {
             ZUVO_SKIP_MISSING("python3 is not installed");
         }
-        python.write(m.encodedContent());
-        python.closeWriteChannel();
-        QVERIFY(python.waitForFinished(60000));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+        QVERIFY(python.finished);
+        QVERIFY2(python.exitCode == 0, python.errors.constData());
+        QCOMPARE(QString::fromUtf8(python.output).trimmed(),
             QStringLiteral("%1 u0@example.org u%2@example.org added@example.net")
                 .arg(count + 1)
                 .arg(count - 1));
@@ -959,23 +982,20 @@ private Q_SLOTS:
         back.parse();
         QCOMPARE(back.contentDisposition()->filename(), name);
 
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-            { QStringLiteral("-c"),
-                QStringLiteral("import email, email.policy, sys\n"
-                               "m = email.message_from_bytes(sys.stdin.buffer.read(), "
-                               "policy=email.policy.default)\n"
-                               "d = m['content-disposition']\n"
-                               "assert not d.defects, d.defects\n"
-                               "sys.stdout.buffer.write(m.get_filename().encode('utf-8'))\n") });
-        if (!python.waitForStarted()) {
+        const PythonRun python
+            = runPython("import email, email.policy, sys\n"
+                        "m = email.message_from_bytes(sys.stdin.buffer.read(), "
+                        "policy=email.policy.default)\n"
+                        "d = m['content-disposition']\n"
+                        "assert not d.defects, d.defects\n"
+                        "sys.stdout.buffer.write(m.get_filename().encode('utf-8'))\n",
+                m.encodedContent());
+        if (!python.started) {
             ZUVO_SKIP_MISSING("python3 is not installed");
         }
-        python.write(m.encodedContent());
-        python.closeWriteChannel();
-        QVERIFY(python.waitForFinished());
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), name);
+        QVERIFY(python.finished);
+        QVERIFY2(python.exitCode == 0, python.errors.constData());
+        QCOMPARE(QString::fromUtf8(python.output), name);
     }
 
     void unstructuredEncoding()
