@@ -9,8 +9,10 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -48,19 +50,23 @@ struct Outcome
     // Every byte of the message went out (the final dot included): from here on, silence means
     // the server has the message and did not say what it did with it.
     bool messageSent = false;
-    // A login was asked for: whether the server offered one in its last EHLO answer, and
-    // whether it was made. A server that offers none gets no message.
+    // A login was asked for, and whether it was made (libcurl makes it before MAIL when the
+    // server offers one). A server that offers none gets no message.
     bool authenticate = false;
-    bool loginOffered = false;
     bool loggedIn = false;
     std::atomic_bool noLoginOffered { false };
+    // Nothing was said either way for the silence limit.
+    bool silent = false;
 };
 
 struct Transfer
 {
     const Request *request;
     Outcome *outcome;
+    // The connection's socket, as libcurl opened it.
+    curl_socket_t socket = CURL_SOCKET_BAD;
     qsizetype offset = 0;
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
 };
 
 size_t readData(char *buffer, size_t size, size_t count, void *userData)
@@ -81,13 +87,35 @@ size_t readData(char *buffer, size_t size, size_t count, void *userData)
 
 int progress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const Outcome *outcome = static_cast<Transfer *>(userData)->outcome;
-    return outcome->cancelled || outcome->noLoginOffered ? 1 : 0;
+    auto *transfer = static_cast<Transfer *>(userData);
+    Outcome *outcome = transfer->outcome;
+    // The silence is watched here rather than by libcurl's timeouts: after one of those it still
+    // says QUIT and waits as long again for the answer. The connection is shut, so that the QUIT
+    // libcurl still tries fails at once.
+    if (!outcome->silent
+        && std::chrono::steady_clock::now() - transfer->lastActivity
+            > std::chrono::seconds(transfer->request->silenceSeconds)) {
+        outcome->silent = true;
+        if (transfer->socket != CURL_SOCKET_BAD) {
+            ::shutdown(transfer->socket, SHUT_RDWR);
+        }
+    }
+    return outcome->cancelled || outcome->noLoginOffered || outcome->silent ? 1 : 0;
+}
+
+int noteSocket(void *userData, curl_socket_t socket, curlsocktype)
+{
+    static_cast<Transfer *>(userData)->socket = socket;
+    return CURL_SOCKOPT_OK;
 }
 
 int watchConversation(CURL *, curl_infotype type, char *data, size_t size, void *userData)
 {
-    auto *outcome = static_cast<Transfer *>(userData)->outcome;
+    auto *transfer = static_cast<Transfer *>(userData);
+    if (type != CURLINFO_TEXT) {
+        transfer->lastActivity = std::chrono::steady_clock::now();
+    }
+    auto *outcome = transfer->outcome;
     // What is said after QUIT (the farewell) would hide the answer that ended the conversation.
     if (outcome->quitting) {
         return 0;
@@ -96,11 +124,6 @@ int watchConversation(CURL *, curl_infotype type, char *data, size_t size, void 
         const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
         if (!line.isEmpty()) {
             outcome->lastReply = line;
-        }
-        // "250-AUTH PLAIN LOGIN" (or "250 AUTH …" as the last line) in the EHLO answer.
-        if (outcome->lastCommand == "EHLO" && line.size() > 8 && line.startsWith("250")
-            && line.mid(4, 4).toUpper() == "AUTH") {
-            outcome->loginOffered = true;
         }
     } else if (type == CURLINFO_HEADER_OUT) {
         const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
@@ -111,10 +134,7 @@ int watchConversation(CURL *, curl_infotype type, char *data, size_t size, void 
         } else {
             outcome->lastCommand = (verb == "MAIL" || verb == "RCPT") ? line : verb;
         }
-        if (verb == "EHLO") {
-            // After STARTTLS the server answers anew; only its last answer counts.
-            outcome->loginOffered = false;
-        } else if (verb == "AUTH") {
+        if (verb == "AUTH") {
             outcome->loggedIn = true;
         } else if (verb == "MAIL" && outcome->authenticate && !outcome->loggedIn) {
             // libcurl goes on without a login when the server offers none; the transport asked
@@ -166,10 +186,11 @@ void runConversation(Request request, Outcome *outcome)
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     // A server that stops answering is given up after a minute of silence, while the message
-    // goes out and while an answer is awaited (the final dot's included).
+    // goes out and while an answer is awaited (the final dot's included). The progress callback
+    // watches it; libcurl's own limits only back it up.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.silenceSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.silenceSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.silenceSeconds + 5);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.silenceSeconds + 5);
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (request.startTls) {
         // Required, not tried: a server (or someone in between) that hides STARTTLS must not get
@@ -195,6 +216,8 @@ void runConversation(Request request, Outcome *outcome)
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     // The conversation goes to our watcher only (never to stderr): it keeps the last reply to
     // tell the user what the server said.
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, noteSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchConversation);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
@@ -416,14 +439,22 @@ int SmtpJobPrivate::classify(const Outcome &outcome, QString *textOut)
         qCDebug(SENDRIX_LOG) << "The server took the message:" << serverResponse;
         return 0;
     }
-    if (outcome.messageSent && outcome.lastCommand == "DATA"
-        && outcome.code == CURLE_OPERATION_TIMEDOUT && outcome.responseCode < 400) {
+    const bool silent = outcome.silent || outcome.code == CURLE_OPERATION_TIMEDOUT;
+    if (silent && outcome.messageSent && outcome.lastCommand == "DATA"
+        && outcome.responseCode < 400) {
         const QString text = zuvoi18n("The mail server %1 took the message but did not confirm "
                                       "it within %2 seconds: it may have been delivered.",
             server(), silenceSeconds);
         qCDebug(SENDRIX_LOG) << "Delivery unconfirmed:" << text << outcome.errorBuffer;
         *textOut = text;
         return SmtpJob::Unconfirmed;
+    }
+    if (silent) {
+        const QString text = zuvoi18n(
+            "The mail server %1 did not answer within %2 seconds.", server(), silenceSeconds);
+        qCDebug(SENDRIX_LOG) << "Delivery failed:" << text << outcome.errorBuffer;
+        *textOut = text;
+        return SmtpJob::ConnectionFailed;
     }
     const QString detail = serverResponse.isEmpty() || outcome.responseCode < 400
         ? QString::fromUtf8(outcome.errorBuffer)
