@@ -2,7 +2,9 @@
 """Sends examples/data/draft.eml through the example host (--send, --smtp) to a throw-away SMTP
 server on loopback and has Python's email package judge what arrived against the draft: the same
 headers and text, the attachment's bytes, Bcc only in the envelope, no private header; then a
-refused recipient must leave the host with status 1 and a URL that is no SMTP URL with status 2.
+refused recipient must leave the host with status 1 and a URL that is no SMTP URL with status 2;
+every To, Cc and Bcc field of a draft reaches the envelope (draft-forwards.eml), entries that are
+no address stop the send (draft-typed.eml), and a login asked for is never skipped.
 
 Usage: checksend.py HOST SERVER_SCRIPT DRAFT WORKDIR. Exits 77 (skipped) when aiosmtpd is missing,
 unless CI=true."""
@@ -42,6 +44,17 @@ def run_host(host, draft, url, password=None):
     return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
 
 
+def send_once(host, script, mail, draft, url="smtp://127.0.0.1:%d", password=None, *extra):
+    """Runs the host once against a server of its own that keeps what it takes in the directory
+    mail; the URL gets the server's port."""
+    server, port = start_server(script, mail, *extra)
+    try:
+        return run_host(host, draft, url % port, password)
+    finally:
+        server.stdin.close()
+        server.wait(timeout=10)
+
+
 def text_of(message):
     part = message.get_body(preferencelist=("plain",))
     lines = [line.rstrip() for line in part.get_content().splitlines()]
@@ -56,6 +69,62 @@ def attachments_of(message):
         payload = part.get_payload(decode=True)
         return payload.replace(b"\r\n", b"\n") if part.get_content_maintype() == "text" else payload
     return [(part.get_filename(), part.get_content_type(), data(part)) for part in message.iter_attachments()]
+
+
+def check_every_field(host, script, draft_path, work):
+    """Two Bcc fields, a quoted local part, a name without quotes: every address reaches the
+    envelope, the header holds the same To and Cc, the forwards keep their file names in RFC 2231
+    pieces that Python decodes one by one without a defect."""
+    with open(draft_path, "rb") as f:
+        draft = email.message_from_bytes(f.read(), policy=email.policy.default)
+    mail = os.path.join(work, "forwards")
+    code, out, err = send_once(host, script, mail, draft_path, "smtp://127.0.0.1:%d")
+    if code != 0:
+        fail("the forwards did not go (status %d): %s %s" % (code, out, err))
+    with open(os.path.join(mail, "1.json")) as f:
+        envelope = json.load(f)
+    with open(os.path.join(mail, "1.eml"), "rb") as f:
+        raw = f.read()
+    arrived = email.message_from_bytes(raw, policy=email.policy.default)
+    header = [a.addr_spec for name in ("To", "Cc") for a in arrived[name].addresses]
+    blind = ["dave@example.org", "erin@example.org"]
+    if sorted(envelope["rcpt_tos"]) != sorted(header + blind):
+        fail("envelope %r, header %r" % (envelope["rcpt_tos"], header))
+    if sorted(header) != sorted(['"john doe"@example.org', "bob@example.org", "carol@example.org"]):
+        fail("header recipients %r" % header)
+    if arrived["Bcc"] is not None or any(b.encode() in raw for b in blind):
+        fail("a blind recipient is visible in the message")
+    names = [part.get_filename() for part in arrived.iter_attachments()]
+    if names != [part.get_filename() for part in draft.iter_attachments()]:
+        fail("the forwards' names %r" % names)
+    for part in arrived.walk():
+        disposition = part["content-disposition"]
+        found = list(part.defects) + (list(disposition.defects) if disposition else [])
+        if found:
+            fail("Python's email found defects in %s: %r" % (part.get_content_type(), found))
+
+
+def check_typed_entries(host, script, draft_path, work):
+    """Entries that are no address: nothing goes out, and the error names each."""
+    mail = os.path.join(work, "typed")
+    code, out, err = send_once(host, script, mail, draft_path, "smtp://127.0.0.1:%d")
+    if code != 1:
+        fail("a draft with entries that are no address gave status %d: %s %s" % (code, out, err))
+    for entry in ("not an address", "Carol Smith carol@example.org", "Dave <dave@example.org"):
+        if entry not in err:
+            fail("the error does not name %r: %s" % (entry, err))
+    if os.path.exists(os.path.join(mail, "1.json")):
+        fail("a message with entries that are no address was sent")
+
+
+def check_login_not_offered(host, script, draft_path, work):
+    """A login asked for and not offered by the server: status 1, the reason, nothing taken."""
+    mail = os.path.join(work, "nologin")
+    code, out, err = send_once(host, script, mail, draft_path, "smtp://alice@127.0.0.1:%d", "s3cret")
+    if code != 1 or "offers no login" not in err:
+        fail("a server without login gave status %d: %s %s" % (code, out, err))
+    if os.path.exists(os.path.join(mail, "1.json")):
+        fail("the message went without the login that was asked for")
 
 
 def main():
@@ -73,12 +142,8 @@ def main():
         draft = email.message_from_bytes(f.read(), policy=email.policy.default)
 
     # The main road: a login, the password out of the process list.
-    server, port = start_server(script, os.path.join(work, "taken"), "--login", "alice:s3cret")
-    try:
-        code, out, err = run_host(host, draft_path, "smtp://alice@127.0.0.1:%d" % port, "s3cret")
-    finally:
-        server.stdin.close()
-        server.wait(timeout=10)
+    code, out, err = send_once(host, script, os.path.join(work, "taken"), draft_path,
+                               "smtp://alice@127.0.0.1:%d", "s3cret", "--login", "alice:s3cret")
     if code != 0:
         fail("the host did not send (status %d): %s %s" % (code, out, err))
     if "s3cret" in out + err:
@@ -118,18 +183,19 @@ def main():
         fail("Python's email found defects: %r" % [part.defects for part in arrived.walk()])
 
     # A refused recipient: status 1, the server's reason, nothing taken.
-    server, port = start_server(script, os.path.join(work, "refused"), "--refuse", "carol@example.org")
-    try:
-        code, out, err = run_host(host, draft_path, "smtp://127.0.0.1:%d" % port)
-    finally:
-        server.stdin.close()
-        server.wait(timeout=10)
+    code, out, err = send_once(host, script, os.path.join(work, "refused"), draft_path,
+                               "smtp://127.0.0.1:%d", None, "--refuse", "carol@example.org")
     if code != 1 or "carol@example.org" not in err:
         fail("a refused recipient gave status %d: %s %s" % (code, out, err))
     if len([line for line in err.splitlines() if "carol@example.org" in line]) != 1:
         fail("the refusal was not printed once:\n%s" % err)
     if os.path.exists(os.path.join(work, "refused", "1.json")):
         fail("the refused message was taken all the same")
+
+    data = os.path.dirname(draft_path)
+    check_every_field(host, script, os.path.join(data, "draft-forwards.eml"), work)
+    check_typed_entries(host, script, os.path.join(data, "draft-typed.eml"), work)
+    check_login_not_offered(host, script, draft_path, work)
 
     code, out, err = run_host(host, draft_path, "http://127.0.0.1:1")
     if code != 2:

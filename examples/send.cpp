@@ -7,9 +7,10 @@
 #include "send.h"
 
 #include "olvenda/maildispatcher.h"
-#include "olvenda/testing/store.h"
+#include "olvenda/mailfolderroles.h"
 #include "scrivel/attachments/attachmentcontrollerbase.h"
 #include "scrivel/attachments/attachmentmodel.h"
+#include "scrivel/controller/closedcomposernotifier.h"
 #include "scrivel/controller/composerviewbase.h"
 #include "scrivel/editor/richtextcomposerng.h"
 #include "scrivel/recipients/recipientseditor.h"
@@ -123,7 +124,10 @@ int sendDraft(const QString &draftPath, const QString &smtpUrl)
     }
 
     Sendrix::TransportManager::self()->addTransport(*transport);
-    Olvenda::Testing::Store::setUpLocalFolders();
+    if (!Olvenda::SpecialMailCollections::self()->setUpLocalFolders().isValid()) {
+        err << "Cannot set up the outbox of the store." << Qt::endl;
+        return 1;
+    }
 
     // The sender as the one identity of this host.
     ZuvoIdentityManagementCore::IdentityManager identities;
@@ -186,10 +190,16 @@ int sendDraft(const QString &draftPath, const QString &smtpUrl)
         &loop, [&](Olvenda::Item::Id, const QString &text) {
             finish(1, QStringLiteral("Not sent, left in the outbox: ") + text);
         });
-    // A server that never answers must not hold the caller for ever (libcurl gives up after a
-    // minute of silence; this is the last resort).
-    QTimer::singleShot(
-        150000, &loop, [&] { finish(1, QStringLiteral("Not sent: no answer in time.")); });
+    // A send whose window closed while the addresses were resolved ends up in the drafts folder;
+    // the notice is all that tells of it.
+    QObject::connect(Scrivel::ClosedComposerNotifier::self(),
+        &Scrivel::ClosedComposerNotifier::notice, &loop,
+        [&](const QString &text, bool) { finish(1, QStringLiteral("Not sent: ") + text); });
+    // A server that never answers must not hold the caller for ever (the transport gives up after
+    // a minute of silence; this is the last resort).
+    QTimer::singleShot(150000, &loop, [&] {
+        finish(1, QStringLiteral("Not sent: no answer in time; the message stays in the outbox."));
+    });
     previousMessageHandler = qInstallMessageHandler(dropSignalledFailure);
     composer.send(Scrivel::MessageSender::SendImmediate, Scrivel::MessageSender::SaveInNone);
     loop.exec();

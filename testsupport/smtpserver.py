@@ -102,7 +102,8 @@ def main():
             authenticator=authenticator if login else None,
             auth_required=login is not None,
             # Plain-text logins are allowed only to test them; the starttls mode still requires TLS.
-            auth_require_tls=args.mode == "starttls",
+            # Without a login to ask for, a plain server offers none (as aiosmtpd does unless told).
+            auth_require_tls=args.mode == "starttls" or login is None,
         )
 
     loop = asyncio.new_event_loop()

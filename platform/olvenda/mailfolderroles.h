@@ -40,6 +40,13 @@ public:
     // The role of the folder, Invalid when it has none.
     Type specialCollectionType(const Collection &collection) const;
 
+    // The local folders of the store: "Local Folders" under the root with "inbox", "outbox",
+    // "sent-mail", "drafts", "templates" and "trash", each given its role; the outgoing ones are
+    // marked outbound. Folders that are there already are used as they are, so a store set up
+    // once keeps its messages. Returns "Local Folders"; invalid (and logged) when the store
+    // refuses a folder.
+    Collection setUpLocalFolders();
+
 private:
     SpecialMailCollections();
     ~SpecialMailCollections();

@@ -12,6 +12,12 @@
 
 using namespace Olvenda;
 
+QList<QueueRecord> &QueueRecord::all()
+{
+    static QList<QueueRecord> records;
+    return records;
+}
+
 class Olvenda::MessageQueueJobPrivate
 {
 public:

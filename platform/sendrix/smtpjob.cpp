@@ -9,8 +9,10 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -31,6 +33,7 @@ struct Request
     QByteArray from;
     QList<QByteArray> recipients;
     QByteArray data;
+    long silenceSeconds = 60;
 };
 
 struct Outcome
@@ -44,33 +47,75 @@ struct Outcome
     QByteArray lastReply;
     QByteArray lastCommand;
     bool quitting = false;
+    // Every byte of the message went out (the final dot included): from here on, silence means
+    // the server has the message and did not say what it did with it.
+    bool messageSent = false;
+    // A login was asked for, and whether it was made (libcurl makes it before MAIL when the
+    // server offers one). A server that offers none gets no message.
+    bool authenticate = false;
+    bool loggedIn = false;
+    std::atomic_bool noLoginOffered { false };
+    // Nothing was said either way for the silence limit.
+    bool silent = false;
 };
 
 struct Transfer
 {
     const Request *request;
     Outcome *outcome;
+    // The connection's socket, as libcurl opened it.
+    curl_socket_t socket = CURL_SOCKET_BAD;
     qsizetype offset = 0;
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
 };
 
 size_t readData(char *buffer, size_t size, size_t count, void *userData)
 {
     auto *transfer = static_cast<Transfer *>(userData);
     const QByteArray &data = transfer->request->data;
+    if (transfer->outcome->noLoginOffered) {
+        return CURL_READFUNC_ABORT;
+    }
     const size_t n = std::min(size * count, size_t(data.size() - transfer->offset));
     std::memcpy(buffer, data.constData() + transfer->offset, n);
     transfer->offset += qsizetype(n);
+    if (transfer->offset == data.size()) {
+        transfer->outcome->messageSent = true;
+    }
     return n;
 }
 
 int progress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<Transfer *>(userData)->outcome->cancelled ? 1 : 0;
+    auto *transfer = static_cast<Transfer *>(userData);
+    Outcome *outcome = transfer->outcome;
+    // The silence is watched here rather than by libcurl's timeouts: after one of those it still
+    // says QUIT and waits as long again for the answer. The connection is shut, so that the QUIT
+    // libcurl still tries fails at once.
+    if (!outcome->silent
+        && std::chrono::steady_clock::now() - transfer->lastActivity
+            > std::chrono::seconds(transfer->request->silenceSeconds)) {
+        outcome->silent = true;
+        if (transfer->socket != CURL_SOCKET_BAD) {
+            ::shutdown(transfer->socket, SHUT_RDWR);
+        }
+    }
+    return outcome->cancelled || outcome->noLoginOffered || outcome->silent ? 1 : 0;
+}
+
+int noteSocket(void *userData, curl_socket_t socket, curlsocktype)
+{
+    static_cast<Transfer *>(userData)->socket = socket;
+    return CURL_SOCKOPT_OK;
 }
 
 int watchConversation(CURL *, curl_infotype type, char *data, size_t size, void *userData)
 {
-    auto *outcome = static_cast<Transfer *>(userData)->outcome;
+    auto *transfer = static_cast<Transfer *>(userData);
+    if (type != CURLINFO_TEXT) {
+        transfer->lastActivity = std::chrono::steady_clock::now();
+    }
+    auto *outcome = transfer->outcome;
     // What is said after QUIT (the farewell) would hide the answer that ended the conversation.
     if (outcome->quitting) {
         return 0;
@@ -88,6 +133,13 @@ int watchConversation(CURL *, curl_infotype type, char *data, size_t size, void 
             outcome->quitting = true;
         } else {
             outcome->lastCommand = (verb == "MAIL" || verb == "RCPT") ? line : verb;
+        }
+        if (verb == "AUTH") {
+            outcome->loggedIn = true;
+        } else if (verb == "MAIL" && outcome->authenticate && !outcome->loggedIn) {
+            // libcurl goes on without a login when the server offers none; the transport asked
+            // for one, so the message must not go. The next progress call or read stops it.
+            outcome->noLoginOffered = true;
         }
     }
     return 0;
@@ -133,9 +185,12 @@ void runConversation(Request request, Outcome *outcome)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    // A server that stops answering is given up after a minute of silence.
+    // A server that stops answering is given up after a minute of silence, while the message
+    // goes out and while an answer is awaited (the final dot's included). The progress callback
+    // watches it; libcurl's own limits only back it up.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.silenceSeconds + 5);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.silenceSeconds + 5);
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (request.startTls) {
         // Required, not tried: a server (or someone in between) that hides STARTTLS must not get
@@ -161,6 +216,8 @@ void runConversation(Request request, Outcome *outcome)
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     // The conversation goes to our watcher only (never to stderr): it keeps the last reply to
     // tell the user what the server said.
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, noteSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchConversation);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
@@ -177,14 +234,34 @@ void runConversation(Request request, Outcome *outcome)
 }
 
 // An envelope address goes into an SMTP command line: a line break would let the text add
-// commands of its own, and angle brackets would end the path early.
+// commands of its own, and angle brackets would end the path early. A quoted local part
+// ("john doe"@example.com) may hold blanks, as RFC 5321 writes it; nothing else may.
 bool usableAddress(const QString &address)
 {
     if (address.trimmed().isEmpty()) {
         return false;
     }
-    for (const QChar c : address) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'<' || c == u'>' || c.isSpace()) {
+    auto forbidden = [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'<' || c == u'>';
+    };
+    qsizetype i = 0;
+    if (address.startsWith(u'"')) {
+        for (i = 1; i < address.size() && address.at(i) != u'"'; ++i) {
+            if (address.at(i) == u'\\') {
+                ++i;
+            }
+            if (i >= address.size() || forbidden(address.at(i))) {
+                return false;
+            }
+        }
+        if (i >= address.size() || i + 1 >= address.size() || address.at(i + 1) != u'@') {
+            return false;
+        }
+        ++i;
+    }
+    for (; i < address.size(); ++i) {
+        const QChar c = address.at(i);
+        if (forbidden(c) || c.isSpace() || c == u'"') {
             return false;
         }
     }
@@ -206,6 +283,7 @@ public:
     QStringList recipients;
     QByteArray data;
     QString serverResponse;
+    int silenceSeconds = 60;
     std::shared_ptr<Outcome> outcome;
     bool started = false;
 
@@ -244,6 +322,11 @@ void SmtpJob::setData(const QByteArray &message)
     d->data = message;
 }
 
+void SmtpJob::setSilenceLimit(int seconds)
+{
+    d->silenceSeconds = std::max(1, seconds);
+}
+
 QString SmtpJob::serverResponse() const
 {
     return d->serverResponse;
@@ -273,7 +356,7 @@ void SmtpJob::start()
     for (const QString &address : std::as_const(d->recipients) + QStringList { d->sender }) {
         if (!usableAddress(address)) {
             failNow(InvalidRequest,
-                zuvoi18n("\"%1\" cannot be used as an address in the envelope.", address));
+                zuvoi18n("The address %1 cannot be used in the envelope.", address));
             return;
         }
     }
@@ -312,9 +395,11 @@ void SmtpJob::start()
         request.recipients.append('<' + address.toUtf8() + '>');
     }
     request.data = withCrlf(d->data);
+    request.silenceSeconds = d->silenceSeconds;
 
     initialiseCurl();
     auto outcome = std::make_shared<Outcome>();
+    outcome->authenticate = request.authenticate;
     d->outcome = outcome;
     qCDebug(SENDRIX_LOG) << "Delivering" << request.data.size() << "bytes to" << d->server()
                          << "for" << request.recipients.size() << "recipients";
@@ -341,9 +426,35 @@ void SmtpJob::start()
 int SmtpJobPrivate::classify(const Outcome &outcome, QString *textOut)
 {
     serverResponse = QString::fromUtf8(outcome.lastReply);
+    if (outcome.noLoginOffered) {
+        // Checked first: libcurl reports the stop as an abort of its own.
+        const QString text = zuvoi18n("The mail server %1 offers no login, but the transport "
+                                      "\"%2\" is set up to log in. The message was not sent.",
+            server(), transport.name());
+        qCDebug(SENDRIX_LOG) << "Delivery failed:" << text;
+        *textOut = text;
+        return SmtpJob::AuthenticationFailed;
+    }
     if (outcome.code == CURLE_OK) {
         qCDebug(SENDRIX_LOG) << "The server took the message:" << serverResponse;
         return 0;
+    }
+    const bool silent = outcome.silent || outcome.code == CURLE_OPERATION_TIMEDOUT;
+    if (silent && outcome.messageSent && outcome.lastCommand == "DATA"
+        && outcome.responseCode < 400) {
+        const QString text = zuvoi18n("The mail server %1 took the message but did not confirm "
+                                      "it within %2 seconds: it may have been delivered.",
+            server(), silenceSeconds);
+        qCDebug(SENDRIX_LOG) << "Delivery unconfirmed:" << text << outcome.errorBuffer;
+        *textOut = text;
+        return SmtpJob::Unconfirmed;
+    }
+    if (silent) {
+        const QString text = zuvoi18n(
+            "The mail server %1 did not answer within %2 seconds.", server(), silenceSeconds);
+        qCDebug(SENDRIX_LOG) << "Delivery failed:" << text << outcome.errorBuffer;
+        *textOut = text;
+        return SmtpJob::ConnectionFailed;
     }
     const QString detail = serverResponse.isEmpty() || outcome.responseCode < 400
         ? QString::fromUtf8(outcome.errorBuffer)

@@ -31,12 +31,15 @@ public:
         ConnectionFailed,
         // TLS could not be set up: no STARTTLS, a certificate that is not trusted.
         EncryptionFailed,
-        // The server refused the login.
+        // The server refused the login, or offers none though the transport is set up to log in.
         AuthenticationFailed,
         // The server refused the sender, a recipient or the message.
         Refused,
         // The connection broke off before the server took the message.
         ConnectionLost,
+        // The server took the whole message and then said nothing in time: it may have been
+        // delivered.
+        Unconfirmed,
     };
     Q_ENUM(Error)
 
@@ -46,6 +49,9 @@ public:
     void setSender(const QString &address);
     void setRecipients(const QStringList &addresses);
     void setData(const QByteArray &message);
+    // How long a silent server is waited for, at any step of the conversation; a minute unless
+    // set.
+    void setSilenceLimit(int seconds);
 
     // The server's last reply line (for a refusal, the reason it gave).
     [[nodiscard]] QString serverResponse() const;

@@ -230,6 +230,27 @@ class AddressListPrivate
 {
 public:
     QList<Types::Address> addresses;
+    // A list longer than the parser reads: the text after the last address read, kept as it
+    // came so that an edit loses none of it, and how many addresses stand before it (those
+    // added later stand after it).
+    QByteArray unread;
+    qsizetype beforeUnread = 0;
+
+    void read(const QByteArray &value)
+    {
+        addresses.clear();
+        unread.clear();
+        const char *c = value.constData();
+        const char *const end = value.constData() + value.size();
+        // A parse that succeeds and stops short was cut at the cap on the number of addresses.
+        if (HeaderParsing::parseAddressList(c, end, addresses) && c < end) {
+            unread = QByteArray(c, end - c).trimmed();
+            while (unread.startsWith(',')) {
+                unread = unread.mid(1).trimmed();
+            }
+        }
+        beforeUnread = addresses.size();
+    }
 };
 
 AddressList::AddressList()
@@ -241,10 +262,7 @@ AddressList::~AddressList() = default;
 void AddressList::fromUnicodeString(const QString &s, const QByteArray &b)
 {
     setModified();
-    d->addresses.clear();
-    const QByteArray bytes = s.toUtf8();
-    const char *c = bytes.constData();
-    HeaderParsing::parseAddressList(c, bytes.constData() + bytes.size(), d->addresses);
+    d->read(s.toUtf8());
     setRFC2047Charset(b);
 }
 
@@ -280,12 +298,14 @@ void AddressList::setAddressList(const QList<Types::Address> &addresses)
 {
     setModified();
     d->addresses = addresses;
+    d->unread.clear();
 }
 
 void AddressList::clear()
 {
     setModified();
     d->addresses.clear();
+    d->unread.clear();
 }
 
 QList<QByteArray> AddressList::addresses() const
@@ -338,14 +358,23 @@ QList<Types::Address> AddressList::addressList() const
 
 void AddressList::parse(const QByteArray &value)
 {
-    d->addresses.clear();
-    const char *c = value.constData();
-    HeaderParsing::parseAddressList(c, value.constData() + value.size(), d->addresses);
+    d->read(value);
 }
 
 QByteArray AddressList::generate() const
 {
-    return generateAddressList(d->addresses, rfc2047Charset(), type());
+    if (d->unread.isEmpty()) {
+        return generateAddressList(d->addresses, rfc2047Charset(), type());
+    }
+    QByteArray out
+        = generateAddressList(d->addresses.mid(0, d->beforeUnread), rfc2047Charset(), type());
+    out += ", " + d->unread;
+    const QList<Types::Address> added = d->addresses.mid(d->beforeUnread);
+    if (!added.isEmpty()) {
+        // Not the first entry of the field: no field name shares its line.
+        out += ", " + generateAddressList(added, rfc2047Charset(), "");
+    }
+    return out;
 }
 }
 }

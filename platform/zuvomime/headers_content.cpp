@@ -41,25 +41,44 @@ QByteArray encodeParameter(const QByteArray &name, const QString &value, const Q
     if (name.size() + enc.size() + 2 <= 76) {
         return name + "*=" + enc;
     }
+    // Continuations are cut between characters, never inside one: a reader may decode each
+    // piece on its own (Python's email does), or join the pieces' bytes first (as we do). A
+    // charset with shift states (ISO-2022-JP) serves neither once cut, so such a value goes out
+    // in UTF-8; in any other charset the pieces' bytes join to those of the whole value.
+    QByteArray used = enc.left(enc.indexOf("''"));
+    if (used.startsWith("iso-2022") || used.startsWith("hz") || used == "utf-7") {
+        used = "utf-8";
+    }
+    const qsizetype prefix = used.size() + 2;
     QByteArray out;
     int section = 0;
-    qsizetype i = 0;
-    while (i < enc.size()) {
-        qsizetype len = std::min(chunk, enc.size() - i);
-        // Never split a "%XX" escape.
-        if (i + len < enc.size()) {
-            if (enc[i + len - 1] == '%') {
-                len -= 1;
-            } else if (len >= 2 && enc[i + len - 2] == '%') {
-                len -= 2;
-            }
-        }
+    qsizetype start = 0;
+    // The first piece carries the charset.
+    qsizetype length = prefix;
+    auto cut = [&](qsizetype end) {
+        QByteArray piece = ZuvoCodecs::encodeRFC2231String(value.mid(start, end - start), used);
         if (section > 0) {
             out += "; ";
+            piece = piece.mid(prefix);
         }
-        out += name + '*' + QByteArray::number(section) + "*=" + enc.mid(i, len);
-        i += len;
+        out += name + '*' + QByteArray::number(section) + "*=" + piece;
         ++section;
+        start = end;
+        length = 0;
+    };
+    for (qsizetype i = 0; i < value.size();) {
+        const qsizetype next
+            = value.at(i).isHighSurrogate() && i + 1 < value.size() ? i + 2 : i + 1;
+        const qsizetype width
+            = ZuvoCodecs::encodeRFC2231String(value.mid(i, next - i), used).size() - prefix;
+        if (i > start && length + width > chunk) {
+            cut(i);
+        }
+        length += width;
+        i = next;
+    }
+    if (start < value.size()) {
+        cut(value.size());
     }
     return out;
 }

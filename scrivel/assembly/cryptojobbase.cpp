@@ -143,15 +143,23 @@ void CryptoJobBase::setGnupgHome(const QString &path)
 
 void CryptoJobBase::doStart()
 {
-    Q_D(CryptoJobBase);
-    if (d->protectedHeaders && d->skeletonMessage && (d->format & Sigvard::FormatOpenPgpMime)) {
-        auto *job = new ProtectedHeadersJob;
-        job->setContent(std::move(d->content));
-        job->setSkeletonMessage(d->skeletonMessage);
-        job->setObvoscate(d->obvoscate);
-        appendSubjob(job);
-    }
+    addProtectedHeadersJob();
     ContentJobBase::doStart();
+}
+
+void CryptoJobBase::addProtectedHeadersJob()
+{
+    Q_D(CryptoJobBase);
+    if (d->protectedHeadersJobAdded || !d->protectedHeaders || !d->skeletonMessage
+        || !(d->format & Sigvard::FormatOpenPgpMime)) {
+        return;
+    }
+    d->protectedHeadersJobAdded = true;
+    auto *job = new ProtectedHeadersJob;
+    job->setContent(std::move(d->content));
+    job->setSkeletonMessage(d->skeletonMessage);
+    job->setObvoscate(d->obvoscate);
+    appendSubjob(job);
 }
 
 void CryptoJobBase::slotResult(ZuvoJob *job)
@@ -163,7 +171,9 @@ void CryptoJobBase::slotResult(ZuvoJob *job)
         ContentJobBase::slotResult(job);
         return;
     }
-    // The content sub-job finished.
+    // The content sub-job finished. A job that shares it with others (one encrypted copy per
+    // recipient group) may not have been started itself: its protected headers come now.
+    addProtectedHeadersJob();
     if (d->encrypts) {
         d->content.reset(contentJob->content() ? contentJob->content()->clone() : nullptr);
     } else {

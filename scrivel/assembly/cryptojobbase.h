@@ -52,6 +52,8 @@ protected Q_SLOTS:
     void slotResult(ZuvoJob *job) override;
 
 private:
+    // Once: the protected headers go inside the encrypted or signed part (OpenPGP/MIME only).
+    void addProtectedHeadersJob();
     Q_DECLARE_PRIVATE(CryptoJobBase)
 };
 }

@@ -50,6 +50,7 @@ public:
     ZuvoMime::Message *skeletonMessage = nullptr;
     Sigvard::CryptoMessageFormat format = Sigvard::CryptoMessageFormat(0);
     bool protectedHeaders = true;
+    bool protectedHeadersJobAdded = false;
     QString gnupgHome;
     std::vector<GpgME::Key> signers;
 

@@ -3,6 +3,7 @@
 #include "globalpart.h"
 #include "infopart.h"
 #include "jobbase_p.h"
+#include "util.h"
 
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
@@ -35,19 +36,52 @@ public:
 
 namespace
 {
+
+// Printable ASCII and blanks.
+bool isPrintableAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
+
+// An entry as typed, in quotes where it holds what would join it with the next entry or end the
+// field's reading early (an angle bracket that is never closed, a quote, a comment, a comma).
+QByteArray typedEntry(const QByteArray &text)
+{
+    static const QByteArray specials = QByteArrayLiteral("<>()\"\\,;:[]");
+    if (std::none_of(text.cbegin(), text.cend(), [](char c) { return specials.contains(c); })) {
+        return text;
+    }
+    QByteArray quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 // Each entry is read as one mailbox from its text; the header gets the mailboxes' encoded forms
 // joined by ", " (encoded words in UTF-8, international domains in ACE form). The blank after
 // each comma is where the header is folded: without it sixty addresses make one line of
 // thousands of characters, past the 998 a line may hold.
+// An entry that is no address (only a draft holds one: a send stops at it) is written as it was
+// typed where it can be, so the draft gives back what the user wrote instead of what a reading as
+// an address would make of it.
 template <typename Header> void setAddressList(Message *message, const QStringList &entries)
 {
     QByteArray value;
     for (const QString &entry : entries) {
-        Types::Mailbox mailbox;
-        mailbox.fromUnicodeString(entry);
         if (!value.isEmpty()) {
             value += ", ";
         }
+        if (!Util::isOneAddress(entry) && isPrintableAscii(entry)) {
+            value += typedEntry(entry.trimmed().toLatin1());
+            continue;
+        }
+        Types::Mailbox mailbox;
+        mailbox.fromUnicodeString(entry);
         value += mailbox.as7BitString("utf-8");
     }
     auto *header = new Header;

@@ -272,6 +272,16 @@ bool hasMissingAttachments(const QStringList &keywords, QTextDocument *body, con
     return false;
 }
 
+bool isOneAddress(const QString &entry)
+{
+    QString name;
+    QString addrSpec;
+    QString comment;
+    return ZuvoEmailAddress::splitAddress(entry, name, addrSpec, comment)
+        == ZuvoEmailAddress::AddressOk
+        && !addrSpec.isEmpty();
+}
+
 QStringList cleanEmailList(const QStringList &emails)
 {
     QStringList clean;

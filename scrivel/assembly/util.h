@@ -84,6 +84,9 @@ SCRIVEL_EXPORT bool hasMissingAttachments(
     const QStringList &keywords, QTextDocument *body, const QString &subject);
 
 // Each entry reduced to its bare address.
+// Whether the entry reads as exactly one address (a name and an address, or an address). An
+// entry that does not would be mangled or dropped on its way to the header and the envelope.
+SCRIVEL_EXPORT bool isOneAddress(const QString &entry);
 SCRIVEL_EXPORT QStringList cleanEmailList(const QStringList &emails);
 // Each entry normalised (international domain names in ASCII), then reduced to its address.
 SCRIVEL_EXPORT QStringList cleanUpEmailListAndEncoding(const QStringList &emails);

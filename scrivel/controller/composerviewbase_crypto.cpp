@@ -148,10 +148,13 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
             const bool near = info == Sigvard::ExpiryChecker::OwnKeyNearExpiry
                 || info == Sigvard::ExpiryChecker::OtherKeyNearExpiry;
             const bool cms = key.protocol() == GpgME::CMS;
-            const QString title = near
-                ? (cms ? zuvoi18n("S/MIME Certificate Expires Soon")
-                       : zuvoi18n("OpenPGP Key Expires Soon"))
-                : (cms ? zuvoi18n("S/MIME Certificate Expired") : zuvoi18n("OpenPGP Key Expired"));
+            // By [near expiry][S/MIME].
+            const QString titles[2][2] = {
+                { zuvoi18n("OpenPGP Key Expired"), zuvoi18n("S/MIME Certificate Expired") },
+                { zuvoi18n("OpenPGP Key Expires Soon"),
+                    zuvoi18n("S/MIME Certificate Expires Soon") },
+            };
+            const QString &title = titles[near][cms];
             if (ZuvoMessageBox::warningContinueCancel(nullptr, message, title,
                     ZuvoStandardGuiItem::cont(), ZuvoStandardGuiItem::cancel(),
                     own ? QStringLiteral("own key expires soon warning")
@@ -167,27 +170,32 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     resolver.setAutocryptEnabled(identity.autocryptEnabled());
     resolver.setOlvendaLookupEnabled(d->olvendaLookupEnabled);
 
-    QStringList keys;
-    if (!identity.pgpEncryptionKey().isEmpty()) {
-        keys << QString::fromLatin1(identity.pgpEncryptionKey());
-    }
-    if (!identity.smimeEncryptionKey().isEmpty()) {
-        keys << QString::fromLatin1(identity.smimeEncryptionKey());
-    }
-    if (canceled || resolver.setEncryptToSelfKeys(keys) != ResolveOk) {
-        qCDebug(SCRIVEL_LOG) << "Failed to set encryptoToSelf keys!";
-        return {};
-    }
-    keys.clear();
-    if (!identity.pgpSigningKey().isEmpty()) {
-        keys << QString::fromLatin1(identity.pgpSigningKey());
-    }
-    if (!identity.smimeSigningKey().isEmpty()) {
-        keys << QString::fromLatin1(identity.smimeSigningKey());
-    }
-    if (canceled || resolver.setSigningKeys(keys) != ResolveOk) {
-        qCDebug(SCRIVEL_LOG) << "Failed to set signing keys!";
-        return {};
+    // The identity's own keys, OpenPGP and S/MIME, for each use the resolver is told of.
+    using Identity = ZuvoIdentityManagementCore::Identity;
+    struct OwnKeys
+    {
+        QByteArray (Identity::*openPgp)() const;
+        QByteArray (Identity::*smime)() const;
+        ResolveResult (KeyResolver::*apply)(const QStringList &);
+        const char *use;
+    };
+    static constexpr OwnKeys ownKeys[] = {
+        { &Identity::pgpEncryptionKey, &Identity::smimeEncryptionKey,
+            &KeyResolver::setEncryptToSelfKeys, "encrypt-to-self" },
+        { &Identity::pgpSigningKey, &Identity::smimeSigningKey, &KeyResolver::setSigningKeys,
+            "signing" },
+    };
+    for (const OwnKeys &own : ownKeys) {
+        QStringList keys;
+        for (const QByteArray &key : { (identity.*own.openPgp)(), (identity.*own.smime)() }) {
+            if (!key.isEmpty()) {
+                keys << QString::fromLatin1(key);
+            }
+        }
+        if (canceled || (resolver.*own.apply)(keys) != ResolveOk) {
+            qCDebug(SCRIVEL_LOG) << "Failed to set the" << own.use << "keys";
+            return {};
+        }
     }
 
     bool signCompletely = d->sign;
@@ -212,31 +220,29 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     resolver.setPrimaryRecipients(d->expandedTo + d->expandedCc);
     resolver.setSecondaryRecipients(d->expandedBcc);
 
-    bool result = true;
-    canceled = false;
-    bool sign = determineWhetherToSign(signCompletely, &resolver, signSomething, result, canceled);
-    if (!result) {
-        qCDebug(SCRIVEL_LOG) << "determineWhetherToSign: failed to resolve keys! oh no";
-        // A cancel is the user's own choice: reported once, without an error text.
+    // A decision that could not be made ends the send: a cancel is the user's own choice,
+    // reported once and without an error text.
+    auto undecided = [&](const char *what) {
+        qCDebug(SCRIVEL_LOG) << what << ": failed to resolve keys";
         if (canceled) {
             d->noteCancel();
         } else {
             d->noteFailure(zuvoi18n("Failed to resolve keys. Please report a bug."));
         }
         wasCanceled = true;
+    };
+    bool result = true;
+    canceled = false;
+    bool sign = determineWhetherToSign(signCompletely, &resolver, signSomething, result, canceled);
+    if (!result) {
+        undecided("determineWhetherToSign");
         return {};
     }
     canceled = false;
     bool encrypt = determineWhetherToEncrypt(
         encryptCompletely, &resolver, encryptSomething, sign, result, canceled);
     if (!result) {
-        qCDebug(SCRIVEL_LOG) << "determineWhetherToEncrypt: failed to resolve keys! oh no";
-        if (canceled) {
-            d->noteCancel();
-        } else {
-            d->noteFailure(zuvoi18n("Failed to resolve keys. Please report a bug."));
-        }
-        wasCanceled = true;
+        undecided("determineWhetherToEncrypt");
         return {};
     }
 

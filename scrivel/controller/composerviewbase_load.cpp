@@ -22,6 +22,7 @@
 #include "spelvin/dictionarycombobox.h"
 #include "vexatextedit/richtextcomposercontroler.h"
 #include "vexatextedit/richtextcomposerimages.h"
+#include "zuvoemailaddress/zuvoemailaddress.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvomime/headers.h"
@@ -82,6 +83,52 @@ void collectNonTextParts(ZuvoMime::Content *node, ZuvoMime::Content *root,
     }
 }
 
+// The recipients of every field of that name (a draft may hold two Bcc fields), one entry per
+// address. An entry that is no address is kept as it was typed, for the user to mend: read as an
+// address it would come out as something else ("Carol Smith carol@example.com" as
+// "CarolSmithcarol@example.com") or not at all.
+QStringList recipientEntries(const ZuvoMime::Message &msg, const char *field)
+{
+    QStringList entries;
+    const auto headers = msg.headersByType(field);
+    for (const ZuvoMime::Headers::Base *header : headers) {
+        const QString raw = QString::fromUtf8(header->as7BitString(false));
+        const QStringList pieces = ZuvoEmailAddress::splitAddressList(raw);
+        for (const QString &piece : pieces) {
+            QString name;
+            QString addrSpec;
+            QString comment;
+            ZuvoMime::Headers::To one;
+            one.from7BitString(piece.toUtf8());
+            const auto mailboxes = one.mailboxes();
+            if (mailboxes.size() == 1
+                && ZuvoEmailAddress::splitAddress(piece, name, addrSpec, comment)
+                    == ZuvoEmailAddress::AddressOk) {
+                entries.append(mailboxes.constFirst().prettyAddress(
+                    ZuvoMime::Types::Mailbox::QuoteWhenNecessary));
+            } else {
+                // Encoded words decoded, the rest as it stands; an entry that a draft put in
+                // quotes (as the composer writes such entries) without its quotes.
+                ZuvoMime::Headers::Generic typed("X-Typed");
+                typed.from7BitString(piece.toUtf8());
+                QString text = typed.asUnicodeString().trimmed();
+                if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"')) {
+                    QString unquoted;
+                    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+                        if (text.at(i) == u'\\' && i + 2 < text.size()) {
+                            ++i;
+                        }
+                        unquoted += text.at(i);
+                    }
+                    text = unquoted;
+                }
+                entries.append(text);
+            }
+        }
+    }
+    return entries;
+}
+
 bool isAutoSaveName(const QString &name)
 {
     return name.size() == 38 && !QUuid::fromString(name).isNull();
@@ -103,12 +150,11 @@ void ComposerViewBase::setMessage(
     if (d->recipientsEditor) {
         d->recipientsEditor->clear();
         bool maximum = false;
-        const ZuvoMime::Headers::Generics::AddressList *lists[]
-            = { msg->to(false), msg->cc(false), msg->bcc(false), msg->replyTo(false) };
+        const char *fields[] = { "To", "Cc", "Bcc", "Reply-To" };
         for (int type = 0; type < 4 && !maximum; ++type) {
-            if (lists[type]) {
-                maximum = d->recipientsEditor->setRecipientString(
-                    lists[type]->mailboxes(), Recipient::Type(type));
+            const QStringList entries = recipientEntries(*msg, fields[type]);
+            if (!entries.isEmpty()) {
+                maximum = d->recipientsEditor->setRecipientStrings(entries, Recipient::Type(type));
             }
         }
         d->recipientsEditor->setFocusBottom();
@@ -384,11 +430,9 @@ void ComposerViewBase::updateAutoSave()
     }
     if (!d->autoSaveTimer) {
         d->autoSaveTimer = new QTimer(this);
-        if (d->parentWidget) {
-            connect(d->autoSaveTimer, SIGNAL(timeout()), d->parentWidget, SLOT(autoSaveMessage()));
-        } else {
-            connect(d->autoSaveTimer, &QTimer::timeout, this, &ComposerViewBase::autoSaveMessage);
-        }
+        // The controller saves by itself: a host window that lacks a slot of the same name would
+        // otherwise never get a draft written.
+        connect(d->autoSaveTimer, &QTimer::timeout, this, &ComposerViewBase::autoSaveMessage);
     }
     d->autoSaveTimer->start(d->autoSaveInterval);
 }

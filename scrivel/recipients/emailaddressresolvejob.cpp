@@ -1,7 +1,10 @@
 #include "aliasesexpandjob.h"
 #include "emailaddressresolvejob_p.h"
 
+#include "scrivel/assembly/util.h"
+
 #include "zuvoemailaddress/zuvoemailaddress.h"
+#include "zuvoi18n/zuvoi18n.h"
 
 #include <QMap>
 #include <QVariant>
@@ -39,9 +42,56 @@ public:
     QStringList bcc;
     QStringList replyTo;
     QString defaultDomain;
+    // The fields whose names could not be resolved, and the text that says which.
+    QStringList expandedKeys;
+    QStringList failedKeys;
+    QStringList unresolvedTexts;
     int pending = 0;
     bool reported = false;
+
+    void finish(EmailAddressResolveJob *q);
+    // A field as expanded; one that needed no expansion (or could not be expanded) entry by
+    // entry as it was set: joined and split again, an entry with an unclosed angle bracket would
+    // swallow the next one.
+    QStringList expanded(const QString &key, const QStringList &typed) const
+    {
+        return expandedKeys.contains(key)
+            ? ZuvoEmailAddress::splitAddressList(results.value(key).toString())
+            : typed;
+    }
 };
+
+void EmailAddressResolveJobPrivate::finish(EmailAddressResolveJob *q)
+{
+    reported = true;
+    QStringList invalid;
+    const QList<QPair<QString, const QStringList *>> fields
+        = { { toKey, &to }, { ccKey, &cc }, { bccKey, &bcc }, { replyToKey, &replyTo } };
+    for (const auto &[key, typed] : fields) {
+        if (failedKeys.contains(key)) {
+            continue;
+        }
+        const QStringList entries = expanded(key, *typed);
+        for (const QString &entry : entries) {
+            if (!Util::isOneAddress(entry) && !invalid.contains(entry)) {
+                invalid.append(entry);
+            }
+        }
+    }
+    QStringList texts;
+    if (!invalid.isEmpty()) {
+        texts.append(zuvoi18ncp("@info", "%2 is not an email address.",
+            "These entries are not email addresses: %2.", invalid.size(),
+            invalid.join(QStringLiteral("; "))));
+    }
+    texts += unresolvedTexts;
+    if (!texts.isEmpty()) {
+        q->setError(invalid.isEmpty() ? int(AliasesExpandJob::UnresolvedNames)
+                                      : int(EmailAddressResolveJob::InvalidAddresses));
+        q->setErrorText(texts.join(u' '));
+    }
+    q->emitResult();
+}
 
 EmailAddressResolveJob::EmailAddressResolveJob(QObject *parent)
     : ZuvoJob(parent)
@@ -95,18 +145,23 @@ void EmailAddressResolveJob::start()
             if (d->reported) {
                 return;
             }
-            if (finished->error()) {
+            const QString id = finished->property(idProperty).toString();
+            if (finished->error() == AliasesExpandJob::UnresolvedNames) {
+                // Kept to be told together with every other entry that is no address.
+                d->failedKeys.append(id);
+                d->unresolvedTexts.append(finished->errorText());
+            } else if (finished->error()) {
                 d->reported = true;
                 setError(finished->error());
                 setErrorText(finished->errorText());
                 emitResult();
                 return;
+            } else {
+                d->expandedKeys.append(id);
+                d->results.insert(id, static_cast<AliasesExpandJob *>(finished)->addresses());
             }
-            const QString id = finished->property(idProperty).toString();
-            d->results.insert(id, static_cast<AliasesExpandJob *>(finished)->addresses());
             if (--d->pending == 0) {
-                d->reported = true;
-                emitResult();
+                d->finish(this);
             }
         });
         jobs.append(job);
@@ -123,8 +178,7 @@ void EmailAddressResolveJob::start()
     }
     d->pending = jobs.size();
     if (d->pending == 0) {
-        d->reported = true;
-        emitResult();
+        d->finish(this);
         return;
     }
     for (AliasesExpandJob *job : std::as_const(jobs)) {
@@ -139,20 +193,20 @@ QString EmailAddressResolveJob::expandedFrom() const
 
 QStringList EmailAddressResolveJob::expandedTo() const
 {
-    return ZuvoEmailAddress::splitAddressList(d->results.value(toKey).toString());
+    return d->expanded(toKey, d->to);
 }
 
 QStringList EmailAddressResolveJob::expandedCc() const
 {
-    return ZuvoEmailAddress::splitAddressList(d->results.value(ccKey).toString());
+    return d->expanded(ccKey, d->cc);
 }
 
 QStringList EmailAddressResolveJob::expandedBcc() const
 {
-    return ZuvoEmailAddress::splitAddressList(d->results.value(bccKey).toString());
+    return d->expanded(bccKey, d->bcc);
 }
 
 QStringList EmailAddressResolveJob::expandedReplyTo() const
 {
-    return ZuvoEmailAddress::splitAddressList(d->results.value(replyToKey).toString());
+    return d->expanded(replyToKey, d->replyTo);
 }

@@ -3,7 +3,7 @@
 // sent or saved: one alias expansion per field that holds something other than plain addresses,
 // all at once. Until a field's expansion succeeds its getter returns the field as set, so a
 // caller may keep the typed text (a draft), but must not send after an error: those fields still
-// hold names that resolve to no address.
+// hold names that resolve to no address, or entries that are no address at all.
 #pragma once
 
 #include "zuvocoreaddons/zuvojob.h"
@@ -20,6 +20,14 @@ class EmailAddressResolveJob : public ZuvoJob
 {
     Q_OBJECT
 public:
+    enum Error
+    {
+        // An entry of To, Cc, Bcc or Reply-To is no address (the text names each); names that
+        // could not be resolved are named in the same text. Without such entries, names that
+        // could not be resolved end the job with AliasesExpandJob::UnresolvedNames.
+        InvalidAddresses = UserDefinedError + 10,
+    };
+
     explicit EmailAddressResolveJob(QObject *parent = nullptr);
     ~EmailAddressResolveJob() override;
 

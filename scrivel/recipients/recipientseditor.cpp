@@ -45,6 +45,7 @@ public:
     ZuvoConfig *recentAddressConfig = nullptr;
     RecipientsEditorSideWidget *sideWidget = nullptr;
     bool splitting = false;
+    bool clearing = false;
 };
 
 RecipientsEditor::RecipientsEditor(QWidget *parent)
@@ -95,21 +96,30 @@ void RecipientsEditor::addRecipient(RecipientLineNG *line, const QString &text)
 bool RecipientsEditor::setRecipientString(
     const QList<ZuvoMime::Types::Mailbox> &mailboxes, Recipient::Type type)
 {
-    if (mailboxes.isEmpty()) {
+    QStringList entries;
+    entries.reserve(mailboxes.size());
+    for (const ZuvoMime::Types::Mailbox &mailbox : mailboxes) {
+        entries.append(mailbox.prettyAddress(ZuvoMime::Types::Mailbox::QuoteWhenNecessary));
+    }
+    return setRecipientStrings(entries, type);
+}
+
+bool RecipientsEditor::setRecipientStrings(const QStringList &entries, Recipient::Type type)
+{
+    if (entries.isEmpty()) {
         return false;
     }
     const int maximum = ScrivelSettings::maximumRecipients();
     int count = 1;
-    for (const ZuvoMime::Types::Mailbox &mailbox : mailboxes) {
+    for (const QString &entry : entries) {
         if (count++ > maximum) {
             ZuvoMessageBox::error(this,
                 zuvoi18ncp("@info:status", "Truncating recipients list to %2 of %1 entry.",
-                    "Truncating recipients list to %2 of %1 entries.", mailboxes.size(), maximum));
+                    "Truncating recipients list to %2 of %1 entries.", entries.size(), maximum));
             return true;
         }
-        const bool full = addRecipient(
-            mailbox.prettyAddress(ZuvoMime::Types::Mailbox::QuoteWhenNecessary), type);
-        if (full || &mailbox == &mailboxes.constLast()) {
+        const bool full = addRecipient(entry, type);
+        if (full || &entry == &entries.constLast()) {
             return full;
         }
     }
@@ -235,9 +245,20 @@ void RecipientsEditor::slotLineAdded(Vexa::MultiplyingLine *line)
         recipientLine, &RecipientLineNG::countChanged, this, &RecipientsEditor::slotCalculateTotal);
 }
 
+void RecipientsEditor::clear()
+{
+    d->clearing = true;
+    Vexa::MultiplyingLineEditor::clear();
+    d->clearing = false;
+    slotCalculateTotal();
+}
+
 void RecipientsEditor::slotLineDeleted(int pos)
 {
     Q_UNUSED(pos)
+    if (d->clearing) {
+        return;
+    }
     bool hasTo = false;
     RecipientLineNG *firstCc = nullptr;
     const auto all = lines();

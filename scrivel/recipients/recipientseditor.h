@@ -44,8 +44,13 @@ public:
     bool addRecipient(const QString &text, Recipient::Type type);
     // Adds at most the maximum number of recipients of this call; says so when it truncates.
     bool setRecipientString(const QList<ZuvoMime::Types::Mailbox> &mailboxes, Recipient::Type type);
+    // The same for entries as text (an address, or what was typed where no address could be read).
+    bool setRecipientStrings(const QStringList &entries, Recipient::Type type);
     [[nodiscard]] Recipient::List recipients() const;
     [[nodiscard]] Recipient::Ptr activeRecipient() const;
+    // Back to one empty line. The totals are counted once, at the end: counted as each line
+    // goes, a moment without an empty line would add one, and the clearing would never end.
+    void clear();
     [[nodiscard]] QStringList recipientStringList(Recipient::Type type) const;
     [[nodiscard]] QString recipientString(Recipient::Type type) const;
     void removeRecipient(const QString &text, Recipient::Type type);

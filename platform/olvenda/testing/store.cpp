@@ -3,7 +3,6 @@
 #include "olvenda/itemfetchscope.h"
 #include "olvenda/mailfolderroles.h"
 #include "olvenda/messageflags.h"
-#include "olvenda/messagefolderattribute.h"
 #include "olvenda/olvenda_debug.h"
 #include "olvenda/storebackend_p.h"
 #include "olvenda/storedatabase_p.h"
@@ -89,12 +88,6 @@ void Store::reset()
     QueuedMessage::all().clear();
 }
 
-QList<QueuedMessage> &QueuedMessage::all()
-{
-    static QList<QueuedMessage> messages;
-    return messages;
-}
-
 QList<QueuedMessage> Store::queuedMessages()
 {
     return QueuedMessage::all();
@@ -145,44 +138,7 @@ bool Store::removeCollection(const Collection &collection)
 
 Collection Store::setUpLocalFolders()
 {
-    Collection top;
-    top.setName(QStringLiteral("Local Folders"));
-    top.setParentCollection(Collection::root());
-    top.setContentMimeTypes(mailContentTypes());
-    top.setResource(QStringLiteral("olvenda_maildir_resource_0"));
-    top = createCollection(top);
-    if (!top.isValid()) {
-        return top;
-    }
-    struct Role
-    {
-        const char *name;
-        SpecialMailCollections::Type type;
-        bool outbound;
-    };
-    const Role roles[] = {
-        { "inbox", SpecialMailCollections::Inbox, false },
-        { "outbox", SpecialMailCollections::Outbox, true },
-        { "sent-mail", SpecialMailCollections::SentMail, true },
-        { "drafts", SpecialMailCollections::Drafts, true },
-        { "templates", SpecialMailCollections::Templates, true },
-        { "trash", SpecialMailCollections::Trash, false },
-    };
-    SpecialMailCollections *special = SpecialMailCollections::self();
-    special->registerCollection(SpecialMailCollections::Root, top);
-    for (const Role &role : roles) {
-        Collection folder;
-        folder.setName(QString::fromLatin1(role.name));
-        folder.setParentCollection(top);
-        folder.setContentMimeTypes(mailContentTypes());
-        if (role.outbound) {
-            folder.attribute<MessageFolderAttribute>(Collection::AddIfMissing)
-                ->setOutboundFolder(true);
-        }
-        folder = createCollection(folder);
-        special->registerCollection(role.type, folder);
-    }
-    return top;
+    return SpecialMailCollections::self()->setUpLocalFolders();
 }
 
 Item Store::createItem(const Item &item, const Collection &collection)

@@ -6,6 +6,7 @@
 #include "olvenda/collection.h"
 #include "olvenda/item.h"
 #include "olvenda/olvenda_export.h"
+#include "olvenda/queuerecord_p.h"
 #include "olvenda/tag.h"
 
 #include <QPair>
@@ -15,24 +16,7 @@
 namespace Olvenda::Testing
 {
 // What a MessageQueueJob put into the outbox.
-struct OLVENDA_EXPORT QueuedMessage
-{
-    qint64 itemId = -1;
-    QByteArray message;
-    int transportId = -1;
-    int dispatchMode = 0;
-    int sentBehaviour = 0;
-    qint64 moveToCollection = -1;
-    QString from;
-    QStringList to;
-    QStringList cc;
-    QStringList bcc;
-    bool deliveryStatusNotification = false;
-    QList<QPair<int, QVariant>> sentActions;
-
-    // Every message queued in this process since the last reset.
-    static QList<QueuedMessage> &all();
-};
+using QueuedMessage = QueueRecord;
 
 class OLVENDA_EXPORT Store
 {
@@ -60,9 +44,7 @@ public:
     static Collection createCollection(const Collection &collection);
     static bool removeCollection(const Collection &collection);
 
-    // "Local Folders" under the root with "inbox", "outbox", "sent-mail", "drafts", "templates"
-    // and "trash", registered as the special mail folders; the outgoing ones are marked outbound.
-    // Returns "Local Folders".
+    // The local folders as SpecialMailCollections::setUpLocalFolders() makes them.
     static Collection setUpLocalFolders();
 
     // Stores the item at once; an invalid item (and a log line) when the store refuses it.

@@ -1,6 +1,8 @@
 // What SmtpJob refuses before it says a word to the server: an envelope that would let an address
-// add SMTP commands of its own, no recipient, no server. The deliveries themselves are tested
-// through the mail dispatcher (Olvenda's tests) against a real server.
+// add SMTP commands of its own, no recipient, no server; what it sends and says against a real
+// server on loopback where the conversation itself decides: a quoted local part, a login asked
+// for that the server does not offer, a server silent after the final dot. The everyday
+// deliveries are tested through the mail dispatcher (Olvenda's tests).
 #include "sendrix/smtpjob.h"
 
 #include "testsupport/requirements.h"
@@ -34,6 +36,15 @@ private Q_SLOTS:
         QTest::newRow("space") << "alice@example.org"
                                << QStringList { QStringLiteral("bob@example.org NOTIFY=NEVER") }
                                << true;
+        QTest::newRow("unclosed quote")
+            << "alice@example.org" << QStringList { QStringLiteral("\"john doe@example.com") }
+            << true;
+        QTest::newRow("text after the quotes")
+            << "alice@example.org" << QStringList { QStringLiteral("\"john\" doe@example.com") }
+            << true;
+        QTest::newRow("line feed in quotes")
+            << "alice@example.org" << QStringList { QStringLiteral("\"a\r\nRSET\"@example.com") }
+            << true;
         QTest::newRow("empty recipient")
             << "alice@example.org" << QStringList { QString() } << true;
         QTest::newRow("no recipient") << "alice@example.org" << QStringList() << true;
@@ -65,6 +76,96 @@ private Q_SLOTS:
         QCOMPARE(job->error(), int(SmtpJob::InvalidRequest));
         QVERIFY(!job->errorText().isEmpty());
         QVERIFY(server.messages().isEmpty());
+    }
+
+    // RFC 5321 writes a local part with a blank in quotes; so it goes out and arrives.
+    void quotedLocalPartIsDelivered()
+    {
+        ZUVO_REQUIRE(ZuvoTest::SmtpServerFixture::toolsAvailable(),
+            "python3-aiosmtpd or openssl is not installed");
+        ZuvoTest::SmtpServerFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        auto job = std::make_unique<SmtpJob>(loopback(server));
+        job->setAutoDelete(false);
+        job->setSender(QStringLiteral("alice@example.org"));
+        job->setRecipients({ QStringLiteral("\"john doe\"@example.com"),
+            QStringLiteral("\"a\\\"b\"@example.com") });
+        job->setData("Subject: x\n\nx\n");
+        QSignalSpy result(job.get(), &ZuvoJob::result);
+        job->start();
+        QVERIFY(result.wait(20000));
+        QVERIFY2(!job->error(), qPrintable(job->errorText()));
+        const auto messages = server.messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.constFirst().recipients,
+            (QStringList { QStringLiteral("\"john doe\"@example.com"),
+                QStringLiteral("\"a\\\"b\"@example.com") }));
+    }
+
+    // A transport set up to log in never sends without the login: a server that offers none
+    // gets no message, and the error says why.
+    void loginAskedForIsNeverSkipped()
+    {
+        ZUVO_REQUIRE(ZuvoTest::SmtpServerFixture::toolsAvailable(),
+            "python3-aiosmtpd or openssl is not installed");
+        ZuvoTest::SmtpServerFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        Transport transport = loopback(server);
+        transport.setRequiresAuthentication(true);
+        transport.setUserName(QStringLiteral("alice"));
+        transport.setPassword(QStringLiteral("s3cret"));
+        auto job = std::make_unique<SmtpJob>(transport);
+        job->setAutoDelete(false);
+        job->setSender(QStringLiteral("alice@example.org"));
+        job->setRecipients({ QStringLiteral("bob@example.org") });
+        job->setData("Subject: x\n\nx\n");
+        QSignalSpy result(job.get(), &ZuvoJob::result);
+        job->start();
+        QVERIFY(result.wait(20000));
+        QCOMPARE(job->error(), int(SmtpJob::AuthenticationFailed));
+        QVERIFY2(job->errorText().contains(QStringLiteral("offers no login")),
+            qPrintable(job->errorText()));
+        QVERIFY(!job->errorText().contains(QStringLiteral("s3cret")));
+        QTest::qWait(200);
+        QVERIFY(server.messages().isEmpty());
+    }
+
+    // A server that takes the whole message and never answers the final dot is given up after
+    // the silence limit (not a timeout of its own), and the error says what is known: the
+    // message may have been delivered.
+    void silenceAfterTheFinalDot()
+    {
+        ZUVO_REQUIRE(ZuvoTest::SmtpServerFixture::toolsAvailable(),
+            "python3-aiosmtpd or openssl is not installed");
+        ZuvoTest::SmtpServerFixture server;
+        ZuvoTest::SmtpServerFixture::Options options;
+        options.holdData = true;
+        QVERIFY2(server.start(options), qPrintable(server.errorString()));
+        auto job = std::make_unique<SmtpJob>(loopback(server));
+        job->setAutoDelete(false);
+        job->setSilenceLimit(2);
+        job->setSender(QStringLiteral("alice@example.org"));
+        job->setRecipients({ QStringLiteral("bob@example.org") });
+        job->setData("Subject: x\n\nx\n");
+        QSignalSpy result(job.get(), &ZuvoJob::result);
+        job->start();
+        // Far less than the minutes libcurl would wait by itself for an answer.
+        QVERIFY(result.wait(30000));
+        QVERIFY(server.isHolding());
+        QVERIFY2(job->error() == SmtpJob::Unconfirmed, qPrintable(job->errorText()));
+        QVERIFY2(job->errorText().contains(QStringLiteral("took the message"))
+                && job->errorText().contains(QStringLiteral("may have been delivered")),
+            qPrintable(job->errorText()));
+        server.release();
+    }
+
+private:
+    static Transport loopback(const ZuvoTest::SmtpServerFixture &server)
+    {
+        Transport transport(1, QStringLiteral("loopback"));
+        transport.setHost(QStringLiteral("127.0.0.1"));
+        transport.setPort(server.port());
+        return transport;
     }
 };
 

@@ -25,6 +25,35 @@ std::unique_ptr<Message> parsed(const QByteArray &raw)
     m->parse();
     return m;
 }
+
+// What a Python script printed that read the message on its standard input (Python's email
+// package as an outside reader); started is false when python3 cannot run here.
+struct PythonRun
+{
+    bool started = false;
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+PythonRun runPython(const char *script, const QByteArray &message)
+{
+    PythonRun run;
+    QProcess python;
+    python.start(QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromUtf8(script) });
+    run.started = python.waitForStarted();
+    if (!run.started) {
+        return run;
+    }
+    python.write(message);
+    python.closeWriteChannel();
+    run.finished = python.waitForFinished(60000);
+    run.exitCode = python.exitCode();
+    run.output = python.readAllStandardOutput();
+    run.errors = python.readAllStandardError();
+    return run;
+}
 }
 
 class HeadersTest : public QObject
@@ -858,21 +887,115 @@ private Q_SLOTS:
         back.parse();
         QCOMPARE(back.subject()->asUnicodeString(), text);
 
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-            { QStringLiteral("-c"),
-                QStringLiteral("import email, email.policy, sys\n"
-                               "m = email.message_from_bytes(sys.stdin.buffer.read(), "
-                               "policy=email.policy.default)\n"
-                               "sys.stdout.buffer.write(str(m['subject']).encode('utf-8'))\n") });
-        if (!python.waitForStarted()) {
+        const PythonRun python
+            = runPython("import email, email.policy, sys\n"
+                        "m = email.message_from_bytes(sys.stdin.buffer.read(), "
+                        "policy=email.policy.default)\n"
+                        "sys.stdout.buffer.write(str(m['subject']).encode('utf-8'))\n",
+                m.encodedContent());
+        if (!python.started) {
             ZUVO_SKIP_MISSING("python3 is not installed");
         }
-        python.write(m.encodedContent());
-        python.closeWriteChannel();
-        QVERIFY(python.waitForFinished());
-        QCOMPARE(python.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), text);
+        QVERIFY(python.finished);
+        QCOMPARE(python.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(python.output), text);
+    }
+
+    // An address list longer than the parser reads keeps every address through an edit: the
+    // addresses not read are written back as they came, the added one after them. Python's
+    // email counts them all, in order.
+    void longAddressListSurvivesAnEdit_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("at the cap") << 10000;
+        QTest::newRow("just past it") << 10005;
+        QTest::newRow("twice as many") << 20000;
+    }
+    void longAddressListSurvivesAnEdit()
+    {
+        QFETCH(int, count);
+        QByteArray to = "To: ";
+        for (int i = 0; i < count; ++i) {
+            to += (i ? ",\n " : "") + QByteArray("u") + QByteArray::number(i) + "@example.org";
+        }
+        Message m;
+        m.setContent("From: a@example.org\n" + to + "\nSubject: many\n\nbody\n");
+        m.parse();
+        m.to()->addAddress("added@example.net", QStringLiteral("Added One"));
+        m.assemble();
+
+        const PythonRun python
+            = runPython("import email, email.utils, sys\n"
+                        "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
+                        "a = [x[1] for x in email.utils.getaddresses(m.get_all('to'))]\n"
+                        "print(len(a), a[0], a[-2], a[-1])\n",
+                m.encodedContent());
+        if (!python.started) {
+            ZUVO_SKIP_MISSING("python3 is not installed");
+        }
+        QVERIFY(python.finished);
+        QVERIFY2(python.exitCode == 0, python.errors.constData());
+        QCOMPARE(QString::fromUtf8(python.output).trimmed(),
+            QStringLiteral("%1 u0@example.org u%2@example.org added@example.net")
+                .arg(count + 1)
+                .arg(count - 1));
+    }
+
+    // A long non-ASCII file name goes out as RFC 2231 continuations cut between characters:
+    // Python's email decodes every piece alone without a defect and reads the whole name back.
+    void longEncodedFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("charset");
+        QTest::newRow("Cyrillic, UTF-8")
+            << QStringLiteral("Отчёт за первый квартал и планы на второй квартал.pdf")
+            << QByteArray("utf-8");
+        QTest::newRow("Cyrillic, KOI8-R")
+            << QStringLiteral("Отчёт за первый квартал и планы на второй квартал и третий.pdf")
+            << QByteArray("koi8-r");
+        QTest::newRow("Japanese, UTF-8")
+            << QStringLiteral("日本語のとても長いファイル名です。").repeated(3)
+                + QStringLiteral(".txt")
+            << QByteArray("utf-8");
+        QTest::newRow("Japanese, ISO-2022-JP")
+            << QStringLiteral("日本語のとても長いファイル名です。").repeated(3)
+                + QStringLiteral(".txt")
+            << QByteArray("iso-2022-jp");
+        QTest::newRow("emoji") << QStringLiteral("🎉🎂🎈").repeated(10) + QStringLiteral(".png")
+                               << QByteArray("utf-8");
+    }
+    void longEncodedFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, charset);
+        Message m;
+        m.from()->fromUnicodeString(QStringLiteral("a@example.org"));
+        m.contentType()->setMimeType("application/octet-stream");
+        m.contentDisposition()->setDisposition(Headers::CDattachment);
+        m.contentDisposition()->setRFC2047Charset(charset);
+        m.contentDisposition()->setFilename(name);
+        m.setBody("x\n");
+        m.assemble();
+        QVERIFY2(m.head().contains("filename*1*="), m.head().constData());
+        Message back;
+        back.setContent(m.encodedContent());
+        back.parse();
+        QCOMPARE(back.contentDisposition()->filename(), name);
+
+        const PythonRun python
+            = runPython("import email, email.policy, sys\n"
+                        "m = email.message_from_bytes(sys.stdin.buffer.read(), "
+                        "policy=email.policy.default)\n"
+                        "d = m['content-disposition']\n"
+                        "assert not d.defects, d.defects\n"
+                        "sys.stdout.buffer.write(m.get_filename().encode('utf-8'))\n",
+                m.encodedContent());
+        if (!python.started) {
+            ZUVO_SKIP_MISSING("python3 is not installed");
+        }
+        QVERIFY(python.finished);
+        QVERIFY2(python.exitCode == 0, python.errors.constData());
+        QCOMPARE(QString::fromUtf8(python.output), name);
     }
 
     // An encoded display name that starts an address field shares its first line with the

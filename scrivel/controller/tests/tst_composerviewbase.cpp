@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -407,6 +408,56 @@ private Q_SLOTS:
         }
         if (!bcc.isEmpty()) {
             QVERIFY2(!m.message.contains("hidden@example.org"), m.message.constData());
+        }
+    }
+
+    // With a Bcc an encrypted message goes out as two copies, one for To and Cc, one for the
+    // blind recipient; gpg decrypts each, and each carries the protected headers inside, as an
+    // unsplit message does.
+    void encryptedCopiesWithBccProtectHeaders_data()
+    {
+        QTest::addColumn<bool>("sign");
+        QTest::newRow("encrypted") << false;
+        QTest::newRow("signed and encrypted") << true;
+    }
+    void encryptedCopiesWithBccProtectHeaders()
+    {
+        OUTGOING_REQUIRE_PYTHON();
+        QFETCH(bool, sign);
+        composer->setTo(fx()->recipient().email);
+        composer->setBcc(fx()->signer().email);
+        composer->setCryptoOptions(sign, true, Sigvard::FormatOpenPgpMime);
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.result(), ComposerViewBase::Sent);
+        const auto queued = Store::queuedMessages();
+        QCOMPARE(queued.size(), 2);
+        for (const auto &copy : queued) {
+            const auto msg = parse(copy.message);
+            QCOMPARE(msg->contentType()->mimeType(), QByteArray("multipart/encrypted"));
+            const ZuvoMime::Content *cipher = msg->contents().value(1);
+            QVERIFY(cipher);
+            bool ok = false;
+            const QByteArray plain
+                = fx()->gpg({ QStringLiteral("--decrypt") }, cipher->decodedBody(), &ok);
+            QVERIFY(ok);
+            const QByteArray names = OutgoingTest::python(
+                "import sys, email, email.policy\n"
+                "m = email.message_from_bytes(sys.stdin.buffer.read(), "
+                "policy=email.policy.default)\n"
+                "for p in m.walk():\n"
+                "    if p.get_param('protected-headers') == 'v1':\n"
+                "        want = ('from', 'to', 'subject', 'date', 'message-id')\n"
+                "        print(' '.join(k for k in want if p[k] is not None))\n"
+                "        break\n",
+                plain, &ok);
+            QVERIFY(ok);
+            QVERIFY2(names.trimmed() == "from to subject date message-id",
+                (copy.to.join(u',') + QStringLiteral(" / ") + copy.bcc.join(u',')
+                    + QStringLiteral(": ") + QString::fromUtf8(names))
+                    .toUtf8()
+                    .constData());
         }
     }
 
@@ -968,6 +1019,37 @@ private Q_SLOTS:
         composer->autoSaveMessage();
         QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 2);
         QVERIFY(QDir(dir.filePath(name)).removeRecursively());
+    }
+
+    // The timer of a controller whose parent widget is a plain window (no slot of its own for
+    // autosaving) still writes the draft, without a word about missing slots.
+    void autosaveTimerWritesWithAPlainParentWidget()
+    {
+        QTest::failOnWarning(QRegularExpression(
+            QStringLiteral("connect|slot"), QRegularExpression::CaseInsensitiveOption));
+        QWidget window;
+        ComposerViewBase hosted(nullptr, &window);
+        RichTextComposerNg text;
+        text.setPlainText(QStringLiteral("Saved by the timer.\n"));
+        hosted.setEditor(&text);
+        hosted.setFrom(QStringLiteral("Sig Ner <%1>").arg(fx()->signer().email));
+        hosted.setTo(QStringLiteral("bob@example.org"));
+        QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/pelorin2/autosave"));
+        const QString name = hosted.autoSaveFileName();
+        QVERIFY(!name.isEmpty());
+        QVERIFY(!dir.exists(name));
+        hosted.setAutoSaveInterval(20);
+        hosted.updateAutoSave();
+        QTRY_VERIFY_WITH_TIMEOUT(dir.exists(name), 10000);
+        auto written = [&] {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY2(written().contains("Saved by the timer."), written().constData());
+        hosted.setAutoSaveInterval(0);
+        hosted.updateAutoSave();
+        hosted.cleanupAutoSave();
     }
 
     void autosaveDoesNotWriteMessagesToBeEncrypted()

@@ -12,6 +12,7 @@
 #include "scrivel/attachments/attachmentmodel.h"
 #include "scrivel/editor/richtextcomposerng.h"
 #include "scrivel/editor/signaturecontroller.h"
+#include "scrivel/outgoing/messagesender.h"
 #include "scrivel/outgoing/tests/outgoingtestutil.h"
 #include "scrivel/recipients/recipientseditor.h"
 #include "zuvoidentitymanagement/identity.h"
@@ -142,6 +143,130 @@ private Q_SLOTS:
         QVERIFY(parts.at(0)->data().contains("Subject: inner"));
         QCOMPARE(parts.at(1)->data(), QByteArray("hello file\n"));
         QCOMPARE(parts.at(1)->fileName(), QStringLiteral("notes.txt"));
+    }
+
+    // Entries that are no address come into the editor as they were typed; a send stops at
+    // them with one error that names each, and a draft keeps them as typed.
+    void entriesThatAreNoAddress_data()
+    {
+        QTest::addColumn<int>("saveIn");
+        QTest::newRow("send") << int(MessageSender::SaveInNone);
+        QTest::newRow("draft") << int(MessageSender::SaveInDrafts);
+    }
+    void entriesThatAreNoAddress()
+    {
+        OUTGOING_REQUIRE_PYTHON();
+        QFETCH(int, saveIn);
+        OutgoingTest::installIdentities();
+        composer->setMessage(parse(readFixture(QStringLiteral("typed-recipients.eml"))), false);
+        composer->setFrom(QStringLiteral("Mia Me <me@example.org>"));
+        const QStringList typed[] = {
+            { QStringLiteral("bob@example.com"), QStringLiteral("not an address") },
+            { QStringLiteral("Carol Smith carol@example.com") },
+            { QStringLiteral("Dave <dave@example.net"), QStringLiteral("erin@example.net") },
+        };
+        QCOMPARE(recipients->recipientStringList(Recipient::To), typed[0]);
+        QCOMPARE(recipients->recipientStringList(Recipient::CC), typed[1]);
+        QCOMPARE(recipients->recipientStringList(Recipient::BCC), typed[2]);
+
+        QSignalSpy finished(composer.get(), &ComposerViewBase::sendFinished);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveIn(saveIn));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QVERIFY(Store::queuedMessages().isEmpty());
+        const QString text = finished.at(0).at(1).toString();
+        if (saveIn == MessageSender::SaveInNone) {
+            QCOMPARE(finished.at(0).at(0).value<ComposerViewBase::SendResult>(),
+                ComposerViewBase::Failed);
+            for (const QString &entry :
+                { QStringLiteral("not an address"), QStringLiteral("Carol Smith carol@example.com"),
+                    QStringLiteral("Dave <dave@example.net") }) {
+                QVERIFY2(text.contains(entry), qPrintable(text));
+            }
+            return;
+        }
+        QCOMPARE(
+            finished.at(0).at(0).value<ComposerViewBase::SendResult>(), ComposerViewBase::Saved);
+        const auto items = Store::items(Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::Drafts));
+        QCOMPARE(items.size(), 1);
+        const auto stored = items.constFirst().payload<std::shared_ptr<ZuvoMime::Message>>();
+        stored->assemble();
+        bool ok = false;
+        const QByteArray fields
+            = OutgoingTest::python("import sys, email\n"
+                                   "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
+                                   "for k in ('to', 'cc', 'bcc'):\n"
+                                   "    print(', '.join(m.get_all(k) or []))\n",
+                stored->encodedContent(), &ok);
+        QVERIFY(ok);
+        // The entry with the unclosed bracket in quotes, so that it cannot swallow the next one.
+        QCOMPARE(fields.trimmed(),
+            QByteArray("bob@example.com, not an address\n"
+                       "Carol Smith carol@example.com\n"
+                       "\"Dave <dave@example.net\", erin@example.net"));
+        // Loaded again, the draft gives the same entries back.
+        composer->setMessage(parse(stored->encodedContent()), false);
+        QCOMPARE(recipients->recipientStringList(Recipient::To), typed[0]);
+        QCOMPARE(recipients->recipientStringList(Recipient::CC), typed[1]);
+        QCOMPARE(recipients->recipientStringList(Recipient::BCC), typed[2]);
+    }
+
+    // Typed into the editor, an entry that is no address stops the send as well; nothing is
+    // queued for the entries that are addresses.
+    void typedEntryThatIsNoAddressStopsTheSend()
+    {
+        OutgoingTest::installIdentities();
+        composer->setFrom(QStringLiteral("Mia Me <me@example.org>"));
+        recipients->addRecipient(QStringLiteral("bob@example.com"), Recipient::To);
+        recipients->addRecipient(QStringLiteral("Carol Smith carol@example.com"), Recipient::CC);
+        editor->setPlainText(QStringLiteral("Hello\n"));
+        QSignalSpy finished(composer.get(), &ComposerViewBase::sendFinished);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QCOMPARE(
+            finished.at(0).at(0).value<ComposerViewBase::SendResult>(), ComposerViewBase::Failed);
+        QVERIFY2(finished.at(0).at(1).toString().contains(
+                     QStringLiteral("Carol Smith carol@example.com")),
+            qPrintable(finished.at(0).at(1).toString()));
+        QVERIFY(Store::queuedMessages().isEmpty());
+    }
+
+    // Every To, Cc and Bcc field of a draft counts (two Bcc fields are merged), a quoted local
+    // part included; the envelope holds the addresses the header holds, as Python reads them.
+    void everyFieldReachesTheEnvelope()
+    {
+        OUTGOING_REQUIRE_PYTHON();
+        OutgoingTest::installIdentities();
+        composer->setMessage(parse(readFixture(QStringLiteral("two-bcc.eml"))), false);
+        composer->setFrom(QStringLiteral("Mia Me <me@example.org>"));
+        QCOMPARE(recipients->recipientStringList(Recipient::BCC),
+            (QStringList {
+                QStringLiteral("Dave <dave@example.net>"), QStringLiteral("erin@example.net") }));
+        QSignalSpy finished(composer.get(), &ComposerViewBase::sendFinished);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QVERIFY2(
+            finished.at(0).at(0).value<ComposerViewBase::SendResult>() == ComposerViewBase::Sent,
+            qPrintable(finished.at(0).at(1).toString()));
+        const auto queued = Store::queuedMessages();
+        QCOMPARE(queued.size(), 1);
+        const auto &m = queued.constFirst();
+        QCOMPARE(m.to, QStringList { QStringLiteral("\"john doe\"@example.com") });
+        QCOMPARE(m.cc, QStringList { QStringLiteral("carol@example.com") });
+        QCOMPARE(m.bcc,
+            (QStringList {
+                QStringLiteral("dave@example.net"), QStringLiteral("erin@example.net") }));
+        bool ok = false;
+        const QByteArray fields = OutgoingTest::python(
+            "import sys, email, email.policy\n"
+            "m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+            "for k in ('to', 'cc'):\n"
+            "    print(' '.join(a.addr_spec for a in m[k].addresses))\n"
+            "print(m['bcc'])\n",
+            m.message, &ok);
+        QVERIFY(ok);
+        QCOMPARE(QString::fromUtf8(fields.trimmed()),
+            QStringLiteral("\"john doe\"@example.com\ncarol@example.com\nNone"));
     }
 
     // A draft, template or resend whose first part is not its text: every other part comes back
