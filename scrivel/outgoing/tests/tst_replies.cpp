@@ -301,10 +301,12 @@ private Q_SLOTS:
                           "attachment; filename=a.png\n"
                           "Content-Transfer-Encoding: base64\n\niVBORw0KGgo=\n")
             << "no text" << QByteArray();
-        QTest::newRow("original too big for the page") << QByteArray(
+        // Past what the engine takes in place (2 MiB once percent-encoded), the original is read
+        // from a file: it is quoted like any other.
+        QTest::newRow("original past the page's inline limit") << QByteArray(
             "MIME-Version: 1.0\nContent-Type: text/html; charset=utf-8\n\n<html><body><p>"
             + QByteArray(3 << 20, 'y') + "</p></body></html>\n")
-                                                       << "did not load" << QByteArray();
+                                                               << "" << QByteArray("> yyyyyyyy");
     }
     void templateOutcomeReachesTheCaller()
     {
@@ -328,8 +330,10 @@ private Q_SLOTS:
         QCOMPARE(factory->templateError(), reply.error);
         QVERIFY(!reply.originalWasEncrypted);
         if (!quoted.isEmpty()) {
-            QVERIFY2(reply.msg->encodedContent().contains(quoted),
-                reply.msg->encodedContent().constData());
+            ZuvoMime::Content *text = reply.msg->textContent();
+            QVERIFY(text);
+            QVERIFY2(text->decodedText().toUtf8().contains(quoted),
+                reply.msg->encodedContent().left(2000).constData());
         }
     }
 
