@@ -53,8 +53,8 @@ LocalDataBaseManagerPrivate::LocalDataBaseManagerPrivate()
     Commora::NetworkManager::self();
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QLatin1String("/phishingurl/"));
-    mRefreshTimer.setSingleShot(true);
-    connect(&mRefreshTimer, &QTimer::timeout, this, [this]() {
+    refreshTimer.setSingleShot(true);
+    connect(&refreshTimer, &QTimer::timeout, this, [this]() {
         if (!downloadInProgress) {
             startUpdate();
         }
@@ -115,7 +115,7 @@ void LocalDataBaseManagerPrivate::updateRefreshTime()
 
 void LocalDataBaseManagerPrivate::scheduleRefresh()
 {
-    mRefreshTimer.stop();
+    refreshTimer.stop();
     if (refreshTime == 0) {
         return;
     }
@@ -124,7 +124,7 @@ void LocalDataBaseManagerPrivate::scheduleRefresh()
     if (seconds > maximumTimerSeconds) {
         return;
     }
-    mRefreshTimer.start(std::chrono::milliseconds(seconds * 1000));
+    refreshTimer.start(std::chrono::milliseconds(seconds * 1000));
 }
 
 void LocalDataBaseManagerPrivate::initialize()
@@ -143,7 +143,7 @@ void LocalDataBaseManagerPrivate::initialize()
         scheduleRefresh();
         return;
     }
-    if (mWaitingForBackOff
+    if (waitingForBackOff
         || (BackOffModeManager::self() && BackOffModeManager::self()->inBackOffMode()
             && waitForBackOff())) {
         // The service asked for a pause; the update starts when it is over, and a database from an
@@ -168,8 +168,8 @@ void LocalDataBaseManagerPrivate::downloadDataBase(const QString &state)
 {
     downloadInProgress = true;
     dataBaseOk = false;
-    mDownloadWasPartial = !state.isEmpty();
-    mRefreshTimer.stop();
+    downloadWasPartial = !state.isEmpty();
+    refreshTimer.stop();
     auto downloadThread = new DownloadLocalDatabaseThread;
     thread = downloadThread;
     downloadThread->setDatabaseFullPath(databasePath());
@@ -188,23 +188,23 @@ bool LocalDataBaseManagerPrivate::waitForBackOff()
     if (!backOff) {
         return false;
     }
-    if (mBackOff != backOff) {
-        mBackOff = backOff;
+    if (backOffManager != backOff) {
+        backOffManager = backOff;
         connect(backOff, &BackOffModeManager::backOffModeEnded, this, [this]() {
-            if (mWaitingForBackOff && !downloadInProgress) {
-                mWaitingForBackOff = false;
+            if (waitingForBackOff && !downloadInProgress) {
+                waitingForBackOff = false;
                 startUpdate();
             }
         });
     }
-    mWaitingForBackOff = true;
+    waitingForBackOff = true;
     return true;
 }
 
 void LocalDataBaseManagerPrivate::registerFailure()
 {
     if (waitForBackOff()) {
-        mBackOff->registerFailure();
+        backOffManager->registerFailure();
     }
 }
 
@@ -227,7 +227,7 @@ void LocalDataBaseManagerPrivate::slotDownloadDataBaseFinished(
     saveConfig();
     updateRefreshTime();
     if (success) {
-        mWaitingForBackOff = false;
+        waitingForBackOff = false;
         // Look-ups go to the new prefixes from now on; a listed URL must not pass once more.
         file.reopenIfChanged();
         scheduleRefresh();
@@ -235,7 +235,7 @@ void LocalDataBaseManagerPrivate::slotDownloadDataBaseFinished(
         return;
     }
     qCWarning(PRISMAR_LOG) << "We need to redownload full database";
-    if (mDownloadWasPartial) {
+    if (downloadWasPartial) {
         // A partial update that does not add up is answered by the full list; a full list that does
         // not add up waits for the back-off instead of asking again at once.
         downloadDataBase(QString());

@@ -61,9 +61,9 @@ private:
     void registerFailure();
     bool waitForBackOff();
 
-    QTimer mRefreshTimer;
-    QPointer<BackOffModeManager> mBackOff;
-    bool mDownloadWasPartial = false;
-    bool mWaitingForBackOff = false;
+    QTimer refreshTimer;
+    QPointer<BackOffModeManager> backOffManager;
+    bool downloadWasPartial = false;
+    bool waitingForBackOff = false;
 };
 }

@@ -49,7 +49,7 @@ class Chooser
 {
 public:
     Chooser(const ReplySource &source, const OwnAddressTest &isOwn)
-        : s(source)
+        : mSource(source)
         , mIsOwn(isOwn)
     { }
 
@@ -68,12 +68,13 @@ public:
     ReplyRecipients smart() const
     {
         ReplyRecipients r;
-        if (s.mailFollowupTo) {
-            r.to = Mailbox::listFrom7BitString(*s.mailFollowupTo);
-        } else if (!s.mailingList.isEmpty()) {
-            r.to = s.replyTo.isEmpty() ? QList<Mailbox> { s.mailingList.first() } : s.replyTo;
+        if (mSource.mailFollowupTo) {
+            r.to = Mailbox::listFrom7BitString(*mSource.mailFollowupTo);
+        } else if (!mSource.mailingList.isEmpty()) {
+            r.to = mSource.replyTo.isEmpty() ? QList<Mailbox> { mSource.mailingList.first() }
+                                             : mSource.replyTo;
         } else {
-            r.to = sentByMeToOthers() ? s.to : authorAddresses(s);
+            r.to = sentByMeToOthers() ? mSource.to : authorAddresses(mSource);
             r.replyAll = false;
         }
         const QList<Mailbox> recipients = r.to;
@@ -88,7 +89,7 @@ public:
     ReplyRecipients author() const
     {
         ReplyRecipients r;
-        r.to = authorAddresses(s);
+        r.to = authorAddresses(mSource);
         r.replyAll = false;
         return r;
     }
@@ -96,14 +97,14 @@ public:
     ReplyRecipients list() const
     {
         ReplyRecipients r;
-        if (s.mailFollowupTo) {
+        if (mSource.mailFollowupTo) {
             Mailbox mailbox;
-            mailbox.from7BitString(*s.mailFollowupTo);
+            mailbox.from7BitString(*mSource.mailFollowupTo);
             r.to << mailbox;
-        } else if (!s.mailingList.isEmpty()) {
-            r.to << s.mailingList.first();
+        } else if (!mSource.mailingList.isEmpty()) {
+            r.to << mSource.mailingList.first();
         } else {
-            r.to = s.replyTo;
+            r.to = mSource.replyTo;
         }
         r.to = withoutOwn(r.to);
         return r;
@@ -112,27 +113,27 @@ public:
     ReplyRecipients all() const
     {
         ReplyRecipients r;
-        if (s.mailFollowupTo) {
-            r.to = Mailbox::listFrom7BitString(*s.mailFollowupTo);
-        } else if (!s.mailingList.isEmpty()) {
-            r.to = withoutOwn(s.to);
+        if (mSource.mailFollowupTo) {
+            r.to = Mailbox::listFrom7BitString(*mSource.mailFollowupTo);
+        } else if (!mSource.mailingList.isEmpty()) {
+            r.to = withoutOwn(mSource.to);
             const bool listPresent = std::any_of(r.to.cbegin(), r.to.cend(),
-                [this](const Mailbox &m) { return containsAddress(s.mailingList, m); });
+                [this](const Mailbox &m) { return containsAddress(mSource.mailingList, m); });
             if (!listPresent) {
-                r.to << s.mailingList.first();
+                r.to << mSource.mailingList.first();
             }
-            r.cc = withoutOwn(s.cc) + authorAddresses(s);
+            r.cc = withoutOwn(mSource.cc) + authorAddresses(mSource);
         } else {
             if (sentByMeToOthers()) {
-                r.to = s.to;
+                r.to = mSource.to;
             } else {
-                r.to = withoutOwn(s.to);
-                const QList<Mailbox> writer = authorAddresses(s);
+                r.to = withoutOwn(mSource.to);
+                const QList<Mailbox> writer = authorAddresses(mSource);
                 if (r.to.isEmpty() || !anyOwn(writer)) {
                     r.to << writer;
                 }
             }
-            r.cc = withoutOwn(s.cc);
+            r.cc = withoutOwn(mSource.cc);
         }
         // The user's own addresses leave every branch (the follow-up list and the author
         // included): a reply to all does not go back to its writer, unless it has nobody else.
@@ -144,9 +145,9 @@ public:
     }
 
 private:
-    bool sentByMeToOthers() const { return anyOwn(s.from) && !anyOwn(s.to); }
+    bool sentByMeToOthers() const { return anyOwn(mSource.from) && !anyOwn(mSource.to); }
 
-    const ReplySource &s;
+    const ReplySource &mSource;
     const OwnAddressTest &mIsOwn;
 };
 }

@@ -36,52 +36,51 @@ CSSHelper::CSSHelper(const QPaintDevice *pd)
 
     const Medulo::ColorUtil *colors = Medulo::ColorUtil::self();
     if (colors) {
-        d->mLinkColor = colors->linkColor();
+        d->linkColor = colors->linkColor();
     }
     const ZuvoColorScheme scheme(QPalette::Active, ZuvoColorScheme::View);
-    d->cInlineBox[CSSHelperBasePrivate::Positive]
+    d->inlineBox[CSSHelperBasePrivate::Positive]
         = scheme.foreground(ZuvoColorScheme::PositiveText).color();
-    d->cInlineBox[CSSHelperBasePrivate::Information]
+    d->inlineBox[CSSHelperBasePrivate::Information]
         = scheme.foreground(ZuvoColorScheme::ActiveText).color();
-    d->cInlineBox[CSSHelperBasePrivate::Warning]
+    d->inlineBox[CSSHelperBasePrivate::Warning]
         = scheme.foreground(ZuvoColorScheme::NeutralText).color();
-    d->cInlineBox[CSSHelperBasePrivate::Error]
+    d->inlineBox[CSSHelperBasePrivate::Error]
         = scheme.foreground(ZuvoColorScheme::NegativeText).color();
 
     if (colors) {
-        d->cPgpHeader[CSSHelperBasePrivate::Encr] = colors->pgpEncryptedMessageColor();
-        d->cPgpHeaderText[CSSHelperBasePrivate::Encr] = colors->pgpEncryptedTextColor();
-        d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyOk] = colors->pgpSignedTrustedMessageColor();
-        d->cPgpHeaderText[CSSHelperBasePrivate::SignOkKeyOk] = colors->pgpSignedTrustedTextColor();
-        d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyBad]
-            = colors->pgpSignedUntrustedMessageColor();
-        d->cPgpHeaderText[CSSHelperBasePrivate::SignOkKeyBad]
+        d->pgpHeader[CSSHelperBasePrivate::Encr] = colors->pgpEncryptedMessageColor();
+        d->pgpHeaderText[CSSHelperBasePrivate::Encr] = colors->pgpEncryptedTextColor();
+        d->pgpHeader[CSSHelperBasePrivate::SignOkKeyOk] = colors->pgpSignedTrustedMessageColor();
+        d->pgpHeaderText[CSSHelperBasePrivate::SignOkKeyOk] = colors->pgpSignedTrustedTextColor();
+        d->pgpHeader[CSSHelperBasePrivate::SignOkKeyBad] = colors->pgpSignedUntrustedMessageColor();
+        d->pgpHeaderText[CSSHelperBasePrivate::SignOkKeyBad]
             = colors->pgpSignedUntrustedTextColor();
-        d->cPgpHeader[CSSHelperBasePrivate::SignWarn] = colors->pgpSignedUntrustedMessageColor();
-        d->cPgpHeaderText[CSSHelperBasePrivate::SignWarn] = colors->pgpSignedUntrustedTextColor();
-        d->cPgpHeader[CSSHelperBasePrivate::SignErr] = colors->pgpSignedBadMessageColor();
-        d->cPgpHeaderText[CSSHelperBasePrivate::SignErr] = colors->pgpSignedBadTextColor();
+        d->pgpHeader[CSSHelperBasePrivate::SignWarn] = colors->pgpSignedUntrustedMessageColor();
+        d->pgpHeaderText[CSSHelperBasePrivate::SignWarn] = colors->pgpSignedUntrustedTextColor();
+        d->pgpHeader[CSSHelperBasePrivate::SignErr] = colors->pgpSignedBadMessageColor();
+        d->pgpHeaderText[CSSHelperBasePrivate::SignErr] = colors->pgpSignedBadTextColor();
     }
 
-    d->mRecycleQuoteColors = false;
+    d->recycleQuoteColors = false;
     const QFont generalFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const bool useDefaultFonts = Medulo::MeduloSettings::self()->useDefaultFonts();
     VistrelSettings *settings = VistrelSettings::self();
-    d->mBodyFont = useDefaultFonts ? generalFont : settings->bodyFont();
-    d->mPrintFont = useDefaultFonts ? generalFont : settings->printFont();
-    d->mFixedFont = fixedFont;
-    d->mFixedPrintFont = fixedFont;
-    d->mQuoteFont = generalFont;
-    d->mQuoteFont.setStyle(QFont::StyleItalic);
+    d->bodyFont = useDefaultFonts ? generalFont : settings->bodyFont();
+    d->printFont = useDefaultFonts ? generalFont : settings->printFont();
+    d->fixedFont = fixedFont;
+    d->fixedPrintFont = fixedFont;
+    d->quoteFont = generalFont;
+    d->quoteFont.setStyle(QFont::StyleItalic);
 
     ZuvoConfig *config = settings->config();
     const ZuvoConfigGroup reader = config->group(QStringLiteral("Reader"));
     const ZuvoConfigGroup fonts = config->group(QStringLiteral("Fonts"));
-    d->mRecycleQuoteColors = reader.readEntry(QStringLiteral("RecycleQuoteColors"), false);
-    d->mForegroundColor = ZuvoColorScheme(QPalette::Active, ZuvoColorScheme::View)
-                              .foreground(ZuvoColorScheme::NormalText)
-                              .color();
+    d->recycleQuoteColors = reader.readEntry(QStringLiteral("RecycleQuoteColors"), false);
+    d->foregroundColor = ZuvoColorScheme(QPalette::Active, ZuvoColorScheme::View)
+                             .foreground(ZuvoColorScheme::NormalText)
+                             .color();
 
     if (Medulo::MeduloSettings::self()->useDefaultColors()) {
         if (colors) {
@@ -89,37 +88,36 @@ CSSHelper::CSSHelper(const QPaintDevice *pd)
             // as one colour; the deeper levels turn the hue instead, so that a reply to a reply
             // stands apart from the reply it answers.
             const QColor first = colors->quoteLevel1DefaultTextColor();
-            d->mQuoteColor[0] = first;
-            d->mQuoteColor[1] = turnedHue(first, colors->quoteLevel2DefaultTextColor(), 100);
-            d->mQuoteColor[2] = turnedHue(first, colors->quoteLevel3DefaultTextColor(), 220);
+            d->quoteColor[0] = first;
+            d->quoteColor[1] = turnedHue(first, colors->quoteLevel2DefaultTextColor(), 100);
+            d->quoteColor[2] = turnedHue(first, colors->quoteLevel3DefaultTextColor(), 220);
         }
     } else {
-        d->mLinkColor = reader.readEntry(QStringLiteral("LinkColor"), d->mLinkColor);
-        d->cPgpHeader[CSSHelperBasePrivate::Encr] = reader.readEntry(
-            QStringLiteral("PGPMessageEncr"), d->cPgpHeader[CSSHelperBasePrivate::Encr]);
-        d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyOk] = reader.readEntry(
-            QStringLiteral("PGPMessageOkKeyOk"), d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyOk]);
-        d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyBad]
-            = reader.readEntry(QStringLiteral("PGPMessageOkKeyBad"),
-                d->cPgpHeader[CSSHelperBasePrivate::SignOkKeyBad]);
-        d->cPgpHeader[CSSHelperBasePrivate::SignWarn] = reader.readEntry(
-            QStringLiteral("PGPMessageWarn"), d->cPgpHeader[CSSHelperBasePrivate::SignWarn]);
-        d->cPgpHeader[CSSHelperBasePrivate::SignErr] = reader.readEntry(
-            QStringLiteral("PGPMessageErr"), d->cPgpHeader[CSSHelperBasePrivate::SignErr]);
-        d->mQuoteColor[0] = Medulo::MeduloSettings::self()->quotedText1();
-        d->mQuoteColor[1] = Medulo::MeduloSettings::self()->quotedText2();
-        d->mQuoteColor[2] = Medulo::MeduloSettings::self()->quotedText3();
+        d->linkColor = reader.readEntry(QStringLiteral("LinkColor"), d->linkColor);
+        d->pgpHeader[CSSHelperBasePrivate::Encr] = reader.readEntry(
+            QStringLiteral("PGPMessageEncr"), d->pgpHeader[CSSHelperBasePrivate::Encr]);
+        d->pgpHeader[CSSHelperBasePrivate::SignOkKeyOk] = reader.readEntry(
+            QStringLiteral("PGPMessageOkKeyOk"), d->pgpHeader[CSSHelperBasePrivate::SignOkKeyOk]);
+        d->pgpHeader[CSSHelperBasePrivate::SignOkKeyBad] = reader.readEntry(
+            QStringLiteral("PGPMessageOkKeyBad"), d->pgpHeader[CSSHelperBasePrivate::SignOkKeyBad]);
+        d->pgpHeader[CSSHelperBasePrivate::SignWarn] = reader.readEntry(
+            QStringLiteral("PGPMessageWarn"), d->pgpHeader[CSSHelperBasePrivate::SignWarn]);
+        d->pgpHeader[CSSHelperBasePrivate::SignErr] = reader.readEntry(
+            QStringLiteral("PGPMessageErr"), d->pgpHeader[CSSHelperBasePrivate::SignErr]);
+        d->quoteColor[0] = Medulo::MeduloSettings::self()->quotedText1();
+        d->quoteColor[1] = Medulo::MeduloSettings::self()->quotedText2();
+        d->quoteColor[2] = Medulo::MeduloSettings::self()->quotedText3();
     }
 
     if (!useDefaultFonts) {
-        d->mBodyFont = fonts.readEntry(QStringLiteral("body-font"), d->mBodyFont);
-        d->mPrintFont = fonts.readEntry(QStringLiteral("print-font"), d->mPrintFont);
-        d->mFixedFont = fonts.readEntry(QStringLiteral("fixed-font"), d->mFixedFont);
-        d->mFixedPrintFont = d->mFixedFont;
+        d->bodyFont = fonts.readEntry(QStringLiteral("body-font"), d->bodyFont);
+        d->printFont = fonts.readEntry(QStringLiteral("print-font"), d->printFont);
+        d->fixedFont = fonts.readEntry(QStringLiteral("fixed-font"), d->fixedFont);
+        d->fixedPrintFont = d->fixedFont;
     }
 
-    d->mShrinkQuotes = settings->shrinkQuotes();
-    d->mUseBrowserColors = Medulo::MeduloSettings::self()->useRealHtmlMailColor();
+    d->shrinkQuotes = settings->shrinkQuotes();
+    d->useBrowserColors = Medulo::MeduloSettings::self()->useRealHtmlMailColor();
     recalculatePGPColors();
 }
 
@@ -129,8 +127,8 @@ void CSSHelper::updateColor()
 {
     CSSHelperBasePrivate *d = dd();
     const ZuvoColorScheme scheme(QPalette::Active, ZuvoColorScheme::View);
-    d->mForegroundColor = scheme.foreground(ZuvoColorScheme::NormalText).color();
-    d->mBackgroundColor = scheme.background(ZuvoColorScheme::NormalBackground).color();
+    d->foregroundColor = scheme.foreground(ZuvoColorScheme::NormalText).color();
+    d->backgroundColor = scheme.background(ZuvoColorScheme::NormalBackground).color();
 }
 
 QString CSSHelper::htmlHead(const HtmlHeadSettings &htmlHeadSettings) const

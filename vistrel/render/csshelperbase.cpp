@@ -47,15 +47,15 @@ QString colorName(const QColor &color)
 CSSHelperBase::CSSHelperBase(const QPaintDevice *pd)
     : d(new CSSHelperBasePrivate)
 {
-    d->mPaintDevice = pd;
+    d->paintDevice = pd;
     IconNameCache *cache = IconNameCache::instance();
     // A compiled-in picture already comes as a "qrc:" URL.
     const auto pictureUrl = [cache](const QString &name) {
         const QString path = cache->iconPathFromLocal(name);
         return path.startsWith(QLatin1String("qrc:")) ? path : QUrl::fromLocalFile(path).url();
     };
-    d->mCollapseIconUrl = pictureUrl(QStringLiteral("quicklistClosed.png"));
-    d->mExpandIconUrl = pictureUrl(QStringLiteral("quicklistOpened.png"));
+    d->collapseIconUrl = pictureUrl(QStringLiteral("quicklistClosed.png"));
+    d->expandIconUrl = pictureUrl(QStringLiteral("quicklistOpened.png"));
 }
 
 CSSHelperBase::~CSSHelperBase() = default;
@@ -67,22 +67,22 @@ CSSHelperBasePrivate *CSSHelperBase::dd() const
 
 void CSSHelperBase::recalculatePGPColors()
 {
-    const int backgroundValue = d->mBackgroundColor.value();
+    const int backgroundValue = d->backgroundColor.value();
     const bool darkBackground = backgroundValue < 128;
     for (int i = 0; i < CSSHelperBasePrivate::CryptoStateCount; ++i) {
-        const QColor &header = d->cPgpHeader[i];
-        if (header == d->mBackgroundColor) {
-            d->cPgpFrame[i] = d->mBackgroundColor;
-            d->cPgpBody[i] = d->mBackgroundColor;
+        const QColor &header = d->pgpHeader[i];
+        if (header == d->backgroundColor) {
+            d->pgpFrame[i] = d->backgroundColor;
+            d->pgpBody[i] = d->backgroundColor;
             continue;
         }
         int h = 0;
         int s = 0;
         int v = 0;
         header.getHsv(&h, &s, &v);
-        d->cPgpFrame[i] = QColor::fromHsv(h, s, v * 4 / 5);
-        d->cPgpBody[i] = darkBackground ? QColor::fromHsv(h, s, backgroundValue)
-                                        : QColor::fromHsv(h, s / 8, v);
+        d->pgpFrame[i] = QColor::fromHsv(h, s, v * 4 / 5);
+        d->pgpBody[i] = darkBackground ? QColor::fromHsv(h, s, backgroundValue)
+                                       : QColor::fromHsv(h, s / 8, v);
     }
 }
 
@@ -124,7 +124,7 @@ QString blockquoteRules(const CSSHelperBasePrivate *d)
         css += QStringLiteral(
             "%2{\n  margin: 4pt 0 4pt 0;\n  padding: 0;\n  padding-inline-start: 1em;\n"
             "  border-inline-start: 2px solid %1;\n  unicode-bidi: plaintext\n}\n\n")
-                   .arg(colorName(d->mQuoteColor[i % 3]), blockQuote);
+                   .arg(colorName(d->quoteColor[i % 3]), blockQuote);
     }
     css += QLatin1String(".quotemarks{\n  color:transparent;\n  font-size:0px;\n}\n\n");
     css += QLatin1String(".quotemarksemptyline{\n  color:transparent;\n  font-size:0px;\n  "
@@ -150,9 +150,9 @@ QString quoteLevelRule(
 {
     QString css = QStringLiteral("div.%1%2 {\n  color: %3 ! important;\n")
                       .arg(QLatin1String(className), QString::number(level + 1),
-                          colorName(d->mQuoteColor[level]));
-    css += fontStyleCss(d->mQuoteFont);
-    if (d->mShrinkQuotes) {
+                          colorName(d->quoteColor[level]));
+    css += fontStyleCss(d->quoteFont);
+    if (d->shrinkQuotes) {
         css += QLatin1String("  font-size: ") + QLatin1String(shrunkSize)
             + QLatin1String("% ! important;\n");
     }
@@ -187,10 +187,10 @@ QString addressListRules(const CSSHelperBasePrivate *d)
         "white-space: nowrap}\n");
     css += QStringLiteral(
         ".addresslist_label_short {background-image:url(%1);\nbackground-repeat: no-repeat}\n")
-               .arg(d->mCollapseIconUrl);
+               .arg(d->collapseIconUrl);
     css += QStringLiteral(
         ".addresslist_label_full {background-image:url(%1);\nbackground-repeat: no-repeat}\n\n")
-               .arg(d->mExpandIconUrl);
+               .arg(d->expandIconUrl);
     for (const QLatin1String type :
         { QLatin1String("Cc"), QLatin1String("To"), QLatin1String("Bcc") }) {
         css += QStringLiteral("input ~ span.fullFull%1AddressList {display: block}\n"
@@ -204,25 +204,25 @@ QString addressListRules(const CSSHelperBasePrivate *d)
 
 bool usesMessageColors(const CSSHelperBasePrivate *d, const HtmlHeadSettings &settings)
 {
-    return d->mUseBrowserColors && settings.htmlFormat;
+    return d->useBrowserColors && settings.htmlFormat;
 }
 
 QString linkRules(const CSSHelperBasePrivate *d, const HtmlHeadSettings &settings)
 {
     if (usesMessageColors(d, settings)) {
         const QString background
-            = QStringLiteral("  background: %1 ! important;\n").arg(colorName(d->mBackgroundColor));
+            = QStringLiteral("  background: %1 ! important;\n").arg(colorName(d->backgroundColor));
         return QStringLiteral("div#headerbox a:link {\n  color: %1 ! important;\n  "
                               "text-decoration: none ! important;\n}\n\n"
                               "div#header a:link {\n  color: %1 ! important;\n  text-decoration: "
                               "none ! important;\n}\n\n"
                               "div.header {\n    %2}\n\n"
                               "div#headerbox {\n    %2}\n\n")
-            .arg(colorName(d->mLinkColor), background);
+            .arg(colorName(d->linkColor), background);
     }
     return QStringLiteral(
         "a {\n  color: %1 ! important;\n  text-decoration: none ! important;\n}\n\n")
-        .arg(colorName(d->mLinkColor));
+        .arg(colorName(d->linkColor));
 }
 
 const QString kScrollBarRules = QStringLiteral(
@@ -248,7 +248,7 @@ const QString kScrollBarRules = QStringLiteral(
 
 QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
 {
-    const QString screenHeaderFont = screenHeaderFontCss(d->mBodyFont, d->mPaintDevice);
+    const QString screenHeaderFont = screenHeaderFontCss(d->bodyFont, d->paintDevice);
     const QString inlineBoxes = inlineBoxClassList();
     const bool messageColors = usesMessageColors(d.get(), settings);
 
@@ -274,23 +274,23 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
         "div.quotelevelmark {\n  position: absolute;\n  margin-left:-10px;\n}\n\n")
                                     .arg(extraCommonCss(screenHeaderFont))
                                     .arg(inlineBoxes)
-                                    .arg(d->mForegroundColor.red())
-                                    .arg(d->mForegroundColor.green())
-                                    .arg(d->mForegroundColor.blue())
+                                    .arg(d->foregroundColor.red())
+                                    .arg(d->foregroundColor.green())
+                                    .arg(d->foregroundColor.blue())
                                     .arg(QStringLiteral("48"));
 
     // Screen rules.
-    const QString fg = messageColors ? QStringLiteral("black") : colorName(d->mForegroundColor);
+    const QString fg = messageColors ? QStringLiteral("black") : colorName(d->foregroundColor);
     const QString bgLine = messageColors ? QString()
                                          : QStringLiteral("  background-color: %1 ! important;\n")
-                                               .arg(colorName(d->mBackgroundColor));
+                                               .arg(colorName(d->backgroundColor));
     const QFont screenFont = bodyFont(settings.fixedFont, false);
     QString screenRules
         = QStringLiteral(
             "body {\n  font-family: \"%1\" ! important;\n  font-size: %2 ! important;\n"
             "  color: %3 ! important;\n%4}\n\n")
               .arg(screenFont.family(),
-                  QString::number(pixelSize(screenFont, d->mPaintDevice)) + QLatin1String("px"), fg,
+                  QString::number(pixelSize(screenFont, d->paintDevice)) + QLatin1String("px"), fg,
                   bgLine);
     screenRules += linkRules(d.get(), settings);
     screenRules += QStringLiteral(
@@ -301,7 +301,7 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
         "tr.textAtmB {\n  background-color: %2 ! important;\n}\n\n"
         "table.signInProgress,\ntable.rfc822 {\n  background-color: %2 ! important;\n}\n\n"
         "tr.signInProgressH,\ntr.rfc822H {\n%3}\n\n")
-                       .arg(fg, colorName(d->mBackgroundColor), screenHeaderFont);
+                       .arg(fg, colorName(d->backgroundColor), screenHeaderFont);
 
     struct CryptoBlock
     {
@@ -318,19 +318,18 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
     for (const CryptoBlock &block : cryptoBlocks) {
         const QString name = QLatin1String(block.name);
         const QString bodyColor
-            = messageColors ? QStringLiteral("white") : colorName(d->cPgpBody[block.state]);
+            = messageColors ? QStringLiteral("white") : colorName(d->pgpBody[block.state]);
         screenRules
             += QStringLiteral(
                 "table.%6 {\n  background-color: %1 ! important;\n}\n\n"
                 "tr.%6H {\n  background-color: %2 ! important;\n  color: %3 ! important;\n%4}\n\n"
                 "tr.%6B { background-color: %5 ! important; }\n\n")
-                   .arg(colorName(d->cPgpFrame[block.state]), colorName(d->cPgpHeader[block.state]),
-                       colorName(d->cPgpHeaderText[block.state]), screenHeaderFont, bodyColor,
-                       name);
+                   .arg(colorName(d->pgpFrame[block.state]), colorName(d->pgpHeader[block.state]),
+                       colorName(d->pgpHeaderText[block.state]), screenHeaderFont, bodyColor, name);
     }
 
     for (int i = 0; i < CSSHelperBasePrivate::InlineBoxCount; ++i) {
-        const QColor &color = d->cInlineBox[i];
+        const QColor &color = d->inlineBox[i];
         screenRules += QStringLiteral(
             "\n            div.%1 {\n"
             "                border: 1px solid rgba(%2, %3, %4) ! important;\n"
@@ -347,7 +346,7 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
                            .arg(color.red())
                            .arg(color.green())
                            .arg(color.blue())
-                           .arg(colorName(d->mLinkColor));
+                           .arg(colorName(d->linkColor));
     }
 
     const QPalette palette = QPalette();
@@ -371,7 +370,7 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
         "  color: #000000 ! important;\n  background-color: #ffffff ! important\n}\n\n")
                              .arg(printFont.family(), QString::number(printFont.pointSize()));
     printRules += linkRules(d.get(), settings);
-    const QString printHeaderFont = printHeaderFontCss(d->mPrintFont);
+    const QString printHeaderFont = printHeaderFontCss(d->printFont);
     printRules += QStringLiteral(
         "tr.textAtmH,\ntr.signInProgressH,\ntr.rfc822H,\ntr.encrH,\ntr.signOkKeyOkH,\ntr."
         "signOkKeyBadH,\n"
@@ -392,19 +391,19 @@ QString CSSHelperBase::cssDefinitions(const HtmlHeadSettings &settings) const
 
 QString CSSHelperBase::extraScreenCss(const QString &headerFont) const
 {
-    return d->mHeaderPlugin ? d->mHeaderPlugin->extraScreenCss(headerFont) : QString();
+    return d->headerPlugin ? d->headerPlugin->extraScreenCss(headerFont) : QString();
 }
 
 QString CSSHelperBase::extraPrintCss(const QString &headerFont) const
 {
-    return d->mHeaderPlugin ? d->mHeaderPlugin->extraPrintCss(headerFont) : QString();
+    return d->headerPlugin ? d->headerPlugin->extraPrintCss(headerFont) : QString();
 }
 
 QString CSSHelperBase::extraCommonCss(const QString &headerFont) const
 {
     QString result;
-    if (d->mHeaderPlugin) {
-        result = d->mHeaderPlugin->extraCommonCss(headerFont);
+    if (d->headerPlugin) {
+        result = d->headerPlugin->extraCommonCss(headerFont);
     }
     if (result.isEmpty()) {
         result = QStringLiteral(
@@ -437,7 +436,7 @@ QString CSSHelperBase::addEndBlockQuote(int numberBlock) const
 QString CSSHelperBase::quoteFontTag(int level) const
 {
     int n = qMax(level, 0);
-    n = d->mRecycleQuoteColors ? n % 3 : qMin(n, 2);
+    n = d->recycleQuoteColors ? n % 3 : qMin(n, 2);
     if (level < 3) {
         return QStringLiteral("<div class=\"quotelevel%1\">").arg(n + 1);
     }
@@ -451,7 +450,7 @@ QString CSSHelperBase::nonQuotedFontTag() const
 
 QColor CSSHelperBase::quoteColor(int level) const
 {
-    return d->mQuoteColor[qMax(level, 0) % 3];
+    return d->quoteColor[qMax(level, 0) % 3];
 }
 
 QString CSSHelperBase::quoteColorName(int level) const
@@ -461,33 +460,33 @@ QString CSSHelperBase::quoteColorName(int level) const
 
 QColor CSSHelperBase::pgpWarnColor() const
 {
-    return d->cPgpHeader[CSSHelperBasePrivate::SignWarn];
+    return d->pgpHeader[CSSHelperBasePrivate::SignWarn];
 }
 
 QFont CSSHelperBase::bodyFont(bool fixedFont, bool print) const
 {
     if (fixedFont) {
-        return print ? d->mFixedPrintFont : d->mFixedFont;
+        return print ? d->fixedPrintFont : d->fixedFont;
     }
-    return print ? d->mPrintFont : d->mBodyFont;
+    return print ? d->printFont : d->bodyFont;
 }
 
 void CSSHelperBase::setBodyFont(const QFont &font)
 {
-    d->mBodyFont = font;
+    d->bodyFont = font;
 }
 
 void CSSHelperBase::setPrintFont(const QFont &font)
 {
-    d->mPrintFont = font;
+    d->printFont = font;
 }
 
 void CSSHelperBase::setHeaderPlugin(const HeaderStylePlugin *headerPlugin)
 {
-    d->mHeaderPlugin = headerPlugin;
+    d->headerPlugin = headerPlugin;
 }
 
 const HeaderStylePlugin *CSSHelperBase::headerPlugin() const
 {
-    return d->mHeaderPlugin;
+    return d->headerPlugin;
 }

@@ -34,26 +34,26 @@ public:
         InlineBoxCount
     };
 
-    QFont mBodyFont;
-    QFont mPrintFont;
-    QFont mFixedFont;
-    QFont mFixedPrintFont;
-    QFont mQuoteFont;
-    QColor mQuoteColor[3];
-    bool mRecycleQuoteColors = false;
-    bool mShrinkQuotes = false;
-    bool mUseBrowserColors = false;
-    QColor mForegroundColor;
-    QColor mLinkColor;
-    QColor mBackgroundColor;
-    QColor cPgpFrame[CryptoStateCount];
-    QColor cPgpHeader[CryptoStateCount];
-    QColor cPgpHeaderText[CryptoStateCount];
-    QColor cPgpBody[CryptoStateCount];
-    QColor cInlineBox[InlineBoxCount];
-    QString mCollapseIconUrl;
-    QString mExpandIconUrl;
-    const QPaintDevice *mPaintDevice = nullptr;
-    const HeaderStylePlugin *mHeaderPlugin = nullptr;
+    QFont bodyFont;
+    QFont printFont;
+    QFont fixedFont;
+    QFont fixedPrintFont;
+    QFont quoteFont;
+    QColor quoteColor[3];
+    bool recycleQuoteColors = false;
+    bool shrinkQuotes = false;
+    bool useBrowserColors = false;
+    QColor foregroundColor;
+    QColor linkColor;
+    QColor backgroundColor;
+    QColor pgpFrame[CryptoStateCount];
+    QColor pgpHeader[CryptoStateCount];
+    QColor pgpHeaderText[CryptoStateCount];
+    QColor pgpBody[CryptoStateCount];
+    QColor inlineBox[InlineBoxCount];
+    QString collapseIconUrl;
+    QString expandIconUrl;
+    const QPaintDevice *paintDevice = nullptr;
+    const HeaderStylePlugin *headerPlugin = nullptr;
 };
 }

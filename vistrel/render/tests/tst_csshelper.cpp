@@ -22,11 +22,11 @@ public:
         : CSSHelperBase(nullptr)
     {
         CSSHelperBasePrivate *p = dd();
-        p->mQuoteColor[0] = QColor(0x11, 0x11, 0x11);
-        p->mQuoteColor[1] = QColor(0x22, 0x22, 0x22);
-        p->mQuoteColor[2] = QColor(0x33, 0x33, 0x33);
-        p->mBackgroundColor = QColor(Qt::white);
-        p->mForegroundColor = QColor(1, 2, 3);
+        p->quoteColor[0] = QColor(0x11, 0x11, 0x11);
+        p->quoteColor[1] = QColor(0x22, 0x22, 0x22);
+        p->quoteColor[2] = QColor(0x33, 0x33, 0x33);
+        p->backgroundColor = QColor(Qt::white);
+        p->foregroundColor = QColor(1, 2, 3);
     }
     CSSHelperBasePrivate *data() const { return dd(); }
 };
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(bool, recycle);
         QFETCH(QString, tag);
         TestHelper helper;
-        helper.data()->mRecycleQuoteColors = recycle;
+        helper.data()->recycleQuoteColors = recycle;
         QCOMPARE(helper.quoteFontTag(level), tag);
     }
 
@@ -114,7 +114,7 @@ private Q_SLOTS:
     {
         TestHelper helper;
         for (const bool recycle : { false, true }) {
-            helper.data()->mRecycleQuoteColors = recycle;
+            helper.data()->recycleQuoteColors = recycle;
             QCOMPARE(helper.quoteColorName(3), QStringLiteral("#111111"));
             QCOMPARE(helper.quoteColorName(-5), QStringLiteral("#111111"));
             QCOMPARE(helper.quoteColorName(4), QStringLiteral("#222222"));
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QFETCH(bool, bold);
         TestHelper helper;
         helper.setBodyFont(fontOf(10, weight));
-        helper.data()->mQuoteFont = fontOf(10, 400, true);
+        helper.data()->quoteFont = fontOf(10, 400, true);
         const QString css = helper.cssDefinitions(HtmlHeadSettings());
         QCOMPARE(css.contains(QLatin1String("div.noquote {\n  font-weight: bold ! important;\n}")),
             bold);
@@ -186,7 +186,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, shrink);
         TestHelper helper;
-        helper.data()->mShrinkQuotes = shrink;
+        helper.data()->shrinkQuotes = shrink;
         const QString css = helper.cssDefinitions(HtmlHeadSettings());
         for (const char *size : { "85", "80", "75", "70" }) {
             QCOMPARE(css.contains(
@@ -199,24 +199,24 @@ private Q_SLOTS:
     {
         TestHelper helper;
         CSSHelperBasePrivate *p = helper.data();
-        p->cPgpHeader[CSSHelperBasePrivate::SignOkKeyOk] = QColor::fromHsv(120, 160, 200);
-        p->cPgpHeader[CSSHelperBasePrivate::SignErr] = p->mBackgroundColor;
+        p->pgpHeader[CSSHelperBasePrivate::SignOkKeyOk] = QColor::fromHsv(120, 160, 200);
+        p->pgpHeader[CSSHelperBasePrivate::SignErr] = p->backgroundColor;
         helper.recalculatePGPColors();
-        QCOMPARE(p->cPgpFrame[CSSHelperBasePrivate::SignOkKeyOk], QColor::fromHsv(120, 160, 160));
-        QCOMPARE(p->cPgpBody[CSSHelperBasePrivate::SignOkKeyOk], QColor::fromHsv(120, 20, 200));
-        QCOMPARE(p->cPgpFrame[CSSHelperBasePrivate::SignErr], p->mBackgroundColor);
-        QCOMPARE(p->cPgpBody[CSSHelperBasePrivate::SignErr], p->mBackgroundColor);
+        QCOMPARE(p->pgpFrame[CSSHelperBasePrivate::SignOkKeyOk], QColor::fromHsv(120, 160, 160));
+        QCOMPARE(p->pgpBody[CSSHelperBasePrivate::SignOkKeyOk], QColor::fromHsv(120, 20, 200));
+        QCOMPARE(p->pgpFrame[CSSHelperBasePrivate::SignErr], p->backgroundColor);
+        QCOMPARE(p->pgpBody[CSSHelperBasePrivate::SignErr], p->backgroundColor);
 
         // On a dark background the body takes the background's value.
-        p->mBackgroundColor = QColor::fromHsv(0, 0, 40);
+        p->backgroundColor = QColor::fromHsv(0, 0, 40);
         helper.recalculatePGPColors();
-        QCOMPARE(p->cPgpBody[CSSHelperBasePrivate::SignOkKeyOk], QColor::fromHsv(120, 160, 40));
+        QCOMPARE(p->pgpBody[CSSHelperBasePrivate::SignOkKeyOk], QColor::fromHsv(120, 160, 40));
     }
 
     void messageColors()
     {
         TestHelper helper;
-        helper.data()->mUseBrowserColors = true;
+        helper.data()->useBrowserColors = true;
         HtmlHeadSettings html;
         html.htmlFormat = true;
         const QString css = helper.cssDefinitions(html);
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(!css.contains(QLatin1String("a {\n  color:")));
         QCOMPARE(css.count(QLatin1String("B { background-color: white ! important; }")), 5);
 
-        helper.data()->mUseBrowserColors = false;
+        helper.data()->useBrowserColors = false;
         const QString own = helper.cssDefinitions(html);
         QVERIFY(own.contains(QLatin1String(
             "color: #010203 ! important;\n  background-color: #ffffff ! important;\n}")));
