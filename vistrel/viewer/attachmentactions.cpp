@@ -6,6 +6,7 @@
 #include "vistrel/support/vistrel_debug.h"
 #include "vistrel/viewer/attachmentdialog.h"
 #include "vistrel/viewer/attachmentnodes_p.h"
+#include "vistrel/viewer/viewer.h"
 
 #include "adlet/opensavedfilefolderwidget.h"
 #include "arborel/nodehelper.h"
@@ -27,6 +28,7 @@
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 #include "zuvowidgetsaddons/zuvostandardguiitem.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -464,4 +466,160 @@ void AttachmentActions::release()
 {
     mCurrentContent = nullptr;
     mCopies.removeAll();
+}
+
+void AttachmentActions::replyMessageToAuthor(ZuvoMime::Content *node)
+{
+    if (const auto inner = encapsulatedMessage(node)) {
+        mHost->replyTo(inner, false);
+    }
+}
+
+void AttachmentActions::replyMessageToAll(ZuvoMime::Content *node)
+{
+    if (const auto inner = encapsulatedMessage(node)) {
+        mHost->replyTo(inner, true);
+    }
+}
+
+void AttachmentActions::slotHandleAttachment(int action)
+{
+    if (!mCurrentContent) {
+        return;
+    }
+    switch (action) {
+    case Viewer::Open:
+        attachmentOpen(mCurrentContent);
+        break;
+    case Viewer::OpenWith:
+        attachmentOpenWith(mCurrentContent);
+        break;
+    case Viewer::View:
+        attachmentView(mCurrentContent);
+        break;
+    case Viewer::Save:
+        saveAttachment(mCurrentContent);
+        break;
+    case Viewer::Properties:
+        showProperties(mCurrentContent);
+        break;
+    case Viewer::Delete:
+        if (!deleteAttachment(mCurrentContent)) {
+            qCWarning(VISTREL_LOG) << "Impossible to delete attachment";
+        }
+        break;
+    case Viewer::Copy:
+        copyAttachments({ mCurrentContent });
+        break;
+    case Viewer::ScrollTo:
+        mHost->scrollToAttachment(mCurrentContent);
+        break;
+    case Viewer::ReplyMessageToAuthor:
+        replyMessageToAuthor(mCurrentContent);
+        break;
+    case Viewer::ReplyMessageToAll:
+        replyMessageToAll(mCurrentContent);
+        break;
+    default:
+        break;
+    }
+}
+
+void AttachmentActions::slotAttachmentOpen()
+{
+    const auto contents = mHost->selectedParts();
+    for (ZuvoMime::Content *content : contents) {
+        attachmentOpen(content);
+    }
+}
+
+void AttachmentActions::slotAttachmentOpenWith()
+{
+    const auto contents = mHost->selectedParts();
+    for (ZuvoMime::Content *content : contents) {
+        attachmentOpenWith(content);
+    }
+}
+
+void AttachmentActions::slotAttachmentView()
+{
+    const auto contents = mHost->selectedParts();
+    for (ZuvoMime::Content *content : contents) {
+        attachmentView(content);
+    }
+}
+
+void AttachmentActions::slotAttachmentSaveAs()
+{
+    saveAttachments(mHost->selectedParts());
+}
+
+void AttachmentActions::slotAttachmentSaveAll()
+{
+    if (ZuvoMime::Message *message = mHost->message()) {
+        saveAttachments(message->attachments());
+    }
+}
+
+void AttachmentActions::slotAttachmentCopy()
+{
+    copyAttachments(mHost->selectedParts());
+}
+
+void AttachmentActions::slotAttachmentDelete()
+{
+    const auto contents = mHost->selectedParts();
+    if (contents.size() == 1) {
+        deleteAttachment(contents.constFirst());
+    }
+}
+
+void AttachmentActions::slotAttachmentProperties()
+{
+    const auto contents = mHost->selectedParts();
+    for (ZuvoMime::Content *content : contents) {
+        showProperties(content);
+    }
+}
+
+void AttachmentActions::slotOpenWithAction(QAction *action)
+{
+    const auto contents = mHost->selectedParts();
+    if (contents.size() == 1 && action) {
+        attachmentOpenWith(contents.constFirst(), action->data().value<ZuvoService::Ptr>());
+    }
+}
+
+void AttachmentActions::slotOpenWithActionCurrentContent(QAction *action)
+{
+    if (mCurrentContent && action) {
+        attachmentOpenWith(mCurrentContent, action->data().value<ZuvoService::Ptr>());
+    }
+}
+
+void AttachmentActions::slotOpenWithDialog()
+{
+    const auto contents = mHost->selectedParts();
+    if (contents.size() == 1) {
+        attachmentOpenWith(contents.constFirst());
+    }
+}
+
+void AttachmentActions::slotOpenWithDialogCurrentContent()
+{
+    if (mCurrentContent) {
+        attachmentOpenWith(mCurrentContent);
+    }
+}
+
+void AttachmentActions::slotSaveMessage()
+{
+    const Olvenda::Item item = mHost->messageItem();
+    if (item.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
+        if (!Util::saveMessageInMbox({ item }, mHost->dialogParent())) {
+            qCWarning(VISTREL_LOG) << "Impossible to save as mbox";
+        }
+    } else if (item.isValid()) {
+        qCWarning(VISTREL_LOG) << "Payload is not a MessagePtr!";
+    }
 }

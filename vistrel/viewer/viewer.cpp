@@ -15,6 +15,7 @@
 
 #include "vistrel/support/util.h"
 
+#include "adlet/opensavedfilefolderwidget.h"
 #include "prismar/developertooldialog.h"
 #include "prismar/zoomactionmenu.h"
 #include "zuvoi18n/zuvoi18n.h"
@@ -469,22 +470,23 @@ void Viewer::slotFind()
 
 void Viewer::slotSaveMessage()
 {
-    d_ptr->slotSaveMessage();
+    d_ptr->mAttachments->slotSaveMessage();
 }
 
 void Viewer::slotAttachmentSaveAs()
 {
-    d_ptr->slotAttachmentSaveAs();
+    d_ptr->mAttachments->slotAttachmentSaveAs();
 }
 
 void Viewer::slotAttachmentSaveAll()
 {
-    d_ptr->slotAttachmentSaveAll();
+    d_ptr->mAttachments->slotAttachmentSaveAll();
 }
 
 void Viewer::showOpenAttachmentFolderWidget(const QList<QUrl> &urls)
 {
-    d_ptr->showOpenAttachmentFolderWidget(urls);
+    d_ptr->mAttachments->showSavedFileFolderWidget(
+        urls, Adlet::OpenSavedFileFolderWidget::Attachment);
 }
 
 void Viewer::slotShowMessageSource()

@@ -23,6 +23,7 @@
 #include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/remotecontentmenu.h"
 
+#include "adlet/opensavedfilefolderwidget.h"
 #include "medulo/dkim/dkimmanager.h"
 
 #include "arborel/nodehelper.h"
@@ -107,7 +108,7 @@ public:
     void scrollToAttachment(ZuvoMime::Content *node) override { d->scrollToAttachment(node); }
     void openAttachment(ZuvoMime::Content *node, const QUrl &url) override
     {
-        d->openAttachment(node, url);
+        d->mAttachments->openAttachment(node, url);
     }
     void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p) override
     {
@@ -115,7 +116,8 @@ public:
     }
     void showOpenAttachmentFolderWidget(const QList<QUrl> &urls) override
     {
-        d->showOpenAttachmentFolderWidget(urls);
+        d->mAttachments->showSavedFileFolderWidget(
+            urls, Adlet::OpenSavedFileFolderWidget::Attachment);
     }
     void checkPhishingUrl(const QUrl &url) override { d->checkPhishingUrl(url); }
 
@@ -273,7 +275,7 @@ void ViewerPrivate::resetForNewMessage()
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
-    releaseAttachmentFiles();
+    mAttachments->release();
     setMimePartTreeRoot(nullptr);
     mLinks->clear();
     mViewer->clearRelativePosition();

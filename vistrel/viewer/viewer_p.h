@@ -251,9 +251,7 @@ public:
     void setShowSignatureDetails(bool showDetails);
     void setShowEncryptionDetails(bool showDetails);
     void scrollToAttachment(ZuvoMime::Content *node);
-    void openAttachment(ZuvoMime::Content *node, const QUrl &url);
     void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p);
-    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls);
     // Hands the link to the external-link opener, which asks Safe Browsing first.
     void checkPhishingUrl(const QUrl &url);
     // The image under the last right click, "cid:" resolved to the embedded part.
@@ -268,35 +266,16 @@ public:
     void slotHandleBlockedUrl(const QUrl &url);
     [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
 
-    // Attachment actions, done by the attachment actions object. Opening asks first (the
-    // attachment dialog); files made for other programs are private and go when the viewer
-    // changes message or closes.
-    void attachmentOpen(ZuvoMime::Content *node);
-    // A null application lets the user choose one.
-    void attachmentOpenWith(ZuvoMime::Content *node, const ZuvoService::Ptr &offer = {});
-    void attachmentView(ZuvoMime::Content *node);
-    // False when the user declined or the part could not be replaced.
-    bool deleteAttachment(ZuvoMime::Content *node, bool showWarning = true);
-    void saveAttachment(ZuvoMime::Content *node);
-    void copyAttachments(const QList<ZuvoMime::Content *> &contents);
-    void replyMessageToAuthor(ZuvoMime::Content *node);
-    void replyMessageToAll(ZuvoMime::Content *node);
-    // `fileType` is an Adlet::OpenSavedFileFolderWidget::FileType.
-    void showSavedFileFolderWidget(const QList<QUrl> &urls, int fileType);
     // The header's attachment list of the page being written.
     [[nodiscard]] QString attachmentListHtml();
-    [[nodiscard]] QList<ZuvoMime::Content *> selectedMimeParts() const;
     void readAttachmentColors();
-    // The message is going: its popup part and the copies made for other programs go with it.
-    void releaseAttachmentFiles();
 
     std::unique_ptr<AttachmentQuickList> mAttachmentList;
-    // Sees the viewer through a host that forwards to it.
+    // Open, save, copy, delete... of one part, and the slots of the attachment entries; it sees
+    // the viewer through a host that forwards to it, and keeps the part of the last popup.
     [[nodiscard]] static std::unique_ptr<AttachmentActions> makeAttachmentActions(
         ViewerPrivate *viewer);
     const std::unique_ptr<AttachmentActions> mAttachments = makeAttachmentActions(this);
-    // The part of the last attachment popup, which the attachment actions keep.
-    ZuvoMime::Content *&mCurrentContent = mAttachments->mCurrentContent;
 
     // The clicked link and image, the command secret and the blocked remote addresses.
     const std::unique_ptr<ViewerLinks> mLinks = std::make_unique<ViewerLinks>();
@@ -454,21 +433,6 @@ public Q_SLOTS:
     // New scheme colours for the next page and the DKIM label; the page on show stays as it is.
     void slotApplicationPaletteChanged();
 
-    // Attachment actions; the slots without argument act on the parts selected in the tree.
-    void slotHandleAttachment(int action);
-    void slotAttachmentOpen();
-    void slotAttachmentOpenWith();
-    void slotAttachmentView();
-    void slotAttachmentSaveAs();
-    void slotAttachmentSaveAll();
-    void slotAttachmentCopy();
-    void slotAttachmentDelete();
-    void slotAttachmentProperties();
-    void slotOpenWithAction(QAction *action);
-    void slotOpenWithActionCurrentContent(QAction *action);
-    void slotOpenWithDialog();
-    void slotOpenWithDialogCurrentContent();
-    void slotSaveMessage();
     // The part menus: the tree's rows (a position in its viewport) and one part of it.
     void slotMimeTreeContextMenuRequested(const QPoint &pos);
     void showContextMenu(ZuvoMime::Content *content, const QPoint &pos);

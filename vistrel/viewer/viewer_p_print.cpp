@@ -102,7 +102,7 @@ void ViewerPrivate::exportToPdf(const QString &path)
 {
     auto job = new Prismar::WebEngineExportPdfPageJob(this);
     connect(job, &Prismar::WebEngineExportPdfPageJob::exportToPdfSuccess, this, [this, path]() {
-        showSavedFileFolderWidget(
+        mAttachments->showSavedFileFolderWidget(
             { QUrl::fromLocalFile(path) }, Adlet::OpenSavedFileFolderWidget::Pdf);
     });
     job->setEngineView(mViewer);
