@@ -278,12 +278,12 @@ QUrl Viewer::urlClicked() const
 
 QUrl Viewer::imageUrlClicked() const
 {
-    return d_ptr->imageUrl();
+    return d_ptr->mLinks->imageUrl();
 }
 
 RemoteContentMenu *Viewer::remoteContentMenu() const
 {
-    return d_ptr->remoteContentMenu();
+    return d_ptr->mLinks->remoteContentMenu();
 }
 
 void Viewer::setPluginName(const QString &pluginName)

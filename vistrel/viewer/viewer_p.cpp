@@ -76,7 +76,7 @@ public:
 
     std::shared_ptr<ZuvoMime::Message> message() const override { return d->message(); }
     Arborel::NodeHelper *nodeHelper() const override { return d->nodeHelper(); }
-    QString commandToken() const override { return d->commandToken(); }
+    QString commandToken() const override { return d->mLinks->commandToken(); }
     Viewer *viewer() const override { return d->viewer(); }
     QWidget *mainWindow() const override { return d->mainWindow(); }
 
@@ -119,7 +119,7 @@ public:
         d->mAttachments->showSavedFileFolderWidget(
             urls, Adlet::OpenSavedFileFolderWidget::Attachment);
     }
-    void checkPhishingUrl(const QUrl &url) override { d->checkPhishingUrl(url); }
+    void checkPhishingUrl(const QUrl &url) override { d->mLinks->checkPhishingUrl(url); }
 
 private:
     ViewerPrivate *const d;
@@ -194,6 +194,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     , mUrlHandlerHost(std::make_unique<ViewerUrlHandlerHost>(this))
     , mActionCollection(ac)
 {
+    mLinks = std::make_unique<ViewerLinks>(makeLinksHost(this));
     mSession = new Olvenda::Session(
         QByteArrayLiteral("Vistrel-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
     mNodeHelper = new Arborel::NodeHelper;
@@ -220,7 +221,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     createWidgets();
     createActions();
     initHtmlWidget();
-    setupLinkHandling();
+    mLinks->setupLinkHandling();
 
     recreateCssHelper();
     readConfig();
@@ -415,7 +416,7 @@ void ViewerPrivate::updateReaderWin()
     }
     ++mRecursionCount;
     mPageSlices->cancel();
-    renewCommandToken();
+    mLinks->renewCommandToken();
     // The renderers mark the command links they write with the page's secret; a page written in
     // slices takes the secret along into each slice.
     const ViewerCommandLink::TokenScope tokenScope(mLinks->commandToken());
@@ -447,7 +448,7 @@ void ViewerPrivate::finishMessagePage()
 ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
 {
     if (mLinks->commandToken().isEmpty()) {
-        renewCommandToken();
+        mLinks->renewCommandToken();
     }
     mNodeHelper->removeTempFiles();
 

@@ -103,6 +103,10 @@ class ViewerPluginToolManager;
 class ViewerWarningBars;
 class RemoteContentMenu;
 class WebEnginePartHtmlWriter;
+class ViewerPrivate;
+
+// The hosts through which the controller's collaborators see it; each only forwards.
+[[nodiscard]] std::unique_ptr<ViewerLinksHost> makeLinksHost(ViewerPrivate *viewer);
 
 class VISTREL_EXPORT ViewerPrivate : public QObject
 {
@@ -235,36 +239,15 @@ public:
     void scrollToAnchor(const QString &anchor);
     // What the link handlers see of the controller: a host that forwards to it.
     [[nodiscard]] URLHandlerHost *urlHandlerHost() const { return mUrlHandlerHost.get(); }
-    // The link handlers' answers for the web view's shift-clicks and drags of links.
-    [[nodiscard]] bool handleUrlShiftClick(const QUrl &url);
-    [[nodiscard]] bool acceptsUrlDrag(const QUrl &url) const;
-    [[nodiscard]] bool handleUrlDrag(const QUrl &url);
 
-    // Link handling: hovering, clicks, right clicks, copying, the Safe Browsing gate and the
-    // viewer commands that the URL handlers run.
-    void setupLinkHandling();
-    // The secret of the page on screen, which the viewer's own command links carry.
-    [[nodiscard]] QString commandToken() const;
-    void renewCommandToken();
+    // View switches that the URL handlers' commands set.
     void setHtmlLoadExtOverride(bool override);
     void setDecryptMessageOverwrite(bool overwrite);
     void setShowSignatureDetails(bool showDetails);
     void setShowEncryptionDetails(bool showDetails);
     void scrollToAttachment(ZuvoMime::Content *node);
     void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p);
-    // Hands the link to the external-link opener, which asks Safe Browsing first.
-    void checkPhishingUrl(const QUrl &url);
-    // The image under the last right click, "cid:" resolved to the embedded part.
-    [[nodiscard]] QUrl imageUrl() const;
-    void slotUrlOn(const QString &link);
-    void slotUrlOpen(const QUrl &url = QUrl());
-    void slotOpenUrl();
-    void slotUrlPopup(const Prismar::WebHitTestResult &result);
-    void slotUrlCopy();
-    void slotCopyImageLocation();
     void slotLevelQuote(int level);
-    void slotHandleBlockedUrl(const QUrl &url);
-    [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
 
     // The header's attachment list of the page being written.
     [[nodiscard]] QString attachmentListHtml();
@@ -277,9 +260,9 @@ public:
         ViewerPrivate *viewer);
     const std::unique_ptr<AttachmentActions> mAttachments = makeAttachmentActions(this);
 
-    // The clicked link and image, the command secret and the blocked remote addresses.
-    const std::unique_ptr<ViewerLinks> mLinks = std::make_unique<ViewerLinks>();
-    ExternalLinkOpener *mExternalLinks = nullptr;
+    // Hovering, clicks, right clicks, copying and the Safe Browsing gate of links, with the
+    // clicked link and image, the command secret and the blocked remote addresses.
+    std::unique_ptr<ViewerLinks> mLinks;
 
     // Message state.
     std::shared_ptr<ZuvoMime::Message> mMessage;

@@ -1,6 +1,5 @@
 // The controller's widget tree, its actions and the configuration: what a viewer is built of,
 // what the host's menus trigger, and how settings are read and written back.
-#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/viewer/viewer_p.h"
 #include "vistrel/viewer/vieweractions_p.h"
 
@@ -149,8 +148,8 @@ void ViewerPrivate::createActions()
         mViewer, &QWebEngineView::selectionChanged, this, &ViewerPrivate::viewerSelectionChanged);
     viewerSelectionChanged();
     connect(a.selectAll, &QAction::triggered, mViewer, &MailWebEngineView::selectAll);
-    connect(a.copyUrl, &QAction::triggered, this, &ViewerPrivate::slotUrlCopy);
-    connect(a.urlOpen, &QAction::triggered, this, &ViewerPrivate::slotOpenUrl);
+    connect(a.copyUrl, &QAction::triggered, mLinks.get(), &ViewerLinks::slotUrlCopy);
+    connect(a.urlOpen, &QAction::triggered, mLinks.get(), &ViewerLinks::slotOpenUrl);
     connect(a.toggleFixedFont, &QAction::triggered, this, &ViewerPrivate::slotToggleFixedFont);
     connect(a.toggleMimePartTree, &QAction::toggled, this, &ViewerPrivate::slotToggleMimePartTree);
     connect(a.viewSource, &QAction::triggered, q, &Viewer::slotShowMessageSource);
@@ -186,7 +185,8 @@ void ViewerPrivate::createActions()
     connect(share, &Commora::SharefoldMenuWidget::shareSuccess, this,
         [shareBar](const QString &message) { shareBar()->slotShareSuccess(message); });
 
-    connect(a.copyImageLocation, &QAction::triggered, this, &ViewerPrivate::slotCopyImageLocation);
+    connect(a.copyImageLocation, &QAction::triggered, mLinks.get(),
+        &ViewerLinks::slotCopyImageLocation);
     connect(a.findInMessage, &QAction::triggered, this, &ViewerPrivate::slotFind);
     connect(mShareServiceManager, &Commora::ShareServiceUrlManager::serviceUrlSelected, this,
         [this](
@@ -532,19 +532,4 @@ QList<QAction *> ViewerPrivate::viewerPluginActionList(int features) const
     }
     return mViewerPluginToolManager->viewerPluginActionList(
         ViewerPluginInterface::SpecificFeatureTypes(features));
-}
-
-bool ViewerPrivate::handleUrlShiftClick(const QUrl &url)
-{
-    return URLHandlerDispatcher::instance()->handleShiftClick(url, urlHandlerHost());
-}
-
-bool ViewerPrivate::acceptsUrlDrag(const QUrl &url) const
-{
-    return URLHandlerDispatcher::instance()->acceptsDrag(url, urlHandlerHost());
-}
-
-bool ViewerPrivate::handleUrlDrag(const QUrl &url)
-{
-    return URLHandlerDispatcher::instance()->handleDrag(url, urlHandlerHost());
 }
