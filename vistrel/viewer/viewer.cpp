@@ -39,24 +39,6 @@ Viewer::Viewer(QWidget *parent, QWidget *mainWindow, ZuvoActionCollection *actio
     , d_ptr(new ViewerPrivate(this, mainWindow, actionCollection))
 {
     ViewerPrivate *d = d_ptr;
-    connect(d, &ViewerPrivate::moveMessageToTrash, this, &Viewer::moveMessageToTrash);
-    connect(d, &ViewerPrivate::pageIsScrolledToBottom, this, &Viewer::pageIsScrolledToBottom);
-    connect(d, &ViewerPrivate::showStatusBarMessage, this, &Viewer::showStatusBarMessage);
-    connect(d, &ViewerPrivate::popupMenu, this, &Viewer::popupMenu);
-    connect(d, &ViewerPrivate::displayPopupMenu, this, &Viewer::displayPopupMenu);
-    connect(d, &ViewerPrivate::urlClicked, this,
-        [this](const Olvenda::Item &item, const QUrl &url) { Q_EMIT urlClicked(item, url); });
-    connect(d, &ViewerPrivate::requestConfigSync, this, &Viewer::requestConfigSync);
-    connect(d, &ViewerPrivate::showReader, this, &Viewer::showReader);
-    connect(d, &ViewerPrivate::showMessage, this, &Viewer::showMessage);
-    connect(d, &ViewerPrivate::replyMessageTo, this, &Viewer::replyMessageTo);
-    connect(d, &ViewerPrivate::itemRemoved, this, &Viewer::itemRemoved);
-    connect(d, &ViewerPrivate::makeResourceOnline, this, &Viewer::makeResourceOnline);
-    connect(d, &ViewerPrivate::printingFinished, this, &Viewer::printingFinished);
-    connect(d, &ViewerPrivate::zoomChanged, this, &Viewer::zoomChanged);
-    connect(d, &ViewerPrivate::showNextMessage, this, &Viewer::showNextMessage);
-    connect(d, &ViewerPrivate::showPreviousMessage, this, &Viewer::showPreviousMessage);
-    connect(d, &ViewerPrivate::sendResponse, this, &Viewer::sendResponse);
     connect(d, &ViewerPrivate::changeDisplayMail, this, [this](int format, bool loadExternal) {
         slotChangeDisplayMail(static_cast<DisplayFormatMessage>(format), loadExternal);
     });

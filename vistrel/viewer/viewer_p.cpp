@@ -664,7 +664,7 @@ QWidget *ViewerPrivate::mainWindow() const
 
 void ViewerPrivate::requestResourceOnline(Viewer::ResourceOnlineMode mode)
 {
-    Q_EMIT makeResourceOnline(mode);
+    Q_EMIT q->makeResourceOnline(mode);
 }
 
 std::shared_ptr<ZuvoMime::Message> ViewerPrivate::message() const

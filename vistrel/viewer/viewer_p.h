@@ -421,27 +421,6 @@ public Q_SLOTS:
     void showContextMenu(ZuvoMime::Content *content, const QPoint &pos);
 
 Q_SIGNALS:
-    void moveMessageToTrash();
-    void pageIsScrolledToBottom(bool atBottom);
-    void showStatusBarMessage(const QString &message);
-    void popupMenu(
-        const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl, const QPoint &mousePos);
-    void urlClicked(const Olvenda::Item &item, const QUrl &url);
-    void displayPopupMenu(
-        const Olvenda::Item &msg, const Prismar::WebHitTestResult &result, const QPoint &mousePos);
-    void requestConfigSync();
-    void showReader(ZuvoMime::Content *aMsgPart, bool aHTML, const QString &encoding);
-    void showMessage(const std::shared_ptr<ZuvoMime::Message> &message, const QString &encoding);
-    void replyMessageTo(const std::shared_ptr<ZuvoMime::Message> &message, bool replyToAll);
-    void deleteMessage(const Olvenda::Item &item);
-    void itemRemoved();
-    void makeResourceOnline(Vistrel::Viewer::ResourceOnlineMode mode);
-    void printingFinished();
-    void zoomChanged(double zoomFactor);
-    void showNextMessage();
-    void showPreviousMessage();
-    void sendResponse(
-        Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
     // The sender's contact preferences, from the header style's contact look-up; the integer is a
     // Viewer::DisplayFormatMessage.
     void changeDisplayMail(int format, bool loadExternal);

@@ -55,7 +55,7 @@ public:
     }
     void showMessage(const std::shared_ptr<ZuvoMime::Message> &message) override
     {
-        Q_EMIT d->showMessage(message, d->mOverrideEncoding);
+        Q_EMIT d->q->showMessage(message, d->mOverrideEncoding);
     }
     void showInReader(ZuvoMime::Content *node) override
     {
@@ -70,7 +70,7 @@ public:
         default:
             break;
         }
-        Q_EMIT d->showReader(node, html, d->mOverrideEncoding);
+        Q_EMIT d->q->showReader(node, html, d->mOverrideEncoding);
     }
     void showSinglePart(ZuvoMime::Content *node) override { d->showSinglePart(node); }
     void showStoredItem(const Olvenda::Item &item) override
@@ -94,7 +94,7 @@ public:
     void scrollToAttachment(ZuvoMime::Content *node) override { d->scrollToAttachment(node); }
     void replyTo(const std::shared_ptr<ZuvoMime::Message> &message, bool replyToAll) override
     {
-        Q_EMIT d->replyMessageTo(message, replyToAll);
+        Q_EMIT d->q->replyMessageTo(message, replyToAll);
     }
 
 private:

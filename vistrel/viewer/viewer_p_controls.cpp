@@ -106,13 +106,12 @@ void ViewerPrivate::createWidgets()
     mWarningBars = new ViewerWarningBars(mReaderBox, mReaderBoxLayout, this);
     connect(mWarningBars, &ViewerWarningBars::showScamDetails, mViewer,
         &MailWebEngineView::slotShowDetails);
-    connect(mWarningBars, &ViewerWarningBars::moveMessageToTrash, this,
-        &ViewerPrivate::moveMessageToTrash);
+    connect(mWarningBars, &ViewerWarningBars::moveMessageToTrash, q, &Viewer::moveMessageToTrash);
     connect(mWarningBars, &ViewerWarningBars::messageIsNotAScam, this,
         &ViewerPrivate::slotMessageIsNotAScam);
     connect(
         mWarningBars, &ViewerWarningBars::addToWhiteList, this, &ViewerPrivate::slotAddToWhiteList);
-    connect(mWarningBars, &ViewerWarningBars::sendResponse, this, &ViewerPrivate::sendResponse);
+    connect(mWarningBars, &ViewerWarningBars::sendResponse, q, &Viewer::sendResponse);
     mShareServiceManager = new Commora::ShareServiceUrlManager(this);
     mSplitter->setStretchFactor(mSplitter->indexOf(mMimePartTree), 0);
 }
@@ -208,8 +207,8 @@ void ViewerPrivate::initHtmlWidget()
         &ViewerWarningBars::showSubmittedFormWarning);
     connect(mViewer, &Prismar::WebEngineView::mailTrackingFound, mWarningBars,
         &ViewerWarningBars::addTracker);
-    connect(mViewer, &MailWebEngineView::pageIsScrolledToBottom, this,
-        &ViewerPrivate::pageIsScrolledToBottom);
+    connect(
+        mViewer, &MailWebEngineView::pageIsScrolledToBottom, q, &Viewer::pageIsScrolledToBottom);
 }
 
 void ViewerPrivate::readConfig()
@@ -280,7 +279,7 @@ void ViewerPrivate::writeConfig(bool withSync)
     saveSplitterSizes();
     settings->save();
     if (withSync) {
-        Q_EMIT requestConfigSync();
+        Q_EMIT q->requestConfigSync();
     }
 }
 
@@ -502,7 +501,7 @@ void ViewerPrivate::onZoomChanged(qreal factor)
 {
     mViewer->slotZoomChanged(factor);
     VistrelSettings::self()->setZoomFactor(factor * 100);
-    Q_EMIT zoomChanged(factor * 100);
+    Q_EMIT q->zoomChanged(factor * 100);
 }
 
 void ViewerPrivate::viewerSelectionChanged()

@@ -840,7 +840,7 @@ private Q_SLOTS:
         QFETCH(bool, html);
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
-        QSignalSpy readers(shown.d, &ViewerPrivate::showReader);
+        QSignalSpy readers(&shown.viewer, &Viewer::showReader);
         shown.d->mDisplayFormatMessageOverwrite = static_cast<Viewer::DisplayFormatMessage>(format);
         shown.d->mHtmlMailGlobalSetting = globalHtml;
         ZuvoMime::Content *minutes = shown.d->mMessage->contents().at(1);
@@ -859,8 +859,8 @@ private Q_SLOTS:
         ZuvoMime::Content *forwarded = shown.d->mMessage->contents().at(2);
         QVERIFY(forwarded->bodyIsMessage());
         ZuvoMime::Content *inside = forwarded->bodyAsMessage().get();
-        QSignalSpy messages(shown.d, &ViewerPrivate::showMessage);
-        QSignalSpy replies(shown.d, &ViewerPrivate::replyMessageTo);
+        QSignalSpy messages(&shown.viewer, &Viewer::showMessage);
+        QSignalSpy replies(&shown.viewer, &Viewer::replyMessageTo);
         shown.d->mAttachments->attachmentView(inside);
         QCOMPARE(messages.size(), 1);
         const auto shownMessage
@@ -896,7 +896,7 @@ private Q_SLOTS:
     {
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
-        QSignalSpy readers(shown.d, &ViewerPrivate::showReader);
+        QSignalSpy readers(&shown.viewer, &Viewer::showReader);
         for (int action = 0; action <= 11; ++action) {
             shown.d->mAttachments->slotHandleAttachment(action);
         }
@@ -1260,7 +1260,7 @@ private Q_SLOTS:
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(tree->selectedContents().size(), 2);
 
-        QSignalSpy readers(shown.d, &ViewerPrivate::showReader);
+        QSignalSpy readers(&shown.viewer, &Viewer::showReader);
         shown.d->mAttachments->slotAttachmentView();
         QCOMPARE(readers.size(), 2);
 
