@@ -275,7 +275,7 @@ void Viewer::setPluginName(const QString &pluginName)
 
 HeaderStylePlugin *Viewer::headerStylePlugin() const
 {
-    return d_ptr->mHeaderStylePlugin;
+    return d_ptr->mPageWriter->headerStylePlugin();
 }
 
 CSSHelper *Viewer::cssHelper() const

@@ -182,19 +182,21 @@ private:
 };
 }
 
-std::unique_ptr<MessagePageWriter> ViewerPrivate::makeMessagePageWriter(ViewerPrivate *viewer)
+std::unique_ptr<MessagePageWriterHost> Vistrel::makePageWriterHost(ViewerPrivate *viewer)
 {
-    return std::make_unique<MessagePageWriter>(std::make_unique<ViewerPageWriterHost>(viewer));
+    return std::make_unique<ViewerPageWriterHost>(viewer);
 }
 
 ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *ac)
     : QObject(viewer)
     , q(viewer)
     , mMainWindow(mainWindow ? mainWindow : viewer)
+    , mAttachments(std::make_unique<AttachmentActions>(makeAttachmentActionsHost(this)))
+    , mLinks(std::make_unique<ViewerLinks>(makeLinksHost(this)))
+    , mPageWriter(std::make_unique<MessagePageWriter>(makePageWriterHost(this)))
     , mUrlHandlerHost(std::make_unique<ViewerUrlHandlerHost>(this))
     , mActionCollection(ac)
 {
-    mLinks = std::make_unique<ViewerLinks>(makeLinksHost(this));
     mSession = new Olvenda::Session(
         QByteArrayLiteral("Vistrel-") + QByteArray::number(reinterpret_cast<quintptr>(this)), this);
     mNodeHelper = new Arborel::NodeHelper;
@@ -257,7 +259,7 @@ void ViewerPrivate::recreateCssHelper()
     mCSSHelperHolder->recreateCssHelper();
     // The first helper takes the style chosen before it existed; later ones keep their own.
     if (!cssHelper()->headerPlugin()) {
-        cssHelper()->setHeaderPlugin(mHeaderStylePlugin);
+        cssHelper()->setHeaderPlugin(mPageWriter->headerStylePlugin());
     }
 }
 

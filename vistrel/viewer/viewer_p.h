@@ -106,7 +106,10 @@ class WebEnginePartHtmlWriter;
 class ViewerPrivate;
 
 // The hosts through which the controller's collaborators see it; each only forwards.
+[[nodiscard]] std::unique_ptr<AttachmentActionsHost> makeAttachmentActionsHost(
+    ViewerPrivate *viewer);
 [[nodiscard]] std::unique_ptr<ViewerLinksHost> makeLinksHost(ViewerPrivate *viewer);
+[[nodiscard]] std::unique_ptr<MessagePageWriterHost> makePageWriterHost(ViewerPrivate *viewer);
 
 class VISTREL_EXPORT ViewerPrivate : public QObject
 {
@@ -253,16 +256,19 @@ public:
     [[nodiscard]] QString attachmentListHtml();
     void readAttachmentColors();
 
+    // The viewer widget and the window its dialogs belong to. Declared first: the collaborators
+    // below are built with a host that reaches them.
+    Viewer *const q;
+    QWidget *const mMainWindow;
+
     std::unique_ptr<AttachmentQuickList> mAttachmentList;
     // Open, save, copy, delete... of one part, and the slots of the attachment entries; it sees
     // the viewer through a host that forwards to it, and keeps the part of the last popup.
-    [[nodiscard]] static std::unique_ptr<AttachmentActions> makeAttachmentActions(
-        ViewerPrivate *viewer);
-    const std::unique_ptr<AttachmentActions> mAttachments = makeAttachmentActions(this);
+    const std::unique_ptr<AttachmentActions> mAttachments;
 
     // Hovering, clicks, right clicks, copying and the Safe Browsing gate of links, with the
     // clicked link and image, the command secret and the blocked remote addresses.
-    std::unique_ptr<ViewerLinks> mLinks;
+    const std::unique_ptr<ViewerLinks> mLinks;
 
     // Message state.
     std::shared_ptr<ZuvoMime::Message> mMessage;
@@ -299,18 +305,12 @@ public:
     ZuvoIdentityManagementCore::IdentityManager *mIdentityManager = nullptr;
     uint mFolderIdentity = 0;
 
-    // The pages written into the HTML writer, with their header style; the page writer sees the
-    // viewer through a host that forwards to it. Made before the CSS helper and gone after it,
-    // which keeps a pointer to the style.
-    [[nodiscard]] static std::unique_ptr<MessagePageWriter> makeMessagePageWriter(
-        ViewerPrivate *viewer);
-    const std::unique_ptr<MessagePageWriter> mPageWriter = makeMessagePageWriter(this);
-    // The header style the pages are written with, which the page writer keeps.
-    HeaderStylePlugin *const &mHeaderStylePlugin = mPageWriter->headerStylePlugin();
+    // The pages written into the HTML writer, with the header style they are written with; the
+    // page writer sees the viewer through a host that forwards to it. Made before the CSS helper
+    // and gone after it, which keeps a pointer to the style.
+    const std::unique_ptr<MessagePageWriter> mPageWriter;
 
     // Owned objects.
-    Viewer *const q;
-    QWidget *const mMainWindow;
     const std::unique_ptr<URLHandlerHost> mUrlHandlerHost;
     ZuvoActionCollection *const mActionCollection;
     MailWebEngineView *mViewer = nullptr;

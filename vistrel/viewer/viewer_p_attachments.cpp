@@ -102,9 +102,9 @@ private:
 };
 }
 
-std::unique_ptr<AttachmentActions> ViewerPrivate::makeAttachmentActions(ViewerPrivate *viewer)
+std::unique_ptr<AttachmentActionsHost> Vistrel::makeAttachmentActionsHost(ViewerPrivate *viewer)
 {
-    return std::make_unique<AttachmentActions>(std::make_unique<ViewerAttachmentHost>(viewer));
+    return std::make_unique<ViewerAttachmentHost>(viewer);
 }
 
 void ViewerPrivate::scrollToAttachment(ZuvoMime::Content *node)
@@ -137,9 +137,10 @@ QString ViewerPrivate::attachmentListHtml()
     if (!mPageWriter->hasErrorColors() || !mAttachmentList->background().isValid()) {
         readAttachmentColors();
     }
-    if (!mMessage || !mHeaderStylePlugin) {
+    HeaderStylePlugin *plugin = mPageWriter->headerStylePlugin();
+    if (!mMessage || !plugin) {
         return {};
     }
-    return mAttachmentList->pageList(mMessage.get(), mHeaderStylePlugin,
+    return mAttachmentList->pageList(mMessage.get(), plugin,
         cssHelper()->bodyFont(mPageWriter->headSettings().fixedFont, false));
 }

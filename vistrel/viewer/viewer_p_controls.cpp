@@ -219,8 +219,9 @@ void ViewerPrivate::readConfig()
     if (mActions) {
         mActions->disableEmoticon->setChecked(!mShowEmoticons);
     }
-    if (mHeaderStylePlugin && mHeaderStylePlugin->headerStyle()) {
-        mHeaderStylePlugin->headerStyle()->setShowEmoticons(mShowEmoticons);
+    if (HeaderStylePlugin *plugin = mPageWriter->headerStylePlugin();
+        plugin && plugin->headerStyle()) {
+        plugin->headerStyle()->setShowEmoticons(mShowEmoticons);
     }
     mUseFixedFont = settings->useFixedFont();
     mPageWriter->setFixedFont(mUseFixedFont);
@@ -231,7 +232,7 @@ void ViewerPrivate::readConfig()
     mHtmlLoadExtDefault = settings->htmlLoadExternal();
     Util::readAvatarCacheConfig();
     mHeaderStyleMenuManager->readConfig();
-    if (!mHeaderStylePlugin) {
+    if (!mPageWriter->headerStylePlugin()) {
         setHeaderStylePlugin(nullptr);
     }
 
@@ -404,8 +405,9 @@ void ViewerPrivate::slotToggleEmoticons()
 {
     mShowEmoticons = !mShowEmoticons;
     VistrelSettings::self()->setShowEmoticons(mShowEmoticons);
-    if (mHeaderStylePlugin && mHeaderStylePlugin->headerStyle()) {
-        mHeaderStylePlugin->headerStyle()->setShowEmoticons(mShowEmoticons);
+    if (HeaderStylePlugin *plugin = mPageWriter->headerStylePlugin();
+        plugin && plugin->headerStyle()) {
+        plugin->headerStyle()->setShowEmoticons(mShowEmoticons);
     }
     renderNow();
 }

@@ -1009,7 +1009,7 @@ private Q_SLOTS:
         QVERIFY(list.contains(QStringLiteral("notes.txt")));
         QVERIFY(list.contains(QStringLiteral("report.pdf")));
         QVERIFY(list.contains(QStringLiteral("width=\"16\" height=\"16\"")));
-        QVERIFY(list.startsWith(shown.d->mHeaderStylePlugin->attachmentHtml()));
+        QVERIFY(list.startsWith(shown.d->mPageWriter->headerStylePlugin()->attachmentHtml()));
         // Listed parts have their file, so the links work.
         QVERIFY(!shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(1))
                      .isEmpty());
@@ -1035,11 +1035,11 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(parsed(digest)));
         const auto fresh = [&] {
-            return shown.d->mHeaderStylePlugin->attachmentHtml()
+            return shown.d->mPageWriter->headerStylePlugin()->attachmentHtml()
                 + shown.d->mAttachmentList->entries(shown.d->mMessage.get(),
                     shown.d->mAttachmentList->background(),
                     QFontMetrics(shown.d->cssHelper()->bodyFont(false, false)),
-                    shown.d->mMessage.get(), shown.d->mHeaderStylePlugin);
+                    shown.d->mMessage.get(), shown.d->mPageWriter->headerStylePlugin());
         };
         const QString list = shown.d->attachmentListHtml();
         QCOMPARE(list, fresh());
@@ -1060,7 +1060,7 @@ private Q_SLOTS:
         const QColor start = QColor::fromHsv(100, 200, 200);
         const QString list = shown.d->mAttachmentList->entries(shown.d->mMessage.get(), start,
             QFontMetrics(QApplication::font()), shown.d->mMessage.get(),
-            shown.d->mHeaderStylePlugin);
+            shown.d->mPageWriter->headerStylePlugin());
         QRegularExpression border(QStringLiteral("border-color: (#[0-9a-f]{6})"));
         QList<int> hues;
         QStringList labels;
