@@ -74,37 +74,41 @@ public:
         : d(d)
     { }
 
-    std::shared_ptr<ZuvoMime::Message> message() const override { return d->message(); }
-    Arborel::NodeHelper *nodeHelper() const override { return d->nodeHelper(); }
+    std::shared_ptr<ZuvoMime::Message> message() const override { return d->mMessage; }
+    Arborel::NodeHelper *nodeHelper() const override { return d->mNodeHelper; }
     QString commandToken() const override { return d->mLinks->commandToken(); }
-    Viewer *viewer() const override { return d->viewer(); }
-    QWidget *mainWindow() const override { return d->mainWindow(); }
+    Viewer *viewer() const override { return d->q; }
+    QWidget *mainWindow() const override { return d->mMainWindow; }
 
     void setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format) override
     {
         d->setDisplayFormatMessageOverwrite(format);
     }
-    void setHtmlLoadExtOverride(bool override) override { d->setHtmlLoadExtOverride(override); }
+    void setHtmlLoadExtOverride(bool override) override { d->mHtmlLoadExtOverride = override; }
     void setDecryptMessageOverwrite(bool overwrite) override
     {
-        d->setDecryptMessageOverwrite(overwrite);
+        d->mDecryptMessageOverwrite = overwrite;
     }
     void setShowSignatureDetails(bool showDetails) override
     {
-        d->setShowSignatureDetails(showDetails);
+        d->mShowSignatureDetails = showDetails;
     }
     void setShowEncryptionDetails(bool showDetails) override
     {
-        d->setShowEncryptionDetails(showDetails);
+        d->mShowEncryptionDetails = showDetails;
     }
     void update(Arborel::UpdateMode mode) override { d->update(mode); }
-    void slotLevelQuote(int level) override { d->slotLevelQuote(level); }
+    void slotLevelQuote(int level) override
+    {
+        d->mLevelQuote = level;
+        d->update(Arborel::UpdateMode::Force);
+    }
     void requestResourceOnline(Viewer::ResourceOnlineMode mode) override
     {
-        d->requestResourceOnline(mode);
+        Q_EMIT d->q->makeResourceOnline(mode);
     }
 
-    void scrollToAnchor(const QString &anchor) override { d->scrollToAnchor(anchor); }
+    void scrollToAnchor(const QString &anchor) override { d->mViewer->scrollToAnchor(anchor); }
     void scrollToAttachment(ZuvoMime::Content *node) override { d->scrollToAttachment(node); }
     void openAttachment(ZuvoMime::Content *node, const QUrl &url) override
     {
@@ -246,11 +250,6 @@ ViewerPrivate::~ViewerPrivate()
         delete source.data();
     }
     delete mNodeHelper;
-}
-
-void ViewerPrivate::setHeaderStylePlugin(HeaderStylePlugin *plugin)
-{
-    mPageWriter->setHeaderStylePlugin(plugin);
 }
 
 void ViewerPrivate::recreateCssHelper()
@@ -426,7 +425,7 @@ void ViewerPrivate::updateReaderWin()
     mHtmlWriter->reset();
     if (mMessage) {
         mColorBar->show();
-        writeMessagePage();
+        mPageWriter->writeMessagePage();
     } else if (mMessagePartNode) {
         showSinglePart(mMessagePartNode);
     } else {
@@ -435,16 +434,6 @@ void ViewerPrivate::updateReaderWin()
         mPageWriter->writeEmptyPage();
     }
     --mRecursionCount;
-}
-
-void ViewerPrivate::writeMessagePage()
-{
-    mPageWriter->writeMessagePage();
-}
-
-void ViewerPrivate::finishMessagePage()
-{
-    mPageWriter->finishMessagePage();
 }
 
 ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
@@ -498,16 +487,10 @@ void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
     parser.parseObjectTree(node, onlyOneNode);
 
     if (message) {
-        mHtmlWriter->write(writeMessageHeader(message, vCardNode, true));
+        mHtmlWriter->write(mPageWriter->writeMessageHeader(message, vCardNode, true));
     }
     source.render(parser.parsedPart(), onlyOneNode);
     finishParse(node);
-}
-
-QString ViewerPrivate::writeMessageHeader(
-    ZuvoMime::Message *message, ZuvoMime::Content *vCardNode, bool topLevel)
-{
-    return mPageWriter->writeMessageHeader(message, vCardNode, topLevel);
 }
 
 void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
@@ -649,52 +632,7 @@ void ViewerPrivate::removeMessageLoadedHandler(AbstractMessageLoadedHandler *han
     mMessageLoadedHandlers.remove(handler);
 }
 
-Arborel::NodeHelper *ViewerPrivate::nodeHelper() const
-{
-    return mNodeHelper;
-}
-
-Viewer *ViewerPrivate::viewer() const
-{
-    return q;
-}
-
-QWidget *ViewerPrivate::mainWindow() const
-{
-    return mMainWindow;
-}
-
-void ViewerPrivate::requestResourceOnline(Viewer::ResourceOnlineMode mode)
-{
-    Q_EMIT q->makeResourceOnline(mode);
-}
-
-std::shared_ptr<ZuvoMime::Message> ViewerPrivate::message() const
-{
-    return mMessage;
-}
-
-Olvenda::Item ViewerPrivate::messageItem() const
-{
-    return mMessageItem;
-}
-
-HtmlWriter *ViewerPrivate::htmlWriter() const
-{
-    return mHtmlWriter;
-}
-
 CSSHelper *ViewerPrivate::cssHelper() const
 {
     return mCSSHelperHolder->cssHelper();
-}
-
-ZuvoMime::Content *ViewerPrivate::fromHREF(const QUrl &url) const
-{
-    return mMessage ? mNodeHelper->fromHREF(mMessage, url) : nullptr;
-}
-
-void ViewerPrivate::scrollToAnchor(const QString &anchor)
-{
-    mViewer->scrollToAnchor(anchor);
 }

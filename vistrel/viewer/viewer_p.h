@@ -89,19 +89,15 @@ class CSSHelper;
 class CSSHelperHolder;
 class MailSourcePrismar;
 class DKIMViewerMenu;
-class ExternalLinkOpener;
 class DKIMWidgetInfo;
 class HtmlStatusBar;
-class HtmlWriter;
 class HeaderStyleMenuManager;
-class HeaderStylePlugin;
 class MailWebEngineView;
 class MimePartTreeView;
 class ShowNextMessageWidget;
 class ViewerPluginInterface;
 class ViewerPluginToolManager;
 class ViewerWarningBars;
-class RemoteContentMenu;
 class WebEnginePartHtmlWriter;
 class ViewerPrivate;
 
@@ -184,22 +180,16 @@ public:
     void showMessageSource();
     void showDevelopmentTools();
 
-    // Written by the page writer, which asks the controller for the parse and the body.
-    void writeMessagePage();
+    // The page writer asks the controller for the parse and the body of a message page.
     void parseAndRender(ZuvoMime::Content *node);
     // Before a parse: temporary files of the last page go, a vCard child is found (null when
     // none holds a contact). After it: the node's crypto state and the Autocrypt update.
     ZuvoMime::Content *prepareParse(ZuvoMime::Content *node);
     void finishParse(ZuvoMime::Content *node);
-    // The end of a message page, once its body is written: the page goes to the view.
-    void finishMessagePage();
     // A message of many parts is written over several turns of the event loop (parse and
     // header now, body and hand-over by the page's slices), so that showing it never holds the
     // GUI thread for long; a newer render or another message drops the page in progress.
     void writeMessagePageInSlices();
-    // The header block; empty without a header style.
-    QString writeMessageHeader(
-        ZuvoMime::Message *message, ZuvoMime::Content *vCardNode, bool topLevel);
 
     // Display formats and external content.
     [[nodiscard]] bool htmlMail() const;
@@ -214,8 +204,6 @@ public:
     void readConfig();
     // Writes the presentation settings back; with `withSync` the host is asked to sync them.
     void writeConfig(bool withSync);
-    // Kept by the page writer; none or a plug-in without style gives the built-in plain style.
-    void setHeaderStylePlugin(HeaderStylePlugin *plugin);
     void recreateCssHelper();
     // Fetches the keys of the message's DKIM signers again, replaces the stored ones and shows
     // what came of it.
@@ -229,28 +217,11 @@ public:
     void createActions();
     void initHtmlWidget();
 
-    [[nodiscard]] Arborel::NodeHelper *nodeHelper() const;
-    [[nodiscard]] Viewer *viewer() const;
-    [[nodiscard]] QWidget *mainWindow() const;
-    // Relayed to the host as makeResourceOnline.
-    void requestResourceOnline(Viewer::ResourceOnlineMode mode);
-    [[nodiscard]] std::shared_ptr<ZuvoMime::Message> message() const;
-    [[nodiscard]] Olvenda::Item messageItem() const;
-    [[nodiscard]] HtmlWriter *htmlWriter() const;
     [[nodiscard]] CSSHelper *cssHelper() const;
-    [[nodiscard]] ZuvoMime::Content *fromHREF(const QUrl &url) const;
-    void scrollToAnchor(const QString &anchor);
     // What the link handlers see of the controller: a host that forwards to it.
     [[nodiscard]] URLHandlerHost *urlHandlerHost() const { return mUrlHandlerHost.get(); }
-
-    // View switches that the URL handlers' commands set.
-    void setHtmlLoadExtOverride(bool override);
-    void setDecryptMessageOverwrite(bool overwrite);
-    void setShowSignatureDetails(bool showDetails);
-    void setShowEncryptionDetails(bool showDetails);
     void scrollToAttachment(ZuvoMime::Content *node);
     void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p);
-    void slotLevelQuote(int level);
 
     // The header's attachment list of the page being written.
     [[nodiscard]] QString attachmentListHtml();

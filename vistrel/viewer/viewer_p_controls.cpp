@@ -121,7 +121,7 @@ void ViewerPrivate::createActions()
     mHeaderStyleMenuManager = new HeaderStyleMenuManager(mActionCollection, this);
     connect(mHeaderStyleMenuManager, &HeaderStyleMenuManager::styleChanged, this,
         [this](HeaderStylePlugin *plugin) {
-            setHeaderStylePlugin(plugin);
+            mPageWriter->setHeaderStylePlugin(plugin);
             renderNow();
         });
     connect(mHeaderStyleMenuManager, &HeaderStyleMenuManager::styleUpdated, this,
@@ -233,7 +233,7 @@ void ViewerPrivate::readConfig()
     Util::readAvatarCacheConfig();
     mHeaderStyleMenuManager->readConfig();
     if (!mPageWriter->headerStylePlugin()) {
-        setHeaderStylePlugin(nullptr);
+        mPageWriter->setHeaderStylePlugin(nullptr);
     }
 
     const AttachmentStrategy *strategy = AttachmentStrategy::create(settings->attachmentStrategy());

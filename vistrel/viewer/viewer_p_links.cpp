@@ -1,5 +1,4 @@
-// The controller's side of link handling: the host through which ViewerLinks sees it, and the view
-// switches that the URL handlers' commands set.
+// The controller's side of link handling: the host through which ViewerLinks sees it.
 #include "vistrel/viewer/viewer_p.h"
 
 #include "vistrel/viewer/mailwebengineview.h"
@@ -47,30 +46,4 @@ private:
 std::unique_ptr<ViewerLinksHost> Vistrel::makeLinksHost(ViewerPrivate *viewer)
 {
     return std::make_unique<ViewerLinksHostImpl>(viewer);
-}
-
-void ViewerPrivate::setHtmlLoadExtOverride(bool override)
-{
-    mHtmlLoadExtOverride = override;
-}
-
-void ViewerPrivate::setDecryptMessageOverwrite(bool overwrite)
-{
-    mDecryptMessageOverwrite = overwrite;
-}
-
-void ViewerPrivate::setShowSignatureDetails(bool showDetails)
-{
-    mShowSignatureDetails = showDetails;
-}
-
-void ViewerPrivate::setShowEncryptionDetails(bool showDetails)
-{
-    mShowEncryptionDetails = showDetails;
-}
-
-void ViewerPrivate::slotLevelQuote(int level)
-{
-    mLevelQuote = level;
-    update(Arborel::UpdateMode::Force);
 }
