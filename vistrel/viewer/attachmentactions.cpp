@@ -77,6 +77,13 @@ void showPropertiesDialog(ZuvoMime::Content *node, QWidget *parent)
     dialog->show();
 }
 
+template <typename Action> void forEachPart(const QList<ZuvoMime::Content *> &parts, Action action)
+{
+    for (ZuvoMime::Content *part : parts) {
+        action(part);
+    }
+}
+
 // What the clipboard gets for copied attachments: the data itself under each part's type, and
 // private copies of the files for programs that take file names. The copies live exactly as
 // long as the clipboard holds this data.
@@ -525,28 +532,26 @@ void AttachmentActions::slotHandleAttachment(int action)
     }
 }
 
-void AttachmentActions::slotAttachmentOpen()
+ZuvoMime::Content *AttachmentActions::singleSelectedPart() const
 {
     const auto contents = mHost->selectedParts();
-    for (ZuvoMime::Content *content : contents) {
-        attachmentOpen(content);
-    }
+    return contents.size() == 1 ? contents.constFirst() : nullptr;
+}
+
+void AttachmentActions::slotAttachmentOpen()
+{
+    forEachPart(mHost->selectedParts(), [this](ZuvoMime::Content *part) { attachmentOpen(part); });
 }
 
 void AttachmentActions::slotAttachmentOpenWith()
 {
-    const auto contents = mHost->selectedParts();
-    for (ZuvoMime::Content *content : contents) {
-        attachmentOpenWith(content);
-    }
+    forEachPart(
+        mHost->selectedParts(), [this](ZuvoMime::Content *part) { attachmentOpenWith(part); });
 }
 
 void AttachmentActions::slotAttachmentView()
 {
-    const auto contents = mHost->selectedParts();
-    for (ZuvoMime::Content *content : contents) {
-        attachmentView(content);
-    }
+    forEachPart(mHost->selectedParts(), [this](ZuvoMime::Content *part) { attachmentView(part); });
 }
 
 void AttachmentActions::slotAttachmentSaveAs()
@@ -568,25 +573,21 @@ void AttachmentActions::slotAttachmentCopy()
 
 void AttachmentActions::slotAttachmentDelete()
 {
-    const auto contents = mHost->selectedParts();
-    if (contents.size() == 1) {
-        deleteAttachment(contents.constFirst());
+    if (ZuvoMime::Content *part = singleSelectedPart()) {
+        deleteAttachment(part);
     }
 }
 
 void AttachmentActions::slotAttachmentProperties()
 {
-    const auto contents = mHost->selectedParts();
-    for (ZuvoMime::Content *content : contents) {
-        showProperties(content);
-    }
+    forEachPart(mHost->selectedParts(), [this](ZuvoMime::Content *part) { showProperties(part); });
 }
 
 void AttachmentActions::slotOpenWithAction(QAction *action)
 {
-    const auto contents = mHost->selectedParts();
-    if (contents.size() == 1 && action) {
-        attachmentOpenWith(contents.constFirst(), action->data().value<ZuvoService::Ptr>());
+    ZuvoMime::Content *part = singleSelectedPart();
+    if (part && action) {
+        attachmentOpenWith(part, action->data().value<ZuvoService::Ptr>());
     }
 }
 
@@ -599,9 +600,8 @@ void AttachmentActions::slotOpenWithActionCurrentContent(QAction *action)
 
 void AttachmentActions::slotOpenWithDialog()
 {
-    const auto contents = mHost->selectedParts();
-    if (contents.size() == 1) {
-        attachmentOpenWith(contents.constFirst());
+    if (ZuvoMime::Content *part = singleSelectedPart()) {
+        attachmentOpenWith(part);
     }
 }
 

@@ -147,6 +147,8 @@ public Q_SLOTS:
 
 private:
     void itemModifiedResult(ZuvoJob *job);
+    // The one part selected in the tree; null unless exactly one is.
+    [[nodiscard]] ZuvoMime::Content *singleSelectedPart() const;
 
     const std::unique_ptr<AttachmentActionsHost> mHost;
     AttachmentTemporaryFiles mCopies;
