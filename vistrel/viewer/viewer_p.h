@@ -101,7 +101,8 @@ class ViewerWarningBars;
 class WebEnginePartHtmlWriter;
 class ViewerPrivate;
 
-// The hosts through which the controller's collaborators see it; each only forwards.
+// The hosts through which the controller's collaborators see it, each made next to the code of
+// the controller it serves.
 [[nodiscard]] std::unique_ptr<AttachmentActionsHost> makeAttachmentActionsHost(
     ViewerPrivate *viewer);
 [[nodiscard]] std::unique_ptr<ViewerLinksHost> makeLinksHost(ViewerPrivate *viewer);
