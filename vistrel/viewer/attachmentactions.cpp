@@ -6,6 +6,7 @@
 #include "vistrel/support/vistrel_debug.h"
 #include "vistrel/viewer/attachmentdialog.h"
 #include "vistrel/viewer/attachmentnodes_p.h"
+#include "vistrel/viewer/viewer.h"
 
 #include "adlet/opensavedfilefolderwidget.h"
 #include "arborel/nodehelper.h"
@@ -27,6 +28,7 @@
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 #include "zuvowidgetsaddons/zuvostandardguiitem.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -73,6 +75,13 @@ void showPropertiesDialog(ZuvoMime::Content *node, QWidget *parent)
     auto dialog = new Medulo::AttachmentPropertiesDialog(node, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
+}
+
+template <typename Action> void forEachPart(const QList<ZuvoMime::Content *> &parts, Action action)
+{
+    for (ZuvoMime::Content *part : parts) {
+        action(part);
+    }
 }
 
 // What the clipboard gets for copied attachments: the data itself under each part's type, and
@@ -464,4 +473,153 @@ void AttachmentActions::release()
 {
     mCurrentContent = nullptr;
     mCopies.removeAll();
+}
+
+void AttachmentActions::replyMessageToAuthor(ZuvoMime::Content *node)
+{
+    if (const auto inner = encapsulatedMessage(node)) {
+        mHost->replyTo(inner, false);
+    }
+}
+
+void AttachmentActions::replyMessageToAll(ZuvoMime::Content *node)
+{
+    if (const auto inner = encapsulatedMessage(node)) {
+        mHost->replyTo(inner, true);
+    }
+}
+
+void AttachmentActions::slotHandleAttachment(int action)
+{
+    if (!mCurrentContent) {
+        return;
+    }
+    switch (action) {
+    case Viewer::Open:
+        attachmentOpen(mCurrentContent);
+        break;
+    case Viewer::OpenWith:
+        attachmentOpenWith(mCurrentContent);
+        break;
+    case Viewer::View:
+        attachmentView(mCurrentContent);
+        break;
+    case Viewer::Save:
+        saveAttachment(mCurrentContent);
+        break;
+    case Viewer::Properties:
+        showProperties(mCurrentContent);
+        break;
+    case Viewer::Delete:
+        if (!deleteAttachment(mCurrentContent)) {
+            qCWarning(VISTREL_LOG) << "Impossible to delete attachment";
+        }
+        break;
+    case Viewer::Copy:
+        copyAttachments({ mCurrentContent });
+        break;
+    case Viewer::ScrollTo:
+        mHost->scrollToAttachment(mCurrentContent);
+        break;
+    case Viewer::ReplyMessageToAuthor:
+        replyMessageToAuthor(mCurrentContent);
+        break;
+    case Viewer::ReplyMessageToAll:
+        replyMessageToAll(mCurrentContent);
+        break;
+    default:
+        break;
+    }
+}
+
+ZuvoMime::Content *AttachmentActions::singleSelectedPart() const
+{
+    const auto contents = mHost->selectedParts();
+    return contents.size() == 1 ? contents.constFirst() : nullptr;
+}
+
+void AttachmentActions::slotAttachmentOpen()
+{
+    forEachPart(mHost->selectedParts(), [this](ZuvoMime::Content *part) { attachmentOpen(part); });
+}
+
+void AttachmentActions::slotAttachmentOpenWith()
+{
+    forEachPart(
+        mHost->selectedParts(), [this](ZuvoMime::Content *part) { attachmentOpenWith(part); });
+}
+
+void AttachmentActions::slotAttachmentView()
+{
+    forEachPart(mHost->selectedParts(), [this](ZuvoMime::Content *part) { attachmentView(part); });
+}
+
+void AttachmentActions::slotAttachmentSaveAs()
+{
+    saveAttachments(mHost->selectedParts());
+}
+
+void AttachmentActions::slotAttachmentSaveAll()
+{
+    if (ZuvoMime::Message *message = mHost->message()) {
+        saveAttachments(message->attachments());
+    }
+}
+
+void AttachmentActions::slotAttachmentCopy()
+{
+    copyAttachments(mHost->selectedParts());
+}
+
+void AttachmentActions::slotAttachmentDelete()
+{
+    if (ZuvoMime::Content *part = singleSelectedPart()) {
+        deleteAttachment(part);
+    }
+}
+
+void AttachmentActions::slotAttachmentProperties()
+{
+    forEachPart(mHost->selectedParts(), [this](ZuvoMime::Content *part) { showProperties(part); });
+}
+
+void AttachmentActions::slotOpenWithAction(QAction *action)
+{
+    ZuvoMime::Content *part = singleSelectedPart();
+    if (part && action) {
+        attachmentOpenWith(part, action->data().value<ZuvoService::Ptr>());
+    }
+}
+
+void AttachmentActions::slotOpenWithActionCurrentContent(QAction *action)
+{
+    if (mCurrentContent && action) {
+        attachmentOpenWith(mCurrentContent, action->data().value<ZuvoService::Ptr>());
+    }
+}
+
+void AttachmentActions::slotOpenWithDialog()
+{
+    if (ZuvoMime::Content *part = singleSelectedPart()) {
+        attachmentOpenWith(part);
+    }
+}
+
+void AttachmentActions::slotOpenWithDialogCurrentContent()
+{
+    if (mCurrentContent) {
+        attachmentOpenWith(mCurrentContent);
+    }
+}
+
+void AttachmentActions::slotSaveMessage()
+{
+    const Olvenda::Item item = mHost->messageItem();
+    if (item.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
+        if (!Util::saveMessageInMbox({ item }, mHost->dialogParent())) {
+            qCWarning(VISTREL_LOG) << "Impossible to save as mbox";
+        }
+    } else if (item.isValid()) {
+        qCWarning(VISTREL_LOG) << "Payload is not a MessagePtr!";
+    }
 }

@@ -1,6 +1,7 @@
 // Private to Vistrel: not installed, not part of its API (tests may include it).
 // What the viewer does with one attachment: open (after the attachment dialog), open with, view,
-// save, copy, delete and properties, and the state these keep — the part of the last popup, the
+// save, copy, delete, properties and replies to an encapsulated message; the slots the viewer's
+// actions and part menus reach; and the state these keep — the part of the last popup, the
 // private copies handed to other programs and the bar of saved files. It sees the viewer only
 // through AttachmentActionsHost. Internal to the viewer.
 #pragma once
@@ -17,6 +18,7 @@
 
 #include <memory>
 
+class QAction;
 class QWidget;
 class ZuvoJob;
 
@@ -73,6 +75,12 @@ public:
     virtual void fetchStoredItem(Olvenda::Item::Id id) = 0;
     // Takes the bar of saved files, once, and puts it above the page.
     virtual void placeSavedFilesBar(QWidget *bar) = 0;
+    // The rows selected in the structure tree; none without tree.
+    [[nodiscard]] virtual QList<ZuvoMime::Content *> selectedParts() const = 0;
+    // Scrolls the page to the part's entry and marks it.
+    virtual void scrollToAttachment(ZuvoMime::Content *node) = 0;
+    // An encapsulated message, to be answered by the host's composer.
+    virtual void replyTo(const std::shared_ptr<ZuvoMime::Message> &message, bool replyToAll) = 0;
 };
 
 class VISTREL_EXPORT AttachmentActions : public QObject
@@ -106,14 +114,41 @@ public:
     // The message is going: its popup part and the copies made for other programs go with it.
     void release();
 
+    // Answers the message a message/rfc822 part holds; nothing for other parts.
+    void replyMessageToAuthor(ZuvoMime::Content *node);
+    void replyMessageToAll(ZuvoMime::Content *node);
+
     [[nodiscard]] AttachmentTemporaryFiles &copies() { return mCopies; }
     [[nodiscard]] Adlet::OpenSavedFileFolderWidget *savedFilesBar() const { return mSavedFilesBar; }
 
     // The part of the last attachment popup, which its menu acts on.
     ZuvoMime::Content *mCurrentContent = nullptr;
 
+public Q_SLOTS:
+    // A Viewer::AttachmentAction on the part of the last popup.
+    void slotHandleAttachment(int action);
+    // On the parts selected in the tree; opening with an application and deleting take one.
+    void slotAttachmentOpen();
+    void slotAttachmentOpenWith();
+    void slotAttachmentView();
+    void slotAttachmentSaveAs();
+    // All attachments of the shown message.
+    void slotAttachmentSaveAll();
+    void slotAttachmentCopy();
+    void slotAttachmentDelete();
+    void slotAttachmentProperties();
+    // The application an action carries, or the chooser, for the selected part or the popup's.
+    void slotOpenWithAction(QAction *action);
+    void slotOpenWithActionCurrentContent(QAction *action);
+    void slotOpenWithDialog();
+    void slotOpenWithDialogCurrentContent();
+    // The whole stored message, as an mbox file.
+    void slotSaveMessage();
+
 private:
     void itemModifiedResult(ZuvoJob *job);
+    // The one part selected in the tree; null unless exactly one is.
+    [[nodiscard]] ZuvoMime::Content *singleSelectedPart() const;
 
     const std::unique_ptr<AttachmentActionsHost> mHost;
     AttachmentTemporaryFiles mCopies;

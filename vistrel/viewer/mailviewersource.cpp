@@ -57,7 +57,7 @@ bool MailViewerSource::autoImportKeys() const
 
 QString MailViewerSource::createMessageHeader(ZuvoMime::Message *message)
 {
-    return mViewer->writeMessageHeader(message, nullptr, false);
+    return mViewer->mPageWriter->writeMessageHeader(message, nullptr, false);
 }
 
 const AttachmentStrategy *MailViewerSource::attachmentStrategy() const
@@ -67,7 +67,7 @@ const AttachmentStrategy *MailViewerSource::attachmentStrategy() const
 
 HtmlWriter *MailViewerSource::htmlWriter() const
 {
-    return mViewer->htmlWriter();
+    return mViewer->mHtmlWriter;
 }
 
 CSSHelperBase *MailViewerSource::cssHelper() const

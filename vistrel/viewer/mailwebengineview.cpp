@@ -438,17 +438,17 @@ void MailWebEngineView::forwardMouseReleaseEvent(QMouseEvent *event)
 
 bool MailWebEngineView::handleUrlShiftClick(const QUrl &url)
 {
-    return d->mViewer && d->mViewer->handleUrlShiftClick(url);
+    return d->mViewer && d->mViewer->mLinks->handleUrlShiftClick(url);
 }
 
 bool MailWebEngineView::acceptsUrlDrag(const QUrl &url)
 {
-    return d->mViewer && d->mViewer->acceptsUrlDrag(url);
+    return d->mViewer && d->mViewer->mLinks->acceptsUrlDrag(url);
 }
 
 bool MailWebEngineView::handleUrlDrag(const QUrl &url)
 {
-    return d->mViewer && d->mViewer->handleUrlDrag(url);
+    return d->mViewer && d->mViewer->mLinks->handleUrlDrag(url);
 }
 
 void MailWebEngineView::contextMenuEvent(QContextMenuEvent *event)

@@ -98,7 +98,7 @@ public:
     // message never loses its sender and subject. The CSS helper takes the plug-in's CSS.
     void setHeaderStylePlugin(HeaderStylePlugin *plugin);
     // None until the first setHeaderStylePlugin().
-    [[nodiscard]] HeaderStylePlugin *const &headerStylePlugin() const { return mHeaderStylePlugin; }
+    [[nodiscard]] HeaderStylePlugin *headerStylePlugin() const { return mHeaderStylePlugin; }
 
     [[nodiscard]] const HtmlHeadSettings &headSettings() const { return mHeadSettings; }
     void setFixedFont(bool fixedFont);

@@ -15,6 +15,7 @@
 
 #include "vistrel/support/util.h"
 
+#include "adlet/opensavedfilefolderwidget.h"
 #include "prismar/developertooldialog.h"
 #include "prismar/zoomactionmenu.h"
 #include "zuvoi18n/zuvoi18n.h"
@@ -38,24 +39,6 @@ Viewer::Viewer(QWidget *parent, QWidget *mainWindow, ZuvoActionCollection *actio
     , d_ptr(new ViewerPrivate(this, mainWindow, actionCollection))
 {
     ViewerPrivate *d = d_ptr;
-    connect(d, &ViewerPrivate::moveMessageToTrash, this, &Viewer::moveMessageToTrash);
-    connect(d, &ViewerPrivate::pageIsScrolledToBottom, this, &Viewer::pageIsScrolledToBottom);
-    connect(d, &ViewerPrivate::showStatusBarMessage, this, &Viewer::showStatusBarMessage);
-    connect(d, &ViewerPrivate::popupMenu, this, &Viewer::popupMenu);
-    connect(d, &ViewerPrivate::displayPopupMenu, this, &Viewer::displayPopupMenu);
-    connect(d, &ViewerPrivate::urlClicked, this,
-        [this](const Olvenda::Item &item, const QUrl &url) { Q_EMIT urlClicked(item, url); });
-    connect(d, &ViewerPrivate::requestConfigSync, this, &Viewer::requestConfigSync);
-    connect(d, &ViewerPrivate::showReader, this, &Viewer::showReader);
-    connect(d, &ViewerPrivate::showMessage, this, &Viewer::showMessage);
-    connect(d, &ViewerPrivate::replyMessageTo, this, &Viewer::replyMessageTo);
-    connect(d, &ViewerPrivate::itemRemoved, this, &Viewer::itemRemoved);
-    connect(d, &ViewerPrivate::makeResourceOnline, this, &Viewer::makeResourceOnline);
-    connect(d, &ViewerPrivate::printingFinished, this, &Viewer::printingFinished);
-    connect(d, &ViewerPrivate::zoomChanged, this, &Viewer::zoomChanged);
-    connect(d, &ViewerPrivate::showNextMessage, this, &Viewer::showNextMessage);
-    connect(d, &ViewerPrivate::showPreviousMessage, this, &Viewer::showPreviousMessage);
-    connect(d, &ViewerPrivate::sendResponse, this, &Viewer::sendResponse);
     connect(d, &ViewerPrivate::changeDisplayMail, this, [this](int format, bool loadExternal) {
         slotChangeDisplayMail(static_cast<DisplayFormatMessage>(format), loadExternal);
     });
@@ -277,12 +260,12 @@ QUrl Viewer::urlClicked() const
 
 QUrl Viewer::imageUrlClicked() const
 {
-    return d_ptr->imageUrl();
+    return d_ptr->mLinks->imageUrl();
 }
 
 RemoteContentMenu *Viewer::remoteContentMenu() const
 {
-    return d_ptr->remoteContentMenu();
+    return d_ptr->mLinks->remoteContentMenu();
 }
 
 void Viewer::setPluginName(const QString &pluginName)
@@ -292,7 +275,7 @@ void Viewer::setPluginName(const QString &pluginName)
 
 HeaderStylePlugin *Viewer::headerStylePlugin() const
 {
-    return d_ptr->mHeaderStylePlugin;
+    return d_ptr->mPageWriter->headerStylePlugin();
 }
 
 CSSHelper *Viewer::cssHelper() const
@@ -469,22 +452,23 @@ void Viewer::slotFind()
 
 void Viewer::slotSaveMessage()
 {
-    d_ptr->slotSaveMessage();
+    d_ptr->mAttachments->slotSaveMessage();
 }
 
 void Viewer::slotAttachmentSaveAs()
 {
-    d_ptr->slotAttachmentSaveAs();
+    d_ptr->mAttachments->slotAttachmentSaveAs();
 }
 
 void Viewer::slotAttachmentSaveAll()
 {
-    d_ptr->slotAttachmentSaveAll();
+    d_ptr->mAttachments->slotAttachmentSaveAll();
 }
 
 void Viewer::showOpenAttachmentFolderWidget(const QList<QUrl> &urls)
 {
-    d_ptr->showOpenAttachmentFolderWidget(urls);
+    d_ptr->mAttachments->showSavedFileFolderWidget(
+        urls, Adlet::OpenSavedFileFolderWidget::Attachment);
 }
 
 void Viewer::slotShowMessageSource()

@@ -23,6 +23,7 @@
 #include "vistrel/viewer/mimeparttreeview.h"
 #include "vistrel/viewer/remotecontentmenu.h"
 
+#include "adlet/opensavedfilefolderwidget.h"
 #include "medulo/dkim/dkimmanager.h"
 
 #include "arborel/nodehelper.h"
@@ -73,41 +74,45 @@ public:
         : d(d)
     { }
 
-    std::shared_ptr<ZuvoMime::Message> message() const override { return d->message(); }
-    Arborel::NodeHelper *nodeHelper() const override { return d->nodeHelper(); }
-    QString commandToken() const override { return d->commandToken(); }
-    Viewer *viewer() const override { return d->viewer(); }
-    QWidget *mainWindow() const override { return d->mainWindow(); }
+    std::shared_ptr<ZuvoMime::Message> message() const override { return d->mMessage; }
+    Arborel::NodeHelper *nodeHelper() const override { return d->mNodeHelper; }
+    QString commandToken() const override { return d->mLinks->commandToken(); }
+    Viewer *viewer() const override { return d->q; }
+    QWidget *mainWindow() const override { return d->mMainWindow; }
 
     void setDisplayFormatMessageOverwrite(Viewer::DisplayFormatMessage format) override
     {
         d->setDisplayFormatMessageOverwrite(format);
     }
-    void setHtmlLoadExtOverride(bool override) override { d->setHtmlLoadExtOverride(override); }
+    void setHtmlLoadExtOverride(bool override) override { d->mHtmlLoadExtOverride = override; }
     void setDecryptMessageOverwrite(bool overwrite) override
     {
-        d->setDecryptMessageOverwrite(overwrite);
+        d->mDecryptMessageOverwrite = overwrite;
     }
     void setShowSignatureDetails(bool showDetails) override
     {
-        d->setShowSignatureDetails(showDetails);
+        d->mShowSignatureDetails = showDetails;
     }
     void setShowEncryptionDetails(bool showDetails) override
     {
-        d->setShowEncryptionDetails(showDetails);
+        d->mShowEncryptionDetails = showDetails;
     }
     void update(Arborel::UpdateMode mode) override { d->update(mode); }
-    void slotLevelQuote(int level) override { d->slotLevelQuote(level); }
+    void slotLevelQuote(int level) override
+    {
+        d->mLevelQuote = level;
+        d->update(Arborel::UpdateMode::Force);
+    }
     void requestResourceOnline(Viewer::ResourceOnlineMode mode) override
     {
-        d->requestResourceOnline(mode);
+        Q_EMIT d->q->makeResourceOnline(mode);
     }
 
-    void scrollToAnchor(const QString &anchor) override { d->scrollToAnchor(anchor); }
+    void scrollToAnchor(const QString &anchor) override { d->mViewer->scrollToAnchor(anchor); }
     void scrollToAttachment(ZuvoMime::Content *node) override { d->scrollToAttachment(node); }
     void openAttachment(ZuvoMime::Content *node, const QUrl &url) override
     {
-        d->openAttachment(node, url);
+        d->mAttachments->openAttachment(node, url);
     }
     void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p) override
     {
@@ -115,9 +120,10 @@ public:
     }
     void showOpenAttachmentFolderWidget(const QList<QUrl> &urls) override
     {
-        d->showOpenAttachmentFolderWidget(urls);
+        d->mAttachments->showSavedFileFolderWidget(
+            urls, Adlet::OpenSavedFileFolderWidget::Attachment);
     }
-    void checkPhishingUrl(const QUrl &url) override { d->checkPhishingUrl(url); }
+    void checkPhishingUrl(const QUrl &url) override { d->mLinks->checkPhishingUrl(url); }
 
 private:
     ViewerPrivate *const d;
@@ -180,15 +186,18 @@ private:
 };
 }
 
-std::unique_ptr<MessagePageWriter> ViewerPrivate::makeMessagePageWriter(ViewerPrivate *viewer)
+std::unique_ptr<MessagePageWriterHost> Vistrel::makePageWriterHost(ViewerPrivate *viewer)
 {
-    return std::make_unique<MessagePageWriter>(std::make_unique<ViewerPageWriterHost>(viewer));
+    return std::make_unique<ViewerPageWriterHost>(viewer);
 }
 
 ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionCollection *ac)
     : QObject(viewer)
     , q(viewer)
     , mMainWindow(mainWindow ? mainWindow : viewer)
+    , mAttachments(std::make_unique<AttachmentActions>(makeAttachmentActionsHost(this)))
+    , mLinks(std::make_unique<ViewerLinks>(makeLinksHost(this)))
+    , mPageWriter(std::make_unique<MessagePageWriter>(makePageWriterHost(this)))
     , mUrlHandlerHost(std::make_unique<ViewerUrlHandlerHost>(this))
     , mActionCollection(ac)
 {
@@ -218,7 +227,7 @@ ViewerPrivate::ViewerPrivate(Viewer *viewer, QWidget *mainWindow, ZuvoActionColl
     createWidgets();
     createActions();
     initHtmlWidget();
-    setupLinkHandling();
+    mLinks->setupLinkHandling();
 
     recreateCssHelper();
     readConfig();
@@ -243,18 +252,13 @@ ViewerPrivate::~ViewerPrivate()
     delete mNodeHelper;
 }
 
-void ViewerPrivate::setHeaderStylePlugin(HeaderStylePlugin *plugin)
-{
-    mPageWriter->setHeaderStylePlugin(plugin);
-}
-
 void ViewerPrivate::recreateCssHelper()
 {
     mCSSHelperHolder->setPaintDevice(mViewer);
     mCSSHelperHolder->recreateCssHelper();
     // The first helper takes the style chosen before it existed; later ones keep their own.
     if (!cssHelper()->headerPlugin()) {
-        cssHelper()->setHeaderPlugin(mHeaderStylePlugin);
+        cssHelper()->setHeaderPlugin(mPageWriter->headerStylePlugin());
     }
 }
 
@@ -273,7 +277,7 @@ void ViewerPrivate::resetForNewMessage()
     mMessage.reset();
     mNodeHelper->clear();
     mMessagePartNode = nullptr;
-    releaseAttachmentFiles();
+    mAttachments->release();
     setMimePartTreeRoot(nullptr);
     mLinks->clear();
     mViewer->clearRelativePosition();
@@ -413,7 +417,7 @@ void ViewerPrivate::updateReaderWin()
     }
     ++mRecursionCount;
     mPageSlices->cancel();
-    renewCommandToken();
+    mLinks->renewCommandToken();
     // The renderers mark the command links they write with the page's secret; a page written in
     // slices takes the secret along into each slice.
     const ViewerCommandLink::TokenScope tokenScope(mLinks->commandToken());
@@ -421,7 +425,7 @@ void ViewerPrivate::updateReaderWin()
     mHtmlWriter->reset();
     if (mMessage) {
         mColorBar->show();
-        writeMessagePage();
+        mPageWriter->writeMessagePage();
     } else if (mMessagePartNode) {
         showSinglePart(mMessagePartNode);
     } else {
@@ -432,20 +436,10 @@ void ViewerPrivate::updateReaderWin()
     --mRecursionCount;
 }
 
-void ViewerPrivate::writeMessagePage()
-{
-    mPageWriter->writeMessagePage();
-}
-
-void ViewerPrivate::finishMessagePage()
-{
-    mPageWriter->finishMessagePage();
-}
-
 ZuvoMime::Content *ViewerPrivate::prepareParse(ZuvoMime::Content *node)
 {
     if (mLinks->commandToken().isEmpty()) {
-        renewCommandToken();
+        mLinks->renewCommandToken();
     }
     mNodeHelper->removeTempFiles();
 
@@ -493,16 +487,10 @@ void ViewerPrivate::parseAndRender(ZuvoMime::Content *node)
     parser.parseObjectTree(node, onlyOneNode);
 
     if (message) {
-        mHtmlWriter->write(writeMessageHeader(message, vCardNode, true));
+        mHtmlWriter->write(mPageWriter->writeMessageHeader(message, vCardNode, true));
     }
     source.render(parser.parsedPart(), onlyOneNode);
     finishParse(node);
-}
-
-QString ViewerPrivate::writeMessageHeader(
-    ZuvoMime::Message *message, ZuvoMime::Content *vCardNode, bool topLevel)
-{
-    return mPageWriter->writeMessageHeader(message, vCardNode, topLevel);
 }
 
 void ViewerPrivate::showSinglePart(ZuvoMime::Content *node)
@@ -644,52 +632,7 @@ void ViewerPrivate::removeMessageLoadedHandler(AbstractMessageLoadedHandler *han
     mMessageLoadedHandlers.remove(handler);
 }
 
-Arborel::NodeHelper *ViewerPrivate::nodeHelper() const
-{
-    return mNodeHelper;
-}
-
-Viewer *ViewerPrivate::viewer() const
-{
-    return q;
-}
-
-QWidget *ViewerPrivate::mainWindow() const
-{
-    return mMainWindow;
-}
-
-void ViewerPrivate::requestResourceOnline(Viewer::ResourceOnlineMode mode)
-{
-    Q_EMIT makeResourceOnline(mode);
-}
-
-std::shared_ptr<ZuvoMime::Message> ViewerPrivate::message() const
-{
-    return mMessage;
-}
-
-Olvenda::Item ViewerPrivate::messageItem() const
-{
-    return mMessageItem;
-}
-
-HtmlWriter *ViewerPrivate::htmlWriter() const
-{
-    return mHtmlWriter;
-}
-
 CSSHelper *ViewerPrivate::cssHelper() const
 {
     return mCSSHelperHolder->cssHelper();
-}
-
-ZuvoMime::Content *ViewerPrivate::fromHREF(const QUrl &url) const
-{
-    return mMessage ? mNodeHelper->fromHREF(mMessage, url) : nullptr;
-}
-
-void ViewerPrivate::scrollToAnchor(const QString &anchor)
-{
-    mViewer->scrollToAnchor(anchor);
 }

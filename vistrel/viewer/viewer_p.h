@@ -89,20 +89,24 @@ class CSSHelper;
 class CSSHelperHolder;
 class MailSourcePrismar;
 class DKIMViewerMenu;
-class ExternalLinkOpener;
 class DKIMWidgetInfo;
 class HtmlStatusBar;
-class HtmlWriter;
 class HeaderStyleMenuManager;
-class HeaderStylePlugin;
 class MailWebEngineView;
 class MimePartTreeView;
 class ShowNextMessageWidget;
 class ViewerPluginInterface;
 class ViewerPluginToolManager;
 class ViewerWarningBars;
-class RemoteContentMenu;
 class WebEnginePartHtmlWriter;
+class ViewerPrivate;
+
+// The hosts through which the controller's collaborators see it, each made next to the code of
+// the controller it serves.
+[[nodiscard]] std::unique_ptr<AttachmentActionsHost> makeAttachmentActionsHost(
+    ViewerPrivate *viewer);
+[[nodiscard]] std::unique_ptr<ViewerLinksHost> makeLinksHost(ViewerPrivate *viewer);
+[[nodiscard]] std::unique_ptr<MessagePageWriterHost> makePageWriterHost(ViewerPrivate *viewer);
 
 class VISTREL_EXPORT ViewerPrivate : public QObject
 {
@@ -177,22 +181,16 @@ public:
     void showMessageSource();
     void showDevelopmentTools();
 
-    // Written by the page writer, which asks the controller for the parse and the body.
-    void writeMessagePage();
+    // The page writer asks the controller for the parse and the body of a message page.
     void parseAndRender(ZuvoMime::Content *node);
     // Before a parse: temporary files of the last page go, a vCard child is found (null when
     // none holds a contact). After it: the node's crypto state and the Autocrypt update.
     ZuvoMime::Content *prepareParse(ZuvoMime::Content *node);
     void finishParse(ZuvoMime::Content *node);
-    // The end of a message page, once its body is written: the page goes to the view.
-    void finishMessagePage();
     // A message of many parts is written over several turns of the event loop (parse and
     // header now, body and hand-over by the page's slices), so that showing it never holds the
     // GUI thread for long; a newer render or another message drops the page in progress.
     void writeMessagePageInSlices();
-    // The header block; empty without a header style.
-    QString writeMessageHeader(
-        ZuvoMime::Message *message, ZuvoMime::Content *vCardNode, bool topLevel);
 
     // Display formats and external content.
     [[nodiscard]] bool htmlMail() const;
@@ -207,8 +205,6 @@ public:
     void readConfig();
     // Writes the presentation settings back; with `withSync` the host is asked to sync them.
     void writeConfig(bool withSync);
-    // Kept by the page writer; none or a plug-in without style gives the built-in plain style.
-    void setHeaderStylePlugin(HeaderStylePlugin *plugin);
     void recreateCssHelper();
     // Fetches the keys of the message's DKIM signers again, replaces the stored ones and shows
     // what came of it.
@@ -222,85 +218,29 @@ public:
     void createActions();
     void initHtmlWidget();
 
-    [[nodiscard]] Arborel::NodeHelper *nodeHelper() const;
-    [[nodiscard]] Viewer *viewer() const;
-    [[nodiscard]] QWidget *mainWindow() const;
-    // Relayed to the host as makeResourceOnline.
-    void requestResourceOnline(Viewer::ResourceOnlineMode mode);
-    [[nodiscard]] std::shared_ptr<ZuvoMime::Message> message() const;
-    [[nodiscard]] Olvenda::Item messageItem() const;
-    [[nodiscard]] HtmlWriter *htmlWriter() const;
     [[nodiscard]] CSSHelper *cssHelper() const;
-    [[nodiscard]] ZuvoMime::Content *fromHREF(const QUrl &url) const;
-    void scrollToAnchor(const QString &anchor);
     // What the link handlers see of the controller: a host that forwards to it.
     [[nodiscard]] URLHandlerHost *urlHandlerHost() const { return mUrlHandlerHost.get(); }
-    // The link handlers' answers for the web view's shift-clicks and drags of links.
-    [[nodiscard]] bool handleUrlShiftClick(const QUrl &url);
-    [[nodiscard]] bool acceptsUrlDrag(const QUrl &url) const;
-    [[nodiscard]] bool handleUrlDrag(const QUrl &url);
-
-    // Link handling: hovering, clicks, right clicks, copying, the Safe Browsing gate and the
-    // viewer commands that the URL handlers run.
-    void setupLinkHandling();
-    // The secret of the page on screen, which the viewer's own command links carry.
-    [[nodiscard]] QString commandToken() const;
-    void renewCommandToken();
-    void setHtmlLoadExtOverride(bool override);
-    void setDecryptMessageOverwrite(bool overwrite);
-    void setShowSignatureDetails(bool showDetails);
-    void setShowEncryptionDetails(bool showDetails);
     void scrollToAttachment(ZuvoMime::Content *node);
-    void openAttachment(ZuvoMime::Content *node, const QUrl &url);
     void showAttachmentPopup(ZuvoMime::Content *node, const QString &name, const QPoint &p);
-    void showOpenAttachmentFolderWidget(const QList<QUrl> &urls);
-    // Hands the link to the external-link opener, which asks Safe Browsing first.
-    void checkPhishingUrl(const QUrl &url);
-    // The image under the last right click, "cid:" resolved to the embedded part.
-    [[nodiscard]] QUrl imageUrl() const;
-    void slotUrlOn(const QString &link);
-    void slotUrlOpen(const QUrl &url = QUrl());
-    void slotOpenUrl();
-    void slotUrlPopup(const Prismar::WebHitTestResult &result);
-    void slotUrlCopy();
-    void slotCopyImageLocation();
-    void slotLevelQuote(int level);
-    void slotHandleBlockedUrl(const QUrl &url);
-    [[nodiscard]] RemoteContentMenu *remoteContentMenu() const;
 
-    // Attachment actions, done by the attachment actions object. Opening asks first (the
-    // attachment dialog); files made for other programs are private and go when the viewer
-    // changes message or closes.
-    void attachmentOpen(ZuvoMime::Content *node);
-    // A null application lets the user choose one.
-    void attachmentOpenWith(ZuvoMime::Content *node, const ZuvoService::Ptr &offer = {});
-    void attachmentView(ZuvoMime::Content *node);
-    // False when the user declined or the part could not be replaced.
-    bool deleteAttachment(ZuvoMime::Content *node, bool showWarning = true);
-    void saveAttachment(ZuvoMime::Content *node);
-    void copyAttachments(const QList<ZuvoMime::Content *> &contents);
-    void replyMessageToAuthor(ZuvoMime::Content *node);
-    void replyMessageToAll(ZuvoMime::Content *node);
-    // `fileType` is an Adlet::OpenSavedFileFolderWidget::FileType.
-    void showSavedFileFolderWidget(const QList<QUrl> &urls, int fileType);
     // The header's attachment list of the page being written.
     [[nodiscard]] QString attachmentListHtml();
-    [[nodiscard]] QList<ZuvoMime::Content *> selectedMimeParts() const;
     void readAttachmentColors();
-    // The message is going: its popup part and the copies made for other programs go with it.
-    void releaseAttachmentFiles();
+
+    // The viewer widget and the window its dialogs belong to. Declared first: the collaborators
+    // below are built with a host that reaches them.
+    Viewer *const q;
+    QWidget *const mMainWindow;
 
     std::unique_ptr<AttachmentQuickList> mAttachmentList;
-    // Sees the viewer through a host that forwards to it.
-    [[nodiscard]] static std::unique_ptr<AttachmentActions> makeAttachmentActions(
-        ViewerPrivate *viewer);
-    const std::unique_ptr<AttachmentActions> mAttachments = makeAttachmentActions(this);
-    // The part of the last attachment popup, which the attachment actions keep.
-    ZuvoMime::Content *&mCurrentContent = mAttachments->mCurrentContent;
+    // Open, save, copy, delete... of one part, and the slots of the attachment entries; it sees
+    // the viewer through a host that forwards to it, and keeps the part of the last popup.
+    const std::unique_ptr<AttachmentActions> mAttachments;
 
-    // The clicked link and image, the command secret and the blocked remote addresses.
-    const std::unique_ptr<ViewerLinks> mLinks = std::make_unique<ViewerLinks>();
-    ExternalLinkOpener *mExternalLinks = nullptr;
+    // Hovering, clicks, right clicks, copying and the Safe Browsing gate of links, with the
+    // clicked link and image, the command secret and the blocked remote addresses.
+    const std::unique_ptr<ViewerLinks> mLinks;
 
     // Message state.
     std::shared_ptr<ZuvoMime::Message> mMessage;
@@ -337,18 +277,12 @@ public:
     ZuvoIdentityManagementCore::IdentityManager *mIdentityManager = nullptr;
     uint mFolderIdentity = 0;
 
-    // The pages written into the HTML writer, with their header style; the page writer sees the
-    // viewer through a host that forwards to it. Made before the CSS helper and gone after it,
-    // which keeps a pointer to the style.
-    [[nodiscard]] static std::unique_ptr<MessagePageWriter> makeMessagePageWriter(
-        ViewerPrivate *viewer);
-    const std::unique_ptr<MessagePageWriter> mPageWriter = makeMessagePageWriter(this);
-    // The header style the pages are written with, which the page writer keeps.
-    HeaderStylePlugin *const &mHeaderStylePlugin = mPageWriter->headerStylePlugin();
+    // The pages written into the HTML writer, with the header style they are written with; the
+    // page writer sees the viewer through a host that forwards to it. Made before the CSS helper
+    // and gone after it, which keeps a pointer to the style.
+    const std::unique_ptr<MessagePageWriter> mPageWriter;
 
     // Owned objects.
-    Viewer *const q;
-    QWidget *const mMainWindow;
     const std::unique_ptr<URLHandlerHost> mUrlHandlerHost;
     ZuvoActionCollection *const mActionCollection;
     MailWebEngineView *mViewer = nullptr;
@@ -454,47 +388,11 @@ public Q_SLOTS:
     // New scheme colours for the next page and the DKIM label; the page on show stays as it is.
     void slotApplicationPaletteChanged();
 
-    // Attachment actions; the slots without argument act on the parts selected in the tree.
-    void slotHandleAttachment(int action);
-    void slotAttachmentOpen();
-    void slotAttachmentOpenWith();
-    void slotAttachmentView();
-    void slotAttachmentSaveAs();
-    void slotAttachmentSaveAll();
-    void slotAttachmentCopy();
-    void slotAttachmentDelete();
-    void slotAttachmentProperties();
-    void slotOpenWithAction(QAction *action);
-    void slotOpenWithActionCurrentContent(QAction *action);
-    void slotOpenWithDialog();
-    void slotOpenWithDialogCurrentContent();
-    void slotSaveMessage();
     // The part menus: the tree's rows (a position in its viewport) and one part of it.
     void slotMimeTreeContextMenuRequested(const QPoint &pos);
     void showContextMenu(ZuvoMime::Content *content, const QPoint &pos);
 
 Q_SIGNALS:
-    void moveMessageToTrash();
-    void pageIsScrolledToBottom(bool atBottom);
-    void showStatusBarMessage(const QString &message);
-    void popupMenu(
-        const Olvenda::Item &msg, const QUrl &url, const QUrl &imageUrl, const QPoint &mousePos);
-    void urlClicked(const Olvenda::Item &item, const QUrl &url);
-    void displayPopupMenu(
-        const Olvenda::Item &msg, const Prismar::WebHitTestResult &result, const QPoint &mousePos);
-    void requestConfigSync();
-    void showReader(ZuvoMime::Content *aMsgPart, bool aHTML, const QString &encoding);
-    void showMessage(const std::shared_ptr<ZuvoMime::Message> &message, const QString &encoding);
-    void replyMessageTo(const std::shared_ptr<ZuvoMime::Message> &message, bool replyToAll);
-    void deleteMessage(const Olvenda::Item &item);
-    void itemRemoved();
-    void makeResourceOnline(Vistrel::Viewer::ResourceOnlineMode mode);
-    void printingFinished();
-    void zoomChanged(double zoomFactor);
-    void showNextMessage();
-    void showPreviousMessage();
-    void sendResponse(
-        Vistrel::MDNWarningWidget::ResponseType type, ZuvoMime::MDN::SendingMode sendingMode);
     // The sender's contact preferences, from the header style's contact look-up; the integer is a
     // Viewer::DisplayFormatMessage.
     void changeDisplayMail(int format, bool loadExternal);

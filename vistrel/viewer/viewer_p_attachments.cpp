@@ -1,6 +1,6 @@
-// The controller's attachment actions: open (after the attachment dialog), open with, view,
-// save, copy, delete, properties, scroll to, reply to an encapsulated message, save as mbox, and
-// the header's attachment list (written by AttachmentQuickList).
+// What the controller keeps of attachments: the host through which AttachmentActions sees it,
+// scrolling to an attachment on the page, and the header's attachment list (written by
+// AttachmentQuickList).
 #include "vistrel/viewer/viewer_p.h"
 
 #include "vistrel/headers/headerstyleplugin.h"
@@ -55,7 +55,7 @@ public:
     }
     void showMessage(const std::shared_ptr<ZuvoMime::Message> &message) override
     {
-        Q_EMIT d->showMessage(message, d->mOverrideEncoding);
+        Q_EMIT d->q->showMessage(message, d->mOverrideEncoding);
     }
     void showInReader(ZuvoMime::Content *node) override
     {
@@ -70,7 +70,7 @@ public:
         default:
             break;
         }
-        Q_EMIT d->showReader(node, html, d->mOverrideEncoding);
+        Q_EMIT d->q->showReader(node, html, d->mOverrideEncoding);
     }
     void showSinglePart(ZuvoMime::Content *node) override { d->showSinglePart(node); }
     void showStoredItem(const Olvenda::Item &item) override
@@ -86,55 +86,25 @@ public:
             [viewer = d](ZuvoJob *job) { viewer->onItemFetched(job); });
     }
     void placeSavedFilesBar(QWidget *bar) override { d->mReaderBoxLayout->insertWidget(0, bar); }
+    QList<ZuvoMime::Content *> selectedParts() const override
+    {
+        return d->mMimePartTree ? d->mMimePartTree->selectedContents()
+                                : QList<ZuvoMime::Content *>();
+    }
+    void scrollToAttachment(ZuvoMime::Content *node) override { d->scrollToAttachment(node); }
+    void replyTo(const std::shared_ptr<ZuvoMime::Message> &message, bool replyToAll) override
+    {
+        Q_EMIT d->q->replyMessageTo(message, replyToAll);
+    }
 
 private:
     ViewerPrivate *const d;
 };
 }
 
-std::unique_ptr<AttachmentActions> ViewerPrivate::makeAttachmentActions(ViewerPrivate *viewer)
+std::unique_ptr<AttachmentActionsHost> Vistrel::makeAttachmentActionsHost(ViewerPrivate *viewer)
 {
-    return std::make_unique<AttachmentActions>(std::make_unique<ViewerAttachmentHost>(viewer));
-}
-
-void ViewerPrivate::openAttachment(ZuvoMime::Content *node, const QUrl &url)
-{
-    mAttachments->openAttachment(node, url);
-}
-
-void ViewerPrivate::attachmentOpen(ZuvoMime::Content *node)
-{
-    mAttachments->attachmentOpen(node);
-}
-
-void ViewerPrivate::attachmentOpenWith(ZuvoMime::Content *node, const ZuvoService::Ptr &offer)
-{
-    mAttachments->attachmentOpenWith(node, offer);
-}
-
-void ViewerPrivate::attachmentView(ZuvoMime::Content *node)
-{
-    mAttachments->attachmentView(node);
-}
-
-bool ViewerPrivate::deleteAttachment(ZuvoMime::Content *node, bool showWarning)
-{
-    return mAttachments->deleteAttachment(node, showWarning);
-}
-
-void ViewerPrivate::saveAttachment(ZuvoMime::Content *node)
-{
-    mAttachments->saveAttachment(node);
-}
-
-void ViewerPrivate::copyAttachments(const QList<ZuvoMime::Content *> &contents)
-{
-    mAttachments->copyAttachments(contents);
-}
-
-void ViewerPrivate::showSavedFileFolderWidget(const QList<QUrl> &urls, int fileType)
-{
-    mAttachments->showSavedFileFolderWidget(urls, fileType);
+    return std::make_unique<ViewerAttachmentHost>(viewer);
 }
 
 void ViewerPrivate::scrollToAttachment(ZuvoMime::Content *node)
@@ -156,30 +126,6 @@ void ViewerPrivate::scrollToAttachment(ZuvoMime::Content *node)
     }
 }
 
-void ViewerPrivate::replyMessageToAuthor(ZuvoMime::Content *node)
-{
-    if (const auto inner = encapsulatedMessage(node)) {
-        Q_EMIT replyMessageTo(inner, false);
-    }
-}
-
-void ViewerPrivate::replyMessageToAll(ZuvoMime::Content *node)
-{
-    if (const auto inner = encapsulatedMessage(node)) {
-        Q_EMIT replyMessageTo(inner, true);
-    }
-}
-
-void ViewerPrivate::showOpenAttachmentFolderWidget(const QList<QUrl> &urls)
-{
-    showSavedFileFolderWidget(urls, Adlet::OpenSavedFileFolderWidget::Attachment);
-}
-
-void ViewerPrivate::releaseAttachmentFiles()
-{
-    mAttachments->release();
-}
-
 void ViewerPrivate::readAttachmentColors()
 {
     mPageWriter->readErrorColors();
@@ -191,156 +137,10 @@ QString ViewerPrivate::attachmentListHtml()
     if (!mPageWriter->hasErrorColors() || !mAttachmentList->background().isValid()) {
         readAttachmentColors();
     }
-    if (!mMessage || !mHeaderStylePlugin) {
+    HeaderStylePlugin *plugin = mPageWriter->headerStylePlugin();
+    if (!mMessage || !plugin) {
         return {};
     }
-    return mAttachmentList->pageList(mMessage.get(), mHeaderStylePlugin,
+    return mAttachmentList->pageList(mMessage.get(), plugin,
         cssHelper()->bodyFont(mPageWriter->headSettings().fixedFont, false));
-}
-
-void ViewerPrivate::slotHandleAttachment(int action)
-{
-    if (!mCurrentContent) {
-        return;
-    }
-    switch (action) {
-    case Viewer::Open:
-        attachmentOpen(mCurrentContent);
-        break;
-    case Viewer::OpenWith:
-        attachmentOpenWith(mCurrentContent);
-        break;
-    case Viewer::View:
-        attachmentView(mCurrentContent);
-        break;
-    case Viewer::Save:
-        saveAttachment(mCurrentContent);
-        break;
-    case Viewer::Properties:
-        mAttachments->showProperties(mCurrentContent);
-        break;
-    case Viewer::Delete:
-        if (!deleteAttachment(mCurrentContent)) {
-            qCWarning(VISTREL_LOG) << "Impossible to delete attachment";
-        }
-        break;
-    case Viewer::Copy:
-        copyAttachments({ mCurrentContent });
-        break;
-    case Viewer::ScrollTo:
-        scrollToAttachment(mCurrentContent);
-        break;
-    case Viewer::ReplyMessageToAuthor:
-        replyMessageToAuthor(mCurrentContent);
-        break;
-    case Viewer::ReplyMessageToAll:
-        replyMessageToAll(mCurrentContent);
-        break;
-    default:
-        break;
-    }
-}
-
-QList<ZuvoMime::Content *> ViewerPrivate::selectedMimeParts() const
-{
-    return mMimePartTree ? mMimePartTree->selectedContents() : QList<ZuvoMime::Content *>();
-}
-
-void ViewerPrivate::slotAttachmentOpen()
-{
-    const auto contents = selectedMimeParts();
-    for (ZuvoMime::Content *content : contents) {
-        attachmentOpen(content);
-    }
-}
-
-void ViewerPrivate::slotAttachmentOpenWith()
-{
-    const auto contents = selectedMimeParts();
-    for (ZuvoMime::Content *content : contents) {
-        attachmentOpenWith(content);
-    }
-}
-
-void ViewerPrivate::slotAttachmentView()
-{
-    const auto contents = selectedMimeParts();
-    for (ZuvoMime::Content *content : contents) {
-        attachmentView(content);
-    }
-}
-
-void ViewerPrivate::slotAttachmentSaveAs()
-{
-    mAttachments->saveAttachments(selectedMimeParts());
-}
-
-void ViewerPrivate::slotAttachmentSaveAll()
-{
-    if (!mMessage) {
-        return;
-    }
-    mAttachments->saveAttachments(mMessage->attachments());
-}
-
-void ViewerPrivate::slotAttachmentCopy()
-{
-    copyAttachments(selectedMimeParts());
-}
-
-void ViewerPrivate::slotAttachmentDelete()
-{
-    const auto contents = selectedMimeParts();
-    if (contents.size() == 1) {
-        deleteAttachment(contents.constFirst());
-    }
-}
-
-void ViewerPrivate::slotAttachmentProperties()
-{
-    const auto contents = selectedMimeParts();
-    for (ZuvoMime::Content *content : contents) {
-        mAttachments->showProperties(content);
-    }
-}
-
-void ViewerPrivate::slotOpenWithAction(QAction *action)
-{
-    const auto contents = selectedMimeParts();
-    if (contents.size() == 1 && action) {
-        attachmentOpenWith(contents.constFirst(), action->data().value<ZuvoService::Ptr>());
-    }
-}
-
-void ViewerPrivate::slotOpenWithActionCurrentContent(QAction *action)
-{
-    if (mCurrentContent && action) {
-        attachmentOpenWith(mCurrentContent, action->data().value<ZuvoService::Ptr>());
-    }
-}
-
-void ViewerPrivate::slotOpenWithDialog()
-{
-    const auto contents = selectedMimeParts();
-    if (contents.size() == 1) {
-        attachmentOpenWith(contents.constFirst());
-    }
-}
-
-void ViewerPrivate::slotOpenWithDialogCurrentContent()
-{
-    if (mCurrentContent) {
-        attachmentOpenWith(mCurrentContent);
-    }
-}
-
-void ViewerPrivate::slotSaveMessage()
-{
-    if (mMessageItem.hasPayload<std::shared_ptr<ZuvoMime::Message>>()) {
-        if (!Util::saveMessageInMbox({ mMessageItem }, mMainWindow)) {
-            qCWarning(VISTREL_LOG) << "Impossible to save as mbox";
-        }
-    } else if (mMessageItem.isValid()) {
-        qCWarning(VISTREL_LOG) << "Payload is not a MessagePtr!";
-    }
 }

@@ -1,6 +1,5 @@
 // The controller's widget tree, its actions and the configuration: what a viewer is built of,
 // what the host's menus trigger, and how settings are read and written back.
-#include "vistrel/render/urlhandlerdispatcher.h"
 #include "vistrel/viewer/viewer_p.h"
 #include "vistrel/viewer/vieweractions_p.h"
 
@@ -107,13 +106,12 @@ void ViewerPrivate::createWidgets()
     mWarningBars = new ViewerWarningBars(mReaderBox, mReaderBoxLayout, this);
     connect(mWarningBars, &ViewerWarningBars::showScamDetails, mViewer,
         &MailWebEngineView::slotShowDetails);
-    connect(mWarningBars, &ViewerWarningBars::moveMessageToTrash, this,
-        &ViewerPrivate::moveMessageToTrash);
+    connect(mWarningBars, &ViewerWarningBars::moveMessageToTrash, q, &Viewer::moveMessageToTrash);
     connect(mWarningBars, &ViewerWarningBars::messageIsNotAScam, this,
         &ViewerPrivate::slotMessageIsNotAScam);
     connect(
         mWarningBars, &ViewerWarningBars::addToWhiteList, this, &ViewerPrivate::slotAddToWhiteList);
-    connect(mWarningBars, &ViewerWarningBars::sendResponse, this, &ViewerPrivate::sendResponse);
+    connect(mWarningBars, &ViewerWarningBars::sendResponse, q, &Viewer::sendResponse);
     mShareServiceManager = new Commora::ShareServiceUrlManager(this);
     mSplitter->setStretchFactor(mSplitter->indexOf(mMimePartTree), 0);
 }
@@ -123,7 +121,7 @@ void ViewerPrivate::createActions()
     mHeaderStyleMenuManager = new HeaderStyleMenuManager(mActionCollection, this);
     connect(mHeaderStyleMenuManager, &HeaderStyleMenuManager::styleChanged, this,
         [this](HeaderStylePlugin *plugin) {
-            setHeaderStylePlugin(plugin);
+            mPageWriter->setHeaderStylePlugin(plugin);
             renderNow();
         });
     connect(mHeaderStyleMenuManager, &HeaderStyleMenuManager::styleUpdated, this,
@@ -149,8 +147,8 @@ void ViewerPrivate::createActions()
         mViewer, &QWebEngineView::selectionChanged, this, &ViewerPrivate::viewerSelectionChanged);
     viewerSelectionChanged();
     connect(a.selectAll, &QAction::triggered, mViewer, &MailWebEngineView::selectAll);
-    connect(a.copyUrl, &QAction::triggered, this, &ViewerPrivate::slotUrlCopy);
-    connect(a.urlOpen, &QAction::triggered, this, &ViewerPrivate::slotOpenUrl);
+    connect(a.copyUrl, &QAction::triggered, mLinks.get(), &ViewerLinks::slotUrlCopy);
+    connect(a.urlOpen, &QAction::triggered, mLinks.get(), &ViewerLinks::slotOpenUrl);
     connect(a.toggleFixedFont, &QAction::triggered, this, &ViewerPrivate::slotToggleFixedFont);
     connect(a.toggleMimePartTree, &QAction::toggled, this, &ViewerPrivate::slotToggleMimePartTree);
     connect(a.viewSource, &QAction::triggered, q, &Viewer::slotShowMessageSource);
@@ -186,7 +184,8 @@ void ViewerPrivate::createActions()
     connect(share, &Commora::SharefoldMenuWidget::shareSuccess, this,
         [shareBar](const QString &message) { shareBar()->slotShareSuccess(message); });
 
-    connect(a.copyImageLocation, &QAction::triggered, this, &ViewerPrivate::slotCopyImageLocation);
+    connect(a.copyImageLocation, &QAction::triggered, mLinks.get(),
+        &ViewerLinks::slotCopyImageLocation);
     connect(a.findInMessage, &QAction::triggered, this, &ViewerPrivate::slotFind);
     connect(mShareServiceManager, &Commora::ShareServiceUrlManager::serviceUrlSelected, this,
         [this](
@@ -208,8 +207,8 @@ void ViewerPrivate::initHtmlWidget()
         &ViewerWarningBars::showSubmittedFormWarning);
     connect(mViewer, &Prismar::WebEngineView::mailTrackingFound, mWarningBars,
         &ViewerWarningBars::addTracker);
-    connect(mViewer, &MailWebEngineView::pageIsScrolledToBottom, this,
-        &ViewerPrivate::pageIsScrolledToBottom);
+    connect(
+        mViewer, &MailWebEngineView::pageIsScrolledToBottom, q, &Viewer::pageIsScrolledToBottom);
 }
 
 void ViewerPrivate::readConfig()
@@ -220,8 +219,9 @@ void ViewerPrivate::readConfig()
     if (mActions) {
         mActions->disableEmoticon->setChecked(!mShowEmoticons);
     }
-    if (mHeaderStylePlugin && mHeaderStylePlugin->headerStyle()) {
-        mHeaderStylePlugin->headerStyle()->setShowEmoticons(mShowEmoticons);
+    if (HeaderStylePlugin *plugin = mPageWriter->headerStylePlugin();
+        plugin && plugin->headerStyle()) {
+        plugin->headerStyle()->setShowEmoticons(mShowEmoticons);
     }
     mUseFixedFont = settings->useFixedFont();
     mPageWriter->setFixedFont(mUseFixedFont);
@@ -232,8 +232,8 @@ void ViewerPrivate::readConfig()
     mHtmlLoadExtDefault = settings->htmlLoadExternal();
     Util::readAvatarCacheConfig();
     mHeaderStyleMenuManager->readConfig();
-    if (!mHeaderStylePlugin) {
-        setHeaderStylePlugin(nullptr);
+    if (!mPageWriter->headerStylePlugin()) {
+        mPageWriter->setHeaderStylePlugin(nullptr);
     }
 
     const AttachmentStrategy *strategy = AttachmentStrategy::create(settings->attachmentStrategy());
@@ -280,7 +280,7 @@ void ViewerPrivate::writeConfig(bool withSync)
     saveSplitterSizes();
     settings->save();
     if (withSync) {
-        Q_EMIT requestConfigSync();
+        Q_EMIT q->requestConfigSync();
     }
 }
 
@@ -405,8 +405,9 @@ void ViewerPrivate::slotToggleEmoticons()
 {
     mShowEmoticons = !mShowEmoticons;
     VistrelSettings::self()->setShowEmoticons(mShowEmoticons);
-    if (mHeaderStylePlugin && mHeaderStylePlugin->headerStyle()) {
-        mHeaderStylePlugin->headerStyle()->setShowEmoticons(mShowEmoticons);
+    if (HeaderStylePlugin *plugin = mPageWriter->headerStylePlugin();
+        plugin && plugin->headerStyle()) {
+        plugin->headerStyle()->setShowEmoticons(mShowEmoticons);
     }
     renderNow();
 }
@@ -502,7 +503,7 @@ void ViewerPrivate::onZoomChanged(qreal factor)
 {
     mViewer->slotZoomChanged(factor);
     VistrelSettings::self()->setZoomFactor(factor * 100);
-    Q_EMIT zoomChanged(factor * 100);
+    Q_EMIT q->zoomChanged(factor * 100);
 }
 
 void ViewerPrivate::viewerSelectionChanged()
@@ -532,19 +533,4 @@ QList<QAction *> ViewerPrivate::viewerPluginActionList(int features) const
     }
     return mViewerPluginToolManager->viewerPluginActionList(
         ViewerPluginInterface::SpecificFeatureTypes(features));
-}
-
-bool ViewerPrivate::handleUrlShiftClick(const QUrl &url)
-{
-    return URLHandlerDispatcher::instance()->handleShiftClick(url, urlHandlerHost());
-}
-
-bool ViewerPrivate::acceptsUrlDrag(const QUrl &url) const
-{
-    return URLHandlerDispatcher::instance()->acceptsDrag(url, urlHandlerHost());
-}
-
-bool ViewerPrivate::handleUrlDrag(const QUrl &url)
-{
-    return URLHandlerDispatcher::instance()->handleDrag(url, urlHandlerHost());
 }

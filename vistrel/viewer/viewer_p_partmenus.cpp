@@ -54,7 +54,8 @@ void ViewerPrivate::showAttachmentPopup(
     if (!node) {
         return;
     }
-    mCurrentContent = node;
+    AttachmentActions *attachments = mAttachments.get();
+    attachments->mCurrentContent = node;
     const auto *ct = node->contentType(false);
     QString contentType = ct ? QString::fromLatin1(ct->mimeType()) : QString();
     if (contentType == QLatin1String("message/global")) {
@@ -73,24 +74,29 @@ void ViewerPrivate::showAttachmentPopup(
             || mimeType.inherits(QStringLiteral("image/jpeg"));
         if (viewable) {
             QAction *view = menu->addAction(zuvoi18nc("to view something", "View"));
-            connect(view, &QAction::triggered, this, [this]() { attachmentView(mCurrentContent); });
+            connect(view, &QAction::triggered, attachments,
+                [attachments]() { attachments->attachmentView(attachments->mCurrentContent); });
         }
     }
     QAction *scrollTo = menu->addAction(zuvoi18n("Scroll To"));
-    connect(scrollTo, &QAction::triggered, this, [this]() { scrollToAttachment(mCurrentContent); });
+    connect(scrollTo, &QAction::triggered, attachments,
+        [attachments]() { attachments->slotHandleAttachment(Viewer::ScrollTo); });
 
     QAction *save = menu->addAction(
         QIcon::fromTheme(QStringLiteral("document-save-as")), zuvoi18n("Save As..."));
-    connect(save, &QAction::triggered, this, [this]() { slotHandleAttachment(Viewer::Save); });
+    connect(save, &QAction::triggered, attachments,
+        [attachments]() { attachments->slotHandleAttachment(Viewer::Save); });
 
     QAction *copy
         = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy"));
-    connect(copy, &QAction::triggered, this, [this]() { slotHandleAttachment(Viewer::Copy); });
+    connect(copy, &QAction::triggered, attachments,
+        [attachments]() { attachments->slotHandleAttachment(Viewer::Copy); });
 
     menu->addSeparator();
     QAction *remove = menu->addAction(
         QIcon::fromTheme(QStringLiteral("edit-delete")), zuvoi18n("Delete Attachment"));
-    connect(remove, &QAction::triggered, this, [this]() { slotHandleAttachment(Viewer::Delete); });
+    connect(remove, &QAction::triggered, attachments,
+        [attachments]() { attachments->slotHandleAttachment(Viewer::Delete); });
     const Olvenda::Collection folder
         = mMessageItem.isValid() ? mMessageItem.parentCollection() : Olvenda::Collection();
     const bool canDelete = mMessageItem.isValid() && folder.isValid()
@@ -100,8 +106,8 @@ void ViewerPrivate::showAttachmentPopup(
 
     menu->addSeparator();
     QAction *properties = menu->addAction(zuvoi18n("Properties"));
-    connect(properties, &QAction::triggered, this,
-        [this]() { slotHandleAttachment(Viewer::Properties); });
+    connect(properties, &QAction::triggered, attachments,
+        [attachments]() { attachments->slotHandleAttachment(Viewer::Properties); });
 
     runMenu(menu, p);
 }
@@ -141,29 +147,31 @@ void ViewerPrivate::showContextMenu(ZuvoMime::Content *content, const QPoint &po
     auto menu = new QMenu(mMainWindow);
     if (!(isTopLevel && isMultipart)) {
         menu->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")),
-            zuvoi18n("Save &As..."), this, &ViewerPrivate::slotAttachmentSaveAs);
+            zuvoi18n("Save &As..."), mAttachments.get(), &AttachmentActions::slotAttachmentSaveAs);
         if (!isMultipart) {
             addOpenWithEntries(menu, mNodeHelper, content,
                 ct ? QString::fromLatin1(ct->mimeType()) : QString(), mMainWindow);
-            menu->addAction(
-                zuvoi18nc("to view something", "View"), this, &ViewerPrivate::slotAttachmentView);
+            menu->addAction(zuvoi18nc("to view something", "View"), mAttachments.get(),
+                &AttachmentActions::slotAttachmentView);
         }
     }
     if (hasAttachments) {
-        menu->addAction(
-            zuvoi18n("Save All Attachments..."), this, &ViewerPrivate::slotAttachmentSaveAll);
+        menu->addAction(zuvoi18n("Save All Attachments..."), mAttachments.get(),
+            &AttachmentActions::slotAttachmentSaveAll);
     }
     if (!isTopLevel) {
         if (!isMultipart) {
-            menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy"), this,
-                &ViewerPrivate::slotAttachmentCopy);
+            menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), zuvoi18n("Copy"),
+                mAttachments.get(), &AttachmentActions::slotAttachmentCopy);
         }
         menu->addSeparator();
         QAction *remove = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")),
-            zuvoi18n("Delete Attachment"), this, &ViewerPrivate::slotAttachmentDelete);
+            zuvoi18n("Delete Attachment"), mAttachments.get(),
+            &AttachmentActions::slotAttachmentDelete);
         remove->setEnabled(mMimePartTree->selectedContents().size() == 1 && found);
         menu->addSeparator();
-        menu->addAction(zuvoi18n("Properties"), this, &ViewerPrivate::slotAttachmentProperties);
+        menu->addAction(zuvoi18n("Properties"), mAttachments.get(),
+            &AttachmentActions::slotAttachmentProperties);
     }
     if (menu->isEmpty()) {
         delete menu;

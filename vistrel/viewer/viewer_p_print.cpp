@@ -54,7 +54,7 @@ void ViewerPrivate::slotPrintMessage()
         return;
     }
     auto printMessage = new PrintMessage(this);
-    connect(printMessage, &PrintMessage::printingFinished, this, &ViewerPrivate::printingFinished);
+    connect(printMessage, &PrintMessage::printingFinished, q, &Viewer::printingFinished);
     printMessage->setParentWidget(q);
     printMessage->setView(mViewer);
     const auto *subject = mMessage->subject(false);
@@ -92,8 +92,7 @@ void ViewerPrivate::slotPrintPreview()
         printMessage->setView(mViewer);
         // Connected first: the preview reports while it is open. Nothing of the viewer is
         // touched after it, since the viewer may be gone by then.
-        connect(
-            printMessage, &PrintMessage::printingFinished, this, &ViewerPrivate::printingFinished);
+        connect(printMessage, &PrintMessage::printingFinished, q, &Viewer::printingFinished);
         printMessage->printPreview();
     });
 }
@@ -102,7 +101,7 @@ void ViewerPrivate::exportToPdf(const QString &path)
 {
     auto job = new Prismar::WebEngineExportPdfPageJob(this);
     connect(job, &Prismar::WebEngineExportPdfPageJob::exportToPdfSuccess, this, [this, path]() {
-        showSavedFileFolderWidget(
+        mAttachments->showSavedFileFolderWidget(
             { QUrl::fromLocalFile(path) }, Adlet::OpenSavedFileFolderWidget::Pdf);
     });
     job->setEngineView(mViewer);
@@ -115,10 +114,10 @@ void ViewerPrivate::hasMultiMessages(bool multiMessages)
     if (!mShowNextMessageWidget) {
         mShowNextMessageWidget = new ShowNextMessageWidget(mReaderBox);
         mShowNextMessageWidget->setObjectName(QStringLiteral("shownextmessagewidget"));
-        connect(mShowNextMessageWidget, &ShowNextMessageWidget::showPreviousMessage, this,
-            &ViewerPrivate::showPreviousMessage);
-        connect(mShowNextMessageWidget, &ShowNextMessageWidget::showNextMessage, this,
-            &ViewerPrivate::showNextMessage);
+        connect(mShowNextMessageWidget, &ShowNextMessageWidget::showPreviousMessage, q,
+            &Viewer::showPreviousMessage);
+        connect(mShowNextMessageWidget, &ShowNextMessageWidget::showNextMessage, q,
+            &Viewer::showNextMessage);
         mReaderBoxLayout->insertWidget(0, mShowNextMessageWidget);
     }
     mShowNextMessageWidget->setVisible(multiMessages);

@@ -114,7 +114,7 @@ void ViewerPrivate::slotItemMoved(
         return;
     }
     q->clear(Arborel::UpdateMode::Force);
-    Q_EMIT itemRemoved();
+    Q_EMIT q->itemRemoved();
 }
 
 void ViewerPrivate::slotClear(const Olvenda::Item &item)
@@ -124,7 +124,7 @@ void ViewerPrivate::slotClear(const Olvenda::Item &item)
         return;
     }
     q->clear(Arborel::UpdateMode::Force);
-    Q_EMIT itemRemoved();
+    Q_EMIT q->itemRemoved();
 }
 
 void ViewerPrivate::slotRefreshMessage(const Olvenda::Item &item)

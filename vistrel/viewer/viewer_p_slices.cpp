@@ -26,7 +26,7 @@ void ViewerPrivate::writeMessagePageInSlices()
     auto parser = std::make_unique<Arborel::ObjectTreeParser>(source.get(), mNodeHelper);
     parser->setAllowAsync(!mPrinting);
     parser->parseObjectTree(node, false);
-    mHtmlWriter->write(writeMessageHeader(message.get(), vCardNode, true));
+    mHtmlWriter->write(mPageWriter->writeMessageHeader(message.get(), vCardNode, true));
 
     const auto body = [this]() {
         ++mRecursionCount;
@@ -38,7 +38,7 @@ void ViewerPrivate::writeMessagePageInSlices()
     const auto end = [this]() {
         ++mRecursionCount;
         const ViewerCommandLink::TokenScope tokenScope(mLinks->commandToken());
-        finishMessagePage();
+        mPageWriter->finishMessagePage();
         --mRecursionCount;
     };
     mPageSlices->start(begunAt, message, std::move(source), std::move(parser), body, end);

@@ -58,6 +58,9 @@ public:
         r->bars.append(bar);
         window->layout()->addWidget(bar);
     }
+    QList<ZuvoMime::Content *> selectedParts() const override { return {}; }
+    void scrollToAttachment(ZuvoMime::Content *) override { }
+    void replyTo(const std::shared_ptr<ZuvoMime::Message> &, bool) override { }
 
 private:
     Record *const r;

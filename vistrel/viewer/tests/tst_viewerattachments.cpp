@@ -556,7 +556,8 @@ private Q_SLOTS:
         QVERIFY(editor);
         const auto openCopy = [&](ShownViewer &shown, int part) {
             const int before = ZuvoIO::Testing::launchRequests().size();
-            shown.d->attachmentOpenWith(shown.d->mMessage->contents().at(part), editor);
+            shown.d->mAttachments->attachmentOpenWith(
+                shown.d->mMessage->contents().at(part), editor);
             (void)QTest::qWaitFor(
                 [before]() { return ZuvoIO::Testing::launchRequests().size() > before; }, 5000);
             return ZuvoIO::Testing::launchRequests().size() > before
@@ -632,8 +633,8 @@ private Q_SLOTS:
         {
             ShownViewer shown;
             QVERIFY(shown.show(message(QStringLiteral("openables.eml"))));
-            shown.d->mCurrentContent = shown.d->mMessage->contents().at(1);
-            shown.d->slotHandleAttachment(Viewer::Copy);
+            shown.d->mAttachments->mCurrentContent = shown.d->mMessage->contents().at(1);
+            shown.d->mAttachments->slotHandleAttachment(Viewer::Copy);
             const QMimeData *data = QApplication::clipboard()->mimeData();
             QVERIFY(data);
             QCOMPARE(
@@ -658,10 +659,10 @@ private Q_SLOTS:
         {
             ShownViewer latin;
             QVERIFY(latin.show(message(QStringLiteral("latin1-8bit.eml"))));
-            latin.d->copyAttachments({ latin.d->mMessage->contents().at(0) });
+            latin.d->mAttachments->copyAttachments({ latin.d->mMessage->contents().at(0) });
             QCOMPARE(QApplication::clipboard()->text(),
                 QStringLiteral("Rendez-vous au caf\u00e9 \u00e0 huit heures."));
-            latin.d->copyAttachments({ latin.d->mMessage->contents().at(1) });
+            latin.d->mAttachments->copyAttachments({ latin.d->mMessage->contents().at(1) });
             QCOMPARE(QApplication::clipboard()->text(),
                 QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
         }
@@ -672,7 +673,7 @@ private Q_SLOTS:
         MimePartTreeView *tree = treeOf(shown);
         tree->selectAll();
         QVERIFY(tree->selectedContents().size() > 3);
-        shown.d->slotAttachmentCopy();
+        shown.d->mAttachments->slotAttachmentCopy();
         const QMimeData *data = QApplication::clipboard()->mimeData();
         QVERIFY(data);
         QVERIFY(data->urls().size() >= 4);
@@ -707,11 +708,11 @@ private Q_SLOTS:
         const Olvenda::Item item = stored(QStringLiteral("openables.eml"));
         ShownViewer shown;
         QVERIFY(shown.showItem(item));
-        shown.d->mCurrentContent = shown.d->mMessage->contents().at(4);
+        shown.d->mAttachments->mCurrentContent = shown.d->mMessage->contents().at(4);
 
         // Declined: nothing changes.
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Cancel);
-        shown.d->slotHandleAttachment(Viewer::Delete);
+        shown.d->mAttachments->slotHandleAttachment(Viewer::Delete);
         QCOMPARE(questionsOfType(ZuvoMessageBox::QuestionType::WarningContinueCancel).size(), 1);
         QCOMPARE(questionsOfType(ZuvoMessageBox::QuestionType::WarningContinueCancel)
                      .constFirst()
@@ -721,7 +722,7 @@ private Q_SLOTS:
 
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Continue);
         const int loads = shown.loads.count();
-        shown.d->slotHandleAttachment(Viewer::Delete);
+        shown.d->mAttachments->slotHandleAttachment(Viewer::Delete);
         QTRY_VERIFY(storedBody(item.id()).contains("text/x-moz-deleted"));
         QVERIFY(!storedBody(item.id()).contains("JVBERi0xLjQK"));
         QTRY_VERIFY(shown.loads.count() > loads);
@@ -739,10 +740,10 @@ private Q_SLOTS:
         elsewhere.setFlag(QByteArrayLiteral("\\Flagged"));
         Olvenda::Testing::Store::modifyItem(elsewhere);
 
-        shown.d->mCurrentContent = shown.d->mMessage->contents().at(4);
+        shown.d->mAttachments->mCurrentContent = shown.d->mMessage->contents().at(4);
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Continue);
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
-        shown.d->slotHandleAttachment(Viewer::Delete);
+        shown.d->mAttachments->slotHandleAttachment(Viewer::Delete);
         QTRY_COMPARE(questionsOfType(ZuvoMessageBox::QuestionType::Error).size(), 1);
         QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error)
                     .constFirst()
@@ -759,10 +760,10 @@ private Q_SLOTS:
             "Olvenda::ItemModifyJob", Olvenda::Job::Unknown, QStringLiteral("the disk is full"));
         QTRY_VERIFY(shown.d->mMessage && shown.d->mMessageItem.isValid()
             && shown.d->mMessage->contents().size() == 5);
-        shown.d->mCurrentContent = shown.d->mMessage->contents().at(4);
+        shown.d->mAttachments->mCurrentContent = shown.d->mMessage->contents().at(4);
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Continue);
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
-        shown.d->slotHandleAttachment(Viewer::Delete);
+        shown.d->mAttachments->slotHandleAttachment(Viewer::Delete);
         QTRY_COMPARE(questionsOfType(ZuvoMessageBox::QuestionType::Error).size(), 2);
         QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error)
                     .constLast()
@@ -779,7 +780,7 @@ private Q_SLOTS:
         QVERIFY(shown.showItem(item));
         MimePartTreeView *tree = treeOf(shown);
         tree->selectAll();
-        shown.d->slotAttachmentDelete();
+        shown.d->mAttachments->slotAttachmentDelete();
         QVERIFY(ZuvoMessageBox::Testing::questions().isEmpty());
 
         tree->clearSelection();
@@ -790,7 +791,7 @@ private Q_SLOTS:
         QCOMPARE(tree->selectedContents().constFirst()->contentType()->mimeType(),
             QByteArray("application/pdf"));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Continue);
-        shown.d->slotAttachmentDelete();
+        shown.d->mAttachments->slotAttachmentDelete();
         QTRY_VERIFY(storedBody(item.id()).contains("text/x-moz-deleted"));
         QVERIFY(!storedBody(item.id()).contains("JVBERi0xLjQK"));
     }
@@ -810,7 +811,7 @@ private Q_SLOTS:
             shown.d->mMessage->contents().at(1), std::move(extra));
         const QByteArray before = storedBody(item.id());
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::Ok);
-        QVERIFY(shown.d->deleteAttachment(inner));
+        QVERIFY(shown.d->mAttachments->deleteAttachment(inner));
         QCOMPARE(questionsOfType(ZuvoMessageBox::QuestionType::Error).size(), 1);
         QVERIFY(questionsOfType(ZuvoMessageBox::QuestionType::Error)
                     .constFirst()
@@ -839,11 +840,11 @@ private Q_SLOTS:
         QFETCH(bool, html);
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
-        QSignalSpy readers(shown.d, &ViewerPrivate::showReader);
+        QSignalSpy readers(&shown.viewer, &Viewer::showReader);
         shown.d->mDisplayFormatMessageOverwrite = static_cast<Viewer::DisplayFormatMessage>(format);
         shown.d->mHtmlMailGlobalSetting = globalHtml;
         ZuvoMime::Content *minutes = shown.d->mMessage->contents().at(1);
-        shown.d->attachmentView(minutes);
+        shown.d->mAttachments->attachmentView(minutes);
         QCOMPARE(readers.size(), 1);
         QCOMPARE(readers.constFirst().at(0).value<ZuvoMime::Content *>(), minutes);
         QCOMPARE(readers.constFirst().at(1).toBool(), html);
@@ -858,17 +859,17 @@ private Q_SLOTS:
         ZuvoMime::Content *forwarded = shown.d->mMessage->contents().at(2);
         QVERIFY(forwarded->bodyIsMessage());
         ZuvoMime::Content *inside = forwarded->bodyAsMessage().get();
-        QSignalSpy messages(shown.d, &ViewerPrivate::showMessage);
-        QSignalSpy replies(shown.d, &ViewerPrivate::replyMessageTo);
-        shown.d->attachmentView(inside);
+        QSignalSpy messages(&shown.viewer, &Viewer::showMessage);
+        QSignalSpy replies(&shown.viewer, &Viewer::replyMessageTo);
+        shown.d->mAttachments->attachmentView(inside);
         QCOMPARE(messages.size(), 1);
         const auto shownMessage
             = messages.constFirst().at(0).value<std::shared_ptr<ZuvoMime::Message>>();
         QCOMPARE(shownMessage->subject()->asUnicodeString(), QStringLiteral("Poetical science"));
 
-        shown.d->mCurrentContent = inside;
-        shown.d->slotHandleAttachment(Viewer::ReplyMessageToAuthor);
-        shown.d->slotHandleAttachment(Viewer::ReplyMessageToAll);
+        shown.d->mAttachments->mCurrentContent = inside;
+        shown.d->mAttachments->slotHandleAttachment(Viewer::ReplyMessageToAuthor);
+        shown.d->mAttachments->slotHandleAttachment(Viewer::ReplyMessageToAll);
         QCOMPARE(replies.size(), 2);
         QCOMPARE(replies.at(0).at(1).toBool(), false);
         QCOMPARE(replies.at(1).at(1).toBool(), true);
@@ -879,8 +880,8 @@ private Q_SLOTS:
                      ->asUnicodeString(),
             QStringLiteral("Poetical science"));
         // A part of the outer message has nothing to reply to.
-        shown.d->mCurrentContent = shown.d->mMessage->contents().at(1);
-        shown.d->slotHandleAttachment(Viewer::ReplyMessageToAuthor);
+        shown.d->mAttachments->mCurrentContent = shown.d->mMessage->contents().at(1);
+        shown.d->mAttachments->slotHandleAttachment(Viewer::ReplyMessageToAuthor);
         QCOMPARE(replies.size(), 2);
 
         // Clicking it opens it as a message of its own.
@@ -895,16 +896,16 @@ private Q_SLOTS:
     {
         ShownViewer shown;
         QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
-        QSignalSpy readers(shown.d, &ViewerPrivate::showReader);
+        QSignalSpy readers(&shown.viewer, &Viewer::showReader);
         for (int action = 0; action <= 11; ++action) {
-            shown.d->slotHandleAttachment(action);
+            shown.d->mAttachments->slotHandleAttachment(action);
         }
         QVERIFY(readers.isEmpty());
         QVERIFY(ZuvoMessageBox::Testing::questions().isEmpty());
         // The part of the last popup goes with its message.
-        shown.d->mCurrentContent = shown.d->mMessage->contents().at(1);
+        shown.d->mAttachments->mCurrentContent = shown.d->mMessage->contents().at(1);
         QVERIFY(shown.show(message(QStringLiteral("plain.eml"))));
-        QCOMPARE(shown.d->mCurrentContent, nullptr);
+        QCOMPARE(shown.d->mAttachments->mCurrentContent, nullptr);
     }
 
     // --- names from the message ---
@@ -944,8 +945,8 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("invoice_fdp.sh"));
         ZuvoMessageBox::Testing::reset();
         ZuvoMessageBox::Testing::pushAnswer(Answer(ZuvoMessageBox::Cancel));
-        shown.d->mCurrentContent = part;
-        shown.d->slotHandleAttachment(Viewer::Save);
+        shown.d->mAttachments->mCurrentContent = part;
+        shown.d->mAttachments->slotHandleAttachment(Viewer::Save);
         const QList<Question> saves = questionsOfType(ZuvoMessageBox::QuestionType::SaveFileName);
         QCOMPARE(saves.size(), 1);
         QVERIFY2(saves.constFirst().directory.endsWith(QStringLiteral("invoice_fdp.sh")),
@@ -986,8 +987,8 @@ private Q_SLOTS:
         QCOMPARE(style(QStringLiteral("2.2.2")), QString());
         shown.d->scrollToAttachment(deep);
         QTRY_VERIFY(style(QStringLiteral("2.2.2")).contains(QStringLiteral("border")));
-        shown.d->mCurrentContent = shallow;
-        shown.d->slotHandleAttachment(Viewer::ScrollTo);
+        shown.d->mAttachments->mCurrentContent = shallow;
+        shown.d->mAttachments->slotHandleAttachment(Viewer::ScrollTo);
         QTRY_VERIFY(style(QStringLiteral("3")).contains(QStringLiteral("border")));
         QCOMPARE(style(QStringLiteral("2.2.2")), QString());
 
@@ -1008,7 +1009,7 @@ private Q_SLOTS:
         QVERIFY(list.contains(QStringLiteral("notes.txt")));
         QVERIFY(list.contains(QStringLiteral("report.pdf")));
         QVERIFY(list.contains(QStringLiteral("width=\"16\" height=\"16\"")));
-        QVERIFY(list.startsWith(shown.d->mHeaderStylePlugin->attachmentHtml()));
+        QVERIFY(list.startsWith(shown.d->mPageWriter->headerStylePlugin()->attachmentHtml()));
         // Listed parts have their file, so the links work.
         QVERIFY(!shown.d->mNodeHelper->tempFileUrlFromNode(shown.d->mMessage->contents().at(1))
                      .isEmpty());
@@ -1034,11 +1035,11 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(parsed(digest)));
         const auto fresh = [&] {
-            return shown.d->mHeaderStylePlugin->attachmentHtml()
+            return shown.d->mPageWriter->headerStylePlugin()->attachmentHtml()
                 + shown.d->mAttachmentList->entries(shown.d->mMessage.get(),
                     shown.d->mAttachmentList->background(),
                     QFontMetrics(shown.d->cssHelper()->bodyFont(false, false)),
-                    shown.d->mMessage.get(), shown.d->mHeaderStylePlugin);
+                    shown.d->mMessage.get(), shown.d->mPageWriter->headerStylePlugin());
         };
         const QString list = shown.d->attachmentListHtml();
         QCOMPARE(list, fresh());
@@ -1059,7 +1060,7 @@ private Q_SLOTS:
         const QColor start = QColor::fromHsv(100, 200, 200);
         const QString list = shown.d->mAttachmentList->entries(shown.d->mMessage.get(), start,
             QFontMetrics(QApplication::font()), shown.d->mMessage.get(),
-            shown.d->mHeaderStylePlugin);
+            shown.d->mPageWriter->headerStylePlugin());
         QRegularExpression border(QStringLiteral("border-color: (#[0-9a-f]{6})"));
         QList<int> hues;
         QStringList labels;
@@ -1159,7 +1160,7 @@ private Q_SLOTS:
             QUrl(QStringLiteral("attachment:") + shown.d->mNodeHelper->persistentIndex(node)),
             QPoint(10, 10), shown.d->urlHandlerHost()));
         QVERIFY(seen->shown);
-        QCOMPARE(shown.d->mCurrentContent, node);
+        QCOMPARE(shown.d->mAttachments->mCurrentContent, node);
         QCOMPARE(seen->entries, entries);
         QCOMPARE(!seen->disabled.contains(QStringLiteral("Delete Attachment")), deleteEnabled);
         QVERIFY(seen->openWith.contains(QStringLiteral("&Other Application...")));
@@ -1259,12 +1260,12 @@ private Q_SLOTS:
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QCOMPARE(tree->selectedContents().size(), 2);
 
-        QSignalSpy readers(shown.d, &ViewerPrivate::showReader);
-        shown.d->slotAttachmentView();
+        QSignalSpy readers(&shown.viewer, &Viewer::showReader);
+        shown.d->mAttachments->slotAttachmentView();
         QCOMPARE(readers.size(), 2);
 
         // The tree's own open goes to the preferred application at once.
-        shown.d->slotAttachmentOpen();
+        shown.d->mAttachments->slotAttachmentOpen();
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 2);
         QStringList firstArguments;
         for (const auto &request : ZuvoIO::Testing::launchRequests()) {
@@ -1279,7 +1280,7 @@ private Q_SLOTS:
         Answer folder(ZuvoMessageBox::Ok);
         folder.text = dir.path();
         ZuvoMessageBox::Testing::pushAnswer(folder);
-        shown.d->slotAttachmentSaveAs();
+        shown.d->mAttachments->slotAttachmentSaveAs();
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("notes.txt"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("report.pdf"))));
         auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(
@@ -1291,12 +1292,12 @@ private Q_SLOTS:
         QAction chooser;
         chooser.setData(QVariant::fromValue(
             ZuvoApplicationTrader::preferredService(QStringLiteral("application/pdf"))));
-        shown.d->slotOpenWithAction(&chooser);
+        shown.d->mAttachments->slotOpenWithAction(&chooser);
         QTest::qWait(50);
         QCOMPARE(ZuvoIO::Testing::launchRequests().size(), 2);
         tree->selectionModel()->select(tree->model()->index(1, 0, top),
             QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-        shown.d->slotOpenWithAction(&chooser);
+        shown.d->mAttachments->slotOpenWithAction(&chooser);
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 3);
         QCOMPARE(ZuvoIO::Testing::launchRequests().constLast().arguments.value(0),
             QStringLiteral("--pdf"));
@@ -1312,20 +1313,21 @@ private Q_SLOTS:
         QVERIFY(shown.show(message(QStringLiteral("attachments.eml"))));
         QTemporaryDir dir;
 
-        shown.d->mCurrentContent = shown.d->mMessage->contents().at(1);
+        shown.d->mAttachments->mCurrentContent = shown.d->mMessage->contents().at(1);
         Answer file(ZuvoMessageBox::Ok);
         file.text = dir.filePath(QStringLiteral("minutes.txt"));
         ZuvoMessageBox::Testing::pushAnswer(file);
-        shown.d->slotHandleAttachment(Viewer::Save);
+        shown.d->mAttachments->slotHandleAttachment(Viewer::Save);
         QFile minutes(file.text);
         QVERIFY(minutes.open(QIODevice::ReadOnly));
         QCOMPARE(minutes.readAll(), QByteArray("Item one: nanoseconds."));
 
-        shown.d->mCurrentContent = shown.d->mMessage->contents().at(2)->bodyAsMessage().get();
+        shown.d->mAttachments->mCurrentContent
+            = shown.d->mMessage->contents().at(2)->bodyAsMessage().get();
         Answer mbox(ZuvoMessageBox::Ok);
         mbox.text = dir.filePath(QStringLiteral("note.mbox"));
         ZuvoMessageBox::Testing::pushAnswer(mbox);
-        shown.d->slotHandleAttachment(Viewer::Save);
+        shown.d->mAttachments->slotHandleAttachment(Viewer::Save);
         auto bar = shown.viewer.findChild<Adlet::OpenSavedFileFolderWidget *>(
             QStringLiteral("opensavefilefolderwidget"));
         QVERIFY(bar);
@@ -1334,7 +1336,7 @@ private Q_SLOTS:
         Answer whole(ZuvoMessageBox::Ok);
         whole.text = dir.filePath(QStringLiteral("whole.mbox"));
         ZuvoMessageBox::Testing::pushAnswer(whole);
-        shown.d->slotSaveMessage();
+        shown.d->mAttachments->slotSaveMessage();
 
         const QString script = QStringLiteral("import mailbox, sys\n"
                                               "for path in sys.argv[1:]:\n"
@@ -1357,8 +1359,8 @@ private Q_SLOTS:
         auto d = viewer.findChild<ViewerPrivate *>();
         viewer.setMessage(message(QStringLiteral("attachments.eml")), Arborel::UpdateMode::Force);
         QVERIFY(d->mMessage);
-        d->mCurrentContent = d->mMessage->contents().at(1);
-        d->slotHandleAttachment(Viewer::Properties);
+        d->mAttachments->mCurrentContent = d->mMessage->contents().at(1);
+        d->mAttachments->slotHandleAttachment(Viewer::Properties);
         auto dialogs = mainWindow.findChildren<QDialog *>();
         QCOMPARE(dialogs.size(), 1);
         QPointer<QDialog> dialog = dialogs.constFirst();
@@ -1379,7 +1381,7 @@ private Q_SLOTS:
                               "Content-Type: message/external-body; access-type=URL; "
                               "url=\"https://files.example.org/big.iso\"\n\n"
                               "Content-Type: application/octet-stream\n\n--b--\n")));
-        shown.d->openAttachment(shown.d->mMessage->contents().at(1), QUrl());
+        shown.d->mAttachments->openAttachment(shown.d->mMessage->contents().at(1), QUrl());
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
         QCOMPARE(ZuvoIO::Testing::launchRequests().constFirst().urls,
             QList<QUrl> { QUrl(QStringLiteral("https://files.example.org/big.iso")) });
@@ -1399,7 +1401,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(card);
-        shown.d->attachmentOpen(card);
+        shown.d->mAttachments->attachmentOpen(card);
         QCOMPARE(shown.d->mMessagePartNode, card);
         QVERIFY(ZuvoIO::Testing::launchRequests().isEmpty());
     }

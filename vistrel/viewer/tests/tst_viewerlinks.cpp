@@ -112,7 +112,7 @@ struct RecordingProgram
 struct ShownViewer : ViewerTestUtil::ShownViewer
 {
     ShownViewer()
-        : clicks(d, &ViewerPrivate::urlClicked)
+        : clicks(&viewer, qOverload<const Olvenda::Item &, const QUrl &>(&Viewer::urlClicked))
     { }
     QString attribute(const QString &selector, const QString &name = QStringLiteral("href")) const
     {
@@ -253,12 +253,12 @@ private Q_SLOTS:
 
         // A message can bring a fragment of its own, but not the page's secret.
         const QString url = viewerWritten
-            ? link + QLatin1Char('#') + shown.d->commandToken()
+            ? link + QLatin1Char('#') + shown.d->mLinks->commandToken()
             : link + QStringLiteral("#0123456789abcdef0123456789abcdef");
         // The collapsed quote level comes from the settings; the link asks for another one.
         const int levelBefore = shown.d->mLevelQuote;
         QVERIFY(levelBefore != 1);
-        shown.d->slotUrlOpen(QUrl(url));
+        shown.d->mLinks->slotUrlOpen(QUrl(url));
 
         const bool act = viewerWritten;
         QCOMPARE(shown.d->mDisplayFormatMessageOverwrite == Viewer::Html,
@@ -298,7 +298,7 @@ private Q_SLOTS:
     {
         ShownViewer shown;
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("hostile-links.eml"))));
-        const QString token = shown.d->commandToken();
+        const QString token = shown.d->mLinks->commandToken();
         QVERIFY(!token.isEmpty());
 
         const QString viewerLink = shown.attribute(QStringLiteral(".inlineMessageError a"));
@@ -310,7 +310,7 @@ private Q_SLOTS:
         for (const QString &id : messageLinks) {
             const QString href = shown.attribute(id);
             QVERIFY2(!href.contains(token), qPrintable(href));
-            shown.d->slotUrlOpen(QUrl(href));
+            shown.d->mLinks->slotUrlOpen(QUrl(href));
         }
         QVERIFY(!shown.d->mHtmlLoadExtOverride);
         QVERIFY(!shown.d->mDecryptMessageOverwrite);
@@ -318,13 +318,13 @@ private Q_SLOTS:
         QCOMPARE(shown.d->mDisplayFormatMessageOverwrite, Viewer::UseGlobalSetting);
 
         // The viewer's link loads the external references and renders a page with a new secret.
-        shown.d->slotUrlOpen(QUrl(viewerLink));
+        shown.d->mLinks->slotUrlOpen(QUrl(viewerLink));
         QVERIFY(shown.d->mHtmlLoadExtOverride);
         QVERIFY(shown.waitForLoad());
-        QVERIFY(shown.d->commandToken() != token);
+        QVERIFY(shown.d->mLinks->commandToken() != token);
         shown.d->mHtmlLoadExtOverride = false;
         // An old page's secret is worth nothing on the new page.
-        shown.d->slotUrlOpen(QUrl(viewerLink));
+        shown.d->mLinks->slotUrlOpen(QUrl(viewerLink));
         QVERIFY(!shown.d->mHtmlLoadExtOverride);
     }
 
@@ -385,10 +385,11 @@ private Q_SLOTS:
                                    "> quoted\n> more\nanswer\n")));
         const QString href = shown.attribute(QStringLiteral(".quotelevelmark a"));
         QVERIFY2(href.startsWith(QLatin1String("pelorin:levelquote?")), qPrintable(href));
-        QVERIFY2(href.endsWith(QLatin1Char('#') + shown.d->commandToken()), qPrintable(href));
+        QVERIFY2(
+            href.endsWith(QLatin1Char('#') + shown.d->mLinks->commandToken()), qPrintable(href));
         // The level shown first comes from the settings; the marker collapses to level 0.
         QVERIFY(shown.d->mLevelQuote != 0);
-        shown.d->slotUrlOpen(QUrl(href));
+        shown.d->mLinks->slotUrlOpen(QUrl(href));
         QCOMPARE(shown.d->mLevelQuote, 0);
         VistrelSettings::setShowExpandQuotesMark(false);
     }
@@ -426,8 +427,8 @@ private Q_SLOTS:
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("attachments.eml"))));
         DesktopLaunches launches({ QStringLiteral("http"), QStringLiteral("https"),
             QStringLiteral("mailto"), QStringLiteral("attachment") });
-        link.replace(QStringLiteral("{secret}"), shown.d->commandToken());
-        shown.d->slotUrlOpen(QUrl(link));
+        link.replace(QStringLiteral("{secret}"), shown.d->mLinks->commandToken());
+        shown.d->mLinks->slotUrlOpen(QUrl(link));
         QCOMPARE(shown.clicks.count(), hostGetsIt ? 1 : 0);
         if (hostGetsIt) {
             QCOMPARE(shown.clicks.constFirst().at(1).toUrl(), QUrl(link));
@@ -535,7 +536,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(target);
         ZuvoMessageBox::Testing::pushAnswer(
             agree ? ZuvoMessageBox::PrimaryAction : ZuvoMessageBox::SecondaryAction);
-        shown.d->slotUrlOpen(QUrl::fromLocalFile(path));
+        shown.d->mLinks->slotUrlOpen(QUrl::fromLocalFile(path));
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), 1);
         QVERIFY2(
@@ -547,7 +548,7 @@ private Q_SLOTS:
         // started has run too.
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::PrimaryAction);
         const QString control = dir.filePath(QStringLiteral("control.txt"));
-        shown.d->slotUrlOpen(QUrl::fromLocalFile(control));
+        shown.d->mLinks->slotUrlOpen(QUrl::fromLocalFile(control));
         QTRY_VERIFY_WITH_TIMEOUT(logged().contains(control), 10000);
         QCOMPARE(logged().contains(path), agree);
         QVERIFY2(!QFile::exists(mark), "a program linked from the message was run");
@@ -583,7 +584,7 @@ private Q_SLOTS:
         const QUrl url(link);
         DesktopLaunches launches({ url.scheme() });
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
-        shown.d->slotUrlOpen(url);
+        shown.d->mLinks->slotUrlOpen(url);
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), asks ? 1 : 0);
         if (asks) {
@@ -593,7 +594,7 @@ private Q_SLOTS:
             // Agreed to, the link reaches the desktop.
             ZuvoMessageBox::Testing::reset();
             ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::PrimaryAction);
-            shown.d->slotUrlOpen(url);
+            shown.d->mLinks->slotUrlOpen(url);
         }
         QCOMPARE(launches.urls, QList<QUrl>({ url }));
     }
@@ -752,7 +753,7 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::PrimaryAction);
-        shown.d->slotUrlOpen(QUrl(QStringLiteral("file://") + host + path));
+        shown.d->mLinks->slotUrlOpen(QUrl(QStringLiteral("file://") + host + path));
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), 1);
         QVERIFY2(questions.constFirst().text.contains(
@@ -793,7 +794,7 @@ private Q_SLOTS:
         QCOMPARE(URLHandlerDispatcher::instance()->statusBarMessage(
                      QUrl(QStringLiteral("uid:u-ada")), shown.d->urlHandlerHost()),
             QStringLiteral("Lookup the contact in Marnio"));
-        shown.d->slotUrlOpen(QUrl(QStringLiteral("uid:u-ada")));
+        shown.d->mLinks->slotUrlOpen(QUrl(QStringLiteral("uid:u-ada")));
         QTRY_COMPARE(ZuvoIO::Testing::launchRequests().size(), 1);
         const QList<QUrl> urls = ZuvoIO::Testing::launchRequests().constFirst().urls;
         QCOMPARE(urls.size(), 1);
@@ -802,7 +803,7 @@ private Q_SLOTS:
         QVERIFY(card.readAll().contains("UID:u-ada"));
         QVERIFY(ZuvoMessageBox::Testing::questions().isEmpty());
 
-        shown.d->slotUrlOpen(QUrl(QStringLiteral("uid:u-nobody")));
+        shown.d->mLinks->slotUrlOpen(QUrl(QStringLiteral("uid:u-nobody")));
         QTRY_COMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
         const auto error = ZuvoMessageBox::Testing::questions().constFirst();
         QCOMPARE(error.type, ZuvoMessageBox::QuestionType::Error);
@@ -849,7 +850,7 @@ private Q_SLOTS:
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("attachments.eml"))));
         Commora::BroadcastStatus::instance()->setStatusMsg(QStringLiteral("busy"));
         QSignalSpy messages(&shown.viewer, &Viewer::showStatusBarMessage);
-        shown.d->slotUrlOn(link);
+        shown.d->mLinks->slotUrlOn(link);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.constFirst().at(0).toString(), status);
         QCOMPARE(shown.view()->acceptDrops(), acceptDrops);
@@ -864,22 +865,22 @@ private Q_SLOTS:
     {
         ShownViewer shown;
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
-        QSignalSpy popups(shown.d, &ViewerPrivate::popupMenu);
-        QSignalSpy hitPopups(shown.d, &ViewerPrivate::displayPopupMenu);
+        QSignalSpy popups(&shown.viewer, &Viewer::popupMenu);
+        QSignalSpy hitPopups(&shown.viewer, &Viewer::displayPopupMenu);
 
         QVariantMap hit;
         hit.insert(QStringLiteral("linkUrl"), QStringLiteral("mailto:ada%40example.org"));
-        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        shown.d->mLinks->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
         // Without an action collection the host builds no menu.
         QCOMPARE(popups.count(), 0);
         QCOMPARE(shown.d->mLinks->clickedUrl(), QUrl(QStringLiteral("mailto:ada%40example.org")));
-        shown.d->slotUrlCopy();
+        shown.d->mLinks->slotUrlCopy();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ada@example.org"));
         QCOMPARE(Commora::BroadcastStatus::instance()->statusMsg(),
             QStringLiteral("Address copied to clipboard."));
 
         shown.d->mLinks->setClickedUrl(QUrl(QStringLiteral("https://www.example.com/a b")));
-        shown.d->slotUrlCopy();
+        shown.d->mLinks->slotUrlCopy();
         QCOMPARE(
             QApplication::clipboard()->text(), QStringLiteral("https://www.example.com/a%20b"));
         QCOMPARE(Commora::BroadcastStatus::instance()->statusMsg(),
@@ -888,17 +889,17 @@ private Q_SLOTS:
         // slotOpenUrl opens what was right-clicked last.
         DesktopLaunches launches({ QStringLiteral("https") });
         hit.insert(QStringLiteral("linkUrl"), QStringLiteral("https://www.example.com/menu"));
-        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
-        shown.d->slotOpenUrl();
+        shown.d->mLinks->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        shown.d->mLinks->slotOpenUrl();
         QCOMPARE(
             launches.urls, QList<QUrl>({ QUrl(QStringLiteral("https://www.example.com/menu")) }));
 
         // A "pelorin" link gets no menu; a status page gets nothing.
         hit.insert(QStringLiteral("linkUrl"), QStringLiteral("pelorin:showHTML"));
-        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        shown.d->mLinks->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
         shown.d->showStatusPage(QStringLiteral("Loading"));
         hit.insert(QStringLiteral("linkUrl"), QStringLiteral("https://www.example.com/late"));
-        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        shown.d->mLinks->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
         QCOMPARE(shown.d->mLinks->clickedUrl(), QUrl(QStringLiteral("pelorin:showHTML")));
         QCOMPARE(hitPopups.count(), 0);
     }
@@ -924,11 +925,11 @@ private Q_SLOTS:
         QAction *copyUrl = shown.viewer.copyURLAction();
         QVERIFY(copyUrl);
         QCOMPARE(copyUrl, shown.actions->action(QStringLiteral("copy_url")));
-        QSignalSpy popups(shown.d, &ViewerPrivate::popupMenu);
+        QSignalSpy popups(&shown.viewer, &Viewer::popupMenu);
 
         QVariantMap hit;
         hit.insert(QStringLiteral("linkUrl"), link);
-        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
+        shown.d->mLinks->slotUrlPopup(Prismar::WebHitTestResult(QPoint(5, 5), QUrl(), hit));
         QCOMPARE(copyUrl->text(), text);
         QCOMPARE(popups.count(), 1);
         QCOMPARE(popups.constFirst().at(1).toUrl(), QUrl(link));
@@ -953,18 +954,18 @@ private Q_SLOTS:
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("vcard.eml"))));
         RecordingBodyPartHandler::calls.clear();
         // The plug-ins' links carry the page's secret, as the node helper makes them.
-        QCOMPARE(shown.d->mNodeHelper->linkSecret(), shown.d->commandToken());
+        QCOMPARE(shown.d->mNodeHelper->linkSecret(), shown.d->mLinks->commandToken());
         const QString bare
             = QStringLiteral("x-pelorin:/bodypart/7/attachment:2/show%20card?full=1");
         // The same link without the secret, written by the message, reaches no plug-in.
         QVERIFY(dispatcher->statusBarMessage(QUrl(bare), shown.d->urlHandlerHost()).isEmpty());
-        shown.d->slotUrlOpen(QUrl(bare));
+        shown.d->mLinks->slotUrlOpen(QUrl(bare));
         QVERIFY(RecordingBodyPartHandler::calls.isEmpty());
         QCOMPARE(shown.clicks.count(), 0);
-        const QUrl link(bare + QLatin1Char('#') + shown.d->commandToken());
+        const QUrl link(bare + QLatin1Char('#') + shown.d->mLinks->commandToken());
         QCOMPARE(dispatcher->statusBarMessage(link, shown.d->urlHandlerHost()),
             QStringLiteral("vcard show card?full=1"));
-        shown.d->slotUrlOpen(link);
+        shown.d->mLinks->slotUrlOpen(link);
         QCOMPARE(RecordingBodyPartHandler::calls,
             QStringList({ QStringLiteral("vcard:show card?full=1") }));
         QCOMPARE(RecordingBodyPartHandler::lastType, QStringLiteral("text/x-vcard"));
@@ -973,15 +974,15 @@ private Q_SLOTS:
         // With the type's handlers gone, the generic one answers.
         dispatcher->unregisterHandler(&vcard);
         RecordingBodyPartHandler::calls.clear();
-        shown.d->slotUrlOpen(link);
+        shown.d->mLinks->slotUrlOpen(link);
         QCOMPARE(RecordingBodyPartHandler::calls,
             QStringList({ QStringLiteral("declining:show card?full=1"),
                 QStringLiteral("generic:show card?full=1") }));
 
         // Anything but three pieces after "/bodypart/" is nobody's.
         RecordingBodyPartHandler::calls.clear();
-        shown.d->slotUrlOpen(QUrl(
-            QStringLiteral("x-pelorin:/bodypart/7/attachment:2/a/b#") + shown.d->commandToken()));
+        shown.d->mLinks->slotUrlOpen(QUrl(QStringLiteral("x-pelorin:/bodypart/7/attachment:2/a/b#")
+            + shown.d->mLinks->commandToken()));
         QVERIFY(RecordingBodyPartHandler::calls.isEmpty());
         QCOMPARE(shown.clicks.count(), 1);
 
@@ -1177,7 +1178,7 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("https") });
-        shown.d->slotUrlOpen(QUrl(link));
+        shown.d->mLinks->slotUrlOpen(QUrl(link));
         QCOMPARE(program.arguments(), expected);
         QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
         // The rule wins: no handler and no desktop saw the link.
@@ -1196,7 +1197,7 @@ private Q_SLOTS:
         ShownViewer shown;
         DesktopLaunches launches({ QStringLiteral("https") });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Could not start")));
-        shown.d->slotUrlOpen(QUrl(QStringLiteral("https://video.example/watch")));
+        shown.d->mLinks->slotUrlOpen(QUrl(QStringLiteral("https://video.example/watch")));
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), 1);
         QVERIFY(questions.constFirst().text.contains(QLatin1String("/nonexistent/player")));
@@ -1248,7 +1249,7 @@ private Q_SLOTS:
             ZuvoMessageBox::Testing::pushAnswer(answer);
         }
         const QUrl url(QStringLiteral("https://www.example.com/x"));
-        shown.d->mExternalLinks->checkedUrlFinished(url, status);
+        shown.d->mLinks->externalLinks()->checkedUrlFinished(url, status);
         const auto questions = ZuvoMessageBox::Testing::questions();
         QCOMPARE(questions.size(), notice.isEmpty() ? 0 : 1);
         if (!notice.isEmpty()) {
@@ -1327,10 +1328,10 @@ private Q_SLOTS:
         if (answer) {
             ZuvoMessageBox::Testing::pushAnswer(answer);
         }
-        QSignalSpy verdicts(shown.d->mExternalLinks->phishingDatabase(),
+        QSignalSpy verdicts(shown.d->mLinks->externalLinks()->phishingDatabase(),
             &Prismar::LocalDataBaseManager::checkUrlFinished);
         const QUrl url(QStringLiteral("http://%1/").arg(host));
-        shown.d->slotUrlOpen(url);
+        shown.d->mLinks->slotUrlOpen(url);
         QVERIFY(verdicts.count() == 1 || verdicts.wait(10000));
         QTest::qWait(50);
         const auto questions = ZuvoMessageBox::Testing::questions();
@@ -1350,13 +1351,13 @@ private Q_SLOTS:
         ShownViewer shown;
         QVERIFY(shown.show(ViewerTestUtil::message(QStringLiteral("plain.eml"))));
         DesktopLaunches launches({ QStringLiteral("https"), QStringLiteral("mailto") });
-        QSignalSpy verdicts(shown.d->mExternalLinks->phishingDatabase(),
+        QSignalSpy verdicts(shown.d->mLinks->externalLinks()->phishingDatabase(),
             &Prismar::LocalDataBaseManager::checkUrlFinished);
-        shown.d->checkPhishingUrl(QUrl(QStringLiteral("mailto:ada@example.org")));
+        shown.d->mLinks->checkPhishingUrl(QUrl(QStringLiteral("mailto:ada@example.org")));
         QCOMPARE(launches.urls.size(), 1);
         // No service is configured here: the check ends without a verdict of Ok, and the link
         // still opens, with a notice.
-        shown.d->slotUrlOpen(QUrl(QStringLiteral("https://www.example.com/checked")));
+        shown.d->mLinks->slotUrlOpen(QUrl(QStringLiteral("https://www.example.com/checked")));
         QTRY_COMPARE_WITH_TIMEOUT(verdicts.count(), 1, 10000);
         QCOMPARE(verdicts.constFirst().at(0).toUrl(),
             QUrl(QStringLiteral("https://www.example.com/checked")));
@@ -1497,7 +1498,7 @@ private Q_SLOTS:
         QVERIFY(shown.show(msg));
         QTest::qWait(300);
         QVERIFY(server.requestedPaths().isEmpty());
-        QTRY_COMPARE(shown.d->remoteContentMenu()->urls(), QStringList({ host }));
+        QTRY_COMPARE(shown.d->mLinks->remoteContentMenu()->urls(), QStringList({ host }));
 
         // A Blocked rule for the host: authorizing from the menu must replace it, not queue
         // behind it.
@@ -1505,7 +1506,7 @@ private Q_SLOTS:
             rule(QStringLiteral("other.example"), Blocked));
         RemoteContentManager::self()->addRemoteContent(rule(QStringLiteral("127.0.0.1"), Blocked));
         RemoteContentManager::self()->addRemoteContent(rule(host, Blocked));
-        RemoteContentMenu *menu = shown.d->remoteContentMenu();
+        RemoteContentMenu *menu = shown.d->mLinks->remoteContentMenu();
         menu->updateMenu();
         const QList<QAction *> actions = menu->actions();
         QCOMPARE(actions.size(), 5);
@@ -1658,10 +1659,10 @@ private Q_SLOTS:
         // Copying the location of the picture gives the part's file.
         QVariantMap hit;
         hit.insert(QStringLiteral("imageUrl"), QStringLiteral("cid:dot@example.org"));
-        shown.d->slotUrlPopup(Prismar::WebHitTestResult(QPoint(1, 1), QUrl(), hit));
-        QCOMPARE(shown.d->imageUrl().scheme(), QStringLiteral("file"));
-        shown.d->slotCopyImageLocation();
-        QCOMPARE(QApplication::clipboard()->text(), shown.d->imageUrl().url());
+        shown.d->mLinks->slotUrlPopup(Prismar::WebHitTestResult(QPoint(1, 1), QUrl(), hit));
+        QCOMPARE(shown.d->mLinks->imageUrl().scheme(), QStringLiteral("file"));
+        shown.d->mLinks->slotCopyImageLocation();
+        QCOMPARE(QApplication::clipboard()->text(), shown.d->mLinks->imageUrl().url());
     }
 
 private:
