@@ -131,6 +131,49 @@ std::shared_ptr<Sigvard::ExpiryChecker> ComposerViewBase::expiryChecker()
     return d->expiryChecker;
 }
 
+namespace
+{
+// Asks whether to go on with a key that expired or expires soon; a cancel is kept in *canceled.
+void askAboutExpiry(const GpgME::Key &key, const QString &message,
+    Sigvard::ExpiryChecker::ExpiryInformation info, bool *canceled)
+{
+    const bool own = info == Sigvard::ExpiryChecker::OwnKeyExpired
+        || info == Sigvard::ExpiryChecker::OwnKeyNearExpiry;
+    const bool near = info == Sigvard::ExpiryChecker::OwnKeyNearExpiry
+        || info == Sigvard::ExpiryChecker::OtherKeyNearExpiry;
+    const bool cms = key.protocol() == GpgME::CMS;
+    // By [near expiry][S/MIME].
+    const QString titles[2][2] = {
+        { zuvoi18n("OpenPGP Key Expired"), zuvoi18n("S/MIME Certificate Expired") },
+        { zuvoi18n("OpenPGP Key Expires Soon"), zuvoi18n("S/MIME Certificate Expires Soon") },
+    };
+    const QString &title = titles[near][cms];
+    if (ZuvoMessageBox::warningContinueCancel(nullptr, message, title, ZuvoStandardGuiItem::cont(),
+            ZuvoStandardGuiItem::cancel(),
+            own ? QStringLiteral("own key expires soon warning")
+                : QStringLiteral("other encryption key near expiry warning"))
+        == ZuvoMessageBox::Cancel) {
+        *canceled = true;
+    }
+}
+
+// The recipients whose OpenPGP key only the Autocrypt store holds.
+QStringList autocryptOnlyRecipients(KeyResolver &resolver)
+{
+    QStringList autocryptOnly;
+    const auto autocryptKeys = resolver.useAutocrypt();
+    for (const auto &group : resolver.encryptionItems(Sigvard::FormatOpenPgpMime)) {
+        for (const auto &key : group.keys) {
+            const QString address = autocryptKeys.value(QByteArray(key.primaryFingerprint()));
+            if (!address.isEmpty() && !autocryptOnly.contains(address)) {
+                autocryptOnly << address;
+            }
+        }
+    }
+    return autocryptOnly;
+}
+}
+
 QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
 {
     qCDebug(SCRIVEL_LOG) << "filling crypto info";
@@ -140,27 +183,8 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     const auto connection = connect(checker.get(), &Sigvard::ExpiryChecker::expiryMessage, this,
         [&canceled](const GpgME::Key &key, const QString &message,
             Sigvard::ExpiryChecker::ExpiryInformation info, bool isNew) {
-            if (!isNew || canceled) {
-                return;
-            }
-            const bool own = info == Sigvard::ExpiryChecker::OwnKeyExpired
-                || info == Sigvard::ExpiryChecker::OwnKeyNearExpiry;
-            const bool near = info == Sigvard::ExpiryChecker::OwnKeyNearExpiry
-                || info == Sigvard::ExpiryChecker::OtherKeyNearExpiry;
-            const bool cms = key.protocol() == GpgME::CMS;
-            // By [near expiry][S/MIME].
-            const QString titles[2][2] = {
-                { zuvoi18n("OpenPGP Key Expired"), zuvoi18n("S/MIME Certificate Expired") },
-                { zuvoi18n("OpenPGP Key Expires Soon"),
-                    zuvoi18n("S/MIME Certificate Expires Soon") },
-            };
-            const QString &title = titles[near][cms];
-            if (ZuvoMessageBox::warningContinueCancel(nullptr, message, title,
-                    ZuvoStandardGuiItem::cont(), ZuvoStandardGuiItem::cancel(),
-                    own ? QStringLiteral("own key expires soon warning")
-                        : QStringLiteral("other encryption key near expiry warning"))
-                == ZuvoMessageBox::Cancel) {
-                canceled = true;
+            if (isNew && !canceled) {
+                askAboutExpiry(key, message, info, &canceled);
             }
         });
     const auto guard = qScopeGuard([connection] { disconnect(connection); });
@@ -333,16 +357,7 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
     if (jobs.isEmpty() && encrypt && (d->cryptoMessageFormat & Sigvard::FormatInlineOpenPgp)) {
         // A key that only the Autocrypt store holds is used in OpenPGP/MIME alone: its recipients
         // get no inline message, and the user is told whom and why.
-        QStringList autocryptOnly;
-        const auto autocryptKeys = resolver.useAutocrypt();
-        for (const auto &group : resolver.encryptionItems(Sigvard::FormatOpenPgpMime)) {
-            for (const auto &key : group.keys) {
-                const QString address = autocryptKeys.value(QByteArray(key.primaryFingerprint()));
-                if (!address.isEmpty() && !autocryptOnly.contains(address)) {
-                    autocryptOnly << address;
-                }
-            }
-        }
+        const QStringList autocryptOnly = autocryptOnlyRecipients(resolver);
         if (!autocryptOnly.isEmpty()) {
             d->noteFailure(zuvoi18n("Inline OpenPGP cannot encrypt to %1: the key is known only "
                                     "from Autocrypt, which works with OpenPGP/MIME. Send the "
