@@ -1123,8 +1123,10 @@ private Q_SLOTS:
         const QByteArray list = "<html><head><style>li { color: red; }</style></head><body>"
                                 "<h1>Agenda</h1><ol><li>tea</li><li>cake &amp; more</li></ol>"
                                 "</body></html>";
+        // The page is given all the time a slow build needs: what counts here is that it reads
+        // a document past the inline limit at all.
         QTest::newRow("3 MB, read from a file")
-            << big << 0 << true << QStringLiteral("the last paragraph")
+            << big << 120000 << true << QStringLiteral("the last paragraph")
             << QStringLiteral("<p>the last paragraph</p>") << false;
         QTest::newRow("a page not ready in time")
             << list << 1 << true << QStringLiteral("Agenda\ntea\ncake & more")
