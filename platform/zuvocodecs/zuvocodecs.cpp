@@ -177,6 +177,50 @@ bool charsetKnown(const QByteArray &cs)
     return known;
 }
 
+// One character of well-formed UTF-8 at p, written at d; false where the bytes are not one, or
+// are one that the fast road leaves to the general one.
+inline bool decodeOneUtf8(const unsigned char *&p, const unsigned char *end, char16_t *&d)
+{
+    const auto isContinuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    const unsigned c = *p;
+    if (c < 0x80) {
+        *d++ = char16_t(c);
+        ++p;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        if (end - p < 2 || !isContinuation(p[1])) {
+            return false;
+        }
+        *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+        p += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        if (end - p < 3 || !isContinuation(p[1]) || !isContinuation(p[2])) {
+            return false;
+        }
+        const unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFFFD) {
+            return false;
+        }
+        *d++ = char16_t(u);
+        p += 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        if (end - p < 4 || !isContinuation(p[1]) || !isContinuation(p[2])
+            || !isContinuation(p[3])) {
+            return false;
+        }
+        const unsigned u
+            = ((c & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+        if (u < 0x10000 || u > 0x10FFFF) {
+            return false;
+        }
+        *d++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+        *d++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+        p += 4;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Mail text is mostly ASCII with a non-ASCII word every few words, where a decoder that goes
 // byte by byte after each non-ASCII character spends most of its time. This one moves ASCII 16
 // bytes at a time and takes each multibyte character at once. It writes only what is well-formed
@@ -196,7 +240,6 @@ bool decodeWellFormedUtf8(QByteArrayView data, QString *out)
     QString text(data.size(), Qt::Uninitialized);
     char16_t *d = reinterpret_cast<char16_t *>(text.data());
     char16_t *const start = d;
-    const auto isContinuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     while (p < end) {
 #if defined(__SSE2__)
         while (end - p >= 16) {
@@ -218,42 +261,13 @@ bool decodeWellFormedUtf8(QByteArrayView data, QString *out)
             break;
         }
 #endif
-        const unsigned c = *p;
-        if (c < 0x80) {
-            *d++ = char16_t(c);
-            ++p;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            if (end - p < 2 || !isContinuation(p[1])) {
+        // A non-ASCII word: its characters follow each other, so they are taken here one after
+        // another before the next look for ASCII.
+        do {
+            if (!decodeOneUtf8(p, end, d)) {
                 return false;
             }
-            *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            if (end - p < 3 || !isContinuation(p[1]) || !isContinuation(p[2])) {
-                return false;
-            }
-            const unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFFFD) {
-                return false;
-            }
-            *d++ = char16_t(u);
-            p += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            if (end - p < 4 || !isContinuation(p[1]) || !isContinuation(p[2])
-                || !isContinuation(p[3])) {
-                return false;
-            }
-            const unsigned u = ((c & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6)
-                | (p[3] & 0x3Fu);
-            if (u < 0x10000 || u > 0x10FFFF) {
-                return false;
-            }
-            *d++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
-            *d++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
-            p += 4;
-        } else {
-            return false;
-        }
+        } while (p < end && *p >= 0x80);
     }
     text.truncate(d - start);
     *out = std::move(text);
