@@ -177,9 +177,109 @@ bool charsetKnown(const QByteArray &cs)
     return known;
 }
 
+// One character of well-formed UTF-8 at p, written at d; false where the bytes are not one, or
+// are one that the fast road leaves to the general one.
+inline bool decodeOneUtf8(const unsigned char *&p, const unsigned char *end, char16_t *&d)
+{
+    const auto isContinuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    const unsigned c = *p;
+    if (c < 0x80) {
+        *d++ = char16_t(c);
+        ++p;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        if (end - p < 2 || !isContinuation(p[1])) {
+            return false;
+        }
+        *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+        p += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        if (end - p < 3 || !isContinuation(p[1]) || !isContinuation(p[2])) {
+            return false;
+        }
+        const unsigned u = ((c & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFFFD) {
+            return false;
+        }
+        *d++ = char16_t(u);
+        p += 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        if (end - p < 4 || !isContinuation(p[1]) || !isContinuation(p[2])
+            || !isContinuation(p[3])) {
+            return false;
+        }
+        const unsigned u
+            = ((c & 0x07) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+        if (u < 0x10000 || u > 0x10FFFF) {
+            return false;
+        }
+        *d++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+        *d++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+        p += 4;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Mail text is mostly ASCII with a non-ASCII word every few words, where a decoder that goes
+// byte by byte after each non-ASCII character spends most of its time. This one moves ASCII 16
+// bytes at a time and takes each multibyte character at once. It writes only what is well-formed
+// UTF-8 and gives up (false) on anything else, and on what the general road below treats on its
+// own: a byte order mark at the start (dropped there) and U+FFFD (which sends that road to a
+// second decoder), so that what it writes is always what that road would.
+bool decodeWellFormedUtf8(QByteArrayView data, QString *out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.data());
+    const unsigned char *const end = p + data.size();
+    if (data.isEmpty() || (data.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)) {
+        return false; // also leaves the null or empty result to the general road
+    }
+    // UTF-16 never takes more units than UTF-8 takes bytes, so the whole output fits in
+    // data.size() units, and a block of 16 units stored where 16 bytes are still to be read stays
+    // inside it.
+    QString text(data.size(), Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const start = d;
+    while (p < end) {
+#if defined(__SSE2__)
+        while (end - p >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const unsigned mask = unsigned(_mm_movemask_epi8(block));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_unpacklo_epi8(block, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 8), _mm_unpackhi_epi8(block, zero));
+            if (mask != 0) {
+                const unsigned ascii = qCountTrailingZeroBits(mask);
+                p += ascii;
+                d += ascii;
+                break;
+            }
+            p += 16;
+            d += 16;
+        }
+        if (p == end) {
+            break;
+        }
+#endif
+        // A non-ASCII word: its characters follow each other, so they are taken here one after
+        // another before the next look for ASCII.
+        do {
+            if (!decodeOneUtf8(p, end, d)) {
+                return false;
+            }
+        } while (p < end && *p >= 0x80);
+    }
+    text.truncate(d - start);
+    *out = std::move(text);
+    return true;
+}
+
 // UTF-8 text, or nothing (and false) when the bytes are not UTF-8: one pass over valid text.
 bool decodeUtf8(QByteArrayView data, QString *out)
 {
+    if (decodeWellFormedUtf8(data, out)) {
+        return true;
+    }
     // QString::fromUtf8 is the fastest conversion Qt has, a third faster on mail text than a
     // decoder that reports errors. It puts U+FFFD where the bytes are no UTF-8, so only text that
     // holds one (bad bytes, or a U+FFFD written by the sender) is asked again whether it is valid.

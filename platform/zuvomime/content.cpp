@@ -145,13 +145,14 @@ QByteArray ContentPrivate::lfBody() const
 {
     // Converted on each read, not kept: the tree holds the input once, a caller what it asked
     // for.
-    return bodyCRLF ? toLF(body) : body;
+    return crlfBody() ? toLF(body) : body;
 }
 
 void ContentPrivate::clearBodyAndChildren()
 {
     body.clear();
     bodyCRLF = false;
+    dropCRSearch();
     receivedBody.clear();
     bodyDecoded = false;
     frame.reset();

@@ -152,7 +152,8 @@ void ContentPrivate::collectEncodedBody(Pieces &pieces) const
     if (bodyDecoded) {
         pieces.append({ transferEncode(body), false, binary });
     } else {
-        pieces.append({ body, bodyCRLF, binary && !bodyCRLF });
+        const bool crlf = crlfBody();
+        pieces.append({ body, crlf, binary && !crlf });
     }
 }
 

@@ -62,15 +62,22 @@ public:
     // The bytes being parsed are known to hold no CR (a part of a body that held none): the
     // body is not searched for one again.
     bool noCRInput = false;
-    // The body as received holds a CR (found when it was set from raw bytes).
-    bool bodyHasCR = false;
+    // The body as received holds a CR. Searched for when first needed (crlfBody()), not when
+    // the bytes are set: most bodies are base64 or quoted-printable, whose decoders take either
+    // line end, so their bytes are then read once, by the decoder.
+    mutable bool bodyHasCR = false;
+    // The search is still to be made, over receivedBody, with the head and the line-end form
+    // that the bytes came with.
+    mutable bool crSearchPending = false;
+    bool crSearchLfInput = false;
+    mutable QByteArray crSearchHead;
 
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.
     QByteArray body;
     // body still has the CRLF line ends it came with (it is a view of the input); reads give
     // the LF form.
-    bool bodyCRLF = false;
+    mutable bool bodyCRLF = false;
     bool bodyDecoded = false;
     bool bodyChanged = false;
 
@@ -146,6 +153,13 @@ public:
     QByteArray encodeLeafBody() const;
     // The encoded leaf body in the LF form.
     QByteArray lfBody() const;
+    // bodyCRLF, with the search for a CR made first where it is still pending.
+    bool crlfBody() const;
+    void dropCRSearch()
+    {
+        crSearchPending = false;
+        crSearchHead.clear();
+    }
     QByteArray generateMultipartBody() const;
 
     // The encoded form as the pieces it is made of: views of the parsed input where nothing

@@ -341,6 +341,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         body = content;
         noSeparator = noSep;
         bodyHasCR = true; // not searched: its parts search their own
+        dropCRSearch();
     } else {
         // Find the line that ends the head, line by line (the body is not scanned): the blank
         // separator, or, after the first field, a line that is no field. A run of such lines
@@ -428,9 +429,13 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         if (!lfInput && rawHead.contains('\r')) {
             rawHead = toLF(rawHead);
         }
-        // One search of the whole input: the parts of a body without a CR have none either.
-        bodyHasCR = !noCRInput && body.contains('\r');
-        bodyCRLF = !lfInput && bodyHasCR && !headDeclaresBinary(rawHead);
+        // One search of the whole input, when it is needed: the parts of a body without a CR
+        // have none either.
+        bodyHasCR = false;
+        bodyCRLF = false;
+        crSearchPending = !noCRInput;
+        crSearchLfInput = lfInput;
+        crSearchHead = crSearchPending ? rawHead : QByteArray();
     }
     receivedBody = body;
     bodyDecoded = false;
@@ -439,6 +444,17 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
     headerListChanged = false;
     headerObjectsPending = true;
     bodyParsePending = true;
+}
+
+bool ContentPrivate::crlfBody() const
+{
+    if (crSearchPending) {
+        crSearchPending = false;
+        bodyHasCR = receivedBody.contains('\r');
+        bodyCRLF = !crSearchLfInput && bodyHasCR && !headDeclaresBinary(crSearchHead);
+        crSearchHead.clear();
+    }
+    return bodyCRLF;
 }
 
 // ---- Content
@@ -476,6 +492,7 @@ void Content::parse()
         d->lfInput = true;
         d->noCRInput = false;
         d->bodyHasCR = true; // not searched: nothing is converted in the LF form
+        d->dropCRSearch();
     }
     if (d->headerObjectsPending) {
         d->buildHeaderObjects();
@@ -493,21 +510,28 @@ void Content::parse()
         = enc == Headers::CE7Bit || enc == Headers::CE8Bit || enc == Headers::CEbinary;
     // Decoded bytes are new input, in whatever line-end form they hold.
     d->lfInput = d->lfInput && identityEncoding;
-    d->noCRInput = identityEncoding && d->bodyFromRaw && !d->bodyHasCR;
+    // Where the body was not searched, each part searches its own when it needs to.
+    d->noCRInput = identityEncoding && d->bodyFromRaw && !d->crSearchPending && !d->bodyHasCR;
     if (ct->isMultipart()) {
         const QByteArray raw = d->body;
+        if (!identityEncoding) {
+            d->rawEncodedBody = d->crlfBody() ? toLF(raw) : raw;
+            d->rawEncoding = enc;
+        }
+        // Kept as they are for a body that turns out to be no multipart after all.
         const bool rawCRLF = d->bodyCRLF;
+        const bool rawSearchPending = d->crSearchPending;
+        const QByteArray rawSearchHead = d->crSearchHead;
         const QByteArray src = identityEncoding ? raw : decodedBody();
         d->body.clear();
         d->bodyCRLF = false;
-        if (!identityEncoding) {
-            d->rawEncodedBody = rawCRLF ? toLF(raw) : raw;
-            d->rawEncoding = enc;
-        }
+        d->dropCRSearch();
         if (!d->splitMultipart(src, ct->boundary())) {
             // No delimiter at all: a leaf with the bytes as its body.
             d->body = raw;
             d->bodyCRLF = rawCRLF;
+            d->crSearchPending = rawSearchPending;
+            d->crSearchHead = rawSearchHead;
             d->rawEncodedBody.clear();
             qCDebug(ZUVOMIME_LOG) << "multipart without its boundary, kept as a leaf";
         }
@@ -517,11 +541,12 @@ void Content::parse()
         && !d->body.isEmpty()) {
         const QByteArray src = identityEncoding ? d->body : decodedBody();
         if (!identityEncoding) {
-            d->rawEncodedBody = d->bodyCRLF ? toLF(d->body) : d->body;
+            d->rawEncodedBody = d->crlfBody() ? toLF(d->body) : d->body;
             d->rawEncoding = enc;
         }
         d->body.clear();
         d->bodyCRLF = false;
+        d->dropCRSearch();
         d->parseEncapsulated(src, d->lfInput);
     }
 }

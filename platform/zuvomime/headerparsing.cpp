@@ -458,13 +458,29 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
         bool plainSet = false;
     };
     QList<Collected> collected;
+    // Most heads carry one or two parameters, which are found by a look along the list; the
+    // index (and its allocations) is built only for a long list, which stays linear in time.
+    constexpr qsizetype listedWithoutIndex = 8;
     QHash<QByteArray, qsizetype> collectedIndex;
     auto entryFor = [&collected, &collectedIndex](const QByteArray &name) -> Collected & {
-        const auto found = collectedIndex.constFind(name);
-        if (found != collectedIndex.cend()) {
-            return collected[*found];
+        if (collected.size() <= listedWithoutIndex) {
+            for (Collected &c : collected) {
+                if (c.name == name) {
+                    return c;
+                }
+            }
+        } else {
+            if (collectedIndex.isEmpty()) {
+                for (qsizetype i = 0; i < collected.size(); ++i) {
+                    collectedIndex.insert(collected.at(i).name, i);
+                }
+            }
+            const auto found = collectedIndex.constFind(name);
+            if (found != collectedIndex.cend()) {
+                return collected[*found];
+            }
+            collectedIndex.insert(name, collected.size());
         }
-        collectedIndex.insert(name, collected.size());
         collected.append(Collected { name, {}, false, {}, false, false });
         return collected.last();
     };
@@ -507,7 +523,7 @@ void parseParameterList(QByteArrayView value, QByteArray &token, QList<Parameter
                 val = val.left(paren).trimmed();
             }
         }
-        attribute = attribute.toLower();
+        attribute = std::move(attribute).toLower();
         if (attribute.isEmpty()) {
             continue;
         }

@@ -6,6 +6,7 @@
 #include "zuvocodecs/zuvocodecs.h"
 
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTest>
 
 class CodecsTest : public QObject
@@ -450,6 +451,57 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(ZuvoCodecs::decodeText(bytes, charset), text);
+    }
+
+    // UTF-8 text: each kind of character at every place around the blocks that ASCII moves in,
+    // well-formed text read as it is, anything malformed read whole as Windows text.
+    void utf8Text_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QList<QByteArray> chars = { "\xc3\xbc", "\xd0\x9f", "\xe6\x97\xa5", "\xe0\xa0\x80",
+            "\xef\xbf\xbf", "\xef\xb7\x90", "\xef\xbf\xbd", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf",
+            "\xef\xbb\xbf" };
+        for (const QByteArray &c : chars) {
+            const QString ch
+                = QString::fromUtf8("a" + c).mid(1); // a BOM kept: it stands inside text
+            for (int at : { 1, 7, 15, 16, 17, 31, 33 }) {
+                const QByteArray before(at, 'a');
+                const QByteArray after(40 - at, 'b');
+                QTest::addRow("U+%04X after %d", ch.toUcs4().value(0), at) << before + c
+                        + after << QString::fromLatin1(before) + ch + QString::fromLatin1(after);
+            }
+        }
+        QTest::newRow("text of many scripts")
+            << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                          "e \xc3\xbc"
+                          "ber d\xc3\xa9j\xc3\xa0 "
+                          "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 "
+                          "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e the quarterly report.\n")
+            << QStringLiteral("Grüße über déjà Привет 日本語 the quarterly report.\n");
+        QTest::newRow("byte order mark at the start is dropped")
+            << QByteArray("\xef\xbb\xbfHello, this line is long enough")
+            << QStringLiteral("Hello, this line is long enough");
+        const QByteArray pad(20, 'x');
+        const QList<QByteArray> malformed = { "\xc3", "\xe6\x97", "\xf0\x9f\x98", "\xc0\x80",
+            "\xe0\x80\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf0\x80\x80\x80", "\x80", "\xff",
+            "\xc3(", "\xf5\x80\x80\x80" };
+        QStringDecoder windows("windows-1252");
+        for (const QByteArray &m : malformed) {
+            const char *const places[] = { "at the end", "at the start", "in the middle" };
+            int place = 0;
+            for (const QByteArray &bytes : { pad + m, m + pad, pad + m + pad }) {
+                QTest::addRow("malformed %s %s", m.toHex().constData(), places[place++])
+                    << bytes << QString(windows.decode(bytes));
+            }
+        }
+    }
+    void utf8Text()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(ZuvoCodecs::decodeText(bytes, "utf-8"), text);
+        QCOMPARE(ZuvoCodecs::decodeRFC2047String(QByteArrayView(bytes)), text);
     }
 
     void encodeText()

@@ -1173,6 +1173,51 @@ private Q_SLOTS:
         }
     }
 
+    // Whether a body keeps its CRLF pairs is a matter of the head it came with, also where the
+    // body is first read after that head was replaced.
+    void lineEndsOfTheBodyAsReceived_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QByteArray>("newHead");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("binary, then 8bit")
+            << QByteArray("Content-Transfer-Encoding: binary\r\n\r\n\x01\r\n\x02")
+            << QByteArray("Content-Transfer-Encoding: 8bit\n") << QByteArray("\x01\r\n\x02");
+        QTest::newRow("8bit, then binary")
+            << QByteArray("Content-Transfer-Encoding: 8bit\r\n\r\nline one\r\nline two\r\n")
+            << QByteArray("Content-Transfer-Encoding: binary\n")
+            << QByteArray("line one\nline two\n");
+        QTest::newRow("LF text, then binary")
+            << QByteArray("Content-Transfer-Encoding: 8bit\n\nline one\nline two\n")
+            << QByteArray("Content-Transfer-Encoding: binary\n")
+            << QByteArray("line one\nline two\n");
+    }
+    void lineEndsOfTheBodyAsReceived()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QByteArray, newHead);
+        QFETCH(QByteArray, body);
+        Message m;
+        m.setContent(raw);
+        m.parse();
+        m.setHead(newHead);
+        QCOMPARE(m.body(), body);
+        QCOMPARE(m.head(), newHead);
+
+        // The parts of a multipart read their own bodies, whichever is read first.
+        const QByteArray multipart = "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                                     "Content-Transfer-Encoding: base64\r\n\r\naGVs\r\nbG8=\r\n"
+                                     "--b\r\n"
+            + raw + "\r\n--b--\r\n";
+        Message mp;
+        mp.setContent(multipart);
+        mp.parse();
+        QCOMPARE(mp.contents().size(), 2);
+        mp.contents().at(1)->setHead(newHead);
+        QCOMPARE(mp.contents().at(0)->decodedBody(), QByteArray("hello"));
+        QCOMPARE(mp.contents().at(1)->body(), body);
+    }
+
     void lineEnds()
     {
         QCOMPARE(LFtoCRLF("a\nb\r\nc\n"), QByteArray("a\r\nb\r\nc\r\n"));
