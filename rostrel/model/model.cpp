@@ -137,6 +137,13 @@ void ModelPrivate::clear()
     }
     q->beginResetModel();
     fillTimer.stop();
+    // The items the waiting end of a step names go with the tree.
+    stepEndTimer.stop();
+    if (stepEnd) {
+        stepEnd.reset();
+        view->suspendSelectionUpdates(false);
+    }
+    geometriesPending = false;
     preSelectionMode = PreSelectNone;
     oldestItem = nullptr;
     newestItem = nullptr;
@@ -283,6 +290,8 @@ Model::Model(ModelViewInterface *modelViewInterface, QObject *parent)
     d->rootItem->setViewable(nullptr, true);
     d->fillTimer.setSingleShot(true);
     connect(&d->fillTimer, &QTimer::timeout, this, [this] { d->runFillStep(); });
+    d->stepEndTimer.setSingleShot(true);
+    connect(&d->stepEndTimer, &QTimer::timeout, this, [this] { d->finishFillStep(); });
     d->reapTimer.setSingleShot(true);
     connect(&d->reapTimer, &QTimer::timeout, this, [this] { d->reapRetiredItems(); });
     d->rowMapper = new ModelInvariantRowMapper();
@@ -307,6 +316,7 @@ Model::Model(ModelViewInterface *modelViewInterface, QObject *parent)
 Model::~Model()
 {
     d->fillTimer.stop();
+    d->stepEndTimer.stop();
 }
 
 void Model::setStorageModel(StorageModel *storageModel, PreSelectionMode preSelectionMode)

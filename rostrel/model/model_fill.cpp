@@ -97,6 +97,10 @@ void ModelPrivate::planFill()
 
 void ModelPrivate::runFillStep()
 {
+    if (stepEnd) {
+        // The last step's end still waited for its turn: it comes first.
+        finishFillStep();
+    }
     stepStartTime = QDateTime::currentSecsSinceEpoch();
     fillTimer.stop();
     if (!storageModel) {
@@ -112,7 +116,35 @@ void ModelPrivate::runFillStep()
         entryTop = view->visualRect(q->indexForItem(entry, 0)).top();
     }
     view->suspendSelectionUpdates(true);
+    viewReconnectedInStep = false;
     const bool more = stepJobs();
+    stepEnd = StepEnd { entry, entryTop, edge, more };
+    if (viewReconnectedInStep) {
+        // The view heard of the step as one layout change and lays the whole list out again
+        // before it can answer where a row is: in a large folder that costs as much as the step
+        // itself. It, and what needs it (the current row kept in place, the end of the fill),
+        // come in a turn of their own, after the input events that waited for this step.
+        stepEndTimer.start(0);
+        return;
+    }
+    finishFillStep();
+}
+
+void ModelPrivate::finishFillStep()
+{
+    stepEndTimer.stop();
+    if (!stepEnd) {
+        return;
+    }
+    const auto [entry, entryTop, edge, more] = *std::exchange(stepEnd, std::nullopt);
+    if (geometriesPending) {
+        geometriesPending = false;
+        view->updateGeometries();
+    }
+    if (!storageModel) {
+        view->suspendSelectionUpdates(false);
+        return;
+    }
     if (more) {
         fillTimer.start(idleTimeMs);
     } else if (loading && storageModel->isPopulating()) {
@@ -244,7 +276,7 @@ bool ModelPrivate::stepJobs()
             Q_EMIT q->statusMessage(progressText(job));
             if (!job->disconnectView) {
                 view->setIgnoreUpdateGeometries(false);
-                view->updateGeometries();
+                geometriesPending = true;
             }
             return true;
         }
@@ -266,7 +298,7 @@ bool ModelPrivate::stepJobs()
         }
         if (!job->disconnectView) {
             view->setIgnoreUpdateGeometries(false);
-            view->updateGeometries();
+            geometriesPending = true;
         }
         fillJobs.removeFirst();
         const int jobChunk = job->chunkTimeMs;
@@ -320,6 +352,7 @@ void ModelPrivate::reconnectView()
     disconnectedAlive.clear();
     Q_EMIT q->layoutChanged();
     view->modelEmittedLayoutChanged();
+    viewReconnectedInStep = true;
 }
 
 void ModelPrivate::reconnectViewAndExpand()

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace Rostrel
@@ -125,6 +126,9 @@ public:
     // Fill jobs.
     void planFill();
     void runFillStep();
+    // What follows a step: the view's geometry, the current row kept in place, the next step
+    // planned or the fill ended.
+    void finishFillStep();
     bool stepJobs();
     // The view hears of what follows as one layout change, sent by reconnectView().
     void disconnectView();
@@ -219,6 +223,18 @@ public:
     ThreadingCache threadingCache;
     QAbstractItemModel *notificationTarget = nullptr;
     QTimer fillTimer;
+    // The end of a step that reconnected the view waits for a turn of its own (see runFillStep).
+    struct StepEnd
+    {
+        Item *entry = nullptr;
+        int entryTop = 0;
+        int edge = 0;
+        bool more = false;
+    };
+    std::optional<StepEnd> stepEnd;
+    QTimer stepEndTimer;
+    bool viewReconnectedInStep = false;
+    bool geometriesPending = false;
     // The items of a tree that a reset took down, deleted a slice at a time: freeing a large
     // folder's items at once held the event loop for a third of a second on a folder change.
     QList<Item *> retiredItems;

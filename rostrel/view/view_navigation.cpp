@@ -381,8 +381,13 @@ void View::setChildrenExpanded(const Item *parent, bool expand)
     for (Item *child : *children) {
         const QModelIndex idx = d->mModel->indexForItem(child, 0);
         if (expand) {
-            setExpanded(idx, true);
-            setChildrenExpanded(child, true);
+            // A message without replies has nothing to open. Marked expanded, it would be one
+            // more persistent index of the view, and every change of the list walks them all:
+            // half of a large threaded folder is such messages.
+            if (child->hasChildren()) {
+                setExpanded(idx, true);
+                setChildrenExpanded(child, true);
+            }
         } else {
             setChildrenExpanded(child, false);
             setExpanded(idx, false);
