@@ -144,6 +144,7 @@ void ModelPrivate::clear()
         view->suspendSelectionUpdates(false);
     }
     geometriesPending = false;
+    readyPending = false;
     preSelectionMode = PreSelectNone;
     oldestItem = nullptr;
     newestItem = nullptr;

@@ -141,6 +141,9 @@ void ModelPrivate::finishFillStep()
         geometriesPending = false;
         view->updateGeometries();
     }
+    if (std::exchange(readyPending, false)) {
+        Q_EMIT q->statusMessage(zuvoi18nc("@info:status Finished view fill", "Ready"));
+    }
     if (!storageModel) {
         view->suspendSelectionUpdates(false);
         return;
@@ -308,7 +311,8 @@ bool ModelPrivate::stepJobs()
             return true;
         }
     }
-    Q_EMIT q->statusMessage(zuvoi18nc("@info:status Finished view fill", "Ready"));
+    // Said once the step's end is through too: whoever waits for it sees the list as it is.
+    readyPending = true;
     return false;
 }
 

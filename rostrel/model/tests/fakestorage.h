@@ -232,9 +232,15 @@ public:
     QRect visualRect(const QModelIndex &) const override { return {}; }
     QScrollBar *verticalScrollBar() const override { return nullptr; }
     void setIgnoreUpdateGeometries(bool) override { }
-    void updateGeometries() override { }
+    void updateGeometries() override { mLog << QStringLiteral("geometries"); }
     void modelAboutToEmitLayoutChanged() override { }
-    void modelEmittedLayoutChanged() override { }
+    void modelEmittedLayoutChanged() override
+    {
+        mLog << QStringLiteral("layout changed");
+        // Stands for the user's input that arrives while the step runs.
+        QMetaObject::invokeMethod(
+            mModel, [this] { mLog << QStringLiteral("event"); }, Qt::QueuedConnection);
+    }
     void suspendSelectionUpdates(bool) override { }
     void modelFinishedLoading() override { ++mFinishedLoading; }
     bool selectFirstMessageItem(Rostrel::Core::MessageTypeFilter, bool) override { return false; }
@@ -257,4 +263,5 @@ public:
     bool mRootDecorated = false;
     int mAnimatedExpansions = 0;
     int mFinishedLoading = 0;
+    QStringList mLog;
 };

@@ -856,6 +856,27 @@ private Q_SLOTS:
     // A fill that keeps the view connected runs over several steps, new threads landing above the
     // ones already shown: afterwards the view's kept indexes (the current one included) still name
     // their own items at their new rows, and every thread is open, already between the steps.
+    // A step that tells a connected view of its changes as one layout change leaves the view's
+    // new layout (a pass over the whole list) for a turn of its own: what arrived meanwhile comes
+    // first, and "Ready" only once the view is laid out.
+    void stepEndWaitsForItsOwnTurn()
+    {
+        Rig rig(Aggregation::PerfectOnly, Aggregation::NoGrouping, Aggregation::FavorInteractivity);
+        rig.storage.setMails(mails({ "a;10", "b;20", "c;30" }));
+        rig.bind();
+        rig.view.mLog.clear();
+        QSignalSpy spy(rig.model.get(), &Model::statusMessage);
+        rig.storage.insertMails(3, mails({ "d;40" }));
+        QTRY_VERIFY(Rig::ready(spy));
+        const QStringList log = rig.view.mLog;
+        const qsizetype changed = log.indexOf(QStringLiteral("layout changed"));
+        QVERIFY2(changed >= 0, qPrintable(log.join(QLatin1Char(','))));
+        QCOMPARE(log.mid(changed, 3),
+            (QStringList { QStringLiteral("layout changed"), QStringLiteral("event"),
+                QStringLiteral("geometries") }));
+        QVERIFY(rig.item("d"));
+    }
+
     void connectedFillKeepsIndexesAndExpansions()
     {
         Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate,

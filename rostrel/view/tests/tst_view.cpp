@@ -508,6 +508,8 @@ private Q_SLOTS:
         view()->expand(indexOf(item(QStringLiteral("Alpha"))));
         QVERIFY(view()->isExpanded(indexOf(item(QStringLiteral("Re: Alpha")))));
         QVERIFY(view()->isDisplayed(item(QStringLiteral("Re: Re: Alpha"))));
+        // The last reply has nothing to open: it costs the view no expanded index.
+        QVERIFY(!view()->isExpanded(indexOf(item(QStringLiteral("Re: Re: Alpha")))));
     }
 
     void clearingTheCurrentMessageIsAnnounced()
