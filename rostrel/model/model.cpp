@@ -145,6 +145,7 @@ void ModelPrivate::clear()
     }
     geometriesPending = false;
     readyPending = false;
+    fillEndWaited = false;
     preSelectionMode = PreSelectNone;
     oldestItem = nullptr;
     newestItem = nullptr;

@@ -141,6 +141,17 @@ void ModelPrivate::finishFillStep()
         geometriesPending = false;
         view->updateGeometries();
     }
+    if (!more && loading && filter && storageModel && !storageModel->isPopulating()
+        && !fillEndWaited) {
+        // With a quick search the fill ends by filtering the whole tree, a pass over every row
+        // as long as the view's layout that may have just run in this same turn: it waits for
+        // the next one.
+        fillEndWaited = true;
+        stepEnd = StepEnd { entry, entryTop, edge, more };
+        stepEndTimer.start(0);
+        return;
+    }
+    fillEndWaited = false;
     if (std::exchange(readyPending, false)) {
         Q_EMIT q->statusMessage(zuvoi18nc("@info:status Finished view fill", "Ready"));
     }

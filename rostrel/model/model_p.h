@@ -236,6 +236,7 @@ public:
     bool viewReconnectedInStep = false;
     bool geometriesPending = false;
     bool readyPending = false;
+    bool fillEndWaited = false;
     // The items of a tree that a reset took down, deleted a slice at a time: freeing a large
     // folder's items at once held the event loop for a third of a second on a folder change.
     QList<Item *> retiredItems;
