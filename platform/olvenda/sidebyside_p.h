@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QList>
+#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrentMap>
 
 namespace Olvenda
@@ -23,10 +25,21 @@ template <typename Work> void sideBySide(qsizetype count, Work work)
     for (qsizetype first = 0; first < count; first += perTask) {
         starts.append(first);
     }
+    // Called on a thread of the pool (an import's batch is read there), the thread gives its
+    // place in the pool to the work while it waits: with every place taken, not least on one
+    // core with one place, the work would never start.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const bool onPool = pool->contains(QThread::currentThread());
+    if (onPool) {
+        pool->releaseThread();
+    }
     QtConcurrent::blockingMap(starts, [&](qsizetype first) {
         for (qsizetype i = first; i < qMin(count, first + perTask); ++i) {
             work(i);
         }
     });
+    if (onPool) {
+        pool->reserveThread();
+    }
 }
 }
