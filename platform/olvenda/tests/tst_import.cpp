@@ -279,10 +279,14 @@ private Q_SLOTS:
         const qint64 imported = job->importedCount();
         QVERIFY(imported > 0 && imported < 40);
         QCOMPARE(imported % 5, 0);
+        // The batch that failed left the records in memory as they were: they are what the file
+        // holds.
+        const Item::List inMemory = Testing::Store::items(target);
+        QCOMPARE(inMemory.size(), imported);
 
         QVERIFY(Testing::Store::open(store));
         const Item::List items = Testing::Store::items(target);
-        QCOMPARE(items.size(), imported);
+        QCOMPARE(items, inMemory);
         QCOMPARE(subject(items.constLast()), QStringLiteral("message %1").arg(imported - 1));
     }
 
