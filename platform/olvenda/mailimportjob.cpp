@@ -556,8 +556,8 @@ void MailImportJobPrivate::importBatch()
         ++end;
     }
     QtConcurrent::run(prepareBatch, sources.mid(next, end - next))
-        .then(q, [this, folder, end](QFuture<Batch> batch) {
-            prepared(folder, end, batch.takeResult());
+        .then(q, [this, folder = folder.id(), end](QFuture<Batch> batch) {
+            prepared(Collection(folder), end, batch.takeResult());
         });
 }
 
