@@ -214,11 +214,12 @@ int quitWhileWriting(QCoreApplication &app, const QString &path, const QString &
             messageItem("Subject: kept " + QByteArray::number(i) + "\n\nx\n"), kept));
     }
     const Collection imported = Testing::Store::createCollection(QStringLiteral("imported"));
-    auto *import = new MailImportJob(mbox, imported);
+    // Jobs that never report are gone with the application.
+    auto *import = new MailImportJob(mbox, imported, &app);
     import->setBatchSize(10);
     QObject::connect(import, &MailImportJob::progress, &app, [&](MailImportJob *, qint64 stored) {
         if (stored == 10) {
-            (void)new ItemDeleteJob(items.mid(0, 5));
+            (void)new ItemDeleteJob(items.mid(0, 5), &app);
             // Posted after the job's first turn, in which it queues its write.
             QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
         }
