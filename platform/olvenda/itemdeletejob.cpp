@@ -2,6 +2,8 @@
 
 #include "olvenda/job_p.h"
 
+#include <QPointer>
+
 using namespace Olvenda;
 
 class Olvenda::ItemDeleteJobPrivate
@@ -31,5 +33,21 @@ Item::List ItemDeleteJob::deletedItems() const
 
 void ItemDeleteJob::doStart()
 {
-    JobPrivate::apply(this, StoreBackend::self()->deleteItems(d->items, &d->deleted));
+    // Checked now; the rows are deleted off the GUI thread, and the job reports once the store's
+    // records have lost them.
+    const StoreResult queued = StoreBackend::self()->deleteItemsLater(d->items,
+        [job = QPointer<ItemDeleteJob>(this)](
+            const StoreResult &result, const Item::List &deleted) {
+            if (!job) {
+                return;
+            }
+            job->d->deleted = deleted;
+            JobPrivate::apply(job, result);
+            job->emitResult();
+        });
+    if (!queued.ok()) {
+        JobPrivate::apply(this, queued);
+        return;
+    }
+    holdResult();
 }

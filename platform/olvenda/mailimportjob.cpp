@@ -1,6 +1,8 @@
 #include "mailimportjob.h"
 
 #include "olvenda/messageflags.h"
+#include "olvenda/searchindex_p.h"
+#include "olvenda/sidebyside_p.h"
 #include "olvenda/storebackend_p.h"
 #include "olvenda_debug.h"
 
@@ -12,8 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QtConcurrentRun>
 
 using namespace Olvenda;
 
@@ -75,6 +78,288 @@ Item::Flags maildirFlags(const QString &fileName, bool inNew)
     }
     return flags;
 }
+
+// Reads the bytes of one message; `mbox` is the mbox file, opened on first use and kept open.
+bool readSource(const Source &source, QFile *mbox, QByteArray *bytes)
+{
+    if (source.fromMaildir) {
+        QFile file(source.file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        *bytes = file.readAll();
+        return true;
+    }
+    // Read here rather than through MBox::readRawMessage(), which looks the entry up in its
+    // whole list on every call.
+    const qint64 start = qint64(source.entry.messageOffset() + source.entry.separatorSize());
+    if (!mbox->isOpen()) {
+        mbox->setFileName(source.file);
+        (void)mbox->open(QIODevice::ReadOnly);
+    }
+    if (!mbox->isOpen() || !mbox->seek(start)) {
+        return false;
+    }
+    *bytes = ZuvoMBox::MBox::unescapeFrom(mbox->read(qint64(source.entry.messageSize())));
+    return true;
+}
+
+// Where a message is in the source: its file below a Maildir, its byte in an mbox.
+QString positionOf(const QString &root, const Source &source)
+{
+    return source.fromMaildir ? QDir(root).relativeFilePath(source.file)
+                              : QString::number(source.entry.messageOffset());
+}
+
+// The check of the source as a whole, made off the GUI thread before anything is stored: every
+// message in it, or why it is refused.
+struct Scan
+{
+    QList<Source> sources;
+    // Every Maildir folder found, parents first, messages or not.
+    QList<QStringList> folderPaths;
+    QStringList unreadable;
+    qint64 separators = 0;
+    // The messages an earlier import of this source into the same folder stored (see resumeAt()).
+    qsizetype stored = 0;
+    int error = 0;
+    QString errorText;
+
+    bool fail(int code, const QString &text)
+    {
+        error = code;
+        errorText = text;
+        return false;
+    }
+};
+
+bool scanMbox(const QString &file, Scan *scan)
+{
+    const QFileInfo info(file);
+    // ZuvoMBox makes a missing file on load; an import must not.
+    if (!info.isFile() || !info.isReadable()) {
+        return scan->fail(
+            StoreError::InvalidArgument, zuvoi18n("Cannot read the mbox file \"%1\"", file));
+    }
+    QFile raw(file);
+    if (!raw.open(QIODevice::ReadOnly)) {
+        return scan->fail(
+            StoreError::InvalidArgument, zuvoi18n("Cannot read the mbox file \"%1\"", file));
+    }
+    const QByteArray firstLine = raw.readLine(1024);
+    if (!firstLine.isEmpty() && !firstLine.startsWith("From ")) {
+        return scan->fail(StoreError::InvalidArgument,
+            zuvoi18n("\"%1\" is not an mbox file: it does not begin with a \"From \" line", file));
+    }
+    ZuvoMBox::MBox mbox;
+    if (!mbox.load(file)) {
+        return scan->fail(
+            StoreError::InvalidArgument, zuvoi18n("Cannot read the mbox file \"%1\"", file));
+    }
+    // A separator names a sender and a date with a time and a year. A "From " line without them
+    // is a body line that was not quoted: splitting there would cut a message in two.
+    static const QRegularExpression separator(
+        QStringLiteral("^From \\S+ +.*\\b\\d{1,2}:\\d{2}\\b.*\\b\\d{4}\\b"));
+    const ZuvoMBox::MBoxEntry::List entries = mbox.entries();
+    for (const ZuvoMBox::MBoxEntry &entry : entries) {
+        raw.seek(qint64(entry.messageOffset()));
+        const QByteArray line = raw.readLine(qint64(entry.separatorSize()) + 1).trimmed();
+        if (!separator.match(QString::fromLatin1(line)).hasMatch()) {
+            return scan->fail(StoreError::InvalidArgument,
+                zuvoi18n(
+                    "The mbox file \"%1\" has a \"From \" line that is not a message separator at "
+                    "byte %2: \"%3\"; nothing was imported",
+                    file, entry.messageOffset(), QString::fromLatin1(line.left(80))));
+        }
+        Source source;
+        source.file = file;
+        source.entry = entry;
+        scan->sources.append(source);
+    }
+    scan->separators = entries.size();
+    qCInfo(OLVENDA_LOG) << file << "holds" << scan->separators << "messages (\"From \" separators)";
+    return true;
+}
+
+bool scanMaildir(const QDir &dir, const QStringList &folder, Scan *scan)
+{
+    if (!folder.isEmpty() && !scan->folderPaths.contains(folder)) {
+        scan->folderPaths.append(folder);
+    }
+    for (const char *sub : { "cur", "new" }) {
+        const QDir messages(dir.filePath(QLatin1String(sub)));
+        if (!messages.exists()) {
+            continue;
+        }
+        const bool inNew = qstrcmp(sub, "new") == 0;
+        const QFileInfoList files
+            = messages.entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+        for (const QFileInfo &file : files) {
+            if (file.fileName().startsWith(QLatin1Char('.'))) {
+                continue;
+            }
+            // A dangling link, a special file, no read permission: named in the error.
+            if (!file.isFile() || !file.isReadable()) {
+                scan->unreadable.append(file.filePath());
+                continue;
+            }
+            Source source;
+            source.file = file.filePath();
+            source.folder = folder;
+            source.flags = maildirFlags(file.fileName(), inNew);
+            source.fromMaildir = true;
+            scan->sources.append(source);
+        }
+        // Dangling links are not listed as files.
+        const QFileInfoList links = messages.entryInfoList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+        for (const QFileInfo &link : links) {
+            if (link.isSymLink() && !link.exists()) {
+                scan->unreadable.append(link.filePath());
+            }
+        }
+    }
+    const QFileInfoList subdirs
+        = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &info : subdirs) {
+        const QString name = info.fileName();
+        if (name == QLatin1String("cur") || name == QLatin1String("new")
+            || name == QLatin1String("tmp")) {
+            continue;
+        }
+        const QDir sub(info.filePath());
+        if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".directory"))) {
+            // The sub-folders of the folder "name".
+            const QString owner = name.mid(1, name.size() - 1 - int(qstrlen(".directory")));
+            if (!owner.isEmpty() && !scanMaildir(sub, folder + QStringList { owner }, scan)) {
+                return false;
+            }
+        } else if (name.startsWith(QLatin1Char('.')) && isMaildir(sub)) {
+            // Maildir++: ".Parent.Child" is the folder Child in Parent.
+            const QStringList parts = name.mid(1).split(QLatin1Char('.'), Qt::SkipEmptyParts);
+            if (!parts.isEmpty() && !scanMaildir(sub, folder + parts, scan)) {
+                return false;
+            }
+        } else if (!name.startsWith(QLatin1Char('.')) && isMaildir(sub)) {
+            if (!scanMaildir(sub, folder + QStringList { name }, scan)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// How many messages the earlier import that left `note` stored: the first ones of the source,
+// when the last of them is still where it was, with the same Message-ID; else none (a source
+// that changed under the stored messages is imported whole again).
+qsizetype resumeAt(const QString &root, const QList<Source> &sources, const QByteArray &note)
+{
+    if (note.isEmpty()) {
+        return 0;
+    }
+    QDataStream stream(note);
+    stream.setVersion(QDataStream::Qt_6_0);
+    qint64 done = 0;
+    QString position;
+    QByteArray messageId;
+    stream >> done >> position >> messageId;
+    if (stream.status() != QDataStream::Ok || done <= 0 || done > sources.size()) {
+        return 0;
+    }
+    const Source &last = sources.at(done - 1);
+    QByteArray bytes;
+    QFile mbox;
+    if (positionOf(root, last) != position || !readSource(last, &mbox, &bytes)) {
+        return 0;
+    }
+    ZuvoMime::Message message;
+    message.setContent(bytes);
+    message.parse();
+    return messageIdOf(message) == messageId ? done : 0;
+}
+
+// The whole check, on a worker thread; `note` is how far an earlier import got, if one did.
+Scan scanSource(const QString &path, MailImportJob::Format format, const QByteArray &note)
+{
+    Scan scan;
+    const QFileInfo info(path);
+    if (format == MailImportJob::AutoDetect) {
+        format = info.isDir() ? MailImportJob::Maildir : MailImportJob::Mbox;
+    }
+    if (format == MailImportJob::Mbox) {
+        if (!scanMbox(path, &scan)) {
+            return scan;
+        }
+    } else {
+        const QDir dir(path);
+        if (!info.isDir()) {
+            scan.fail(
+                StoreError::InvalidArgument, zuvoi18n("The folder \"%1\" does not exist", path));
+            return scan;
+        }
+        if (!scanMaildir(dir, {}, &scan)) {
+            return scan;
+        }
+        if (!scan.unreadable.isEmpty()) {
+            scan.fail(StoreError::InvalidArgument,
+                zuvoi18n("Cannot read the message file \"%1\" (%2 unreadable in all); nothing was "
+                         "imported",
+                    scan.unreadable.constFirst(), scan.unreadable.size()));
+            return scan;
+        }
+        if (scan.sources.isEmpty() && !isMaildir(dir)) {
+            scan.fail(
+                StoreError::InvalidArgument, zuvoi18n("\"%1\" is not a Maildir folder", path));
+            return scan;
+        }
+    }
+    scan.stored = resumeAt(path, scan.sources, note);
+    return scan;
+}
+
+// One batch of messages read, parsed and made ready to store, off the GUI thread.
+struct Batch
+{
+    std::vector<ItemRecord> records;
+    std::vector<IndexDocument> documents;
+    QByteArray lastMessageId;
+    // The first message that could not be read, counted from the batch's start; -1 when none.
+    qsizetype unreadable = -1;
+};
+
+Batch prepareBatch(const QList<Source> &sources)
+{
+    Batch batch;
+    QList<QByteArray> bytes(sources.size());
+    QFile mbox;
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        if (!readSource(sources.at(i), &mbox, &bytes[i])) {
+            batch.unreadable = i;
+            return batch;
+        }
+    }
+    batch.records.resize(size_t(sources.size()));
+    batch.documents.resize(size_t(sources.size()));
+    // Parsing is most of the work: the messages are parsed side by side, each once, for its flags,
+    // the bytes the store keeps and what the index keeps.
+    sideBySide(sources.size(), [&](qsizetype i) {
+        auto message = std::make_shared<ZuvoMime::Message>();
+        message->setContent(bytes.at(i));
+        message->parse();
+        Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+        item.setPayload(message);
+        MessageFlags::copyMessageFlags(*message, item);
+        for (const QByteArray &flag : sources.at(i).flags) {
+            item.setFlag(flag);
+        }
+        (void)StoreBackend::describeItem(item, &batch.records[size_t(i)]);
+        batch.documents[size_t(i)] = IndexDocument(*message);
+        if (i == sources.size() - 1) {
+            batch.lastMessageId = messageIdOf(*message);
+        }
+    });
+    return batch;
+}
 }
 
 class Olvenda::MailImportJobPrivate
@@ -84,17 +369,16 @@ public:
         : q(q)
     { }
 
-    bool scanMbox(const QString &path);
-    bool scanMaildir(const QDir &dir, const QStringList &folder);
-    bool readSource(const Source &source, QByteArray *bytes);
-    QString progressKey() const;
-    QByteArray progressNote(qsizetype done, const QByteArray &messageId) const;
-    QString positionOf(const Source &source) const;
-    void resume();
-    void failStopped(int code, const QString &reason);
+    void scanned(Scan scan);
     void importBatch();
+    void prepared(const Collection &folder, qsizetype end, Batch batch);
+    void stored(const StoreResult &result, qsizetype end);
+    QString progressKey(Collection::Id folder) const;
+    QByteArray progressNote(qsizetype done, const QByteArray &messageId) const;
+    void failStopped(int code, const QString &reason);
     Collection folderFor(const QStringList &path);
     Collection childFolder(const Collection &parent, const QString &name, bool *made);
+    Collection existingChild(const Collection &parent, const QString &name) const;
     void fail(int code, const QString &text)
     {
         q->setError(code);
@@ -111,136 +395,16 @@ public:
     qint64 imported = 0;
     qint64 resumed = 0;
     qint64 separators = 0;
-    ZuvoMBox::MBox mbox;
-    QFile mboxFile;
     QHash<QString, Collection> folders;
     Collection::List created;
     bool killed = false;
-    QStringList unreadable;
     // The host's import names its top-level folder after the source; the folder is made (or an
     // earlier one of that name taken) only once the source passed its check, so that a refused
     // or crashed import leaves nothing that stands in the way of the next attempt.
     QString targetName;
-    // Every Maildir folder found, parents first, messages or not.
-    QList<QStringList> folderPaths;
+    // The folder whose note of an earlier import the check was given.
+    Collection::Id noteFolder = -1;
 };
-
-bool MailImportJobPrivate::scanMbox(const QString &file)
-{
-    const QFileInfo info(file);
-    // ZuvoMBox makes a missing file on load; an import must not.
-    if (!info.isFile() || !info.isReadable()) {
-        fail(StoreError::InvalidArgument, zuvoi18n("Cannot read the mbox file \"%1\"", file));
-        return false;
-    }
-    QFile raw(file);
-    if (!raw.open(QIODevice::ReadOnly)) {
-        fail(StoreError::InvalidArgument, zuvoi18n("Cannot read the mbox file \"%1\"", file));
-        return false;
-    }
-    const QByteArray firstLine = raw.readLine(1024);
-    if (!firstLine.isEmpty() && !firstLine.startsWith("From ")) {
-        fail(StoreError::InvalidArgument,
-            zuvoi18n("\"%1\" is not an mbox file: it does not begin with a \"From \" line", file));
-        return false;
-    }
-    if (!mbox.load(file)) {
-        fail(StoreError::InvalidArgument, zuvoi18n("Cannot read the mbox file \"%1\"", file));
-        return false;
-    }
-    // A separator names a sender and a date with a time and a year. A "From " line without them
-    // is a body line that was not quoted: splitting there would cut a message in two.
-    static const QRegularExpression separator(
-        QStringLiteral("^From \\S+ +.*\\b\\d{1,2}:\\d{2}\\b.*\\b\\d{4}\\b"));
-    const ZuvoMBox::MBoxEntry::List entries = mbox.entries();
-    for (const ZuvoMBox::MBoxEntry &entry : entries) {
-        raw.seek(qint64(entry.messageOffset()));
-        const QByteArray line = raw.readLine(qint64(entry.separatorSize()) + 1).trimmed();
-        if (!separator.match(QString::fromLatin1(line)).hasMatch()) {
-            fail(StoreError::InvalidArgument,
-                zuvoi18n(
-                    "The mbox file \"%1\" has a \"From \" line that is not a message separator at "
-                    "byte %2: \"%3\"; nothing was imported",
-                    file, entry.messageOffset(), QString::fromLatin1(line.left(80))));
-            return false;
-        }
-        Source source;
-        source.file = file;
-        source.entry = entry;
-        sources.append(source);
-    }
-    separators = entries.size();
-    qCInfo(OLVENDA_LOG) << file << "holds" << separators << "messages (\"From \" separators)";
-    return true;
-}
-
-bool MailImportJobPrivate::scanMaildir(const QDir &dir, const QStringList &folder)
-{
-    if (!folder.isEmpty() && !folderPaths.contains(folder)) {
-        folderPaths.append(folder);
-    }
-    for (const char *sub : { "cur", "new" }) {
-        const QDir messages(dir.filePath(QLatin1String(sub)));
-        if (!messages.exists()) {
-            continue;
-        }
-        const bool inNew = qstrcmp(sub, "new") == 0;
-        const QFileInfoList files
-            = messages.entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-        for (const QFileInfo &file : files) {
-            if (file.fileName().startsWith(QLatin1Char('.'))) {
-                continue;
-            }
-            // A dangling link, a special file, no read permission: named in the error.
-            if (!file.isFile() || !file.isReadable()) {
-                unreadable.append(file.filePath());
-                continue;
-            }
-            Source source;
-            source.file = file.filePath();
-            source.folder = folder;
-            source.flags = maildirFlags(file.fileName(), inNew);
-            source.fromMaildir = true;
-            sources.append(source);
-        }
-        // Dangling links are not listed as files.
-        const QFileInfoList links = messages.entryInfoList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-        for (const QFileInfo &link : links) {
-            if (link.isSymLink() && !link.exists()) {
-                unreadable.append(link.filePath());
-            }
-        }
-    }
-    const QFileInfoList subdirs
-        = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QFileInfo &info : subdirs) {
-        const QString name = info.fileName();
-        if (name == QLatin1String("cur") || name == QLatin1String("new")
-            || name == QLatin1String("tmp")) {
-            continue;
-        }
-        const QDir sub(info.filePath());
-        if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".directory"))) {
-            // The sub-folders of the folder "name".
-            const QString owner = name.mid(1, name.size() - 1 - int(qstrlen(".directory")));
-            if (!owner.isEmpty() && !scanMaildir(sub, folder + QStringList { owner })) {
-                return false;
-            }
-        } else if (name.startsWith(QLatin1Char('.')) && isMaildir(sub)) {
-            // Maildir++: ".Parent.Child" is the folder Child in Parent.
-            const QStringList parts = name.mid(1).split(QLatin1Char('.'), Qt::SkipEmptyParts);
-            if (!parts.isEmpty() && !scanMaildir(sub, folder + parts)) {
-                return false;
-            }
-        } else if (!name.startsWith(QLatin1Char('.')) && isMaildir(sub)) {
-            if (!scanMaildir(sub, folder + QStringList { name })) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 Collection MailImportJobPrivate::folderFor(const QStringList &path)
 {
@@ -266,19 +430,26 @@ Collection MailImportJobPrivate::folderFor(const QStringList &path)
     return folder;
 }
 
-Collection MailImportJobPrivate::childFolder(
-    const Collection &parent, const QString &name, bool *made)
+Collection MailImportJobPrivate::existingChild(const Collection &parent, const QString &name) const
 {
-    *made = false;
-    StoreBackend *store = StoreBackend::self();
-    // A folder of that name that is there already takes the messages.
     Collection::List children;
-    store->fetchCollections(
+    StoreBackend::self()->fetchCollections(
         { parent }, StoreBackend::FirstLevel, CollectionFetchScope(), &children);
     for (const Collection &child : std::as_const(children)) {
         if (child.name() == name) {
             return child;
         }
+    }
+    return Collection();
+}
+
+Collection MailImportJobPrivate::childFolder(
+    const Collection &parent, const QString &name, bool *made)
+{
+    *made = false;
+    // A folder of that name that is there already takes the messages.
+    if (const Collection existing = existingChild(parent, name); existing.isValid()) {
+        return existing;
     }
     Collection folder;
     folder.setName(name);
@@ -286,7 +457,7 @@ Collection MailImportJobPrivate::childFolder(
     folder.setContentMimeTypes(
         { QString::fromLatin1(ZuvoMime::Message::mimeType()), Collection::mimeType() });
     Collection result;
-    const StoreResult stored = store->createCollection(folder, &result);
+    const StoreResult stored = StoreBackend::self()->createCollection(folder, &result);
     if (!stored.ok()) {
         fail(stored.error, stored.text);
         return Collection();
@@ -295,39 +466,15 @@ Collection MailImportJobPrivate::childFolder(
     return result;
 }
 
-bool MailImportJobPrivate::readSource(const Source &source, QByteArray *bytes)
-{
-    if (source.fromMaildir) {
-        QFile file(source.file);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        *bytes = file.readAll();
-        return true;
-    }
-    // Read here rather than through MBox::readRawMessage(), which looks the entry up in its
-    // whole list on every call.
-    const qint64 start = qint64(source.entry.messageOffset() + source.entry.separatorSize());
-    if (!mboxFile.isOpen()) {
-        mboxFile.setFileName(source.file);
-        (void)mboxFile.open(QIODevice::ReadOnly);
-    }
-    if (!mboxFile.isOpen() || !mboxFile.seek(start)) {
-        return false;
-    }
-    *bytes = ZuvoMBox::MBox::unescapeFrom(mboxFile.read(qint64(source.entry.messageSize())));
-    return true;
-}
-
 // How far an import got is noted in the store with each batch, in the batch's transaction, so
 // that the note never tells more or less than what is stored: one note per folder and source.
-QString MailImportJobPrivate::progressKey() const
+QString MailImportJobPrivate::progressKey(Collection::Id folder) const
 {
     const QFileInfo info(path);
     const QString file = info.canonicalFilePath().isEmpty()
         ? QDir::cleanPath(info.absoluteFilePath())
         : info.canonicalFilePath();
-    return QStringLiteral("import:%1:%2").arg(target.id()).arg(file);
+    return QStringLiteral("import:%1:%2").arg(folder).arg(file);
 }
 
 // The messages stored (the first `done` of the source), and where the last of them is in the
@@ -338,49 +485,8 @@ QByteArray MailImportJobPrivate::progressNote(qsizetype done, const QByteArray &
     QByteArray note;
     QDataStream stream(&note, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_0);
-    stream << qint64(done) << positionOf(last) << messageId;
+    stream << qint64(done) << positionOf(path, last) << messageId;
     return note;
-}
-
-// Where a message is in the source: its file below a Maildir, its byte in an mbox.
-QString MailImportJobPrivate::positionOf(const Source &source) const
-{
-    return source.fromMaildir ? QDir(path).relativeFilePath(source.file)
-                              : QString::number(source.entry.messageOffset());
-}
-
-void MailImportJobPrivate::resume()
-{
-    const QByteArray note = StoreBackend::self()->note(progressKey());
-    if (note.isEmpty()) {
-        return;
-    }
-    QDataStream stream(note);
-    stream.setVersion(QDataStream::Qt_6_0);
-    qint64 done = 0;
-    QString position;
-    QByteArray messageId;
-    stream >> done >> position >> messageId;
-    // A source that changed under the stored messages is imported whole again.
-    if (stream.status() != QDataStream::Ok || done <= 0 || done > sources.size()) {
-        return;
-    }
-    const Source &last = sources.at(done - 1);
-    QByteArray bytes;
-    if (positionOf(last) != position || !readSource(last, &bytes)) {
-        return;
-    }
-    ZuvoMime::Message message;
-    message.setContent(bytes);
-    message.parse();
-    if (messageIdOf(message) != messageId) {
-        return;
-    }
-    next = done;
-    imported = done;
-    resumed = done;
-    qCInfo(OLVENDA_LOG) << "Continuing the import of" << path << "after the" << done
-                        << "messages an earlier import stored";
 }
 
 void MailImportJobPrivate::failStopped(int code, const QString &reason)
@@ -394,54 +500,101 @@ void MailImportJobPrivate::failStopped(int code, const QString &reason)
     q->emitResult();
 }
 
-void MailImportJobPrivate::importBatch()
+void MailImportJobPrivate::scanned(Scan scan)
 {
     if (killed) {
         return;
     }
-    StoreBackend *store = StoreBackend::self();
-    // One batch goes into one folder, so it is one transaction of one createItems().
+    if (scan.error != 0) {
+        fail(scan.error, scan.errorText);
+        q->emitResult();
+        return;
+    }
+    sources = std::move(scan.sources);
+    separators = scan.separators;
+    if (!targetName.isEmpty()) {
+        bool made = false;
+        target = childFolder(Collection::root(), targetName, &made);
+        if (!target.isValid()) {
+            q->emitResult();
+            return;
+        }
+    }
+    // Folders come before their messages, so that empty Maildir folders exist too.
+    for (const QStringList &folder : std::as_const(scan.folderPaths)) {
+        if (!folderFor(folder).isValid()) {
+            q->emitResult();
+            return;
+        }
+    }
+    if (scan.stored > 0 && target.id() == noteFolder) {
+        next = scan.stored;
+        imported = scan.stored;
+        resumed = scan.stored;
+        qCInfo(OLVENDA_LOG) << "Continuing the import of" << path << "after the" << scan.stored
+                            << "messages an earlier import stored";
+    }
+    if (next >= sources.size()) {
+        Q_EMIT q->percentChanged(q, 100);
+        q->emitResult();
+        return;
+    }
+    importBatch();
+}
+
+void MailImportJobPrivate::importBatch()
+{
+    // One batch goes into one folder, so it is one transaction of one write.
     const QStringList folderPath = sources.value(next).folder;
     const Collection folder = folderFor(folderPath);
     if (!folder.isValid()) {
         q->emitResult();
         return;
     }
-    Item::List batch;
-    QByteArray lastMessageId;
     qsizetype end = next;
-    while (
-        end < sources.size() && batch.size() < batchSize && sources.at(end).folder == folderPath) {
-        const Source &source = sources.at(end);
-        QByteArray bytes;
-        if (!readSource(source, &bytes)) {
-            failStopped(StoreError::InvalidArgument,
-                source.fromMaildir ? zuvoi18n("Cannot read the message file \"%1\"", source.file)
-                                   : zuvoi18n("Cannot read the mbox file \"%1\"", source.file));
-            return;
-        }
-        auto message = std::make_shared<ZuvoMime::Message>();
-        message->setContent(bytes);
-        message->parse();
-        lastMessageId = messageIdOf(*message);
-        Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
-        item.setPayload(message);
-        MessageFlags::copyMessageFlags(*message, item);
-        for (const QByteArray &flag : source.flags) {
-            item.setFlag(flag);
-        }
-        batch.append(item);
+    while (end < sources.size() && end - next < batchSize && sources.at(end).folder == folderPath) {
         ++end;
     }
+    QtConcurrent::run(prepareBatch, sources.mid(next, end - next))
+        .then(q, [this, folder = folder.id(), end](QFuture<Batch> batch) {
+            prepared(Collection(folder), end, batch.takeResult());
+        });
+}
+
+void MailImportJobPrivate::prepared(const Collection &folder, qsizetype end, Batch batch)
+{
+    if (killed) {
+        return;
+    }
+    if (batch.unreadable >= 0) {
+        const Source &source = sources.at(next + batch.unreadable);
+        failStopped(StoreError::InvalidArgument,
+            source.fromMaildir ? zuvoi18n("Cannot read the message file \"%1\"", source.file)
+                               : zuvoi18n("Cannot read the mbox file \"%1\"", source.file));
+        return;
+    }
     // The last batch removes the note: the import is whole.
-    const StoreNote note { progressKey(),
-        end < sources.size() ? progressNote(end, lastMessageId) : QByteArray() };
-    const StoreResult result = store->createItems(batch, folder, nullptr, &note);
+    const StoreNote note { progressKey(target.id()),
+        end < sources.size() ? progressNote(end, batch.lastMessageId) : QByteArray() };
+    const StoreResult queued = StoreBackend::self()->createItemsLater(std::move(batch.records),
+        std::move(batch.documents), folder, note,
+        [this, job = QPointer<MailImportJob>(q), end](const StoreResult &result) {
+            if (job && !killed) {
+                stored(result, end);
+            }
+        });
+    if (!queued.ok()) {
+        failStopped(queued.error, queued.text);
+    }
+}
+
+void MailImportJobPrivate::stored(const StoreResult &result, qsizetype end)
+{
     if (!result.ok()) {
         failStopped(result.error, result.text);
         return;
     }
-    imported += batch.size();
+    imported += end - next;
     next = end;
     Q_EMIT q->progress(q, imported, sources.size());
     Q_EMIT q->percentChanged(
@@ -450,9 +603,7 @@ void MailImportJobPrivate::importBatch()
         q->emitResult();
         return;
     }
-    // Let the event loop breathe between batches.
-    QMetaObject::invokeMethod(
-        q, [this] { importBatch(); }, Qt::QueuedConnection);
+    importBatch();
 }
 
 MailImportJob::MailImportJob(const QString &path, const Collection &target, QObject *parent)
@@ -513,63 +664,17 @@ void MailImportJob::doStart()
         d->fail(StoreError::NotFound, zuvoi18n("Folder %1 does not exist", d->target.id()));
         return;
     }
-    const QFileInfo info(d->path);
-    Format format = d->format;
-    if (format == AutoDetect) {
-        format = info.isDir() ? Maildir : Mbox;
-    }
-    if (format == Mbox) {
-        if (!d->scanMbox(d->path)) {
-            return;
-        }
-    } else {
-        const QDir dir(d->path);
-        if (!info.isDir()) {
-            d->fail(
-                StoreError::InvalidArgument, zuvoi18n("The folder \"%1\" does not exist", d->path));
-            return;
-        }
-        if (!d->scanMaildir(dir, {})) {
-            return;
-        }
-        if (!d->unreadable.isEmpty()) {
-            d->fail(StoreError::InvalidArgument,
-                zuvoi18n("Cannot read the message file \"%1\" (%2 unreadable in all); nothing was "
-                         "imported",
-                    d->unreadable.constFirst(), d->unreadable.size()));
-            return;
-        }
-        if (d->sources.isEmpty() && !isMaildir(dir)) {
-            d->fail(
-                StoreError::InvalidArgument, zuvoi18n("\"%1\" is not a Maildir folder", d->path));
-            return;
-        }
-    }
-    if (!d->targetName.isEmpty()) {
-        bool made = false;
-        d->target = d->childFolder(Collection::root(), d->targetName, &made);
-        if (!d->target.isValid()) {
-            return;
-        }
-    }
-    // Folders come before their messages, so that empty Maildir folders exist too.
-    for (const QStringList &folder : std::as_const(d->folderPaths)) {
-        if (!d->folderFor(folder).isValid()) {
-            return;
-        }
-    }
-    if (d->sources.isEmpty()) {
-        Q_EMIT percentChanged(this, 100);
-        return;
-    }
-    d->resume();
-    if (d->next >= d->sources.size()) {
-        Q_EMIT percentChanged(this, 100);
-        return;
-    }
+    // The source is read and checked off the GUI thread, with the note of how far an earlier
+    // import into the folder the messages go to got, when that folder is there already.
+    const Collection folder
+        = d->targetName.isEmpty() ? d->target : d->existingChild(Collection::root(), d->targetName);
+    const QByteArray note
+        = folder.isValid() ? store->note(d->progressKey(folder.id())) : QByteArray();
+    d->noteFolder = folder.id();
     holdResult();
-    QMetaObject::invokeMethod(
-        this, [this] { d->importBatch(); }, Qt::QueuedConnection);
+    QtConcurrent::run(scanSource, d->path, d->format, note).then(this, [this](QFuture<Scan> scan) {
+        d->scanned(scan.takeResult());
+    });
 }
 
 bool MailImportJob::doKill()

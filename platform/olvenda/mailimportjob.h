@@ -6,7 +6,8 @@
 // The source is checked as a whole before anything is stored: an mbox whose "From " lines are
 // not message separators, or a Maildir with a file that cannot be read, fails with the reason
 // and stores nothing. Messages are then stored in batches, one transaction each, over several
-// event-loop turns, with progress reported; a failure then (a full disk, the program killed)
+// event-loop turns, with progress reported; the check, the reading and parsing of the messages
+// and their transactions run off the GUI thread. A failure then (a full disk, the program killed)
 // stops the import and keeps what was stored before it, which importedCount() tells. Each batch
 // notes in the store, in its own transaction, how far the import got: importing the same source
 // into the same folder again continues after the messages stored, so each is there once.
@@ -38,7 +39,7 @@ public:
     ~MailImportJob() override;
 
     void setFormat(Format format);
-    // Messages stored per transaction and event-loop turn.
+    // Messages stored per transaction.
     void setBatchSize(int messages);
 
     // The source's messages that are stored, those an earlier, interrupted import of it stored

@@ -3,6 +3,7 @@
 
 #include "searchindex_p.h"
 
+#include "olvenda/sidebyside_p.h"
 #include "olvenda_debug.h"
 
 #include "zuvomime/message.h"
@@ -13,7 +14,6 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
-#include <QtConcurrentMap>
 #include <QtConcurrentRun>
 
 #include <optional>
@@ -253,6 +253,15 @@ public:
         }
     }
 
+    void replace(Item::Id id, Xapian::Document doc)
+    {
+        pending.insert(id);
+        write("Cannot index a message:",
+            [id, doc = std::move(doc)](Xapian::WritableDatabase &database) {
+                database.replace_document(idTerm(id), doc);
+            });
+    }
+
     // The queued changes and a commit, on the worker.
     void startWorker()
     {
@@ -277,8 +286,10 @@ public:
 SearchIndex::SearchIndex()
     : d(std::make_unique<SearchIndexPrivate>())
 {
-    QObject::connect(&d->workerWatcher, &QFutureWatcherBase::finished, &d->context,
-        [this] { d->waitForWorker(); });
+    QObject::connect(&d->workerWatcher, &QFutureWatcherBase::finished, &d->context, [this] {
+        d->waitForWorker();
+        startScheduledCommit();
+    });
     // The store lives until the process ends and is never destroyed: write what is pending when
     // the application quits.
     if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -353,13 +364,10 @@ void SearchIndex::clear()
 
 namespace
 {
-// What the index holds of one message. Messages and documents are plain values, bound to no
-// thread: a batch of them is made side by side.
-Xapian::Document documentOf(Item::Id id, qint64 collection, const QByteArray &bytes)
+// The words of a message. Messages and documents are plain values, bound to no thread: a batch of
+// them is made side by side.
+Xapian::Document contentOf(ZuvoMime::Message &message)
 {
-    ZuvoMime::Message message;
-    message.setContent(bytes);
-    message.parse();
     Xapian::Document doc;
     Xapian::termpos position = 0;
     auto addText = [&](const std::string &prefix, const QString &text) {
@@ -376,12 +384,37 @@ Xapian::Document documentOf(Item::Id id, qint64 collection, const QByteArray &by
     addText(CcPrefix, headerText(message.cc(false)));
     addText(BccPrefix, headerText(message.bcc(false)));
     addText(BodyPrefix, bodyText(message));
+    return doc;
+}
+
+void identify(Xapian::Document &doc, Item::Id id, qint64 collection)
+{
     doc.add_boolean_term(idTerm(id));
     doc.add_boolean_term(folderTerm(collection));
     doc.set_data(std::to_string(id));
+}
+
+// What the index holds of one message.
+Xapian::Document documentOf(Item::Id id, qint64 collection, const QByteArray &bytes)
+{
+    ZuvoMime::Message message;
+    message.setContent(bytes);
+    message.parse();
+    Xapian::Document doc = contentOf(message);
+    identify(doc, id, collection);
     return doc;
 }
 }
+
+IndexDocument::IndexDocument() = default;
+
+IndexDocument::IndexDocument(ZuvoMime::Message &message)
+    : d(std::make_unique<Xapian::Document>(contentOf(message)))
+{ }
+
+IndexDocument::IndexDocument(IndexDocument &&) noexcept = default;
+IndexDocument &IndexDocument::operator=(IndexDocument &&) noexcept = default;
+IndexDocument::~IndexDocument() = default;
 
 void SearchIndex::indexMessage(Item::Id id, qint64 collection, const QByteArray &bytes)
 {
@@ -395,33 +428,28 @@ void SearchIndex::indexMessages(const QList<MessageToIndex> &messages)
     }
     // Reading the messages is most of the work, and a burst of new mail comes as a batch.
     std::vector<Xapian::Document> docs(size_t(messages.size()));
-    auto make = [&](qsizetype i) {
+    sideBySide(messages.size(), [&](qsizetype i) {
         const MessageToIndex &m = messages.at(i);
         docs[size_t(i)] = documentOf(m.id, m.collection, m.bytes);
-    };
-    constexpr qsizetype perTask = 32;
-    if (messages.size() < 2 * perTask) {
-        for (qsizetype i = 0; i < messages.size(); ++i) {
-            make(i);
-        }
-    } else {
-        QList<qsizetype> starts;
-        for (qsizetype first = 0; first < messages.size(); first += perTask) {
-            starts.append(first);
-        }
-        QtConcurrent::blockingMap(starts, [&](qsizetype first) {
-            for (qsizetype i = first; i < qMin(messages.size(), first + perTask); ++i) {
-                make(i);
-            }
-        });
-    }
+    });
     for (qsizetype i = 0; i < messages.size(); ++i) {
-        const Item::Id id = messages.at(i).id;
-        d->pending.insert(id);
-        d->write("Cannot index a message:",
-            [id, doc = std::move(docs[size_t(i)])](Xapian::WritableDatabase &database) {
-                database.replace_document(idTerm(id), doc);
-            });
+        d->replace(messages.at(i).id, std::move(docs[size_t(i)]));
+    }
+}
+
+void SearchIndex::indexDocuments(
+    std::vector<IndexDocument> documents, const QList<Item::Id> &ids, qint64 collection)
+{
+    if (!d->db) {
+        return;
+    }
+    for (qsizetype i = 0; i < ids.size() && size_t(i) < documents.size(); ++i) {
+        if (!documents[size_t(i)].d) {
+            continue;
+        }
+        Xapian::Document doc = std::move(*documents[size_t(i)].d);
+        identify(doc, ids.at(i), collection);
+        d->replace(ids.at(i), std::move(doc));
     }
 }
 
@@ -477,17 +505,25 @@ void SearchIndex::commitLater()
         return;
     }
     d->commitScheduled = true;
-    QTimer::singleShot(0, &d->context, [this] {
-        if (!d->commitScheduled) {
-            return;
-        }
-        if (!d->db || !d->onDisk) {
-            commit();
-            return;
-        }
-        d->commitScheduled = false;
-        d->startWorker();
-    });
+    QTimer::singleShot(0, &d->context, [this] { startScheduledCommit(); });
+}
+
+void SearchIndex::startScheduledCommit()
+{
+    if (!d->commitScheduled) {
+        return;
+    }
+    if (!d->db || !d->onDisk) {
+        commit();
+        return;
+    }
+    // Waiting for the commit in flight would hold up the GUI thread as long as it takes: this one
+    // starts when that one is done.
+    if (d->workerRunning) {
+        return;
+    }
+    d->commitScheduled = false;
+    d->startWorker();
 }
 
 void SearchIndex::commit()

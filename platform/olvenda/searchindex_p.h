@@ -14,10 +14,38 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+namespace Xapian
+{
+class Document;
+}
+
+namespace ZuvoMime
+{
+class Message;
+}
 
 namespace Olvenda
 {
 class SearchIndexPrivate;
+
+// What the index holds of one message but for its item and folder, which
+// SearchIndex::indexDocuments() adds: made on any thread, from a parsed message, so that the
+// reading (most of the work of indexing) is done where the message was parsed already.
+class IndexDocument
+{
+public:
+    IndexDocument();
+    explicit IndexDocument(ZuvoMime::Message &message);
+    IndexDocument(IndexDocument &&) noexcept;
+    IndexDocument &operator=(IndexDocument &&) noexcept;
+    ~IndexDocument();
+
+private:
+    friend class SearchIndex;
+    std::unique_ptr<Xapian::Document> d;
+};
 
 struct SearchCriteria
 {
@@ -69,9 +97,13 @@ public:
         QByteArray bytes;
     };
     void indexMessages(const QList<MessageToIndex> &messages);
+    // Indexes the documents made for the items' messages, the i-th of them for the i-th id.
+    void indexDocuments(
+        std::vector<IndexDocument> documents, const QList<Item::Id> &ids, qint64 collection);
     void remove(Item::Id id);
     void move(Item::Id id, qint64 collection);
-    // Writes what changed to disk on the next event-loop turn; searches see changes at once.
+    // Writes what changed to disk on the next event-loop turn, or once the write before it is done
+    // (nothing waits for that one); searches see changes at once.
     void commitLater();
     void commit();
 
@@ -93,6 +125,7 @@ public:
 
 private:
     bool openDatabase(const QString &path);
+    void startScheduledCommit();
 
     std::unique_ptr<SearchIndexPrivate> const d;
 };

@@ -7,6 +7,7 @@
 #include "olvenda/payloadserializer.h"
 #include "olvenda/searchindex_p.h"
 #include "olvenda/storedatabase_p.h"
+#include "olvenda/storewriter_p.h"
 #include "olvenda/tag_p.h"
 #include "olvenda_debug.h"
 
@@ -118,6 +119,7 @@ int depthFor(CollectionFetchScope::AncestorRetrieval retrieval)
 
 StoreBackend::StoreBackend()
     : mDb(std::make_unique<StoreDatabase>())
+    , mWriter(std::make_unique<StoreWriter>(mDb.get()))
     , mIndex(std::make_unique<SearchIndex>())
     , mIndexRetry(new QTimer(this))
 {
@@ -127,6 +129,7 @@ StoreBackend::StoreBackend()
     mIndexRetry->setInterval(std::chrono::seconds(30));
     connect(mIndexRetry, &QTimer::timeout, this, &StoreBackend::catchUpSearchIndex);
     mIndex->setBehindChangedHandler([this](bool behind) {
+        mIndexBehind = behind;
         if (behind) {
             qCWarning(OLVENDA_LOG) << "The search index could not be written; messages stay"
                                    << "unsearchable until it catches up";
@@ -219,6 +222,8 @@ void StoreBackend::closeAtExit()
     if (!store->mDb->isOpen()) {
         return;
     }
+    // What was asked for is written and in memory, and in the index with it.
+    store->mWriter->stop();
     // The index writes on the global thread pool, which exists while the application does.
     if (QCoreApplication::instance()) {
         store->mIndexRetry->stop();
@@ -246,18 +251,24 @@ void StoreBackend::clearMemory()
     mNextItemId = 1;
     mNextTagId = 1;
     mIdentity.clear();
+    mRemoving.clear();
     addRoot();
 }
 
 StoreResult StoreBackend::open(const QString &path)
 {
     mOpenTried = true;
+    mWriter->stop();
     mDb->close();
     clearMemory();
     mOpenResult = mDb->open(path);
     if (mOpenResult.ok()) {
         StoreDatabase::Contents contents;
         mOpenResult = mDb->load(&contents);
+        // A store in memory has one connection, and one on read-only media takes no writes.
+        if (mOpenResult.ok() && !mDb->inMemory() && !mDb->isReadOnly()) {
+            mOpenResult = mWriter->start();
+        }
         if (mOpenResult.ok()) {
             for (auto &entry : contents.collections) {
                 mCollections[entry.first] = std::move(entry.second);
@@ -316,27 +327,57 @@ StoreResult StoreBackend::open(const QString &path)
     return mOpenResult;
 }
 
-template <typename Writer> StoreResult StoreBackend::write(const QString &what, Writer &&writer)
+StoreResult StoreBackend::write(
+    const QString &what, std::function<bool(StoreDatabase &)> statements)
 {
     StoreResult result = ready();
     if (!result.ok()) {
         return result;
     }
-    result = mDb->begin();
-    if (!result.ok()) {
-        return result;
+    result = mWriter->run({ .what = what, .statements = std::move(statements) });
+    if (result.ok()) {
+        catchUpAfterWrite();
     }
-    if (!writer(*mDb)) {
-        result = mDb->error(what);
-        mDb->rollback();
-        return result;
-    }
-    result = mDb->commit();
-    if (result.ok() && mIndex->isBehind() && !mCatchUpScheduled) {
+    return result;
+}
+
+void StoreBackend::writeLater(const QString &what, std::function<bool(StoreDatabase &)> statements,
+    bool removesRows, std::function<void(const StoreResult &)> apply,
+    std::function<void(const StoreResult &)> done)
+{
+    StoreWriter::Write write { .what = what,
+        .statements = std::move(statements),
+        .removesRows = removesRows,
+        .done
+        = [this, apply = std::move(apply), done = std::move(done)](const StoreResult &result) {
+              const quint64 hold = ++mLastHold;
+              mHolding = hold;
+              apply(result);
+              mHolding = 0;
+              if (result.ok()) {
+                  catchUpAfterWrite();
+              }
+              // As a job that did its work in its first turn: it reports, monitors hear after it.
+              QMetaObject::invokeMethod(
+                  this,
+                  [this, hold, done, result] {
+                      done(result);
+                      mReleased = std::max(mReleased, hold);
+                      if (!mPending.isEmpty()) {
+                          scheduleDispatch();
+                      }
+                  },
+                  Qt::QueuedConnection);
+          } };
+    mWriter->submit(std::move(write));
+}
+
+void StoreBackend::catchUpAfterWrite()
+{
+    if (mIndexBehind && !mCatchUpScheduled) {
         mCatchUpScheduled = true;
         QTimer::singleShot(0, this, &StoreBackend::catchUpSearchIndex);
     }
-    return result;
 }
 
 QByteArray StoreBackend::storedPayload(const ItemRecord &record) const
@@ -371,6 +412,8 @@ void StoreBackend::addRoot()
 
 void StoreBackend::reset()
 {
+    // What the writes in flight change is applied before their notifications are dropped.
+    mWriter->stop();
     mJobPlans.clear();
     mPending.clear();
     open(StoreDatabase::memoryPath());
@@ -535,7 +578,7 @@ StoreResult StoreBackend::checkItemsExist(const Item::List &items) const
         if (!item.isValid()) {
             return failure(StoreError::InvalidArgument, zuvoi18n("The item was never stored"));
         }
-        if (mItems.count(item.id()) == 0) {
+        if (mItems.count(item.id()) == 0 || mRemoving.contains(item.id())) {
             return itemNotFound(item.id());
         }
     }
@@ -682,23 +725,32 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
     return {};
 }
 
-StoreResult StoreBackend::prepareItem(
-    const Item &item, const CollectionRecord *folder, ItemRecord *record)
+StoreResult StoreBackend::describeItem(const Item &item, ItemRecord *record)
 {
     if (item.mimeType().isEmpty()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("The item has no MIME type"));
     }
-    StoreResult result = resolveTags(item.tags(), &record->tags);
-    if (!result.ok()) {
-        return result;
-    }
-    record->collection = folder->id;
     record->remoteId = item.remoteId();
     record->mimeType = item.mimeType();
     record->revision = 0;
     record->flags = item.flags();
     storePayload(item, record);
     record->attributes = ItemPrivate::get(item)->attributes.serializedAll();
+    return {};
+}
+
+StoreResult StoreBackend::prepareItem(
+    const Item &item, const CollectionRecord *folder, ItemRecord *record)
+{
+    StoreResult result = describeItem(item, record);
+    if (!result.ok()) {
+        return result;
+    }
+    result = resolveTags(item.tags(), &record->tags);
+    if (!result.ok()) {
+        return result;
+    }
+    record->collection = folder->id;
     return {};
 }
 
@@ -726,12 +778,46 @@ QByteArray StoreBackend::identity()
         mIdentity = mDb->note(key);
         if (mIdentity.isEmpty() && !mDb->isReadOnly()) {
             const QByteArray made = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-            if (mDb->setNote(key, made)) {
+            if (write(zuvoi18n("Cannot store the identity of the store"),
+                    [&made](StoreDatabase &db) { return db.setNote(key, made); })
+                    .ok()) {
                 mIdentity = made;
             }
         }
     }
     return mIdentity;
+}
+
+Item::Id StoreBackend::reserveIds(qsizetype count)
+{
+    const Item::Id first = mNextItemId;
+    mNextItemId += count;
+    return first;
+}
+
+void StoreBackend::releaseIds(Item::Id first, qsizetype count)
+{
+    if (mNextItemId == first + count) {
+        mNextItemId = first;
+    }
+}
+
+namespace
+{
+// The statements that store new items, with the next id and the note.
+std::function<bool(StoreDatabase &)> inserting(
+    std::shared_ptr<const std::vector<ItemRecord>> records, Item::Id nextId,
+    std::optional<StoreNote> note)
+{
+    return [records = std::move(records), nextId, note = std::move(note)](StoreDatabase &db) {
+        for (const ItemRecord &record : *records) {
+            if (!db.insertItem(record)) {
+                return false;
+            }
+        }
+        return db.setCounter("next_item", nextId) && (!note || db.setNote(note->key, note->value));
+    };
+}
 }
 
 StoreResult StoreBackend::createItems(
@@ -746,42 +832,88 @@ StoreResult StoreBackend::createItems(
     if (!result.ok()) {
         return result;
     }
-    std::vector<ItemRecord> records;
-    records.reserve(items.size());
-    Item::Id nextId = mNextItemId;
+    auto records = std::make_shared<std::vector<ItemRecord>>();
+    records->reserve(items.size());
     for (const Item &item : items) {
         ItemRecord record;
         result = prepareItem(item, folder, &record);
         if (!result.ok()) {
             return result;
         }
-        record.id = nextId++;
-        records.push_back(std::move(record));
+        records->push_back(std::move(record));
     }
-    result = write(zuvoi18n("Cannot store the item"), [&](StoreDatabase &db) {
-        for (const ItemRecord &record : records) {
-            if (!db.insertItem(record)) {
-                return false;
-            }
-        }
-        return db.setCounter("next_item", nextId) && (!note || db.setNote(note->key, note->value));
-    });
+    const Item::Id first = reserveIds(items.size());
+    for (size_t i = 0; i < records->size(); ++i) {
+        (*records)[i].id = first + Item::Id(i);
+    }
+    result = write(zuvoi18n("Cannot store the item"),
+        inserting(records, first + items.size(),
+            note ? std::optional<StoreNote>(*note) : std::optional<StoreNote>()));
     if (!result.ok()) {
+        releaseIds(first, items.size());
         return result;
     }
-    mNextItemId = nextId;
     QList<SearchIndex::MessageToIndex> toIndex;
-    for (const ItemRecord &record : records) {
+    for (const ItemRecord &record : std::as_const(*records)) {
         if (record.payloadFormat == SearchIndex::messageFormat()) {
             toIndex.append({ record.id, record.collection, record.payloadBytes });
         }
     }
     mIndex->indexMessages(toIndex);
-    for (qsizetype i = 0; i < items.size(); ++i) {
+    remember(*records, &items, out);
+    return {};
+}
+
+StoreResult StoreBackend::createItemsLater(std::vector<ItemRecord> records,
+    std::vector<IndexDocument> documents, const Collection &collection, const StoreNote &note,
+    std::function<void(const StoreResult &)> done)
+{
+    StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
+    const CollectionRecord *folder = nullptr;
+    result = destinationFor(collection, &folder);
+    if (!result.ok()) {
+        return result;
+    }
+    const qsizetype count = qsizetype(records.size());
+    const Item::Id first = reserveIds(count);
+    for (qsizetype i = 0; i < count; ++i) {
         ItemRecord &record = records[size_t(i)];
+        record.id = first + i;
+        record.collection = folder->id;
+        record.revision = 0;
+    }
+    auto stored = std::make_shared<std::vector<ItemRecord>>(std::move(records));
+    // Held here (they are not copied), taken by the index once the items are stored.
+    auto index = std::make_shared<std::vector<IndexDocument>>(std::move(documents));
+    writeLater(
+        zuvoi18n("Cannot store the item"), inserting(stored, first + count, note), false,
+        [this, stored, index, first, count, folderId = folder->id](const StoreResult &result) {
+            if (!result.ok()) {
+                releaseIds(first, count);
+                return;
+            }
+            QList<Item::Id> ids;
+            for (const ItemRecord &record : std::as_const(*stored)) {
+                ids.append(record.id);
+            }
+            mIndex->indexDocuments(std::move(*index), ids, folderId);
+            remember(*stored, nullptr, nullptr);
+        },
+        std::move(done));
+    return {};
+}
+
+void StoreBackend::remember(
+    std::vector<ItemRecord> &records, const Item::List *items, Item::List *out)
+{
+    for (size_t i = 0; i < records.size(); ++i) {
+        ItemRecord &record = records[i];
         queue({ .type = Notification::ItemAdded, .item = record, .to = record.collection });
-        if (out) {
-            Item stored = items.at(i);
+        if (out && items) {
+            Item stored = items->at(qsizetype(i));
             ItemPrivate *d = ItemPrivate::get(stored);
             d->id = record.id;
             d->revision = record.revision;
@@ -797,7 +929,6 @@ StoreResult StoreBackend::createItems(
         mItems.emplace(id, std::move(record));
     }
     mIndex->commitLater();
-    return {};
 }
 
 StoreResult StoreBackend::modifyItem(
@@ -812,7 +943,7 @@ StoreResult StoreBackend::modifyItem(
             StoreError::InvalidArgument, zuvoi18n("Cannot change an item that was never stored"));
     }
     const auto it = mItems.find(item.id());
-    if (it == mItems.end()) {
+    if (it == mItems.end() || mRemoving.contains(item.id())) {
         return itemNotFound(item.id());
     }
     ItemRecord &record = it->second;
@@ -894,7 +1025,7 @@ StoreResult StoreBackend::modifyItem(
     return {};
 }
 
-StoreResult StoreBackend::deleteItems(const Item::List &items, Item::List *out)
+StoreResult StoreBackend::checkDeletable(const Item::List &items) const
 {
     StoreResult result = ready();
     if (!result.ok()) {
@@ -905,23 +1036,37 @@ StoreResult StoreBackend::deleteItems(const Item::List &items, Item::List *out)
         return result;
     }
     for (const Item &item : items) {
-        const CollectionRecord *folder = collectionRecord(mItems[item.id()].collection);
+        const CollectionRecord *folder = collectionRecord(mItems.at(item.id()).collection);
         if (folder && !(folder->rights & Collection::CanDeleteItem)) {
             return failure(StoreError::AccessDenied,
                 zuvoi18n("Items in the folder \"%1\" cannot be deleted", folder->name));
         }
     }
-    result = write(zuvoi18n("Cannot delete the items"), [&](StoreDatabase &db) {
-        for (const Item &item : items) {
-            if (!db.deleteItem(item.id())) {
+    return {};
+}
+
+namespace
+{
+std::function<bool(StoreDatabase &)> deleting(const Item::List &items)
+{
+    QList<Item::Id> ids;
+    ids.reserve(items.size());
+    for (const Item &item : items) {
+        ids.append(item.id());
+    }
+    return [ids](StoreDatabase &db) {
+        for (const Item::Id id : ids) {
+            if (!db.deleteItem(id)) {
                 return false;
             }
         }
         return true;
-    });
-    if (!result.ok()) {
-        return result;
-    }
+    };
+}
+}
+
+void StoreBackend::forgetItems(const Item::List &items, Item::List *out)
+{
     ItemFetchScope scope;
     for (const Item &item : items) {
         const auto it = mItems.find(item.id());
@@ -938,6 +1083,44 @@ StoreResult StoreBackend::deleteItems(const Item::List &items, Item::List *out)
         mItems.erase(it);
     }
     mIndex->commitLater();
+}
+
+StoreResult StoreBackend::deleteItems(const Item::List &items, Item::List *out)
+{
+    StoreResult result = checkDeletable(items);
+    if (!result.ok()) {
+        return result;
+    }
+    result = write(zuvoi18n("Cannot delete the items"), deleting(items));
+    if (!result.ok()) {
+        return result;
+    }
+    forgetItems(items, out);
+    return {};
+}
+
+StoreResult StoreBackend::deleteItemsLater(const Item::List &items,
+    std::function<void(const StoreResult &, const Item::List &deleted)> done)
+{
+    const StoreResult result = checkDeletable(items);
+    if (!result.ok()) {
+        return result;
+    }
+    for (const Item &item : items) {
+        mRemoving.insert(item.id());
+    }
+    auto deleted = std::make_shared<Item::List>();
+    writeLater(
+        zuvoi18n("Cannot delete the items"), deleting(items), true,
+        [this, items, deleted](const StoreResult &result) {
+            for (const Item &item : items) {
+                mRemoving.remove(item.id());
+            }
+            if (result.ok()) {
+                forgetItems(items, deleted.get());
+            }
+        },
+        [deleted, done = std::move(done)](const StoreResult &result) { done(result, *deleted); });
     return {};
 }
 
@@ -966,16 +1149,20 @@ StoreResult StoreBackend::moveItems(
     }
     const Collection::Id target = folder->id;
     QSet<Item::Id> moving;
-    result = write(zuvoi18n("Cannot move the items"), [&](StoreDatabase &db) {
-        for (const Item &item : items) {
-            ItemRecord record = mItems[item.id()];
-            if (record.collection != target && !moving.contains(record.id)) {
-                moving.insert(record.id);
-                record.collection = target;
-                ++record.revision;
-                if (!db.updateItem(record, false)) {
-                    return false;
-                }
+    std::vector<ItemRecord> moved;
+    for (const Item &item : items) {
+        ItemRecord record = mItems[item.id()];
+        if (record.collection != target && !moving.contains(record.id)) {
+            moving.insert(record.id);
+            record.collection = target;
+            ++record.revision;
+            moved.push_back(std::move(record));
+        }
+    }
+    result = write(zuvoi18n("Cannot move the items"), [&moved](StoreDatabase &db) {
+        for (const ItemRecord &record : moved) {
+            if (!db.updateItem(record, false)) {
+                return false;
             }
         }
         return true;
@@ -1017,31 +1204,25 @@ StoreResult StoreBackend::copyItems(
         return result;
     }
     const Collection::Id target = folder->id;
-    std::vector<ItemRecord> copies;
-    Item::Id nextId = mNextItemId;
+    auto copies = std::make_shared<std::vector<ItemRecord>>();
+    const Item::Id first = reserveIds(items.size());
     for (const Item &item : items) {
         const ItemRecord &source = mItems[item.id()];
         ItemRecord copy = source;
         copy.payloadBytes = storedPayload(source);
-        copy.id = nextId++;
+        copy.id = first + Item::Id(copies->size());
         copy.collection = target;
         copy.revision = 0;
         copy.remoteId.clear();
-        copies.push_back(std::move(copy));
+        copies->push_back(std::move(copy));
     }
-    result = write(zuvoi18n("Cannot copy the items"), [&](StoreDatabase &db) {
-        for (const ItemRecord &copy : copies) {
-            if (!db.insertItem(copy)) {
-                return false;
-            }
-        }
-        return db.setCounter("next_item", nextId);
-    });
+    result = write(
+        zuvoi18n("Cannot copy the items"), inserting(copies, first + items.size(), std::nullopt));
     if (!result.ok()) {
+        releaseIds(first, items.size());
         return result;
     }
-    mNextItemId = nextId;
-    for (ItemRecord &copy : copies) {
+    for (ItemRecord &copy : *copies) {
         if (copy.payloadFormat == SearchIndex::messageFormat()) {
             mIndex->indexMessage(copy.id, copy.collection, copy.payloadBytes);
         }
@@ -1264,19 +1445,15 @@ StoreResult StoreBackend::removeCollection(const Collection &collection)
     collectDescendants(collection.id(), &ids);
     // Deepest first, items before their folder, so every notification describes a known parent.
     std::reverse(ids.begin(), ids.end());
-    const StoreResult result = write(zuvoi18n("Cannot remove the folder"), [&](StoreDatabase &db) {
-        for (Collection::Id id : std::as_const(ids)) {
-            for (const auto &entry : mItems) {
-                if (entry.second.collection == id && !db.deleteItem(entry.first)) {
-                    return false;
-                }
-            }
-            if (!db.deleteCollection(id)) {
-                return false;
-            }
-        }
-        return true;
-    });
+    const StoreResult result
+        = write(zuvoi18n("Cannot remove the folder"), [&ids](StoreDatabase &db) {
+              for (Collection::Id id : std::as_const(ids)) {
+                  if (!db.deleteItemsIn(id) || !db.deleteCollection(id)) {
+                      return false;
+                  }
+              }
+              return true;
+          });
     if (!result.ok()) {
         return result;
     }
@@ -1377,18 +1554,24 @@ StoreResult StoreBackend::removeTag(const Tag &tag)
     if (!tag.isValid() || it == mTags.end()) {
         return failure(StoreError::NotFound, zuvoi18n("Tag %1 does not exist", tag.id()));
     }
-    const StoreResult result = write(zuvoi18n("Cannot remove the tag"), [&](StoreDatabase &db) {
-        for (const auto &entry : mItems) {
-            if (entry.second.tags.contains(tag.id())) {
-                ItemRecord record = entry.second;
-                record.tags.removeAll(tag.id());
-                if (!db.updateItem(record, false)) {
-                    return false;
-                }
-            }
+    std::vector<ItemRecord> untagged;
+    for (const auto &entry : mItems) {
+        if (entry.second.tags.contains(tag.id())) {
+            ItemRecord record = entry.second;
+            record.tags.removeAll(tag.id());
+            untagged.push_back(std::move(record));
         }
-        return db.deleteTag(tag.id());
-    });
+    }
+    const Tag::Id id = tag.id();
+    const StoreResult result
+        = write(zuvoi18n("Cannot remove the tag"), [&untagged, id](StoreDatabase &db) {
+              for (const ItemRecord &record : untagged) {
+                  if (!db.updateItem(record, false)) {
+                      return false;
+                  }
+              }
+              return db.deleteTag(id);
+          });
     if (!result.ok()) {
         return result;
     }
@@ -1421,6 +1604,19 @@ Collection::Id StoreBackend::specialCollection(int type) const
     return mSpecial.value(type, -1);
 }
 
+bool StoreBackend::setMaxPageCount(int pages)
+{
+    if (!ready().ok()) {
+        return false;
+    }
+    // A setting of the connection that writes.
+    return mWriter
+        ->run({ .what = QString(),
+            .statements = [pages](StoreDatabase &db) { return db.setMaxPageCount(pages); },
+            .setting = true })
+        .ok();
+}
+
 void StoreBackend::addJobPlan(const JobPlan &plan)
 {
     mJobPlans.append(plan);
@@ -1449,7 +1645,13 @@ void StoreBackend::unregisterMonitor(Monitor *monitor)
 
 void StoreBackend::queue(Notification notification)
 {
+    notification.hold = mHolding;
     mPending.append(std::move(notification));
+    scheduleDispatch();
+}
+
+void StoreBackend::scheduleDispatch()
+{
     if (!mDispatchScheduled) {
         // Posted, so monitors hear of a change only after the call that made it, and after the
         // result of the job that made it.
@@ -1461,7 +1663,13 @@ void StoreBackend::queue(Notification notification)
 void StoreBackend::dispatch()
 {
     mDispatchScheduled = false;
-    const QList<Notification> pending = std::exchange(mPending, {});
+    // In the order of the changes: those after one still held wait with it.
+    qsizetype ready = 0;
+    while (ready < mPending.size() && mPending.at(ready).hold <= mReleased) {
+        ++ready;
+    }
+    const QList<Notification> pending = mPending.first(ready);
+    mPending.remove(0, ready);
     const QList<QPointer<Monitor>> monitors = mMonitors;
     for (const Notification &notification : pending) {
         for (const QPointer<Monitor> &monitor : monitors) {

@@ -2,6 +2,14 @@
 // The in-process service: the folder tree, the items and tags, and the queue of change
 // notifications for monitors. One instance per process, used from the GUI thread only. Jobs and
 // the test fixture call it; nothing else does.
+//
+// The records in memory are the truth, and every change is written through to the database first
+// (StoreDatabase), through one queue of writes (StoreWriter). A call that changes the store checks
+// its arguments against the records in memory, writes, and changes the records once the write is
+// committed. Most calls wait for their write; the `...Later` ones return once the change is
+// checked and queued, the write runs off the GUI thread, and the records change on a later turn
+// of the event loop (in the order of the writes): their jobs hear of the outcome after that, and
+// monitors after their jobs.
 #pragma once
 
 #include "olvenda/collection.h"
@@ -9,6 +17,7 @@
 #include "olvenda/item.h"
 #include "olvenda/item_p.h"
 #include "olvenda/itemfetchscope.h"
+#include "olvenda/searchindex_p.h"
 #include "olvenda/tag.h"
 #include "olvenda/tagfetchscope.h"
 
@@ -18,9 +27,11 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QTimer;
@@ -29,8 +40,8 @@ QT_END_NAMESPACE
 namespace Olvenda
 {
 class Monitor;
-class SearchIndex;
 class StoreDatabase;
+class StoreWriter;
 
 struct CollectionRecord
 {
@@ -101,6 +112,9 @@ struct Notification
     Collection::Id from = -1;
     Collection::Id to = -1;
     QSet<QByteArray> parts;
+    // Made by a write that ran off the GUI thread: delivered once its job heard of it (see
+    // StoreBackend::writeLater()).
+    quint64 hold = 0;
 };
 
 // What went wrong, with the error code of Olvenda::Job and a text for the user.
@@ -162,6 +176,14 @@ public:
     // given. Notifications as for createItem.
     StoreResult createItems(const Item::List &items, const Collection &collection, Item::List *out,
         const StoreNote *note = nullptr);
+    // The same for records made off the GUI thread (describeItem(), without tags) and the index
+    // documents of their messages (empty for an item without one), the note always: checked at
+    // once, stored later; `done` tells the outcome once the records in memory have it.
+    StoreResult createItemsLater(std::vector<ItemRecord> records,
+        std::vector<IndexDocument> documents, const Collection &collection, const StoreNote &note,
+        std::function<void(const StoreResult &)> done);
+    // What the store keeps of a new item but its id, folder and tags; safe on any thread.
+    static StoreResult describeItem(const Item &item, ItemRecord *record);
     // A note written with items; empty when there is none.
     QByteArray note(const QString &key) const;
     // What tells this store from another one whose ids are the same (ids start at 1 in every
@@ -184,6 +206,9 @@ public:
     StoreResult createItem(const Item &item, const Collection &collection, Item *out);
     StoreResult modifyItem(const Item &item, bool revisionCheck, bool ignorePayload, Item *out);
     StoreResult deleteItems(const Item::List &items, Item::List *out);
+    // Checked at once, removed later: `done` has the outcome and the items as they were.
+    StoreResult deleteItemsLater(const Item::List &items,
+        std::function<void(const StoreResult &, const Item::List &deleted)> done);
     StoreResult moveItems(const Item::List &items, const Collection &destination, Item::List *out);
     StoreResult copyItems(const Item::List &items, const Collection &destination, Item::List *out);
     enum FetchDepth
@@ -206,6 +231,9 @@ public:
     StoreResult removeTag(const Tag &tag);
     void setSpecialCollection(int type, Collection::Id id);
     Collection::Id specialCollection(int type) const;
+
+    // Caps the database at that many pages, so that tests meet a full disk.
+    bool setMaxPageCount(int pages);
 
     void addJobPlan(const JobPlan &plan);
     // The first plan for the class (or for any class), removed from the list.
@@ -239,19 +267,38 @@ private:
     ~StoreBackend() override;
     void addRoot();
     void queue(Notification notification);
+    void scheduleDispatch();
     void dispatch();
     const CollectionRecord *collectionRecord(Collection::Id id) const;
     QList<Collection::Id> childrenOf(Collection::Id id) const;
     void collectDescendants(Collection::Id id, QList<Collection::Id> *out) const;
     StoreResult resolveTags(const Tag::List &tags, QList<Tag::Id> *out) const;
     StoreResult checkItemsExist(const Item::List &items) const;
+    StoreResult checkDeletable(const Item::List &items) const;
+    void forgetItems(const Item::List &items, Item::List *out);
+    // Ids for new items, and back when they were not stored and none was given out after them.
+    Item::Id reserveIds(qsizetype count);
+    void releaseIds(Item::Id first, qsizetype count);
+    // Mirrors stored new items in memory (the index has their messages); `items`, when given,
+    // are what they were made from, and `out` gets them as stored.
+    void remember(std::vector<ItemRecord> &records, const Item::List *items, Item::List *out);
     StoreResult destinationFor(const Collection &destination, const CollectionRecord **out) const;
     static void storePayload(const Item &item, ItemRecord *record);
     QByteArray storedPayload(const ItemRecord &record) const;
     StoreResult prepareItem(const Item &item, const CollectionRecord *folder, ItemRecord *record);
     void clearMemory();
-    // Runs the writes in one transaction; nothing is written when one of them fails.
-    template <typename Writer> StoreResult write(const QString &what, Writer &&writer);
+    // Runs the statements in one transaction after every write asked for before, and waits for
+    // it; nothing is written when one of them fails. The statements run off the GUI thread (see
+    // StoreWriter::Write): they use what the caller made for them, not the records in memory.
+    StoreResult write(const QString &what, std::function<bool(StoreDatabase &)> statements);
+    // Queues the write and returns. Once it ran, `apply` changes the records in memory (GUI
+    // thread, in the order of the writes, committed or not), and `done` tells the job on a later
+    // turn of the event loop; what `apply` queued for monitors waits for that. `removesRows`: as
+    // StoreWriter::Write has it.
+    void writeLater(const QString &what, std::function<bool(StoreDatabase &)> statements,
+        bool removesRows, std::function<void(const StoreResult &)> apply,
+        std::function<void(const StoreResult &)> done);
+    void catchUpAfterWrite();
     void ensureOpen() const;
 
     std::map<Collection::Id, CollectionRecord> mCollections;
@@ -265,13 +312,23 @@ private:
     QList<JobPlan> mJobPlans;
     QList<Notification> mPending;
     bool mDispatchScheduled = false;
+    // Notifications are held by the write that made them until its job heard of it: the holds
+    // given out, the one of the write being applied, and the last one released.
+    quint64 mLastHold = 0;
+    quint64 mHolding = 0;
+    quint64 mReleased = 0;
+    // Items whose removal is queued: already gone for every later check.
+    QSet<Item::Id> mRemoving;
     QList<QPointer<Monitor>> mMonitors;
     std::unique_ptr<StoreDatabase> mDb;
+    std::unique_ptr<StoreWriter> mWriter;
     std::unique_ptr<SearchIndex> mIndex;
     StoreResult mOpenResult;
     bool mOpenTried = false;
     QTimer *mIndexRetry = nullptr;
     bool mCatchUpScheduled = false;
+    // As the index last told, without waiting for its writes in flight.
+    bool mIndexBehind = false;
 };
 
 // Error codes, the same as Olvenda::Job's.

@@ -118,8 +118,24 @@ StoreDatabase::~StoreDatabase()
     close();
 }
 
+StoreResult StoreDatabase::openWriter(const QString &path)
+{
+    close();
+    mPath = path;
+    if (StoreResult opened = openConnection(path); !opened.ok()) {
+        return opened;
+    }
+    if (!exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+        const StoreResult result = error(zuvoi18n("Cannot open the store"));
+        close();
+        return result;
+    }
+    return {};
+}
+
 void StoreDatabase::close()
 {
+    releaseSnapshot();
     if (mDb.isValid()) {
         if (mDb.isOpen()) {
             mDb.close();
@@ -173,6 +189,33 @@ StoreResult StoreDatabase::error(const QString &what) const
     return StoreResult { StoreError::StoreFailed, text };
 }
 
+StoreResult StoreDatabase::openConnection(const QString &path)
+{
+    mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnection);
+    if (inMemory()) {
+        mDb.setDatabaseName(path);
+    } else {
+        // One process owns the store: its copy in memory is the truth, so no other program may
+        // write in between, nor read a change before that copy has it. SQLite's "unix-excl" layer
+        // gives that: the first lock the process takes on the file shuts every other process out
+        // until its last connection to the file is closed, while its own connections share the
+        // log's index in memory and lock against each other as usual.
+        QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        url.setQuery(QStringLiteral("vfs=unix-excl"));
+        mDb.setDatabaseName(QString::fromUtf8(url.toEncoded()));
+    }
+    // Another program holding the store is reported after a second, not waited for.
+    mDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000;QSQLITE_OPEN_URI"));
+    if (!mDb.open()) {
+        mLastError = mDb.lastError().databaseText();
+        mLastCode = mDb.lastError().nativeErrorCode().toInt();
+        const StoreResult result = error(zuvoi18n("Cannot open the store"));
+        close();
+        return result;
+    }
+    return {};
+}
+
 StoreResult StoreDatabase::open(const QString &path)
 {
     close();
@@ -188,28 +231,10 @@ StoreResult StoreDatabase::open(const QString &path)
     if (mReadOnly) {
         return openReadOnly(path);
     }
-    mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnection);
-    mDb.setDatabaseName(path);
-    // Another program holding the store is reported after a second, not waited for.
-    mDb.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
-    if (!mDb.open()) {
-        mLastError = mDb.lastError().databaseText();
-        mLastCode = mDb.lastError().nativeErrorCode().toInt();
-        const StoreResult result = error(zuvoi18n("Cannot open the store"));
-        close();
-        return result;
+    if (StoreResult opened = openConnection(path); !opened.ok()) {
+        return opened;
     }
     const QString openFailed = zuvoi18n("Cannot open the store");
-    // One process owns the store: its copy in memory is the truth, so no other writer may come
-    // between. Exclusive locking also lets the write-ahead log work without shared memory.
-    // FULL synchronisation: a change reported as stored survives a crash of the machine too.
-    // The log is switched on only once the file is known to be a store: switching writes to the
-    // file's header.
-    if (!inMemory() && !exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))) {
-        const StoreResult result = error(openFailed);
-        close();
-        return result;
-    }
     // Take the lock now, so a store in use elsewhere is refused at once, not at the first write.
     if (!exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         const StoreResult result = error(openFailed);
@@ -263,6 +288,9 @@ StoreResult StoreDatabase::open(const QString &path)
     query.finish();
     query.clear();
     result = commit();
+    // The log is switched on only once the file is known to be a store: switching writes to the
+    // file's header. FULL synchronisation: a change reported as stored survives a crash of the
+    // machine too.
     if (result.ok() && !inMemory()
         && (!exec(QStringLiteral("PRAGMA journal_mode=WAL"))
             || !exec(QStringLiteral("PRAGMA synchronous=FULL")))) {
@@ -512,6 +540,24 @@ void StoreDatabase::rollback()
     query.exec(QStringLiteral("ROLLBACK"));
 }
 
+void StoreDatabase::holdSnapshot()
+{
+    releaseSnapshot();
+    // A read transaction takes its snapshot at its first read, and keeps it to its end.
+    mSnapshot = exec(QStringLiteral("BEGIN"));
+    if (mSnapshot && !exec(QStringLiteral("SELECT value FROM meta WHERE key = 'format'"))) {
+        qCWarning(OLVENDA_LOG) << "Cannot hold the store's state for reading:" << mLastError;
+    }
+}
+
+void StoreDatabase::releaseSnapshot()
+{
+    if (mSnapshot) {
+        mSnapshot = false;
+        exec(QStringLiteral("COMMIT"));
+    }
+}
+
 namespace
 {
 bool run(QSqlQuery &query, QString *text, int *code)
@@ -636,6 +682,14 @@ bool StoreDatabase::deleteItem(Item::Id id)
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("DELETE FROM items WHERE id = ?"));
     q.addBindValue(id);
+    return run(q, &mLastError, &mLastCode);
+}
+
+bool StoreDatabase::deleteItemsIn(Collection::Id collection)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("DELETE FROM items WHERE collection = ?"));
+    q.addBindValue(collection);
     return run(q, &mLastError, &mLastCode);
 }
 

@@ -2,6 +2,13 @@
 // The store's records on disk: one SQLite database (write-ahead log, every change in one
 // transaction) that the in-process store loads at start and writes through on every change.
 // Message bytes stay on disk and are read when a fetch asks for them.
+//
+// One process owns a store on disk and holds it locked for as long as it has it open: another
+// one is refused at once, even for reading. Within the process, two connections share it (each
+// an instance of this class, used only in the thread that opened it): the GUI thread's, opened by
+// open(), reads, and the writer's, opened by openWriter(), writes (see StoreWriter); the log lets
+// the one read while the other writes. A store in memory or on read-only media has only the one
+// connection, which does both.
 #pragma once
 
 #include "olvenda/storebackend_p.h"
@@ -28,6 +35,8 @@ public:
 
     // Opens (or creates) the store; the file's folder is made when missing.
     StoreResult open(const QString &path);
+    // A second connection to the store that open() opened in this process, for writing.
+    StoreResult openWriter(const QString &path);
     void close();
     bool isOpen() const { return mDb.isOpen(); }
     QString path() const { return mPath; }
@@ -53,6 +62,10 @@ public:
     StoreResult begin();
     StoreResult commit();
     void rollback();
+    // Reads see the database as it is now, whatever another connection commits meanwhile, until
+    // releaseSnapshot() (or the next holdSnapshot(), which moves on to what is committed then).
+    void holdSnapshot();
+    void releaseSnapshot();
 
     // Each returns false on failure; error() tells why. Rows are written whole.
     bool insertCollection(const CollectionRecord &record);
@@ -62,6 +75,8 @@ public:
     bool insertItem(const ItemRecord &record);
     bool updateItem(const ItemRecord &record, bool withPayload);
     bool deleteItem(Item::Id id);
+    // Every item of the folder, those written since the caller looked included.
+    bool deleteItemsIn(Collection::Id collection);
     bool insertTag(const TagRecord &record);
     bool updateTag(const TagRecord &record);
     bool deleteTag(Tag::Id id);
@@ -94,6 +109,7 @@ private:
     static bool onReadOnlyMedia(const QString &path);
     StoreResult openReadOnly(const QString &path);
     StoreResult readOnlyError() const;
+    StoreResult openConnection(const QString &path);
     StoreResult createSchema();
     StoreResult upgrade(int from);
     bool exec(const QString &sql);
@@ -102,6 +118,7 @@ private:
     QString mConnection;
     QString mPath;
     bool mReadOnly = false;
+    bool mSnapshot = false;
     mutable QString mLastError;
     mutable int mLastCode = 0;
 };

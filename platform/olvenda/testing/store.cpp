@@ -5,7 +5,6 @@
 #include "olvenda/messageflags.h"
 #include "olvenda/olvenda_debug.h"
 #include "olvenda/storebackend_p.h"
-#include "olvenda/storedatabase_p.h"
 
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvombox/mbox.h"
@@ -109,8 +108,7 @@ QString Store::path()
 
 bool Store::limitDatabaseSize(int pages)
 {
-    StoreBackend::self()->ready();
-    return StoreBackend::self()->database()->setMaxPageCount(pages);
+    return StoreBackend::self()->setMaxPageCount(pages);
 }
 
 Collection Store::createCollection(const QString &name, const Collection &parent)

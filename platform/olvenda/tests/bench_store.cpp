@@ -1,9 +1,12 @@
 // Figures for the store on disk, run by hand in a Release build:
 //   bench_olvenda_store [messages]   (default 100000)
 // Generates an mbox of that many messages, imports it into a fresh store in a temporary folder,
-// then reads the list's header fields of the whole folder, runs full-text queries, and measures
-// what the store holds in memory per message after opening it again.
+// then reads the list's header fields of the whole folder, runs full-text queries, measures what
+// the store holds in memory per message after opening it again, and removes and adds 1,000
+// messages there. For the import, the removals and the arrivals it tells the longest one event
+// held the GUI thread, and what that event was.
 #include "olvenda/emailquery.h"
+#include "olvenda/itemdeletejob.h"
 #include "olvenda/itemfetchjob.h"
 #include "olvenda/mailimportjob.h"
 #include "olvenda/messageparts.h"
@@ -70,6 +73,48 @@ QByteArray generate(int count)
     return mbox;
 }
 
+// Times each event the GUI thread handles from its event loop (an event that arrives meanwhile
+// waits for it to end), and keeps the longest.
+class SteppedApplication : public QCoreApplication
+{
+public:
+    using QCoreApplication::QCoreApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (mDepth > 0) {
+            return QCoreApplication::notify(receiver, event);
+        }
+        ++mDepth;
+        QElapsedTimer step;
+        step.start();
+        const char *name = receiver->metaObject()->className();
+        const int type = int(event->type());
+        const bool handled = QCoreApplication::notify(receiver, event);
+        if (step.nsecsElapsed() > mLongest) {
+            mLongest = step.nsecsElapsed();
+            mWhat = QStringLiteral("%1, event %2").arg(QLatin1String(name)).arg(type);
+        }
+        --mDepth;
+        return handled;
+    }
+    // The longest step since the last call, with the receiver's class and the event type.
+    QByteArray takeLongestStep()
+    {
+        const QByteArray text = QStringLiteral("%1 ms (%2)")
+                                    .arg(double(mLongest) / 1e6, 0, 'f', 1)
+                                    .arg(mWhat)
+                                    .toUtf8();
+        mLongest = 0;
+        mWhat.clear();
+        return text;
+    }
+
+private:
+    int mDepth = 0;
+    qint64 mLongest = 0;
+    QString mWhat;
+};
+
 // Bytes in use on the heap: unlike the resident size, it falls when memory is freed.
 long heapInUse()
 {
@@ -79,7 +124,7 @@ long heapInUse()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    SteppedApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     const QString mboxPath = dir.filePath(QStringLiteral("generated.mbox"));
@@ -103,6 +148,7 @@ int main(int argc, char *argv[])
     const Collection folder = Testing::Store::createCollection(QStringLiteral("bench"));
     QElapsedTimer timer;
     timer.start();
+    app.takeLongestStep();
     auto *import = new MailImportJob(mboxPath, folder);
     import->setBatchSize(1000);
     if (!import->exec()) {
@@ -115,8 +161,10 @@ int main(int argc, char *argv[])
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     const int cores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
-    std::printf("import: %lld messages in %.2f s = %.0f messages/s, on %d usable core(s)\n",
-        import->importedCount(), importSeconds, import->importedCount() / importSeconds, cores);
+    std::printf("import: %lld messages in %.2f s = %.0f messages/s, on %d usable core(s), "
+                "longest GUI step %s\n",
+        import->importedCount(), importSeconds, import->importedCount() / importSeconds, cores,
+        app.takeLongestStep().constData());
     QCoreApplication::processEvents(); // lets the index commit
 
     // What the store holds in memory per message: opened afresh, nothing fetched yet.
@@ -186,5 +234,52 @@ int main(int argc, char *argv[])
         std::printf("query %s \"%s\": %lld hits, first %.2f ms, then %.2f ms (median of 4)\n", q[0],
             q[1], hits, first, (times.at(1) + times.at(2)) / 2);
     }
+
+    // 1,000 removals spread over the folder, and 1,000 arrivals (the first thousand messages of
+    // the mbox again, as the host imports them): the time to the job's result, and the longest
+    // the GUI thread was held meanwhile.
+    Item::List doomed;
+    {
+        auto *fetch = new ItemFetchJob(folder);
+        if (!fetch->exec()) {
+            std::fprintf(stderr, "fetch failed: %s\n", qPrintable(fetch->errorText()));
+            return 1;
+        }
+        const Item::List items = fetch->items();
+        const qsizetype step = qMax<qsizetype>(1, items.size() / 1000);
+        for (qsizetype i = 0; i < items.size() && doomed.size() < 1000; i += step) {
+            doomed.append(items.at(i));
+        }
+    }
+    QCoreApplication::processEvents();
+    timer.restart();
+    app.takeLongestStep();
+    auto *remove = new ItemDeleteJob(doomed);
+    if (!remove->exec()) {
+        std::fprintf(stderr, "removal failed: %s\n", qPrintable(remove->errorText()));
+        return 1;
+    }
+    std::printf("%lld removals: %lld ms to the result, longest GUI step %s\n",
+        qint64(doomed.size()), timer.elapsed(), app.takeLongestStep().constData());
+    const QString arrivalsPath = dir.filePath(QStringLiteral("arrivals.mbox"));
+    {
+        QFile file(arrivalsPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(generate(qMin(count, 1000))) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(arrivalsPath));
+            return 1;
+        }
+    }
+    QCoreApplication::processEvents();
+    timer.restart();
+    app.takeLongestStep();
+    MailImportJob *arrivals = importMail(arrivalsPath, folder);
+    if (!arrivals->exec()) {
+        std::fprintf(stderr, "arrivals failed: %s\n", qPrintable(arrivals->errorText()));
+        return 1;
+    }
+    std::printf("%lld arrivals: %lld ms to the result, longest GUI step %s\n",
+        arrivals->importedCount(), timer.elapsed(), app.takeLongestStep().constData());
+    // Closed while its folder is still there: the index writes what is pending as it closes.
+    Testing::Store::reset();
     return 0;
 }

@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -277,11 +279,43 @@ private Q_SLOTS:
         const qint64 imported = job->importedCount();
         QVERIFY(imported > 0 && imported < 40);
         QCOMPARE(imported % 5, 0);
+        // The batch that failed left the records in memory as they were: they are what the file
+        // holds.
+        const Item::List inMemory = Testing::Store::items(target);
+        QCOMPARE(inMemory.size(), imported);
 
         QVERIFY(Testing::Store::open(store));
         const Item::List items = Testing::Store::items(target);
-        QCOMPARE(items.size(), imported);
+        QCOMPARE(items, inMemory);
         QCOMPARE(subject(items.constLast()), QStringLiteral("message %1").arg(imported - 1));
+    }
+
+    // On one core the thread pool has a single thread. A batch is read and parsed on it, its
+    // messages side by side: the thread gives its place up while it waits for them, so the
+    // import still ends.
+    void importsWithAThreadPoolOfOne()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+        QByteArray mbox;
+        for (int i = 0; i < 300; ++i) {
+            mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\nSubject: message "
+                + QByteArray::number(i) + "\n\nBody " + QByteArray::number(i) + ".\n\n";
+        }
+        const QString path = mDir.filePath(QStringLiteral("one-thread.mbox"));
+        QVERIFY(writeFile(path, mbox));
+
+        auto *job = new MailImportJob(path, mTarget);
+        job->setBatchSize(200);
+        QSignalSpy result(job, &MailImportJob::result);
+        QVERIFY(result.wait(60000));
+        QCOMPARE(job->error(), 0);
+        QCOMPARE(job->importedCount(), 300);
+        const Item::List items = Testing::Store::items(mTarget);
+        QCOMPARE(items.size(), 300);
+        QCOMPARE(subject(items.constLast()), QStringLiteral("message 299"));
     }
 
     void theHostImportsIntoANewFolder()

@@ -15,6 +15,7 @@
 #include "olvenda/mailimportjob.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/messageparts.h"
+#include "olvenda/monitor.h"
 #include "olvenda/storebackend_p.h"
 #include "olvenda/storedatabase_p.h"
 #include "olvenda/tagattribute.h"
@@ -182,6 +183,48 @@ int writeAndCrash(const QString &path)
     }
     ::_exit(0);
 }
+}
+
+// The child process: a second program that asks for the store the first one has open. Prints
+// why it was refused.
+int openInUse(const QString &path)
+{
+    QString error;
+    if (Testing::Store::open(path, &error)) {
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(error));
+    return 0;
+}
+
+// The child process: ten messages in a folder "kept", and an import of the mbox in batches of ten
+// into a folder "imported". Once the first batch is stored, five of the kept messages are
+// removed, and the program ends as a program ends (the event loop left, the application object
+// destroyed) right after the removal's job queued its write, while the import reads its next
+// batch.
+int quitWhileWriting(QCoreApplication &app, const QString &path, const QString &mbox)
+{
+    if (!Testing::Store::open(path)) {
+        return 2;
+    }
+    const Collection kept = Testing::Store::createCollection(QStringLiteral("kept"));
+    Item::List items;
+    for (int i = 0; i < 10; ++i) {
+        items.append(Testing::Store::createItem(
+            messageItem("Subject: kept " + QByteArray::number(i) + "\n\nx\n"), kept));
+    }
+    const Collection imported = Testing::Store::createCollection(QStringLiteral("imported"));
+    // Jobs that never report are gone with the application.
+    auto *import = new MailImportJob(mbox, imported, &app);
+    import->setBatchSize(10);
+    QObject::connect(import, &MailImportJob::progress, &app, [&](MailImportJob *, qint64 stored) {
+        if (stored == 10) {
+            (void)new ItemDeleteJob(items.mid(0, 5), &app);
+            // Posted after the job's first turn, in which it queues its write.
+            QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+    });
+    return app.exec();
 }
 
 // The child process: imports an mbox into the store, as the host does, and then either dies
@@ -414,6 +457,207 @@ private Q_SLOTS:
         Testing::Store::reset();
         QCOMPARE(sqlite(mPath, QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
         QCOMPARE(sqlite(mPath, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    }
+
+    // What a client does off the GUI thread, on a store on disk: a removal and an import started
+    // together. Each job reports before monitors hear of what it changed, the changes come in the
+    // order they were made, and the records in memory are what the file holds, for another
+    // program and after a reopen.
+    void removalsAndArrivalsReportThenNotifyAndAgreeWithTheFile()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        Item::List doomed;
+        for (int i = 0; i < 30; ++i) {
+            const Item item = Testing::Store::createItem(
+                messageItem("Subject: old " + QByteArray::number(i) + "\n\nx\n"), folder);
+            if (i % 3 == 0) {
+                doomed.append(item);
+            }
+        }
+        const QString mboxPath = mDir.filePath(QStringLiteral("arrivals-%1.mbox").arg(mCounter));
+        QVERIFY(writeMbox(mboxPath, 25,
+            QStringLiteral("From sender@example.org Thu Oct 23 13:20:43 2025\n"
+                           "Subject: new %1\nMessage-ID: <%1@new.example>\n\nBody %1.\n\n")));
+        // Monitors made now hear only of what follows.
+        QCoreApplication::processEvents();
+
+        Monitor monitor;
+        monitor.setAllMonitored(true);
+        QStringList events;
+        connect(&monitor, &Monitor::itemRemoved, this,
+            [&events](const Item &item) { events << QStringLiteral("removed %1").arg(item.id()); });
+        connect(&monitor, &Monitor::itemAdded, this,
+            [&events](const Item &item) { events << QStringLiteral("added %1").arg(item.id()); });
+        auto *remove = new ItemDeleteJob(doomed);
+        Item::List deleted;
+        connect(remove, &ItemDeleteJob::result, this, [&events, &deleted, remove] {
+            QCOMPARE(remove->error(), 0);
+            deleted = remove->deletedItems();
+            events << QStringLiteral("removal reported");
+        });
+        auto *import = new MailImportJob(mboxPath, folder);
+        import->setBatchSize(10);
+        connect(import, &MailImportJob::progress, this, [&events](MailImportJob *, qint64 stored) {
+            events << QStringLiteral("stored %1").arg(stored);
+        });
+        bool imported = false;
+        connect(import, &MailImportJob::result, this, [&imported, import] {
+            QCOMPARE(import->error(), 0);
+            imported = true;
+        });
+        QTRY_VERIFY(imported && events.filter(QStringLiteral("added ")).size() == 25);
+        QCoreApplication::processEvents();
+
+        // The removals, in the order asked for, after their job reported and before the
+        // arrivals; each arrival after the progress of its batch, in the order stored.
+        QCOMPARE(deleted, doomed);
+        QStringList removals;
+        for (const Item &item : doomed) {
+            removals << QStringLiteral("removed %1").arg(item.id());
+        }
+        QCOMPARE(events.filter(QStringLiteral("removed ")), removals);
+        const qsizetype reported = events.indexOf(QStringLiteral("removal reported"));
+        QVERIFY(reported >= 0 && reported < events.indexOf(removals.constFirst()));
+        const QStringList added = events.filter(QStringLiteral("added "));
+        QVERIFY(events.indexOf(removals.constLast()) < events.indexOf(added.constFirst()));
+        const Item::List stored = Testing::Store::items(folder);
+        QCOMPARE(stored.size(), 20 + 25);
+        for (int i = 0; i < 25; ++i) {
+            const Item &item = stored.at(20 + i);
+            QCOMPARE(item.payload<MessagePtr>()->subject()->asUnicodeString(),
+                QStringLiteral("new %1").arg(i));
+            const qsizetype shown = events.indexOf(QStringLiteral("added %1").arg(item.id()));
+            QCOMPARE(added.indexOf(events.at(shown)), i);
+            QVERIFY(shown
+                > events.indexOf(QStringLiteral("stored %1").arg(qMin(25, i / 10 * 10 + 10))));
+        }
+
+        QStringList inMemory;
+        for (const Item &item : stored) {
+            inMemory << QStringLiteral("%1 %2").arg(item.id()).arg(
+                item.payload<MessagePtr>()->subject()->asUnicodeString());
+        }
+        // Closed, the file alone holds it all: another program reads the same.
+        Testing::Store::reset();
+        QStringList ids;
+        for (const QString &line : inMemory) {
+            ids << line.section(QLatin1Char(' '), 0, 0);
+        }
+        QCOMPARE(sqlite(mPath, QStringLiteral("SELECT id FROM items ORDER BY id")),
+            ids.join(QLatin1Char('\n')));
+        QVERIFY(Testing::Store::open(mPath));
+        QStringList reopened;
+        for (const Item &item : Testing::Store::items(folder)) {
+            reopened << QStringLiteral("%1 %2").arg(item.id()).arg(
+                item.payload<MessagePtr>()->subject()->asUnicodeString());
+        }
+        QCOMPARE(reopened, inMemory);
+    }
+
+    // A write made while another runs waits for it: the one asked for first is in the records
+    // in memory by the time the later one returns, and monitors hear of them in that order,
+    // after the first one's job.
+    void aWriteMadeWhileAnotherRunsComesAfterIt()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Item a = Testing::Store::createItem(messageItem("Subject: a\n\nx\n"), folder);
+        const Item b = Testing::Store::createItem(messageItem("Subject: b\n\nx\n"), folder);
+        const Item c = Testing::Store::createItem(messageItem("Subject: c\n\nx\n"), folder);
+        QCoreApplication::processEvents();
+        Monitor monitor;
+        monitor.setAllMonitored(true);
+        QStringList events;
+        connect(&monitor, &Monitor::itemRemoved, this,
+            [&events](const Item &item) { events << QStringLiteral("removed %1").arg(item.id()); });
+        connect(&monitor, &Monitor::itemAdded, this,
+            [&events](const Item &item) { events << QStringLiteral("added %1").arg(item.id()); });
+
+        // As ItemDeleteJob queues it, and a write that waits for its turn right after.
+        QVERIFY(StoreBackend::self()
+                    ->deleteItemsLater({ a, b },
+                        [&events](const StoreResult &result, const Item::List &deleted) {
+                            QVERIFY(result.ok());
+                            QCOMPARE(deleted.size(), 2);
+                            events << QStringLiteral("removal reported");
+                        })
+                    .ok());
+        // A removal queued counts for the checks made after it.
+        QCOMPARE(StoreBackend::self()->moveItems({ a }, folder, nullptr).error,
+            int(StoreError::NotFound));
+        const Item d = Testing::Store::createItem(messageItem("Subject: d\n\nx\n"), folder);
+        QVERIFY(d.isValid());
+        QVERIFY(!Testing::Store::item(a.id()).isValid());
+        QVERIFY(!Testing::Store::item(b.id()).isValid());
+        QVERIFY(events.isEmpty());
+
+        QTRY_COMPARE(events.size(), 4);
+        QCOMPARE(events,
+            QStringList({ QStringLiteral("removal reported"),
+                QStringLiteral("removed %1").arg(a.id()), QStringLiteral("removed %1").arg(b.id()),
+                QStringLiteral("added %1").arg(d.id()) }));
+        QVERIFY(Testing::Store::open(mPath));
+        QCOMPARE(Testing::Store::items(folder), Item::List({ c, d }));
+    }
+
+    // A second program that asks for the store this one has open is refused at once, with the
+    // reason, and this one goes on writing.
+    void aSecondProgramIsRefusedTheStore()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("mine"));
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLVENDA_TEST_OPEN_IN_USE"), mPath);
+        other.setProcessEnvironment(env);
+        other.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+        const QString error = QString::fromUtf8(other.readAllStandardOutput());
+        QVERIFY2(error.contains(QStringLiteral("in use by another program")), qPrintable(error));
+        QVERIFY(Testing::Store::createItem(messageItem("Subject: mine\n\nx\n"), folder).isValid());
+        QVERIFY(Testing::Store::open(mPath));
+        QCOMPARE(Testing::Store::items(folder).size(), 1);
+    }
+
+    // The program ends while a removal's write is queued or running and an import is between two
+    // batches: the removal is finished, the import keeps what it stored with its note, and the
+    // store is closed with the file holding every change.
+    void writesInFlightAtTheEndAreFinished()
+    {
+        const QString mboxPath = mDir.filePath(QStringLiteral("ending-%1.mbox").arg(mCounter));
+        QVERIFY(writeMbox(mboxPath, 40,
+            QStringLiteral("From sender@example.org Thu Oct 23 13:20:43 2025\n"
+                           "Subject: message %1\nMessage-ID: <%1@end.example>\n\nBody %1.\n\n")));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OLVENDA_TEST_QUIT_WHILE_WRITING"), mPath);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), { mboxPath });
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(!QFile::exists(mPath + QStringLiteral("-wal")));
+
+        QVERIFY(Testing::Store::open(mPath));
+        Collection kept;
+        Collection imported;
+        for (const Collection &c : Testing::Store::collections()) {
+            (c.name() == QLatin1String("kept") ? kept : imported) = c;
+        }
+        QStringList subjects;
+        for (const Item &item : Testing::Store::items(kept)) {
+            subjects << item.payload<MessagePtr>()->subject()->asUnicodeString();
+        }
+        QCOMPARE(subjects,
+            QStringList({ QStringLiteral("kept 5"), QStringLiteral("kept 6"),
+                QStringLiteral("kept 7"), QStringLiteral("kept 8"), QStringLiteral("kept 9") }));
+        QCOMPARE(Testing::Store::items(imported).size(), 10);
+        auto *job = new MailImportJob(mboxPath, imported);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(job->resumedCount(), 10);
+        QCOMPARE(Testing::Store::items(imported).size(), 40);
     }
 
     void unusableFilesAreRefusedAndLeftAlone_data()
@@ -801,6 +1045,15 @@ int main(int argc, char *argv[])
     if (const QString path = qEnvironmentVariable("OLVENDA_TEST_SQL"); !path.isEmpty()) {
         QCoreApplication app(argc, argv);
         return runSql(path, app.arguments().value(1));
+    }
+    if (const QString path = qEnvironmentVariable("OLVENDA_TEST_OPEN_IN_USE"); !path.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return openInUse(path);
+    }
+    if (const QString path = qEnvironmentVariable("OLVENDA_TEST_QUIT_WHILE_WRITING");
+        !path.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return quitWhileWriting(app, path, app.arguments().value(1));
     }
     if (const QString path = qEnvironmentVariable("OLVENDA_TEST_HOLD_LOCK"); !path.isEmpty()) {
         QCoreApplication app(argc, argv);
