@@ -128,7 +128,9 @@ bool spinUntil(const std::function<bool()> &done, qint64 &longest, int timeoutMs
             return false;
         }
         turn.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // Sleeps until something happens, as a client's event loop does: a busy loop would take
+        // the core from the threads the list reads heads on while it pauses between steps.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         longest = qMax(longest, turn.elapsed());
     }
     return true;
