@@ -22,16 +22,21 @@ using namespace Olvenda;
 
 namespace
 {
-// One message to store: where its bytes are, which folder it goes to (a path of names below the
-// target), and the flags its Maildir file name tells.
+// One message to store: where its bytes are and how many, which folder it goes to (a path of
+// names below the target), and the flags its Maildir file name tells.
 struct Source
 {
     QString file;
     ZuvoMBox::MBoxEntry entry;
+    qint64 size = 0;
     QStringList folder;
     Item::Flags flags;
     bool fromMaildir = false;
 };
+
+// A batch is held several times over while it is read, parsed and stored (the bytes, the parsed
+// message, the bytes kept, the index's words): one of large messages ends before this many bytes.
+constexpr qint64 MaxBatchBytes = 64 * 1024 * 1024;
 
 // The Message-ID of a parsed message as written; empty when it has none.
 QByteArray messageIdOf(const ZuvoMime::Message &message)
@@ -174,6 +179,7 @@ bool scanMbox(const QString &file, Scan *scan)
         Source source;
         source.file = file;
         source.entry = entry;
+        source.size = qint64(entry.messageSize());
         scan->sources.append(source);
     }
     scan->separators = entries.size();
@@ -207,6 +213,7 @@ bool scanMaildir(const QDir &dir, const QStringList &folder, Scan *scan)
             source.file = file.filePath();
             source.folder = folder;
             source.flags = maildirFlags(file.fileName(), inNew);
+            source.size = file.size();
             source.fromMaildir = true;
             scan->sources.append(source);
         }
@@ -389,7 +396,9 @@ public:
     QString path;
     Collection target;
     MailImportJob::Format format = MailImportJob::AutoDetect;
-    int batchSize = 500;
+    // A thousand new messages are one transaction, of which a list hears once: it shows them
+    // sooner than in two.
+    int batchSize = 1000;
     QList<Source> sources;
     qsizetype next = 0;
     qint64 imported = 0;
@@ -552,7 +561,10 @@ void MailImportJobPrivate::importBatch()
         return;
     }
     qsizetype end = next;
-    while (end < sources.size() && end - next < batchSize && sources.at(end).folder == folderPath) {
+    qint64 bytes = 0;
+    while (end < sources.size() && end - next < batchSize && sources.at(end).folder == folderPath
+        && (end == next || bytes + sources.at(end).size <= MaxBatchBytes)) {
+        bytes += sources.at(end).size;
         ++end;
     }
     QtConcurrent::run(prepareBatch, sources.mid(next, end - next))

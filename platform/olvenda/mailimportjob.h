@@ -39,7 +39,7 @@ public:
     ~MailImportJob() override;
 
     void setFormat(Format format);
-    // Messages stored per transaction.
+    // Messages stored per transaction (1,000 unless set; fewer when they are large).
     void setBatchSize(int messages);
 
     // The source's messages that are stored, those an earlier, interrupted import of it stored

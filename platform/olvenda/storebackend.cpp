@@ -1668,10 +1668,15 @@ void StoreBackend::dispatch()
     while (ready < mPending.size() && mPending.at(ready).hold <= mReleased) {
         ++ready;
     }
-    const QList<Notification> pending = mPending.first(ready);
-    mPending.remove(0, ready);
+    QList<Notification> pending;
+    if (ready == mPending.size()) {
+        pending = std::exchange(mPending, {});
+    } else {
+        pending = mPending.first(ready);
+        mPending.remove(0, ready);
+    }
     const QList<QPointer<Monitor>> monitors = mMonitors;
-    for (const Notification &notification : pending) {
+    for (const Notification &notification : std::as_const(pending)) {
         for (const QPointer<Monitor> &monitor : monitors) {
             if (monitor) {
                 MonitorPrivate::get(monitor)->deliver(notification);

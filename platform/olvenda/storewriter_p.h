@@ -46,6 +46,8 @@ public:
         std::function<bool(StoreDatabase &)> statements;
         // A setting of the connection, made outside of any transaction.
         bool setting = false;
+        // It takes away rows that the records in memory still name until it is applied (or
+        // changes what a read of them finds): reads keep the state before it until then.
         bool removesRows = false;
         // On the GUI thread, in the order of the writes, committed or not.
         std::function<void(const StoreResult &)> done;

@@ -318,6 +318,30 @@ private Q_SLOTS:
         QCOMPARE(subject(items.constLast()), QStringLiteral("message 299"));
     }
 
+    // Large messages make smaller batches: a batch is held in memory several times over, and
+    // stops short of 64 MiB (a message larger than that goes alone).
+    void largeMessagesMakeSmallerBatches()
+    {
+        const auto message = [](int number, qsizetype size) {
+            const QByteArray line = QByteArray(76, 'A') + '\n';
+            return "From sender@example.org Mon Dec 28 10:00:00 2026\nSubject: message "
+                + QByteArray::number(number)
+                + "\nContent-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n\n"
+                + line.repeated(size / line.size()) + '\n';
+        };
+        const qsizetype mib = 1024 * 1024;
+        const QString path = mDir.filePath(QStringLiteral("large.mbox"));
+        QVERIFY(writeFile(path, message(0, 40 * mib) + message(1, 30 * mib) + message(2, 1024)));
+
+        auto *job = new MailImportJob(path, mTarget);
+        QSignalSpy progress(job, &MailImportJob::progress);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(progress.size(), 2);
+        QCOMPARE(progress.at(0).at(1).toLongLong(), 1);
+        QCOMPARE(progress.at(1).at(1).toLongLong(), 3);
+        QCOMPARE(Testing::Store::items(mTarget).size(), 3);
+    }
+
     void theHostImportsIntoANewFolder()
     {
         MailImportJob *job = importMail(ZUVO_TEST_DATA("three.mbox"));

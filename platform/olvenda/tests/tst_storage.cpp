@@ -84,6 +84,16 @@ Item messageItem(const QByteArray &bytes)
     return item;
 }
 
+// What a monitor of everything hears of items, as "removed ID" and "added ID", in the order heard.
+void recordItemChanges(Monitor *monitor, QStringList *events)
+{
+    monitor->setAllMonitored(true);
+    QObject::connect(monitor, &Monitor::itemRemoved, monitor,
+        [events](const Item &item) { *events << QStringLiteral("removed %1").arg(item.id()); });
+    QObject::connect(monitor, &Monitor::itemAdded, monitor,
+        [events](const Item &item) { *events << QStringLiteral("added %1").arg(item.id()); });
+}
+
 // Another program working on the database: this test binary again, in a child process, with a
 // connection of its own. Statements are separated by ";"; the result is the first column of
 // each row of the last statement, or "Error: " and the database's text.
@@ -483,12 +493,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
 
         Monitor monitor;
-        monitor.setAllMonitored(true);
         QStringList events;
-        connect(&monitor, &Monitor::itemRemoved, this,
-            [&events](const Item &item) { events << QStringLiteral("removed %1").arg(item.id()); });
-        connect(&monitor, &Monitor::itemAdded, this,
-            [&events](const Item &item) { events << QStringLiteral("added %1").arg(item.id()); });
+        recordItemChanges(&monitor, &events);
         auto *remove = new ItemDeleteJob(doomed);
         Item::List deleted;
         connect(remove, &ItemDeleteJob::result, this, [&events, &deleted, remove] {
@@ -567,12 +573,8 @@ private Q_SLOTS:
         const Item c = Testing::Store::createItem(messageItem("Subject: c\n\nx\n"), folder);
         QCoreApplication::processEvents();
         Monitor monitor;
-        monitor.setAllMonitored(true);
         QStringList events;
-        connect(&monitor, &Monitor::itemRemoved, this,
-            [&events](const Item &item) { events << QStringLiteral("removed %1").arg(item.id()); });
-        connect(&monitor, &Monitor::itemAdded, this,
-            [&events](const Item &item) { events << QStringLiteral("added %1").arg(item.id()); });
+        recordItemChanges(&monitor, &events);
 
         // As ItemDeleteJob queues it, and a write that waits for its turn right after.
         QVERIFY(StoreBackend::self()
