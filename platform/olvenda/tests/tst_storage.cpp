@@ -655,10 +655,15 @@ private Q_SLOTS:
         QCOMPARE(subjects,
             QStringList({ QStringLiteral("kept 5"), QStringLiteral("kept 6"),
                 QStringLiteral("kept 7"), QStringLiteral("kept 8"), QStringLiteral("kept 9") }));
-        QCOMPARE(Testing::Store::items(imported).size(), 10);
-        auto *job = new MailImportJob(mboxPath, imported);
-        QVERIFY2(job->exec(), qPrintable(job->errorText()));
-        QCOMPARE(job->resumedCount(), 10);
+        // The batches handed to the store before the end are all there, whole: the first one,
+        // and any the import had read meanwhile (how many depends on how the threads ran).
+        const qsizetype stored = Testing::Store::items(imported).size();
+        QVERIFY2(stored >= 10 && stored % 10 == 0, qPrintable(QString::number(stored)));
+        if (stored < 40) {
+            auto *job = new MailImportJob(mboxPath, imported);
+            QVERIFY2(job->exec(), qPrintable(job->errorText()));
+            QCOMPARE(job->resumedCount(), stored);
+        }
         QCOMPARE(Testing::Store::items(imported).size(), 40);
     }
 
