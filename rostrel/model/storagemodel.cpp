@@ -18,17 +18,27 @@
 #include <zuvoi18n/zuvoi18n.h>
 
 #include <QAbstractProxyModel>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPointer>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
 #include <QUrl>
-#include <QtConcurrentMap>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using namespace Rostrel;
 using Rostrel::Core::MessageItem;
@@ -42,24 +52,15 @@ public:
     explicit StorageModelPrivate(StorageModel *owner)
         : q(owner)
     { }
+    ~StorageModelPrivate() { dropReadAhead(); }
 
     // What the list reads of a row's message head. A fill asks for the rows one after the
     // other, and reading these values (parsing addresses, dates and identifiers) is most of what
-    // it costs; so they are read for a run of rows ahead, side by side on the thread pool.
+    // it costs.
     struct HeadValues
     {
-        Olvenda::Item item;
-        // Keeps the header objects below alive.
-        ZuvoMime::Message::Ptr mail;
-        // The item holds only the message's head, as fetched for a list.
-        bool headOnly = false;
-        const ZuvoMime::Headers::Base *from = nullptr;
-        const ZuvoMime::Headers::Base *to = nullptr;
-        const ZuvoMime::Headers::Base *date = nullptr;
-        const ZuvoMime::Headers::Base *subject = nullptr;
-        const ZuvoMime::Headers::Base *references = nullptr;
-        const ZuvoMime::Headers::Base *inReplyTo = nullptr;
-        const ZuvoMime::Headers::Base *messageId = nullptr;
+        bool hasSubject = false;
+        bool hasMessageId = false;
         QString sender;
         QString receiver;
         QString subjectText;
@@ -69,15 +70,91 @@ public:
         QByteArray messageIdValue;
     };
 
+    // Rows read ahead of the fill. Heads fetched for the list are read by the reader threads from
+    // copies of their bytes taken here, so they never touch the folder tree; at low priority, so
+    // they use the time the GUI thread leaves (the fill's pauses, other cores) and do not slow
+    // what it does. Whichever thread claims a row first reads it.
+    struct Run
+    {
+        enum State : int
+        {
+            Free,
+            Claimed,
+            Read,
+            // A full message: read on the GUI thread, from the folder tree's own object.
+            GuiOnly,
+            // Read, used and let go: read again (on the GUI thread) when asked for once more.
+            Released,
+        };
+        explicit Run(int firstRow, int count)
+            : first(firstRow)
+            , heads(size_t(count))
+            , values(size_t(count))
+            , states(new std::atomic<int>[size_t(count)])
+        {
+            for (int i = 0; i < count; ++i) {
+                states[size_t(i)].store(GuiOnly, std::memory_order_relaxed);
+            }
+        }
+        int size() const { return int(heads.size()); }
+
+        const int first;
+        std::vector<QByteArray> heads;
+        std::vector<HeadValues> values;
+        std::unique_ptr<std::atomic<int>[]> states;
+        std::atomic<int> nextToClaim { 0 };
+        std::atomic<bool> dropped { false };
+    };
+    // What only the GUI thread keeps of a run's rows.
+    struct RunRows
+    {
+        std::shared_ptr<Run> run;
+        std::vector<Olvenda::Item> items;
+        // Null for a row that is no message.
+        std::vector<ZuvoMime::Message::Ptr> mails;
+        bool contains(int row) const
+        {
+            return run && row >= run->first && row < run->first + run->size();
+        }
+    };
+
+    // The item and values of a row: read ahead with the rows after it when `readAhead` is set
+    // (else only when they were read already); a null item for a row that does not exist.
+    struct RowValues
+    {
+        const Olvenda::Item *item = nullptr;
+        const ZuvoMime::Message::Ptr *mail = nullptr;
+        const HeadValues *values = nullptr;
+    };
     void applyColorsAndFonts();
     Olvenda::Collection::List selectedCollections() const;
-    // The values of the row, read ahead with the rows after it when `readAhead` is set (else
-    // only when they were read already); null for a row that does not exist.
-    const HeadValues *headValues(int row, bool readAhead) const;
+    RowValues rowValues(int row, bool readAhead) const;
+    // Looks the rows up and hands what the readers need to them.
+    RunRows startRun(int first, int count) const;
+    RowValues valuesOf(RunRows &rows, int row) const;
+    // The fill took what it needed of the row: its values go, not to be held for a whole run.
+    void releaseRow(int row) const
+    {
+        if (!current.contains(row)) {
+            return;
+        }
+        const size_t i = size_t(row - current.run->first);
+        std::atomic<int> &state = current.run->states[i];
+        if (state.load(std::memory_order_acquire) == Run::Read) {
+            current.run->values[i] = HeadValues();
+            state.store(Run::Released, std::memory_order_relaxed);
+        }
+    }
+    // Any change of the rows drops what was read ahead, before anyone hears of the change.
     void dropReadAhead() const
     {
-        aheadFirst = -1;
-        ahead.clear();
+        for (RunRows *rows : { &current, &next }) {
+            if (rows->run) {
+                rows->run->dropped.store(true, std::memory_order_relaxed);
+            }
+            *rows = RunRows();
+        }
+        singleRow = -1;
     }
 
     StorageModel *const q;
@@ -89,10 +166,13 @@ public:
     Olvenda::SelectionProxyModel *selectionProxy = nullptr;
     QItemSelectionModel *folderSelection = nullptr;
     mutable QHash<qint64, QString> folderPaths;
-    // The rows read ahead begin at aheadFirst; any change of the rows drops them.
-    mutable int aheadFirst = -1;
-    mutable std::vector<HeadValues> ahead;
-    // A row read without reading ahead.
+    // The run the fill reads from, and the one after it, being read meanwhile.
+    mutable RunRows current;
+    mutable RunRows next;
+    // A row read on its own: without reading ahead, or while a reader was still at it.
+    mutable int singleRow = -1;
+    mutable Olvenda::Item singleItem;
+    mutable ZuvoMime::Message::Ptr singleMail;
     mutable HeadValues single;
     // Senders and receivers repeat (a list, a colleague): the rows share one copy of each.
     mutable QSet<QString> names;
@@ -166,41 +246,73 @@ template <typename Header> QList<QByteArray> identifiersOf(const ZuvoMime::Heade
     return parseCopy(stored, copy) ? copy.identifiers() : QList<QByteArray>();
 }
 
-// Only reads: the header objects were looked up on the list's thread, and a parsed header
-// gives its raw value without changing (copies are parsed, never the stored header).
-void readHeadValues(StorageModelPrivate::HeadValues &v)
+// Reads the values of a message whose header objects are there to read; parsed on copies,
+// so that the message itself is left as it was.
+void readValues(ZuvoMime::Message &mail, StorageModelPrivate::HeadValues &v)
 {
-    if (!v.mail) {
-        return;
-    }
-    if (v.headOnly) {
-        // A head fetched for the list is read from a copy of its bytes, dropped with the values:
-        // the fields of the folder's shared heads are not all held as objects for as long as the
-        // folder is shown.
-        auto own = std::make_shared<ZuvoMime::Message>();
-        own->setContent(v.mail->head());
-        own->parse();
-        v.mail = std::move(own);
-    }
-    v.from = v.mail->from(false);
-    v.to = v.mail->to(false);
-    v.date = v.mail->date(false);
-    v.subject = v.mail->subject(false);
-    v.references = v.mail->references(false);
-    v.inReplyTo = v.mail->inReplyTo(false);
-    v.messageId = v.mail->messageID(false);
-    v.sender = unicodeOf<ZuvoMime::Headers::From>(v.from);
-    v.receiver = unicodeOf<ZuvoMime::Headers::To>(v.to);
-    v.subjectText = unicodeOf<ZuvoMime::Headers::Subject>(v.subject);
+    const ZuvoMime::Headers::Base *subject = mail.subject(false);
+    v.sender = unicodeOf<ZuvoMime::Headers::From>(mail.from(false));
+    v.receiver = unicodeOf<ZuvoMime::Headers::To>(mail.to(false));
+    v.hasSubject = subject != nullptr;
+    v.subjectText = unicodeOf<ZuvoMime::Headers::Subject>(subject);
     ZuvoMime::Headers::Date dateHeader;
-    if (parseCopy(v.date, dateHeader)) {
+    if (parseCopy(mail.date(false), dateHeader)) {
         v.dateTime = dateHeader.dateTime();
     }
-    v.referenceIds = identifiersOf<ZuvoMime::Headers::References>(v.references);
-    v.inReplyToIds = identifiersOf<ZuvoMime::Headers::InReplyTo>(v.inReplyTo);
+    v.referenceIds = identifiersOf<ZuvoMime::Headers::References>(mail.references(false));
+    v.inReplyToIds = identifiersOf<ZuvoMime::Headers::InReplyTo>(mail.inReplyTo(false));
     ZuvoMime::Headers::MessageID messageId;
-    if (parseCopy(v.messageId, messageId)) {
+    v.hasMessageId = parseCopy(mail.messageID(false), messageId);
+    if (v.hasMessageId) {
         v.messageIdValue = messageId.identifier();
+    }
+}
+
+// A head fetched for the list, read from a copy of its bytes: the fields of the folder's shared
+// heads are not all held as objects for as long as the folder is shown, and any thread may read
+// it.
+void readHead(const QByteArray &head, StorageModelPrivate::HeadValues &v)
+{
+    ZuvoMime::Message own;
+    own.setContent(head);
+    own.parse();
+    readValues(own, v);
+}
+
+// The threads that read heads ahead of a fill, at the lowest priority: they only use time that
+// nothing else wants, so the GUI thread (which reads a row itself when it gets there first) is
+// never slower for them. A pool of its own, since a thread keeps its priority.
+QThreadPool *readerPool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool && QCoreApplication::instance()) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 2));
+    }
+    return pool;
+}
+
+void readAhead(const std::shared_ptr<StorageModelPrivate::Run> &run)
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (!lowered) {
+        lowered = true;
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+    }
+#endif
+    using Run = StorageModelPrivate::Run;
+    while (!run->dropped.load(std::memory_order_relaxed)) {
+        const int i = run->nextToClaim.fetch_add(1, std::memory_order_relaxed);
+        if (i >= run->size()) {
+            return;
+        }
+        int expected = Run::Free;
+        if (run->states[size_t(i)].compare_exchange_strong(
+                expected, Run::Claimed, std::memory_order_acquire)) {
+            readHead(run->heads[size_t(i)], run->values[size_t(i)]);
+            run->states[size_t(i)].store(Run::Read, std::memory_order_release);
+        }
     }
 }
 
@@ -251,47 +363,120 @@ void StorageModelPrivate::applyColorsAndFonts()
     }
 }
 
-const StorageModelPrivate::HeadValues *StorageModelPrivate::headValues(
-    int row, bool readAhead) const
+StorageModelPrivate::RunRows StorageModelPrivate::startRun(int first, int count) const
 {
-    if (aheadFirst >= 0 && row >= aheadFirst && row < aheadFirst + int(ahead.size())) {
-        return &ahead[size_t(row - aheadFirst)];
+    RunRows rows;
+    rows.run = std::make_shared<Run>(first, count);
+    rows.items.resize(size_t(count));
+    rows.mails.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Olvenda::Item &item = rows.items[size_t(i)];
+        item = q->itemForRow(first + i);
+        if (!item.hasPayload<ZuvoMime::Message::Ptr>()) {
+            continue;
+        }
+        ZuvoMime::Message::Ptr &mail = rows.mails[size_t(i)];
+        mail = item.payload<ZuvoMime::Message::Ptr>();
+        if (item.loadedPayloadParts().contains(QByteArrayLiteral("HEAD"))) {
+            rows.run->heads[size_t(i)] = mail->head();
+            rows.run->states[size_t(i)].store(Run::Free, std::memory_order_relaxed);
+        }
+    }
+    if (QThreadPool *pool = readerPool()) {
+        for (int t = 0; t < pool->maxThreadCount(); ++t) {
+            pool->start([run = rows.run] { readAhead(run); });
+        }
+    }
+    return rows;
+}
+
+StorageModelPrivate::RowValues StorageModelPrivate::valuesOf(RunRows &rows, int row) const
+{
+    const size_t i = size_t(row - rows.run->first);
+    RowValues out { &rows.items[i], &rows.mails[i], nullptr };
+    if (!rows.mails[i]) {
+        return out;
+    }
+    Run &run = *rows.run;
+    HeadValues &values = run.values[i];
+    int state = run.states[i].load(std::memory_order_acquire);
+    if (state == Run::GuiOnly || (state == Run::Released && run.heads[i].isNull())) {
+        readValues(*rows.mails[i], values);
+        run.states[i].store(Run::Read, std::memory_order_relaxed);
+        state = Run::Read;
+    } else if (state == Run::Released) {
+        readHead(run.heads[i], values);
+        run.states[i].store(Run::Read, std::memory_order_relaxed);
+        state = Run::Read;
+    } else if (state == Run::Free
+        && run.states[i].compare_exchange_strong(state, Run::Claimed, std::memory_order_acquire)) {
+        readHead(run.heads[i], values);
+        run.states[i].store(Run::Read, std::memory_order_release);
+        state = Run::Read;
+    }
+    if (state == Run::Read) {
+        out.values = &values;
+        return out;
+    }
+    // A reader is at this row now: rather than wait for a thread that only runs when nothing
+    // else does, read it here too.
+    if (singleRow != row) {
+        single = HeadValues();
+        readHead(run.heads[i], single);
+        singleRow = row;
+        singleItem = rows.items[i];
+        singleMail = rows.mails[i];
+    }
+    out.values = &single;
+    return out;
+}
+
+StorageModelPrivate::RowValues StorageModelPrivate::rowValues(int row, bool readAhead) const
+{
+    if (current.contains(row)) {
+        return valuesOf(current, row);
+    }
+    if (singleRow == row) {
+        return { &singleItem, &singleMail, singleMail ? &single : nullptr };
     }
     const int rows = q->rowCount();
     if (row < 0 || row >= rows) {
-        return nullptr;
+        return {};
     }
-    // While the rows are asked for in order the run grows, up to what keeps one fill step short.
-    const bool inOrder = aheadFirst >= 0 && row == aheadFirst + int(ahead.size());
-    const int run = inOrder ? std::min(int(ahead.size()) * 2, 1024) : 16;
-    const int count = std::min(run, rows - row);
-    auto lookUp = [this](int r, HeadValues &v) {
-        v.item = q->itemForRow(r);
-        if (!v.item.hasPayload<ZuvoMime::Message::Ptr>()) {
-            return;
-        }
-        v.mail = v.item.payload<ZuvoMime::Message::Ptr>();
-        v.headOnly = v.item.loadedPayloadParts().contains(QByteArrayLiteral("HEAD"));
-    };
     if (!readAhead) {
+        singleItem = q->itemForRow(row);
+        singleMail = singleItem.hasPayload<ZuvoMime::Message::Ptr>()
+            ? singleItem.payload<ZuvoMime::Message::Ptr>()
+            : ZuvoMime::Message::Ptr();
         single = HeadValues();
-        lookUp(row, single);
-        readHeadValues(single);
-        return &single;
-    }
-    ahead.assign(size_t(count), HeadValues());
-    aheadFirst = row;
-    for (int i = 0; i < count; ++i) {
-        lookUp(row + i, ahead[size_t(i)]);
-    }
-    if (count >= 64) {
-        QtConcurrent::blockingMap(ahead, readHeadValues);
-    } else {
-        for (HeadValues &v : ahead) {
-            readHeadValues(v);
+        singleRow = row;
+        if (!singleMail) {
+            return { &singleItem, &singleMail, nullptr };
         }
+        if (singleItem.loadedPayloadParts().contains(QByteArrayLiteral("HEAD"))) {
+            readHead(singleMail->head(), single);
+        } else {
+            readValues(*singleMail, single);
+        }
+        return { &singleItem, &singleMail, &single };
     }
-    return &ahead.front();
+    // While the rows are asked for in order the runs grow, up to what the readers get through in
+    // one of the fill's pauses.
+    constexpr int longestRun = 4096;
+    if (next.contains(row)) {
+        current = std::move(next);
+        next = RunRows();
+    } else {
+        const bool inOrder = current.run && row == current.run->first + current.run->size();
+        const int count = inOrder ? std::min(current.run->size() * 2, longestRun) : 16;
+        dropReadAhead();
+        current = startRun(row, std::min(count, rows - row));
+    }
+    const int after = current.run->first + current.run->size();
+    if (after < rows) {
+        next = startRun(after, std::min({ current.run->size() * 2, longestRun, rows - after }));
+    }
+    return valuesOf(current, row);
 }
 
 Olvenda::Collection::List StorageModelPrivate::selectedCollections() const
@@ -562,14 +747,15 @@ Olvenda::Collection StorageModel::collectionForId(qint64 id) const
 
 bool StorageModel::initializeMessageItem(MessageItem *mi, int row, bool useReceiver) const
 {
-    const StorageModelPrivate::HeadValues *v = d->headValues(row, true);
-    if (!v || !v->mail) {
-        const Olvenda::Item item = v ? v->item : Olvenda::Item();
+    const StorageModelPrivate::RowValues r = d->rowValues(row, true);
+    if (!r.values) {
+        const Olvenda::Item item = r.item ? *r.item : Olvenda::Item();
         qCWarning(ROSTREL_LOG) << "Not a message" << item.id() << item.remoteId()
                                << item.mimeType();
         return false;
     }
-    const Olvenda::Item &item = v->item;
+    const Olvenda::Item &item = *r.item;
+    const StorageModelPrivate::HeadValues *v = r.values;
     // Copies (of shared text): a new name can move the others in the set.
     const QString sender = v->sender.isEmpty() ? unknownText() : d->sharedName(v->sender);
     const QString receiver = v->receiver.isEmpty() ? unknownText() : d->sharedName(v->receiver);
@@ -580,7 +766,7 @@ bool StorageModel::initializeMessageItem(MessageItem *mi, int row, bool useRecei
     mi->setItemId(item.id());
     mi->setParentCollectionId(parentCollectionForRow(row).id());
     QString subject;
-    if (v->subject) {
+    if (v->hasSubject) {
         subject = v->subjectText;
         if (subject.isEmpty()) {
             subject = noSubjectText();
@@ -611,8 +797,8 @@ void StorageModel::fillMessageItemThreadingData(
         return;
     }
     // The fill asks for the threading data of the row it has just read: the values it read then.
-    const StorageModelPrivate::HeadValues *v = d->headValues(row, false);
-    if (!v || !v->mail) {
+    const StorageModelPrivate::HeadValues *v = d->rowValues(row, false).values;
+    if (!v) {
         return;
     }
     if (subset == PerfectThreadingReferencesAndSubject) {
@@ -632,12 +818,13 @@ void StorageModel::fillMessageItemThreadingData(
         }
         mi->setReferenceChain(chain);
     }
-    if (v->messageId) {
+    if (v->hasMessageId) {
         mi->setMessageIdKey(identifierKey(v->messageIdValue));
     }
     if (!v->inReplyToIds.isEmpty()) {
         mi->setInReplyToKey(identifierKey(v->inReplyToIds.first()));
     }
+    d->releaseRow(row);
 }
 
 void StorageModel::updateMessageItemData(MessageItem *mi, int row) const

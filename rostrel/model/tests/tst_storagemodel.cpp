@@ -10,9 +10,11 @@
 #include "testsupport/testenvironment.h"
 
 #include <olvenda/entitytreemodel.h>
+#include <olvenda/itemfetchscope.h>
 #include <olvenda/mailimportjob.h>
 #include <olvenda/messageflags.h>
 #include <olvenda/messagefolderattribute.h>
+#include <olvenda/messageparts.h>
 #include <olvenda/monitor.h>
 #include <olvenda/session.h>
 #include <olvenda/testing/store.h>
@@ -223,8 +225,26 @@ private Q_SLOTS:
     // no part of it. Python's mailbox module reads the same file as the judge.
     // A fill reads the rows in order and the values of the rows after the one asked for are read
     // with it; whatever changes in between, each row shows its own message.
+    void rowsShowTheirOwnMessageWhileTheFolderChanges_data()
+    {
+        QTest::addColumn<bool>("headOnly");
+        QTest::newRow("whole messages") << false;
+        // Heads fetched for a list are read ahead on other threads, from copies of their bytes.
+        QTest::newRow("heads only") << true;
+    }
     void rowsShowTheirOwnMessageWhileTheFolderChanges()
     {
+        QFETCH(bool, headOnly);
+        if (headOnly) {
+            mFolders.reset();
+            mTree.reset();
+            mMonitor = std::make_unique<Olvenda::Monitor>();
+            mMonitor->setAllMonitored(true);
+            mMonitor->itemFetchScope().fetchPayloadPart(Olvenda::MessagePart::Header);
+            mTree = std::make_unique<Olvenda::EntityTreeModel>(mMonitor.get());
+            QTRY_VERIFY(mTree->isFullyPopulated());
+            mFolders = std::make_unique<QItemSelectionModel>(mTree.get());
+        }
         const Olvenda::Collection big
             = Olvenda::Testing::Store::createCollection(QStringLiteral("big"), mLocal);
         QList<Olvenda::Item> stored;
