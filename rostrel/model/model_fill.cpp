@@ -136,7 +136,10 @@ void ModelPrivate::finishFillStep()
     if (!stepEnd) {
         return;
     }
-    const auto [entry, entryTop, edge, more] = *std::exchange(stepEnd, std::nullopt);
+    const auto [entry, entryTop, edge, stepHadMore] = *std::exchange(stepEnd, std::nullopt);
+    // Rows heard of after the step, while its end waited for this turn, are work for the fill
+    // too: it goes on rather than ending before they are placed.
+    const bool more = stepHadMore || !fillJobs.isEmpty();
     if (geometriesPending) {
         geometriesPending = false;
         view->updateGeometries();
@@ -152,7 +155,7 @@ void ModelPrivate::finishFillStep()
         return;
     }
     fillEndWaited = false;
-    if (std::exchange(readyPending, false)) {
+    if (std::exchange(readyPending, false) && !more) {
         Q_EMIT q->statusMessage(zuvoi18nc("@info:status Finished view fill", "Ready"));
     }
     if (!storageModel) {

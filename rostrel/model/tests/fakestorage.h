@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <functional>
+
 struct FakeMail
 {
     QString subject;
@@ -240,9 +242,18 @@ public:
         // Stands for the user's input that arrives while the step runs.
         QMetaObject::invokeMethod(
             mModel, [this] { mLog << QStringLiteral("event"); }, Qt::QueuedConnection);
+        if (mAfterLayoutChanged) {
+            mAfterLayoutChanged();
+        }
     }
     void suspendSelectionUpdates(bool) override { }
-    void modelFinishedLoading() override { ++mFinishedLoading; }
+    void modelFinishedLoading() override
+    {
+        ++mFinishedLoading;
+        if (mOnFinishedLoading) {
+            mOnFinishedLoading();
+        }
+    }
     bool selectFirstMessageItem(Rostrel::Core::MessageTypeFilter, bool) override { return false; }
     void setCurrentMessageItem(Rostrel::Core::MessageItem *item, bool) override
     {
@@ -255,6 +266,8 @@ public:
 
     Rostrel::Core::Model *mModel = nullptr;
     QItemSelectionModel *mSelection = nullptr;
+    std::function<void()> mAfterLayoutChanged;
+    std::function<void()> mOnFinishedLoading;
     QSet<void *> mExpanded;
     QSet<void *> mHidden;
     QPersistentModelIndex mCurrent;

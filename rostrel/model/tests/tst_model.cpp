@@ -877,6 +877,29 @@ private Q_SLOTS:
         QVERIFY(rig.item("d"));
     }
 
+    // Messages that arrive after a step placed the last rows, but before that step's end had its
+    // turn, are still to be placed when the end comes: the list is loaded only once they are.
+    void loadingUntilRowsThatCameBeforeTheStepEnd()
+    {
+        Rig rig(Aggregation::PerfectOnly, Aggregation::NoGrouping, Aggregation::FavorInteractivity);
+        rig.storage.setMails(mails({ "a;10", "b;20", "c;30" }));
+        bool inserted = false;
+        rig.view.mAfterLayoutChanged = [&] {
+            if (!std::exchange(inserted, true)) {
+                QMetaObject::invokeMethod(
+                    &rig.storage, [&] { rig.storage.insertMails(3, mails({ "d;40" })); },
+                    Qt::QueuedConnection);
+            }
+        };
+        QList<bool> placedWhenLoaded;
+        rig.view.mOnFinishedLoading = [&] { placedWhenLoaded << (rig.item("d") != nullptr); };
+        rig.bind();
+        QTRY_VERIFY(rig.item("d"));
+        QVERIFY(inserted);
+        QVERIFY(!rig.model->isLoading());
+        QCOMPARE(placedWhenLoaded, QList<bool> { true });
+    }
+
     void connectedFillKeepsIndexesAndExpansions()
     {
         Rig rig(Aggregation::PerfectReferencesAndSubject, Aggregation::GroupByDate,
