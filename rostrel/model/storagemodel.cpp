@@ -17,6 +17,7 @@
 #include <olvenda/session.h>
 #include <zuvoi18n/zuvoi18n.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractProxyModel>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -31,14 +32,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
-
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 using namespace Rostrel;
 using Rostrel::Core::MessageItem;
@@ -71,9 +69,9 @@ public:
     };
 
     // Rows read ahead of the fill. Heads fetched for the list are read by the reader threads from
-    // copies of their bytes taken here, so they never touch the folder tree; at low priority, so
-    // they use the time the GUI thread leaves (the fill's pauses, other cores) and do not slow
-    // what it does. Whichever thread claims a row first reads it.
+    // copies of their bytes taken here, so they never touch the folder tree; they use the time
+    // the GUI thread leaves (the fill's pauses, other cores). Whichever thread claims a row first
+    // reads it.
     struct Run
     {
         enum State : int
@@ -279,30 +277,75 @@ void readHead(const QByteArray &head, StorageModelPrivate::HeadValues &v)
     readValues(own, v);
 }
 
-// The threads that read heads ahead of a fill, at the lowest priority: they only use time that
-// nothing else wants, so the GUI thread (which reads a row itself when it gets there first) is
-// never slower for them. A pool of its own, since a thread keeps its priority.
+// On a machine of one core, the readers read only while the GUI thread waits for events (the
+// fill's pauses, the user's think time), so that they never lengthen what it does; elsewhere
+// they run beside it on the other cores. They keep their priority: a reader that sleeps while
+// holding a lock the GUI thread waits for (the allocator's, the pool's) gets back to it at once.
+struct GuiIdleGate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool idle = false;
+    bool gated = false;
+
+    void set(bool nowIdle)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            idle = nowIdle;
+        }
+        if (nowIdle) {
+            changed.notify_all();
+        }
+    }
+    // Waits until the GUI thread waits for events. Never for long: a reader always moves on
+    // (a GUI thread that never rests still gets its rows read), and one that a change dropped
+    // ends.
+    void waitForIdle(const std::atomic<bool> &dropped)
+    {
+        if (!gated) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::milliseconds(100),
+            [&] { return idle || dropped.load(std::memory_order_relaxed); });
+    }
+};
+
+GuiIdleGate &guiIdleGate()
+{
+    static GuiIdleGate gate;
+    return gate;
+}
+
+// The threads that read heads ahead of a fill: a pool of their own, so that they never hold up
+// the jobs of the shared pool (the store's, the import's) nor wait behind them.
 QThreadPool *readerPool()
 {
     static QPointer<QThreadPool> pool;
     if (!pool && QCoreApplication::instance()) {
         pool = new QThreadPool(QCoreApplication::instance());
         pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 2));
+        GuiIdleGate &gate = guiIdleGate();
+        auto *dispatcher
+            = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+        gate.gated = QThread::idealThreadCount() == 1 && dispatcher;
+        if (gate.gated) {
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, pool,
+                [] { guiIdleGate().set(true); });
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, pool,
+                [] { guiIdleGate().set(false); });
+        }
     }
     return pool;
 }
 
 void readAhead(const std::shared_ptr<StorageModelPrivate::Run> &run)
 {
-#ifdef Q_OS_LINUX
-    thread_local bool lowered = false;
-    if (!lowered) {
-        lowered = true;
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
-    }
-#endif
     using Run = StorageModelPrivate::Run;
+    GuiIdleGate &gate = guiIdleGate();
     while (!run->dropped.load(std::memory_order_relaxed)) {
+        gate.waitForIdle(run->dropped);
         const int i = run->nextToClaim.fetch_add(1, std::memory_order_relaxed);
         if (i >= run->size()) {
             return;
@@ -418,8 +461,8 @@ StorageModelPrivate::RowValues StorageModelPrivate::valuesOf(RunRows &rows, int 
         out.values = &values;
         return out;
     }
-    // A reader is at this row now: rather than wait for a thread that only runs when nothing
-    // else does, read it here too.
+    // A reader is at this row now: rather than wait for a thread that may have to wait for its
+    // turn on the core, read it here too.
     if (singleRow != row) {
         single = HeadValues();
         readHead(run.heads[i], single);
