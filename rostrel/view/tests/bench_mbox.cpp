@@ -284,21 +284,21 @@ int importInto(const QString &mboxPath, QTextStream &out)
 int openStored(
     SteppedApplication &app, const QString &mboxPath, const QString &parentsPath, QTextStream &out)
 {
-    QHash<QByteArray, QByteArray> trueParent;
+    // The true parents are the benchmark's, not the client's: they are read once the list is
+    // shown and dropped after the check, so that the client's figures of memory leave them out.
+    int count = 0;
     {
         QFile parents(parentsPath);
         if (!parents.open(QIODevice::ReadOnly)) {
             out << "Cannot read " << parentsPath << Qt::endl;
             return 1;
         }
-        for (const QByteArray &line : parents.readAll().split('\n')) {
-            const QList<QByteArray> f = line.split(' ');
-            if (f.size() == 2) {
-                trueParent.insert(f.at(0), f.at(1));
+        while (!parents.atEnd()) {
+            if (parents.readLine().count(' ') == 1) {
+                ++count;
             }
         }
     }
-    const int count = int(trueParent.size());
     const QString folderName = QFileInfo(mboxPath).fileName();
     GapMeter gaps;
     malloc_trim(0);
@@ -366,42 +366,55 @@ int openStored(
     const qint64 fillHeap = heapInUse();
 
     // Parents against the truth.
-    // Read from copies of the heads: the shared ones would keep every field as an object after,
-    // which a client never asks for and which the figures after this would then count.
-    QHash<qint64, QByteArray> idOfItem;
-    for (int r = 0; r < storage->rowCount(); ++r) {
-        const ZuvoMime::Message::Ptr m = storage->messageForRow(r);
-        if (!m) {
-            continue;
-        }
-        ZuvoMime::Message copy;
-        copy.setContent(m->head());
-        copy.parse();
-        if (copy.messageID(false)) {
-            idOfItem.insert(storage->itemForRow(r).id(), copy.messageID(false)->identifier());
-        }
-    }
     int right = 0;
     int rightAmongReplies = 0;
     int replies = 0;
-    for (int r = 0; r < storage->rowCount(); ++r) {
-        MessageItem *mi = model->messageItemForStorageRow(r);
-        if (!mi) {
-            continue;
+    {
+        QHash<QByteArray, QByteArray> trueParent;
+        {
+            QFile parents(parentsPath);
+            (void)parents.open(QIODevice::ReadOnly);
+            while (!parents.atEnd()) {
+                const QList<QByteArray> f = parents.readLine().trimmed().split(' ');
+                if (f.size() == 2) {
+                    trueParent.insert(f.at(0), f.at(1));
+                }
+            }
         }
-        const QByteArray own = idOfItem.value(mi->itemId());
-        const Item *parent = mi->parent();
-        const QByteArray shownParent = parent && parent->type() == Item::Message
-            ? idOfItem.value(static_cast<const MessageItem *>(parent)->itemId())
-            : QByteArray("-");
-        const QByteArray truth = trueParent.value(own, "?");
-        if (truth != "-") {
-            ++replies;
+        // Read from copies of the heads: the shared ones would keep every field as an object after,
+        // which a client never asks for and which the figures after this would then count.
+        QHash<qint64, QByteArray> idOfItem;
+        for (int r = 0; r < storage->rowCount(); ++r) {
+            const ZuvoMime::Message::Ptr m = storage->messageForRow(r);
+            if (!m) {
+                continue;
+            }
+            ZuvoMime::Message copy;
+            copy.setContent(m->head());
+            copy.parse();
+            if (copy.messageID(false)) {
+                idOfItem.insert(storage->itemForRow(r).id(), copy.messageID(false)->identifier());
+            }
         }
-        if (shownParent == truth) {
-            ++right;
+        for (int r = 0; r < storage->rowCount(); ++r) {
+            MessageItem *mi = model->messageItemForStorageRow(r);
+            if (!mi) {
+                continue;
+            }
+            const QByteArray own = idOfItem.value(mi->itemId());
+            const Item *parent = mi->parent();
+            const QByteArray shownParent = parent && parent->type() == Item::Message
+                ? idOfItem.value(static_cast<const MessageItem *>(parent)->itemId())
+                : QByteArray("-");
+            const QByteArray truth = trueParent.value(own, "?");
             if (truth != "-") {
-                ++rightAmongReplies;
+                ++replies;
+            }
+            if (shownParent == truth) {
+                ++right;
+                if (truth != "-") {
+                    ++rightAmongReplies;
+                }
             }
         }
     }
@@ -646,7 +659,7 @@ int main(int argc, char *argv[])
     }
 
     const bool withNeoMutt = !QStandardPaths::findExecutable(QStringLiteral("neomutt")).isEmpty();
-    QList<double> shown, peak, fillGap, removeMs, removeGap, arriveMs, arriveGap;
+    QList<double> shown, shownPeak, peak, fillGap, removeMs, removeGap, arriveMs, arriveGap;
     QList<double> neoTime, neoPeak;
     // Each round removes and adds messages: every round starts from the store as imported.
     const QString data = home + QStringLiteral("/.local/share");
@@ -674,6 +687,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         shown << r.at(0).toDouble();
+        shownPeak << r.at(1).toDouble() / 1024;
         peak << r.at(7).toDouble() / 1024;
         fillGap << r.at(2).toDouble();
         removeMs << r.at(3).toDouble();
@@ -702,7 +716,16 @@ int main(int argc, char *argv[])
             << median(shown) / qMax(1.0, median(neoTime));
     }
     out << Qt::endl;
-    out << "  peak memory of the whole process: " << median(peak) << " MiB";
+    // NeoMutt's figure is that of opening, threading, sorting and drawing: the same road as the
+    // list shown. The whole process goes on to take 1,000 removals and 1,000 arrivals too.
+    out << "  peak memory once shown: " << median(shownPeak) << " MiB";
+    if (!neoPeak.isEmpty()) {
+        out << ", NeoMutt " << median(neoPeak) << " MiB, ratio "
+            << median(shownPeak) / qMax(1.0, median(neoPeak));
+    }
+    out << Qt::endl;
+    out << "  peak memory of the whole process, removals and arrivals included: " << median(peak)
+        << " MiB";
     if (!neoPeak.isEmpty()) {
         out << ", NeoMutt " << median(neoPeak) << " MiB, ratio "
             << median(peak) / qMax(1.0, median(neoPeak));
