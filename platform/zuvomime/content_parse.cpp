@@ -4,7 +4,9 @@
 #include "content.h"
 #include "content_p.h"
 
+#include "headerparsing_p.h"
 #include "message.h"
+#include "util.h"
 #include "zuvomime_debug.h"
 
 #include <QSet>
@@ -113,12 +115,16 @@ bool headDeclaresBinary(const QByteArray &head)
 
 // ---- ContentPrivate
 
-void ContentPrivate::buildHeaderObjects()
+namespace
 {
-    headerObjectsPending = false;
-    deleteHeaders();
-    headPrefix.clear();
-    const QByteArray &h = rawHead;
+// Splits a head into its fields as a parse reads them, calling field(name, fieldStart,
+// valueStart, valueEnd, fieldEnd) for each in order and prefix(line) for each line before the
+// first field; past maxFields only the fields a message is read by are read, one of each name.
+// Answers how many fields were left unread.
+template <typename Field, typename Prefix>
+qsizetype forEachField(const QByteArray &h, qsizetype maxFields, qsizetype maxPastLimit,
+    Field &&field, Prefix &&prefix)
+{
     const qsizetype n = h.size();
     const char *data = h.constData();
     qsizetype pos = 0;
@@ -127,17 +133,16 @@ void ContentPrivate::buildHeaderObjects()
     qsizetype valueStart = 0;
     qsizetype valueEnd = 0;
     qsizetype fieldEnd = 0;
-    QByteArray fieldName;
-    unreadHeaderFields = 0;
+    QByteArrayView fieldName;
+    qsizetype fields = 0;
+    qsizetype unread = 0;
     QSet<QByteArray> namesPastLimit;
     auto flush = [&]() {
         if (fieldStart < 0) {
             return;
         }
-        Headers::Base *header = Headers::createHeader(fieldName);
-        header->setRaw(sharedSlice(h, fieldStart, fieldEnd - fieldStart), valueStart - fieldStart,
-            valueEnd - fieldStart);
-        headers.append(header);
+        field(fieldName, fieldStart, valueStart, valueEnd, fieldEnd);
+        ++fields;
         fieldStart = -1;
     };
     while (pos < n) {
@@ -155,21 +160,21 @@ void ContentPrivate::buildHeaderObjects()
             while (nameEnd > 0 && isBlankChar(line[nameEnd - 1])) {
                 --nameEnd;
             }
-            // The field being read counts too: it is not in the list until flush().
-            if (colon > 0 && headers.size() + (fieldStart >= 0 ? 1 : 0) >= maxHeaders) {
+            // The field being read counts too: it is not counted until flush().
+            if (colon > 0 && fields + (fieldStart >= 0 ? 1 : 0) >= maxFields) {
                 const QByteArrayView name(line, nameEnd);
-                if (isFieldAMessageIsReadBy(name) && namesPastLimit.size() < maxHeadersPastLimit
+                if (isFieldAMessageIsReadBy(name) && namesPastLimit.size() < maxPastLimit
                     && !namesPastLimit.contains(name.toByteArray().toLower())) {
                     namesPastLimit.insert(name.toByteArray().toLower());
                 } else {
-                    ++unreadHeaderFields;
+                    ++unread;
                     colon = -1;
                 }
             }
             if (colon > 0) {
                 flush();
                 fieldStart = pos;
-                fieldName = QByteArray(line, nameEnd);
+                fieldName = QByteArrayView(line, nameEnd);
                 valueStart = pos + colon + 1;
                 valueEnd = eol;
                 fieldEnd = eol;
@@ -177,12 +182,55 @@ void ContentPrivate::buildHeaderObjects()
                 // Not a field: kept with the field before it, outside its value.
                 fieldEnd = eol;
             } else {
-                headPrefix.append(line, eol - pos);
+                prefix(QByteArrayView(line, eol - pos));
             }
         }
         pos = eol;
     }
     flush();
+    return unread;
+}
+
+// Where a node's bytes split into head and body (see ContentPrivate::setRaw()).
+struct HeadSplit
+{
+    // The head is the bytes before headEnd, the body those from bodyStart; without a body
+    // found (bodyStart -1) all of it is head when it starts with a field, else all is body.
+    qsizetype headEnd = -1;
+    qsizetype bodyStart = -1;
+};
+HeadSplit splitHead(const QByteArray &content);
+
+// The head of a node's bytes, as a node parsed from them holds it (in the LF form).
+QByteArray headOf(const QByteArray &content)
+{
+    const HeadSplit split = splitHead(content);
+    QByteArray head;
+    if (split.bodyStart >= 0) {
+        head = content.left(split.headEnd);
+    } else if (looksLikeHeaderLine(content)) {
+        head = content;
+    }
+    return head.contains('\r') ? toLF(head) : head;
+}
+}
+
+void ContentPrivate::buildHeaderObjects()
+{
+    headerObjectsPending = false;
+    deleteHeaders();
+    headPrefix.clear();
+    const QByteArray &h = rawHead;
+    unreadHeaderFields = forEachField(
+        h, maxHeaders, maxHeadersPastLimit,
+        [&](QByteArrayView name, qsizetype fieldStart, qsizetype valueStart, qsizetype valueEnd,
+            qsizetype fieldEnd) {
+            Headers::Base *header = Headers::createHeader(name.toByteArray());
+            header->setRaw(sharedSlice(h, fieldStart, fieldEnd - fieldStart),
+                valueStart - fieldStart, valueEnd - fieldStart);
+            headers.append(header);
+        },
+        [&](QByteArrayView line) { headPrefix.append(line.data(), line.size()); });
     headerListChanged = false;
     if (unreadHeaderFields > 0) {
         qCWarning(ZUVOMIME_LOG) << "The head has more than" << maxHeaders
@@ -330,6 +378,84 @@ void ContentPrivate::parseEncapsulated(const QByteArray &decoded, bool decodedIs
     bodyMessage = makeShared(msg);
 }
 
+namespace
+{
+HeadSplit splitHead(const QByteArray &content)
+{
+    // Find the line that ends the head, line by line (the body is not scanned): the blank
+    // separator, or, after the first field, a line that is no field. A run of such lines
+    // followed by a field is a fold that lost its indent and stays in the head; a run that
+    // reaches a blank line or the end, or a delimiter line, is the body that came without
+    // its separator.
+    const qsizetype n = content.size();
+    const char *data = content.constData();
+    // One past the blank line at pos ("\n" or "\r\n"), or -1. Only the CR of a CRLF is part
+    // of the line end (see toLF): "\r\r\n" is a line that holds a CR.
+    auto blankLineEnd = [data, n](qsizetype pos) -> qsizetype {
+        const qsizetype j = pos < n && data[pos] == '\r' ? pos + 1 : pos;
+        return j < n && data[j] == '\n' ? j + 1 : -1;
+    };
+    auto nextLine = [data, n](qsizetype pos) -> qsizetype {
+        const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
+        return nl ? (nl - data) + 1 : n;
+    };
+    auto isField = [data, n](qsizetype pos, qsizetype end) {
+        return !isBlankChar(data[pos]) && fieldColon(data + pos, end - pos) > 0;
+    };
+    qsizetype pos = 0;
+    qsizetype headEnd = -1; // end of the head (one past its last "\n")
+    qsizetype bodyStart = -1;
+    bool fieldSeen = false;
+    while (pos < n) {
+        if (const qsizetype b = blankLineEnd(pos); b >= 0) {
+            headEnd = pos;
+            bodyStart = b;
+            break;
+        }
+        const qsizetype eol = nextLine(pos);
+        if (isField(pos, eol)) {
+            fieldSeen = true;
+            pos = eol;
+            continue;
+        }
+        if (pos == 0 && !isBlankChar(data[0]) && !content.startsWith("From ")) {
+            // The first line is no field: there is no head, and all of it is body text
+            // (dropping it would lose what the sender wrote).
+            headEnd = 0;
+            bodyStart = 0;
+            break;
+        }
+        if (!fieldSeen || isBlankChar(data[pos])) {
+            pos = eol; // an mbox "From " line or a stray fold before the first field, or a
+                       // folded continuation
+            continue;
+        }
+        // A delimiter line ("--...") is never part of a fold: the run up to it is a preamble.
+        auto isDashLine = [data, n](qsizetype at) {
+            return data[at] == '-' && at + 1 < n && data[at + 1] == '-';
+        };
+        qsizetype run = pos;
+        bool fold = false;
+        while (run < n && blankLineEnd(run) < 0 && !isDashLine(run)) {
+            const qsizetype e = nextLine(run);
+            if (isField(run, e)) {
+                fold = true;
+                break;
+            }
+            run = e;
+        }
+        if (fold) {
+            pos = run;
+            continue;
+        }
+        headEnd = pos;
+        bodyStart = pos;
+        break;
+    }
+    return { headEnd, bodyStart };
+}
+}
+
 // With head empty, content holds a whole node (head, blank line, body) to split.
 void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, bool noSep)
 {
@@ -343,76 +469,8 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         bodyHasCR = true; // not searched: its parts search their own
         dropCRSearch();
     } else {
-        // Find the line that ends the head, line by line (the body is not scanned): the blank
-        // separator, or, after the first field, a line that is no field. A run of such lines
-        // followed by a field is a fold that lost its indent and stays in the head; a run that
-        // reaches a blank line or the end, or a delimiter line, is the body that came without
-        // its separator.
         const qsizetype n = content.size();
-        const char *data = content.constData();
-        // One past the blank line at pos ("\n" or "\r\n"), or -1. Only the CR of a CRLF is part
-        // of the line end (see toLF): "\r\r\n" is a line that holds a CR.
-        auto blankLineEnd = [data, n](qsizetype pos) -> qsizetype {
-            const qsizetype j = pos < n && data[pos] == '\r' ? pos + 1 : pos;
-            return j < n && data[j] == '\n' ? j + 1 : -1;
-        };
-        auto nextLine = [data, n](qsizetype pos) -> qsizetype {
-            const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
-            return nl ? (nl - data) + 1 : n;
-        };
-        auto isField = [data, n](qsizetype pos, qsizetype end) {
-            return !isBlankChar(data[pos]) && fieldColon(data + pos, end - pos) > 0;
-        };
-        qsizetype pos = 0;
-        qsizetype headEnd = -1; // end of the head (one past its last "\n")
-        qsizetype bodyStart = -1;
-        bool fieldSeen = false;
-        while (pos < n) {
-            if (const qsizetype b = blankLineEnd(pos); b >= 0) {
-                headEnd = pos;
-                bodyStart = b;
-                break;
-            }
-            const qsizetype eol = nextLine(pos);
-            if (isField(pos, eol)) {
-                fieldSeen = true;
-                pos = eol;
-                continue;
-            }
-            if (pos == 0 && !isBlankChar(data[0]) && !content.startsWith("From ")) {
-                // The first line is no field: there is no head, and all of it is body text
-                // (dropping it would lose what the sender wrote).
-                headEnd = 0;
-                bodyStart = 0;
-                break;
-            }
-            if (!fieldSeen || isBlankChar(data[pos])) {
-                pos = eol; // an mbox "From " line or a stray fold before the first field, or a
-                           // folded continuation
-                continue;
-            }
-            // A delimiter line ("--...") is never part of a fold: the run up to it is a preamble.
-            auto isDashLine = [data, n](qsizetype at) {
-                return data[at] == '-' && at + 1 < n && data[at + 1] == '-';
-            };
-            qsizetype run = pos;
-            bool fold = false;
-            while (run < n && blankLineEnd(run) < 0 && !isDashLine(run)) {
-                const qsizetype e = nextLine(run);
-                if (isField(run, e)) {
-                    fold = true;
-                    break;
-                }
-                run = e;
-            }
-            if (fold) {
-                pos = run;
-                continue;
-            }
-            headEnd = pos;
-            bodyStart = pos;
-            break;
-        }
+        const auto [headEnd, bodyStart] = splitHead(content);
         if (bodyStart >= 0) {
             rawHead = content.left(headEnd);
             body = sharedSlice(content, bodyStart, n - bodyStart);
@@ -455,6 +513,31 @@ bool ContentPrivate::crlfBody() const
         crSearchHead.clear();
     }
     return bodyCRLF;
+}
+
+QList<std::optional<QByteArray>> headFieldValues(
+    const QByteArray &message, const QList<QByteArrayView> &names)
+{
+    QList<std::optional<QByteArray>> values(names.size());
+    const QByteArray head = headOf(message);
+    qsizetype found = 0;
+    forEachField(
+        head, ContentPrivate::maxHeaders, ContentPrivate::maxHeadersPastLimit,
+        [&](QByteArrayView name, qsizetype, qsizetype valueStart, qsizetype valueEnd, qsizetype) {
+            if (found == names.size()) {
+                return;
+            }
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (!values[i] && name.compare(names[i], Qt::CaseInsensitive) == 0) {
+                    values[i] = HeaderParsing::unfold(
+                        QByteArrayView(head).sliced(valueStart, valueEnd - valueStart));
+                    ++found;
+                    break;
+                }
+            }
+        },
+        [](QByteArrayView) {});
+    return values;
 }
 
 // ---- Content

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace ZuvoMime
 {
@@ -26,6 +27,14 @@ ZUVOMIME_EXPORT QByteArray CRLFtoLF(const QByteArray &s);
 // message starts with a blank line, -1 when it has none (all of it is head). bodyStart, when
 // given, is set to one past the blank line (or to the message's size).
 ZUVOMIME_EXPORT qsizetype headEnd(QByteArrayView message, qsizetype *bodyStart = nullptr);
+
+// The raw values of the named fields of a message's head (the message's bytes, or its head
+// alone), as a message parsed from the same bytes gives them (Base::as7BitString(false) of its
+// first header of each name, names compared case-insensitively): unfolded, or nothing for a name
+// the head lacks. No header object is made, so reading a few fields of many heads costs only
+// those fields.
+ZUVOMIME_EXPORT QList<std::optional<QByteArray>> headFieldValues(
+    const QByteArray &message, const QList<QByteArrayView> &names);
 
 // The transfer encodings that carry the bytes unchanged, most preferred first; never only 8bit:
 // - 7-bit text (no NUL, no bare CR, lines of at most 998 bytes): 7bit, quoted-printable, base64;

@@ -9,9 +9,13 @@
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <optional>
 
 using namespace ZuvoMime;
 using ZuvoMimeTest::readFixture;
@@ -46,6 +50,64 @@ class ContentTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A few fields read straight from a head's bytes are what a parse of the same bytes gives:
+    // over every message here, the fuzzer's corpus of hostile ones, and shapes at the edges of
+    // how a head is split into fields.
+    void headFieldValuesAsAParseGivesThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        for (const QString &file : ZuvoMimeTest::messageFixtures()) {
+            QTest::newRow(qPrintable(file)) << ZuvoMimeTest::readFixture(file);
+        }
+        const QDir corpus(
+            QDir(QStringLiteral(ZUVO_TEST_DATA_DIR)).filePath(QStringLiteral("../../fuzz/corpus")));
+        QVERIFY(corpus.exists());
+        for (const QString &file : corpus.entryList(QDir::Files, QDir::Name)) {
+            QFile f(corpus.filePath(file));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(QStringLiteral("corpus ") + file)) << f.readAll();
+        }
+        QByteArray crowded;
+        for (int i = 0; i < 5010; ++i) {
+            crowded += "X-Filler-" + QByteArray::number(i) + ": x\n";
+            if (i == 5005) {
+                crowded += "References: <past@limit>\nSubject: past the limit\n";
+            }
+        }
+        crowded += "Subject: second\nFrom: late@example.org\n\nbody\n";
+        QTest::newRow("fields past the limit") << crowded;
+        QTest::newRow("folded, CRLF, upper and lower case")
+            << QByteArray("SUBJECT: one\r\n\ttwo\r\nmessage-id:\r\n <a@b>\r\nSubject: again\r\n"
+                          "\r\nbody\r\n");
+        QTest::newRow("mbox line and junk before the first field")
+            << QByteArray("From someone Thu Nov 16 05:13:20 2023\n junk\nFrom: a@b\nTo: c@d\n");
+        QTest::newRow("a line that is no field, then a fold")
+            << QByteArray("Subject: s\nno field here\n more\nTo: c@d\n\nbody");
+        QTest::newRow("blank before the colon, empty values")
+            << QByteArray("Subject :\nIn-Reply-To : <x@y>\nDate:\n\n");
+        QTest::newRow("no head") << QByteArray("just text\nSubject: not a field\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void headFieldValuesAsAParseGivesThem()
+    {
+        QFETCH(QByteArray, bytes);
+        const QList<QByteArrayView> names { "From", "To", "Subject", "Date", "Message-ID",
+            "References", "In-Reply-To", "Content-Type" };
+        const QList<std::optional<QByteArray>> read = ZuvoMime::headFieldValues(bytes, names);
+        QCOMPARE(read.size(), names.size());
+        ZuvoMime::Message parsed;
+        parsed.setContent(bytes);
+        parsed.parse();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const ZuvoMime::Headers::Base *header
+                = parsed.headerByType(names[i].toByteArray().constData());
+            QCOMPARE(read[i].has_value(), header != nullptr);
+            if (header) {
+                QCOMPARE(*read[i], header->as7BitString(false));
+            }
+        }
+    }
+
     void treeShape_data()
     {
         QTest::addColumn<QString>("file");
