@@ -15,6 +15,7 @@
 
 #include "zuvomime/content.h"
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 
 #include <benchmark/benchmark.h>
 
@@ -239,6 +240,46 @@ void BM_ParseOnly(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytesOf(c));
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+// What a message list reads of each head: seven fields. Read from a parsed message (every field
+// of the head made an object: 0) or straight from the bytes (1).
+const QList<QByteArrayView> &listFields()
+{
+    static const QList<QByteArrayView> names { "From", "To", "Subject", "Date", "References",
+        "In-Reply-To", "Message-ID" };
+    return names;
+}
+
+void BM_ListFields(benchmark::State &state)
+{
+    const auto &c = corpus();
+    QList<QByteArray> heads;
+    qint64 fields = 0;
+    for (const QByteArray &raw : c) {
+        heads << raw.left(ZuvoMime::headEnd(raw));
+        fields += heads.last().count("\n") + 1;
+    }
+    const bool straight = state.range(0) == 1;
+    for (auto _ : state) {
+        for (const QByteArray &head : heads) {
+            if (straight) {
+                benchmark::DoNotOptimize(ZuvoMime::headFieldValues(head, listFields()));
+                continue;
+            }
+            ZuvoMime::Message m;
+            m.setContent(head);
+            m.parse();
+            for (const QByteArrayView name : listFields()) {
+                const ZuvoMime::Headers::Base *h = m.headerByType(name.toByteArray().constData());
+                benchmark::DoNotOptimize(h ? h->as7BitString(false) : QByteArray());
+            }
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytesOf(heads));
+    state.counters["lines_per_head"] = double(fields) / double(qMax<qsizetype>(1, heads.size()));
+    state.SetLabel(straight ? "from the bytes" : "from a parse");
+}
+BENCHMARK(BM_ListFields)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ParseAndEncode(benchmark::State &state)
 {
