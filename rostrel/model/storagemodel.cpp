@@ -16,6 +16,7 @@
 #include <olvenda/selectionproxymodel.h>
 #include <olvenda/session.h>
 #include <zuvoi18n/zuvoi18n.h>
+#include <zuvomime/util.h>
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractProxyModel>
@@ -266,15 +267,55 @@ void readValues(ZuvoMime::Message &mail, StorageModelPrivate::HeadValues &v)
     }
 }
 
-// A head fetched for the list, read from a copy of its bytes: the fields of the folder's shared
-// heads are not all held as objects for as long as the folder is shown, and any thread may read
-// it.
+// A head fetched for the list, read from a copy of its bytes: only the fields the list shows or
+// threads by are read (a real head has dozens), none is kept as an object once read, and any
+// thread may read it.
 void readHead(const QByteArray &head, StorageModelPrivate::HeadValues &v)
 {
-    ZuvoMime::Message own;
-    own.setContent(head);
-    own.parse();
-    readValues(own, v);
+    enum Field
+    {
+        From,
+        To,
+        Subject,
+        Date,
+        References,
+        InReplyTo,
+        MessageId,
+    };
+    static const QList<QByteArrayView> names { "From", "To", "Subject", "Date", "References",
+        "In-Reply-To", "Message-ID" };
+    const QList<std::optional<QByteArray>> raw = ZuvoMime::headFieldValues(head, names);
+    auto parsed = [&raw](Field field, ZuvoMime::Headers::Base &copy) {
+        if (!raw[field]) {
+            return false;
+        }
+        copy.from7BitString(*raw[field]);
+        return true;
+    };
+    ZuvoMime::Headers::From from;
+    v.sender = parsed(From, from) ? from.asUnicodeString() : QString();
+    ZuvoMime::Headers::To to;
+    v.receiver = parsed(To, to) ? to.asUnicodeString() : QString();
+    ZuvoMime::Headers::Subject subject;
+    v.hasSubject = parsed(Subject, subject);
+    v.subjectText = v.hasSubject ? subject.asUnicodeString() : QString();
+    ZuvoMime::Headers::Date date;
+    if (parsed(Date, date)) {
+        v.dateTime = date.dateTime();
+    }
+    ZuvoMime::Headers::References references;
+    if (parsed(References, references)) {
+        v.referenceIds = references.identifiers();
+    }
+    ZuvoMime::Headers::InReplyTo inReplyTo;
+    if (parsed(InReplyTo, inReplyTo)) {
+        v.inReplyToIds = inReplyTo.identifiers();
+    }
+    ZuvoMime::Headers::MessageID messageId;
+    v.hasMessageId = parsed(MessageId, messageId);
+    if (v.hasMessageId) {
+        v.messageIdValue = messageId.identifier();
+    }
 }
 
 // On a machine of one core, the readers read only while the GUI thread waits for events (the
