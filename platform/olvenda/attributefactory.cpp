@@ -100,8 +100,10 @@ Attribute *AttributeFactory::createAttribute(const QByteArray &type, const QByte
 AttributeStorage::AttributeStorage(const AttributeStorage &other)
     : mRemoved(other.mRemoved)
 {
-    for (const auto &entry : other.mAttributes) {
-        mAttributes[entry.first].reset(entry.second->clone());
+    if (other.mAttributes) {
+        for (const auto &entry : *other.mAttributes) {
+            map()[entry.first].reset(entry.second->clone());
+        }
     }
 }
 
@@ -115,15 +117,26 @@ AttributeStorage &AttributeStorage::operator=(const AttributeStorage &other)
     return *this;
 }
 
+AttributeStorage::Map &AttributeStorage::map()
+{
+    if (!mAttributes) {
+        mAttributes = std::make_unique<Map>();
+    }
+    return *mAttributes;
+}
+
 bool AttributeStorage::contains(const QByteArray &type) const
 {
-    return mAttributes.count(type) > 0;
+    return mAttributes && mAttributes->count(type) > 0;
 }
 
 Attribute *AttributeStorage::get(const QByteArray &type) const
 {
-    const auto it = mAttributes.find(type);
-    return it == mAttributes.end() ? nullptr : it->second.get();
+    if (!mAttributes) {
+        return nullptr;
+    }
+    const auto it = mAttributes->find(type);
+    return it == mAttributes->end() ? nullptr : it->second.get();
 }
 
 void AttributeStorage::add(Attribute *attribute)
@@ -132,7 +145,7 @@ void AttributeStorage::add(Attribute *attribute)
         return;
     }
     const QByteArray type = attribute->type();
-    auto &slot = mAttributes[type];
+    auto &slot = map()[type];
     if (slot.get() != attribute) {
         slot.reset(attribute);
     }
@@ -141,23 +154,31 @@ void AttributeStorage::add(Attribute *attribute)
 
 void AttributeStorage::remove(const QByteArray &type)
 {
-    mAttributes.erase(type);
+    if (mAttributes) {
+        mAttributes->erase(type);
+    }
     mRemoved.insert(type);
 }
 
 void AttributeStorage::clear()
 {
-    for (const auto &entry : mAttributes) {
+    if (!mAttributes) {
+        return;
+    }
+    for (const auto &entry : *mAttributes) {
         mRemoved.insert(entry.first);
     }
-    mAttributes.clear();
+    mAttributes.reset();
 }
 
 QList<const Attribute *> AttributeStorage::all() const
 {
     QList<const Attribute *> list;
-    list.reserve(qsizetype(mAttributes.size()));
-    for (const auto &entry : mAttributes) {
+    if (!mAttributes) {
+        return list;
+    }
+    list.reserve(qsizetype(mAttributes->size()));
+    for (const auto &entry : *mAttributes) {
         list.append(entry.second.get());
     }
     return list;
@@ -166,7 +187,10 @@ QList<const Attribute *> AttributeStorage::all() const
 QMap<QByteArray, QByteArray> AttributeStorage::serializedAll() const
 {
     QMap<QByteArray, QByteArray> map;
-    for (const auto &entry : mAttributes) {
+    if (!mAttributes) {
+        return map;
+    }
+    for (const auto &entry : *mAttributes) {
         map.insert(entry.first, entry.second->serialized());
     }
     return map;
@@ -175,11 +199,11 @@ QMap<QByteArray, QByteArray> AttributeStorage::serializedAll() const
 void AttributeStorage::loadSerialized(
     const QMap<QByteArray, QByteArray> &stored, bool all, const QSet<QByteArray> &types)
 {
-    mAttributes.clear();
+    mAttributes.reset();
     mRemoved.clear();
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         if (all || types.contains(it.key())) {
-            mAttributes[it.key()].reset(AttributeFactory::createAttribute(it.key(), it.value()));
+            map()[it.key()].reset(AttributeFactory::createAttribute(it.key(), it.value()));
         }
     }
 }

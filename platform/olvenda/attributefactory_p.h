@@ -47,7 +47,7 @@ public:
     void remove(const QByteArray &type);
     void clear();
     QList<const Attribute *> all() const;
-    bool isEmpty() const { return mAttributes.empty(); }
+    bool isEmpty() const { return !mAttributes || mAttributes->empty(); }
 
     QSet<QByteArray> removedTypes() const { return mRemoved; }
     void forgetRemovals() { mRemoved.clear(); }
@@ -58,7 +58,12 @@ public:
         const QMap<QByteArray, QByteArray> &stored, bool all, const QSet<QByteArray> &types);
 
 private:
-    std::map<QByteArray, std::unique_ptr<Attribute>> mAttributes;
+    using Map = std::map<QByteArray, std::unique_ptr<Attribute>>;
+    Map &map();
+
+    // Made with the first attribute: most values have none, and an empty map is still as big as
+    // six pointers in each of them.
+    std::unique_ptr<Map> mAttributes;
     QSet<QByteArray> mRemoved;
 };
 }

@@ -38,10 +38,11 @@ public:
         attributes.forgetRemovals();
     }
 
+    // Next to the reference count of QSharedData, where it fills what would be padding.
+    int revision = -1;
     Item::Id id = -1;
     QString remoteId;
     QString mimeType;
-    int revision = -1;
     qint64 size = 0;
     Collection parent;
     Item::Flags flags;
