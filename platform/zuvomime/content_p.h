@@ -39,6 +39,7 @@ public:
     }
     operator const QByteArray &() const { return mBytes ? *mBytes : none(); }
     bool isEmpty() const { return !mBytes || mBytes->isEmpty(); }
+    bool contains(char c) const { return mBytes && mBytes->contains(c); }
     void clear() { mBytes.reset(); }
     void append(const char *data, qsizetype size)
     {
@@ -85,15 +86,16 @@ public:
     QByteArray rawHead;
     // Fields of the head that were left unread past maxHeaders (kept as bytes).
     qsizetype unreadHeaderFields = 0;
-    // The head that the search for a CR in the body is made with (see crSearchPending).
-    mutable QByteArray crSearchHead;
+    // The head that the search for a CR in the body is made with (see crSearchPending); not kept
+    // for an empty body, which holds no CR whatever the head says.
+    mutable RareBytes crSearchHead;
 
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.
     QByteArray body;
     // The body as it came from the raw bytes, before the multipart split and line-end
-    // conversion (a view of the input, so keeping it costs nothing).
-    QByteArray receivedBody;
+    // conversion (a view of the input, so keeping it costs no copy of the bytes).
+    RareBytes receivedBody;
 
     // Multipart.
     QList<Content *> children;
