@@ -159,12 +159,13 @@ Tag::List Item::tags() const
 
 void Item::setTags(const Tag::List &tags)
 {
-    d->tags.clear();
+    Tag::List unique;
     for (const Tag &tag : tags) {
-        if (!d->tags.contains(tag)) {
-            d->tags.append(tag);
+        if (!unique.contains(tag)) {
+            unique.append(tag);
         }
     }
+    d->tags = unique;
     d->tagsChanged = true;
 }
 
@@ -176,7 +177,7 @@ bool Item::hasTag(const Tag &tag) const
 void Item::setTag(const Tag &tag)
 {
     if (!d->tags.contains(tag)) {
-        d->tags.append(tag);
+        d->tags.edit().append(tag);
     }
     d->tagsChanged = true;
 }

@@ -8,6 +8,67 @@
 
 namespace Olvenda
 {
+// A list that nearly every item leaves empty (its tags): a pointer until it holds something, not
+// a whole list in each of the many thousand items of a folder. Copies are copies of the list.
+template <typename T> class SparseList
+{
+public:
+    SparseList() = default;
+    SparseList(const T &list) { *this = list; }
+    SparseList(const SparseList &other) { *this = other.value(); }
+    SparseList(SparseList &&other) noexcept = default;
+    SparseList &operator=(const SparseList &other)
+    {
+        if (this != &other) {
+            *this = other.value();
+        }
+        return *this;
+    }
+    SparseList &operator=(SparseList &&other) noexcept = default;
+    SparseList &operator=(const T &list)
+    {
+        if (list.isEmpty()) {
+            mList.reset();
+        } else if (mList) {
+            *mList = list;
+        } else {
+            mList = std::make_unique<T>(list);
+        }
+        return *this;
+    }
+
+    const T &value() const { return mList ? *mList : none(); }
+    operator const T &() const { return value(); }
+    // For a change in place.
+    T &edit()
+    {
+        if (!mList) {
+            mList = std::make_unique<T>();
+        }
+        return *mList;
+    }
+    void clear() { mList.reset(); }
+    bool isEmpty() const { return !mList || mList->isEmpty(); }
+    template <typename V> bool contains(const V &v) const { return mList && mList->contains(v); }
+    template <typename V> void removeAll(const V &v)
+    {
+        if (mList && mList->removeAll(v) > 0 && mList->isEmpty()) {
+            mList.reset();
+        }
+    }
+    auto begin() const { return value().cbegin(); }
+    auto end() const { return value().cend(); }
+
+private:
+    static const T &none()
+    {
+        static const T empty;
+        return empty;
+    }
+
+    std::unique_ptr<T> mList;
+};
+
 // The payload of one or more item copies. Replaced as a whole, never changed in place.
 struct PayloadHolder
 {
@@ -46,7 +107,7 @@ public:
     qint64 size = 0;
     Collection parent;
     Item::Flags flags;
-    Tag::List tags;
+    SparseList<Tag::List> tags;
     std::shared_ptr<const PayloadHolder> payload;
     AttributeStorage attributes;
 

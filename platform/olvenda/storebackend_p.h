@@ -65,7 +65,7 @@ struct ItemRecord
     QString mimeType;
     int revision = 0;
     Item::Flags flags;
-    QList<Tag::Id> tags;
+    SparseList<QList<Tag::Id>> tags;
     // With a serializer the payload is kept as bytes under the serializer's name; a payload no
     // serializer knows is kept as the object itself.
     QByteArray payloadFormat;

@@ -648,7 +648,7 @@ bool writeItem(
     q.addBindValue(r.mimeType);
     q.addBindValue(r.revision);
     q.addBindValue(packFlags(r.flags));
-    q.addBindValue(pack(r.tags));
+    q.addBindValue(pack(r.tags.value()));
     q.addBindValue(r.size);
     q.addBindValue(pack(r.attributes));
     if (insert || withPayload) {
