@@ -47,10 +47,10 @@ public:
     void remove(const QByteArray &type);
     void clear();
     QList<const Attribute *> all() const;
-    bool isEmpty() const { return !mAttributes || mAttributes->empty(); }
+    bool isEmpty() const { return !mData || mData->attributes.empty(); }
 
-    QSet<QByteArray> removedTypes() const { return mRemoved; }
-    void forgetRemovals() { mRemoved.clear(); }
+    QSet<QByteArray> removedTypes() const { return mData ? mData->removed : QSet<QByteArray>(); }
+    void forgetRemovals();
 
     QMap<QByteArray, QByteArray> serializedAll() const;
     // Builds the objects through the attribute factory; only the listed types unless `all`.
@@ -59,11 +59,15 @@ public:
 
 private:
     using Map = std::map<QByteArray, std::unique_ptr<Attribute>>;
-    Map &map();
+    struct Data
+    {
+        Map attributes;
+        QSet<QByteArray> removed;
+    };
+    Data &data();
 
-    // Made with the first attribute: most values have none, and an empty map is still as big as
-    // six pointers in each of them.
-    std::unique_ptr<Map> mAttributes;
-    QSet<QByteArray> mRemoved;
+    // Made with the first attribute or removal: most values have neither, and an empty map is
+    // still as big as six pointers in each of them.
+    std::unique_ptr<Data> mData;
 };
 }
