@@ -230,10 +230,10 @@ const std::any *Item::payloadAny() const
 
 void Item::setPayloadAny(std::any payload, const void *identity)
 {
-    auto holder = std::make_shared<PayloadHolder>();
+    auto *holder = new PayloadHolder;
     holder->value = std::move(payload);
     holder->identity = identity;
-    d->payload = std::move(holder);
+    d->payload.reset(holder);
     d->headerOnly = false;
 }
 

@@ -69,12 +69,14 @@ private:
     std::unique_ptr<T> mList;
 };
 
-// The payload of one or more item copies. Replaced as a whole, never changed in place.
-struct PayloadHolder
+// The payload of one or more item copies. Replaced as a whole, never changed in place. Counted
+// in itself: a pointer to it is one word in every item, not the two of a std::shared_ptr.
+struct PayloadHolder : public QSharedData
 {
     std::any value;
     const void *identity = nullptr;
 };
+using PayloadPointer = QExplicitlySharedDataPointer<const PayloadHolder>;
 
 class ItemPrivate : public QSharedData
 {
@@ -108,7 +110,7 @@ public:
     Collection parent;
     Item::Flags flags;
     SparseList<Tag::List> tags;
-    std::shared_ptr<const PayloadHolder> payload;
+    PayloadPointer payload;
     AttributeStorage attributes;
 
     // What a modify job writes besides attributes: only what the caller changed, so that a bare

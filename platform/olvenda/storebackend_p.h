@@ -70,7 +70,7 @@ struct ItemRecord
     // serializer knows is kept as the object itself.
     QByteArray payloadFormat;
     QByteArray payloadBytes;
-    std::shared_ptr<const PayloadHolder> payloadObject;
+    PayloadPointer payloadObject;
     qint64 size = 0;
     QMap<QByteArray, QByteArray> attributes;
     // The bytes are in the database and not held here (they are read when a fetch wants them).
