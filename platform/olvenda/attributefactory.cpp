@@ -98,10 +98,13 @@ Attribute *AttributeFactory::createAttribute(const QByteArray &type, const QByte
 }
 
 AttributeStorage::AttributeStorage(const AttributeStorage &other)
-    : mRemoved(other.mRemoved)
 {
-    for (const auto &entry : other.mAttributes) {
-        mAttributes[entry.first].reset(entry.second->clone());
+    if (other.mData) {
+        Data &mine = data();
+        for (const auto &entry : other.mData->attributes) {
+            mine.attributes[entry.first].reset(entry.second->clone());
+        }
+        mine.removed = other.mData->removed;
     }
 }
 
@@ -109,21 +112,31 @@ AttributeStorage &AttributeStorage::operator=(const AttributeStorage &other)
 {
     if (this != &other) {
         AttributeStorage copy(other);
-        mAttributes.swap(copy.mAttributes);
-        mRemoved = copy.mRemoved;
+        mData.swap(copy.mData);
     }
     return *this;
 }
 
+AttributeStorage::Data &AttributeStorage::data()
+{
+    if (!mData) {
+        mData = std::make_unique<Data>();
+    }
+    return *mData;
+}
+
 bool AttributeStorage::contains(const QByteArray &type) const
 {
-    return mAttributes.count(type) > 0;
+    return mData && mData->attributes.count(type) > 0;
 }
 
 Attribute *AttributeStorage::get(const QByteArray &type) const
 {
-    const auto it = mAttributes.find(type);
-    return it == mAttributes.end() ? nullptr : it->second.get();
+    if (!mData) {
+        return nullptr;
+    }
+    const auto it = mData->attributes.find(type);
+    return it == mData->attributes.end() ? nullptr : it->second.get();
 }
 
 void AttributeStorage::add(Attribute *attribute)
@@ -132,32 +145,51 @@ void AttributeStorage::add(Attribute *attribute)
         return;
     }
     const QByteArray type = attribute->type();
-    auto &slot = mAttributes[type];
+    Data &d = data();
+    auto &slot = d.attributes[type];
     if (slot.get() != attribute) {
         slot.reset(attribute);
     }
-    mRemoved.remove(type);
+    d.removed.remove(type);
 }
 
 void AttributeStorage::remove(const QByteArray &type)
 {
-    mAttributes.erase(type);
-    mRemoved.insert(type);
+    Data &d = data();
+    d.attributes.erase(type);
+    d.removed.insert(type);
 }
 
 void AttributeStorage::clear()
 {
-    for (const auto &entry : mAttributes) {
-        mRemoved.insert(entry.first);
+    if (!mData) {
+        return;
     }
-    mAttributes.clear();
+    for (const auto &entry : mData->attributes) {
+        mData->removed.insert(entry.first);
+    }
+    mData->attributes.clear();
+}
+
+void AttributeStorage::forgetRemovals()
+{
+    if (!mData) {
+        return;
+    }
+    mData->removed.clear();
+    if (mData->attributes.empty()) {
+        mData.reset();
+    }
 }
 
 QList<const Attribute *> AttributeStorage::all() const
 {
     QList<const Attribute *> list;
-    list.reserve(qsizetype(mAttributes.size()));
-    for (const auto &entry : mAttributes) {
+    if (!mData) {
+        return list;
+    }
+    list.reserve(qsizetype(mData->attributes.size()));
+    for (const auto &entry : mData->attributes) {
         list.append(entry.second.get());
     }
     return list;
@@ -166,7 +198,10 @@ QList<const Attribute *> AttributeStorage::all() const
 QMap<QByteArray, QByteArray> AttributeStorage::serializedAll() const
 {
     QMap<QByteArray, QByteArray> map;
-    for (const auto &entry : mAttributes) {
+    if (!mData) {
+        return map;
+    }
+    for (const auto &entry : mData->attributes) {
         map.insert(entry.first, entry.second->serialized());
     }
     return map;
@@ -175,11 +210,11 @@ QMap<QByteArray, QByteArray> AttributeStorage::serializedAll() const
 void AttributeStorage::loadSerialized(
     const QMap<QByteArray, QByteArray> &stored, bool all, const QSet<QByteArray> &types)
 {
-    mAttributes.clear();
-    mRemoved.clear();
+    mData.reset();
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         if (all || types.contains(it.key())) {
-            mAttributes[it.key()].reset(AttributeFactory::createAttribute(it.key(), it.value()));
+            data().attributes[it.key()].reset(
+                AttributeFactory::createAttribute(it.key(), it.value()));
         }
     }
 }

@@ -47,10 +47,10 @@ public:
     void remove(const QByteArray &type);
     void clear();
     QList<const Attribute *> all() const;
-    bool isEmpty() const { return mAttributes.empty(); }
+    bool isEmpty() const { return !mData || mData->attributes.empty(); }
 
-    QSet<QByteArray> removedTypes() const { return mRemoved; }
-    void forgetRemovals() { mRemoved.clear(); }
+    QSet<QByteArray> removedTypes() const { return mData ? mData->removed : QSet<QByteArray>(); }
+    void forgetRemovals();
 
     QMap<QByteArray, QByteArray> serializedAll() const;
     // Builds the objects through the attribute factory; only the listed types unless `all`.
@@ -58,7 +58,16 @@ public:
         const QMap<QByteArray, QByteArray> &stored, bool all, const QSet<QByteArray> &types);
 
 private:
-    std::map<QByteArray, std::unique_ptr<Attribute>> mAttributes;
-    QSet<QByteArray> mRemoved;
+    using Map = std::map<QByteArray, std::unique_ptr<Attribute>>;
+    struct Data
+    {
+        Map attributes;
+        QSet<QByteArray> removed;
+    };
+    Data &data();
+
+    // Made with the first attribute or removal: most values have neither, and an empty map is
+    // still as big as six pointers in each of them.
+    std::unique_ptr<Data> mData;
 };
 }

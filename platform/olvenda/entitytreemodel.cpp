@@ -93,15 +93,25 @@ private:
 
 struct Node
 {
+    // What only a folder has. Most nodes are items (a folder holds thousands of messages), and
+    // an item's node stays small without it.
+    struct Folder
+    {
+        ChildList children;
+        // The rows of the children from here on are stale: a burst of removals from a large
+        // folder renumbers them once, when a row is next asked for, not once per removal.
+        size_t staleFrom = SIZE_MAX;
+        Collection collection;
+    };
+
+    size_t childCount() const { return folder ? folder->children.size() : 0; }
+
     bool isCollection = true;
+    int row = 0;
     qint64 id = -1;
     Node *parent = nullptr;
-    int row = 0;
-    ChildList children;
-    // The rows of the children from here on are stale: a burst of removals from a large folder
-    // renumbers them once, when a row is next asked for, not once per removal.
-    size_t staleFrom = SIZE_MAX;
-    Collection collection;
+    // Set for a folder, null for an item.
+    std::unique_ptr<Folder> folder;
     Item item;
 };
 
@@ -114,7 +124,8 @@ public:
     explicit EntityTreeModelPrivate(EntityTreeModel *q)
         : q(q)
     {
-        root.collection = Collection::root();
+        root.folder = std::make_unique<Node::Folder>();
+        root.folder->collection = Collection::root();
         root.id = 0;
         collections.insert(0, &root);
     }
@@ -135,39 +146,40 @@ public:
     // items go at the end).
     static void renumber(Node *parent, size_t from)
     {
-        for (size_t i = std::min(from, parent->staleFrom); i < parent->children.size(); ++i) {
-            parent->children[i]->row = int(i);
+        for (size_t i = std::min(from, parent->folder->staleFrom);
+             i < parent->folder->children.size(); ++i) {
+            parent->folder->children[i]->row = int(i);
         }
-        parent->staleFrom = SIZE_MAX;
+        parent->folder->staleFrom = SIZE_MAX;
     }
     // After a removal the rows after it are only marked stale. A stale row is never below the
     // true one (removals only move rows down), so a row under the mark is right.
     static void markStale(Node *parent, size_t from)
     {
-        parent->staleFrom = std::min(parent->staleFrom, from);
+        parent->folder->staleFrom = std::min(parent->folder->staleFrom, from);
     }
     // Renumbers the stale rows up to the node only: removals in row order (how a selection is
     // deleted) renumber each row once in all.
     static int rowOf(const Node *node)
     {
         Node *parent = node->parent;
-        if (!parent || size_t(node->row) < parent->staleFrom) {
+        if (!parent || size_t(node->row) < parent->folder->staleFrom) {
             return node->row;
         }
-        size_t i = parent->staleFrom;
-        for (; i < parent->children.size(); ++i) {
-            parent->children[i]->row = int(i);
-            if (parent->children[i].get() == node) {
+        size_t i = parent->folder->staleFrom;
+        for (; i < parent->folder->children.size(); ++i) {
+            parent->folder->children[i]->row = int(i);
+            if (parent->folder->children[i].get() == node) {
                 break;
             }
         }
-        parent->staleFrom = i + 1 < parent->children.size() ? i + 1 : SIZE_MAX;
+        parent->folder->staleFrom = i + 1 < parent->folder->children.size() ? i + 1 : SIZE_MAX;
         return node->row;
     }
     void forget(Node *node)
     {
-        for (size_t i = 0; i < node->children.size(); ++i) {
-            forget(node->children[i].get());
+        for (size_t i = 0; i < node->childCount(); ++i) {
+            forget(node->folder->children[i].get());
         }
         if (node->isCollection) {
             collections.remove(node->id);
@@ -179,10 +191,11 @@ public:
     size_t insertionRow(Node *parent, bool isCollection) const
     {
         if (!isCollection) {
-            return parent->children.size();
+            return parent->folder->children.size();
         }
         size_t row = 0;
-        while (row < parent->children.size() && parent->children[row]->isCollection) {
+        while (
+            row < parent->folder->children.size() && parent->folder->children[row]->isCollection) {
             ++row;
         }
         return row;
@@ -193,7 +206,7 @@ public:
         q->beginInsertRows(indexOf(parent), int(row), int(row));
         node->parent = parent;
         Node *raw = node.get();
-        parent->children.insert(row, std::move(node));
+        parent->folder->children.insert(row, std::move(node));
         renumber(parent, row);
         (raw->isCollection ? collections : items).insert(raw->id, raw);
         q->endInsertRows();
@@ -204,7 +217,7 @@ public:
         const int row = rowOf(node);
         q->beginRemoveRows(indexOf(parent), row, row);
         forget(node);
-        parent->children.take(size_t(row));
+        parent->folder->children.take(size_t(row));
         markStale(parent, size_t(row));
         q->endRemoveRows();
     }
@@ -217,7 +230,7 @@ public:
     void addCollection(const Collection &collection)
     {
         if (Node *existing = collections.value(collection.id())) {
-            existing->collection = collection;
+            existing->folder->collection = collection;
             changed(existing);
             return;
         }
@@ -227,8 +240,9 @@ public:
         }
         auto node = std::make_unique<Node>();
         node->isCollection = true;
+        node->folder = std::make_unique<Node::Folder>();
         node->id = collection.id();
-        node->collection = collection;
+        node->folder->collection = collection;
         insert(parent, std::move(node));
     }
     void addItem(const Item &item, const Collection &collection)
@@ -260,14 +274,14 @@ public:
         if (fresh.empty() || !parent || parent == &root) {
             return;
         }
-        const size_t first = parent->children.size();
+        const size_t first = parent->folder->children.size();
         q->beginInsertRows(indexOf(parent), int(first), int(first + fresh.size() - 1));
-        parent->children.reserve(first + fresh.size());
+        parent->folder->children.reserve(first + fresh.size());
         for (auto &node : fresh) {
             node->parent = parent;
-            node->row = int(parent->children.size());
+            node->row = int(parent->folder->children.size());
             items.insert(node->id, node.get());
-            parent->children.push_back(std::move(node));
+            parent->folder->children.push_back(std::move(node));
         }
         q->endInsertRows();
     }
@@ -290,13 +304,13 @@ public:
             return;
         }
         const int from = rowOf(node);
-        const int destination = int(target->children.size());
+        const int destination = int(target->folder->children.size());
         q->beginMoveRows(indexOf(source), from, from, indexOf(target), destination);
-        std::unique_ptr<Node> owned = source->children.take(size_t(from));
+        std::unique_ptr<Node> owned = source->folder->children.take(size_t(from));
         markStale(source, size_t(from));
         owned->parent = target;
         owned->item = item;
-        target->children.push_back(std::move(owned));
+        target->folder->children.push_back(std::move(owned));
         renumber(target, size_t(destination));
         q->endMoveRows();
     }
@@ -383,10 +397,10 @@ EntityTreeModel::EntityTreeModel(Monitor *monitor, QObject *parent)
         connect(monitor, &Monitor::collectionChanged, this, [this](const Collection &c) {
             if (Node *node = d->collections.value(c.id()); node && node != &d->root) {
                 // Without statistics in the monitor's scope, keep the ones the row had.
-                const CollectionStatistics statistics = node->collection.statistics();
-                node->collection = c;
+                const CollectionStatistics statistics = node->folder->collection.statistics();
+                node->folder->collection = c;
                 if (!d->monitor || !d->monitor->collectionFetchScope().includeStatistics()) {
-                    node->collection.setStatistics(statistics);
+                    node->folder->collection.setStatistics(statistics);
                 }
                 d->changed(node);
             }
@@ -452,7 +466,7 @@ QModelIndex EntityTreeModel::index(int row, int column, const QModelIndex &paren
         return QModelIndex();
     }
     Node *node = d->nodeOf(parent);
-    return createIndex(row, column, node->children[size_t(row)].get());
+    return createIndex(row, column, node->folder->children[size_t(row)].get());
 }
 
 QModelIndex EntityTreeModel::parent(const QModelIndex &child) const
@@ -468,7 +482,7 @@ int EntityTreeModel::rowCount(const QModelIndex &parent) const
     if (parent.isValid() && parent.column() != 0) {
         return 0;
     }
-    return int(d->nodeOf(parent)->children.size());
+    return int(d->nodeOf(parent)->childCount());
 }
 
 int EntityTreeModel::columnCount(const QModelIndex &) const
@@ -488,7 +502,7 @@ QVariant EntityTreeModel::data(const QModelIndex &index, int role) const
     }
     const Node *node = d->nodeOf(index);
     if (node->isCollection) {
-        const Collection &c = node->collection;
+        const Collection &c = node->folder->collection;
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
@@ -498,15 +512,15 @@ QVariant EntityTreeModel::data(const QModelIndex &index, int role) const
         case CollectionIdRole:
             return c.id();
         case ParentCollectionRole:
-            return QVariant::fromValue(node->parent->collection);
+            return QVariant::fromValue(node->parent->folder->collection);
         case MimeTypeRole:
             return Collection::mimeType();
         case RemoteIdRole:
             return c.remoteId();
         case UnreadCountRole: {
             qint64 unread = 0;
-            for (size_t i = 0; i < node->children.size(); ++i) {
-                const Node *child = node->children[i].get();
+            for (size_t i = 0; i < node->folder->children.size(); ++i) {
+                const Node *child = node->folder->children[i].get();
                 if (!child->isCollection && !child->item.hasFlag(MessageFlags::Seen)) {
                     ++unread;
                 }
@@ -537,7 +551,7 @@ QVariant EntityTreeModel::data(const QModelIndex &index, int role) const
         return item.remoteId();
     case CollectionRole:
     case ParentCollectionRole:
-        return QVariant::fromValue(node->parent->collection);
+        return QVariant::fromValue(node->parent->folder->collection);
     case CollectionIdRole:
         return node->parent->id;
     default:

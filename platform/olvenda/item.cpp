@@ -159,12 +159,13 @@ Tag::List Item::tags() const
 
 void Item::setTags(const Tag::List &tags)
 {
-    d->tags.clear();
+    Tag::List unique;
     for (const Tag &tag : tags) {
-        if (!d->tags.contains(tag)) {
-            d->tags.append(tag);
+        if (!unique.contains(tag)) {
+            unique.append(tag);
         }
     }
+    d->tags = unique;
     d->tagsChanged = true;
 }
 
@@ -176,7 +177,7 @@ bool Item::hasTag(const Tag &tag) const
 void Item::setTag(const Tag &tag)
 {
     if (!d->tags.contains(tag)) {
-        d->tags.append(tag);
+        d->tags.edit().append(tag);
     }
     d->tagsChanged = true;
 }
@@ -229,10 +230,10 @@ const std::any *Item::payloadAny() const
 
 void Item::setPayloadAny(std::any payload, const void *identity)
 {
-    auto holder = std::make_shared<PayloadHolder>();
+    auto *holder = new PayloadHolder;
     holder->value = std::move(payload);
     holder->identity = identity;
-    d->payload = std::move(holder);
+    d->payload.reset(holder);
     d->headerOnly = false;
 }
 

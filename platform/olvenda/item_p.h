@@ -8,12 +8,75 @@
 
 namespace Olvenda
 {
-// The payload of one or more item copies. Replaced as a whole, never changed in place.
-struct PayloadHolder
+// A list that nearly every item leaves empty (its tags): a pointer until it holds something, not
+// a whole list in each of the many thousand items of a folder. Copies are copies of the list.
+template <typename T> class SparseList
+{
+public:
+    SparseList() = default;
+    SparseList(const T &list) { *this = list; }
+    SparseList(const SparseList &other) { *this = other.value(); }
+    SparseList(SparseList &&other) noexcept = default;
+    SparseList &operator=(const SparseList &other)
+    {
+        if (this != &other) {
+            *this = other.value();
+        }
+        return *this;
+    }
+    SparseList &operator=(SparseList &&other) noexcept = default;
+    SparseList &operator=(const T &list)
+    {
+        if (list.isEmpty()) {
+            mList.reset();
+        } else if (mList) {
+            *mList = list;
+        } else {
+            mList = std::make_unique<T>(list);
+        }
+        return *this;
+    }
+
+    const T &value() const { return mList ? *mList : none(); }
+    operator const T &() const { return value(); }
+    // For a change in place.
+    T &edit()
+    {
+        if (!mList) {
+            mList = std::make_unique<T>();
+        }
+        return *mList;
+    }
+    void clear() { mList.reset(); }
+    bool isEmpty() const { return !mList || mList->isEmpty(); }
+    template <typename V> bool contains(const V &v) const { return mList && mList->contains(v); }
+    template <typename V> void removeAll(const V &v)
+    {
+        if (mList && mList->removeAll(v) > 0 && mList->isEmpty()) {
+            mList.reset();
+        }
+    }
+    auto begin() const { return value().cbegin(); }
+    auto end() const { return value().cend(); }
+
+private:
+    static const T &none()
+    {
+        static const T empty;
+        return empty;
+    }
+
+    std::unique_ptr<T> mList;
+};
+
+// The payload of one or more item copies. Replaced as a whole, never changed in place. Counted
+// in itself: a pointer to it is one word in every item, not the two of a std::shared_ptr.
+struct PayloadHolder : public QSharedData
 {
     std::any value;
     const void *identity = nullptr;
 };
+using PayloadPointer = QExplicitlySharedDataPointer<const PayloadHolder>;
 
 class ItemPrivate : public QSharedData
 {
@@ -38,15 +101,16 @@ public:
         attributes.forgetRemovals();
     }
 
+    // Next to the reference count of QSharedData, where it fills what would be padding.
+    int revision = -1;
     Item::Id id = -1;
     QString remoteId;
     QString mimeType;
-    int revision = -1;
     qint64 size = 0;
     Collection parent;
     Item::Flags flags;
-    Tag::List tags;
-    std::shared_ptr<const PayloadHolder> payload;
+    SparseList<Tag::List> tags;
+    PayloadPointer payload;
     AttributeStorage attributes;
 
     // What a modify job writes besides attributes: only what the caller changed, so that a bare

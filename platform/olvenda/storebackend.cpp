@@ -508,7 +508,7 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
             tag.setName(it->second.name);
             tag.setGid(it->second.gid);
         }
-        d->tags.append(tag);
+        d->tags.edit().append(tag);
     }
     d->parent
         = parent ? *parent : makeCollection(record.collection, depthFor(scope.ancestorRetrieval()));
@@ -746,7 +746,9 @@ StoreResult StoreBackend::prepareItem(
     if (!result.ok()) {
         return result;
     }
-    result = resolveTags(item.tags(), &record->tags);
+    QList<Tag::Id> tags;
+    result = resolveTags(item.tags(), &tags);
+    record->tags = tags;
     if (!result.ok()) {
         return result;
     }
@@ -972,7 +974,7 @@ StoreResult StoreBackend::modifyItem(
         if (!result.ok()) {
             return result;
         }
-        if (tags != record.tags) {
+        if (tags != record.tags.value()) {
             changed.tags = tags;
             parts.insert(QByteArrayLiteral("TAGS"));
         }

@@ -65,12 +65,12 @@ struct ItemRecord
     QString mimeType;
     int revision = 0;
     Item::Flags flags;
-    QList<Tag::Id> tags;
+    SparseList<QList<Tag::Id>> tags;
     // With a serializer the payload is kept as bytes under the serializer's name; a payload no
     // serializer knows is kept as the object itself.
     QByteArray payloadFormat;
     QByteArray payloadBytes;
-    std::shared_ptr<const PayloadHolder> payloadObject;
+    PayloadPointer payloadObject;
     qint64 size = 0;
     QMap<QByteArray, QByteArray> attributes;
     // The bytes are in the database and not held here (they are read when a fetch wants them).

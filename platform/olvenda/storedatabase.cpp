@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,7 +58,8 @@ QByteArray packFlags(const Item::Flags &flags)
 Item::Flags unpackFlags(const QByteArray &bytes)
 {
     const auto list = unpack<QList<QByteArray>>(bytes);
-    return Item::Flags(list.cbegin(), list.cend());
+    // A set made from an empty range still allocates its table: most items have no flags.
+    return list.isEmpty() ? Item::Flags() : Item::Flags(list.cbegin(), list.cend());
 }
 
 QByteArray packCachePolicy(const CachePolicy &policy)
@@ -459,17 +461,33 @@ StoreResult StoreDatabase::load(Contents *out)
                                    "tags, size, payload_format, attributes FROM items"))) {
         return fail();
     }
+    // Every row read makes new strings and sets, though most items of a store have the same MIME
+    // type, payload format and flags: items that have equal ones share one copy.
+    QString lastMimeType;
+    QByteArray lastPayloadFormat;
+    QHash<QByteArray, Item::Flags> flagSets;
+    auto shared = [](auto value, auto *last) {
+        if (value != *last || value.isNull() != last->isNull()) {
+            *last = value;
+        }
+        return *last;
+    };
     while (query.next()) {
         ItemRecord r;
         r.id = query.value(0).toLongLong();
         r.collection = query.value(1).toLongLong();
         r.remoteId = query.value(2).toString();
-        r.mimeType = query.value(3).toString();
+        r.mimeType = shared(query.value(3).toString(), &lastMimeType);
         r.revision = query.value(4).toInt();
-        r.flags = unpackFlags(query.value(5).toByteArray());
+        const QByteArray packedFlags = query.value(5).toByteArray();
+        auto flags = flagSets.constFind(packedFlags);
+        if (flags == flagSets.cend()) {
+            flags = flagSets.insert(packedFlags, unpackFlags(packedFlags));
+        }
+        r.flags = flags.value();
         r.tags = unpack<QList<Tag::Id>>(query.value(6).toByteArray());
         r.size = query.value(7).toLongLong();
-        r.payloadFormat = query.value(8).toByteArray();
+        r.payloadFormat = shared(query.value(8).toByteArray(), &lastPayloadFormat);
         r.payloadOnDisk = !r.payloadFormat.isEmpty();
         r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(9).toByteArray());
         out->items.emplace(r.id, std::move(r));
@@ -630,7 +648,7 @@ bool writeItem(
     q.addBindValue(r.mimeType);
     q.addBindValue(r.revision);
     q.addBindValue(packFlags(r.flags));
-    q.addBindValue(pack(r.tags));
+    q.addBindValue(pack(r.tags.value()));
     q.addBindValue(r.size);
     q.addBindValue(pack(r.attributes));
     if (insert || withPayload) {

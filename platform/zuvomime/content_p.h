@@ -20,6 +20,45 @@ QByteArray toLF(const QByteArray &s);
 qsizetype lfSize(const QByteArray &s);
 void appendLF(QByteArray &out, const QByteArray &s);
 
+// Bytes that nearly every node leaves empty: a pointer until they are set, not a QByteArray in
+// each node.
+class RareBytes
+{
+public:
+    RareBytes() = default;
+    RareBytes &operator=(const QByteArray &bytes)
+    {
+        if (bytes.isNull()) {
+            mBytes.reset();
+        } else if (mBytes) {
+            *mBytes = bytes;
+        } else {
+            mBytes = std::make_unique<QByteArray>(bytes);
+        }
+        return *this;
+    }
+    operator const QByteArray &() const { return mBytes ? *mBytes : none(); }
+    bool isEmpty() const { return !mBytes || mBytes->isEmpty(); }
+    bool contains(char c) const { return mBytes && mBytes->contains(c); }
+    void clear() { mBytes.reset(); }
+    void append(const char *data, qsizetype size)
+    {
+        if (!mBytes) {
+            mBytes = std::make_unique<QByteArray>();
+        }
+        mBytes->append(data, size);
+    }
+
+private:
+    static const QByteArray &none()
+    {
+        static const QByteArray empty;
+        return empty;
+    }
+
+    std::unique_ptr<QByteArray> mBytes;
+};
+
 class ContentPrivate
 {
 public:
@@ -42,48 +81,21 @@ public:
 
     QList<Headers::Base *> headers;
     // Lines before the first header field that are no field (an mbox "From " line, junk).
-    QByteArray headPrefix;
+    RareBytes headPrefix;
     // The head as set or last parsed/assembled; valid as the output while nothing changed.
     QByteArray rawHead;
-    // rawHead still has to be turned into header objects.
-    bool headerObjectsPending = false;
-    // Raw bytes were set and the body is not split into parts yet (header objects may already
-    // have been read from the head by a look-up).
-    bool bodyParsePending = false;
-    // Headers were added, removed or replaced since rawHead was made.
-    bool headerListChanged = false;
-    // The node came without the blank line between head and body.
-    bool noSeparator = false;
     // Fields of the head that were left unread past maxHeaders (kept as bytes).
     qsizetype unreadHeaderFields = 0;
-    // The bytes being parsed are the LF form already (a node read again from its encoded form):
-    // nothing is converted, as a CRLF there is a CR of the text before a line end.
-    bool lfInput = false;
-    // The bytes being parsed are known to hold no CR (a part of a body that held none): the
-    // body is not searched for one again.
-    bool noCRInput = false;
-    // The body as received holds a CR. Searched for when first needed (crlfBody()), not when
-    // the bytes are set: most bodies are base64 or quoted-printable, whose decoders take either
-    // line end, so their bytes are then read once, by the decoder.
-    mutable bool bodyHasCR = false;
-    // The search is still to be made, over receivedBody, with the head and the line-end form
-    // that the bytes came with.
-    mutable bool crSearchPending = false;
-    bool crSearchLfInput = false;
-    mutable QByteArray crSearchHead;
+    // The head that the search for a CR in the body is made with (see crSearchPending); not kept
+    // for an empty body, which holds no CR whatever the head says.
+    mutable RareBytes crSearchHead;
 
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.
     QByteArray body;
-    // body still has the CRLF line ends it came with (it is a view of the input); reads give
-    // the LF form.
-    mutable bool bodyCRLF = false;
-    bool bodyDecoded = false;
-    bool bodyChanged = false;
-
     // The body as it came from the raw bytes, before the multipart split and line-end
-    // conversion (a view of the input, so keeping it costs nothing).
-    QByteArray receivedBody;
+    // conversion (a view of the input, so keeping it costs no copy of the bytes).
+    RareBytes receivedBody;
 
     // Multipart.
     QList<Content *> children;
@@ -114,18 +126,50 @@ public:
         static const Frame empty;
         return frame ? *frame : empty;
     }
-    bool structureFromParse = false;
-    bool childrenChanged = false;
-    bool isParsedMultipart = false;
-    // The body came from raw bytes (setContent/parse), not from the tree API.
-    bool bodyFromRaw = false;
 
     // message/rfc822: the encapsulated message. rawEncodedBody holds the body of a container
     // (multipart or message) as received when it came transfer-encoded (base64/QP, which mail
     // writers do put on containers), so that an unchanged one is written as it came.
     std::shared_ptr<Message> bodyMessage;
-    QByteArray rawEncodedBody;
+    RareBytes rawEncodedBody;
     Headers::contentEncoding rawEncoding = Headers::CE7Bit;
+
+    // The flags come last, side by side: spread between the members above, they would leave
+    // padding in every node, and a message list holds many thousand heads.
+
+    // rawHead still has to be turned into header objects.
+    bool headerObjectsPending = false;
+    // Raw bytes were set and the body is not split into parts yet (header objects may already
+    // have been read from the head by a look-up).
+    bool bodyParsePending = false;
+    // Headers were added, removed or replaced since rawHead was made.
+    bool headerListChanged = false;
+    // The node came without the blank line between head and body.
+    bool noSeparator = false;
+    // The bytes being parsed are the LF form already (a node read again from its encoded form):
+    // nothing is converted, as a CRLF there is a CR of the text before a line end.
+    bool lfInput = false;
+    // The bytes being parsed are known to hold no CR (a part of a body that held none): the
+    // body is not searched for one again.
+    bool noCRInput = false;
+    // The body as received holds a CR. Searched for when first needed (crlfBody()), not when
+    // the bytes are set: most bodies are base64 or quoted-printable, whose decoders take either
+    // line end, so their bytes are then read once, by the decoder.
+    mutable bool bodyHasCR = false;
+    // The search is still to be made, over receivedBody, with the head and the line-end form
+    // that the bytes came with.
+    mutable bool crSearchPending = false;
+    bool crSearchLfInput = false;
+    // body still has the CRLF line ends it came with (it is a view of the input); reads give
+    // the LF form.
+    mutable bool bodyCRLF = false;
+    bool bodyDecoded = false;
+    bool bodyChanged = false;
+    bool structureFromParse = false;
+    bool childrenChanged = false;
+    bool isParsedMultipart = false;
+    // The body came from raw bytes (setContent/parse), not from the tree API.
+    bool bodyFromRaw = false;
     // When a caller takes the encapsulated message out without deleting it, the shared owners
     // must not delete it either.
     bool sharedOwnerDeletes = true;

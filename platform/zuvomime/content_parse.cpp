@@ -493,7 +493,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         bodyCRLF = false;
         crSearchPending = !noCRInput;
         crSearchLfInput = lfInput;
-        crSearchHead = crSearchPending ? rawHead : QByteArray();
+        crSearchHead = crSearchPending && !body.isEmpty() ? rawHead : QByteArray();
     }
     receivedBody = body;
     bodyDecoded = false;

@@ -469,6 +469,41 @@ private Q_SLOTS:
         QCOMPARE(sqlite(mPath, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
     }
 
+    // Items read from the file with the same flags and MIME type share what they hold alike: a
+    // change to one of them leaves the others as they were, in memory and in the file.
+    void itemsReadWithEqualFlagsChangeAlone()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection a = Testing::Store::createCollection(QStringLiteral("a"));
+        const Tag tag = Testing::Store::createTag(Tag(QStringLiteral("t")));
+        Item::List stored;
+        for (int i = 0; i < 3; ++i) {
+            Item item = Testing::Store::createItem(messageItem("Subject: same\n\nx\n"), a);
+            item.setFlags({ MessageFlags::Seen });
+            item.setTags({ tag });
+            stored.append(Testing::Store::modifyItem(item));
+            QVERIFY(stored.constLast().isValid());
+        }
+        QVERIFY(Testing::Store::open(mPath));
+
+        Item changed = Testing::Store::item(stored.at(1).id());
+        changed.setFlag(MessageFlags::Flagged);
+        changed.clearTag(tag);
+        QVERIFY(Testing::Store::modifyItem(changed).isValid());
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Item &item : std::as_const(stored)) {
+                const Item now = Testing::Store::item(item.id());
+                const bool isChanged = item.id() == changed.id();
+                QCOMPARE(now.flags(),
+                    isChanged ? Item::Flags({ MessageFlags::Seen, MessageFlags::Flagged })
+                              : Item::Flags({ MessageFlags::Seen }));
+                QCOMPARE(now.tags().size(), isChanged ? 0 : 1);
+                QCOMPARE(now.mimeType(), QStringLiteral("message/rfc822"));
+            }
+            QVERIFY(Testing::Store::open(mPath));
+        }
+    }
+
     // What a client does off the GUI thread, on a store on disk: a removal and an import started
     // together. Each job reports before monitors hear of what it changed, the changes come in the
     // order they were made, and the records in memory are what the file holds, for another

@@ -98,11 +98,20 @@ private Q_SLOTS:
         auto *note = original.attribute<NoteAttribute>(Item::AddIfMissing);
         note->text = "first";
 
+        original.setTag(Tag(3));
+
         Item copy = original;
         copy.setFlag(MessageFlags::Flagged);
         copy.attribute<NoteAttribute>(Item::AddIfMissing)->text = "second";
+        copy.setTag(Tag(4));
+        Item untagged = original;
+        untagged.clearTag(Tag(3));
 
         QCOMPARE(original.flags(), Item::Flags({ MessageFlags::Seen }));
+        QCOMPARE(original.tags(), Tag::List({ Tag(3) }));
+        QCOMPARE(copy.tags(), Tag::List({ Tag(3), Tag(4) }));
+        QVERIFY(untagged.tags().isEmpty());
+        QVERIFY(!untagged.hasTag(Tag(3)));
         QCOMPARE(original.attribute<NoteAttribute>()->text, QByteArray("first"));
         QCOMPARE(copy.attribute<NoteAttribute>()->text, QByteArray("second"));
         QVERIFY(original.attribute<NoteAttribute>() != copy.attribute<NoteAttribute>());
@@ -404,6 +413,15 @@ private Q_SLOTS:
         const Item again = Testing::Store::item(stored.id());
         QVERIFY(!again.hasAttribute<NoteAttribute>());
         QCOMPARE(again.attribute<ErrorAttribute>()->message(), QStringLiteral("broken"));
+
+        // A bare value of the item, which holds no attribute at all, still removes one.
+        Item bare(stored.id());
+        bare.removeAttribute<ErrorAttribute>();
+        QVERIFY(bare.attributes().isEmpty());
+        auto *bareModify = new ItemModifyJob(bare);
+        bareModify->disableRevisionCheck();
+        QVERIFY2(bareModify->exec(), qPrintable(bareModify->errorString()));
+        QVERIFY(!Testing::Store::item(stored.id()).hasAttribute<ErrorAttribute>());
     }
 
     void factoryRegistration()
