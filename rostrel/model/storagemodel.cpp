@@ -366,7 +366,8 @@ QThreadPool *readerPool()
     static QPointer<QThreadPool> pool;
     if (!pool && QCoreApplication::instance()) {
         pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 2));
+        // A core is left to the GUI thread.
+        pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 2));
         GuiIdleGate &gate = guiIdleGate();
         auto *dispatcher
             = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
@@ -548,6 +549,10 @@ StorageModelPrivate::RowValues StorageModelPrivate::rowValues(int row, bool read
     // one of the fill's pauses.
     constexpr int longestRun = 4096;
     if (next.contains(row)) {
+        // What the readers left of the run before is not wanted any more.
+        if (current.run) {
+            current.run->dropped.store(true, std::memory_order_relaxed);
+        }
         current = std::move(next);
         next = RunRows();
     } else {
