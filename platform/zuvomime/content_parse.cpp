@@ -199,7 +199,81 @@ struct HeadSplit
     qsizetype headEnd = -1;
     qsizetype bodyStart = -1;
 };
-HeadSplit splitHead(const QByteArray &content);
+
+HeadSplit splitHead(const QByteArray &content)
+{
+    // Find the line that ends the head, line by line (the body is not scanned): the blank
+    // separator, or, after the first field, a line that is no field. A run of such lines
+    // followed by a field is a fold that lost its indent and stays in the head; a run that
+    // reaches a blank line or the end, or a delimiter line, is the body that came without
+    // its separator.
+    const qsizetype n = content.size();
+    const char *data = content.constData();
+    // One past the blank line at pos ("\n" or "\r\n"), or -1. Only the CR of a CRLF is part
+    // of the line end (see toLF): "\r\r\n" is a line that holds a CR.
+    auto blankLineEnd = [data, n](qsizetype pos) -> qsizetype {
+        const qsizetype j = pos < n && data[pos] == '\r' ? pos + 1 : pos;
+        return j < n && data[j] == '\n' ? j + 1 : -1;
+    };
+    auto nextLine = [data, n](qsizetype pos) -> qsizetype {
+        const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
+        return nl ? (nl - data) + 1 : n;
+    };
+    auto isField = [data, n](qsizetype pos, qsizetype end) {
+        return !isBlankChar(data[pos]) && fieldColon(data + pos, end - pos) > 0;
+    };
+    qsizetype pos = 0;
+    qsizetype headEnd = -1; // end of the head (one past its last "\n")
+    qsizetype bodyStart = -1;
+    bool fieldSeen = false;
+    while (pos < n) {
+        if (const qsizetype b = blankLineEnd(pos); b >= 0) {
+            headEnd = pos;
+            bodyStart = b;
+            break;
+        }
+        const qsizetype eol = nextLine(pos);
+        if (isField(pos, eol)) {
+            fieldSeen = true;
+            pos = eol;
+            continue;
+        }
+        if (pos == 0 && !isBlankChar(data[0]) && !content.startsWith("From ")) {
+            // The first line is no field: there is no head, and all of it is body text
+            // (dropping it would lose what the sender wrote).
+            headEnd = 0;
+            bodyStart = 0;
+            break;
+        }
+        if (!fieldSeen || isBlankChar(data[pos])) {
+            pos = eol; // an mbox "From " line or a stray fold before the first field, or a
+                       // folded continuation
+            continue;
+        }
+        // A delimiter line ("--...") is never part of a fold: the run up to it is a preamble.
+        auto isDashLine = [data, n](qsizetype at) {
+            return data[at] == '-' && at + 1 < n && data[at + 1] == '-';
+        };
+        qsizetype run = pos;
+        bool fold = false;
+        while (run < n && blankLineEnd(run) < 0 && !isDashLine(run)) {
+            const qsizetype e = nextLine(run);
+            if (isField(run, e)) {
+                fold = true;
+                break;
+            }
+            run = e;
+        }
+        if (fold) {
+            pos = run;
+            continue;
+        }
+        headEnd = pos;
+        bodyStart = pos;
+        break;
+    }
+    return { headEnd, bodyStart };
+}
 
 // The head of a node's bytes, as a node parsed from them holds it (in the LF form).
 QByteArray headOf(const QByteArray &content)
@@ -376,84 +450,6 @@ void ContentPrivate::parseEncapsulated(const QByteArray &decoded, bool decodedIs
     get(msg)->setRaw(QByteArray(), decoded, false);
     msg->parse();
     bodyMessage = makeShared(msg);
-}
-
-namespace
-{
-HeadSplit splitHead(const QByteArray &content)
-{
-    // Find the line that ends the head, line by line (the body is not scanned): the blank
-    // separator, or, after the first field, a line that is no field. A run of such lines
-    // followed by a field is a fold that lost its indent and stays in the head; a run that
-    // reaches a blank line or the end, or a delimiter line, is the body that came without
-    // its separator.
-    const qsizetype n = content.size();
-    const char *data = content.constData();
-    // One past the blank line at pos ("\n" or "\r\n"), or -1. Only the CR of a CRLF is part
-    // of the line end (see toLF): "\r\r\n" is a line that holds a CR.
-    auto blankLineEnd = [data, n](qsizetype pos) -> qsizetype {
-        const qsizetype j = pos < n && data[pos] == '\r' ? pos + 1 : pos;
-        return j < n && data[j] == '\n' ? j + 1 : -1;
-    };
-    auto nextLine = [data, n](qsizetype pos) -> qsizetype {
-        const char *nl = static_cast<const char *>(std::memchr(data + pos, '\n', n - pos));
-        return nl ? (nl - data) + 1 : n;
-    };
-    auto isField = [data, n](qsizetype pos, qsizetype end) {
-        return !isBlankChar(data[pos]) && fieldColon(data + pos, end - pos) > 0;
-    };
-    qsizetype pos = 0;
-    qsizetype headEnd = -1; // end of the head (one past its last "\n")
-    qsizetype bodyStart = -1;
-    bool fieldSeen = false;
-    while (pos < n) {
-        if (const qsizetype b = blankLineEnd(pos); b >= 0) {
-            headEnd = pos;
-            bodyStart = b;
-            break;
-        }
-        const qsizetype eol = nextLine(pos);
-        if (isField(pos, eol)) {
-            fieldSeen = true;
-            pos = eol;
-            continue;
-        }
-        if (pos == 0 && !isBlankChar(data[0]) && !content.startsWith("From ")) {
-            // The first line is no field: there is no head, and all of it is body text
-            // (dropping it would lose what the sender wrote).
-            headEnd = 0;
-            bodyStart = 0;
-            break;
-        }
-        if (!fieldSeen || isBlankChar(data[pos])) {
-            pos = eol; // an mbox "From " line or a stray fold before the first field, or a
-                       // folded continuation
-            continue;
-        }
-        // A delimiter line ("--...") is never part of a fold: the run up to it is a preamble.
-        auto isDashLine = [data, n](qsizetype at) {
-            return data[at] == '-' && at + 1 < n && data[at + 1] == '-';
-        };
-        qsizetype run = pos;
-        bool fold = false;
-        while (run < n && blankLineEnd(run) < 0 && !isDashLine(run)) {
-            const qsizetype e = nextLine(run);
-            if (isField(run, e)) {
-                fold = true;
-                break;
-            }
-            run = e;
-        }
-        if (fold) {
-            pos = run;
-            continue;
-        }
-        headEnd = pos;
-        bodyStart = pos;
-        break;
-    }
-    return { headEnd, bodyStart };
-}
 }
 
 // With head empty, content holds a whole node (head, blank line, body) to split.
