@@ -273,3 +273,18 @@ function(zuvo_add_settings target)
         set_property(TARGET ${target} APPEND PROPERTY ZUVO_GENERATED_HEADERS ${outdir}/${name}.h)
     endforeach()
 endfunction()
+
+# zuvo_lazy_library(<target> <MACRO> <library file>)
+# For a C library that <target> opens on first use (platform/lazylibrary/lazylibrary_p.h) instead
+# of linking: defines <MACRO> as the library's SONAME, read from the file found at configure time,
+# so that the process opens the version the build compiled against.
+function(zuvo_lazy_library target macro file)
+    get_filename_component(real "${file}" REALPATH)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p "${real}"
+        OUTPUT_VARIABLE dump RESULT_VARIABLE rc ERROR_QUIET)
+    string(REGEX MATCH "SONAME[ \t]+([^ \t\r\n]+)" found "${dump}")
+    if(NOT rc EQUAL 0 OR NOT CMAKE_MATCH_1)
+        message(FATAL_ERROR "Cannot read the SONAME of ${file} (${CMAKE_OBJDUMP} -p)")
+    endif()
+    target_compile_definitions(${target} PRIVATE ${macro}="${CMAKE_MATCH_1}")
+endfunction()
