@@ -160,6 +160,21 @@ bool StoreDatabase::exec(const QString &sql)
     return true;
 }
 
+void StoreDatabase::limitPageCache()
+{
+    // This connection reads: the whole store once when it opens, then a folder's heads page by
+    // page, then single messages. Pages of such streams are not read again, so SQLite's default
+    // of 2 MB of cached pages only holds what went past; a small cache keeps the b-trees' upper
+    // pages that single reads walk, and the operating system caches the file itself. The
+    // writer's connection keeps the default, for its transactions, and a store in memory,
+    // whose cache is the store.
+    if (inMemory()) {
+        return;
+    }
+    constexpr int CacheKiB = 256;
+    (void)exec(QStringLiteral("PRAGMA cache_size = -%1").arg(CacheKiB));
+}
+
 StoreResult StoreDatabase::error(const QString &what) const
 {
     const int code = mLastCode & 0xff;
@@ -236,6 +251,7 @@ StoreResult StoreDatabase::open(const QString &path)
     if (StoreResult opened = openConnection(path); !opened.ok()) {
         return opened;
     }
+    limitPageCache();
     const QString openFailed = zuvoi18n("Cannot open the store");
     // Take the lock now, so a store in use elsewhere is refused at once, not at the first write.
     if (!exec(QStringLiteral("BEGIN IMMEDIATE"))) {
@@ -333,6 +349,7 @@ StoreResult StoreDatabase::openReadOnly(const QString &path)
     QSqlQuery query;
     int version = -1;
     if (mDb.open()) {
+        limitPageCache();
         query = QSqlQuery(mDb);
         // Before the first read: exclusive mode keeps the log's index in memory.
         if ((!withLog || query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")))

@@ -110,6 +110,7 @@ private:
     StoreResult openReadOnly(const QString &path);
     StoreResult readOnlyError() const;
     StoreResult openConnection(const QString &path);
+    void limitPageCache();
     StoreResult createSchema();
     StoreResult upgrade(int from);
     bool exec(const QString &sql);
