@@ -2,6 +2,7 @@
 
 #include "sendrix_debug.h"
 
+#include "lazylibrary/lazylibrary_p.h"
 #include "zuvoi18n/zuvoi18n.h"
 
 #include <QFile>
@@ -20,6 +21,37 @@ using namespace Sendrix;
 
 namespace
 {
+// The libcurl functions a delivery calls; the library is opened by the first one.
+struct Curl
+{
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+const Curl *curlFunctions(QString *error)
+{
+    static const LazyLibrary::Functions<Curl> functions(
+        ZUVO_CURL_SONAME, [](LazyLibrary::Opened &lib, Curl &c) {
+            return lib.resolve("curl_global_init", c.global_init)
+                && lib.resolve("curl_easy_init", c.easy_init)
+                && lib.resolve("curl_easy_setopt", c.easy_setopt)
+                && lib.resolve("curl_easy_perform", c.easy_perform)
+                && lib.resolve("curl_easy_getinfo", c.easy_getinfo)
+                && lib.resolve("curl_easy_strerror", c.easy_strerror)
+                && lib.resolve("curl_easy_cleanup", c.easy_cleanup)
+                && lib.resolve("curl_slist_append", c.slist_append)
+                && lib.resolve("curl_slist_free_all", c.slist_free_all);
+        });
+    return functions.get(error);
+}
+
 // Everything the thread needs, copied: it never touches the job.
 struct Request
 {
@@ -166,9 +198,9 @@ void wipe(QByteArray &secret)
     secret.clear();
 }
 
-void runConversation(Request request, Outcome *outcome)
+void runConversation(const Curl &c, Request request, Outcome *outcome)
 {
-    CURL *curl = curl_easy_init();
+    CURL *curl = c.easy_init();
     if (!curl) {
         outcome->code = CURLE_FAILED_INIT;
         wipe(request.password);
@@ -178,58 +210,58 @@ void runConversation(Request request, Outcome *outcome)
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_slist *recipients = nullptr;
     for (const QByteArray &recipient : std::as_const(request.recipients)) {
-        recipients = curl_slist_append(recipients, recipient.constData());
+        recipients = c.slist_append(recipients, recipient.constData());
     }
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    c.easy_setopt(curl, CURLOPT_URL, request.url.constData());
+    c.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     // A server that stops answering is given up after a minute of silence, while the message
     // goes out and while an answer is awaited (the final dot's included). The progress callback
     // watches it; libcurl's own limits only back it up.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.silenceSeconds + 5);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.silenceSeconds + 5);
-    curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    c.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    c.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.silenceSeconds + 5);
+    c.easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.silenceSeconds + 5);
+    c.easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (request.startTls) {
         // Required, not tried: a server (or someone in between) that hides STARTTLS must not get
         // the message and the login in the clear.
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        c.easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     }
     if (!request.trustedCertificates.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, request.trustedCertificates.constData());
+        c.easy_setopt(curl, CURLOPT_CAINFO, request.trustedCertificates.constData());
     }
     if (request.authenticate) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, request.userName.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.constData());
-        curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, request.loginOptions.constData());
+        c.easy_setopt(curl, CURLOPT_USERNAME, request.userName.constData());
+        c.easy_setopt(curl, CURLOPT_PASSWORD, request.password.constData());
+        c.easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, request.loginOptions.constData());
     }
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, request.from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.data.size()));
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readData);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    c.easy_setopt(curl, CURLOPT_MAIL_FROM, request.from.constData());
+    c.easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    c.easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    c.easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.data.size()));
+    c.easy_setopt(curl, CURLOPT_READFUNCTION, readData);
+    c.easy_setopt(curl, CURLOPT_READDATA, &transfer);
+    c.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    c.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    c.easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     // The conversation goes to our watcher only (never to stderr): it keeps the last reply to
     // tell the user what the server said.
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, noteSocket);
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchConversation);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    c.easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, noteSocket);
+    c.easy_setopt(curl, CURLOPT_SOCKOPTDATA, &transfer);
+    c.easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchConversation);
+    c.easy_setopt(curl, CURLOPT_DEBUGDATA, &transfer);
+    c.easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 
-    outcome->code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome->responseCode);
+    outcome->code = c.easy_perform(curl);
+    c.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome->responseCode);
     outcome->errorBuffer = QByteArray(errorBuffer).trimmed();
     if (outcome->errorBuffer.isEmpty()) {
-        outcome->errorBuffer = curl_easy_strerror(outcome->code);
+        outcome->errorBuffer = c.easy_strerror(outcome->code);
     }
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(recipients);
+    c.easy_cleanup(curl);
+    c.slist_free_all(recipients);
     wipe(request.password);
 }
 
@@ -268,10 +300,16 @@ bool usableAddress(const QString &address)
     return true;
 }
 
-void initialiseCurl()
+// libcurl's functions, with the library set up once for the process; null with *error set when
+// the library cannot be opened or lacks one of them.
+const Curl *initialiseCurl(QString *error)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const Curl *c = curlFunctions(error);
+    if (c) {
+        static std::once_flag once;
+        std::call_once(once, [c] { c->global_init(CURL_GLOBAL_DEFAULT); });
+    }
+    return c;
 }
 }
 
@@ -397,7 +435,15 @@ void SmtpJob::start()
     request.data = withCrlf(d->data);
     request.silenceSeconds = d->silenceSeconds;
 
-    initialiseCurl();
+    QString loadError;
+    const Curl *curl = initialiseCurl(&loadError);
+    if (!curl) {
+        qCWarning(SENDRIX_LOG) << "Cannot open libcurl:" << loadError;
+        failNow(LibraryMissing,
+            zuvoi18n("Mail cannot be sent: the library %1 cannot be used. %2",
+                QStringLiteral(ZUVO_CURL_SONAME), loadError));
+        return;
+    }
     auto outcome = std::make_shared<Outcome>();
     outcome->authenticate = request.authenticate;
     d->outcome = outcome;
@@ -405,8 +451,8 @@ void SmtpJob::start()
                          << "for" << request.recipients.size() << "recipients";
     // The thread owns its copy of the request and shares only the outcome: a job deleted meanwhile
     // marks it cancelled, libcurl stops at its next progress call and the thread cleans up.
-    QThread *thread = QThread::create([request = std::move(request), outcome]() mutable {
-        runConversation(std::move(request), outcome.get());
+    QThread *thread = QThread::create([curl, request = std::move(request), outcome]() mutable {
+        runConversation(*curl, std::move(request), outcome.get());
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, [this, outcome] {

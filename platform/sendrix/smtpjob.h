@@ -40,6 +40,9 @@ public:
         // The server took the whole message and then said nothing in time: it may have been
         // delivered.
         Unconfirmed,
+        // libcurl, which the process opens for its first delivery, could not be opened or lacks a
+        // function the job calls. Nothing was sent.
+        LibraryMissing,
     };
     Q_ENUM(Error)
 

@@ -1,5 +1,6 @@
 #include "ldapsearchjob.h"
 
+#include "lazylibrary/lazylibrary_p.h"
 #include "zuvoi18n/zuvoi18n.h"
 
 #include <QThread>
@@ -13,6 +14,74 @@ using namespace ZuvoLdap;
 namespace
 {
 constexpr int defaultTimeout = 30;
+
+// The functions a search calls, of libldap and of liblber (which libldap links); both are opened
+// by the first search.
+struct Ldap
+{
+    decltype(&::ldap_initialize) initialize = nullptr;
+    decltype(&::ldap_err2string) err2string = nullptr;
+    decltype(&::ldap_set_option) set_option = nullptr;
+    decltype(&::ldap_unbind_ext_s) unbind_ext_s = nullptr;
+    decltype(&::ldap_start_tls_s) start_tls_s = nullptr;
+    decltype(&::ldap_sasl_bind_s) sasl_bind_s = nullptr;
+    decltype(&::ldap_search_ext_s) search_ext_s = nullptr;
+    decltype(&::ldap_msgfree) msgfree = nullptr;
+    decltype(&::ldap_first_entry) first_entry = nullptr;
+    decltype(&::ldap_next_entry) next_entry = nullptr;
+    decltype(&::ldap_get_dn) get_dn = nullptr;
+    decltype(&::ldap_memfree) memfree = nullptr;
+    decltype(&::ldap_first_attribute) first_attribute = nullptr;
+    decltype(&::ldap_next_attribute) next_attribute = nullptr;
+    decltype(&::ldap_get_values_len) get_values_len = nullptr;
+    decltype(&::ldap_value_free_len) value_free_len = nullptr;
+};
+
+struct Lber
+{
+    decltype(&::ber_free) free = nullptr;
+};
+
+// Both tables, or false with *error naming the library that is missing and why.
+bool openLibraries(const Ldap **ldap, const Lber **lber, QString *error)
+{
+    static const LazyLibrary::Functions<Lber> lberFunctions(ZUVO_LBER_SONAME,
+        [](LazyLibrary::Opened &lib, Lber &b) { return lib.resolve("ber_free", b.free); });
+    static const LazyLibrary::Functions<Ldap> ldapFunctions(
+        ZUVO_LDAP_SONAME, [](LazyLibrary::Opened &lib, Ldap &l) {
+            return lib.resolve("ldap_initialize", l.initialize)
+                && lib.resolve("ldap_err2string", l.err2string)
+                && lib.resolve("ldap_set_option", l.set_option)
+                && lib.resolve("ldap_unbind_ext_s", l.unbind_ext_s)
+                && lib.resolve("ldap_start_tls_s", l.start_tls_s)
+                && lib.resolve("ldap_sasl_bind_s", l.sasl_bind_s)
+                && lib.resolve("ldap_search_ext_s", l.search_ext_s)
+                && lib.resolve("ldap_msgfree", l.msgfree)
+                && lib.resolve("ldap_first_entry", l.first_entry)
+                && lib.resolve("ldap_next_entry", l.next_entry)
+                && lib.resolve("ldap_get_dn", l.get_dn) && lib.resolve("ldap_memfree", l.memfree)
+                && lib.resolve("ldap_first_attribute", l.first_attribute)
+                && lib.resolve("ldap_next_attribute", l.next_attribute)
+                && lib.resolve("ldap_get_values_len", l.get_values_len)
+                && lib.resolve("ldap_value_free_len", l.value_free_len);
+        });
+    // liblber first: libldap links it, and a broken liblber opened through libldap would be
+    // reported as a symbol libldap misses rather than as itself.
+    QString why;
+    const char *library = ZUVO_LBER_SONAME;
+    *lber = lberFunctions.get(&why);
+    if (*lber) {
+        library = ZUVO_LDAP_SONAME;
+        *ldap = ldapFunctions.get(&why);
+    }
+    if (!*lber || !*ldap) {
+        *error = zuvoi18nc("@info",
+            "The directory cannot be searched: the library %1 cannot be used. %2",
+            QString::fromLatin1(library), why);
+        return false;
+    }
+    return true;
+}
 
 // What the worker hands back; shared so that a job deleted meanwhile leaves it to the worker.
 struct SearchOutcome
@@ -31,17 +100,22 @@ struct SearchRequest
     int scope = LDAP_SCOPE_SUBTREE;
 };
 
-QString ldapText(int code)
-{
-    return QString::fromUtf8(ldap_err2string(code));
-}
-
 void runSearch(const SearchRequest &request, SearchOutcome *outcome)
 {
+    const Ldap *ldapTable = nullptr;
+    const Lber *lber = nullptr;
+    QString loadError;
+    if (!openLibraries(&ldapTable, &lber, &loadError)) {
+        outcome->error = LdapSearchJob::LibraryMissing;
+        outcome->errorText = loadError;
+        return;
+    }
+    const Ldap &ldap = *ldapTable;
+    auto ldapText = [&ldap](int code) { return QString::fromUtf8(ldap.err2string(code)); };
     const LdapServer &server = request.server;
     LDAP *ld = nullptr;
     const QByteArray url = server.url().toString().toUtf8();
-    int rc = ldap_initialize(&ld, url.constData());
+    int rc = ldap.initialize(&ld, url.constData());
     if (rc != LDAP_SUCCESS || !ld) {
         outcome->error = LdapSearchJob::ConnectionError;
         outcome->errorText = zuvoi18nc(
@@ -50,20 +124,20 @@ void runSearch(const SearchRequest &request, SearchOutcome *outcome)
     }
     const int seconds = server.timeLimit() > 0 ? server.timeLimit() : defaultTimeout;
     int version = LDAP_VERSION3;
-    ldap_set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
-    ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    ldap.set_option(ld, LDAP_OPT_PROTOCOL_VERSION, &version);
+    ldap.set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
     struct timeval timeout = { seconds, 0 };
-    ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
-    ldap_set_option(ld, LDAP_OPT_TIMEOUT, &timeout);
+    ldap.set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
+    ldap.set_option(ld, LDAP_OPT_TIMEOUT, &timeout);
 
     auto fail = [&](int error, const QString &text) {
         outcome->error = error;
         outcome->errorText = text;
-        ldap_unbind_ext_s(ld, nullptr, nullptr);
+        ldap.unbind_ext_s(ld, nullptr, nullptr);
     };
 
     if (server.security() == LdapServer::TLS) {
-        rc = ldap_start_tls_s(ld, nullptr, nullptr);
+        rc = ldap.start_tls_s(ld, nullptr, nullptr);
         if (rc != LDAP_SUCCESS) {
             fail(LdapSearchJob::ConnectionError,
                 zuvoi18nc("@info", "The directory server %1 refused a secure connection: %2",
@@ -80,7 +154,7 @@ void runSearch(const SearchRequest &request, SearchOutcome *outcome)
     // An empty password would make a named bind "unauthenticated", which servers treat as
     // anonymous; then bind anonymously and say so plainly.
     const bool named = !bindDn.isEmpty() && !password.isEmpty();
-    rc = ldap_sasl_bind_s(ld, named ? bindDn.constData() : nullptr, LDAP_SASL_SIMPLE, &credentials,
+    rc = ldap.sasl_bind_s(ld, named ? bindDn.constData() : nullptr, LDAP_SASL_SIMPLE, &credentials,
         nullptr, nullptr, nullptr);
     password.fill('\0');
     if (rc != LDAP_SUCCESS) {
@@ -109,13 +183,13 @@ void runSearch(const SearchRequest &request, SearchOutcome *outcome)
     const QByteArray base = server.baseDn().toUtf8();
     const QByteArray filter = request.filter.toUtf8();
     LDAPMessage *result = nullptr;
-    rc = ldap_search_ext_s(ld, base.constData(), request.scope,
+    rc = ldap.search_ext_s(ld, base.constData(), request.scope,
         filter.isEmpty() ? nullptr : filter.constData(),
         attributeNames.isEmpty() ? nullptr : attrs.data(), 0, nullptr, nullptr, &timeout,
         server.sizeLimit(), &result);
     if (rc != LDAP_SUCCESS && rc != LDAP_SIZELIMIT_EXCEEDED && rc != LDAP_ADMINLIMIT_EXCEEDED) {
         if (result) {
-            ldap_msgfree(result);
+            ldap.msgfree(result);
         }
         const int error = (rc == LDAP_SERVER_DOWN || rc == LDAP_CONNECT_ERROR || rc == LDAP_TIMEOUT)
             ? LdapSearchJob::ConnectionError
@@ -125,33 +199,33 @@ void runSearch(const SearchRequest &request, SearchOutcome *outcome)
                 ldapText(rc)));
         return;
     }
-    for (LDAPMessage *entry = ldap_first_entry(ld, result); entry;
-         entry = ldap_next_entry(ld, entry)) {
+    for (LDAPMessage *entry = ldap.first_entry(ld, result); entry;
+         entry = ldap.next_entry(ld, entry)) {
         LdapObject object;
-        if (char *dn = ldap_get_dn(ld, entry)) {
+        if (char *dn = ldap.get_dn(ld, entry)) {
             object.dn = QString::fromUtf8(dn);
-            ldap_memfree(dn);
+            ldap.memfree(dn);
         }
         BerElement *ber = nullptr;
-        for (char *name = ldap_first_attribute(ld, entry, &ber); name;
-             name = ldap_next_attribute(ld, entry, ber)) {
+        for (char *name = ldap.first_attribute(ld, entry, &ber); name;
+             name = ldap.next_attribute(ld, entry, ber)) {
             QList<QByteArray> values;
-            if (berval **vals = ldap_get_values_len(ld, entry, name)) {
+            if (berval **vals = ldap.get_values_len(ld, entry, name)) {
                 for (int i = 0; vals[i]; ++i) {
                     values.append(QByteArray(vals[i]->bv_val, int(vals[i]->bv_len)));
                 }
-                ldap_value_free_len(vals);
+                ldap.value_free_len(vals);
             }
             object.attributes.insert(QString::fromUtf8(name).toLower(), values);
-            ldap_memfree(name);
+            ldap.memfree(name);
         }
         if (ber) {
-            ber_free(ber, 0);
+            lber->free(ber, 0);
         }
         outcome->objects.append(object);
     }
-    ldap_msgfree(result);
-    ldap_unbind_ext_s(ld, nullptr, nullptr);
+    ldap.msgfree(result);
+    ldap.unbind_ext_s(ld, nullptr, nullptr);
 }
 }
 

@@ -52,6 +52,9 @@ public:
         AuthenticationError,
         // The server rejected the search (bad base, bad filter, time limit).
         SearchError,
+        // libldap or liblber, which the process opens for its first search, could not be opened
+        // or lacks a function the search calls.
+        LibraryMissing,
     };
 
     explicit LdapSearchJob(QObject *parent = nullptr);
