@@ -1,12 +1,11 @@
 #include "dkimbodyhash_p.h"
+#include "dkimcrypto_p.h"
 #include "dkimutil_p.h"
 
 #include <QtAlgorithms>
 
 #include <cstring>
 #include <memory>
-
-#include <openssl/evp.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,11 +18,6 @@ using namespace Medulo;
 
 namespace
 {
-struct MdContextDeleter
-{
-    void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); }
-};
-
 // Collects canonical bytes in a buffer on the stack and hands them to the digest in large
 // blocks: a digest call per line costs more than the copy. The limit is applied when a block is
 // handed on, so that the loops that fill the buffer need not look at it; bytes past it are
@@ -31,8 +25,9 @@ struct MdContextDeleter
 class Sink
 {
 public:
-    Sink(EVP_MD_CTX *ctx, qint64 limit)
+    Sink(EVP_MD_CTX *ctx, decltype(&::EVP_DigestUpdate) update, qint64 limit)
         : mCtx(ctx)
+        , mUpdate(update)
         , mLimit(limit)
     { }
 
@@ -89,7 +84,7 @@ public:
         if (mLimit >= 0) {
             take = std::max<qint64>(0, std::min(take, mLimit - mWritten));
         }
-        if (take > 0 && EVP_DigestUpdate(mCtx, mBuffer, size_t(take)) != 1) {
+        if (take > 0 && mUpdate(mCtx, mBuffer, size_t(take)) != 1) {
             mFailed = true;
         }
         mWritten += mUsed;
@@ -101,6 +96,7 @@ public:
 
 private:
     EVP_MD_CTX *const mCtx;
+    const decltype(&::EVP_DigestUpdate) mUpdate;
     const qint64 mLimit;
     qint64 mWritten = 0;
     qint64 mUsed = 0;
@@ -446,11 +442,16 @@ DKIMBodyHash::Result DKIMBodyHash::hash(
     QByteArrayView body, bool relaxed, const EVP_MD *md, qint64 limit)
 {
     Result result;
-    std::unique_ptr<EVP_MD_CTX, MdContextDeleter> ctx(EVP_MD_CTX_new());
-    if (!ctx || !md || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) {
+    const DKIMCryptoFunctions *crypto = DKIMCrypto::functions();
+    if (!crypto || !md) {
         return result;
     }
-    Sink sinkOnStack(ctx.get(), limit);
+    std::unique_ptr<EVP_MD_CTX, decltype(&::EVP_MD_CTX_free)> ctx(
+        crypto->EVP_MD_CTX_new(), crypto->EVP_MD_CTX_free);
+    if (!ctx || crypto->EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) {
+        return result;
+    }
+    Sink sinkOnStack(ctx.get(), crypto->EVP_DigestUpdate, limit);
     Sink *const sink = &sinkOnStack;
     if (relaxed) {
         writeRelaxedBody(*sink, body.data(), body.data() + body.size());
@@ -496,7 +497,7 @@ DKIMBodyHash::Result DKIMBodyHash::hash(
     result.canonicalLength = sink->written();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!sink->flush() || EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
+    if (!sink->flush() || crypto->EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
         return result;
     }
     result.digest = QByteArray(reinterpret_cast<const char *>(digest), int(length));

@@ -144,9 +144,12 @@ void DKIMCheckFullJobPrivate::onSignatureResult(const Result &checkResult)
 
 void DKIMCheckFullJobPrivate::finish(const Result &checkResult)
 {
+    // A check that could not run for want of libcrypto says nothing about the message: kept, it
+    // would be shown instead of checking again once the library is there.
     if (checkPolicy.saveDkimResult()
         && (checkResult.status == Status::Valid || checkResult.status == Status::Invalid
-            || checkResult.status == Status::NeedToBeSigned)) {
+            || checkResult.status == Status::NeedToBeSigned)
+        && checkResult.error != DKIMCheckSignatureJob::DKIMError::CryptographyUnavailable) {
         auto job = new DKIMStoreResultJob(q);
         job->setItem(item);
         job->setResult(checkResult);

@@ -1,5 +1,6 @@
 #include "dkimchecksignaturejob.h"
 #include "dkimchecksignaturejob_p.h"
+#include "dkimcrypto_p.h"
 #include "dkimdownloadkeyjob.h"
 #include "dkimmanagerkey.h"
 #include "dkimutil.h"
@@ -19,12 +20,6 @@
 #include <memory>
 #include <vector>
 
-#include <openssl/core_names.h>
-#include <openssl/decoder.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
-
 using namespace Medulo;
 
 using DKIMError = DKIMCheckSignatureJob::DKIMError;
@@ -33,16 +28,17 @@ using DKIMStatus = DKIMCheckSignatureJob::DKIMStatus;
 
 namespace
 {
-QString lastOpenSslError()
+QString lastOpenSslError(const DKIMCryptoFunctions &c)
 {
     char buffer[256] = {};
-    ERR_error_string_n(ERR_get_error(), buffer, sizeof(buffer));
+    c.ERR_error_string_n(c.ERR_get_error(), buffer, sizeof(buffer));
     return QString::fromLatin1(buffer);
 }
 
 struct PKeyDeleter
 {
-    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+    decltype(&::EVP_PKEY_free) free = nullptr;
+    void operator()(EVP_PKEY *key) const { free(key); }
 };
 using PKeyPtr = std::unique_ptr<EVP_PKEY, PKeyDeleter>;
 
@@ -61,7 +57,8 @@ public:
         if (mKeys.size() >= 64) {
             mKeys.clear();
         }
-        mKeys.insert(publicKey, std::shared_ptr<EVP_PKEY>(key.release(), PKeyDeleter()));
+        const PKeyDeleter deleter = key.get_deleter();
+        mKeys.insert(publicKey, std::shared_ptr<EVP_PKEY>(key.release(), deleter));
     }
 
 private:
@@ -70,53 +67,54 @@ private:
 
 // The key of a p= value and a reference of its own, or null with the warnings logged. An Ed25519
 // key (RFC 8463) is the bare 32 bytes of the public key.
-PKeyPtr decodePublicKey(const QString &publicKey, bool ed25519)
+PKeyPtr decodePublicKey(const DKIMCryptoFunctions &c, const QString &publicKey, bool ed25519)
 {
     thread_local PublicKeyCache cache;
+    const PKeyDeleter deleter { c.EVP_PKEY_free };
     const QString cacheKey = ed25519 ? QStringLiteral("ed25519:") + publicKey : publicKey;
     if (EVP_PKEY *cached = cache.find(cacheKey)) {
-        EVP_PKEY_up_ref(cached);
-        return PKeyPtr(cached);
+        c.EVP_PKEY_up_ref(cached);
+        return PKeyPtr(cached, deleter);
     }
     const QByteArray der = QByteArray::fromBase64(publicKey.toLatin1());
     if (ed25519) {
         EVP_PKEY *raw = nullptr;
         if (der.size() == 32) {
-            raw = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+            raw = c.EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
                 reinterpret_cast<const unsigned char *>(der.constData()), size_t(der.size()));
         }
         if (!raw) {
             qCWarning(MEDULO_DKIMCHECKER_LOG) << "Failed to load public key";
             return {};
         }
-        EVP_PKEY_up_ref(raw);
-        cache.insert(cacheKey, PKeyPtr(raw));
-        return PKeyPtr(raw);
+        c.EVP_PKEY_up_ref(raw);
+        cache.insert(cacheKey, PKeyPtr(raw, deleter));
+        return PKeyPtr(raw, deleter);
     }
     EVP_PKEY *key = nullptr;
     // No structure given: both the SubjectPublicKeyInfo that signers publish and a bare
     // RSAPublicKey decode.
-    OSSL_DECODER_CTX *ctx = OSSL_DECODER_CTX_new_for_pkey(
+    OSSL_DECODER_CTX *ctx = c.OSSL_DECODER_CTX_new_for_pkey(
         &key, "DER", nullptr, "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
     if (!ctx) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Failed to create OSSL_DECODER_CTX";
     } else {
         const unsigned char *data = reinterpret_cast<const unsigned char *>(der.constData());
         size_t length = size_t(der.size());
-        if (OSSL_DECODER_from_data(ctx, &data, &length) != 1) {
+        if (c.OSSL_DECODER_from_data(ctx, &data, &length) != 1) {
             qCWarning(MEDULO_DKIMCHECKER_LOG)
-                << "Failed to decode public key:" << lastOpenSslError();
+                << "Failed to decode public key:" << lastOpenSslError(c);
         }
-        OSSL_DECODER_CTX_free(ctx);
+        c.OSSL_DECODER_CTX_free(ctx);
     }
     if (!key) {
         qCWarning(MEDULO_DKIMCHECKER_LOG) << "Failed to load public key";
         return {};
     }
     qCDebug(MEDULO_DKIMCHECKER_LOG) << "Success loading public key";
-    EVP_PKEY_up_ref(key);
-    cache.insert(cacheKey, PKeyPtr(key));
-    return PKeyPtr(key);
+    c.EVP_PKEY_up_ref(key);
+    cache.insert(cacheKey, PKeyPtr(key, deleter));
+    return PKeyPtr(key, deleter);
 }
 
 enum class VerifyResult
@@ -128,13 +126,14 @@ enum class VerifyResult
 
 struct PKeyCtxDeleter
 {
-    void operator()(EVP_PKEY_CTX *ctx) const { EVP_PKEY_CTX_free(ctx); }
+    decltype(&::EVP_PKEY_CTX_free) free = nullptr;
+    void operator()(EVP_PKEY_CTX *ctx) const { free(ctx); }
 };
 
 // Setting up a verification fetches the algorithm from the provider, which costs about as much
 // as the RSA verification itself: keep a context ready per key and digest, per thread, and hand
 // it the digest of the signed data.
-EVP_PKEY_CTX *rsaVerifyContext(EVP_PKEY *key, const EVP_MD *md)
+EVP_PKEY_CTX *rsaVerifyContext(const DKIMCryptoFunctions &c, EVP_PKEY *key, const EVP_MD *md)
 {
     struct Entry
     {
@@ -148,40 +147,42 @@ EVP_PKEY_CTX *rsaVerifyContext(EVP_PKEY *key, const EVP_MD *md)
             return entry.ctx.get();
         }
     }
-    std::unique_ptr<EVP_PKEY_CTX, PKeyCtxDeleter> ctx(EVP_PKEY_CTX_new(key, nullptr));
-    if (!ctx || EVP_PKEY_verify_init(ctx.get()) != 1
-        || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1
-        || EVP_PKEY_CTX_set_signature_md(ctx.get(), md) != 1) {
-        ERR_clear_error();
+    std::unique_ptr<EVP_PKEY_CTX, PKeyCtxDeleter> ctx(
+        c.EVP_PKEY_CTX_new(key, nullptr), PKeyCtxDeleter { c.EVP_PKEY_CTX_free });
+    if (!ctx || c.EVP_PKEY_verify_init(ctx.get()) != 1
+        || c.EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1
+        || c.EVP_PKEY_CTX_set_signature_md(ctx.get(), md) != 1) {
+        c.ERR_clear_error();
         return nullptr;
     }
     if (contexts.size() >= 16) {
         contexts.clear();
     }
     // The entry keeps its key alive, so that a freed key's address cannot name a stale context.
-    EVP_PKEY_up_ref(key);
-    contexts.push_back({ std::shared_ptr<EVP_PKEY>(key, PKeyDeleter()), md, std::move(ctx) });
+    c.EVP_PKEY_up_ref(key);
+    contexts.push_back(
+        { std::shared_ptr<EVP_PKEY>(key, PKeyDeleter { c.EVP_PKEY_free }), md, std::move(ctx) });
     return contexts.back().ctx.get();
 }
 
-VerifyResult verifyRsaSignature(
-    EVP_PKEY *key, const EVP_MD *md, const QByteArray &signature, const QByteArray &data)
+VerifyResult verifyRsaSignature(const DKIMCryptoFunctions &c, EVP_PKEY *key, const EVP_MD *md,
+    const QByteArray &signature, const QByteArray &data)
 {
-    EVP_PKEY_CTX *ctx = rsaVerifyContext(key, md);
+    EVP_PKEY_CTX *ctx = rsaVerifyContext(c, key, md);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (!ctx
-        || EVP_Digest(data.constData(), size_t(data.size()), digest, &length, md, nullptr) != 1) {
+        || c.EVP_Digest(data.constData(), size_t(data.size()), digest, &length, md, nullptr) != 1) {
         qCDebug(MEDULO_DKIMCHECKER_LOG)
-            << "Failed to initialize signature verification:" << lastOpenSslError();
+            << "Failed to initialize signature verification:" << lastOpenSslError(c);
         return VerifyResult::NotRun;
     }
     const int rc
-        = EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char *>(signature.constData()),
+        = c.EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char *>(signature.constData()),
             size_t(signature.size()), digest, length);
     if (rc < 1) {
-        qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature verification failed:" << lastOpenSslError();
-        ERR_clear_error();
+        qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature verification failed:" << lastOpenSslError(c);
+        c.ERR_clear_error();
         return VerifyResult::NotVerified;
     }
     qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature successfully verified";
@@ -189,36 +190,36 @@ VerifyResult verifyRsaSignature(
 }
 
 // md is null for Ed25519, which takes the data as it is.
-VerifyResult verifySignature(
-    EVP_PKEY *key, const EVP_MD *md, const QByteArray &signature, const QByteArray &data)
+VerifyResult verifySignature(const DKIMCryptoFunctions &c, EVP_PKEY *key, const EVP_MD *md,
+    const QByteArray &signature, const QByteArray &data)
 {
     if (md) {
-        return verifyRsaSignature(key, md, signature, data);
+        return verifyRsaSignature(c, key, md, signature, data);
     }
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    if (!ctx || EVP_MD_CTX_reset(ctx) != 1) {
+    EVP_MD_CTX *ctx = c.EVP_MD_CTX_new();
+    if (!ctx || c.EVP_MD_CTX_reset(ctx) != 1) {
         qCDebug(MEDULO_DKIMCHECKER_LOG)
-            << "Failed to initialize signature verification:" << lastOpenSslError();
-        EVP_MD_CTX_free(ctx);
+            << "Failed to initialize signature verification:" << lastOpenSslError(c);
+        c.EVP_MD_CTX_free(ctx);
         return VerifyResult::NotRun;
     }
     EVP_PKEY_CTX *pkeyCtx = nullptr;
-    if (EVP_DigestVerifyInit(ctx, &pkeyCtx, md, nullptr, key) != 1) {
+    if (c.EVP_DigestVerifyInit(ctx, &pkeyCtx, md, nullptr, key) != 1) {
         qCDebug(MEDULO_DKIMCHECKER_LOG)
-            << "Failed to initialize signature verification:" << lastOpenSslError();
-        EVP_MD_CTX_free(ctx);
+            << "Failed to initialize signature verification:" << lastOpenSslError(c);
+        c.EVP_MD_CTX_free(ctx);
         return VerifyResult::NotRun;
     }
     if (md) {
-        EVP_PKEY_CTX_set_rsa_padding(pkeyCtx, RSA_PKCS1_PADDING);
+        c.EVP_PKEY_CTX_set_rsa_padding(pkeyCtx, RSA_PKCS1_PADDING);
     }
-    const int rc = EVP_DigestVerify(ctx,
+    const int rc = c.EVP_DigestVerify(ctx,
         reinterpret_cast<const unsigned char *>(signature.constData()), size_t(signature.size()),
         reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()));
-    EVP_MD_CTX_free(ctx);
+    c.EVP_MD_CTX_free(ctx);
     if (rc < 1) {
-        qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature verification failed:" << lastOpenSslError();
-        ERR_clear_error();
+        qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature verification failed:" << lastOpenSslError(c);
+        c.ERR_clear_error();
         return VerifyResult::NotVerified;
     }
     qCDebug(MEDULO_DKIMCHECKER_LOG) << "Signature successfully verified";
@@ -374,9 +375,9 @@ bool DKIMCheckSignatureJob::CheckSignatureResult::isValid() const
 bool DKIMCheckSignatureJob::CheckSignatureResult::operator==(
     const CheckSignatureResult &other) const
 {
-    return error == other.error && warning == other.warning && status == other.status
-        && signedBy == other.signedBy && auid == other.auid && fromEmail == other.fromEmail
-        && authenticationResult == other.authenticationResult;
+    return error == other.error && errorText == other.errorText && warning == other.warning
+        && status == other.status && signedBy == other.signedBy && auid == other.auid
+        && fromEmail == other.fromEmail && authenticationResult == other.authenticationResult;
 }
 
 bool DKIMCheckSignatureJob::CheckSignatureResult::operator!=(
@@ -388,6 +389,9 @@ bool DKIMCheckSignatureJob::CheckSignatureResult::operator!=(
 QDebug Medulo::operator<<(QDebug d, const DKIMCheckSignatureJob::CheckSignatureResult &t)
 {
     d << " error " << t.error;
+    if (!t.errorText.isEmpty()) {
+        d << " errorText " << t.errorText;
+    }
     d << " warning " << t.warning;
     d << " status " << t.status;
     d << " signedBy " << t.signedBy;
@@ -643,6 +647,12 @@ void DKIMCheckSignatureJobPrivate::checkNextSignature()
     }
     if (info.bodyCanonization() == DKIMInfo::CanonicalizationType::Unknown) {
         failSignature(DKIMError::InvalidBodyCanonicalization);
+        return;
+    }
+    // From the body hash on the check needs libcrypto; without it nothing can be vouched for.
+    crypto = DKIMCrypto::functions(&current.errorText);
+    if (!crypto) {
+        failSignature(DKIMError::CryptographyUnavailable);
         return;
     }
     const EVP_MD *md = nullptr;
@@ -927,7 +937,7 @@ void DKIMCheckSignatureJobPrivate::verifyRSASignature()
 {
     const DKIMInfo &info = current.dkimInfo;
     const bool ed25519 = current.dkimKeyRecord.keyType() == QLatin1String("ed25519");
-    const PKeyPtr key = decodePublicKey(current.dkimKeyRecord.publicKey(), ed25519);
+    const PKeyPtr key = decodePublicKey(*crypto, current.dkimKeyRecord.publicKey(), ed25519);
     if (!key) {
         failSignature(DKIMError::PublicKeyConversionError);
         return;
@@ -938,8 +948,9 @@ void DKIMCheckSignatureJobPrivate::verifyRSASignature()
     }
     // Keys below 1024 bits can be factored: RFC 8301 forbids taking them as valid, whatever the
     // user's policy, which has no case left to judge.
-    if (EVP_PKEY_get_bits(key.get()) < 1024) {
-        qCWarning(MEDULO_DKIMCHECKER_LOG) << "RSA key too small:" << EVP_PKEY_get_bits(key.get());
+    if (crypto->EVP_PKEY_get_bits(key.get()) < 1024) {
+        qCWarning(MEDULO_DKIMCHECKER_LOG)
+            << "RSA key too small:" << crypto->EVP_PKEY_get_bits(key.get());
         failSignature(DKIMError::PublicKeyTooSmall);
         return;
     }
@@ -947,7 +958,7 @@ void DKIMCheckSignatureJobPrivate::verifyRSASignature()
     const EVP_MD *md = current.md;
     const QByteArray signature = decodeBase64Value(withoutWhitespace(info.signature()));
     VerifyResult verified
-        = verifySignature(key.get(), md, signature, current.headerCanonizationResult);
+        = verifySignature(*crypto, key.get(), md, signature, current.headerCanonizationResult);
     if (verified == VerifyResult::NotVerified
         && info.headerCanonization() == DKIMInfo::CanonicalizationType::Relaxed) {
         // Some signers hash a Content-Type with its quoted charset unquoted; meet them only once
@@ -955,7 +966,7 @@ void DKIMCheckSignatureJobPrivate::verifyRSASignature()
         const QByteArray unquoted = buildHeaderInput(true);
         if (unquoted != current.headerCanonizationResult) {
             current.headerCanonizationResult = unquoted;
-            verified = verifySignature(key.get(), md, signature, unquoted);
+            verified = verifySignature(*crypto, key.get(), md, signature, unquoted);
         }
     }
     if (verified == VerifyResult::Verified) {
@@ -973,10 +984,11 @@ void DKIMCheckSignatureJobPrivate::verifyEd25519Signature(evp_pkey_st *key)
 {
     // RFC 8463: the Ed25519 signature is over the SHA-256 digest of the header input.
     const QByteArray signature = decodeBase64Value(withoutWhitespace(current.dkimInfo.signature()));
-    const auto digestOf = [](const QByteArray &input) {
+    const DKIMCryptoFunctions &c = *crypto;
+    const auto digestOf = [&c](const QByteArray &input) {
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
-        if (EVP_Digest(input.constData(), size_t(input.size()), digest, &length,
+        if (c.EVP_Digest(input.constData(), size_t(input.size()), digest, &length,
                 DKIMUtilPrivate::sha256Digest(), nullptr)
             != 1) {
             return QByteArray();
@@ -984,13 +996,13 @@ void DKIMCheckSignatureJobPrivate::verifyEd25519Signature(evp_pkey_st *key)
         return QByteArray(reinterpret_cast<const char *>(digest), int(length));
     };
     VerifyResult verified
-        = verifySignature(key, nullptr, signature, digestOf(current.headerCanonizationResult));
+        = verifySignature(c, key, nullptr, signature, digestOf(current.headerCanonizationResult));
     if (verified == VerifyResult::NotVerified
         && current.dkimInfo.headerCanonization() == DKIMInfo::CanonicalizationType::Relaxed) {
         const QByteArray unquoted = buildHeaderInput(true);
         if (unquoted != current.headerCanonizationResult) {
             current.headerCanonizationResult = unquoted;
-            verified = verifySignature(key, nullptr, signature, digestOf(unquoted));
+            verified = verifySignature(c, key, nullptr, signature, digestOf(unquoted));
         }
     }
     if (verified == VerifyResult::Verified) {
@@ -1047,6 +1059,7 @@ void DKIMCheckSignatureJobPrivate::finish()
     }
     DKIMCheckSignatureJob::CheckSignatureResult result;
     result.error = current.error;
+    result.errorText = current.errorText;
     result.warning = current.warning;
     result.status = current.status;
     result.signedBy = current.dkimInfo.domain();

@@ -74,6 +74,9 @@ public:
         // The message carries more signatures than are checked (RFC 6376 section 6.1), and none
         // of those checked is valid.
         TooManySignatures = 26,
+        // libcrypto, which hashes and verifies, cannot be opened or lacks a function: no
+        // signature could be checked. errorText of the result names the library and why.
+        CryptographyUnavailable = 27,
     };
     Q_ENUM(DKIMError)
 
@@ -118,6 +121,9 @@ public:
     struct MEDULO_EXPORT CheckSignatureResult
     {
         DKIMError error = DKIMError::Any;
+        // A translated text for an error whose code alone does not tell the user enough; empty
+        // for the others.
+        QString errorText;
         DKIMWarning warning = DKIMWarning::Any;
         DKIMStatus status = DKIMStatus::Unknown;
         QString signedBy;

@@ -29,6 +29,7 @@ class Message;
 namespace Medulo
 {
 class DKIMDownloadKeyJob;
+struct DKIMCryptoFunctions;
 
 class DKIMCheckSignatureJobPrivate
 {
@@ -49,6 +50,8 @@ public:
         // header input.
         const evp_md_st *md = nullptr;
         DKIMCheckSignatureJob::DKIMError error = DKIMCheckSignatureJob::DKIMError::Any;
+        // Words for the error where its code does not say enough (see CheckSignatureResult).
+        QString errorText;
         DKIMCheckSignatureJob::DKIMWarning warning = DKIMCheckSignatureJob::DKIMWarning::Any;
         DKIMCheckSignatureJob::DKIMStatus status = DKIMCheckSignatureJob::DKIMStatus::Unknown;
     };
@@ -73,6 +76,8 @@ public:
     [[nodiscard]] QByteArray canonicalBodyOfCurrent() const;
 
     DKIMCheckSignatureJob *const q;
+    // libcrypto's functions, set once a signature has come as far as its body hash.
+    const DKIMCryptoFunctions *crypto = nullptr;
     QList<DKIMCheckSignatureJob::DKIMCheckSignatureAuthenticationResult>
         checkSignatureAuthenticationResult;
     DKIMCheckPolicy policy;

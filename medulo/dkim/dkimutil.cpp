@@ -1,12 +1,11 @@
 #include "dkimutil.h"
+#include "dkimcrypto_p.h"
 #include "dkimutil_p.h"
 #include "medulo_dkimchecker_debug.h"
 
 #include <QStringList>
 
 #include <cstring>
-
-#include <openssl/evp.h>
 
 using namespace Medulo;
 
@@ -172,15 +171,24 @@ void DKIMUtilPrivate::appendHeaderCanonizationRelaxed(
     }
 }
 
+namespace
+{
+const EVP_MD *fetchDigest(const char *name)
+{
+    const DKIMCryptoFunctions *crypto = DKIMCrypto::functions();
+    return crypto ? crypto->EVP_MD_fetch(nullptr, name, nullptr) : nullptr;
+}
+}
+
 const EVP_MD *DKIMUtilPrivate::sha256Digest()
 {
-    static const EVP_MD *const digest = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    static const EVP_MD *const digest = fetchDigest("SHA256");
     return digest;
 }
 
 const EVP_MD *DKIMUtilPrivate::sha1Digest()
 {
-    static const EVP_MD *const digest = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    static const EVP_MD *const digest = fetchDigest("SHA1");
     return digest;
 }
 
@@ -209,17 +217,20 @@ QString DKIMUtil::headerCanonizationRelaxed(
 
 QByteArray DKIMUtil::generateHash(const QByteArray &data, QCryptographicHash::Algorithm algorithm)
 {
-    // OpenSSL's digests are markedly faster than Qt's own on large bodies.
+    // OpenSSL's digests are markedly faster than Qt's own on large bodies; Qt's give the same
+    // bytes where libcrypto cannot be used.
+    const DKIMCryptoFunctions *crypto = DKIMCrypto::functions();
     const EVP_MD *md = nullptr;
-    if (algorithm == QCryptographicHash::Sha256) {
+    if (crypto && algorithm == QCryptographicHash::Sha256) {
         md = DKIMUtilPrivate::sha256Digest();
-    } else if (algorithm == QCryptographicHash::Sha1) {
+    } else if (crypto && algorithm == QCryptographicHash::Sha1) {
         md = DKIMUtilPrivate::sha1Digest();
     }
     if (md) {
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
-        if (EVP_Digest(data.constData(), size_t(data.size()), digest, &length, md, nullptr) == 1) {
+        if (crypto->EVP_Digest(data.constData(), size_t(data.size()), digest, &length, md, nullptr)
+            == 1) {
             return QByteArray(reinterpret_cast<const char *>(digest), int(length)).toBase64();
         }
     }

@@ -1,4 +1,7 @@
 #include "zuvozip.h"
+#include "zuvozip_p.h"
+
+#include "lazylibrary/lazylibrary_p.h"
 
 #include <QByteArray>
 #include <QList>
@@ -6,11 +9,117 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 namespace
 {
+// libzip, opened when the first archive is: a process that never writes one (most of those that
+// load the layers above) does not map it and the compression libraries it links. Named as the
+// functions they point to.
+struct ZipFunctions
+{
+    decltype(&::zip_close) zip_close = nullptr;
+    decltype(&::zip_dir_add) zip_dir_add = nullptr;
+    decltype(&::zip_discard) zip_discard = nullptr;
+    decltype(&::zip_error_fini) zip_error_fini = nullptr;
+    decltype(&::zip_error_init) zip_error_init = nullptr;
+    decltype(&::zip_error_set) zip_error_set = nullptr;
+    decltype(&::zip_error_strerror) zip_error_strerror = nullptr;
+    decltype(&::zip_error_to_data) zip_error_to_data = nullptr;
+    decltype(&::zip_file_add) zip_file_add = nullptr;
+    decltype(&::zip_file_extra_field_set) zip_file_extra_field_set = nullptr;
+    decltype(&::zip_file_set_external_attributes) zip_file_set_external_attributes = nullptr;
+    decltype(&::zip_file_set_mtime) zip_file_set_mtime = nullptr;
+    decltype(&::zip_get_name) zip_get_name = nullptr;
+    decltype(&::zip_open_from_source) zip_open_from_source = nullptr;
+    decltype(&::zip_set_file_compression) zip_set_file_compression = nullptr;
+    decltype(&::zip_source_buffer) zip_source_buffer = nullptr;
+    decltype(&::zip_source_buffer_create) zip_source_buffer_create = nullptr;
+    decltype(&::zip_source_close) zip_source_close = nullptr;
+    decltype(&::zip_source_error) zip_source_error = nullptr;
+    decltype(&::zip_source_free) zip_source_free = nullptr;
+    decltype(&::zip_source_function) zip_source_function = nullptr;
+    decltype(&::zip_source_keep) zip_source_keep = nullptr;
+    decltype(&::zip_source_open) zip_source_open = nullptr;
+    decltype(&::zip_source_read) zip_source_read = nullptr;
+    decltype(&::zip_source_stat) zip_source_stat = nullptr;
+    decltype(&::zip_stat_init) zip_stat_init = nullptr;
+    decltype(&::zip_strerror) zip_strerror = nullptr;
+};
+
+using ZipLibrary = LazyLibrary::Functions<ZipFunctions>;
+
+bool resolveZip(LazyLibrary::Opened &lib, ZipFunctions &f)
+{
+    // Every one of them, also past a missing one: the error names the first.
+#define ZUVOZIP_RESOLVE(name) lib.resolve(#name, f.name)
+    const bool all[] = {
+        ZUVOZIP_RESOLVE(zip_close),
+        ZUVOZIP_RESOLVE(zip_dir_add),
+        ZUVOZIP_RESOLVE(zip_discard),
+        ZUVOZIP_RESOLVE(zip_error_fini),
+        ZUVOZIP_RESOLVE(zip_error_init),
+        ZUVOZIP_RESOLVE(zip_error_set),
+        ZUVOZIP_RESOLVE(zip_error_strerror),
+        ZUVOZIP_RESOLVE(zip_error_to_data),
+        ZUVOZIP_RESOLVE(zip_file_add),
+        ZUVOZIP_RESOLVE(zip_file_extra_field_set),
+        ZUVOZIP_RESOLVE(zip_file_set_external_attributes),
+        ZUVOZIP_RESOLVE(zip_file_set_mtime),
+        ZUVOZIP_RESOLVE(zip_get_name),
+        ZUVOZIP_RESOLVE(zip_open_from_source),
+        ZUVOZIP_RESOLVE(zip_set_file_compression),
+        ZUVOZIP_RESOLVE(zip_source_buffer),
+        ZUVOZIP_RESOLVE(zip_source_buffer_create),
+        ZUVOZIP_RESOLVE(zip_source_close),
+        ZUVOZIP_RESOLVE(zip_source_error),
+        ZUVOZIP_RESOLVE(zip_source_free),
+        ZUVOZIP_RESOLVE(zip_source_function),
+        ZUVOZIP_RESOLVE(zip_source_keep),
+        ZUVOZIP_RESOLVE(zip_source_open),
+        ZUVOZIP_RESOLVE(zip_source_read),
+        ZUVOZIP_RESOLVE(zip_source_stat),
+        ZUVOZIP_RESOLVE(zip_stat_init),
+        ZUVOZIP_RESOLVE(zip_strerror),
+    };
+#undef ZUVOZIP_RESOLVE
+    for (const bool resolved : all) {
+        if (!resolved) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct ZipSource
+{
+    const char *fileName;
+    ZipLibrary functions;
+};
+
+// Set only by tests; the libraries it named stay, as opened libraries do.
+std::atomic<const ZipSource *> replacement { nullptr };
+
+// The functions, or null with *error naming the library and the loader's reason.
+const ZipFunctions *zipFunctions(QString *error)
+{
+    static const ZipSource libzip { ZUVOZIP_LIBZIP_SONAME,
+        ZipLibrary(ZUVOZIP_LIBZIP_SONAME, resolveZip) };
+    const ZipSource *source = replacement.load(std::memory_order_acquire);
+    if (!source) {
+        source = &libzip;
+    }
+    QString reason;
+    const ZipFunctions *f = source->functions.get(&reason);
+    if (!f) {
+        *error = QStringLiteral("Cannot use the zip library %1: %2")
+                     .arg(QString::fromLocal8Bit(source->fileName), reason);
+    }
+    return f;
+}
+
 // What libzip leaves behind for an archive without entries: nothing at all. A zip file without
 // entries is still its end-of-central-directory record.
 const char emptyArchive[22] = { 'P', 'K', 5, 6 };
@@ -78,6 +187,7 @@ struct DeflatedEntry
     quint32 crc = 0;
     qint64 position = 0;
     zip_error_t error;
+    const ZipFunctions *zip = nullptr;
 };
 
 zip_int64_t deflatedEntryCallback(
@@ -98,11 +208,13 @@ zip_int64_t deflatedEntryCallback(
     case ZIP_SOURCE_CLOSE:
         return 0;
     case ZIP_SOURCE_STAT: {
-        auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &entry->error);
-        if (!st) {
+        // ZIP_SOURCE_GET_ARGS, which calls libzip by name.
+        if (length < sizeof(zip_stat_t)) {
+            entry->zip->zip_error_set(&entry->error, ZIP_ER_INVAL, 0);
             return -1;
         }
-        zip_stat_init(st);
+        auto *st = static_cast<zip_stat_t *>(data);
+        entry->zip->zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD
             | ZIP_STAT_ENCRYPTION_METHOD;
         st->size = entry->size;
@@ -113,15 +225,15 @@ zip_int64_t deflatedEntryCallback(
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&entry->error, data, length);
+        return entry->zip->zip_error_to_data(&entry->error, data, length);
     case ZIP_SOURCE_FREE:
-        zip_error_fini(&entry->error);
+        entry->zip->zip_error_fini(&entry->error);
         delete entry;
         return 0;
     case ZIP_SOURCE_SUPPORTS:
         return ZIP_SOURCE_SUPPORTS_READABLE;
     default:
-        zip_error_set(&entry->error, ZIP_ER_OPNOTSUPP, 0);
+        entry->zip->zip_error_set(&entry->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;
     }
 }
@@ -135,11 +247,13 @@ public:
         error = text;
         return false;
     }
-    bool failFromArchive() { return fail(QString::fromUtf8(zip_strerror(archive))); }
+    bool failFromArchive() { return fail(QString::fromUtf8(zip->zip_strerror(archive))); }
     bool setAttributes(zip_int64_t index, mode_t perm, const QDateTime &atime,
         const QDateTime &mtime, const QDateTime &ctime);
     void discard();
 
+    // Set by the first open(); nothing reaches libzip before it.
+    const ZipFunctions *zip = nullptr;
     QIODevice *device = nullptr;
     zip_source_t *source = nullptr;
     zip_t *archive = nullptr;
@@ -159,11 +273,12 @@ bool ZuvoZipPrivate::setAttributes(zip_int64_t index, mode_t perm, const QDateTi
     const QDateTime a = atime.isValid() ? atime : m;
     const QDateTime c = ctime.isValid() ? ctime : m;
 
-    if (zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, quint32(perm) << 16)
+    if (zip->zip_file_set_external_attributes(
+            archive, index, 0, ZIP_OPSYS_UNIX, quint32(perm) << 16)
         != 0) {
         return failFromArchive();
     }
-    if (zip_file_set_mtime(archive, index, time_t(m.toSecsSinceEpoch()), 0) != 0) {
+    if (zip->zip_file_set_mtime(archive, index, time_t(m.toSecsSinceEpoch()), 0) != 0) {
         return failFromArchive();
     }
     // Extended timestamp: the local copy carries all three times, the central one the
@@ -174,11 +289,11 @@ bool ZuvoZipPrivate::setAttributes(zip_int64_t index, mode_t perm, const QDateTi
     appendLittleEndian32(local, quint32(c.toSecsSinceEpoch()));
     QByteArray central(1, char(0x07));
     appendLittleEndian32(central, quint32(m.toSecsSinceEpoch()));
-    if (zip_file_extra_field_set(archive, index, 0x5455, ZIP_EXTRA_FIELD_NEW,
+    if (zip->zip_file_extra_field_set(archive, index, 0x5455, ZIP_EXTRA_FIELD_NEW,
             reinterpret_cast<const zip_uint8_t *>(local.constData()), zip_uint16_t(local.size()),
             ZIP_FL_LOCAL)
             < 0
-        || zip_file_extra_field_set(archive, index, 0x5455, ZIP_EXTRA_FIELD_NEW,
+        || zip->zip_file_extra_field_set(archive, index, 0x5455, ZIP_EXTRA_FIELD_NEW,
                reinterpret_cast<const zip_uint8_t *>(central.constData()),
                zip_uint16_t(central.size()), ZIP_FL_CENTRAL)
             < 0) {
@@ -190,11 +305,11 @@ bool ZuvoZipPrivate::setAttributes(zip_int64_t index, mode_t perm, const QDateTi
 void ZuvoZipPrivate::discard()
 {
     if (archive) {
-        zip_discard(archive);
+        zip->zip_discard(archive);
         archive = nullptr;
     }
     if (source) {
-        zip_source_free(source);
+        zip->zip_source_free(source);
         source = nullptr;
     }
     mode = QIODevice::NotOpen;
@@ -235,25 +350,28 @@ bool ZuvoZip::open(QIODevice::OpenMode mode)
     if (!d->device->isWritable()) {
         return d->fail(QStringLiteral("The device is not writable"));
     }
-    zip_error_t error;
-    zip_error_init(&error);
-    d->source = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!d->source) {
-        d->error = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
+    if (!d->zip && !(d->zip = zipFunctions(&d->error))) {
         return false;
     }
-    d->archive = zip_open_from_source(d->source, ZIP_TRUNCATE, &error);
+    zip_error_t error;
+    d->zip->zip_error_init(&error);
+    d->source = d->zip->zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!d->source) {
+        d->error = QString::fromUtf8(d->zip->zip_error_strerror(&error));
+        d->zip->zip_error_fini(&error);
+        return false;
+    }
+    d->archive = d->zip->zip_open_from_source(d->source, ZIP_TRUNCATE, &error);
     if (!d->archive) {
-        d->error = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        zip_source_free(d->source);
+        d->error = QString::fromUtf8(d->zip->zip_error_strerror(&error));
+        d->zip->zip_error_fini(&error);
+        d->zip->zip_source_free(d->source);
         d->source = nullptr;
         return false;
     }
-    zip_error_fini(&error);
+    d->zip->zip_error_fini(&error);
     // The source must survive zip_close(), which is when the archive is written into it.
-    zip_source_keep(d->source);
+    d->zip->zip_source_keep(d->source);
     d->mode = mode;
     return true;
 }
@@ -266,6 +384,16 @@ bool ZuvoZip::isOpen() const
 QIODevice::OpenMode ZuvoZip::mode() const
 {
     return d->mode;
+}
+
+void ZuvoZipLibrary::setLibraryForTesting(const char *fileName)
+{
+    const ZipSource *source = nullptr;
+    if (fileName) {
+        const char *kept = qstrdup(fileName);
+        source = new ZipSource { kept, ZipLibrary(kept, resolveZip) };
+    }
+    replacement.store(source, std::memory_order_release);
 }
 
 void ZuvoZip::setCompression(Compression compression)
@@ -287,13 +415,13 @@ bool ZuvoZip::writeDir(const QString &name, const QString &user, const QString &
         return d->fail(QStringLiteral("The archive is not open"));
     }
     const QByteArray utf8 = name.toUtf8();
-    const zip_int64_t index = zip_dir_add(d->archive, utf8.constData(), ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = d->zip->zip_dir_add(d->archive, utf8.constData(), ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         return d->failFromArchive();
     }
     ++d->entries;
     // libzip adds the trailing "/" when the name has none.
-    const char *stored = zip_get_name(d->archive, zip_uint64_t(index), ZIP_FL_ENC_RAW);
+    const char *stored = d->zip->zip_get_name(d->archive, zip_uint64_t(index), ZIP_FL_ENC_RAW);
     d->written += localHeaderSize + localTimestampSize + (stored ? qint64(std::strlen(stored)) : 0);
     return d->setAttributes(index, perm, atime, mtime, ctime);
 }
@@ -310,9 +438,10 @@ bool ZuvoZip::writeFile(const QString &name, QByteArrayView data, mode_t perm, c
     qint64 stored = data.size();
     if (d->compression == DeflateCompression && !data.isEmpty()) {
         auto *entry = new DeflatedEntry;
-        zip_error_init(&entry->error);
+        entry->zip = d->zip;
+        d->zip->zip_error_init(&entry->error);
         if (!deflateRaw(data, &entry->compressed)) {
-            zip_error_fini(&entry->error);
+            d->zip->zip_error_fini(&entry->error);
             delete entry;
             return d->fail(QStringLiteral("Could not compress %1").arg(name));
         }
@@ -320,9 +449,9 @@ bool ZuvoZip::writeFile(const QString &name, QByteArrayView data, mode_t perm, c
         entry->crc = quint32(crc32_z(crc32_z(0, nullptr, 0),
             reinterpret_cast<const Bytef *>(data.data()), size_t(data.size())));
         stored = entry->compressed.size();
-        source = zip_source_function(d->archive, deflatedEntryCallback, entry);
+        source = d->zip->zip_source_function(d->archive, deflatedEntryCallback, entry);
         if (!source) {
-            zip_error_fini(&entry->error);
+            d->zip->zip_error_fini(&entry->error);
             delete entry;
             return d->failFromArchive();
         }
@@ -336,21 +465,23 @@ bool ZuvoZip::writeFile(const QString &name, QByteArrayView data, mode_t perm, c
             }
             std::memcpy(copy, data.data(), size_t(data.size()));
         }
-        source = zip_source_buffer(d->archive, copy, zip_uint64_t(data.size()), 1);
+        source = d->zip->zip_source_buffer(d->archive, copy, zip_uint64_t(data.size()), 1);
         if (!source) {
             std::free(copy);
             return d->failFromArchive();
         }
     }
     const QByteArray utf8 = name.toUtf8();
-    const zip_int64_t index = zip_file_add(d->archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index
+        = d->zip->zip_file_add(d->archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
+        d->zip->zip_source_free(source);
         return d->failFromArchive();
     }
     ++d->entries;
     const bool deflated = d->compression == DeflateCompression && !data.isEmpty();
-    if (zip_set_file_compression(d->archive, index, deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0)
+    if (d->zip->zip_set_file_compression(
+            d->archive, index, deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0)
         != 0) {
         return d->failFromArchive();
     }
@@ -369,7 +500,7 @@ bool ZuvoZip::close()
         return d->fail(QStringLiteral("The archive is not open"));
     }
     const bool empty = d->entries == 0;
-    if (zip_close(d->archive) != 0) {
+    if (d->zip->zip_close(d->archive) != 0) {
         d->failFromArchive();
         d->discard();
         return false;
@@ -381,15 +512,17 @@ bool ZuvoZip::close()
         bytes = QByteArray(emptyArchive, sizeof(emptyArchive));
     } else {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_source_stat(d->source, &st) != 0 || zip_source_open(d->source) != 0) {
-            d->error = QString::fromUtf8(zip_error_strerror(zip_source_error(d->source)));
+        d->zip->zip_stat_init(&st);
+        if (d->zip->zip_source_stat(d->source, &st) != 0
+            || d->zip->zip_source_open(d->source) != 0) {
+            d->error = QString::fromUtf8(
+                d->zip->zip_error_strerror(d->zip->zip_source_error(d->source)));
             d->discard();
             return false;
         }
         bytes.resize(qsizetype(st.size));
-        const zip_int64_t read = zip_source_read(d->source, bytes.data(), st.size);
-        zip_source_close(d->source);
+        const zip_int64_t read = d->zip->zip_source_read(d->source, bytes.data(), st.size);
+        d->zip->zip_source_close(d->source);
         if (read != zip_int64_t(st.size)) {
             d->error = QStringLiteral("Could not read the finished archive");
             d->discard();

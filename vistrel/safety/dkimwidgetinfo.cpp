@@ -81,6 +81,8 @@ QString errorText(Job::DKIMError error)
         return zuvoi18n("A tag is given twice in the signature or its key record.");
     case 26:
         return zuvoi18n("The message carries too many signatures.");
+    case 27:
+        return zuvoi18n("The signature cannot be verified on this system.");
     default:
         return {};
     }
@@ -240,6 +242,10 @@ void DKIMWidgetInfo::updateToolTip()
     QString toolTip;
     if (d->mResult.status == Job::DKIMStatus::Invalid) {
         toolTip = errorText(d->mResult.error);
+        // The words of the check itself (which library is missing, and why) where it has them.
+        if (!d->mResult.errorText.isEmpty()) {
+            appendPart(toolTip, d->mResult.errorText);
+        }
     }
     const QString warning = warningText(d->mResult.warning);
     if (!warning.isEmpty()) {

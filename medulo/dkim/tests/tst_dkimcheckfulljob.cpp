@@ -6,6 +6,7 @@
 
 #include "medulo/dkim/dkimcheckfulljob.h"
 #include "medulo/dkim/dkimcheckpolicy.h"
+#include "medulo/dkim/dkimcrypto_p.h"
 #include "medulo/dkim/dkimdnslookup_p.h"
 #include "medulo/dkim/dkimmanager.h"
 #include "medulo/dkim/dkimmanagerauthenticationserver.h"
@@ -46,12 +47,11 @@ QByteArray unsignedMail()
     return readData(QStringLiteral("plain.eml"));
 }
 
-Olvenda::Item storedItem(const QByteArray &data)
+Olvenda::Item storedItem(const QByteArray &data, const QString &folder = QStringLiteral("inbox"))
 {
     Olvenda::Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
     item.setPayload(messageFrom(data));
-    const Olvenda::Collection inbox
-        = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+    const Olvenda::Collection inbox = Olvenda::Testing::Store::createCollection(folder);
     const Olvenda::Item stored = Olvenda::Testing::Store::createItem(item, inbox);
     // As the viewer gets it: fetched with its payload.
     return Olvenda::Testing::Store::item(stored.id());
@@ -387,6 +387,30 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&item] { return storedAttribute(item.id()).has_value(); }, 5000));
         QCOMPARE(*storedAttribute(item.id()),
             attributeBytes(Status::Invalid, Warning::Any, Error::CorruptedBodyHash));
+    }
+
+    // Without libcrypto the check says nothing about the message; stored, it would stand in for
+    // the check once the library is there.
+    void shouldNotStoreACheckThatCouldNotRun()
+    {
+        DKIMCheckPolicy policy;
+        policy.setSaveDkimResult(true);
+        const Olvenda::Item unchecked = storedItem(signedMail());
+        DKIMCrypto::setLibraryForTesting("libz.so.1");
+        const Run outcome = checkItem(policy, unchecked);
+        DKIMCrypto::setLibraryForTesting(nullptr);
+        QCOMPARE(outcome.results, 1);
+        QCOMPARE(outcome.result.status, Status::Invalid);
+        QCOMPARE(outcome.result.error, Error::CryptographyUnavailable);
+        QVERIFY(!outcome.result.errorText.isEmpty());
+
+        // Results are written in the order the checks end: once a later one is stored, an
+        // earlier one would be too.
+        const Olvenda::Item checked = storedItem(signedMail(), QStringLiteral("archive"));
+        QCOMPARE(checkItem(policy, checked).result.status, Status::Valid);
+        QVERIFY(QTest::qWaitFor(
+            [&checked] { return storedAttribute(checked.id()).has_value(); }, 5000));
+        QVERIFY(!storedAttribute(unchecked.id()).has_value());
     }
 
     void shouldReportBareMessageWithoutStoring()

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<QMetaType>("type");
         QTest::addColumn<int>("keyCount");
         QTest::newRow("status") << QMetaType::fromType<Job::DKIMStatus>() << 5;
-        QTest::newRow("error") << QMetaType::fromType<Job::DKIMError>() << 27;
+        QTest::newRow("error") << QMetaType::fromType<Job::DKIMError>() << 28;
         QTest::newRow("warning") << QMetaType::fromType<Job::DKIMWarning>() << 6;
         QTest::newRow("method") << QMetaType::fromType<Job::AuthenticationMethod>() << 8;
     }

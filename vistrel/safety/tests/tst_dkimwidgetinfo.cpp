@@ -106,6 +106,14 @@ private Q_SLOTS:
                    Job::DKIMError::TooManySignatures, Job::DKIMWarning::Any, { dkim })
             << QStringLiteral("DKIM: invalid") << int(ZuvoColorScheme::NegativeBackground)
             << QStringLiteral("The message carries too many signatures.");
+        Result noCrypto = verdict(Job::DKIMStatus::Invalid, QStringLiteral("example.org"),
+            Job::DKIMError::CryptographyUnavailable, Job::DKIMWarning::Any, { dkim });
+        noCrypto.errorText = QStringLiteral("libcrypto.so.3: cannot open shared object file");
+        QTest::newRow("cryptography unavailable, with the check's own words")
+            << noCrypto << QStringLiteral("DKIM: invalid")
+            << int(ZuvoColorScheme::NegativeBackground)
+            << QStringLiteral("The signature cannot be verified on this system.\n"
+                              "libcrypto.so.3: cannot open shared object file");
         QTest::newRow("not signed")
             << verdict(Job::DKIMStatus::EmailNotSigned, {}, Job::DKIMError::Any,
                    Job::DKIMWarning::Any,
