@@ -287,4 +287,9 @@ function(zuvo_lazy_library target macro file)
         message(FATAL_ERROR "Cannot read the SONAME of ${file} (${CMAKE_OBJDUMP} -p)")
     endif()
     target_compile_definitions(${target} PRIVATE ${macro}="${CMAKE_MATCH_1}")
+    # Without undefined symbols, a direct call to the library cannot slip back in: the link fails.
+    # Not in the fuzzing build, whose sanitizer runtime only the executables carry.
+    if(NOT ZUVO_FUZZ)
+        target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
 endfunction()
