@@ -93,6 +93,38 @@ inline bool isZero(const ThreadingKey &key)
     return true;
 }
 
+// The messages under one key of a threading table, oldest first (by date, then by identity). Most
+// keys name a single message, held in place; an array is made only once a second one shares the
+// key. A list object per key cost two heap blocks a key.
+class DatedItems
+{
+public:
+    DatedItems() = default;
+    ~DatedItems()
+    {
+        if (mCapacity) {
+            delete[] mMany;
+        }
+    }
+    Q_DISABLE_COPY(DatedItems)
+
+    [[nodiscard]] bool isEmpty() const { return mSize == 0; }
+    [[nodiscard]] MessageItem *first() const { return *begin(); }
+    [[nodiscard]] MessageItem *const *begin() const { return mCapacity ? mMany : &mOne; }
+    [[nodiscard]] MessageItem *const *end() const { return begin() + mSize; }
+    void insert(MessageItem *mi);
+    void remove(MessageItem *mi);
+
+private:
+    union {
+        // While the capacity is zero: at most one message.
+        MessageItem *mOne = nullptr;
+        MessageItem **mMany;
+    };
+    quint32 mSize = 0;
+    quint32 mCapacity = 0;
+};
+
 // What changed in an item, for the check whether it still stands in sort order.
 enum ItemChangeFlag
 {
@@ -252,8 +284,8 @@ public:
     std::unordered_map<ThreadingKey, MessageItem *, ThreadingKeyHash> itemsByMessageId;
     // Oldest first; the item that waited longest is met last.
     std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> waitingForParent;
-    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> itemsByReferences;
-    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> itemsBySubject;
+    std::unordered_map<ThreadingKey, DatedItems, ThreadingKeyHash> itemsByReferences;
+    std::unordered_map<ThreadingKey, DatedItems, ThreadingKeyHash> itemsBySubject;
     QHash<QString, GroupHeaderItem *> groupHeadersByLabel;
     // Kept in the order headers entered, with a set against doubles.
     QList<GroupHeaderItem *> groupHeadersToUpdate;

@@ -21,33 +21,75 @@ bool datedBefore(const MessageItem *a, const MessageItem *b)
     return std::less<const MessageItem *>()(a, b);
 }
 
-void indexInList(std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table,
+void indexInList(std::unordered_map<ThreadingKey, DatedItems, ThreadingKeyHash> &table,
     const ThreadingKey &key, MessageItem *mi)
 {
-    QList<MessageItem *> &list = table[key];
-    list.insert(std::lower_bound(list.begin(), list.end(), mi, datedBefore), mi);
+    table[key].insert(mi);
 }
 
-void unindexFromList(
-    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table,
+void unindexFromList(std::unordered_map<ThreadingKey, DatedItems, ThreadingKeyHash> &table,
     const ThreadingKey &key, MessageItem *mi)
 {
     auto it = table.find(key);
     if (it == table.end()) {
         return;
     }
-    QList<MessageItem *> &list = it->second;
-    auto pos = std::lower_bound(list.begin(), list.end(), mi, datedBefore);
-    if (pos != list.end() && *pos == mi) {
-        list.erase(pos);
-    } else {
-        // The date changed behind the list's back; find it the slow way.
-        list.removeOne(mi);
-    }
-    if (list.isEmpty()) {
+    it->second.remove(mi);
+    if (it->second.isEmpty()) {
         table.erase(it);
     }
 }
+}
+
+void DatedItems::insert(MessageItem *mi)
+{
+    if (mSize == 0 && !mCapacity) {
+        mOne = mi;
+        mSize = 1;
+        return;
+    }
+    if (mSize == mCapacity || !mCapacity) {
+        const quint32 capacity = mCapacity ? mCapacity * 2 : 2;
+        auto *grown = new MessageItem *[capacity];
+        std::copy(begin(), end(), grown);
+        if (mCapacity) {
+            delete[] mMany;
+        }
+        mMany = grown;
+        mCapacity = capacity;
+    }
+    MessageItem **pos = std::lower_bound(mMany, mMany + mSize, mi, datedBefore);
+    std::move_backward(pos, mMany + mSize, mMany + mSize + 1);
+    *pos = mi;
+    ++mSize;
+}
+
+void DatedItems::remove(MessageItem *mi)
+{
+    if (!mCapacity) {
+        if (mSize == 1 && mOne == mi) {
+            mOne = nullptr;
+            mSize = 0;
+        }
+        return;
+    }
+    MessageItem **last = mMany + mSize;
+    MessageItem **pos = std::lower_bound(mMany, last, mi, datedBefore);
+    if (pos == last || *pos != mi) {
+        // The date changed behind the table's back; find it the slow way.
+        pos = std::find(mMany, last, mi);
+        if (pos == last) {
+            return;
+        }
+    }
+    std::move(pos + 1, last, pos);
+    --mSize;
+    if (mSize == 1) {
+        MessageItem *const remaining = mMany[0];
+        delete[] mMany;
+        mOne = remaining;
+        mCapacity = 0;
+    }
 }
 
 bool ModelPrivate::refusesParent(const MessageItem *mi, const Item *candidate)
@@ -397,7 +439,7 @@ MessageItem *ModelPrivate::guessParentBySubject(MessageItem *mi)
     }
     MessageItem *best = nullptr;
     qint64 bestDate = 0;
-    for (MessageItem *candidate : std::as_const(list->second)) {
+    for (MessageItem *candidate : list->second) {
         // 64 bits: dates past 2038 and the unknown date must not wrap around.
         const qint64 delta = mi->date() - candidate->date();
         if (delta < 120) {
