@@ -168,6 +168,7 @@ void ModelPrivate::finishFillStep()
         // Every row so far is placed but more are being read in: the fill goes on as they
         // arrive and ends with the last of them, so "loaded" never means a partial list.
     } else {
+        storageModel->fillFinished();
         if (loading) {
             loading = false;
             view->modelFinishedLoading();
