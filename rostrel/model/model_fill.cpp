@@ -69,7 +69,7 @@ void ModelPrivate::planFill()
 {
     const int n = storageModel->rowCount(QModelIndex());
     if (threading() != Aggregation::NoThreading) {
-        itemsByMessageId.reserve(size_t(n));
+        itemsByMessageId.reserve(n);
     }
     bool canDisconnect = false;
     if (!filter && aggregation) {

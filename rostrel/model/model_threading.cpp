@@ -163,10 +163,7 @@ void ModelPrivate::leaveThreadingTables(MessageItem *mi)
     if (level == Aggregation::NoThreading) {
         return;
     }
-    auto byId = itemsByMessageId.find(mi->messageIdKey());
-    if (byId != itemsByMessageId.end() && byId->second == mi) {
-        itemsByMessageId.erase(byId);
-    }
+    itemsByMessageId.removeIfHeldBy(mi->messageIdKey(), mi);
     if (level >= Aggregation::PerfectAndReferences) {
         unindexByReferences(mi);
     }
@@ -199,7 +196,7 @@ void ModelPrivate::messageArrived(MessageItem *mi)
         indexBySubject(mi);
     }
     if (!isZero(mi->messageIdKey())) {
-        itemsByMessageId[mi->messageIdKey()] = mi;
+        itemsByMessageId.insert(mi->messageIdKey(), mi);
     }
     threadingCache.registerItem(mi);
     // Replies that arrived before this message and wait for it move under it whatever the
@@ -260,14 +257,14 @@ void ModelPrivate::placeArrivedMessage(MessageItem *mi)
     const Aggregation::Threading level = threading();
 
     if (!isZero(mi->inReplyToKey())) {
-        auto hit = itemsByMessageId.find(mi->inReplyToKey());
-        if (hit != itemsByMessageId.end() && refusesParent(mi, hit->second)) {
+        MessageItem *hit = itemsByMessageId.value(mi->inReplyToKey());
+        if (hit && refusesParent(mi, hit)) {
             qCWarning(ROSTREL_LOG)
                 << "Circular In-Reply-To reference loop detected in the message tree";
             parentLookupQueue << mi;
-        } else if (hit != itemsByMessageId.end()) {
+        } else if (hit) {
             mi->setThreadingStatus(MessageItem::PerfectParentFound);
-            adoptMessage(hit->second, mi, true);
+            adoptMessage(hit, mi, true);
         } else {
             parentLookupQueue << mi;
         }
@@ -367,11 +364,10 @@ MessageItem *ModelPrivate::findMessageParent(MessageItem *mi)
     bool keyPresent = false;
     if (!isZero(mi->inReplyToKey())) {
         keyPresent = true;
-        auto hit = itemsByMessageId.find(mi->inReplyToKey());
-        if (hit != itemsByMessageId.end()) {
-            if (!refusesParent(mi, hit->second)) {
+        if (MessageItem *hit = itemsByMessageId.value(mi->inReplyToKey())) {
+            if (!refusesParent(mi, hit)) {
                 mi->setThreadingStatus(MessageItem::PerfectParentFound);
-                return hit->second;
+                return hit;
             }
             qCWarning(ROSTREL_LOG)
                 << "Circular In-Reply-To reference loop detected in the message tree";
@@ -388,21 +384,20 @@ MessageItem *ModelPrivate::findMessageParent(MessageItem *mi)
     // the best parent there is. Without In-Reply-To the last id is the parent itself.
     const QList<ThreadingKey> &chain = mi->referenceChain();
     for (qsizetype i = chain.size() - 1; i >= 0; --i) {
-        auto hit = itemsByMessageId.find(chain.at(i));
-        if (hit == itemsByMessageId.end() || refusesParent(mi, hit->second)) {
+        MessageItem *hit = itemsByMessageId.value(chain.at(i));
+        if (!hit || refusesParent(mi, hit)) {
             continue;
         }
         const bool parentItself = i == chain.size() - 1 && isZero(mi->inReplyToKey());
         mi->setThreadingStatus(
             parentItself ? MessageItem::PerfectParentFound : MessageItem::ImperfectParentFound);
-        return hit->second;
+        return hit;
     }
     if (!isZero(mi->referencesKey())) {
-        auto hit = itemsByMessageId.find(mi->referencesKey());
-        if (hit != itemsByMessageId.end()) {
-            if (!refusesParent(mi, hit->second)) {
+        if (MessageItem *hit = itemsByMessageId.value(mi->referencesKey())) {
+            if (!refusesParent(mi, hit)) {
                 mi->setThreadingStatus(MessageItem::ImperfectParentFound);
-                return hit->second;
+                return hit;
             }
             qCWarning(ROSTREL_LOG) << "Circular reference loop detected in the message tree";
             mi->setThreadingStatus(MessageItem::NonThreadable);
