@@ -130,7 +130,7 @@ private:
 
 // The messages under one key of a threading table, oldest first (by date, then by identity). Most
 // keys name a single message, held in place; an array is made only once a second one shares the
-// key. A list object per key cost two heap blocks a key.
+// key. A list in every key made each node 16 bytes larger and cost an array block of its own.
 class DatedItems
 {
 public:
