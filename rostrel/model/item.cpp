@@ -9,6 +9,9 @@
 
 #include <QAbstractItemModel>
 #include <QDateTime>
+#include <QMutex>
+
+#include <set>
 
 using namespace Rostrel::Core;
 
@@ -45,15 +48,26 @@ QModelIndex indexOfItem(QAbstractItemModel *model, Item *item)
 }
 }
 
-ItemPrivate::ItemPrivate(Item *owner)
-    : q(owner)
-    , mType(Item::Message)
+ItemPrivate::ItemPrivate()
+    : mType(Item::Message)
     , mInitialExpandStatus(Item::ExpandNotNeeded)
     , mIsViewable(0)
     , mUseReceiver(0)
 { }
 
 ItemPrivate::~ItemPrivate() = default;
+
+const QString *ItemPrivate::sharedFolderName(const QString &folder)
+{
+    if (folder.isEmpty()) {
+        return nullptr;
+    }
+    // Items may be made outside the thread of the list, by tests and previews.
+    static QMutex mutex;
+    static std::set<QString> names;
+    const QMutexLocker lock(&mutex);
+    return &*names.insert(folder).first;
+}
 
 void ItemPrivate::childItemDead(Item *child)
 {
@@ -63,7 +77,7 @@ void ItemPrivate::childItemDead(Item *child)
 }
 
 Item::Item(Type type)
-    : d_ptr(new ItemPrivate(this))
+    : d_ptr(new ItemPrivate)
 {
     d_ptr->mType = type;
 }
@@ -510,12 +524,15 @@ void Item::setSubject(const QString &subject)
 
 const QString &Item::folder() const
 {
-    return d_ptr->mFolder;
+    static const QString none;
+    return d_ptr->mFolder ? *d_ptr->mFolder : none;
 }
 
 void Item::setFolder(const QString &folder)
 {
-    d_ptr->mFolder = folder;
+    if (d_ptr->mFolder ? *d_ptr->mFolder != folder : !folder.isEmpty()) {
+        d_ptr->mFolder = ItemPrivate::sharedFolderName(folder);
+    }
 }
 
 qint64 Item::itemId() const

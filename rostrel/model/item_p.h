@@ -10,13 +10,12 @@ namespace Core
 class ItemPrivate
 {
 public:
-    explicit ItemPrivate(Item *owner);
+    ItemPrivate();
     virtual ~ItemPrivate();
 
     // No notification: used by a dying child and by detached trees.
     void childItemDead(Item *child);
 
-    Item *const q;
     QList<Item *> *mChildItems = nullptr;
     Item *mParent = nullptr;
     qint64 mMaxDate = 0;
@@ -25,7 +24,9 @@ public:
     QString mSender;
     QString mReceiver;
     QString mSubject;
-    QString mFolder;
+    // One of sharedFolderName(): every message of a folder names the same one, and a string in
+    // each item cost 16 bytes a message more than a pointer. None for no folder.
+    const QString *mFolder = nullptr;
     qint64 mItemId = 0;
     qint64 mParentCollectionId = 0;
     mutable Olvenda::MessageStatus mStatus;
@@ -34,6 +35,10 @@ public:
     quint16 mInitialExpandStatus : 4;
     quint16 mIsViewable : 1;
     quint16 mUseReceiver : 1;
+
+    // The one copy of a folder name that items point to; none for an empty name. The copies live
+    // as long as the process: there are as many as folders shown.
+    [[nodiscard]] static const QString *sharedFolderName(const QString &folder);
 };
 }
 }

@@ -105,9 +105,8 @@ void MessageItem::Tag::setPriority(int priority)
     d->priority = priority;
 }
 
-MessageItemPrivate::MessageItemPrivate(MessageItem *owner)
-    : ItemPrivate(owner)
-    , mThreadingStatus(MessageItem::ParentMissing)
+MessageItemPrivate::MessageItemPrivate()
+    : mThreadingStatus(MessageItem::ParentMissing)
     , mEncryptionState(MessageItem::NotEncrypted)
     , mSignatureState(MessageItem::NotSigned)
     , mAboutToBeRemoved(0)
@@ -173,12 +172,10 @@ const MessageItem::Tag *MessageItemPrivate::bestTag() const
     return best;
 }
 
-FakeItemPrivate::FakeItemPrivate(FakeItem *owner)
-    : MessageItemPrivate(owner)
-{ }
+FakeItemPrivate::FakeItemPrivate() { }
 
 MessageItem::MessageItem()
-    : Item(Message, new MessageItemPrivate(this))
+    : Item(Message, new MessageItemPrivate)
 { }
 
 MessageItem::MessageItem(MessageItemPrivate *dd)
@@ -502,7 +499,7 @@ QString MessageItem::accessibleText(const Theme *theme, int columnIndex) const
 }
 
 FakeItem::FakeItem()
-    : MessageItem(new FakeItemPrivate(this))
+    : MessageItem(new FakeItemPrivate)
 { }
 
 FakeItem::~FakeItem()

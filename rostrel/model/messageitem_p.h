@@ -13,7 +13,7 @@ namespace Core
 class MessageItemPrivate : public ItemPrivate
 {
 public:
-    explicit MessageItemPrivate(MessageItem *owner);
+    MessageItemPrivate();
     ~MessageItemPrivate() override;
 
     QList<MessageItem::Tag *> getTagList() const;
@@ -25,20 +25,22 @@ public:
     ThreadingKey mInReplyToKey {};
     ThreadingKey mReferencesKey {};
     ThreadingKey mSubjectKey {};
-    QList<ThreadingKey> mReferenceChain;
-    Olvenda::Item mStorageItem;
+    // Here, in the bytes the keys leave before the next pointer: after the pointers they made the
+    // block 16 bytes larger.
     quint16 mThreadingStatus : 4;
     quint16 mEncryptionState : 4;
     quint16 mSignatureState : 4;
     quint16 mAboutToBeRemoved : 1;
     quint16 mSubjectHadPrefix : 1;
+    QList<ThreadingKey> mReferenceChain;
+    Olvenda::Item mStorageItem;
     QList<MessageItem::Tag *> *mTagList = nullptr;
 };
 
 class FakeItemPrivate : public MessageItemPrivate
 {
 public:
-    explicit FakeItemPrivate(FakeItem *owner);
+    FakeItemPrivate();
 
     QList<MessageItem::Tag *> mFakeTags;
 };

@@ -69,7 +69,7 @@ void ModelPrivate::planFill()
 {
     const int n = storageModel->rowCount(QModelIndex());
     if (threading() != Aggregation::NoThreading) {
-        itemsByMessageId.reserve(size_t(n));
+        itemsByMessageId.reserve(n);
     }
     bool canDisconnect = false;
     if (!filter && aggregation) {
@@ -168,6 +168,7 @@ void ModelPrivate::finishFillStep()
         // Every row so far is placed but more are being read in: the fill goes on as they
         // arrive and ends with the last of them, so "loaded" never means a partial list.
     } else {
+        storageModel->fillFinished();
         if (loading) {
             loading = false;
             view->modelFinishedLoading();

@@ -93,6 +93,73 @@ inline bool isZero(const ThreadingKey &key)
     return true;
 }
 
+// The message of each Message-ID, in an open hash table: a node of its own for every message
+// cost a 48-byte heap block and a bucket pointer a message.
+class MessageIdTable
+{
+public:
+    // None for an id that is not in the table.
+    [[nodiscard]] MessageItem *value(const ThreadingKey &key) const
+    {
+        return mItems.value({ key });
+    }
+    void insert(const ThreadingKey &key, MessageItem *mi) { mItems.insert({ key }, mi); }
+    // Only while the message is the one of its id: a later one with the same id took it over.
+    void removeIfHeldBy(const ThreadingKey &key, const MessageItem *mi)
+    {
+        const auto it = mItems.constFind({ key });
+        if (it != mItems.cend() && it.value() == mi) {
+            mItems.erase(it);
+        }
+    }
+    void reserve(qsizetype size) { mItems.reserve(size); }
+    void clear() { mItems.clear(); }
+
+private:
+    struct Key
+    {
+        ThreadingKey key;
+        friend bool operator==(const Key &a, const Key &b) { return a.key == b.key; }
+        friend size_t qHash(const Key &k, size_t seed) noexcept
+        {
+            return qHashBits(k.key.data(), k.key.size(), seed);
+        }
+    };
+    QHash<Key, MessageItem *> mItems;
+};
+
+// The messages under one key of a threading table, oldest first (by date, then by identity). Most
+// keys name a single message, held in place; an array is made only once a second one shares the
+// key. A list in every key made each node 16 bytes larger and cost an array block of its own.
+class DatedItems
+{
+public:
+    DatedItems() = default;
+    ~DatedItems()
+    {
+        if (mCapacity) {
+            delete[] mMany;
+        }
+    }
+    Q_DISABLE_COPY(DatedItems)
+
+    [[nodiscard]] bool isEmpty() const { return mSize == 0; }
+    [[nodiscard]] MessageItem *first() const { return *begin(); }
+    [[nodiscard]] MessageItem *const *begin() const { return mCapacity ? mMany : &mOne; }
+    [[nodiscard]] MessageItem *const *end() const { return begin() + mSize; }
+    void insert(MessageItem *mi);
+    void remove(MessageItem *mi);
+
+private:
+    union {
+        // While the capacity is zero: at most one message.
+        MessageItem *mOne = nullptr;
+        MessageItem **mMany;
+    };
+    quint32 mSize = 0;
+    quint32 mCapacity = 0;
+};
+
 // What changed in an item, for the check whether it still stands in sort order.
 enum ItemChangeFlag
 {
@@ -249,11 +316,11 @@ public:
     QList<MessageItem *> subjectGuessQueue;
     QList<MessageItem *> groupAttachQueue;
     QHash<MessageItem *, MessageItem *> orphanedChildren;
-    std::unordered_map<ThreadingKey, MessageItem *, ThreadingKeyHash> itemsByMessageId;
+    MessageIdTable itemsByMessageId;
     // Oldest first; the item that waited longest is met last.
     std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> waitingForParent;
-    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> itemsByReferences;
-    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> itemsBySubject;
+    std::unordered_map<ThreadingKey, DatedItems, ThreadingKeyHash> itemsByReferences;
+    std::unordered_map<ThreadingKey, DatedItems, ThreadingKeyHash> itemsBySubject;
     QHash<QString, GroupHeaderItem *> groupHeadersByLabel;
     // Kept in the order headers entered, with a set against doubles.
     QList<GroupHeaderItem *> groupHeadersToUpdate;

@@ -21,33 +21,75 @@ bool datedBefore(const MessageItem *a, const MessageItem *b)
     return std::less<const MessageItem *>()(a, b);
 }
 
-void indexInList(std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table,
+void indexInList(std::unordered_map<ThreadingKey, DatedItems, ThreadingKeyHash> &table,
     const ThreadingKey &key, MessageItem *mi)
 {
-    QList<MessageItem *> &list = table[key];
-    list.insert(std::lower_bound(list.begin(), list.end(), mi, datedBefore), mi);
+    table[key].insert(mi);
 }
 
-void unindexFromList(
-    std::unordered_map<ThreadingKey, QList<MessageItem *>, ThreadingKeyHash> &table,
+void unindexFromList(std::unordered_map<ThreadingKey, DatedItems, ThreadingKeyHash> &table,
     const ThreadingKey &key, MessageItem *mi)
 {
     auto it = table.find(key);
     if (it == table.end()) {
         return;
     }
-    QList<MessageItem *> &list = it->second;
-    auto pos = std::lower_bound(list.begin(), list.end(), mi, datedBefore);
-    if (pos != list.end() && *pos == mi) {
-        list.erase(pos);
-    } else {
-        // The date changed behind the list's back; find it the slow way.
-        list.removeOne(mi);
-    }
-    if (list.isEmpty()) {
+    it->second.remove(mi);
+    if (it->second.isEmpty()) {
         table.erase(it);
     }
 }
+}
+
+void DatedItems::insert(MessageItem *mi)
+{
+    if (mSize == 0 && !mCapacity) {
+        mOne = mi;
+        mSize = 1;
+        return;
+    }
+    if (mSize == mCapacity || !mCapacity) {
+        const quint32 capacity = mCapacity ? mCapacity * 2 : 2;
+        auto *grown = new MessageItem *[capacity];
+        std::copy(begin(), end(), grown);
+        if (mCapacity) {
+            delete[] mMany;
+        }
+        mMany = grown;
+        mCapacity = capacity;
+    }
+    MessageItem **pos = std::lower_bound(mMany, mMany + mSize, mi, datedBefore);
+    std::move_backward(pos, mMany + mSize, mMany + mSize + 1);
+    *pos = mi;
+    ++mSize;
+}
+
+void DatedItems::remove(MessageItem *mi)
+{
+    if (!mCapacity) {
+        if (mSize == 1 && mOne == mi) {
+            mOne = nullptr;
+            mSize = 0;
+        }
+        return;
+    }
+    MessageItem **last = mMany + mSize;
+    MessageItem **pos = std::lower_bound(mMany, last, mi, datedBefore);
+    if (pos == last || *pos != mi) {
+        // The date changed behind the table's back; find it the slow way.
+        pos = std::find(mMany, last, mi);
+        if (pos == last) {
+            return;
+        }
+    }
+    std::move(pos + 1, last, pos);
+    --mSize;
+    if (mSize == 1) {
+        MessageItem *const remaining = mMany[0];
+        delete[] mMany;
+        mOne = remaining;
+        mCapacity = 0;
+    }
 }
 
 bool ModelPrivate::refusesParent(const MessageItem *mi, const Item *candidate)
@@ -121,10 +163,7 @@ void ModelPrivate::leaveThreadingTables(MessageItem *mi)
     if (level == Aggregation::NoThreading) {
         return;
     }
-    auto byId = itemsByMessageId.find(mi->messageIdKey());
-    if (byId != itemsByMessageId.end() && byId->second == mi) {
-        itemsByMessageId.erase(byId);
-    }
+    itemsByMessageId.removeIfHeldBy(mi->messageIdKey(), mi);
     if (level >= Aggregation::PerfectAndReferences) {
         unindexByReferences(mi);
     }
@@ -157,7 +196,7 @@ void ModelPrivate::messageArrived(MessageItem *mi)
         indexBySubject(mi);
     }
     if (!isZero(mi->messageIdKey())) {
-        itemsByMessageId[mi->messageIdKey()] = mi;
+        itemsByMessageId.insert(mi->messageIdKey(), mi);
     }
     threadingCache.registerItem(mi);
     // Replies that arrived before this message and wait for it move under it whatever the
@@ -218,14 +257,14 @@ void ModelPrivate::placeArrivedMessage(MessageItem *mi)
     const Aggregation::Threading level = threading();
 
     if (!isZero(mi->inReplyToKey())) {
-        auto hit = itemsByMessageId.find(mi->inReplyToKey());
-        if (hit != itemsByMessageId.end() && refusesParent(mi, hit->second)) {
+        MessageItem *hit = itemsByMessageId.value(mi->inReplyToKey());
+        if (hit && refusesParent(mi, hit)) {
             qCWarning(ROSTREL_LOG)
                 << "Circular In-Reply-To reference loop detected in the message tree";
             parentLookupQueue << mi;
-        } else if (hit != itemsByMessageId.end()) {
+        } else if (hit) {
             mi->setThreadingStatus(MessageItem::PerfectParentFound);
-            adoptMessage(hit->second, mi, true);
+            adoptMessage(hit, mi, true);
         } else {
             parentLookupQueue << mi;
         }
@@ -325,11 +364,10 @@ MessageItem *ModelPrivate::findMessageParent(MessageItem *mi)
     bool keyPresent = false;
     if (!isZero(mi->inReplyToKey())) {
         keyPresent = true;
-        auto hit = itemsByMessageId.find(mi->inReplyToKey());
-        if (hit != itemsByMessageId.end()) {
-            if (!refusesParent(mi, hit->second)) {
+        if (MessageItem *hit = itemsByMessageId.value(mi->inReplyToKey())) {
+            if (!refusesParent(mi, hit)) {
                 mi->setThreadingStatus(MessageItem::PerfectParentFound);
-                return hit->second;
+                return hit;
             }
             qCWarning(ROSTREL_LOG)
                 << "Circular In-Reply-To reference loop detected in the message tree";
@@ -346,21 +384,20 @@ MessageItem *ModelPrivate::findMessageParent(MessageItem *mi)
     // the best parent there is. Without In-Reply-To the last id is the parent itself.
     const QList<ThreadingKey> &chain = mi->referenceChain();
     for (qsizetype i = chain.size() - 1; i >= 0; --i) {
-        auto hit = itemsByMessageId.find(chain.at(i));
-        if (hit == itemsByMessageId.end() || refusesParent(mi, hit->second)) {
+        MessageItem *hit = itemsByMessageId.value(chain.at(i));
+        if (!hit || refusesParent(mi, hit)) {
             continue;
         }
         const bool parentItself = i == chain.size() - 1 && isZero(mi->inReplyToKey());
         mi->setThreadingStatus(
             parentItself ? MessageItem::PerfectParentFound : MessageItem::ImperfectParentFound);
-        return hit->second;
+        return hit;
     }
     if (!isZero(mi->referencesKey())) {
-        auto hit = itemsByMessageId.find(mi->referencesKey());
-        if (hit != itemsByMessageId.end()) {
-            if (!refusesParent(mi, hit->second)) {
+        if (MessageItem *hit = itemsByMessageId.value(mi->referencesKey())) {
+            if (!refusesParent(mi, hit)) {
                 mi->setThreadingStatus(MessageItem::ImperfectParentFound);
-                return hit->second;
+                return hit;
             }
             qCWarning(ROSTREL_LOG) << "Circular reference loop detected in the message tree";
             mi->setThreadingStatus(MessageItem::NonThreadable);
@@ -397,7 +434,7 @@ MessageItem *ModelPrivate::guessParentBySubject(MessageItem *mi)
     }
     MessageItem *best = nullptr;
     qint64 bestDate = 0;
-    for (MessageItem *candidate : std::as_const(list->second)) {
+    for (MessageItem *candidate : list->second) {
         // 64 bits: dates past 2038 and the unknown date must not wrap around.
         const qint64 delta = mi->date() - candidate->date();
         if (delta < 120) {

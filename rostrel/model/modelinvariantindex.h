@@ -6,13 +6,10 @@
 
 #include <QtGlobal>
 
-#include <memory>
-
 namespace Rostrel
 {
 namespace Core
 {
-class ModelInvariantIndexPrivate;
 class ModelInvariantRowMapper;
 class ModelInvariantRowMapperPrivate;
 
@@ -32,7 +29,15 @@ private:
     friend class ModelInvariantRowMapper;
     friend class ModelInvariantRowMapperPrivate;
     friend class RowShiftRecord;
-    std::unique_ptr<ModelInvariantIndexPrivate> const d;
+    // What the mapper keeps of the handle, held in place rather than behind a private pointer:
+    // every message item is a handle, and a heap block of its own would cost one a message.
+    struct Binding
+    {
+        int storageRow = 0;
+        quint32 sequence = 0;
+        ModelInvariantRowMapper *mapper = nullptr;
+    };
+    Binding d;
 };
 }
 }

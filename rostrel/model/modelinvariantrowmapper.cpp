@@ -76,25 +76,23 @@ private:
 constexpr int ComposeFrom = 256;
 }
 
-ModelInvariantIndex::ModelInvariantIndex()
-    : d(new ModelInvariantIndexPrivate)
-{ }
+ModelInvariantIndex::ModelInvariantIndex() = default;
 
 ModelInvariantIndex::~ModelInvariantIndex()
 {
-    if (d->mapper) {
-        ModelInvariantRowMapperPrivate::get(d->mapper)->releaseInvariant(this);
+    if (d.mapper) {
+        ModelInvariantRowMapperPrivate::get(d.mapper)->releaseInvariant(this);
     }
 }
 
 bool ModelInvariantIndex::isValid() const
 {
-    return d->mapper != nullptr;
+    return d.mapper != nullptr;
 }
 
 int ModelInvariantIndex::currentModelIndexRow()
 {
-    return d->mapper ? d->mapper->storageRowOf(this) : -1;
+    return d.mapper ? d.mapper->storageRowOf(this) : -1;
 }
 
 RowShiftRecord::~RowShiftRecord()
@@ -137,7 +135,7 @@ void ModelInvariantRowMapperPrivate::dropOldestShiftRecord()
 
 void ModelInvariantRowMapperPrivate::rebindInvariant(int row, ModelInvariantIndex *invariant)
 {
-    ModelInvariantIndexPrivate *ip = get(invariant);
+    auto *ip = get(invariant);
     const quint32 position = ip->sequence - droppedRecordCount;
     if (shiftHistory && position < quint32(shiftHistory->count())) {
         RowShiftRecord *record = shiftHistory->at(int(position));
@@ -157,7 +155,7 @@ void ModelInvariantRowMapperPrivate::rebindInvariant(int row, ModelInvariantInde
 
 void ModelInvariantRowMapperPrivate::releaseInvariant(ModelInvariantIndex *invariant)
 {
-    ModelInvariantIndexPrivate *ip = get(invariant);
+    auto *ip = get(invariant);
     if (ip->sequence == currentSequence) {
         // Only the entry of this very handle: another one may have been bound to the row since.
         if (currentRowMap->value(ip->storageRow) == invariant) {
@@ -263,7 +261,7 @@ void ModelInvariantRowMapperPrivate::runLazyUpdate()
             if (!invariant) {
                 continue;
             }
-            ModelInvariantIndexPrivate *ip = get(invariant);
+            auto *ip = get(invariant);
             int row = ip->storageRow;
             if (composed) {
                 row = composed->map(row);
@@ -320,7 +318,7 @@ void ModelInvariantRowMapper::setUpdateIdleMs(int ms)
 
 void ModelInvariantRowMapper::createModelInvariantIndex(int row, ModelInvariantIndex *invariant)
 {
-    ModelInvariantIndexPrivate *ip = ModelInvariantRowMapperPrivate::get(invariant);
+    auto *ip = ModelInvariantRowMapperPrivate::get(invariant);
     ip->storageRow = row;
     ip->sequence = d->currentSequence;
     ip->mapper = this;
@@ -329,7 +327,7 @@ void ModelInvariantRowMapper::createModelInvariantIndex(int row, ModelInvariantI
 
 int ModelInvariantRowMapper::storageRowOf(ModelInvariantIndex *invariant)
 {
-    ModelInvariantIndexPrivate *ip = ModelInvariantRowMapperPrivate::get(invariant);
+    auto *ip = ModelInvariantRowMapperPrivate::get(invariant);
     if (ip->mapper != this) {
         return -1;
     }

@@ -1,6 +1,7 @@
 // Private to Rostrel: not installed, not part of its API (tests may include it).
 #pragma once
 
+#include "modelinvariantindex.h"
 #include "modelinvariantrowmapper.h"
 
 #include <QHash>
@@ -10,14 +11,6 @@ namespace Rostrel
 {
 namespace Core
 {
-class ModelInvariantIndexPrivate
-{
-public:
-    int storageRow = 0;
-    quint32 sequence = 0;
-    ModelInvariantRowMapper *mapper = nullptr;
-};
-
 // One insertion or removal of rows, with the handles bound just before it.
 class RowShiftRecord
 {
@@ -38,7 +31,7 @@ public:
     {
         return mapper->d.get();
     }
-    static ModelInvariantIndexPrivate *get(ModelInvariantIndex *index) { return index->d.get(); }
+    static auto *get(ModelInvariantIndex *index) { return &index->d; }
 
     ModelInvariantIndex *findInvariant(int row, bool rebind);
     void rebindInvariant(int row, ModelInvariantIndex *invariant);

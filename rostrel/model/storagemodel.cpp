@@ -722,6 +722,11 @@ bool StorageModel::containsOutboundMessages() const
     return !folders.isEmpty() && isOutBoundFolder(folders.first());
 }
 
+void StorageModel::fillFinished() const
+{
+    d->dropReadAhead();
+}
+
 int StorageModel::initialUnreadRowCountGuess() const
 {
     qint64 unread = 0;

@@ -52,6 +52,8 @@ public:
     [[nodiscard]] int initialUnreadRowCountGuess() const override;
     // True while a selected folder's items are still being read from the store.
     [[nodiscard]] bool isPopulating() const override;
+    // Drops the rows read ahead: the last run of a large folder holds thousands of them.
+    void fillFinished() const override;
     bool initializeMessageItem(
         Rostrel::Core::MessageItem *mi, int row, bool useReceiver) const override;
     void fillMessageItemThreadingData(

@@ -26,6 +26,8 @@ bool StorageModel::isPopulating() const
     return false;
 }
 
+void StorageModel::fillFinished() const { }
+
 void StorageModel::savePreSelectedMessage(quint64 uniqueId)
 {
     const QString storageId = id();

@@ -42,6 +42,9 @@ public:
     // row so far is not over until it turns false, when populated() is emitted. By default every
     // row is in.
     [[nodiscard]] virtual bool isPopulating() const;
+    // The fill has placed every row it was given: whatever was read ahead for it can go. A row
+    // asked for after this is read again. By default nothing is kept.
+    virtual void fillFinished() const;
     virtual bool initializeMessageItem(MessageItem *item, int row, bool useReceiver) const = 0;
     virtual void fillMessageItemThreadingData(
         MessageItem *item, int row, ThreadingDataSubset subset) const = 0;

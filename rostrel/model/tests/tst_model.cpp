@@ -4,6 +4,7 @@
 #include "rostrel/model/filter.h"
 #include "rostrel/model/item.h"
 #include "rostrel/model/model.h"
+#include "rostrel/model/model_p.h"
 #include "rostrel/model/sortorder.h"
 #include "rostrel/model/theme.h"
 #include "testsupport/testenvironment.h"
@@ -243,6 +244,80 @@ private Q_SLOTS:
         rig.storage.setMails(mails(specs));
         rig.bind();
         QCOMPARE(rig.tree(), expected);
+    }
+
+    // The messages under one threading key, held in place while there is one: the table keeps
+    // its order by date (then identity) as it grows past one and shrinks back, and a message whose
+    // date changed behind its back is still removed.
+    void threadingTableKeepsDateOrderAcrossOneAndMany()
+    {
+        MessageItem a;
+        MessageItem b;
+        MessageItem c;
+        MessageItem twinOfA;
+        a.setDate(1000);
+        b.setDate(2000);
+        c.setDate(3000);
+        twinOfA.setDate(1000);
+        auto order = [](const DatedItems &items) {
+            return QList<MessageItem *>(items.begin(), items.end());
+        };
+        const QList<MessageItem *> sameDate = std::less<MessageItem *>()(&a, &twinOfA)
+            ? QList<MessageItem *> { &a, &twinOfA }
+            : QList<MessageItem *> { &twinOfA, &a };
+
+        DatedItems items;
+        QVERIFY(items.isEmpty());
+        QCOMPARE(order(items), QList<MessageItem *>());
+        items.insert(&b);
+        QCOMPARE(order(items), QList<MessageItem *> { &b });
+        QCOMPARE(items.first(), &b);
+        items.remove(&c);
+        QCOMPARE(order(items), QList<MessageItem *> { &b });
+        items.insert(&c);
+        items.insert(&a);
+        QCOMPARE(order(items), (QList<MessageItem *> { &a, &b, &c }));
+        QCOMPARE(items.first(), &a);
+        items.insert(&twinOfA);
+        QCOMPARE(order(items), (sameDate + QList<MessageItem *> { &b, &c }));
+        items.remove(&twinOfA);
+        items.remove(&b);
+        QCOMPARE(order(items), (QList<MessageItem *> { &a, &c }));
+        // Its date moved past the other's: found the slow way.
+        a.setDate(5000);
+        items.remove(&a);
+        QCOMPARE(order(items), QList<MessageItem *> { &c });
+        QCOMPARE(items.first(), &c);
+        items.remove(&a);
+        QCOMPARE(order(items), QList<MessageItem *> { &c });
+        // Past one again from the single one, then down to none.
+        items.insert(&b);
+        QCOMPARE(order(items), (QList<MessageItem *> { &b, &c }));
+        items.remove(&c);
+        items.remove(&b);
+        QVERIFY(items.isEmpty());
+        QCOMPARE(order(items), QList<MessageItem *>());
+        items.insert(&c);
+        QCOMPARE(order(items), QList<MessageItem *> { &c });
+    }
+
+    // Through the model: a subject and a references key shared by two messages, one of them
+    // removed, still lead a later reply to the one that is left.
+    void sharedKeyLeftWithOneStillThreads()
+    {
+        Rig rig(Aggregation::PerfectReferencesAndSubject);
+        rig.storage.setMails(
+            mails({ "Hello;1000;h1", "Hello;2000;h2", "Old;1500;o1;;z", "New;2500;o2;;z" }));
+        rig.bind();
+        QCOMPARE(rig.tree(), QStringLiteral("Hello,Old(New),Hello"));
+        rig.change([&] { rig.storage.removeMails(rig.storage.rowOfSubject("Hello"), 1); });
+        rig.change([&] { rig.storage.removeMails(rig.storage.rowOfSubject("Old"), 1); });
+        QCOMPARE(rig.tree(), QStringLiteral("Hello,New"));
+        rig.change([&] {
+            rig.storage.insertMails(
+                rig.storage.rowCount(), mails({ "Re: Hello;9000;r1", "Late;9500;r2;;z" }));
+        });
+        QCOMPARE(rig.tree(), QStringLiteral("Hello(Re: Hello),New(Late)"));
     }
 
     void statusOfThreadedMessages()

@@ -221,6 +221,41 @@ private Q_SLOTS:
         QCOMPARE(bare.date(), UnknownDate);
     }
 
+    // What a fill reads ahead goes when the fill has finished; rows asked for after that, even
+    // the one read just before, are read again and show their own message.
+    void rowsReadAgainAfterTheFillFinished()
+    {
+        Rostrel::StorageModel storage(mTree.get(), mFolders.get());
+        select(mInbox);
+        QTRY_COMPARE(storage.rowCount(), 4);
+        QHash<qint64, int> rowOf;
+        for (int r = 0; r < storage.rowCount(); ++r) {
+            rowOf.insert(storage.itemForRow(r).id(), r);
+        }
+        const int noisyRow = rowOf.value(mNoisy.id());
+        MessageItem noisy;
+        QVERIFY(storage.initializeMessageItem(&noisy, noisyRow, false));
+        storage.fillFinished();
+        storage.fillMessageItemThreadingData(
+            &noisy, noisyRow, StorageModel::PerfectThreadingReferencesAndSubject);
+        QCOMPARE(noisy.subjectKey(), md5Utf16(QStringLiteral("Hello")));
+        QCOMPARE(noisy.inReplyToKey(), md5("first@example.org"));
+        QCOMPARE(noisy.referencesKey(), md5("r1@example.org"));
+
+        MessageItem invoice;
+        QVERIFY(storage.initializeMessageItem(&invoice, rowOf.value(mInvoice.id()), false));
+        storage.fillFinished();
+        storage.fillFinished();
+        QCOMPARE(invoice.subject(), QStringLiteral("Quarterly figures"));
+        storage.fillMessageItemThreadingData(&invoice, rowOf.value(mInvoice.id()),
+            StorageModel::PerfectThreadingReferencesAndSubject);
+        QCOMPARE(invoice.messageIdKey(), md5("invoice-1@example.org"));
+        MessageItem again;
+        QVERIFY(storage.initializeMessageItem(&again, noisyRow, false));
+        QCOMPARE(again.subject(), noisy.subject());
+        QCOMPARE(again.folder(), QStringLiteral("Local/inbox"));
+    }
+
     // The size a row shows is that of the message as stored: an mbox's "From " separator line is
     // no part of it. Python's mailbox module reads the same file as the judge.
     // A fill reads the rows in order and the values of the rows after the one asked for are read
