@@ -382,8 +382,8 @@ void StoreBackend::catchUpAfterWrite()
 
 QByteArray StoreBackend::storedPayload(const ItemRecord &record) const
 {
-    if (!record.payloadOnDisk || !record.payloadBytes.isEmpty()) {
-        return record.payloadBytes;
+    if (!record.payloadOnDisk || !record.payload.bytes().isEmpty()) {
+        return record.payload.bytes();
     }
     return mDb->payload(record.id);
 }
@@ -514,7 +514,7 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
         = parent ? *parent : makeCollection(record.collection, depthFor(scope.ancestorRetrieval()));
     if (scope.fullPayload() && record.hasPayload()) {
         if (record.payloadFormat.isEmpty()) {
-            d->payload = record.payloadObject;
+            d->payload = record.payload.object();
         } else if (const PayloadSerializer *serializer
             = PayloadSerializer::byName(record.payloadFormat)) {
             if (!serializer->deserialize(item, storedPayload(record))) {
@@ -523,9 +523,9 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
         }
     } else if (scope.payloadParts().contains(QByteArray(MessagePart::Header))
         && record.payloadFormat == SearchIndex::messageFormat()) {
-        const QByteArray bytes = head
-            ? *head
-            : (!record.payloadBytes.isEmpty() ? StoreDatabase::messageHead(record.payloadBytes)
+        const QByteArray bytes = head ? *head
+                                      : (!record.payload.bytes().isEmpty()
+                                              ? StoreDatabase::messageHead(record.payload.bytes())
                                               : mDb->head(record.id));
         if (headToParse) {
             *headToParse = bytes;
@@ -554,8 +554,7 @@ Tag StoreBackend::makeTag(const TagRecord &record, const TagFetchScope &scope) c
 void StoreBackend::storePayload(const Item &item, ItemRecord *record)
 {
     record->payloadFormat.clear();
-    record->payloadBytes.clear();
-    record->payloadObject.reset();
+    record->payload.clear();
     record->payloadOnDisk = false;
     if (!item.hasPayload()) {
         record->size = item.size();
@@ -563,11 +562,11 @@ void StoreBackend::storePayload(const Item &item, ItemRecord *record)
     }
     if (const PayloadSerializer *serializer = PayloadSerializer::forItem(item)) {
         record->payloadFormat = serializer->name();
-        record->payloadBytes = serializer->serialize(item);
-        record->size = record->payloadBytes.size();
+        record->payload.setBytes(serializer->serialize(item));
+        record->size = record->payload.bytes().size();
         record->payloadOnDisk = true;
     } else {
-        record->payloadObject = ItemPrivate::get(item)->payload;
+        record->payload.setObject(ItemPrivate::get(item)->payload);
         record->size = item.size();
     }
 }
@@ -858,7 +857,7 @@ StoreResult StoreBackend::createItems(
     QList<SearchIndex::MessageToIndex> toIndex;
     for (const ItemRecord &record : std::as_const(*records)) {
         if (record.payloadFormat == SearchIndex::messageFormat()) {
-            toIndex.append({ record.id, record.collection, record.payloadBytes });
+            toIndex.append({ record.id, record.collection, record.payload.bytes() });
         }
     }
     mIndex->indexMessages(toIndex);
@@ -925,7 +924,7 @@ void StoreBackend::remember(
             out->append(stored);
         }
         if (record.payloadOnDisk) {
-            record.payloadBytes.clear();
+            record.payload.setBytes(QByteArray());
         }
         const Item::Id id = record.id;
         mItems.emplace(id, std::move(record));
@@ -987,12 +986,12 @@ StoreResult StoreBackend::modifyItem(
     if (!ignorePayload && item.hasPayload() && !d->headerOnly) {
         storePayload(item, &changed);
         if (changed.payloadFormat != record.payloadFormat
-            || changed.payloadBytes != storedPayload(record)
-            || changed.payloadObject != record.payloadObject) {
+            || changed.payload.bytes() != storedPayload(record)
+            || changed.payload.object() != record.payload.object()) {
             parts.insert(QByteArrayLiteral("PLD:") + Item::FullPayload);
             payloadChanged = true;
         } else {
-            changed.payloadBytes.clear();
+            changed.payload.setBytes(QByteArray());
         }
     }
     mergeAttributes(d->attributes, &changed.attributes, &parts);
@@ -1005,7 +1004,7 @@ StoreResult StoreBackend::modifyItem(
         }
         if (payloadChanged) {
             if (changed.payloadFormat == SearchIndex::messageFormat()) {
-                mIndex->indexMessage(changed.id, changed.collection, changed.payloadBytes);
+                mIndex->indexMessage(changed.id, changed.collection, changed.payload.bytes());
             } else {
                 mIndex->remove(changed.id);
             }
@@ -1013,7 +1012,7 @@ StoreResult StoreBackend::modifyItem(
         }
         queue({ .type = Notification::ItemChanged, .item = changed, .parts = parts });
         if (changed.payloadOnDisk) {
-            changed.payloadBytes.clear();
+            changed.payload.setBytes(QByteArray());
         }
         record = std::move(changed);
     }
@@ -1211,7 +1210,7 @@ StoreResult StoreBackend::copyItems(
     for (const Item &item : items) {
         const ItemRecord &source = mItems[item.id()];
         ItemRecord copy = source;
-        copy.payloadBytes = storedPayload(source);
+        copy.payload.setBytes(storedPayload(source));
         copy.id = first + Item::Id(copies->size());
         copy.collection = target;
         copy.revision = 0;
@@ -1226,14 +1225,14 @@ StoreResult StoreBackend::copyItems(
     }
     for (ItemRecord &copy : *copies) {
         if (copy.payloadFormat == SearchIndex::messageFormat()) {
-            mIndex->indexMessage(copy.id, copy.collection, copy.payloadBytes);
+            mIndex->indexMessage(copy.id, copy.collection, copy.payload.bytes());
         }
         queue({ .type = Notification::ItemAdded, .item = copy, .to = target });
         if (out) {
             out->append(makeItem(copy, ItemFetchScope()));
         }
         if (copy.payloadOnDisk) {
-            copy.payloadBytes.clear();
+            copy.payload.setBytes(QByteArray());
         }
         const Item::Id id = copy.id;
         mItems.emplace(id, std::move(copy));

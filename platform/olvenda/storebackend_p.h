@@ -57,6 +57,56 @@ struct CollectionRecord
     QMap<QByteArray, QByteArray> attributes;
 };
 
+// What an item record holds of its payload in memory: the bytes while they are not only on disk
+// (being written, or in a store without a file), or an object no serializer knows. Nearly every
+// record of a store loaded from disk holds neither, so this is one pointer until it holds
+// something, not bytes and an object in each of the many thousand records of a folder. Copies
+// are copies of what it holds.
+class RecordPayload
+{
+public:
+    const QByteArray &bytes() const { return d ? d->bytes : none().bytes; }
+    const PayloadPointer &object() const { return d ? d->object : none().object; }
+    void setBytes(const QByteArray &bytes)
+    {
+        if (bytes.isNull() && !object()) {
+            d.reset();
+        } else {
+            data().bytes = bytes;
+        }
+    }
+    void setObject(const PayloadPointer &object)
+    {
+        if (!object && bytes().isNull()) {
+            d.reset();
+        } else {
+            data().object = object;
+        }
+    }
+    void clear() { d.reset(); }
+
+private:
+    struct Data : public QSharedData
+    {
+        QByteArray bytes;
+        PayloadPointer object;
+    };
+    static const Data &none()
+    {
+        static const Data empty;
+        return empty;
+    }
+    Data &data()
+    {
+        if (!d) {
+            d = new Data;
+        }
+        return *d;
+    }
+
+    QSharedDataPointer<Data> d;
+};
+
 struct ItemRecord
 {
     Item::Id id = -1;
@@ -64,19 +114,19 @@ struct ItemRecord
     QString remoteId;
     QString mimeType;
     int revision = 0;
+    // The bytes are in the database and not held here (they are read when a fetch wants them).
+    // Next to the revision, where it fills what would be padding in every record.
+    bool payloadOnDisk = false;
     Item::Flags flags;
     SparseList<QList<Tag::Id>> tags;
     // With a serializer the payload is kept as bytes under the serializer's name; a payload no
     // serializer knows is kept as the object itself.
     QByteArray payloadFormat;
-    QByteArray payloadBytes;
-    PayloadPointer payloadObject;
+    RecordPayload payload;
     qint64 size = 0;
     QMap<QByteArray, QByteArray> attributes;
-    // The bytes are in the database and not held here (they are read when a fetch wants them).
-    bool payloadOnDisk = false;
 
-    bool hasPayload() const { return !payloadFormat.isEmpty() || payloadObject != nullptr; }
+    bool hasPayload() const { return !payloadFormat.isEmpty() || payload.object() != nullptr; }
 };
 
 struct TagRecord

@@ -99,7 +99,7 @@ QVariant headOf(const ItemRecord &r)
     if (r.payloadFormat != "message") {
         return QVariant(QMetaType(QMetaType::QByteArray));
     }
-    return StoreDatabase::messageHead(r.payloadBytes);
+    return StoreDatabase::messageHead(r.payload.bytes());
 }
 }
 
@@ -671,7 +671,7 @@ bool writeItem(
     if (insert || withPayload) {
         q.addBindValue(r.payloadFormat);
         q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                                 : QVariant(r.payloadBytes));
+                                                 : QVariant(r.payload.bytes()));
         q.addBindValue(headOf(r));
     }
     q.addBindValue(r.id);
