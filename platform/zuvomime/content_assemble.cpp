@@ -60,7 +60,7 @@ bool ContentPrivate::contentModifiedRecursive() const
             return true;
         }
     }
-    return bodyMessage && get(bodyMessage.get())->isModifiedRecursive();
+    return bodyMessage() && get(bodyMessage().get())->isModifiedRecursive();
 }
 
 bool ContentPrivate::rawEncodedBodyValid() const
@@ -132,7 +132,7 @@ void ContentPrivate::collectMultipartBody(Pieces &pieces) const
 
 void ContentPrivate::collectEncodedBody(Pieces &pieces) const
 {
-    if (bodyMessage || isMultipartNode()) {
+    if (bodyMessage() || isMultipartNode()) {
         if (rawEncodedBodyValid()) {
             pieces.append({ rawEncodedBody });
             return;
@@ -140,9 +140,9 @@ void ContentPrivate::collectEncodedBody(Pieces &pieces) const
         const Headers::contentEncoding enc = encoding();
         if (enc == Headers::CEbase64 || enc == Headers::CEquPr) {
             pieces.append({ transferEncode(
-                bodyMessage ? bodyMessage->encodedContent() : generateMultipartBody()) });
-        } else if (bodyMessage) {
-            get(bodyMessage.get())->collectEncodedContent(pieces);
+                bodyMessage() ? bodyMessage()->encodedContent() : generateMultipartBody()) });
+        } else if (bodyMessage()) {
+            get(bodyMessage().get())->collectEncodedContent(pieces);
         } else {
             collectMultipartBody(pieces);
         }
@@ -301,9 +301,9 @@ void Content::assemble()
     for (Content *c : std::as_const(d->children)) {
         c->assemble();
     }
-    if (d->bodyMessage) {
+    if (d->bodyMessage()) {
         // MIME-Version is not forced into the encapsulated message.
-        d->bodyMessage->Content::assemble();
+        d->bodyMessage()->Content::assemble();
     }
     if (d->isMultipartNode()) {
         Headers::ContentType *ct = contentType();

@@ -102,10 +102,12 @@ public:
     // The bytes around the parts: what comes before the first delimiter and after the last, and,
     // as parsed, the delimiter line before each part, what follows each part (the line break
     // that belongs to the next delimiter) and the closing delimiter line, used while the
-    // structure is as parsed. Most nodes are no multipart (and a message list holds many
-    // thousand heads), so this is made only when there is something to keep.
+    // structure is as parsed; for message/rfc822, the encapsulated message. Most nodes are
+    // neither (and a message list holds many thousand heads), so this is made only when there
+    // is something to keep.
     struct Frame
     {
+        std::shared_ptr<Message> bodyMessage;
         QByteArray preamble;
         QByteArray epilogue;
         QList<QByteArray> delimiters;
@@ -126,53 +128,60 @@ public:
         static const Frame empty;
         return frame ? *frame : empty;
     }
+    const std::shared_ptr<Message> &bodyMessage() const { return frameOrEmpty().bodyMessage; }
+    void dropBodyMessage()
+    {
+        if (frame) {
+            frame->bodyMessage.reset();
+        }
+    }
 
-    // message/rfc822: the encapsulated message. rawEncodedBody holds the body of a container
-    // (multipart or message) as received when it came transfer-encoded (base64/QP, which mail
-    // writers do put on containers), so that an unchanged one is written as it came.
-    std::shared_ptr<Message> bodyMessage;
+    // rawEncodedBody holds the body of a container (multipart or message) as received when it
+    // came transfer-encoded (base64/QP, which mail writers do put on containers), so that an
+    // unchanged one is written as it came.
     RareBytes rawEncodedBody;
     Headers::contentEncoding rawEncoding = Headers::CE7Bit;
 
-    // The flags come last, side by side: spread between the members above, they would leave
-    // padding in every node, and a message list holds many thousand heads.
+    // The flags come last, side by side and a bit each: spread between the members above, or a
+    // byte each, they would leave padding in every node, and a message list holds many thousand
+    // heads. A node is used by one thread at a time, so flags sharing a word race with nothing.
 
     // rawHead still has to be turned into header objects.
-    bool headerObjectsPending = false;
+    bool headerObjectsPending : 1 = false;
     // Raw bytes were set and the body is not split into parts yet (header objects may already
     // have been read from the head by a look-up).
-    bool bodyParsePending = false;
+    bool bodyParsePending : 1 = false;
     // Headers were added, removed or replaced since rawHead was made.
-    bool headerListChanged = false;
+    bool headerListChanged : 1 = false;
     // The node came without the blank line between head and body.
-    bool noSeparator = false;
+    bool noSeparator : 1 = false;
     // The bytes being parsed are the LF form already (a node read again from its encoded form):
     // nothing is converted, as a CRLF there is a CR of the text before a line end.
-    bool lfInput = false;
+    bool lfInput : 1 = false;
     // The bytes being parsed are known to hold no CR (a part of a body that held none): the
     // body is not searched for one again.
-    bool noCRInput = false;
+    bool noCRInput : 1 = false;
     // The body as received holds a CR. Searched for when first needed (crlfBody()), not when
     // the bytes are set: most bodies are base64 or quoted-printable, whose decoders take either
     // line end, so their bytes are then read once, by the decoder.
-    mutable bool bodyHasCR = false;
+    mutable bool bodyHasCR : 1 = false;
     // The search is still to be made, over receivedBody, with the head and the line-end form
     // that the bytes came with.
-    mutable bool crSearchPending = false;
-    bool crSearchLfInput = false;
+    mutable bool crSearchPending : 1 = false;
+    bool crSearchLfInput : 1 = false;
     // body still has the CRLF line ends it came with (it is a view of the input); reads give
     // the LF form.
-    mutable bool bodyCRLF = false;
-    bool bodyDecoded = false;
-    bool bodyChanged = false;
-    bool structureFromParse = false;
-    bool childrenChanged = false;
-    bool isParsedMultipart = false;
+    mutable bool bodyCRLF : 1 = false;
+    bool bodyDecoded : 1 = false;
+    bool bodyChanged : 1 = false;
+    bool structureFromParse : 1 = false;
+    bool childrenChanged : 1 = false;
+    bool isParsedMultipart : 1 = false;
     // The body came from raw bytes (setContent/parse), not from the tree API.
-    bool bodyFromRaw = false;
+    bool bodyFromRaw : 1 = false;
     // When a caller takes the encapsulated message out without deleting it, the shared owners
     // must not delete it either.
-    bool sharedOwnerDeletes = true;
+    bool sharedOwnerDeletes : 1 = true;
 
     int depth() const;
     void buildHeaderObjects();

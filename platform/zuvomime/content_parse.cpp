@@ -449,7 +449,7 @@ void ContentPrivate::parseEncapsulated(const QByteArray &decoded, bool decodedIs
     get(msg)->noCRInput = decodedIsLF ? false : noCRInput;
     get(msg)->setRaw(QByteArray(), decoded, false);
     msg->parse();
-    bodyMessage = makeShared(msg);
+    frameRef().bodyMessage = makeShared(msg);
 }
 
 // With head empty, content holds a whole node (head, blank line, body) to split.
@@ -554,7 +554,7 @@ void Content::parse()
         // A node that was parsed or built before: read again from its current encoded form.
         const QByteArray h = head();
         QByteArray src;
-        if (d->isMultipartNode() || d->bodyMessage) {
+        if (d->isMultipartNode() || d->bodyMessage()) {
             src = encodedBody();
         } else {
             src = d->encodeLeafBody();
