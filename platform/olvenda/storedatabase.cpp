@@ -480,11 +480,11 @@ StoreResult StoreDatabase::load(Contents *out)
     }
     // Every row read makes new strings and sets, though most items of a store have the same MIME
     // type, payload format and flags: items that have equal ones share one copy.
-    QString lastMimeType;
-    QByteArray lastPayloadFormat;
+    Interned<QString> lastMimeType;
+    Interned<QByteArray> lastPayloadFormat;
     QHash<QByteArray, Item::Flags> flagSets;
-    auto shared = [](auto value, auto *last) {
-        if (value != *last || value.isNull() != last->isNull()) {
+    auto shared = [](const auto &value, auto *last) {
+        if (value != last->value() || value.isNull() != last->value().isNull()) {
             *last = value;
         }
         return *last;
@@ -662,14 +662,14 @@ bool writeItem(
     q.prepare(insert ? insertRow : withPayload ? updateRow : updateRecord);
     q.addBindValue(r.collection);
     q.addBindValue(r.remoteId);
-    q.addBindValue(r.mimeType);
+    q.addBindValue(r.mimeType.value());
     q.addBindValue(r.revision);
     q.addBindValue(packFlags(r.flags));
     q.addBindValue(pack(r.tags.value()));
     q.addBindValue(r.size);
     q.addBindValue(pack(r.attributes));
     if (insert || withPayload) {
-        q.addBindValue(r.payloadFormat);
+        q.addBindValue(r.payloadFormat.value());
         q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
                                                  : QVariant(r.payload.bytes()));
         q.addBindValue(headOf(r));
