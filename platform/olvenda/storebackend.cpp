@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMetaObject>
-#include <QMutex>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUuid>
@@ -27,22 +26,9 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <vector>
 
 using namespace Olvenda;
-
-template <typename T> const T *Interned<T>::intern(const T &value)
-{
-    // A set's elements stay where they are as it grows.
-    static QMutex mutex;
-    static std::set<T> values;
-    const QMutexLocker lock(&mutex);
-    return &*values.insert(value).first;
-}
-
-template class Olvenda::Interned<QString>;
-template class Olvenda::Interned<QByteArray>;
 
 namespace
 {
