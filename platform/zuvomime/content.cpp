@@ -166,7 +166,7 @@ void ContentPrivate::clearBodyAndChildren()
     children.clear();
     structureFromParse = false;
     isParsedMultipart = false;
-    rawEncodedBody.clear();
+    setRawEncodedBody(QByteArray());
 }
 
 void ContentPrivate::adopt(Content *child)
@@ -337,8 +337,8 @@ void Content::clear()
     d->deleteHeaders();
     d->clearBodyAndChildren();
     d->rawHead.clear();
-    d->headPrefix.clear();
-    d->unreadHeaderFields = 0;
+    d->clearHeadPrefix();
+    d->setUnreadHeaderFields(0);
     d->headerObjectsPending = false;
     d->bodyParsePending = false;
     d->headerListChanged = false;
@@ -418,7 +418,7 @@ void Content::removeContent(Content *content, bool deleteIt)
             md->sharedOwnerDeletes = false;
         }
         d->dropBodyMessage();
-        d->rawEncodedBody.clear();
+        d->setRawEncodedBody(QByteArray());
         d->bodyChanged = true;
         return;
     }
@@ -529,7 +529,7 @@ std::shared_ptr<Message> Content::bodyAsMessage() const
         // Built in memory (not parsed): read the message now, keeping the body for output.
         ContentPrivate *dd = d.get();
         const QByteArray decoded = decodedBody();
-        dd->rawEncodedBody = d->encodeLeafBody();
+        dd->setRawEncodedBody(d->encodeLeafBody());
         dd->rawEncoding = d->encoding();
         dd->body.clear();
         dd->bodyDecoded = false;
@@ -750,7 +750,7 @@ QList<Headers::Base *> Content::headers() const
 qsizetype Content::unreadHeaderFields() const
 {
     d->ensureHeaders();
-    return d->unreadHeaderFields;
+    return d->unreadHeaderFields();
 }
 
 void Content::appendCreatedHeader(Headers::Base *h)

@@ -32,7 +32,7 @@ bool ContentPrivate::headChanged() const
 
 QByteArray ContentPrivate::generateHead() const
 {
-    QByteArray out = headPrefix;
+    QByteArray out = headPrefix();
     for (const Headers::Base *h : headers) {
         // Created headers that are still empty are not written, nor implied ones.
         if (h->isImplied()) {
@@ -65,7 +65,7 @@ bool ContentPrivate::contentModifiedRecursive() const
 
 bool ContentPrivate::rawEncodedBodyValid() const
 {
-    return !rawEncodedBody.isEmpty() && encoding() == rawEncoding && !contentModifiedRecursive();
+    return !rawEncodedBody().isEmpty() && encoding() == rawEncoding && !contentModifiedRecursive();
 }
 
 QByteArray ContentPrivate::transferEncode(const QByteArray &bytes) const
@@ -134,7 +134,7 @@ void ContentPrivate::collectEncodedBody(Pieces &pieces) const
 {
     if (bodyMessage() || isMultipartNode()) {
         if (rawEncodedBodyValid()) {
-            pieces.append({ rawEncodedBody });
+            pieces.append({ rawEncodedBody() });
             return;
         }
         const Headers::contentEncoding enc = encoding();
@@ -295,8 +295,8 @@ void Content::assemble()
 {
     d->ensureHeaders();
     // A changed container is encoded again; an unchanged one keeps its bytes.
-    if (!d->rawEncodedBody.isEmpty() && !d->rawEncodedBodyValid()) {
-        d->rawEncodedBody.clear();
+    if (!d->rawEncodedBody().isEmpty() && !d->rawEncodedBodyValid()) {
+        d->setRawEncodedBody(QByteArray());
     }
     for (Content *c : std::as_const(d->children)) {
         c->assemble();

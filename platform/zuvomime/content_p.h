@@ -80,12 +80,8 @@ public:
     Content *parent = nullptr;
 
     QList<Headers::Base *> headers;
-    // Lines before the first header field that are no field (an mbox "From " line, junk).
-    RareBytes headPrefix;
     // The head as set or last parsed/assembled; valid as the output while nothing changed.
     QByteArray rawHead;
-    // Fields of the head that were left unread past maxHeaders (kept as bytes).
-    qsizetype unreadHeaderFields = 0;
     // The head that the search for a CR in the body is made with (see crSearchPending); not kept
     // for an empty body, which holds no CR whatever the head says.
     mutable RareBytes crSearchHead;
@@ -136,10 +132,53 @@ public:
         }
     }
 
-    // rawEncodedBody holds the body of a container (multipart or message) as received when it
-    // came transfer-encoded (base64/QP, which mail writers do put on containers), so that an
-    // unchanged one is written as it came.
-    RareBytes rawEncodedBody;
+    // What few nodes have, made when one of them is set: a message list holds many thousand
+    // heads, and three words less in each of them count.
+    struct Rare
+    {
+        // Lines before the first header field that are no field (an mbox "From " line, junk).
+        QByteArray headPrefix;
+        // The body of a container (multipart or message) as received when it came
+        // transfer-encoded (base64/QP, which mail writers do put on containers), so that an
+        // unchanged one is written as it came.
+        QByteArray rawEncodedBody;
+        // Fields of the head that were left unread past maxHeaders (kept as bytes).
+        qsizetype unreadHeaderFields = 0;
+    };
+    std::unique_ptr<Rare> rare;
+    Rare &rareRef()
+    {
+        if (!rare) {
+            rare = std::make_unique<Rare>();
+        }
+        return *rare;
+    }
+    const Rare &rareOrEmpty() const
+    {
+        static const Rare empty;
+        return rare ? *rare : empty;
+    }
+    const QByteArray &headPrefix() const { return rareOrEmpty().headPrefix; }
+    void clearHeadPrefix()
+    {
+        if (rare) {
+            rare->headPrefix.clear();
+        }
+    }
+    const QByteArray &rawEncodedBody() const { return rareOrEmpty().rawEncodedBody; }
+    void setRawEncodedBody(const QByteArray &bytes)
+    {
+        if (rare || !bytes.isNull()) {
+            rareRef().rawEncodedBody = bytes;
+        }
+    }
+    qsizetype unreadHeaderFields() const { return rareOrEmpty().unreadHeaderFields; }
+    void setUnreadHeaderFields(qsizetype count)
+    {
+        if (rare || count != 0) {
+            rareRef().unreadHeaderFields = count;
+        }
+    }
     Headers::contentEncoding rawEncoding = Headers::CE7Bit;
 
     // The flags come last, side by side and a bit each: spread between the members above, or a

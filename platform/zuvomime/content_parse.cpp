@@ -293,9 +293,9 @@ void ContentPrivate::buildHeaderObjects()
 {
     headerObjectsPending = false;
     deleteHeaders();
-    headPrefix.clear();
+    clearHeadPrefix();
     const QByteArray &h = rawHead;
-    unreadHeaderFields = forEachField(
+    const qsizetype unread = forEachField(
         h, maxHeaders, maxHeadersPastLimit,
         [&](QByteArrayView name, qsizetype fieldStart, qsizetype valueStart, qsizetype valueEnd,
             qsizetype fieldEnd) {
@@ -304,11 +304,12 @@ void ContentPrivate::buildHeaderObjects()
                 valueStart - fieldStart, valueEnd - fieldStart);
             headers.append(header);
         },
-        [&](QByteArrayView line) { headPrefix.append(line.data(), line.size()); });
+        [&](QByteArrayView line) { rareRef().headPrefix.append(line.data(), line.size()); });
+    setUnreadHeaderFields(unread);
     headerListChanged = false;
-    if (unreadHeaderFields > 0) {
-        qCWarning(ZUVOMIME_LOG) << "The head has more than" << maxHeaders
-                                << "fields:" << unreadHeaderFields << "of them were not read";
+    if (unread > 0) {
+        qCWarning(ZUVOMIME_LOG) << "The head has more than" << maxHeaders << "fields:" << unread
+                                << "of them were not read";
     }
     // A part of a digest without a type of its own is a message (RFC 2046 5.1.5). The type is
     // implied, not written, so the part keeps its bytes.
@@ -457,7 +458,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
 {
     deleteHeaders();
     clearBodyAndChildren();
-    headPrefix.clear();
+    clearHeadPrefix();
     if (!head.isEmpty() || noSep) {
         rawHead = head;
         body = content;
@@ -594,7 +595,7 @@ void Content::parse()
     if (ct->isMultipart()) {
         const QByteArray raw = d->body;
         if (!identityEncoding) {
-            d->rawEncodedBody = d->crlfBody() ? toLF(raw) : raw;
+            d->setRawEncodedBody(d->crlfBody() ? toLF(raw) : raw);
             d->rawEncoding = enc;
         }
         // Kept as they are for a body that turns out to be no multipart after all.
@@ -611,7 +612,7 @@ void Content::parse()
             d->bodyCRLF = rawCRLF;
             d->crSearchPending = rawSearchPending;
             d->crSearchHead = rawSearchHead;
-            d->rawEncodedBody.clear();
+            d->setRawEncodedBody(QByteArray());
             qCDebug(ZUVOMIME_LOG) << "multipart without its boundary, kept as a leaf";
         }
         return;
@@ -620,7 +621,7 @@ void Content::parse()
         && !d->body.isEmpty()) {
         const QByteArray src = identityEncoding ? d->body : decodedBody();
         if (!identityEncoding) {
-            d->rawEncodedBody = d->crlfBody() ? toLF(d->body) : d->body;
+            d->setRawEncodedBody(d->crlfBody() ? toLF(d->body) : d->body);
             d->rawEncoding = enc;
         }
         d->body.clear();
