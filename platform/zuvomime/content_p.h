@@ -59,6 +59,48 @@ private:
     std::unique_ptr<QByteArray> mBytes;
 };
 
+// A list that most nodes leave empty (the header objects of a head not read yet, the parts of
+// a leaf): a pointer until it holds something, not a whole list in each of the many thousand
+// heads of a message list. Reads see an empty list then.
+template <typename T> class RareList
+{
+public:
+    const QList<T> &value() const { return mList ? *mList : none(); }
+    operator const QList<T> &() const { return value(); }
+    auto begin() const { return value().cbegin(); }
+    auto end() const { return value().cend(); }
+    bool isEmpty() const { return !mList || mList->isEmpty(); }
+    qsizetype size() const { return mList ? mList->size() : 0; }
+    T at(qsizetype i) const { return mList->at(i); }
+    T first() const { return mList->first(); }
+    qsizetype indexOf(const T &t) const { return mList ? mList->indexOf(t) : -1; }
+    bool contains(const T &t) const { return mList && mList->contains(t); }
+    T &operator[](qsizetype i) { return (*mList)[i]; }
+    void append(const T &t) { edit().append(t); }
+    void prepend(const T &t) { edit().prepend(t); }
+    void insert(qsizetype i, const T &t) { edit().insert(i, t); }
+    void removeAt(qsizetype i) { mList->removeAt(i); }
+    T takeAt(qsizetype i) { return mList->takeAt(i); }
+    qsizetype removeAll(const T &t) { return mList ? mList->removeAll(t) : 0; }
+    void clear() { mList.reset(); }
+
+private:
+    QList<T> &edit()
+    {
+        if (!mList) {
+            mList = std::make_unique<QList<T>>();
+        }
+        return *mList;
+    }
+    static const QList<T> &none()
+    {
+        static const QList<T> empty;
+        return empty;
+    }
+
+    std::unique_ptr<QList<T>> mList;
+};
+
 class ContentPrivate
 {
 public:
@@ -79,7 +121,7 @@ public:
     Content *const q;
     Content *parent = nullptr;
 
-    QList<Headers::Base *> headers;
+    RareList<Headers::Base *> headers;
     // The head as set or last parsed/assembled; valid as the output while nothing changed.
     QByteArray rawHead;
     // The head that the search for a CR in the body is made with (see crSearchPending); not kept
@@ -94,7 +136,7 @@ public:
     RareBytes receivedBody;
 
     // Multipart.
-    QList<Content *> children;
+    RareList<Content *> children;
     // The bytes around the parts: what comes before the first delimiter and after the last, and,
     // as parsed, the delimiter line before each part, what follows each part (the line break
     // that belongs to the next delimiter) and the closing delimiter line, used while the
