@@ -58,39 +58,57 @@ struct CollectionRecord
     QMap<QByteArray, QByteArray> attributes;
 };
 
-// What an item record holds of its payload in memory: the bytes while they are not only on disk
-// (being written, or in a store without a file), or an object no serializer knows. Nearly every
-// record of a store loaded from disk holds neither, so this is one pointer until it holds
-// something, not bytes and an object in each of the many thousand records of a folder. Copies
-// are copies of what it holds.
-class RecordPayload
+// What an item record rarely holds: its payload's bytes while they are not only on disk (being
+// written, or in a store without a file), a payload no serializer knows as the object itself,
+// and its tags. Nearly every record of a store loaded from disk holds none of them, so this is
+// one pointer until it holds something, not bytes, an object and a list in each of the many
+// thousand records of a folder. Copies are copies of what it holds.
+class RareParts
 {
 public:
     const QByteArray &bytes() const { return d ? d->bytes : none().bytes; }
     const PayloadPointer &object() const { return d ? d->object : none().object; }
+    const QList<Tag::Id> &tags() const { return d ? d->tags : none().tags; }
     void setBytes(const QByteArray &bytes)
     {
-        if (bytes.isNull() && !object()) {
-            d.reset();
-        } else {
+        if (d || !bytes.isNull()) {
             data().bytes = bytes;
+            dropWhenEmpty();
         }
     }
     void setObject(const PayloadPointer &object)
     {
-        if (!object && bytes().isNull()) {
-            d.reset();
-        } else {
+        if (d || object) {
             data().object = object;
+            dropWhenEmpty();
         }
     }
-    void clear() { d.reset(); }
+    void clearPayload()
+    {
+        setBytes(QByteArray());
+        setObject(PayloadPointer());
+    }
+    void setTags(const QList<Tag::Id> &tags)
+    {
+        if (d || !tags.isEmpty()) {
+            data().tags = tags.isEmpty() ? QList<Tag::Id>() : tags;
+            dropWhenEmpty();
+        }
+    }
+    void removeTag(Tag::Id tag)
+    {
+        if (tags().contains(tag)) {
+            data().tags.removeAll(tag);
+            dropWhenEmpty();
+        }
+    }
 
 private:
     struct Data : public QSharedData
     {
         QByteArray bytes;
         PayloadPointer object;
+        QList<Tag::Id> tags;
     };
     static const Data &none()
     {
@@ -103,6 +121,12 @@ private:
             d = new Data;
         }
         return *d;
+    }
+    void dropWhenEmpty()
+    {
+        if (d->bytes.isNull() && !d->object && d->tags.isEmpty()) {
+            d.reset();
+        }
     }
 
     QSharedDataPointer<Data> d;
@@ -119,15 +143,15 @@ struct ItemRecord
     // Next to the revision, where it fills what would be padding in every record.
     bool payloadOnDisk = false;
     Item::Flags flags;
-    SparseList<QList<Tag::Id>> tags;
     // With a serializer the payload is kept as bytes under the serializer's name; a payload no
     // serializer knows is kept as the object itself.
     Interned<QByteArray> payloadFormat;
-    RecordPayload payload;
+    // The payload in memory and the tags.
+    RareParts rare;
     qint64 size = 0;
     QMap<QByteArray, QByteArray> attributes;
 
-    bool hasPayload() const { return !payloadFormat.isEmpty() || payload.object() != nullptr; }
+    bool hasPayload() const { return !payloadFormat.isEmpty() || rare.object() != nullptr; }
 };
 
 struct TagRecord

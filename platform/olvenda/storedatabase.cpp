@@ -99,7 +99,7 @@ QVariant headOf(const ItemRecord &r)
     if (r.payloadFormat != "message") {
         return QVariant(QMetaType(QMetaType::QByteArray));
     }
-    return StoreDatabase::messageHead(r.payload.bytes());
+    return StoreDatabase::messageHead(r.rare.bytes());
 }
 }
 
@@ -502,7 +502,7 @@ StoreResult StoreDatabase::load(Contents *out)
             flags = flagSets.insert(packedFlags, unpackFlags(packedFlags));
         }
         r.flags = flags.value();
-        r.tags = unpack<QList<Tag::Id>>(query.value(6).toByteArray());
+        r.rare.setTags(unpack<QList<Tag::Id>>(query.value(6).toByteArray()));
         r.size = query.value(7).toLongLong();
         r.payloadFormat = shared(query.value(8).toByteArray(), &lastPayloadFormat);
         r.payloadOnDisk = !r.payloadFormat.isEmpty();
@@ -665,13 +665,13 @@ bool writeItem(
     q.addBindValue(r.mimeType.value());
     q.addBindValue(r.revision);
     q.addBindValue(packFlags(r.flags));
-    q.addBindValue(pack(r.tags.value()));
+    q.addBindValue(pack(r.rare.tags()));
     q.addBindValue(r.size);
     q.addBindValue(pack(r.attributes));
     if (insert || withPayload) {
         q.addBindValue(r.payloadFormat.value());
         q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                                 : QVariant(r.payload.bytes()));
+                                                 : QVariant(r.rare.bytes()));
         q.addBindValue(headOf(r));
     }
     q.addBindValue(r.id);

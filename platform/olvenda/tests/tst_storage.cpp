@@ -521,8 +521,8 @@ private Q_SLOTS:
 
     // Three kinds of payload, each copied and then changed on one side only: a message (bytes,
     // in the file when the store has one), a contact (another MIME type and serializer) and an
-    // object no serializer knows. Each side keeps what it was given, for full and header-only
-    // fetches and, in a file, after a reopen.
+    // object no serializer knows, tagged. Each side keeps what it was given, for full and
+    // header-only fetches and, in a file, after a reopen; the tag leaves the payloads alone.
     void copiesAndTheirSourcesKeepTheirOwnPayloads()
     {
         QFETCH(bool, inFile);
@@ -537,8 +537,10 @@ private Q_SLOTS:
         Item contactValue(ZuvoContacts::Addressee::mimeType());
         contactValue.setPayload<ZuvoContacts::Addressee>(ann);
         const Item contact = Testing::Store::createItem(contactValue, a);
+        const Tag tag = Testing::Store::createTag(Tag(QStringLiteral("t")));
         Item noteValue(QStringLiteral("application/x-vnd.test-note"));
         noteValue.setPayload(std::make_shared<Note>(Note { QStringLiteral("first") }));
+        noteValue.setTags({ tag });
         const Item note = Testing::Store::createItem(noteValue, a);
         QVERIFY(message.isValid() && contact.isValid() && note.isValid());
 
@@ -559,8 +561,14 @@ private Q_SLOTS:
         changed.setPayload<ZuvoContacts::Addressee>(bea);
         QVERIFY(Testing::Store::modifyItem(changed).isValid());
         changed = Testing::Store::item(copies.at(2).id());
+        QCOMPARE(changed.tags().size(), 1);
         changed.setPayload(std::make_shared<Note>(Note { QStringLiteral("copied") }));
+        changed.clearTags();
         QVERIFY(Testing::Store::modifyItem(changed).isValid());
+        QCOMPARE(Testing::Store::item(note.id()).tags().size(), 1);
+        QVERIFY(Testing::Store::item(copies.at(2).id()).tags().isEmpty());
+        // The tag goes, the payloads of the items it was on stay.
+        QVERIFY(Testing::Store::removeTag(tag));
 
         const auto check = [&](bool withNotes) {
             const Item sourceMessage = Testing::Store::item(message.id());
@@ -595,6 +603,7 @@ private Q_SLOTS:
                 const Item sourceNote = Testing::Store::item(note.id());
                 const Item copiedNote = Testing::Store::item(copies.at(2).id());
                 QCOMPARE(copiedNote.mimeType(), QStringLiteral("application/x-vnd.test-note"));
+                QVERIFY(sourceNote.tags().isEmpty());
                 QCOMPARE(sourceNote.payload<NotePtr>()->text, QStringLiteral("first"));
                 QCOMPARE(copiedNote.payload<NotePtr>()->text, QStringLiteral("copied"));
                 QVERIFY(sourceNote.payload<NotePtr>() != copiedNote.payload<NotePtr>());
