@@ -3,6 +3,7 @@
 #include "olvenda/collectionfetchjob.h"
 #include "olvenda/collectionfetchscope.h"
 #include "olvenda/itemfetchjob.h"
+#include "olvenda/itemfetchjob_p.h"
 #include "olvenda/itemfetchscope.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/monitor.h"
@@ -379,6 +380,8 @@ void EntityTreeModelPrivate::fetchItems(const Collection::List &folders)
     }
     for (const Collection &folder : folders) {
         auto *job = new ItemFetchJob(folder, q);
+        // The pages come through itemsReceived; the model asks for nothing at the end.
+        ItemFetchJobPrivate::get(job)->keepItems = false;
         if (monitor) {
             job->setFetchScope(monitor->itemFetchScope());
         }
