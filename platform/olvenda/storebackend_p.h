@@ -63,7 +63,7 @@ struct CollectionRecord
 // and its tags. Nearly every record of a store loaded from disk holds none of them, so this is
 // one pointer until it holds something, not bytes, an object and a list in each of the many
 // thousand records of a folder. Copies are copies of what it holds.
-class RareParts
+class RareFields
 {
 public:
     const QByteArray &bytes() const { return d ? d->bytes : none().bytes; }
@@ -147,7 +147,7 @@ struct ItemRecord
     // serializer knows is kept as the object itself.
     Interned<QByteArray> payloadFormat;
     // The payload in memory and the tags.
-    RareParts rare;
+    RareFields rare;
     qint64 size = 0;
     QMap<QByteArray, QByteArray> attributes;
 
