@@ -153,7 +153,7 @@ void ContentPrivate::clearBodyAndChildren()
     body.clear();
     bodyCRLF = false;
     dropCRSearch();
-    receivedBody.clear();
+    setReceivedBody(QByteArray());
     bodyDecoded = false;
     if (const std::shared_ptr<Message> &message = bodyMessage()) {
         get(message.get())->parent = nullptr;

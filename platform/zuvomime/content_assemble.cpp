@@ -286,7 +286,7 @@ QByteArray Content::encodedContent(NewlineType newline) const
 QByteArray Content::rawBody() const
 {
     if (d->bodyFromRaw && (d->bodyParsePending || !d->contentModifiedRecursive())) {
-        return d->receivedBody;
+        return d->receivedBody();
     }
     return encodedBody();
 }

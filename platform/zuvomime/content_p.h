@@ -20,45 +20,6 @@ QByteArray toLF(const QByteArray &s);
 qsizetype lfSize(const QByteArray &s);
 void appendLF(QByteArray &out, const QByteArray &s);
 
-// Bytes that nearly every node leaves empty: a pointer until they are set, not a QByteArray in
-// each node.
-class RareBytes
-{
-public:
-    RareBytes() = default;
-    RareBytes &operator=(const QByteArray &bytes)
-    {
-        if (bytes.isNull()) {
-            mBytes.reset();
-        } else if (mBytes) {
-            *mBytes = bytes;
-        } else {
-            mBytes = std::make_unique<QByteArray>(bytes);
-        }
-        return *this;
-    }
-    operator const QByteArray &() const { return mBytes ? *mBytes : none(); }
-    bool isEmpty() const { return !mBytes || mBytes->isEmpty(); }
-    bool contains(char c) const { return mBytes && mBytes->contains(c); }
-    void clear() { mBytes.reset(); }
-    void append(const char *data, qsizetype size)
-    {
-        if (!mBytes) {
-            mBytes = std::make_unique<QByteArray>();
-        }
-        mBytes->append(data, size);
-    }
-
-private:
-    static const QByteArray &none()
-    {
-        static const QByteArray empty;
-        return empty;
-    }
-
-    std::unique_ptr<QByteArray> mBytes;
-};
-
 // A list that most nodes leave empty (the header objects of a head not read yet, the parts of
 // a leaf): a pointer until it holds something, not a whole list in each of the many thousand
 // heads of a message list. Reads see an empty list then.
@@ -124,16 +85,10 @@ public:
     RareList<Headers::Base *> headers;
     // The head as set or last parsed/assembled; valid as the output while nothing changed.
     QByteArray rawHead;
-    // The head that the search for a CR in the body is made with (see crSearchPending); not kept
-    // for an empty body, which holds no CR whatever the head says.
-    mutable RareBytes crSearchHead;
 
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.
     QByteArray body;
-    // The body as it came from the raw bytes, before the multipart split and line-end
-    // conversion (a view of the input, so keeping it costs no copy of the bytes).
-    RareBytes receivedBody;
 
     // Multipart.
     RareList<Content *> children;
@@ -174,10 +129,16 @@ public:
         }
     }
 
-    // What few nodes have, made when one of them is set: a message list holds many thousand
-    // heads, and three words less in each of them count.
+    // What a head without its body has none of, made when one of them is set: a message list
+    // holds many thousand heads, and five words less in each of them count.
     struct Rare
     {
+        // The body as it came from the raw bytes, before the multipart split and line-end
+        // conversion (a view of the input, so keeping it costs no copy of the bytes).
+        QByteArray receivedBody;
+        // The head that the search for a CR in the body is made with (see crSearchPending); not
+        // kept for an empty body, which holds no CR whatever the head says.
+        QByteArray crSearchHead;
         // Lines before the first header field that are no field (an mbox "From " line, junk).
         QByteArray headPrefix;
         // The body of a container (multipart or message) as received when it came
@@ -212,6 +173,27 @@ public:
     {
         if (rare || !bytes.isNull()) {
             rareRef().rawEncodedBody = bytes;
+        }
+    }
+    const QByteArray &receivedBody() const { return rareOrEmpty().receivedBody; }
+    void setReceivedBody(const QByteArray &bytes)
+    {
+        if (rare || !bytes.isNull()) {
+            rareRef().receivedBody = bytes;
+        }
+    }
+    const QByteArray &crSearchHead() const { return rareOrEmpty().crSearchHead; }
+    void setCrSearchHead(const QByteArray &head)
+    {
+        if (rare || !head.isNull()) {
+            rareRef().crSearchHead = head;
+        }
+    }
+    // Also once the search is made, from a const read.
+    void clearCrSearchHead() const
+    {
+        if (rare) {
+            rare->crSearchHead.clear();
         }
     }
     qsizetype unreadHeaderFields() const { return rareOrEmpty().unreadHeaderFields; }
@@ -292,7 +274,7 @@ public:
     void dropCRSearch()
     {
         crSearchPending = false;
-        crSearchHead.clear();
+        clearCrSearchHead();
     }
     QByteArray generateMultipartBody() const;
 

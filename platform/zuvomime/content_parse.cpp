@@ -490,9 +490,9 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         bodyCRLF = false;
         crSearchPending = !noCRInput;
         crSearchLfInput = lfInput;
-        crSearchHead = crSearchPending && !body.isEmpty() ? rawHead : QByteArray();
+        setCrSearchHead(crSearchPending && !body.isEmpty() ? rawHead : QByteArray());
     }
-    receivedBody = body;
+    setReceivedBody(body);
     bodyDecoded = false;
     bodyChanged = false;
     bodyFromRaw = true;
@@ -505,9 +505,9 @@ bool ContentPrivate::crlfBody() const
 {
     if (crSearchPending) {
         crSearchPending = false;
-        bodyHasCR = receivedBody.contains('\r');
-        bodyCRLF = !crSearchLfInput && bodyHasCR && !headDeclaresBinary(crSearchHead);
-        crSearchHead.clear();
+        bodyHasCR = receivedBody().contains('\r');
+        bodyCRLF = !crSearchLfInput && bodyHasCR && !headDeclaresBinary(crSearchHead());
+        clearCrSearchHead();
     }
     return bodyCRLF;
 }
@@ -565,7 +565,7 @@ void Content::parse()
         d->clearBodyAndChildren();
         d->rawHead = h;
         d->body = src;
-        d->receivedBody = src;
+        d->setReceivedBody(src);
         d->bodyFromRaw = true;
         d->noSeparator = noSep;
         d->headerObjectsPending = true;
@@ -601,7 +601,7 @@ void Content::parse()
         // Kept as they are for a body that turns out to be no multipart after all.
         const bool rawCRLF = d->bodyCRLF;
         const bool rawSearchPending = d->crSearchPending;
-        const QByteArray rawSearchHead = d->crSearchHead;
+        const QByteArray rawSearchHead = d->crSearchHead();
         const QByteArray src = identityEncoding ? raw : decodedBody();
         d->body.clear();
         d->bodyCRLF = false;
@@ -611,7 +611,7 @@ void Content::parse()
             d->body = raw;
             d->bodyCRLF = rawCRLF;
             d->crSearchPending = rawSearchPending;
-            d->crSearchHead = rawSearchHead;
+            d->setCrSearchHead(rawSearchHead);
             d->setRawEncodedBody(QByteArray());
             qCDebug(ZUVOMIME_LOG) << "multipart without its boundary, kept as a leaf";
         }
