@@ -3,6 +3,7 @@
 #include "olvenda/collectionfetchjob.h"
 #include "olvenda/collectionfetchscope.h"
 #include "olvenda/itemfetchjob.h"
+#include "olvenda/itemfetchjob_p.h"
 #include "olvenda/itemfetchscope.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/monitor.h"
@@ -104,15 +105,37 @@ struct Node
         Collection collection;
     };
 
-    size_t childCount() const { return folder ? folder->children.size() : 0; }
+    explicit Node(std::unique_ptr<Folder> folder)
+        : isCollection(true)
+        , folder(std::move(folder))
+    { }
+    explicit Node(const Item &item)
+        : isCollection(false)
+        , item(item)
+    { }
+    Node(const Node &) = delete;
+    Node &operator=(const Node &) = delete;
+    ~Node()
+    {
+        if (isCollection) {
+            folder.~unique_ptr<Folder>();
+        } else {
+            item.~Item();
+        }
+    }
 
-    bool isCollection = true;
+    size_t childCount() const { return isCollection ? folder->children.size() : 0; }
+    qint64 id() const { return isCollection ? folder->collection.id() : item.id(); }
+
     int row = 0;
-    qint64 id = -1;
+    const bool isCollection;
     Node *parent = nullptr;
-    // Set for a folder, null for an item.
-    std::unique_ptr<Folder> folder;
-    Item item;
+    // A folder's node holds the folder, an item's node the item: one word in each of the many
+    // thousand nodes of a folder's messages, not a pointer and an item.
+    union {
+        std::unique_ptr<Folder> folder;
+        Item item;
+    };
 };
 
 using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
@@ -124,9 +147,7 @@ public:
     explicit EntityTreeModelPrivate(EntityTreeModel *q)
         : q(q)
     {
-        root.folder = std::make_unique<Node::Folder>();
         root.folder->collection = Collection::root();
-        root.id = 0;
         collections.insert(0, &root);
     }
 
@@ -182,9 +203,9 @@ public:
             forget(node->folder->children[i].get());
         }
         if (node->isCollection) {
-            collections.remove(node->id);
+            collections.remove(node->id());
         } else {
-            items.remove(node->id);
+            items.remove(node->id());
         }
     }
     // Folders go before the items of their parent.
@@ -208,7 +229,7 @@ public:
         Node *raw = node.get();
         parent->folder->children.insert(row, std::move(node));
         renumber(parent, row);
-        (raw->isCollection ? collections : items).insert(raw->id, raw);
+        (raw->isCollection ? collections : items).insert(raw->id(), raw);
         q->endInsertRows();
     }
     void remove(Node *node)
@@ -238,10 +259,7 @@ public:
         if (!parent) {
             return;
         }
-        auto node = std::make_unique<Node>();
-        node->isCollection = true;
-        node->folder = std::make_unique<Node::Folder>();
-        node->id = collection.id();
+        auto node = std::make_unique<Node>(std::make_unique<Node::Folder>());
         node->folder->collection = collection;
         insert(parent, std::move(node));
     }
@@ -264,11 +282,7 @@ public:
                 changed(existing);
                 continue;
             }
-            auto node = std::make_unique<Node>();
-            node->isCollection = false;
-            node->id = item.id();
-            node->item = item;
-            fresh.push_back(std::move(node));
+            fresh.push_back(std::make_unique<Node>(item));
         }
         Node *parent = collections.value(folderId);
         if (fresh.empty() || !parent || parent == &root) {
@@ -280,7 +294,7 @@ public:
         for (auto &node : fresh) {
             node->parent = parent;
             node->row = int(parent->folder->children.size());
-            items.insert(node->id, node.get());
+            items.insert(node->id(), node.get());
             parent->folder->children.push_back(std::move(node));
         }
         q->endInsertRows();
@@ -326,7 +340,7 @@ public:
 
     EntityTreeModel *const q;
     QPointer<Monitor> monitor;
-    Node root;
+    Node root { std::make_unique<Node::Folder>() };
     QHash<qint64, Node *> collections;
     QHash<qint64, Node *> items;
     int pendingFolders = 0;
@@ -366,6 +380,8 @@ void EntityTreeModelPrivate::fetchItems(const Collection::List &folders)
     }
     for (const Collection &folder : folders) {
         auto *job = new ItemFetchJob(folder, q);
+        // The pages come through itemsReceived; the model asks for nothing at the end.
+        ItemFetchJobPrivate::get(job)->keepItems = false;
         if (monitor) {
             job->setFetchScope(monitor->itemFetchScope());
         }
@@ -418,7 +434,7 @@ EntityTreeModel::EntityTreeModel(Monitor *monitor, QObject *parent)
             if (Node *node = d->items.value(item.id())) {
                 node->item = item;
                 d->changed(node);
-                d->refreshUnread(node->parent->id);
+                d->refreshUnread(node->parent->id());
             }
         });
         connect(monitor, &Monitor::itemMoved, this,
@@ -429,7 +445,7 @@ EntityTreeModel::EntityTreeModel(Monitor *monitor, QObject *parent)
             });
         connect(monitor, &Monitor::itemRemoved, this, [this](const Item &item) {
             if (Node *node = d->items.value(item.id())) {
-                const Collection::Id folder = node->parent->id;
+                const Collection::Id folder = node->parent->id();
                 d->remove(node);
                 d->refreshUnread(folder);
             }
@@ -553,7 +569,7 @@ QVariant EntityTreeModel::data(const QModelIndex &index, int role) const
     case ParentCollectionRole:
         return QVariant::fromValue(node->parent->folder->collection);
     case CollectionIdRole:
-        return node->parent->id;
+        return node->parent->id();
     default:
         return QVariant();
     }

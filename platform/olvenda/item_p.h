@@ -2,6 +2,7 @@
 #pragma once
 
 #include "olvenda/attributefactory_p.h"
+#include "olvenda/interned_p.h"
 #include "olvenda/item.h"
 
 #include <memory>
@@ -105,7 +106,8 @@ public:
     int revision = -1;
     Item::Id id = -1;
     QString remoteId;
-    QString mimeType;
+    // Items of one type point to one copy of its name.
+    Interned<QString> mimeType;
     qint64 size = 0;
     Collection parent;
     Item::Flags flags;

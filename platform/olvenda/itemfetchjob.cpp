@@ -1,5 +1,6 @@
 #include "itemfetchjob.h"
 
+#include "olvenda/itemfetchjob_p.h"
 #include "olvenda/job_p.h"
 
 #include <QMetaObject>
@@ -12,24 +13,6 @@ namespace
 constexpr int PageSize = 4096;
 }
 
-class Olvenda::ItemFetchJobPrivate
-{
-public:
-    explicit ItemFetchJobPrivate(ItemFetchJob *q)
-        : q(q)
-    { }
-    void fetchPage();
-
-    ItemFetchJob *const q;
-    Item::List requested;
-    Collection collection;
-    bool byCollection = false;
-    ItemFetchScope scope;
-    Item::List items;
-    Item::Id lastId = -1;
-    bool paging = false;
-};
-
 void ItemFetchJobPrivate::fetchPage()
 {
     Item::List page;
@@ -39,7 +22,9 @@ void ItemFetchJobPrivate::fetchPage()
     JobPrivate::apply(q, result);
     if (result.ok() && !page.isEmpty()) {
         lastId = page.constLast().id();
-        items.append(page);
+        if (keepItems) {
+            items.append(page);
+        }
         Q_EMIT q->itemsReceived(page);
     }
     if (result.ok() && more) {

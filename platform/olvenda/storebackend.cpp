@@ -382,8 +382,8 @@ void StoreBackend::catchUpAfterWrite()
 
 QByteArray StoreBackend::storedPayload(const ItemRecord &record) const
 {
-    if (!record.payloadOnDisk || !record.payloadBytes.isEmpty()) {
-        return record.payloadBytes;
+    if (!record.payloadOnDisk || !record.rare.bytes().isEmpty()) {
+        return record.rare.bytes();
     }
     return mDb->payload(record.id);
 }
@@ -501,7 +501,7 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
     d->revision = record.revision;
     d->size = record.size;
     d->flags = record.flags;
-    for (Tag::Id tagId : record.tags) {
+    for (Tag::Id tagId : record.rare.tags()) {
         Tag tag(tagId);
         const auto it = mTags.find(tagId);
         if (it != mTags.end()) {
@@ -514,7 +514,7 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
         = parent ? *parent : makeCollection(record.collection, depthFor(scope.ancestorRetrieval()));
     if (scope.fullPayload() && record.hasPayload()) {
         if (record.payloadFormat.isEmpty()) {
-            d->payload = record.payloadObject;
+            d->payload = record.rare.object();
         } else if (const PayloadSerializer *serializer
             = PayloadSerializer::byName(record.payloadFormat)) {
             if (!serializer->deserialize(item, storedPayload(record))) {
@@ -525,7 +525,7 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
         && record.payloadFormat == SearchIndex::messageFormat()) {
         const QByteArray bytes = head
             ? *head
-            : (!record.payloadBytes.isEmpty() ? StoreDatabase::messageHead(record.payloadBytes)
+            : (!record.rare.bytes().isEmpty() ? StoreDatabase::messageHead(record.rare.bytes())
                                               : mDb->head(record.id));
         if (headToParse) {
             *headToParse = bytes;
@@ -554,8 +554,7 @@ Tag StoreBackend::makeTag(const TagRecord &record, const TagFetchScope &scope) c
 void StoreBackend::storePayload(const Item &item, ItemRecord *record)
 {
     record->payloadFormat.clear();
-    record->payloadBytes.clear();
-    record->payloadObject.reset();
+    record->rare.clearPayload();
     record->payloadOnDisk = false;
     if (!item.hasPayload()) {
         record->size = item.size();
@@ -563,11 +562,11 @@ void StoreBackend::storePayload(const Item &item, ItemRecord *record)
     }
     if (const PayloadSerializer *serializer = PayloadSerializer::forItem(item)) {
         record->payloadFormat = serializer->name();
-        record->payloadBytes = serializer->serialize(item);
-        record->size = record->payloadBytes.size();
+        record->rare.setBytes(serializer->serialize(item));
+        record->size = record->rare.bytes().size();
         record->payloadOnDisk = true;
     } else {
-        record->payloadObject = ItemPrivate::get(item)->payload;
+        record->rare.setObject(ItemPrivate::get(item)->payload);
         record->size = item.size();
     }
 }
@@ -748,7 +747,7 @@ StoreResult StoreBackend::prepareItem(
     }
     QList<Tag::Id> tags;
     result = resolveTags(item.tags(), &tags);
-    record->tags = tags;
+    record->rare.setTags(tags);
     if (!result.ok()) {
         return result;
     }
@@ -858,7 +857,7 @@ StoreResult StoreBackend::createItems(
     QList<SearchIndex::MessageToIndex> toIndex;
     for (const ItemRecord &record : std::as_const(*records)) {
         if (record.payloadFormat == SearchIndex::messageFormat()) {
-            toIndex.append({ record.id, record.collection, record.payloadBytes });
+            toIndex.append({ record.id, record.collection, record.rare.bytes() });
         }
     }
     mIndex->indexMessages(toIndex);
@@ -925,7 +924,7 @@ void StoreBackend::remember(
             out->append(stored);
         }
         if (record.payloadOnDisk) {
-            record.payloadBytes.clear();
+            record.rare.setBytes(QByteArray());
         }
         const Item::Id id = record.id;
         mItems.emplace(id, std::move(record));
@@ -974,8 +973,8 @@ StoreResult StoreBackend::modifyItem(
         if (!result.ok()) {
             return result;
         }
-        if (tags != record.tags.value()) {
-            changed.tags = tags;
+        if (tags != record.rare.tags()) {
+            changed.rare.setTags(tags);
             parts.insert(QByteArrayLiteral("TAGS"));
         }
     }
@@ -987,12 +986,12 @@ StoreResult StoreBackend::modifyItem(
     if (!ignorePayload && item.hasPayload() && !d->headerOnly) {
         storePayload(item, &changed);
         if (changed.payloadFormat != record.payloadFormat
-            || changed.payloadBytes != storedPayload(record)
-            || changed.payloadObject != record.payloadObject) {
+            || changed.rare.bytes() != storedPayload(record)
+            || changed.rare.object() != record.rare.object()) {
             parts.insert(QByteArrayLiteral("PLD:") + Item::FullPayload);
             payloadChanged = true;
         } else {
-            changed.payloadBytes.clear();
+            changed.rare.setBytes(QByteArray());
         }
     }
     mergeAttributes(d->attributes, &changed.attributes, &parts);
@@ -1005,7 +1004,7 @@ StoreResult StoreBackend::modifyItem(
         }
         if (payloadChanged) {
             if (changed.payloadFormat == SearchIndex::messageFormat()) {
-                mIndex->indexMessage(changed.id, changed.collection, changed.payloadBytes);
+                mIndex->indexMessage(changed.id, changed.collection, changed.rare.bytes());
             } else {
                 mIndex->remove(changed.id);
             }
@@ -1013,7 +1012,7 @@ StoreResult StoreBackend::modifyItem(
         }
         queue({ .type = Notification::ItemChanged, .item = changed, .parts = parts });
         if (changed.payloadOnDisk) {
-            changed.payloadBytes.clear();
+            changed.rare.setBytes(QByteArray());
         }
         record = std::move(changed);
     }
@@ -1211,7 +1210,7 @@ StoreResult StoreBackend::copyItems(
     for (const Item &item : items) {
         const ItemRecord &source = mItems[item.id()];
         ItemRecord copy = source;
-        copy.payloadBytes = storedPayload(source);
+        copy.rare.setBytes(storedPayload(source));
         copy.id = first + Item::Id(copies->size());
         copy.collection = target;
         copy.revision = 0;
@@ -1226,14 +1225,14 @@ StoreResult StoreBackend::copyItems(
     }
     for (ItemRecord &copy : *copies) {
         if (copy.payloadFormat == SearchIndex::messageFormat()) {
-            mIndex->indexMessage(copy.id, copy.collection, copy.payloadBytes);
+            mIndex->indexMessage(copy.id, copy.collection, copy.rare.bytes());
         }
         queue({ .type = Notification::ItemAdded, .item = copy, .to = target });
         if (out) {
             out->append(makeItem(copy, ItemFetchScope()));
         }
         if (copy.payloadOnDisk) {
-            copy.payloadBytes.clear();
+            copy.rare.setBytes(QByteArray());
         }
         const Item::Id id = copy.id;
         mItems.emplace(id, std::move(copy));
@@ -1558,9 +1557,9 @@ StoreResult StoreBackend::removeTag(const Tag &tag)
     }
     std::vector<ItemRecord> untagged;
     for (const auto &entry : mItems) {
-        if (entry.second.tags.contains(tag.id())) {
+        if (entry.second.rare.tags().contains(tag.id())) {
             ItemRecord record = entry.second;
-            record.tags.removeAll(tag.id());
+            record.rare.removeTag(tag.id());
             untagged.push_back(std::move(record));
         }
     }
@@ -1580,7 +1579,7 @@ StoreResult StoreBackend::removeTag(const Tag &tag)
     queue({ .type = Notification::TagRemoved, .tag = it->second });
     mTags.erase(it);
     for (auto &entry : mItems) {
-        entry.second.tags.removeAll(tag.id());
+        entry.second.rare.removeTag(tag.id());
     }
     return {};
 }

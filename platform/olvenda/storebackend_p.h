@@ -14,6 +14,7 @@
 
 #include "olvenda/collection.h"
 #include "olvenda/collectionfetchscope.h"
+#include "olvenda/interned_p.h"
 #include "olvenda/item.h"
 #include "olvenda/item_p.h"
 #include "olvenda/itemfetchscope.h"
@@ -57,26 +58,100 @@ struct CollectionRecord
     QMap<QByteArray, QByteArray> attributes;
 };
 
+// What an item record rarely holds: its payload's bytes while they are not only on disk (being
+// written, or in a store without a file), a payload no serializer knows as the object itself,
+// and its tags. Nearly every record of a store loaded from disk holds none of them, so this is
+// one pointer until it holds something, not bytes, an object and a list in each of the many
+// thousand records of a folder. Copies are copies of what it holds.
+class RareFields
+{
+public:
+    const QByteArray &bytes() const { return d ? d->bytes : none().bytes; }
+    const PayloadPointer &object() const { return d ? d->object : none().object; }
+    const QList<Tag::Id> &tags() const { return d ? d->tags : none().tags; }
+    void setBytes(const QByteArray &bytes)
+    {
+        if (d || !bytes.isNull()) {
+            data().bytes = bytes;
+            dropWhenEmpty();
+        }
+    }
+    void setObject(const PayloadPointer &object)
+    {
+        if (d || object) {
+            data().object = object;
+            dropWhenEmpty();
+        }
+    }
+    void clearPayload()
+    {
+        setBytes(QByteArray());
+        setObject(PayloadPointer());
+    }
+    void setTags(const QList<Tag::Id> &tags)
+    {
+        if (d || !tags.isEmpty()) {
+            data().tags = tags.isEmpty() ? QList<Tag::Id>() : tags;
+            dropWhenEmpty();
+        }
+    }
+    void removeTag(Tag::Id tag)
+    {
+        if (tags().contains(tag)) {
+            data().tags.removeAll(tag);
+            dropWhenEmpty();
+        }
+    }
+
+private:
+    struct Data : public QSharedData
+    {
+        QByteArray bytes;
+        PayloadPointer object;
+        QList<Tag::Id> tags;
+    };
+    static const Data &none()
+    {
+        static const Data empty;
+        return empty;
+    }
+    Data &data()
+    {
+        if (!d) {
+            d = new Data;
+        }
+        return *d;
+    }
+    void dropWhenEmpty()
+    {
+        if (d->bytes.isNull() && !d->object && d->tags.isEmpty()) {
+            d.reset();
+        }
+    }
+
+    QSharedDataPointer<Data> d;
+};
+
 struct ItemRecord
 {
     Item::Id id = -1;
     Collection::Id collection = -1;
     QString remoteId;
-    QString mimeType;
+    Interned<QString> mimeType;
     int revision = 0;
+    // The bytes are in the database and not held here (they are read when a fetch wants them).
+    // Next to the revision, where it fills what would be padding in every record.
+    bool payloadOnDisk = false;
     Item::Flags flags;
-    SparseList<QList<Tag::Id>> tags;
     // With a serializer the payload is kept as bytes under the serializer's name; a payload no
     // serializer knows is kept as the object itself.
-    QByteArray payloadFormat;
-    QByteArray payloadBytes;
-    PayloadPointer payloadObject;
+    Interned<QByteArray> payloadFormat;
+    // The payload in memory and the tags.
+    RareFields rare;
     qint64 size = 0;
     QMap<QByteArray, QByteArray> attributes;
-    // The bytes are in the database and not held here (they are read when a fetch wants them).
-    bool payloadOnDisk = false;
 
-    bool hasPayload() const { return !payloadFormat.isEmpty() || payloadObject != nullptr; }
+    bool hasPayload() const { return !payloadFormat.isEmpty() || rare.object() != nullptr; }
 };
 
 struct TagRecord

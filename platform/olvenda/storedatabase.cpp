@@ -99,7 +99,7 @@ QVariant headOf(const ItemRecord &r)
     if (r.payloadFormat != "message") {
         return QVariant(QMetaType(QMetaType::QByteArray));
     }
-    return StoreDatabase::messageHead(r.payloadBytes);
+    return StoreDatabase::messageHead(r.rare.bytes());
 }
 }
 
@@ -480,11 +480,11 @@ StoreResult StoreDatabase::load(Contents *out)
     }
     // Every row read makes new strings and sets, though most items of a store have the same MIME
     // type, payload format and flags: items that have equal ones share one copy.
-    QString lastMimeType;
-    QByteArray lastPayloadFormat;
+    Interned<QString> lastMimeType;
+    Interned<QByteArray> lastPayloadFormat;
     QHash<QByteArray, Item::Flags> flagSets;
-    auto shared = [](auto value, auto *last) {
-        if (value != *last || value.isNull() != last->isNull()) {
+    auto shared = [](const auto &value, auto *last) {
+        if (value != last->value() || value.isNull() != last->value().isNull()) {
             *last = value;
         }
         return *last;
@@ -502,7 +502,7 @@ StoreResult StoreDatabase::load(Contents *out)
             flags = flagSets.insert(packedFlags, unpackFlags(packedFlags));
         }
         r.flags = flags.value();
-        r.tags = unpack<QList<Tag::Id>>(query.value(6).toByteArray());
+        r.rare.setTags(unpack<QList<Tag::Id>>(query.value(6).toByteArray()));
         r.size = query.value(7).toLongLong();
         r.payloadFormat = shared(query.value(8).toByteArray(), &lastPayloadFormat);
         r.payloadOnDisk = !r.payloadFormat.isEmpty();
@@ -662,16 +662,16 @@ bool writeItem(
     q.prepare(insert ? insertRow : withPayload ? updateRow : updateRecord);
     q.addBindValue(r.collection);
     q.addBindValue(r.remoteId);
-    q.addBindValue(r.mimeType);
+    q.addBindValue(r.mimeType.value());
     q.addBindValue(r.revision);
     q.addBindValue(packFlags(r.flags));
-    q.addBindValue(pack(r.tags.value()));
+    q.addBindValue(pack(r.rare.tags()));
     q.addBindValue(r.size);
     q.addBindValue(pack(r.attributes));
     if (insert || withPayload) {
-        q.addBindValue(r.payloadFormat);
+        q.addBindValue(r.payloadFormat.value());
         q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                                 : QVariant(r.payloadBytes));
+                                                 : QVariant(r.rare.bytes()));
         q.addBindValue(headOf(r));
     }
     q.addBindValue(r.id);

@@ -125,7 +125,7 @@ bool ContentPrivate::isMultipartNode() const
         const Headers::ContentType *ct = q->contentType(false);
         return !ct || ct->isEmpty() || ct->isMultipart();
     }
-    if (bodyMessage || !body.isEmpty()) {
+    if (bodyMessage() || !body.isEmpty()) {
         return false;
     }
     if (bodyFromRaw && !isParsedMultipart) {
@@ -153,8 +153,11 @@ void ContentPrivate::clearBodyAndChildren()
     body.clear();
     bodyCRLF = false;
     dropCRSearch();
-    receivedBody.clear();
+    setReceivedBody(QByteArray());
     bodyDecoded = false;
+    if (const std::shared_ptr<Message> &message = bodyMessage()) {
+        get(message.get())->parent = nullptr;
+    }
     frame.reset();
     for (Content *c : std::as_const(children)) {
         get(c)->parent = nullptr;
@@ -163,11 +166,7 @@ void ContentPrivate::clearBodyAndChildren()
     children.clear();
     structureFromParse = false;
     isParsedMultipart = false;
-    if (bodyMessage) {
-        get(bodyMessage.get())->parent = nullptr;
-        bodyMessage.reset();
-    }
-    rawEncodedBody.clear();
+    setRawEncodedBody(QByteArray());
 }
 
 void ContentPrivate::adopt(Content *child)
@@ -201,7 +200,7 @@ Content::~Content()
 
 bool Content::hasContent() const
 {
-    return !d->rawHead.isEmpty() || !d->body.isEmpty() || !d->children.isEmpty() || d->bodyMessage
+    return !d->rawHead.isEmpty() || !d->body.isEmpty() || !d->children.isEmpty() || d->bodyMessage()
         || !d->headers.isEmpty();
 }
 
@@ -258,8 +257,8 @@ void Content::setEpilogue(const QByteArray &epilogue)
 
 QByteArray Content::decodedBody() const
 {
-    if (d->bodyMessage) {
-        return d->bodyMessage->encodedContent();
+    if (d->bodyMessage()) {
+        return d->bodyMessage()->encodedContent();
     }
     if (d->isMultipartNode()) {
         return d->generateMultipartBody();
@@ -338,8 +337,8 @@ void Content::clear()
     d->deleteHeaders();
     d->clearBodyAndChildren();
     d->rawHead.clear();
-    d->headPrefix.clear();
-    d->unreadHeaderFields = 0;
+    d->clearHeadPrefix();
+    d->setUnreadHeaderFields(0);
     d->headerObjectsPending = false;
     d->bodyParsePending = false;
     d->headerListChanged = false;
@@ -360,7 +359,7 @@ qsizetype Content::storageSize() const
 
 bool Content::isEmpty() const
 {
-    if (!d->children.isEmpty() || d->bodyMessage || !d->body.isEmpty()) {
+    if (!d->children.isEmpty() || d->bodyMessage() || !d->body.isEmpty()) {
         return false;
     }
     if (d->headerObjectsPending) {
@@ -381,8 +380,8 @@ Content *Content::clone() const
 
 QList<Content *> Content::contents() const
 {
-    if (d->bodyMessage) {
-        return { d->bodyMessage.get() };
+    if (d->bodyMessage()) {
+        return { d->bodyMessage().get() };
     }
     return d->children;
 }
@@ -412,14 +411,14 @@ void Content::removeContent(Content *content, bool deleteIt)
     if (!content) {
         return;
     }
-    if (d->bodyMessage && d->bodyMessage.get() == content) {
+    if (d->bodyMessage() && d->bodyMessage().get() == content) {
         ContentPrivate *md = ContentPrivate::get(content);
         md->parent = nullptr;
         if (!deleteIt) {
             md->sharedOwnerDeletes = false;
         }
-        d->bodyMessage.reset();
-        d->rawEncodedBody.clear();
+        d->dropBodyMessage();
+        d->setRawEncodedBody(QByteArray());
         d->bodyChanged = true;
         return;
     }
@@ -526,17 +525,17 @@ std::shared_ptr<Message> Content::bodyAsMessage() const
     if (!bodyIsMessage()) {
         return nullptr;
     }
-    if (!d->bodyMessage && !d->body.isEmpty() && d->depth() < ContentPrivate::maxDepth) {
+    if (!d->bodyMessage() && !d->body.isEmpty() && d->depth() < ContentPrivate::maxDepth) {
         // Built in memory (not parsed): read the message now, keeping the body for output.
         ContentPrivate *dd = d.get();
         const QByteArray decoded = decodedBody();
-        dd->rawEncodedBody = d->encodeLeafBody();
+        dd->setRawEncodedBody(d->encodeLeafBody());
         dd->rawEncoding = d->encoding();
         dd->body.clear();
         dd->bodyDecoded = false;
         dd->parseEncapsulated(decoded);
     }
-    return d->bodyMessage;
+    return d->bodyMessage();
 }
 
 Content *Content::textContent()
@@ -751,7 +750,7 @@ QList<Headers::Base *> Content::headers() const
 qsizetype Content::unreadHeaderFields() const
 {
     d->ensureHeaders();
-    return d->unreadHeaderFields;
+    return d->unreadHeaderFields();
 }
 
 void Content::appendCreatedHeader(Headers::Base *h)

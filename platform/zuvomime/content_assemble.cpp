@@ -32,7 +32,7 @@ bool ContentPrivate::headChanged() const
 
 QByteArray ContentPrivate::generateHead() const
 {
-    QByteArray out = headPrefix;
+    QByteArray out = headPrefix();
     for (const Headers::Base *h : headers) {
         // Created headers that are still empty are not written, nor implied ones.
         if (h->isImplied()) {
@@ -60,12 +60,12 @@ bool ContentPrivate::contentModifiedRecursive() const
             return true;
         }
     }
-    return bodyMessage && get(bodyMessage.get())->isModifiedRecursive();
+    return bodyMessage() && get(bodyMessage().get())->isModifiedRecursive();
 }
 
 bool ContentPrivate::rawEncodedBodyValid() const
 {
-    return !rawEncodedBody.isEmpty() && encoding() == rawEncoding && !contentModifiedRecursive();
+    return !rawEncodedBody().isEmpty() && encoding() == rawEncoding && !contentModifiedRecursive();
 }
 
 QByteArray ContentPrivate::transferEncode(const QByteArray &bytes) const
@@ -132,17 +132,17 @@ void ContentPrivate::collectMultipartBody(Pieces &pieces) const
 
 void ContentPrivate::collectEncodedBody(Pieces &pieces) const
 {
-    if (bodyMessage || isMultipartNode()) {
+    if (bodyMessage() || isMultipartNode()) {
         if (rawEncodedBodyValid()) {
-            pieces.append({ rawEncodedBody });
+            pieces.append({ rawEncodedBody() });
             return;
         }
         const Headers::contentEncoding enc = encoding();
         if (enc == Headers::CEbase64 || enc == Headers::CEquPr) {
             pieces.append({ transferEncode(
-                bodyMessage ? bodyMessage->encodedContent() : generateMultipartBody()) });
-        } else if (bodyMessage) {
-            get(bodyMessage.get())->collectEncodedContent(pieces);
+                bodyMessage() ? bodyMessage()->encodedContent() : generateMultipartBody()) });
+        } else if (bodyMessage()) {
+            get(bodyMessage().get())->collectEncodedContent(pieces);
         } else {
             collectMultipartBody(pieces);
         }
@@ -286,7 +286,7 @@ QByteArray Content::encodedContent(NewlineType newline) const
 QByteArray Content::rawBody() const
 {
     if (d->bodyFromRaw && (d->bodyParsePending || !d->contentModifiedRecursive())) {
-        return d->receivedBody;
+        return d->receivedBody();
     }
     return encodedBody();
 }
@@ -295,15 +295,15 @@ void Content::assemble()
 {
     d->ensureHeaders();
     // A changed container is encoded again; an unchanged one keeps its bytes.
-    if (!d->rawEncodedBody.isEmpty() && !d->rawEncodedBodyValid()) {
-        d->rawEncodedBody.clear();
+    if (!d->rawEncodedBody().isEmpty() && !d->rawEncodedBodyValid()) {
+        d->setRawEncodedBody(QByteArray());
     }
     for (Content *c : std::as_const(d->children)) {
         c->assemble();
     }
-    if (d->bodyMessage) {
+    if (d->bodyMessage()) {
         // MIME-Version is not forced into the encapsulated message.
-        d->bodyMessage->Content::assemble();
+        d->bodyMessage()->Content::assemble();
     }
     if (d->isMultipartNode()) {
         Headers::ContentType *ct = contentType();

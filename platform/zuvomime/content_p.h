@@ -20,43 +20,46 @@ QByteArray toLF(const QByteArray &s);
 qsizetype lfSize(const QByteArray &s);
 void appendLF(QByteArray &out, const QByteArray &s);
 
-// Bytes that nearly every node leaves empty: a pointer until they are set, not a QByteArray in
-// each node.
-class RareBytes
+// A list that most nodes leave empty (the header objects of a head not read yet, the parts of
+// a leaf): a pointer until it holds something, not a whole list in each of the many thousand
+// heads of a message list. Reads see an empty list then.
+template <typename T> class RareList
 {
 public:
-    RareBytes() = default;
-    RareBytes &operator=(const QByteArray &bytes)
-    {
-        if (bytes.isNull()) {
-            mBytes.reset();
-        } else if (mBytes) {
-            *mBytes = bytes;
-        } else {
-            mBytes = std::make_unique<QByteArray>(bytes);
-        }
-        return *this;
-    }
-    operator const QByteArray &() const { return mBytes ? *mBytes : none(); }
-    bool isEmpty() const { return !mBytes || mBytes->isEmpty(); }
-    bool contains(char c) const { return mBytes && mBytes->contains(c); }
-    void clear() { mBytes.reset(); }
-    void append(const char *data, qsizetype size)
-    {
-        if (!mBytes) {
-            mBytes = std::make_unique<QByteArray>();
-        }
-        mBytes->append(data, size);
-    }
+    const QList<T> &value() const { return mList ? *mList : none(); }
+    operator const QList<T> &() const { return value(); }
+    auto begin() const { return value().cbegin(); }
+    auto end() const { return value().cend(); }
+    bool isEmpty() const { return !mList || mList->isEmpty(); }
+    qsizetype size() const { return mList ? mList->size() : 0; }
+    T at(qsizetype i) const { return mList->at(i); }
+    T first() const { return mList->first(); }
+    qsizetype indexOf(const T &t) const { return mList ? mList->indexOf(t) : -1; }
+    bool contains(const T &t) const { return mList && mList->contains(t); }
+    T &operator[](qsizetype i) { return (*mList)[i]; }
+    void append(const T &t) { edit().append(t); }
+    void prepend(const T &t) { edit().prepend(t); }
+    void insert(qsizetype i, const T &t) { edit().insert(i, t); }
+    void removeAt(qsizetype i) { mList->removeAt(i); }
+    T takeAt(qsizetype i) { return mList->takeAt(i); }
+    qsizetype removeAll(const T &t) { return mList ? mList->removeAll(t) : 0; }
+    void clear() { mList.reset(); }
 
 private:
-    static const QByteArray &none()
+    QList<T> &edit()
     {
-        static const QByteArray empty;
+        if (!mList) {
+            mList = std::make_unique<QList<T>>();
+        }
+        return *mList;
+    }
+    static const QList<T> &none()
+    {
+        static const QList<T> empty;
         return empty;
     }
 
-    std::unique_ptr<QByteArray> mBytes;
+    std::unique_ptr<QList<T>> mList;
 };
 
 class ContentPrivate
@@ -79,33 +82,25 @@ public:
     Content *const q;
     Content *parent = nullptr;
 
-    QList<Headers::Base *> headers;
-    // Lines before the first header field that are no field (an mbox "From " line, junk).
-    RareBytes headPrefix;
+    RareList<Headers::Base *> headers;
     // The head as set or last parsed/assembled; valid as the output while nothing changed.
     QByteArray rawHead;
-    // Fields of the head that were left unread past maxHeaders (kept as bytes).
-    qsizetype unreadHeaderFields = 0;
-    // The head that the search for a CR in the body is made with (see crSearchPending); not kept
-    // for an empty body, which holds no CR whatever the head says.
-    mutable RareBytes crSearchHead;
 
     // Leaf body: encoded bytes (as parsed or set with setEncodedBody) or, with bodyDecoded, the
     // decoded bytes set with setBody.
     QByteArray body;
-    // The body as it came from the raw bytes, before the multipart split and line-end
-    // conversion (a view of the input, so keeping it costs no copy of the bytes).
-    RareBytes receivedBody;
 
     // Multipart.
-    QList<Content *> children;
+    RareList<Content *> children;
     // The bytes around the parts: what comes before the first delimiter and after the last, and,
     // as parsed, the delimiter line before each part, what follows each part (the line break
     // that belongs to the next delimiter) and the closing delimiter line, used while the
-    // structure is as parsed. Most nodes are no multipart (and a message list holds many
-    // thousand heads), so this is made only when there is something to keep.
+    // structure is as parsed; for message/rfc822, the encapsulated message. Most nodes are
+    // neither (and a message list holds many thousand heads), so this is made only when there
+    // is something to keep.
     struct Frame
     {
+        std::shared_ptr<Message> bodyMessage;
         QByteArray preamble;
         QByteArray epilogue;
         QList<QByteArray> delimiters;
@@ -126,53 +121,130 @@ public:
         static const Frame empty;
         return frame ? *frame : empty;
     }
+    const std::shared_ptr<Message> &bodyMessage() const { return frameOrEmpty().bodyMessage; }
+    void dropBodyMessage()
+    {
+        if (frame) {
+            frame->bodyMessage.reset();
+        }
+    }
 
-    // message/rfc822: the encapsulated message. rawEncodedBody holds the body of a container
-    // (multipart or message) as received when it came transfer-encoded (base64/QP, which mail
-    // writers do put on containers), so that an unchanged one is written as it came.
-    std::shared_ptr<Message> bodyMessage;
-    RareBytes rawEncodedBody;
+    // What a head without its body has none of, made when one of them is set: a message list
+    // holds many thousand heads, and five words less in each of them count.
+    struct Rare
+    {
+        // The body as it came from the raw bytes, before the multipart split and line-end
+        // conversion (a view of the input, so keeping it costs no copy of the bytes).
+        QByteArray receivedBody;
+        // The head that the search for a CR in the body is made with (see crSearchPending); not
+        // kept for an empty body, which holds no CR whatever the head says.
+        QByteArray crSearchHead;
+        // Lines before the first header field that are no field (an mbox "From " line, junk).
+        QByteArray headPrefix;
+        // The body of a container (multipart or message) as received when it came
+        // transfer-encoded (base64/QP, which mail writers do put on containers), so that an
+        // unchanged one is written as it came.
+        QByteArray rawEncodedBody;
+        // Fields of the head that were left unread past maxHeaders (kept as bytes).
+        qsizetype unreadHeaderFields = 0;
+    };
+    std::unique_ptr<Rare> rare;
+    Rare &rareRef()
+    {
+        if (!rare) {
+            rare = std::make_unique<Rare>();
+        }
+        return *rare;
+    }
+    const Rare &rareOrEmpty() const
+    {
+        static const Rare empty;
+        return rare ? *rare : empty;
+    }
+    const QByteArray &headPrefix() const { return rareOrEmpty().headPrefix; }
+    void clearHeadPrefix()
+    {
+        if (rare) {
+            rare->headPrefix.clear();
+        }
+    }
+    const QByteArray &rawEncodedBody() const { return rareOrEmpty().rawEncodedBody; }
+    void setRawEncodedBody(const QByteArray &bytes)
+    {
+        if (rare || !bytes.isNull()) {
+            rareRef().rawEncodedBody = bytes;
+        }
+    }
+    const QByteArray &receivedBody() const { return rareOrEmpty().receivedBody; }
+    void setReceivedBody(const QByteArray &bytes)
+    {
+        if (rare || !bytes.isNull()) {
+            rareRef().receivedBody = bytes;
+        }
+    }
+    const QByteArray &crSearchHead() const { return rareOrEmpty().crSearchHead; }
+    void setCrSearchHead(const QByteArray &head)
+    {
+        if (rare || !head.isNull()) {
+            rareRef().crSearchHead = head;
+        }
+    }
+    // Also once the search is made, from a const read.
+    void clearCrSearchHead() const
+    {
+        if (rare) {
+            rare->crSearchHead.clear();
+        }
+    }
+    qsizetype unreadHeaderFields() const { return rareOrEmpty().unreadHeaderFields; }
+    void setUnreadHeaderFields(qsizetype count)
+    {
+        if (rare || count != 0) {
+            rareRef().unreadHeaderFields = count;
+        }
+    }
     Headers::contentEncoding rawEncoding = Headers::CE7Bit;
 
-    // The flags come last, side by side: spread between the members above, they would leave
-    // padding in every node, and a message list holds many thousand heads.
+    // The flags come last, side by side and a bit each: spread between the members above, or a
+    // byte each, they would leave padding in every node, and a message list holds many thousand
+    // heads. A node is used by one thread at a time, so flags sharing a word race with nothing.
 
     // rawHead still has to be turned into header objects.
-    bool headerObjectsPending = false;
+    bool headerObjectsPending : 1 = false;
     // Raw bytes were set and the body is not split into parts yet (header objects may already
     // have been read from the head by a look-up).
-    bool bodyParsePending = false;
+    bool bodyParsePending : 1 = false;
     // Headers were added, removed or replaced since rawHead was made.
-    bool headerListChanged = false;
+    bool headerListChanged : 1 = false;
     // The node came without the blank line between head and body.
-    bool noSeparator = false;
+    bool noSeparator : 1 = false;
     // The bytes being parsed are the LF form already (a node read again from its encoded form):
     // nothing is converted, as a CRLF there is a CR of the text before a line end.
-    bool lfInput = false;
+    bool lfInput : 1 = false;
     // The bytes being parsed are known to hold no CR (a part of a body that held none): the
     // body is not searched for one again.
-    bool noCRInput = false;
+    bool noCRInput : 1 = false;
     // The body as received holds a CR. Searched for when first needed (crlfBody()), not when
     // the bytes are set: most bodies are base64 or quoted-printable, whose decoders take either
     // line end, so their bytes are then read once, by the decoder.
-    mutable bool bodyHasCR = false;
+    mutable bool bodyHasCR : 1 = false;
     // The search is still to be made, over receivedBody, with the head and the line-end form
     // that the bytes came with.
-    mutable bool crSearchPending = false;
-    bool crSearchLfInput = false;
+    mutable bool crSearchPending : 1 = false;
+    bool crSearchLfInput : 1 = false;
     // body still has the CRLF line ends it came with (it is a view of the input); reads give
     // the LF form.
-    mutable bool bodyCRLF = false;
-    bool bodyDecoded = false;
-    bool bodyChanged = false;
-    bool structureFromParse = false;
-    bool childrenChanged = false;
-    bool isParsedMultipart = false;
+    mutable bool bodyCRLF : 1 = false;
+    bool bodyDecoded : 1 = false;
+    bool bodyChanged : 1 = false;
+    bool structureFromParse : 1 = false;
+    bool childrenChanged : 1 = false;
+    bool isParsedMultipart : 1 = false;
     // The body came from raw bytes (setContent/parse), not from the tree API.
-    bool bodyFromRaw = false;
+    bool bodyFromRaw : 1 = false;
     // When a caller takes the encapsulated message out without deleting it, the shared owners
     // must not delete it either.
-    bool sharedOwnerDeletes = true;
+    bool sharedOwnerDeletes : 1 = true;
 
     int depth() const;
     void buildHeaderObjects();
@@ -202,7 +274,7 @@ public:
     void dropCRSearch()
     {
         crSearchPending = false;
-        crSearchHead.clear();
+        clearCrSearchHead();
     }
     QByteArray generateMultipartBody() const;
 

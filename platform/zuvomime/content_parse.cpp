@@ -293,9 +293,9 @@ void ContentPrivate::buildHeaderObjects()
 {
     headerObjectsPending = false;
     deleteHeaders();
-    headPrefix.clear();
+    clearHeadPrefix();
     const QByteArray &h = rawHead;
-    unreadHeaderFields = forEachField(
+    const qsizetype unread = forEachField(
         h, maxHeaders, maxHeadersPastLimit,
         [&](QByteArrayView name, qsizetype fieldStart, qsizetype valueStart, qsizetype valueEnd,
             qsizetype fieldEnd) {
@@ -304,11 +304,12 @@ void ContentPrivate::buildHeaderObjects()
                 valueStart - fieldStart, valueEnd - fieldStart);
             headers.append(header);
         },
-        [&](QByteArrayView line) { headPrefix.append(line.data(), line.size()); });
+        [&](QByteArrayView line) { rareRef().headPrefix.append(line.data(), line.size()); });
+    setUnreadHeaderFields(unread);
     headerListChanged = false;
-    if (unreadHeaderFields > 0) {
-        qCWarning(ZUVOMIME_LOG) << "The head has more than" << maxHeaders
-                                << "fields:" << unreadHeaderFields << "of them were not read";
+    if (unread > 0) {
+        qCWarning(ZUVOMIME_LOG) << "The head has more than" << maxHeaders << "fields:" << unread
+                                << "of them were not read";
     }
     // A part of a digest without a type of its own is a message (RFC 2046 5.1.5). The type is
     // implied, not written, so the part keeps its bytes.
@@ -449,7 +450,7 @@ void ContentPrivate::parseEncapsulated(const QByteArray &decoded, bool decodedIs
     get(msg)->noCRInput = decodedIsLF ? false : noCRInput;
     get(msg)->setRaw(QByteArray(), decoded, false);
     msg->parse();
-    bodyMessage = makeShared(msg);
+    frameRef().bodyMessage = makeShared(msg);
 }
 
 // With head empty, content holds a whole node (head, blank line, body) to split.
@@ -457,7 +458,7 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
 {
     deleteHeaders();
     clearBodyAndChildren();
-    headPrefix.clear();
+    clearHeadPrefix();
     if (!head.isEmpty() || noSep) {
         rawHead = head;
         body = content;
@@ -489,9 +490,9 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         bodyCRLF = false;
         crSearchPending = !noCRInput;
         crSearchLfInput = lfInput;
-        crSearchHead = crSearchPending && !body.isEmpty() ? rawHead : QByteArray();
+        setCrSearchHead(crSearchPending && !body.isEmpty() ? rawHead : QByteArray());
     }
-    receivedBody = body;
+    setReceivedBody(body);
     bodyDecoded = false;
     bodyChanged = false;
     bodyFromRaw = true;
@@ -504,9 +505,9 @@ bool ContentPrivate::crlfBody() const
 {
     if (crSearchPending) {
         crSearchPending = false;
-        bodyHasCR = receivedBody.contains('\r');
-        bodyCRLF = !crSearchLfInput && bodyHasCR && !headDeclaresBinary(crSearchHead);
-        crSearchHead.clear();
+        bodyHasCR = receivedBody().contains('\r');
+        bodyCRLF = !crSearchLfInput && bodyHasCR && !headDeclaresBinary(crSearchHead());
+        clearCrSearchHead();
     }
     return bodyCRLF;
 }
@@ -554,7 +555,7 @@ void Content::parse()
         // A node that was parsed or built before: read again from its current encoded form.
         const QByteArray h = head();
         QByteArray src;
-        if (d->isMultipartNode() || d->bodyMessage) {
+        if (d->isMultipartNode() || d->bodyMessage()) {
             src = encodedBody();
         } else {
             src = d->encodeLeafBody();
@@ -564,7 +565,7 @@ void Content::parse()
         d->clearBodyAndChildren();
         d->rawHead = h;
         d->body = src;
-        d->receivedBody = src;
+        d->setReceivedBody(src);
         d->bodyFromRaw = true;
         d->noSeparator = noSep;
         d->headerObjectsPending = true;
@@ -594,13 +595,13 @@ void Content::parse()
     if (ct->isMultipart()) {
         const QByteArray raw = d->body;
         if (!identityEncoding) {
-            d->rawEncodedBody = d->crlfBody() ? toLF(raw) : raw;
+            d->setRawEncodedBody(d->crlfBody() ? toLF(raw) : raw);
             d->rawEncoding = enc;
         }
         // Kept as they are for a body that turns out to be no multipart after all.
         const bool rawCRLF = d->bodyCRLF;
         const bool rawSearchPending = d->crSearchPending;
-        const QByteArray rawSearchHead = d->crSearchHead;
+        const QByteArray rawSearchHead = d->crSearchHead();
         const QByteArray src = identityEncoding ? raw : decodedBody();
         d->body.clear();
         d->bodyCRLF = false;
@@ -610,8 +611,8 @@ void Content::parse()
             d->body = raw;
             d->bodyCRLF = rawCRLF;
             d->crSearchPending = rawSearchPending;
-            d->crSearchHead = rawSearchHead;
-            d->rawEncodedBody.clear();
+            d->setCrSearchHead(rawSearchHead);
+            d->setRawEncodedBody(QByteArray());
             qCDebug(ZUVOMIME_LOG) << "multipart without its boundary, kept as a leaf";
         }
         return;
@@ -620,7 +621,7 @@ void Content::parse()
         && !d->body.isEmpty()) {
         const QByteArray src = identityEncoding ? d->body : decodedBody();
         if (!identityEncoding) {
-            d->rawEncodedBody = d->crlfBody() ? toLF(d->body) : d->body;
+            d->setRawEncodedBody(d->crlfBody() ? toLF(d->body) : d->body);
             d->rawEncoding = enc;
         }
         d->body.clear();

@@ -6,6 +6,7 @@
 #include "olvenda/collectionfetchjob.h"
 #include "olvenda/errorattribute.h"
 #include "olvenda/indexeditems.h"
+#include "olvenda/itemcopyjob.h"
 #include "olvenda/itemcreatejob.h"
 #include "olvenda/itemdeletejob.h"
 #include "olvenda/itemfetchjob.h"
@@ -47,6 +48,13 @@ using namespace Olvenda;
 namespace
 {
 using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+
+// A payload no serializer knows: the store keeps the object itself.
+struct Note
+{
+    QString text;
+};
+using NotePtr = std::shared_ptr<Note>;
 
 QByteArray readFile(const QString &path)
 {
@@ -501,6 +509,115 @@ private Q_SLOTS:
                 QCOMPARE(now.mimeType(), QStringLiteral("message/rfc822"));
             }
             QVERIFY(Testing::Store::open(mPath));
+        }
+    }
+
+    void copiesAndTheirSourcesKeepTheirOwnPayloads_data()
+    {
+        QTest::addColumn<bool>("inFile");
+        QTest::newRow("store in memory") << false;
+        QTest::newRow("store in a file") << true;
+    }
+
+    // Three kinds of payload, each copied and then changed on one side only: a message (bytes,
+    // in the file when the store has one), a contact (another MIME type and serializer) and an
+    // object no serializer knows, tagged. Each side keeps what it was given, for full and
+    // header-only fetches and, in a file, after a reopen; the tag leaves the payloads alone.
+    void copiesAndTheirSourcesKeepTheirOwnPayloads()
+    {
+        QFETCH(bool, inFile);
+        QVERIFY(Testing::Store::open(inFile ? mPath : StoreDatabasePathForMemory()));
+        const Collection a = Testing::Store::createCollection(QStringLiteral("a"));
+        const Collection b = Testing::Store::createCollection(QStringLiteral("b"));
+        const Item message = Testing::Store::createItem(
+            messageItem("From: ann@example.org\nSubject: first\n\nfirst body\n"), a);
+        ZuvoContacts::Addressee ann;
+        ann.setUid(QStringLiteral("uid-ann"));
+        ann.setNameFromString(QStringLiteral("Ann Ask"));
+        Item contactValue(ZuvoContacts::Addressee::mimeType());
+        contactValue.setPayload<ZuvoContacts::Addressee>(ann);
+        const Item contact = Testing::Store::createItem(contactValue, a);
+        const Tag tag = Testing::Store::createTag(Tag(QStringLiteral("t")));
+        Item noteValue(QStringLiteral("application/x-vnd.test-note"));
+        noteValue.setPayload(std::make_shared<Note>(Note { QStringLiteral("first") }));
+        noteValue.setTags({ tag });
+        const Item note = Testing::Store::createItem(noteValue, a);
+        QVERIFY(message.isValid() && contact.isValid() && note.isValid());
+
+        auto *copy = new ItemCopyJob(Item::List { message, contact, note }, b);
+        QVERIFY(copy->exec());
+        const Item::List copies = copy->items();
+        QCOMPARE(copies.size(), 3);
+
+        // The sources' message and contact change, the copy's note does.
+        Item changed = Testing::Store::item(message.id());
+        changed.setPayload<MessagePtr>(
+            messageItem("From: ann@example.org\nSubject: second\n\nsecond body\n")
+                .payload<MessagePtr>());
+        QVERIFY(Testing::Store::modifyItem(changed).isValid());
+        changed = Testing::Store::item(contact.id());
+        ZuvoContacts::Addressee bea = ann;
+        bea.setNameFromString(QStringLiteral("Bea Ask"));
+        changed.setPayload<ZuvoContacts::Addressee>(bea);
+        QVERIFY(Testing::Store::modifyItem(changed).isValid());
+        changed = Testing::Store::item(copies.at(2).id());
+        QCOMPARE(changed.tags().size(), 1);
+        changed.setPayload(std::make_shared<Note>(Note { QStringLiteral("copied") }));
+        changed.clearTags();
+        QVERIFY(Testing::Store::modifyItem(changed).isValid());
+        QCOMPARE(Testing::Store::item(note.id()).tags().size(), 1);
+        QVERIFY(Testing::Store::item(copies.at(2).id()).tags().isEmpty());
+        // The tag goes, the payloads of the items it was on stay.
+        QVERIFY(Testing::Store::removeTag(tag));
+
+        const auto check = [&](bool withNotes) {
+            const Item sourceMessage = Testing::Store::item(message.id());
+            const Item copiedMessage = Testing::Store::item(copies.at(0).id());
+            QCOMPARE(sourceMessage.mimeType(), QStringLiteral("message/rfc822"));
+            QCOMPARE(copiedMessage.mimeType(), QStringLiteral("message/rfc822"));
+            QCOMPARE(sourceMessage.payload<MessagePtr>()->subject()->asUnicodeString(),
+                QStringLiteral("second"));
+            QCOMPARE(sourceMessage.payload<MessagePtr>()->body(), QByteArray("second body\n"));
+            QCOMPARE(copiedMessage.payload<MessagePtr>()->subject()->asUnicodeString(),
+                QStringLiteral("first"));
+            QCOMPARE(copiedMessage.payload<MessagePtr>()->body(), QByteArray("first body\n"));
+            QByteArray stored;
+            QVERIFY(StoreBackend::self()->storedPayloadBytes(copies.at(0).id(), &stored).ok());
+            QVERIFY(stored.contains("first body"));
+
+            auto *heads = new ItemFetchJob(b);
+            heads->fetchScope().fetchPayloadPart(MessagePart::Header);
+            QVERIFY(heads->exec());
+            QCOMPARE(heads->items().size(), withNotes ? 3 : 2);
+            QCOMPARE(heads->items().at(0).payload<MessagePtr>()->subject()->asUnicodeString(),
+                QStringLiteral("first"));
+
+            const Item sourceContact = Testing::Store::item(contact.id());
+            const Item copiedContact = Testing::Store::item(copies.at(1).id());
+            QCOMPARE(sourceContact.mimeType(), ZuvoContacts::Addressee::mimeType());
+            QCOMPARE(copiedContact.mimeType(), ZuvoContacts::Addressee::mimeType());
+            QCOMPARE(sourceContact.payload<ZuvoContacts::Addressee>().realName(), bea.realName());
+            QCOMPARE(copiedContact.payload<ZuvoContacts::Addressee>().realName(), ann.realName());
+
+            if (withNotes) {
+                const Item sourceNote = Testing::Store::item(note.id());
+                const Item copiedNote = Testing::Store::item(copies.at(2).id());
+                QCOMPARE(copiedNote.mimeType(), QStringLiteral("application/x-vnd.test-note"));
+                QVERIFY(sourceNote.tags().isEmpty());
+                QCOMPARE(sourceNote.payload<NotePtr>()->text, QStringLiteral("first"));
+                QCOMPARE(copiedNote.payload<NotePtr>()->text, QStringLiteral("copied"));
+                QVERIFY(sourceNote.payload<NotePtr>() != copiedNote.payload<NotePtr>());
+            }
+        };
+        check(true);
+        if (inFile) {
+            // An object no serializer knows is not written; the rest is read back from the file.
+            QVERIFY(Testing::Store::open(StoreDatabasePathForMemory()));
+            QVERIFY(Testing::Store::open(mPath));
+            for (const Item &n : { note, copies.at(2) }) {
+                QVERIFY((new ItemDeleteJob(n))->exec());
+            }
+            check(false);
         }
     }
 

@@ -20,6 +20,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <thread>
+#include <vector>
+
 using namespace Olvenda;
 
 namespace
@@ -115,6 +118,51 @@ private Q_SLOTS:
         QCOMPARE(original.attribute<NoteAttribute>()->text, QByteArray("first"));
         QCOMPARE(copy.attribute<NoteAttribute>()->text, QByteArray("second"));
         QVERIFY(original.attribute<NoteAttribute>() != copy.attribute<NoteAttribute>());
+    }
+
+    void mimeTypes_data()
+    {
+        QTest::addColumn<QString>("mimeType");
+        QTest::newRow("none") << QString();
+        QTest::newRow("empty") << QStringLiteral("");
+        QTest::newRow("message") << QStringLiteral("message/rfc822");
+        QTest::newRow("differs in case only") << QStringLiteral("Message/RFC822");
+        QTest::newRow("not ASCII") << QStringLiteral("application/x-vnd.\u00e9t\u00e9");
+    }
+
+    // Items of one MIME type share its name: each still gives back exactly what it was given
+    // (null or empty, as it was spelled), and a copy changes alone, whichever thread set it.
+    void mimeTypes()
+    {
+        QFETCH(QString, mimeType);
+        const Item made(mimeType);
+        Item set;
+        set.setMimeType(mimeType);
+        for (const Item &item : { made, set }) {
+            QCOMPARE(item.mimeType(), mimeType);
+            QCOMPARE(item.mimeType().isNull(), mimeType.isNull());
+        }
+        Item copy = made;
+        copy.setMimeType(QStringLiteral("text/directory"));
+        QCOMPARE(made.mimeType(), mimeType);
+        QCOMPARE(copy.mimeType(), QStringLiteral("text/directory"));
+
+        std::vector<Item> fromThreads(8);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < fromThreads.size(); ++i) {
+            threads.emplace_back([&fromThreads, i, mimeType] {
+                for (int n = 0; n < 1000; ++n) {
+                    fromThreads[i].setMimeType(n % 2 ? mimeType : QString::number(n % 10));
+                }
+            });
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+        for (const Item &item : fromThreads) {
+            QCOMPARE(item.mimeType(), mimeType);
+            QCOMPARE(item.mimeType().isNull(), mimeType.isNull());
+        }
     }
 
     void itemEquality()
