@@ -34,6 +34,16 @@ using namespace Rostrel::Core;
 
 namespace
 {
+// The row of each item id.
+QHash<qint64, int> rowsByItem(const Rostrel::StorageModel &storage)
+{
+    QHash<qint64, int> rows;
+    for (int r = 0; r < storage.rowCount(); ++r) {
+        rows.insert(storage.itemForRow(r).id(), r);
+    }
+    return rows;
+}
+
 Olvenda::Item storeFixture(
     const QString &name, const Olvenda::Collection &folder, const QList<QByteArray> &flags = {})
 {
@@ -177,10 +187,7 @@ private Q_SLOTS:
         Rostrel::StorageModel storage(mTree.get(), mFolders.get());
         select(mInbox);
         QTRY_COMPARE(storage.rowCount(), 4);
-        QHash<qint64, int> rowOf;
-        for (int r = 0; r < storage.rowCount(); ++r) {
-            rowOf.insert(storage.itemForRow(r).id(), r);
-        }
+        const QHash<qint64, int> rowOf = rowsByItem(storage);
         MessageItem invoice;
         QVERIFY(storage.initializeMessageItem(&invoice, rowOf.value(mInvoice.id()), false));
         QCOMPARE(invoice.subject(), QStringLiteral("Quarterly figures"));
@@ -228,10 +235,7 @@ private Q_SLOTS:
         Rostrel::StorageModel storage(mTree.get(), mFolders.get());
         select(mInbox);
         QTRY_COMPARE(storage.rowCount(), 4);
-        QHash<qint64, int> rowOf;
-        for (int r = 0; r < storage.rowCount(); ++r) {
-            rowOf.insert(storage.itemForRow(r).id(), r);
-        }
+        const QHash<qint64, int> rowOf = rowsByItem(storage);
         const int noisyRow = rowOf.value(mNoisy.id());
         MessageItem noisy;
         QVERIFY(storage.initializeMessageItem(&noisy, noisyRow, false));
