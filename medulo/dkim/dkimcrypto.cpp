@@ -7,7 +7,9 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 using namespace Medulo;
 
@@ -64,6 +66,17 @@ struct Source
 
 // Set only by tests; the libraries it named stay, as opened libraries do.
 std::atomic<const Source *> replacement { nullptr };
+
+// A replacement with its own copy of the file name.
+struct KeptSource
+{
+    explicit KeptSource(const char *file)
+        : name(file)
+        , source { name.constData(), Library(name.constData(), resolveAll) }
+    { }
+    const QByteArray name;
+    const Source source;
+};
 }
 
 const DKIMCryptoFunctions *DKIMCrypto::functions(QString *error)
@@ -92,10 +105,15 @@ const DKIMCryptoFunctions *DKIMCrypto::functions(QString *error)
 
 void DKIMCrypto::setLibraryForTesting(const char *fileName)
 {
+    // Every replacement is kept until the process ends: a check on another thread may still be
+    // reading the one before.
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<KeptSource>> kept;
     const Source *source = nullptr;
     if (fileName) {
-        const char *kept = qstrdup(fileName);
-        source = new Source { kept, Library(kept, resolveAll) };
+        const std::lock_guard lock(mutex);
+        kept.push_back(std::make_unique<KeptSource>(fileName));
+        source = &kept.back()->source;
     }
     replacement.store(source, std::memory_order_release);
 }

@@ -12,6 +12,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -101,6 +104,17 @@ struct ZipSource
 
 // Set only by tests; the libraries it named stay, as opened libraries do.
 std::atomic<const ZipSource *> replacement { nullptr };
+
+// A replacement with its own copy of the file name.
+struct KeptZipSource
+{
+    explicit KeptZipSource(const char *file)
+        : name(file)
+        , source { name.constData(), ZipLibrary(name.constData(), resolveZip) }
+    { }
+    const QByteArray name;
+    const ZipSource source;
+};
 
 // The functions, or null with *error naming the library and the loader's reason.
 const ZipFunctions *zipFunctions(QString *error)
@@ -388,10 +402,15 @@ QIODevice::OpenMode ZuvoZip::mode() const
 
 void ZuvoZipLibrary::setLibraryForTesting(const char *fileName)
 {
+    // Every replacement is kept until the process ends: an archive on another thread may still
+    // be reading the one before.
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<KeptZipSource>> kept;
     const ZipSource *source = nullptr;
     if (fileName) {
-        const char *kept = qstrdup(fileName);
-        source = new ZipSource { kept, ZipLibrary(kept, resolveZip) };
+        const std::lock_guard lock(mutex);
+        kept.push_back(std::make_unique<KeptZipSource>(fileName));
+        source = &kept.back()->source;
     }
     replacement.store(source, std::memory_order_release);
 }
