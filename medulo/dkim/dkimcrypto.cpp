@@ -4,19 +4,12 @@
 #include "lazylibrary/lazylibrary_p.h"
 #include "zuvoi18n/zuvoi18n.h"
 
-#include <QByteArray>
-
-#include <atomic>
-#include <memory>
 #include <mutex>
-#include <vector>
 
 using namespace Medulo;
 
 namespace
 {
-using Library = LazyLibrary::Functions<DKIMCryptoFunctions>;
-
 bool resolveAll(LazyLibrary::Opened &lib, DKIMCryptoFunctions &f)
 {
     // Every one of them, also past a missing one: the error names the first.
@@ -58,41 +51,23 @@ bool resolveAll(LazyLibrary::Opened &lib, DKIMCryptoFunctions &f)
     return true;
 }
 
-struct Source
+LazyLibrary::Replaceable<DKIMCryptoFunctions> &libcrypto()
 {
-    const char *fileName;
-    Library functions;
-};
-
-// Set only by tests; the libraries it named stay, as opened libraries do.
-std::atomic<const Source *> replacement { nullptr };
-
-// A replacement with its own copy of the file name.
-struct KeptSource
-{
-    explicit KeptSource(const char *file)
-        : name(file)
-        , source { name.constData(), Library(name.constData(), resolveAll) }
-    { }
-    const QByteArray name;
-    const Source source;
-};
+    static LazyLibrary::Replaceable<DKIMCryptoFunctions> library(MEDULO_CRYPTO_SONAME, resolveAll);
+    return library;
+}
 }
 
 const DKIMCryptoFunctions *DKIMCrypto::functions(QString *error)
 {
-    static const Source crypto { MEDULO_CRYPTO_SONAME, Library(MEDULO_CRYPTO_SONAME, resolveAll) };
-    const Source *source = replacement.load(std::memory_order_acquire);
-    if (!source) {
-        source = &crypto;
-    }
     QString reason;
-    const DKIMCryptoFunctions *f = source->functions.get(&reason);
+    QString fileName;
+    const DKIMCryptoFunctions *f = libcrypto().get(&reason, &fileName);
     if (!f) {
         if (error) {
             *error = zuvoi18n("DKIM signatures cannot be verified: the cryptography library %1 "
                               "cannot be used (%2).",
-                QString::fromLocal8Bit(source->fileName), reason);
+                fileName, reason);
         }
         // Said once: every check after it fails the same way.
         static std::once_flag logged;
@@ -105,15 +80,5 @@ const DKIMCryptoFunctions *DKIMCrypto::functions(QString *error)
 
 void DKIMCrypto::setLibraryForTesting(const char *fileName)
 {
-    // Every replacement is kept until the process ends: a check on another thread may still be
-    // reading the one before.
-    static std::mutex mutex;
-    static std::vector<std::unique_ptr<KeptSource>> kept;
-    const Source *source = nullptr;
-    if (fileName) {
-        const std::lock_guard lock(mutex);
-        kept.push_back(std::make_unique<KeptSource>(fileName));
-        source = &kept.back()->source;
-    }
-    replacement.store(source, std::memory_order_release);
+    libcrypto().replaceForTesting(fileName);
 }

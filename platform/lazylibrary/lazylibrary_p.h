@@ -26,11 +26,15 @@
 // This header is private to the layers' sources; it is not installed.
 #pragma once
 
+#include <QByteArray>
 #include <QLibrary>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace LazyLibrary
 {
@@ -110,6 +114,65 @@ private:
     mutable Table mTable {};
     mutable bool mResolved = false;
     mutable QString mError;
+};
+
+// Functions<Table> of a library that a test may replace with another file (a missing one, or a
+// library without the functions) to meet the failure a user without the library meets, in the
+// same process. Keep the instance in a function-local static.
+template <typename Table> class Replaceable
+{
+public:
+    using Resolver = typename Functions<Table>::Resolver;
+
+    Replaceable(const char *fileName, Resolver resolver)
+        : mLibrary(fileName, resolver)
+        , mFileName(fileName)
+        , mResolver(std::move(resolver))
+    { }
+
+    // As Functions::get(), from the file a test named instead when it did; on failure
+    // *fileName (when given) is set to the file that could not be used, for the caller's message.
+    const Table *get(QString *error, QString *fileName = nullptr) const
+    {
+        const Replacement *replacement = mReplacement.load(std::memory_order_acquire);
+        const Table *table = replacement ? replacement->functions.get(error) : mLibrary.get(error);
+        if (!table && fileName) {
+            *fileName
+                = QString::fromLocal8Bit(replacement ? replacement->name.constData() : mFileName);
+        }
+        return table;
+    }
+
+    // From now on get() opens fileName (null: the library again). Every replacement is kept
+    // until the process ends: a caller on another thread may still be reading the one before.
+    void replaceForTesting(const char *fileName)
+    {
+        const Replacement *replacement = nullptr;
+        if (fileName) {
+            const std::lock_guard lock(mMutex);
+            mKept.push_back(std::make_unique<Replacement>(fileName, mResolver));
+            replacement = mKept.back().get();
+        }
+        mReplacement.store(replacement, std::memory_order_release);
+    }
+
+private:
+    struct Replacement
+    {
+        Replacement(const char *file, Resolver resolver)
+            : name(file)
+            , functions(name.constData(), std::move(resolver))
+        { }
+        const QByteArray name;
+        const Functions<Table> functions;
+    };
+
+    const Functions<Table> mLibrary;
+    const char *const mFileName;
+    const Resolver mResolver;
+    std::atomic<const Replacement *> mReplacement { nullptr };
+    std::mutex mMutex;
+    std::vector<std::unique_ptr<Replacement>> mKept;
 };
 
 } // namespace LazyLibrary

@@ -9,12 +9,8 @@
 #include <zip.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 namespace
 {
@@ -51,8 +47,6 @@ struct ZipFunctions
     decltype(&::zip_stat_init) zip_stat_init = nullptr;
     decltype(&::zip_strerror) zip_strerror = nullptr;
 };
-
-using ZipLibrary = LazyLibrary::Functions<ZipFunctions>;
 
 bool resolveZip(LazyLibrary::Opened &lib, ZipFunctions &f)
 {
@@ -96,40 +90,20 @@ bool resolveZip(LazyLibrary::Opened &lib, ZipFunctions &f)
     return true;
 }
 
-struct ZipSource
+LazyLibrary::Replaceable<ZipFunctions> &libzip()
 {
-    const char *fileName;
-    ZipLibrary functions;
-};
-
-// Set only by tests; the libraries it named stay, as opened libraries do.
-std::atomic<const ZipSource *> replacement { nullptr };
-
-// A replacement with its own copy of the file name.
-struct KeptZipSource
-{
-    explicit KeptZipSource(const char *file)
-        : name(file)
-        , source { name.constData(), ZipLibrary(name.constData(), resolveZip) }
-    { }
-    const QByteArray name;
-    const ZipSource source;
-};
+    static LazyLibrary::Replaceable<ZipFunctions> library(ZUVOZIP_LIBZIP_SONAME, resolveZip);
+    return library;
+}
 
 // The functions, or null with *error naming the library and the loader's reason.
 const ZipFunctions *zipFunctions(QString *error)
 {
-    static const ZipSource libzip { ZUVOZIP_LIBZIP_SONAME,
-        ZipLibrary(ZUVOZIP_LIBZIP_SONAME, resolveZip) };
-    const ZipSource *source = replacement.load(std::memory_order_acquire);
-    if (!source) {
-        source = &libzip;
-    }
     QString reason;
-    const ZipFunctions *f = source->functions.get(&reason);
+    QString fileName;
+    const ZipFunctions *f = libzip().get(&reason, &fileName);
     if (!f) {
-        *error = QStringLiteral("Cannot use the zip library %1: %2")
-                     .arg(QString::fromLocal8Bit(source->fileName), reason);
+        *error = QStringLiteral("Cannot use the zip library %1: %2").arg(fileName, reason);
     }
     return f;
 }
@@ -402,17 +376,7 @@ QIODevice::OpenMode ZuvoZip::mode() const
 
 void ZuvoZipLibrary::setLibraryForTesting(const char *fileName)
 {
-    // Every replacement is kept until the process ends: an archive on another thread may still
-    // be reading the one before.
-    static std::mutex mutex;
-    static std::vector<std::unique_ptr<KeptZipSource>> kept;
-    const ZipSource *source = nullptr;
-    if (fileName) {
-        const std::lock_guard lock(mutex);
-        kept.push_back(std::make_unique<KeptZipSource>(fileName));
-        source = &kept.back()->source;
-    }
-    replacement.store(source, std::memory_order_release);
+    libzip().replaceForTesting(fileName);
 }
 
 void ZuvoZip::setCompression(Compression compression)
