@@ -1,50 +1,18 @@
 #include "testsupport/libraryfixture.h"
+#include "testsupport/loadedlibraries.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <algorithm>
 
 namespace
 {
 constexpr char childVariable[] = "ZUVO_TEST_BROKEN_LIBRARY";
-
-// The paths of the files mapped in this process, once each.
-QStringList mappedFiles()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    QStringList files;
-    if (!maps.open(QIODevice::ReadOnly)) {
-        return files;
-    }
-    // "start-end perms offset dev inode   path"; the path is the sixth field, absent for
-    // anonymous memory.
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const qsizetype slash = line.indexOf('/');
-        if (slash < 0) {
-            continue;
-        }
-        const QString file = QString::fromLocal8Bit(line.mid(slash).trimmed());
-        if (!files.contains(file)) {
-            files.append(file);
-        }
-    }
-    return files;
-}
 }
 
 namespace ZuvoTest
 {
-bool isLibraryMapped(const QString &soname)
-{
-    const QStringList files = mappedFiles();
-    return std::any_of(files.cbegin(), files.cend(),
-        [&soname](const QString &file) { return QFileInfo(file).fileName().startsWith(soname); });
-}
-
 ChildRun runWithBrokenLibrary(
     const QString &soname, BrokenLibrary kind, const QStringList &environment)
 {
@@ -63,11 +31,8 @@ ChildRun runWithBrokenLibrary(
         }
     } else {
         // Qt's core library links zlib, so every test process has it mapped.
-        const QStringList files = mappedFiles();
-        const auto zlib = std::find_if(files.cbegin(), files.cend(), [](const QString &file) {
-            return QFileInfo(file).fileName().startsWith(QLatin1String("libz.so"));
-        });
-        if (zlib == files.cend() || !QFile::copy(*zlib, standIn)) {
+        const QString zlib = mappedLibrary(QStringLiteral("libz.so"));
+        if (zlib.isEmpty() || !QFile::copy(zlib, standIn)) {
             run.errors = "cannot copy zlib to " + QFile::encodeName(standIn);
             return run;
         }

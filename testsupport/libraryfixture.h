@@ -1,6 +1,6 @@
 // For the tests of a layer that opens a C library on first use instead of linking it
-// (platform/lazylibrary/lazylibrary_p.h): whether the library is mapped in this process, and a
-// run of the test executable in a child process where the library is broken.
+// (platform/lazylibrary/lazylibrary_p.h): a run of the test executable in a child process where
+// the library is broken (whether it is mapped: testsupport/loadedlibraries.h).
 //
 // The child finds the broken stand-in first because LD_LIBRARY_PATH names a folder that holds it
 // under the library's SONAME; the loader reads LD_LIBRARY_PATH only when a process starts, so the
@@ -18,10 +18,6 @@
 
 namespace ZuvoTest
 {
-// Whether a file whose name starts with soname ("libcurl.so.4" for libcurl.so.4.8.0) is mapped
-// in this process.
-ZUVOTESTSUPPORT_EXPORT bool isLibraryMapped(const QString &soname);
-
 enum class BrokenLibrary
 {
     // An empty file: the loader refuses it.

@@ -50,44 +50,24 @@ struct ZipFunctions
 
 bool resolveZip(LazyLibrary::Opened &lib, ZipFunctions &f)
 {
-    // Every one of them, also past a missing one: the error names the first.
+    // All or none; the error names the first one missing.
 #define ZUVOZIP_RESOLVE(name) lib.resolve(#name, f.name)
-    const bool all[] = {
-        ZUVOZIP_RESOLVE(zip_close),
-        ZUVOZIP_RESOLVE(zip_dir_add),
-        ZUVOZIP_RESOLVE(zip_discard),
-        ZUVOZIP_RESOLVE(zip_error_fini),
-        ZUVOZIP_RESOLVE(zip_error_init),
-        ZUVOZIP_RESOLVE(zip_error_set),
-        ZUVOZIP_RESOLVE(zip_error_strerror),
-        ZUVOZIP_RESOLVE(zip_error_to_data),
-        ZUVOZIP_RESOLVE(zip_file_add),
-        ZUVOZIP_RESOLVE(zip_file_extra_field_set),
-        ZUVOZIP_RESOLVE(zip_file_set_external_attributes),
-        ZUVOZIP_RESOLVE(zip_file_set_mtime),
-        ZUVOZIP_RESOLVE(zip_get_name),
-        ZUVOZIP_RESOLVE(zip_open_from_source),
-        ZUVOZIP_RESOLVE(zip_set_file_compression),
-        ZUVOZIP_RESOLVE(zip_source_buffer),
-        ZUVOZIP_RESOLVE(zip_source_buffer_create),
-        ZUVOZIP_RESOLVE(zip_source_close),
-        ZUVOZIP_RESOLVE(zip_source_error),
-        ZUVOZIP_RESOLVE(zip_source_free),
-        ZUVOZIP_RESOLVE(zip_source_function),
-        ZUVOZIP_RESOLVE(zip_source_keep),
-        ZUVOZIP_RESOLVE(zip_source_open),
-        ZUVOZIP_RESOLVE(zip_source_read),
-        ZUVOZIP_RESOLVE(zip_source_stat),
-        ZUVOZIP_RESOLVE(zip_stat_init),
-        ZUVOZIP_RESOLVE(zip_strerror),
-    };
+    const bool all = ZUVOZIP_RESOLVE(zip_close) && ZUVOZIP_RESOLVE(zip_dir_add)
+        && ZUVOZIP_RESOLVE(zip_discard) && ZUVOZIP_RESOLVE(zip_error_fini)
+        && ZUVOZIP_RESOLVE(zip_error_init) && ZUVOZIP_RESOLVE(zip_error_set)
+        && ZUVOZIP_RESOLVE(zip_error_strerror) && ZUVOZIP_RESOLVE(zip_error_to_data)
+        && ZUVOZIP_RESOLVE(zip_file_add) && ZUVOZIP_RESOLVE(zip_file_extra_field_set)
+        && ZUVOZIP_RESOLVE(zip_file_set_external_attributes) && ZUVOZIP_RESOLVE(zip_file_set_mtime)
+        && ZUVOZIP_RESOLVE(zip_get_name) && ZUVOZIP_RESOLVE(zip_open_from_source)
+        && ZUVOZIP_RESOLVE(zip_set_file_compression) && ZUVOZIP_RESOLVE(zip_source_buffer)
+        && ZUVOZIP_RESOLVE(zip_source_buffer_create) && ZUVOZIP_RESOLVE(zip_source_close)
+        && ZUVOZIP_RESOLVE(zip_source_error) && ZUVOZIP_RESOLVE(zip_source_free)
+        && ZUVOZIP_RESOLVE(zip_source_function) && ZUVOZIP_RESOLVE(zip_source_keep)
+        && ZUVOZIP_RESOLVE(zip_source_open) && ZUVOZIP_RESOLVE(zip_source_read)
+        && ZUVOZIP_RESOLVE(zip_source_stat) && ZUVOZIP_RESOLVE(zip_stat_init)
+        && ZUVOZIP_RESOLVE(zip_strerror);
 #undef ZUVOZIP_RESOLVE
-    for (const bool resolved : all) {
-        if (!resolved) {
-            return false;
-        }
-    }
-    return true;
+    return all;
 }
 
 LazyLibrary::Replaceable<ZipFunctions> &libzip()

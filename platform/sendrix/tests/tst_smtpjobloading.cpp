@@ -9,6 +9,7 @@
 #include "sendrix/transportmanager.h"
 
 #include "testsupport/libraryfixture.h"
+#include "testsupport/loadedlibraries.h"
 #include "testsupport/requirements.h"
 #include "testsupport/smtpserverfixture.h"
 #include "testsupport/testenvironment.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
     {
         ZUVO_REQUIRE(ZuvoTest::SmtpServerFixture::toolsAvailable(),
             "python3-aiosmtpd or openssl is not installed");
-        QVERIFY2(!ZuvoTest::isLibraryMapped(curl),
+        QVERIFY2(ZuvoTest::mappedLibrary(curl).isEmpty(),
             "libcurl is mapped before anything was sent: a library of this process links it");
 
         ZuvoTest::SmtpServerFixture server;
@@ -81,7 +82,7 @@ private Q_SLOTS:
         refused->start();
         QVERIFY(refusedResult.wait(10000));
         QCOMPARE(refused->error(), int(SmtpJob::InvalidRequest));
-        QVERIFY(!ZuvoTest::isLibraryMapped(curl));
+        QVERIFY(ZuvoTest::mappedLibrary(curl).isEmpty());
 
         auto job = deliveryTo(loopback(server.port()), { QStringLiteral("bob@example.org") });
         QSignalSpy result(job.get(), &ZuvoJob::result);
@@ -89,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(result.wait(20000));
         QVERIFY2(!job->error(), qPrintable(job->errorText()));
         QCOMPARE(server.messages().size(), 1);
-        QVERIFY(ZuvoTest::isLibraryMapped(curl));
+        QVERIFY(!ZuvoTest::mappedLibrary(curl).isEmpty());
     }
 
     void brokenLibcurlFailsTheDelivery_data()

@@ -10,6 +10,7 @@
 
 #include "commora/ldapsearchdialog.h"
 #include "testsupport/libraryfixture.h"
+#include "testsupport/loadedlibraries.h"
 #include "testsupport/requirements.h"
 #include "testsupport/slapdfixture.h"
 #include "testsupport/testenvironment.h"
@@ -32,7 +33,7 @@ const QString lber = QStringLiteral(ZUVO_LBER_SONAME);
 
 bool eitherMapped()
 {
-    return ZuvoTest::isLibraryMapped(ldap) || ZuvoTest::isLibraryMapped(lber);
+    return !ZuvoTest::mappedLibrary(ldap).isEmpty() || !ZuvoTest::mappedLibrary(lber).isEmpty();
 }
 
 // The child of runWithBrokenLibrary(): one search on a loopback port nobody listens on, its error
@@ -98,8 +99,8 @@ private Q_SLOTS:
         QVERIFY2(!job.error(), qPrintable(job.errorText()));
         QCOMPARE(job.objects().size(), 1);
         QCOMPARE(job.objects().constFirst().dn, SlapdFixture::baseDn());
-        QVERIFY(ZuvoTest::isLibraryMapped(ldap));
-        QVERIFY(ZuvoTest::isLibraryMapped(lber));
+        QVERIFY(!ZuvoTest::mappedLibrary(ldap).isEmpty());
+        QVERIFY(!ZuvoTest::mappedLibrary(lber).isEmpty());
     }
 
     void brokenLibraryFailsTheSearch_data()
