@@ -619,7 +619,7 @@ ZuvoMime::Message *NodeHelper::messageWithExtraContent(ZuvoMime::Content *topLev
                           continue;
                       }
                       auto *extraCopy = new ZuvoMime::Content;
-                      extraCopy->setContent(extra->encodedContent());
+                      extraCopy->setContent(ZuvoMime::losslessContent(*extra));
                       extraCopy->parse();
                       target->appendContent(extraCopy);
                   }
@@ -631,8 +631,10 @@ ZuvoMime::Message *NodeHelper::messageWithExtraContent(ZuvoMime::Content *topLev
           };
     merge(topLevelNode, copy.get());
 
+    // Read from the form that keeps a CR before a line end: the parts saved from the tree made
+    // of it are the message's bytes.
     auto *message = new ZuvoMime::Message;
-    message->setContent(copy->encodedContent());
+    message->setContent(ZuvoMime::losslessContent(*copy));
     message->parse();
     return message;
 }

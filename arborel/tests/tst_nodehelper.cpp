@@ -1,5 +1,6 @@
 // Per-node state of the node helper: marks, crypto states, mementos, extra contents with their
 // persistent indexes, header look-ups, and what survives a re-parse or a clear.
+#include "testsupport/dkimjudge.h"
 #include "testsupport/testenvironment.h"
 #include "testutil.h"
 
@@ -425,6 +426,26 @@ private Q_SLOTS:
         QVERIFY(plain->contents().isEmpty());
         QCOMPARE(message->encodedContent(), before);
         QVERIFY(!helper.messageWithExtraContent(nullptr));
+    }
+
+    // The tree the part view shows (and parts are saved from) holds the message's bytes: a line
+    // that ends in a CR keeps it, and the signature over it holds, as dkimpy says.
+    void messageWithExtraContentKeepsTheSignedBytes()
+    {
+        ZUVO_REQUIRE_DKIMPY();
+        QList<QByteArray> wire;
+        for (const ZuvoTest::SignedMessage &m : ZuvoTest::signedMessagesWithCarriageReturns()) {
+            NodeHelper helper;
+            auto message = std::make_shared<ZuvoMime::Message>();
+            message->setContent(m.bytes);
+            message->parse();
+            std::unique_ptr<ZuvoMime::Message> merged(
+                helper.messageWithExtraContent(message.get()));
+            QVERIFY(merged);
+            QCOMPARE(merged->encodedContent(ZuvoMime::NewlineType::CRLF), m.bytes);
+            wire << merged->encodedContent(ZuvoMime::NewlineType::CRLF);
+        }
+        QCOMPARE(ZuvoTest::dkimpyVerdicts(wire), QList<bool>(wire.size(), true));
     }
 
     void unencryptedMessageWithoutDecryption()

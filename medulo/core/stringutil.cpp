@@ -13,6 +13,7 @@
 #include "zuvomime/headerparsing.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 
 #include <QHostInfo>
 #include <QRegularExpression>
@@ -658,8 +659,10 @@ namespace
 std::shared_ptr<ZuvoMime::Message> sendableCopy(
     const std::shared_ptr<ZuvoMime::Message> &originalMessage)
 {
+    // Read from the form that keeps a CR before a line end (the LF form would give it as a CRLF
+    // line end), so that the copy's bytes and any signature over them stay as they were.
     auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(originalMessage->encodedContent());
+    message->setContent(ZuvoMime::losslessContent(*originalMessage));
     message->parse();
     StringUtil::removePrivateHeaderFields(message, true);
     message->removeHeader("Bcc");

@@ -49,10 +49,12 @@ QDebug Medulo::operator<<(QDebug d, const KeyInfo &t)
 namespace
 {
 // Domain names compare without case (RFC 6376 section 3.5): a signer may write d=EXAMPLE.ORG for
-// the key stored for example.org.
+// the key stored for example.org. The selector is a DNS label of the key's name as well, and
+// s=SEL finds the key stored for "sel" as DNS does.
 bool isKeyFor(const KeyInfo &info, const QString &selector, const QString &domain)
 {
-    return info.selector == selector && info.domain.compare(domain, Qt::CaseInsensitive) == 0;
+    return info.selector.compare(selector, Qt::CaseInsensitive) == 0
+        && info.domain.compare(domain, Qt::CaseInsensitive) == 0;
 }
 }
 

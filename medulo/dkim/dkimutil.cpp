@@ -23,13 +23,15 @@ void stripTrailingEmptyLines(QByteArray &out)
 
 // Writes value to out with every run of blanks reduced to one space; with dropLineEnds the line
 // ends of folds are dropped (the blank that follows them stays and is reduced with its
-// neighbours). Returns the end of what was written.
+// neighbours). The value is in the LF form, where each line feed stands for a CRLF: a carriage
+// return before one is text of the value and stays, as any other (RFC 6376 3.4.2 unfolds CRLF
+// and compresses blanks only). Returns the end of what was written.
 char *writeCompressed(char *out, const char *begin, const char *end, bool dropLineEnds)
 {
     bool inBlank = false;
     for (const char *p = begin; p != end; ++p) {
         const char c = *p;
-        if (dropLineEnds && (c == '\r' || c == '\n')) {
+        if (dropLineEnds && c == '\n') {
             continue;
         }
         if (DKIMUtilPrivate::isBlank(c)) {
@@ -108,8 +110,8 @@ void DKIMUtilPrivate::appendHeaderCanonizationSimple(
     out.reserve(out.size() + name.size() + value.size() + 8);
     out += name;
     out += ':';
-    // The bytes between line feeds are copied whole; a line feed without its carriage return
-    // gets one.
+    // The bytes between line feeds are copied whole; each line feed is a CRLF of the field (the
+    // value is in the LF form: a carriage return before it is a byte of the line).
     const char *p = value.data();
     const char *const end = p + value.size();
     while (p < end) {
@@ -119,10 +121,7 @@ void DKIMUtilPrivate::appendHeaderCanonizationSimple(
             break;
         }
         out.append(p, lf - p);
-        if (lf == value.data() || lf[-1] != '\r') {
-            out += '\r';
-        }
-        out += '\n';
+        out += "\r\n";
         p = lf + 1;
     }
 }
@@ -158,15 +157,17 @@ void DKIMUtilPrivate::appendHeaderCanonizationRelaxed(
         out.truncate(valueStart);
         out += stripped;
     }
-    // Blanks at both ends of the value go.
+    // Blanks at both ends of the value go, and so does a carriage return there, as verifiers
+    // (dkimpy) and so signers take the value: the line end of a field that ends in "\r\r\n".
+    const auto trimmed = [](char c) { return c == ' ' || c == '\r'; };
     qsizetype first = valueStart;
-    while (first < out.size() && out.at(first) == ' ') {
+    while (first < out.size() && trimmed(out.at(first))) {
         ++first;
     }
     if (first > valueStart) {
         out.remove(valueStart, first - valueStart);
     }
-    while (out.size() > valueStart && out.endsWith(' ')) {
+    while (out.size() > valueStart && trimmed(out.back())) {
         out.chop(1);
     }
 }
@@ -202,17 +203,26 @@ QString DKIMUtil::bodyCanonizationRelaxed(QString body)
     return QString::fromLatin1(DKIMUtilPrivate::bodyCanonizationRelaxed(body.toLatin1()));
 }
 
+namespace
+{
+// A value given with CRLF or LF line ends in the LF form the byte-level forms read.
+QByteArray lfValue(const QString &value)
+{
+    return value.toLatin1().replace("\r\n", "\n");
+}
+}
+
 QString DKIMUtil::headerCanonizationSimple(const QString &name, const QString &value)
 {
     return QString::fromLatin1(
-        DKIMUtilPrivate::headerCanonizationSimple(name.toLatin1(), value.toLatin1()));
+        DKIMUtilPrivate::headerCanonizationSimple(name.toLatin1(), lfValue(value)));
 }
 
 QString DKIMUtil::headerCanonizationRelaxed(
     const QString &name, const QString &value, bool removeQuoteOnContentType)
 {
     return QString::fromLatin1(DKIMUtilPrivate::headerCanonizationRelaxed(
-        name.toLatin1(), value.toLatin1(), removeQuoteOnContentType));
+        name.toLatin1(), lfValue(value), removeQuoteOnContentType));
 }
 
 QByteArray DKIMUtil::generateHash(const QByteArray &data, QCryptographicHash::Algorithm algorithm)

@@ -20,7 +20,8 @@ namespace DKIMUtil
 // Relaxed body form: blanks at line ends removed, runs of blanks reduced to one space, trailing
 // empty lines removed, and a line end after the last line; an empty body stays empty.
 [[nodiscard]] MEDULO_EXPORT QString bodyCanonizationRelaxed(QString body);
-// Simple header form: the name and value exactly as they stand in the message.
+// Simple header form: the name and value exactly as they stand in the message (a value may be
+// given with CRLF or LF line ends; each is a line end of the field).
 [[nodiscard]] MEDULO_EXPORT QString headerCanonizationSimple(
     const QString &name, const QString &value);
 // Relaxed header form: lower-case name, unfolded value with runs of blanks reduced to one space

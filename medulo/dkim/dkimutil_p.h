@@ -16,8 +16,9 @@ namespace DKIMUtilPrivate
 {
 MEDULO_EXPORT QByteArray bodyCanonizationSimple(QByteArrayView body);
 MEDULO_EXPORT QByteArray bodyCanonizationRelaxed(QByteArrayView body);
-// name and value as they stand in the message; line feeds inside the value (folds) become
-// carriage return plus line feed.
+// name and value as they stand in the message's head in the LF form: each line feed inside the
+// value (a fold) becomes carriage return plus line feed, and a carriage return before it is a
+// byte of the value.
 QByteArray headerCanonizationSimple(QByteArrayView name, QByteArrayView value);
 QByteArray headerCanonizationRelaxed(
     QByteArrayView name, QByteArrayView value, bool removeQuoteOnContentType);

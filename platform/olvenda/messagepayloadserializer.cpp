@@ -3,6 +3,7 @@
 #include "olvenda/item.h"
 
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 
 using namespace Olvenda;
 
@@ -26,12 +27,10 @@ bool MessagePayloadSerializer::canSerialize(const Item &item) const
 
 QByteArray MessagePayloadSerializer::serialize(const Item &item) const
 {
-    // encodedContent() reflects headers changed since the last assemble, without changing the
-    // caller's message. A line that ends in a CR ("\r\r\n" as received, which a signature may
-    // cover) is kept by the CRLF form only: its LF form would read back as a CRLF line end.
-    const MessagePtr message = item.payload<MessagePtr>();
-    const QByteArray lf = message->encodedContent();
-    return lf.contains("\r\n") ? message->encodedContent(ZuvoMime::NewlineType::CRLF) : lf;
+    // The encoded form reflects headers changed since the last assemble, without changing the
+    // caller's message; a line that ends in a CR ("\r\r\n" as received, which a signature may
+    // cover) reads back with it.
+    return ZuvoMime::losslessContent(*item.payload<MessagePtr>());
 }
 
 bool MessagePayloadSerializer::deserialize(Item &item, const QByteArray &data) const

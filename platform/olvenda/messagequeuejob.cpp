@@ -9,6 +9,7 @@
 
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 
 using namespace Olvenda;
 
@@ -122,7 +123,8 @@ void MessageQueueJob::doStart()
     }
     QueueRecord record;
     record.itemId = d->item.id();
-    record.message = d->message->encodedContent();
+    // As the outbox stores it: a line that ends in a CR keeps it when the record is read back.
+    record.message = ZuvoMime::losslessContent(*d->message);
     record.transportId = d->transport.transportId();
     record.dispatchMode = d->dispatchMode.dispatchMode();
     record.sentBehaviour = d->sentBehaviour.sentBehaviour();

@@ -283,13 +283,13 @@ bool decodeUtf8(QByteArrayView data, QString *out)
     // QString::fromUtf8 is the fastest conversion Qt has, a third faster on mail text than a
     // decoder that reports errors. It puts U+FFFD where the bytes are no UTF-8, so only text that
     // holds one (bad bytes, or a U+FFFD written by the sender) is asked again whether it is valid.
-    // Like fromUtf8, the decoder keeps a leading byte order mark as a character.
+    // Like fromUtf8, the decoder drops a leading byte order mark: it marks the encoding and is no
+    // text, whichever of the two reads it.
     *out = QString::fromUtf8(data);
     if (!out->contains(QChar(QChar::ReplacementCharacter))) {
         return true;
     }
-    QStringDecoder dec(QStringDecoder::Utf8,
-        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     *out = dec.decode(data);
     if (dec.hasError()) {
         out->clear();
@@ -762,15 +762,11 @@ QByteArray quotedPrintableEncode(QByteArrayView data, bool isText)
             col = 0;
             continue;
         }
-        if (isText && c == '\r' && i + 1 < n && data[i + 1] == '\n') {
-            continue; // a CRLF line end is a plain line end in LF form
-        }
         // A blank at the end of the data ends a line too (in binary mode as well): decoders drop
-        // blanks there, so it is escaped.
-        const bool atLineEnd = i + 1 == n
-            || (isText
-                && (data[i + 1] == '\n'
-                    || (data[i + 1] == '\r' && i + 2 < n && data[i + 2] == '\n')));
+        // blanks there, so it is escaped. A CR before a line break is a byte of the data (the
+        // data is in the LF form, where "\r\n" is a CR that ends its line): it is escaped as
+        // any CR is, since decoders drop a literal one there with the line end.
+        const bool atLineEnd = i + 1 == n || (isText && data[i + 1] == '\n');
         // The next byte being a hard break lets this one use the 76th column.
         const bool literal
             = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atLineEnd);

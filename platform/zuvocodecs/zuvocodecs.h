@@ -21,7 +21,8 @@ ZUVOCODECS_EXPORT QByteArray base64Decode(QByteArrayView data);
 
 // Quoted-printable of RFC 2045 with soft line breaks at 76 columns and LF line ends. With
 // isText the line breaks of the data stay hard line breaks (trailing blanks before them become
-// "=20"/"=09"); without it every byte is encoded literally, "\n" as "=0A".
+// "=20"/"=09", a CR before one "=0D", so that it decodes again); without it every byte is
+// encoded literally, "\n" as "=0A".
 ZUVOCODECS_EXPORT QByteArray quotedPrintableEncode(QByteArrayView data, bool isText = true);
 // Soft line breaks ("=" at a line end, blanks between allowed) are removed; a "=" that does not
 // start a valid escape is kept as it stands, and so are the bytes after it. Accepts CRLF or LF;

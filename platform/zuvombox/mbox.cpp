@@ -4,6 +4,7 @@
 #include "zuvombox_debug.h"
 
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -230,6 +231,14 @@ bool MBox::load(const QString &fileName)
     if (d->fileSize > 0 && file.seek(qint64(d->fileSize > 2 ? d->fileSize - 2 : 0))) {
         d->fileTail = file.read(2);
     }
+    // The blank line that ends the file belongs to no message, as the one before each separator:
+    // every writer puts one after the last message too, and it was not part of that message.
+    if (!d->entries.isEmpty() && d->fileTail.endsWith("\n\n")) {
+        MBoxEntry &last = d->entries.last();
+        if (last.messageSize() > 0) {
+            last.d->messageSize -= 1;
+        }
+    }
     d->loaded = true;
     return true;
 }
@@ -257,7 +266,8 @@ MBoxEntry MBox::appendMessage(const std::shared_ptr<ZuvoMime::Message> &message)
     }
     const quint64 offset = existing + quint64(out.size());
     const QByteArray separator = separatorFor(*message);
-    QByteArray body = escapeFrom(message->encodedContent());
+    // The bytes as readMessage() gives them back: a line that ends in a CR keeps it.
+    QByteArray body = escapeFrom(ZuvoMime::losslessContent(*message));
     if (!body.endsWith('\n')) {
         body += '\n';
     }

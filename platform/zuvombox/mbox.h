@@ -34,12 +34,15 @@ public:
     QString fileName() const;
 
     // Appends in memory (written by save()); an invalid entry when no file was loaded or the
-    // message is null.
+    // message is null. The message is written in the LF form, or in the CRLF form when a line
+    // of it ends in a CR, so that it reads back with every byte.
     MBoxEntry appendMessage(const std::shared_ptr<ZuvoMime::Message> &message);
 
     // The entries loaded and appended, in file order.
     MBoxEntry::List entries() const;
-    // The message bytes of an entry (LF, unquoted); empty for an unknown entry.
+    // The message bytes of an entry, unquoted, with the line ends it has in the file (LF as
+    // appendMessage() writes them, but see there); without the blank line that ends the file or
+    // comes before the next separator. Empty for an unknown entry.
     QByteArray readRawMessage(const MBoxEntry &entry) const;
     // The entry parsed; null for an unknown entry.
     std::shared_ptr<ZuvoMime::Message> readMessage(const MBoxEntry &entry) const;

@@ -106,6 +106,12 @@ QByteArray CRLFtoLF(const QByteArray &s)
     return out;
 }
 
+QByteArray losslessContent(const Content &content)
+{
+    const QByteArray lf = content.encodedContent();
+    return lf.contains("\r\n") ? content.encodedContent(NewlineType::CRLF) : lf;
+}
+
 qsizetype headEnd(QByteArrayView message, qsizetype *bodyStart)
 {
     const char *const data = message.data();

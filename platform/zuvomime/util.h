@@ -22,6 +22,12 @@ ZUVOMIME_EXPORT QByteArray LFtoCRLF(const QByteArray &s);
 // "\r\n" → "\n"; a bare "\r" stays.
 ZUVOMIME_EXPORT QByteArray CRLFtoLF(const QByteArray &s);
 
+// The node's encoded bytes for a copy that something reads back (a file, a record, a new node
+// made with setContent()): the LF form, unless a line of it ends in a CR ("\r\r\n" as received,
+// which a signature may cover). That LF form holds "\r\n", which every reader takes for a CRLF
+// line end and so drops the CR; the CRLF form is given instead, which keeps every byte.
+ZUVOMIME_EXPORT QByteArray losslessContent(const Content &content);
+
 // Where the head of a message ends, for LF and CRLF line ends alike: one past the line end of
 // its last field line, before the blank line ("\n" or "\r\n") that starts the body; 0 when the
 // message starts with a blank line, -1 when it has none (all of it is head). bodyStart, when

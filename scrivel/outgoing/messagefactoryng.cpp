@@ -77,7 +77,7 @@ QString returnPath(const std::shared_ptr<ZuvoMime::Message> &msg)
 std::shared_ptr<ZuvoMime::Message> sendableCopy(const std::shared_ptr<ZuvoMime::Message> &msg)
 {
     auto copy = std::make_shared<ZuvoMime::Message>();
-    copy->setContent(msg->encodedContent());
+    copy->setContent(ZuvoMime::losslessContent(*msg));
     copy->parse();
     Medulo::StringUtil::removePrivateHeaderFields(copy, true);
     copy->removeHeader("Bcc");
@@ -318,7 +318,7 @@ void MessageFactoryNG::createForwardAsync()
         && (origCt->isMultipart()
             || (origCt->isMediatype("text")
                 && (origCt->subType() == "plain" || origCt->subType() == "html")))) {
-        msg->setContent(mOrigMsg->encodedContent());
+        msg->setContent(ZuvoMime::losslessContent(*mOrigMsg));
         msg->parse();
         const QString oldContentType = msg->contentType()->asUnicodeString();
         MessageHelper::initFromSource(msg, mOrigMsg, mIdentityManager, identity);
@@ -483,8 +483,9 @@ MessageFactoryNG::createForwardDigestMIME(const QList<Olvenda::Item> &items)
 
 std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createResend()
 {
+    // The original's bytes, a line that ends in a CR included: its signature goes along.
     auto msg = std::make_shared<ZuvoMime::Message>();
-    msg->setContent(mOrigMsg->encodedContent());
+    msg->setContent(ZuvoMime::losslessContent(*mOrigMsg));
     msg->parse();
     msg->removeHeader("Message-ID");
     setGenericHeader(msg.get(), "X-Pelorin-Identity", QString::number(sourceIdentity(mOrigMsg)));
@@ -501,8 +502,9 @@ std::shared_ptr<ZuvoMime::Message> MessageFactoryNG::createRedirect(const QStrin
     if (!mOrigMsg) {
         return {};
     }
+    // The original's bytes, a line that ends in a CR included: its signature goes along.
     auto msg = std::make_shared<ZuvoMime::Message>();
-    msg->setContent(mOrigMsg->encodedContent());
+    msg->setContent(ZuvoMime::losslessContent(*mOrigMsg));
     msg->parse();
 
     uint id = static_cast<uint>(identity);

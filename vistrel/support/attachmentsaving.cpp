@@ -19,6 +19,7 @@
 #include "zuvomime/content.h"
 #include "zuvomime/headers.h"
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 
 #include <QDataStream>
@@ -74,14 +75,19 @@ QString numberedName(const QString &name, int num)
     return candidate;
 }
 
-// The encoded bytes that stand for the part on disk.
+// The encoded bytes that stand for the part on disk. A message or a multipart is written so
+// that a line of it that ends in a CR keeps it when the file is read (its LF form would read as
+// a CRLF line end there), and a signature over it still holds.
 QByteArray bytesToSave(const ZuvoMime::Content *content)
 {
     if (content->bodyIsMessage()) {
+        if (const auto message = content->bodyAsMessage()) {
+            return ZuvoMime::losslessContent(*message);
+        }
         return content->encodedBody();
     }
     if (!content->contents().isEmpty()) {
-        return content->encodedContent(ZuvoMime::NewlineType::LF);
+        return ZuvoMime::losslessContent(*content);
     }
     return content->decodedBody();
 }
@@ -498,7 +504,7 @@ Olvenda::ItemModifyJob *Util::storeMessageAfterDeletion(
     const Olvenda::Item &item, const ZuvoMime::Message &message, QObject *session)
 {
     Olvenda::Item changed = item;
-    changed.setPayloadFromData(message.encodedContent());
+    changed.setPayloadFromData(ZuvoMime::losslessContent(message));
     // The message is no longer the one the server holds under that id.
     changed.setRemoteId(QString());
     auto job = new Olvenda::ItemModifyJob(changed, session);

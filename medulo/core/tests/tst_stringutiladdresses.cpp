@@ -1,6 +1,7 @@
 // Addresses as HTML, address fields, mailto URLs, escaping, private headers and file names.
 #include "medulo/core/medulosettings.h"
 #include "medulo/core/stringutil.h"
+#include "testsupport/dkimjudge.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvoidentitymanagement/identitymanager.h"
@@ -336,6 +337,27 @@ private Q_SLOTS:
         QFETCH(bool, removeLineBreaks);
         QFETCH(QString, expected);
         QCOMPARE(StringUtil::quoteHtmlChars(text, removeLineBreaks), expected);
+    }
+
+    // What is sent of a signed message keeps every byte the signature covers, a CR at the end of
+    // a line included; only the private fields and Bcc go. Its LF form stands for CRLF line ends
+    // (every LF is one), and in that form dkimpy verifies it.
+    void sendableStringKeepsTheSignedBytes()
+    {
+        ZUVO_REQUIRE_DKIMPY();
+        QList<QByteArray> wire;
+        for (const ZuvoTest::SignedMessage &m : ZuvoTest::signedMessagesWithCarriageReturns()) {
+            auto message = std::make_shared<ZuvoMime::Message>();
+            message->setContent("X-Pelorin-Transport: 3\r\nBcc: hidden@example.net\r\n" + m.bytes);
+            message->parse();
+            const QByteArray sendable = StringUtil::asSendableString(message);
+            QVERIFY(!sendable.contains("X-Pelorin-"));
+            QVERIFY(!sendable.contains("hidden@example.net"));
+            QCOMPARE(QByteArray(sendable).replace("\n", "\r\n"), m.bytes);
+            wire << QByteArray(sendable).replace("\n", "\r\n");
+        }
+        const QList<bool> verdicts = ZuvoTest::dkimpyVerdicts(wire);
+        QCOMPARE(verdicts, QList<bool>(wire.size(), true));
     }
 
     void privateHeaders()

@@ -9,11 +9,13 @@
 #include "medulo/dkim/dkimheaderparser.h"
 #include "medulo/dkim/dkiminfo.h"
 #include "medulo/dkim/dkimmanagerkey.h"
+#include "testsupport/dkimjudge.h"
 #include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 #include "zuvomime/message.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -240,24 +242,43 @@ private Q_SLOTS:
     void shouldVerifyACarriageReturnBeforeALineEnd_data()
     {
         QTest::addColumn<QString>("fileName");
+        // The CR, and the bytes it stands in; whether the message still verifies without it.
+        QTest::addColumn<QByteArray>("cr");
+        QTest::addColumn<QByteArray>("withoutCr");
+        QTest::addColumn<bool>("validWithoutCr");
         // Signed by dkimpy over CRLF bytes in which a line ends in "\r\r\n": the CR is text of
         // the line to the signer, in both forms (it is no blank), and must reach the hashes.
+        const QByteArray lineEnd = "\r\r\n";
         for (const char *canon : { "simple-simple", "relaxed-relaxed" }) {
-            for (const char *where : { "body", "last-line", "soft-break" }) {
+            for (const char *where : { "body", "last-line", "soft-break", "folded-subject" }) {
                 QTest::addRow("%s, %s", canon, where)
                     << QStringLiteral("signed-cr-%1-%2.eml")
-                           .arg(QLatin1String(canon), QLatin1String(where));
+                           .arg(QLatin1String(canon), QLatin1String(where))
+                    << lineEnd << QByteArray("\r\n") << false;
             }
         }
         QTest::newRow("simple-simple, signed header")
-            << QStringLiteral("signed-cr-simple-simple-subject.eml");
+            << QStringLiteral("signed-cr-simple-simple-subject.eml") << lineEnd
+            << QByteArray("\r\n") << false;
+        // Relaxed takes the blanks, and with dkimpy a CR, off both ends of a value: the CR at
+        // the end of the field is no part of it, so the message verifies with or without it.
+        QTest::newRow("relaxed-relaxed, signed header ends in a CR")
+            << QStringLiteral("signed-cr-relaxed-relaxed-subject.eml") << lineEnd
+            << QByteArray("\r\n") << true;
+        // A CR inside the line of a signed field stays, as any byte but blanks does.
+        QTest::newRow("relaxed-relaxed, CR inside a signed header")
+            << QStringLiteral("signed-cr-relaxed-relaxed-inner-subject.eml")
+            << QByteArray("Quarterly\rreport") << QByteArray("Quarterly report") << false;
     }
 
     void shouldVerifyACarriageReturnBeforeALineEnd()
     {
         QFETCH(QString, fileName);
+        QFETCH(QByteArray, cr);
+        QFETCH(QByteArray, withoutCr);
+        QFETCH(bool, validWithoutCr);
         const QByteArray raw = readData(fileName);
-        QVERIFY(raw.contains("\r\r\n"));
+        QVERIFY(raw.contains(cr));
         const auto message = messageFrom(raw);
         Outcome outcome = check(message);
         QCOMPARE(outcome.result.error, Error::Any);
@@ -268,9 +289,56 @@ private Q_SLOTS:
         QCOMPARE(copy->encodedContent(ZuvoMime::NewlineType::CRLF), raw);
         outcome = check(messageFrom(copy->encodedContent(ZuvoMime::NewlineType::CRLF)));
         QCOMPARE(outcome.result.status, Status::Valid);
-        // Without the CR the body or the header is another one.
-        outcome = check(messageFrom(QByteArray(raw).replace("\r\r\n", "\r\n")));
-        QCOMPARE(outcome.result.status, Status::Invalid);
+        // Without the CR the body or the header is another one, but where relaxed drops it.
+        const QByteArray changed = QByteArray(raw).replace(cr, withoutCr);
+        outcome = check(messageFrom(changed));
+        QCOMPARE(outcome.result.status, validWithoutCr ? Status::Valid : Status::Invalid);
+        // dkimpy, whose signatures these are, says the same of both.
+        if (ZuvoTest::hasDkimpy()) {
+            QCOMPARE(
+                ZuvoTest::dkimpyVerdicts({ raw, changed }), QList<bool>({ true, validWithoutCr }));
+        }
+    }
+
+    // A selector is a DNS label: the key stored for "s2048" serves s=S2048 and the other way
+    // round, as DNS, dkimpy and OpenDKIM find the key whatever the case.
+    void shouldUseTheStoredKeyWhateverTheSelectorCase_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("storedSelector");
+        QTest::newRow("s=S2048, stored for s2048")
+            << QStringLiteral("signed-selector-case.eml") << QStringLiteral("s2048");
+        QTest::newRow("s=s2048, stored for S2048")
+            << QStringLiteral("signed-relaxed-relaxed.eml") << QStringLiteral("S2048");
+    }
+    void shouldUseTheStoredKeyWhateverTheSelectorCase()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, storedSelector);
+        KeyInfo info;
+        info.keyValue = QString::fromLatin1(mRecord2048);
+        info.selector = storedSelector;
+        info.domain = QStringLiteral("example.org");
+        info.storedAtDateTime = QDateTime::currentDateTime().addDays(-3);
+        info.lastUsedDateTime = info.storedAtDateTime;
+        DKIMManagerKey::self()->addKey(info);
+        // The tests after this one start without a stored key.
+        const auto forget = qScopeGuard([] { DKIMManagerKey::self()->saveKeys({}); });
+        // Nothing is served: only the stored key can verify it.
+        mDns.clear();
+        DKIMCheckPolicy policy;
+        policy.setSaveKey(1);
+        const Outcome outcome = check(messageFrom(readData(fileName)), policy);
+        QCOMPARE(outcome.result.error, Error::Any);
+        QCOMPARE(outcome.result.status, Status::Valid);
+        QVERIFY(mDns.queries().isEmpty());
+        QCOMPARE(DKIMManagerKey::self()->keys().size(), 1);
+        QVERIFY(
+            DKIMManagerKey::self()->keys().constFirst().lastUsedDateTime > info.storedAtDateTime);
+        if (ZuvoTest::hasDkimpy()) {
+            QCOMPARE(
+                ZuvoTest::dkimpyVerdicts({ withCrLf(readData(fileName)) }), QList<bool>({ true }));
+        }
     }
 
     void shouldFailAfterAOneByteChange_data()

@@ -95,7 +95,10 @@ private Q_SLOTS:
         QCOMPARE(store->keys().last().keyValue, QStringLiteral("p=C"));
         QCOMPARE(store->keyValue(QStringLiteral("s1"), QStringLiteral("example.org")),
             QStringLiteral("p=C"));
-        QVERIFY(store->keyValue(QStringLiteral("S1"), QStringLiteral("example.org")).isEmpty());
+        // A selector is a DNS label: its case does not make another key, nor hide this one.
+        QCOMPARE(store->keyValue(QStringLiteral("S1"), QStringLiteral("example.org")),
+            QStringLiteral("p=C"));
+        QVERIFY(store->keyValue(QStringLiteral("s3"), QStringLiteral("example.org")).isEmpty());
 
         // What was added is in the file.
         ZuvoTest::resetSingletons();

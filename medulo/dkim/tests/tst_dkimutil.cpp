@@ -84,6 +84,14 @@ private Q_SLOTS:
         QTest::newRow("folded with line feeds")
             << QStringLiteral("To") << QStringLiteral(" a,\n b") << false
             << QStringLiteral("To: a,\r\n b") << QStringLiteral("to:a, b");
+        // A CR before a line end or inside the line is a byte of the value: relaxed unfolds the
+        // CRLF and compresses blanks only (RFC 6376 3.4.2), as dkimpy does.
+        QTest::newRow("CR before a fold")
+            << QStringLiteral("Subject") << QStringLiteral(" cr\r\r\n folded") << false
+            << QStringLiteral("Subject: cr\r\r\n folded") << QStringLiteral("subject:cr\r folded");
+        QTest::newRow("CR inside the line")
+            << QStringLiteral("Subject") << QStringLiteral(" c\rr") << false
+            << QStringLiteral("Subject: c\rr") << QStringLiteral("subject:c\rr");
         QTest::newRow("blank before the colon")
             << QStringLiteral("Subject ") << QStringLiteral(" x") << false
             << QStringLiteral("Subject : x") << QStringLiteral("subject:x");

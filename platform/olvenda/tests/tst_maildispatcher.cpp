@@ -2,6 +2,7 @@
 // that arrive are the stored ones, the envelope comes from the queue attributes (Bcc only there),
 // TLS, STARTTLS and logins work, the sent copy goes where its attribute says, and every failure
 // leaves the message queued in the outbox with its reason, told to the host.
+#include "testsupport/dkimjudge.h"
 #include "testsupport/requirements.h"
 #include "testsupport/smtpserverfixture.h"
 #include "testsupport/testenvironment.h"
@@ -74,6 +75,21 @@ Item::Id queue(int transportId,
         job->sentActionAttribute().addAction(
             SentActionAttribute::Action::MarkAsReplied, QVariant(id));
     }
+    if (!job->exec()) {
+        qWarning() << job->errorText();
+        return -1;
+    }
+    return job->item().id();
+}
+
+// Queues a message of the test's own to be sent at once to bob@example.org.
+Item::Id queueMessage(const MessagePtr &message)
+{
+    auto *job = new MessageQueueJob;
+    job->setMessage(message);
+    job->transportAttribute().setTransportId(1);
+    job->addressAttribute().setFrom(QStringLiteral("alice@example.org"));
+    job->addressAttribute().setTo({ QStringLiteral("bob@example.org") });
     if (!job->exec()) {
         qWarning() << job->errorText();
         return -1;
@@ -241,6 +257,40 @@ private Q_SLOTS:
         QVERIFY(copy.hasFlag(MessageFlags::Sent));
         QVERIFY(!copy.hasFlag(MessageFlags::Queued));
         QVERIFY(!copy.hasAttribute<ErrorAttribute>());
+    }
+
+    // Signed mail with a line that ends in a CR (a redirect of such a message, say) keeps every
+    // byte on its way through the queue record, the outbox and the dispatcher: dkimpy verifies
+    // the record as a file of it reads and the message as the server took it.
+    void signedMessagesArriveVerifiable()
+    {
+        ZUVO_REQUIRE_DKIMPY();
+        SmtpServerFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        useServer(server);
+        const QList<ZuvoTest::SignedMessage> signedMessages
+            = ZuvoTest::signedMessagesWithCarriageReturns();
+        QList<QByteArray> records;
+        for (const ZuvoTest::SignedMessage &m : signedMessages) {
+            auto message = std::make_shared<ZuvoMime::Message>();
+            message->setContent(m.bytes);
+            message->parse();
+            QSignalSpy sent(MailDispatcher::self(), &MailDispatcher::messageSent);
+            QSignalSpy failed(MailDispatcher::self(), &MailDispatcher::messageFailed);
+            QVERIFY(queueMessage(message) > 0);
+            records << ZuvoTest::fileToWire(Testing::Store::queuedMessages().constLast().message);
+            QVERIFY(waitForOutcome(sent, failed));
+            QVERIFY2(failed.isEmpty(),
+                failed.isEmpty() ? "" : qPrintable(failed.constFirst().at(1).toString()));
+        }
+        QList<QByteArray> arrived;
+        for (const SmtpServerFixture::Message &m : server.messages()) {
+            arrived << m.data;
+        }
+        QCOMPARE(arrived.size(), signedMessages.size());
+        const QList<bool> all(signedMessages.size(), true);
+        QCOMPARE(ZuvoTest::dkimpyVerdicts(records), all);
+        QCOMPARE(ZuvoTest::dkimpyVerdicts(arrived), all);
     }
 
     void failureStaysQueuedWithItsReason_data()

@@ -1,10 +1,12 @@
 // Transfer encodings, encoded words and charset conversion on plain strings.
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvocharsets/tests/charsetnames.h"
 #include "zuvocharsets/zuvocharsets.h"
 #include "zuvocodecs/zuvocodecs.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
@@ -502,6 +504,52 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(ZuvoCodecs::decodeText(bytes, "utf-8"), text);
         QCOMPARE(ZuvoCodecs::decodeRFC2047String(QByteArrayView(bytes)), text);
+    }
+
+    // A byte order mark at the start marks the encoding and is no text, whether or not the text
+    // holds U+FFFD (which takes another road through the decoder); one further on is a character.
+    // Python's "utf-8-sig" codec reads each the same way.
+    void byteOrderMarkAsPythonReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray bom = "\xef\xbb\xbf";
+        const QByteArray replacement = "\xef\xbf\xbd";
+        QTest::newRow("short text") << bom + "Hi";
+        QTest::newRow("long text") << bom + "Hello, this line is long enough to fill blocks";
+        QTest::newRow("with U+FFFD") << bom + "Hello " + replacement;
+        QTest::newRow("with U+FFFD further on")
+            << bom + "Hello, this line is long enough " + replacement + " to fill blocks";
+        QTest::newRow("two marks") << bom + bom + "Hello";
+        QTest::newRow("two marks and U+FFFD") << bom + bom + replacement;
+        QTest::newRow("mark inside the text") << "Hello " + bom + "there " + replacement;
+        QTest::newRow("U+FFFD alone") << replacement + "Hello";
+        QTest::newRow("the mark alone") << bom;
+    }
+    void byteOrderMarkAsPythonReadsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import sys\n"
+                               "text = sys.stdin.buffer.read().decode('utf-8-sig')\n"
+                               "print(' '.join('%x' % ord(c) for c in text))\n") });
+        if (!python.waitForStarted()) {
+            ZUVO_SKIP_MISSING("python3 is not installed");
+        }
+        python.write(bytes);
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(python.exitCode(), 0);
+        // Code points, not text: Qt's own UTF readers would take a mark off the front again.
+        QString expected;
+        for (const QByteArray &hex : python.readAllStandardOutput().simplified().split(' ')) {
+            if (!hex.isEmpty()) {
+                expected += QChar(char16_t(hex.toUInt(nullptr, 16)));
+            }
+        }
+        QCOMPARE(ZuvoCodecs::decodeText(bytes, "utf-8"), expected);
+        QCOMPARE(ZuvoCodecs::decodeRFC2047String(QByteArrayView(bytes)), expected);
     }
 
     void encodeText()

@@ -1,10 +1,13 @@
-// mbox files: loading entries, appending messages with "From " quoting, saving.
+// mbox files: loading entries, appending messages with "From " quoting, saving. Python's mailbox
+// reads the files too, and dkimpy the signed messages that went through one.
+#include "testsupport/dkimjudge.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvombox/mbox.h"
 #include "zuvomime/message.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +25,41 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Python's mailbox on an mbox file: the bytes of each message as it reads them (get_bytes()).
+// With messages, the script first writes them to the file with mailbox.mbox.add().
+QList<QByteArray> pythonMailbox(const QString &path, const QList<QByteArray> &add = {})
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import base64, mailbox, sys\n"
+                           "box = mailbox.mbox(sys.argv[1])\n"
+                           "for line in sys.stdin.buffer.read().split():\n"
+                           "    box.add(base64.b64decode(line))\n"
+                           "box.flush()\n"
+                           "for key in box.keys():\n"
+                           "    print(base64.b64encode(box.get_bytes(key)).decode())\n"),
+            path });
+    if (!p.waitForStarted(10000)) {
+        return {};
+    }
+    for (const QByteArray &message : add) {
+        p.write(message.toBase64() + '\n');
+    }
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return { QByteArray("<python failed>") };
+    }
+    QList<QByteArray> messages;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty()) {
+            messages.append(QByteArray::fromBase64(line));
+        }
+    }
+    return messages;
 }
 }
 
@@ -295,6 +333,96 @@ private Q_SLOTS:
         QCOMPARE(back.readMessage(back.entries().at(1))->encodedContent(), msg->encodedContent());
         QCOMPARE(back.readMessage(back.entries().at(2))->subject()->asUnicodeString(),
             QStringLiteral("after"));
+    }
+
+    // The blank line after the last message ends the file and is no part of that message, in a
+    // file Python wrote as in one written here: each message reads back as Python reads it, and
+    // as it was given.
+    void lastMessageReadsBackAsWritten_data()
+    {
+        QTest::addColumn<bool>("byPython");
+        QTest::addColumn<QList<QByteArray>>("messages");
+        const QByteArray first = "From: a@example.org\nSubject: one\n\nbody1\n";
+        for (const bool byPython : { true, false }) {
+            const char *writer = byPython ? "by Python" : "here";
+            QTest::addRow("written %s, one line end", writer)
+                << byPython
+                << QList<QByteArray> { first, "From: b@example.org\nSubject: two\n\nbody2\n" };
+            QTest::addRow("written %s, blank lines at the end", writer)
+                << byPython
+                << QList<QByteArray> { first, "From: b@example.org\nSubject: two\n\nbody2\n\n\n" };
+            QTest::addRow("written %s, one message of an empty body", writer)
+                << byPython << QList<QByteArray> { "From: a@example.org\nSubject: one\n\n" };
+        }
+    }
+    void lastMessageReadsBackAsWritten()
+    {
+        ZUVO_REQUIRE(QFile::exists(QStringLiteral("/usr/bin/python3")), "python3 is not installed");
+        QFETCH(bool, byPython);
+        QFETCH(QList<QByteArray>, messages);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("last.mbox"));
+        QList<QByteArray> python;
+        if (byPython) {
+            python = pythonMailbox(path, messages);
+        } else {
+            ZuvoMBox::MBox mbox;
+            QVERIFY(mbox.load(path));
+            for (const QByteArray &raw : std::as_const(messages)) {
+                QVERIFY(mbox.appendMessage(message(raw)).isValid());
+            }
+            QVERIFY(mbox.save());
+            python = pythonMailbox(path);
+        }
+        QCOMPARE(python, messages);
+        ZuvoMBox::MBox back;
+        QVERIFY(back.load(path));
+        QCOMPARE(back.entries().size(), messages.size());
+        for (qsizetype i = 0; i < messages.size(); ++i) {
+            QCOMPARE(back.readRawMessage(back.entries().at(i)), messages.at(i));
+            QCOMPARE(back.readMessage(back.entries().at(i))->encodedContent(), messages.at(i));
+        }
+        // A message appended after them reads back the same, and so do they.
+        QVERIFY(back.appendMessage(message("Subject: three\n\nbody3\n")).isValid());
+        QVERIFY(back.save());
+        QCOMPARE(pythonMailbox(path), messages + QList<QByteArray> { "Subject: three\n\nbody3\n" });
+    }
+
+    // Signed mail with a line that ends in a CR keeps every byte through the file, as Python's
+    // mailbox and this class read it back: dkimpy verifies what either reads.
+    void signedMessagesKeepEveryByte()
+    {
+        ZUVO_REQUIRE_DKIMPY();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("signed.mbox"));
+        const QList<ZuvoTest::SignedMessage> signedMessages
+            = ZuvoTest::signedMessagesWithCarriageReturns();
+        ZuvoMBox::MBox mbox;
+        QVERIFY(mbox.load(path));
+        for (const ZuvoTest::SignedMessage &m : signedMessages) {
+            QVERIFY(mbox.appendMessage(message(m.bytes)).isValid());
+        }
+        QVERIFY(mbox.save());
+
+        const QList<QByteArray> python = pythonMailbox(path);
+        QCOMPARE(python.size(), signedMessages.size());
+        ZuvoMBox::MBox back;
+        QVERIFY(back.load(path));
+        QCOMPARE(back.entries().size(), signedMessages.size());
+        QList<QByteArray> copies;
+        for (qsizetype i = 0; i < signedMessages.size(); ++i) {
+            const QByteArray &original = signedMessages.at(i).bytes;
+            QCOMPARE(back.readRawMessage(back.entries().at(i)), python.at(i));
+            QCOMPARE(
+                back.readMessage(back.entries().at(i))->encodedContent(ZuvoMime::NewlineType::CRLF),
+                original);
+            copies << ZuvoTest::fileToWire(python.at(i));
+        }
+        const QList<bool> verdicts = ZuvoTest::dkimpyVerdicts(copies);
+        QCOMPARE(verdicts.size(), signedMessages.size());
+        for (qsizetype i = 0; i < verdicts.size(); ++i) {
+            QVERIFY2(verdicts.at(i), qPrintable(signedMessages.at(i).name));
+        }
     }
 
     void saveElsewhere()

@@ -65,8 +65,7 @@ void strings(const QByteArray &input)
         != input) {
         std::abort();
     }
-    if (!input.contains('\r')
-        && ZuvoCodecs::quotedPrintableDecode(ZuvoCodecs::quotedPrintableEncode(input)) != input) {
+    if (ZuvoCodecs::quotedPrintableDecode(ZuvoCodecs::quotedPrintableEncode(input)) != input) {
         std::abort();
     }
     (void)ZuvoCodecs::base64Decode(input);

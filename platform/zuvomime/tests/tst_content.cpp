@@ -1324,6 +1324,69 @@ private Q_SLOTS:
         QCOMPARE(bare.encodedContent(), QByteArray("Subject: a\rb\n\nx\ry\n"));
     }
 
+    // Decoded bytes with a CR before a line end keep it in every transfer encoding: the CRLF
+    // form carries it (quoted-printable as "=0D"), this library reads it back, and Python's email
+    // decodes the same bytes (text with the wire's CRLF line ends, base64 exactly).
+    void setBodyKeepsACarriageReturn_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QByteArray>("decoded");
+        const QByteArray ascii = "this line ends in a CR\r\nthis one does not\nblank then CR \r\n"
+                                 "two CRs\r\r\nlast\r\n";
+        QTest::newRow("7bit") << int(Headers::CE7Bit) << ascii;
+        QTest::newRow("8bit") << int(Headers::CE8Bit)
+                              << "Gr\xc3\xbc\xc3\x9f"
+                                 "e\r\n"
+                + ascii;
+        QTest::newRow("quoted-printable") << int(Headers::CEquPr)
+                                          << "Gr\xc3\xbc\xc3\x9f"
+                                             "e\r\n"
+                + ascii;
+        QTest::newRow("quoted-printable, long line before the CR")
+            << int(Headers::CEquPr) << QByteArray(75, 'x') + "\r\n" + QByteArray(76, 'y') + "\r\n";
+        QTest::newRow("base64") << int(Headers::CEbase64)
+                                << "Gr\xc3\xbc\xc3\x9f"
+                                   "e\r\n"
+                + ascii;
+    }
+    void setBodyKeepsACarriageReturn()
+    {
+        QFETCH(int, encoding);
+        QFETCH(QByteArray, decoded);
+        Message m;
+        m.subject()->fromUnicodeString(QStringLiteral("CR"));
+        m.contentType()->setMimeType("text/plain");
+        m.contentType()->setCharset("utf-8");
+        m.contentTransferEncoding()->setEncoding(Headers::contentEncoding(encoding));
+        m.setBody(decoded);
+        m.assemble();
+        QCOMPARE(m.decodedBody(), decoded);
+        const QByteArray wire = m.encodedContent(NewlineType::CRLF);
+        for (const QByteArray &line : wire.split('\n')) {
+            QVERIFY2(line.size() <= 77, line.constData());
+        }
+        Message back;
+        back.setContent(wire);
+        back.parse();
+        QCOMPARE(back.decodedBody(), decoded);
+
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import email, sys\n"
+                               "m = email.message_from_bytes(sys.stdin.buffer.read())\n"
+                               "sys.stdout.buffer.write(m.get_payload(decode=True))\n") });
+        if (!python.waitForStarted()) {
+            ZUVO_SKIP_MISSING("python3 is not installed");
+        }
+        python.write(wire);
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(python.exitCode(), 0);
+        QCOMPARE(python.readAllStandardOutput(),
+            encoding == Headers::CEbase64 ? decoded : QByteArray(decoded).replace("\n", "\r\n"));
+    }
+
     void assembledNodeStaysPut()
     {
         // A node assembled once (and signed over) keeps its bytes when it is put into a

@@ -3,6 +3,7 @@
 #include "scrivel/outgoing/messagefactoryng.h"
 
 #include "outgoingtestutil.h"
+#include "testsupport/dkimjudge.h"
 #include "testsupport/gnupgfixture.h"
 #include "testsupport/testenvironment.h"
 
@@ -240,6 +241,52 @@ private Q_SLOTS:
                        "message/rfc822 Meeting None None\n"
                        "message/rfc822 Report None the report\n"
                        "message/rfc822 Meeting None None\n"));
+    }
+
+    // A message forwarded as an attachment, alone or in a digest, is the original as it was
+    // signed, a line that ends in a CR included: dkimpy verifies each attached message as it
+    // stands in the forward on the wire.
+    void forwardedMessagesKeepTheSignature_data()
+    {
+        QTest::addColumn<bool>("asDigest");
+        QTest::newRow("attached") << false;
+        QTest::newRow("digest") << true;
+    }
+    void forwardedMessagesKeepTheSignature()
+    {
+        ZUVO_REQUIRE_DKIMPY();
+        QFETCH(bool, asDigest);
+        QList<Olvenda::Item> items;
+        const QList<ZuvoTest::SignedMessage> signedMessages
+            = ZuvoTest::signedMessagesWithCarriageReturns();
+        for (const ZuvoTest::SignedMessage &m : signedMessages) {
+            items << itemFor(101 + items.size(), parse(m.bytes));
+        }
+        MessageFactoryNG factory(items.first().payload<std::shared_ptr<ZuvoMime::Message>>(), 9);
+        factory.setIdentityManager(mManager);
+        QList<ZuvoMime::Content *> parts;
+        ZuvoMime::Content *digest = nullptr;
+        if (asDigest) {
+            digest = factory.createForwardDigestMIME(items).second;
+            parts = digest->contents();
+        } else {
+            parts = factory.createAttachedForward(items).second;
+        }
+        QCOMPARE(parts.size(), signedMessages.size());
+        QList<QByteArray> attached;
+        for (ZuvoMime::Content *part : std::as_const(parts)) {
+            const QByteArray wire = part->encodedContent(ZuvoMime::NewlineType::CRLF);
+            attached << wire.mid(wire.indexOf("\r\n\r\n") + 4);
+        }
+        for (qsizetype i = 0; i < attached.size(); ++i) {
+            QCOMPARE(attached.at(i), signedMessages.at(i).bytes);
+        }
+        QCOMPARE(ZuvoTest::dkimpyVerdicts(attached), QList<bool>(attached.size(), true));
+        if (digest) {
+            delete digest;
+        } else {
+            qDeleteAll(parts);
+        }
     }
 
     void digestFallsBackToFolderIdentity()

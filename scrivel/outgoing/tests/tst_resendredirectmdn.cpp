@@ -1,8 +1,10 @@
 // Resends, redirects, delivery receipts and disposition notifications (RFC 8098), and the tests
-// that tell how a notification was asked for. Python's email package reads the results back.
+// that tell how a notification was asked for. Python's email package reads the results back,
+// and dkimpy the copies of signed messages.
 #include "scrivel/outgoing/messagefactoryng.h"
 
 #include "outgoingtestutil.h"
+#include "testsupport/dkimjudge.h"
 #include "testsupport/testenvironment.h"
 
 #include "zuvomime/headers.h"
@@ -134,6 +136,57 @@ private Q_SLOTS:
         QVERIFY(ok);
         QCOMPARE(QString::fromUtf8(out),
             QStringLiteral("juergen@xn--bcher-kva.example Jürgen\nResent-Message-ID\n"));
+    }
+
+    // A resend and a redirect carry the original as it was signed, and a notification quotes it
+    // so: a line that ends in a CR keeps it, and dkimpy verifies each copy as it goes on the wire
+    // (for the notification: the quoted message, cut out of the report as Python's email splits
+    // it).
+    void copiesKeepTheSignature_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QByteArray>("original");
+        for (const ZuvoTest::SignedMessage &m : ZuvoTest::signedMessagesWithCarriageReturns()) {
+            for (const char *road : { "resend", "redirect", "notification" }) {
+                QTest::addRow("%s, %s", road, qPrintable(m.name))
+                    << QString::fromLatin1(road) << m.bytes;
+            }
+        }
+    }
+    void copiesKeepTheSignature()
+    {
+        ZUVO_REQUIRE_DKIMPY();
+        QFETCH(QString, road);
+        QFETCH(QByteArray, original);
+        // A field above the signed ones, as a server adds them; it is not signed.
+        auto factory
+            = factoryFor("Disposition-Notification-To: Ann <ann@example.org>\r\n" + original);
+        QByteArray wire;
+        if (road == QLatin1String("resend")) {
+            const auto msg = factory->createResend();
+            wire = msg->encodedContent(ZuvoMime::NewlineType::CRLF);
+            QVERIFY(wire.endsWith(original.mid(original.indexOf("\r\n\r\n"))));
+        } else if (road == QLatin1String("redirect")) {
+            const auto msg = factory->createRedirect(QStringLiteral("carl@z.org"));
+            QVERIFY(msg);
+            wire = msg->encodedContent(ZuvoMime::NewlineType::CRLF);
+            QVERIFY(wire.endsWith(original.mid(original.indexOf("\r\n\r\n"))));
+        } else {
+            const auto mdn = factory->createMDN(ZuvoMime::MDN::ManualAction,
+                ZuvoMime::MDN::Displayed, ZuvoMime::MDN::SentManually, 1);
+            QVERIFY(mdn);
+            bool ok = false;
+            wire = QByteArray::fromBase64(python(
+                "import base64, sys, email\n"
+                "raw = sys.stdin.buffer.read()\n"
+                "m = email.message_from_bytes(raw)\n"
+                "assert m.get_payload()[2].get_content_type() == 'message/rfc822'\n"
+                "third = raw.split(b'\\r\\n--' + m.get_boundary().encode())[3]\n"
+                "print(base64.b64encode(third[third.index(b'\\r\\n\\r\\n') + 4:]).decode())\n",
+                mdn->encodedContent(ZuvoMime::NewlineType::CRLF), &ok));
+            QVERIFY(ok);
+        }
+        QCOMPARE(ZuvoTest::dkimpyVerdicts({ wire }), QList<bool>({ true }));
     }
 
     void redirectWithoutSource()

@@ -1,6 +1,7 @@
 // Saving parts of a real message to files (names, clashes, the rename dialog's answers, local and
 // "remote" folders), saving messages as mbox files and deleting attachments. Dialog answers are
 // scripted; what lands on disk is read back, mbox files and changed messages also by Python.
+#include "testsupport/dkimjudge.h"
 #include "testsupport/testenvironment.h"
 
 #include "vistrel/support/util.h"
@@ -374,6 +375,59 @@ private Q_SLOTS:
             item.setPayload(message);
         }
         QCOMPARE(Util::generateMboxFileName(item), expected);
+    }
+
+    // A signed message, saved as an attached message or into an mbox file, keeps every byte the
+    // signature covers, a CR at the end of a line included: dkimpy verifies the file as mail
+    // programs read it (the mbox through Python's mailbox).
+    void signedMessagesKeepEveryByteOnDisk_data()
+    {
+        QTest::addColumn<bool>("asMbox");
+        QTest::addColumn<QByteArray>("original");
+        for (const ZuvoTest::SignedMessage &m : ZuvoTest::signedMessagesWithCarriageReturns()) {
+            QTest::addRow("attached message, %s", qPrintable(m.name)) << false << m.bytes;
+            QTest::addRow("mbox, %s", qPrintable(m.name)) << true << m.bytes;
+        }
+    }
+    void signedMessagesKeepEveryByteOnDisk()
+    {
+        ZUVO_REQUIRE_DKIMPY();
+        QFETCH(bool, asMbox);
+        QFETCH(QByteArray, original);
+        auto message = std::make_shared<ZuvoMime::Message>();
+        QByteArray onDisk;
+        if (asMbox) {
+            message->setContent(original);
+            message->parse();
+            Olvenda::Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+            item.setPayload(message);
+            const QString target = mDir->filePath(QStringLiteral("signed.mbox"));
+            Box::Testing::pushAnswer(answerWith(Box::Ok, target));
+            QVERIFY(Util::saveMessageInMbox({ item }, nullptr, false));
+            onDisk = QByteArray::fromBase64(
+                python(QStringLiteral("import base64, sys, mailbox\n"
+                                      "box = mailbox.mbox(sys.argv[1])\n"
+                                      "assert len(box) == 1\n"
+                                      "print(base64.b64encode(box.get_bytes(0)).decode())\n"),
+                    target));
+        } else {
+            message->setContent(
+                "From: Bob <bob@example.net>\r\nSubject: Fwd\r\nMIME-Version: 1.0\r\n"
+                "Content-Type: multipart/mixed; boundary=\"outer\"\r\n\r\n"
+                "--outer\r\nContent-Type: text/plain\r\n\r\nSee the message.\r\n"
+                "--outer\r\nContent-Type: message/rfc822\r\n"
+                "Content-Disposition: attachment; filename=\"signed.eml\"\r\n\r\n"
+                + original + "\r\n--outer--\r\n");
+            message->parse();
+            QCOMPARE(message->contents().size(), 2);
+            Box::Testing::pushAnswer(
+                answerWith(Box::Ok, mDir->filePath(QStringLiteral("signed.eml"))));
+            QList<QUrl> saved;
+            QVERIFY(Util::saveContentsToDisk(nullptr, { message->contents().at(1) }, saved));
+            onDisk = read(QStringLiteral("signed.eml"));
+            QCOMPARE(onDisk, original);
+        }
+        QCOMPARE(ZuvoTest::dkimpyVerdicts({ ZuvoTest::fileToWire(onDisk) }), QList<bool>({ true }));
     }
 
     void mboxReplaceAndAppend()

@@ -30,7 +30,8 @@ def lf(data):
 
 
 def dns(name, timeout=5):
-    selector = name.split(b".")[0]
+    # DNS names compare without case: s=S2048 finds the record of s2048.
+    selector = name.split(b".")[0].lower()
     return RECORDS.get(selector)
 
 
@@ -190,3 +191,17 @@ for header, body in ((b"simple", b"simple"), (b"relaxed", b"relaxed")):
     write_crlf(stem + "-last-line.eml", cr_last, (header, body))
     write_crlf(stem + "-soft-break.eml", cr_soft, (header, body))
 write_crlf("signed-cr-simple-simple-subject.eml", cr_subject, (b"simple", b"simple"))
+write_crlf("signed-cr-relaxed-relaxed-subject.eml", cr_subject, (b"relaxed", b"relaxed"))
+# A CR before the fold of a signed field, and one inside its line: relaxed unfolds the CRLF and
+# compresses blanks only, so the CR stays in the value.
+cr_fold = plain.replace(b"report,\r\n\tsecond", b"report,\r\r\n\tsecond", 1)
+cr_inner = plain.replace(b"Quarterly  report", b"Quarterly\rreport", 1)
+for header, body in ((b"simple", b"simple"), (b"relaxed", b"relaxed")):
+    write_crlf("signed-cr-%s-%s-folded-subject.eml" % (header.decode(), body.decode()), cr_fold, (header, body))
+write_crlf("signed-cr-relaxed-relaxed-inner-subject.eml", cr_inner, (b"relaxed", b"relaxed"))
+
+# The selector in other letter case than the key was stored under: a DNS label, compared without
+# case.
+write("signed-selector-case.eml", [sign_fields(plain, [(b"v", None), (b"a", None), (b"c", None), (b"d", None),
+                                                       (b"s", b"S2048"), (b"h", None), (b"bh", None), (b"b", None)])],
+      plain)
