@@ -128,6 +128,13 @@ StoreBackend::StoreBackend()
     mIndexRetry->setSingleShot(true);
     mIndexRetry->setInterval(std::chrono::seconds(30));
     connect(mIndexRetry, &QTimer::timeout, this, &StoreBackend::catchUpSearchIndex);
+    // A damaged index is built again once the search that found it has its answer.
+    mIndex->setDamagedHandler([this] {
+        if (!mIndexRebuildScheduled) {
+            mIndexRebuildScheduled = true;
+            QTimer::singleShot(0, this, &StoreBackend::rebuildSearchIndex);
+        }
+    });
     mIndex->setBehindChangedHandler([this](bool behind) {
         mIndexBehind = behind;
         if (behind) {
@@ -157,21 +164,23 @@ void StoreBackend::catchUpSearchIndex()
     if (!mIndex->isBehind()) {
         return;
     }
+    // An index to build anew is built beside the one on disk, which stays until the new one is
+    // written whole.
+    if (mIndex->rebuildPending()) {
+        if (mIndex->rebuild([this] { indexEveryMessage(); })) {
+            qCInfo(OLVENDA_LOG) << "The search index caught up";
+        } else {
+            mIndexRetry->start();
+        }
+        return;
+    }
     // What the index holds in memory after a failed write is not known; what reached the disk
     // is, and the store tells what it misses.
     if (!mIndex->reopen()) {
         mIndexRetry->start();
         return;
     }
-    if (mIndex->rebuildPending()) {
-        mIndex->clear();
-        for (const auto &entry : mItems) {
-            if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
-                mIndex->indexMessage(
-                    entry.first, entry.second.collection, storedPayload(entry.second));
-            }
-        }
-    } else {
+    {
         const QSet<Item::Id> pending = mIndex->pendingItems();
         for (const Item::Id id : pending) {
             const auto it = mItems.find(id);
@@ -301,12 +310,16 @@ StoreResult StoreBackend::open(const QString &path)
         }();
         Q_UNUSED(registered)
     }
-    // The index sits beside the database and can always be built again from it.
-    const QString indexPath = mDb->inMemory() ? QString() : path + QStringLiteral(".search");
-    if (!mIndex->open(indexPath)) {
+    // The index sits beside the database and can always be built again from it: one that
+    // cannot be opened (damaged) or misses messages is built anew, and kept as it was when the
+    // new one cannot be written.
+    // On read-only media the index cannot be written either: it is built in memory.
+    const QString indexPath
+        = mDb->inMemory() || mDb->isReadOnly() ? QString() : path + QStringLiteral(".search");
+    const bool indexOpened = mIndex->open(indexPath);
+    if (!indexOpened) {
         qCWarning(OLVENDA_LOG) << "Cannot open the search index" << indexPath << mIndex->lastError()
-                               << "- searching in memory";
-        mIndex->open(QString());
+                               << "- building it again from the store";
     }
     qint64 messages = 0;
     for (const auto &entry : mItems) {
@@ -314,17 +327,36 @@ StoreResult StoreBackend::open(const QString &path)
             ++messages;
         }
     }
-    if (mIndex->documentCount() != messages) {
-        mIndex->clear();
-        for (const auto &entry : mItems) {
-            if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
-                mIndex->indexMessage(
-                    entry.first, entry.second.collection, storedPayload(entry.second));
-            }
-        }
-        mIndex->commit();
+    if (!indexOpened || mIndex->documentCount() != messages) {
+        (void)mIndex->rebuild([this] { indexEveryMessage(); });
     }
     return mOpenResult;
+}
+
+void StoreBackend::indexEveryMessage()
+{
+    // In batches, whose messages are read side by side.
+    constexpr qsizetype Batch = 256;
+    QList<SearchIndex::MessageToIndex> batch;
+    for (const auto &entry : mItems) {
+        if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
+            batch.append({ entry.first, entry.second.collection, storedPayload(entry.second) });
+            if (batch.size() == Batch) {
+                mIndex->indexMessages(std::exchange(batch, {}));
+            }
+        }
+    }
+    mIndex->indexMessages(batch);
+}
+
+void StoreBackend::rebuildSearchIndex()
+{
+    mIndexRebuildScheduled = false;
+    if (!mIndex->isDamaged()) {
+        return;
+    }
+    qCWarning(OLVENDA_LOG) << "The search index is damaged; building it again from the store";
+    (void)mIndex->rebuild([this] { indexEveryMessage(); });
 }
 
 StoreResult StoreBackend::write(

@@ -374,6 +374,8 @@ private:
         bool removesRows, std::function<void(const StoreResult &)> apply,
         std::function<void(const StoreResult &)> done);
     void catchUpAfterWrite();
+    void indexEveryMessage();
+    void rebuildSearchIndex();
     void ensureOpen() const;
 
     std::map<Collection::Id, CollectionRecord> mCollections;
@@ -402,6 +404,7 @@ private:
     bool mOpenTried = false;
     QTimer *mIndexRetry = nullptr;
     bool mCatchUpScheduled = false;
+    bool mIndexRebuildScheduled = false;
     // As the index last told, without waiting for its writes in flight.
     bool mIndexBehind = false;
 };

@@ -188,6 +188,8 @@ StoreResult StoreDatabase::error(const QString &what) const
         text = zuvoi18n("There is no room left for the store \"%1\" (the disk is full)", mPath);
         break;
     case Corrupt:
+        text = zuvoi18n("The store \"%1\" is damaged", mPath);
+        break;
     case NotADatabase:
         text = zuvoi18n("The file \"%1\" is damaged or is not a mail store", mPath);
         break;
@@ -285,7 +287,13 @@ StoreResult StoreDatabase::open(const QString &path)
             && query.next()) {
             format = query.value(0).toString();
         }
-        if (format != QLatin1String(FormatName)) {
+        const int readCode = query.lastError().nativeErrorCode().toInt() & 0xff;
+        if (readCode == Corrupt || readCode == IoError) {
+            // A damaged store is not a file of another kind: the text says which it is.
+            mLastError = query.lastError().databaseText();
+            mLastCode = readCode;
+            result = error(openFailed);
+        } else if (format != QLatin1String(FormatName)) {
             result = StoreResult { StoreError::StoreFailed,
                 zuvoi18n("The file \"%1\" is not a mail store; it was left as it is", path) };
         } else if (version > SchemaVersion) {
@@ -455,6 +463,10 @@ StoreResult StoreDatabase::load(Contents *out)
         mLastCode = query.lastError().nativeErrorCode().toInt();
         return error(failed);
     };
+    // A row that cannot be read (a damaged page) ends the rows as the last one does: only the
+    // query's error tells them apart. A store read in part would show less mail with no word,
+    // and the index would be built again from the part.
+    auto readFailed = [&] { return query.lastError().type() != QSqlError::NoError; };
     if (!query.exec(QStringLiteral("SELECT id, parent, name, remote_id, resource, is_virtual, "
                                    "rights, content_types, cache_policy, attributes FROM "
                                    "collections"))) {
@@ -473,6 +485,9 @@ StoreResult StoreDatabase::load(Contents *out)
         r.cachePolicy = unpackCachePolicy(query.value(8).toByteArray());
         r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(9).toByteArray());
         out->collections[r.id] = r;
+    }
+    if (readFailed()) {
+        return fail();
     }
     if (!query.exec(QStringLiteral("SELECT id, collection, remote_id, mime_type, revision, flags, "
                                    "tags, size, payload_format, attributes FROM items"))) {
@@ -509,6 +524,9 @@ StoreResult StoreDatabase::load(Contents *out)
         r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(9).toByteArray());
         out->items.emplace(r.id, std::move(r));
     }
+    if (readFailed()) {
+        return fail();
+    }
     if (!query.exec(QStringLiteral("SELECT id, name, gid, remote_id, attributes FROM tags"))) {
         return fail();
     }
@@ -521,11 +539,17 @@ StoreResult StoreDatabase::load(Contents *out)
         r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(4).toByteArray());
         out->tags[r.id] = r;
     }
+    if (readFailed()) {
+        return fail();
+    }
     if (!query.exec(QStringLiteral("SELECT type, collection FROM special"))) {
         return fail();
     }
     while (query.next()) {
         out->special.insert(query.value(0).toInt(), query.value(1).toLongLong());
+    }
+    if (readFailed()) {
+        return fail();
     }
     if (!query.exec(QStringLiteral("SELECT key, value FROM meta"))) {
         return fail();
@@ -539,6 +563,9 @@ StoreResult StoreDatabase::load(Contents *out)
         } else if (key == QLatin1String("next_tag")) {
             out->nextTagId = query.value(1).toLongLong();
         }
+    }
+    if (readFailed()) {
+        return fail();
     }
     return {};
 }
