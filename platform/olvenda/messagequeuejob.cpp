@@ -10,7 +10,14 @@
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
 
+#include <QStandardPaths>
+
 using namespace Olvenda;
+
+bool QueueRecord::isRecording()
+{
+    return QStandardPaths::isTestModeEnabled();
+}
 
 QList<QueueRecord> &QueueRecord::all()
 {
@@ -135,6 +142,9 @@ void MessageQueueJob::doStart()
     for (const SentActionAttribute::Action &action : d->sentActions.actions()) {
         record.sentActions.append({ int(action.type()), action.value() });
     }
-    QueueRecord::all().append(record);
+    // Kept for the testing store only: a client that sends for hours must not hold each message.
+    if (QueueRecord::isRecording()) {
+        QueueRecord::all().append(record);
+    }
     MailDispatcher::self()->messageQueued(d->item.id(), d->dispatchMode);
 }
