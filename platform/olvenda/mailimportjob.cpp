@@ -385,7 +385,9 @@ public:
     void failStopped(int code, const QString &reason);
     Collection folderFor(const QStringList &path);
     Collection childFolder(const Collection &parent, const QString &name, bool *made);
-    Collection existingChild(const Collection &parent, const QString &name) const;
+    // Invalid when there is none, or when the folders cannot be read (then `*result` says why).
+    Collection existingChild(
+        const Collection &parent, const QString &name, StoreResult *result) const;
     void fail(int code, const QString &text)
     {
         q->setError(code);
@@ -439,10 +441,11 @@ Collection MailImportJobPrivate::folderFor(const QStringList &path)
     return folder;
 }
 
-Collection MailImportJobPrivate::existingChild(const Collection &parent, const QString &name) const
+Collection MailImportJobPrivate::existingChild(
+    const Collection &parent, const QString &name, StoreResult *result) const
 {
     Collection::List children;
-    StoreBackend::self()->fetchCollections(
+    *result = StoreBackend::self()->fetchCollections(
         { parent }, StoreBackend::FirstLevel, CollectionFetchScope(), &children);
     for (const Collection &child : std::as_const(children)) {
         if (child.name() == name) {
@@ -457,8 +460,14 @@ Collection MailImportJobPrivate::childFolder(
 {
     *made = false;
     // A folder of that name that is there already takes the messages.
-    if (const Collection existing = existingChild(parent, name); existing.isValid()) {
+    StoreResult read;
+    if (const Collection existing = existingChild(parent, name, &read); existing.isValid()) {
         return existing;
+    }
+    // A folder that cannot be looked for is not made again beside the one there may be.
+    if (!read.ok()) {
+        fail(read.error, read.text);
+        return Collection();
     }
     Collection folder;
     folder.setName(name);
@@ -678,8 +687,14 @@ void MailImportJob::doStart()
     }
     // The source is read and checked off the GUI thread, with the note of how far an earlier
     // import into the folder the messages go to got, when that folder is there already.
-    const Collection folder
-        = d->targetName.isEmpty() ? d->target : d->existingChild(Collection::root(), d->targetName);
+    StoreResult read;
+    const Collection folder = d->targetName.isEmpty()
+        ? d->target
+        : d->existingChild(Collection::root(), d->targetName, &read);
+    if (!read.ok()) {
+        d->fail(read.error, read.text);
+        return;
+    }
     const QByteArray note
         = folder.isValid() ? store->note(d->progressKey(folder.id())) : QByteArray();
     d->noteFolder = folder.id();

@@ -220,8 +220,9 @@ SearchIndex *StoreBackend::searchIndex() const
 
 void StoreBackend::ensureOpen() const
 {
+    // What the open gives is kept (mOpenResult), and ready() hands it to every job.
     if (!mOpenTried) {
-        const_cast<StoreBackend *>(this)->open(defaultPath());
+        (void)const_cast<StoreBackend *>(this)->open(defaultPath());
     }
 }
 
@@ -448,7 +449,8 @@ void StoreBackend::reset()
     mWriter->stop();
     mJobPlans.clear();
     mPending.clear();
-    open(StoreDatabase::memoryPath());
+    // A failure is logged by open() and kept for ready(), which every job asks.
+    (void)open(StoreDatabase::memoryPath());
 }
 
 const CollectionRecord *StoreBackend::collectionRecord(Collection::Id id) const

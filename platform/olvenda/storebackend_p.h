@@ -192,8 +192,9 @@ struct Notification
     quint64 hold = 0;
 };
 
-// What went wrong, with the error code of Olvenda::Job and a text for the user.
-struct StoreResult
+// What went wrong, with the error code of Olvenda::Job and a text for the user. A result that
+// is let go is a failure nobody hears of: the compiler asks for each one to be looked at.
+struct [[nodiscard]] StoreResult
 {
     int error = 0;
     QString text;
