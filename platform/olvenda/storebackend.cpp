@@ -799,6 +799,19 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     return result;
 }
 
+QMap<QString, QByteArray> StoreBackend::notes(const QString &prefix) const
+{
+    ensureOpen();
+    return mDb->isOpen() ? mDb->notes(prefix) : QMap<QString, QByteArray>();
+}
+
+Collection::Id StoreBackend::collectionOf(Item::Id id) const
+{
+    ensureOpen();
+    const auto it = mItems.find(id);
+    return it == mItems.end() || mRemoving.contains(id) ? -1 : it->second.collection;
+}
+
 QByteArray StoreBackend::note(const QString &key) const
 {
     ensureOpen();
@@ -850,7 +863,23 @@ std::function<bool(StoreDatabase &)> inserting(
                 return false;
             }
         }
-        return db.setCounter("next_item", nextId) && (!note || db.setNote(note->key, note->value));
+        if (!db.setCounter("next_item", nextId)) {
+            return false;
+        }
+        if (!note) {
+            return true;
+        }
+        if (!note->clearPrefix.isEmpty() && !db.removeNotes(note->clearPrefix)) {
+            return false;
+        }
+        QByteArray value = note->value;
+        if (note->withFirstId && !value.isEmpty() && !records->empty()) {
+            const quint64 first = quint64(records->front().id);
+            for (int shift = 0; shift < 64; shift += 8) {
+                value.prepend(char((first >> shift) & 0xff));
+            }
+        }
+        return note->key.isEmpty() || db.setNote(note->key, value);
     };
 }
 }

@@ -206,6 +206,11 @@ struct StoreNote
 {
     QString key;
     QByteArray value;
+    // Every note whose key begins with this is removed first (none when empty).
+    QString clearPrefix;
+    // The value written is the id of the first item stored with it (8 bytes, big-endian), then
+    // `value`: the items of one call have ids that follow each other.
+    bool withFirstId = false;
 };
 
 struct JobPlan
@@ -262,6 +267,10 @@ public:
     static StoreResult describeItem(const Item &item, ItemRecord *record);
     // A note written with items; empty when there is none.
     QByteArray note(const QString &key) const;
+    // The notes whose keys begin with `prefix`, by key.
+    QMap<QString, QByteArray> notes(const QString &prefix) const;
+    // The folder of a stored item; -1 when there is no such item.
+    Collection::Id collectionOf(Item::Id id) const;
     // What tells this store from another one whose ids are the same (ids start at 1 in every
     // new store): made once and kept in the database. Empty for a store on read-only media that
     // never had one.

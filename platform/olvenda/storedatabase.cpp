@@ -847,6 +847,36 @@ QByteArray StoreDatabase::note(const QString &key) const
     return q.value(0).toByteArray();
 }
 
+QMap<QString, QByteArray> StoreDatabase::notes(const QString &prefix) const
+{
+    QMap<QString, QByteArray> out;
+    QSqlQuery q(mDb);
+    q.setForwardOnly(true);
+    // instr() compares characters, whatever the prefix holds (LIKE would read '%' and '_').
+    q.prepare(QStringLiteral("SELECT key, value FROM meta WHERE instr(key, ?) = 1"));
+    q.addBindValue(noteKey(prefix));
+    if (q.exec()) {
+        const qsizetype skip = noteKey(QString()).size();
+        while (q.next()) {
+            out.insert(q.value(0).toString().mid(skip), q.value(1).toByteArray());
+        }
+    }
+    if (q.lastError().type() != QSqlError::NoError) {
+        mLastError = q.lastError().databaseText();
+        mLastCode = q.lastError().nativeErrorCode().toInt();
+        qCWarning(OLVENDA_LOG) << "Cannot read the notes of the store:" << mLastError;
+    }
+    return out;
+}
+
+bool StoreDatabase::removeNotes(const QString &prefix)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("DELETE FROM meta WHERE instr(key, ?) = 1"));
+    q.addBindValue(noteKey(prefix));
+    return run(q, &mLastError, &mLastCode);
+}
+
 bool StoreDatabase::clear()
 {
     return exec(QStringLiteral("DELETE FROM collections"))

@@ -462,42 +462,73 @@ private Q_SLOTS:
     }
 
     // The program killed in the middle of an import (SIGKILL, in a child process that imports as
-    // the host does), then the import started again: each message is in the store once.
+    // the host does), then the import started again, after the source changed or not: each
+    // message is in the store once, those of the source as it is now and those stored before.
     void aRetryAfterAKilledImportStoresEachMessageOnce_data()
     {
         QTest::addColumn<bool>("maildir");
         QTest::addColumn<int>("killAfter"); // batches of 20 stored
-        QTest::newRow("mbox") << false << 3;
-        QTest::newRow("Maildir, in its first folder") << true << 3;
-        QTest::newRow("Maildir, in its sub-folder") << true << 60;
+        // What happens to the source before the retry: a stored message taken out, a new one
+        // put first.
+        QTest::addColumn<bool>("takeOut");
+        QTest::addColumn<bool>("putFirst");
+        QTest::newRow("mbox") << false << 3 << false << false;
+        QTest::newRow("Maildir, in its first folder") << true << 3 << false << false;
+        QTest::newRow("Maildir, in its sub-folder") << true << 60 << false << false;
+        QTest::newRow("mbox, a stored message taken out") << false << 3 << true << false;
+        QTest::newRow("mbox, a new message put first") << false << 3 << false << true;
+        QTest::newRow("Maildir, a message filed first") << true << 3 << false << true;
+        QTest::newRow("Maildir, a stored message taken out and a new one filed")
+            << true << 3 << true << true;
     }
 
     void aRetryAfterAKilledImportStoresEachMessageOnce()
     {
         QFETCH(bool, maildir);
         QFETCH(int, killAfter);
+        QFETCH(bool, takeOut);
+        QFETCH(bool, putFirst);
         const int total = 2000;
-        const QString name = QStringLiteral("killed-%1").arg(killAfter);
+        const QString name = QStringLiteral("killed-%1-%2")
+                                 .arg(killAfter)
+                                 .arg(QTest::currentDataTag())
+                                 .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                 .remove(QLatin1Char(','));
         const QString store = mDir.filePath(name + QStringLiteral(".sqlite"));
         const QString source = mDir.filePath(
             maildir ? name + QStringLiteral("-Maildir") : name + QStringLiteral(".mbox"));
-        QByteArray mbox;
+        const auto messageOf = [](const QByteArray &n) {
+            return "From: Sender <sender@example.org>\nSubject: message " + n + "\nMessage-ID: <"
+                + n + "@killed.example.org>\n\n" + QByteArray(200, char('a' + uchar(n.back()) % 26))
+                + "\n";
+        };
+        QList<QByteArray> names;
         for (int i = 0; i < total; ++i) {
-            const QByteArray message = "From: Sender <sender@example.org>\nSubject: message "
-                + QByteArray::number(i) + "\nMessage-ID: <" + QByteArray::number(i)
-                + "@killed.example.org>\n\n" + QByteArray(200, char('a' + i % 26)) + "\n";
+            names.append(QByteArray::number(i));
+        }
+        // The source as `names` has it; the Maildir puts the second half into a sub-folder.
+        const auto writeSource = [&] {
             if (maildir) {
-                const QString folder = i < total / 2 ? QString() : QStringLiteral("/Work");
-                QVERIFY(writeFile(source + folder
-                        + QStringLiteral("/cur/%1.%2.host:2,S").arg(1700000000 + i).arg(i),
-                    message));
-            } else {
-                mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\n" + message + "\n";
+                QDir(source).removeRecursively();
+                for (qsizetype i = 0; i < names.size(); ++i) {
+                    const QString folder = i < total / 2 ? QString() : QStringLiteral("/Work");
+                    if (!writeFile(source + folder
+                                + QStringLiteral("/cur/%1.%2.host:2,S")
+                                      .arg(1700000000 + i)
+                                      .arg(QString::fromLatin1(names.at(i))),
+                            messageOf(names.at(i)))) {
+                        return false;
+                    }
+                }
+                return true;
             }
-        }
-        if (!maildir) {
-            QVERIFY(writeFile(source, mbox));
-        }
+            QByteArray mbox;
+            for (const QByteArray &n : std::as_const(names)) {
+                mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\n" + messageOf(n) + "\n";
+            }
+            return writeFile(source, mbox);
+        };
+        QVERIFY(writeSource());
 
         QProcess importer;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -532,17 +563,35 @@ private Q_SLOTS:
             }
             return ids;
         };
-        const qsizetype kept = storedIds().size();
+        const QStringList before = storedIds();
+        const qsizetype kept = before.size();
         QVERIFY2(kept >= killAfter * 20 && kept < total, qPrintable(QString::number(kept)));
+
+        // Message 10 is one of those stored.
+        if (takeOut) {
+            names.removeAll("10");
+        }
+        if (putFirst) {
+            names.prepend("new");
+        }
+        if (takeOut || putFirst) {
+            QVERIFY(writeSource());
+        }
+        QSet<QString> inSource;
+        for (const QByteArray &n : std::as_const(names)) {
+            inSource.insert(QStringLiteral("<%1@killed.example.org>").arg(QString::fromLatin1(n)));
+        }
+        const QSet<QString> storedBefore(before.cbegin(), before.cend());
 
         MailImportJob *job = importMail(source);
         job->setBatchSize(20);
         QVERIFY2(job->exec(), qPrintable(job->errorText()));
-        QCOMPARE(job->resumedCount(), kept);
-        QCOMPARE(job->importedCount(), total);
+        QCOMPARE(job->resumedCount(), QSet<QString>(storedBefore).intersect(inSource).size());
+        QCOMPARE(job->importedCount(), names.size());
         const QStringList ids = storedIds();
-        QCOMPARE(ids.size(), total);
-        QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), total);
+        const QSet<QString> expected = QSet<QString>(storedBefore).unite(inSource);
+        QCOMPARE(ids.size(), expected.size());
+        QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()), expected);
     }
 
 private:
