@@ -389,9 +389,11 @@ struct Batch
     QByteArray digests;
     // The first message that could not be read, counted from the batch's start; -1 when none.
     qsizetype unreadable = -1;
+    // The messages too big for the store, counted from the batch's start: read, not stored.
+    QList<qsizetype> tooBig;
 };
 
-Batch prepareBatch(const QList<Source> &sources)
+Batch prepareBatch(QList<Source> sources, qint64 rowSize)
 {
     Batch batch;
     QList<QByteArray> bytes(sources.size());
@@ -400,6 +402,14 @@ Batch prepareBatch(const QList<Source> &sources)
         if (!readSource(sources.at(i), &mbox, &bytes[i])) {
             batch.unreadable = i;
             return batch;
+        }
+    }
+    // What does not fit in a row of the store is let go before it is parsed.
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+        if (!StoreBackend::fitsInRow(bytes.at(i), rowSize)) {
+            batch.tooBig.prepend(i);
+            bytes.removeAt(i);
+            sources.removeAt(i);
         }
     }
     batch.records.resize(size_t(sources.size()));
@@ -437,7 +447,14 @@ public:
     void scanned(Scan scan);
     void importBatch();
     void prepared(const Collection &folder, qsizetype end, Batch batch);
-    void stored(const StoreResult &result, qsizetype end);
+    void stored(const StoreResult &result, qsizetype end, qsizetype count);
+    // A message the store cannot hold is left out, and named when the import ends.
+    bool tooBigToRead(const Source &source) const
+    {
+        return source.size + StoreBackend::OtherColumnsSize > rowSize;
+    }
+    void leaveOut(const Source &source);
+    void finished();
     QString progressKey(Collection::Id folder) const;
     StoreNote progressNote(const Collection &folder, qsizetype end, const Batch &batch) const;
     void forgetProgress();
@@ -474,6 +491,8 @@ public:
     QString targetName;
     // The folder whose note of an earlier import the check was given.
     Collection::Id noteFolder = -1;
+    qint64 rowSize = 0;
+    QStringList leftOut;
     // Tells this attempt's notes from those of an earlier one.
     QString attempt = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
@@ -588,10 +607,11 @@ void MailImportJobPrivate::forgetProgress()
             }
             if (!result.ok()) {
                 fail(result.error, result.text);
-            } else {
-                Q_EMIT q->percentChanged(q, 100);
+                q->emitResult();
+                return;
             }
-            q->emitResult();
+            Q_EMIT q->percentChanged(q, 100);
+            finished();
         });
     if (!queued.ok()) {
         fail(queued.error, queued.text);
@@ -656,8 +676,44 @@ void MailImportJobPrivate::scanned(Scan scan)
     importBatch();
 }
 
+void MailImportJobPrivate::leaveOut(const Source &source)
+{
+    const QString where = source.fromMaildir
+        ? zuvoi18n("the message \"%1\" (%2 bytes)", positionOf(path, source), source.size)
+        : zuvoi18n("the message at byte %1 (%2 bytes)", positionOf(path, source), source.size);
+    qCWarning(OLVENDA_LOG) << "Not imported from" << path << "- too big for the store:" << where;
+    leftOut.append(where);
+}
+
+void MailImportJobPrivate::finished()
+{
+    if (!leftOut.isEmpty()) {
+        // The others are stored; these would not be on any retry.
+        constexpr qsizetype Named = 5;
+        QString which = leftOut.mid(0, Named).join(QStringLiteral(", "));
+        if (leftOut.size() > Named) {
+            which = zuvoi18n("%1 and %2 more", which, leftOut.size() - Named);
+        }
+        fail(StoreError::StoreFailed,
+            zuvoi18n("%1 of \"%2\" cannot be held by the store (up to %3 bytes for a message "
+                     "and its header) and %4 not imported; the other %5 messages are stored",
+                which, path, rowSize - StoreBackend::OtherColumnsSize,
+                leftOut.size() == 1 ? zuvoi18n("was") : zuvoi18n("were"), imported));
+    }
+    q->emitResult();
+}
+
 void MailImportJobPrivate::importBatch()
 {
+    while (next < sources.size() && tooBigToRead(sources.at(next))) {
+        leaveOut(sources.at(next));
+        ++next;
+    }
+    if (next >= sources.size()) {
+        // What is stored is whole: the notes go.
+        forgetProgress();
+        return;
+    }
     // One batch goes into one folder, so it is one transaction of one write.
     const QStringList folderPath = sources.value(next).folder;
     const Collection folder = folderFor(folderPath);
@@ -668,11 +724,12 @@ void MailImportJobPrivate::importBatch()
     qsizetype end = next;
     qint64 bytes = 0;
     while (end < sources.size() && end - next < batchSize && sources.at(end).folder == folderPath
-        && (end == next || bytes + sources.at(end).size <= MaxBatchBytes)) {
+        && (end == next || bytes + sources.at(end).size <= MaxBatchBytes)
+        && !tooBigToRead(sources.at(end))) {
         bytes += sources.at(end).size;
         ++end;
     }
-    QtConcurrent::run(prepareBatch, sources.mid(next, end - next))
+    QtConcurrent::run(prepareBatch, sources.mid(next, end - next), rowSize)
         .then(q, [this, folder = folder.id(), end](QFuture<Batch> batch) {
             prepared(Collection(folder), end, batch.takeResult());
         });
@@ -690,12 +747,16 @@ void MailImportJobPrivate::prepared(const Collection &folder, qsizetype end, Bat
                                : zuvoi18n("Cannot read the mbox file \"%1\"", source.file));
         return;
     }
+    for (const qsizetype i : std::as_const(batch.tooBig)) {
+        leaveOut(sources.at(next + i));
+    }
     const StoreNote note = progressNote(folder, end, batch);
+    const qsizetype count = qsizetype(batch.records.size());
     const StoreResult queued = StoreBackend::self()->createItemsLater(std::move(batch.records),
         std::move(batch.documents), folder, note,
-        [this, job = QPointer<MailImportJob>(q), end](const StoreResult &result) {
+        [this, job = QPointer<MailImportJob>(q), end, count](const StoreResult &result) {
             if (job && !killed) {
-                stored(result, end);
+                stored(result, end, count);
             }
         });
     if (!queued.ok()) {
@@ -703,19 +764,19 @@ void MailImportJobPrivate::prepared(const Collection &folder, qsizetype end, Bat
     }
 }
 
-void MailImportJobPrivate::stored(const StoreResult &result, qsizetype end)
+void MailImportJobPrivate::stored(const StoreResult &result, qsizetype end, qsizetype count)
 {
     if (!result.ok()) {
         failStopped(result.error, result.text);
         return;
     }
-    imported += end - next;
+    imported += count;
     next = end;
     Q_EMIT q->progress(q, imported, sources.size());
     Q_EMIT q->percentChanged(
-        q, sources.isEmpty() ? 100 : (unsigned long)(imported * 100 / sources.size()));
+        q, sources.isEmpty() ? 100 : (unsigned long)(next * 100 / sources.size()));
     if (next >= sources.size()) {
-        q->emitResult();
+        finished();
         return;
     }
     importBatch();
@@ -809,6 +870,7 @@ void MailImportJob::doStart()
         }
     }
     d->noteFolder = folder.id();
+    d->rowSize = store->maxRowSize();
     holdResult();
     QtConcurrent::run(scanSource, d->path, d->format, note, std::move(held))
         .then(this, [this](QFuture<Scan> scan) { d->scanned(scan.takeResult()); });

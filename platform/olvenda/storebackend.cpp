@@ -14,6 +14,7 @@
 #include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -268,6 +269,7 @@ void StoreBackend::clearMemory()
 StoreResult StoreBackend::open(const QString &path)
 {
     mOpenTried = true;
+    mMaxRowSize = 0;
     mWriter->stop();
     mDb->close();
     clearMemory();
@@ -1666,6 +1668,38 @@ Collection::Id StoreBackend::specialCollection(int type) const
 {
     ensureOpen();
     return mSpecial.value(type, -1);
+}
+
+qint64 StoreBackend::maxRowSize() const
+{
+    if (!ready().ok()) {
+        return 0;
+    }
+    return mMaxRowSize > 0 ? mMaxRowSize : mDb->maxRowSize();
+}
+
+bool StoreBackend::fitsInRow(const QByteArray &message, qint64 rowSize)
+{
+    const qsizetype head = ZuvoMime::headEnd(message);
+    return qint64(message.size()) + qint64(head < 0 ? message.size() : head) + OtherColumnsSize
+        <= rowSize;
+}
+
+bool StoreBackend::setMaxRowSize(qint64 bytes)
+{
+    if (!ready().ok()) {
+        return false;
+    }
+    const bool set
+        = mWriter
+              ->run({ .what = QString(),
+                  .statements = [bytes](StoreDatabase &db) { return db.setMaxRowSize(bytes); },
+                  .setting = true })
+              .ok();
+    if (set) {
+        mMaxRowSize = bytes;
+    }
+    return set;
 }
 
 bool StoreBackend::setMaxPageCount(int pages)

@@ -319,6 +319,13 @@ public:
 
     // Caps the database at that many pages, so that tests meet a full disk.
     bool setMaxPageCount(int pages);
+    // The largest row the database writes, in bytes; 0 when the store is not open. A message's
+    // row holds its bytes, its header again and the item's other columns (fitsInRow()).
+    qint64 maxRowSize() const;
+    static bool fitsInRow(const QByteArray &message, qint64 rowSize);
+    static constexpr qint64 OtherColumnsSize = 64 * 1024;
+    // Lowers the database's largest value, so that tests meet it with a small message.
+    bool setMaxRowSize(qint64 bytes);
 
     void addJobPlan(const JobPlan &plan);
     // The first plan for the class (or for any class), removed from the list.
@@ -415,6 +422,8 @@ private:
     QTimer *mIndexRetry = nullptr;
     bool mCatchUpScheduled = false;
     bool mIndexRebuildScheduled = false;
+    // As lowered by setMaxRowSize(); 0 for the database's own.
+    qint64 mMaxRowSize = 0;
     // As the index last told, without waiting for its writes in flight.
     bool mIndexBehind = false;
 };

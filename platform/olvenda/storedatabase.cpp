@@ -11,12 +11,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
 
 #include <atomic>
+
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -926,6 +929,34 @@ QByteArray StoreDatabase::payload(Item::Id id) const
         return {};
     }
     return q.value(0).toByteArray();
+}
+
+namespace
+{
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+}
+
+qint64 StoreDatabase::maxRowSize() const
+{
+    sqlite3 *handle = handleOf(mDb);
+    return handle ? sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1) : 0;
+}
+
+bool StoreDatabase::setMaxRowSize(qint64 bytes)
+{
+    sqlite3 *handle = handleOf(mDb);
+    if (!handle || bytes <= 0 || bytes > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, int(bytes));
+    return true;
 }
 
 bool StoreDatabase::setMaxPageCount(int pages)

@@ -108,6 +108,10 @@ public:
 
     // Caps the file size in pages, so that tests can meet a full disk without filling one.
     bool setMaxPageCount(int pages);
+    // The largest row the store writes, in bytes (SQLite's length limit, 1,000,000,000 unless
+    // lowered); and its lowering, so that tests meet it without a message of a gigabyte.
+    qint64 maxRowSize() const;
+    bool setMaxRowSize(qint64 bytes);
 
 private:
     static bool onReadOnlyMedia(const QString &path);

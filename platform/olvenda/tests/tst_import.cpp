@@ -3,8 +3,10 @@
 #include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
+#include "olvenda/itemcreatejob.h"
 #include "olvenda/mailimportjob.h"
 #include "olvenda/messageflags.h"
+#include "olvenda/storebackend_p.h"
 #include "olvenda/testing/store.h"
 
 #include "zuvomime/message.h"
@@ -53,6 +55,16 @@ QStringList pythonMessageIds(const QString &path)
             + QString::fromUtf8(python.readAllStandardError()) };
     }
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+Item messageItem(const QByteArray &bytes)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(bytes);
+    message->parse();
+    Item item(QStringLiteral("message/rfc822"));
+    item.setPayload<MessagePtr>(message);
+    return item;
 }
 
 QString subject(const Item &item)
@@ -340,6 +352,79 @@ private Q_SLOTS:
         QCOMPARE(progress.at(0).at(1).toLongLong(), 1);
         QCOMPARE(progress.at(1).at(1).toLongLong(), 3);
         QCOMPARE(Testing::Store::items(mTarget).size(), 3);
+    }
+
+    // A message the store cannot hold, between two it can: it is left out and named with its
+    // place and size, the others are stored. Too big to be read at all, or found too big once
+    // read (a message that is all header is kept twice in its row). The store's limit is
+    // lowered so that a small message meets it.
+    void aMessageTooBigForTheStoreIsLeftOutAndTheOthersStored_data()
+    {
+        QTest::addColumn<bool>("maildir");
+        QTest::addColumn<bool>("allHead");
+        QTest::newRow("mbox, too big to read") << false << false;
+        QTest::newRow("mbox, too big once read") << false << true;
+        QTest::newRow("Maildir, too big to read") << true << false;
+        QTest::newRow("Maildir, too big once read") << true << true;
+    }
+
+    void aMessageTooBigForTheStoreIsLeftOutAndTheOthersStored()
+    {
+        QFETCH(bool, maildir);
+        QFETCH(bool, allHead);
+        const qint64 row = 256 * 1024;
+        QVERIFY(StoreBackend::self()->setMaxRowSize(row));
+        const QByteArray small = "Subject: small\n\nA message the store takes.\n";
+        QByteArray big = "Subject: big\n";
+        if (allHead) {
+            // Fits in a row once, not twice.
+            big += QByteArray("X-Filler: ") + QByteArray(130 * 1024, 'h') + '\n';
+        } else {
+            big += '\n' + (QByteArray(76, 'b') + '\n').repeated(4000);
+        }
+        // The store itself refuses it.
+        auto *create = new ItemCreateJob(messageItem(big), mTarget);
+        QVERIFY(!create->exec());
+
+        const QByteArray after = QByteArray(small).replace("small", "after");
+        const QList<QByteArray> messages = { small, big, after };
+        const QString source = mDir.filePath(
+            QStringLiteral("too-big-%1-%2").arg(maildir).arg(allHead) + (maildir ? "" : ".mbox"));
+        QString position;
+        if (maildir) {
+            for (int i = 0; i < messages.size(); ++i) {
+                const QString file = QStringLiteral("cur/%1.host:2,S").arg(1700000000 + i);
+                QVERIFY(writeFile(source + QLatin1Char('/') + file, messages.at(i)));
+                if (i == 1) {
+                    position = QStringLiteral("\"%1\"").arg(file);
+                }
+            }
+        } else {
+            QByteArray mbox;
+            for (int i = 0; i < messages.size(); ++i) {
+                if (i == 1) {
+                    position = QStringLiteral("byte %1").arg(mbox.size());
+                }
+                mbox
+                    += "From sender@example.org Mon Dec 28 10:00:00 2026\n" + messages.at(i) + '\n';
+            }
+            QVERIFY(writeFile(source, mbox));
+        }
+
+        auto *job = new MailImportJob(source, mTarget);
+        QVERIFY(!job->exec());
+        const QString text = job->errorText();
+        QVERIFY2(text.contains(position), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("(%1 bytes)").arg(big.size())), qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("the other 2 messages are stored")), qPrintable(text));
+        QCOMPARE(job->importedCount(), 2);
+        QStringList subjects;
+        for (const Item &item : Testing::Store::items(mTarget)) {
+            subjects.append(subject(item));
+        }
+        subjects.sort();
+        QCOMPARE(subjects, QStringList({ QStringLiteral("after"), QStringLiteral("small") }));
     }
 
     void theHostImportsIntoANewFolder()
