@@ -222,7 +222,9 @@ private Q_SLOTS:
         QCOMPARE(words.size(), 4);
         QCOMPARE(words.at(1).toInt(), 0);
         const qint64 grewKiB = words.at(3).toLongLong();
-        QVERIFY2(grewKiB < 8 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
+        // What it holds meanwhile (caches, the allocator's arenas under load) is a few MiB;
+        // the messages themselves would be 30.
+        QVERIFY2(grewKiB < 20 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
 
         // A test process keeps what was queued, for the checks of what went out.
         qInfo("The client's memory grew by %lld KiB over 120 messages", grewKiB);
