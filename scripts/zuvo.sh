@@ -16,7 +16,7 @@ packages=(
     qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin libqt6opengl6-dev
     libgpgmepp-dev libgpgme-dev gnupg gpgsm libssl-dev libzip-dev
     publicsuffix python3-dkim python3-django python3-vobject dbus xvfb xauth fonts-dejavu-core
-    libcompfaceg1-dev compface libxapian-dev libqt6sql6-sqlite libhunspell-dev hunspell-en-us
+    libcompfaceg1-dev compface libxapian-dev libsqlite3-dev libqt6sql6-sqlite libhunspell-dev hunspell-en-us
     libical-dev slapd ldap-utils libldap-dev qt6-speech-dev poppler-utils libgmime-3.0-dev
     dnsmasq-base clang-14 libclang-rt-14-dev openssl python3 libcurl4-openssl-dev python3-aiosmtpd
     adwaita-icon-theme clang-format-14 neomutt

@@ -44,6 +44,13 @@ bool ResultIterator::next()
     return true;
 }
 
+ResultIterator ResultIterator::failed(const QString &errorText)
+{
+    ResultIterator it;
+    it.mErrorText = errorText;
+    return it;
+}
+
 qint64 ResultIterator::id() const
 {
     return mPosition >= 0 && mPosition < mIds.size() ? mIds.at(mPosition) : -1;
@@ -205,7 +212,11 @@ ResultIterator EmailQuery::exec()
     if (recording()) {
         executed().append(*this);
     }
-    QList<qint64> ids = StoreBackend::self()->searchIndex()->search(d->criteria);
+    QString error;
+    QList<qint64> ids = StoreBackend::self()->searchIndex()->search(d->criteria, &error);
+    if (!error.isEmpty()) {
+        return ResultIterator::failed(error);
+    }
     if (d->limit > 0 && ids.size() > d->limit) {
         ids.resize(d->limit);
     }

@@ -28,10 +28,15 @@ public:
     qint64 id() const;
     // All results, in increasing id order.
     QList<qint64> ids() const { return mIds; }
+    // The search could not run (a damaged index): no results, and not because none match.
+    static ResultIterator failed(const QString &errorText);
+    bool hasError() const { return !mErrorText.isEmpty(); }
+    QString errorText() const { return mErrorText; }
 
 private:
     QList<qint64> mIds;
     qsizetype mPosition = -1;
+    QString mErrorText;
 };
 
 class OLVENDA_EXPORT EmailQuery
@@ -75,7 +80,8 @@ public:
     QList<qint64> collections() const;
     int limit() const;
 
-    // Runs synchronously. A query without any criterion finds nothing.
+    // Runs synchronously. A query without any criterion finds nothing; one the index cannot
+    // answer (damaged, or not open) has an error instead of results.
     ResultIterator exec();
 
     // The ids of the stored messages that the index holds, in increasing order: for these a

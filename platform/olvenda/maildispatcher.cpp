@@ -35,7 +35,12 @@ ItemFetchScope dispatchScope()
 Item fetchItem(Item::Id id)
 {
     Item::List items;
-    StoreBackend::self()->fetchItems({ Item(id) }, dispatchScope(), &items);
+    if (const StoreResult result
+        = StoreBackend::self()->fetchItems({ Item(id) }, dispatchScope(), &items);
+        !result.ok()) {
+        qCWarning(OLVENDA_LOG) << "Outbox item" << id << "cannot be read:" << result.text;
+        return Item();
+    }
     return items.isEmpty() ? Item() : items.constFirst();
 }
 
@@ -279,7 +284,13 @@ void MailDispatcherPrivate::delivered(Item::Id id)
             stay.addAttribute(new ErrorAttribute(zuvoi18n(
                 "The message was sent, but its copy could not be moved to the sent-mail folder: %1",
                 result.text)));
-            store->modifyItem(stay, false, true, &written);
+            if (const StoreResult noted = store->modifyItem(stay, false, true, &written);
+                !noted.ok()) {
+                qCWarning(OLVENDA_LOG) << "Sent outbox item" << id
+                                       << "stays in the outbox, and why could not be recorded on "
+                                          "it:"
+                                       << noted.text;
+            }
         }
     }
     qCDebug(OLVENDA_LOG) << "Outbox item" << id << "sent";
@@ -294,7 +305,12 @@ void MailDispatcherPrivate::queueWaitingAutomatic()
         return;
     }
     Item::List items;
-    StoreBackend::self()->fetchCollectionItems(outbox, dispatchScope(), &items);
+    if (const StoreResult read
+        = StoreBackend::self()->fetchCollectionItems(outbox, dispatchScope(), &items);
+        !read.ok()) {
+        qCWarning(OLVENDA_LOG) << "The outbox cannot be read:" << read.text;
+        return;
+    }
     for (const Item &item : std::as_const(items)) {
         const auto *mode = item.attribute<DispatchModeAttribute>();
         // Failed ones wait for the user to send the queue again.
@@ -334,7 +350,12 @@ void MailDispatcher::dispatchQueued(int transportId)
         return;
     }
     Item::List items;
-    StoreBackend::self()->fetchCollectionItems(outbox, dispatchScope(), &items);
+    if (const StoreResult read
+        = StoreBackend::self()->fetchCollectionItems(outbox, dispatchScope(), &items);
+        !read.ok()) {
+        qCWarning(OLVENDA_LOG) << "The outbox cannot be read:" << read.text;
+        return;
+    }
     for (const Item &item : std::as_const(items)) {
         if (item.hasFlag(MessageFlags::Queued)) {
             d->enqueue(item.id(), transportId);

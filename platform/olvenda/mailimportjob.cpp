@@ -10,12 +10,14 @@
 #include "zuvombox/mbox.h"
 #include "zuvomime/message.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QUuid>
 #include <QtConcurrentRun>
 
 using namespace Olvenda;
@@ -37,6 +39,34 @@ struct Source
 // A batch is held several times over while it is read, parsed and stored (the bytes, the parsed
 // message, the bytes kept, the index's words): one of large messages ends before this many bytes.
 constexpr qint64 MaxBatchBytes = 64 * 1024 * 1024;
+
+// What tells one message from another by content: the hash of its bytes as read.
+constexpr qsizetype DigestSize = 20;
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// How many of each message (by digest) the folder holds from an earlier, interrupted import.
+using HeldMessages = QHash<QByteArray, int>;
+
+// The note of one stored batch: the id of its first item (added by the store), the folder it
+// went to, the digests of its messages in order.
+void appendId(QByteArray *out, qint64 value)
+{
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        out->append(char((quint64(value) >> shift) & 0xff));
+    }
+}
+
+qint64 idAt(const QByteArray &bytes, qsizetype at)
+{
+    quint64 value = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        value = (value << 8) | quint8(bytes.at(at + i));
+    }
+    return qint64(value);
+}
 
 // The Message-ID of a parsed message as written; empty when it has none.
 QByteArray messageIdOf(const ZuvoMime::Message &message)
@@ -286,7 +316,8 @@ qsizetype resumeAt(const QString &root, const QList<Source> &sources, const QByt
 }
 
 // The whole check, on a worker thread; `note` is how far an earlier import got, if one did.
-Scan scanSource(const QString &path, MailImportJob::Format format, const QByteArray &note)
+Scan scanSource(
+    const QString &path, MailImportJob::Format format, const QByteArray &note, HeldMessages held)
 {
     Scan scan;
     const QFileInfo info(path);
@@ -320,7 +351,32 @@ Scan scanSource(const QString &path, MailImportJob::Format format, const QByteAr
             return scan;
         }
     }
-    scan.stored = resumeAt(path, scan.sources, note);
+    // An import of this source into the folder was cut short: what it stored is known by
+    // content, whatever changed in the source since (messages added, removed, renamed); those
+    // go first, in the order of the source, and the others after them. A note of the form an
+    // earlier version wrote tells a count of first messages instead.
+    const qsizetype resumed = resumeAt(path, scan.sources, note);
+    scan.stored = resumed;
+    if (!held.isEmpty()) {
+        QList<Source> stored = scan.sources.mid(0, resumed);
+        QList<Source> others;
+        QFile mbox;
+        for (qsizetype i = resumed; i < scan.sources.size(); ++i) {
+            const Source &source = scan.sources.at(i);
+            QByteArray bytes;
+            if (readSource(source, &mbox, &bytes)) {
+                const auto it = held.find(digestOf(bytes));
+                if (it != held.end() && it.value() > 0) {
+                    --it.value();
+                    stored.append(source);
+                    continue;
+                }
+            }
+            others.append(source);
+        }
+        scan.stored = stored.size();
+        scan.sources = stored + others;
+    }
     return scan;
 }
 
@@ -329,12 +385,15 @@ struct Batch
 {
     std::vector<ItemRecord> records;
     std::vector<IndexDocument> documents;
-    QByteArray lastMessageId;
+    // The digests of the messages, one after the other.
+    QByteArray digests;
     // The first message that could not be read, counted from the batch's start; -1 when none.
     qsizetype unreadable = -1;
+    // The messages too big for the store, counted from the batch's start: read, not stored.
+    QList<qsizetype> tooBig;
 };
 
-Batch prepareBatch(const QList<Source> &sources)
+Batch prepareBatch(QList<Source> sources, qint64 rowSize)
 {
     Batch batch;
     QList<QByteArray> bytes(sources.size());
@@ -345,11 +404,23 @@ Batch prepareBatch(const QList<Source> &sources)
             return batch;
         }
     }
+    // What does not fit in a row of the store is let go before it is parsed.
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+        if (!StoreBackend::fitsInRow(bytes.at(i), rowSize)) {
+            batch.tooBig.prepend(i);
+            bytes.removeAt(i);
+            sources.removeAt(i);
+        }
+    }
     batch.records.resize(size_t(sources.size()));
     batch.documents.resize(size_t(sources.size()));
+    batch.digests.resize(sources.size() * DigestSize);
+    char *const digests = batch.digests.data();
     // Parsing is most of the work: the messages are parsed side by side, each once, for its flags,
     // the bytes the store keeps and what the index keeps.
     sideBySide(sources.size(), [&](qsizetype i) {
+        const QByteArray digest = digestOf(bytes.at(i));
+        std::copy(digest.cbegin(), digest.cend(), digests + i * DigestSize);
         auto message = std::make_shared<ZuvoMime::Message>();
         message->setContent(bytes.at(i));
         message->parse();
@@ -361,9 +432,6 @@ Batch prepareBatch(const QList<Source> &sources)
         }
         (void)StoreBackend::describeItem(item, &batch.records[size_t(i)]);
         batch.documents[size_t(i)] = IndexDocument(*message);
-        if (i == sources.size() - 1) {
-            batch.lastMessageId = messageIdOf(*message);
-        }
     });
     return batch;
 }
@@ -379,13 +447,23 @@ public:
     void scanned(Scan scan);
     void importBatch();
     void prepared(const Collection &folder, qsizetype end, Batch batch);
-    void stored(const StoreResult &result, qsizetype end);
+    void stored(const StoreResult &result, qsizetype end, qsizetype count);
+    // A message the store cannot hold is left out, and named when the import ends.
+    bool tooBigToRead(const Source &source) const
+    {
+        return source.size + StoreBackend::OtherColumnsSize > rowSize;
+    }
+    void leaveOut(const Source &source);
+    void finished();
     QString progressKey(Collection::Id folder) const;
-    QByteArray progressNote(qsizetype done, const QByteArray &messageId) const;
+    StoreNote progressNote(const Collection &folder, qsizetype end, const Batch &batch) const;
+    void forgetProgress();
     void failStopped(int code, const QString &reason);
     Collection folderFor(const QStringList &path);
     Collection childFolder(const Collection &parent, const QString &name, bool *made);
-    Collection existingChild(const Collection &parent, const QString &name) const;
+    // Invalid when there is none, or when the folders cannot be read (then `*result` says why).
+    Collection existingChild(
+        const Collection &parent, const QString &name, StoreResult *result) const;
     void fail(int code, const QString &text)
     {
         q->setError(code);
@@ -413,6 +491,10 @@ public:
     QString targetName;
     // The folder whose note of an earlier import the check was given.
     Collection::Id noteFolder = -1;
+    qint64 rowSize = 0;
+    QStringList leftOut;
+    // Tells this attempt's notes from those of an earlier one.
+    QString attempt = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 Collection MailImportJobPrivate::folderFor(const QStringList &path)
@@ -439,10 +521,11 @@ Collection MailImportJobPrivate::folderFor(const QStringList &path)
     return folder;
 }
 
-Collection MailImportJobPrivate::existingChild(const Collection &parent, const QString &name) const
+Collection MailImportJobPrivate::existingChild(
+    const Collection &parent, const QString &name, StoreResult *result) const
 {
     Collection::List children;
-    StoreBackend::self()->fetchCollections(
+    *result = StoreBackend::self()->fetchCollections(
         { parent }, StoreBackend::FirstLevel, CollectionFetchScope(), &children);
     for (const Collection &child : std::as_const(children)) {
         if (child.name() == name) {
@@ -457,8 +540,14 @@ Collection MailImportJobPrivate::childFolder(
 {
     *made = false;
     // A folder of that name that is there already takes the messages.
-    if (const Collection existing = existingChild(parent, name); existing.isValid()) {
+    StoreResult read;
+    if (const Collection existing = existingChild(parent, name, &read); existing.isValid()) {
         return existing;
+    }
+    // A folder that cannot be looked for is not made again beside the one there may be.
+    if (!read.ok()) {
+        fail(read.error, read.text);
+        return Collection();
     }
     Collection folder;
     folder.setName(name);
@@ -486,16 +575,48 @@ QString MailImportJobPrivate::progressKey(Collection::Id folder) const
     return QStringLiteral("import:%1:%2").arg(folder).arg(file);
 }
 
-// The messages stored (the first `done` of the source), and where the last of them is in the
-// source with its Message-ID, by which a retry knows the source is still the same.
-QByteArray MailImportJobPrivate::progressNote(qsizetype done, const QByteArray &messageId) const
+// Each batch notes what it stored, by content (see HeldMessages): a retry then knows what the
+// folder holds from the source whatever changed in it. The last batch removes the notes of the
+// source: the import is whole.
+StoreNote MailImportJobPrivate::progressNote(
+    const Collection &folder, qsizetype end, const Batch &batch) const
 {
-    const Source &last = sources.at(done - 1);
-    QByteArray note;
-    QDataStream stream(&note, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_6_0);
-    stream << qint64(done) << positionOf(path, last) << messageId;
+    const QString key = progressKey(target.id());
+    StoreNote note;
+    if (end >= sources.size()) {
+        note.key = key;
+        note.clearPrefix = key + QLatin1Char('#');
+        return note;
+    }
+    note.key = QStringLiteral("%1#%2#%3").arg(key, attempt).arg(next);
+    appendId(&note.value, folder.id());
+    note.value += batch.digests;
+    note.withFirstId = true;
     return note;
+}
+
+// Nothing was left to store: the notes go as the last batch would take them.
+void MailImportJobPrivate::forgetProgress()
+{
+    Batch none;
+    const StoreNote note = progressNote(target, sources.size(), none);
+    const StoreResult queued = StoreBackend::self()->createItemsLater(
+        {}, {}, target, note, [this, job = QPointer<MailImportJob>(q)](const StoreResult &result) {
+            if (!job || killed) {
+                return;
+            }
+            if (!result.ok()) {
+                fail(result.error, result.text);
+                q->emitResult();
+                return;
+            }
+            Q_EMIT q->percentChanged(q, 100);
+            finished();
+        });
+    if (!queued.ok()) {
+        fail(queued.error, queued.text);
+        q->emitResult();
+    }
 }
 
 void MailImportJobPrivate::failStopped(int code, const QString &reason)
@@ -544,6 +665,10 @@ void MailImportJobPrivate::scanned(Scan scan)
                             << "messages an earlier import stored";
     }
     if (next >= sources.size()) {
+        if (resumed > 0) {
+            forgetProgress();
+            return;
+        }
         Q_EMIT q->percentChanged(q, 100);
         q->emitResult();
         return;
@@ -551,8 +676,44 @@ void MailImportJobPrivate::scanned(Scan scan)
     importBatch();
 }
 
+void MailImportJobPrivate::leaveOut(const Source &source)
+{
+    const QString where = source.fromMaildir
+        ? zuvoi18n("the message \"%1\" (%2 bytes)", positionOf(path, source), source.size)
+        : zuvoi18n("the message at byte %1 (%2 bytes)", positionOf(path, source), source.size);
+    qCWarning(OLVENDA_LOG) << "Not imported from" << path << "- too big for the store:" << where;
+    leftOut.append(where);
+}
+
+void MailImportJobPrivate::finished()
+{
+    if (!leftOut.isEmpty()) {
+        // The others are stored; these would not be on any retry.
+        constexpr qsizetype Named = 5;
+        QString which = leftOut.mid(0, Named).join(QStringLiteral(", "));
+        if (leftOut.size() > Named) {
+            which = zuvoi18n("%1 and %2 more", which, leftOut.size() - Named);
+        }
+        fail(StoreError::StoreFailed,
+            zuvoi18n("%1 of \"%2\" cannot be held by the store (up to %3 bytes for a message "
+                     "and its header) and %4 not imported; the other %5 messages are stored",
+                which, path, rowSize - StoreBackend::OtherColumnsSize,
+                leftOut.size() == 1 ? zuvoi18n("was") : zuvoi18n("were"), imported));
+    }
+    q->emitResult();
+}
+
 void MailImportJobPrivate::importBatch()
 {
+    while (next < sources.size() && tooBigToRead(sources.at(next))) {
+        leaveOut(sources.at(next));
+        ++next;
+    }
+    if (next >= sources.size()) {
+        // What is stored is whole: the notes go.
+        forgetProgress();
+        return;
+    }
     // One batch goes into one folder, so it is one transaction of one write.
     const QStringList folderPath = sources.value(next).folder;
     const Collection folder = folderFor(folderPath);
@@ -563,11 +724,12 @@ void MailImportJobPrivate::importBatch()
     qsizetype end = next;
     qint64 bytes = 0;
     while (end < sources.size() && end - next < batchSize && sources.at(end).folder == folderPath
-        && (end == next || bytes + sources.at(end).size <= MaxBatchBytes)) {
+        && (end == next || bytes + sources.at(end).size <= MaxBatchBytes)
+        && !tooBigToRead(sources.at(end))) {
         bytes += sources.at(end).size;
         ++end;
     }
-    QtConcurrent::run(prepareBatch, sources.mid(next, end - next))
+    QtConcurrent::run(prepareBatch, sources.mid(next, end - next), rowSize)
         .then(q, [this, folder = folder.id(), end](QFuture<Batch> batch) {
             prepared(Collection(folder), end, batch.takeResult());
         });
@@ -585,14 +747,16 @@ void MailImportJobPrivate::prepared(const Collection &folder, qsizetype end, Bat
                                : zuvoi18n("Cannot read the mbox file \"%1\"", source.file));
         return;
     }
-    // The last batch removes the note: the import is whole.
-    const StoreNote note { progressKey(target.id()),
-        end < sources.size() ? progressNote(end, batch.lastMessageId) : QByteArray() };
+    for (const qsizetype i : std::as_const(batch.tooBig)) {
+        leaveOut(sources.at(next + i));
+    }
+    const StoreNote note = progressNote(folder, end, batch);
+    const qsizetype count = qsizetype(batch.records.size());
     const StoreResult queued = StoreBackend::self()->createItemsLater(std::move(batch.records),
         std::move(batch.documents), folder, note,
-        [this, job = QPointer<MailImportJob>(q), end](const StoreResult &result) {
+        [this, job = QPointer<MailImportJob>(q), end, count](const StoreResult &result) {
             if (job && !killed) {
-                stored(result, end);
+                stored(result, end, count);
             }
         });
     if (!queued.ok()) {
@@ -600,19 +764,19 @@ void MailImportJobPrivate::prepared(const Collection &folder, qsizetype end, Bat
     }
 }
 
-void MailImportJobPrivate::stored(const StoreResult &result, qsizetype end)
+void MailImportJobPrivate::stored(const StoreResult &result, qsizetype end, qsizetype count)
 {
     if (!result.ok()) {
         failStopped(result.error, result.text);
         return;
     }
-    imported += end - next;
+    imported += count;
     next = end;
     Q_EMIT q->progress(q, imported, sources.size());
     Q_EMIT q->percentChanged(
-        q, sources.isEmpty() ? 100 : (unsigned long)(imported * 100 / sources.size()));
+        q, sources.isEmpty() ? 100 : (unsigned long)(next * 100 / sources.size()));
     if (next >= sources.size()) {
-        q->emitResult();
+        finished();
         return;
     }
     importBatch();
@@ -678,15 +842,38 @@ void MailImportJob::doStart()
     }
     // The source is read and checked off the GUI thread, with the note of how far an earlier
     // import into the folder the messages go to got, when that folder is there already.
-    const Collection folder
-        = d->targetName.isEmpty() ? d->target : d->existingChild(Collection::root(), d->targetName);
+    StoreResult read;
+    const Collection folder = d->targetName.isEmpty()
+        ? d->target
+        : d->existingChild(Collection::root(), d->targetName, &read);
+    if (!read.ok()) {
+        d->fail(read.error, read.text);
+        return;
+    }
     const QByteArray note
         = folder.isValid() ? store->note(d->progressKey(folder.id())) : QByteArray();
+    // What the folder still holds of what the notes of an earlier attempt say it stored.
+    HeldMessages held;
+    if (folder.isValid()) {
+        const auto notes = store->notes(d->progressKey(folder.id()) + QLatin1Char('#'));
+        for (const QByteArray &value : notes) {
+            if (value.size() < 16 || (value.size() - 16) % DigestSize != 0) {
+                continue;
+            }
+            const Item::Id first = idAt(value, 0);
+            const Collection::Id where = idAt(value, 8);
+            for (qsizetype i = 0; 16 + i * DigestSize < value.size(); ++i) {
+                if (store->collectionOf(first + i) == where) {
+                    ++held[value.mid(16 + i * DigestSize, DigestSize)];
+                }
+            }
+        }
+    }
     d->noteFolder = folder.id();
+    d->rowSize = store->maxRowSize();
     holdResult();
-    QtConcurrent::run(scanSource, d->path, d->format, note).then(this, [this](QFuture<Scan> scan) {
-        d->scanned(scan.takeResult());
-    });
+    QtConcurrent::run(scanSource, d->path, d->format, note, std::move(held))
+        .then(this, [this](QFuture<Scan> scan) { d->scanned(scan.takeResult()); });
 }
 
 bool MailImportJob::doKill()

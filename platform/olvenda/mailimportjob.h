@@ -9,8 +9,11 @@
 // event-loop turns, with progress reported; the check, the reading and parsing of the messages
 // and their transactions run off the GUI thread. A failure then (a full disk, the program killed)
 // stops the import and keeps what was stored before it, which importedCount() tells. Each batch
-// notes in the store, in its own transaction, how far the import got: importing the same source
-// into the same folder again continues after the messages stored, so each is there once.
+// notes in the store, in its own transaction, which messages it stored, by their content:
+// importing the same source into the same folder again adds exactly the source's messages that
+// the folder does not hold from the import that stopped, whatever changed in the source since, so
+// each is there once. Once an import is whole its notes go: importing the source again then
+// stores every message of it again.
 #pragma once
 
 #include "olvenda/collection.h"

@@ -11,7 +11,14 @@
 #include "zuvomime/message.h"
 #include "zuvomime/util.h"
 
+#include <QStandardPaths>
+
 using namespace Olvenda;
+
+bool QueueRecord::isRecording()
+{
+    return QStandardPaths::isTestModeEnabled();
+}
 
 QList<QueueRecord> &QueueRecord::all()
 {
@@ -137,6 +144,9 @@ void MessageQueueJob::doStart()
     for (const SentActionAttribute::Action &action : d->sentActions.actions()) {
         record.sentActions.append({ int(action.type()), action.value() });
     }
-    QueueRecord::all().append(record);
+    // Kept for the testing store only: a client that sends for hours must not hold each message.
+    if (QueueRecord::isRecording()) {
+        QueueRecord::all().append(record);
+    }
     MailDispatcher::self()->messageQueued(d->item.id(), d->dispatchMode);
 }

@@ -1,7 +1,8 @@
 // Puts a finished message into the outbox with what the dispatcher needs to send it: transport,
 // dispatch mode, what becomes of the sent copy, the envelope and the sent actions. Reports once
 // the outbox item is stored; a message for immediate dispatch then goes to the mail dispatcher
-// (MailDispatcher). Every queued message is recorded (Testing::Store::queuedMessages()).
+// (MailDispatcher). In a test process every queued message is recorded
+// (Testing::Store::queuedMessages()).
 #pragma once
 
 #include "olvenda/job.h"

@@ -28,7 +28,11 @@ struct OLVENDA_EXPORT QueueRecord
     bool deliveryStatusNotification = false;
     QList<QPair<int, QVariant>> sentActions;
 
-    // Every message queued in this process since the last reset.
+    // Every message queued in this process since the last reset, in a test process only (see
+    // isRecording()).
     static QList<QueueRecord> &all();
+    // Records are kept for the testing store, in processes that run in Qt's test mode (as every
+    // test of the suite does): a client that sends for hours would hold every message it sent.
+    static bool isRecording();
 };
 }

@@ -6,6 +6,7 @@
 #include "olvenda/sidebyside_p.h"
 #include "olvenda_debug.h"
 
+#include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QtConcurrentRun>
 
+#include <charconv>
 #include <optional>
 
 using namespace Olvenda;
@@ -67,6 +69,26 @@ std::string idTerm(Item::Id id)
 std::string folderTerm(qint64 collection)
 {
     return FolderPrefix + std::to_string(collection);
+}
+
+// The index is a file like any other: what it gives back is checked before it is used. An id
+// that does not read as one means the index is damaged.
+struct DamagedIndex
+{
+    std::string text;
+};
+
+Item::Id idFrom(const std::string &text, size_t from = 0)
+{
+    Item::Id id = -1;
+    const char *begin = text.data() + std::min(from, text.size());
+    const char *end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(begin, end, id);
+    if (error != std::errc() || last != end || begin == end || id < 0) {
+        throw DamagedIndex { "the index holds a document id that is not one: \""
+            + text.substr(0, 40) + '"' };
+    }
+    return id;
 }
 
 QString headerText(const ZuvoMime::Headers::Base *header)
@@ -136,6 +158,26 @@ public:
     }
     bool behind = false;
     std::function<void(bool)> behindChanged;
+    // A read found the index damaged: it answers nothing until it was built again.
+    bool damaged = false;
+    std::function<void()> damagedHandler;
+    // Changes that could not be made since the count was last looked at.
+    int writeFailures = 0;
+    // The index on disk could not be built again (a full disk): it stays as it was, one in
+    // memory stands in for it, and the one on disk is built again when the store catches up.
+    bool standIn = false;
+
+    void markDamaged(const char *what, const QString &description)
+    {
+        fail(what, description);
+        if (!damaged) {
+            damaged = true;
+            forgetIds();
+            if (damagedHandler) {
+                damagedHandler();
+            }
+        }
+    }
 
     void setBehind(bool value)
     {
@@ -194,6 +236,7 @@ public:
 
     void report(const QList<Failure> &failures)
     {
+        writeFailures += int(failures.size());
         for (const Failure &failure : failures) {
             fail(failure.what, failure.description);
             setBehind(true);
@@ -321,6 +364,8 @@ bool SearchIndex::openDatabase(const QString &path)
     d->settle();
     d->forgetIds();
     d->db.reset();
+    d->damaged = false;
+    d->standIn = false;
     d->path = path;
     d->onDisk = !path.isEmpty();
     try {
@@ -532,7 +577,7 @@ void SearchIndex::commit()
     d->settle();
     if (!d->db || !d->onDisk) {
         d->pending.clear();
-        d->rebuildPending = false;
+        d->rebuildPending = d->standIn;
         return;
     }
     QString failure;
@@ -592,17 +637,121 @@ void SearchIndex::setBehindChangedHandler(std::function<void(bool)> handler)
 qint64 SearchIndex::documentCount() const
 {
     d->settle();
-    return d->db ? qint64(d->db->get_doccount()) : 0;
+    if (!d->db) {
+        return 0;
+    }
+    try {
+        return qint64(d->db->get_doccount());
+    } catch (const Xapian::Error &e) {
+        d->markDamaged(
+            "Cannot read the search index:", QString::fromStdString(e.get_description()));
+    }
+    return -1;
+}
+
+bool SearchIndex::isDamaged() const
+{
+    return d->damaged;
+}
+
+void SearchIndex::setDamagedHandler(std::function<void()> handler)
+{
+    d->damagedHandler = std::move(handler);
+}
+
+namespace
+{
+// Puts the folder `fresh` where `path` is, the one there removed once the new one is in place.
+bool replaceFolder(const QString &fresh, const QString &path)
+{
+    const QString old = path + QStringLiteral(".old");
+    QDir(old).removeRecursively();
+    if (QFileInfo::exists(path) && !QDir().rename(path, old)) {
+        return false;
+    }
+    if (!QDir().rename(fresh, path)) {
+        QDir().rename(old, path);
+        return false;
+    }
+    QDir(old).removeRecursively();
+    return true;
+}
+}
+
+bool SearchIndex::rebuild(const std::function<void()> &fill)
+{
+    commit();
+    const QString path = d->path;
+    d->damaged = false;
+    if (path.isEmpty()) {
+        if (!d->db) {
+            openDatabase(QString());
+        }
+        clear();
+        fill();
+        commit();
+        return true;
+    }
+    // Built beside the one there is, which stays until the new one is written whole: an index
+    // that cannot be written (a full disk) leaves the one it had, and this run searches one
+    // built in memory.
+    const QString fresh = path + QStringLiteral(".new");
+    QDir(fresh).removeRecursively();
+    d->writeFailures = 0;
+    bool built = false;
+    if (openDatabase(fresh)) {
+        d->pending.clear();
+        d->rebuildPending = false;
+        fill();
+        d->settle();
+        try {
+            d->db->commit();
+            d->db->close();
+            built = d->writeFailures == 0;
+        } catch (const Xapian::Error &e) {
+            d->fail("Cannot write the search index:", e);
+        }
+        d->db.reset();
+    }
+    if (built && !replaceFolder(fresh, path)) {
+        d->fail("Cannot write the search index:",
+            QStringLiteral("the new index cannot take the place of \"%1\"").arg(path));
+        built = false;
+    }
+    if (built && openDatabase(path)) {
+        d->pending.clear();
+        d->rebuildPending = false;
+        d->setBehind(false);
+        return true;
+    }
+    QDir(fresh).removeRecursively();
+    const QString why = d->error;
+    openDatabase(QString());
+    d->fail("Cannot write the search index:",
+        QStringLiteral("\"%1\" could not be built again (%2); it is kept as it was, and searches "
+                       "use an index in memory until it can be written")
+            .arg(path, why));
+    fill();
+    d->settle();
+    d->path = path;
+    d->standIn = true;
+    d->pending.clear();
+    d->rebuildPending = true;
+    d->setBehind(true);
+    return false;
 }
 
 qint64 SearchIndex::countInCollection(qint64 collection) const
 {
     d->settle();
-    if (!d->db) {
+    if (!d->db || d->damaged) {
         return 0;
     }
     try {
         return qint64(d->db->get_termfreq(folderTerm(collection)));
+    } catch (const Xapian::DatabaseError &e) {
+        d->markDamaged(
+            "Cannot read the search index:", QString::fromStdString(e.get_description()));
     } catch (const Xapian::Error &e) {
         d->fail("Cannot read the search index:", e);
     }
@@ -616,31 +765,53 @@ QList<Item::Id> SearchIndex::indexedItems() const
         return *d->indexedIds;
     }
     QList<Item::Id> ids;
-    if (!d->db) {
+    // A damaged index holds nothing for sure: callers look at the items themselves.
+    if (!d->db || d->damaged) {
         return ids;
     }
     try {
         ids.reserve(qsizetype(d->db->get_doccount()));
         for (auto it = d->db->allterms_begin(IdPrefix); it != d->db->allterms_end(IdPrefix); ++it) {
-            ids.append(std::stoll((*it).substr(IdPrefix.size())));
+            ids.append(idFrom(*it, IdPrefix.size()));
         }
+    } catch (const Xapian::DatabaseError &e) {
+        d->markDamaged(
+            "Cannot read the search index:", QString::fromStdString(e.get_description()));
+        return {};
     } catch (const Xapian::Error &e) {
         d->fail("Cannot read the search index:", e);
-        std::sort(ids.begin(), ids.end());
-        return ids;
+        return {};
+    } catch (const DamagedIndex &e) {
+        d->markDamaged("Cannot read the search index:", QString::fromStdString(e.text));
+        return {};
     }
     std::sort(ids.begin(), ids.end());
     d->indexedIds = ids;
     return ids;
 }
 
-QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
+QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria, QString *error) const
 {
     d->settle();
     QList<Item::Id> ids;
-    if (!d->db || criteria.isEmpty()) {
+    if (criteria.isEmpty()) {
         return ids;
     }
+    // No hits are not the answer of an index that cannot be asked.
+    auto cannotSearch = [error](const QString &why) {
+        if (error) {
+            *error = zuvoi18n("The search index cannot be searched: %1", why);
+        }
+    };
+    if (!d->db) {
+        cannotSearch(d->error);
+        return ids;
+    }
+    if (d->damaged) {
+        cannotSearch(zuvoi18n("it is damaged and is being built again"));
+        return ids;
+    }
+    bool failed = false;
     std::vector<Xapian::Query> parts;
     auto phraseQuery = [](const QString &text) {
         // The words as given, next to each other, in one field.
@@ -691,8 +862,11 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
             parts.push_back(SearchIndexPrivate::anyOf(field.second, *field.first));
         }
     }
-    auto idsOf = [this](const Xapian::Query &query) {
+    auto idsOf = [this, &failed, &cannotSearch](const Xapian::Query &query) {
         QList<Item::Id> found;
+        if (failed) {
+            return found;
+        }
         try {
             Xapian::Enquire enquire(*d->db);
             enquire.set_query(query);
@@ -701,10 +875,21 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
             const Xapian::MSet matches = enquire.get_mset(0, d->db->get_doccount());
             found.reserve(matches.size());
             for (auto it = matches.begin(); it != matches.end(); ++it) {
-                found.append(std::stoll(it.get_document().get_data()));
+                found.append(idFrom(it.get_document().get_data()));
             }
+        } catch (const Xapian::DatabaseError &e) {
+            d->markDamaged("Cannot search the index:", QString::fromStdString(e.get_description()));
+            failed = true;
         } catch (const Xapian::Error &e) {
             d->fail("Cannot search the index:", e);
+            failed = true;
+        } catch (const DamagedIndex &e) {
+            d->markDamaged("Cannot search the index:", QString::fromStdString(e.text));
+            failed = true;
+        }
+        if (failed) {
+            cannotSearch(d->error);
+            return QList<Item::Id>();
         }
         std::sort(found.begin(), found.end());
         return found;
@@ -715,8 +900,11 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria) const
         for (qint64 collection : criteria.collections) {
             auto cached = d->idsInFolder.constFind(collection);
             if (cached == d->idsInFolder.cend()) {
-                cached = d->idsInFolder.insert(
-                    collection, idsOf(Xapian::Query(folderTerm(collection))));
+                QList<Item::Id> inFolder = idsOf(Xapian::Query(folderTerm(collection)));
+                if (failed) {
+                    return {};
+                }
+                cached = d->idsInFolder.insert(collection, std::move(inFolder));
             }
             ids.append(*cached);
         }

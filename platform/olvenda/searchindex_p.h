@@ -116,12 +116,23 @@ public:
     bool commitCaughtUp();
     void setBehindChangedHandler(std::function<void(bool)> handler);
 
+    // -1 when the index cannot tell (it is damaged).
     qint64 documentCount() const;
     qint64 countInCollection(qint64 collection) const;
-    // Matching item ids in increasing order. An empty criteria set matches nothing.
-    QList<Item::Id> search(const SearchCriteria &criteria) const;
-    // The ids of every item the index holds, in increasing order.
+    // Matching item ids in increasing order. An empty criteria set matches nothing. An index
+    // that cannot be searched (damaged, not open) finds nothing and says why in `error`.
+    QList<Item::Id> search(const SearchCriteria &criteria, QString *error = nullptr) const;
+    // The ids of every item the index holds, in increasing order; none while it is damaged.
     QList<Item::Id> indexedItems() const;
+
+    // A read found the index damaged; the handler hears of it once, on the thread that read,
+    // and should have it built again (rebuild()).
+    bool isDamaged() const;
+    void setDamagedHandler(std::function<void()> handler);
+    // Builds the index anew from what `fill` indexes (through indexMessage() and the like). On
+    // disk it is built beside the old one and takes its place once written whole; when it cannot
+    // be written, the old one is left as it was, and this run uses one built in memory (false).
+    bool rebuild(const std::function<void()> &fill);
 
 private:
     bool openDatabase(const QString &path);

@@ -14,6 +14,7 @@
 #include "zuvocoreaddons/zuvotesthooks.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -128,6 +129,13 @@ StoreBackend::StoreBackend()
     mIndexRetry->setSingleShot(true);
     mIndexRetry->setInterval(std::chrono::seconds(30));
     connect(mIndexRetry, &QTimer::timeout, this, &StoreBackend::catchUpSearchIndex);
+    // A damaged index is built again once the search that found it has its answer.
+    mIndex->setDamagedHandler([this] {
+        if (!mIndexRebuildScheduled) {
+            mIndexRebuildScheduled = true;
+            QTimer::singleShot(0, this, &StoreBackend::rebuildSearchIndex);
+        }
+    });
     mIndex->setBehindChangedHandler([this](bool behind) {
         mIndexBehind = behind;
         if (behind) {
@@ -157,21 +165,23 @@ void StoreBackend::catchUpSearchIndex()
     if (!mIndex->isBehind()) {
         return;
     }
+    // An index to build anew is built beside the one on disk, which stays until the new one is
+    // written whole.
+    if (mIndex->rebuildPending()) {
+        if (mIndex->rebuild([this] { indexEveryMessage(); })) {
+            qCInfo(OLVENDA_LOG) << "The search index caught up";
+        } else {
+            mIndexRetry->start();
+        }
+        return;
+    }
     // What the index holds in memory after a failed write is not known; what reached the disk
     // is, and the store tells what it misses.
     if (!mIndex->reopen()) {
         mIndexRetry->start();
         return;
     }
-    if (mIndex->rebuildPending()) {
-        mIndex->clear();
-        for (const auto &entry : mItems) {
-            if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
-                mIndex->indexMessage(
-                    entry.first, entry.second.collection, storedPayload(entry.second));
-            }
-        }
-    } else {
+    {
         const QSet<Item::Id> pending = mIndex->pendingItems();
         for (const Item::Id id : pending) {
             const auto it = mItems.find(id);
@@ -211,8 +221,9 @@ SearchIndex *StoreBackend::searchIndex() const
 
 void StoreBackend::ensureOpen() const
 {
+    // What the open gives is kept (mOpenResult), and ready() hands it to every job.
     if (!mOpenTried) {
-        const_cast<StoreBackend *>(this)->open(defaultPath());
+        (void)const_cast<StoreBackend *>(this)->open(defaultPath());
     }
 }
 
@@ -258,6 +269,7 @@ void StoreBackend::clearMemory()
 StoreResult StoreBackend::open(const QString &path)
 {
     mOpenTried = true;
+    mMaxRowSize = 0;
     mWriter->stop();
     mDb->close();
     clearMemory();
@@ -301,12 +313,16 @@ StoreResult StoreBackend::open(const QString &path)
         }();
         Q_UNUSED(registered)
     }
-    // The index sits beside the database and can always be built again from it.
-    const QString indexPath = mDb->inMemory() ? QString() : path + QStringLiteral(".search");
-    if (!mIndex->open(indexPath)) {
+    // The index sits beside the database and can always be built again from it: one that
+    // cannot be opened (damaged) or misses messages is built anew, and kept as it was when the
+    // new one cannot be written.
+    // On read-only media the index cannot be written either: it is built in memory.
+    const QString indexPath
+        = mDb->inMemory() || mDb->isReadOnly() ? QString() : path + QStringLiteral(".search");
+    const bool indexOpened = mIndex->open(indexPath);
+    if (!indexOpened) {
         qCWarning(OLVENDA_LOG) << "Cannot open the search index" << indexPath << mIndex->lastError()
-                               << "- searching in memory";
-        mIndex->open(QString());
+                               << "- building it again from the store";
     }
     qint64 messages = 0;
     for (const auto &entry : mItems) {
@@ -314,17 +330,36 @@ StoreResult StoreBackend::open(const QString &path)
             ++messages;
         }
     }
-    if (mIndex->documentCount() != messages) {
-        mIndex->clear();
-        for (const auto &entry : mItems) {
-            if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
-                mIndex->indexMessage(
-                    entry.first, entry.second.collection, storedPayload(entry.second));
-            }
-        }
-        mIndex->commit();
+    if (!indexOpened || mIndex->documentCount() != messages) {
+        (void)mIndex->rebuild([this] { indexEveryMessage(); });
     }
     return mOpenResult;
+}
+
+void StoreBackend::indexEveryMessage()
+{
+    // In batches, whose messages are read side by side.
+    constexpr qsizetype Batch = 256;
+    QList<SearchIndex::MessageToIndex> batch;
+    for (const auto &entry : mItems) {
+        if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
+            batch.append({ entry.first, entry.second.collection, storedPayload(entry.second) });
+            if (batch.size() == Batch) {
+                mIndex->indexMessages(std::exchange(batch, {}));
+            }
+        }
+    }
+    mIndex->indexMessages(batch);
+}
+
+void StoreBackend::rebuildSearchIndex()
+{
+    mIndexRebuildScheduled = false;
+    if (!mIndex->isDamaged()) {
+        return;
+    }
+    qCWarning(OLVENDA_LOG) << "The search index is damaged; building it again from the store";
+    (void)mIndex->rebuild([this] { indexEveryMessage(); });
 }
 
 StoreResult StoreBackend::write(
@@ -416,7 +451,8 @@ void StoreBackend::reset()
     mWriter->stop();
     mJobPlans.clear();
     mPending.clear();
-    open(StoreDatabase::memoryPath());
+    // A failure is logged by open() and kept for ready(), which every job asks.
+    (void)open(StoreDatabase::memoryPath());
 }
 
 const CollectionRecord *StoreBackend::collectionRecord(Collection::Id id) const
@@ -765,6 +801,19 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     return result;
 }
 
+QMap<QString, QByteArray> StoreBackend::notes(const QString &prefix) const
+{
+    ensureOpen();
+    return mDb->isOpen() ? mDb->notes(prefix) : QMap<QString, QByteArray>();
+}
+
+Collection::Id StoreBackend::collectionOf(Item::Id id) const
+{
+    ensureOpen();
+    const auto it = mItems.find(id);
+    return it == mItems.end() || mRemoving.contains(id) ? -1 : it->second.collection;
+}
+
 QByteArray StoreBackend::note(const QString &key) const
 {
     ensureOpen();
@@ -816,7 +865,23 @@ std::function<bool(StoreDatabase &)> inserting(
                 return false;
             }
         }
-        return db.setCounter("next_item", nextId) && (!note || db.setNote(note->key, note->value));
+        if (!db.setCounter("next_item", nextId)) {
+            return false;
+        }
+        if (!note) {
+            return true;
+        }
+        if (!note->clearPrefix.isEmpty() && !db.removeNotes(note->clearPrefix)) {
+            return false;
+        }
+        QByteArray value = note->value;
+        if (note->withFirstId && !value.isEmpty() && !records->empty()) {
+            const quint64 first = quint64(records->front().id);
+            for (int shift = 0; shift < 64; shift += 8) {
+                value.prepend(char((first >> shift) & 0xff));
+            }
+        }
+        return note->key.isEmpty() || db.setNote(note->key, value);
     };
 }
 }
@@ -1603,6 +1668,38 @@ Collection::Id StoreBackend::specialCollection(int type) const
 {
     ensureOpen();
     return mSpecial.value(type, -1);
+}
+
+qint64 StoreBackend::maxRowSize() const
+{
+    if (!ready().ok()) {
+        return 0;
+    }
+    return mMaxRowSize > 0 ? mMaxRowSize : mDb->maxRowSize();
+}
+
+bool StoreBackend::fitsInRow(const QByteArray &message, qint64 rowSize)
+{
+    const qsizetype head = ZuvoMime::headEnd(message);
+    return qint64(message.size()) + qint64(head < 0 ? message.size() : head) + OtherColumnsSize
+        <= rowSize;
+}
+
+bool StoreBackend::setMaxRowSize(qint64 bytes)
+{
+    if (!ready().ok()) {
+        return false;
+    }
+    const bool set
+        = mWriter
+              ->run({ .what = QString(),
+                  .statements = [bytes](StoreDatabase &db) { return db.setMaxRowSize(bytes); },
+                  .setting = true })
+              .ok();
+    if (set) {
+        mMaxRowSize = bytes;
+    }
+    return set;
 }
 
 bool StoreBackend::setMaxPageCount(int pages)

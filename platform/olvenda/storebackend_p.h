@@ -192,8 +192,9 @@ struct Notification
     quint64 hold = 0;
 };
 
-// What went wrong, with the error code of Olvenda::Job and a text for the user.
-struct StoreResult
+// What went wrong, with the error code of Olvenda::Job and a text for the user. A result that
+// is let go is a failure nobody hears of: the compiler asks for each one to be looked at.
+struct [[nodiscard]] StoreResult
 {
     int error = 0;
     QString text;
@@ -205,6 +206,11 @@ struct StoreNote
 {
     QString key;
     QByteArray value;
+    // Every note whose key begins with this is removed first (none when empty).
+    QString clearPrefix;
+    // The value written is the id of the first item stored with it (8 bytes, big-endian), then
+    // `value`: the items of one call have ids that follow each other.
+    bool withFirstId = false;
 };
 
 struct JobPlan
@@ -261,6 +267,10 @@ public:
     static StoreResult describeItem(const Item &item, ItemRecord *record);
     // A note written with items; empty when there is none.
     QByteArray note(const QString &key) const;
+    // The notes whose keys begin with `prefix`, by key.
+    QMap<QString, QByteArray> notes(const QString &prefix) const;
+    // The folder of a stored item; -1 when there is no such item.
+    Collection::Id collectionOf(Item::Id id) const;
     // What tells this store from another one whose ids are the same (ids start at 1 in every
     // new store): made once and kept in the database. Empty for a store on read-only media that
     // never had one.
@@ -309,6 +319,13 @@ public:
 
     // Caps the database at that many pages, so that tests meet a full disk.
     bool setMaxPageCount(int pages);
+    // The largest row the database writes, in bytes; 0 when the store is not open. A message's
+    // row holds its bytes, its header again and the item's other columns (fitsInRow()).
+    qint64 maxRowSize() const;
+    static bool fitsInRow(const QByteArray &message, qint64 rowSize);
+    static constexpr qint64 OtherColumnsSize = 64 * 1024;
+    // Lowers the database's largest value, so that tests meet it with a small message.
+    bool setMaxRowSize(qint64 bytes);
 
     void addJobPlan(const JobPlan &plan);
     // The first plan for the class (or for any class), removed from the list.
@@ -374,6 +391,8 @@ private:
         bool removesRows, std::function<void(const StoreResult &)> apply,
         std::function<void(const StoreResult &)> done);
     void catchUpAfterWrite();
+    void indexEveryMessage();
+    void rebuildSearchIndex();
     void ensureOpen() const;
 
     std::map<Collection::Id, CollectionRecord> mCollections;
@@ -402,6 +421,9 @@ private:
     bool mOpenTried = false;
     QTimer *mIndexRetry = nullptr;
     bool mCatchUpScheduled = false;
+    bool mIndexRebuildScheduled = false;
+    // As lowered by setMaxRowSize(); 0 for the database's own.
+    qint64 mMaxRowSize = 0;
     // As the index last told, without waiting for its writes in flight.
     bool mIndexBehind = false;
 };

@@ -11,12 +11,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
 
 #include <atomic>
+
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -188,6 +191,8 @@ StoreResult StoreDatabase::error(const QString &what) const
         text = zuvoi18n("There is no room left for the store \"%1\" (the disk is full)", mPath);
         break;
     case Corrupt:
+        text = zuvoi18n("The store \"%1\" is damaged", mPath);
+        break;
     case NotADatabase:
         text = zuvoi18n("The file \"%1\" is damaged or is not a mail store", mPath);
         break;
@@ -285,7 +290,13 @@ StoreResult StoreDatabase::open(const QString &path)
             && query.next()) {
             format = query.value(0).toString();
         }
-        if (format != QLatin1String(FormatName)) {
+        const int readCode = query.lastError().nativeErrorCode().toInt() & 0xff;
+        if (readCode == Corrupt || readCode == IoError) {
+            // A damaged store is not a file of another kind: the text says which it is.
+            mLastError = query.lastError().databaseText();
+            mLastCode = readCode;
+            result = error(openFailed);
+        } else if (format != QLatin1String(FormatName)) {
             result = StoreResult { StoreError::StoreFailed,
                 zuvoi18n("The file \"%1\" is not a mail store; it was left as it is", path) };
         } else if (version > SchemaVersion) {
@@ -455,6 +466,10 @@ StoreResult StoreDatabase::load(Contents *out)
         mLastCode = query.lastError().nativeErrorCode().toInt();
         return error(failed);
     };
+    // A row that cannot be read (a damaged page) ends the rows as the last one does: only the
+    // query's error tells them apart. A store read in part would show less mail with no word,
+    // and the index would be built again from the part.
+    auto readFailed = [&] { return query.lastError().type() != QSqlError::NoError; };
     if (!query.exec(QStringLiteral("SELECT id, parent, name, remote_id, resource, is_virtual, "
                                    "rights, content_types, cache_policy, attributes FROM "
                                    "collections"))) {
@@ -473,6 +488,9 @@ StoreResult StoreDatabase::load(Contents *out)
         r.cachePolicy = unpackCachePolicy(query.value(8).toByteArray());
         r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(9).toByteArray());
         out->collections[r.id] = r;
+    }
+    if (readFailed()) {
+        return fail();
     }
     if (!query.exec(QStringLiteral("SELECT id, collection, remote_id, mime_type, revision, flags, "
                                    "tags, size, payload_format, attributes FROM items"))) {
@@ -509,6 +527,9 @@ StoreResult StoreDatabase::load(Contents *out)
         r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(9).toByteArray());
         out->items.emplace(r.id, std::move(r));
     }
+    if (readFailed()) {
+        return fail();
+    }
     if (!query.exec(QStringLiteral("SELECT id, name, gid, remote_id, attributes FROM tags"))) {
         return fail();
     }
@@ -521,11 +542,17 @@ StoreResult StoreDatabase::load(Contents *out)
         r.attributes = unpack<QMap<QByteArray, QByteArray>>(query.value(4).toByteArray());
         out->tags[r.id] = r;
     }
+    if (readFailed()) {
+        return fail();
+    }
     if (!query.exec(QStringLiteral("SELECT type, collection FROM special"))) {
         return fail();
     }
     while (query.next()) {
         out->special.insert(query.value(0).toInt(), query.value(1).toLongLong());
+    }
+    if (readFailed()) {
+        return fail();
     }
     if (!query.exec(QStringLiteral("SELECT key, value FROM meta"))) {
         return fail();
@@ -539,6 +566,9 @@ StoreResult StoreDatabase::load(Contents *out)
         } else if (key == QLatin1String("next_tag")) {
             out->nextTagId = query.value(1).toLongLong();
         }
+    }
+    if (readFailed()) {
+        return fail();
     }
     return {};
 }
@@ -820,6 +850,36 @@ QByteArray StoreDatabase::note(const QString &key) const
     return q.value(0).toByteArray();
 }
 
+QMap<QString, QByteArray> StoreDatabase::notes(const QString &prefix) const
+{
+    QMap<QString, QByteArray> out;
+    QSqlQuery q(mDb);
+    q.setForwardOnly(true);
+    // instr() compares characters, whatever the prefix holds (LIKE would read '%' and '_').
+    q.prepare(QStringLiteral("SELECT key, value FROM meta WHERE instr(key, ?) = 1"));
+    q.addBindValue(noteKey(prefix));
+    if (q.exec()) {
+        const qsizetype skip = noteKey(QString()).size();
+        while (q.next()) {
+            out.insert(q.value(0).toString().mid(skip), q.value(1).toByteArray());
+        }
+    }
+    if (q.lastError().type() != QSqlError::NoError) {
+        mLastError = q.lastError().databaseText();
+        mLastCode = q.lastError().nativeErrorCode().toInt();
+        qCWarning(OLVENDA_LOG) << "Cannot read the notes of the store:" << mLastError;
+    }
+    return out;
+}
+
+bool StoreDatabase::removeNotes(const QString &prefix)
+{
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("DELETE FROM meta WHERE instr(key, ?) = 1"));
+    q.addBindValue(noteKey(prefix));
+    return run(q, &mLastError, &mLastCode);
+}
+
 bool StoreDatabase::clear()
 {
     return exec(QStringLiteral("DELETE FROM collections"))
@@ -869,6 +929,34 @@ QByteArray StoreDatabase::payload(Item::Id id) const
         return {};
     }
     return q.value(0).toByteArray();
+}
+
+namespace
+{
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+}
+
+qint64 StoreDatabase::maxRowSize() const
+{
+    sqlite3 *handle = handleOf(mDb);
+    return handle ? sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1) : 0;
+}
+
+bool StoreDatabase::setMaxRowSize(qint64 bytes)
+{
+    sqlite3 *handle = handleOf(mDb);
+    if (!handle || bytes <= 0 || bytes > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, int(bytes));
+    return true;
 }
 
 bool StoreDatabase::setMaxPageCount(int pages)

@@ -13,6 +13,7 @@
 
 #include "olvenda/storebackend_p.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -86,6 +87,9 @@ public:
     // in the database only and not loaded with the store. An empty value removes the note.
     bool setNote(const QString &key, const QByteArray &value);
     QByteArray note(const QString &key) const;
+    // The notes whose keys begin with `prefix`, by key; and their removal.
+    QMap<QString, QByteArray> notes(const QString &prefix) const;
+    bool removeNotes(const QString &prefix);
     // Empties every table (tests only).
     bool clear();
 
@@ -104,6 +108,10 @@ public:
 
     // Caps the file size in pages, so that tests can meet a full disk without filling one.
     bool setMaxPageCount(int pages);
+    // The largest row the store writes, in bytes (SQLite's length limit, 1,000,000,000 unless
+    // lowered); and its lowering, so that tests meet it without a message of a gigabyte.
+    qint64 maxRowSize() const;
+    bool setMaxRowSize(qint64 bytes);
 
 private:
     static bool onReadOnlyMedia(const QString &path);

@@ -170,14 +170,15 @@ bool Store::removeItem(const Item &item)
 Item Store::item(Item::Id id)
 {
     Item::List found;
-    StoreBackend::self()->fetchItems({ Item(id) }, everything(), &found);
+    (void)report(StoreBackend::self()->fetchItems({ Item(id) }, everything(), &found), "item");
     return found.value(0);
 }
 
 Item::List Store::items(const Collection &collection)
 {
     Item::List found;
-    StoreBackend::self()->fetchCollectionItems(collection, everything(), &found);
+    (void)report(
+        StoreBackend::self()->fetchCollectionItems(collection, everything(), &found), "items");
     return found;
 }
 
@@ -186,15 +187,18 @@ Collection Store::collection(Collection::Id id)
     CollectionFetchScope scope;
     scope.setIncludeStatistics(true);
     Collection::List found;
-    StoreBackend::self()->fetchCollections({ Collection(id) }, StoreBackend::Base, scope, &found);
+    // A folder that does not exist is no failure to log: the answer is an invalid one.
+    (void)StoreBackend::self()->fetchCollections(
+        { Collection(id) }, StoreBackend::Base, scope, &found);
     return found.value(0);
 }
 
 Collection::List Store::collections()
 {
     Collection::List found;
-    StoreBackend::self()->fetchCollections(
-        { Collection::root() }, StoreBackend::Recursive, CollectionFetchScope(), &found);
+    (void)report(StoreBackend::self()->fetchCollections({ Collection::root() },
+                     StoreBackend::Recursive, CollectionFetchScope(), &found),
+        "collections");
     return found;
 }
 
@@ -224,7 +228,7 @@ bool Store::removeTag(const Tag &tag)
 Tag::List Store::tags()
 {
     Tag::List found;
-    StoreBackend::self()->fetchTags({}, true, TagFetchScope(), &found);
+    (void)report(StoreBackend::self()->fetchTags({}, true, TagFetchScope(), &found), "tags");
     return found;
 }
 

@@ -3,8 +3,10 @@
 #include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
+#include "olvenda/itemcreatejob.h"
 #include "olvenda/mailimportjob.h"
 #include "olvenda/messageflags.h"
+#include "olvenda/storebackend_p.h"
 #include "olvenda/testing/store.h"
 
 #include "zuvomime/message.h"
@@ -53,6 +55,16 @@ QStringList pythonMessageIds(const QString &path)
             + QString::fromUtf8(python.readAllStandardError()) };
     }
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+Item messageItem(const QByteArray &bytes)
+{
+    auto message = std::make_shared<ZuvoMime::Message>();
+    message->setContent(bytes);
+    message->parse();
+    Item item(QStringLiteral("message/rfc822"));
+    item.setPayload<MessagePtr>(message);
+    return item;
 }
 
 QString subject(const Item &item)
@@ -342,6 +354,79 @@ private Q_SLOTS:
         QCOMPARE(Testing::Store::items(mTarget).size(), 3);
     }
 
+    // A message the store cannot hold, between two it can: it is left out and named with its
+    // place and size, the others are stored. Too big to be read at all, or found too big once
+    // read (a message that is all header is kept twice in its row). The store's limit is
+    // lowered so that a small message meets it.
+    void aMessageTooBigForTheStoreIsLeftOutAndTheOthersStored_data()
+    {
+        QTest::addColumn<bool>("maildir");
+        QTest::addColumn<bool>("allHead");
+        QTest::newRow("mbox, too big to read") << false << false;
+        QTest::newRow("mbox, too big once read") << false << true;
+        QTest::newRow("Maildir, too big to read") << true << false;
+        QTest::newRow("Maildir, too big once read") << true << true;
+    }
+
+    void aMessageTooBigForTheStoreIsLeftOutAndTheOthersStored()
+    {
+        QFETCH(bool, maildir);
+        QFETCH(bool, allHead);
+        const qint64 row = 256 * 1024;
+        QVERIFY(StoreBackend::self()->setMaxRowSize(row));
+        const QByteArray small = "Subject: small\n\nA message the store takes.\n";
+        QByteArray big = "Subject: big\n";
+        if (allHead) {
+            // Fits in a row once, not twice.
+            big += QByteArray("X-Filler: ") + QByteArray(130 * 1024, 'h') + '\n';
+        } else {
+            big += '\n' + (QByteArray(76, 'b') + '\n').repeated(4000);
+        }
+        // The store itself refuses it.
+        auto *create = new ItemCreateJob(messageItem(big), mTarget);
+        QVERIFY(!create->exec());
+
+        const QByteArray after = QByteArray(small).replace("small", "after");
+        const QList<QByteArray> messages = { small, big, after };
+        const QString source = mDir.filePath(
+            QStringLiteral("too-big-%1-%2").arg(maildir).arg(allHead) + (maildir ? "" : ".mbox"));
+        QString position;
+        if (maildir) {
+            for (int i = 0; i < messages.size(); ++i) {
+                const QString file = QStringLiteral("cur/%1.host:2,S").arg(1700000000 + i);
+                QVERIFY(writeFile(source + QLatin1Char('/') + file, messages.at(i)));
+                if (i == 1) {
+                    position = QStringLiteral("\"%1\"").arg(file);
+                }
+            }
+        } else {
+            QByteArray mbox;
+            for (int i = 0; i < messages.size(); ++i) {
+                if (i == 1) {
+                    position = QStringLiteral("byte %1").arg(mbox.size());
+                }
+                mbox
+                    += "From sender@example.org Mon Dec 28 10:00:00 2026\n" + messages.at(i) + '\n';
+            }
+            QVERIFY(writeFile(source, mbox));
+        }
+
+        auto *job = new MailImportJob(source, mTarget);
+        QVERIFY(!job->exec());
+        const QString text = job->errorText();
+        QVERIFY2(text.contains(position), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("(%1 bytes)").arg(big.size())), qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("the other 2 messages are stored")), qPrintable(text));
+        QCOMPARE(job->importedCount(), 2);
+        QStringList subjects;
+        for (const Item &item : Testing::Store::items(mTarget)) {
+            subjects.append(subject(item));
+        }
+        subjects.sort();
+        QCOMPARE(subjects, QStringList({ QStringLiteral("after"), QStringLiteral("small") }));
+    }
+
     void theHostImportsIntoANewFolder()
     {
         MailImportJob *job = importMail(ZUVO_TEST_DATA("three.mbox"));
@@ -462,42 +547,73 @@ private Q_SLOTS:
     }
 
     // The program killed in the middle of an import (SIGKILL, in a child process that imports as
-    // the host does), then the import started again: each message is in the store once.
+    // the host does), then the import started again, after the source changed or not: each
+    // message is in the store once, those of the source as it is now and those stored before.
     void aRetryAfterAKilledImportStoresEachMessageOnce_data()
     {
         QTest::addColumn<bool>("maildir");
         QTest::addColumn<int>("killAfter"); // batches of 20 stored
-        QTest::newRow("mbox") << false << 3;
-        QTest::newRow("Maildir, in its first folder") << true << 3;
-        QTest::newRow("Maildir, in its sub-folder") << true << 60;
+        // What happens to the source before the retry: a stored message taken out, a new one
+        // put first.
+        QTest::addColumn<bool>("takeOut");
+        QTest::addColumn<bool>("putFirst");
+        QTest::newRow("mbox") << false << 3 << false << false;
+        QTest::newRow("Maildir, in its first folder") << true << 3 << false << false;
+        QTest::newRow("Maildir, in its sub-folder") << true << 60 << false << false;
+        QTest::newRow("mbox, a stored message taken out") << false << 3 << true << false;
+        QTest::newRow("mbox, a new message put first") << false << 3 << false << true;
+        QTest::newRow("Maildir, a message filed first") << true << 3 << false << true;
+        QTest::newRow("Maildir, a stored message taken out and a new one filed")
+            << true << 3 << true << true;
     }
 
     void aRetryAfterAKilledImportStoresEachMessageOnce()
     {
         QFETCH(bool, maildir);
         QFETCH(int, killAfter);
+        QFETCH(bool, takeOut);
+        QFETCH(bool, putFirst);
         const int total = 2000;
-        const QString name = QStringLiteral("killed-%1").arg(killAfter);
+        const QString name = QStringLiteral("killed-%1-%2")
+                                 .arg(killAfter)
+                                 .arg(QTest::currentDataTag())
+                                 .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                 .remove(QLatin1Char(','));
         const QString store = mDir.filePath(name + QStringLiteral(".sqlite"));
         const QString source = mDir.filePath(
             maildir ? name + QStringLiteral("-Maildir") : name + QStringLiteral(".mbox"));
-        QByteArray mbox;
+        const auto messageOf = [](const QByteArray &n) {
+            return "From: Sender <sender@example.org>\nSubject: message " + n + "\nMessage-ID: <"
+                + n + "@killed.example.org>\n\n" + QByteArray(200, char('a' + uchar(n.back()) % 26))
+                + "\n";
+        };
+        QList<QByteArray> names;
         for (int i = 0; i < total; ++i) {
-            const QByteArray message = "From: Sender <sender@example.org>\nSubject: message "
-                + QByteArray::number(i) + "\nMessage-ID: <" + QByteArray::number(i)
-                + "@killed.example.org>\n\n" + QByteArray(200, char('a' + i % 26)) + "\n";
+            names.append(QByteArray::number(i));
+        }
+        // The source as `names` has it; the Maildir puts the second half into a sub-folder.
+        const auto writeSource = [&] {
             if (maildir) {
-                const QString folder = i < total / 2 ? QString() : QStringLiteral("/Work");
-                QVERIFY(writeFile(source + folder
-                        + QStringLiteral("/cur/%1.%2.host:2,S").arg(1700000000 + i).arg(i),
-                    message));
-            } else {
-                mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\n" + message + "\n";
+                QDir(source).removeRecursively();
+                for (qsizetype i = 0; i < names.size(); ++i) {
+                    const QString folder = i < total / 2 ? QString() : QStringLiteral("/Work");
+                    if (!writeFile(source + folder
+                                + QStringLiteral("/cur/%1.%2.host:2,S")
+                                      .arg(1700000000 + i)
+                                      .arg(QString::fromLatin1(names.at(i))),
+                            messageOf(names.at(i)))) {
+                        return false;
+                    }
+                }
+                return true;
             }
-        }
-        if (!maildir) {
-            QVERIFY(writeFile(source, mbox));
-        }
+            QByteArray mbox;
+            for (const QByteArray &n : std::as_const(names)) {
+                mbox += "From sender@example.org Mon Dec 28 10:00:00 2026\n" + messageOf(n) + "\n";
+            }
+            return writeFile(source, mbox);
+        };
+        QVERIFY(writeSource());
 
         QProcess importer;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -532,17 +648,35 @@ private Q_SLOTS:
             }
             return ids;
         };
-        const qsizetype kept = storedIds().size();
+        const QStringList before = storedIds();
+        const qsizetype kept = before.size();
         QVERIFY2(kept >= killAfter * 20 && kept < total, qPrintable(QString::number(kept)));
+
+        // Message 10 is one of those stored.
+        if (takeOut) {
+            names.removeAll("10");
+        }
+        if (putFirst) {
+            names.prepend("new");
+        }
+        if (takeOut || putFirst) {
+            QVERIFY(writeSource());
+        }
+        QSet<QString> inSource;
+        for (const QByteArray &n : std::as_const(names)) {
+            inSource.insert(QStringLiteral("<%1@killed.example.org>").arg(QString::fromLatin1(n)));
+        }
+        const QSet<QString> storedBefore(before.cbegin(), before.cend());
 
         MailImportJob *job = importMail(source);
         job->setBatchSize(20);
         QVERIFY2(job->exec(), qPrintable(job->errorText()));
-        QCOMPARE(job->resumedCount(), kept);
-        QCOMPARE(job->importedCount(), total);
+        QCOMPARE(job->resumedCount(), QSet<QString>(storedBefore).intersect(inSource).size());
+        QCOMPARE(job->importedCount(), names.size());
         const QStringList ids = storedIds();
-        QCOMPARE(ids.size(), total);
-        QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), total);
+        const QSet<QString> expected = QSet<QString>(storedBefore).unite(inSource);
+        QCOMPARE(ids.size(), expected.size());
+        QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()), expected);
     }
 
 private:

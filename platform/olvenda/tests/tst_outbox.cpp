@@ -11,7 +11,13 @@
 
 #include "zuvomime/message.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 using namespace Olvenda;
 using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
@@ -25,6 +31,54 @@ MessagePtr outgoing()
                         "X-Pelorin-Transport: 7\nX-Pelorin-Fcc: 12\n\nThe report.\n");
     message->parse();
     return message;
+}
+
+// What the process holds in memory now, in KiB.
+qint64 residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE) / 1024;
+}
+
+// A client that sends: the store on disk at `path` with its local folders, and 150 messages of
+// 250 KiB queued one after the other. Prints how many of them the process keeps a record of,
+// and how much its memory grew from the 30th to the last.
+int sendLoop(const QString &path)
+{
+    if (!Testing::Store::open(path)
+        || !SpecialMailCollections::self()->setUpLocalFolders().isValid()) {
+        return 2;
+    }
+    QByteArray body;
+    for (int line = 0; body.size() < 250 * 1024; ++line) {
+        body += "Line " + QByteArray::number(line) + " of the quarterly report, in full.\n";
+    }
+    qint64 before = 0;
+    for (int i = 0; i < 150; ++i) {
+        auto message = std::make_shared<ZuvoMime::Message>();
+        message->setContent("From: alice@example.org\nTo: bob@example.org\nSubject: Report "
+            + QByteArray::number(i) + "\n\n" + body);
+        message->parse();
+        auto *job = new MessageQueueJob;
+        job->setMessage(message);
+        job->dispatchModeAttribute().setDispatchMode(DispatchModeAttribute::Manual);
+        job->addressAttribute().setFrom(QStringLiteral("alice@example.org"));
+        job->addressAttribute().setTo({ QStringLiteral("bob@example.org") });
+        if (!job->exec()) {
+            std::fprintf(stderr, "%s\n", qPrintable(job->errorText()));
+            return 3;
+        }
+        if (i == 29) {
+            before = residentKiB();
+        }
+    }
+    std::printf("kept %lld grew %lld\n", qint64(Testing::Store::queuedMessages().size()),
+        residentKiB() - before);
+    return 0;
 }
 
 MessageQueueJob *fullJob()
@@ -151,6 +205,37 @@ private Q_SLOTS:
         }
     }
 
+    // A client (a process that is not a test) that sends message after message keeps no copy of
+    // them: its memory stays flat. 120 messages of 250 KiB kept would be 30 MiB.
+    void aClientThatSendsForLongStaysFlat()
+    {
+        QTemporaryDir dir;
+        QProcess client;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(
+            QStringLiteral("OLVENDA_TEST_SEND_LOOP"), dir.filePath(QStringLiteral("store.sqlite")));
+        client.setProcessEnvironment(env);
+        client.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(client.waitForFinished(120000));
+        QVERIFY2(client.exitCode() == 0, client.readAllStandardError().right(2000).constData());
+        const QList<QByteArray> words = client.readAllStandardOutput().trimmed().split(' ');
+        QCOMPARE(words.size(), 4);
+        QCOMPARE(words.at(1).toInt(), 0);
+        const qint64 grewKiB = words.at(3).toLongLong();
+        // What it holds meanwhile (caches, the allocator's arenas under load) is a few MiB;
+        // the messages themselves would be 30.
+        QVERIFY2(grewKiB < 20 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grewKiB)));
+
+        // A test process keeps what was queued, for the checks of what went out.
+        qInfo("The client's memory grew by %lld KiB over 120 messages", grewKiB);
+        QVERIFY(Testing::Store::queuedMessages().isEmpty());
+        MessageQueueJob *job = fullJob();
+        job->sentBehaviourAttribute().setMoveToCollection(
+            SpecialMailCollections::self()->defaultCollection(SpecialMailCollections::SentMail));
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(Testing::Store::queuedMessages().size(), 1);
+    }
+
     void theMailDispatcherCanBeMissingOfflineOrCreated()
     {
         AgentManager *agents = AgentManager::self();
@@ -200,6 +285,18 @@ private Q_SLOTS:
     }
 };
 
-ZUVO_TEST_CORE_MAIN(OutboxTest)
+int main(int argc, char *argv[])
+{
+    // The client sends as a host does, not in Qt's test mode.
+    if (const QString path = qEnvironmentVariable("OLVENDA_TEST_SEND_LOOP"); !path.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return sendLoop(path);
+    }
+    ZuvoTest::initTestEnvironment();
+    QCoreApplication app(argc, argv);
+    OutboxTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 
 #include "tst_outbox.moc"

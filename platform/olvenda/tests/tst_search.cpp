@@ -1,6 +1,11 @@
 // Full-text search on the Xapian index of the stored messages: each criterion on its own field,
 // decoded text, folder restrictions, and an index that follows every change of the store and
 // survives a restart.
+// Xapian first: its headers use names that Qt defines as keywords. The test writes into an index
+// as damage would leave it.
+#include <xapian.h>
+
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "olvenda/emailquery.h"
@@ -11,8 +16,11 @@
 
 #include "zuvomime/message.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -23,6 +31,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Olvenda;
 using namespace Olvenda::Search;
@@ -65,6 +74,64 @@ QByteArray fixture(const QString &name)
 {
     QFile file(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+// A store on disk with `count` messages in one folder, the i-th with the word "markerIx" and the
+// word "needle" in its body; its index written whole.
+Collection fillStore(const QString &path, int count, int from = 0)
+{
+    if (!Testing::Store::open(path)) {
+        return Collection();
+    }
+    Collection folder = Testing::Store::collections().value(0);
+    if (!folder.isValid()) {
+        folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+    }
+    for (int i = from; i < from + count; ++i) {
+        QByteArray words;
+        for (int w = 0; w < 150; ++w) {
+            words += "w" + QByteArray::number(i * 1000 + w) + ' ';
+        }
+        const QByteArray bytes = "Subject: report " + QByteArray::number(i) + "\nMessage-ID: <"
+            + QByteArray::number(i) + "@example.org>\n\nmarker" + QByteArray::number(i)
+            + "x needle " + words + "\n";
+        if (!Testing::Store::createItem(messageItem(bytes), folder).isValid()) {
+            return Collection();
+        }
+    }
+    if (!QTest::qWaitFor([] { return !Search::Vexa::IndexedItems().isBehind(); })) {
+        return Collection();
+    }
+    return folder;
+}
+
+QByteArray treeHashOf(const QString &folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext()) {
+        files.append(it.next());
+    }
+    files.sort();
+    for (const QString &name : std::as_const(files)) {
+        QFile file(name);
+        hash.addData(name.toUtf8());
+        if (file.open(QIODevice::ReadOnly)) {
+            hash.addData(file.readAll());
+        }
+    }
+    return hash.result();
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(from).entryList(QDir::Files)) {
+        if (!QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) {
+            return false;
+        }
+    }
+    return true;
 }
 }
 
@@ -485,6 +552,156 @@ private Q_SLOTS:
             query.bodyMatches(word);
             QCOMPARE(run(query).size(), 1);
         }
+    }
+
+    // A damaged index on disk (a table cut short, its version file garbled, a document whose
+    // data is not an item id): a search neither crashes nor finds fewer than it should without
+    // saying so, and the index is built again from the store, after which it finds every message.
+    void aDamagedIndexIsBuiltAgain_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("postings cut short") << QStringLiteral("postlist.glass");
+        QTest::newRow("document data cut short") << QStringLiteral("docdata.glass");
+        QTest::newRow("version file garbled") << QStringLiteral("iamglass");
+        QTest::newRow("document data not an id") << QString();
+    }
+
+    void aDamagedIndexIsBuiltAgain()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("store.sqlite"));
+        const int count = 100;
+        const Collection folder = fillStore(path, count);
+        QVERIFY(folder.isValid());
+        Testing::Store::reset();
+        const QString index = path + QStringLiteral(".search");
+        if (damage.isEmpty()) {
+            Xapian::WritableDatabase db(QFile::encodeName(index).toStdString(), Xapian::DB_OPEN);
+            QCOMPARE(db.get_doccount(), Xapian::doccount(count));
+            for (Xapian::docid id = 1; id <= db.get_lastdocid(); id += 10) {
+                Xapian::Document doc = db.get_document(id);
+                doc.set_data("not an id");
+                db.replace_document(id, doc);
+            }
+            db.commit();
+        } else {
+            QFile file(index + QLatin1Char('/') + damage);
+            QVERIFY2(file.exists(), qPrintable(file.fileName()));
+            if (damage == QLatin1String("iamglass")) {
+                const qint64 size = file.size();
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.seek(size / 2));
+                file.write(QByteArray(size - size / 2, 'x'));
+            } else {
+                QVERIFY(file.resize(file.size() / 2));
+            }
+        }
+
+        QString error;
+        QVERIFY2(Testing::Store::open(path, &error), qPrintable(error));
+        auto ask = [](const QString &word) {
+            Vexa::EmailQuery query;
+            query.bodyMatches(word);
+            return query.exec();
+        };
+        const Vexa::ResultIterator first = ask(QStringLiteral("needle"));
+        if (first.hasError()) {
+            QVERIFY(first.ids().isEmpty());
+            QVERIFY2(first.errorText().contains(QStringLiteral("search index")),
+                qPrintable(first.errorText()));
+        } else {
+            QCOMPARE(first.ids().size(), count);
+        }
+        // Built again on a later turn.
+        QTRY_VERIFY(!ask(QStringLiteral("needle")).hasError());
+        QCOMPARE(ask(QStringLiteral("needle")).ids().size(), count);
+        for (int i = 0; i < count; i += 9) {
+            QCOMPARE(ask(QStringLiteral("marker%1x").arg(i)).ids().size(), 1);
+        }
+        // A count that meets the damage counts nothing indexed (so callers look at the
+        // messages themselves) until the index is built again.
+        QTRY_COMPARE(Search::Vexa::IndexedItems().indexedItems(folder.id()), count);
+
+        // What was built again is the index on disk.
+        Testing::Store::reset();
+        QVERIFY(Testing::Store::open(path));
+        QCOMPARE(ask(QStringLiteral("needle")).ids().size(), count);
+        QVERIFY(!QDir(index + QStringLiteral(".new")).exists());
+    }
+
+    // A store reopened on a full file system, with an index that misses some of its messages:
+    // the index cannot be built again on disk, so the one there stays as it was, and searches
+    // use one built in memory, which finds every message. Once there is room, the one on disk is
+    // built again by itself.
+    void aFullFileSystemKeepsTheIndexThereWasAndSearchesFindEverything()
+    {
+        if (::geteuid() != 0) {
+            ZUVO_SKIP_MISSING("a small file system of its own needs root to mount");
+        }
+        QTemporaryDir dir;
+        const QString mountPoint = dir.filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(mountPoint));
+        if (QProcess::execute(QStringLiteral("mount"),
+                { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                    QStringLiteral("size=6m"), QStringLiteral("tmpfs"), mountPoint })
+            != 0) {
+            ZUVO_SKIP_MISSING("cannot mount a tmpfs file system here");
+        }
+        const auto unmount = qScopeGuard([&] {
+            Testing::Store::reset();
+            QProcess::execute(QStringLiteral("umount"), { mountPoint });
+        });
+        const QString path = mountPoint + QStringLiteral("/store.sqlite");
+        const QString index = path + QStringLiteral(".search");
+        const QString earlier = dir.filePath(QStringLiteral("earlier-index"));
+        QVERIFY(fillStore(path, 150).isValid());
+        Testing::Store::reset();
+        QVERIFY(copyTree(index, earlier));
+        const Collection folder = fillStore(path, 50, 150);
+        QVERIFY(folder.isValid());
+        Testing::Store::reset();
+        // The index as an earlier run left it, without the last 50 messages.
+        QVERIFY(QDir(index).removeRecursively());
+        QVERIFY(copyTree(earlier, index));
+        const QByteArray indexBefore = treeHashOf(index);
+
+        // Everything but a little room is taken: the store opens, an index of 200 messages
+        // cannot be written.
+        const QString filler = mountPoint + QStringLiteral("/filler");
+        {
+            QFile file(filler);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block(64 * 1024, 'f');
+            while (file.write(block) == block.size() && file.flush()) { }
+            file.close();
+            QVERIFY(file.resize(file.size() - 192 * 1024));
+        }
+        QString error;
+        QVERIFY2(Testing::Store::open(path, &error), qPrintable(error));
+        Vexa::IndexedItems counter;
+        QVERIFY(counter.isBehind());
+        int found = 0;
+        for (int i = 0; i < 200; ++i) {
+            Vexa::EmailQuery query;
+            query.bodyMatches(QStringLiteral("marker%1x").arg(i));
+            const Vexa::ResultIterator it = query.exec();
+            QVERIFY2(!it.hasError(), qPrintable(it.errorText()));
+            found += it.ids().size() == 1 ? 1 : 0;
+        }
+        QCOMPARE(found, 200);
+        QCOMPARE(counter.indexedItems(folder.id()), 200);
+        QCOMPARE(treeHashOf(index), indexBefore);
+
+        // Room again: the index on disk is built again, with every message.
+        QVERIFY(QFile::remove(filler));
+        QVERIFY(Testing::Store::createItem(messageItem("Subject: later\n\nmarkerlater\n"), folder)
+                    .isValid());
+        QTRY_VERIFY(!counter.isBehind());
+        Testing::Store::reset();
+        QVERIFY(Testing::Store::open(path));
+        QVERIFY(!counter.isBehind());
+        QCOMPARE(counter.indexedItems(folder.id()), 201);
     }
 
 private:

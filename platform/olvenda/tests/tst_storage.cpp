@@ -28,6 +28,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -65,6 +66,23 @@ QByteArray readFile(const QString &path)
 QByteArray hashOf(const QString &path)
 {
     return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
+}
+
+// The files of a folder and their bytes, as one hash.
+QByteArray treeHashOf(const QString &folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext()) {
+        files.append(it.next());
+    }
+    files.sort();
+    for (const QString &file : std::as_const(files)) {
+        hash.addData(file.toUtf8());
+        hash.addData(readFile(file));
+    }
+    return hash.result();
 }
 
 // An mbox of `count` messages, each the template with %1 its number.
@@ -862,6 +880,68 @@ private Q_SLOTS:
         QVERIFY(!create->exec());
         QCOMPARE(create->error(), int(Job::StoreFailed));
         QCOMPARE(hashOf(mPath), before);
+    }
+
+    // One damaged page of a closed store, in the table of its messages: the store is refused as
+    // damaged rather than read in part (a part would show fewer messages with no word, and the
+    // search index would be built again from it), and neither the file nor its index is changed.
+    void aDamagedPageRefusesTheStoreAndKeepsItsIndex_data()
+    {
+        QTest::addColumn<double>("at");
+        QTest::newRow("a quarter in") << 0.25;
+        QTest::newRow("half way") << 0.5;
+        QTest::newRow("three quarters in") << 0.75;
+    }
+
+    void aDamagedPageRefusesTheStoreAndKeepsItsIndex()
+    {
+        QFETCH(double, at);
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const QString mbox = mDir.filePath(QStringLiteral("damaged-%1.mbox").arg(mCounter));
+        const int count = 1000;
+        QVERIFY(writeMbox(mbox, count,
+            QStringLiteral("From a@example.org Sat Jan  2 10:00:00 2027\nSubject: message %1\n"
+                           "Message-ID: <%1@example.org>\n\nThe body of %1, with a needle.\n\n")));
+        QCOMPARE(Testing::Store::importMbox(mbox, folder), count);
+        QTRY_VERIFY(!Search::Vexa::IndexedItems().isBehind());
+        QCOMPARE(Search::Vexa::IndexedItems().indexedItems(folder.id()), count);
+        // Closing folds the log into the file.
+        Testing::Store::reset();
+        QVERIFY(!QFile::exists(mPath + QStringLiteral("-wal")));
+
+        const int pageSize = sqlite(mPath, QStringLiteral("PRAGMA page_size")).toInt();
+        QVERIFY(pageSize > 0);
+        const qint64 pages = QFileInfo(mPath).size() / pageSize;
+        const qint64 page = sqlite(mPath,
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'items' AND pagetype = 'leaf' "
+                           "ORDER BY abs(pageno - %1) LIMIT 1")
+                .arg(qint64(double(pages) * at)))
+                                .toLongLong();
+        QVERIFY2(page > 1, "no page of the messages' table found");
+        {
+            QFile file(mPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek((page - 1) * pageSize));
+            QCOMPARE(file.write(QByteArray(pageSize, '\x5a')), qint64(pageSize));
+        }
+        const QString indexPath = mPath + QStringLiteral(".search");
+        const QByteArray before = hashOf(mPath);
+        const QByteArray indexBefore = treeHashOf(indexPath);
+
+        QString error;
+        QVERIFY(!Testing::Store::open(mPath, &error));
+        QVERIFY2(error.contains(QStringLiteral("is damaged")), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("not a mail store")), qPrintable(error));
+        // The client's jobs say so too, instead of listing a part.
+        auto *fetch = new ItemFetchJob(folder);
+        QVERIFY(!fetch->exec());
+        QCOMPARE(fetch->error(), int(Job::StoreFailed));
+        QVERIFY2(fetch->errorText().contains(QStringLiteral("is damaged")),
+            qPrintable(fetch->errorText()));
+        Testing::Store::reset();
+        QCOMPARE(hashOf(mPath), before);
+        QCOMPARE(treeHashOf(indexPath), indexBefore);
     }
 
     void aStoreInUseElsewhereIsRefused()
